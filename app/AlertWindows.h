@@ -1,0 +1,101 @@
+#pragma once
+// The program's informing windows: a warning icon, a bold first text that
+// says what happened, a smaller second text that says why, and one button.
+#include <QString>
+#include <functional>
+
+#include "platform/Dialogs.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Canvas;
+}
+
+// The alert most subsystems report failures in. Callers either use the one
+// shared window (shown without waiting; a later report while it is still open
+// replaces its texts) or create one of their own and wait for OK.
+class GeneralAlertBox : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  GeneralAlertBox();
+
+  // The one shared window, created when none is open. It deletes itself when
+  // OK closes it; the next call then creates a fresh one.
+  static GeneralAlertBox* Shared();
+
+  QLabel* BigText;
+  QLabel* SmallText;
+  QPushButton* CancelButton;  // "OK"
+  platform::Canvas* Canvas1;
+
+ private:
+  void CancelButton_Action();
+};
+
+// Reports a failure in the shared alert and returns at once.
+void ShowAlert(const QString& bigText, const QString& smallText);
+// Reports a failure in a window of its own and returns when the user pressed OK.
+void ShowAlertAndWait(const QString& bigText, const QString& smallText);
+
+// Told at start-up when the media layer is missing; the program quits after it.
+class QuickTimeAlert : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  QuickTimeAlert();
+
+  // The one window of the class, created on first use.
+  static QuickTimeAlert* Shared();
+
+  // The media layer is FFmpeg, linked into the program, so start-up never
+  // finds it missing and never shows this window; should it ever be shown,
+  // the link leads to the media layer's download page.
+  static constexpr const char* DownloadAddress = "https://ffmpeg.org/download.html";
+
+  QLabel* BigText;
+  QLabel* SmallText;
+  QLabel* StaticText1;  // the link
+  QPushButton* OKButton;
+  platform::Canvas* Canvas1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OKButton_Action();
+};
+
+// An alert whose only button ends the program.
+class QuittingAlertBox : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  QuittingAlertBox();
+
+  // How "Quit" ends the program: by default the application's event loop is
+  // left with exit code 0 (also when it has not started yet). Tests replace it.
+  static std::function<void()> QuitProgram;
+
+  QLabel* BigText;
+  QLabel* SmallText;
+  QPushButton* CancelButton;  // "Quit"
+  platform::Canvas* Canvas1;
+
+ private:
+  void CancelButton_Action();
+};
+
+// A larger alert for a long notice.
+class BigAnnouncementDialog : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  BigAnnouncementDialog();
+
+  QLabel* BigText;
+  QLabel* SmallText;
+  QPushButton* CancelButton;  // "OK"
+  platform::Canvas* Canvas1;
+
+ private:
+  void CancelButton_Action();
+};

@@ -1,0 +1,10 @@
+#include "app/GlobalState.h"
+
+#include "ui/mainwindow/RunWindow.h"
+
+namespace GlobalMethods {
+
+QPointer<RunWindow> PlayListEditor;
+qint32 ProcessorSpeed = 0;
+
+}  // namespace GlobalMethods

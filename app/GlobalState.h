@@ -1,0 +1,16 @@
+#pragma once
+// Module state of GlobalMethods that several subsystems share: the open
+// windows and the facts start-up gathers.
+#include <QPointer>
+
+class RunWindow;
+
+namespace GlobalMethods {
+
+// The one main window; null before start-up has created it and after it closed.
+extern QPointer<RunWindow> PlayListEditor;
+
+// Processor clock in MHz, read once at start-up.
+extern qint32 ProcessorSpeed;
+
+}  // namespace GlobalMethods

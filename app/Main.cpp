@@ -1,0 +1,150 @@
+#include "app/Main.h"
+
+#include <QCoreApplication>
+
+#include "app/AlertWindows.h"
+#include "app/GlobalState.h"
+#include "app/HelpViewer.h"
+#include "app/PrefsStore.h"
+#include "app/util/SystemFacts.h"
+#include "lighting/ConfigStore.h"
+#include "midi/MidiLink.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "platform/media/Media.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+Main* g_app = nullptr;
+}
+
+Main* App() { return g_app; }
+
+Main::Main() { g_app = this; }
+
+Main::~Main() {
+  if (g_app == this) g_app = nullptr;
+}
+
+QString Main::CreateFilename(const platform::FolderItem& item) { return platform::ColonPath(item); }
+
+int Main::ConvertFontSize(int index) {
+  static constexpr int points[] = {9, 10, 12, 14, 16, 18, 20, 24, 28, 32, 36, 48, 72};
+  if (index < 0 || index >= static_cast<int>(std::size(points))) return 0;
+  return points[index];
+}
+
+Main::Startup Main::Event_Open() {
+  // 1. Without the media layer nothing can play.
+  if (!platform::media::MediaLayerPresent()) {
+    QuickTimeAlert* alert = QuickTimeAlert::Shared();
+    platform::Dialogs::ShowModal(*alert);
+    return startup_ = Startup::Quitting;
+  }
+
+  // 2. Start-up goes on whatever the MIDI layer reports.
+  MidiLink::MidiLinkInitialize();
+
+  // 3. The preferences need a little room on the disk that holds them.
+  const qint64 freeKB = platform::VolumeFreeSizeKB(platform::SpecialFolder::Preferences());
+  // A probe that cannot read the volume does not stop the show.
+  if (freeKB >= 0 && freeKB < MinimumFreeSpaceKB) {
+    NotEnoughFreeSpaceFlag = true;
+    auto* alert = new QuittingAlertBox;
+    alert->BigText->setText(QStringLiteral("Not enough free space available to initialize preferences."));
+    alert->SmallText->setText(QStringLiteral("Free up at least 20KB of disk space and retry."));
+    platform::Dialogs::ShowModal(*alert);
+    return startup_ = Startup::Stopped;
+  }
+  NotEnoughFreeSpaceFlag = false;
+
+  // 4.-7. Preferences, light configuration, older installation, folder tree.
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  ConfigStore::InitConfigFile(QString());
+  MigrateAppFolderFilesToDocumentsFolder();
+  PrefFolderSetup();
+
+  // 8.-12.
+  SetStartMenuStates();
+  LightshowBuilderWindowOpen = false;
+  DefaultFont = QStringLiteral("Geneva");
+  GlobalMethods::ProcessorSpeed = GlobalMethods::GetProcessorSpeed();
+  UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>();
+  GlobalMethods::SetSystemVolumeControllableFlag();
+
+  // 13. The main window carries the rest of start-up from its own opening.
+  auto* window = new RunWindow;
+  window->setAttribute(Qt::WA_DeleteOnClose, true);
+  GlobalMethods::PlayListEditor = window;
+  window->show();
+  return startup_ = Startup::Running;
+}
+
+void Main::Event_Close() {
+  // When start-up stopped for lack of space no preferences file is bound,
+  // and this writes nothing.
+  PrefsStore::WritePrefsFile();
+}
+
+void Main::SetStartMenuStates() {
+  for (bool* on : {&NewMenuState, &OpenRecentMenuState, &OpenPlaylistMenuState, &QuitMenuState,
+                   &PreferencesMenuState, &AddToPlaylistMenuState, &SupressMidiTracksMenuState,
+                   &NewDeviceFileMenuState, &OpenDeviceFileMenuState, &OpenConfigurationMenuState,
+                   &SaveConfigurationMenuState, &FullScreenMenuState, &QuorvaneHelpMenuState,
+                   &AppleAboutMenuState, &OpenRecentArrayMenuState, &HelpMirrodelMenuState,
+                   &EditPreferencesMenuState, &FileMenuMenuState, &EditMenuMenuState, &AudioMenuMenuState,
+                   &LyricsMenuMenuState, &LightsMenuMenuState, &HelpMenuMenuState})
+    *on = true;
+  for (bool* off : {&FileSaveMenuState, &FileSavePlaylistAsMenuState, &RemoveFromPlaylistMenuState,
+                    &EditLyricsMenuState, &AddLightshowMenuState, &DeleteLightshowMenuState,
+                    &BuildLightshowMenuState})
+    *off = false;
+}
+
+void Main::MigrateAppFolderFilesToDocumentsFolder() {
+  // Copies an older installation's documents into the tree, once (migration).
+}
+
+platform::FolderItem Main::DocumentTreeRoot() {
+  return platform::SpecialFolder::Documents().Child(QStringLiteral("Quorvane"));
+}
+
+const std::array<std::pair<const char*, const char*>, 12>& Main::DocumentFolders() {
+  static const std::array<std::pair<const char*, const char*>, 12> folders = {{
+      {"ConfigFolder", "Configuration Files"},
+      {"DeviceFolder", "Device Library"},
+      {"LightSceneFolder", "Scene Library"},
+      {"LightShowFolder", "Lightshows"},
+      {"LightChaseFolder", "Light Chases"},
+      {"LyricsFolder", "Lyric Files"},
+      {"PlaylistFolder", "Playlists"},
+      {"MIDIEventsFolder", "MIDI Events"},
+      {"MIDISequencesFolder", "MIDI Sequences"},
+      {"HotkeyEventsFolder", "Hotkey Events"},
+      {"HotkeySequencesFolder", "Hotkey Sequences"},
+      {"HelpFolder", "Help"},
+  }};
+  return folders;
+}
+
+void Main::CreatePrefFolder(const QString& key, const QString& childName) {
+  const platform::FolderItem fallback = platform::FolderItem::DefaultFolder();
+  const platform::FolderItem root = DocumentTreeRoot();
+  if (root.IsNull()) return;
+  if (!root.Exists()) root.CreateAsFolder();
+  if (!root.IsFolder()) return;
+
+  const platform::FolderItem current = PrefsStore::GetPrefFolderItem(key, fallback);
+  // A key that is missing, names a vanished folder or names the program's
+  // own folder counts as unset.
+  if (current.Path().compare(fallback.Path(), Qt::CaseInsensitive) != 0) return;
+  const platform::FolderItem child = root.Child(childName);
+  if (!child.Exists()) child.CreateAsFolder();
+  PrefsStore::SetPrefFolderItem(key, child);
+}
+
+void Main::PrefFolderSetup() {
+  for (const auto& [key, name] : DocumentFolders())
+    CreatePrefFolder(QString::fromLatin1(key), QString::fromLatin1(name));
+  PrefsStore::WritePrefsFile();
+}

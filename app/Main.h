@@ -1,0 +1,116 @@
+#pragma once
+// The application object: start-up and shut-down, and the state the menus
+// and several windows share. Reached everywhere through App().
+#include <QObject>
+#include <QString>
+#include <array>
+
+#include "platform/FolderItem.h"
+
+class Main : public QObject {
+  Q_OBJECT
+ public:
+  Main();
+  ~Main() override;
+
+  // How start-up ended.
+  enum class Startup { NotStarted, Running, Stopped, Quitting };
+
+  // Start-up, in the order the program depends on; see Main.cpp.
+  Startup Event_Open();
+  // Writes the preferences file when the application closes.
+  void Event_Close();
+  void Event_Activate() {}
+  void Event_Deactivate() {}
+
+  Startup StartupState() const { return startup_; }
+
+  // The colon path of a file or folder ("" for none).
+  static QString CreateFilename(const platform::FolderItem& item);
+  // Point size of a font-size menu index (0 for an unknown index).
+  static int ConvertFontSize(int index);
+
+  // Gives every document-kind folder key its default folder in the tree
+  // when it has no usable folder, then writes the preferences file.
+  void PrefFolderSetup();
+  void CreatePrefFolder(const QString& key, const QString& childName);
+  // Copies the files of an older installation into the document tree once.
+  void MigrateAppFolderFilesToDocumentsFolder();
+
+  // The tree root: the folder "Quorvane" in the user's Documents folder.
+  static platform::FolderItem DocumentTreeRoot();
+  // The twelve document-kind keys and their folders, in set-up order.
+  static const std::array<std::pair<const char*, const char*>, 12>& DocumentFolders();
+
+  // Free space below which start-up stops, in KB.
+  static constexpr qint64 MinimumFreeSpaceKB = 20;
+
+  // --- shared state ----------------------------------------------------
+  bool NotEnoughFreeSpaceFlag = false;
+  QString DefaultFont;
+  std::array<qint32, 33> Channel{};
+  std::array<std::array<qint32, 9>, 33> ChannelValue{};
+  bool LightshowBuilderWindowOpen = false;
+  bool AboutBoxHasBeenOpened = false;
+
+  // --- menu states (true: the item is enabled) --------------------------
+  bool NewMenuState = false;
+  bool OpenRecentMenuState = false;
+  bool OpenPlaylistMenuState = false;
+  bool QuitMenuState = false;
+  bool PreferencesMenuState = false;
+  bool AddToPlaylistMenuState = false;
+  bool SupressMidiTracksMenuState = false;
+  bool NewDeviceFileMenuState = false;
+  bool OpenDeviceFileMenuState = false;
+  bool OpenConfigurationMenuState = false;
+  bool SaveConfigurationMenuState = false;
+  bool FullScreenMenuState = false;
+  bool QuorvaneHelpMenuState = false;
+  bool AppleAboutMenuState = false;
+  bool OpenRecentArrayMenuState = false;
+  bool HelpMirrodelMenuState = false;
+  bool EditPreferencesMenuState = false;
+  bool FileMenuMenuState = false;
+  bool EditMenuMenuState = false;
+  bool AudioMenuMenuState = false;
+  bool LyricsMenuMenuState = false;
+  bool LightsMenuMenuState = false;
+  bool HelpMenuMenuState = false;
+  bool FileSaveMenuState = false;
+  bool FileSavePlaylistAsMenuState = false;
+  bool RemoveFromPlaylistMenuState = false;
+  bool EditLyricsMenuState = false;
+  bool AddLightshowMenuState = false;
+  bool DeleteLightshowMenuState = false;
+  bool BuildLightshowMenuState = false;
+  bool LyricsSeparateWindowMenuState = true;
+  bool UpdateCheckMenuState = false;
+  bool DeleteMIDIEventsMenuState = false;
+  bool AddMIDIEventsMenuState = false;
+  bool BuildMIDIEventsMenuState = false;
+  bool AddHotkeysMenuState = false;
+  bool DeleteHotkeysMenuState = false;
+  bool BuildHotkeysMenuState = false;
+  bool MIDIMenuState = false;
+  bool HotkeyMenuState = false;
+  bool LaunchMIDIControlPanelMenuState = false;
+  bool SendAllNotesOffMenuState = false;
+  bool ResetMIDIDevicesMenuState = false;
+  bool AddFolderToPlaylistMenuState = false;
+  bool GetInfoMenuState = false;
+  bool ConvertEmbeddedLyricsMenuState = false;
+  bool SaveDefaultMenuState = false;
+  bool ImportLRCMenuState = false;
+  bool PrintPlayListMenuState = false;
+  bool LyricsDownMenuState = false;
+  bool LyricsUpMenuState = false;
+  bool WindowsMenuState = false;
+
+ private:
+  void SetStartMenuStates();
+  Startup startup_ = Startup::NotStarted;
+};
+
+// The one application object (null before it is created).
+Main* App();

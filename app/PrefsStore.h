@@ -1,0 +1,66 @@
+#pragma once
+// The program's one store of user settings: name/value texts in a table in
+// memory, read whole from the preferences file at start-up and written back
+// whole at set points. Names compare without regard to case; a lookup takes
+// the first matching entry. Each caller owns its keys and their defaults.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include "platform/FolderItem.h"
+
+class QWidget;
+
+namespace PrefsStore {
+
+// Binds the store to the file of that name in the preferences folder and
+// appends the file's entries (name line, value line) to the table. A missing
+// file is created empty. A file that exists but cannot be read leaves the
+// store unbound, so that no later write replaces it with the table in memory.
+void InitPrefFile(const QString& fileName);
+
+QString GetPrefString(const QString& name, const QString& defaultValue);
+// A line end inside the name or the value would break the file's pairs of
+// lines, so each line end is stored as one blank.
+void SetPrefString(const QString& name, const QString& value);
+
+qint32 GetPrefNumber(const QString& name, qint32 defaultValue);
+void SetPrefNumber(const QString& name, qint32 value);
+
+bool GetPrefBoolean(const QString& name, bool defaultValue);
+void SetPrefBoolean(const QString& name, bool value);
+
+double GetPrefDouble(const QString& name, double defaultValue);
+void SetPrefDouble(const QString& name, double value);
+
+// Stored as "r,g,b"; missing fields read 0, each field is kept within 0-255.
+QColor GetPrefColor(const QString& name, const QColor& defaultValue);
+void SetPrefColor(const QString& name, const QColor& value);
+
+// Stored as the item's colon path. Reads back only an item that exists;
+// otherwise the default (the stored text stays). Setting none deletes the entry.
+platform::FolderItem GetPrefFolderItem(const QString& name, const platform::FolderItem& defaultValue);
+void SetPrefFolderItem(const QString& name, const platform::FolderItem& value);
+
+// The window's geometry as "left,top,width,height".
+void GetPrefWindow(const QString& name, QWidget& window);
+void SetPrefWindow(const QString& name, const QWidget* window);  // nullptr deletes the entry
+
+// Removes every entry of that name.
+void DeletePref(const QString& name);
+
+// Writes the whole table to the bound file, safely: the old file stays as it
+// was unless the new one was written completely. False when unbound or when
+// the write failed (nothing is shown; the table is unchanged).
+bool WritePrefsFile();
+
+// Unbinds the store and empties the table (tests, and the migration before it reloads).
+void Reset();
+bool IsBound();
+platform::FolderItem PrefFile();  // none while unbound
+
+// The table, in order (for tests and diagnostics).
+QStringList Names();
+QStringList Values();
+
+}  // namespace PrefsStore

@@ -1,0 +1,116 @@
+#pragma once
+// The program's small question windows. Each is created for one question,
+// shown modally (platform::Dialogs::ShowModal) and hands its answer back.
+// The file questions write their answers into the main window's properties;
+// they take them as pointers so they can also answer to other owners.
+#include <QPointer>
+#include <QString>
+
+#include "platform/Dialogs.h"
+#include "platform/FolderItem.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Canvas;
+class ListBox;
+}  // namespace platform
+
+// Where the file questions put their answers; a null pointer is not written.
+struct FileReplaceAnswers {
+  bool* useSubstitute = nullptr;          // UseSubstituteFile
+  bool* substituteAll = nullptr;          // SubstituteAllFiles
+  platform::FolderItem* manual = nullptr; // ManuallyReplacedFile
+
+  // The main window's properties; all null while there is no main window.
+  static FileReplaceAnswers OfMainWindow();
+};
+
+// Asks whether every use of a changed event is to be updated as well.
+class AlertReplaceEvent : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  AlertReplaceEvent();
+
+  // Shows the window modally; true exactly when "Update" was pressed.
+  bool DoDialog();
+
+  bool UpdateOK = false;
+
+  QLabel* StaticText1;  // the question, set by the caller
+  QPushButton* CancelButton;
+  QPushButton* UpdateButton;
+  platform::Canvas* Canvas1;
+
+ private:
+  void CancelButton_Action();
+  void UpdateButton_Action();
+};
+
+// Proposes a same-named file for one that is missing.
+class AlertReplaceFile : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  explicit AlertReplaceFile(FileReplaceAnswers answers = FileReplaceAnswers::OfMainWindow());
+
+  QLabel* BigText;
+  QLabel* OldFileNameDisplay;  // the name searched for, set by the caller
+  QLabel* StaticText1;
+  QLabel* NewFileNameDisplay;  // the proposed file's full path, set by the caller
+  QPushButton* CancelButton;
+  QPushButton* OKButton;
+  QPushButton* ApplyToAllButton;
+  platform::Canvas* Canvas1;
+
+ private:
+  void CancelButton_Action();
+  void OKButton_Action();
+  void ApplyToAllButton_Action();
+
+  FileReplaceAnswers answers_;
+};
+
+// Offers to look for a replacement of a missing file by hand.
+class ManualReplaceFile : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  explicit ManualReplaceFile(FileReplaceAnswers answers = FileReplaceAnswers::OfMainWindow());
+
+  platform::FolderItem SearchStartDirectory;  // where the file chooser starts
+  QString SearchFilter;                       // the file type it offers
+
+  QLabel* BigText;  // the message, set by the caller
+  QPushButton* CancelButton;
+  QPushButton* OKButton;
+  platform::Canvas* Canvas1;
+
+ private:
+  void CancelButton_Action();
+  void OKButton_Action();
+
+  FileReplaceAnswers answers_;
+};
+
+// Confirms and carries out the deletion of the playlist selected in the
+// playlist library.
+class AlertDeletePlaylist : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  // The main window's playlist library, or null while there is none.
+  static platform::ListBox* MainWindowLibrary();
+
+  explicit AlertDeletePlaylist(platform::ListBox* library = MainWindowLibrary());
+
+  QLabel* StaticText1;
+  QLabel* StaticText2;
+  QPushButton* CancelButton;
+  QPushButton* DeleteButton;
+  platform::Canvas* Canvas1;
+
+ private:
+  void CancelButton_Action();
+  void DeleteButton_Action();
+
+  QPointer<platform::ListBox> library_;
+};

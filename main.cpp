@@ -1,0 +1,42 @@
+// Quorvane: runs a live show to backing tracks.
+#include <QApplication>
+
+#include "app/Main.h"
+#include "platform/EventGuard.h"
+#include "platform/Window.h"
+
+namespace {
+
+// Keeps the show running when an event handler throws: the exception goes
+// to the error report instead of ending the program.
+class QuorvaneApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      platform::ReportUnhandledException(std::current_exception());
+      return false;
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QuorvaneApplication qapp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorvane"));
+  QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+
+  Main app;
+  Main::Startup state = Main::Startup::Quitting;
+  platform::GuardedCall([&] { state = app.Event_Open(); });
+  if (state != Main::Startup::Running) return 0;
+
+  QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] {
+    platform::Window::SetAppQuitting(true);
+    platform::GuardedCall([&] { app.Event_Close(); });
+  });
+  return qapp.exec();
+}

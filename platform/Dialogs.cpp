@@ -1,0 +1,388 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/Canvas.h"
+#include "platform/EventGuard.h"
+#include "platform/FolderItem.h"
+
+namespace platform {
+namespace Dialogs {
+
+namespace {
+
+struct State {
+  std::shared_ptr<Responder> responder;
+  std::function<QStringList(const QString&)> filterTranslator;
+  QPixmap warningPicture;
+  std::function<void()> alertSound;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+QPoint PositionIn(const QWidget& window, const QWidget& child) { return child.mapTo(&window, QPoint(0, 0)); }
+
+QPushButton* FindButton(QDialog& window, const QString& caption) {
+  for (QPushButton* b : window.findChildren<QPushButton*>()) {
+    if (b->isVisibleTo(&window) && b->text() == caption) return b;
+  }
+  return nullptr;
+}
+
+QStringList NameFilters(const QString& typeNames) {
+  QStringList filters;
+  const auto& translate = TheState().filterTranslator;
+  if (translate && !typeNames.isEmpty()) filters = translate(typeNames);
+  if (filters.isEmpty()) filters << QStringLiteral("All files (*)");
+  return filters;
+}
+
+std::optional<FolderItem> RunFileRequest(const FileRequest& request) {
+  std::optional<QString> chosen;
+  if (auto responder = TheState().responder) {
+    chosen = responder->ChooseFile(request);
+  } else {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder);
+    switch (request.kind) {
+      case FileRequest::Open:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(NameFilters(request.filter));
+        break;
+      case FileRequest::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(NameFilters(request.filter));
+        if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
+        break;
+      case FileRequest::SelectFolder:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      chosen = dialog.selectedFiles().constFirst();
+    }
+  }
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  return FolderItem(*chosen);
+}
+
+// The unsaved-changes question, in the design of the program's alerts.
+class SaveChangesQuestion : public AlertDialog {
+ public:
+  enum Code { CancelCode = 0, SaveCode = 1, DontSaveCode = 2 };
+
+  SaveChangesQuestion(const QString& bigText, const QString& smallText)
+      : AlertDialog(QStringLiteral("SaveChangesQuestion"), 451, 143) {
+    AddWarningIcon(WarningPicture());
+    AddText(QRect(109, 14, 309, 56), 13, true, true, bigText);
+    AddText(QRect(109, 75, 321, 31), 12, false, true, smallText);
+    QPushButton* dontSave = AddButton(QStringLiteral("Don't Save"), 109, 109, [this] { done(DontSaveCode); });
+    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), 255, 109, [this] { done(CancelCode); });
+    QPushButton* save = AddButton(QStringLiteral("Save"), 350, 109, [this] { done(SaveCode); });
+    (void)dontSave;
+    SetDefaultButton(save);
+    SetCancelButton(cancel);
+  }
+};
+
+}  // namespace
+
+void SetResponder(std::shared_ptr<Responder> responder) { TheState().responder = std::move(responder); }
+
+bool HasResponder() { return TheState().responder != nullptr; }
+
+Shown Describe(const QWidget& window, bool modal) {
+  Shown shown;
+  shown.modal = modal;
+  shown.window = window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                               : window.objectName();
+
+  struct Item {
+    QPoint at;
+    QString text;
+  };
+  std::vector<Item> labels;
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->isVisibleTo(&window)) labels.push_back({PositionIn(window, *label), label->text()});
+  }
+  std::stable_sort(labels.begin(), labels.end(), [](const Item& a, const Item& b) {
+    return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+  });
+  for (const Item& item : labels) shown.texts << item.text;
+
+  std::vector<Item> buttons;
+  for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (button->isVisibleTo(&window)) buttons.push_back({PositionIn(window, *button), button->text()});
+  }
+  std::stable_sort(buttons.begin(), buttons.end(), [](const Item& a, const Item& b) {
+    return a.at.x() != b.at.x() ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
+  });
+  for (const Item& item : buttons) shown.buttons << item.text;
+  return shown;
+}
+
+int ShowModal(QDialog& window) {
+  const std::shared_ptr<Responder> responder = TheState().responder;
+  if (!responder) return window.exec();
+
+  const QString answer = responder->Answer(Describe(window, true));
+  QPointer<QDialog> guard(&window);
+  bool finished = false;
+  int code = QDialog::Rejected;
+  const auto connection = QObject::connect(&window, &QDialog::finished, [&](int result) {
+    finished = true;
+    code = result;
+  });
+  if (!answer.isEmpty()) {
+    if (QPushButton* button = FindButton(window, answer)) {
+      button->click();
+    } else {
+      qWarning("Dialogs: window %s has no button \"%s\"", qPrintable(window.objectName()), qPrintable(answer));
+    }
+  }
+  if (!guard) return code;
+  QObject::disconnect(connection);
+  // An empty answer, an unknown caption or a button that left the window
+  // open all end the question the way closing the window would.
+  if (!finished) window.reject();
+  return window.result();
+}
+
+void ShowModeless(QWidget& window) {
+  if (const std::shared_ptr<Responder> responder = TheState().responder) {
+    responder->Noticed(Describe(window, false));
+    return;
+  }
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void SetFilterTranslator(std::function<QStringList(const QString& typeNames)> translator) {
+  TheState().filterTranslator = std::move(translator);
+}
+
+SaveAnswer AskSaveChanges(const QString& bigText, const QString& smallText) {
+  SaveChangesQuestion question(bigText, smallText);
+  switch (ShowModal(question)) {
+    case SaveChangesQuestion::SaveCode:
+      return SaveAnswer::Save;
+    case SaveChangesQuestion::DontSaveCode:
+      return SaveAnswer::DontSave;
+    default:
+      return SaveAnswer::Cancel;
+  }
+}
+
+std::optional<FolderItem> GetOpenFile(const QString& startFolder, const QString& filter, const QString& title) {
+  FileRequest request;
+  request.kind = FileRequest::Open;
+  request.startFolder = startFolder;
+  request.filter = filter;
+  request.title = title;
+  return RunFileRequest(request);
+}
+
+std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString& suggestedName,
+                                      const QString& filter, const QString& title) {
+  FileRequest request;
+  request.kind = FileRequest::Save;
+  request.startFolder = startFolder;
+  request.suggestedName = suggestedName;
+  request.filter = filter;
+  request.title = title;
+  return RunFileRequest(request);
+}
+
+std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title) {
+  FileRequest request;
+  request.kind = FileRequest::SelectFolder;
+  request.startFolder = startFolder;
+  request.title = title;
+  return RunFileRequest(request);
+}
+
+void SetWarningPicture(const QPixmap& picture) { TheState().warningPicture = picture; }
+
+QPixmap WarningPicture() {
+  if (!TheState().warningPicture.isNull()) return TheState().warningPicture;
+  return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64);
+}
+
+void SetAlertSound(std::function<void()> sound) { TheState().alertSound = std::move(sound); }
+
+void PlayAlertSound() {
+  if (TheState().alertSound) {
+    GuardedCall(TheState().alertSound);
+  } else {
+    QApplication::beep();
+  }
+}
+
+}  // namespace Dialogs
+
+// --- AlertDialog ---------------------------------------------------------
+
+namespace {
+
+QFont DesignFont(int size, bool bold) {
+  QFont font = QApplication::font();
+  font.setPixelSize(size);
+  font.setBold(bold);
+  return font;
+}
+
+// Dark text on a light grey ground, whatever the desktop's colour scheme.
+QPalette AlertPalette() {
+  QPalette p(QColor(236, 236, 236));
+  p.setColor(QPalette::Window, QColor(236, 236, 236));
+  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::Base, Qt::white);
+  p.setColor(QPalette::Text, Qt::black);
+  p.setColor(QPalette::ButtonText, Qt::black);
+  return p;
+}
+
+// The window the user was working in, other than `self`.
+QWidget* FrontWindow(const QWidget* self) {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != self) return active;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != self && w->isVisible() && !w->isMinimized() && w->isWindow()) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+AlertDialog::AlertDialog(const QString& className, int width, int height, Placement placement)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), placement_(placement) {
+  setObjectName(className);
+  setModal(true);
+  setWindowTitle(QString());
+  setFixedSize(width, height);
+  setSizeGripEnabled(false);
+  setPalette(AlertPalette());
+  setAutoFillBackground(true);
+}
+
+void AlertDialog::SetDefaultButton(QPushButton* button) {
+  if (returnButton_) returnButton_->setDefault(false);
+  returnButton_ = button;
+  if (button) {
+    button->setDefault(true);
+    button->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void AlertDialog::SetCancelButton(QPushButton* button) { escapeButton_ = button; }
+
+QLabel* AlertDialog::AddText(const QRect& bounds, int size, bool bold, bool multiLine, const QString& text) {
+  auto* label = new QLabel(this);
+  // Texts name files and songs; they are shown as written, never as markup.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setFont(DesignFont(size, bold));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(multiLine);
+  label->setGeometry(bounds);
+  return label;
+}
+
+QPushButton* AlertDialog::AddButton(const QString& caption, int left, int top, std::function<void()> action) {
+  auto* button = new QPushButton(caption, this);
+  button->setFont(DesignFont(13, false));
+  // Return is routed by the window to its one default button, never to the
+  // button that happens to have the focus.
+  button->setAutoDefault(false);
+  button->setGeometry(left, top, 80, 20);
+  connect(button, &QPushButton::clicked, this, [action = std::move(action)] {
+    if (action) GuardedCall(action);
+  });
+  return button;
+}
+
+Canvas* AlertDialog::AddWarningIcon(const QPixmap& picture) {
+  auto* icon = new Canvas(this);
+  icon->setObjectName(QStringLiteral("Canvas1"));
+  icon->setGeometry(14, 12, 65, 65);
+  icon->SetBackdrop(picture.size() == QSize(65, 65)
+                        ? picture
+                        : picture.scaled(65, 65, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  return icon;
+}
+
+bool AlertDialog::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Dialogs::PlayAlertSound();
+  return QDialog::event(event);
+}
+
+void AlertDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (returnButton_ && returnButton_->isEnabled()) returnButton_->click();
+        event->accept();
+        return;
+      case Qt::Key_Escape:
+        if (escapeButton_ && escapeButton_->isEnabled()) escapeButton_->click();
+        event->accept();
+        return;
+      default:
+        break;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void AlertDialog::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AlertDialog::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void AlertDialog::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) Place();
+  QDialog::showEvent(event);
+}
+
+void AlertDialog::Place() {
+  QWidget* front = FrontWindow(this);
+  // move() places the frame, so the frame is what gets centred.
+  if (placement_ == Placement::CentredOverFrontWindow && front) {
+    QRect r = frameGeometry();
+    r.moveCenter(front->frameGeometry().center());
+    move(r.topLeft());
+    return;
+  }
+  QScreen* screen = front ? front->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect r = frameGeometry();
+  r.moveCenter(screen->availableGeometry().center());
+  move(r.topLeft());
+}
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+#pragma once
+// The one seam through which the program shows modal windows and file
+// dialogs. Production runs the real dialogs; tests install a Responder that
+// records what would have been shown and answers for the user.
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+
+class Canvas;
+class FolderItem;
+
+namespace Dialogs {
+
+// What a window put in front of the user said: its class, its texts in
+// reading order and the captions of its push buttons.
+struct Shown {
+  QString window;           // class name of the window, e.g. "GeneralAlertBox"
+  QStringList texts;        // texts of its labels, top to bottom
+  QStringList buttons;      // captions of its push buttons, left to right
+  bool modal = true;        // false for windows shown without waiting
+};
+
+// A file dialog's request, as tests see it.
+struct FileRequest {
+  enum Kind { Open, Save, SelectFolder } kind = Open;
+  QString startFolder;      // absolute path, may be empty
+  QString filter;           // file type names joined by ";" (see FileTypes)
+  QString title;
+  QString suggestedName;    // save dialogs
+};
+
+class Responder {
+ public:
+  virtual ~Responder() = default;
+  // Returns the caption of the button to press in a modal window; an empty
+  // text closes the window without pressing a button.
+  virtual QString Answer(const Shown& window) = 0;
+  // Called for windows shown without waiting; they stay open.
+  virtual void Noticed(const Shown& window) { (void)window; }
+  // Returns the absolute path chosen, or nothing for Cancel.
+  virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
+};
+
+// Installs a responder (tests); nullptr goes back to the real dialogs.
+void SetResponder(std::shared_ptr<Responder> responder);
+bool HasResponder();
+
+// Collects the texts and buttons of a window the way the responder sees them.
+Shown Describe(const QWidget& window, bool modal);
+
+// Shows a program window modally and returns when it has closed. With a
+// responder installed, the answer's button is clicked instead, so the
+// window's own button handling still runs. Returns the window's result code.
+int ShowModal(QDialog& window);
+
+// Shows a program window without waiting for it.
+void ShowModeless(QWidget& window);
+
+// Turns file type names joined by ";" into Qt name filters
+// ("Playlist (*.pls)"); the file-type table installs it at start-up.
+void SetFilterTranslator(std::function<QStringList(const QString& typeNames)> translator);
+
+// The question asked before unsaved work is dropped: "Save", "Don't Save", "Cancel".
+enum class SaveAnswer { Save, DontSave, Cancel };
+SaveAnswer AskSaveChanges(const QString& bigText, const QString& smallText);
+
+// File dialogs. `filter` is one or more file type names joined by ";".
+std::optional<FolderItem> GetOpenFile(const QString& startFolder, const QString& filter,
+                                      const QString& title = QString());
+std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString& suggestedName,
+                                      const QString& filter, const QString& title = QString());
+std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title = QString());
+
+// The warning icon of the program's own alert windows; the application
+// installs its picture at start-up (until then the style's warning icon).
+void SetWarningPicture(const QPixmap& picture);
+QPixmap WarningPicture();
+
+// The system alert sound the alert windows play when they become active.
+// Tests may replace it; an empty function restores the system beep.
+void SetAlertSound(std::function<void()> sound);
+void PlayAlertSound();
+
+}  // namespace Dialogs
+
+// Base of the program's small alert and question windows: a fixed size, no
+// title and no close box, a light palette of its own, controls at their design
+// bounds, the alert sound each time the window becomes active, a mouse press
+// on the background consumed, Return pressing the default button and Escape
+// the cancel button (not QDialog's reject). The window closes only through its
+// buttons: a close request from the window manager is refused.
+class AlertDialog : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Placement { CentredOnScreen, CentredOverFrontWindow };
+
+  // `className` becomes the object name that Dialogs::Describe reports.
+  AlertDialog(const QString& className, int width, int height,
+              Placement placement = Placement::CentredOnScreen);
+
+  // Return presses `button` (nullptr: Return does nothing); it also gets the
+  // initial keyboard focus.
+  void SetDefaultButton(QPushButton* button);
+  // Escape presses `button` (nullptr: Escape does nothing).
+  void SetCancelButton(QPushButton* button);
+  QPushButton* ReturnKeyButton() const { return returnButton_; }
+  QPushButton* EscapeKeyButton() const { return escapeButton_; }
+
+  // Controls at their design bounds. Sizes are pixels: the design's point
+  // sizes were meant for a 72 dpi screen, where a point is a pixel, and the
+  // bounds only fit the texts at that scale.
+  QLabel* AddText(const QRect& bounds, int size, bool bold, bool multiLine,
+                  const QString& text = QString());
+  // An 80 x 20 push button in 13 px; a click runs `action` guarded.
+  QPushButton* AddButton(const QString& caption, int left, int top, std::function<void()> action);
+  // The 65 x 65 warning icon at 14, 12.
+  Canvas* AddWarningIcon(const QPixmap& picture);
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Place();
+
+  Placement placement_;
+  QPushButton* returnButton_ = nullptr;
+  QPushButton* escapeButton_ = nullptr;
+};
+
+}  // namespace platform

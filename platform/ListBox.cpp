@@ -1,0 +1,1031 @@
+#include "platform/ListBox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/EventGuard.h"
+#include "platform/ListBoxImpl.h"
+#include "platform/ListBoxView.h"
+
+namespace platform {
+
+namespace {
+
+// More columns than any list of the program has; keeps a bad count from
+// allocating without bound.
+constexpr int kMaxColumns = 4096;
+// A Change handler that keeps moving its own list's selection is given up
+// after this many rounds instead of hanging the program.
+constexpr int kMaxChangeRounds = 64;
+constexpr int kTextPadding = 4;
+constexpr int kMinHeaderHeight = 22;
+
+struct WidthEntry {
+  enum Kind { Pixels, Percent, Share } kind = Share;
+  double value = 1;
+};
+
+// One entry of the width text; anything unreadable is a plain share ("*").
+WidthEntry ParseWidthEntry(QString text) {
+  text = text.trimmed();
+  auto number = [](const QString& digits, double limit, double* out) {
+    bool ok = false;
+    const double v = digits.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0) return false;
+    *out = std::min(v, limit);
+    return true;
+  };
+  WidthEntry e;
+  if (text.isEmpty()) return e;
+  if (text.endsWith(QLatin1Char('*'))) {
+    const QString digits = text.chopped(1);
+    if (digits.trimmed().isEmpty()) return e;
+    double v = 1;
+    if (number(digits, 1e6, &v)) e.value = v;
+    return e;
+  }
+  if (text.endsWith(QLatin1Char('%'))) {
+    double v = 0;
+    if (number(text.chopped(1), 1000, &v)) {
+      e.kind = WidthEntry::Percent;
+      e.value = v;
+    }
+    return e;
+  }
+  double v = 0;
+  if (number(text, 100000, &v)) {
+    e.kind = WidthEntry::Pixels;
+    e.value = v;
+  }
+  return e;
+}
+
+bool IsSystemFontName(const QString& name) {
+  return name.isEmpty() || name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// --- construction -----------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent, int columnCount) : QWidget(parent), d_(new Impl) {
+  d_->columns.resize(std::clamp(columnCount, 1, kMaxColumns));
+  setFocusPolicy(Qt::NoFocus);
+}
+
+ListBox::~ListBox() {
+  // The view reports to the list while it goes away (focus, editor); take it
+  // down while the list is still whole.
+  if (d_->editor) {
+    d_->editor->blockSignals(true);
+    if (d_->view) d_->editor->removeEventFilter(d_->view);
+  }
+  delete d_->view;
+  d_->view = nullptr;
+  delete d_->model;
+  d_->model = nullptr;
+  delete d_;
+  d_ = nullptr;
+}
+
+void ListBox::RaiseOpen() {
+  if (d_->opened) return;
+  d_->opened = true;
+  GuardedCall([&] { HandleOpen(); });
+}
+
+void ListBox::RaiseClose() {
+  if (d_->closed) return;
+  d_->closed = true;
+  if (Close) GuardedCall(Close);
+}
+
+void ListBox::HandleOpen() {
+  if (Open) Open();
+}
+
+void ListBox::HandleChange() {
+  if (Change) Change();
+}
+
+bool ListBox::HandleCompareRows(int row1, int row2, int column, int& result) {
+  return CompareRows ? CompareRows(row1, row2, column, result) : false;
+}
+
+bool ListBox::IsContextualClick() const { return d_->contextual; }
+
+// --- cells -------------------------------------------------------------------
+
+int ListBox::RowCount() const { return d_->RowCount(); }
+int ListBox::ColumnCount() const { return d_->ColumnCount(); }
+int ListBox::LastIndex() const { return d_->lastIndex; }
+
+void ListBox::SetColumnCount(int count) {
+  count = std::clamp(count, 1, kMaxColumns);
+  if (count == d_->ColumnCount()) return;
+  if (d_->editor && d_->editColumn >= count) EndEditing(false, false);
+  if (d_->model) d_->model->BeginReset();
+  d_->columns.resize(count);
+  for (ListBoxRow& r : d_->rows) {
+    r.cells.resize(count);
+    if (r.extras && static_cast<int>(r.extras->size()) > count) r.extras->resize(count);
+  }
+  if (d_->sortedColumn >= count) d_->sortedColumn = -1;
+  if (d_->model) d_->model->EndReset();
+  if (d_->view) d_->view->ApplySettings();
+  emit ContentChanged();
+}
+
+void ListBox::AddRow(const QStringList& cells) { InsertRow(d_->RowCount(), cells); }
+
+void ListBox::AddRow(const QString& firstCell) { InsertRow(d_->RowCount(), QStringList{firstCell}); }
+
+void ListBox::InsertRow(int row, const QStringList& cells) {
+  row = std::clamp(row, 0, d_->RowCount());
+  ListBoxRow r;
+  const int columns = d_->ColumnCount();
+  r.cells.resize(columns);
+  for (int c = 0; c < columns && c < cells.size(); ++c) r.cells[c] = cells[c];
+  ShiftEditing(row, +1);
+  if (d_->model) d_->model->BeginInsert(row);
+  d_->rows.insert(d_->rows.begin() + row, std::move(r));
+  if (d_->model) d_->model->EndInsert();
+  if (d_->lowestValid && d_->lowest >= row) ++d_->lowest;
+  if (d_->anchor >= row) ++d_->anchor;
+  d_->lastIndex = row;
+  PlaceEditor();
+  emit ContentChanged();
+}
+
+void ListBox::RemoveRow(int row) {
+  if (!d_->ValidRow(row)) return;
+  const bool wasSelected = d_->rows[row].selected;
+  ShiftEditing(row, -1);
+  if (d_->model) d_->model->BeginRemove(row);
+  d_->rows.erase(d_->rows.begin() + row);
+  if (d_->model) d_->model->EndRemove();
+  if (wasSelected) {
+    --d_->selCount;
+    if (d_->selCount == 0) {
+      d_->lowest = -1;
+      d_->lowestValid = true;
+    } else if (d_->lowest == row) {
+      d_->lowestValid = false;
+    }
+  }
+  if (d_->lowestValid && d_->lowest > row) --d_->lowest;
+  if (d_->anchor == row) d_->anchor = -1;
+  else if (d_->anchor > row) --d_->anchor;
+  if (d_->lastIndex == row) d_->lastIndex = -1;
+  else if (d_->lastIndex > row) --d_->lastIndex;
+  PlaceEditor();
+  emit ContentChanged();
+  if (wasSelected) SelectionChanged();
+}
+
+void ListBox::DeleteAllRows() {
+  if (d_->editor) EndEditing(false, false);
+  const bool hadSelection = d_->selCount > 0;
+  if (d_->rows.empty() && !hadSelection) return;
+  if (d_->model) d_->model->BeginReset();
+  d_->rows.clear();
+  d_->selCount = 0;
+  d_->lowest = -1;
+  d_->lowestValid = true;
+  d_->anchor = -1;
+  d_->lastIndex = -1;
+  d_->scrollPosition = 0;
+  if (d_->model) d_->model->EndReset();
+  emit ContentChanged();
+  if (hadSelection) SelectionChanged();
+}
+
+QString ListBox::Cell(int row, int column) const {
+  return d_->ValidCell(row, column) ? d_->rows[row].cells[column] : QString();
+}
+
+void ListBox::SetCell(int row, int column, const QString& text) {
+  if (!d_->ValidCell(row, column)) return;
+  d_->rows[row].cells[column] = text;
+  if (d_->editor && d_->editRow == row && d_->editColumn == column && d_->editor->text() != text) {
+    const QSignalBlocker quiet(d_->editor.data());
+    d_->editor->setText(text);
+  }
+  if (d_->model) d_->model->CellChanged(row, column);
+  emit ContentChanged();
+}
+
+QStringList ListBox::RowCells(int row) const {
+  QStringList out;
+  if (!d_->ValidRow(row)) return out;
+  for (const QString& s : d_->rows[row].cells) out << s;
+  return out;
+}
+
+QVariant ListBox::RowTag(int row) const { return d_->ValidRow(row) ? d_->rows[row].tag : QVariant(); }
+
+void ListBox::SetRowTag(int row, const QVariant& tag) {
+  if (d_->ValidRow(row)) d_->rows[row].tag = tag;
+}
+
+QVariant ListBox::CellTag(int row, int column) const {
+  if (!d_->ValidCell(row, column)) return {};
+  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  return e ? e->tag : QVariant();
+}
+
+void ListBox::SetCellTag(int row, int column, const QVariant& tag) {
+  if (!d_->ValidCell(row, column)) return;
+  d_->rows[row].MakeExtra(column, d_->ColumnCount()).tag = tag;
+}
+
+bool ListBox::CellCheck(int row, int column) const {
+  if (!d_->ValidCell(row, column)) return false;
+  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  return e && e->check;
+}
+
+void ListBox::SetCellCheck(int row, int column, bool checked) {
+  if (!d_->ValidCell(row, column)) return;
+  if (CellCheck(row, column) == checked) return;
+  d_->rows[row].MakeExtra(column, d_->ColumnCount()).check = checked;
+  if (d_->model) d_->model->CellChanged(row, column);
+}
+
+int ListBox::CellType(int row, int column) const {
+  if (!d_->ValidCell(row, column)) return TypeDefault;
+  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  return e ? e->type : TypeDefault;
+}
+
+void ListBox::SetCellType(int row, int column, int type) {
+  if (!d_->ValidCell(row, column) || type < TypeDefault || type > TypeEditable) return;
+  d_->rows[row].MakeExtra(column, d_->ColumnCount()).type = static_cast<qint8>(type);
+  if (d_->model) d_->model->CellChanged(row, column);
+}
+
+int ListBox::ColumnType(int column) const {
+  return d_->ValidColumn(column) ? d_->columns[column].type : TypeDefault;
+}
+
+void ListBox::SetColumnType(int column, int type) {
+  if (!d_->ValidColumn(column) || type < TypeDefault || type > TypeEditable) return;
+  d_->columns[column].type = type;
+  InvalidateCell(-1, column);
+}
+
+int ListBox::EffectiveCellType(int row, int column) const {
+  const int type = CellType(row, column);
+  if (type != TypeDefault) return type;
+  const int columnType = ColumnType(column);
+  return columnType == TypeDefault ? TypeNormal : columnType;
+}
+
+bool ListBox::CellBold(int row, int column) const {
+  if (!d_->ValidCell(row, column)) return false;
+  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  return e && e->bold;
+}
+
+void ListBox::SetCellBold(int row, int column, bool bold) {
+  if (!d_->ValidCell(row, column) || CellBold(row, column) == bold) return;
+  d_->rows[row].MakeExtra(column, d_->ColumnCount()).bold = bold;
+  if (d_->model) d_->model->CellChanged(row, column);
+}
+
+bool ListBox::CellItalic(int row, int column) const {
+  if (!d_->ValidCell(row, column)) return false;
+  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  return e && e->italic;
+}
+
+void ListBox::SetCellItalic(int row, int column, bool italic) {
+  if (!d_->ValidCell(row, column) || CellItalic(row, column) == italic) return;
+  d_->rows[row].MakeExtra(column, d_->ColumnCount()).italic = italic;
+  if (d_->model) d_->model->CellChanged(row, column);
+}
+
+int ListBox::CellAlignment(int row, int column) const {
+  if (!d_->ValidCell(row, column)) return AlignDefault;
+  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  return e ? e->alignment : AlignDefault;
+}
+
+void ListBox::SetCellAlignment(int row, int column, int alignment) {
+  if (!d_->ValidCell(row, column) || alignment < AlignDefault || alignment > AlignRight) return;
+  d_->rows[row].MakeExtra(column, d_->ColumnCount()).alignment = static_cast<qint8>(alignment);
+  if (d_->model) d_->model->CellChanged(row, column);
+}
+
+int ListBox::ColumnAlignment(int column) const {
+  return d_->ValidColumn(column) ? d_->columns[column].alignment : AlignDefault;
+}
+
+void ListBox::SetColumnAlignment(int column, int alignment) {
+  if (!d_->ValidColumn(column) || alignment < AlignDefault || alignment > AlignRight) return;
+  d_->columns[column].alignment = alignment;
+  InvalidateCell(-1, column);
+}
+
+int ListBox::EffectiveAlignment(int row, int column) const {
+  const int a = CellAlignment(row, column);
+  return a != AlignDefault ? a : ColumnAlignment(column);
+}
+
+// --- selection ---------------------------------------------------------------
+
+int ListBox::ListIndex() const {
+  if (d_->selCount == 0) return -1;
+  if (!d_->lowestValid) {
+    d_->lowest = -1;
+    for (int i = 0; i < d_->RowCount(); ++i) {
+      if (d_->rows[i].selected) {
+        d_->lowest = i;
+        break;
+      }
+    }
+    d_->lowestValid = true;
+  }
+  return d_->lowest;
+}
+
+void ListBox::SetListIndex(int row) {
+  if (!d_->ValidRow(row)) {
+    ReplaceSelection({});
+    return;
+  }
+  d_->anchor = row;
+  QPointer<ListBox> self(this);
+  ReplaceSelection({row});
+  // Code that moves the selection of a shown list keeps the row in sight.
+  if (self && d_->view && d_->ValidRow(row)) d_->view->EnsureRowVisible(row);
+}
+
+bool ListBox::Selected(int row) const { return d_->ValidRow(row) && d_->rows[row].selected; }
+
+void ListBox::SetSelected(int row, bool selected) {
+  if (!d_->ValidRow(row) || d_->rows[row].selected == selected) return;
+  if (selected && d_->selectionType == SelectionSingle) {
+    ReplaceSelection({row});
+    return;
+  }
+  d_->rows[row].selected = selected;
+  if (selected) {
+    ++d_->selCount;
+    if (d_->lowestValid && (d_->lowest < 0 || row < d_->lowest)) d_->lowest = row;
+  } else {
+    --d_->selCount;
+    if (d_->selCount == 0) {
+      d_->lowest = -1;
+      d_->lowestValid = true;
+    } else if (d_->lowest == row) {
+      d_->lowestValid = false;
+    }
+  }
+  SelectionChanged();
+}
+
+int ListBox::SelCount() const { return d_->selCount; }
+
+void ListBox::SetSelectionType(int type) {
+  d_->selectionType = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
+  if (d_->selectionType == SelectionSingle && d_->selCount > 1) ReplaceSelection({ListIndex()});
+}
+
+int ListBox::SelectionType() const { return d_->selectionType; }
+
+void ListBox::SetRequiresSelection(bool required) { d_->requiresSelection = required; }
+bool ListBox::RequiresSelection() const { return d_->requiresSelection; }
+
+std::vector<int> ListBox::SelectedRows() const {
+  std::vector<int> out;
+  if (d_->selCount == 0) return out;
+  out.reserve(d_->selCount);
+  for (int i = 0; i < d_->RowCount(); ++i)
+    if (d_->rows[i].selected) out.push_back(i);
+  return out;
+}
+
+// `wanted` is sorted, without repeats, every row valid. Afterwards exactly
+// those rows are selected; Change fires once when anything differs.
+void ListBox::ReplaceSelection(const std::vector<int>& wanted) {
+  bool changed = false;
+  auto& rows = d_->rows;
+  if (d_->selCount == 1) {
+    const int current = ListIndex();
+    if (!std::binary_search(wanted.begin(), wanted.end(), current)) {
+      rows[current].selected = false;
+      d_->selCount = 0;
+      changed = true;
+    }
+  } else if (d_->selCount > 1) {
+    for (int i = 0; i < d_->RowCount(); ++i) {
+      if (rows[i].selected && !std::binary_search(wanted.begin(), wanted.end(), i)) {
+        rows[i].selected = false;
+        --d_->selCount;
+        changed = true;
+      }
+    }
+  }
+  for (int r : wanted) {
+    if (!rows[r].selected) {
+      rows[r].selected = true;
+      ++d_->selCount;
+      changed = true;
+    }
+  }
+  d_->lowest = wanted.empty() ? -1 : wanted.front();
+  d_->lowestValid = true;
+  if (changed) SelectionChanged();
+}
+
+void ListBox::SelectionChanged() {
+  if (d_->view) d_->view->viewport()->update();
+  FireChange();
+}
+
+void ListBox::FireChange() {
+  if (d_->inChange) {
+    // Raised again once the running handler has returned.
+    d_->changePending = true;
+    return;
+  }
+  QPointer<ListBox> self(this);
+  d_->inChange = true;
+  int rounds = 0;
+  do {
+    d_->changePending = false;
+    GuardedCall([&] { HandleChange(); });
+    if (!self) return;  // the handler deleted the list
+  } while (d_->changePending && ++rounds < kMaxChangeRounds);
+  if (d_->changePending) {
+    qWarning("ListBox: the Change handler keeps changing the selection; stopped after %d rounds",
+             kMaxChangeRounds);
+    d_->changePending = false;
+  }
+  d_->inChange = false;
+}
+
+// --- headings and columns -------------------------------------------------------
+
+bool ListBox::HasHeading() const { return d_->hasHeading; }
+
+void ListBox::SetHasHeading(bool shown) {
+  if (d_->hasHeading == shown) return;
+  d_->hasHeading = shown;
+  if (d_->view) d_->view->ApplySettings();
+}
+
+QString ListBox::Heading(int column) const {
+  return d_->ValidColumn(column) ? d_->columns[column].heading : QString();
+}
+
+void ListBox::SetHeading(int column, const QString& text) {
+  if (!d_->ValidColumn(column)) return;
+  d_->columns[column].heading = text;
+  if (d_->model) d_->model->HeadingsChanged();
+}
+
+int ListBox::HeaderHeight() const {
+  if (!d_->hasHeading) return 0;
+  return std::max(kMinHeaderHeight, QFontMetrics(ListFont()).height() + 6);
+}
+
+void ListBox::SetColumnsResizable(bool resizable) {
+  d_->columnsResizable = resizable;
+  if (d_->view) d_->view->ApplySettings();
+}
+
+bool ListBox::ColumnsResizable() const { return d_->columnsResizable; }
+
+QString ListBox::ColumnWidths() const { return d_->widths; }
+
+void ListBox::SetColumnWidths(const QString& widths) {
+  d_->widths = widths;
+  if (d_->view) d_->view->ApplyWidths();
+}
+
+std::vector<int> ListBox::ComputeColumnWidths(const QString& widths, int columnCount, int totalWidth) {
+  columnCount = std::clamp(columnCount, 0, kMaxColumns);
+  const double total = std::max(0, totalWidth);
+  std::vector<int> out(columnCount, 0);
+  const QStringList parts = widths.split(QLatin1Char(','));
+  std::vector<WidthEntry> entries(columnCount);
+  double fixed = 0;
+  double shares = 0;
+  for (int c = 0; c < columnCount; ++c) {
+    if (c < parts.size()) entries[c] = ParseWidthEntry(parts[c]);
+    const WidthEntry& e = entries[c];
+    if (e.kind == WidthEntry::Pixels) {
+      out[c] = static_cast<int>(e.value);
+      fixed += out[c];
+    } else if (e.kind == WidthEntry::Percent) {
+      out[c] = static_cast<int>(total * e.value / 100.0);
+      fixed += out[c];
+    } else {
+      shares += e.value;
+    }
+  }
+  if (shares <= 0) return out;
+  // The shares split what is left; the edges are rounded so that the shared
+  // columns fill it exactly.
+  const double left = std::max(0.0, total - fixed);
+  double acc = 0;
+  long long previousEdge = 0;
+  for (int c = 0; c < columnCount; ++c) {
+    if (entries[c].kind != WidthEntry::Share) continue;
+    acc += entries[c].value;
+    const long long edge = std::llround(left * acc / shares);
+    out[c] = static_cast<int>(edge - previousEdge);
+    previousEdge = edge;
+  }
+  return out;
+}
+
+std::vector<int> ListBox::ColumnWidthsFor(int totalWidth) const {
+  return ComputeColumnWidths(d_->widths, d_->ColumnCount(), totalWidth);
+}
+
+int ListBox::InnerWidth() const {
+  if (d_->view) return d_->view->viewport()->width();
+  return std::max(0, width() - 2);  // inside the border
+}
+
+int ListBox::ColumnWidthActual(int column) const {
+  if (!d_->ValidColumn(column)) return 0;
+  return ColumnWidthsFor(InnerWidth())[column];
+}
+
+// --- look ---------------------------------------------------------------------
+
+QFont ListBox::ListFont() const {
+  QFont f = QApplication::font();
+  if (!IsSystemFontName(d_->textFont)) f.setFamily(d_->textFont);
+  if (d_->textSize > 0) f.setPixelSize(d_->textSize);
+  return f;
+}
+
+QFont ListBox::CellFont(int row, int column) const {
+  QFont f = ListFont();
+  if (CellBold(row, column)) f.setBold(true);
+  if (CellItalic(row, column)) f.setItalic(true);
+  return f;
+}
+
+void ListBox::ApplyFont() {
+  if (!d_->view) return;
+  d_->view->setFont(ListFont());
+  d_->view->ApplySettings();
+  PlaceEditor();
+}
+
+int ListBox::DefaultRowHeight() const {
+  if (d_->rowHeight > 0) return d_->rowHeight;
+  return QFontMetrics(ListFont()).height() + 4;
+}
+
+void ListBox::SetDefaultRowHeight(int pixels) {
+  d_->rowHeight = std::clamp(pixels, 0, 10000);
+  if (d_->view) d_->view->ApplySettings();
+  PlaceEditor();
+}
+
+int ListBox::TextSize() const { return d_->textSize; }
+
+void ListBox::SetTextSize(int size) {
+  d_->textSize = std::clamp(size, 0, 1000);
+  ApplyFont();
+}
+
+QString ListBox::TextFont() const { return d_->textFont; }
+
+void ListBox::SetTextFont(const QString& family) {
+  d_->textFont = family;
+  ApplyFont();
+}
+
+void ListBox::SetScrollBarVertical(bool enabled) {
+  d_->scrollVertical = enabled;
+  if (d_->view) d_->view->ApplySettings();
+}
+
+void ListBox::SetScrollBarHorizontal(bool enabled) {
+  d_->scrollHorizontal = enabled;
+  if (d_->view) d_->view->ApplySettings();
+}
+
+QSize ListBox::CellSize(const QPainter& g) { return g.window().size(); }
+
+// --- sorting --------------------------------------------------------------------
+
+int ListBox::SortedColumn() const { return d_->sortedColumn; }
+
+void ListBox::SetSortedColumn(int column) {
+  d_->sortedColumn = d_->ValidColumn(column) ? column : -1;
+  if (d_->view) d_->view->ApplySortIndicator();
+}
+
+int ListBox::ColumnSortDirection(int column) const {
+  return d_->ValidColumn(column) ? d_->columns[column].sortDirection : SortAscending;
+}
+
+void ListBox::SetColumnSortDirection(int column, int direction) {
+  if (!d_->ValidColumn(column)) return;
+  d_->columns[column].sortDirection = direction < 0 ? SortDescending : SortAscending;
+  if (d_->view) d_->view->ApplySortIndicator();
+}
+
+int ListBox::CompareForSort(int row1, int row2, int column) {
+  int result = 0;
+  QPointer<ListBox> self(this);
+  const bool handled = GuardedCallOr(false, [&] { return HandleCompareRows(row1, row2, column, result); });
+  if (!self) return 0;
+  if (handled) return result;
+  if (!d_->ValidCell(row1, column) || !d_->ValidCell(row2, column)) return 0;
+  return QString::compare(d_->rows[row1].cells[column], d_->rows[row2].cells[column], Qt::CaseInsensitive);
+}
+
+void ListBox::Sort() {
+  const int column = d_->sortedColumn;
+  const int n = d_->RowCount();
+  if (!d_->ValidColumn(column) || n < 2 || d_->sorting) return;
+  const int direction = d_->columns[column].sortDirection < 0 ? -1 : 1;
+
+  // A merge sort over row numbers: the rows stay where they are while the
+  // comparison reads them by index, it is stable, and it stays within bounds
+  // even when the comparison is not a consistent order.
+  QPointer<ListBox> self(this);
+  bool abandoned = false;
+  auto before = [&](int a, int b) {
+    if (abandoned) return false;
+    const int r = CompareForSort(a, b, column);
+    if (!self || d_->RowCount() != n) {
+      abandoned = true;  // the comparison deleted the list or changed its rows
+      return false;
+    }
+    return direction * r < 0;
+  };
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::vector<int> merged(n);
+  d_->sorting = true;
+  for (int width = 1; width < n && !abandoned; width *= 2) {
+    for (int lo = 0; lo < n; lo += 2 * width) {
+      const int mid = std::min(lo + width, n);
+      const int hi = std::min(lo + 2 * width, n);
+      int i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) merged[k++] = before(order[j], order[i]) ? order[j++] : order[i++];
+      while (i < mid) merged[k++] = order[i++];
+      while (j < hi) merged[k++] = order[j++];
+    }
+    order.swap(merged);
+  }
+  if (!self) return;
+  d_->sorting = false;
+  if (abandoned) return;
+
+  bool moved = false;
+  for (int i = 0; i < n && !moved; ++i) moved = order[i] != i;
+  if (!moved) return;
+  if (d_->model) d_->model->BeginLayout();
+  std::vector<ListBoxRow> sorted;
+  sorted.reserve(n);
+  for (int i = 0; i < n; ++i) sorted.push_back(std::move(d_->rows[order[i]]));
+  d_->rows.swap(sorted);
+  if (d_->editor) {
+    for (int i = 0; i < n; ++i) {
+      if (order[i] == d_->editRow) {
+        d_->editRow = i;
+        break;
+      }
+    }
+  }
+  d_->lowestValid = false;
+  d_->anchor = -1;
+  if (d_->model) d_->model->EndLayout();
+  PlaceEditor();
+  emit ContentChanged();
+}
+
+void ListBox::MoveRows(const std::vector<int>& rows, int newPosition) {
+  std::vector<int> valid;
+  for (int r : rows)
+    if (d_->ValidRow(r)) valid.push_back(r);
+  std::sort(valid.begin(), valid.end());
+  valid.erase(std::unique(valid.begin(), valid.end()), valid.end());
+  if (valid.empty()) return;
+  if (d_->editor) EndEditing(true, true);
+  if (d_->model) d_->model->BeginLayout();
+  std::vector<ListBoxRow> moving;
+  moving.reserve(valid.size());
+  for (auto it = valid.rbegin(); it != valid.rend(); ++it) {
+    moving.push_back(std::move(d_->rows[*it]));
+    d_->rows.erase(d_->rows.begin() + *it);
+  }
+  std::reverse(moving.begin(), moving.end());
+  newPosition = std::clamp(newPosition, 0, d_->RowCount());
+  d_->rows.insert(d_->rows.begin() + newPosition, std::make_move_iterator(moving.begin()),
+                  std::make_move_iterator(moving.end()));
+  d_->lowestValid = false;
+  d_->anchor = newPosition;
+  if (d_->model) d_->model->EndLayout();
+  emit ContentChanged();
+}
+
+void ListBox::ClickHeading(int column) {
+  if (!d_->ValidColumn(column)) return;
+  QPointer<ListBox> self(this);
+  const bool stop = GuardedCallOr(false, [&] { return HeaderPressed ? HeaderPressed(column) : false; });
+  if (!self || stop || !d_->ValidColumn(column)) return;
+  if (d_->sortedColumn == column) {
+    ListBoxColumn& c = d_->columns[column];
+    c.sortDirection = c.sortDirection < 0 ? SortAscending : SortDescending;
+  } else {
+    d_->sortedColumn = column;
+  }
+  if (d_->view) d_->view->ApplySortIndicator();
+  const bool sorted = GuardedCallOr(false, [&] { return SortColumn ? SortColumn(column) : false; });
+  if (!self || sorted) return;
+  Sort();
+}
+
+// --- scrolling, hit tests, repaint -------------------------------------------------
+
+int ListBox::ScrollPosition() const {
+  if (d_->view) return d_->view->FirstVisibleRow();
+  return std::clamp(d_->scrollPosition, 0, std::max(0, d_->RowCount() - 1));
+}
+
+void ListBox::SetScrollPosition(int row) {
+  row = std::clamp(row, 0, std::max(0, d_->RowCount() - 1));
+  d_->scrollPosition = row;
+  if (d_->view) d_->view->ScrollToRow(row);
+}
+
+int ListBox::RowFromXY(int x, int y) const {
+  if (d_->view) {
+    QWidget* vp = d_->view->viewport();
+    const QPoint p = vp->mapFrom(this, QPoint(x, y));
+    if (!vp->rect().contains(p)) return -1;
+    const int row = d_->view->rowAt(p.y());
+    return d_->ValidRow(row) ? row : -1;
+  }
+  const int inside = y - 1 - HeaderHeight();
+  if (inside < 0 || x < 1 || x >= width() - 1) return -1;
+  const int row = ScrollPosition() + inside / std::max(1, DefaultRowHeight());
+  return d_->ValidRow(row) ? row : -1;
+}
+
+int ListBox::ColumnFromXY(int x, int y) const {
+  if (d_->view) {
+    QWidget* vp = d_->view->viewport();
+    const QPoint p = vp->mapFrom(this, QPoint(x, y));
+    if (!vp->rect().contains(p)) return -1;
+    return d_->view->columnAt(p.x());
+  }
+  if (y - 1 < HeaderHeight() || y >= height() - 1) return -1;
+  int left = 1;
+  const std::vector<int> widths = ColumnWidthsFor(InnerWidth());
+  for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+    if (x >= left && x < left + widths[c]) return c;
+    left += widths[c];
+  }
+  return -1;
+}
+
+QRect ListBox::CellBounds(int row, int column) const {
+  if (!d_->ValidCell(row, column)) return {};
+  if (d_->view) {
+    QWidget* vp = d_->view->viewport();
+    const QRect r = d_->view->CellRect(row, column);
+    if (r.isEmpty() || !r.intersects(vp->rect())) return {};
+    return QRect(vp->mapTo(this, r.topLeft()), r.size());
+  }
+  const int h = DefaultRowHeight();
+  const int top = 1 + HeaderHeight() + (row - ScrollPosition()) * h;
+  const std::vector<int> widths = ColumnWidthsFor(InnerWidth());
+  int left = 1;
+  for (int c = 0; c < column; ++c) left += widths[c];
+  if (row < ScrollPosition() || widths[column] == 0) return {};
+  return QRect(left, top, widths[column], h);
+}
+
+void ListBox::InvalidateCell(int row, int column) {
+  if (!d_->view) return;
+  if (row < 0 || column < 0 || !d_->ValidCell(row, column)) {
+    if (row >= 0 && d_->ValidRow(row) && d_->model) d_->model->RowChanged(row);
+    else d_->view->viewport()->update();
+    return;
+  }
+  d_->view->viewport()->update(d_->view->CellRect(row, column));
+}
+
+// --- painting -------------------------------------------------------------------
+
+void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
+  if (rect.isEmpty()) return;
+  QPointer<ListBox> self(this);
+  const int w = rect.width();
+  const int h = rect.height();
+  const QPalette& pal = palette();
+  g.save();
+  // The hooks draw in the cell's own coordinates.
+  g.setViewport(rect);
+  g.setWindow(0, 0, w, h);
+  g.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
+  const bool selected = Selected(row);
+  g.setFont(d_->ValidRow(row) ? CellFont(row, column) : ListFont());
+  g.setPen(pal.color(QPalette::Text));
+  const bool backgroundDone =
+      GuardedCallOr(false, [&] { return CellBackgroundPaint ? CellBackgroundPaint(g, row, column) : false; });
+  if (!self) return;
+  if (!backgroundDone && selected) g.fillRect(QRect(0, 0, w, h), pal.color(QPalette::Highlight));
+
+  if (d_->ValidCell(row, column)) {
+    const QPalette::ColorRole textRole =
+        selected && !backgroundDone ? QPalette::HighlightedText : QPalette::Text;
+    g.setPen(pal.color(textRole));
+    g.setFont(CellFont(row, column));
+    int indent = 0;
+    if (EffectiveCellType(row, column) == TypeCheckbox) {
+      QStyle* style = d_->view ? d_->view->style() : QApplication::style();
+      const int box = style->pixelMetric(QStyle::PM_IndicatorWidth);
+      QStyleOptionButton opt;
+      opt.rect = QRect(3, (h - box) / 2, box, box);
+      opt.state = QStyle::State_Enabled | (CellCheck(row, column) ? QStyle::State_On : QStyle::State_Off);
+      opt.palette = pal;
+      style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &g, d_->view);
+      indent = box + 3;
+    }
+    auto place = [&](const QFontMetrics& fm, const QString& text, QString* shown, int* x, int* y) {
+      const int room = std::max(0, w - indent - 2 * kTextPadding);
+      *shown = fm.elidedText(text, Qt::ElideRight, room);
+      const int tw = fm.horizontalAdvance(*shown);
+      switch (EffectiveAlignment(row, column)) {
+        case AlignRight: *x = w - kTextPadding - tw; break;
+        case AlignCenter: *x = indent + (w - indent - tw) / 2; break;
+        default: *x = indent + kTextPadding; break;
+      }
+      *y = (h - fm.height()) / 2 + fm.ascent();
+    };
+    QString shown;
+    int x = 0;
+    int y = 0;
+    place(QFontMetrics(g.font()), d_->rows[row].cells[column], &shown, &x, &y);
+    const bool textDone =
+        GuardedCallOr(false, [&] { return CellTextPaint ? CellTextPaint(g, row, column, x, y) : false; });
+    if (!self) return;
+    if (!textDone && d_->ValidCell(row, column)) {
+      // The handler may have changed the pen, the font or the text.
+      place(QFontMetrics(g.font()), d_->rows[row].cells[column], &shown, &x, &y);
+      g.drawText(x, y, shown);
+    }
+  }
+  g.restore();
+}
+
+// --- editing ---------------------------------------------------------------------
+
+bool ListBox::IsEditing() const { return d_->editor != nullptr; }
+QLineEdit* ListBox::CellEditor() const { return d_->editor.data(); }
+
+void ListBox::EditCell(int row, int column) {
+  if (!d_->ValidCell(row, column) || !isVisible()) return;
+  EnsureView();
+  QPointer<ListBox> self(this);
+  if (d_->editor) {
+    EndEditing(true, true);
+    if (!self || !d_->ValidCell(row, column)) return;
+  }
+  d_->view->EnsureRowVisible(row);
+  auto* editor = new QLineEdit(d_->view->viewport());
+  editor->setFrame(false);
+  editor->setFont(CellFont(row, column));
+  editor->setText(d_->rows[row].cells[column]);
+  editor->selectAll();
+  d_->editor = editor;
+  d_->editRow = row;
+  d_->editColumn = column;
+  d_->editOriginal = d_->rows[row].cells[column];
+  editor->installEventFilter(d_->view);
+  connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) { EditorTextEdited(text); });
+  PlaceEditor();
+  editor->show();
+  editor->setFocus(Qt::OtherFocusReason);
+  GuardedCall([&] {
+    if (CellGotFocus) CellGotFocus(row, column);
+  });
+}
+
+void ListBox::EditorTextEdited(const QString& text) {
+  const int row = d_->editRow;
+  const int column = d_->editColumn;
+  if (!d_->editor || !d_->ValidCell(row, column)) return;
+  d_->rows[row].cells[column] = text;
+  if (d_->model) d_->model->CellChanged(row, column);
+  emit ContentChanged();
+  GuardedCall([&] {
+    if (CellTextChange) CellTextChange(row, column);
+  });
+}
+
+void ListBox::EndEditing(bool commit, bool raiseEvents) {
+  if (!d_->editor || d_->endingEdit) return;
+  d_->endingEdit = true;
+  QLineEdit* editor = d_->editor.data();
+  d_->editor = nullptr;
+  const int row = d_->editRow;
+  const int column = d_->editColumn;
+  d_->editRow = d_->editColumn = -1;
+  editor->blockSignals(true);
+  if (d_->view) editor->removeEventFilter(d_->view);
+  if (editor->hasFocus() && d_->view) d_->view->setFocus(Qt::OtherFocusReason);
+  editor->hide();
+  editor->deleteLater();
+  if (!commit && d_->ValidCell(row, column) && d_->rows[row].cells[column] != d_->editOriginal) {
+    d_->rows[row].cells[column] = d_->editOriginal;
+    if (d_->model) d_->model->CellChanged(row, column);
+    emit ContentChanged();
+  }
+  d_->endingEdit = false;
+  if (!raiseEvents) return;
+  QPointer<ListBox> self(this);
+  if (commit) {
+    GuardedCall([&] {
+      if (CellAction) CellAction(row, column);
+    });
+    if (!self) return;
+  }
+  GuardedCall([&] {
+    if (CellLostFocus) CellLostFocus(row, column);
+  });
+}
+
+void ListBox::ShiftEditing(int fromRow, int delta) {
+  if (!d_->editor) return;
+  if (delta < 0 && d_->editRow == fromRow) {
+    EndEditing(false, false);  // its row is going away
+    return;
+  }
+  if (d_->editRow >= fromRow) d_->editRow += delta;
+}
+
+void ListBox::PlaceEditor() {
+  if (!d_->editor || !d_->view) return;
+  const QRect r = d_->view->CellRect(d_->editRow, d_->editColumn);
+  d_->editor->setGeometry(r);
+}
+
+// --- view ----------------------------------------------------------------------
+
+void ListBox::EnsureView() {
+  if (d_->view) return;
+  d_->model = new ListBoxModel(this);
+  d_->view = new ListBoxView(this, d_->model);
+  d_->view->setFont(ListFont());
+  auto* box = qobject_cast<QVBoxLayout*>(layout());
+  if (!box) {
+    box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+  }
+  box->addWidget(d_->view);
+  setFocusProxy(d_->view);
+  d_->view->ApplySettings();
+  if (d_->scrollPosition > 0) d_->view->ScrollToRow(d_->scrollPosition);
+  if (isVisible()) d_->view->show();
+}
+
+QTableView* ListBox::View() {
+  EnsureView();
+  return d_->view;
+}
+
+void ListBox::showEvent(QShowEvent* event) {
+  EnsureView();
+  QWidget::showEvent(event);
+}
+
+void ListBox::enterEvent(QEnterEvent*) {
+  if (MouseEnter) GuardedCall(MouseEnter);
+}
+
+void ListBox::leaveEvent(QEvent*) {
+  if (MouseExit) GuardedCall(MouseExit);
+}
+
+void ListBox::SetEnableDrag(bool enabled) { d_->enableDrag = enabled; }
+bool ListBox::EnableDrag() const { return d_->enableDrag; }
+void ListBox::SetEnableDragReorder(bool enabled) { d_->enableDragReorder = enabled; }
+bool ListBox::EnableDragReorder() const { return d_->enableDragReorder; }
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+// Private state of ListBox, shared by its store (ListBox.cpp) and its view
+// (ListBoxView.cpp). Not for use outside those two files.
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "platform/ListBox.h"
+
+class QLineEdit;
+
+namespace platform {
+
+class ListBoxModel;
+class ListBoxView;
+
+// What a cell holds besides its text. Most cells never need it, so a row
+// allocates these only when one of its cells gets a tag, a check, a type,
+// a style or an alignment.
+struct ListBoxCellExtra {
+  QVariant tag;
+  qint8 type = ListBox::TypeDefault;
+  qint8 alignment = ListBox::AlignDefault;
+  bool check = false;
+  bool bold = false;
+  bool italic = false;
+};
+
+struct ListBoxRow {
+  std::vector<QString> cells;
+  QVariant tag;
+  std::unique_ptr<std::vector<ListBoxCellExtra>> extras;
+  bool selected = false;
+
+  ListBoxCellExtra* Extra(int column) {
+    return extras && column < static_cast<int>(extras->size()) ? &(*extras)[column] : nullptr;
+  }
+  const ListBoxCellExtra* Extra(int column) const {
+    return extras && column < static_cast<int>(extras->size()) ? &(*extras)[column] : nullptr;
+  }
+  ListBoxCellExtra& MakeExtra(int column, int columnCount) {
+    if (!extras) extras = std::make_unique<std::vector<ListBoxCellExtra>>();
+    if (static_cast<int>(extras->size()) < columnCount) extras->resize(columnCount);
+    return (*extras)[column];
+  }
+};
+
+struct ListBoxColumn {
+  QString heading;
+  int type = ListBox::TypeDefault;
+  int alignment = ListBox::AlignDefault;
+  int sortDirection = ListBox::SortAscending;
+};
+
+struct ListBox::Impl {
+  std::vector<ListBoxRow> rows;
+  std::vector<ListBoxColumn> columns;
+  int lastIndex = -1;
+
+  // Selection. The lowest selected row is cached; structural changes drop
+  // the cache and the next ListIndex finds it again.
+  int selectionType = SelectionSingle;
+  int selCount = 0;
+  mutable int lowest = -1;
+  mutable bool lowestValid = true;
+  bool requiresSelection = false;
+  int anchor = -1;  // where a shift-click range starts
+
+  // Change delivery.
+  bool inChange = false;
+  bool changePending = false;
+
+  bool hasHeading = false;
+  bool columnsResizable = false;
+  QString widths;
+  int rowHeight = 0;  // 0: from the text size
+  int textSize = 0;
+  QString textFont;
+  bool scrollVertical = true;
+  bool scrollHorizontal = true;
+
+  int sortedColumn = -1;
+  bool sorting = false;
+  int scrollPosition = 0;  // kept while there is no view
+
+  bool enableDrag = false;
+  bool enableDragReorder = false;
+
+  bool opened = false;
+  bool closed = false;
+  bool contextual = false;
+
+  // The view, made when the list is first shown.
+  ListBoxModel* model = nullptr;
+  ListBoxView* view = nullptr;
+
+  // Cell editing.
+  QPointer<QLineEdit> editor;
+  int editRow = -1;
+  int editColumn = -1;
+  QString editOriginal;
+  bool endingEdit = false;
+
+  bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
+  bool ValidColumn(int column) const { return column >= 0 && column < static_cast<int>(columns.size()); }
+  bool ValidCell(int row, int column) const { return ValidRow(row) && ValidColumn(column); }
+  int RowCount() const { return static_cast<int>(rows.size()); }
+  int ColumnCount() const { return static_cast<int>(columns.size()); }
+};
+
+}  // namespace platform

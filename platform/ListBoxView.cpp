@@ -1,0 +1,534 @@
+#include "platform/ListBoxView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "platform/EventGuard.h"
+#include "platform/ListBox.h"
+#include "platform/ListBoxImpl.h"
+
+namespace platform {
+
+// --- model ------------------------------------------------------------------------
+
+ListBoxModel::ListBoxModel(ListBox* list) : QAbstractTableModel(list), list_(list) {}
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_->RowCount();
+}
+
+int ListBoxModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_->ColumnCount();
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return list_->Cell(index.row(), index.column());
+  return {};
+}
+
+QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::DisplayRole) return list_->Heading(section);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+  return {};
+}
+
+Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+void ListBoxModel::CellChanged(int row, int column) {
+  const QModelIndex i = index(row, column);
+  if (i.isValid()) emit dataChanged(i, i);
+}
+
+void ListBoxModel::RowChanged(int row) {
+  const int columns = list_->ColumnCount();
+  if (row < 0 || row >= list_->RowCount() || columns == 0) return;
+  emit dataChanged(index(row, 0), index(row, columns - 1));
+}
+
+void ListBoxModel::HeadingsChanged() {
+  const int columns = list_->ColumnCount();
+  if (columns > 0) emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+}
+
+// --- delegate -----------------------------------------------------------------------
+
+void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (!index.isValid()) return;
+  list_->PaintCell(*painter, option.rect, index.row(), index.column());
+}
+
+// --- view ---------------------------------------------------------------------------
+
+ListBoxView::ListBoxView(ListBox* list, ListBoxModel* model) : QTableView(list), list_(list) {
+  setModel(model);
+  setItemDelegate(new ListBoxDelegate(list, this));
+  // The list keeps the selection and paints it; the view's own selection
+  // and editing stay off so that every change goes through the list.
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragDropMode(QAbstractItemView::NoDragDrop);
+  setAutoScroll(false);
+  setShowGrid(false);
+  setWordWrap(false);
+  setTabKeyNavigation(false);
+  setCornerButtonEnabled(false);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setFocusPolicy(Qt::StrongFocus);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  QHeaderView* header = horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(1);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->viewport()->installEventFilter(this);
+  connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+    if (list_) list_->ClickHeading(column);
+  });
+}
+
+void ListBoxView::ApplySettings() {
+  if (!list_) return;
+  ListBox::Impl* d = list_->d_;
+  verticalHeader()->setDefaultSectionSize(list_->DefaultRowHeight());
+  QHeaderView* header = horizontalHeader();
+  header->setVisible(d->hasHeading);
+  if (d->hasHeading) header->setFixedHeight(list_->HeaderHeight());
+  header->setSectionResizeMode(d->columnsResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+  setVerticalScrollBarPolicy(d->scrollVertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(d->scrollHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  ApplyWidths();
+  ApplySortIndicator();
+}
+
+void ListBoxView::ApplyWidths() {
+  if (!list_) return;
+  const int available = viewport()->width();
+  lastViewportWidth_ = available;
+  const std::vector<int> widths = list_->ColumnWidthsFor(available);
+  for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+    if (widths[c] <= 0) {
+      setColumnHidden(c, true);
+    } else {
+      setColumnHidden(c, false);
+      setColumnWidth(c, widths[c]);
+    }
+  }
+  list_->PlaceEditor();
+}
+
+void ListBoxView::ApplySortIndicator() {
+  if (!list_) return;
+  const int column = list_->SortedColumn();
+  QHeaderView* header = horizontalHeader();
+  header->setSortIndicatorShown(column >= 0);
+  if (column >= 0) {
+    header->setSortIndicator(column, list_->ColumnSortDirection(column) < 0 ? Qt::DescendingOrder
+                                                                           : Qt::AscendingOrder);
+  }
+}
+
+QRect ListBoxView::CellRect(int row, int column) const {
+  const QModelIndex i = model()->index(row, column);
+  return i.isValid() ? visualRect(i) : QRect();
+}
+
+int ListBoxView::FirstVisibleRow() const {
+  const int count = model()->rowCount();
+  if (count == 0) return 0;
+  if (pendingScroll_ >= 0) return std::min(pendingScroll_, count - 1);
+  const int row = rowAt(0);
+  return row >= 0 ? row : std::clamp(verticalScrollBar()->value(), 0, count - 1);
+}
+
+void ListBoxView::ScrollToRow(int row) {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(row);
+  // Before the view has been laid out the bar cannot reach the row yet.
+  pendingScroll_ = (bar->value() != row && !isVisible()) ? row : -1;
+}
+
+void ListBoxView::EnsureRowVisible(int row) {
+  const int first = FirstVisibleRow();
+  const int visible = std::max(1, viewport()->height() / std::max(1, list_ ? list_->DefaultRowHeight() : 1));
+  if (row < first) ScrollToRow(row);
+  else if (row >= first + visible) ScrollToRow(row - visible + 1);
+}
+
+void ListBoxView::updateGeometries() {
+  QTableView::updateGeometries();
+  if (pendingScroll_ >= 0 && isVisible()) {
+    const int row = pendingScroll_;
+    pendingScroll_ = -1;
+    verticalScrollBar()->setValue(row);
+  }
+}
+
+bool ListBoxView::viewportEvent(QEvent* event) {
+  const bool result = QTableView::viewportEvent(event);
+  if (event->type() == QEvent::Resize && viewport()->width() != lastViewportWidth_) ApplyWidths();
+  return result;
+}
+
+// --- painting -----------------------------------------------------------------------
+
+void ListBoxView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (!list_) return;
+  QPointer<ListBox> list = list_;
+  // The rows below the last one get their backgrounds too, so that a
+  // list's stripes or fill reach its bottom.
+  const int count = model()->rowCount();
+  const int h = std::max(1, list->DefaultRowHeight());
+  int y = count > 0 ? rowViewportPosition(count - 1) + rowHeight(count - 1) : 0;
+  const int bottom = viewport()->height();
+  const int right = viewport()->width();
+  QPainter g(viewport());
+  for (int row = count; y < bottom; y += h, ++row) {
+    if (y + h <= 0) continue;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+      if (isColumnHidden(c)) continue;
+      const int x = columnViewportPosition(c);
+      const int w = columnWidth(c);
+      if (w <= 0 || x + w <= 0 || x >= right) continue;
+      list->PaintCell(g, QRect(x, y, w, h), row, c);
+      if (!list) return;
+    }
+  }
+  if (dragging_ && dropGap_ >= 0) {
+    const int rows = model()->rowCount();
+    int gy = 0;
+    if (rows > 0) {
+      gy = dropGap_ < rows ? rowViewportPosition(dropGap_)
+                           : rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    }
+    g.fillRect(QRect(0, std::max(0, gy - 1), right, 2), palette().color(QPalette::Highlight));
+  }
+}
+
+// --- mouse ----------------------------------------------------------------------------
+
+bool ListBoxView::Press(QMouseEvent* event) {
+  QPointer<ListBox> list = list_;
+  if (!list) return false;
+  if (list->IsEditing()) {
+    list->EndEditing(true, true);
+    if (!list) return false;
+  }
+  if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
+  ListBox::Impl* d = list->d_;
+  const QPoint vp = event->position().toPoint();
+  const QPoint lp = viewport()->mapTo(list.data(), vp);
+  pressActive_ = true;
+  pressRow_ = -1;
+  collapseOnRelease_ = false;
+  dragging_ = false;
+  event->accept();
+
+  d->contextual = event->button() == Qt::RightButton;
+  const bool claimed = GuardedCallOr(false, [&] { return list->MouseDown ? list->MouseDown(lp.x(), lp.y()) : false; });
+  if (!list) return false;
+  d->contextual = false;
+  if (claimed || event->button() != Qt::LeftButton) return false;
+
+  const int row = rowAt(vp.y());
+  const int column = columnAt(vp.x());
+  if (row >= 0 && column >= 0) {
+    const QRect cell = CellRect(row, column);
+    const bool stop = GuardedCallOr(false, [&] {
+      return list->CellClick ? list->CellClick(row, column, vp.x() - cell.x(), vp.y() - cell.y()) : false;
+    });
+    if (!list || stop) return false;
+  }
+  const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  if (row < 0 || row >= list->RowCount()) {
+    // A plain click below the last row clears the selection.
+    if (!mods && !d->requiresSelection) list->ReplaceSelection({});
+    return list != nullptr;
+  }
+  if (column >= 0 && list->EffectiveCellType(row, column) == ListBox::TypeCheckbox) {
+    const QRect cell = CellRect(row, column);
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    if (vp.x() - cell.x() < box + 6) {
+      list->SetCellCheck(row, column, !list->CellCheck(row, column));
+      GuardedCall([&] {
+        if (list->CellAction) list->CellAction(row, column);
+      });
+      return false;
+    }
+  }
+  UserSelect(row, mods);
+  if (!list) return false;
+  if (!mods && column >= 0 && list->d_->ValidCell(row, column) &&
+      list->EffectiveCellType(row, column) == ListBox::TypeEditable) {
+    list->EditCell(row, column);
+    return false;
+  }
+  pressRow_ = row;
+  pressPos_ = vp;
+  return true;
+}
+
+void ListBoxView::UserSelect(int row, Qt::KeyboardModifiers modifiers) {
+  ListBox::Impl* d = list_->d_;
+  const bool multiple = d->selectionType == ListBox::SelectionMultiple;
+  if (multiple && (modifiers & Qt::ControlModifier)) {
+    const bool on = !list_->Selected(row);
+    d->anchor = row;
+    if (!on && d->requiresSelection && d->selCount == 1) return;
+    list_->SetSelected(row, on);
+    return;
+  }
+  if (multiple && (modifiers & Qt::ShiftModifier) && d->ValidRow(d->anchor)) {
+    std::vector<int> range;
+    for (int r = std::min(d->anchor, row); r <= std::max(d->anchor, row); ++r) range.push_back(r);
+    list_->ReplaceSelection(range);
+    return;
+  }
+  d->anchor = row;
+  if (multiple && d->selCount > 1 && list_->Selected(row)) {
+    // Keep the rows selected in case they are about to be dragged; a click
+    // that ends without a drag narrows the selection at the release.
+    collapseOnRelease_ = true;
+    return;
+  }
+  list_->ReplaceSelection({row});
+}
+
+void ListBoxView::mousePressEvent(QMouseEvent* event) { Press(event); }
+
+void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!Press(event)) return;
+  QPointer<ListBox> list = list_;
+  if (list && list->DoubleClick) GuardedCall(list->DoubleClick);
+}
+
+int ListBoxView::DropGap(int y) const {
+  const int rows = model()->rowCount();
+  if (rows == 0) return 0;
+  if (y < 0) return FirstVisibleRow();
+  const int row = rowAt(y);
+  if (row < 0) return rows;
+  const QRect r = CellRect(row, 0);
+  const int top = rowViewportPosition(row);
+  const int middle = top + (r.isValid() ? r.height() : rowHeight(row)) / 2;
+  return y < middle ? row : row + 1;
+}
+
+void ListBoxView::mouseMoveEvent(QMouseEvent* event) {
+  if (!list_ || !pressActive_ || pressRow_ < 0 || !(event->buttons() & Qt::LeftButton)) return;
+  ListBox::Impl* d = list_->d_;
+  const QPoint vp = event->position().toPoint();
+  if (!dragging_) {
+    if ((vp - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!d->enableDrag && !d->enableDragReorder) return;
+    collapseOnRelease_ = false;
+    QPointer<ListBox> list = list_;
+    if (d->enableDrag) {
+      const int row = pressRow_;
+      GuardedCall([&] {
+        if (list->DragRow) list->DragRow(row);
+      });
+      if (!list) return;
+    }
+    if (!list->d_->enableDragReorder || list->SelCount() == 0) {
+      pressRow_ = -1;
+      return;
+    }
+    dragging_ = true;
+  }
+  dropGap_ = DropGap(vp.y());
+  viewport()->update();
+}
+
+void ListBoxView::FinishDrag(int y) {
+  const int gap = DropGap(y);
+  dragging_ = false;
+  dropGap_ = -1;
+  viewport()->update();
+  QPointer<ListBox> list = list_;
+  std::vector<int> rows = list->SelectedRows();
+  if (rows.empty()) return;
+  int before = 0;
+  for (int r : rows)
+    if (r < gap) ++before;
+  const int newPosition = gap - before;
+  const bool together = rows.back() - rows.front() + 1 == static_cast<int>(rows.size());
+  if (together && rows.front() == newPosition) return;  // dropped where they are
+  const bool handled = GuardedCallOr(false, [&] {
+    return list->DragReorderRows ? list->DragReorderRows(newPosition, -1) : false;
+  });
+  if (!list || handled) return;
+  list->MoveRows(list->SelectedRows(), newPosition);
+}
+
+void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!list_) return;
+  QPointer<ListBox> list = list_;
+  const bool wasActive = pressActive_;
+  pressActive_ = false;
+  const QPoint vp = event->position().toPoint();
+  if (dragging_) {
+    FinishDrag(vp.y());
+  } else if (collapseOnRelease_ && list->d_->ValidRow(pressRow_)) {
+    list->ReplaceSelection({pressRow_});
+  }
+  collapseOnRelease_ = false;
+  pressRow_ = -1;
+  if (!list || !wasActive) return;
+  const QPoint lp = viewport()->mapTo(list.data(), vp);
+  GuardedCall([&] {
+    if (list->MouseUp) list->MouseUp(lp.x(), lp.y());
+  });
+}
+
+// --- keys and focus --------------------------------------------------------------------
+
+void ListBoxView::MoveSelectionBy(int delta) {
+  const int count = list_->RowCount();
+  if (count == 0) return;
+  const int current = list_->ListIndex();
+  const int target = current < 0 ? (delta > 0 ? 0 : count - 1) : std::clamp(current + delta, 0, count - 1);
+  list_->SetListIndex(target);
+}
+
+void ListBoxView::keyPressEvent(QKeyEvent* event) {
+  QPointer<ListBox> list = list_;
+  if (!list || list->IsEditing()) {
+    event->ignore();
+    return;
+  }
+  const bool handled = GuardedCallOr(false, [&] { return list->KeyDown ? list->KeyDown(*event) : false; });
+  if (!list) return;
+  if (handled) {
+    event->accept();
+    return;
+  }
+  QScrollBar* bar = verticalScrollBar();
+  switch (event->key()) {
+    case Qt::Key_Up: MoveSelectionBy(-1); break;
+    case Qt::Key_Down: MoveSelectionBy(1); break;
+    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home: bar->setValue(bar->minimum()); break;
+    case Qt::Key_End: bar->setValue(bar->maximum()); break;
+    default:
+      event->ignore();  // on to the window
+      return;
+  }
+  event->accept();
+}
+
+bool ListBoxView::EditorKey(QKeyEvent* event) {
+  QPointer<ListBox> list = list_;
+  const bool handled = GuardedCallOr(false, [&] { return list->KeyDown ? list->KeyDown(*event) : false; });
+  if (!list || !list->IsEditing()) return true;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      list->EndEditing(true, true);
+      return true;
+    case Qt::Key_Escape:
+      list->EndEditing(false, true);
+      return true;
+    default:
+      break;
+  }
+  if (!handled) return false;
+  // The handler took the key: the editor still types it, but it goes no
+  // further than the editor.
+  QObject* editor = list->CellEditor();
+  editor->event(event);
+  event->accept();
+  return true;
+}
+
+void ListBoxView::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  QPointer<ListBox> list = list_;
+  if (!list || hasFocus_) return;
+  hasFocus_ = true;
+  if (list->GotFocus) GuardedCall(list->GotFocus);
+}
+
+void ListBoxView::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  QPointer<ListBox> list = list_;
+  if (!list) return;
+  QWidget* now = QApplication::focusWidget();
+  if (now && now == list->CellEditor()) return;  // still inside the list
+  if (!hasFocus_) return;
+  hasFocus_ = false;
+  if (list->LostFocus) GuardedCall(list->LostFocus);
+}
+
+bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
+  QPointer<ListBox> list = list_;
+  if (!list) return false;
+  if (watched == horizontalHeader()->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint lp = horizontalHeader()->viewport()->mapTo(list.data(), me->position().toPoint());
+        if (list->IsEditing()) {
+          list->EndEditing(true, true);
+          if (!list) return true;
+        }
+        headerPress_ = true;
+        list->d_->contextual = me->button() == Qt::RightButton;
+        const bool claimed =
+            GuardedCallOr(false, [&] { return list->MouseDown ? list->MouseDown(lp.x(), lp.y()) : false; });
+        if (!list) return true;
+        list->d_->contextual = false;
+        // A claimed press, or any but the left button, never reaches the heading.
+        return claimed || me->button() != Qt::LeftButton;
+      }
+      case QEvent::MouseButtonRelease: {
+        if (!headerPress_) return false;
+        headerPress_ = false;
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint lp = horizontalHeader()->viewport()->mapTo(list.data(), me->position().toPoint());
+        GuardedCall([&] {
+          if (list->MouseUp) list->MouseUp(lp.x(), lp.y());
+        });
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+  if (watched == list->CellEditor()) {
+    if (event->type() == QEvent::KeyPress) return EditorKey(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusOut) {
+      auto* fe = static_cast<QFocusEvent*>(event);
+      if (fe->reason() == Qt::PopupFocusReason) return false;
+      list->EndEditing(true, true);
+      if (!list) return false;
+      QWidget* now = QApplication::focusWidget();
+      if (hasFocus_ && now != this) {
+        hasFocus_ = false;
+        if (list->LostFocus) GuardedCall(list->LostFocus);
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace platform

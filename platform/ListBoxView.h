@@ -1,0 +1,104 @@
+#pragma once
+// The on-screen side of ListBox: a table model that reads the list's cells and
+// a table view that hands every press, key and paint to the list, so that a
+// user's click goes through the same selection code as a change by code.
+// Not for use outside the list.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace platform {
+
+class ListBox;
+
+class ListBoxModel : public QAbstractTableModel {
+ public:
+  explicit ListBoxModel(ListBox* list);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The list tells the view about its changes through these.
+  void BeginInsert(int row) { beginInsertRows(QModelIndex(), row, row); }
+  void EndInsert() { endInsertRows(); }
+  void BeginRemove(int row) { beginRemoveRows(QModelIndex(), row, row); }
+  void EndRemove() { endRemoveRows(); }
+  void BeginReset() { beginResetModel(); }
+  void EndReset() { endResetModel(); }
+  void BeginLayout() { emit layoutAboutToBeChanged(); }
+  void EndLayout() { emit layoutChanged(); }
+  void CellChanged(int row, int column);
+  void RowChanged(int row);
+  void HeadingsChanged();
+
+ private:
+  ListBox* list_;
+};
+
+class ListBoxDelegate : public QStyledItemDelegate {
+ public:
+  explicit ListBoxDelegate(ListBox* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  ListBox* list_;
+};
+
+class ListBoxView : public QTableView {
+ public:
+  ListBoxView(ListBox* list, ListBoxModel* model);
+
+  // Column widths from the width text, row height, heading and scroll bars.
+  void ApplySettings();
+  void ApplyWidths();
+  void ApplySortIndicator();
+  // A cell's rectangle in viewport coordinates.
+  QRect CellRect(int row, int column) const;
+  bool Dragging() const { return dragging_; }
+  int FirstVisibleRow() const;
+  // Scrolls so that `row` is the first visible row (as far as the rows allow).
+  void ScrollToRow(int row);
+  // Scrolls as little as needed to show `row`.
+  void EnsureRowVisible(int row);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void updateGeometries() override;
+
+ private:
+  // True when the press went on to the list's own handling (not claimed by
+  // MouseDown or CellClick, not a checkbox or editor, the list still there).
+  bool Press(QMouseEvent* event);
+  void UserSelect(int row, Qt::KeyboardModifiers modifiers);
+  int DropGap(int y) const;
+  void FinishDrag(int y);
+  void MoveSelectionBy(int delta);
+  bool EditorKey(QKeyEvent* event);
+
+  QPointer<ListBox> list_;
+  int pressRow_ = -1;
+  QPoint pressPos_;
+  bool pressActive_ = false;      // a press in the list whose release is pending
+  bool collapseOnRelease_ = false;  // a press on a row of a multiple selection
+  bool dragging_ = false;
+  int dropGap_ = -1;
+  int lastViewportWidth_ = -1;
+  int pendingScroll_ = -1;  // a scroll asked for before the view had its size
+  bool headerPress_ = false;
+  bool hasFocus_ = false;
+};
+
+}  // namespace platform

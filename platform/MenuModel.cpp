@@ -1,0 +1,205 @@
+#include "platform/MenuModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "platform/EventGuard.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+MenuItem::MenuItem(QString name, QString caption, QKeySequence shortcut)
+    : Name(std::move(name)), Caption(std::move(caption)), Shortcut(std::move(shortcut)) {}
+
+MenuItem* MenuItem::Item(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return children_[static_cast<size_t>(index)].get();
+}
+
+int MenuItem::IndexOf(const MenuItem* child) const {
+  for (int i = 0; i < Count(); ++i)
+    if (children_[static_cast<size_t>(i)].get() == child) return i;
+  return -1;
+}
+
+MenuItem* MenuItem::Append(std::unique_ptr<MenuItem> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+MenuItem* MenuItem::Append(const QString& name, const QString& caption, QKeySequence shortcut) {
+  return Append(std::make_unique<MenuItem>(name, caption, shortcut));
+}
+
+MenuItem* MenuItem::AppendSeparator() {
+  auto sep = std::make_unique<MenuItem>(QString(), QStringLiteral("-"));
+  sep->IsSeparator = true;
+  return Append(std::move(sep));
+}
+
+void MenuItem::Insert(int index, std::unique_ptr<MenuItem> child) {
+  child->parent_ = this;
+  index = std::clamp(index, 0, Count());
+  children_.insert(children_.begin() + index, std::move(child));
+}
+
+void MenuItem::Remove(int index) {
+  if (index < 0 || index >= Count()) return;
+  children_.erase(children_.begin() + index);
+}
+
+void MenuItem::RemoveAll() { children_.clear(); }
+
+MenuItem* MenuItem::Find(const QString& name) {
+  if (!name.isEmpty() && Name.compare(name, Qt::CaseInsensitive) == 0) return this;
+  for (auto& c : children_)
+    if (MenuItem* found = c->Find(name)) return found;
+  return nullptr;
+}
+
+MenuModel::MenuModel() : root_(QString(), QString()) {}
+
+void MenuModel::SetEnabled(const QString& name, bool enabled) {
+  if (MenuItem* item = Find(name)) item->Enabled = enabled;
+}
+
+void MenuModel::SetChecked(const QString& name, bool checked) {
+  if (MenuItem* item = Find(name)) item->Checked = checked;
+}
+
+void MenuModel::Changed() { emit ModelChanged(); }
+
+void MenuModel::UpdateMenus() {
+  if (EnableMenuItems) GuardedCall(EnableMenuItems);
+  emit ModelChanged();
+}
+
+void MenuModel::SetApplicationHandler(const QString& name, std::function<bool(int)> handler) {
+  for (auto& h : appHandlers_) {
+    if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
+      h.second = std::move(handler);
+      return;
+    }
+  }
+  appHandlers_.emplace_back(name, std::move(handler));
+}
+
+bool MenuModel::Dispatch(const QString& name, int index) {
+  if (auto* front = qobject_cast<Window*>(QApplication::activeWindow())) {
+    if (front->HandleMenuCommand(name, index)) return true;
+  }
+  for (auto& h : appHandlers_) {
+    if (h.first.compare(name, Qt::CaseInsensitive) == 0 && h.second)
+      return GuardedCallOr(false, [&] { return h.second(index); });
+  }
+  return false;
+}
+
+namespace {
+
+void FillMenu(MenuModel& model, QMenu* menu, MenuItem& item);
+
+QAction* MakeAction(MenuModel& model, QWidget* owner, MenuItem& item) {
+  if (item.IsSeparator) {
+    auto* sep = new QAction(owner);
+    sep->setSeparator(true);
+    return sep;
+  }
+  auto* action = new QAction(item.Caption, owner);
+  action->setShortcut(item.Shortcut);
+  action->setEnabled(item.Enabled);
+  action->setCheckable(item.Checkable || item.Checked);
+  action->setChecked(item.Checked);
+  action->setVisible(item.Visible);
+  if (item.Count() > 0) {
+    auto* sub = new QMenu(item.Caption, owner);
+    FillMenu(model, sub, item);
+    action->setMenu(sub);
+  } else {
+    const QString name = item.Name;
+    MenuItem* parent = item.Parent();
+    const int index = parent ? parent->IndexOf(&item) : -1;
+    QObject::connect(action, &QAction::triggered, &model, [&model, name, index] { model.Dispatch(name, index); });
+  }
+  return action;
+}
+
+void FillMenu(MenuModel& model, QMenu* menu, MenuItem& item) {
+  for (int i = 0; i < item.Count(); ++i) menu->addAction(MakeAction(model, menu, *item.Item(i)));
+  // The states are brought up to date before a menu opens.
+  QObject::connect(menu, &QMenu::aboutToShow, &model, [&model] { model.UpdateMenus(); });
+}
+
+void Rebuild(MenuModel& model, QMenuBar* bar) {
+  bar->clear();
+  MenuItem& root = model.Root();
+  for (int i = 0; i < root.Count(); ++i) {
+    MenuItem& top = *root.Item(i);
+    if (!top.Visible) continue;
+    QMenu* menu = bar->addMenu(top.Caption);
+    menu->setEnabled(top.Enabled);
+    FillMenu(model, menu, top);
+  }
+}
+
+// Brings existing actions in step with the model; false when the structure
+// no longer matches and the menu must be built again.
+bool SyncActions(const QList<QAction*>& actions, MenuItem& item) {
+  if (actions.size() != item.Count()) return false;
+  for (int i = 0; i < item.Count(); ++i) {
+    MenuItem& child = *item.Item(i);
+    QAction* action = actions[i];
+    if (child.IsSeparator != action->isSeparator()) return false;
+    if (child.IsSeparator) continue;
+    if ((child.Count() > 0) != (action->menu() != nullptr)) return false;
+    action->setText(child.Caption);
+    action->setShortcut(child.Shortcut);
+    action->setEnabled(child.Enabled);
+    action->setCheckable(child.Checkable || child.Checked);
+    action->setChecked(child.Checked);
+    action->setVisible(child.Visible);
+    if (action->menu() && !SyncActions(action->menu()->actions(), child)) return false;
+  }
+  return true;
+}
+
+bool SyncBar(MenuModel& model, QMenuBar* bar) {
+  MenuItem& root = model.Root();
+  QList<QAction*> tops = bar->actions();
+  int visible = 0;
+  for (int i = 0; i < root.Count(); ++i)
+    if (root.Item(i)->Visible) ++visible;
+  if (tops.size() != visible) return false;
+  int t = 0;
+  for (int i = 0; i < root.Count(); ++i) {
+    MenuItem& top = *root.Item(i);
+    if (!top.Visible) continue;
+    QAction* action = tops[t++];
+    if (!action->menu()) return false;
+    action->setText(top.Caption);
+    action->menu()->setEnabled(top.Enabled);
+    if (!SyncActions(action->menu()->actions(), top)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void MenuModel::AttachMenuBar(QMenuBar* bar) {
+  Rebuild(*this, bar);
+  QPointer<QMenuBar> guard(bar);
+  connect(this, &MenuModel::ModelChanged, bar, [this, guard] {
+    if (!guard) return;
+    if (SyncBar(*this, guard)) return;
+    // A structure change (the recent list, say) while a menu is open waits
+    // for the next update rather than closing the menu under the pointer.
+    if (guard->activeAction()) return;
+    Rebuild(*this, guard);
+  });
+}
+
+}  // namespace platform

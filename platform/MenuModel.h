@@ -1,0 +1,86 @@
+#pragma once
+// One shared model of the program's menus: named items with caption ("&"
+// marks the access key), shortcut, enabled and checked flags, and children.
+// Every window's menu bar is a view of it. A command goes to the window in
+// front first, then to the application.
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenuBar;
+class QMenu;
+
+namespace platform {
+
+class MenuItem {
+ public:
+  MenuItem(QString name, QString caption, QKeySequence shortcut = {});
+
+  QString Name;
+  QString Caption;
+  QKeySequence Shortcut;
+  bool Enabled = true;
+  bool Checked = false;
+  bool Checkable = false;
+  bool Visible = true;
+  bool IsSeparator = false;
+
+  MenuItem* Parent() const { return parent_; }
+  int Count() const { return static_cast<int>(children_.size()); }
+  MenuItem* Item(int index) const;
+  int IndexOf(const MenuItem* child) const;
+
+  MenuItem* Append(std::unique_ptr<MenuItem> child);
+  MenuItem* Append(const QString& name, const QString& caption, QKeySequence shortcut = {});
+  MenuItem* AppendSeparator();
+  void Insert(int index, std::unique_ptr<MenuItem> child);
+  void Remove(int index);
+  void RemoveAll();
+
+  // The item of that name here or below (names compared without case).
+  MenuItem* Find(const QString& name);
+
+ private:
+  MenuItem* parent_ = nullptr;
+  std::vector<std::unique_ptr<MenuItem>> children_;
+};
+
+class MenuModel : public QObject {
+  Q_OBJECT
+ public:
+  MenuModel();
+
+  MenuItem& Root() { return root_; }
+  MenuItem* Find(const QString& name) { return root_.Find(name); }
+
+  void SetEnabled(const QString& name, bool enabled);
+  void SetChecked(const QString& name, bool checked);
+
+  // Asks every view to show the model's current state (call after edits).
+  void Changed();
+
+  // Runs the enabling pass: the hook the application installs (it lets the
+  // front window copy the menu states into the items), then refreshes views.
+  void UpdateMenus();
+  std::function<void()> EnableMenuItems;
+
+  // Handlers of the application object, used when the front window has none.
+  void SetApplicationHandler(const QString& name, std::function<bool(int index)> handler);
+  // Routes a command: the front window's handler, then the application's.
+  bool Dispatch(const QString& name, int index = -1);
+
+  // Builds the QMenuBar contents of a window from the model and keeps it in step.
+  void AttachMenuBar(QMenuBar* bar);
+
+ signals:
+  void ModelChanged();
+
+ private:
+  MenuItem root_;
+  std::vector<std::pair<QString, std::function<bool(int)>>> appHandlers_;
+};
+
+}  // namespace platform

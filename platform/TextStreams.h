@@ -1,0 +1,73 @@
+#pragma once
+// Text files. Reading accepts CR, LF and CRLF line ends and falls back to
+// Mac Roman when the bytes are not valid UTF-8. Writing produces UTF-8 with
+// the line end the caller sets, through a temporary file beside the target
+// that replaces it only when every write succeeded.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/FolderItem.h"
+
+class QSaveFile;
+
+namespace platform {
+
+class TextInputStream {
+ public:
+  // Reads the whole file; nullptr when it cannot be opened.
+  static std::unique_ptr<TextInputStream> Open(const FolderItem& file);
+  // A stream over text already in memory (decoded like a file's bytes).
+  static std::unique_ptr<TextInputStream> FromBytes(const QByteArray& bytes);
+
+  // The next line without its line end; "" at the end.
+  QString ReadLine();
+  // Everything not read yet.
+  QString ReadAll();
+  bool EndOfFile() const;
+
+ private:
+  QString text_;
+  qsizetype pos_ = 0;
+};
+
+// Decodes file bytes: UTF-8 (a leading byte-order mark dropped), or Mac Roman
+// when they are not valid UTF-8.
+QString DecodeText(const QByteArray& bytes);
+
+// Splits text into lines at CR, LF or CRLF. A final line end does not start
+// another line.
+QStringList SplitLines(const QString& text);
+
+class TextOutputStream {
+ public:
+  ~TextOutputStream();  // an unclosed stream is discarded: the old file stays
+  // Starts writing the file (created when missing); nullptr when the folder
+  // cannot be written.
+  static std::unique_ptr<TextOutputStream> Create(const FolderItem& file);
+
+  // Line end written by WriteLine; "\n" unless set.
+  void SetDelimiter(const QString& delimiter) { delimiter_ = delimiter; }
+  QString Delimiter() const { return delimiter_; }
+
+  void Write(const QString& text);
+  void WriteLine(const QString& text);
+  // Finishes the file: the new content replaces the old only when every
+  // write succeeded. Returns false (and leaves the old file as it was) otherwise.
+  bool Close();
+  bool Failed() const { return failed_; }
+
+ private:
+  TextOutputStream() = default;
+  std::unique_ptr<QSaveFile> file_;
+  QString delimiter_ = QStringLiteral("\n");
+  bool failed_ = false;
+  bool closed_ = false;
+};
+
+// Writes bytes to a file safely (temporary file, then rename). False on failure,
+// the old file untouched.
+bool SaveBytes(const FolderItem& file, const QByteArray& bytes);
+
+}  // namespace platform

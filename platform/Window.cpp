@@ -1,0 +1,187 @@
+#include "platform/Window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+#include "platform/EventGuard.h"
+#include "platform/MenuModel.h"
+
+namespace platform {
+
+namespace {
+bool g_appQuitting = false;
+}
+
+void Window::SetAppQuitting(bool quitting) { g_appQuitting = quitting; }
+bool Window::AppQuitting() { return g_appQuitting; }
+
+Window::Window(QWidget* parent) : QMainWindow(parent), content_(new QWidget(this)) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setCentralWidget(content_);
+  WatchContainer(content_);
+}
+
+Window::~Window() = default;
+
+int Window::Width() const { return content_->width(); }
+int Window::Height() const { return content_->height(); }
+
+namespace {
+int MenuBarHeight(const QMainWindow* w) {
+  QMenuBar* bar = w->menuWidget() ? qobject_cast<QMenuBar*>(w->menuWidget()) : nullptr;
+  return bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+}
+}  // namespace
+
+void Window::SetContentSize(int width, int height) {
+  resize(width, height + MenuBarHeight(this));
+  // A hidden window lays out only when shown; give the content its size now
+  // so that code placing controls before the first show sees the real size.
+  if (!isVisible()) content_->resize(width, height);
+  SyncContainer(content_);
+}
+
+void Window::SetMinimumContentSize(int width, int height) {
+  setMinimumSize(width, height + MenuBarHeight(this));
+}
+
+void Window::SetMaximumContentSize(int width, int height) {
+  setMaximumSize(width, height + MenuBarHeight(this));
+}
+
+void Window::WatchContainer(QWidget* container) {
+  if (containerSizes_.contains(container)) return;
+  containerSizes_.insert(container, container->size());
+  container->installEventFilter(this);
+}
+
+void Window::PlaceControl(QWidget* control, const QString& name, const QRect& bounds, Anchors anchors,
+                          QWidget* container) {
+  QWidget* parent = container ? container : content_;
+  if (control->parentWidget() != parent) control->setParent(parent);
+  // Bounds are given in window coordinates; a nested control is placed
+  // relative to its container.
+  QRect local = bounds;
+  if (parent != content_) local.translate(-parent->mapTo(content_, QPoint(0, 0)));
+  WatchContainer(parent);
+  // Controls placed so far follow a size change that a hidden window has not
+  // delivered yet; the new one is placed against the current size.
+  SyncContainer(parent);
+  control->setGeometry(local);
+  control->setObjectName(name);
+  placed_.push_back({control, name, anchors});
+}
+
+QWidget* Window::Control(const QString& name) const {
+  for (const auto& p : placed_)
+    if (p.control && p.name == name) return p.control;
+  return nullptr;
+}
+
+QStringList Window::ControlNames() const {
+  QStringList names;
+  for (const auto& p : placed_)
+    if (p.control) names << p.name;
+  return names;
+}
+
+Anchors Window::AnchorsOf(const QWidget* control) const {
+  for (const auto& p : placed_)
+    if (p.control == control) return p.anchors;
+  return {};
+}
+
+void Window::ApplyAnchors(QWidget* container, QSize oldSize, QSize newSize) {
+  const int dw = newSize.width() - oldSize.width();
+  const int dh = newSize.height() - oldSize.height();
+  if (dw == 0 && dh == 0) return;
+  for (const auto& p : placed_) {
+    if (!p.control || p.control->parentWidget() != container) continue;
+    QRect r = p.control->geometry();
+    if (p.anchors.right) {
+      if (p.anchors.left)
+        r.setWidth(std::max(0, r.width() + dw));
+      else
+        r.moveLeft(r.left() + dw);
+    }
+    if (p.anchors.bottom) {
+      if (p.anchors.top)
+        r.setHeight(std::max(0, r.height() + dh));
+      else
+        r.moveTop(r.top() + dh);
+    }
+    p.control->setGeometry(r);
+  }
+}
+
+void Window::SyncContainer(QWidget* container) {
+  auto it = containerSizes_.find(container);
+  if (it == containerSizes_.end()) return;
+  const QSize old = it.value();
+  const QSize now = container->size();
+  if (old == now) return;
+  it.value() = now;
+  ApplyAnchors(container, old, now);
+  if (container == content_) GuardedCall([&] { Event_Resized(); });
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+  // Resize events of a hidden widget arrive late, after its size changed:
+  // the delta is taken from the size last seen, not from the event.
+  if (event->type() == QEvent::Resize) SyncContainer(static_cast<QWidget*>(watched));
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void Window::InstallMenuBar(MenuModel& model) {
+  auto* bar = new QMenuBar(this);
+  setMenuBar(bar);
+  model.AttachMenuBar(bar);
+}
+
+void Window::AddMenuHandler(const QString& itemName, std::function<bool(int)> handler) {
+  for (auto& h : menuHandlers_) {
+    if (h.first.compare(itemName, Qt::CaseInsensitive) == 0) {
+      h.second = std::move(handler);
+      return;
+    }
+  }
+  menuHandlers_.emplace_back(itemName, std::move(handler));
+}
+
+bool Window::HandleMenuCommand(const QString& itemName, int index) {
+  for (auto& h : menuHandlers_) {
+    if (h.first.compare(itemName, Qt::CaseInsensitive) == 0 && h.second)
+      return GuardedCallOr(false, [&] { return h.second(index); });
+  }
+  return false;
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+  const bool keep = GuardedCallOr(false, [&] { return CancelClose(g_appQuitting); });
+  if (keep) {
+    event->ignore();
+    return;
+  }
+  GuardedCall([&] { Event_Close(); });
+  event->accept();
+}
+
+void Window::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    const bool active = isActiveWindow();
+    if (active != wasActive_) {
+      wasActive_ = active;
+      if (active)
+        GuardedCall([&] { Event_Activate(); });
+      else
+        GuardedCall([&] { Event_Deactivate(); });
+    }
+  }
+  QMainWindow::changeEvent(event);
+}
+
+}  // namespace platform
+
+

@@ -1,0 +1,104 @@
+#pragma once
+// Base of the program's document windows. Controls are placed at their design
+// bounds (Left, Top, Width, Height, in content coordinates) and keep their
+// distance to the edges they are anchored to when the window is resized. The
+// window raises the Open, Close, CancelClose, Activate, Deactivate, Resized
+// and EnableMenuItems events as virtual methods, and answers menu commands
+// through handlers registered by item name.
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class MenuModel;
+
+// The window edges a control keeps its distance to.
+struct Anchors {
+  bool left = true;
+  bool top = true;
+  bool right = false;
+  bool bottom = false;
+
+  static Anchors None() { return {false, false, false, false}; }
+  static Anchors Top() { return {false, true, false, false}; }
+  static Anchors LeftTop() { return {true, true, false, false}; }
+  static Anchors LeftTopBottom() { return {true, true, false, true}; }
+  static Anchors LeftBottom() { return {true, false, false, true}; }
+  static Anchors Bottom() { return {false, false, false, true}; }
+  static Anchors RightBottom() { return {false, false, true, true}; }
+  static Anchors LeftRightBottom() { return {true, false, true, true}; }
+  static Anchors All() { return {true, true, true, true}; }
+};
+
+class Window : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit Window(QWidget* parent = nullptr);
+  ~Window() override;
+
+  // The area below the menu bar that holds the controls.
+  QWidget* Content() const { return content_; }
+
+  // Size of the content area (what the design calls the window's size).
+  int Width() const;
+  int Height() const;
+  void SetContentSize(int width, int height);
+  void SetMinimumContentSize(int width, int height);
+  void SetMaximumContentSize(int width, int height);
+
+  // Registers a control under its name and places it. `bounds` are in window
+  // (content) coordinates even when the control lives inside another control.
+  void PlaceControl(QWidget* control, const QString& name, const QRect& bounds, Anchors anchors,
+                    QWidget* container = nullptr);
+  // The control registered under that name, or nullptr.
+  QWidget* Control(const QString& name) const;
+  QStringList ControlNames() const;  // in creation order
+  Anchors AnchorsOf(const QWidget* control) const;
+
+  // Menu bar: a view of the shared model; handlers answer its commands.
+  void InstallMenuBar(MenuModel& model);
+  void AddMenuHandler(const QString& itemName, std::function<bool(int index)> handler);
+  bool HandleMenuCommand(const QString& itemName, int index);
+
+  // True while the application is quitting (CancelClose gets it).
+  static void SetAppQuitting(bool quitting);
+  static bool AppQuitting();
+
+ protected:
+  virtual void Event_Open() {}
+  virtual void Event_Close() {}
+  // Return true to keep the window open.
+  virtual bool CancelClose(bool appQuitting) {
+    (void)appQuitting;
+    return false;
+  }
+  virtual void Event_Activate() {}
+  virtual void Event_Deactivate() {}
+  virtual void Event_Resized() {}
+  virtual void Event_Resizing() {}
+
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Placed {
+    QPointer<QWidget> control;
+    QString name;
+    Anchors anchors;
+  };
+  void ApplyAnchors(QWidget* container, QSize oldSize, QSize newSize);
+  void WatchContainer(QWidget* container);
+  void SyncContainer(QWidget* container);
+
+  QWidget* content_;
+  std::vector<Placed> placed_;
+  QHash<QWidget*, QSize> containerSizes_;
+  std::vector<std::pair<QString, std::function<bool(int)>>> menuHandlers_;
+  bool wasActive_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include "app/AlertWindows.h"
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "platform/SpecialFolders.h"
+#include "tests/support/TestSupport.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+QString PrefsPath() { return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Quorvane Prefs"); }
+QString TreeRoot() { return QDir(testsupport::TestHome()).filePath("Documents/Quorvane"); }
+
+qint64 g_freeKB = 1 << 20;
+qint64 FakeFreeSpace(const QString&) { return g_freeKB; }
+
+// Start-up as the program runs it, with a fresh store, and the main window
+// closed again afterwards.
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrefsStore::Reset();
+    g_freeKB = 1 << 20;
+    platform::SetFreeSpaceProbeForTesting(&FakeFreeSpace);
+    responder = testsupport::ScriptedResponder::Install();
+  }
+  void TearDown() override {
+    if (GlobalMethods::PlayListEditor) delete GlobalMethods::PlayListEditor.data();
+    platform::SetFreeSpaceProbeForTesting(nullptr);
+    PrefsStore::Reset();
+  }
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+};
+
+QStringList TreeListing() {
+  QStringList entries;
+  QDirIterator it(TreeRoot(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) entries << it.next();
+  entries.sort();
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(Startup, EmptyHomeCreatesPrefsAndTheTwelveFolders) {
+  Main app;
+  ASSERT_FALSE(QFile::exists(PrefsPath()));
+  EXPECT_EQ(app.Event_Open(), Main::Startup::Running);
+
+  ASSERT_TRUE(QFile::exists(PrefsPath()));
+  const QString prefs = QString::fromUtf8(testsupport::ReadFile(PrefsPath()));
+  const QStringList lines = prefs.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 24) << prefs.toStdString();
+  int i = 0;
+  for (const auto& [key, folder] : Main::DocumentFolders()) {
+    const QString path = QDir(TreeRoot()).filePath(QString::fromLatin1(folder));
+    EXPECT_TRUE(QFileInfo(path).isDir()) << folder;
+    EXPECT_EQ(lines[i * 2], QString::fromLatin1(key));
+    EXPECT_EQ(PrefsStore::GetPrefFolderItem(QString::fromLatin1(key), {}).Path(), path);
+    ++i;
+  }
+  ASSERT_TRUE(GlobalMethods::PlayListEditor);
+  EXPECT_TRUE(GlobalMethods::PlayListEditor->isVisible());
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(Startup, SecondStartChangesNothing) {
+  {
+    Main app;
+    ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+    delete GlobalMethods::PlayListEditor.data();
+  }
+  const QByteArray prefsBefore = testsupport::ReadFile(PrefsPath());
+  const QStringList treeBefore = TreeListing();
+  PrefsStore::Reset();
+  Main again;
+  ASSERT_EQ(again.Event_Open(), Main::Startup::Running);
+  EXPECT_EQ(testsupport::ReadFile(PrefsPath()), prefsBefore);
+  EXPECT_EQ(TreeListing(), treeBefore);
+}
+
+TEST_F(Startup, MenuStatesAfterStartup) {
+  Main app;
+  ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+  for (bool on : {app.NewMenuState, app.OpenPlaylistMenuState, app.OpenRecentMenuState, app.QuitMenuState,
+                  app.PreferencesMenuState, app.LyricsSeparateWindowMenuState, app.HelpMenuMenuState})
+    EXPECT_TRUE(on);
+  for (bool off : {app.FileSaveMenuState, app.FileSavePlaylistAsMenuState, app.RemoveFromPlaylistMenuState,
+                   app.UpdateCheckMenuState, app.WindowsMenuState, app.GetInfoMenuState})
+    EXPECT_FALSE(off);
+  EXPECT_EQ(app.DefaultFont, "Geneva");
+  EXPECT_FALSE(app.NotEnoughFreeSpaceFlag);
+}
+
+TEST_F(Startup, TooLittleFreeSpaceShowsTheQuittingAlertAndCreatesNothing) {
+  g_freeKB = 19;
+  bool quitCalled = false;
+  QuittingAlertBox::QuitProgram = [&] { quitCalled = true; };
+  responder->answers.push_back("Quit");
+  Main app;
+  EXPECT_EQ(app.Event_Open(), Main::Startup::Stopped);
+  QuittingAlertBox::QuitProgram = nullptr;
+
+  EXPECT_TRUE(app.NotEnoughFreeSpaceFlag);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, "QuittingAlertBox");
+  EXPECT_TRUE(responder->shown[0].texts.contains("Not enough free space available to initialize preferences."));
+  EXPECT_TRUE(responder->shown[0].texts.contains("Free up at least 20KB of disk space and retry."));
+  EXPECT_EQ(responder->shown[0].buttons, QStringList{"Quit"});
+  EXPECT_TRUE(quitCalled);
+
+  EXPECT_FALSE(QFile::exists(PrefsPath()));
+  EXPECT_FALSE(QFileInfo::exists(TreeRoot()));
+  EXPECT_FALSE(GlobalMethods::PlayListEditor);
+  // Quitting from the alert writes no preferences either.
+  app.Event_Close();
+  EXPECT_FALSE(QFile::exists(PrefsPath()));
+}
+
+TEST_F(Startup, ExactlyTwentyKBFreeGoesOn) {
+  g_freeKB = 20;
+  Main app;
+  EXPECT_EQ(app.Event_Open(), Main::Startup::Running);
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(Startup, ClosingWritesThePreferences) {
+  Main app;
+  ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+  PrefsStore::SetPrefString("ShowClock", "true");
+  app.Event_Close();
+  EXPECT_TRUE(QString::fromUtf8(testsupport::ReadFile(PrefsPath())).contains("ShowClock\ntrue\n"));
+}
+
+class FolderSetup : public Startup {};
+
+TEST_F(FolderSetup, KeysNamingUsableFoldersStayOthersGetTheirDefault) {
+  const QString outside = QDir(testsupport::TestHome()).filePath("Elsewhere/MyShows");
+  QDir().mkpath(outside);
+  const QString gone = QDir(testsupport::TestHome()).filePath("Vanished");
+  PrefsStore::InitPrefFile("Quorvane Prefs");
+  PrefsStore::SetPrefFolderItem("LightShowFolder", platform::FolderItem(outside));
+  QDir().mkpath(gone);
+  PrefsStore::SetPrefFolderItem("PlaylistFolder", platform::FolderItem(gone));
+  QDir(gone).removeRecursively();
+  PrefsStore::SetPrefFolderItem("LyricsFolder", platform::FolderItem::DefaultFolder());
+  // A tree folder that already exists is used with its content.
+  QDir().mkpath(QDir(TreeRoot()).filePath("Playlists"));
+  testsupport::WriteFile("Documents/Quorvane/Playlists/Show.pls", "QRVNVersion4\n");
+
+  Main app;
+  app.PrefFolderSetup();
+
+  EXPECT_EQ(PrefsStore::GetPrefFolderItem("lightshowfolder", {}).Path(), outside);
+  EXPECT_EQ(PrefsStore::GetPrefFolderItem("PlaylistFolder", {}).Path(), QDir(TreeRoot()).filePath("Playlists"));
+  EXPECT_EQ(PrefsStore::GetPrefFolderItem("LyricsFolder", {}).Path(), QDir(TreeRoot()).filePath("Lyric Files"));
+  EXPECT_TRUE(QFile::exists(QDir(TreeRoot()).filePath("Playlists/Show.pls")));
+  // The tree root exists even though one key names a folder elsewhere.
+  EXPECT_TRUE(QFileInfo(TreeRoot()).isDir());
+  EXPECT_FALSE(QFileInfo::exists(QDir(TreeRoot()).filePath("Lightshows")));
+}
+
+TEST(ConvertFontSize, IndexToPoints) {
+  const std::pair<int, int> cases[] = {{0, 9},   {1, 10},  {2, 12},  {3, 14},  {4, 16},
+                                       {5, 18},  {6, 20},  {7, 24},  {8, 28},  {9, 32},
+                                       {10, 36}, {11, 48}, {12, 72}, {13, 0},  {-1, 0}};
+  for (auto [index, points] : cases) EXPECT_EQ(Main::ConvertFontSize(index), points) << index;
+}

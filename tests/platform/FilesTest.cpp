@@ -1,0 +1,582 @@
+// Folder items, colon paths, text and binary streams, special folders and
+// persistent file references.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "platform/BinaryStream.h"
+#include "platform/FileReference.h"
+#include "platform/FolderItem.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TextStreams.h"
+#include "tests/support/TestSupport.h"
+
+using platform::FolderItem;
+
+namespace {
+
+FolderItem Home() { return FolderItem(testsupport::TestHome()); }
+
+// Makes every write that grows a file past `bytes` fail (EFBIG), even for
+// root, for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_ = nullptr;
+};
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// ---------------------------------------------------------------- FolderItem
+
+TEST(FolderItemTest, PathsAreAbsoluteAndCleaned) {
+  EXPECT_EQ(FolderItem("/a/b/../c/./d/").Path(), "/a/c/d");
+  EXPECT_EQ(FolderItem("//a//b").Path(), "/a/b");
+  EXPECT_EQ(FolderItem("/").Path(), "/");
+  EXPECT_EQ(FolderItem("rel/x").Path(), QDir::current().absoluteFilePath("rel/x"));
+  EXPECT_TRUE(FolderItem().IsNull());
+  EXPECT_TRUE(FolderItem(QString()).IsNull());
+
+  const FolderItem root("/");
+  EXPECT_EQ(root.Name(), "");
+  EXPECT_TRUE(root.Parent().IsNull());
+  EXPECT_EQ(FolderItem("/a").Parent().Path(), "/");
+  EXPECT_EQ(FolderItem("/a/b c/Song.mp3").Parent().Path(), "/a/b c");
+  EXPECT_EQ(FolderItem("/a/b c/Song.mp3").Name(), "Song.mp3");
+  EXPECT_EQ(root.Child("etc").Path(), "/etc");
+  EXPECT_TRUE(FolderItem().Child("x").IsNull());
+}
+
+TEST(FolderItemTest, ChildRefusesNamesThatAreNotOneComponent) {
+  const FolderItem home = Home();
+  for (const QString& bad : {QString(), QString("."), QString(".."), QString("a/b"), QString("/"),
+                             QString("../etc"), QString("a") + QChar(0) + "b"}) {
+    EXPECT_FALSE(FolderItem::IsUsableName(bad)) << bad.toStdString();
+    EXPECT_TRUE(home.Child(bad).IsNull()) << bad.toStdString();
+  }
+  for (const QString& good : {QString("..."), QString(".hidden"), QString("a:b"), QString("100% Live"),
+                              QString("Müsik ♫"), QString(" x ")}) {
+    EXPECT_TRUE(FolderItem::IsUsableName(good)) << good.toStdString();
+    EXPECT_EQ(home.Child(good).Parent(), home) << good.toStdString();
+    EXPECT_EQ(home.Child(good).Name(), good);
+  }
+}
+
+TEST(FolderItemTest, ExistenceLengthCreateAndDelete) {
+  const FolderItem home = Home();
+  const FolderItem folder = home.Child("Sub");
+  EXPECT_FALSE(folder.Exists());
+  EXPECT_TRUE(folder.CreateAsFolder());
+  EXPECT_TRUE(folder.IsFolder());
+  EXPECT_TRUE(folder.CreateAsFolder());  // already there counts
+  EXPECT_FALSE(home.Child("no").Child("deeper").CreateAsFolder());
+
+  const FolderItem file = folder.Child("Song.mp3");
+  ASSERT_TRUE(platform::SaveBytes(file, "12345"));
+  EXPECT_TRUE(file.Exists());
+  EXPECT_FALSE(file.IsFolder());
+  EXPECT_EQ(file.Length(), 5);
+  EXPECT_EQ(folder.Length(), 0);
+  EXPECT_EQ(folder.Child("missing").Length(), 0);
+  EXPECT_TRUE(file.ModificationDate().isValid());
+  EXPECT_FALSE(file.CreateAsFolder());
+
+  EXPECT_FALSE(folder.Delete()) << "a folder that holds something stays";
+  EXPECT_TRUE(folder.Exists());
+  EXPECT_TRUE(file.Delete());
+  EXPECT_FALSE(file.Exists());
+  EXPECT_FALSE(file.Delete());
+  EXPECT_TRUE(folder.Delete());
+  EXPECT_FALSE(folder.Exists());
+}
+
+TEST(FolderItemTest, ChildrenAreSortedLikeAFileBrowser) {
+  const FolderItem home = Home();
+  const FolderItem folder = home.Child("List");
+  ASSERT_TRUE(folder.CreateAsFolder());
+  for (const char* name : {"banana.pls", "Apple.pls", "cherry.pls", "apple2.pls", "Zeta.pls", "apple.pls"})
+    ASSERT_TRUE(platform::SaveBytes(folder.Child(name), "x"));
+  ASSERT_TRUE(folder.Child("Middle").CreateAsFolder());
+
+  QStringList names;
+  for (const FolderItem& item : folder.Children()) {
+    EXPECT_EQ(item.Parent(), folder);
+    names << item.Name();
+  }
+  EXPECT_EQ(names, QStringList({"Apple.pls", "apple.pls", "apple2.pls", "banana.pls", "cherry.pls", "Middle",
+                                "Zeta.pls"}));
+  EXPECT_EQ(folder.Count(), 7);
+  EXPECT_TRUE(folder.Child("Middle").Children().empty());
+  EXPECT_TRUE(folder.Child("Apple.pls").Children().empty());
+  EXPECT_EQ(folder.Child("nothing").Count(), 0);
+}
+
+TEST(FolderItemTest, Extensions) {
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* stem;
+  };
+  const Case cases[] = {
+      {"Song.mp3", ".mp3", "Song"},   {"Song.MIDI", ".midi", "Song"}, {"a.b.Lsh", ".lsh", "a.b"},
+      {"NoDot", "", "NoDot"},         {".hidden", "", ".hidden"},     {"Trailing.", "", "Trailing."},
+      {"My Show.ly4", ".ly4", "My Show"},
+  };
+  for (const Case& c : cases) {
+    const FolderItem item = Home().Child(c.name);
+    EXPECT_EQ(item.Extension(), c.extension) << c.name;
+    EXPECT_EQ(item.NameWithoutExtension(), c.stem) << c.name;
+  }
+}
+
+TEST(FolderItemTest, CopyFileToReplacesSafelyAndCopiesIntoFolders) {
+  const FolderItem home = Home();
+  const FolderItem source = home.Child("source.txt");
+  ASSERT_TRUE(platform::SaveBytes(source, "new content"));
+
+  const FolderItem target = home.Child("target.txt");
+  ASSERT_TRUE(platform::SaveBytes(target, "old"));
+  EXPECT_TRUE(source.CopyFileTo(target));
+  EXPECT_EQ(testsupport::ReadFile(target.Path()), "new content");
+
+  const FolderItem folder = home.Child("Into");
+  ASSERT_TRUE(folder.CreateAsFolder());
+  EXPECT_TRUE(source.CopyFileTo(folder));
+  EXPECT_EQ(testsupport::ReadFile(folder.Child("source.txt").Path()), "new content");
+  EXPECT_EQ(Entries(folder.Path()), QStringList({"source.txt"})) << "no temporary file left behind";
+
+  EXPECT_FALSE(home.Child("missing").CopyFileTo(home.Child("x")));
+  EXPECT_FALSE(folder.CopyFileTo(home.Child("folder copy"))) << "folders are not copied";
+  EXPECT_FALSE(source.CopyFileTo(home.Child("no such folder").Child("x")));
+  EXPECT_FALSE(source.CopyFileTo(source));
+  EXPECT_EQ(testsupport::ReadFile(source.Path()), "new content");
+}
+
+TEST(FolderItemTest, DefaultFolderHoldsTheProgram) {
+  ASSERT_NE(QCoreApplication::instance(), nullptr);
+  const FolderItem folder = FolderItem::DefaultFolder();
+  EXPECT_TRUE(folder.IsFolder());
+  EXPECT_EQ(folder.Path(), QDir::cleanPath(QCoreApplication::applicationDirPath()));
+  EXPECT_TRUE(QFileInfo(QCoreApplication::applicationFilePath()).absoluteDir() == QDir(folder.Path()));
+}
+
+// ---------------------------------------------------------------- colon paths
+
+TEST(ColonPathTest, KnownForms) {
+  struct Case {
+    QString path;
+    QString colon;
+  };
+  const Case cases[] = {
+      {"/", "/"},
+      {"/home/me/Audio/Song.mp3", "/:home:me:Audio:Song.mp3"},
+      {"/home/me/Live: 2024", "/:home:me:Live%3A 2024"},
+      {"/home/100% Hits/a%3Ab", "/:home:100%25 Hits:a%253Ab"},
+      {"/Müsik/♫ 日本/x y.ly4", "/:Müsik:♫ 日本:x y.ly4"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ColonPath(FolderItem(c.path)), c.colon) << c.path.toStdString();
+    EXPECT_EQ(platform::FromColonPath(c.colon), FolderItem(c.path)) << c.colon.toStdString();
+  }
+  EXPECT_EQ(platform::ColonPath(FolderItem()), "");
+  // Lower-case escapes from a hand-edited file read the same.
+  EXPECT_EQ(platform::FromColonPath("/:a%3ab").Path(), "/a:b");
+  // A "%" that starts no escape of ours is taken as it stands.
+  EXPECT_EQ(platform::FromColonPath("/:50%:%41").Path(), "/50%/%41");
+}
+
+TEST(ColonPathTest, RoundTripsEveryName) {
+  const QStringList names = {"plain", "with space", " lead", "trail ", "a:b", "::", "%", "%%3A%25", "%3A",
+                             "100%", "ü", "日本語", "♫", "a.b.c", "...", ".hidden", "tab\there", "emoji 🎸",
+                             "back\\slash", "semi;colon", "new\nline"};
+  for (const QString& a : names) {
+    for (const QString& b : {QString("x"), QString("y:z%")}) {
+      const FolderItem item(QStringLiteral("/") + a + QStringLiteral("/") + b);
+      const QString colon = platform::ColonPath(item);
+      EXPECT_TRUE(colon.startsWith("/:")) << colon.toStdString();
+      EXPECT_EQ(colon.count(':'), 2) << "one separator per level: " << colon.toStdString();
+      EXPECT_EQ(platform::FromColonPath(colon), item) << colon.toStdString();
+    }
+  }
+}
+
+TEST(ColonPathTest, TextsThatNameNothing) {
+  for (const QString& text : {QString(), QString("Disk:Users:me"), QString("home:me"), QString("/home/me"),
+                              QString("/:"), QString("/::a"), QString("/:a::b"), QString("/:a:"),
+                              QString("/:a:.."), QString("/:.:a"), QString(":/"), QString(" /:a")}) {
+    EXPECT_TRUE(platform::FromColonPath(text).IsNull()) << text.toStdString();
+  }
+}
+
+// ---------------------------------------------------------------- text streams
+
+TEST(TextDecodeTest, Utf8BomAndMacRomanFallback) {
+  EXPECT_EQ(platform::DecodeText("Caf\xC3\xA9"), QString::fromUtf8("Café"));
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBFName"), "Name");
+  EXPECT_EQ(platform::DecodeText("\xF0\x9F\x8E\xB8"), QString::fromUtf8("🎸"));
+  // Not UTF-8: read as Mac Roman.
+  EXPECT_EQ(platform::DecodeText("Caf\x8E"), QString::fromUtf8("Café"));
+  EXPECT_EQ(platform::DecodeText("\xD2Hi\xD3 \xA5 \xDB"), QString::fromUtf8("“Hi” • €"));
+  // Byte sequences that look like UTF-8 but are not.
+  const QByteArray notUtf8[] = {"\xC0\x80",          // overlong NUL
+                                "\xE0\x80\xAF",      // overlong "/"
+                                "\xED\xA0\x80",      // a surrogate
+                                "\xF4\x90\x80\x80",  // above U+10FFFF
+                                "ok\xE2\x82",        // cut short at the end
+                                "\xC3(",             // broken continuation
+                                "\xFF"};
+  for (const QByteArray& bytes : notUtf8) {
+    // One character per byte, none of them a replacement character.
+    const QString decoded = platform::DecodeText(bytes);
+    EXPECT_EQ(decoded.size(), bytes.size()) << bytes.toHex().toStdString();
+    EXPECT_FALSE(decoded.contains(QChar(QChar::ReplacementCharacter))) << bytes.toHex().toStdString();
+  }
+}
+
+TEST(TextDecodeTest, MacRomanTable) {
+  // A sample across the table, checked against Apple's published mapping.
+  const struct {
+    unsigned char byte;
+    char16_t code;
+  } samples[] = {{0x80, 0x00C4}, {0x8E, 0x00E9}, {0x9F, 0x00FC}, {0xA0, 0x2020}, {0xA5, 0x2022}, {0xAA, 0x2122},
+                 {0xB0, 0x221E}, {0xBD, 0x03A9}, {0xC6, 0x2206}, {0xC9, 0x2026}, {0xCA, 0x00A0}, {0xD0, 0x2013},
+                 {0xD1, 0x2014}, {0xD5, 0x2019}, {0xD9, 0x0178}, {0xDB, 0x20AC}, {0xDE, 0xFB01}, {0xE4, 0x2030},
+                 {0xF0, 0xF8FF}, {0xF5, 0x0131}, {0xFF, 0x02C7}};
+  for (const auto& s : samples) {
+    // A lone high byte is never valid UTF-8, so the fallback decides.
+    const QString text = platform::DecodeText(QByteArray(1, static_cast<char>(s.byte)));
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_EQ(text[0].unicode(), s.code) << std::hex << int(s.byte);
+  }
+  // Every byte of the upper half maps to its own character.
+  QByteArray all;
+  for (int b = 0x80; b <= 0xFF; ++b) all += static_cast<char>(b);
+  const QString decoded = platform::DecodeText(all);
+  ASSERT_EQ(decoded.size(), 128);
+  QSet<QChar> distinct(decoded.begin(), decoded.end());
+  EXPECT_EQ(distinct.size(), 128);
+}
+
+TEST(TextLinesTest, SplitAndReadAgree) {
+  const struct {
+    QByteArray bytes;
+    QStringList lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"\n", {""}},
+      {"a\n\n", {"a", ""}},
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"a\r\r\nb\n\rc", {"a", "", "b", "", "c"}},
+      {"\xEF\xBB\xBFx\r\ny\r\n", {"x", "y"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::SplitLines(platform::DecodeText(c.bytes)), c.lines) << c.bytes.toStdString();
+    const auto stream = platform::TextInputStream::FromBytes(c.bytes);
+    QStringList read;
+    while (!stream->EndOfFile()) read << stream->ReadLine();
+    EXPECT_EQ(read, c.lines) << c.bytes.toStdString();
+    EXPECT_EQ(stream->ReadLine(), "");
+    EXPECT_TRUE(stream->EndOfFile());
+  }
+}
+
+TEST(TextInputStreamTest, OpenReadLineAndReadAll) {
+  const FolderItem file = Home().Child("lines.txt");
+  ASSERT_TRUE(platform::SaveBytes(file, "first\r\nsecond\rthird"));
+  const auto stream = platform::TextInputStream::Open(file);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->ReadLine(), "first");
+  EXPECT_FALSE(stream->EndOfFile());
+  EXPECT_EQ(stream->ReadAll(), "second\rthird");
+  EXPECT_TRUE(stream->EndOfFile());
+  EXPECT_EQ(stream->ReadAll(), "");
+
+  EXPECT_EQ(platform::TextInputStream::Open(Home().Child("missing.txt")), nullptr);
+  EXPECT_EQ(platform::TextInputStream::Open(Home()), nullptr);
+  EXPECT_EQ(platform::TextInputStream::Open(FolderItem()), nullptr);
+}
+
+TEST(TextOutputStreamTest, WritesUtf8WithTheChosenLineEnd) {
+  const FolderItem file = Home().Child("out.txt");
+  auto stream = platform::TextOutputStream::Create(file);
+  ASSERT_NE(stream, nullptr);
+  stream->SetDelimiter("\r");
+  stream->WriteLine(QString::fromUtf8("Café"));
+  stream->Write("a");
+  stream->WriteLine("b");
+  EXPECT_FALSE(file.Exists()) << "nothing appears before Close";
+  EXPECT_TRUE(stream->Close());
+  EXPECT_FALSE(stream->Failed());
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Caf\xC3\xA9\rab\r");
+  EXPECT_EQ(Entries(Home().Path()).filter("out.txt"), QStringList({"out.txt"}));
+}
+
+TEST(TextOutputStreamTest, UnclosedStreamLeavesOldFile) {
+  const FolderItem file = Home().Child("keep.txt");
+  ASSERT_TRUE(platform::SaveBytes(file, "old\n"));
+  {
+    auto stream = platform::TextOutputStream::Create(file);
+    ASSERT_NE(stream, nullptr);
+    stream->WriteLine("new");
+  }
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "old\n");
+  EXPECT_EQ(Entries(Home().Path()).filter("keep"), QStringList({"keep.txt"})) << "temporary file removed";
+}
+
+TEST(TextOutputStreamTest, FailedWriteKeepsOldFileByteForByte) {
+  const FolderItem file = Home().Child("settings.txt");
+  const QByteArray old = "name\nvalue\r\n\xC3\xA9\n";
+  ASSERT_TRUE(platform::SaveBytes(file, old));
+  const QString big(200000, QLatin1Char('x'));
+  bool closed = true;
+  {
+    FileSizeLimit limit(4096);
+    auto stream = platform::TextOutputStream::Create(file);
+    ASSERT_NE(stream, nullptr);
+    for (int i = 0; i < 5; ++i) stream->WriteLine(big);
+    closed = stream->Close();
+    EXPECT_TRUE(stream->Failed());
+  }
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), old);
+  EXPECT_EQ(Entries(Home().Path()).filter("settings"), QStringList({"settings.txt"}));
+
+  // The same write succeeds once the disk has room again.
+  auto stream = platform::TextOutputStream::Create(file);
+  ASSERT_NE(stream, nullptr);
+  stream->WriteLine(big);
+  EXPECT_TRUE(stream->Close());
+  EXPECT_EQ(testsupport::ReadFile(file.Path()).size(), big.size() + 1);
+}
+
+TEST(TextOutputStreamTest, SaveFailsWhenNoTemporaryNameFits) {
+  // A name so long that the temporary name beside it exceeds the file
+  // system's limit: even root cannot make the temporary file.
+  const FolderItem file = Home().Child(QString(250, QLatin1Char('n')));
+  {
+    QFile direct(file.Path());
+    ASSERT_TRUE(direct.open(QIODevice::WriteOnly));
+    direct.write("old");
+  }
+  auto stream = platform::TextOutputStream::Create(file);
+  if (stream) {
+    stream->WriteLine("new");
+    EXPECT_FALSE(stream->Close());
+  }
+  EXPECT_FALSE(platform::SaveBytes(file, "new"));
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "old");
+
+  EXPECT_EQ(platform::TextOutputStream::Create(Home().Child("no folder").Child("x.txt")), nullptr);
+  EXPECT_EQ(platform::TextOutputStream::Create(Home()), nullptr);
+  EXPECT_FALSE(platform::SaveBytes(Home(), "x"));
+  EXPECT_TRUE(Home().IsFolder());
+}
+
+// ---------------------------------------------------------------- binary streams
+
+TEST(BinaryStreamTest, ReadsBothByteOrders) {
+  platform::BinaryStream s(QByteArray("\x01\x02\x03\x04\xFF\xFE\x80", 7));
+  EXPECT_EQ(s.Length(), 7);
+  EXPECT_EQ(s.ReadUInt16(), 0x0201);
+  s.SetBigEndian(true);
+  EXPECT_EQ(s.ReadUInt16(), 0x0304);
+  EXPECT_EQ(s.ReadInt16(), -2);
+  EXPECT_EQ(s.ReadInt8(), -128);
+  EXPECT_TRUE(s.EndOfFile());
+  EXPECT_FALSE(s.Failed());
+
+  ASSERT_TRUE(s.SetPosition(0));
+  EXPECT_EQ(s.ReadUInt32(), 0x01020304u);
+  s.SetBigEndian(false);
+  ASSERT_TRUE(s.SetPosition(0));
+  EXPECT_EQ(s.ReadUInt32(), 0x04030201u);
+  EXPECT_EQ(s.ReadUInt8(), 0xFF);
+  EXPECT_EQ(s.ReadBytes(2), QByteArray("\xFE\x80", 2));
+  EXPECT_FALSE(s.Failed());
+}
+
+TEST(BinaryStreamTest, NeverReadsPastTheEnd) {
+  platform::BinaryStream s(QByteArray("\x11\x22\x33", 3));
+  ASSERT_TRUE(s.SetPosition(1));
+  EXPECT_EQ(s.ReadUInt32(), 0u) << "two bytes left: no number";
+  EXPECT_TRUE(s.Failed());
+  EXPECT_TRUE(s.EndOfFile());
+  EXPECT_EQ(s.Position(), 3);
+  EXPECT_EQ(s.ReadUInt8(), 0);
+
+  platform::BinaryStream t(QByteArray("abc"));
+  ASSERT_TRUE(t.SetPosition(1));
+  EXPECT_EQ(t.ReadBytes(10), "bc");
+  EXPECT_TRUE(t.Failed());
+  EXPECT_EQ(t.Position(), 3);
+
+  platform::BinaryStream u(QByteArray("abc"));
+  EXPECT_FALSE(u.SetPosition(4));
+  EXPECT_FALSE(u.SetPosition(-1));
+  EXPECT_EQ(u.Position(), 0);
+  EXPECT_TRUE(u.Failed());
+  EXPECT_EQ(u.ReadBytes(-5), "");
+}
+
+TEST(BinaryStreamTest, FileStreamReadsWhereAsked) {
+  QByteArray bytes(1000, '\0');
+  bytes.replace(1000 - 128, 3, "TAG");
+  bytes.replace(0, 4, "MThd");
+  const FolderItem file = Home().Child("song.mid");
+  ASSERT_TRUE(platform::SaveBytes(file, bytes));
+
+  const auto s = platform::BinaryStream::Open(file);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Length(), 1000);
+  EXPECT_EQ(s->ReadBytes(4), "MThd");
+  ASSERT_TRUE(s->SetPosition(s->Length() - 128));
+  EXPECT_EQ(s->ReadBytes(3), "TAG");
+  ASSERT_TRUE(s->SetPosition(998));
+  s->SetBigEndian(true);
+  EXPECT_EQ(s->ReadUInt32(), 0u);
+  EXPECT_TRUE(s->Failed());
+  EXPECT_TRUE(s->EndOfFile());
+  s->WriteUInt8(1);
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), bytes) << "a read stream does not write";
+  EXPECT_TRUE(s->Close());
+
+  EXPECT_EQ(platform::BinaryStream::Open(Home().Child("missing")), nullptr);
+  EXPECT_EQ(platform::BinaryStream::Open(Home()), nullptr);
+}
+
+TEST(BinaryStreamTest, WritesAndSavesOnClose) {
+  const FolderItem file = Home().Child("out.bin");
+  {
+    const auto s = platform::BinaryStream::Create(file);
+    ASSERT_NE(s, nullptr);
+    s->SetBigEndian(true);
+    s->WriteBytes("MTrk");
+    s->WriteUInt32(0x00000006);
+    s->WriteUInt16(0xABCD);
+    s->SetBigEndian(false);
+    s->WriteUInt16(0xABCD);
+    s->WriteUInt8(7);
+    ASSERT_TRUE(s->SetPosition(4));
+    s->WriteUInt32(9);  // overwrites the length in place
+    EXPECT_FALSE(file.Exists());
+    EXPECT_TRUE(s->Close());
+  }
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), QByteArray("MTrk\x09\x00\x00\x00\xAB\xCD\xCD\xAB\x07", 13));
+
+  {
+    const auto s = platform::BinaryStream::Create(Home().Child("dropped.bin"));
+    ASSERT_NE(s, nullptr);
+    s->WriteUInt8(1);
+  }
+  EXPECT_FALSE(Home().Child("dropped.bin").Exists()) << "an unclosed stream writes nothing";
+  EXPECT_EQ(platform::BinaryStream::Create(Home()), nullptr);
+}
+
+// ---------------------------------------------------------------- special folders
+
+TEST(SpecialFolderTest, DocumentsAndPreferencesFollowTheEnvironment) {
+  const QString home = testsupport::TestHome();
+  EXPECT_EQ(platform::SpecialFolder::Documents().Path(), home + "/Documents");
+  EXPECT_EQ(platform::SpecialFolder::Preferences().Path(), home + "/.config");
+
+  // The user's XDG documents folder counts when it is set.
+  QDir(home).mkpath("My Docs");
+  testsupport::WriteFile(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n");
+  EXPECT_EQ(platform::SpecialFolder::Documents().Path(), home + "/My Docs");
+
+  const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(platform::SpecialFolder::Preferences().Path(), home + "/.config");
+  qputenv("XDG_CONFIG_HOME", (home + "/elsewhere").toUtf8());
+  EXPECT_EQ(platform::SpecialFolder::Preferences().Path(), home + "/elsewhere");
+  qputenv("XDG_CONFIG_HOME", config);
+}
+
+TEST(SpecialFolderTest, TemporaryIsOnePrivateFolderMadeAgainWhenGone) {
+  const FolderItem temp = platform::SpecialFolder::Temporary();
+  ASSERT_TRUE(temp.IsFolder());
+  EXPECT_TRUE(temp.Path().startsWith(QDir::tempPath() + "/")) << temp.Path().toStdString();
+  EXPECT_EQ(platform::SpecialFolder::Temporary(), temp);
+
+  ASSERT_TRUE(QDir(temp.Path()).removeRecursively());
+  const FolderItem again = platform::SpecialFolder::Temporary();
+  EXPECT_TRUE(again.IsFolder());
+  EXPECT_EQ(platform::SpecialFolder::Temporary(), again);
+}
+
+QString probedPath;
+qint64 FakeProbe(const QString& path) {
+  probedPath = path;
+  return 7;
+}
+
+TEST(SpecialFolderTest, FreeSpaceOfNearestExistingFolder) {
+  const FolderItem home = Home();
+  const qint64 real = platform::VolumeFreeSizeKB(home);
+  EXPECT_GT(real, 0);
+  EXPECT_EQ(platform::VolumeFreeSizeKB(FolderItem()), -1);
+
+  platform::SetFreeSpaceProbeForTesting(&FakeProbe);
+  // The probe sees the nearest folder that exists.
+  EXPECT_EQ(platform::VolumeFreeSizeKB(home.Child("not").Child("yet").Child("there")), 7);
+  EXPECT_EQ(probedPath, home.Path());
+  platform::SetFreeSpaceProbeForTesting(nullptr);
+  const qint64 restored = platform::VolumeFreeSizeKB(home.Child("not").Child("yet"));
+  EXPECT_NEAR(static_cast<double>(restored), static_cast<double>(real), 1024.0 * 100);
+}
+
+// ---------------------------------------------------------------- persistent references
+
+TEST(FileReferenceTest, RoundTripAndRefusals) {
+  EXPECT_EQ(platform::MakePersistentReference(FolderItem("/tmp/a")), "L3RtcC9h");
+  EXPECT_EQ(platform::MakePersistentReference(FolderItem()), "");
+
+  const FolderItem folder = Home().Child(QString::fromUtf8("Müsik ♫ with a rather long name to pass 76 chars"));
+  ASSERT_TRUE(folder.CreateAsFolder());
+  const FolderItem song = folder.Child("Song: One.mp3");
+  ASSERT_TRUE(platform::SaveBytes(song, "x"));
+  const QString reference = platform::MakePersistentReference(song);
+  EXPECT_GT(reference.size(), 76);
+  EXPECT_FALSE(reference.contains('\n'));
+  EXPECT_EQ(platform::ResolvePersistentReference(reference), song);
+  EXPECT_EQ(platform::ResolvePersistentReference(platform::MakePersistentReference(folder)), folder);
+
+  ASSERT_TRUE(song.Delete());
+  EXPECT_TRUE(platform::ResolvePersistentReference(reference).IsNull()) << "a vanished file";
+  const QString refusals[] = {
+      "",
+      "!!not base64!!",
+      QString::fromLatin1(QByteArray("song.mp3").toBase64()),               // relative
+      QString::fromLatin1(QByteArray("/tmp/\xFF\xFE").toBase64()),          // not UTF-8
+      QString::fromLatin1(QByteArray("/tmp\0/x", 7).toBase64()),            // NUL inside
+      QString::fromLatin1(QByteArray("Disk:Users:me").toBase64()),          // another platform's form
+  };
+  for (const QString& text : refusals) EXPECT_TRUE(platform::ResolvePersistentReference(text).IsNull()) << text.toStdString();
+  // The root always exists, so a refusal above is not just a missing file.
+  EXPECT_EQ(platform::ResolvePersistentReference(QString::fromLatin1(QByteArray("/").toBase64())), FolderItem("/"));
+}
+
+}  // namespace

@@ -1,0 +1,876 @@
+// The list control: the Change rules that the cue lists depend on, clicks
+// through the view, column widths, sorting, painting hooks and editing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/EventGuard.h"
+#include "platform/ListBox.h"
+
+using platform::ListBox;
+
+namespace {
+
+// A list of `rows` rows whose column 0 reads "r0", "r1", ...
+void Fill(ListBox& list, int rows) {
+  for (int i = 0; i < rows; ++i) list.AddRow(QStringList{QStringLiteral("r%1").arg(i), QString::number(i)});
+}
+
+std::vector<int> SelectedRows(const ListBox& list) {
+  std::vector<int> out;
+  for (int i = 0; i < list.RowCount(); ++i)
+    if (list.Selected(i)) out.push_back(i);
+  return out;
+}
+
+QStringList Column0(const ListBox& list) {
+  QStringList out;
+  for (int i = 0; i < list.RowCount(); ++i) out << list.Cell(i, 0);
+  return out;
+}
+
+// A shown list with a laid-out view.
+class ShownList {
+ public:
+  explicit ShownList(int columns = 2, int rows = 5) : list(nullptr, columns) {
+    list.SetHasHeading(true);
+    list.SetDefaultRowHeight(24);
+    Fill(list, rows);
+    list.resize(300, 240);
+    list.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    view = list.View();
+    QApplication::processEvents();
+  }
+  QPoint CellCenter(int row, int column) const {
+    return view->visualRect(view->model()->index(row, column)).center();
+  }
+  void Click(int row, int column, Qt::KeyboardModifiers mods = {}) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, CellCenter(row, column));
+  }
+  void ClickHeading(int column) {
+    QHeaderView* h = view->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+  }
+  QImage Grab() { return view->viewport()->grab().toImage(); }
+
+  ListBox list;
+  QTableView* view = nullptr;
+};
+
+// --- Change rules ---------------------------------------------------------------
+
+struct ChangeCase {
+  const char* name;
+  int selectionType;
+  std::vector<int> initial;
+  std::function<void(ListBox&)> operation;
+  int changes;
+  int listIndex;
+  std::vector<int> selected;
+};
+
+class ListBoxChangeRules : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ListBoxChangeRules, FiresOnlyWhenTheSetOfSelectedRowsChanges) {
+  const ChangeCase& c = GetParam();
+  ListBox list(nullptr, 2);
+  Fill(list, 5);
+  list.SetSelectionType(c.selectionType);
+  for (int r : c.initial) list.SetSelected(r, true);
+  ASSERT_EQ(SelectedRows(list), c.initial);
+
+  int changes = 0;
+  std::vector<int> seenInHandler;
+  list.Change = [&] {
+    ++changes;
+    seenInHandler.push_back(list.ListIndex());  // already the new state
+  };
+  c.operation(list);
+
+  EXPECT_EQ(changes, c.changes);
+  EXPECT_EQ(list.ListIndex(), c.listIndex);
+  EXPECT_EQ(SelectedRows(list), c.selected);
+  EXPECT_EQ(list.SelCount(), static_cast<int>(c.selected.size()));
+  if (changes > 0) {
+    EXPECT_EQ(seenInHandler.back(), c.listIndex);
+  }
+}
+
+const int kSingle = ListBox::SelectionSingle;
+const int kMulti = ListBox::SelectionMultiple;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListBoxChangeRules,
+    ::testing::Values(
+        ChangeCase{"SelectOther", kSingle, {1}, [](ListBox& l) { l.SetListIndex(3); }, 1, 3, {3}},
+        ChangeCase{"SelectFromNone", kSingle, {}, [](ListBox& l) { l.SetListIndex(0); }, 1, 0, {0}},
+        ChangeCase{"SelectSame", kSingle, {1}, [](ListBox& l) { l.SetListIndex(1); }, 0, 1, {1}},
+        ChangeCase{"Clear", kSingle, {1}, [](ListBox& l) { l.SetListIndex(-1); }, 1, -1, {}},
+        ChangeCase{"ClearWhenNone", kSingle, {}, [](ListBox& l) { l.SetListIndex(-1); }, 0, -1, {}},
+        ChangeCase{"OutOfRangeClears", kSingle, {2}, [](ListBox& l) { l.SetListIndex(5); }, 1, -1, {}},
+        ChangeCase{"RemoveSelected", kSingle, {2}, [](ListBox& l) { l.RemoveRow(2); }, 1, -1, {}},
+        ChangeCase{"RemoveAboveShifts", kSingle, {2}, [](ListBox& l) { l.RemoveRow(0); }, 0, 1, {1}},
+        ChangeCase{"RemoveBelow", kSingle, {2}, [](ListBox& l) { l.RemoveRow(4); }, 0, 2, {2}},
+        ChangeCase{"RemoveOutOfRange", kSingle, {2}, [](ListBox& l) { l.RemoveRow(5); }, 0, 2, {2}},
+        ChangeCase{"InsertAboveShifts", kSingle, {2},
+                   [](ListBox& l) { l.InsertRow(0, {QStringLiteral("new")}); }, 0, 3, {3}},
+        ChangeCase{"InsertBelow", kSingle, {2},
+                   [](ListBox& l) { l.InsertRow(3, {QStringLiteral("new")}); }, 0, 2, {2}},
+        ChangeCase{"DeleteAllWithSelection", kSingle, {2}, [](ListBox& l) { l.DeleteAllRows(); }, 1, -1, {}},
+        ChangeCase{"DeleteAllWithoutSelection", kSingle, {}, [](ListBox& l) { l.DeleteAllRows(); }, 0, -1, {}},
+        ChangeCase{"SetSelectedOnReplacesInSingleMode", kSingle, {1},
+                   [](ListBox& l) { l.SetSelected(3, true); }, 1, 3, {3}},
+        ChangeCase{"SetSelectedOff", kSingle, {1}, [](ListBox& l) { l.SetSelected(1, false); }, 1, -1, {}},
+        ChangeCase{"SetSelectedAlreadyOn", kSingle, {1}, [](ListBox& l) { l.SetSelected(1, true); }, 0, 1, {1}},
+        ChangeCase{"SetSelectedAlreadyOff", kSingle, {1}, [](ListBox& l) { l.SetSelected(2, false); }, 0, 1, {1}},
+        ChangeCase{"SetSelectedOutOfRange", kSingle, {1}, [](ListBox& l) { l.SetSelected(9, true); }, 0, 1, {1}},
+        ChangeCase{"MultiAddBelowLowest", kMulti, {3}, [](ListBox& l) { l.SetSelected(1, true); }, 1, 1, {1, 3}},
+        ChangeCase{"MultiRemoveLowest", kMulti, {1, 3}, [](ListBox& l) { l.SetSelected(1, false); }, 1, 3, {3}},
+        ChangeCase{"MultiTwoFlipsFireTwice", kMulti, {1},
+                   [](ListBox& l) {
+                     l.SetSelected(2, true);
+                     l.SetSelected(4, true);
+                   },
+                   2, 1, {1, 2, 4}},
+        ChangeCase{"MultiListIndexNarrows", kMulti, {1, 3}, [](ListBox& l) { l.SetListIndex(3); }, 1, 3, {3}},
+        ChangeCase{"MultiRemoveOneSelected", kMulti, {1, 3}, [](ListBox& l) { l.RemoveRow(1); }, 1, 2, {2}},
+        ChangeCase{"MultiRemoveUnselected", kMulti, {1, 3}, [](ListBox& l) { l.RemoveRow(0); }, 0, 0, {0, 2}},
+        ChangeCase{"MultiToSingleKeepsLowest", kMulti, {1, 3},
+                   [](ListBox& l) { l.SetSelectionType(ListBox::SelectionSingle); }, 1, 1, {1}},
+        ChangeCase{"SortMovesSelectionSilently", kSingle, {0},
+                   [](ListBox& l) {
+                     l.SetColumnSortDirection(0, ListBox::SortDescending);
+                     l.SetSortedColumn(0);
+                     l.Sort();
+                   },
+                   0, 4, {4}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// The main loop steps a cue list one row per tick; each step must fire the cue once.
+TEST(ListBoxChange, SteppingAHiddenCueListFiresOncePerRow) {
+  ListBox list(nullptr, 67);
+  list.hide();
+  for (int i = 0; i < 3000; ++i) list.AddRow(QStringList{QStringLiteral("cue %1").arg(i)});
+  std::vector<int> fired;
+  list.Change = [&] { fired.push_back(list.ListIndex()); };
+  for (int i = 0; i < 3000; ++i) {
+    list.SetListIndex(i);
+    list.SetListIndex(i);  // the same row again: no second cue
+  }
+  ASSERT_EQ(fired.size(), 3000u);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(fired[i], i);
+}
+
+TEST(ListBoxChange, HandlerThatMovesTheSelectionSettlesWithoutNesting) {
+  ListBox list;
+  Fill(list, 5);
+  int depth = 0;
+  int maxDepth = 0;
+  std::vector<int> seen;
+  list.Change = [&] {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    seen.push_back(list.ListIndex());
+    if (list.ListIndex() == 1) list.SetListIndex(3);  // skip a row
+    if (list.ListIndex() == 3) list.SetListIndex(3);  // already there: settled
+    --depth;
+  };
+  list.SetListIndex(1);
+  EXPECT_EQ(list.ListIndex(), 3);
+  EXPECT_EQ(seen, (std::vector<int>{1, 3}));  // each call sees the state it was raised for
+  EXPECT_EQ(maxDepth, 1);
+}
+
+TEST(ListBoxChange, HandlerThatNeverSettlesIsStopped) {
+  ListBox list;
+  Fill(list, 2);
+  int changes = 0;
+  list.Change = [&] {
+    ++changes;
+    list.SetListIndex(list.ListIndex() == 0 ? 1 : 0);
+  };
+  list.SetListIndex(0);  // must return
+  EXPECT_GT(changes, 1);
+  EXPECT_LT(changes, 1000);
+  // The list still works afterwards.
+  list.Change = nullptr;
+  list.SetListIndex(1);
+  EXPECT_EQ(list.ListIndex(), 1);
+}
+
+TEST(ListBoxChange, HandlerThatDeletesRowsOrTheListDoesNotCrash) {
+  {
+    ListBox list;
+    Fill(list, 5);
+    int changes = 0;
+    list.Change = [&] {
+      ++changes;
+      if (list.RowCount() > 0) list.DeleteAllRows();
+    };
+    list.SetListIndex(2);
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(changes, 2);  // the selection, then its removal
+  }
+  {
+    auto* list = new ListBox;
+    Fill(*list, 3);
+    bool ran = false;
+    list->Change = [&] {
+      ran = true;
+      delete list;
+    };
+    list->SetListIndex(1);
+    EXPECT_TRUE(ran);
+  }
+}
+
+TEST(ListBoxChange, ExceptionInHandlerIsReportedAndTheListGoesOn) {
+  QStringList reports;
+  platform::SetUnhandledExceptionHandler([&](const QString&, const QString& message) { reports << message; });
+  ListBox list;
+  Fill(list, 3);
+  list.Change = [] { throw std::runtime_error("cue failed"); };
+  list.SetListIndex(1);
+  list.SetListIndex(2);
+  platform::SetUnhandledExceptionHandler(nullptr);
+  EXPECT_EQ(reports, (QStringList{QStringLiteral("cue failed"), QStringLiteral("cue failed")}));
+  EXPECT_EQ(list.ListIndex(), 2);
+}
+
+// --- cell store -------------------------------------------------------------------
+
+TEST(ListBoxCells, RowsCellsAndTags) {
+  ListBox list(nullptr, 3);
+  EXPECT_EQ(list.LastIndex(), -1);
+  list.AddRow(QStringList{QStringLiteral("a")});
+  list.AddRow(QStringList{QStringLiteral("b"), QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("dropped")});
+  list.InsertRow(0, {QStringLiteral("first")});
+  EXPECT_EQ(list.LastIndex(), 0);
+  EXPECT_EQ(Column0(list), (QStringList{"first", "a", "b"}));
+  EXPECT_EQ(list.RowCells(1), (QStringList{"a", "", ""}));
+  EXPECT_EQ(list.RowCells(2), (QStringList{"b", "b1", "b2"}));
+
+  list.SetRowTag(1, 42);
+  list.SetCellTag(2, 1, QStringLiteral("tag"));
+  list.SetCellCheck(2, 0, true);
+  list.SetCellType(2, 2, ListBox::TypeEditable);
+  list.SetColumnType(1, ListBox::TypeCheckbox);
+  EXPECT_EQ(list.RowTag(1).toInt(), 42);
+  EXPECT_EQ(list.CellTag(2, 1).toString(), QStringLiteral("tag"));
+  EXPECT_TRUE(list.CellCheck(2, 0));
+  EXPECT_FALSE(list.CellCheck(1, 0));
+  EXPECT_EQ(list.CellType(2, 2), ListBox::TypeEditable);
+  EXPECT_EQ(list.CellType(2, 1), ListBox::TypeDefault);
+  EXPECT_EQ(list.ColumnType(1), ListBox::TypeCheckbox);
+
+  // Tags travel with their rows.
+  list.RemoveRow(0);
+  EXPECT_EQ(list.RowTag(0).toInt(), 42);
+  EXPECT_EQ(list.CellTag(1, 1).toString(), QStringLiteral("tag"));
+
+  // Fewer columns keep what fits; more columns add empty cells.
+  list.SetColumnCount(2);
+  EXPECT_EQ(list.RowCells(1), (QStringList{"b", "b1"}));
+  list.SetColumnCount(4);
+  EXPECT_EQ(list.RowCells(1), (QStringList{"b", "b1", "", ""}));
+  EXPECT_EQ(list.CellTag(1, 1).toString(), QStringLiteral("tag"));
+}
+
+TEST(ListBoxCells, OutOfRangeAccessIsHarmless) {
+  ListBox list(nullptr, 2);
+  Fill(list, 2);
+  int changes = 0;
+  list.Change = [&] { ++changes; };
+  EXPECT_EQ(list.Cell(-1, 0), QString());
+  EXPECT_EQ(list.Cell(0, 2), QString());
+  EXPECT_EQ(list.Cell(2, 0), QString());
+  EXPECT_TRUE(list.RowCells(7).isEmpty());
+  EXPECT_FALSE(list.RowTag(-1).isValid());
+  EXPECT_FALSE(list.CellTag(0, 5).isValid());
+  EXPECT_FALSE(list.CellCheck(5, 5));
+  EXPECT_EQ(list.CellType(-3, 0), ListBox::TypeDefault);
+  EXPECT_EQ(list.Heading(9), QString());
+  EXPECT_FALSE(list.Selected(-1));
+  EXPECT_EQ(list.ColumnSortDirection(12), ListBox::SortAscending);
+
+  list.SetCell(2, 0, QStringLiteral("x"));
+  list.SetCell(0, -1, QStringLiteral("x"));
+  list.SetRowTag(5, 1);
+  list.SetCellTag(-1, 0, 1);
+  list.SetCellCheck(0, 9, true);
+  list.SetCellType(0, 0, 99);
+  list.SetCellBold(9, 0, true);
+  list.SetHeading(-1, QStringLiteral("x"));
+  list.SetSelected(-1, true);
+  list.SetSelected(2, true);
+  list.RemoveRow(-1);
+  list.RemoveRow(2);
+  list.SetSortedColumn(7);
+  list.Sort();
+  EXPECT_EQ(Column0(list), (QStringList{"r0", "r1"}));
+  EXPECT_EQ(list.CellType(0, 0), ListBox::TypeDefault);
+  EXPECT_EQ(list.SortedColumn(), -1);
+  EXPECT_EQ(changes, 0);
+
+  // Insert positions are clamped; a column count below 1 keeps one column.
+  list.InsertRow(-5, {QStringLiteral("top")});
+  list.InsertRow(99, {QStringLiteral("end")});
+  EXPECT_EQ(Column0(list), (QStringList{"top", "r0", "r1", "end"}));
+  list.SetColumnCount(0);
+  EXPECT_EQ(list.ColumnCount(), 1);
+  EXPECT_EQ(list.Cell(1, 0), QStringLiteral("r0"));
+}
+
+// --- column widths --------------------------------------------------------------------
+
+struct WidthCase {
+  const char* name;
+  const char* widths;
+  int columns;
+  int total;
+  std::vector<int> expected;
+};
+
+class ListBoxColumnWidths : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(ListBoxColumnWidths, ComputesPixels) {
+  const WidthCase& c = GetParam();
+  EXPECT_EQ(ListBox::ComputeColumnWidths(QString::fromUtf8(c.widths), c.columns, c.total), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListBoxColumnWidths,
+    ::testing::Values(
+        WidthCase{"Mixed", "40,*,0,25%", 4, 400, {40, 260, 0, 100}},
+        WidthCase{"EmptyTextSharesEqually", "", 3, 300, {100, 100, 100}},
+        WidthCase{"WeightedShares", "*,2*", 2, 300, {100, 200}},
+        WidthCase{"LibraryList", "100%,0%", 2, 188, {188, 0}},
+        WidthCase{"PlaylistDesign", "32,0,125,32", 4, 682, {32, 0, 125, 32}},
+        WidthCase{"BlanksAroundEntries", " 40 , * ", 2, 300, {40, 260}},
+        WidthCase{"BlankEntriesAreShares", ",,", 3, 90, {30, 30, 30}},
+        WidthCase{"MissingEntriesAreShares", "50", 3, 250, {50, 100, 100}},
+        WidthCase{"ExtraEntriesIgnored", "10,20,30", 2, 500, {10, 20}},
+        WidthCase{"MalformedIsAShare", "abc,50", 2, 200, {150, 50}},
+        WidthCase{"NegativeIsAShare", "-5,50", 2, 200, {150, 50}},
+        WidthCase{"JunkSuffixesAreShares", "10px,%,*x,x*", 4, 400, {100, 100, 100, 100}},
+        WidthCase{"NotFiniteIsAShare", "nan,inf%,1e999", 3, 90, {30, 30, 30}},
+        WidthCase{"FractionsTruncate", "12.7,50%", 2, 101, {12, 50}},
+        WidthCase{"FixedBeyondTotalLeavesSharesNothing", "300,*", 2, 200, {300, 0}},
+        WidthCase{"HalvesOfFiftyPercentWithHiddenRest", "50%,50%", 4, 300, {150, 150, 0, 0}},
+        WidthCase{"NoWidth", "*,50%", 2, 0, {0, 0}},
+        WidthCase{"NegativeWidth", "*,20", 2, -50, {0, 20}},
+        WidthCase{"HugeNumbersAreCapped", "99999999999,*", 2, 100, {100000, 0}}),
+    [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+TEST(ListBoxColumnWidthsRounding, SharesFillTheRestExactly) {
+  for (int total : {100, 101, 7, 999}) {
+    const std::vector<int> w = ListBox::ComputeColumnWidths(QStringLiteral("*,*,*,10"), 4, total);
+    EXPECT_EQ(w[0] + w[1] + w[2], std::max(0, total - 10)) << total;
+    for (int i = 0; i < 3; ++i) EXPECT_LE(std::abs(w[i] - (total - 10) / 3), 1) << total;
+  }
+}
+
+TEST(ListBoxColumnWidthsView, ViewUsesTheWidthsAndHidesZeroColumns) {
+  ShownList s(4);
+  s.list.SetColumnWidths(QStringLiteral("40,*,0,25%"));
+  QApplication::processEvents();
+  const int inner = s.view->viewport()->width();
+  const std::vector<int> expected = ListBox::ComputeColumnWidths(QStringLiteral("40,*,0,25%"), 4, inner);
+  EXPECT_EQ(s.list.ColumnWidthsFor(inner), expected);
+  EXPECT_EQ(s.view->columnWidth(0), 40);
+  EXPECT_EQ(s.view->columnWidth(1), expected[1]);
+  EXPECT_TRUE(s.view->isColumnHidden(2));
+  EXPECT_EQ(s.view->columnWidth(3), expected[3]);
+  EXPECT_EQ(s.list.ColumnWidthActual(3), expected[3]);
+
+  s.list.resize(500, 240);
+  QApplication::processEvents();
+  const int wider = s.view->viewport()->width();
+  EXPECT_EQ(s.view->columnWidth(1), ListBox::ComputeColumnWidths(QStringLiteral("40,*,0,25%"), 4, wider)[1]);
+}
+
+// --- sorting ----------------------------------------------------------------------
+
+TEST(ListBoxSort, DefaultOrderIgnoresCaseAndIsStableBothWays) {
+  ListBox list(nullptr, 2);
+  const QStringList texts{"b", "A", "a", "B", "c", "b"};
+  for (int i = 0; i < texts.size(); ++i) list.AddRow(QStringList{texts[i], QString::number(i)});
+  list.SetSortedColumn(0);
+  list.Sort();
+  QStringList order;
+  for (int i = 0; i < list.RowCount(); ++i) order << list.Cell(i, 1);
+  EXPECT_EQ(order, (QStringList{"1", "2", "0", "3", "5", "4"}));
+
+  // Descending keeps equal rows in the order they had.
+  list.SetColumnSortDirection(0, ListBox::SortDescending);
+  list.Sort();
+  order.clear();
+  for (int i = 0; i < list.RowCount(); ++i) order << list.Cell(i, 1);
+  EXPECT_EQ(order, (QStringList{"4", "0", "3", "5", "1", "2"}));
+}
+
+TEST(ListBoxSort, CompareRowsDecidesWhenItAnswersTrue) {
+  ListBox list(nullptr, 2);
+  for (const char* t : {"10", "9", "100", "x", "1"}) list.AddRow(QStringList{QString::fromUtf8(t)});
+  std::vector<int> columnsSeen;
+  list.CompareRows = [&](int r1, int r2, int column, int& result) {
+    columnsSeen.push_back(column);
+    bool ok1 = false;
+    bool ok2 = false;
+    const int a = list.Cell(r1, column).toInt(&ok1);
+    const int b = list.Cell(r2, column).toInt(&ok2);
+    if (!ok1 || !ok2) return false;  // the list's own comparison
+    result = a - b;
+    return true;
+  };
+  list.SetSortedColumn(0);
+  list.Sort();
+  EXPECT_FALSE(columnsSeen.empty());
+  for (int c : columnsSeen) EXPECT_EQ(c, 0);
+  // Numbers in numeric order; "x" against numbers compares as text, after digits.
+  EXPECT_EQ(Column0(list), (QStringList{"1", "9", "10", "100", "x"}));
+}
+
+TEST(ListBoxSort, InconsistentComparisonKeepsEveryRow) {
+  ListBox list;
+  for (int i = 0; i < 200; ++i) list.AddRow(QString::number(i));
+  unsigned seed = 12345;
+  list.CompareRows = [&](int, int, int, int& result) {
+    seed = seed * 1103515245u + 12345u;
+    result = static_cast<int>((seed >> 16) % 3) - 1;
+    return true;
+  };
+  list.SetSortedColumn(0);
+  list.Sort();
+  QStringList rows = Column0(list);
+  ASSERT_EQ(rows.size(), 200);
+  std::vector<int> numbers;
+  for (const QString& s : rows) numbers.push_back(s.toInt());
+  std::sort(numbers.begin(), numbers.end());
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(numbers[i], i);
+}
+
+TEST(ListBoxSort, ComparisonThatChangesTheRowsAbandonsTheSort) {
+  ListBox list;
+  Fill(list, 6);
+  list.CompareRows = [&](int, int, int, int& result) {
+    if (list.RowCount() == 6) list.RemoveRow(0);
+    result = 1;
+    return true;
+  };
+  list.SetSortedColumn(0);
+  list.Sort();
+  EXPECT_EQ(Column0(list), (QStringList{"r1", "r2", "r3", "r4", "r5"}));
+}
+
+TEST(ListBoxSort, HeadingClickSortsReversesAndCanBeStopped) {
+  ShownList s(2, 0);
+  for (const char* t : {"b", "c", "a"}) s.list.AddRow(QString::fromUtf8(t));
+  QApplication::processEvents();
+  std::vector<std::string> log;
+  bool stopHeading = false;
+  bool handlerSorts = false;
+  s.list.HeaderPressed = [&](int column) {
+    log.push_back("pressed " + std::to_string(column));
+    return stopHeading;
+  };
+  s.list.SortColumn = [&](int column) {
+    log.push_back("sort " + std::to_string(column));
+    return handlerSorts;
+  };
+
+  s.ClickHeading(0);
+  EXPECT_EQ(s.list.SortedColumn(), 0);
+  EXPECT_EQ(Column0(s.list), (QStringList{"a", "b", "c"}));
+  s.ClickHeading(0);  // the sort column again: reversed
+  EXPECT_EQ(s.list.ColumnSortDirection(0), ListBox::SortDescending);
+  EXPECT_EQ(Column0(s.list), (QStringList{"c", "b", "a"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"pressed 0", "sort 0", "pressed 0", "sort 0"}));
+
+  stopHeading = true;
+  s.ClickHeading(0);
+  EXPECT_EQ(s.list.ColumnSortDirection(0), ListBox::SortDescending);
+  EXPECT_EQ(Column0(s.list), (QStringList{"c", "b", "a"}));
+
+  stopHeading = false;
+  handlerSorts = true;  // the handler claims the sort: the list leaves the rows
+  s.ClickHeading(0);
+  EXPECT_EQ(s.list.ColumnSortDirection(0), ListBox::SortAscending);
+  EXPECT_EQ(Column0(s.list), (QStringList{"c", "b", "a"}));
+}
+
+TEST(ListBoxSort, MouseDownCanClaimAHeadingPress) {
+  ShownList s;
+  int pressed = 0;
+  QPoint at;
+  s.list.MouseDown = [&](int x, int y) {
+    at = QPoint(x, y);
+    return y < 18 + 4;  // the heading strip, as the library list claims it
+  };
+  s.list.HeaderPressed = [&](int) {
+    ++pressed;
+    return true;
+  };
+  s.ClickHeading(0);
+  EXPECT_EQ(pressed, 0);
+  EXPECT_LT(at.y(), s.list.HeaderHeight() + 2);
+}
+
+// --- clicks through the view ----------------------------------------------------------
+
+TEST(ListBoxView, UserClickRaisesCellClickBeforeChange) {
+  ShownList s;
+  std::vector<std::string> log;
+  QPoint inCell;
+  s.list.CellClick = [&](int row, int column, int x, int y) {
+    log.push_back("click " + std::to_string(row) + "," + std::to_string(column) + " selected " +
+                  std::to_string(s.list.ListIndex()));
+    inCell = QPoint(x, y);
+    return false;
+  };
+  s.list.Change = [&] { log.push_back("change " + std::to_string(s.list.ListIndex())); };
+  s.Click(2, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"click 2,1 selected -1", "change 2"}));
+  const QRect cell = s.view->visualRect(s.view->model()->index(2, 1));
+  EXPECT_EQ(inCell, s.CellCenter(2, 1) - cell.topLeft());
+
+  log.clear();
+  s.Click(2, 0);  // the row already selected
+  EXPECT_EQ(log, (std::vector<std::string>{"click 2,0 selected 2"}));
+}
+
+TEST(ListBoxView, CellClickAnsweringTrueKeepsTheSelection) {
+  ShownList s;
+  s.list.SetListIndex(1);
+  int changes = 0;
+  s.list.Change = [&] { ++changes; };
+  s.list.CellClick = [](int, int column, int, int) { return column == 1; };
+  s.Click(3, 1);
+  EXPECT_EQ(s.list.ListIndex(), 1);
+  EXPECT_EQ(changes, 0);
+  s.Click(3, 0);
+  EXPECT_EQ(s.list.ListIndex(), 3);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(ListBoxView, MouseDownClaimsThePressBeforeCellClick) {
+  ShownList s;
+  int clicks = 0;
+  std::vector<std::pair<QPoint, bool>> downs;
+  s.list.MouseDown = [&](int x, int y) {
+    downs.push_back({QPoint(x, y), s.list.IsContextualClick()});
+    return true;
+  };
+  s.list.CellClick = [&](int, int, int, int) {
+    ++clicks;
+    return false;
+  };
+  s.Click(1, 0);
+  QTest::mouseClick(s.view->viewport(), Qt::RightButton, {}, s.CellCenter(1, 0));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(s.list.ListIndex(), -1);
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_FALSE(downs[0].second);
+  EXPECT_TRUE(downs[1].second);
+  // List coordinates: the row found from them is the clicked row.
+  EXPECT_EQ(s.list.RowFromXY(downs[0].first.x(), downs[0].first.y()), 1);
+  EXPECT_FALSE(s.list.IsContextualClick());
+}
+
+TEST(ListBoxView, ClickBelowTheLastRowClearsUnlessASelectionIsRequired) {
+  ShownList s(2, 3);
+  s.list.SetListIndex(1);
+  int changes = 0;
+  s.list.Change = [&] { ++changes; };
+  const QPoint below(20, s.view->viewport()->height() - 5);
+  s.list.SetRequiresSelection(true);
+  QTest::mouseClick(s.view->viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(s.list.ListIndex(), 1);
+  s.list.SetRequiresSelection(false);
+  QTest::mouseClick(s.view->viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(s.list.ListIndex(), -1);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(ListBoxView, MultipleSelectionWithModifiers) {
+  ShownList s(2, 6);
+  s.list.SetSelectionType(ListBox::SelectionMultiple);
+  int changes = 0;
+  s.list.Change = [&] { ++changes; };
+  s.Click(3, 0);
+  s.Click(1, 0, Qt::ControlModifier);
+  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3}));
+  EXPECT_EQ(s.list.ListIndex(), 1);
+  s.Click(4, 0, Qt::ShiftModifier);  // from the last clicked row
+  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 2, 3, 4}));
+  s.Click(2, 0, Qt::ControlModifier);
+  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3, 4}));
+  s.Click(3, 0);  // a plain click on a selected row narrows to it
+  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{3}));
+  EXPECT_EQ(changes, 5);
+}
+
+TEST(ListBoxView, DoubleClickAndKeys) {
+  ShownList s;
+  int doubles = 0;
+  s.list.DoubleClick = [&] { ++doubles; };
+  QTest::mouseDClick(s.view->viewport(), Qt::LeftButton, {}, s.CellCenter(1, 0));
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(s.list.ListIndex(), 1);
+
+  int changes = 0;
+  s.list.Change = [&] { ++changes; };
+  QTest::keyClick(s.view, Qt::Key_Down);
+  EXPECT_EQ(s.list.ListIndex(), 2);
+  bool handle = true;
+  s.list.KeyDown = [&](QKeyEvent& key) { return handle && key.key() == Qt::Key_Down; };
+  QTest::keyClick(s.view, Qt::Key_Down);
+  EXPECT_EQ(s.list.ListIndex(), 2);
+  handle = false;
+  QTest::keyClick(s.view, Qt::Key_Up);
+  EXPECT_EQ(s.list.ListIndex(), 1);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(ListBoxView, DraggingRowsReordersThemWithoutChange) {
+  ShownList s(2, 5);
+  s.list.SetEnableDragReorder(true);
+  int changes = 0;
+  s.list.Change = [&] { ++changes; };
+  std::vector<int> positions;
+  bool handled = false;
+  s.list.DragReorderRows = [&](int newPosition, int parent) {
+    EXPECT_EQ(parent, -1);
+    positions.push_back(newPosition);
+    return handled;
+  };
+  auto drag = [&](int from, int toRowBottomHalf) {
+    QWidget* vp = s.view->viewport();
+    const QPoint start = s.CellCenter(from, 0);
+    const QRect target = s.view->visualRect(s.view->model()->index(toRowBottomHalf, 0));
+    const QPoint end(target.center().x(), target.bottom() - 2);
+    QTest::mousePress(vp, Qt::LeftButton, {}, start);
+    QMouseEvent move1(QEvent::MouseMove, QPointF(start + QPoint(0, 10)), vp->mapToGlobal(QPointF(start + QPoint(0, 10))),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move1);
+    QMouseEvent move2(QEvent::MouseMove, QPointF(end), vp->mapToGlobal(QPointF(end)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(vp, &move2);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, end);
+  };
+  drag(1, 3);  // row 1 dropped below row 3
+  EXPECT_EQ(positions, std::vector<int>{3});
+  EXPECT_EQ(Column0(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
+  EXPECT_EQ(s.list.ListIndex(), 3);  // the dragged row, still selected
+  EXPECT_EQ(changes, 1);             // only its selection at the press
+
+  handled = true;  // the handler takes over: nothing moves
+  drag(3, 4);
+  EXPECT_EQ(positions, (std::vector<int>{3, 4}));
+  EXPECT_EQ(Column0(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
+}
+
+// --- painting ----------------------------------------------------------------------
+
+TEST(ListBoxPaint, HooksPaintCellsAndTheRowsBelowTheLast) {
+  ShownList s(2, 2);
+  s.list.SetColumnWidths(QStringLiteral("*,*"));
+  s.list.SetListIndex(1);
+  std::vector<int> backgroundRows;
+  QSize cellSize;
+  s.list.CellBackgroundPaint = [&](QPainter& g, int row, int column) {
+    backgroundRows.push_back(row);
+    if (row == 0 && column == 0) cellSize = ListBox::CellSize(g);
+    if (row == 1) return true;  // the selected row: no list highlight
+    g.fillRect(QRect(QPoint(0, 0), ListBox::CellSize(g)), row % 2 ? QColor(0, 0, 255) : QColor(255, 0, 0));
+    return false;
+  };
+  std::vector<QPoint> textAt;
+  s.list.CellTextPaint = [&](QPainter& g, int row, int column, int x, int y) {
+    if (row == 0 && column == 1) textAt.push_back(QPoint(x, y));
+    g.setPen(QColor(0, 255, 0));  // the list draws the text in this colour
+    return column == 0;
+  };
+  s.list.SetCell(0, 1, QStringLiteral("WWWW"));
+  const QImage image = s.Grab();
+
+  const QRect r0 = s.view->visualRect(s.view->model()->index(0, 0));
+  const QRect r1 = s.view->visualRect(s.view->model()->index(1, 0));
+  EXPECT_EQ(cellSize, r0.size());
+  EXPECT_EQ(image.pixelColor(r0.left() + 2, r0.top() + 2), QColor(255, 0, 0));
+  // Selected row 1: painted by no one, so the list's base, not its highlight.
+  EXPECT_NE(image.pixelColor(r1.left() + 2, r1.top() + 2), s.view->palette().color(QPalette::Highlight));
+  // Rows below the last one are offered to the hook: row 2 is red, row 3 blue.
+  const int h = r0.height();
+  EXPECT_EQ(image.pixelColor(r0.left() + 2, r1.top() + h + 2), QColor(255, 0, 0));
+  EXPECT_EQ(image.pixelColor(r0.left() + 2, r1.top() + 2 * h + 2), QColor(0, 0, 255));
+  EXPECT_NE(std::find(backgroundRows.begin(), backgroundRows.end(), 3), backgroundRows.end());
+
+  // Column 1's text was left to the list: drawn green, from the hook's pen.
+  ASSERT_FALSE(textAt.empty());
+  const QRect c01 = s.view->visualRect(s.view->model()->index(0, 1));
+  int green = 0;
+  for (int x = c01.left(); x <= c01.right(); ++x)
+    for (int y = c01.top(); y <= c01.bottom(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.green() > 150 && c.red() < 100 && c.blue() < 100) ++green;
+    }
+  EXPECT_GT(green, 5);
+  EXPECT_GT(textAt.back().y(), 0);
+  EXPECT_LT(textAt.back().y(), h);
+}
+
+TEST(ListBoxPaint, PaintHookThatDeletesRowsDoesNotCrash) {
+  ShownList s(2, 5);
+  s.list.CellBackgroundPaint = [&](QPainter&, int, int) {
+    if (s.list.RowCount() > 0) s.list.DeleteAllRows();
+    return false;
+  };
+  s.Grab();
+  QApplication::processEvents();
+  s.Grab();
+  EXPECT_EQ(s.list.RowCount(), 0);
+}
+
+// --- checkboxes and editing ------------------------------------------------------------
+
+TEST(ListBoxEdit, CheckboxToggledByUserRaisesCellActionButNotByCode) {
+  ShownList s(2, 3);
+  s.list.SetColumnType(0, ListBox::TypeCheckbox);
+  std::vector<std::pair<int, int>> actions;
+  s.list.CellAction = [&](int row, int column) { actions.push_back({row, column}); };
+  s.list.SetCellCheck(0, 0, true);
+  EXPECT_TRUE(actions.empty());
+  const QRect cell = s.view->visualRect(s.view->model()->index(1, 0));
+  QTest::mouseClick(s.view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+  EXPECT_TRUE(s.list.CellCheck(1, 0));
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0], std::make_pair(1, 0));
+  // Clicking the text part of the cell selects instead.
+  QTest::mouseClick(s.view->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+  EXPECT_TRUE(s.list.CellCheck(1, 0));
+  EXPECT_EQ(s.list.ListIndex(), 1);
+}
+
+TEST(ListBoxEdit, EditingRaisesFocusTextChangeActionInOrder) {
+  ShownList s(2, 3);
+  std::vector<std::string> log;
+  s.list.CellGotFocus = [&](int r, int c) { log.push_back("got " + std::to_string(r) + "," + std::to_string(c)); };
+  s.list.CellTextChange = [&](int r, int c) {
+    log.push_back("text " + std::to_string(r) + "," + std::to_string(c) + " " + s.list.Cell(r, c).toStdString());
+  };
+  s.list.CellAction = [&](int r, int) { log.push_back("action " + s.list.Cell(r, 1).toStdString()); };
+  s.list.CellLostFocus = [&](int, int) { log.push_back("lost"); };
+
+  s.list.SetColumnType(1, ListBox::TypeEditable);
+  s.Click(2, 1);  // selects the row and opens the editor
+  EXPECT_EQ(s.list.ListIndex(), 2);
+  ASSERT_TRUE(s.list.IsEditing());
+  QLineEdit* editor = s.list.CellEditor();
+  EXPECT_EQ(editor->selectedText(), QStringLiteral("2"));
+  QTest::keyClicks(editor, QStringLiteral("ab"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_FALSE(s.list.IsEditing());
+  EXPECT_EQ(s.list.Cell(2, 1), QStringLiteral("ab"));
+  EXPECT_EQ(log, (std::vector<std::string>{"got 2,1", "text 2,1 a", "text 2,1 ab", "action ab", "lost"}));
+
+  // Escape puts the old text back and raises no CellAction.
+  log.clear();
+  s.list.EditCell(0, 1);
+  QTest::keyClicks(s.list.CellEditor(), QStringLiteral("z"));
+  QTest::keyClick(s.list.CellEditor(), Qt::Key_Escape);
+  EXPECT_EQ(s.list.Cell(0, 1), QStringLiteral("0"));
+  EXPECT_EQ(log, (std::vector<std::string>{"got 0,1", "text 0,1 z", "lost"}));
+}
+
+TEST(ListBoxEdit, EditedRowFollowsInsertsAndItsRemovalClosesTheEditor) {
+  ShownList s(2, 3);
+  s.list.EditCell(1, 1);
+  ASSERT_TRUE(s.list.IsEditing());
+  s.list.InsertRow(0, {QStringLiteral("new")});
+  QTest::keyClicks(s.list.CellEditor(), QStringLiteral("x"));
+  EXPECT_EQ(s.list.Cell(2, 1), QStringLiteral("x"));  // the same row, now at 2
+  s.list.RemoveRow(2);
+  EXPECT_FALSE(s.list.IsEditing());
+  EXPECT_EQ(Column0(s.list), (QStringList{"new", "r0", "r2"}));
+}
+
+TEST(ListBoxEdit, HiddenListDoesNotEdit) {
+  ListBox list;
+  Fill(list, 2);
+  list.EditCell(0, 0);
+  EXPECT_FALSE(list.IsEditing());
+}
+
+// --- geometry ---------------------------------------------------------------------------
+
+TEST(ListBoxGeometry, HitTestsWithAndWithoutAView) {
+  ListBox hidden(nullptr, 2);
+  Fill(hidden, 10);
+  hidden.SetHasHeading(true);
+  hidden.SetDefaultRowHeight(24);
+  hidden.SetColumnWidths(QStringLiteral("50,*"));
+  hidden.resize(152, 200);
+  const int top = 1 + hidden.HeaderHeight();
+  EXPECT_EQ(hidden.RowFromXY(10, top - 2), -1);  // the heading
+  EXPECT_EQ(hidden.RowFromXY(10, top + 2 * 24 + 5), 2);
+  EXPECT_EQ(hidden.ColumnFromXY(10, top + 5), 0);
+  EXPECT_EQ(hidden.ColumnFromXY(60, top + 5), 1);
+  EXPECT_EQ(hidden.CellBounds(2, 1), QRect(51, top + 48, 100, 24));
+  hidden.SetScrollPosition(3);
+  EXPECT_EQ(hidden.ScrollPosition(), 3);
+  EXPECT_EQ(hidden.RowFromXY(10, top + 5), 3);
+  hidden.SetScrollPosition(99);
+  EXPECT_EQ(hidden.ScrollPosition(), 9);
+
+  ShownList s(2, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) {
+      const QRect b = s.list.CellBounds(r, c);
+      ASSERT_FALSE(b.isEmpty());
+      EXPECT_EQ(s.list.RowFromXY(b.center().x(), b.center().y()), r);
+      EXPECT_EQ(s.list.ColumnFromXY(b.center().x(), b.center().y()), c);
+    }
+  EXPECT_EQ(s.list.RowFromXY(20, 5), -1);                    // heading
+  EXPECT_EQ(s.list.RowFromXY(20, s.list.height() - 4), -1);  // below the last row
+}
+
+TEST(ListBoxGeometry, ScrollPositionAndSelectionKeepsTheRowInSight) {
+  ShownList s(2, 100);
+  s.list.SetScrollPosition(10);
+  EXPECT_EQ(s.list.ScrollPosition(), 10);
+  s.list.SetListIndex(80);
+  const QRect b = s.list.CellBounds(80, 0);
+  ASSERT_FALSE(b.isEmpty());
+  EXPECT_EQ(s.list.RowFromXY(b.center().x(), b.center().y()), 80);
+  EXPECT_GT(s.list.ScrollPosition(), 10);
+}
+
+TEST(ListBoxGeometry, ScrollPositionSetWhileHiddenAppliesWhenShown) {
+  ListBox list(nullptr, 1);
+  list.SetDefaultRowHeight(20);
+  for (int i = 0; i < 50; ++i) list.AddRow(QString::number(i));
+  list.SetScrollPosition(20);
+  list.resize(200, 200);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  QApplication::processEvents();
+  EXPECT_EQ(list.ScrollPosition(), 20);
+}
+
+}  // namespace

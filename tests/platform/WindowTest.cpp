@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include "platform/Canvas.h"
+#include "platform/MenuModel.h"
+#include "platform/Window.h"
+#include "tests/support/TestSupport.h"
+
+using platform::Anchors;
+
+namespace {
+
+class TestWindow : public platform::Window {
+ public:
+  std::vector<QString> events;
+  bool keepOpen = false;
+
+ protected:
+  void Event_Close() override { events.push_back("Close"); }
+  bool CancelClose(bool) override {
+    events.push_back("CancelClose");
+    return keepOpen;
+  }
+  void Event_Resized() override { events.push_back("Resized"); }
+};
+
+}  // namespace
+
+// Each control keeps its distance to the edges it is anchored to.
+TEST(Window, AnchorsFollowResize) {
+  TestWindow w;
+  w.SetContentSize(400, 300);
+  struct Case {
+    const char* name;
+    Anchors anchors;
+    QRect start;
+    QRect after;  // after growing the content by 100 x 50
+  };
+  const Case cases[] = {
+      {"none", Anchors::None(), {10, 10, 20, 20}, {10, 10, 20, 20}},
+      {"lefttop", Anchors::LeftTop(), {10, 10, 20, 20}, {10, 10, 20, 20}},
+      {"lefttopbottom", Anchors::LeftTopBottom(), {10, 10, 20, 200}, {10, 10, 20, 250}},
+      {"leftbottom", Anchors::LeftBottom(), {10, 270, 30, 22}, {10, 320, 30, 22}},
+      {"rightbottom", Anchors::RightBottom(), {370, 270, 30, 22}, {470, 320, 30, 22}},
+      {"leftrightbottom", Anchors::LeftRightBottom(), {100, 270, 300, 22}, {100, 320, 400, 22}},
+      {"all", Anchors::All(), {200, 10, 200, 260}, {200, 10, 300, 310}},
+      {"bottom", Anchors::Bottom(), {50, 270, 40, 22}, {50, 320, 40, 22}},
+  };
+  std::vector<QWidget*> controls;
+  for (const Case& c : cases) {
+    auto* control = new QWidget;
+    w.PlaceControl(control, c.name, c.start, c.anchors);
+    controls.push_back(control);
+  }
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_EQ(w.Width(), 400);
+  w.SetContentSize(500, 350);
+  QTest::qWait(20);
+  ASSERT_EQ(w.Width(), 500);
+  ASSERT_EQ(w.Height(), 350);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(controls[i]->geometry(), cases[i].after) << cases[i].name;
+  EXPECT_NE(std::find(w.events.begin(), w.events.end(), "Resized"), w.events.end());
+}
+
+TEST(Window, NestedControlUsesWindowCoordinates) {
+  TestWindow w;
+  w.SetContentSize(400, 300);
+  auto* panel = new QWidget;
+  w.PlaceControl(panel, "panel", QRect(50, 0, 300, 84), Anchors::Top());
+  auto* inner = new QWidget;
+  w.PlaceControl(inner, "inner", QRect(100, 10, 40, 20), Anchors::None(), panel);
+  EXPECT_EQ(inner->parentWidget(), panel);
+  EXPECT_EQ(inner->geometry(), QRect(50, 10, 40, 20));
+  EXPECT_EQ(w.Control("inner"), inner);
+  EXPECT_EQ(w.Control("missing"), nullptr);
+}
+
+TEST(Window, CancelCloseKeepsTheWindowOpen) {
+  TestWindow w;
+  w.show();
+  w.events.clear();
+  w.keepOpen = true;
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.events, (std::vector<QString>{"CancelClose"}));
+  w.keepOpen = false;
+  w.events.clear();
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(w.events, (std::vector<QString>{"CancelClose", "Close"}));
+}
+
+TEST(Canvas, OnlyAClaimedPressGetsDragAndUp) {
+  platform::Canvas c;
+  c.resize(100, 50);
+  std::vector<QString> seen;
+  bool claim = false;
+  c.MouseDown = [&](int x, int y) {
+    seen.push_back(QString("down %1,%2").arg(x).arg(y));
+    return claim;
+  };
+  c.MouseDrag = [&](int x, int y) { seen.push_back(QString("drag %1,%2").arg(x).arg(y)); };
+  c.MouseUp = [&](int x, int y) { seen.push_back(QString("up %1,%2").arg(x).arg(y)); };
+  c.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+
+  QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(5, 6));
+  QTest::mouseMove(&c, QPoint(20, 21));
+  QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(20, 21));
+  EXPECT_EQ(seen, (std::vector<QString>{"down 5,6"}));
+
+  seen.clear();
+  claim = true;
+  QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(5, 6));
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 31), QPointF(30, 31), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&c, &move);
+  QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(40, 41));
+  EXPECT_EQ(seen, (std::vector<QString>{"down 5,6", "drag 30,31", "up 40,41"}));
+}
+
+TEST(Canvas, ExceptionInPaintOrMouseHandlerIsContained) {
+  platform::Canvas c;
+  c.resize(20, 20);
+  c.MouseDown = [](int, int) -> bool { throw std::runtime_error("boom"); };
+  c.Paint = [](QPainter&) { throw std::logic_error("paint"); };
+  c.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+  QTest::mouseClick(&c, Qt::LeftButton, {}, QPoint(3, 3));
+  c.repaint();
+  EXPECT_FALSE(c.MouseIsDown());
+}
+
+TEST(MenuModel, CommandGoesToFrontWindowThenApplication) {
+  platform::MenuModel model;
+  model.Root().Append("FileMenu", "&File")->Append("FileSave", "&Save", QKeySequence("Ctrl+S"));
+  std::vector<QString> calls;
+  model.SetApplicationHandler("FileSave", [&](int) {
+    calls.push_back("app");
+    return true;
+  });
+
+  TestWindow w;
+  w.InstallMenuBar(model);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+  EXPECT_TRUE(model.Dispatch("filesave"));  // names compare without case
+  EXPECT_EQ(calls, (std::vector<QString>{"app"}));
+
+  w.AddMenuHandler("FileSave", [&](int) {
+    calls.push_back("window");
+    return true;
+  });
+  EXPECT_TRUE(model.Dispatch("FileSave"));
+  EXPECT_EQ(calls.back(), "window");
+
+  // A window handler that declines passes the command on.
+  w.AddMenuHandler("FileSave", [&](int) { return false; });
+  EXPECT_TRUE(model.Dispatch("FileSave"));
+  EXPECT_EQ(calls.back(), "app");
+  EXPECT_FALSE(model.Dispatch("Unknown"));
+}
+
+TEST(MenuModel, EnablingPassUpdatesTheMenuBar) {
+  platform::MenuModel model;
+  platform::MenuItem* file = model.Root().Append("FileMenu", "&File");
+  file->Append("FileSave", "&Save");
+  bool saveEnabled = false;
+  model.EnableMenuItems = [&] { model.SetEnabled("FileSave", saveEnabled); };
+  TestWindow w;
+  w.InstallMenuBar(model);
+  auto actionFor = [&](const QString& text) -> QAction* {
+    for (QAction* top : w.menuBar()->actions())
+      if (top->menu())
+        for (QAction* a : top->menu()->actions())
+          if (a->text() == text) return a;
+    return nullptr;
+  };
+  model.UpdateMenus();
+  ASSERT_NE(actionFor("&Save"), nullptr);
+  EXPECT_FALSE(actionFor("&Save")->isEnabled());
+  saveEnabled = true;
+  model.UpdateMenus();
+  EXPECT_TRUE(actionFor("&Save")->isEnabled());
+
+  // A structure change rebuilds the bar.
+  file->Append("FileQuit", "&Quit");
+  model.Changed();
+  EXPECT_NE(actionFor("&Quit"), nullptr);
+}

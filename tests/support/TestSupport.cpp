@@ -1,0 +1,59 @@
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+QString TestHome() { return qEnvironmentVariable("HOME"); }
+
+QString SharedFixture(const QString& relativePath) {
+  return QDir(qEnvironmentVariable("QUORVANE_FIXTURES")).filePath(relativePath);
+}
+
+QString TestFixture(const QString& relativePath) {
+  return QDir(qEnvironmentVariable("QUORVANE_TEST_FIXTURES")).filePath(relativePath);
+}
+
+QString WriteFile(const QString& relativePath, const QByteArray& bytes) {
+  const QString path = QDir(TestHome()).filePath(relativePath);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+  return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+QString ScriptedResponder::Answer(const platform::Dialogs::Shown& window) {
+  shown.push_back(window);
+  if (!answers.empty()) {
+    QString a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  return window.buttons.isEmpty() ? QString() : window.buttons.first();
+}
+
+void ScriptedResponder::Noticed(const platform::Dialogs::Shown& window) { shown.push_back(window); }
+
+std::optional<QString> ScriptedResponder::ChooseFile(const platform::Dialogs::FileRequest& request) {
+  fileRequests.push_back(request);
+  if (files.empty()) return std::nullopt;
+  auto f = files.front();
+  files.pop_front();
+  return f;
+}
+
+std::shared_ptr<ScriptedResponder> ScriptedResponder::Install() {
+  auto r = std::make_shared<ScriptedResponder>();
+  platform::Dialogs::SetResponder(r);
+  return r;
+}
+
+}  // namespace testsupport

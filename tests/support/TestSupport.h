@@ -1,0 +1,50 @@
+#pragma once
+// Helpers shared by every test program.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+#include <ostream>
+
+// Lets GoogleTest print texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace testsupport {
+
+// The private home folder of the running test (HOME, XDG_CONFIG_HOME,
+// XDG_DATA_HOME, XDG_CACHE_HOME and the Documents folder lie inside it).
+QString TestHome();
+
+// A file of ../shared/fixtures (third-party files, read only).
+QString SharedFixture(const QString& relativePath);
+// A file of tests/fixtures (small files we made).
+QString TestFixture(const QString& relativePath);
+
+// Writes bytes to a file below the test home, creating folders; returns its path.
+QString WriteFile(const QString& relativePath, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+// A responder that records every window and file dialog and answers from
+// queues the test fills; with an empty queue it presses the window's first
+// button (the default for file dialogs: Cancel).
+class ScriptedResponder : public platform::Dialogs::Responder {
+ public:
+  std::vector<platform::Dialogs::Shown> shown;          // modal and modeless
+  std::vector<platform::Dialogs::FileRequest> fileRequests;
+  std::deque<QString> answers;                          // button captions
+  std::deque<std::optional<QString>> files;             // chosen paths
+
+  QString Answer(const platform::Dialogs::Shown& window) override;
+  void Noticed(const platform::Dialogs::Shown& window) override;
+  std::optional<QString> ChooseFile(const platform::Dialogs::FileRequest& request) override;
+
+  // Installs a fresh responder for the current test and returns it.
+  static std::shared_ptr<ScriptedResponder> Install();
+};
+
+}  // namespace testsupport

@@ -1,0 +1,11 @@
+#pragma once
+// The paged grid of song buttons shown in place of the playlist.
+#include "platform/Canvas.h"
+
+class ButtonViewCanvas : public platform::Canvas {
+  Q_OBJECT
+ public:
+  explicit ButtonViewCanvas(QWidget* parent = nullptr) : platform::Canvas(parent) {}
+  bool bringToFrontOnClick = false;
+  bool PositionEditingEnabled = false;
+};

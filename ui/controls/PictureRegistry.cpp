@@ -1,0 +1,266 @@
+#include "ui/controls/PictureRegistry.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <functional>
+
+namespace Pictures {
+
+namespace {
+
+using Drawer = std::function<QPixmap()>;
+
+QPixmap Blank(int w, int h) {
+  QPixmap p(w, h);
+  p.fill(Qt::transparent);
+  return p;
+}
+
+// The warning icon of the alert and question windows: an amber triangle with
+// an exclamation mark, readable at a glance.
+QPixmap DrawAppIconWarning() {
+  QPixmap p = Blank(65, 65);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  QPainterPath tri;
+  tri.moveTo(32.5, 4);
+  tri.lineTo(62, 58);
+  tri.lineTo(3, 58);
+  tri.closeSubpath();
+  g.setPen(QPen(QColor(0x5a, 0x3c, 0x00), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  g.setBrush(QColor(0xff, 0xb3, 0x00));
+  g.drawPath(tri);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0x20, 0x20, 0x20));
+  g.drawRoundedRect(QRectF(29, 20, 7, 24), 3, 3);
+  g.drawEllipse(QRectF(28.5, 47, 8, 8));
+  return p;
+}
+
+
+// --- the main window's design pictures -----------------------------------
+// A dark, high-contrast look: light glyphs on charcoal read well on stage.
+
+const QColor kGlyph(0xe6, 0xe6, 0xe6);
+const QColor kGlyphInactive(0x9a, 0x9a, 0x9a);
+
+QPixmap DrawHeaderBackground() {
+  QPixmap p = Blank(1180, 84);
+  QPainter g(&p);
+  QLinearGradient grad(0, 0, 0, 84);
+  grad.setColorAt(0, QColor(0x3a, 0x3a, 0x3a));
+  grad.setColorAt(1, QColor(0x1c, 0x1c, 0x1c));
+  g.fillRect(p.rect(), grad);
+  g.setPen(QColor(0x0a, 0x0a, 0x0a));
+  g.drawLine(0, 83, 1179, 83);
+  return p;
+}
+
+QPixmap DrawStrip(int w, int h, const std::function<void(QPainter&, QRectF)>& glyph) {
+  QPixmap p = Blank(w, h);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient grad(0, 0, 0, h);
+  grad.setColorAt(0, QColor(0x4a, 0x4a, 0x4a));
+  grad.setColorAt(1, QColor(0x2a, 0x2a, 0x2a));
+  g.setPen(QColor(0x12, 0x12, 0x12));
+  g.setBrush(grad);
+  g.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+  glyph(g, QRectF(0, 0, w, h));
+  return p;
+}
+
+void Triangle(QPainter& g, QPointF tip, double size, bool left) {
+  QPainterPath path;
+  const double dir = left ? 1 : -1;
+  path.moveTo(tip);
+  path.lineTo(tip.x() + dir * size, tip.y() - size * 0.7);
+  path.lineTo(tip.x() + dir * size, tip.y() + size * 0.7);
+  path.closeSubpath();
+  g.drawPath(path);
+}
+
+QPixmap DrawTransport(int w, const QString& kind) {
+  return DrawStrip(w, 29, [kind](QPainter& g, QRectF r) {
+    g.setPen(Qt::NoPen);
+    g.setBrush(kGlyphInactive);
+    const QPointF c = r.center();
+    if (kind == QLatin1String("play")) {
+      Triangle(g, QPointF(c.x() + 7, c.y()), 14, false);
+    } else if (kind == QLatin1String("stop")) {
+      g.drawRect(QRectF(c.x() - 7, c.y() - 7, 14, 14));
+    } else if (kind == QLatin1String("rewind")) {
+      Triangle(g, QPointF(c.x() - 10, c.y()), 10, true);
+      Triangle(g, QPointF(c.x(), c.y()), 10, true);
+    } else if (kind == QLatin1String("forward")) {
+      Triangle(g, QPointF(c.x() + 10, c.y()), 10, false);
+      Triangle(g, QPointF(c.x(), c.y()), 10, false);
+    } else {  // rewind to the beginning
+      g.drawRect(QRectF(c.x() - 12, c.y() - 7, 3, 14));
+      Triangle(g, QPointF(c.x() - 8, c.y()), 10, true);
+      Triangle(g, QPointF(c.x() + 2, c.y()), 10, true);
+    }
+  });
+}
+
+QPixmap DrawToolbarButton(int w, const std::function<void(QPainter&, QPointF)>& glyph) {
+  return DrawStrip(w, 22, [glyph](QPainter& g, QRectF r) {
+    g.setPen(QPen(kGlyph, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.setBrush(Qt::NoBrush);
+    glyph(g, r.center());
+  });
+}
+
+QPixmap DrawSliderFill() {
+  QPixmap p = Blank(125, 24);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0x14, 0x14, 0x14));
+  g.drawRoundedRect(QRectF(2, 8, 121, 8), 4, 4);
+  return p;
+}
+
+QPixmap DrawSongDragImage() {
+  QPixmap p = Blank(34, 37);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
+  g.setBrush(QColor(0xff, 0xd0, 0x40));
+  g.drawEllipse(QRectF(5, 24, 11, 9));
+  g.drawEllipse(QRectF(19, 20, 11, 9));
+  g.setBrush(Qt::NoBrush);
+  g.setPen(QPen(QColor(0xff, 0xd0, 0x40), 3));
+  g.drawLine(QPointF(15, 28), QPointF(15, 6));
+  g.drawLine(QPointF(29, 24), QPointF(29, 3));
+  g.drawLine(QPointF(15, 6), QPointF(29, 3));
+  return p;
+}
+
+const QHash<QString, Drawer>& Drawers() {
+  static const QHash<QString, Drawer> drawers = {
+      {QStringLiteral("AppIconWarning"), DrawAppIconWarning},
+      {QStringLiteral("HeaderControlsBackgroundImage"), DrawHeaderBackground},
+      {QStringLiteral("RewindAllInactive"), [] { return DrawTransport(62, QStringLiteral("start")); }},
+      {QStringLiteral("RewindButtonInactive"), [] { return DrawTransport(62, QStringLiteral("rewind")); }},
+      {QStringLiteral("PlayButtonInactive"), [] { return DrawTransport(108, QStringLiteral("play")); }},
+      {QStringLiteral("StopButtonInactive"), [] { return DrawTransport(62, QStringLiteral("stop")); }},
+      {QStringLiteral("FastForwardButtonInactive"), [] { return DrawTransport(62, QStringLiteral("forward")); }},
+      {QStringLiteral("HeaderSliderFillImage"), DrawSliderFill},
+      {QStringLiteral("PlusButton"), [] {
+         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
+           g.drawLine(QPointF(c.x() - 5, c.y()), QPointF(c.x() + 5, c.y()));
+           g.drawLine(QPointF(c.x(), c.y() - 5), QPointF(c.x(), c.y() + 5));
+         });
+       }},
+      {QStringLiteral("ActionButtonPict"), [] {
+         return DrawToolbarButton(31, [](QPainter& g, QPointF c) {
+           g.drawEllipse(c, 5, 5);
+           g.drawEllipse(c, 1.5, 1.5);
+           for (int i = 0; i < 8; ++i) {
+             const double a = i * M_PI / 4;
+             g.drawLine(QPointF(c.x() + 5 * std::cos(a), c.y() + 5 * std::sin(a)),
+                        QPointF(c.x() + 7.5 * std::cos(a), c.y() + 7.5 * std::sin(a)));
+           }
+         });
+       }},
+      {QStringLiteral("ExpandPlaylistPict"), [] {
+         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
+           g.drawLine(QPointF(c.x() - 8, c.y()), QPointF(c.x() + 8, c.y()));
+           g.drawPolyline(QPolygonF({QPointF(c.x() - 4, c.y() - 4), QPointF(c.x() - 8, c.y()), QPointF(c.x() - 4, c.y() + 4)}));
+           g.drawPolyline(QPolygonF({QPointF(c.x() + 4, c.y() - 4), QPointF(c.x() + 8, c.y()), QPointF(c.x() + 4, c.y() + 4)}));
+         });
+       }},
+      {QStringLiteral("UnlockButtonPict"), [] {
+         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
+           g.drawRect(QRectF(c.x() - 5, c.y() - 1, 10, 7));
+           g.drawArc(QRectF(c.x() - 1, c.y() - 9, 8, 10), 0, 180 * 16);
+         });
+       }},
+      {QStringLiteral("ShowButtonViewButtonImage"), [] {
+         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
+           for (int i = 0; i < 2; ++i)
+             for (int j = 0; j < 2; ++j) g.drawRect(QRectF(c.x() - 6 + i * 7, c.y() - 6 + j * 7, 5, 5));
+         });
+       }},
+      {QStringLiteral("TunerOptionsImage"), [] {
+         return DrawToolbarButton(31, [](QPainter& g, QPointF c) {
+           g.drawLine(QPointF(c.x() - 6, c.y() - 4), QPointF(c.x() + 6, c.y() - 4));
+           g.drawLine(QPointF(c.x() - 6, c.y()), QPointF(c.x() + 6, c.y()));
+           g.drawLine(QPointF(c.x() - 6, c.y() + 4), QPointF(c.x() + 6, c.y() + 4));
+         });
+       }},
+      {QStringLiteral("PlayTunerButtonImage"), [] {
+         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
+           g.drawLine(QPointF(c.x() - 3, c.y() - 7), QPointF(c.x() - 3, c.y() + 1));
+           g.drawLine(QPointF(c.x() + 3, c.y() - 7), QPointF(c.x() + 3, c.y() + 1));
+           g.drawArc(QRectF(c.x() - 3, c.y() - 2, 6, 6), 180 * 16, 180 * 16);
+           g.drawLine(QPointF(c.x(), c.y() + 4), QPointF(c.x(), c.y() + 8));
+         });
+       }},
+      {QStringLiteral("VolumeButtonBackgroundImage"), [] {
+         return DrawToolbarButton(42, [](QPainter& g, QPointF c) {
+           const double x = c.x() - 12;
+           g.drawPolygon(QPolygonF({QPointF(x, c.y() - 2), QPointF(x + 3, c.y() - 2), QPointF(x + 7, c.y() - 6),
+                                    QPointF(x + 7, c.y() + 6), QPointF(x + 3, c.y() + 2), QPointF(x, c.y() + 2)}));
+         });
+       }},
+      {QStringLiteral("TunerButtonBackgroundImage"), [] {
+         return DrawToolbarButton(42, [](QPainter& g, QPointF c) {
+           const double x = c.x() - 11;
+           g.drawLine(QPointF(x + 2, c.y() - 7), QPointF(x + 1, c.y() + 7));
+           g.drawLine(QPointF(x + 6, c.y() - 7), QPointF(x + 5, c.y() + 7));
+           g.drawLine(QPointF(x - 1, c.y() - 2), QPointF(x + 8, c.y() - 3));
+           g.drawLine(QPointF(x - 1, c.y() + 3), QPointF(x + 8, c.y() + 2));
+         });
+       }},
+      {QStringLiteral("SongDragImage"), DrawSongDragImage},
+  };
+  return drawers;
+}
+
+struct Store {
+  QHash<QString, QPixmap> loaded;
+  QStringList missing;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+QString ResourcePath(const QString& name) { return QStringLiteral(":/pictures/%1.png").arg(name); }
+
+QPixmap Placeholder() {
+  QPixmap p(16, 16);
+  p.fill(Qt::magenta);
+  return p;
+}
+
+}  // namespace
+
+bool Has(const QString& name) { return Drawers().contains(name) || QFile::exists(ResourcePath(name)); }
+
+const QPixmap& Get(const QString& name) {
+  Store& s = TheStore();
+  auto it = s.loaded.find(name);
+  if (it != s.loaded.end()) return it.value();
+  QPixmap picture;
+  if (auto d = Drawers().find(name); d != Drawers().end()) {
+    picture = d.value()();
+  } else if (QFile::exists(ResourcePath(name))) {
+    picture.load(ResourcePath(name));
+  }
+  if (picture.isNull()) {
+    if (!s.missing.contains(name)) s.missing << name;
+    picture = Placeholder();
+  }
+  return s.loaded.insert(name, picture).value();
+}
+
+QStringList MissingNames() { return TheStore().missing; }
+
+}  // namespace Pictures
