@@ -3,6 +3,7 @@
 
 #include "app/Main.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/Window.h"
 
 namespace {
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   QuorvaneApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+
+  platform::InstallFontSubstitutions();
 
   Main app;
   Main::Startup state = Main::Startup::Quitting;

@@ -257,6 +257,10 @@ class ListBox : public QWidget {
   // and the list moves nothing. parentRow is always -1 (no hierarchy).
   std::function<bool(int newPosition, int parentRow)> DragReorderRows;
 
+  // Not built yet: the contextual menu events (ConstructContextualMenu,
+  // ContextualMenuAction) and dropped data (DropObject). A right-button press
+  // reaches MouseDown with IsContextualClick set and otherwise changes nothing.
+
   void RaiseOpen();   // the window calls it once after creating its controls
   void RaiseClose();  // the window calls it once when it closes
 

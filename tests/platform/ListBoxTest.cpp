@@ -83,6 +83,8 @@ struct ChangeCase {
   std::vector<int> selected;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class ListBoxChangeRules : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ListBoxChangeRules, FiresOnlyWhenTheSetOfSelectedRowsChanges) {
@@ -345,6 +347,8 @@ struct WidthCase {
   int total;
   std::vector<int> expected;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 class ListBoxColumnWidths : public ::testing::TestWithParam<WidthCase> {};
 

@@ -44,10 +44,12 @@ void ScriptedResponder::Noticed(const platform::Dialogs::Shown& window) { shown.
 
 std::optional<QString> ScriptedResponder::ChooseFile(const platform::Dialogs::FileRequest& request) {
   fileRequests.push_back(request);
-  if (files.empty()) return std::nullopt;
-  auto f = files.front();
-  files.pop_front();
-  return f;
+  std::optional<QString> chosen;
+  if (!files.empty()) {
+    chosen.swap(files.front());
+    files.pop_front();
+  }
+  return chosen;
 }
 
 std::shared_ptr<ScriptedResponder> ScriptedResponder::Install() {
