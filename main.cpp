@@ -1,6 +1,7 @@
 // Quorvane: runs a live show to backing tracks.
 #include <QApplication>
 
+#include "app/FileTypes.h"
 #include "app/Main.h"
 #include "platform/EventGuard.h"
 #include "platform/Fonts.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
 
   platform::InstallFontSubstitutions();
+  // The file types exist before the application object.
+  FileTypes::Initialize();
 
   Main app;
   Main::Startup state = Main::Startup::Quitting;

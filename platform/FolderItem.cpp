@@ -157,7 +157,9 @@ QString EscapeName(QString name) {
   return name;
 }
 
-QString UnescapeName(const QString& field) {
+}  // namespace
+
+QString ColonPathFieldToName(const QString& field) {
   QString name;
   name.reserve(field.size());
   for (qsizetype i = 0; i < field.size(); ++i) {
@@ -180,8 +182,6 @@ QString UnescapeName(const QString& field) {
   return name;
 }
 
-}  // namespace
-
 QString ColonPath(const FolderItem& item) {
   if (item.IsNull()) return {};
   QString result = QStringLiteral("/");
@@ -196,7 +196,7 @@ FolderItem FromColonPath(const QString& colonPath) {
   FolderItem item(QStringLiteral("/"));
   const QStringList fields = colonPath.mid(2).split(QLatin1Char(':'));
   for (const QString& field : fields) {
-    item = item.Child(UnescapeName(field));  // none for an empty field, ".", ".." or a "/"
+    item = item.Child(ColonPathFieldToName(field));  // none for an empty field, ".", ".." or a "/"
     if (item.IsNull()) return {};
   }
   return item;

@@ -60,6 +60,8 @@ class FolderItem {
 // /home/me/Song.mp3 is "/:home:me:Song.mp3". A ":" or "%" inside a name is
 // written "%3A" or "%25" so that the text always resolves back to the item.
 QString ColonPath(const FolderItem& item);
+// The name one field of a colon path stands for ("%3A" -> ":", "%25" -> "%").
+QString ColonPathFieldToName(const QString& field);
 // The item a colon path names; none for "" or a text that is not a colon path.
 FolderItem FromColonPath(const QString& colonPath);
 

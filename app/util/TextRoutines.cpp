@@ -1,5 +1,7 @@
 #include "app/util/TextRoutines.h"
 
+#include "platform/FolderItem.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -112,7 +114,9 @@ qint32 ArrayMaxInt(const std::vector<qint32>& values) {
 }
 
 QString StripDirectoryFromFilename(const QString& path) {
-  return path.mid(path.lastIndexOf(QLatin1Char(':')) + 1);
+  // The stored paths escape ":" and "%" inside names; the caller wants the
+  // file's real name.
+  return platform::ColonPathFieldToName(path.mid(path.lastIndexOf(QLatin1Char(':')) + 1));
 }
 
 }  // namespace GlobalMethods

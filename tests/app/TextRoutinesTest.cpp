@@ -192,5 +192,6 @@ TEST(StripDirectoryFromFilename, LastColonField) {
                                               {"Song.mp3", "Song.mp3"},
                                               {"Disk:Folder:", ""},
                                               {"/:home:me:Song.mp3", "Song.mp3"},
+                                              {"/:home:Live%3A Set 100%25.mp3", "Live: Set 100%.mp3"},
                                               {"", ""}});
 }
