@@ -4,7 +4,9 @@
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "platform/EventGuard.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "ui/controls/PictureRegistry.h"
 #include "platform/Window.h"
 
 namespace {
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
 
   platform::InstallFontSubstitutions();
+  platform::Dialogs::SetWarningPicture(Pictures::Get(QStringLiteral("AppIconWarning")));
   // The file types exist before the application object.
   FileTypes::Initialize();
 

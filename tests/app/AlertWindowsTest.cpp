@@ -30,7 +30,8 @@ class AlertWindowsTest : public ::testing::Test {
     platform::Dialogs::SetAlertSound([] {});
   }
   void TearDown() override {
-    // The shared alert outlives a test unless its OK was pressed.
+    // The shared alert outlives a test unless its OK was pressed; close it
+    // (when none is open this makes one and closes it again).
     if (QPointer<GeneralAlertBox> box = GeneralAlertBox::Shared()) box->CancelButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::Dialogs::SetAlertSound({});

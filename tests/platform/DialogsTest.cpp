@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -32,8 +33,7 @@ class DialogsTest : public ::testing::Test {
   int sounds = 0;
 };
 
-// Runs `fn` on the modal window once a nested modal loop shows one; closes
-// whatever is left after a few seconds so that a failing test cannot hang.
+// Runs `fn` on the modal window once a nested modal loop shows one.
 void WhenModal(std::function<void(QWidget*)> fn) {
   auto* timer = new QTimer;
   auto* clock = new QElapsedTimer;
@@ -43,7 +43,13 @@ void WhenModal(std::function<void(QWidget*)> fn) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
       timer->stop();
+      QPointer<QWidget> guard(modal);
       fn(modal);
+      // A step that failed must not leave the test waiting forever.
+      if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible()) {
+        ADD_FAILURE() << "the modal window was left open";
+        dialog->reject();
+      }
     } else if (clock->elapsed() < 5000) {
       return;
     } else {
@@ -184,6 +190,8 @@ TEST_F(DialogsTest, OpenDialogOffersTheTranslatedFiltersAndReturnsTheChosenFile)
     ASSERT_NE(dialog, nullptr);
     filters = dialog->nameFilters();
     directory = dialog->directory().absolutePath();
+    // selectFile leaves a name field that has the focus alone.
+    if (QWidget* focus = dialog->focusWidget()) focus->clearFocus();
     dialog->selectFile(chosen);
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept is protected
   });
