@@ -35,25 +35,6 @@ class PrefsStoreTest : public ::testing::Test {
   }
 };
 
-// Makes every write that grows a file past `bytes` fail (EFBIG), even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_ = nullptr;
-};
 
 TEST_F(PrefsStoreTest, FirstStartCreatesAnEmptyFile) {
   EXPECT_FALSE(QFile::exists(PrefsPath()));
@@ -303,7 +284,7 @@ TEST_F(PrefsStoreTest, FailedWriteKeepsTheOldFile) {
   Load(old);
   PrefsStore::SetPrefString("Big", QString(100000, QLatin1Char('x')));
   {
-    FileSizeLimit limit(4096);
+    testsupport::FileSizeLimit limit(4096);
     EXPECT_FALSE(PrefsStore::WritePrefsFile());
   }
   EXPECT_EQ(ReadPrefs(), old);

@@ -23,26 +23,6 @@ namespace {
 
 FolderItem Home() { return FolderItem(testsupport::TestHome()); }
 
-// Makes every write that grows a file past `bytes` fail (EFBIG), even for
-// root, for as long as it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_ = nullptr;
-};
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -353,7 +333,7 @@ TEST(TextOutputStreamTest, FailedWriteKeepsOldFileByteForByte) {
   const QString big(200000, QLatin1Char('x'));
   bool closed = true;
   {
-    FileSizeLimit limit(4096);
+    testsupport::FileSizeLimit limit(4096);
     auto stream = platform::TextOutputStream::Create(file);
     ASSERT_NE(stream, nullptr);
     for (int i = 0; i < 5; ++i) stream->WriteLine(big);

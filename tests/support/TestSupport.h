@@ -29,6 +29,20 @@ QString TestFixture(const QString& relativePath);
 QString WriteFile(const QString& relativePath, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// Makes every write that grows a file past `bytes` fail (EFBIG), even for
+// root, for as long as it lives: a real disk error for save tests.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long oldSoft_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
+
 // A responder that records every window and file dialog and answers from
 // queues the test fills; with an empty queue it presses the window's first
 // button (the default for file dialogs: Cancel).
