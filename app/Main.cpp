@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/AlertWindows.h"
+#include "app/ErrorReport.h"
 #include "app/GlobalState.h"
 #include "app/HelpViewer.h"
 #include "app/PrefsStore.h"
@@ -20,7 +21,10 @@ Main* g_app = nullptr;
 
 Main* App() { return g_app; }
 
-Main::Main() { g_app = this; }
+Main::Main() {
+  g_app = this;
+  ErrorReport::InstallUnhandledExceptionHandler();
+}
 
 Main::~Main() {
   if (g_app == this) g_app = nullptr;
@@ -99,10 +103,6 @@ void Main::SetStartMenuStates() {
                     &EditLyricsMenuState, &AddLightshowMenuState, &DeleteLightshowMenuState,
                     &BuildLightshowMenuState})
     *off = false;
-}
-
-void Main::MigrateAppFolderFilesToDocumentsFolder() {
-  // Copies an older installation's documents into the tree, once (migration).
 }
 
 platform::FolderItem Main::DocumentTreeRoot() {

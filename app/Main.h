@@ -7,6 +7,10 @@
 
 #include "platform/FolderItem.h"
 
+namespace ErrorReport {
+struct UnhandledError;
+}
+
 class Main : public QObject {
   Q_OBJECT
  public:
@@ -22,6 +26,21 @@ class Main : public QObject {
   void Event_Close();
   void Event_Activate() {}
   void Event_Deactivate() {}
+  // An exception that nothing handled: offers to save an error report; the
+  // program goes on. Returns true (handled) on every path.
+  bool Event_UnhandledException(const ErrorReport::UnhandledError& error);
+  // The application's menu update: copies the menu states into the items.
+  void Event_EnableMenuItems();
+  // The Lyric Window command, answered here whichever window is in front:
+  // opens a new lyric window. Returns false.
+  bool LyricsSeparateWindow_Action();
+
+  // Records a playlist as the most recent one (preferences RecentFile1 to
+  // RecentFile5), writes the preferences file and rebuilds the submenu.
+  void TidyRecentList(const platform::FolderItem& file);
+  // Rebuilds the Open Recent submenu from the five preferences and sets
+  // OpenRecentMenuState; then the menus are brought up to date.
+  void BuildOpenRecentMenu();
 
   Startup StartupState() const { return startup_; }
 
@@ -36,6 +55,20 @@ class Main : public QObject {
   void CreatePrefFolder(const QString& key, const QString& childName);
   // Copies the files of an older installation into the document tree once.
   void MigrateAppFolderFilesToDocumentsFolder();
+  // Redirects the paths the preferences file holds from the older
+  // installation's Applications folder to Documents, and reloads the store.
+  void ConvertPrefsFromAppsToDocsFolder();
+  // Rewrites one older playlist into the tree's "Playlists" folder.
+  void ConvertPlaylistFromAppsToDocsFolder(const platform::FolderItem& file);
+  // The file at the same place below the tree root (a file outside the older
+  // installation comes back as it is); none when the root cannot be made.
+  platform::FolderItem ConvertFileFromAppsToDocsFolder(const platform::FolderItem& file);
+  void ConvertAllPlaylistsFromAppsToDocsFolder();
+  // The older installation's folder ("Quorvane" in its Applications folder).
+  // Linux has none, so it is none unless set (tests point it at a prepared folder).
+  static platform::FolderItem OlderInstallationFolder;
+  // The program's major version, written into the playlist header.
+  static constexpr int MajorVersion = 4;
 
   // The tree root: the folder "Quorvane" in the user's Documents folder.
   static platform::FolderItem DocumentTreeRoot();

@@ -73,7 +73,20 @@ void MenuModel::SetChecked(const QString& name, bool checked) {
 
 void MenuModel::Changed() { emit ModelChanged(); }
 
+namespace {
+
+void ApplyAutoEnable(MenuItem& item) {
+  for (int i = 0; i < item.Count(); ++i) {
+    MenuItem& child = *item.Item(i);
+    if (!child.IsSeparator) child.Enabled = child.AutoEnable;
+    ApplyAutoEnable(child);
+  }
+}
+
+}  // namespace
+
 void MenuModel::UpdateMenus() {
+  ApplyAutoEnable(root_);
   if (EnableMenuItems) GuardedCall(EnableMenuItems);
   emit ModelChanged();
 }
@@ -103,6 +116,23 @@ namespace {
 
 void FillMenu(MenuModel& model, QMenu* menu, MenuItem& item);
 
+// What a chosen item tells its handler: its Index, else its position.
+int DispatchIndex(const MenuItem& item) {
+  if (item.Index >= 0) return item.Index;
+  const MenuItem* parent = item.Parent();
+  return parent ? parent->IndexOf(&item) : -1;
+}
+
+QAction::MenuRole RoleOf(const MenuItem& item) {
+  switch (item.ItemKind) {
+    case MenuItem::Kind::AppleMenuItem: return QAction::AboutRole;
+    case MenuItem::Kind::PrefsMenuItem: return QAction::PreferencesRole;
+    case MenuItem::Kind::QuitMenuItem: return QAction::QuitRole;
+    case MenuItem::Kind::Normal: break;
+  }
+  return QAction::NoRole;
+}
+
 QAction* MakeAction(MenuModel& model, QWidget* owner, MenuItem& item) {
   if (item.IsSeparator) {
     auto* sep = new QAction(owner);
@@ -115,15 +145,19 @@ QAction* MakeAction(MenuModel& model, QWidget* owner, MenuItem& item) {
   action->setCheckable(item.Checkable || item.Checked);
   action->setChecked(item.Checked);
   action->setVisible(item.Visible);
+  action->setMenuRole(RoleOf(item));
   if (item.Count() > 0) {
     auto* sub = new QMenu(item.Caption, owner);
     FillMenu(model, sub, item);
     action->setMenu(sub);
   } else {
-    const QString name = item.Name;
-    MenuItem* parent = item.Parent();
-    const int index = parent ? parent->IndexOf(&item) : -1;
-    QObject::connect(action, &QAction::triggered, &model, [&model, name, index] { model.Dispatch(name, index); });
+    // The name and index are read when the item is chosen: an item the model
+    // replaced in place (a rebuilt recent list) keeps its action.
+    action->setObjectName(item.Name);
+    action->setProperty("menuIndex", DispatchIndex(item));
+    QObject::connect(action, &QAction::triggered, &model, [&model, action] {
+      model.Dispatch(action->objectName(), action->property("menuIndex").toInt());
+    });
   }
   return action;
 }
@@ -162,6 +196,11 @@ bool SyncActions(const QList<QAction*>& actions, MenuItem& item) {
     action->setCheckable(child.Checkable || child.Checked);
     action->setChecked(child.Checked);
     action->setVisible(child.Visible);
+    action->setMenuRole(RoleOf(child));
+    if (!action->menu()) {
+      action->setObjectName(child.Name);
+      action->setProperty("menuIndex", DispatchIndex(child));
+    }
     if (action->menu() && !SyncActions(action->menu()->actions(), child)) return false;
   }
   return true;

@@ -27,6 +27,16 @@ class MenuItem {
   bool Checkable = false;
   bool Visible = true;
   bool IsSeparator = false;
+  // On: each enabling pass enables the item before the enabling handlers
+  // run. Off: the pass disables it, and only a handler can enable it.
+  bool AutoEnable = true;
+  // Told to the handler when the item is chosen (the members of a group of
+  // items share one name and differ by Index); -1: its position in its menu.
+  int Index = -1;
+  // The items that platforms with an application menu move there (About,
+  // Preferences, Quit); elsewhere they stay in the menu that holds them.
+  enum class Kind { Normal, AppleMenuItem, PrefsMenuItem, QuitMenuItem };
+  Kind ItemKind = Kind::Normal;
 
   MenuItem* Parent() const { return parent_; }
   int Count() const { return static_cast<int>(children_.size()); }
@@ -62,8 +72,9 @@ class MenuModel : public QObject {
   // Asks every view to show the model's current state (call after edits).
   void Changed();
 
-  // Runs the enabling pass: the hook the application installs (it lets the
-  // front window copy the menu states into the items), then refreshes views.
+  // Runs the enabling pass: every item takes the state its AutoEnable flag
+  // gives it, then the hook the application installs (it lets the front
+  // window copy the menu states into the items) runs, then views refresh.
   void UpdateMenus();
   std::function<void()> EnableMenuItems;
 

@@ -55,15 +55,14 @@ TEST_F(Startup, EmptyHomeCreatesPrefsAndTheTwelveFolders) {
 
   ASSERT_TRUE(QFile::exists(PrefsPath()));
   const QString prefs = QString::fromUtf8(testsupport::ReadFile(PrefsPath()));
-  const QStringList lines = prefs.split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 24) << prefs.toStdString();
-  int i = 0;
+  const QStringList lines = prefs.split('\n');
+  QMap<QString, QString> written;
+  for (int l = 0; l + 1 < lines.size(); l += 2) written.insert(lines[l], lines[l + 1]);
   for (const auto& [key, folder] : Main::DocumentFolders()) {
     const QString path = QDir(TreeRoot()).filePath(QString::fromLatin1(folder));
     EXPECT_TRUE(QFileInfo(path).isDir()) << folder;
-    EXPECT_EQ(lines[i * 2], QString::fromLatin1(key));
+    EXPECT_EQ(written.value(QString::fromLatin1(key)), platform::ColonPath(platform::FolderItem(path))) << key;
     EXPECT_EQ(PrefsStore::GetPrefFolderItem(QString::fromLatin1(key), {}).Path(), path);
-    ++i;
   }
   ASSERT_TRUE(GlobalMethods::PlayListEditor);
   EXPECT_TRUE(GlobalMethods::PlayListEditor->isVisible());

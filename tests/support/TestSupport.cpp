@@ -12,11 +12,13 @@ namespace testsupport {
 QString TestHome() { return qEnvironmentVariable("HOME"); }
 
 QString SharedFixture(const QString& relativePath) {
-  return QDir(qEnvironmentVariable("QUORVANE_FIXTURES")).filePath(relativePath);
+  const QString dir = qEnvironmentVariable("QUORVANE_FIXTURES", QStringLiteral(QUORVANE_SHARED_FIXTURES));
+  return QDir(QDir::cleanPath(dir)).filePath(relativePath);
 }
 
 QString TestFixture(const QString& relativePath) {
-  return QDir(qEnvironmentVariable("QUORVANE_TEST_FIXTURES")).filePath(relativePath);
+  const QString dir = qEnvironmentVariable("QUORVANE_TEST_FIXTURES", QStringLiteral(QUORVANE_OWN_FIXTURES));
+  return QDir(QDir::cleanPath(dir)).filePath(relativePath);
 }
 
 QString WriteFile(const QString& relativePath, const QByteArray& bytes) {

@@ -140,6 +140,107 @@ QPixmap DrawSongDragImage() {
   return p;
 }
 
+// --- about box, application icon and help icons --------------------------
+// The about pictures are dark, like the stage look; a light plate at
+// (196, 80) carries the box's black version text.
+
+QPixmap DrawAboutBox(bool lit) {
+  QPixmap p(290, 358);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient ground(0, 0, 0, 358);
+  ground.setColorAt(0, QColor(0x1c, 0x20, 0x26));
+  ground.setColorAt(1, QColor(0x06, 0x07, 0x09));
+  g.fillRect(p.rect(), ground);
+  const QColor amber(0xff, 0xb3, 0x00);
+  if (lit) {
+    // Three stage beams from the top edge down onto the emblem.
+    const QColor beams[] = {QColor(0xff, 0x4d, 0x6a, 110), QColor(0xff, 0xd0, 0x60, 130), QColor(0x4d, 0xa6, 0xff, 110)};
+    for (int i = 0; i < 3; ++i) {
+      const double x = 55 + i * 90;
+      QLinearGradient beam(x, 0, 145, 260);
+      beam.setColorAt(0, beams[i]);
+      beam.setColorAt(1, QColor(beams[i].red(), beams[i].green(), beams[i].blue(), 0));
+      g.setPen(Qt::NoPen);
+      g.setBrush(beam);
+      g.drawPolygon(QPolygonF({QPointF(x - 8, 0), QPointF(x + 8, 0), QPointF(190, 250), QPointF(100, 250)}));
+    }
+  }
+  // The emblem: a record whose groove is a ring of light.
+  const QPointF c(145, 190);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0x0b, 0x0b, 0x0d));
+  g.drawEllipse(c, 72, 72);
+  g.setBrush(Qt::NoBrush);
+  for (int r = 30; r <= 66; r += 6) {
+    g.setPen(QPen(QColor(0x3a, 0x3e, 0x46), 1));
+    g.drawEllipse(c, r, r);
+  }
+  g.setPen(QPen(lit ? amber : amber.darker(160), 4));
+  g.drawEllipse(c, 52, 52);
+  g.setPen(Qt::NoPen);
+  g.setBrush(lit ? amber : amber.darker(160));
+  g.drawEllipse(c, 16, 16);
+  g.setBrush(QColor(0x06, 0x07, 0x09));
+  g.drawEllipse(c, 4, 4);
+  // The program's name.
+  QFont title = g.font();
+  title.setPixelSize(38);
+  title.setBold(true);
+  g.setFont(title);
+  g.setPen(QColor(0xee, 0xee, 0xee));
+  g.drawText(QRectF(0, 20, 290, 50), Qt::AlignCenter, QStringLiteral("Quorvane"));
+  // The plate behind the version text.
+  g.setBrush(QColor(0xdc, 0xdc, 0xdc));
+  g.drawRoundedRect(QRectF(192, 78, 74, 23), 5, 5);
+  return p;
+}
+
+QPixmap DrawAppIconSmall() {
+  QPixmap p = Blank(32, 32);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0x1c, 0x20, 0x26));
+  g.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+  g.setBrush(Qt::NoBrush);
+  g.setPen(QPen(QColor(0xff, 0xb3, 0x00), 2.5));
+  g.drawEllipse(QPointF(16, 16), 10, 10);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0xff, 0xb3, 0x00));
+  g.drawEllipse(QPointF(16, 16), 3.5, 3.5);
+  return p;
+}
+
+QPixmap DrawHelpBook(bool open) {
+  QPixmap p = Blank(16, 16);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(0x0e, 0x3d, 0x1a), 1));
+  g.setBrush(QColor(0x3c, 0xb0, 0x5a));
+  if (open) {
+    g.drawPolygon(QPolygonF({QPointF(1, 4), QPointF(8, 5.5), QPointF(8, 14), QPointF(1, 12.5)}));
+    g.drawPolygon(QPolygonF({QPointF(15, 4), QPointF(8, 5.5), QPointF(8, 14), QPointF(15, 12.5)}));
+  } else {
+    g.drawRoundedRect(QRectF(3, 1.5, 10, 13), 1.5, 1.5);
+    g.setPen(QPen(QColor(0xe8, 0xf5, 0xec), 1));
+    g.drawLine(QPointF(5, 2), QPointF(5, 14));
+  }
+  return p;
+}
+
+QPixmap DrawHelpPage() {
+  QPixmap p = Blank(16, 16);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+  g.setBrush(QColor(0xfa, 0xfa, 0xfa));
+  g.drawPolygon(QPolygonF({QPointF(3, 1.5), QPointF(10, 1.5), QPointF(13, 4.5), QPointF(13, 14.5), QPointF(3, 14.5)}));
+  g.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+  for (int y = 6; y <= 12; y += 2) g.drawLine(QPointF(5, y), QPointF(11, y));
+  return p;
+}
+
 const QHash<QString, Drawer>& Drawers() {
   static const QHash<QString, Drawer> drawers = {
       {QStringLiteral("AppIconWarning"), DrawAppIconWarning},
@@ -218,6 +319,12 @@ const QHash<QString, Drawer>& Drawers() {
          });
        }},
       {QStringLiteral("SongDragImage"), DrawSongDragImage},
+      {QStringLiteral("AboutBox1"), [] { return DrawAboutBox(false); }},
+      {QStringLiteral("AboutBox2"), [] { return DrawAboutBox(true); }},
+      {QStringLiteral("AppIconSmallPict"), DrawAppIconSmall},
+      {QStringLiteral("bookgreen"), [] { return DrawHelpBook(false); }},
+      {QStringLiteral("bookgreenopen"), [] { return DrawHelpBook(true); }},
+      {QStringLiteral("docwhite"), DrawHelpPage},
   };
   return drawers;
 }

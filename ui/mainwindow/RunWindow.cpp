@@ -30,6 +30,7 @@ RunWindow::RunWindow(QWidget* parent) : platform::Window(parent) {
   Layout();
   CreateControls();
   OpenControls();
+  InstallMenuHandlers();
   Event_Open();
 }
 

@@ -29,6 +29,7 @@ class QRVNMIDIEventsSequence;
 class QRVNHotkeySequence;
 class SoundLooper;
 class AudioEndingTimer;
+class FootControllerStatusWindow;
 
 class RunWindow : public platform::Window {
   Q_OBJECT
@@ -122,6 +123,109 @@ class RunWindow : public platform::Window {
   bool UseSubstituteFile = false;
   bool SubstituteAllFiles = false;
   platform::FolderItem ManuallyReplacedFile;
+
+  // --- menu commands -----------------------------------------------------
+  // Binds every menu command the main window answers (the constructor does).
+  void InstallMenuHandlers();
+  // The main window's menu update: the menu states into the items it governs.
+  void Event_EnableMenuItems() override;
+  bool FileNewPlaylist_Action();
+  bool FileOpen_Action();
+  bool OpenRecentMenu_Action(int index);
+  bool FileOpenRecentPlaylist_Action();
+  bool FileSave_Action();
+  bool FileSavePlaylistAs_Action();  // answers the item "FileSavePlaylistAs…"
+  bool FilePrintPlayList_Action();
+  bool FileToggleView_Action();
+  bool FileShowNextSong_Action();
+  bool FileShowClock_Action();
+  bool FileShowButtonStatus_Action();
+  bool FileReconnectFootController_Action();
+  bool FileQuit_Action();
+  bool EditPreferences_Action();
+  bool AudioAddToPlaylist_Action();
+  bool AudioAddFolderToPlayList_Action();
+  bool AudioRemoveFromPlaylist_Action();
+  bool AudioSaveSettingsAsDefault_Action();
+  bool AudioGetInfo_Action();
+  bool LyricsEditLyrics_Action();
+  bool FullScreenMenu_Action();
+  bool ManualControlMenu_Action();
+  bool LyricsDownMenu_Action();
+  bool LyricsUpMenu_Action();
+  bool LyricsConvertEmbeddedLyrics_Action();
+  bool LyricsConvertlrcFile_Action();
+  bool LyricsBigger_Action();
+  bool LyricsSmaller_Action();
+  bool MIDIAddMIDIEvents_Action();
+  bool MIDIDeleteMIDIEvents_Action();
+  bool MIDIBuildMIDIEvents_Action();
+  bool MIDIRemoveInstruments_Action();
+  bool MIDISendAllNotesOff_Action();
+  bool MIDIResetMIDIDevices_Action();
+  bool MIDILaunchMIDIControlPanel_Action();
+  bool LightsAddLightshow_Action();
+  bool LightsDeleteLightshow_Action();
+  bool LightsBuildLightshow_Action();
+  bool LightsNewDeviceFile_Action();
+  bool LightsOpenDeviceFile_Action();
+  bool LightsOpenConfig_Action();
+  bool LightsSaveConfig_Action();
+  bool HotkeysAddHotKeyEvents_Action();
+  bool HotkeysDeleteHotkeyEvents_Action();
+  bool HotkeysBuildHotkeyEvents_Action();
+  bool AppHelp_Action();
+  bool HelpMirrodel_Action();
+  bool HelpLookForUpdates_Action();
+  bool eListMenu_Action();
+  bool AppleAbout_Action();
+
+  // --- state the menu commands read and write ---------------------------
+  bool WindowNeedsSaving = false;    // the open playlist has unsaved changes
+  bool PlaylistFileExists = false;   // the open playlist has a file
+  platform::FolderItem PlaylistFilename;
+  bool SaveWasCancelled = false;
+  bool ShowClock = false;
+  bool ShowNextSongDisplay = false;
+  bool ManualLyricsControl = false;
+  bool ShowingButtonView = false;
+  QPointer<FootControllerStatusWindow> FootControllerStatusPalette;
+
+  // --- operations the menu commands hand their work to ------------------
+  // playlist documents
+  void CreateNewPlaylist();
+  void AddToPlaylist();
+  void AddFolderToPlayList();
+  void RemoveFromPlaylist();
+  void GetInfoForPlayListItem();
+  void SavePlaylistNoDialog();
+  void SavePlaylistWithDialog();
+  platform::FolderItem GetRecentOpenFolderItem(int index) const;
+  static QString ExtensionStripped(const platform::FolderItem& file);
+  // cue files of the selected row
+  void AddLightShow();
+  void AddMIDIEvents();
+  void AddHotkeys();
+  void ClearLightShow();
+  void ClearMIDIEvents();
+  void ClearHotkey();
+  void BuildLightshow();
+  void BuildMIDI();
+  void BuildHotkeys();
+  // lyrics
+  void EditLyricsRoutine();
+  void FullScreenLyrics();
+  void ScrollLyricsDown();
+  void ScrollLyricsUp();
+  // window shell
+  void QuitProgram();
+  void TempTurnOffFloatingWindows();
+  void ReinstateFloatingWindows();
+  // button view
+  void ShowButtonView();
+  void ShowPlaylistView();
+  void HandlePageUpKeypress();
+  void HandlePageDownKeypress();
 
  protected:
   void Event_Open() override;

@@ -1,0 +1,116 @@
+#include "app/MenuEnabling.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSet>
+
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "platform/Window.h"
+
+namespace MenuEnabling {
+
+void EnableMenuItems(platform::Window* front) {
+  if (Main* app = App()) app->Event_EnableMenuItems();
+  if (front) front->Event_EnableMenuItems();
+}
+
+platform::Window* FrontWindow() { return qobject_cast<platform::Window*>(QApplication::activeWindow()); }
+
+namespace {
+
+// Keeps the set of keys held down, from the key events the application
+// delivers; the program has no other way to ask for the keyboard's state.
+class KeyWatcher : public QObject {
+ public:
+  bool IsDown(int key) const { return held_.contains(key); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        held_.insert(static_cast<QKeyEvent*>(event)->key());
+        break;
+      case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) held_.remove(key->key());
+        break;
+      }
+      case QEvent::ApplicationDeactivate:
+        // Releases made while another program has the keyboard never reach us.
+        held_.clear();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QSet<int> held_;
+};
+
+KeyWatcher* g_watcher = nullptr;
+
+}  // namespace
+
+void WatchKeys() {
+  if (g_watcher || !QCoreApplication::instance()) return;
+  g_watcher = new KeyWatcher;
+  g_watcher->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(g_watcher);
+}
+
+bool KeyIsDown(int qtKey) {
+  WatchKeys();
+  return g_watcher && g_watcher->IsDown(qtKey);
+}
+
+}  // namespace MenuEnabling
+
+void Main::Event_EnableMenuItems() {
+  platform::MenuModel& menu = MainMenu::Menu();
+  const auto set = [&menu](const QString& item, bool state) { menu.SetEnabled(item, state); };
+  set(QStringLiteral("FileMenu"), FileMenuMenuState);
+  set(QStringLiteral("FileNewPlaylist"), NewMenuState);
+  set(QStringLiteral("FileOpen"), OpenPlaylistMenuState);
+  set(QStringLiteral("FileOpenRecentPlaylist"), OpenRecentMenuState);
+  set(QStringLiteral("FileSave"), FileSaveMenuState);
+  set(QStringLiteral("FileSavePlaylistAs\u2026"), FileSavePlaylistAsMenuState);
+  set(QStringLiteral("FileQuit"), QuitMenuState);
+  set(QStringLiteral("EditMenu"), EditMenuMenuState);
+  // Set twice: the second state is the one that stays.
+  set(QStringLiteral("EditPreferences"), PreferencesMenuState);
+  set(QStringLiteral("AudioMenu"), AudioMenuMenuState);
+  set(QStringLiteral("AudioAddToPlaylist"), AddToPlaylistMenuState);
+  set(QStringLiteral("AudioRemoveFromPlaylist"), RemoveFromPlaylistMenuState);
+  set(QStringLiteral("LyricsMenu"), LyricsMenuMenuState);
+  set(QStringLiteral("LyricsEditLyrics"), EditLyricsMenuState);
+  set(QStringLiteral("FullScreenMenu"), FullScreenMenuState);
+  set(QStringLiteral("LyricsSeparateWindow"), LyricsSeparateWindowMenuState);
+  set(QStringLiteral("MIDIMenu"), MIDIMenuState);
+  set(QStringLiteral("MIDIAddMIDIEvents"), AddMIDIEventsMenuState);
+  set(QStringLiteral("MIDIDeleteMIDIEvents"), DeleteMIDIEventsMenuState);
+  set(QStringLiteral("MIDIBuildMIDIEvents"), BuildMIDIEventsMenuState);
+  set(QStringLiteral("MIDIRemoveInstruments"), SupressMidiTracksMenuState);
+  set(QStringLiteral("MIDISendAllNotesOff"), SendAllNotesOffMenuState);
+  set(QStringLiteral("MIDIResetMIDIDevices"), ResetMIDIDevicesMenuState);
+  set(QStringLiteral("MIDILaunchMIDIControlPanel"), LaunchMIDIControlPanelMenuState);
+  set(QStringLiteral("LightsMenu"), LightsMenuMenuState);
+  set(QStringLiteral("LightsAddLightshow"), AddLightshowMenuState);
+  set(QStringLiteral("LightsDeleteLightshow"), DeleteLightshowMenuState);
+  set(QStringLiteral("LightsBuildLightshow"), BuildLightshowMenuState);
+  set(QStringLiteral("LightsNewDeviceFile"), NewDeviceFileMenuState);
+  set(QStringLiteral("LightsOpenDeviceFile"), OpenDeviceFileMenuState);
+  set(QStringLiteral("LightsOpenConfig"), OpenConfigurationMenuState);
+  set(QStringLiteral("LightsSaveConfig"), SaveConfigurationMenuState);
+  set(QStringLiteral("HotkeysMenu"), HotkeyMenuState);
+  set(QStringLiteral("HotkeysAddHotKeyEvents"), AddHotkeysMenuState);
+  set(QStringLiteral("HotkeysDeleteHotkeyEvents"), DeleteHotkeysMenuState);
+  set(QStringLiteral("HotkeysBuildHotkeyEvents"), BuildHotkeysMenuState);
+  set(QStringLiteral("HelpMenu"), HelpMenuMenuState);
+  set(QStringLiteral("AppHelp"), QuorvaneHelpMenuState);
+  set(QStringLiteral("HelpMirrodel"), HelpMirrodelMenuState);
+  set(QStringLiteral("AppleAbout"), AppleAboutMenuState);
+  set(QStringLiteral("EditPreferences"), EditPreferencesMenuState);
+}

@@ -1,0 +1,431 @@
+#include "app/util/MP3Info.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "platform/BinaryStream.h"
+#include "platform/NumberText.h"
+
+namespace MP3Info {
+
+platform::FolderItem file;
+QString Title;
+QString Artist;
+QString Album;
+QString Year;
+QString comment;
+QString Track;
+qint32 Genre = -1;
+QString GenreString;
+QString encoder;
+QString TagVersion;
+QString UnsynchronizedLyrics;
+QImage Songpicture;
+QString MPEGVersion;
+QString layer;
+QString bitrate;
+QString frequency;
+QString ChannelMode;
+qint32 filesize = 0;
+bool ok = false;
+
+QStringList GenreArray;
+
+namespace {
+
+constexpr qint64 kID3v1Size = 128;
+
+// Bit rates in kbit/s for the indices 1 to 14 of a frame header.
+constexpr std::array<int, 14> kLayerI = {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448};
+constexpr std::array<int, 14> kLayerII = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+constexpr std::array<int, 14> kLayerIIIv1 = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+constexpr std::array<int, 14> kLayerIIIv2 = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+
+enum class Layout { None, FourCharacter, ThreeCharacter };
+
+// Moves by `offset` from the current position, staying within the file: a
+// move past the end stands at the end, where every further read gives 0.
+void MoveBy(platform::BinaryStream& stream, qint64 offset) {
+  const qint64 target = std::clamp<qint64>(stream.Position() + offset, 0, stream.Length());
+  stream.SetPosition(target);
+}
+
+// UTF-16 text: a byte-order mark picks the order and is dropped; without
+// one the text is big-endian, the order the tag format prescribes for
+// encoding 2. A single byte left over at the end lost its zero partner to
+// the terminator rule of decode(): it is completed with that zero, and a
+// resulting U+0000 (the rest of a two-byte terminator) is dropped.
+QString DecodeUtf16(const QByteArray& bytes) {
+  qsizetype start = 0;
+  bool bigEndian = true;
+  if (bytes.size() >= 2) {
+    const auto b0 = static_cast<quint8>(bytes[0]);
+    const auto b1 = static_cast<quint8>(bytes[1]);
+    if (b0 == 0xFF && b1 == 0xFE) {
+      bigEndian = false;
+      start = 2;
+    } else if (b0 == 0xFE && b1 == 0xFF) {
+      start = 2;
+    }
+  }
+  QString text;
+  text.reserve((bytes.size() - start) / 2);
+  for (qsizetype k = start; k + 1 < bytes.size(); k += 2) {
+    const auto first = static_cast<quint8>(bytes[k]);
+    const auto second = static_cast<quint8>(bytes[k + 1]);
+    const char16_t unit = bigEndian ? static_cast<char16_t>((first << 8) | second)
+                                    : static_cast<char16_t>((second << 8) | first);
+    text.append(QChar(unit));
+  }
+  if ((bytes.size() - start) % 2 == 1) {
+    const auto last = static_cast<quint8>(bytes.back());
+    const char16_t unit = bigEndian ? static_cast<char16_t>(last << 8) : static_cast<char16_t>(last);
+    if (unit != 0) text.append(QChar(unit));
+  }
+  return text;
+}
+
+void ReadID3v1(platform::BinaryStream& stream) {
+  if (stream.Length() < kID3v1Size) return;
+  stream.SetPosition(stream.Length() - kID3v1Size);
+  const QByteArray tag = stream.ReadBytes(kID3v1Size);
+  if (tag.size() < kID3v1Size || !tag.startsWith("TAG")) return;
+  TagVersion = QStringLiteral("ID3v1");
+  ok = true;
+  Title = Clear(tag.mid(3, 30));
+  Artist = Clear(tag.mid(33, 30));
+  Album = Clear(tag.mid(63, 30));
+  Year = Clear(tag.mid(93, 4));
+  comment = Clear(tag.mid(97, 30));
+  Track = QString::number(static_cast<quint8>(tag[126]));
+  Genre = static_cast<quint8>(tag[127]);
+}
+
+void ReadGenreFrame(const QByteArray& body) {
+  const QString g = decode(body);
+  const qsizetype open = g.indexOf(QLatin1Char('('));
+  const qsizetype close = g.indexOf(QLatin1Char(')'));
+  if (open >= 0 && close > open) {
+    // "(17)", "(17)Rock": the number names the genre from the table later;
+    // "(RX)" and "(CR)" are no numbers and give 0.
+    Genre = platform::ValInt(g.mid(open + 1, close - open - 1));
+  } else {
+    // A plain name, or a text with only one parenthesis (or ")" first),
+    // which cannot carry a number either.
+    Genre = 0;
+    GenreString = g;
+  }
+}
+
+// The field a frame sets, or none for a frame that is passed over
+// (pictures, synchronised lyrics and every identifier not listed).
+enum class Target { None, Title, Artist, Album, Year, Track, Encoder, Genre, Lyrics };
+
+Target TargetOf(const QByteArray& id, Layout layout) {
+  if (layout == Layout::FourCharacter) {
+    if (id == "TIT2") return Target::Title;
+    if (id == "TPE1") return Target::Artist;
+    if (id == "TALB") return Target::Album;
+    if (id == "TYER") return Target::Year;
+    if (id == "TRCK") return Target::Track;
+    if (id == "TSSE" || id == "TENC" || id == "TEN ") return Target::Encoder;
+    if (id == "TCON") return Target::Genre;
+    if (id == "USLT") return Target::Lyrics;
+    return Target::None;
+  }
+  if (id == "TT2") return Target::Title;
+  if (id == "TP1") return Target::Artist;
+  if (id == "TAL") return Target::Album;
+  if (id == "TYE") return Target::Year;
+  if (id == "TRK") return Target::Track;
+  if (id == "TEN" || id == "TSS") return Target::Encoder;
+  return Target::None;
+}
+
+void Apply(Target target, const QByteArray& body) {
+  switch (target) {
+    case Target::Title: Title = decode(body); break;
+    case Target::Artist: Artist = decode(body); break;
+    case Target::Album: Album = decode(body); break;
+    case Target::Year: Year = decode(body); break;
+    case Target::Track: Track = decode(body); break;
+    case Target::Encoder: encoder = decode(body); break;
+    case Target::Genre: ReadGenreFrame(body); break;
+    case Target::Lyrics: UnsynchronizedLyrics = decode(body); break;
+    case Target::None: break;
+  }
+}
+
+// The tag bytes with their unsynchronisation undone: the 0 that the writer
+// put after every 0xFF is taken out again.
+QByteArray Resynchronised(const QByteArray& bytes) {
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (qsizetype k = 0; k < bytes.size(); ++k) {
+    out.append(bytes[k]);
+    if (static_cast<quint8>(bytes[k]) == 0xFF && k + 1 < bytes.size() && bytes[k + 1] == '\0') ++k;
+  }
+  return out;
+}
+
+// The frame loop. `offset` is where `stream` starts in the file, so that the
+// position compared with the tag size counts from the start of the file.
+// Every pass reads at least a frame header or reaches the end, where the
+// size reads as 0: the loop always ends.
+void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, Layout layout, int major) {
+  qint64 lastSize = 1;
+  while (offset + stream.Position() < tagSize && lastSize > 0) {
+    QByteArray id;
+    qint64 size = 0;
+    bool frameUnsynchronised = false;
+    if (layout == Layout::FourCharacter) {
+      id = stream.ReadBytes(4);
+      qint32 rawSize = stream.ReadInt32();
+      const quint16 frameFlags = stream.ReadUInt16();
+      if (frameFlags & 0x0002) {
+        rawSize = unsnyc(rawSize);
+        // In a 2.4 tag this flag marks a frame whose own bytes are unsynchronised.
+        frameUnsynchronised = major == 4;
+      }
+      size = rawSize;
+    } else {
+      id = stream.ReadBytes(3);
+      const int s1 = stream.ReadUInt8();
+      const int s2 = stream.ReadUInt8();
+      const int s3 = stream.ReadUInt8();
+      size = s1 * 16384 + s2 * 128 + s3;
+    }
+    if (size > 0) {
+      // The body ends where the file does, whatever the size says. A frame
+      // that is passed over (a picture, say) is stepped over unread.
+      const Target target = TargetOf(id, layout);
+      if (target == Target::None) {
+        MoveBy(stream, size);
+      } else {
+        QByteArray body = stream.ReadBytes(size);
+        if (frameUnsynchronised) body = Resynchronised(body);
+        Apply(target, body);
+      }
+    }
+    lastSize = size;
+  }
+}
+
+void ReadID3v2(platform::BinaryStream& stream) {
+  stream.SetPosition(0);
+  stream.SetBigEndian(true);
+  // Without a tag the search for the first frame header starts right after
+  // these three bytes.
+  if (stream.ReadBytes(3) != "ID3") return;
+  TagVersion = QStringLiteral("ID3v2");
+  const int major = stream.ReadUInt16() >> 8;
+  const quint8 flags = stream.ReadUInt8();
+  const qint32 tagSize = unsnyc(stream.ReadInt32());
+  if (flags & 0x40) {
+    const qint32 extendedSize = unsnyc(stream.ReadInt32());
+    MoveBy(stream, static_cast<qint64>(extendedSize) - 4);
+  }
+
+  Layout layout = Layout::None;
+  if (major == 3 || major == 4) layout = Layout::FourCharacter;
+  else if (major >= 2) layout = Layout::ThreeCharacter;
+  if (layout == Layout::None) return;
+  ok = true;
+
+  if ((flags & 0x80) && major != 4) {
+    // An unsynchronised 2.2 or 2.3 tag: its frame headers and sizes only make
+    // sense once the whole tag is resynchronised. The search for the first
+    // frame header then starts at the end of the tag.
+    const qint64 start = stream.Position();
+    platform::BinaryStream tag(Resynchronised(stream.ReadBytes(10 + static_cast<qint64>(tagSize) - start)));
+    tag.SetBigEndian(true);
+    ReadFrames(tag, start, tagSize, layout, major);
+    return;
+  }
+  ReadFrames(stream, 0, tagSize, layout, major);
+}
+
+QString BitRate(quint8 byte2, quint8 byte3) {
+  const int version = byte2 & 0x18;
+  const int layerBits = byte2 & 0x06;
+  const std::array<int, 14>* table = nullptr;
+  if (layerBits == 0x06) table = &kLayerI;
+  else if (layerBits == 0x04) table = &kLayerII;
+  else if (layerBits == 0x02 && version == 0x18) table = &kLayerIIIv1;
+  else if (layerBits == 0x02 && (version == 0x10 || version == 0x00)) table = &kLayerIIIv2;
+  if (!table) return QString();  // reserved layer, or Layer III of the reserved version
+  const int index = byte3 >> 4;
+  if (index == 0) return QStringLiteral("VBR");
+  if (index == 15) return QStringLiteral("?");
+  return QString::number((*table)[static_cast<size_t>(index - 1)]);
+}
+
+QString SampleRate(quint8 byte2, quint8 byte3) {
+  const int bits = byte3 & 0x0C;
+  if (bits == 0x0C) {
+    return (byte2 & 0x18) == 0x08 ? QString() : QStringLiteral("?");
+  }
+  const int row = bits >> 2;
+  switch (byte2 & 0x18) {
+    case 0x18: return QString::number(std::array<int, 3>{44100, 48000, 32000}[static_cast<size_t>(row)]);
+    case 0x10: return QString::number(std::array<int, 3>{22050, 24000, 16000}[static_cast<size_t>(row)]);
+    case 0x00: return QString::number(std::array<int, 3>{11025, 12000, 8000}[static_cast<size_t>(row)]);
+    default: return QString();  // reserved version
+  }
+}
+
+// Looks for 0xFF followed by a byte above 0xE0, the first byte examined
+// being the one at the position. On success the stream stands right after
+// that second byte, which is returned; without a match it is at the end.
+// The file is scanned in blocks: byte by byte a large file without a header
+// would take minutes.
+std::optional<quint8> FindFrameSync(platform::BinaryStream& stream) {
+  constexpr qint64 kBlock = 64 * 1024;
+  int previous = -1;  // no byte read yet
+  while (!stream.EndOfFile()) {
+    const qint64 blockStart = stream.Position();
+    const QByteArray block = stream.ReadBytes(kBlock);
+    for (qsizetype k = 0; k < block.size(); ++k) {
+      const auto current = static_cast<quint8>(block[k]);
+      if (previous == 0xFF && current > 0xE0) {
+        stream.SetPosition(blockStart + k + 1);
+        return current;
+      }
+      previous = current;
+    }
+    if (block.isEmpty()) break;
+  }
+  return std::nullopt;
+}
+
+void ReadFrameHeader(platform::BinaryStream& stream) {
+  const std::optional<quint8> found = FindFrameSync(stream);
+  // Without a header the MPEG fields stay empty.
+  if (!found) return;
+  const quint8 byte2 = *found;
+  const quint8 byte3 = stream.ReadUInt8();
+  const quint8 byte4 = stream.ReadUInt8();
+
+  switch (byte2 & 0x18) {
+    case 0x00: MPEGVersion = QStringLiteral("MPEG Version 2.5"); break;
+    case 0x08: MPEGVersion = QStringLiteral("MPEG Version unknown"); break;
+    case 0x10: MPEGVersion = QStringLiteral("MPEG Version 2.0"); break;
+    default: MPEGVersion = QStringLiteral("MPEG Version 1.0"); break;
+  }
+  switch (byte2 & 0x06) {
+    case 0x00: layer = QStringLiteral("Layer unkown"); break;
+    case 0x02: layer = QStringLiteral("Layer III"); break;
+    case 0x04: layer = QStringLiteral("Layer II"); break;
+    default: layer = QStringLiteral("Layer I"); break;
+  }
+  bitrate = BitRate(byte2, byte3);
+  frequency = SampleRate(byte2, byte3);
+  switch (byte4 & 0xC0) {
+    case 0x00: ChannelMode = QStringLiteral("Stereo"); break;
+    case 0x40: ChannelMode = QStringLiteral("Joint Stereo"); break;
+    case 0x80: ChannelMode = QStringLiteral("Dual Channel Stereo"); break;
+    default: ChannelMode = QStringLiteral("Mono"); break;
+  }
+}
+
+}  // namespace
+
+void CreateGenreArray() {
+  static const char* const kNames[] = {
+      "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
+      "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
+      "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient", "Trip-hop", "Vocal",
+      "Jazz+Funk", "Fusion", "Trance", "Classical", "Instrumental", "Acid", "House", "Game", "Sound Clip",
+      "Gospel", "Noise", "Alt. Rock", "Bass", "Soul", "Punk", "Space", "Meditative", "Instrumental Pop",
+      "Instrumental Rock", "Ethnic", "Gothic", "Darkwave", "Techno-Industrial", "Electronic", "Pop-Folk",
+      "Eurodance", "Dream", "Southern Rock", "Comedy", "Cult", "Gangsta", "Top 40", "Christian Rap", "Pop/Funk",
+      "Jungle", "Native American", "Cabaret", "New Wave", "Psychodelic", "Rave", "Showtunes", "Trailer", "Lo-Fi",
+      "Tribal", "Acid Punk", "Acid Jazz", "Polka", "Retro", "Musical", "Rock & Roll", "Hard Rock", "Folk"};
+  static_assert(sizeof(kNames) / sizeof(kNames[0]) == 81);
+  for (const char* name : kNames) GenreArray.append(QString::fromLatin1(name));
+}
+
+void ResetInfo() {
+  file = platform::FolderItem();
+  Title.clear();
+  Artist.clear();
+  Album.clear();
+  Year.clear();
+  comment.clear();
+  Track.clear();
+  Genre = -1;
+  GenreString.clear();
+  encoder.clear();
+  TagVersion.clear();
+  UnsynchronizedLyrics.clear();
+  Songpicture = QImage();
+  MPEGVersion.clear();
+  layer.clear();
+  bitrate.clear();
+  frequency.clear();
+  ChannelMode.clear();
+  filesize = 0;
+  ok = false;
+}
+
+void MP3Info(const platform::FolderItem& f) {
+  ResetInfo();
+  file = f;
+  read();
+  if (Genre >= 0 && Genre <= 80) {
+    // The table is filled at start-up; a reading before that names nothing.
+    if (GenreString.isEmpty() && Genre < GenreArray.size()) GenreString = GenreArray.at(Genre);
+  } else {
+    GenreString.clear();
+  }
+}
+
+void read() {
+  if (file.IsNull()) return;
+  Title = file.Name();
+  std::unique_ptr<platform::BinaryStream> stream = platform::BinaryStream::Open(file);
+  if (!stream) return;
+  parse(*stream);
+  stream->Close();
+}
+
+void parse(platform::BinaryStream& stream) {
+  filesize = static_cast<qint32>(static_cast<quint32>(stream.Length() & 0xFFFFFFFF));
+  ReadID3v1(stream);
+  ReadID3v2(stream);
+  ReadFrameHeader(stream);
+}
+
+QString decode(const QByteArray& body) {
+  QByteArray bytes = body;
+  if (!bytes.isEmpty() && bytes.back() == '\0') bytes.chop(1);
+  if (bytes.isEmpty()) return QString();
+  const QByteArray rest = bytes.mid(1);
+  switch (static_cast<quint8>(bytes[0])) {
+    case 0: return QString::fromLatin1(rest);
+    case 1:
+    case 2: return DecodeUtf16(rest);
+    case 3: return QString::fromUtf8(rest);
+    default: return QString::fromLatin1(bytes);  // no known encoding: the bytes as they are
+  }
+}
+
+QString Clear(const QByteArray& field) {
+  qsizetype end = field.size();
+  while (end > 0 && static_cast<quint8>(field[end - 1]) <= 32) --end;
+  return QString::fromLatin1(field.left(end));
+}
+
+qint32 unsnyc(qint32 n) {
+  const auto u = static_cast<quint32>(n);
+  const quint32 b0 = u & 0xFF;
+  const quint32 b1 = (u >> 8) & 0xFF;
+  const quint32 b2 = (u >> 16) & 0xFF;
+  const quint32 b3 = (u >> 24) & 0xFF;
+  // At most 255 * (1 + 2^7 + 2^14 + 2^21), well inside the int32 range.
+  return static_cast<qint32>(b0 + (b1 << 7) + (b2 << 14) + (b3 << 21));
+}
+
+}  // namespace MP3Info

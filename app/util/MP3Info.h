@@ -1,0 +1,79 @@
+#pragma once
+// The MP3 tag reader: one module-wide record filled from a song file's ID3v1
+// tag (the last 128 bytes), its ID3v2 tag (2.2, 2.3 or 2.4, at the start) and
+// its first MPEG audio frame header. It only reads.
+//
+// The reader follows the layouts the way the program always has, which is not
+// quite the published ID3 layouts: a 2.4 frame size counts as syncsafe only
+// when the frame's flag 0x0002 is set, 2.2 frame sizes are read in seven-bit
+// groups, a 2.3 extended header is skipped by the 2.4 rule, and major
+// versions 5 and above use the 2.2 frame layout. Unsynchronisation is undone
+// (the whole tag for 2.2 and 2.3, each flagged frame for 2.4), since its
+// texts would otherwise come out garbled.
+// Every size read from the file is bounded by the bytes that remain, so a
+// damaged file only yields the fields read before the damage.
+//
+// The record and the genre table are used from the user-interface thread only.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include "platform/FolderItem.h"
+
+namespace platform {
+class BinaryStream;
+}
+
+namespace MP3Info {
+
+// The record of the last reading. MP3Info() clears every field and fills it
+// again; texts are empty when nothing supplies them.
+extern platform::FolderItem file;    // the file last read (none when none was given)
+extern QString Title;                // display name, then ID3v1 title, then ID3v2 title
+extern QString Artist;
+extern QString Album;
+extern QString Year;
+extern QString comment;              // ID3v1 comment only
+extern QString Track;
+extern qint32 Genre;                 // -1 when none
+extern QString GenreString;          // empty whenever Genre lies outside 0-80
+extern QString encoder;
+extern QString TagVersion;           // "", "ID3v1" or "ID3v2"
+extern QString UnsynchronizedLyrics;
+extern QImage Songpicture;           // never filled: pictures are passed over
+extern QString MPEGVersion;
+extern QString layer;
+extern QString bitrate;
+extern QString frequency;
+extern QString ChannelMode;
+extern qint32 filesize;              // low 32 bits of the file's length
+extern bool ok;                      // an ID3v1 tag, or an ID3v2 tag of major version 2 or more
+
+// Genre names by number (0-80); empty until CreateGenreArray has run.
+extern QStringList GenreArray;
+
+// Appends the 81 genre names to GenreArray (again on every call).
+void CreateGenreArray();
+
+// Replaces the whole record with what `f` holds (none gives a cleared record).
+// Never fails: a bad, short or tagless file gives what could be read.
+void MP3Info(const platform::FolderItem& f);
+
+// The steps of a reading, used by MP3Info() and by the tests.
+void ResetInfo();
+// Title := display name of `file`; opens it and parses it when it opens.
+void read();
+// Size, ID3v1 tag, ID3v2 tag and first frame header from an open stream.
+void parse(platform::BinaryStream& stream);
+// The text of an ID3v2 text frame's body: one trailing zero byte dropped,
+// then the first byte picks ISO-8859-1 (0), UTF-16 (1, 2) or UTF-8 (3);
+// any other first byte keeps the whole body as it is.
+QString decode(const QByteArray& body);
+// An ID3v1 field without its trailing blanks, zero bytes and control characters.
+QString Clear(const QByteArray& field);
+// The value of a syncsafe integer: b0 + b1 * 2^7 + b2 * 2^14 + b3 * 2^21
+// (b0 the lowest byte), each byte counted with all eight bits.
+qint32 unsnyc(qint32 n);
+
+}  // namespace MP3Info

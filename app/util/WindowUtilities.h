@@ -1,0 +1,101 @@
+#pragma once
+// Routines of GlobalMethods that serve windows and menus across the program:
+// the Window menu, closing every window at quit, the two-button question,
+// the Ending menu ticks, bringing a window back onto the screens, the
+// vertical gradient and the Help menu's update check.
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace platform {
+class ListBox;
+class MenuModel;
+}  // namespace platform
+
+namespace GlobalMethods {
+
+// Set once the program starts closing its windows; never cleared.
+extern bool WindowsAreClosing;
+
+// The update server the update checks ask (a setting of the program).
+inline constexpr const char* UpdateServerAddress = "https://www.quorvane.example/updates";
+// The product id the update server knows the program by.
+inline constexpr const char* UpdateProductId = "Quorvane";
+
+// ---- Window menu ----
+
+// Appends an entry bound to `window`, captioned with its title of this moment.
+void AddToWindowMenu(QWidget* window);
+// Removes the first entry bound to `window`; nothing when there is none.
+void RemoveFromWindowMenu(QWidget* window);
+
+// ---- Closing ----
+
+// The application's open windows, the front-most first (the order in which
+// they were last brought to the front or shown).
+std::vector<QWidget*> WindowList();
+
+// Sets WindowsAreClosing, then asks the back-most window to close, as many
+// times as windows were open; a window that refuses is asked again.
+void CloseAllWindows();
+
+// ---- Question ----
+
+// A modal question titled "Error" with the warning icon, `message` in bold and
+// `explanation` below; "Cancel" is the default button, `choiceCaption` the
+// other. True only when the choice button was pressed.
+bool showChoice(const QString& message, const QString& explanation, const QString& choiceCaption);
+
+// ---- Ending menu ----
+
+// Ticks the Ending item of the main window's current playlist row and
+// unticks the other five. Safe to call from any thread.
+void CheckEndingMenu();
+// The row whose ending is shown: the performed row during a show, else the
+// selected one (-1 for none).
+int EndingMenuRow(bool showIsRunning, int indexOfPlayingSong, int selectedRow);
+// The Ending item that stands for an ending mode text (compared without
+// case), "" for any other text.
+QString EndingMenuItemFor(const QString& endingMode);
+// The work of CheckEndingMenu on a given menu model and playlist.
+void CheckEndingMenuIn(platform::MenuModel& menu, const platform::ListBox& playlist, int currentRow);
+
+// ---- Window bounds ----
+
+// Height of the window's frame above its content (the title bar); 0 when the
+// window system cannot tell.
+int GetWindowMarginTop(const QWidget* window);
+
+// One screen as the fitting sees it.
+struct ScreenArea {
+  QRect available;  // the screen without panels and docks
+  int fullWidth = 0;
+};
+
+// Where a window whose content rectangle is `frame` goes: nothing when each
+// of its edges lies on some screen, else the upper-left quarter of the first
+// screen (left 0). No screens: nothing.
+std::optional<QRect> FittedFrame(const QRect& frame, int marginTop, const std::vector<ScreenArea>& screens);
+
+// Moves a window whose frame lies off the screens onto the main screen.
+void FitWindowToScreens(QWidget* window);
+
+// ---- Drawing ----
+
+// Fills the rectangle line by line from `top` towards `bottom` (the bottom
+// colour itself is never reached). A width or height of -1 reaches to the
+// painter's edge. The painter's state is left as it was.
+void FillGradientTopToBottom(QPainter& g, const QColor& top, const QColor& bottom, int x, int y, int width,
+                             int height);
+
+// ---- Update check ----
+
+// Asks the update server for a newer version and tells the user the result.
+void UpdateCheck();
+
+}  // namespace GlobalMethods

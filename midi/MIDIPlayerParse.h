@@ -1,0 +1,15 @@
+#pragma once
+// The MIDI song player's parse buffers: a Standard MIDI File read into
+// time-ordered events, and the answers taken from them.
+#include "platform/FolderItem.h"
+
+namespace MIDIPlayer {
+
+// Reads the file into the parse buffers; a file that is not a valid Standard
+// MIDI File ends the reading without a message.
+void ParseMIDIFile(const platform::FolderItem& file);
+// For channel 1-16: 0 for channel 10 once it has any event, otherwise the
+// program of the first program change on the channel; -1 when there is none.
+int GetTracksInstrument(int channel);
+
+}  // namespace MIDIPlayer

@@ -1,0 +1,600 @@
+// The main window's menu commands and its part of the menu enabling.
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "app/AboutBox.h"
+#include "app/AlertWindows.h"
+#include "app/HelpViewer.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/MenuEnabling.h"
+#include "app/PrefsStore.h"
+#include "app/util/WindowUtilities.h"
+#include "footcontroller/FootController.h"
+#include "footcontroller/FootControllerStatusWindow.h"
+#include "lighting/DeviceEditor.h"
+#include "lighting/LightConfiguration.h"
+#include "lyrics/LyricCommands.h"
+#include "midi/MIDIPlayerOutput.h"
+#include "midi/MidiLink.h"
+#include "midi/RemoveInstrument.h"
+#include "online/JoinMailingList.h"
+#include "platform/Dialogs.h"
+#include "platform/FileReference.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/TextStreams.h"
+#include "playlist/DatabaseModule.h"
+#include "preferences/PreferencesWindow.h"
+#include "ui/controls/ClockWindow.h"
+#include "ui/controls/NextSongWindow.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/RunWindow.h"
+#include "ui/playlistview/ListboxPrinter.h"
+
+#include <QRadioButton>
+
+namespace {
+
+// The maker's web site the Help menu opens (a setting of the program).
+constexpr const char* MakerWebSiteAddress = "https://www.mirrodel.example/";
+
+platform::MenuItem* MenuItemNamed(const QString& name) { return MainMenu::Menu().Find(name); }
+
+// Whether the item carries its tick.
+bool Ticked(const QString& name) {
+  const platform::MenuItem* item = MenuItemNamed(name);
+  return item && item->Checked;
+}
+
+void SetTick(const QString& name, bool ticked) {
+  MainMenu::Menu().SetChecked(name, ticked);
+  MainMenu::Menu().Changed();
+}
+
+}  // namespace
+
+void RunWindow::InstallMenuHandlers() {
+  using Command = bool (RunWindow::*)();
+  static const std::pair<const char*, Command> commands[] = {
+      {"FileNewPlaylist", &RunWindow::FileNewPlaylist_Action},
+      {"FileOpen", &RunWindow::FileOpen_Action},
+      {"FileOpenRecentPlaylist", &RunWindow::FileOpenRecentPlaylist_Action},
+      {"FileSave", &RunWindow::FileSave_Action},
+      {"FileSavePlaylistAs\u2026", &RunWindow::FileSavePlaylistAs_Action},
+      {"FilePrintPlayList", &RunWindow::FilePrintPlayList_Action},
+      {"FileToggleView", &RunWindow::FileToggleView_Action},
+      {"FileShowNextSong", &RunWindow::FileShowNextSong_Action},
+      {"FileShowClock", &RunWindow::FileShowClock_Action},
+      {"FileShowButtonStatus", &RunWindow::FileShowButtonStatus_Action},
+      {"FileReconnectFootController", &RunWindow::FileReconnectFootController_Action},
+      {"FileQuit", &RunWindow::FileQuit_Action},
+      {"EditPreferences", &RunWindow::EditPreferences_Action},
+      {"AudioAddToPlaylist", &RunWindow::AudioAddToPlaylist_Action},
+      {"AudioAddFolderToPlayList", &RunWindow::AudioAddFolderToPlayList_Action},
+      {"AudioRemoveFromPlaylist", &RunWindow::AudioRemoveFromPlaylist_Action},
+      {"AudioSaveSettingsAsDefault", &RunWindow::AudioSaveSettingsAsDefault_Action},
+      {"AudioGetInfo", &RunWindow::AudioGetInfo_Action},
+      {"LyricsEditLyrics", &RunWindow::LyricsEditLyrics_Action},
+      {"FullScreenMenu", &RunWindow::FullScreenMenu_Action},
+      {"ManualControlMenu", &RunWindow::ManualControlMenu_Action},
+      {"LyricsDownMenu", &RunWindow::LyricsDownMenu_Action},
+      {"LyricsUpMenu", &RunWindow::LyricsUpMenu_Action},
+      {"LyricsConvertEmbeddedLyrics", &RunWindow::LyricsConvertEmbeddedLyrics_Action},
+      {"LyricsConvertlrcFile", &RunWindow::LyricsConvertlrcFile_Action},
+      {"LyricsBigger", &RunWindow::LyricsBigger_Action},
+      {"LyricsSmaller", &RunWindow::LyricsSmaller_Action},
+      {"MIDIAddMIDIEvents", &RunWindow::MIDIAddMIDIEvents_Action},
+      {"MIDIDeleteMIDIEvents", &RunWindow::MIDIDeleteMIDIEvents_Action},
+      {"MIDIBuildMIDIEvents", &RunWindow::MIDIBuildMIDIEvents_Action},
+      {"MIDIRemoveInstruments", &RunWindow::MIDIRemoveInstruments_Action},
+      {"MIDISendAllNotesOff", &RunWindow::MIDISendAllNotesOff_Action},
+      {"MIDIResetMIDIDevices", &RunWindow::MIDIResetMIDIDevices_Action},
+      {"MIDILaunchMIDIControlPanel", &RunWindow::MIDILaunchMIDIControlPanel_Action},
+      {"LightsAddLightshow", &RunWindow::LightsAddLightshow_Action},
+      {"LightsDeleteLightshow", &RunWindow::LightsDeleteLightshow_Action},
+      {"LightsBuildLightshow", &RunWindow::LightsBuildLightshow_Action},
+      {"LightsNewDeviceFile", &RunWindow::LightsNewDeviceFile_Action},
+      {"LightsOpenDeviceFile", &RunWindow::LightsOpenDeviceFile_Action},
+      {"LightsOpenConfig", &RunWindow::LightsOpenConfig_Action},
+      {"LightsSaveConfig", &RunWindow::LightsSaveConfig_Action},
+      {"HotkeysAddHotKeyEvents", &RunWindow::HotkeysAddHotKeyEvents_Action},
+      {"HotkeysDeleteHotkeyEvents", &RunWindow::HotkeysDeleteHotkeyEvents_Action},
+      {"HotkeysBuildHotkeyEvents", &RunWindow::HotkeysBuildHotkeyEvents_Action},
+      {"AppHelp", &RunWindow::AppHelp_Action},
+      {"HelpMirrodel", &RunWindow::HelpMirrodel_Action},
+      {"HelpLookForUpdates", &RunWindow::HelpLookForUpdates_Action},
+      {"eListMenu", &RunWindow::eListMenu_Action},
+      {"AppleAbout", &RunWindow::AppleAbout_Action},
+  };
+  for (const auto& [name, command] : commands)
+    AddMenuHandler(QString::fromUtf8(name), [this, command = command](int) { return (this->*command)(); });
+  AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
+}
+
+// --- menu enabling ------------------------------------------------------------
+
+void RunWindow::Event_EnableMenuItems() {
+  Main* app = App();
+  if (!app) return;
+  const Main& s = *app;
+  platform::MenuModel& menu = MainMenu::Menu();
+  const auto set = [&menu](const QString& item, bool state) { menu.SetEnabled(item, state); };
+
+  set(QStringLiteral("FileMenu"), s.FileMenuMenuState);
+  set(QStringLiteral("FileNewPlaylist"), s.NewMenuState);
+  set(QStringLiteral("FileOpen"), s.OpenPlaylistMenuState);
+  set(QStringLiteral("FileOpenRecentPlaylist"), s.OpenRecentMenuState);
+  set(QStringLiteral("FileSave"), s.FileSaveMenuState);
+  set(QStringLiteral("FileSavePlaylistAs\u2026"), s.FileSavePlaylistAsMenuState);
+  set(QStringLiteral("FilePrintPlayList"), s.PrintPlayListMenuState);
+  set(QStringLiteral("FileQuit"), s.QuitMenuState);
+  set(QStringLiteral("EditMenu"), s.EditMenuMenuState);
+  set(QStringLiteral("EditPreferences"), s.PreferencesMenuState);
+  set(QStringLiteral("AudioMenu"), s.AudioMenuMenuState);
+  set(QStringLiteral("AudioAddToPlaylist"), s.AddToPlaylistMenuState);
+  set(QStringLiteral("AudioAddFolderToPlayList"), s.AddFolderToPlaylistMenuState);
+  set(QStringLiteral("AudioRemoveFromPlaylist"), s.RemoveFromPlaylistMenuState);
+  set(QStringLiteral("AudioSaveSettingsAsDefault"), s.SaveDefaultMenuState);
+  set(QStringLiteral("AudioGetInfo"), s.GetInfoMenuState);
+  set(QStringLiteral("LyricsMenu"), s.LyricsMenuMenuState);
+  set(QStringLiteral("LyricsEditLyrics"), s.EditLyricsMenuState);
+  set(QStringLiteral("FullScreenMenu"), s.FullScreenMenuState);
+  set(QStringLiteral("LyricsSeparateWindow"), s.LyricsSeparateWindowMenuState);
+  set(QStringLiteral("LyricsDownMenu"), s.LyricsDownMenuState);
+  set(QStringLiteral("LyricsUpMenu"), s.LyricsUpMenuState);
+  set(QStringLiteral("LyricsConvertEmbeddedLyrics"), s.ConvertEmbeddedLyricsMenuState);
+  set(QStringLiteral("LyricsConvertlrcFile"), s.ImportLRCMenuState);
+  set(QStringLiteral("MIDIMenu"), s.MIDIMenuState);
+  set(QStringLiteral("MIDIAddMIDIEvents"), s.AddMIDIEventsMenuState);
+  set(QStringLiteral("MIDIDeleteMIDIEvents"), s.DeleteMIDIEventsMenuState);
+  set(QStringLiteral("MIDIBuildMIDIEvents"), s.BuildMIDIEventsMenuState);
+  set(QStringLiteral("MIDIRemoveInstruments"), s.SupressMidiTracksMenuState);
+  set(QStringLiteral("MIDISendAllNotesOff"), s.SendAllNotesOffMenuState);
+  set(QStringLiteral("MIDIResetMIDIDevices"), s.ResetMIDIDevicesMenuState);
+  set(QStringLiteral("MIDILaunchMIDIControlPanel"), s.LaunchMIDIControlPanelMenuState);
+  set(QStringLiteral("LightsMenu"), s.LightsMenuMenuState);
+  set(QStringLiteral("LightsAddLightshow"), s.AddLightshowMenuState);
+  set(QStringLiteral("LightsDeleteLightshow"), s.DeleteLightshowMenuState);
+  set(QStringLiteral("LightsBuildLightshow"), s.BuildLightshowMenuState);
+  set(QStringLiteral("LightsNewDeviceFile"), s.NewDeviceFileMenuState);
+  set(QStringLiteral("LightsOpenDeviceFile"), s.OpenDeviceFileMenuState);
+  set(QStringLiteral("LightsOpenConfig"), s.OpenConfigurationMenuState);
+  set(QStringLiteral("LightsSaveConfig"), s.SaveConfigurationMenuState);
+  set(QStringLiteral("HotkeysMenu"), s.HotkeyMenuState);
+  set(QStringLiteral("HotkeysAddHotKeyEvents"), s.AddHotkeysMenuState);
+  set(QStringLiteral("HotkeysDeleteHotkeyEvents"), s.DeleteHotkeysMenuState);
+  set(QStringLiteral("HotkeysBuildHotkeyEvents"), s.BuildHotkeysMenuState);
+  set(QStringLiteral("HelpMenu"), s.HelpMenuMenuState);
+  set(QStringLiteral("AppHelp"), s.QuorvaneHelpMenuState);
+  set(QStringLiteral("HelpMirrodel"), s.HelpMirrodelMenuState);
+  set(QStringLiteral("HelpLookForUpdates"), s.UpdateCheckMenuState);
+  set(QStringLiteral("AppleAbout"), s.AppleAboutMenuState);
+
+  // The recent items are looked up by their Index 0, 1, ... up to the
+  // number of items; an index no item carries is skipped.
+  if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"))) {
+    for (int i = 0; i < recent->Count(); ++i) {
+      for (int j = 0; j < recent->Count(); ++j) {
+        platform::MenuItem* item = recent->Item(j);
+        if (item->Index == i) {
+          item->Enabled = s.OpenRecentArrayMenuState;
+          break;
+        }
+      }
+    }
+  }
+
+  // The page keys take effect while they are held during a menu update.
+  if (MenuEnabling::KeyIsDown(Qt::Key_PageUp)) HandlePageUpKeypress();
+  if (MenuEnabling::KeyIsDown(Qt::Key_PageDown)) HandlePageDownKeypress();
+
+  set(QStringLiteral("WindowMenu"), s.WindowsMenuState);
+}
+
+// --- File menu ---------------------------------------------------------------
+
+bool RunWindow::FileNewPlaylist_Action() {
+  CreateNewPlaylist();
+  return true;
+}
+
+namespace {
+
+// Selects every library row that names `file`; when none does, appends a row
+// for it and selects that. Selecting a row is what opens its playlist.
+void SelectPlaylistInLibrary(platform::ListBox& library, const platform::FolderItem& file) {
+  bool found = false;
+  for (int i = 0; i < library.RowCount(); ++i) {
+    const platform::FolderItem rowFile = platform::ResolvePersistentReference(library.Cell(i, 1));
+    if (!rowFile.IsNull() && DatabaseModule::Equal(rowFile, file)) {
+      library.SetListIndex(i);
+      found = true;
+    }
+  }
+  if (found) return;
+  library.AddRow(QStringList{RunWindow::ExtensionStripped(file), platform::MakePersistentReference(file)});
+  library.SetListIndex(library.LastIndex());
+}
+
+}  // namespace
+
+bool RunWindow::FileOpen_Action() {
+  // With unsaved changes this choice only saves them (unless locked); the
+  // next Open shows the dialog.
+  if (WindowNeedsSaving) {
+    if (!LockButton->Value()) SavePlaylistNoDialog();
+    return true;
+  }
+  const platform::FolderItem folder =
+      PrefsStore::GetPrefFolderItem(QStringLiteral("PlaylistFolder"), platform::FolderItem::DefaultFolder());
+  const std::optional<platform::FolderItem> file =
+      platform::Dialogs::GetOpenFile(folder.Path(), QStringLiteral("Playlist"));
+  if (!file) return true;
+  SelectPlaylistInLibrary(*PlayListLibraryList, *file);
+  return true;
+}
+
+bool RunWindow::OpenRecentMenu_Action(int index) {
+  if (WindowNeedsSaving) {
+    if (!LockButton->Value()) SavePlaylistNoDialog();
+    return true;
+  }
+  // A slot whose file vanished since the submenu was built opens nothing.
+  const platform::FolderItem file = GetRecentOpenFolderItem(index);
+  if (file.IsNull()) return true;
+  SelectPlaylistInLibrary(*PlayListLibraryList, file);
+  return true;
+}
+
+bool RunWindow::FileOpenRecentPlaylist_Action() { return false; }
+
+bool RunWindow::FileSave_Action() {
+  if (PlaylistFileExists)
+    SavePlaylistNoDialog();
+  else
+    SavePlaylistWithDialog();
+  return true;
+}
+
+bool RunWindow::FileSavePlaylistAs_Action() {
+  SavePlaylistWithDialog();
+  // Also after a cancelled dialog, until the next change or refresh.
+  if (Main* app = App()) app->FileSaveMenuState = false;
+  MainMenu::Menu().UpdateMenus();
+  return true;
+}
+
+bool RunWindow::FilePrintPlayList_Action() {
+  ListboxPrinter printer;
+  printer.print(*Playlist, true);
+  return true;
+}
+
+bool RunWindow::FileToggleView_Action() {
+  if (ShowingButtonView)
+    ShowPlaylistView();
+  else
+    ShowButtonView();
+  return true;
+}
+
+bool RunWindow::FileShowNextSong_Action() {
+  const QString item = QStringLiteral("FileShowNextSong");
+  if (!Ticked(item)) {
+    NextSongWindow::Shared()->show();
+    SetTick(item, true);
+    ShowNextSongDisplay = true;
+    PrefsStore::SetPrefBoolean(QStringLiteral("ShowNextSongDisplay"), true);
+  } else {
+    // The window's own closing turns the property off and stores the preference.
+    NextSongWindow::Shared()->close();
+    SetTick(item, false);
+  }
+  return true;
+}
+
+bool RunWindow::FileShowClock_Action() {
+  const QString item = QStringLiteral("FileShowClock");
+  if (!Ticked(item)) {
+    ClockWindow::Shared()->show();
+    SetTick(item, true);
+    ShowClock = true;
+    PrefsStore::SetPrefBoolean(QStringLiteral("ShowClock"), true);
+  } else {
+    // The window's own closing turns the property off and stores the preference.
+    ClockWindow::Shared()->close();
+    SetTick(item, false);
+  }
+  return true;
+}
+
+bool RunWindow::FileShowButtonStatus_Action() {
+  const QString item = QStringLiteral("FileShowButtonStatus");
+  if (!Ticked(item)) {
+    if (FootControllerStatusPalette) FootControllerStatusPalette->setVisible(true);
+    SetTick(item, true);
+    PrefsStore::SetPrefBoolean(QStringLiteral("ShowFootControllerButtonStatus"), true);
+  } else {
+    // Hidden, not closed: the window lives as long as the main window.
+    if (FootControllerStatusPalette) FootControllerStatusPalette->setVisible(false);
+    SetTick(item, false);
+    PrefsStore::SetPrefBoolean(QStringLiteral("ShowFootControllerButtonStatus"), false);
+    Playlist->setFocus();
+  }
+  return true;
+}
+
+bool RunWindow::FileReconnectFootController_Action() {
+  GlobalMethods::ConnectToFootController();
+  return true;
+}
+
+bool RunWindow::FileQuit_Action() {
+  QuitProgram();
+  return true;
+}
+
+// --- Edit menu ---------------------------------------------------------------
+
+bool RunWindow::EditPreferences_Action() {
+  PreferencesWindow* window = PreferencesWindow::Shared();
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+
+// --- Audio menu --------------------------------------------------------------
+
+bool RunWindow::AudioAddToPlaylist_Action() {
+  AddToPlaylist();
+  return true;
+}
+
+bool RunWindow::AudioAddFolderToPlayList_Action() {
+  AddFolderToPlayList();
+  return true;
+}
+
+bool RunWindow::AudioRemoveFromPlaylist_Action() {
+  RemoveFromPlaylist();
+  return true;
+}
+
+bool RunWindow::AudioSaveSettingsAsDefault_Action() {
+  const int row = Playlist->ListIndex();
+  if (row != -1) DatabaseModule::SaveSongToDatabase(row);
+  return true;
+}
+
+bool RunWindow::AudioGetInfo_Action() {
+  GetInfoForPlayListItem();
+  return true;
+}
+
+// --- Lyrics menu -------------------------------------------------------------
+
+bool RunWindow::LyricsEditLyrics_Action() {
+  EditLyricsRoutine();
+  return true;
+}
+
+bool RunWindow::FullScreenMenu_Action() {
+  FullScreenLyrics();
+  return true;
+}
+
+bool RunWindow::ManualControlMenu_Action() {
+  const bool on = !Ticked(QStringLiteral("ManualControlMenu"));
+  MainMenu::Menu().SetChecked(QStringLiteral("ManualControlMenu"), on);
+  if (Main* app = App()) {
+    app->LyricsDownMenuState = on;
+    app->LyricsUpMenuState = on;
+  }
+  PrefsStore::SetPrefBoolean(QStringLiteral("ManualLyricsControl"), on);
+  ManualLyricsControl = on;
+  MainMenu::Menu().UpdateMenus();
+  return false;
+}
+
+bool RunWindow::LyricsDownMenu_Action() {
+  ScrollLyricsDown();
+  return false;
+}
+
+bool RunWindow::LyricsUpMenu_Action() {
+  ScrollLyricsUp();
+  return false;
+}
+
+bool RunWindow::LyricsConvertEmbeddedLyrics_Action() {
+  GlobalMethods::ConvertEmbeddedLyrics();
+  return true;
+}
+
+bool RunWindow::LyricsConvertlrcFile_Action() {
+  GlobalMethods::ConvertLRCFile();
+  return true;
+}
+
+bool RunWindow::LyricsBigger_Action() {
+  GlobalMethods::GrowLyrics();
+  return true;
+}
+
+bool RunWindow::LyricsSmaller_Action() {
+  GlobalMethods::ShrinkLyrics();
+  return true;
+}
+
+// --- MIDI menu ---------------------------------------------------------------
+
+bool RunWindow::MIDIAddMIDIEvents_Action() {
+  AddMIDIEvents();
+  return true;
+}
+
+bool RunWindow::MIDIDeleteMIDIEvents_Action() {
+  ClearMIDIEvents();
+  return true;
+}
+
+bool RunWindow::MIDIBuildMIDIEvents_Action() {
+  BuildMIDI();
+  return true;
+}
+
+bool RunWindow::MIDIRemoveInstruments_Action() {
+  TempTurnOffFloatingWindows();
+  {
+    RemoveInstrument window;
+    platform::Dialogs::ShowModal(window);
+  }
+  ReinstateFloatingWindows();
+  return true;
+}
+
+bool RunWindow::MIDISendAllNotesOff_Action() {
+  MIDIPlayer::SendAllMIDINotesOff();
+  MIDIPlayer::SendMIDIChannelResets();
+  return true;
+}
+
+bool RunWindow::MIDIResetMIDIDevices_Action() {
+  MIDIPlayer::ResetMIDISystem();
+  return true;
+}
+
+bool RunWindow::MIDILaunchMIDIControlPanel_Action() {
+  MidiLink::MidiLinkControlPanel(0);
+  return true;
+}
+
+// --- Lights menu -------------------------------------------------------------
+
+bool RunWindow::LightsAddLightshow_Action() {
+  AddLightShow();
+  return true;
+}
+
+bool RunWindow::LightsDeleteLightshow_Action() {
+  ClearLightShow();
+  return true;
+}
+
+bool RunWindow::LightsBuildLightshow_Action() {
+  BuildLightshow();
+  return true;
+}
+
+namespace {
+
+// A new device editor, its left edge half the main window's width minus
+// half its own, shown.
+DeviceEditor* OpenDeviceEditor(const RunWindow& main) {
+  auto* editor = new DeviceEditor;
+  const int left = static_cast<int>(main.Width() / 2.0 - editor->width() / 2.0);
+  editor->move(left, editor->y());
+  editor->show();
+  return editor;
+}
+
+}  // namespace
+
+bool RunWindow::LightsNewDeviceFile_Action() {
+  GlobalMethods::devicewin = OpenDeviceEditor(*this);
+  return true;
+}
+
+bool RunWindow::LightsOpenDeviceFile_Action() {
+  const platform::FolderItem folder =
+      PrefsStore::GetPrefFolderItem(QStringLiteral("DeviceFolder"), platform::FolderItem::DefaultFolder());
+  const std::optional<platform::FolderItem> file = platform::Dialogs::GetOpenFile(folder.Path(), QStringLiteral("Device"));
+  if (!file) return true;
+
+  const QString bigText = QStringLiteral("Could not open the file ") + file->Name() + QStringLiteral(".");
+  const QString smallText = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+  std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(*file);
+  if (!in) {
+    ShowAlert(bigText, smallText);
+    return true;
+  }
+
+  // Not kept in devicewin: only New Device File registers its editor there.
+  DeviceEditor* editor = OpenDeviceEditor(*this);
+  const int icon = platform::ValInt(in->ReadLine());
+  if (icon < 0 || icon >= static_cast<int>(editor->IconSelector.size())) {
+    ShowAlert(bigText, smallText);
+    return false;
+  }
+  editor->IconSelector[static_cast<size_t>(icon)]->setChecked(true);
+
+  // Description TAB value-with-suffix; at least one line after the icon line.
+  do {
+    const QStringList fields = in->ReadLine().split(QLatin1Char('\t'));
+    const int row = platform::ValInt(fields.value(1));
+    if (row < 0 || row >= editor->ListBox2->RowCount()) {
+      ShowAlert(bigText, smallText);
+      return false;
+    }
+    editor->ListBox2->SetCell(row, 1, fields.value(0));
+  } while (!in->EndOfFile());
+  return true;
+}
+
+bool RunWindow::LightsOpenConfig_Action() {
+  GlobalMethods::OpenLightConfiguration();
+  return true;
+}
+
+bool RunWindow::LightsSaveConfig_Action() {
+  GlobalMethods::SaveLightConfiguration();
+  return true;
+}
+
+// --- Hotkeys menu ------------------------------------------------------------
+
+bool RunWindow::HotkeysAddHotKeyEvents_Action() {
+  AddHotkeys();
+  return true;
+}
+
+bool RunWindow::HotkeysDeleteHotkeyEvents_Action() {
+  ClearHotkey();
+  return true;
+}
+
+bool RunWindow::HotkeysBuildHotkeyEvents_Action() {
+  BuildHotkeys();
+  return true;
+}
+
+// --- Help menu ---------------------------------------------------------------
+
+bool RunWindow::AppHelp_Action() {
+  if (UniHelpEngine* help = UniHelpGlobals::UniHelp.get())
+    help->Run(help->HelpFolder.Child(QStringLiteral("001-Help System Introduction.html")));
+  return true;
+}
+
+bool RunWindow::HelpMirrodel_Action() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerWebSiteAddress)));
+  return true;
+}
+
+bool RunWindow::HelpLookForUpdates_Action() {
+  GlobalMethods::UpdateCheck();
+  return true;
+}
+
+bool RunWindow::eListMenu_Action() {
+  JoinMailingList window;
+  platform::Dialogs::ShowModal(window);
+  return true;
+}
+
+bool RunWindow::AppleAbout_Action() {
+  aboutDlog::ShowAbout();
+  return true;
+}
