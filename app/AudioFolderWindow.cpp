@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/PrefsStore.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace GlobalMethods {
 platform::FolderItem TheAudioFolder;

@@ -15,7 +15,7 @@
 #include "app/util/WindowUtilities.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 
 namespace ErrorReport {

@@ -18,10 +18,11 @@
 #include <QTextFrame>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 #include "ui/controls/PictureRegistry.h"
 

@@ -11,7 +11,7 @@
 #include "lighting/ConfigStore.h"
 #include "midi/MidiLink.h"
 #include "platform/Dialogs.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/media/Media.h"
 #include "ui/mainwindow/RunWindow.h"
 

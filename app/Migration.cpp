@@ -11,11 +11,11 @@
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
-#include "midi/MIDIPlayerParse.h"
+#include "midi/MIDIPlayer.h"
 #include "platform/Dialogs.h"
 #include "platform/FileReference.h"
 #include "platform/NumberText.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 
 platform::FolderItem Main::OlderInstallationFolder;

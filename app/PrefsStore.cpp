@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/NumberText.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 
 namespace PrefsStore {

@@ -18,6 +18,7 @@ namespace platform {
 class MenuItem {
  public:
   MenuItem(QString name, QString caption, QKeySequence shortcut = {});
+  virtual ~MenuItem() = default;
 
   QString Name;
   QString Caption;

@@ -234,9 +234,7 @@ void CheckEndingMenu() {
   }
   RunWindow* window = PlayListEditor.data();
   if (!window || !window->Playlist) return;
-  // The main window carries no show state yet: no show can be running, so
-  // the selected row is the current one.
-  const int row = EndingMenuRow(false, -2, window->Playlist->ListIndex());
+  const int row = EndingMenuRow(window->ShowIsRunning, window->IndexOfPlayingSong, window->Playlist->ListIndex());
   CheckEndingMenuIn(MainMenu::Menu(), *window->Playlist, row);
 }
 

@@ -20,7 +20,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "platform/Canvas.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/Timer.h"
 #include "tests/support/TestSupport.h"
 #include "ui/controls/PictureRegistry.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "platform/FolderItem.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 #include "tests/support/TestSupport.h"
 

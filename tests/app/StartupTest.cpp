@@ -8,7 +8,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
 

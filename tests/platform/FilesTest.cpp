@@ -13,7 +13,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 #include "tests/support/TestSupport.h"
 

@@ -124,6 +124,10 @@ class RunWindow : public platform::Window {
   bool SubstituteAllFiles = false;
   platform::FolderItem ManuallyReplacedFile;
 
+  // --- the show --------------------------------------------------------------
+  bool ShowIsRunning = false;     // a song is being performed
+  int IndexOfPlayingSong = -2;    // its playlist row
+
   // --- menu commands -----------------------------------------------------
   // Binds every menu command the main window answers (the constructor does).
   void InstallMenuHandlers();

@@ -15,7 +15,7 @@
 #include "lighting/DeviceEditor.h"
 #include "lighting/LightConfiguration.h"
 #include "lyrics/LyricCommands.h"
-#include "midi/MIDIPlayerOutput.h"
+#include "midi/MIDIPlayer.h"
 #include "midi/MidiLink.h"
 #include "midi/RemoveInstrument.h"
 #include "online/JoinMailingList.h"

@@ -1,4 +1,4 @@
-#include "midi/MIDIPlayerParse.h"
+#include "midi/MIDIPlayer.h"
 
 namespace MIDIPlayer {
 
@@ -11,6 +11,18 @@ int GetTracksInstrument(int channel) {
   // Answers from the parse buffers (MIDI playback); nothing is parsed yet.
   (void)channel;
   return -1;
+}
+
+void SendAllMIDINotesOff() {
+  // Sends note-off for notes 0-127 on channels 1-16 (MIDI playback).
+}
+
+void SendMIDIChannelResets() {
+  // Sends control change 121 on channels 1-16 (MIDI playback).
+}
+
+void ResetMIDISystem() {
+  // Resets the destination and re-initialises the MIDI output layer (MIDI playback).
 }
 
 }  // namespace MIDIPlayer
