@@ -1,15 +1,180 @@
 #include "midi/MidiLink.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <memory>
+#include <mutex>
+
+#include "app/AlertWindows.h"
+#include "midi/MidiJobs.h"
+
 namespace MidiLink {
 
+QStringList MIDIDestinationName;
+std::vector<MidiSystem::Endpoint> realDestinations;
+QString currentDest;
+std::atomic<bool> MidiLinkClientIsInitialized{false};
+
+namespace {
+
+// Guards the module state, which the callers and the worker share.
+std::mutex& StateMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::shared_ptr<MidiSystem::Client>& ClientSlot() {
+  static std::shared_ptr<MidiSystem::Client> client;
+  return client;
+}
+
+// Counts the opens, so that a close job can tell whether someone opened
+// again after it was asked for.
+std::atomic<quint64> openGeneration{0};
+
+bool IndexInNames(qint32 d) { return d >= 0 && d < MIDIDestinationName.size(); }
+bool DataOk(qint32 v) { return v >= 0 && v <= 127; }
+bool ChannelOk(qint32 c) { return c >= 1 && c <= 16; }
+
+// Starts a send job for the message. The destination is kept by name (and
+// endpoint), so a list read again in the meantime cannot point the message
+// at another device that now has the same position.
+qint32 StartSendJob(qint32 destination, std::vector<quint8> bytes) {
+  MidiSystem::Endpoint target;
+  {
+    std::lock_guard<std::mutex> lock(StateMutex());
+    if (!IndexInNames(destination)) return -1;
+    target.Name = MIDIDestinationName[destination];
+    if (destination < qint32(realDestinations.size())) target.Id = realDestinations[size_t(destination)].Id;
+  }
+  MidiJobs::Post([target, bytes = std::move(bytes)] {
+    std::shared_ptr<MidiSystem::Client> client;
+    QString endpoint;
+    {
+      std::lock_guard<std::mutex> lock(StateMutex());
+      client = ClientSlot();
+      if (!client || !MidiLinkClientIsInitialized) return;
+      for (const MidiSystem::Endpoint& e : realDestinations)
+        if (e.Name == target.Name && (endpoint.isEmpty() || e.Id == target.Id)) endpoint = e.Id;
+      if (endpoint.isEmpty()) return;  // that destination is gone
+      currentDest = endpoint;
+    }
+    client->Send(endpoint, bytes, 0);
+  });
+  return 0;
+}
+
+}  // namespace
+
 void MidiLinkInitialize() {
-  // Opens the MIDI client, its output port and the destination list (MIDI output layer).
+  QString error;
+  std::shared_ptr<MidiSystem::Client> client = MidiSystem::OpenClient(QStringLiteral("Quorvane"), &error);
+  if (!client) {
+    MidiLinkClientIsInitialized = false;
+    MidiSystem::AlertSetUpFailure(error);
+    return;
+  }
+  std::vector<MidiSystem::Endpoint> endpoints = client->Destinations();
+  std::lock_guard<std::mutex> lock(StateMutex());
+  ClientSlot() = std::move(client);
+  realDestinations = std::move(endpoints);
+  MIDIDestinationName.clear();
+  for (const MidiSystem::Endpoint& e : realDestinations) MIDIDestinationName.append(e.Name);
+  MidiLinkClientIsInitialized = true;
+}
+
+qint32 MidiLinkOpenMidiDestination(qint32 destination) {
+  {
+    std::lock_guard<std::mutex> lock(StateMutex());
+    if (!IndexInNames(destination)) return -1;
+  }
+  ++openGeneration;
+  if (!MidiLinkClientIsInitialized) MidiLinkInitialize();
+  if (!MidiLinkClientIsInitialized) return 0;
+  std::lock_guard<std::mutex> lock(StateMutex());
+  if (destination >= qint32(realDestinations.size())) return 0;
+  currentDest = realDestinations[size_t(destination)].Id;
+  return 1;
+}
+
+qint32 MidiLinkCloseMIDIDestination(qint32 destination) {
+  (void)destination;
+  // Made before the worker, so that they outlive the worker's last job.
+  StateMutex();
+  ClientSlot();
+  const quint64 generation = openGeneration;
+  MidiJobs::Post([generation] {
+    // An open since this close was asked for keeps the client for its sends.
+    if (openGeneration != generation) return;
+    std::shared_ptr<MidiSystem::Client> old;
+    std::lock_guard<std::mutex> lock(StateMutex());
+    old.swap(ClientSlot());
+    MidiLinkClientIsInitialized = false;
+  });
+  return 0;
+}
+
+qint32 MidiLinkNoteOn(qint32 destination, qint32 note, qint32 channel, qint32 velocity) {
+  if (!ChannelOk(channel) || !DataOk(note) || !DataOk(velocity)) return -1;
+  return StartSendJob(destination, {quint8(0x90 + channel - 1), quint8(note), quint8(velocity)});
+}
+
+qint32 MidiLinkNoteOff(qint32 destination, qint32 note, qint32 channel) {
+  if (!ChannelOk(channel) || !DataOk(note)) return -1;
+  return StartSendJob(destination, {quint8(0x80 + channel - 1), quint8(note), 0});
+}
+
+qint32 MidiLinkSendPolyAT(qint32 destination, qint32 channel, qint32 note, qint32 pressure) {
+  if (!ChannelOk(channel) || !DataOk(note) || !DataOk(pressure)) return -1;
+  return StartSendJob(destination, {quint8(0xA0 + channel - 1), quint8(note), quint8(pressure)});
+}
+
+qint32 MidiLinkSendCtlMsg(qint32 destination, qint32 channel, qint32 controller, qint32 value) {
+  if (!ChannelOk(channel) || !DataOk(controller) || !DataOk(value)) return -1;
+  return StartSendJob(destination, {quint8(0xB0 + channel - 1), quint8(controller), quint8(value)});
+}
+
+qint32 MidiLinkSendPgm(qint32 destination, qint32 channel, qint32 program) {
+  if (!ChannelOk(channel) || !DataOk(program)) return -1;
+  return StartSendJob(destination, {quint8(0xC0 + channel - 1), quint8(program)});
+}
+
+qint32 MidiLinkReset(qint32 destination) {
+  {
+    std::lock_guard<std::mutex> lock(StateMutex());
+    if (!IndexInNames(destination)) return -1;
+    if (destination >= qint32(realDestinations.size())) return 0;
+    currentDest = realDestinations[size_t(destination)].Id;
+    // Marks the layer usable again; there is no client only when the
+    // system refused one, and then the sends below go nowhere.
+    MidiLinkClientIsInitialized = ClientSlot() != nullptr;
+  }
+  for (qint32 channel = 1; channel <= 16; ++channel) MidiLinkSendCtlMsg(destination, channel, 121, 0);
+  return 0;
+}
+
+qint32 MidiLinkGetNumberOfDestinations() {
+  std::lock_guard<std::mutex> lock(StateMutex());
+  return qint32(MIDIDestinationName.size());
+}
+
+QString MidiLinkGetMidiDestinationName(qint32 index) {
+  std::lock_guard<std::mutex> lock(StateMutex());
+  return IndexInNames(index) ? MIDIDestinationName[index] : QString();
 }
 
 qint32 MidiLinkControlPanel(qint32 unused) {
   (void)unused;
-  // Starts the configured MIDI set-up program, or says there is none (MIDI output layer).
+  // The sequencer's patch-bay programs that may be installed, best first.
+  for (const char* program : {"patchage", "qjackctl", "aconnectgui"}) {
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+    if (!path.isEmpty() && QProcess::startDetached(path, {})) return 0;
+  }
+  ShowAlert(QStringLiteral("No MIDI set-up program is installed."),
+            QStringLiteral("Install a MIDI patch-bay program (patchage, qjackctl or aconnectgui) to connect MIDI devices."));
   return 0;
 }
+
+void WaitForPendingJobs() { MidiJobs::Wait(); }
 
 }  // namespace MidiLink

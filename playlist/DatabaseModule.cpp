@@ -1,8 +1,236 @@
 #include "playlist/DatabaseModule.h"
 
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <algorithm>
+#include <climits>
+
+#include "app/AudioFolderWindow.h"
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/util/FileLists.h"
+#include "app/util/MediaFacts.h"
+#include "platform/FileReference.h"
 #include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "ui/mainwindow/RunWindow.h"
 
 namespace DatabaseModule {
+
+namespace {
+
+QMutex databaseMutex;
+std::shared_ptr<SongStore>& OpenStore() {
+  static std::shared_ptr<SongStore> store;
+  return store;
+}
+
+void SetSongDatabase(std::shared_ptr<SongStore> store) {
+  QMutexLocker lock(&databaseMutex);
+  OpenStore().swap(store);
+}  // the old store, if any, is released here
+
+QString CannotOpen(const QString& path) { return QStringLiteral("Unable to open ") + path + QLatin1Char('.'); }
+
+// The audio folder as the key base; none when it is not set.
+const platform::FolderItem& AudioFolder() { return GlobalMethods::TheAudioFolder; }
+
+}  // namespace
+
+QStringList DatabaseFields;
+
+QString SongName, SongFileName, Length, DurationDisplay, SongFileType, Count, Last, Category, Artist, Tuning,
+    VolumeLevel, StopAfter, LightshowFile, HotkeyFile, MIDIFile, TrackEnabled, OriginalMIDIInstrument,
+    MIDIInstrument, Transpose, EndingLightScene, EndingMIDIEvent, EndingHotkey, MIDITrackVolume, SongRating,
+    AllSongsButtonViewConfig, AllAudioButtonViewConfig, AllMIDIButtonViewConfig, TopSongsButtonViewConfig;
+qint32 LyricTrack = 0;
+qint32 ChordTrack = 0;
+std::atomic<bool> LastError{false};
+
+QRecursiveMutex& RecordLock() {
+  static QRecursiveMutex lock;
+  return lock;
+}
+
+// --- file and connection ----------------------------------------------------
+
+std::shared_ptr<SongStore> SongDatabase() {
+  QMutexLocker lock(&databaseMutex);
+  return OpenStore();
+}
+
+platform::FolderItem SongDatabaseFile() {
+  const platform::FolderItem root = Main::DocumentTreeRoot();
+  return root.IsNull() ? platform::FolderItem() : root.Child(QStringLiteral("Song Database"));
+}
+
+namespace {
+// The tree root, created when it is missing; then the database file in it.
+platform::FolderItem PreparedDatabaseFile() {
+  const platform::FolderItem root = Main::DocumentTreeRoot();
+  if (!root.IsNull() && !root.Exists()) root.CreateAsFolder();
+  return SongDatabaseFile();
+}
+}  // namespace
+
+void CreateNewDatabase() {
+  const platform::FolderItem file = PreparedDatabaseFile();
+  if (file.IsNull() || file.Exists()) return;
+  {
+    // The engine makes the file when its first connection opens it.
+    SongStore creator(file.Path(), SongStore::Access::Create);
+    if (!creator.Connect() || !file.Exists()) {
+      ReportDatabaseProblem(QStringLiteral("Could not create a new database file at ") + file.Path() +
+                            QLatin1Char('.'));
+      return;
+    }
+  }
+  OpenDatabase();
+  AddTableToDatabase();
+}
+
+void OpenDatabase() {
+  const platform::FolderItem file = PreparedDatabaseFile();
+  if (file.IsNull() || !file.Exists()) {
+    ReportDatabaseProblem(QStringLiteral("Song Database file is missing."));
+    return;
+  }
+  auto store = std::make_shared<SongStore>(file.Path());
+  QString reason;
+  if (file.IsFolder() || !store->Connect(&reason)) {
+    if (!reason.isEmpty()) qWarning("Song database %s: %s", qPrintable(file.Path()), qPrintable(reason));
+    ReportDatabaseProblem(CannotOpen(file.Path()));
+    return;  // a connection made earlier stays in use
+  }
+  SetSongDatabase(std::move(store));
+  AddNewFieldsToDatabase();
+}
+
+void AddTableToDatabase() {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store) return;
+  if (!store->Connect()) {
+    ReportDatabaseProblem(QStringLiteral("Database table not created"));
+    return;
+  }
+  store->CreateTable();
+}
+
+void GetDatabaseFields() {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store) return;
+  DatabaseFields = store->FieldNames();
+}
+
+void AddNewFieldsToDatabase() {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store) return;
+  GetDatabaseFields();
+  if (DatabaseFields.isEmpty()) return;  // no table yet
+  store->AddMissingFields();
+}
+
+void CloseDatabase() { SetSongDatabase(nullptr); }
+
+// --- key and lookup -----------------------------------------------------------
+
+QString SongKeyOf(const platform::FolderItem& file) {
+  if (file.IsNull() || AudioFolder().IsNull()) return {};
+  return SongKey(AudioFolder(), file);
+}
+
+Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store) return Lookup::Failed;
+  const Lookup result = store->Find(key, type, found);
+  // A missing file was reported by the connection already.
+  if (result == Lookup::Failed && QFileInfo::exists(store->FilePath()))
+    ReportDatabaseProblem(CannotOpen(store->FilePath()));
+  return result;
+}
+
+platform::FolderItem ResolveSongReference(const QString& reference) {
+  if (reference.isEmpty()) return {};
+  return platform::ResolvePersistentReference(reference);
+}
+
+void ClearRecordValues() {
+  QMutexLocker lock(&RecordLock());
+  for (QString* value : {&SongName, &SongFileName, &Length, &DurationDisplay, &SongFileType, &Count, &Last,
+                         &Category, &Artist, &Tuning, &VolumeLevel, &StopAfter, &LightshowFile, &HotkeyFile,
+                         &MIDIFile, &TrackEnabled, &OriginalMIDIInstrument, &MIDIInstrument, &Transpose,
+                         &EndingLightScene, &EndingMIDIEvent, &EndingHotkey, &MIDITrackVolume, &SongRating,
+                         &AllSongsButtonViewConfig, &AllAudioButtonViewConfig, &AllMIDIButtonViewConfig,
+                         &TopSongsButtonViewConfig})
+    value->clear();
+  LyricTrack = 0;
+  ChordTrack = 0;
+}
+
+namespace {
+// The whole number a text begins with (0 for none), as the track cells hold it.
+qint32 LeadingInteger(const QString& text) {
+  const QString trimmed = text.trimmed();
+  qsizetype end = 0;
+  if (end < trimmed.size() && (trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+'))) ++end;
+  while (end < trimmed.size() && trimmed[end].isDigit() && trimmed[end].unicode() < 128) ++end;
+  bool ok = false;
+  const qlonglong value = trimmed.left(end).toLongLong(&ok);
+  if (!ok) return 0;
+  return static_cast<qint32>(std::clamp<qlonglong>(value, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+void SetRecordValues(const SongRecord& record, int columns) {
+  QString* texts[kSongColumnCount + 1] = {
+      nullptr,           &SongName,         &SongFileName,     &Length,
+      &DurationDisplay,  &SongFileType,     &Count,            &Last,
+      &Category,         &Artist,           &Tuning,           &VolumeLevel,
+      &StopAfter,        &LightshowFile,    &HotkeyFile,       &MIDIFile,
+      &TrackEnabled,     &OriginalMIDIInstrument, &MIDIInstrument, &Transpose,
+      nullptr,           nullptr,           &EndingLightScene, &EndingMIDIEvent,
+      &EndingHotkey,     &MIDITrackVolume,  &SongRating,       &AllSongsButtonViewConfig,
+      &AllAudioButtonViewConfig, &AllMIDIButtonViewConfig, &TopSongsButtonViewConfig,
+  };
+  QMutexLocker lock(&RecordLock());
+  const int last = qBound(0, columns, kSongColumnCount);
+  for (int position = 1; position <= last; ++position) {
+    if (position == ColLyricTrack)
+      LyricTrack = LeadingInteger(record.Value(position));
+    else if (position == ColChordTrack)
+      ChordTrack = LeadingInteger(record.Value(position));
+    else
+      *texts[position] = record.Value(position);
+  }
+}
+
+Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record) {
+  const platform::FolderItem file = ResolveSongReference(savedFileReference);
+  if (!SongDatabase() || file.IsNull() || AudioFolder().IsNull()) return Lookup::NotFound;
+  const QString type = GlobalMethods::GetFileType(file);
+  return FindSong(SongKeyOf(file), &type, record);
+}
+
+void GetDatabaseInfo(const QString& savedFileReference) {
+  const platform::FolderItem file = ResolveSongReference(savedFileReference);
+  if (!SongDatabase() || file.IsNull() || AudioFolder().IsNull()) return;
+  SongRecord record;
+  // The lookup and the copying form one step for the other thread.
+  QMutexLocker lock(&RecordLock());
+  const QString type = GlobalMethods::GetFileType(file);
+  const Lookup result = FindSong(SongKeyOf(file), &type, &record);
+  LastError = result == Lookup::Failed;
+  if (result == Lookup::Failed)
+    ClearRecordValues();
+  else if (result == Lookup::Found)
+    SetRecordValues(record);
+}
+
+bool IsSongInDatabase(const platform::FolderItem& file) {
+  if (!SongDatabase() || file.IsNull() || AudioFolder().IsNull()) return false;
+  const QString type = GlobalMethods::GetFileType(file);
+  return FindSong(SongKeyOf(file), &type, nullptr) == Lookup::Found;
+}
 
 bool Equal(const platform::FolderItem& a, const platform::FolderItem& b) {
   if (a.IsNull() && b.IsNull()) return true;
@@ -10,9 +238,121 @@ bool Equal(const platform::FolderItem& a, const platform::FolderItem& b) {
   return a.Name().compare(b.Name(), Qt::CaseInsensitive) == 0 && a.Parent().Path() == b.Parent().Path();
 }
 
+// --- rows ---------------------------------------------------------------------------
+
+QStringList PlaylistRowCells(qint32 row) {
+  const RunWindow* window = GlobalMethods::PlayListEditor.data();
+  if (!window || !window->Playlist || row < 0 || row >= window->Playlist->RowCount()) return {};
+  QStringList cells;
+  cells.reserve(kPlaylistColumnCount);
+  for (int column = 0; column < kPlaylistColumnCount; ++column) cells.append(window->Playlist->Cell(row, column));
+  return cells;
+}
+
+namespace {
+QString Cell(const QStringList& row, int column) { return column >= 0 && column < row.size() ? row.at(column) : QString(); }
+constexpr int kSongFilenameColumn = 6;
+constexpr int kFileTypeColumn = 31;
+constexpr int kButtonViewConfigColumn = 22;
+}  // namespace
+
+bool SaveSongRow(const QStringList& row) {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store || AudioFolder().IsNull()) return false;
+  const platform::FolderItem file = ResolveSongReference(Cell(row, kSongFilenameColumn));
+  if (file.IsNull()) return false;
+  return store->SaveSong(RecordValuesFromRow(row, SongKeyOf(file)));
+}
+
 void SaveSongToDatabase(qint32 row) {
-  (void)row;
-  // Adds or updates the row's song in the "songinfo" table (song database).
+  const QStringList cells = PlaylistRowCells(row);
+  if (cells.isEmpty()) return;
+  SaveSongRow(cells);
+}
+
+Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions) {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store || AudioFolder().IsNull()) return Lookup::NotFound;
+  const platform::FolderItem file = ResolveSongReference(Cell(row, kSongFilenameColumn));
+  if (file.IsNull()) return Lookup::NotFound;
+  std::vector<std::pair<int, QString>> columns;
+  for (int position : positions) columns.emplace_back(position, Cell(row, RowColumnForPosition(position)));
+  return store->UpdateSong(SongKeyOf(file), Cell(row, kFileTypeColumn), columns);
+}
+
+namespace {
+void UpdateFromPlaylist(qint32 row, std::initializer_list<int> positions) {
+  const QStringList cells = PlaylistRowCells(row);
+  if (!cells.isEmpty()) UpdateSongColumns(cells, positions);
+}
+}  // namespace
+
+void SaveCountAndDateToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColCount, ColLast}); }
+void SaveCategoryToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColCategory}); }
+void SaveArtistToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColArtist}); }
+void SaveSongNameToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongName}); }
+void SaveMIDIInstrumentsToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDIInstrument}); }
+void SaveMIDITransposeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColTranspose}); }
+void SaveMIDIEnableToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColTrackEnabled}); }
+void SaveMIDIVolumeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDITrackVolume}); }
+void SaveSongRatingToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongRating}); }
+
+// --- button-view layouts ----------------------------------------------------------
+
+bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store || AudioFolder().IsNull() || libraryRow < 0 || libraryRow > 3) return false;
+  std::vector<std::pair<QString, QString>> layouts;
+  layouts.reserve(rows.size());
+  for (const QStringList& row : rows) {
+    const platform::FolderItem file = ResolveSongReference(Cell(row, kSongFilenameColumn));
+    if (file.IsNull()) continue;
+    layouts.emplace_back(SongKeyOf(file), Cell(row, kButtonViewConfigColumn));
+  }
+  return store->SaveButtonViewConfigs(ColAllSongsBVConfig + libraryRow, layouts);
+}
+
+namespace {
+void SaveViewFromPlaylist(int libraryRow) {
+  const RunWindow* window = GlobalMethods::PlayListEditor.data();
+  if (!SongDatabase() || !window || !window->Playlist || AudioFolder().IsNull()) return;
+  std::vector<QStringList> rows;
+  const int count = window->Playlist->RowCount();
+  rows.reserve(count);
+  for (int row = 0; row < count; ++row) rows.push_back(PlaylistRowCells(row));
+  SaveButtonViewConfig(libraryRow, rows);
+}
+}  // namespace
+
+void SaveAllSongsButtonViewConfigToDatabase() { SaveViewFromPlaylist(0); }
+void SaveAllAudioButtonViewConfigToDatabase() { SaveViewFromPlaylist(1); }
+void SaveAllMIDIButtonViewConfigToDatabase() { SaveViewFromPlaylist(2); }
+void SaveTopSongsButtonViewConfigToDatabase() { SaveViewFromPlaylist(3); }
+
+void UpdateButtonViewConfigInDatabase() {
+  const RunWindow* window = GlobalMethods::PlayListEditor.data();
+  if (!window || !window->PlayListLibraryList) return;
+  switch (window->PlayListLibraryList->ListIndex()) {
+    case 0: SaveAllSongsButtonViewConfigToDatabase(); break;
+    case 1: SaveAllAudioButtonViewConfigToDatabase(); break;
+    case 2: SaveAllMIDIButtonViewConfigToDatabase(); break;
+    case 3: SaveTopSongsButtonViewConfigToDatabase(); break;
+    default: break;
+  }
+}
+
+// --- re-basing ------------------------------------------------------------------------
+
+void ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath) {
+  GlobalMethods::BusyCursor busy;
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store) return;
+  store->RebasePaths(oldBasePath, newBasePath);
+}
+
+void ChangeDatabasePathReferences(const platform::FolderItem& oldFolder, const platform::FolderItem& newFolder) {
+  if (oldFolder.IsNull() || newFolder.IsNull()) return;
+  ChangeDatabasePathReferences(FolderBasePath(oldFolder), FolderBasePath(newFolder));
 }
 
 }  // namespace DatabaseModule

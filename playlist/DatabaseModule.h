@@ -1,6 +1,19 @@
 #pragma once
-// The song database: per-song settings, play counts and dates.
+// The song database: per-song settings, play counts and dates, and the
+// button layouts of the library views, kept in the file "Song Database" of
+// the document tree root. The data work lives in playlist/SongDatabase.h;
+// the routines here read the main window's playlist and fill the module's
+// record values.
+#include <QMutex>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "playlist/SongDatabase.h"
 
 namespace platform {
 class FolderItem;
@@ -8,11 +21,116 @@ class FolderItem;
 
 namespace DatabaseModule {
 
+// --- the file and the connection ----------------------------------------
+
+// The open song database, or null while none is open. Every thread that
+// uses it gets a connection of its own to the same file, opened at its first
+// use with a busy timeout; a worker thread (the MIDI song player) may call
+// Connect() when its run begins to learn whether it can read, and
+// CloseThisThread() when it ends. Its lookups and writes go through the same
+// routines as the user interface's (FindSong, ReadSongRecord,
+// SaveCountAndDateToDatabase), so every caller keys a song the same way.
+std::shared_ptr<SongStore> SongDatabase();
+// The file "Song Database" in the document tree root (none when the root
+// cannot be formed).
+platform::FolderItem SongDatabaseFile();
+
+// Column names of "songinfo" as GetDatabaseFields last found them.
+extern QStringList DatabaseFields;
+
+// Makes sure the file exists with its table and index; an existing file is
+// left as it is (and not opened).
+void CreateNewDatabase();
+// Opens the file as the new SongDatabase (the old one stays when this
+// fails) and brings the table up to date.
+void OpenDatabase();
+void AddTableToDatabase();
+void GetDatabaseFields();
+void AddNewFieldsToDatabase();
+// Drops the open database (tests; the program keeps it until it ends).
+void CloseDatabase();
+
+// --- key and lookup -------------------------------------------------------
+
+// The song's key relative to GlobalMethods::TheAudioFolder, in the stored
+// form; "" when no audio folder is set or there is no file.
+QString SongKeyOf(const platform::FolderItem& file);
+// The one lookup every caller uses: the first record of the key and type
+// (type null: any type) in the open database.
+Lookup FindSong(const QString& key, const QString* type, SongRecord* found);
+// The song a SavedFileReference text names, resolved without fall-backs.
+platform::FolderItem ResolveSongReference(const QString& reference);
+
+// Record values of the song read last (positions 1-30). One buffer shared by
+// the user interface and the MIDI song player: hold RecordLock() while
+// reading them when another thread may fill them.
+extern QString SongName, SongFileName, Length, DurationDisplay, SongFileType, Count, Last, Category, Artist,
+    Tuning, VolumeLevel, StopAfter, LightshowFile, HotkeyFile, MIDIFile, TrackEnabled, OriginalMIDIInstrument,
+    MIDIInstrument, Transpose, EndingLightScene, EndingMIDIEvent, EndingHotkey, MIDITrackVolume, SongRating,
+    AllSongsButtonViewConfig, AllAudioButtonViewConfig, AllMIDIButtonViewConfig, TopSongsButtonViewConfig;
+extern qint32 LyricTrack, ChordTrack;
+// Whether the last GetDatabaseInfo statement failed.
+extern std::atomic<bool> LastError;
+QRecursiveMutex& RecordLock();
+// Copies a record's first `columns` positions into the record values (under
+// the lock); the MIDI song player reads 25.
+void SetRecordValues(const SongRecord& record, int columns = kSongColumnCount);
+// Empties every record value (numbers 0).
+void ClearRecordValues();
+
+// Reads the song of the reference into the record values: a found record
+// fills them, a failed statement empties them, no record leaves them.
+void GetDatabaseInfo(const QString& savedFileReference);
+// Plain-data form: the song's record, or nothing (with the outcome).
+Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record);
+bool IsSongInDatabase(const platform::FolderItem& file);
+
 // True when both are none or both name the same file: the same name without
 // regard to letter case, in the same folder (Linux has one volume).
 bool Equal(const platform::FolderItem& a, const platform::FolderItem& b);
 
-// Writes the per-song settings of the main window's playlist row to the database.
+// --- writers (row: a row of the main window's Playlist) --------------------
+// The routines that take a row number read the main window's list and so run
+// on the user-interface thread; another thread passes the row's cells to the
+// plain-data forms (SaveSongRow, UpdateSongColumns) instead.
+
+// Writes the per-song settings of the row: updates its record or adds one.
 void SaveSongToDatabase(qint32 row);
+// Plain-data form: the row's cells; false when nothing was written.
+bool SaveSongRow(const QStringList& row);
+
+// Single-column updates of an existing record; never add one.
+void SaveCountAndDateToDatabase(qint32 row);
+void SaveCategoryToDatabase(qint32 row);
+void SaveArtistToDatabase(qint32 row);
+void SaveSongNameToDatabase(qint32 row);
+void SaveMIDIInstrumentsToDatabase(qint32 row);
+void SaveMIDITransposeToDatabase(qint32 row);
+void SaveMIDIEnableToDatabase(qint32 row);
+void SaveMIDIVolumeToDatabase(qint32 row);
+void SaveSongRatingToDatabase(qint32 row);
+// Plain-data form: copies the row's cells of the given table positions.
+Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions);
+
+// --- button-view layouts ---------------------------------------------------
+
+// Saves the layout of the open library view (library rows 0-3).
+void UpdateButtonViewConfigInDatabase();
+void SaveAllSongsButtonViewConfigToDatabase();
+void SaveAllAudioButtonViewConfigToDatabase();
+void SaveAllMIDIButtonViewConfigToDatabase();
+void SaveTopSongsButtonViewConfigToDatabase();
+// Plain-data form: the library row (0-3) and the playlist's rows.
+bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows);
+
+// --- re-basing --------------------------------------------------------------
+
+// Re-expresses every stored song path relative to the new base. Both bases
+// are folder paths in FolderBasePath form (":home:me:Audio:").
+void ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath);
+void ChangeDatabasePathReferences(const platform::FolderItem& oldFolder, const platform::FolderItem& newFolder);
+
+// The main window's Playlist row as plain cells (empty when there is none).
+QStringList PlaylistRowCells(qint32 row);
 
 }  // namespace DatabaseModule

@@ -1,17 +1,194 @@
 #include "platform/media/MoviePlayer.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/EventGuard.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/PlaybackVoice.h"
 
 namespace platform::media {
 
-MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {}
+namespace {
+bool IsScrubRate(double rate) { return rate < 0 || rate > PlaybackVoice::kMaxAudibleRate; }
+int64_t ToFrames(double seconds) { return int64_t(std::llround(seconds * kSampleRate)); }
+}  // namespace
+
+MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
+  endTimer_ = new QTimer(this);
+  endTimer_->setInterval(10);
+  connect(endTimer_, &QTimer::timeout, this, [this] { CheckEnded(); });
+}
+
+MoviePlayer::~MoviePlayer() { DropVoice(); }
 
 void MoviePlayer::RaiseOpen() {
   if (opened_) return;
   opened_ = true;
   if (Open) GuardedCall(Open);
+}
+
+Output* MoviePlayer::TheOutput() {
+  if (output_ == nullptr) output_ = DefaultOutput();
+  return output_;
+}
+
+void MoviePlayer::SetOutput(Output* output) {
+  const double pos = Position();
+  const bool had = voice_ != nullptr;
+  DropVoice();
+  playing_ = false;
+  endTimer_->stop();
+  output_ = output;
+  if (had) {
+    SetMovie(movie_);
+    SetPosition(pos);
+  }
+}
+
+void MoviePlayer::DropVoice() {
+  if (!voice_) return;
+  voice_->Halt();
+  if (output_ != nullptr) output_->Remove(voice_.get());
+  voice_.reset();
+}
+
+void MoviePlayer::SetMovie(std::shared_ptr<Movie> movie) {
+  DropVoice();
+  playing_ = false;
+  scrubbed_ = false;
+  endTimer_->stop();
+  movie_ = std::move(movie);
+  if (!movie_) return;
+  voice_ = std::make_unique<PlaybackVoice>(movie_);
+  voice_->LinkLooping(Looping.Atomic());
+  voice_->SetGain(float(volume_) / 256.0f);
+  ApplyRange();
+  voice_->SetPosition(0);
+  // The hand-driven clock of tests runs on the caller's thread: the end is
+  // handled right there. Other clocks are polled by the timer.
+  QPointer<MoviePlayer> self(this);
+  voice_->EndedOnClockThread = [self] {
+    if (self) self->CheckEnded();
+  };
+  TheOutput()->Add(voice_.get());
+}
+
+void MoviePlayer::ApplyRange() {
+  if (!voice_) return;
+  const int64_t n = movie_->FrameCount();
+  if (selOnly_ && selLength_ > 0) {
+    const int64_t start = std::clamp<int64_t>(ToFrames(selStart_), 0, n);
+    const int64_t end = std::clamp<int64_t>(ToFrames(selStart_ + selLength_), start, n);
+    voice_->SetRange(start, end);
+  } else {
+    voice_->SetRange(0, n);
+  }
+}
+
+void MoviePlayer::PlayMovie() {
+  if (!voice_ || playing_) return;
+  const int64_t start = voice_->RangeStart();
+  const int64_t end = voice_->RangeEnd();
+  const double pos = voice_->Position();
+  if (pos < double(start)) {
+    voice_->SetPosition(start);
+  } else if (pos >= double(end)) {
+    // At the end: round again when looping; else the decoder marks the end
+    // once more and the player stops at its first turn.
+    voice_->SetPosition(Looping ? start : end);
+  } else if (scrubbed_) {
+    voice_->SetPosition(int64_t(std::floor(pos)));
+  }
+  scrubbed_ = IsScrubRate(preferredRate_);
+  rate_ = preferredRate_;
+  voice_->TakeEnded();
+  voice_->Start(rate_);
+  playing_ = true;
+  endTimer_->start();
+  if (Play) GuardedCall(Play);
+}
+
+void MoviePlayer::StopMovie() {
+  if (!playing_) return;
+  if (voice_) {
+    voice_->Halt();
+    voice_->TakeEnded();
+  }
+  playing_ = false;
+  endTimer_->stop();
+  if (Stop) GuardedCall(Stop);
+}
+
+void MoviePlayer::CheckEnded() {
+  if (!playing_ || !voice_ || !voice_->TakeEnded()) return;
+  playing_ = false;
+  endTimer_->stop();
+  if (Stop) GuardedCall(Stop);
+}
+
+double MoviePlayer::Position() const {
+  if (!voice_) return 0.0;
+  double frames = voice_->Position();
+  if (playing_ && output_ != nullptr && !IsScrubRate(rate_)) {
+    // What has been heard lags what was handed to the device.
+    frames = std::max(frames - output_->Latency() * kSampleRate * rate_, double(voice_->RangeStart()));
+  }
+  return frames / kSampleRate;
+}
+
+void MoviePlayer::SetPosition(double seconds) {
+  if (!voice_) return;
+  if (std::isnan(seconds)) seconds = 0;
+  const int64_t frame = std::clamp<int64_t>(ToFrames(std::clamp(seconds, 0.0, Duration())), 0, movie_->FrameCount());
+  voice_->SetPosition(frame);
+  scrubbed_ = playing_ && IsScrubRate(rate_);
+}
+
+double MoviePlayer::Rate() const { return playing_ ? rate_ : 0.0; }
+
+void MoviePlayer::SetRate(double rate) {
+  if (std::isnan(rate)) return;
+  if (rate == 0) {
+    StopMovie();
+    return;
+  }
+  if (rate > 0 && rate <= PlaybackVoice::kMaxAudibleRate) preferredRate_ = rate;
+  if (!playing_ || !voice_) return;
+  if (IsScrubRate(rate)) {
+    scrubbed_ = true;
+  } else if (scrubbed_) {
+    // Back to sound: decode from where the silent move has got to.
+    voice_->Halt();
+    voice_->SetPosition(int64_t(std::floor(voice_->Position())));
+    voice_->Start(rate);
+    scrubbed_ = false;
+  }
+  rate_ = rate;
+  voice_->SetRate(rate);
+}
+
+void MoviePlayer::SetVolume(int volume) {
+  volume_ = std::clamp(volume, 0, 256);
+  if (voice_) voice_->SetGain(float(volume_) / 256.0f);
+}
+
+void MoviePlayer::SetSelectionStart(double seconds) {
+  selStart_ = std::max(0.0, seconds);
+  ApplyRange();
+}
+
+void MoviePlayer::SetSelectionLength(double seconds) {
+  selLength_ = std::max(0.0, seconds);
+  ApplyRange();
+}
+
+void MoviePlayer::SetPlaySelectionOnly(bool on) {
+  selOnly_ = on;
+  ApplyRange();
 }
 
 void MoviePlayer::paintEvent(QPaintEvent*) {
@@ -21,6 +198,11 @@ void MoviePlayer::paintEvent(QPaintEvent*) {
   g.fillRect(rect(), QColor(0x1e, 0x1e, 0x1e));
   g.setPen(QColor(0x60, 0x60, 0x60));
   g.drawRect(rect().adjusted(0, 0, -1, -1));
+  const double d = Duration();
+  if (d > 0) {
+    const int x = int(Position() / d * (width() - 2));
+    g.fillRect(QRect(1, 1, x, height() - 2), QColor(0x3a, 0x6e, 0xa5));
+  }
 }
 
 }  // namespace platform::media

@@ -1,16 +1,41 @@
 #pragma once
-// The song player control. It shows a position strip when placed in a window.
-// Playback itself is added by the media engine; this holds the design
-// settings the windows give their players.
+// The song player control. It shows a position strip when placed in a window
+// and plays a Movie through the media engine: play and stop with their
+// events, position, rate, volume, looping and selection-only play.
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
+
+#include "platform/media/Movie.h"
+
+class QTimer;
 
 namespace platform::media {
+
+class Output;
+class PlaybackVoice;
+
+// A bool that the audio engine can read from its own threads.
+class AtomicFlag {
+ public:
+  AtomicFlag(bool v = false) : v_(v) {}
+  AtomicFlag& operator=(bool v) {
+    v_.store(v);
+    return *this;
+  }
+  operator bool() const { return v_.load(); }
+  const std::atomic<bool>* Atomic() const { return &v_; }
+
+ private:
+  std::atomic<bool> v_;
+};
 
 class MoviePlayer : public QWidget {
   Q_OBJECT
  public:
   explicit MoviePlayer(QWidget* parent = nullptr);
+  ~MoviePlayer() override;
 
   // Design settings.
   int PlayerType = 1;
@@ -20,20 +45,82 @@ class MoviePlayer : public QWidget {
   bool HasBorder = false;
   bool AutoResize = false;
   bool AutoPlay = false;
-  bool Looping = false;
+  // At the end of the movie (or of the selection) play goes on from its start
+  // without a gap; read by the engine while playing.
+  AtomicFlag Looping{false};
   bool Palindrome = false;
 
+  // Events. Play and Stop are raised synchronously by PlayMovie and StopMovie;
+  // Stop also when the movie plays to its end (from the player's timer, or
+  // from a hand-driven clock's Advance).
   std::function<void()> Open;
   std::function<void()> Play;
   std::function<void()> Stop;
 
   void RaiseOpen();
 
+  // The movie played; nullptr for none. Replacing it stops playback silently.
+  void SetMovie(std::shared_ptr<Movie> movie);
+  std::shared_ptr<Movie> GetMovie() const { return movie_; }
+  bool HasMovie() const { return movie_ != nullptr; }
+  double Duration() const { return movie_ ? movie_->Duration() : 0.0; }
+
+  // Starts from the position at the current preferred rate (the last positive
+  // rate set, 1 at first); raises Play. Nothing happens without a movie or
+  // while playing. At the end of a movie that does not loop, it plays nothing
+  // and stops at once (Play, then Stop).
+  void PlayMovie();
+  // Stops; raises Stop when it was playing.
+  void StopMovie();
+  bool isPlaying() const { return playing_; }
+
+  // Seconds from the start of the movie; while playing, what has been heard.
+  double Position() const;
+  // Clamped to [0, duration]; works while playing and while stopped.
+  void SetPosition(double seconds);
+
+  // 0 while stopped. 1 = normal; tuning plays at 1 + 0.003 x steps (pitch and
+  // speed together). Negative rates and rates above 4 move the position that
+  // fast without sound (rewind -8, fast forward 6 and 8). Setting 0 stops.
+  double Rate() const;
+  void SetRate(double rate);
+
+  // 0-256 (256 = full level).
+  int Volume() const { return volume_; }
+  void SetVolume(int volume);
+
+  // The selection, in seconds, and whether only it plays (and loops).
+  double SelectionStart() const { return selStart_; }
+  double SelectionLength() const { return selLength_; }
+  bool PlaySelectionOnly() const { return selOnly_; }
+  void SetSelectionStart(double seconds);
+  void SetSelectionLength(double seconds);
+  void SetPlaySelectionOnly(bool on);
+
+  // Where the sound goes; DefaultOutput() unless set (tests give a Null output).
+  void SetOutput(Output* output);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void CheckEnded();
+  void ApplyRange();
+  void DropVoice();
+  Output* TheOutput();
+
   bool opened_ = false;
+  std::shared_ptr<Movie> movie_;
+  std::unique_ptr<PlaybackVoice> voice_;
+  Output* output_ = nullptr;
+  QTimer* endTimer_ = nullptr;
+  bool playing_ = false;
+  bool scrubbed_ = false;  // the position ran at a silent rate; the decoder must catch up
+  double rate_ = 1.0;
+  double preferredRate_ = 1.0;
+  int volume_ = 256;
+  double selStart_ = 0, selLength_ = 0;
+  bool selOnly_ = false;
 };
 
 }  // namespace platform::media

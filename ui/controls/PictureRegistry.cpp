@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 
+#include "ui/controls/PictureArt.h"
+
 namespace Pictures {
 
 namespace {
@@ -44,7 +46,6 @@ QPixmap DrawAppIconWarning() {
 // --- the main window's design pictures -----------------------------------
 // A dark, high-contrast look: light glyphs on charcoal read well on stage.
 
-const QColor kGlyph(0xe6, 0xe6, 0xe6);
 const QColor kGlyphInactive(0x9a, 0x9a, 0x9a);
 
 QPixmap DrawHeaderBackground() {
@@ -106,39 +107,6 @@ QPixmap DrawTransport(int w, const QString& kind) {
   });
 }
 
-QPixmap DrawToolbarButton(int w, const std::function<void(QPainter&, QPointF)>& glyph) {
-  return DrawStrip(w, 22, [glyph](QPainter& g, QRectF r) {
-    g.setPen(QPen(kGlyph, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    g.setBrush(Qt::NoBrush);
-    glyph(g, r.center());
-  });
-}
-
-QPixmap DrawSliderFill() {
-  QPixmap p = Blank(125, 24);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(Qt::NoPen);
-  g.setBrush(QColor(0x14, 0x14, 0x14));
-  g.drawRoundedRect(QRectF(2, 8, 121, 8), 4, 4);
-  return p;
-}
-
-QPixmap DrawSongDragImage() {
-  QPixmap p = Blank(34, 37);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
-  g.setBrush(QColor(0xff, 0xd0, 0x40));
-  g.drawEllipse(QRectF(5, 24, 11, 9));
-  g.drawEllipse(QRectF(19, 20, 11, 9));
-  g.setBrush(Qt::NoBrush);
-  g.setPen(QPen(QColor(0xff, 0xd0, 0x40), 3));
-  g.drawLine(QPointF(15, 28), QPointF(15, 6));
-  g.drawLine(QPointF(29, 24), QPointF(29, 3));
-  g.drawLine(QPointF(15, 6), QPointF(29, 3));
-  return p;
-}
 
 // --- about box, application icon and help icons --------------------------
 // The about pictures are dark, like the stage look; a light plate at
@@ -250,75 +218,7 @@ const QHash<QString, Drawer>& Drawers() {
       {QStringLiteral("PlayButtonInactive"), [] { return DrawTransport(108, QStringLiteral("play")); }},
       {QStringLiteral("StopButtonInactive"), [] { return DrawTransport(62, QStringLiteral("stop")); }},
       {QStringLiteral("FastForwardButtonInactive"), [] { return DrawTransport(62, QStringLiteral("forward")); }},
-      {QStringLiteral("HeaderSliderFillImage"), DrawSliderFill},
-      {QStringLiteral("PlusButton"), [] {
-         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
-           g.drawLine(QPointF(c.x() - 5, c.y()), QPointF(c.x() + 5, c.y()));
-           g.drawLine(QPointF(c.x(), c.y() - 5), QPointF(c.x(), c.y() + 5));
-         });
-       }},
-      {QStringLiteral("ActionButtonPict"), [] {
-         return DrawToolbarButton(31, [](QPainter& g, QPointF c) {
-           g.drawEllipse(c, 5, 5);
-           g.drawEllipse(c, 1.5, 1.5);
-           for (int i = 0; i < 8; ++i) {
-             const double a = i * M_PI / 4;
-             g.drawLine(QPointF(c.x() + 5 * std::cos(a), c.y() + 5 * std::sin(a)),
-                        QPointF(c.x() + 7.5 * std::cos(a), c.y() + 7.5 * std::sin(a)));
-           }
-         });
-       }},
-      {QStringLiteral("ExpandPlaylistPict"), [] {
-         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
-           g.drawLine(QPointF(c.x() - 8, c.y()), QPointF(c.x() + 8, c.y()));
-           g.drawPolyline(QPolygonF({QPointF(c.x() - 4, c.y() - 4), QPointF(c.x() - 8, c.y()), QPointF(c.x() - 4, c.y() + 4)}));
-           g.drawPolyline(QPolygonF({QPointF(c.x() + 4, c.y() - 4), QPointF(c.x() + 8, c.y()), QPointF(c.x() + 4, c.y() + 4)}));
-         });
-       }},
-      {QStringLiteral("UnlockButtonPict"), [] {
-         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
-           g.drawRect(QRectF(c.x() - 5, c.y() - 1, 10, 7));
-           g.drawArc(QRectF(c.x() - 1, c.y() - 9, 8, 10), 0, 180 * 16);
-         });
-       }},
-      {QStringLiteral("ShowButtonViewButtonImage"), [] {
-         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
-           for (int i = 0; i < 2; ++i)
-             for (int j = 0; j < 2; ++j) g.drawRect(QRectF(c.x() - 6 + i * 7, c.y() - 6 + j * 7, 5, 5));
-         });
-       }},
-      {QStringLiteral("TunerOptionsImage"), [] {
-         return DrawToolbarButton(31, [](QPainter& g, QPointF c) {
-           g.drawLine(QPointF(c.x() - 6, c.y() - 4), QPointF(c.x() + 6, c.y() - 4));
-           g.drawLine(QPointF(c.x() - 6, c.y()), QPointF(c.x() + 6, c.y()));
-           g.drawLine(QPointF(c.x() - 6, c.y() + 4), QPointF(c.x() + 6, c.y() + 4));
-         });
-       }},
-      {QStringLiteral("PlayTunerButtonImage"), [] {
-         return DrawToolbarButton(30, [](QPainter& g, QPointF c) {
-           g.drawLine(QPointF(c.x() - 3, c.y() - 7), QPointF(c.x() - 3, c.y() + 1));
-           g.drawLine(QPointF(c.x() + 3, c.y() - 7), QPointF(c.x() + 3, c.y() + 1));
-           g.drawArc(QRectF(c.x() - 3, c.y() - 2, 6, 6), 180 * 16, 180 * 16);
-           g.drawLine(QPointF(c.x(), c.y() + 4), QPointF(c.x(), c.y() + 8));
-         });
-       }},
-      {QStringLiteral("VolumeButtonBackgroundImage"), [] {
-         return DrawToolbarButton(42, [](QPainter& g, QPointF c) {
-           const double x = c.x() - 12;
-           g.drawPolygon(QPolygonF({QPointF(x, c.y() - 2), QPointF(x + 3, c.y() - 2), QPointF(x + 7, c.y() - 6),
-                                    QPointF(x + 7, c.y() + 6), QPointF(x + 3, c.y() + 2), QPointF(x, c.y() + 2)}));
-         });
-       }},
-      {QStringLiteral("TunerButtonBackgroundImage"), [] {
-         return DrawToolbarButton(42, [](QPainter& g, QPointF c) {
-           const double x = c.x() - 11;
-           g.drawLine(QPointF(x + 2, c.y() - 7), QPointF(x + 1, c.y() + 7));
-           g.drawLine(QPointF(x + 6, c.y() - 7), QPointF(x + 5, c.y() + 7));
-           g.drawLine(QPointF(x - 1, c.y() - 2), QPointF(x + 8, c.y() - 3));
-           g.drawLine(QPointF(x - 1, c.y() + 3), QPointF(x + 8, c.y() + 2));
-         });
-       }},
-      {QStringLiteral("SongDragImage"), DrawSongDragImage},
+      // The toolbar buttons' picture sets are drawn with the other control pictures (PictureArt).
       {QStringLiteral("AboutBox1"), [] { return DrawAboutBox(false); }},
       {QStringLiteral("AboutBox2"), [] { return DrawAboutBox(true); }},
       {QStringLiteral("AppIconSmallPict"), DrawAppIconSmall},
@@ -349,7 +249,9 @@ QPixmap Placeholder() {
 
 }  // namespace
 
-bool Has(const QString& name) { return Drawers().contains(name) || QFile::exists(ResourcePath(name)); }
+bool Has(const QString& name) {
+  return Drawers().contains(name) || ControlDrawers().contains(name) || QFile::exists(ResourcePath(name));
+}
 
 const QPixmap& Get(const QString& name) {
   Store& s = TheStore();
@@ -358,9 +260,14 @@ const QPixmap& Get(const QString& name) {
   QPixmap picture;
   if (auto d = Drawers().find(name); d != Drawers().end()) {
     picture = d.value()();
+  } else if (auto c = ControlDrawers().find(name); c != ControlDrawers().end()) {
+    picture = c.value()();
   } else if (QFile::exists(ResourcePath(name))) {
     picture.load(ResourcePath(name));
   }
+  // A picture with a mask gets it drawn into its own mask once, at loading.
+  if (auto m = MaskOnLoad().find(name); !picture.isNull() && m != MaskOnLoad().end())
+    picture = Masked(picture, Get(m.value()));
   if (picture.isNull()) {
     if (!s.missing.contains(name)) s.missing << name;
     picture = Placeholder();

@@ -1,0 +1,252 @@
+// Figures of the media engine, printed:
+//  - waveform data (8-bit mono, 44.1 kHz) of a 5-minute MP3 against decoding
+//    the same file to nothing with FFmpeg (target: within 1.2 x);
+//  - the cost of reading a playing player's Position;
+//  - start latency: PlayMovie() to the first sample handed to the output.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+}
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/media/RawSoundData.h"
+
+using namespace platform::media;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// A 44.1 kHz stereo MP3 of `seconds` of a moving tone, 192 kbit/s.
+bool EncodeMp3(const QByteArray& path, int seconds) {
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
+  if (codec == nullptr) return false;
+  AVFormatContext* fmt = nullptr;
+  if (avformat_alloc_output_context2(&fmt, nullptr, "mp3", path.constData()) < 0) return false;
+  AVStream* st = avformat_new_stream(fmt, nullptr);
+  AVCodecContext* enc = avcodec_alloc_context3(codec);
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  av_channel_layout_copy(&enc->ch_layout, &stereo);
+  enc->sample_rate = 44100;
+  enc->sample_fmt = codec->sample_fmts[0];
+  enc->bit_rate = 192000;
+  enc->time_base = AVRational{1, 44100};
+  bool ok = avcodec_open2(enc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, enc) >= 0 &&
+            avio_open(&fmt->pb, path.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(fmt, nullptr) >= 0;
+  if (ok) {
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* pkt = av_packet_alloc();
+    const int64_t total = int64_t(seconds) * 44100;
+    const auto drain = [&] {
+      while (avcodec_receive_packet(enc, pkt) == 0) {
+        av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+        pkt->stream_index = st->index;
+        av_interleaved_write_frame(fmt, pkt);
+      }
+    };
+    for (int64_t at = 0; at < total; at += enc->frame_size) {
+      frame->nb_samples = int(std::min<int64_t>(enc->frame_size, total - at));
+      frame->format = enc->sample_fmt;
+      av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout);
+      frame->sample_rate = 44100;
+      av_frame_get_buffer(frame, 0);
+      for (int i = 0; i < frame->nb_samples; ++i) {
+        const double t = double(at + i) / 44100;
+        const double v = 0.3 * std::sin(2 * M_PI * (220 + 20 * std::sin(t)) * t) + 0.1 * std::sin(2 * M_PI * 3000 * t);
+        for (int c = 0; c < 2; ++c) {
+          if (enc->sample_fmt == AV_SAMPLE_FMT_S16P)
+            reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
+          else if (enc->sample_fmt == AV_SAMPLE_FMT_FLTP)
+            reinterpret_cast<float*>(frame->data[c])[i] = float(v);
+          else
+            reinterpret_cast<int32_t*>(frame->data[c])[i] = int32_t(v * 2147483647.0);
+        }
+      }
+      frame->pts = at;
+      avcodec_send_frame(enc, frame);
+      av_frame_unref(frame);
+      drain();
+    }
+    avcodec_send_frame(enc, nullptr);
+    drain();
+    av_write_trailer(fmt);
+    avio_closep(&fmt->pb);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+  }
+  avcodec_free_context(&enc);
+  avformat_free_context(fmt);
+  return ok;
+}
+
+// What `ffmpeg -i F -f null -` does for audio: demux and decode, output nothing.
+int64_t DecodeToNothing(const QByteArray& path) {
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, path.constData(), nullptr, nullptr) < 0) return -1;
+  avformat_find_stream_info(fmt, nullptr);
+  const int index = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  const AVCodec* codec = avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
+  AVCodecContext* dec = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(dec, fmt->streams[index]->codecpar);
+  avcodec_open2(dec, codec, nullptr);
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  int64_t samples = 0;
+  while (av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == index && avcodec_send_packet(dec, pkt) >= 0)
+      while (avcodec_receive_frame(dec, frame) == 0) samples += frame->nb_samples;
+    av_packet_unref(pkt);
+  }
+  avcodec_send_packet(dec, nullptr);
+  while (avcodec_receive_frame(dec, frame) == 0) samples += frame->nb_samples;
+  av_frame_free(&frame);
+  av_packet_free(&pkt);
+  avcodec_free_context(&dec);
+  avformat_close_input(&fmt);
+  return samples;
+}
+
+template <class Fn>
+double Best(int runs, Fn fn) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = Clock::now();
+    fn();
+    best = std::min(best, Seconds(t0, Clock::now()));
+  }
+  return best;
+}
+
+// An output whose callback runs back to back on its own thread and notes when
+// it first mixes a sound.
+class ProbeOutput : public Output {
+ public:
+  ProbeOutput() {
+    thread_ = std::thread([this] {
+      std::vector<float> buf(256 * kChannels);
+      while (!quit_) {
+        Mix(buf.data(), 256);
+        if (armed_ && buf[0] != 0.0f) {
+          first_ = Clock::now();
+          armed_ = false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+    });
+  }
+  ~ProbeOutput() override {
+    quit_ = true;
+    thread_.join();
+  }
+  QString Name() const override { return "Probe"; }
+  void Arm() { armed_ = true; }
+  bool Heard() const { return !armed_; }
+  Clock::time_point first_;
+
+ private:
+  std::atomic<bool> quit_{false}, armed_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QByteArray mp3 = (dir.path() + "/five-minutes.mp3").toUtf8();
+  std::printf("encoding a 5-minute MP3...\n");
+  if (!EncodeMp3(mp3, 300)) {
+    std::printf("no MP3 encoder in this FFmpeg\n");
+    return 1;
+  }
+  std::shared_ptr<Movie> movie;
+  const double tOpen = Best(3, [&] { movie = Movie::Open(QString::fromUtf8(mp3)); });
+  if (!movie) return 1;
+  std::printf("open with exact duration: %.1f ms (duration %.3f s)\n", tOpen * 1000, movie->Duration());
+
+  // Alternated, best of five each, so that a busy machine weighs on both alike.
+  double tNull = 1e9, tWave = 1e9;
+  size_t bytes = 0;
+  for (int round = 0; round < 5; ++round) {
+    tNull = std::min(tNull, Best(1, [&] { DecodeToNothing(mp3); }));
+    tWave = std::min(tWave, Best(1, [&] { bytes = RawSoundData(*movie, 0, movie->Duration())->size(); }));
+  }
+  std::printf("waveform data: %.3f s (%zu bytes); FFmpeg decode to nothing: %.3f s; ratio %.2f (target <= 1.20)\n",
+              tWave, bytes, tNull, tWave / tNull);
+  const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+  if (!ffmpeg.isEmpty()) {
+    const double tCli = Best(3, [&] {
+      QProcess p;
+      p.start(ffmpeg, {"-v", "quiet", "-i", QString::fromUtf8(mp3), "-f", "null", "-"});
+      p.waitForFinished(-1);
+    });
+    std::printf("ffmpeg -f null: %.3f s; ratio %.2f\n", tCli, tWave / tCli);
+  } else {
+    std::printf("(the ffmpeg command is not installed: the baseline is the same decode loop in-process)\n");
+  }
+
+  {
+    NullOutput out(NullOutput::Clock::RealTime);
+    MoviePlayer player;
+    player.SetOutput(&out);
+    player.SetMovie(movie);
+    player.PlayMovie();
+    constexpr int kReads = 2000000;
+    double sum = 0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kReads; ++i) sum += player.Position();
+    const double t = Seconds(t0, Clock::now());
+    std::printf("Position read while playing: %.1f ns (checksum %.0f)\n", t / kReads * 1e9, sum > 0 ? 1.0 : 0.0);
+    player.StopMovie();
+  }
+
+  {
+    ProbeOutput out;
+    MoviePlayer player;
+    player.SetOutput(&out);
+    player.SetMovie(movie);
+    std::vector<double> warm, seek;
+    for (int i = 0; i < 20; ++i) {
+      player.SetPosition(10.0 * i);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the decoder has run ahead
+      out.Arm();
+      auto t0 = Clock::now();
+      player.PlayMovie();
+      while (!out.Heard()) std::this_thread::yield();
+      warm.push_back(Seconds(t0, out.first_) * 1000);
+      player.StopMovie();
+
+      out.Arm();
+      t0 = Clock::now();
+      player.SetPosition(10.0 * i + 5.0);  // a seek right before the start
+      player.PlayMovie();
+      while (!out.Heard()) std::this_thread::yield();
+      seek.push_back(Seconds(t0, out.first_) * 1000);
+      player.StopMovie();
+    }
+    std::sort(warm.begin(), warm.end());
+    std::sort(seek.begin(), seek.end());
+    std::printf("start latency (PlayMovie to first sample handed to the output), median/max of 20: "
+                "prepared %.2f/%.2f ms, right after a seek %.2f/%.2f ms\n",
+                warm[10], warm.back(), seek[10], seek.back());
+  }
+  return 0;
+}

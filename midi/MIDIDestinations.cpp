@@ -1,0 +1,114 @@
+#include "midi/MIDIDestinations.h"
+
+#include <cmath>
+
+#include "app/GlobalState.h"
+#include "app/PrefsStore.h"
+#include "midi/CoreMIDI.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MidiJobs.h"
+#include "midi/MidiLink.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace GlobalMethods {
+
+QHash<QString, qint32> DestinationDictionary;
+qint32 NumberOfMIDIDestinations = 0;
+QStringList MIDIDestinationNames;
+
+void SetupMIDIDestinations() {
+  const qint32 count = MidiLink::MidiLinkGetNumberOfDestinations();
+  NumberOfMIDIDestinations = count;
+  DestinationDictionary.clear();
+  MIDIDestinationNames = QStringList{QString()};
+  for (qint32 i = 0; i < count; ++i) {
+    const QString name = MidiLink::MidiLinkGetMidiDestinationName(i);
+    MIDIDestinationNames.append(name);
+    DestinationDictionary.insert(name, i);
+  }
+}
+
+}  // namespace GlobalMethods
+
+namespace MIDIPlayer {
+
+std::atomic<qint32> MIDIFileDestination{-1};
+std::atomic<bool> SendMIDIPreEventsFlag{true};
+std::atomic<bool> SendMIDINotesOffFlag{true};
+
+void SetMIDIFileDestination() {
+  const QString name = PrefsStore::GetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("QuickTime Audio"));
+  qint32 found = -1;
+  for (auto it = GlobalMethods::DestinationDictionary.cbegin(); it != GlobalMethods::DestinationDictionary.cend(); ++it)
+    if (it.key().compare(name, Qt::CaseInsensitive) == 0 && (found < 0 || it.key() == name)) found = it.value();
+  MIDIFileDestination = found;
+  SendMIDIPreEventsFlag = PrefsStore::GetPrefBoolean(QStringLiteral("SendMIDIPreEvents"), true);
+  SendMIDINotesOffFlag = PrefsStore::GetPrefBoolean(QStringLiteral("SendMIDINotesOff"), true);
+}
+
+void SendAllMIDINotesOff() {
+  const qint32 destination = MIDIFileDestination;
+  for (qint32 channel = 1; channel <= 16; ++channel)
+    for (qint32 note = 0; note <= 127; ++note) MidiLink::MidiLinkNoteOff(destination, note, channel);
+}
+
+void SendMIDIChannelResets() {
+  const qint32 destination = MIDIFileDestination;
+  for (qint32 channel = 1; channel <= 16; ++channel) MidiLink::MidiLinkSendCtlMsg(destination, channel, 121, 0);
+}
+
+void ResetMIDISystem() {
+  SendAllMIDINotesOff();
+  MidiLink::MidiLinkReset(MIDIFileDestination);
+  // The messages above go out through the old client before it is closed,
+  // and the close is done before the new client is made.
+  MidiLink::MidiLinkCloseMIDIDestination(MIDIFileDestination);
+  MidiLink::WaitForPendingJobs();
+  MidiLink::MidiLinkInitialize();
+  GlobalMethods::SetupMIDIDestinations();
+  SetMIDIFileDestination();
+  SendMIDIChannelResets();
+}
+
+void SetMIDIChannelVolumes(qint32 volume) {
+  const qint32 destination = MIDIFileDestination;
+  if (destination < 0) return;
+  const double factor = volume * 0.01;
+  for (size_t k = 0; k < 16; ++k) {
+    const qint32 level = k < ChannelVolume.size() ? ChannelVolume[k] : 127;
+    MidiLink::MidiLinkSendCtlMsg(destination, qint32(k) + 1, 7, qint32(std::trunc(level * factor)));
+  }
+}
+
+void SendMIDIPreEvents(qint32 startEvent, double rowVolume) {
+  const size_t n = std::min({EventType.size(), Channels.size(), MIDIParam1.size(), MIDIParam2.size()});
+  for (qint32 i = 1; i < startEvent && size_t(i) < n; ++i) {
+    const size_t k = size_t(i);
+    if (EventType[k] == kControlChange) {
+      qint32 value = MIDIParam2[k];
+      if (MIDIParam1[k] == 7) value = qint32(std::trunc(value * (rowVolume * 0.01)));
+      CoreMIDI::SendCtlMsg(Channels[k] - 1, MIDIParam1[k], value, 0);
+    } else if (EventType[k] == kProgramChange) {
+      CoreMIDI::SendPgm(Channels[k] - 1, MIDIParam1[k], 0);
+    }
+  }
+}
+
+void SendMIDIPreEvents(qint32 startEvent) {
+  double volume = 100;
+  RunWindow* window = GlobalMethods::PlayListEditor;
+  if (window && window->Playlist) volume = platform::Val(window->Playlist->Cell(window->IndexOfPlayingSong, 5));
+  SendMIDIPreEvents(startEvent, volume);
+}
+
+void SendAllMIDINotesOffCM() {
+  if (!CoreMIDI::IsSetUp()) return;
+  for (int pass = 0; pass < 2; ++pass)
+    for (qint32 channel = 1; channel <= 16; ++channel)
+      for (qint32 note = 0; note <= 127; ++note) CoreMIDI::SendNoteOff(note, channel - 1, 0);
+  CoreMIDI::SendReset();
+}
+
+}  // namespace MIDIPlayer

@@ -1,0 +1,282 @@
+#include "midi/MidiSystem.h"
+
+#include <alsa/asoundlib.h>
+#include <time.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "app/AlertWindows.h"
+
+namespace MidiSystem {
+
+namespace {
+
+std::atomic<Backend> selected{Backend::Automatic};
+std::atomic<bool> alerted{false};
+
+quint64 MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return quint64(ts.tv_sec) * 1000000000ull + quint64(ts.tv_nsec);
+}
+
+// --- Virtual ----------------------------------------------------------------
+
+struct Pending {
+  quint64 stamp;
+  quint64 order;
+  Virtual::Message message;
+  QString endpointId;
+};
+
+struct VirtualState {
+  std::mutex mutex;
+  std::vector<Endpoint> destinations;
+  std::vector<Virtual::Message> delivered;
+  std::vector<Pending> pending;
+  quint64 now = 1000000000ull;
+  quint64 nextId = 1;
+  quint64 nextOrder = 0;
+  bool refuse = false;
+};
+
+VirtualState& V() {
+  static VirtualState state;
+  return state;
+}
+
+class VirtualClient : public Client {
+ public:
+  explicit VirtualClient(QString name) : name_(std::move(name)) {}
+
+  std::vector<Endpoint> Destinations() override {
+    std::lock_guard<std::mutex> lock(V().mutex);
+    return V().destinations;
+  }
+
+  bool Send(const QString& endpointId, const std::vector<quint8>& bytes, quint64 stampNs) override {
+    VirtualState& v = V();
+    std::lock_guard<std::mutex> lock(v.mutex);
+    const auto it = std::find_if(v.destinations.begin(), v.destinations.end(),
+                                 [&](const Endpoint& e) { return e.Id == endpointId; });
+    if (it == v.destinations.end()) return false;
+    Virtual::Message m{it->Name, bytes, v.now, name_};
+    if (stampNs <= v.now) {
+      v.delivered.push_back(std::move(m));
+    } else {
+      m.TimeNs = stampNs;
+      v.pending.push_back({stampNs, v.nextOrder++, std::move(m), endpointId});
+    }
+    return true;
+  }
+
+ private:
+  QString name_;
+};
+
+// --- ALSA sequencer ---------------------------------------------------------
+
+class AlsaClient : public Client {
+ public:
+  ~AlsaClient() override {
+    if (encoder_) snd_midi_event_free(encoder_);
+    if (seq_) snd_seq_close(seq_);
+  }
+
+  bool Open(const QString& name, QString* error) {
+    int rc = snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, 0);
+    if (rc < 0) {
+      seq_ = nullptr;
+      if (error) *error = QString::fromLocal8Bit(snd_strerror(rc));
+      return false;
+    }
+    snd_seq_set_client_name(seq_, name.toUtf8().constData());
+    port_ = snd_seq_create_simple_port(seq_, "outport", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    queue_ = snd_seq_alloc_named_queue(seq_, name.toUtf8().constData());
+    rc = port_ < 0 ? port_ : queue_ < 0 ? queue_ : snd_midi_event_new(16, &encoder_);
+    if (rc < 0) {
+      if (error) *error = QString::fromLocal8Bit(snd_strerror(rc));
+      return false;
+    }
+    snd_midi_event_no_status(encoder_, 1);
+    // The queue's real time starts at 0 now; stamps of the monotonic clock
+    // are turned into queue times from this origin.
+    snd_seq_start_queue(seq_, queue_, nullptr);
+    snd_seq_drain_output(seq_);
+    origin_ = MonotonicNs();
+    self_ = snd_seq_client_id(seq_);
+    return true;
+  }
+
+  std::vector<Endpoint> Destinations() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Endpoint> list;
+    snd_seq_client_info_t* client = nullptr;
+    snd_seq_port_info_t* port = nullptr;
+    snd_seq_client_info_alloca(&client);
+    snd_seq_port_info_alloca(&port);
+    snd_seq_client_info_set_client(client, -1);
+    while (snd_seq_query_next_client(seq_, client) >= 0) {
+      const int id = snd_seq_client_info_get_client(client);
+      if (id == self_ || id == SND_SEQ_CLIENT_SYSTEM) continue;
+      snd_seq_port_info_set_client(port, id);
+      snd_seq_port_info_set_port(port, -1);
+      while (snd_seq_query_next_port(seq_, port) >= 0) {
+        const unsigned caps = snd_seq_port_info_get_capability(port);
+        const unsigned need = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+        if ((caps & need) != need || (caps & SND_SEQ_PORT_CAP_NO_EXPORT)) continue;
+        const int p = snd_seq_port_info_get_port(port);
+        list.push_back({QStringLiteral("%1:%2").arg(id).arg(p),
+                        QString::fromUtf8(snd_seq_client_info_get_name(client)) + QStringLiteral(": ") +
+                            QString::fromUtf8(snd_seq_port_info_get_name(port))});
+      }
+    }
+    return list;
+  }
+
+  bool Send(const QString& endpointId, const std::vector<quint8>& bytes, quint64 stampNs) override {
+    const QStringList parts = endpointId.split(QLatin1Char(':'));
+    bool okClient = false, okPort = false;
+    const int client = parts.value(0).toInt(&okClient), port = parts.value(1).toInt(&okPort);
+    if (parts.size() != 2 || !okClient || !okPort || bytes.empty()) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    snd_seq_event_t ev;
+    snd_seq_ev_clear(&ev);
+    snd_midi_event_reset_encode(encoder_);
+    if (snd_midi_event_encode(encoder_, bytes.data(), long(bytes.size()), &ev) != long(bytes.size()) ||
+        ev.type == SND_SEQ_EVENT_NONE)
+      return false;
+    snd_seq_ev_set_source(&ev, port_);
+    snd_seq_ev_set_dest(&ev, client, port);
+    if (stampNs <= origin_ || stampNs <= MonotonicNs()) {
+      snd_seq_ev_set_direct(&ev);
+      return snd_seq_event_output_direct(seq_, &ev) >= 0;
+    }
+    const quint64 at = stampNs - origin_;
+    snd_seq_real_time_t rt{unsigned(at / 1000000000ull), unsigned(at % 1000000000ull)};
+    snd_seq_ev_schedule_real(&ev, queue_, 0, &rt);
+    if (snd_seq_event_output(seq_, &ev) < 0) return false;
+    return snd_seq_drain_output(seq_) >= 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  snd_seq_t* seq_ = nullptr;
+  snd_midi_event_t* encoder_ = nullptr;
+  int port_ = -1;
+  int queue_ = -1;
+  int self_ = -1;
+  quint64 origin_ = 0;
+};
+
+bool AlsaPresent() { return QFileInfo::exists(QStringLiteral("/dev/snd/seq")); }
+
+}  // namespace
+
+void SelectBackend(Backend backend) { selected = backend; }
+Backend SelectedBackend() { return selected; }
+
+Backend EffectiveBackend() {
+  const Backend b = selected;
+  if (b != Backend::Automatic) return b;
+  return AlsaPresent() ? Backend::Alsa : Backend::Virtual;
+}
+
+std::unique_ptr<Client> OpenClient(const QString& name, QString* error) {
+  if (EffectiveBackend() == Backend::Alsa) {
+    auto client = std::make_unique<AlsaClient>();
+    if (!client->Open(name, error)) return nullptr;
+    return client;
+  }
+  {
+    std::lock_guard<std::mutex> lock(V().mutex);
+    if (V().refuse) {
+      if (error) *error = QStringLiteral("the MIDI system refused the client");
+      return nullptr;
+    }
+  }
+  return std::make_unique<VirtualClient>(name);
+}
+
+void AlertSetUpFailure(const QString& error) {
+  if (alerted.exchange(true)) return;
+  ShowAlert(QStringLiteral("Couldn't create a MIDI Client..."),
+            QStringLiteral("The MIDI system could not be opened (%1). The program goes on without MIDI output.").arg(error));
+}
+
+quint64 HostTimeNs() { return EffectiveBackend() == Backend::Virtual ? Virtual::Now() : MonotonicNs(); }
+
+namespace Virtual {
+
+void Reset() {
+  VirtualState& v = V();
+  std::lock_guard<std::mutex> lock(v.mutex);
+  v.destinations.clear();
+  v.delivered.clear();
+  v.pending.clear();
+  v.now = 1000000000ull;
+  v.refuse = false;
+  alerted = false;
+}
+
+QString AddDestination(const QString& name) {
+  VirtualState& v = V();
+  std::lock_guard<std::mutex> lock(v.mutex);
+  const QString id = QStringLiteral("virtual:%1").arg(v.nextId++);
+  v.destinations.push_back({id, name});
+  return id;
+}
+
+void RemoveDestination(const QString& id) {
+  VirtualState& v = V();
+  std::lock_guard<std::mutex> lock(v.mutex);
+  v.destinations.erase(std::remove_if(v.destinations.begin(), v.destinations.end(),
+                                      [&](const Endpoint& e) { return e.Id == id; }),
+                       v.destinations.end());
+}
+
+void RefuseClients(bool refuse) {
+  std::lock_guard<std::mutex> lock(V().mutex);
+  V().refuse = refuse;
+}
+
+std::vector<Message> Delivered() {
+  std::lock_guard<std::mutex> lock(V().mutex);
+  return V().delivered;
+}
+
+void ClearDelivered() {
+  std::lock_guard<std::mutex> lock(V().mutex);
+  V().delivered.clear();
+}
+
+quint64 Now() {
+  std::lock_guard<std::mutex> lock(V().mutex);
+  return V().now;
+}
+
+void AdvanceClock(quint64 ns) {
+  VirtualState& v = V();
+  std::lock_guard<std::mutex> lock(v.mutex);
+  v.now += ns;
+  std::stable_sort(v.pending.begin(), v.pending.end(), [](const Pending& a, const Pending& b) {
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.order < b.order;
+  });
+  auto due = v.pending.begin();
+  while (due != v.pending.end() && due->stamp <= v.now) {
+    // A message whose destination went away meanwhile does not arrive.
+    const bool present = std::any_of(v.destinations.begin(), v.destinations.end(),
+                                     [&](const Endpoint& e) { return e.Id == due->endpointId; });
+    if (present) v.delivered.push_back(std::move(due->message));
+    ++due;
+  }
+  v.pending.erase(v.pending.begin(), due);
+}
+
+}  // namespace Virtual
+
+}  // namespace MidiSystem

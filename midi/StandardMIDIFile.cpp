@@ -1,0 +1,423 @@
+#include "midi/StandardMIDIFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+#include "platform/NumberText.h"
+
+namespace MIDIPlayer {
+
+namespace {
+
+// Thrown inside the reader only; the reader turns it into a failed result.
+struct BadFile {
+  QString why;
+};
+
+[[noreturn]] void Fail(const QString& why) { throw BadFile{why}; }
+
+// A bounded big-endian cursor over the file's bytes.
+class Cursor {
+ public:
+  explicit Cursor(const QByteArray& bytes)
+      : data_(reinterpret_cast<const quint8*>(bytes.constData())), size_(bytes.size()) {}
+
+  qsizetype Pos() const { return pos_; }
+  qsizetype Remaining() const { return size_ - pos_; }
+  bool AtEnd() const { return pos_ >= size_; }
+  void Seek(qsizetype pos) { pos_ = std::clamp<qsizetype>(pos, 0, size_); }
+  void StepBack() { if (pos_ > 0) --pos_; }
+
+  quint8 Byte(const char* what) {
+    if (pos_ >= size_) Fail(QStringLiteral("the file ends inside %1").arg(QLatin1String(what)));
+    return data_[pos_++];
+  }
+  // A data byte of a channel message: 0 to 127.
+  qint32 DataByte() {
+    const quint8 b = Byte("a channel message");
+    if (b > 127) Fail(QStringLiteral("a data byte is above 127"));
+    return b;
+  }
+  void Skip(qint64 count, const char* what) {
+    if (count < 0 || count > Remaining())
+      Fail(QStringLiteral("a length points past the end of the file (%1)").arg(QLatin1String(what)));
+    pos_ += count;
+  }
+  // A variable-length quantity of at most 4 bytes (28 bits).
+  qint32 VariableLength(const char* what) {
+    qint32 value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const quint8 b = Byte(what);
+      value = (value << 7) | (b & 0x7F);
+      if (b < 0x80) return value;
+    }
+    Fail(QStringLiteral("a variable-length number is longer than 4 bytes"));
+  }
+  bool Peek4(const char* tag) const {
+    if (Remaining() < 4) return false;
+    for (int i = 0; i < 4; ++i)
+      if (QChar::toLower(char16_t(data_[pos_ + i])) != QChar::toLower(char16_t(tag[i]))) return false;
+    return true;
+  }
+  qint32 Int16() {
+    const qint32 hi = Byte("the header"), lo = Byte("the header");
+    return qint16(quint16((hi << 8) | lo));
+  }
+  qint64 Int32() {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | Byte("a chunk header");
+    return qint32(v);
+  }
+
+ private:
+  const quint8* data_;
+  qsizetype size_;
+  qsizetype pos_ = 0;
+};
+
+// Ticks stay within the 28 bits a variable-length quantity holds, so that
+// every tick of a song can be written back as a delta time.
+qint32 AddTicks(qint64 tick, qint64 delta) {
+  const qint64 sum = tick + delta;
+  if (sum > 0x0FFFFFFF) Fail(QStringLiteral("the song is too long"));
+  return qint32(sum);
+}
+
+// Moves the cursor behind the identifier and length of the next "MTrk"
+// chunk; false when the file has none left. Other chunks are skipped.
+bool FindTrackChunk(Cursor& in) {
+  while (in.Remaining() >= 8) {
+    const bool isTrack = in.Peek4("MTrk");
+    in.Seek(in.Pos() + 4);
+    const qint64 length = in.Int32();
+    if (isTrack) return true;
+    if (length < 0 || length > in.Remaining()) return false;  // nothing usable behind it
+    in.Seek(in.Pos() + length);
+  }
+  in.Seek(in.Pos() + in.Remaining());
+  return false;
+}
+
+double TickToMicroseconds(qint32 tick, const ParsedSong& s, int fps, int tpf) {
+  if (fps > 0) return double(tick) / fps / tpf * 1000000.0;
+  // The last tempo entry at or before the tick (the map is sorted by tick).
+  const auto it = std::upper_bound(s.ConductorTime.begin(), s.ConductorTime.end(), tick);
+  const size_t j = it == s.ConductorTime.begin() ? 0 : size_t(it - s.ConductorTime.begin()) - 1;
+  return s.TempoTime[j] + double(tick - s.ConductorTime[j]) / s.TimeIncrement * s.TempoList[j];
+}
+
+template <typename T>
+void Permute(std::vector<T>& table, const std::vector<size_t>& order) {
+  std::vector<T> sorted;
+  sorted.reserve(table.size());
+  for (size_t i : order) sorted.push_back(std::move(table[i]));
+  table.swap(sorted);
+}
+
+}  // namespace
+
+std::array<qint32, 16> ChannelVolumesFromText(const QString& text) {
+  std::array<qint32, 16> volumes;
+  volumes.fill(100);
+  if (text.trimmed().isEmpty()) return volumes;
+  const QStringList fields = text.split(QLatin1Char(','));
+  for (int k = 0; k < 16 && k < fields.size(); ++k) {
+    if (fields[k].trimmed().isEmpty()) continue;
+    volumes[k] = std::clamp(qint32(std::trunc(platform::Val(fields[k]))), 0, 100);
+  }
+  return volumes;
+}
+
+SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qint32, 16>& channelVolumes) {
+  SMFReadResult result;
+  ParsedSong& s = result.song;
+  s.ChannelVolume = channelVolumes;
+  try {
+    Cursor in(bytes);
+    if (!in.Peek4("MThd")) Fail(QStringLiteral("the file does not start with a MIDI header"));
+    in.Seek(8);
+    if (in.Remaining() < 6) Fail(QStringLiteral("the header is cut short"));
+    s.MIDIFileType = in.Int16();
+    if (s.MIDIFileType < 0 || s.MIDIFileType > 2) Fail(QStringLiteral("the format is not 0, 1 or 2"));
+    s.TrackCount = in.Int16();
+    s.TimeIncrement = in.Int16();
+    int fps = 0, tpf = 0;
+    if (s.TimeIncrement == 0) Fail(QStringLiteral("the division is 0"));
+    if (s.TimeIncrement < 0) {
+      fps = -qint8(quint8((s.TimeIncrement >> 8) & 0xFF));
+      tpf = s.TimeIncrement & 0xFF;
+      if (tpf == 0) Fail(QStringLiteral("the division has 0 ticks per frame"));
+    }
+    in.Seek(14);
+
+    for (qint32 t = 1; t <= s.TrackCount; ++t) {
+      qint32 tick = s.MIDIFileType == 2 ? s.MIDIClock.back() : 0;
+      if (!FindTrackChunk(in)) continue;  // missing chunks give empty tracks
+      bool trackDone = false;
+      while (!trackDone) {
+        if (in.AtEnd()) Fail(QStringLiteral("a track has no end-of-track event"));
+        tick = AddTicks(tick, in.VariableLength("a delta time"));
+        qint32 status = in.Byte("a message");
+        qint32 channel = 0;
+        if (status < 0x80) {
+          status = 16 * s.EventType.back() + 0x70;
+          channel = s.Channels.back();
+          in.StepBack();
+        } else {
+          channel = (status & 0x0F) + 1;
+        }
+        if (status >= 0x80 && status <= 0xEF) {
+          const qint32 kind = (status >> 4) - 7;
+          const qint32 p1 = in.DataByte();
+          qint32 p2 = 0;
+          if (kind != kProgramChange && kind != kChannelAftertouch) p2 = in.DataByte();
+          if (kind == kNoteOn) p2 = p2 * s.ChannelVolume[size_t(channel - 1)] / 100;
+          s.MIDIClock.push_back(tick);
+          s.Times.push_back(0.0);
+          s.EventType.push_back(kind);
+          s.Channels.push_back(channel);
+          s.MIDIParam1.push_back(p1);
+          s.MIDIParam2.push_back(p2);
+        } else if (status == 0xF0) {
+          in.Skip(in.VariableLength("a system-exclusive length"), "system exclusive");
+        } else if (status == 0xF2) {
+          in.Skip(2, "a song position");
+        } else if (status == 0xF3) {
+          in.Skip(1, "a song select");
+        } else if (status == 0xFF) {
+          const quint8 type = in.Byte("a meta event");
+          switch (type) {
+            case 0x01:
+            case 0x05: {
+              const qint32 length = in.VariableLength("a text length");
+              const qsizetype start = in.Pos();
+              in.Skip(length, "a text event");
+              s.Lyric.push_back(QString::fromLatin1(bytes.constData() + start, length));
+              s.LyricEventClock.push_back(tick);
+              s.LyricTimes.push_back(0.0);
+              s.LyricChannel.push_back(t);
+              break;
+            }
+            case 0x2F:
+              if (in.Byte("an end-of-track event") != 0) Fail(QStringLiteral("an end-of-track event has a length"));
+              trackDone = true;
+              break;
+            case 0x51: {
+              if (in.Byte("a tempo event") != 3) Fail(QStringLiteral("a tempo event's length is not 3"));
+              qint32 tempo = 0;
+              for (int i = 0; i < 3; ++i) tempo = (tempo << 8) | in.Byte("a tempo event");
+              if (tempo == 0) Fail(QStringLiteral("a tempo is 0"));
+              s.TempoList.push_back(tempo);
+              s.ConductorTime.push_back(tick);
+              s.TempoTime.push_back(0.0);
+              break;
+            }
+            case 0x54: {
+              if (in.Byte("an SMPTE offset") != 5) Fail(QStringLiteral("an SMPTE offset's length is not 5"));
+              const int hr = in.Byte("an SMPTE offset"), mn = in.Byte("an SMPTE offset"),
+                        se = in.Byte("an SMPTE offset"), fr = in.Byte("an SMPTE offset"),
+                        ff = in.Byte("an SMPTE offset");
+              // Subframes are hundredths of a frame, as the published format counts them.
+              const double frames = double(hr * 3600 + mn * 60 + se) * fps + fr + ff / 100.0;
+              tick = AddTicks(tick, qint64(frames * tpf));
+              break;
+            }
+            case 0x59:
+              if (in.Byte("a key signature") != 2) Fail(QStringLiteral("a key signature's length is not 2"));
+              in.Skip(2, "a key signature");
+              break;
+            default:
+              in.Skip(in.VariableLength("a meta event length"), "a meta event");
+              break;
+          }
+        } else if (status == 0x70) {
+          // A data byte where a status is due, before any channel message:
+          // it is read again as the next delta time.
+        }
+        // 0xF1, 0xF4 to 0xFE: no data bytes.
+      }
+    }
+
+    // Merge the tracks: a stable sort keeps equal ticks in reading order.
+    const size_t n = s.MIDIClock.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin() + 1, order.end(),
+                     [&](size_t a, size_t b) { return s.MIDIClock[a] < s.MIDIClock[b]; });
+    Permute(s.MIDIClock, order);
+    Permute(s.EventType, order);
+    Permute(s.Channels, order);
+    Permute(s.MIDIParam1, order);
+    Permute(s.MIDIParam2, order);
+
+    std::vector<size_t> tempoOrder(s.ConductorTime.size());
+    std::iota(tempoOrder.begin(), tempoOrder.end(), 0);
+    std::stable_sort(tempoOrder.begin() + 1, tempoOrder.end(),
+                     [&](size_t a, size_t b) { return s.ConductorTime[a] < s.ConductorTime[b]; });
+    Permute(s.ConductorTime, tempoOrder);
+    Permute(s.TempoList, tempoOrder);
+    Permute(s.TempoTime, tempoOrder);
+    if (s.ConductorTime.size() > 1 && s.ConductorTime[1] == 0) {
+      s.ConductorTime.erase(s.ConductorTime.begin());
+      s.TempoList.erase(s.TempoList.begin());
+      s.TempoTime.erase(s.TempoTime.begin());
+    }
+    for (size_t i = 1; i < s.TempoTime.size(); ++i)
+      s.TempoTime[i] = s.TempoTime[i - 1] +
+                       double(s.ConductorTime[i] - s.ConductorTime[i - 1]) / s.TimeIncrement * s.TempoList[i - 1];
+    if (fps > 0) {
+      // SMPTE-timed files have no tempo-based times; keep the map's times at
+      // the start so that no time is negative.
+      std::fill(s.TempoTime.begin(), s.TempoTime.end(), 0.0);
+    }
+    for (size_t i = 1; i < n; ++i) s.Times[i] = TickToMicroseconds(s.MIDIClock[i], s, fps, tpf);
+    for (size_t i = 1; i < s.LyricEventClock.size(); ++i)
+      s.LyricTimes[i] = TickToMicroseconds(s.LyricEventClock[i], s, fps, tpf);
+    result.ok = true;
+  } catch (const BadFile& bad) {
+    const qint32 type = s.MIDIFileType, tracks = s.TrackCount, division = s.TimeIncrement;
+    s = ParsedSong{};
+    s.ChannelVolume = channelVolumes;
+    s.MIDIFileType = type;
+    s.TrackCount = tracks;
+    s.TimeIncrement = division;
+    result.error = QStringLiteral("Invalid MIDI File! (%1)").arg(bad.why);
+  }
+  return result;
+}
+
+QByteArray ConvertToVariableLength(qint32 value) {
+  const quint32 q = quint32(value) & 0x0FFFFFFFu;
+  QByteArray block(4, '\0');
+  block[3] = char(q & 0x7F);
+  if (q >= 128) block[2] = char(((q >> 7) & 0x7F) | 0x80);
+  if (q >= 16384) block[1] = char(((q >> 14) & 0x7F) | 0x80);
+  if (q >= 2097152) block[0] = char(((q >> 21) & 0x7F) | 0x80);
+  return block;
+}
+
+qint32 CalculateEndOffset(const ParsedSong& song) {
+  const double tempo = song.TempoList.back();
+  double lastTime = song.Times.back();
+  qint64 lastTick = song.MIDIClock.back();
+  if (song.TempoTime.back() > lastTime) {
+    lastTime = song.TempoTime.back();
+    lastTick = song.ConductorTime.back();
+  }
+  const double beats = std::ceil(lastTime / tempo);
+  double rest = (beats - lastTime / tempo) * tempo;
+  if (rest == 0.0) rest = tempo;
+  const qint64 ticks = qint64(rest * double(song.TimeIncrement) / tempo);
+  // A negative division (SMPTE timing) would end the copy before its last
+  // event; such a copy ends at its last event instead.
+  return qint32(std::clamp<qint64>(lastTick + std::max<qint64>(ticks, 0), 0, std::numeric_limits<qint32>::max()));
+}
+
+qint32 GetTracksInstrument(const ParsedSong& song, qint32 channel) {
+  for (size_t i = 0; i < song.Channels.size(); ++i) {
+    if (song.Channels[i] != channel) continue;
+    if (channel == 10) return 0;
+    if (song.EventType[i] == kProgramChange) return song.MIDIParam1[i];
+  }
+  return -1;
+}
+
+namespace {
+
+// The 16 fields of a row setting, or none when the text does not have 16.
+bool SixteenFields(const QString& text, std::array<double, 16>& values) {
+  const QStringList fields = text.split(QLatin1Char(','));
+  if (fields.size() != 16) return false;
+  for (int k = 0; k < 16; ++k) values[size_t(k)] = platform::Val(fields[k]);
+  return true;
+}
+
+void AppendVariableLength(QByteArray& out, qint64 value) {
+  const QByteArray block = ConvertToVariableLength(qint32(value));
+  for (int i = 0; i < 3; ++i)
+    if (block[i] != '\0') out.append(block[i]);
+  out.append(block[3]);
+}
+
+void AppendBigEndian(QByteArray& out, quint32 value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+QByteArray BuildTemporaryMIDIFile(const ParsedSong& song, const MIDIRowSettings& settings) {
+  std::array<double, 16> enable, transpose, program;
+  if (!SixteenFields(settings.TrackEnable, enable)) enable.fill(1);
+  if (!SixteenFields(settings.Transpose, transpose)) transpose.fill(0);
+  // No instrument chosen: the song keeps its own program changes.
+  if (!SixteenFields(settings.ModifiedInstrument, program)) program.fill(-1);
+
+  // Merged list: channel events, then one tempo event per tempo entry, in
+  // tick order (for a positive division the same order as by time); a tempo
+  // event comes after the channel events of its tick.
+  struct Entry {
+    qint32 tick;
+    int source;  // event index (>= 1) or -(tempo index + 1)
+  };
+  std::vector<Entry> merged;
+  merged.reserve(song.MIDIClock.size() + song.TempoList.size());
+  for (size_t i = 1; i < song.MIDIClock.size(); ++i) merged.push_back({song.MIDIClock[i], int(i)});
+  for (size_t i = 0; i < song.TempoList.size(); ++i) merged.push_back({song.ConductorTime[i], -int(i) - 1});
+  std::stable_sort(merged.begin(), merged.end(), [](const Entry& a, const Entry& b) { return a.tick < b.tick; });
+
+  std::array<QByteArray, 16> tracks;
+  std::array<qint64, 16> lastTick{};
+  for (const Entry& e : merged) {
+    if (e.source < 0) {
+      const size_t t = size_t(-e.source - 1);
+      QByteArray& out = tracks[0];
+      AppendVariableLength(out, e.tick - lastTick[0]);
+      out.append(char(0xFF)).append(char(0x51)).append(char(0x03));
+      AppendBigEndian(out, quint32(song.TempoList[t]), 3);
+      lastTick[0] = e.tick;
+      continue;
+    }
+    const size_t i = size_t(e.source);
+    const qint32 c = song.Channels[i], kind = song.EventType[i];
+    if (c < 1 || c > 16 || kind < 1 || kind > 7) continue;
+    const size_t k = size_t(c - 1);
+    if (enable[k] != 1) continue;
+    qint64 p1 = song.MIDIParam1[i], p2 = song.MIDIParam2[i];
+    if (kind == kNoteOn || kind == kNoteOff) p1 = qint64(std::trunc(double(p1) + transpose[k]));
+    if (kind == kProgramChange && program[k] != -1) p1 = qint64(std::trunc(program[k]));
+    // A key moved out of range or an impossible program is not written.
+    if (p1 < 0 || p1 > 127 || p2 < 0 || p2 > 127) continue;
+    QByteArray& out = tracks[k];
+    AppendVariableLength(out, e.tick - lastTick[k]);
+    out.append(char(0x70 + 16 * kind + int(k)));
+    out.append(char(p1));
+    if (kind != kProgramChange && kind != kChannelAftertouch) out.append(char(p2));
+    lastTick[k] = e.tick;
+  }
+
+  const qint64 end = std::max<qint64>(CalculateEndOffset(song), *std::max_element(lastTick.begin(), lastTick.end()));
+  AppendVariableLength(tracks[15], end - lastTick[15]);
+  tracks[15].append(char(0x8F)).append(char(0x40)).append(char(0x00));  // silent end marker
+  lastTick[15] = end;
+  for (size_t k = 0; k < 16; ++k) {
+    AppendVariableLength(tracks[k], end - lastTick[k]);
+    tracks[k].append(char(0xFF)).append(char(0x2F)).append(char(0x00));
+  }
+
+  QByteArray file("MThd");
+  AppendBigEndian(file, 6, 4);
+  AppendBigEndian(file, 1, 2);
+  AppendBigEndian(file, 16, 2);
+  AppendBigEndian(file, quint32(quint16(song.TimeIncrement)), 2);
+  for (const QByteArray& track : tracks) {
+    file.append("MTrk");
+    AppendBigEndian(file, quint32(track.size()), 4);
+    file.append(track);
+  }
+  return file;
+}
+
+}  // namespace MIDIPlayer

@@ -1,0 +1,93 @@
+#pragma once
+// Reading a Standard MIDI File into parsed event tables, and writing the
+// one-track-per-channel copy that the movie player plays. Both work on plain
+// data so that they can be tested and timed without any window.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <vector>
+
+namespace MIDIPlayer {
+
+// Message kinds of the event tables (the status byte's high nibble minus 7).
+enum MessageKind : qint32 {
+  kNoteOff = 1,
+  kNoteOn = 2,
+  kPolyAftertouch = 3,
+  kControlChange = 4,
+  kProgramChange = 5,
+  kChannelAftertouch = 6,
+  kPitchWheel = 7,
+};
+
+constexpr qint32 kDefaultTempo = 500000;  // microseconds per quarter note
+
+// One parsed song. Event and lyric tables hold a dummy entry 0; the file's
+// items are entries 1..N. The tempo map's entry 0 is a real entry.
+struct ParsedSong {
+  QString File;  // the persistent reference of the file it was read from
+
+  std::vector<qint32> MIDIClock{0};
+  std::vector<double> Times{0.0};
+  std::vector<qint32> EventType{0};
+  std::vector<qint32> Channels{0};
+  std::vector<qint32> MIDIParam1{0};
+  std::vector<qint32> MIDIParam2{0};
+
+  std::vector<qint32> ConductorTime{0};
+  std::vector<qint32> TempoList{kDefaultTempo};
+  std::vector<double> TempoTime{0.0};
+
+  qint32 MIDIFileType = 0;
+  qint32 TrackCount = 0;
+  qint32 TimeIncrement = 0;
+  std::array<qint32, 16> ChannelVolume{};
+
+  std::vector<QString> Lyric{QString()};
+  std::vector<double> LyricTimes{0.0};
+  std::vector<qint32> LyricEventClock{0};
+  std::vector<qint32> LyricChannel{0};
+
+  int EventCount() const { return int(MIDIClock.size()) - 1; }
+};
+
+struct SMFReadResult {
+  bool ok = false;
+  QString error;    // "" when ok; otherwise "Invalid MIDI File!" and why
+  ParsedSong song;  // on failure: only the dummy entries and the default tempo
+};
+
+// The 16 channel volumes (percent) of a playlist row's channel-volume text.
+// A missing or empty field is 100 (full volume), values are kept in 0..100.
+std::array<qint32, 16> ChannelVolumesFromText(const QString& text);
+
+// Reads a whole file's bytes. Never reads past `bytes`, never loops forever;
+// a malformed file gives ok == false and an empty song.
+SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qint32, 16>& channelVolumes);
+
+// --- writer -------------------------------------------------------------
+
+// The variable-length quantity of the low 28 bits of value, right-aligned in
+// exactly 4 bytes (leading unused bytes are 0).
+QByteArray ConvertToVariableLength(qint32 value);
+
+// The tick at which the copy ends: the next beat after the song's last event.
+qint32 CalculateEndOffset(const ParsedSong& song);
+
+// For channel 1-16: 0 for channel 10 once it has any event; otherwise the
+// program of the channel's first program change; -1 when there is none.
+qint32 GetTracksInstrument(const ParsedSong& song, qint32 channel);
+
+// A playlist row's per-channel settings, as stored in its three columns.
+struct MIDIRowSettings {
+  QString TrackEnable;        // 16 fields; channel written when its field is 1
+  QString Transpose;          // 16 fields; semitones added to note keys
+  QString ModifiedInstrument; // 16 fields; program replacing every program change, -1 = keep
+};
+
+// The bytes of the format-1, 16-track copy of the song with the row's settings.
+QByteArray BuildTemporaryMIDIFile(const ParsedSong& song, const MIDIRowSettings& settings);
+
+}  // namespace MIDIPlayer

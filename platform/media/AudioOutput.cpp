@@ -1,0 +1,208 @@
+#include "platform/media/AudioOutput.h"
+
+#include <fcntl.h>
+#include <portaudio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+namespace platform::media {
+
+// ---- Output ---------------------------------------------------------------
+
+bool Output::Add(Voice* voice) {
+  for (auto& slot : voices_) {
+    Voice* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, voice)) return true;
+  }
+  return false;
+}
+
+void Output::Remove(Voice* voice) {
+  for (auto& slot : voices_) {
+    Voice* expected = voice;
+    slot.compare_exchange_strong(expected, nullptr);
+  }
+  // A callback already under way may still hold the voice: wait for it.
+  const uint64_t seen = mixCount_.load();
+  while (mixing_.load() && mixCount_.load() == seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void Output::Mix(float* out, int frames) {
+  mixing_.store(true);
+  std::memset(out, 0, sizeof(float) * frames * kChannels);
+  for (auto& slot : voices_) {
+    if (Voice* v = slot.load()) v->Render(out, frames);
+  }
+  mixCount_.fetch_add(1);
+  mixing_.store(false);
+}
+
+void Output::PrepareVoices(int frames) {
+  for (auto& slot : voices_) {
+    if (Voice* v = slot.load()) v->Prepare(frames);
+  }
+}
+
+void Output::AfterRenderVoices() {
+  for (auto& slot : voices_) {
+    if (Voice* v = slot.load()) v->AfterRender();
+  }
+}
+
+// ---- NullOutput -----------------------------------------------------------
+
+NullOutput::NullOutput(Clock clock) : clock_(clock) {
+  buffer_.resize(size_t(8192) * kChannels);
+  if (clock_ == Clock::RealTime) thread_ = std::thread([this] { Run(); });
+}
+
+NullOutput::~NullOutput() {
+  quit_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+void NullOutput::AdvanceFrames(int64_t frames) {
+  if (clock_ != Clock::Hand) return;
+  const int period = std::clamp(PeriodFrames, 1, 8192);
+  while (frames > 0) {
+    const int n = int(std::min<int64_t>(frames, period));
+    PrepareVoices(n);
+    Mix(buffer_.data(), n);
+    if (recording_) recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + n * kChannels);
+    framesOutput_.fetch_add(n);
+    frames -= n;
+    AfterRenderVoices();
+  }
+}
+
+void NullOutput::Advance(double seconds) { AdvanceFrames(int64_t(seconds * kSampleRate + 0.5)); }
+
+void NullOutput::Run() {
+  constexpr int kPeriod = 512;
+  const auto period = std::chrono::nanoseconds(int64_t(kPeriod) * 1000000000 / kSampleRate);
+  auto next = std::chrono::steady_clock::now();
+  while (!quit_.load()) {
+    Mix(buffer_.data(), kPeriod);
+    framesOutput_.fetch_add(kPeriod);
+    next += period;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+// ---- PortAudio --------------------------------------------------------------
+
+namespace {
+
+// PortAudio and the ALSA library write their complaints about missing cards to
+// stderr; with no card that would be a screenful at every start.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+std::once_flag paOnce;
+bool paReady = false;
+
+bool InitPortAudio() {
+  std::call_once(paOnce, [] {
+    QuietStderr quiet;
+    paReady = Pa_Initialize() == paNoError;
+  });
+  return paReady;
+}
+
+}  // namespace
+
+bool AudioDevicePresent() {
+  static const bool present = [] {
+    if (!InitPortAudio()) return false;
+    QuietStderr quiet;
+    const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
+    if (dev == paNoDevice) return false;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
+    return info != nullptr && info->maxOutputChannels > 0;
+  }();
+  return present;
+}
+
+std::unique_ptr<PortAudioOutput> PortAudioOutput::OpenDefault() {
+  if (!AudioDevicePresent()) return nullptr;
+  QuietStderr quiet;
+  const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
+  if (info == nullptr) return nullptr;
+  PaStreamParameters params{};
+  params.device = dev;
+  params.channelCount = kChannels;
+  params.sampleFormat = paFloat32;
+  params.suggestedLatency = info->defaultLowOutputLatency;
+  std::unique_ptr<PortAudioOutput> out(new PortAudioOutput);
+  PaStream* stream = nullptr;
+  if (Pa_OpenStream(&stream, nullptr, &params, kSampleRate, 256, paNoFlag,
+                    reinterpret_cast<PaStreamCallback*>(&PortAudioOutput::Callback), out.get()) != paNoError)
+    return nullptr;
+  out->stream_ = stream;
+  if (Pa_StartStream(stream) != paNoError) {
+    Pa_CloseStream(stream);
+    out->stream_ = nullptr;
+    return nullptr;
+  }
+  if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) out->latency_ = si->outputLatency;
+  out->name_ = QString::fromUtf8(info->name);
+  return out;
+}
+
+PortAudioOutput::~PortAudioOutput() {
+  if (stream_ != nullptr) {
+    Pa_StopStream(stream_);
+    Pa_CloseStream(stream_);
+  }
+}
+
+int PortAudioOutput::Callback(const void*, void* out, unsigned long frames, const void*, unsigned long,
+                              void* self) {
+  static_cast<PortAudioOutput*>(self)->Mix(static_cast<float*>(out), int(frames));
+  return paContinue;
+}
+
+// ---- Default ---------------------------------------------------------------
+
+namespace {
+std::atomic<Output*> overrideOutput{nullptr};
+}
+
+Output* DefaultOutput() {
+  if (Output* o = overrideOutput.load()) return o;
+  // Lives until the program ends: players may outlive any owner we could pick.
+  static Output* automatic = []() -> Output* {
+    if (qEnvironmentVariableIsEmpty("QUORVANE_NULL_AUDIO")) {
+      if (auto pa = PortAudioOutput::OpenDefault()) return pa.release();
+    }
+    return new NullOutput(NullOutput::Clock::RealTime);
+  }();
+  return automatic;
+}
+
+void SetDefaultOutput(Output* output) { overrideOutput.store(output); }
+
+}  // namespace platform::media

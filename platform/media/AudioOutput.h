@@ -1,0 +1,119 @@
+#pragma once
+// Where the players' sound goes: the sound card through PortAudio, or a Null
+// output that only keeps time. Every player and note player is a Voice that the
+// output mixes in its callback.
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace platform::media {
+
+// The one format inside the engine: 44.1 kHz, stereo, interleaved float.
+constexpr int kSampleRate = 44100;
+constexpr int kChannels = 2;
+
+class Voice {
+ public:
+  virtual ~Voice() = default;
+  // Audio thread: adds `frames` frames into `mix`. Must not allocate, lock,
+  // wait or touch files.
+  virtual void Render(float* mix, int frames) = 0;
+  // Hand-driven clock only, before Render: waits until the data for `frames`
+  // is decoded, so that a test hears exactly what a device would.
+  virtual void Prepare(int frames) { (void)frames; }
+  // Hand-driven clock only, after Render, on the thread that drives the clock.
+  virtual void AfterRender() {}
+};
+
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual QString Name() const = 0;
+  // Seconds between a sample handed over and its being heard.
+  virtual double Latency() const { return 0; }
+  // True when the test drives the clock (Advance); Prepare/AfterRender run then.
+  virtual bool HandDriven() const { return false; }
+
+  // Any thread but the audio thread. Remove returns once the audio thread no
+  // longer uses the voice.
+  bool Add(Voice* voice);
+  void Remove(Voice* voice);
+
+ protected:
+  // Audio thread: clears `out` and mixes every voice into it.
+  void Mix(float* out, int frames);
+  void PrepareVoices(int frames);
+  void AfterRenderVoices();
+
+ private:
+  static constexpr int kMaxVoices = 32;
+  std::atomic<Voice*> voices_[kMaxVoices] = {};
+  std::atomic<bool> mixing_{false};
+  std::atomic<uint64_t> mixCount_{0};
+};
+
+// Keeps time without a sound card. Hand-driven (tests advance the clock and may
+// record what was output) or real-time (a thread ticks in step with the wall
+// clock; used when there is no device).
+class NullOutput : public Output {
+ public:
+  enum class Clock { Hand, RealTime };
+  explicit NullOutput(Clock clock = Clock::Hand);
+  ~NullOutput() override;
+  QString Name() const override { return QStringLiteral("Null"); }
+  bool HandDriven() const override { return clock_ == Clock::Hand; }
+
+  // Hand clock: renders `frames` frames in periods of PeriodFrames.
+  void AdvanceFrames(int64_t frames);
+  void Advance(double seconds);
+  int64_t FramesOutput() const { return framesOutput_.load(); }
+
+  // Hand clock: keeps every output sample (interleaved stereo) while on.
+  void SetRecording(bool on) { recording_ = on; }
+  const std::vector<float>& Recorded() const { return recorded_; }
+  void ClearRecorded() { recorded_.clear(); }
+
+  int PeriodFrames = 512;
+
+ private:
+  void Run();
+  Clock clock_;
+  std::atomic<bool> quit_{false};
+  std::atomic<int64_t> framesOutput_{0};
+  std::thread thread_;
+  bool recording_ = false;
+  std::vector<float> recorded_;
+  std::vector<float> buffer_;
+};
+
+// The default device through PortAudio.
+class PortAudioOutput : public Output {
+ public:
+  // Opens the default output device; nullptr when there is none or it fails.
+  static std::unique_ptr<PortAudioOutput> OpenDefault();
+  ~PortAudioOutput() override;
+  QString Name() const override { return name_; }
+  double Latency() const override { return latency_; }
+
+ private:
+  PortAudioOutput() = default;
+  static int Callback(const void* in, void* out, unsigned long frames, const void* timeInfo,
+                      unsigned long flags, void* self);
+  void* stream_ = nullptr;
+  QString name_;
+  double latency_ = 0;
+};
+
+// True when PortAudio finds a default output device. Probed once, quietly.
+bool AudioDevicePresent();
+
+// The output the players use unless given another: PortAudio when a device is
+// there, else a real-time Null output. Created on first use, lives until exit.
+Output* DefaultOutput();
+// Replaces the default output (tests); nullptr restores automatic choice.
+void SetDefaultOutput(Output* output);
+
+}  // namespace platform::media

@@ -1,0 +1,318 @@
+#include "platform/media/FFmpegSource.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/intreadwrite.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "platform/media/AudioOutput.h"
+
+namespace platform::media {
+
+namespace {
+
+void QuietLogs() {
+  // Damaged files are an expected input; FFmpeg's own messages would only
+  // clutter the terminal.
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+struct FormatCloser {
+  AVFormatContext* fmt = nullptr;
+  ~FormatCloser() {
+    if (fmt != nullptr) avformat_close_input(&fmt);
+  }
+};
+
+}  // namespace
+
+FFmpegSource::~FFmpegSource() { Close(); }
+
+void FFmpegSource::Close() {
+  if (swr_ != nullptr) swr_free(&swr_);
+  if (dec_ != nullptr) avcodec_free_context(&dec_);
+  if (fmt_ != nullptr) avformat_close_input(&fmt_);
+  if (pkt_ != nullptr) av_packet_free(&pkt_);
+  if (frame_ != nullptr) av_frame_free(&frame_);
+}
+
+bool FFmpegSource::Open(const QString& path) {
+  QuietLogs();
+  Close();
+  path_ = path;
+  const QByteArray name = path.toUtf8();
+  if (avformat_open_input(&fmt_, name.constData(), nullptr, nullptr) < 0) return false;
+  if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
+  stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (stream_ < 0) return false;
+  for (unsigned i = 0; i < fmt_->nb_streams; ++i)
+    if (int(i) != stream_) fmt_->streams[i]->discard = AVDISCARD_ALL;
+  const AVCodecParameters* par = fmt_->streams[stream_]->codecpar;
+  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+  if (codec == nullptr) return false;
+  dec_ = avcodec_alloc_context3(codec);
+  if (dec_ == nullptr || avcodec_parameters_to_context(dec_, par) < 0) return false;
+  if (avcodec_open2(dec_, codec, nullptr) < 0) return false;
+  pkt_ = av_packet_alloc();
+  frame_ = av_frame_alloc();
+  return pkt_ != nullptr && frame_ != nullptr;
+}
+
+bool FFmpegSource::Convert(const AVFrame* frame) {
+  if (swr_ == nullptr) {
+    AVChannelLayout inLayout;
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0) {
+      const int ch = frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels : dec_->ch_layout.nb_channels;
+      av_channel_layout_default(&inLayout, ch > 0 ? ch : 1);
+    } else if (av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0) {
+      return false;
+    }
+    AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
+    const int rc = swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
+                                       AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+    const bool mono = inLayout.nb_channels == 1;
+    av_channel_layout_uninit(&inLayout);
+    // A mono song sounds at full level on both sides, not 3 dB down.
+    static const double kMonoToStereo[2] = {1.0, 1.0};
+    if (rc >= 0 && mono) swr_set_matrix(swr_, kMonoToStereo, 1);
+    if (rc < 0 || swr_init(swr_) < 0) {
+      if (swr_ != nullptr) swr_free(&swr_);
+      return false;
+    }
+  }
+  // Compact what was read before appending.
+  if (pendingPos_ > 0) {
+    pending_.erase(pending_.begin(), pending_.begin() + pendingPos_ * kChannels);
+    pendingPos_ = 0;
+  }
+  const int room = swr_get_out_samples(swr_, frame != nullptr ? frame->nb_samples : 0);
+  if (room <= 0) return true;
+  const size_t old = pending_.size();
+  pending_.resize(old + size_t(room) * kChannels);
+  uint8_t* outPlanes[1] = {reinterpret_cast<uint8_t*>(pending_.data() + old)};
+  const int got = frame != nullptr
+                      ? swr_convert(swr_, outPlanes, room, const_cast<const uint8_t**>(frame->extended_data),
+                                    frame->nb_samples)
+                      : swr_convert(swr_, outPlanes, room, nullptr, 0);
+  pending_.resize(old + size_t(std::max(got, 0)) * kChannels);
+  return got >= 0;
+}
+
+bool FFmpegSource::NextFrame() {
+  while (true) {
+    const int rc = avcodec_receive_frame(dec_, frame_);
+    if (rc == 0) return true;
+    if (rc != AVERROR(EAGAIN) || draining_) return false;
+    if (av_read_frame(fmt_, pkt_) < 0) {
+      draining_ = true;
+      avcodec_send_packet(dec_, nullptr);
+      continue;
+    }
+    // A damaged packet is skipped; the rest of the song still plays.
+    if (pkt_->stream_index == stream_) avcodec_send_packet(dec_, pkt_);
+    av_packet_unref(pkt_);
+  }
+}
+
+bool FFmpegSource::DecodeMore() {
+  if (!NextFrame()) {
+    // Whatever the resampler still holds ends the song.
+    if (swr_ != nullptr) Convert(nullptr);
+    eof_ = true;
+    return pending_.size() / kChannels > pendingPos_;
+  }
+  if (needIndex_) {
+    const AVStream* st = fmt_->streams[stream_];
+    const int64_t ts = frame_->best_effort_timestamp;
+    if (ts != AV_NOPTS_VALUE) {
+      const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+      nextIndex_ = int64_t(std::llround(double(ts - start) * av_q2d(st->time_base) * kSampleRate));
+    } else {
+      nextIndex_ = discardUntil_;
+    }
+    needIndex_ = false;
+  }
+  const bool ok = Convert(frame_);
+  av_frame_unref(frame_);
+  if (!ok) eof_ = true;
+  return ok;
+}
+
+int64_t FFmpegSource::ReadPlanar(int64_t frames, const PlanarSink& sink) {
+  int64_t done = 0;
+  std::vector<float> left, right;
+  // Hands over the converted frames waiting in pending_, split into channels.
+  const auto flushPending = [&]() -> bool {
+    const size_t avail = pending_.size() / kChannels - pendingPos_;
+    const int n = int(std::min<int64_t>(int64_t(avail), frames - done));
+    if (n <= 0) return true;
+    left.resize(size_t(n));
+    right.resize(size_t(n));
+    const float* p = pending_.data() + pendingPos_ * kChannels;
+    for (int i = 0; i < n; ++i) {
+      left[size_t(i)] = p[2 * i];
+      right[size_t(i)] = p[2 * i + 1];
+    }
+    pendingPos_ += size_t(n);
+    done += n;
+    return sink(left.data(), right.data(), n);
+  };
+  if (!flushPending()) return -1;
+  while (done < frames && !eof_) {
+    if (!NextFrame()) {
+      if (swr_ != nullptr) Convert(nullptr);
+      eof_ = true;
+      if (!flushPending()) return -1;
+      break;
+    }
+    const int ch = frame_->ch_layout.nb_channels;
+    const bool direct = swr_ == nullptr && frame_->sample_rate == kSampleRate && (ch == 1 || ch == 2) &&
+                        (frame_->format == AV_SAMPLE_FMT_FLTP || (frame_->format == AV_SAMPLE_FMT_FLT && ch == 1));
+    bool go = true;
+    if (direct) {
+      // The decoder's own buffers: no conversion, no copy.
+      const int n = int(std::min<int64_t>(frame_->nb_samples, frames - done));
+      const auto* l = reinterpret_cast<const float*>(frame_->extended_data[0]);
+      const auto* r = reinterpret_cast<const float*>(frame_->extended_data[ch == 2 ? 1 : 0]);
+      done += n;
+      go = n <= 0 || sink(l, r, n);
+    } else {
+      go = Convert(frame_) && flushPending();
+    }
+    av_frame_unref(frame_);
+    if (!go) return -1;
+  }
+  nextIndex_ += done;
+  return done;
+}
+
+bool FFmpegSource::Seek(int64_t frame) {
+  if (dec_ == nullptr) return false;
+  frame = std::max<int64_t>(frame, 0);
+  // Compressed audio needs the frames before the target to decode it (an MP3
+  // frame borrows bits from its predecessors): land a little early and decode
+  // up to the target.
+  const bool pcm = av_get_exact_bits_per_sample(dec_->codec_id) > 0;
+  const int64_t landing = pcm ? frame : frame - 8192;
+  if (landing <= 0) {
+    // Near the start, as every loop is: open afresh, so that the encoder delay
+    // is skipped exactly as on the first pass.
+    const QString path = path_;
+    if (!Open(path)) return false;
+    pending_.clear();
+    pendingPos_ = 0;
+    nextIndex_ = 0;
+    discardUntil_ = frame;
+    needIndex_ = draining_ = eof_ = false;
+    return true;
+  }
+  const AVStream* st = fmt_->streams[stream_];
+  const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+  const int64_t ts = start + int64_t(double(landing) / kSampleRate / av_q2d(st->time_base));
+  bool ok = av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+  if (!ok) ok = avformat_seek_file(fmt_, stream_, INT64_MIN, ts, ts, 0) >= 0;
+  if (!ok) return false;
+  avcodec_flush_buffers(dec_);
+  if (swr_ != nullptr) swr_free(&swr_);
+  pending_.clear();
+  pendingPos_ = 0;
+  discardUntil_ = frame;
+  nextIndex_ = landing;
+  needIndex_ = true;
+  draining_ = false;
+  eof_ = false;
+  return true;
+}
+
+int FFmpegSource::Read(float* out, int frames) {
+  int done = 0;
+  while (done < frames) {
+    const size_t avail = pending_.size() / kChannels - pendingPos_;
+    if (avail == 0) {
+      if (eof_ || !DecodeMore()) {
+        if (pending_.size() / kChannels - pendingPos_ == 0) break;
+      }
+      continue;
+    }
+    if (nextIndex_ < discardUntil_) {
+      const size_t skip = size_t(std::min<int64_t>(int64_t(avail), discardUntil_ - nextIndex_));
+      pendingPos_ += skip;
+      nextIndex_ += int64_t(skip);
+      continue;
+    }
+    const size_t n = std::min<size_t>(avail, size_t(frames - done));
+    std::memcpy(out + size_t(done) * kChannels, pending_.data() + pendingPos_ * kChannels,
+                n * kChannels * sizeof(float));
+    pendingPos_ += n;
+    nextIndex_ += int64_t(n);
+    done += int(n);
+  }
+  return done;
+}
+
+int64_t FFmpegSource::ProbeFrames(const QString& path) {
+  QuietLogs();
+  // The file must decode: at least one frame of audio.
+  {
+    FFmpegSource probe;
+    if (!probe.Open(path)) return -1;
+    float buf[64 * kChannels];
+    if (probe.Read(buf, 64) <= 0) return -1;
+  }
+  FormatCloser c;
+  const QByteArray name = path.toUtf8();
+  if (avformat_open_input(&c.fmt, name.constData(), nullptr, nullptr) < 0) return -1;
+  if (avformat_find_stream_info(c.fmt, nullptr) < 0) return -1;
+  const int index = av_find_best_stream(c.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (index < 0) return -1;
+  const AVStream* st = c.fmt->streams[index];
+  const int rate = st->codecpar->sample_rate;
+  if (rate <= 0) return -1;
+  const auto toOutput = [rate](int64_t sourceFrames) {
+    return rate == kSampleRate ? sourceFrames
+                               : int64_t(std::llround(double(sourceFrames) * kSampleRate / rate));
+  };
+  // Uncompressed audio: the header's frame count is exact.
+  if (av_get_exact_bits_per_sample(st->codecpar->codec_id) > 0 && st->duration != AV_NOPTS_VALUE &&
+      st->duration > 0) {
+    const int64_t source = av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
+    return toOutput(source);
+  }
+  // Compressed audio: add up the packets (no decoding), less the encoder
+  // delay and padding the container tells of.
+  for (unsigned i = 0; i < c.fmt->nb_streams; ++i)
+    if (int(i) != index) c.fmt->streams[i]->discard = AVDISCARD_ALL;
+  AVPacket* pkt = av_packet_alloc();
+  if (pkt == nullptr) return -1;
+  int64_t total = 0;
+  int64_t skipped = 0;
+  while (av_read_frame(c.fmt, pkt) >= 0) {
+    if (pkt->stream_index == index) {
+      total += pkt->duration;
+      size_t size = 0;
+      const uint8_t* side = av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
+      if (side != nullptr && size >= 8) {
+        skipped += int64_t(AV_RL32(side)) + int64_t(AV_RL32(side + 4));
+      }
+    }
+    av_packet_unref(pkt);
+  }
+  av_packet_free(&pkt);
+  int64_t source = av_rescale_q(total, st->time_base, AVRational{1, rate}) - skipped;
+  if (source <= 0 && st->duration != AV_NOPTS_VALUE)
+    source = av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
+  return source > 0 ? toOutput(source) : -1;
+}
+
+}  // namespace platform::media

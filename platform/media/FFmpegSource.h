@@ -1,0 +1,63 @@
+#pragma once
+// Audio files through FFmpeg, as 44.1 kHz stereo float.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/media/Movie.h"
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct SwrContext;
+struct AVPacket;
+struct AVFrame;
+
+namespace platform::media {
+
+class FFmpegSource : public AudioSource {
+ public:
+  FFmpegSource() = default;
+  ~FFmpegSource() override;
+  FFmpegSource(const FFmpegSource&) = delete;
+  FFmpegSource& operator=(const FFmpegSource&) = delete;
+
+  bool Open(const QString& path);
+  bool Seek(int64_t frame) override;
+  int Read(float* out, int frames) override;
+
+  // Hands the next `frames` frames to `sink` as left and right channels
+  // (44.1 kHz float), straight from the decoder when its output is already in
+  // that form; for reading a whole song fast. Use from the start of the song
+  // or after Read, not after a Seek. Returns the frames handed over, or -1
+  // when `sink` returned false.
+  using PlanarSink = std::function<bool(const float* left, const float* right, int frames)>;
+  int64_t ReadPlanar(int64_t frames, const PlanarSink& sink);
+
+  // Length of the file's decoded audio in 44.1 kHz frames, or -1 when the file
+  // cannot be opened or holds no decodable audio.
+  static int64_t ProbeFrames(const QString& path);
+
+ private:
+  bool NextFrame();
+  bool DecodeMore();
+  bool Convert(const AVFrame* frame);
+  void Close();
+
+  AVFormatContext* fmt_ = nullptr;
+  AVCodecContext* dec_ = nullptr;
+  SwrContext* swr_ = nullptr;
+  AVPacket* pkt_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  QString path_;
+  int stream_ = -1;
+  std::vector<float> pending_;  // converted frames not yet read
+  size_t pendingPos_ = 0;       // in frames
+  int64_t nextIndex_ = 0;       // song frame of pending_[pendingPos_]
+  int64_t discardUntil_ = 0;    // frames before this one are dropped (after a seek)
+  bool needIndex_ = false;      // take nextIndex_ from the next frame's time stamp
+  bool draining_ = false;
+  bool eof_ = false;
+};
+
+}  // namespace platform::media

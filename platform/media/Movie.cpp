@@ -1,0 +1,70 @@
+#include "platform/media/Movie.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/media/FFmpegSource.h"
+#include "platform/media/MidiSong.h"
+
+namespace platform::media {
+
+namespace {
+
+class AudioMovie : public Movie {
+ public:
+  AudioMovie(const QString& path, int64_t frames) : Movie(path, Kind::Audio, frames) {}
+  std::unique_ptr<AudioSource> CreateSource() const override {
+    auto src = std::make_unique<FFmpegSource>();
+    if (!src->Open(Path())) return nullptr;
+    return src;
+  }
+};
+
+class MidiMovie : public Movie {
+ public:
+  MidiMovie(const QString& path, std::shared_ptr<const MidiSong> song)
+      : Movie(path, Kind::MIDI, song->FrameCount()), song_(std::move(song)) {}
+  std::unique_ptr<AudioSource> CreateSource() const override { return CreateMidiSource(song_); }
+
+ private:
+  std::shared_ptr<const MidiSong> song_;
+};
+
+bool LooksLikeMidi(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == "mid" || suffix == "midi" || suffix == "kar" || suffix == "smf") return true;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.read(4) == "MThd";
+}
+
+}  // namespace
+
+std::shared_ptr<Movie> Movie::Open(const QString& path) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
+  if (LooksLikeMidi(path)) {
+    auto song = MidiSong::Load(path);
+    if (!song || song->FrameCount() <= 0 || SoundFontPath().isEmpty()) return nullptr;
+    return std::make_shared<MidiMovie>(path, std::move(song));
+  }
+  const int64_t frames = FFmpegSource::ProbeFrames(path);
+  if (frames <= 0) return nullptr;
+  return std::make_shared<AudioMovie>(path, frames);
+}
+
+QString SoundFontPath() {
+  static const QString found = [] {
+    const char* candidates[] = {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                "/usr/share/sounds/sf2/default-GM.sf2"};
+    for (const char* c : candidates)
+      if (QFileInfo(QString::fromUtf8(c)).isFile()) return QString::fromUtf8(c);
+    return QString();
+  }();
+  return found;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,57 @@
+#pragma once
+// An opened song: an audio file decoded by FFmpeg, or a Standard MIDI File
+// rendered by FluidSynth. A Movie holds what was learnt at opening (kind,
+// length); each player reads it through a decoder of its own, so several
+// players can share one Movie.
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace platform::media {
+
+// Decodes a movie as 44.1 kHz stereo float frames. One thread at a time.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  // Next frames are those from `frame` on (frame 0 = start of the song).
+  virtual bool Seek(int64_t frame) = 0;
+  // Fills up to `frames` interleaved frames; returns the count, 0 at the end.
+  virtual int Read(float* out, int frames) = 0;
+};
+
+class Movie {
+ public:
+  enum class Kind { Audio, MIDI };
+
+  // Opens `path`; nullptr when the file is missing, empty, damaged or of no
+  // kind we can play.
+  static std::shared_ptr<Movie> Open(const QString& path);
+
+  virtual ~Movie() = default;
+  QString Path() const { return path_; }
+  Kind GetKind() const { return kind_; }
+  // Length in seconds, exact to the sample.
+  double Duration() const { return double(frames_) / 44100.0; }
+  // Length in frames of the 44.1 kHz stream the players see.
+  int64_t FrameCount() const { return frames_; }
+  // The time scale the Parts give their movies. Positions are seconds here
+  // whatever it is; kept so that callers can set and read it.
+  int TimeScale = 600;
+
+  // A fresh decoder at the start of the song; nullptr if the file went away.
+  virtual std::unique_ptr<AudioSource> CreateSource() const = 0;
+
+ protected:
+  Movie(const QString& path, Kind kind, int64_t frames) : path_(path), kind_(kind), frames_(frames) {}
+
+ private:
+  QString path_;
+  Kind kind_;
+  int64_t frames_;
+};
+
+// The General MIDI SoundFont used for MIDI songs and notes: fluid-soundfont-gm
+// when installed, else TimGM6mb; empty when there is none.
+QString SoundFontPath();
+
+}  // namespace platform::media

@@ -1,0 +1,94 @@
+#include "platform/media/NotePlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MidiSong.h"
+
+namespace platform::media {
+
+// The synthesizer as a voice. Notes come from the control thread through a
+// lock-free queue; the audio thread applies them and renders.
+class NoteVoice : public Voice {
+ public:
+  NoteVoice() : synth_(false, 1.0) {}
+  bool Ok() const { return synth_.Ok(); }
+
+  // Control thread. False when the queue is full (the audio side has stalled).
+  bool Post(uint8_t status, uint8_t d1, uint8_t d2) {
+    const uint32_t w = write_.load();
+    if (w - read_.load() >= kQueue) return false;
+    queue_[w % kQueue] = uint32_t(status) | uint32_t(d1) << 8 | uint32_t(d2) << 16;
+    write_.store(w + 1);
+    return true;
+  }
+
+  void Render(float* mix, int frames) override {
+    for (uint32_t r = read_.load(); r != write_.load(); ++r) {
+      const uint32_t m = queue_[r % kQueue];
+      synth_.Send(uint8_t(m), uint8_t(m >> 8), uint8_t(m >> 16));
+      read_.store(r + 1);
+      idleFrames_ = 0;
+    }
+    // Render on for a while after the last message so that releases ring out;
+    // then rest until the next note.
+    if (idleFrames_ > kTail) return;
+    idleFrames_ += frames;
+    for (int done = 0; done < frames;) {
+      const int n = std::min(frames - done, kChunk);
+      synth_.Render(buf_, n);
+      for (int i = 0; i < n * kChannels; ++i) mix[done * kChannels + i] += buf_[i];
+      done += n;
+    }
+  }
+
+ private:
+  static constexpr uint32_t kQueue = 256;
+  static constexpr int kChunk = 1024;
+  static constexpr int64_t kTail = int64_t(kSampleRate) * 60;
+  Synth synth_;
+  uint32_t queue_[kQueue] = {};
+  std::atomic<uint32_t> write_{0}, read_{0};
+  int64_t idleFrames_ = kTail + 1;
+  float buf_[kChunk * kChannels] = {};
+};
+
+NotePlayer::NotePlayer(QObject* parent) : QObject(parent) {}
+
+NotePlayer::~NotePlayer() {
+  if (voice_ && output_ != nullptr) output_->Remove(voice_.get());
+}
+
+void NotePlayer::SetOutput(Output* output) {
+  if (voice_ && output_ != nullptr) output_->Remove(voice_.get());
+  voice_.reset();
+  sentProgram_ = -1;
+  output_ = output;
+}
+
+bool NotePlayer::EnsureVoice() {
+  if (voice_) return true;
+  auto voice = std::make_unique<NoteVoice>();
+  if (!voice->Ok()) return false;
+  if (output_ == nullptr) output_ = DefaultOutput();
+  if (!output_->Add(voice.get())) return false;
+  voice_ = std::move(voice);
+  return true;
+}
+
+void NotePlayer::PlayNote(int note, int velocity) {
+  if (!EnsureVoice()) return;
+  const auto n = uint8_t(std::clamp(note, 0, 127));
+  const auto v = uint8_t(std::clamp(velocity, 0, 127));
+  if (v > 0) {
+    const int program = std::clamp(Instrument, 1, 128) - 1;
+    if (program != sentProgram_ && voice_->Post(0xC0, uint8_t(program), 0)) sentProgram_ = program;
+    voice_->Post(0x90, n, v);
+  } else {
+    voice_->Post(0x80, n, 0);
+  }
+}
+
+}  // namespace platform::media

@@ -1,0 +1,313 @@
+#include "platform/media/PlaybackVoice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace platform::media {
+
+namespace {
+void Nap() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
+bool IsScrubRate(double rate) { return rate < 0 || rate > PlaybackVoice::kMaxAudibleRate; }
+}  // namespace
+
+PlaybackVoice::PlaybackVoice(std::shared_ptr<Movie> movie) : movie_(std::move(movie)), ring_(kBlocks) {
+  rangeEnd_.store(movie_->FrameCount());
+  producer_ = std::thread([this] { Produce(); });
+}
+
+PlaybackVoice::~PlaybackVoice() {
+  quit_.store(true);
+  if (producer_.joinable()) producer_.join();
+}
+
+// ---- control side --------------------------------------------------------------
+
+void PlaybackVoice::Start(double rate) {
+  rate_.store(rate);
+  ended_.store(false);
+  endedNotice_.store(false);
+  playing_.store(true);
+}
+
+void PlaybackVoice::Halt() {
+  playing_.store(false);
+  while (rendering_.load()) std::this_thread::yield();
+}
+
+void PlaybackVoice::SetRate(double rate) { rate_.store(rate); }
+
+void PlaybackVoice::SetPosition(int64_t frame) {
+  seekTarget_.store(frame);
+  gen_.fetch_add(1);
+}
+
+void PlaybackVoice::SetRange(int64_t start, int64_t end) {
+  rangeStart_.store(start);
+  rangeEnd_.store(end);
+}
+
+double PlaybackVoice::Position() const {
+  // Until the audio side has taken a new position in, the position is the one asked for.
+  const uint32_t gen = gen_.load();
+  if (positionGen_.load() != gen) return double(seekTarget_.load());
+  return position_.load();
+}
+
+// ---- decoder thread -----------------------------------------------------------
+
+void PlaybackVoice::Produce() {
+  std::unique_ptr<AudioSource> src = movie_->CreateSource();
+  uint32_t gen = 0;
+  int64_t cursor = 0;
+  bool parked = false;     // the end mark is out; wait for a seek or looping
+  bool needEnd = false;    // the end mark still has to go out
+  bool wrapNext = false;   // the next block is the first after going back
+  bool emptyPass = false;  // a wrap brought no data: do not spin
+  while (!quit_.load()) {
+    const uint32_t g = gen_.load();
+    if (g != gen) {
+      gen = g;
+      cursor = seekTarget_.load();
+      if (src) src->Seek(cursor);
+      parked = needEnd = wrapNext = emptyPass = false;
+    }
+    const uint32_t w = writeIndex_.load();
+    if (w - readIndex_.load() >= uint32_t(kBlocks)) {
+      Nap();
+      continue;
+    }
+    Block& b = ring_[w % kBlocks];
+    const int64_t start = rangeStart_.load();
+    const int64_t end = rangeEnd_.load();
+    if (needEnd) {
+      b.frames = 0;
+      b.start = cursor;
+      b.gen = gen;
+      b.endMark = true;
+      b.wrapped = false;
+      writeIndex_.store(w + 1);
+      needEnd = false;
+      parked = true;
+      continue;
+    }
+    if (parked) {
+      if (!looping_->load() || end <= start) {
+        Nap();
+        continue;
+      }
+      cursor = start;
+      if (src) src->Seek(start);
+      parked = false;
+      wrapNext = true;
+    }
+    const int want = int(std::clamp<int64_t>(end - cursor, 0, kBlockFrames));
+    const int got = (want > 0 && src) ? src->Read(b.data, want) : 0;
+    if (got > 0) {
+      b.frames = got;
+      b.start = cursor;
+      b.gen = gen;
+      b.endMark = false;
+      b.wrapped = wrapNext;
+      wrapNext = false;
+      emptyPass = false;
+      cursor += got;
+      writeIndex_.store(w + 1);
+    }
+    if (got < want || cursor >= end) {
+      // The end of the range (or of the decodable audio): go round again
+      // without a gap when looping, else mark the end.
+      if (looping_->load() && end > start && !emptyPass && src) {
+        emptyPass = got == 0;
+        cursor = start;
+        src->Seek(start);
+        wrapNext = true;
+      } else {
+        needEnd = true;
+      }
+    }
+  }
+}
+
+// ---- audio side -----------------------------------------------------------------
+
+void PlaybackVoice::ResetReader(int64_t frame) {
+  haveS0_ = haveS1_ = s1End_ = false;
+  phase_ = 0;
+  i0_ = frame;
+  scrubPos_ = double(frame);
+  blockOffset_ = 0;
+}
+
+PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, int64_t& index) {
+  while (true) {
+    const uint32_t rd = readIndex_.load();
+    if (rd == writeIndex_.load()) return Pull::Underrun;
+    Block& b = ring_[rd % kBlocks];
+    if (b.gen != gen) {
+      blockOffset_ = 0;
+      readIndex_.store(rd + 1);
+      continue;
+    }
+    if (blockOffset_ == 0) {
+      if (b.endMark) {
+        if (looping_->load()) {
+          readIndex_.store(rd + 1);
+          continue;
+        }
+        readIndex_.store(rd + 1);
+        return Pull::End;
+      }
+      if (b.wrapped && !looping_->load()) return Pull::End;
+    }
+    l = b.data[blockOffset_ * kChannels];
+    r = b.data[blockOffset_ * kChannels + 1];
+    index = b.start + blockOffset_;
+    if (++blockOffset_ >= b.frames) {
+      blockOffset_ = 0;
+      readIndex_.store(rd + 1);
+    }
+    return Pull::Frame;
+  }
+}
+
+void PlaybackVoice::Render(float* mix, int frames) {
+  rendering_.store(true);
+  if (!playing_.load()) {
+    // Let stale blocks go so that the decoder can refill after a seek.
+    const uint32_t gen = gen_.load();
+    while (true) {
+      const uint32_t rd = readIndex_.load();
+      if (rd == writeIndex_.load() || ring_[rd % kBlocks].gen == gen) break;
+      blockOffset_ = 0;
+      readIndex_.store(rd + 1);
+    }
+    rendering_.store(false);
+    return;
+  }
+  const uint32_t gen = gen_.load();
+  if (gen != readerGen_) {
+    ResetReader(seekTarget_.load());
+    readerGen_ = gen;
+  }
+  const double rate = rate_.load();
+  const float gain = gain_.load();
+  bool finished = false;
+
+  if (IsScrubRate(rate)) {
+    const double lo = double(rangeStart_.load());
+    const double hi = double(rangeEnd_.load());
+    double pos = scrubPos_ + rate * frames;
+    if (pos <= lo || pos >= hi) {
+      pos = std::clamp(pos, lo, hi);
+      finished = true;
+    }
+    scrubPos_ = pos;
+    i0_ = int64_t(std::floor(pos));
+    phase_ = pos - double(i0_);
+    haveS0_ = haveS1_ = s1End_ = false;
+    position_.store(pos);
+  } else if (rate > 0) {
+    for (int f = 0; f < frames && !finished; ++f) {
+      bool underrun = false;
+      while (true) {
+        if (!haveS0_) {
+          const Pull p = PullFrame(gen, s0l_, s0r_, i0_);
+          if (p == Pull::Underrun) {
+            underrun = true;
+            break;
+          }
+          if (p == Pull::End) {
+            finished = true;
+            break;
+          }
+          haveS0_ = true;
+        }
+        if (!haveS1_ && !s1End_) {
+          const Pull p = PullFrame(gen, s1l_, s1r_, i1_);
+          if (p == Pull::Underrun) {
+            underrun = true;
+            break;
+          }
+          if (p == Pull::End)
+            s1End_ = true;
+          else
+            haveS1_ = true;
+        }
+        if (phase_ < 1.0) break;
+        phase_ -= 1.0;
+        if (s1End_) {
+          finished = true;
+          break;
+        }
+        s0l_ = s1l_;
+        s0r_ = s1r_;
+        i0_ = i1_;
+        haveS1_ = false;
+      }
+      if (underrun || finished) break;
+      float l = s0l_, r = s0r_;
+      if (haveS1_ && phase_ > 0) {
+        l += (s1l_ - s0l_) * float(phase_);
+        r += (s1r_ - s0r_) * float(phase_);
+      }
+      mix[f * kChannels] += l * gain;
+      mix[f * kChannels + 1] += r * gain;
+      phase_ += rate;
+    }
+    if (!finished) position_.store(double(i0_) + phase_);
+  }
+  if (finished) {
+    if (!IsScrubRate(rate)) position_.store(double(rangeEnd_.load()));
+    playing_.store(false);
+    ended_.store(true);
+    endedNotice_.store(true);
+  }
+  positionGen_.store(gen);
+  rendering_.store(false);
+}
+
+bool PlaybackVoice::FrontReady(uint32_t gen, int needFrames) {
+  int64_t count = 0;
+  const uint32_t w = writeIndex_.load();
+  for (uint32_t rd = readIndex_.load(); rd != w; ++rd) {
+    const Block& b = ring_[rd % kBlocks];
+    if (b.gen != gen) continue;
+    if (b.endMark) return true;
+    if (b.wrapped && !looping_->load()) return true;
+    count += b.frames - (rd == readIndex_.load() ? blockOffset_ : 0);
+    if (count >= needFrames) return true;
+  }
+  return false;
+}
+
+void PlaybackVoice::Prepare(int frames) {
+  if (!playing_.load()) return;
+  const double rate = rate_.load();
+  if (rate <= 0 || IsScrubRate(rate)) return;
+  const uint32_t gen = gen_.load();
+  // Frames already held by the reader count as read.
+  const int need = int(std::ceil(frames * rate)) + 2;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    // Blocks from before a seek are of no use: let them go (this is the
+    // reading thread) so that a full ring makes room for the new ones.
+    while (true) {
+      const uint32_t rd = readIndex_.load();
+      if (rd == writeIndex_.load() || ring_[rd % kBlocks].gen == gen) break;
+      blockOffset_ = 0;
+      readIndex_.store(rd + 1);
+    }
+    if (FrontReady(gen, need)) break;
+    Nap();
+  }
+}
+
+void PlaybackVoice::AfterRender() {
+  if (!endedNotice_.exchange(false) || !EndedOnClockThread) return;
+  // The handler may replace the movie and so destroy this voice: call a copy.
+  const std::function<void()> notify = EndedOnClockThread;
+  notify();
+}
+
+}  // namespace platform::media

@@ -1,0 +1,505 @@
+#include "playlist/SongDatabase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMutex>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <map>
+#include <memory>
+
+#include "app/GlobalState.h"
+#include "app/util/FileLists.h"
+#include "app/util/TextRoutines.h"
+#include "platform/Dialogs.h"
+#include "platform/FolderItem.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace DatabaseModule {
+
+namespace {
+
+// A write that waits longer than this for another connection's lock gives
+// up; the show must not stall on the song database.
+constexpr int kBusyTimeoutMs = 1000;
+
+std::atomic<quint64> nextSerial{1};
+
+// The connections the current thread opened; closed when the thread ends.
+// A store released after that (the main thread's, during static clean-up)
+// finds the list gone and leaves it alone.
+thread_local bool threadConnectionsGone = false;
+struct ThreadConnections {
+  QStringList names;
+  // Prepared lookups of each connection, kept so that a lookup does not
+  // parse its statement again; "<name>#1" with the type, "<name>#0" without.
+  std::map<QString, std::unique_ptr<QSqlQuery>> lookups;
+  ~ThreadConnections() {
+    threadConnectionsGone = true;
+    for (const QString& name : names) Remove(name);
+  }
+  void Remove(const QString& name) {
+    lookups.erase(name + QStringLiteral("#0"));
+    lookups.erase(name + QStringLiteral("#1"));
+    {
+      QSqlDatabase db = QSqlDatabase::database(name, false);
+      if (db.isValid()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+};
+thread_local ThreadConnections threadConnections;
+
+QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// A column position's name, for statements; positions outside 1-30 give "".
+QString ColumnName(int position) {
+  const QStringList& names = SongColumnNames();
+  return position >= 1 && position <= names.size() ? names.at(position - 1) : QString();
+}
+
+// A value to bind: an empty cell is stored as empty text, never as NULL
+// (Qt binds a null QString as NULL).
+QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
+
+// The engine's reason for a failed statement.
+QString Reason(const QSqlQuery& query) { return query.lastError().text(); }
+
+// The plain message box of the song database: one text and OK.
+class SongDatabaseMessage : public platform::AlertDialog {
+ public:
+  explicit SongDatabaseMessage(const QString& text)
+      : platform::AlertDialog(QStringLiteral("SongDatabaseMessage"), 420, 110) {
+    AddText(QRect(20, 16, 380, 48), 13, false, true, text);
+    QPushButton* ok = AddButton(QStringLiteral("OK"), 320, 76, [this] { accept(); });
+    SetDefaultButton(ok);
+    SetCancelButton(ok);
+  }
+};
+
+// Writers of this process queue here rather than in the engine's busy
+// handler, which polls with growing sleeps and lets one busy thread starve
+// another; the busy timeout is left for other processes.
+QMutex& WriteMutex() {
+  static QMutex mutex;
+  return mutex;
+}
+
+QMutex reportedMutex;
+QSet<QString>& Reported() {
+  static QSet<QString> reported;
+  return reported;
+}
+
+void ShowWhenNoPerformance(const QString& text) {
+  if (PerformanceIsRunning && PerformanceIsRunning()) {
+    // Ask again shortly; the message appears once the show has stopped.
+    QTimer::singleShot(1000, QCoreApplication::instance(), [text] { ShowWhenNoPerformance(text); });
+    return;
+  }
+  SongDatabaseMessage box(text);
+  platform::Dialogs::ShowModal(box);
+}
+
+}  // namespace
+
+// --- table ----------------------------------------------------------------
+
+const QStringList& SongColumnNames() {
+  static const QStringList names = {
+      QStringLiteral("SongName"),         QStringLiteral("SongFileName"),
+      QStringLiteral("Length"),           QStringLiteral("DurationDisplay"),
+      QStringLiteral("Type"),             QStringLiteral("Count"),
+      QStringLiteral("Last"),             QStringLiteral("Category"),
+      QStringLiteral("Artist"),           QStringLiteral("Tuning"),
+      QStringLiteral("Volume"),           QStringLiteral("Stop"),
+      QStringLiteral("LightshowFile"),    QStringLiteral("HotkeyFile"),
+      QStringLiteral("MIDIFile"),         QStringLiteral("TrackEnabled"),
+      QStringLiteral("OriginalMIDIInstrument"), QStringLiteral("MIDIInstrument"),
+      QStringLiteral("Transpose"),        QStringLiteral("LyricTrack"),
+      QStringLiteral("ChordTrack"),       QStringLiteral("EndingLightScene"),
+      QStringLiteral("EndingMIDIEvent"),  QStringLiteral("EndingHotkey"),
+      QStringLiteral("MIDITrackVolume"),  QStringLiteral("SongRating"),
+      QStringLiteral("AllSongsBVConfig"), QStringLiteral("AllAudioBVConfig"),
+      QStringLiteral("AllMIDIBVConfig"),  QStringLiteral("TopSongsBVConfig"),
+  };
+  return names;
+}
+
+QString CreateTableStatement() {
+  QStringList columns;
+  for (const QString& name : SongColumnNames()) columns.append(name + QStringLiteral(" TEXT"));
+  return QStringLiteral("create table songinfo(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString CreateIndexStatement() {
+  return QStringLiteral(
+      "create index IDX_FileNameAndType On songinfo(SongFileName COLLATE NOCASE, Type COLLATE NOCASE)");
+}
+
+// --- key ------------------------------------------------------------------
+
+QString FolderBasePath(const platform::FolderItem& folder) {
+  if (folder.IsNull()) return {};
+  // ColonPath starts with the volume "/"; the key form leaves it out so that
+  // GetAbsolutePath's "::" clean-up cannot change the number of fields.
+  QString path = platform::ColonPath(folder).mid(1);
+  if (!path.endsWith(QLatin1Char(':'))) path += QLatin1Char(':');
+  return path;
+}
+
+QString FileBasePath(const platform::FolderItem& file) {
+  if (file.IsNull()) return {};
+  return platform::ColonPath(file).mid(1);
+}
+
+QString SongKey(const platform::FolderItem& audioFolder, const platform::FolderItem& file) {
+  return GlobalMethods::SQLify(GlobalMethods::GetRelativePath(FolderBasePath(audioFolder), FileBasePath(file)));
+}
+
+// --- rows -----------------------------------------------------------------
+
+int RowColumnForPosition(int position) {
+  static const int columns[kSongColumnCount + 1] = {
+      -1,                                   // (no position 0)
+      2,  -1, 24, 25, 31, 27, 28, 29, 30,   // SongName .. Artist
+      8,  5,  9,  7,  11, 10,               // Tuning .. MIDIFile
+      12, 13, 14, 15, 16, 17,               // TrackEnabled .. ChordTrack
+      18, 19, 20, 21, 32,                   // EndingLightScene .. SongRating
+      -1, -1, -1, -1,                       // button views
+  };
+  return position >= 1 && position <= kSongColumnCount ? columns[position] : -1;
+}
+
+QStringList RecordValuesFromRow(const QStringList& row, const QString& key) {
+  QStringList values;
+  values.reserve(kRowWrittenColumnCount);
+  for (int position = 1; position <= kRowWrittenColumnCount; ++position) {
+    if (position == ColSongFileName) {
+      values.append(key);
+      continue;
+    }
+    const int column = RowColumnForPosition(position);
+    values.append(column >= 0 && column < row.size() ? row.at(column) : QString());
+  }
+  return values;
+}
+
+// --- store ----------------------------------------------------------------
+
+SongStore::SongStore(const QString& filePath, Access access)
+    : path_(filePath), access_(access), serial_(nextSerial.fetch_add(1)) {}
+
+SongStore::~SongStore() { CloseThisThread(); }
+
+QString SongStore::ConnectionName() const {
+  return QStringLiteral("quorvane-songdb-%1-%2")
+      .arg(serial_)
+      .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+}
+
+bool SongStore::Connect(QString* reason) const {
+  const QString name = ConnectionName();
+  QSqlDatabase db = QSqlDatabase::database(name, false);
+  if (!db.isValid()) {
+    if (threadConnectionsGone) return false;
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    threadConnections.names.append(name);
+    db.setDatabaseName(path_);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (access_ == Access::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+  }
+  if (db.isOpen()) return true;
+  // Only the creator may make the file: a thread that connects after the
+  // file vanished must not leave an empty database in its place.
+  if (access_ != Access::Create && !QFileInfo::exists(path_)) {
+    if (reason) *reason = QStringLiteral("no such file");
+    ReportDatabaseProblem(QStringLiteral("Song Database file is missing."));
+    return false;
+  }
+  QString why;
+  if (!db.open()) {
+    why = db.lastError().text();
+  } else {
+    // Opening is lazy in the engine: a damaged file shows only when read.
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return true;
+    why = Reason(probe);
+    probe = QSqlQuery();
+    db.close();
+  }
+  if (reason) *reason = why;
+  qWarning("Song database %s: %s", qPrintable(path_), qPrintable(why));
+  if (access_ != Access::Create) ReportDatabaseProblem(QStringLiteral("Unable to open ") + path_ + QLatin1Char('.'));
+  return false;
+}
+
+void SongStore::CloseThisThread() const {
+  if (threadConnectionsGone) return;
+  const QString name = ConnectionName();
+  if (!threadConnections.names.removeOne(name)) return;
+  threadConnections.Remove(name);
+}
+
+void SongStore::CreateTable() const {
+  if (!Connect()) return;
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  query.exec(CreateTableStatement());
+  query.exec(CreateIndexStatement());
+}
+
+QStringList SongStore::FieldNames() const {
+  QStringList names;
+  if (!Connect()) return names;
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  if (!query.exec(QStringLiteral("pragma table_info(songinfo)"))) return names;
+  while (query.next()) names.append(query.value(1).toString());
+  return names;
+}
+
+void SongStore::AddMissingFields() const {
+  const QStringList present = FieldNames();
+  if (present.isEmpty()) return;  // no table: nothing to bring up to date
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  for (int position = ColSongRating; position <= ColTopSongsBVConfig; ++position) {
+    const QString name = ColumnName(position);
+    if (present.contains(name, Qt::CaseInsensitive)) continue;
+    query.exec(QStringLiteral("ALTER TABLE songinfo ADD %1 TEXT").arg(name));
+  }
+}
+
+bool SongStore::Begin() const {
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  // Take the write lock at once: a deferred transaction that reads first
+  // cannot wait for the lock when it later writes.
+  if (query.exec(QStringLiteral("begin immediate"))) return true;
+  WriteFailed(Reason(query));
+  return false;
+}
+
+bool SongStore::Commit() const {
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  if (query.exec(QStringLiteral("commit"))) return true;
+  const QString reason = Reason(query);
+  Rollback();
+  WriteFailed(reason);
+  return false;
+}
+
+void SongStore::Rollback() const {
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  query.exec(QStringLiteral("rollback"));
+}
+
+void SongStore::WriteFailed(const QString& reason) const {
+  qWarning("Song database %s: %s", qPrintable(path_), qPrintable(reason));
+  ReportDatabaseProblem(QStringLiteral("Unable to write to ") + path_ + QLatin1Char('.'));
+}
+
+Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found) const {
+  if (!Connect()) return Lookup::Failed;
+  const QString name = ConnectionName();
+  std::unique_ptr<QSqlQuery>& cached = threadConnections.lookups[name + (type ? QStringLiteral("#1") : QStringLiteral("#0"))];
+  if (!cached) {
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(name, false));
+    query->setForwardOnly(true);
+    // The first record is the oldest one. Asking for min(rowid) in a
+    // sub-select lets the engine answer from the index; "order by rowid"
+    // would make it walk the whole table instead.
+    QString statement = QStringLiteral(
+        "select rowid, * from songinfo where rowid = (select min(rowid) from songinfo where SongFileName = ? "
+        "COLLATE NOCASE");
+    if (type) statement += QStringLiteral(" and Type = ? COLLATE NOCASE");
+    statement += QLatin1Char(')');
+    if (!query->prepare(statement)) return Lookup::Failed;  // prepared again next time
+    cached = std::move(query);
+  }
+  QSqlQuery& query = *cached;
+  query.addBindValue(Text(key));
+  if (type) query.addBindValue(Text(*type));
+  if (!query.exec()) {
+    query.finish();
+    // A table that changed under the statement needs a new one.
+    cached.reset();
+    return Lookup::Failed;
+  }
+  // Releases the statement's read lock once the record has been read.
+  struct Finish {
+    QSqlQuery& q;
+    ~Finish() { q.finish(); }
+  } finish{query};
+  if (!query.next()) return Lookup::NotFound;
+  if (found) {
+    found->rowId = query.value(0).toLongLong();
+    found->values.clear();
+    const int fields = query.record().count();
+    for (int position = 1; position <= kSongColumnCount; ++position)
+      found->values.append(position < fields ? query.value(position).toString() : QString());
+  }
+  return Lookup::Found;
+}
+
+namespace {
+bool UpdateRecord(const QSqlDatabase& db, qint64 rowId, const std::vector<std::pair<int, QString>>& columns,
+                  QString* reason) {
+  QStringList sets;
+  for (const auto& [position, value] : columns) {
+    (void)value;
+    sets.append(Quoted(ColumnName(position)) + QStringLiteral(" = ?"));
+  }
+  QSqlQuery query(db);
+  if (!query.prepare(QStringLiteral("update songinfo set ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" where rowid = ?"))) {
+    *reason = Reason(query);
+    return false;
+  }
+  for (const auto& column : columns) query.addBindValue(Text(column.second));
+  query.addBindValue(rowId);
+  if (!query.exec()) {
+    *reason = Reason(query);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool SongStore::SaveSong(const QStringList& values) const {
+  if (values.size() != kRowWrittenColumnCount || !Connect()) return false;
+  QMutexLocker writing(&WriteMutex());
+  if (!Begin()) return false;
+  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
+  const QString key = values.at(ColSongFileName - 1);
+  const QString type = values.at(ColType - 1);
+  SongRecord record;
+  QString reason;
+  bool written = false;
+  // A failed lookup counts as "not found": the song gets a record.
+  if (Find(key, &type, &record) == Lookup::Found) {
+    std::vector<std::pair<int, QString>> columns;
+    for (int position = 1; position <= kRowWrittenColumnCount; ++position)
+      columns.emplace_back(position, values.at(position - 1));
+    written = UpdateRecord(db, record.rowId, columns, &reason);
+  } else {
+    QStringList names = SongColumnNames().mid(0, kRowWrittenColumnCount);
+    QStringList marks;
+    for (int i = 0; i < kRowWrittenColumnCount; ++i) marks.append(QStringLiteral("?"));
+    QSqlQuery insert(db);
+    written = insert.prepare(QStringLiteral("insert into songinfo (") + names.join(QStringLiteral(", ")) +
+                             QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    if (written) {
+      for (const QString& value : values) insert.addBindValue(Text(value));
+      written = insert.exec();
+    }
+    if (!written) reason = Reason(insert);
+  }
+  if (!written) {
+    Rollback();
+    WriteFailed(reason);
+    return false;
+  }
+  return Commit();
+}
+
+Lookup SongStore::UpdateSong(const QString& key, const QString& type,
+                             const std::vector<std::pair<int, QString>>& columns) const {
+  if (!Connect()) return Lookup::Failed;
+  QMutexLocker writing(&WriteMutex());
+  if (!Begin()) return Lookup::Failed;
+  SongRecord record;
+  const Lookup found = Find(key, &type, &record);
+  if (found != Lookup::Found) {
+    Rollback();
+    return found;
+  }
+  QString reason;
+  if (!UpdateRecord(QSqlDatabase::database(ConnectionName(), false), record.rowId, columns, &reason)) {
+    Rollback();
+    WriteFailed(reason);
+    return Lookup::Failed;
+  }
+  return Commit() ? Lookup::Found : Lookup::Failed;
+}
+
+bool SongStore::SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const {
+  if (position < ColAllSongsBVConfig || position > ColTopSongsBVConfig || !Connect()) return false;
+  QMutexLocker writing(&WriteMutex());
+  if (!Begin()) return false;
+  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
+  QSqlQuery clear(db);
+  // A failed clearing skips only itself; the rows are still stored.
+  if (!clear.exec(QStringLiteral("update songinfo set %1 = ''").arg(Quoted(ColumnName(position)))))
+    qWarning("Song database %s: %s", qPrintable(path_), qPrintable(Reason(clear)));
+  for (const auto& [key, layout] : layouts) {
+    SongRecord record;
+    if (Find(key, nullptr, &record) != Lookup::Found) continue;
+    QString reason;
+    if (!UpdateRecord(db, record.rowId, {{position, layout}}, &reason)) {
+      Rollback();
+      WriteFailed(reason);
+      return false;
+    }
+  }
+  return Commit();
+}
+
+bool SongStore::RebasePaths(const QString& oldBase, const QString& newBase) const {
+  if (!Connect()) return false;
+  QMutexLocker writing(&WriteMutex());
+  if (!Begin()) return false;
+  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
+  std::vector<std::pair<qint64, QString>> stored;
+  {
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    if (select.exec(QStringLiteral("select rowid, SongFileName from songinfo order by rowid"))) {
+      while (select.next()) stored.emplace_back(select.value(0).toLongLong(), select.value(1).toString());
+    }
+  }
+  for (const auto& [rowId, path] : stored) {
+    const QString absolute = GlobalMethods::GetAbsolutePath(oldBase, path);
+    const QString rebased = GlobalMethods::SQLify(GlobalMethods::GetRelativePath(newBase, absolute));
+    QString reason;
+    if (!UpdateRecord(db, rowId, {{ColSongFileName, rebased}}, &reason)) {
+      Rollback();
+      WriteFailed(reason);
+      return false;
+    }
+  }
+  return Commit();
+}
+
+// --- problems -------------------------------------------------------------
+
+std::function<bool()> PerformanceIsRunning = [] {
+  const RunWindow* window = GlobalMethods::PlayListEditor.data();
+  return window && window->ShowIsRunning;
+};
+
+void ReportDatabaseProblem(const QString& text) {
+  {
+    QMutexLocker lock(&reportedMutex);
+    if (Reported().contains(text)) return;
+    Reported().insert(text);
+  }
+  qWarning("%s", qPrintable(text));
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  // Always from the event loop: the reporting operation may hold a lock or
+  // a transaction, and another thread must never wait for the box.
+  QMetaObject::invokeMethod(app, [text] { ShowWhenNoPerformance(text); }, Qt::QueuedConnection);
+}
+
+void ForgetReportedProblems() {
+  QMutexLocker lock(&reportedMutex);
+  Reported().clear();
+}
+
+}  // namespace DatabaseModule

@@ -1,0 +1,175 @@
+#pragma once
+// The song database file and its table "songinfo", as plain data: a store
+// that owns the file's path and gives every thread its own connection, the
+// song key, the one keyed lookup and the writes. DatabaseModule wires these
+// to the main window's playlist and to the module's record values.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class FolderItem;
+}
+
+namespace DatabaseModule {
+
+// Column positions of "songinfo", counted from 1 in table order.
+enum SongColumn : int {
+  ColSongName = 1,
+  ColSongFileName,
+  ColLength,
+  ColDurationDisplay,
+  ColType,
+  ColCount,
+  ColLast,
+  ColCategory,
+  ColArtist,
+  ColTuning,
+  ColVolume,
+  ColStop,
+  ColLightshowFile,
+  ColHotkeyFile,
+  ColMIDIFile,
+  ColTrackEnabled,
+  ColOriginalMIDIInstrument,
+  ColMIDIInstrument,
+  ColTranspose,
+  ColLyricTrack,
+  ColChordTrack,
+  ColEndingLightScene,
+  ColEndingMIDIEvent,
+  ColEndingHotkey,
+  ColMIDITrackVolume,
+  ColSongRating,
+  ColAllSongsBVConfig,
+  ColAllAudioBVConfig,
+  ColAllMIDIBVConfig,
+  ColTopSongsBVConfig,
+};
+inline constexpr int kSongColumnCount = 30;
+// The whole-row writer stores positions 1 to 26; the rest are button layouts.
+inline constexpr int kRowWrittenColumnCount = 26;
+
+// The 30 column names in table order.
+const QStringList& SongColumnNames();
+// The statements that make a new table and its index. Every column is TEXT
+// so that "007", "+3" or "1.50" come back as they were written; the index
+// folds ASCII case like the lookup does, so the lookup can use it.
+QString CreateTableStatement();
+QString CreateIndexStatement();
+
+// --- the song key ---------------------------------------------------------
+
+// A folder as the base of relative song paths: its colon path without the
+// volume "/" and with the closing ":" ("/home/me/Audio" -> ":home:me:Audio:").
+QString FolderBasePath(const platform::FolderItem& folder);
+// A file in the same form (":home:me:Audio:Set 1:Song.mp3").
+QString FileBasePath(const platform::FolderItem& file);
+// The stored key form: the file's path relative to the audio folder with
+// single quotes doubled ("Set 1:Song.mp3", "..:Other:It''s.mp3").
+QString SongKey(const platform::FolderItem& audioFolder, const platform::FolderItem& file);
+
+// --- playlist rows --------------------------------------------------------
+
+// The PlaylistRow column that a table position mirrors; -1 for SongFileName
+// (the key) and for the four button-view columns.
+int RowColumnForPosition(int position);
+// The 26 values the whole-row writer stores, in table order: each cell as
+// the row holds it (missing cells read as ""), position 2 the key.
+QStringList RecordValuesFromRow(const QStringList& row, const QString& key);
+// The row's cells as plain data (33 columns, "" beyond the row).
+inline constexpr int kPlaylistColumnCount = 33;
+
+// --- lookup results -------------------------------------------------------
+
+enum class Lookup { Failed, NotFound, Found };
+
+// One stored record: its row id and the 30 texts by position (index 0 is
+// position 1); NULL reads as "".
+struct SongRecord {
+  qint64 rowId = -1;
+  QStringList values;
+  QString Value(int position) const {
+    return position >= 1 && position <= values.size() ? values.at(position - 1) : QString();
+  }
+};
+
+// --- the store ------------------------------------------------------------
+
+class SongStore {
+ public:
+  // Create: the one store that may make a new file (and reports nothing);
+  // the others refuse a missing file.
+  enum class Access { ReadWrite, ReadOnly, Create };
+  // Names the file; nothing is opened until a thread asks for its connection.
+  explicit SongStore(const QString& filePath, Access access = Access::ReadWrite);
+  ~SongStore();
+  SongStore(const SongStore&) = delete;
+  SongStore& operator=(const SongStore&) = delete;
+
+  const QString& FilePath() const { return path_; }
+
+  // Opens the calling thread's connection (with a busy timeout) and checks
+  // that the file is a database that can be read. False, with the engine's
+  // reason, otherwise; the problem is then reported ("Song Database file is
+  // missing." or "Unable to open <path>.").
+  bool Connect(QString* reason = nullptr) const;
+
+  // Creates the table and its index; their outcome is not examined.
+  void CreateTable() const;
+  // The column names of "songinfo" in table order; empty when there is none.
+  QStringList FieldNames() const;
+  // Appends the five columns that files of older versions lack.
+  void AddMissingFields() const;
+
+  // The one keyed lookup: the first record (in storage order) whose
+  // SongFileName equals `key` and, unless `type` is null, whose Type equals
+  // *type, both ignoring ASCII case. The key is compared in its stored form.
+  Lookup Find(const QString& key, const QString* type, SongRecord* found) const;
+
+  // Whole-row write: updates the first record of the values' key and type
+  // (positions 1-26) or inserts a record with them; commits. False when the
+  // database refused.
+  bool SaveSong(const QStringList& values) const;
+  // Sets columns of the first record of key and type; never inserts.
+  // Lookup::Found when written.
+  Lookup UpdateSong(const QString& key, const QString& type,
+                    const std::vector<std::pair<int, QString>>& columns) const;
+  // Empties the button-view column `position` (27-30) in every record, then
+  // stores each (key, layout) in the first record of that key, any type;
+  // one commit.
+  bool SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const;
+  // Rewrites every stored SongFileName from the old base to the new base
+  // (both FolderBasePath forms); one commit.
+  bool RebasePaths(const QString& oldBase, const QString& newBase) const;
+
+  // Closes the calling thread's connection (others close when their thread ends).
+  void CloseThisThread() const;
+
+ private:
+  QString ConnectionName() const;
+  bool Begin() const;
+  bool Commit() const;
+  void Rollback() const;
+  void WriteFailed(const QString& reason) const;
+
+  QString path_;
+  Access access_;
+  quint64 serial_;
+};
+
+// --- problems the user must hear of ---------------------------------------
+
+// Tells the user once per run of each problem text, in the plain message
+// box, from the user interface's event loop: never inside the operation that
+// met the problem, never on another thread, and never while a song is
+// performed (the message waits until the show stops). Safe from any thread.
+void ReportDatabaseProblem(const QString& text);
+// Whether a song is being performed; the default asks the main window.
+extern std::function<bool()> PerformanceIsRunning;
+// Forgets which problems were reported (tests).
+void ForgetReportedProblems();
+
+}  // namespace DatabaseModule

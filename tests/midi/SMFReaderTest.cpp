@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "midi/MIDIPlayer.h"
+#include "midi/StandardMIDIFile.h"
+#include "tests/support/TestSupport.h"
+
+using namespace MIDIPlayer;
+
+namespace {
+
+std::array<qint32, 16> FullVolume() { return ChannelVolumesFromText(QString()); }
+
+QByteArray ReadFixture(const QString& name) {
+  QFile f(testsupport::SharedFixture(QStringLiteral("midi/") + name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+  return f.readAll();
+}
+
+// FNV-1a over every event as (tick, kind, channel, param 1, param 2), each a
+// little-endian 32-bit number: one figure for a whole event table.
+quint32 EventHash(const ParsedSong& s) {
+  quint32 h = 2166136261u;
+  auto add = [&](qint32 v) {
+    for (int k = 0; k < 4; ++k) {
+      h ^= (quint32(v) >> (8 * k)) & 0xFF;
+      h *= 16777619u;
+    }
+  };
+  for (int i = 1; i <= s.EventCount(); ++i) {
+    add(s.MIDIClock[size_t(i)]);
+    add(s.EventType[size_t(i)]);
+    add(s.Channels[size_t(i)]);
+    add(s.MIDIParam1[size_t(i)]);
+    add(s.MIDIParam2[size_t(i)]);
+  }
+  return h;
+}
+
+struct Event {
+  qint32 tick, kind, channel, p1, p2;
+};
+
+Event EventAt(const ParsedSong& s, int i) {
+  const size_t k = size_t(i);
+  return {s.MIDIClock[k], s.EventType[k], s.Channels[k], s.MIDIParam1[k], s.MIDIParam2[k]};
+}
+
+void ExpectEvent(const ParsedSong& s, int i, Event e) {
+  const Event got = EventAt(s, i);
+  EXPECT_EQ(got.tick, e.tick) << "event " << i;
+  EXPECT_EQ(got.kind, e.kind) << "event " << i;
+  EXPECT_EQ(got.channel, e.channel) << "event " << i;
+  EXPECT_EQ(got.p1, e.p1) << "event " << i;
+  EXPECT_EQ(got.p2, e.p2) << "event " << i;
+}
+
+// Expected values were obtained once from an independent Standard MIDI File
+// reader, with its events merged by tick in track order and type-2 tracks
+// placed one after the other as the reader places them. For the file with a
+// foreign chunk, the independent reader was given the file with that chunk cut
+// out (it does not skip unknown chunks).
+struct FixtureCase {
+  const char* file;
+  qint32 format, tracks, division, events;
+  quint32 hash;
+  Event first, last;
+  double lastTime;
+  qint32 firstTempo;
+  int lyrics;
+  const char* firstLyric;
+  const char* lastLyric;
+  qint32 lastLyricClock, lastLyricTrack;
+  double lastLyricTime;
+};
+
+const FixtureCase kFixtures[] = {
+    {"test-2-tracks-type-0.mid", 0, 2, 96, 32, 0xd367b33d, {96, 2, 1, 60, 127}, {864, 1, 2, 73, 64}, 4500000.0,
+     500000, 4, "This file has two tracks instead of one. That makes it, technically, invalid.\n", "Thank you!", 864,
+     2, 4500000.0},
+    {"test-2-tracks-type-1.mid", 1, 2, 96, 32, 0xd367b33d, {96, 2, 1, 60, 127}, {864, 1, 2, 73, 64}, 4500000.0,
+     500000, 4, "Two scales in two tracks must play simultaneously.\n", "Thank you!", 864, 2, 4500000.0},
+    {"test-2-tracks-type-2.mid", 2, 2, 96, 32, 0xe9e9df2b, {96, 2, 1, 60, 127}, {1728, 1, 2, 73, 64}, 9000000.0,
+     500000, 4, "Two scales in two tracks must play sequentially.\n", "Thank you!", 1728, 2, 9000000.0},
+    {"test-all-gm-sounds.mid", 0, 1, 96, 1152, 0xe444dbb9, {0, 5, 1, 0, 0}, {67584, 1, 1, 72, 64}, 352000000.0,
+     500000, 130, "Playing all General MIDI 1 sounds.\n", "Thank you!", 67584, 1, 352000000.0},
+    {"test-c-major-scale.mid", 0, 1, 96, 16, 0x4d1b56d8, {0, 2, 1, 60, 127}, {768, 1, 1, 72, 64}, 4000000.0, 500000,
+     11, "This is the most basic MIDI test to serve a template for more useful tests.\n", "Thank you!", 768, 1,
+     4000000.0},
+    {"test-corrupt-file-extra-byte.mid", 0, 1, 96, 16, 0x4d1b56d8, {0, 2, 1, 60, 127}, {768, 1, 1, 72, 64},
+     4000000.0, 500000, 3, "This file has an extra byte in the end. Most players have no problem with that.\n",
+     "Thank you!", 768, 1, 4000000.0},
+    {"test-karaoke-kar.mid", 1, 3, 100, 59, 0xf60341d2, {0, 5, 1, 11, 0}, {1590, 1, 1, 72, 64}, 10600005.3, 666667,
+     28, "Testing Karaoke in .kar format.\n", "she!", 1400, 2, 9333338.0},
+    {"test-multichannel-chords-0.mid", 0, 1, 96, 48, 0xd80bdeb8, {0, 2, 1, 60, 127}, {768, 1, 3, 79, 64},
+     4000000.0, 500000, 10, "A format 0 file with notes in three channels.\n", "Thank you!", 768, 1, 4000000.0},
+    {"test-non-midi-track.mid", 0, 1, 96, 16, 0x4d1b56d8, {0, 2, 1, 60, 127}, {768, 1, 1, 72, 64}, 4000000.0,
+     500000, 11, "This test contains a non-MIDI track. Players should ignore it.\n", "Thank you!", 768, 1,
+     4000000.0},
+    {"test-note-on-velocity.mid", 0, 1, 96, 18, 0x88055c71, {0, 2, 1, 60, 1}, {864, 1, 1, 60, 64}, 4500000.0,
+     500000, 12, "Playing C5 with different velocities.\n", "Thank you!", 864, 1, 4500000.0},
+    {"test-running-status-metaevent.mid", 0, 1, 96, 16, 0x06e2fe7c, {0, 2, 1, 60, 127}, {768, 2, 1, 72, 0},
+     4000000.0, 500000, 3, "Running status is interrupted by metaevent in the middle of the scale.\n", "break", 384,
+     1, 2000000.0},
+    {"test-vlq-2-byte.mid", 0, 1, 96, 16, 0x4d1b56d8, {0, 2, 1, 60, 127}, {768, 1, 1, 72, 64}, 4000000.0, 500000, 3,
+     "This file has 2-byte VLQ delta times. Technically, it's a valid MIDI file.\n", "Thank you!", 768, 1,
+     4000000.0},
+};
+
+class FixtureFiles : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(FixtureFiles, TablesMatchAnIndependentReading) {
+  const FixtureCase& c = GetParam();
+  const SMFReadResult r = ReadStandardMIDIFile(ReadFixture(QString::fromLatin1(c.file)), FullVolume());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const ParsedSong& s = r.song;
+  EXPECT_EQ(s.MIDIFileType, c.format);
+  EXPECT_EQ(s.TrackCount, c.tracks);
+  EXPECT_EQ(s.TimeIncrement, c.division);
+  ASSERT_EQ(s.EventCount(), c.events);
+  // All six event tables share one length, entry 0 the dummy.
+  for (size_t len : {s.Times.size(), s.EventType.size(), s.Channels.size(), s.MIDIParam1.size(), s.MIDIParam2.size()})
+    EXPECT_EQ(len, s.MIDIClock.size());
+  ExpectEvent(s, 0, {0, 0, 0, 0, 0});
+  EXPECT_EQ(EventHash(s), c.hash);
+  ExpectEvent(s, 1, c.first);
+  ExpectEvent(s, c.events, c.last);
+  EXPECT_NEAR(s.Times.back(), c.lastTime, 0.01);
+  for (int i = 1; i <= s.EventCount(); ++i) {
+    ASSERT_GE(s.Times[size_t(i)], s.Times[size_t(i - 1)]) << "times ascend, event " << i;
+    ASSERT_GE(s.Channels[size_t(i)], 1);
+    ASSERT_LE(s.Channels[size_t(i)], 16);
+  }
+  ASSERT_EQ(s.TempoList.size(), 1u);
+  EXPECT_EQ(s.TempoList[0], c.firstTempo);
+  EXPECT_EQ(s.ConductorTime[0], 0);
+  ASSERT_EQ(int(s.Lyric.size()) - 1, c.lyrics);
+  EXPECT_EQ(s.Lyric[0], QString());
+  EXPECT_EQ(s.Lyric[1], QString::fromLatin1(c.firstLyric));
+  EXPECT_EQ(s.Lyric.back(), QString::fromLatin1(c.lastLyric));
+  EXPECT_EQ(s.LyricEventClock.back(), c.lastLyricClock);
+  EXPECT_EQ(s.LyricChannel.back(), c.lastLyricTrack);
+  EXPECT_NEAR(s.LyricTimes.back(), c.lastLyricTime, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureFiles, ::testing::ValuesIn(kFixtures),
+                         [](const auto& info) {
+                           QString n = QString::fromLatin1(info.param.file);
+                           n.chop(4);
+                           return n.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
+
+TEST(SMFReaderFixtures, KaraokeTextsStayInFileOrderWithTrackOrdinals) {
+  const SMFReadResult r = ReadStandardMIDIFile(ReadFixture(QStringLiteral("test-karaoke-kar.mid")), FullVolume());
+  ASSERT_TRUE(r.ok);
+  // From the independent reading: track 1's text, then track 2's lyric texts.
+  EXPECT_EQ(r.song.Lyric[1], QStringLiteral("Testing Karaoke in .kar format.\n"));
+  EXPECT_EQ(r.song.LyricChannel[1], 1);
+  EXPECT_EQ(r.song.Lyric[2], QStringLiteral("@TMary Was A Little Lame"));
+  EXPECT_EQ(r.song.Lyric[3], QStringLiteral("\\Ma"));
+  EXPECT_EQ(r.song.Lyric[4], QStringLiteral("ry "));
+  EXPECT_EQ(r.song.LyricChannel[2], 2);
+}
+
+TEST(SMFReaderFixtures, FilesThatAreNotMIDIFailWithAnEmptySong) {
+  for (const char* name : {"test-empty-file.mid", "test-not-a-midi-file.mid"}) {
+    const SMFReadResult r = ReadStandardMIDIFile(ReadFixture(QString::fromLatin1(name)), FullVolume());
+    EXPECT_FALSE(r.ok) << name;
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Invalid MIDI File!"))) << name;
+    EXPECT_EQ(r.song.EventCount(), 0) << name;
+    EXPECT_EQ(r.song.Lyric.size(), 1u) << name;
+    EXPECT_EQ(r.song.TempoList, std::vector<qint32>{500000}) << name;
+  }
+}
+
+// --- small files built for one rule each ---------------------------------
+
+QByteArray Be(quint32 v, int bytes) {
+  QByteArray out;
+  for (int i = bytes - 1; i >= 0; --i) out.append(char((v >> (8 * i)) & 0xFF));
+  return out;
+}
+
+QByteArray Header(int format, int tracks, quint16 division) {
+  return QByteArray("MThd") + Be(6, 4) + Be(quint32(format), 2) + Be(quint32(tracks), 2) + Be(division, 2);
+}
+
+QByteArray Track(const QByteArray& events) { return QByteArray("MTrk") + Be(quint32(events.size()), 4) + events; }
+QByteArray Bytes(std::initializer_list<int> b) {
+  QByteArray out;
+  for (int x : b) out.append(char(x));
+  return out;
+}
+const QByteArray kEnd = Bytes({0x00, 0xFF, 0x2F, 0x00});
+
+SMFReadResult Read(const QByteArray& bytes, const QString& volumes = QString()) {
+  return ReadStandardMIDIFile(bytes, ChannelVolumesFromText(volumes));
+}
+
+TEST(SMFReaderRules, TempoMapGivesMicrosecondTimes) {
+  // Division 96: tick 96 at 500000 us by default; a tempo of 250000 at tick
+  // 192 puts tick 288 at 1,250,000 us.
+  const QByteArray track = Bytes({0x60, 0x90, 60, 100, 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x60, 0x80, 60, 0}) + kEnd;
+  const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_EQ(r.song.EventCount(), 2);
+  EXPECT_DOUBLE_EQ(r.song.Times[1], 500000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times[2], 1250000.0);
+  EXPECT_EQ(r.song.ConductorTime, (std::vector<qint32>{0, 192}));
+  EXPECT_EQ(r.song.TempoList, (std::vector<qint32>{500000, 250000}));
+  EXPECT_DOUBLE_EQ(r.song.TempoTime[1], 1000000.0);
+}
+
+TEST(SMFReaderRules, TempoAtTickZeroReplacesTheDefault) {
+  const QByteArray track = Bytes({0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x60, 0x90, 60, 100}) + kEnd;
+  const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.song.TempoList, std::vector<qint32>{1000000});
+  EXPECT_DOUBLE_EQ(r.song.Times[1], 1000000.0);
+}
+
+TEST(SMFReaderRules, SmpteDivisionTimesByFrames) {
+  // 0xE728: 25 frames per second, 40 ticks per frame: tick 1000 is one second.
+  const QByteArray track = Bytes({0x87, 0x68, 0x90, 60, 100}) + kEnd;
+  const SMFReadResult r = Read(Header(0, 1, 0xE728) + Track(track));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.song.TimeIncrement, qint16(0xE728));
+  EXPECT_EQ(r.song.MIDIClock[1], 1000);
+  EXPECT_DOUBLE_EQ(r.song.Times[1], 1000000.0);
+}
+
+TEST(SMFReaderRules, FormatTwoTrackStartsAtLastChannelMessageOfEarlierTracks) {
+  const QByteArray t1 = Bytes({0x10, 0x90, 60, 100, 0x50, 0xFF, 0x01, 0x00}) + Bytes({0x40, 0xFF, 0x2F, 0x00});
+  const QByteArray t2 = Bytes({0x00, 0x91, 62, 100}) + kEnd;
+  const SMFReadResult r = Read(Header(2, 2, 96) + Track(t1) + Track(t2));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.song.EventCount(), 2);
+  EXPECT_EQ(r.song.MIDIClock[2], 16);  // not the end-of-track tick 160
+}
+
+TEST(SMFReaderRules, RunningStatusAndStrayDataBytes) {
+  // A stray data byte before any channel message is read again as a delta
+  // time; running status survives a meta event.
+  const QByteArray track = Bytes({0x00, 0x05, 0x92, 60, 100, 0x00, 0xFF, 0x01, 0x01, 'x', 0x10, 62, 90}) + kEnd;
+  const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_EQ(r.song.EventCount(), 2);
+  ExpectEvent(r.song, 1, {5, 2, 3, 60, 100});
+  ExpectEvent(r.song, 2, {21, 2, 3, 62, 90});
+}
+
+TEST(SMFReaderRules, ChunksAndTrackCounts) {
+  const QByteArray t = Bytes({0x00, 0x90, 60, 100}) + kEnd;
+  // A header whose length field is not 6 still has its first chunk looked
+  // for at byte 14; a foreign chunk before the track is skipped by its length.
+  {
+    QByteArray file = Header(0, 1, 96) + QByteArray("XXXX") + Be(2, 4) + "ab" + Track(t);
+    file[7] = char(10);
+    const SMFReadResult r = Read(file);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.song.EventCount(), 1);
+  }
+  // Two stated, three present: the third is ignored. Three stated, two present: fine.
+  {
+    const SMFReadResult r = Read(Header(1, 2, 96) + Track(t) + Track(t) + Track(t));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.song.EventCount(), 2);
+    const SMFReadResult r3 = Read(Header(1, 3, 96) + Track(t) + Track(t));
+    ASSERT_TRUE(r3.ok);
+    EXPECT_EQ(r3.song.EventCount(), 2);
+  }
+  // A foreign chunk whose length points past the end ends the search.
+  {
+    const SMFReadResult r = Read(Header(1, 1, 96) + QByteArray("Junk") + Be(0x7FFFFFF0, 4) + Track(t));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.song.EventCount(), 0);
+  }
+}
+
+TEST(SMFReaderRules, ChannelVolumesScaleNoteOnsOnly) {
+  const QByteArray track = Bytes({0x00, 0x90, 60, 127, 0x00, 0x80, 60, 127, 0x00, 0x91, 60, 127}) + kEnd;
+  const SMFReadResult r = Read(Header(0, 1, 96) + Track(track), QStringLiteral("50"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.song.MIDIParam2[1], 63);   // 127 at 50 %
+  EXPECT_EQ(r.song.MIDIParam2[2], 127);  // a note off is never scaled
+  EXPECT_EQ(r.song.MIDIParam2[3], 127);  // a missing field is full volume
+  const auto v = ChannelVolumesFromText(QStringLiteral("10,,abc,250,-5"));
+  EXPECT_EQ(v[0], 10);
+  EXPECT_EQ(v[1], 100);
+  EXPECT_EQ(v[2], 0);
+  EXPECT_EQ(v[3], 100);
+  EXPECT_EQ(v[4], 0);
+  EXPECT_EQ(v[15], 100);
+}
+
+struct BadCase {
+  const char* what;
+  QByteArray bytes;
+};
+
+TEST(SMFReaderRules, MalformedFilesFailCleanly) {
+  const QByteArray note = Bytes({0x00, 0x90, 60, 100});
+  const std::vector<BadCase> cases = {
+      {"format 3", Header(3, 1, 96) + Track(note + kEnd)},
+      {"division 0", Header(0, 1, 0) + Track(note + kEnd)},
+      {"smpte 0 ticks per frame", Header(0, 1, 0xE700) + Track(note + kEnd)},
+      {"tempo length 4", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x51, 0x04, 1, 2, 3, 4}) + kEnd)},
+      {"end of track length 1", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x2F, 0x01, 0x00}))},
+      {"key signature length 3", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x59, 0x03, 0, 0, 0}) + kEnd)},
+      {"smpte offset length 4", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x54, 0x04, 0, 0, 0, 0}) + kEnd)},
+      {"truncated in a note", Header(0, 1, 96) + Track(note).left(22 + 2)},
+      {"no end of track", Header(0, 1, 96) + Track(note)},
+      {"text longer than the file", Header(0, 1, 96) + Track(Bytes({0x00, 0xFF, 0x01, 0x8F, 0x7F, 'a'}))},
+      {"sysex longer than the file", Header(0, 1, 96) + Track(Bytes({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F}))},
+      {"five-byte delta", Header(0, 1, 96) + Track(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100}) + kEnd)},
+      {"data byte above 127", Header(0, 1, 96) + Track(Bytes({0x00, 0x90, 60, 0x90, 0x40}) + kEnd)},
+      {"tempo 0", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x51, 0x03, 0, 0, 0}) + kEnd)},
+      {"header cut short", QByteArray("MThd\0\0\0\6\0", 9)},
+      {"ticks beyond 28 bits", Header(0, 1, 96) + Track(Bytes({0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100, 0x01, 60, 0}) + kEnd)},
+  };
+  for (const BadCase& c : cases) {
+    const SMFReadResult r = Read(c.bytes);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Invalid MIDI File!"))) << c.what;
+    EXPECT_EQ(r.song.EventCount(), 0) << c.what << ": no partial tables";
+    EXPECT_EQ(r.song.Lyric.size(), 1u) << c.what;
+    EXPECT_EQ(r.song.TempoList.size(), 1u) << c.what;
+  }
+}
+
+TEST(SMFReaderRules, EveryPrefixOfARealFileEndsWithoutCrash) {
+  // Cutting a real file anywhere must give a clean result, never a read past the end.
+  const QByteArray whole = ReadFixture(QStringLiteral("test-karaoke-kar.mid"));
+  for (int n = 0; n < whole.size(); ++n) {
+    const QByteArray cut = whole.left(n);  // a copy: reads past it would show under sanitizers
+    const SMFReadResult r = Read(cut);
+    if (!r.ok) {
+      EXPECT_EQ(r.song.EventCount(), 0);
+    }
+  }
+}
+
+// --- the module entry point ----------------------------------------------
+
+TEST(ParseMIDIFile, FillsTheBufferedTablesAndReportsFailures) {
+  CurrentParsedMIDIFile.clear();
+  ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid"))));
+  EXPECT_TRUE(LastParseError.isEmpty());
+  EXPECT_EQ(MIDIClockBuffered.size(), 17u);
+  EXPECT_EQ(TimeIncrementBuffered, 96);
+  EXPECT_EQ(ChannelVolumeBuffered, std::vector<qint32>(16, 100));
+  EXPECT_EQ(BufferedSong()->EventCount(), 16);
+  EXPECT_FALSE(Parsing);
+  EXPECT_TRUE(CurrentParsedMIDIFile.isEmpty());  // without a main window nothing is recorded
+
+  ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-not-a-midi-file.mid"))));
+  EXPECT_TRUE(LastParseError.startsWith(QStringLiteral("Invalid MIDI File!")));
+  EXPECT_EQ(MIDIClockBuffered, std::vector<qint32>{0});
+  EXPECT_EQ(Lyric.size(), 1u);
+  EXPECT_EQ(TimeIncrementBuffered, 96);  // header values of the earlier file stay
+  EXPECT_FALSE(Parsing);
+
+  // A file that cannot be opened reads as an empty song, without an error.
+  ParseMIDIFile(platform::FolderItem(testsupport::TestHome() + QStringLiteral("/missing.mid")));
+  EXPECT_TRUE(LastParseError.isEmpty());
+  EXPECT_EQ(MIDIClockBuffered, std::vector<qint32>{0});
+}
+
+}  // namespace

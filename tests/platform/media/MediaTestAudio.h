@@ -1,0 +1,28 @@
+#pragma once
+// Audio files of known content for the media tests, written from bytes.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace mediatest {
+
+// Sample value of frame n (same on every channel), 16-bit.
+using SampleFn = std::function<int16_t(int64_t frame, int channel)>;
+
+// A ramp that names its own frame: frame n holds n - 16000 (wrapping every 32000).
+int16_t RampSample(int64_t frame, int channel);
+// Frame index read back from an engine sample made from RampSample.
+int64_t RampIndex(float sample);
+
+QByteArray MakeWav(int64_t frames, int rate, int channels, const SampleFn& fn = RampSample);
+QByteArray MakeAiff(int64_t frames, int rate, int channels, const SampleFn& fn = RampSample);
+
+// Writes the bytes below the test's home; returns the path.
+QString WriteTestFile(const QString& name, const QByteArray& bytes);
+
+// Encodes a sine tone of `frames` frames as MP3 with FFmpeg's encoder; empty
+// when this FFmpeg has no MP3 encoder.
+QByteArray MakeMp3(int64_t frames, int rate);
+
+}  // namespace mediatest

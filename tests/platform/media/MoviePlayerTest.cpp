@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+
+using platform::media::Movie;
+using platform::media::MoviePlayer;
+using platform::media::NullOutput;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 44100;
+
+// A player on a hand-driven Null output that records what it was given and
+// the events it raised.
+struct Rig {
+  NullOutput out{NullOutput::Clock::Hand};
+  MoviePlayer player;
+  QStringList events;
+
+  explicit Rig(std::shared_ptr<Movie> movie) {
+    player.SetOutput(&out);
+    player.Play = [this] { events << "Play"; };
+    player.Stop = [this] { events << "Stop"; };
+    player.SetMovie(std::move(movie));
+  }
+  // Ramp frame indexes of the left channel recorded so far.
+  std::vector<int64_t> Indexes() const {
+    std::vector<int64_t> v;
+    const auto& r = out.Recorded();
+    for (size_t i = 0; i < r.size(); i += 2) v.push_back(mediatest::RampIndex(r[i]));
+    return v;
+  }
+};
+
+std::shared_ptr<Movie> RampMovie(int64_t frames, const char* name = "ramp.wav") {
+  return Movie::Open(mediatest::WriteTestFile(name, mediatest::MakeWav(frames, 44100, 2)));
+}
+
+}  // namespace
+
+TEST(MediaPlayer, PositionIsClampedAndSettableWhileStopped) {
+  Rig rig(RampMovie(44100));
+  auto& p = rig.player;
+  EXPECT_DOUBLE_EQ(p.Duration(), 1.0);
+  EXPECT_DOUBLE_EQ(p.Position(), 0.0);
+  p.SetPosition(0.5);
+  EXPECT_DOUBLE_EQ(p.Position(), 0.5);
+  p.SetPosition(-3);
+  EXPECT_DOUBLE_EQ(p.Position(), 0.0);
+  p.SetPosition(1000000.0);  // how the Parts measure a movie's end
+  EXPECT_DOUBLE_EQ(p.Position(), 1.0);
+  EXPECT_DOUBLE_EQ(p.Rate(), 0.0);
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_TRUE(rig.events.isEmpty());
+
+  // Without a movie nothing moves and nothing fires.
+  MoviePlayer empty;
+  empty.SetPosition(5);
+  empty.PlayMovie();
+  EXPECT_DOUBLE_EQ(empty.Position(), 0.0);
+  EXPECT_FALSE(empty.isPlaying());
+}
+
+TEST(MediaPlayer, PlaysFromThePositionAndStopsWithEvents) {
+  Rig rig(RampMovie(44100));
+  auto& p = rig.player;
+  rig.out.SetRecording(true);
+  p.SetPosition(0.25);
+  p.PlayMovie();
+  EXPECT_EQ(rig.events, QStringList{"Play"});
+  EXPECT_TRUE(p.isPlaying());
+  EXPECT_DOUBLE_EQ(p.Rate(), 1.0);
+  p.PlayMovie();  // already playing: nothing
+  EXPECT_EQ(rig.events.size(), 1);
+
+  rig.out.AdvanceFrames(4410);
+  EXPECT_NEAR(p.Position(), 0.35, kFrame / 2);
+  const auto idx = rig.Indexes();
+  ASSERT_EQ(idx.size(), 4410u);
+  for (size_t i = 0; i < idx.size(); ++i) ASSERT_EQ(idx[i], 11025 + int64_t(i)) << i;
+
+  p.StopMovie();
+  EXPECT_EQ(rig.events, (QStringList{"Play", "Stop"}));
+  EXPECT_DOUBLE_EQ(p.Rate(), 0.0);
+  p.StopMovie();  // not playing: no second Stop
+  EXPECT_EQ(rig.events.size(), 2);
+  // The clock runs on; a stopped player keeps its place and adds nothing.
+  rig.out.ClearRecorded();
+  rig.out.AdvanceFrames(1000);
+  EXPECT_NEAR(p.Position(), 0.35, kFrame / 2);
+  for (float v : rig.out.Recorded()) ASSERT_EQ(v, 0.0f);
+
+  // Playing on continues without losing or repeating a sample.
+  p.PlayMovie();
+  rig.out.AdvanceFrames(100);
+  EXPECT_EQ(rig.Indexes().back(), 11025 + 4410 + 99);
+}
+
+TEST(MediaPlayer, EndOfMediaStopsAtTheExactEnd) {
+  Rig rig(RampMovie(22050));
+  auto& p = rig.player;
+  p.SetPosition(0.4);
+  p.PlayMovie();
+  rig.out.Advance(0.5);
+  EXPECT_EQ(rig.events, (QStringList{"Play", "Stop"}));
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_DOUBLE_EQ(p.Position(), 0.5);
+  // The end probe of the stop handling: the player cannot move past its end.
+  p.SetPosition(p.Position() + 0.3);
+  EXPECT_DOUBLE_EQ(p.Position(), 0.5);
+
+  // Playing at the end without looping stops again at once.
+  p.PlayMovie();
+  rig.out.AdvanceFrames(512);
+  EXPECT_EQ(rig.events, (QStringList{"Play", "Stop", "Play", "Stop"}));
+}
+
+TEST(MediaPlayer, RateMovesPositionAndPitchTogether) {
+  Rig rig(RampMovie(44100 * 3));
+  auto& p = rig.player;
+  p.PlayMovie();
+  p.SetRate(1.06);
+  EXPECT_DOUBLE_EQ(p.Rate(), 1.06);
+  rig.out.Advance(1.0);
+  EXPECT_NEAR(p.Position(), 1.06, 2 * kFrame);
+
+  // The rate set while stopped is the one the next start uses; Rate reads 0.
+  p.StopMovie();
+  p.SetRate(0.97);
+  EXPECT_DOUBLE_EQ(p.Rate(), 0.0);
+  p.SetPosition(0);
+  p.PlayMovie();
+  EXPECT_DOUBLE_EQ(p.Rate(), 0.97);
+  rig.out.Advance(1.0);
+  EXPECT_NEAR(p.Position(), 0.97, 2 * kFrame);
+  p.SetRate(0);  // rate 0 stops
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_EQ(rig.events.back(), "Stop");
+}
+
+TEST(MediaPlayer, RewindAndFastForwardMoveSilentlyAndRestOnTheBounds) {
+  Rig rig(RampMovie(44100 * 2));
+  auto& p = rig.player;
+  rig.out.SetRecording(true);
+  p.SetPosition(1.0);
+  p.PlayMovie();
+  p.SetRate(-8.0);
+  rig.out.Advance(0.1);
+  EXPECT_NEAR(p.Position(), 0.2, 2 * kFrame);
+  rig.out.Advance(0.1);  // reaches the start and rests there
+  EXPECT_DOUBLE_EQ(p.Position(), 0.0);
+  EXPECT_EQ(rig.events, (QStringList{"Play", "Stop"}));
+  for (float v : rig.out.Recorded()) ASSERT_EQ(v, 0.0f);
+
+  // Back to normal speed: it sounds from where the move left it.
+  p.SetRate(1.0);
+  p.SetPosition(0.5);
+  p.PlayMovie();
+  p.SetRate(8.0);
+  rig.out.Advance(0.1);
+  EXPECT_NEAR(p.Position(), 1.3, 2 * kFrame);
+  p.SetRate(1.0);
+  rig.out.ClearRecorded();
+  rig.out.AdvanceFrames(256);
+  const auto idx = rig.Indexes();
+  EXPECT_NEAR(double(idx.front()), 1.3 * 44100 - 32000, 2);  // the ramp wraps at 32000
+  for (size_t i = 1; i < idx.size(); ++i) ASSERT_EQ(idx[i], idx[i - 1] + 1);
+}
+
+TEST(MediaPlayer, LoopingIsGaplessAndSampleExact) {
+  const int64_t n = 10000;
+  Rig rig(RampMovie(n));
+  auto& p = rig.player;
+  rig.out.SetRecording(true);
+  rig.player.Looping = true;
+  p.PlayMovie();
+  rig.out.AdvanceFrames(3 * n + 777);
+  const auto idx = rig.Indexes();
+  for (size_t i = 0; i < idx.size(); ++i) ASSERT_EQ(idx[i], int64_t(i) % n) << "frame " << i;
+  EXPECT_TRUE(p.isPlaying());
+  EXPECT_EQ(rig.events, QStringList{"Play"});
+  EXPECT_NEAR(p.Position(), 777.0 / 44100, kFrame / 2);
+
+  // Looping switched off: the pass under way is the last one.
+  rig.player.Looping = false;
+  rig.out.AdvanceFrames(2 * n);
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_EQ(rig.events, (QStringList{"Play", "Stop"}));
+  EXPECT_DOUBLE_EQ(p.Position(), double(n) / 44100);
+}
+
+TEST(MediaPlayer, SelectionOnlyPlayLoopsTheSelection) {
+  Rig rig(RampMovie(44100));
+  auto& p = rig.player;
+  rig.out.SetRecording(true);
+  p.SetSelectionStart(0.1);
+  p.SetSelectionLength(0.05);
+  p.SetPosition(0);
+  p.Looping = true;
+  p.SetPlaySelectionOnly(true);
+  p.PlayMovie();
+  rig.out.AdvanceFrames(2205 * 3 + 10);
+  const auto idx = rig.Indexes();
+  for (size_t i = 0; i < idx.size(); ++i) ASSERT_EQ(idx[i], 4410 + int64_t(i) % 2205) << i;
+
+  // Not looping: play stops at the selection's end.
+  p.Looping = false;
+  rig.out.AdvanceFrames(4410);
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_NEAR(p.Position(), 0.15, kFrame / 2);
+}
+
+TEST(MediaPlayer, SeekingWhilePlayingAndVolume) {
+  Rig rig(RampMovie(44100));
+  auto& p = rig.player;
+  rig.out.SetRecording(true);
+  p.PlayMovie();
+  rig.out.AdvanceFrames(1000);
+  p.SetPosition(0.75);
+  EXPECT_DOUBLE_EQ(p.Position(), 0.75);
+  rig.out.ClearRecorded();
+  rig.out.AdvanceFrames(300);
+  auto idx = rig.Indexes();
+  EXPECT_EQ(idx.front(), 33075 - 32000);  // the ramp wraps at 32000
+  EXPECT_EQ(idx.back(), 33075 - 32000 + 299);
+
+  // Volume 128 is half the level; 0 is silence; out-of-range values are clamped.
+  const float full = rig.out.Recorded()[0];
+  p.SetVolume(128);
+  rig.out.ClearRecorded();
+  p.SetPosition(0.75);
+  rig.out.AdvanceFrames(1);
+  EXPECT_FLOAT_EQ(rig.out.Recorded()[0], full / 2);
+  p.SetVolume(-5);
+  EXPECT_EQ(p.Volume(), 0);
+  p.SetVolume(999);
+  EXPECT_EQ(p.Volume(), 256);
+}
+
+TEST(MediaPlayer, TwoPlayersShareOneMovie) {
+  auto movie = RampMovie(44100);
+  NullOutput out(NullOutput::Clock::Hand);
+  MoviePlayer a, b;
+  a.SetOutput(&out);
+  b.SetOutput(&out);
+  a.SetMovie(movie);
+  b.SetMovie(movie);
+  int stops = 0;
+  b.Stop = [&] { ++stops; };
+  a.SetPosition(0.5);
+  a.PlayMovie();
+  b.PlayMovie();
+  out.Advance(0.25);
+  EXPECT_NEAR(a.Position(), 0.75, kFrame / 2);
+  EXPECT_NEAR(b.Position(), 0.25, kFrame / 2);
+  a.StopMovie();
+  out.Advance(1.0);
+  EXPECT_NEAR(a.Position(), 0.75, kFrame / 2);
+  EXPECT_DOUBLE_EQ(b.Position(), 1.0);
+  EXPECT_EQ(stops, 1);
+  // Replacing the movie of one leaves the other alone.
+  a.SetMovie(nullptr);
+  EXPECT_FALSE(a.HasMovie());
+  EXPECT_TRUE(b.HasMovie());
+  EXPECT_DOUBLE_EQ(b.Position(), 1.0);
+}
+
+TEST(MediaPlayer, MidiSongPlaysThroughThePlayer) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  Rig rig(Movie::Open(testsupport::SharedFixture("midi/test-c-major-scale.mid")));
+  ASSERT_TRUE(rig.player.HasMovie());
+  rig.out.SetRecording(true);
+  rig.player.SetPosition(3.5);
+  rig.player.PlayMovie();
+  rig.out.Advance(1.0);
+  EXPECT_EQ(rig.events, (QStringList{"Play", "Stop"}));
+  EXPECT_DOUBLE_EQ(rig.player.Position(), 4.0);
+  float peak = 0;
+  for (float v : rig.out.Recorded()) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.01f);
+}
+
+TEST(MediaPlayer, HandlerExceptionsDoNotStopTheEngine) {
+  Rig rig(RampMovie(4410));
+  rig.player.Stop = [] { throw std::runtime_error("handler failed"); };
+  rig.player.PlayMovie();
+  rig.out.Advance(0.2);
+  EXPECT_FALSE(rig.player.isPlaying());
+  EXPECT_DOUBLE_EQ(rig.player.Position(), 0.1);
+}
+
+TEST(MediaPlayer, RunsOnARealTimeNullOutput) {
+  // The clock of a machine without a sound card: the position moves on by
+  // itself and the end of the song raises Stop through the player's timer.
+  NullOutput out(NullOutput::Clock::RealTime);
+  MoviePlayer p;
+  p.SetOutput(&out);
+  p.SetMovie(RampMovie(4410));
+  int stops = 0;
+  p.Stop = [&] { ++stops; };
+  p.PlayMovie();
+  QElapsedTimer t;
+  t.start();
+  while (stops == 0 && t.elapsed() < 10000) QTest::qWait(5);
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_DOUBLE_EQ(p.Position(), 0.1);
+}
+
+TEST(MediaPlayer, CompressedSongsLoopWithoutAGapToo) {
+  const QByteArray mp3 = mediatest::MakeMp3(44100, 44100);
+  if (mp3.isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
+  Rig rig(Movie::Open(mediatest::WriteTestFile("loop.mp3", mp3)));
+  ASSERT_TRUE(rig.player.HasMovie());
+  const size_t n = size_t(rig.player.GetMovie()->FrameCount());
+  rig.out.SetRecording(true);
+  rig.player.Looping = true;
+  rig.player.PlayMovie();
+  rig.out.AdvanceFrames(int64_t(n) * 2 + 5000);
+  const auto& r = rig.out.Recorded();
+  // Each pass is the first one again, sample for sample, right from the wrap.
+  for (size_t pass = 1; pass <= 2; ++pass)
+    for (size_t i = 0; i < 5000 * 2; ++i) ASSERT_EQ(r[pass * n * 2 + i], r[i]) << "pass " << pass << " sample " << i;
+  EXPECT_EQ(rig.events, QStringList{"Play"});
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/media/NotePlayer.h"
+
+using platform::media::NotePlayer;
+using platform::media::NullOutput;
+
+namespace {
+float Peak(const std::vector<float>& v, size_t from, size_t to) {
+  float p = 0;
+  for (size_t i = from; i < to && i < v.size(); ++i) p = std::max(p, std::fabs(v[i]));
+  return p;
+}
+
+// Zero crossings of the left channel: a rough measure of pitch.
+int Crossings(const std::vector<float>& v, size_t from, size_t to) {
+  int c = 0;
+  for (size_t i = from + 2; i < to && i < v.size(); i += 2)
+    if ((v[i - 2] < 0) != (v[i] < 0)) ++c;
+  return c;
+}
+}  // namespace
+
+TEST(MediaNotePlayer, NoteSoundsUntilVelocityZero) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  NullOutput out(NullOutput::Clock::Hand);
+  NotePlayer notes;
+  notes.SetOutput(&out);
+  out.SetRecording(true);
+  out.Advance(0.1);
+  EXPECT_EQ(Peak(out.Recorded(), 0, out.Recorded().size()), 0.0f);
+
+  notes.Instrument = 1;
+  notes.PlayNote(69, 60);
+  out.Advance(1.5);
+  const auto& r = out.Recorded();
+  const size_t onAt = 4410 * 2;
+  EXPECT_GT(Peak(r, onAt, r.size()), 0.01f);
+  // An A at 440 Hz crosses zero about 880 times a second.
+  const int crossings = Crossings(r, onAt + 4410 * 2, onAt + 4410 * 2 + 44100 * 2);
+  EXPECT_GT(crossings, 600);
+  EXPECT_LT(crossings, 1300);
+
+  notes.PlayNote(69, 0);
+  out.Advance(3.0);
+  EXPECT_LT(Peak(r, r.size() - 4410 * 2, r.size()), 0.001f);
+}
+
+TEST(MediaNotePlayer, InstrumentChangesTheSound) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  std::vector<std::vector<float>> takes;
+  for (int instrument : {1, 74}) {  // piano, flute
+    NullOutput out(NullOutput::Clock::Hand);
+    NotePlayer notes;
+    notes.SetOutput(&out);
+    out.SetRecording(true);
+    notes.Instrument = instrument;
+    notes.PlayNote(60, 100);
+    out.Advance(0.3);
+    takes.push_back(out.Recorded());
+  }
+  ASSERT_EQ(takes[0].size(), takes[1].size());
+  double diff = 0;
+  for (size_t i = 0; i < takes[0].size(); ++i) diff += std::fabs(takes[0][i] - takes[1][i]);
+  EXPECT_GT(diff, 1.0);
+}
+
+TEST(MediaOutput, WithoutADeviceTheDefaultIsARealTimeNullOutput) {
+  // Probing twice is quiet and gives the same answer.
+  const bool present = platform::media::AudioDevicePresent();
+  EXPECT_EQ(platform::media::AudioDevicePresent(), present);
+  platform::media::Output* out = platform::media::DefaultOutput();
+  ASSERT_NE(out, nullptr);
+  EXPECT_FALSE(out->HandDriven());
+  if (!present) {
+    EXPECT_EQ(out->Name(), "Null");
+  }
+}

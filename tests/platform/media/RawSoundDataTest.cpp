@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+
+#include "platform/media/RawSoundData.h"
+#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+
+using platform::media::Movie;
+using platform::media::RawSoundData;
+
+TEST(MediaRawSoundData, EightBitMonoOfTheWholeSong) {
+  // Left channel a square wave of +-0.5, right channel silent: mono +-0.25.
+  const int64_t frames = 44100 * 2 + 333;
+  const auto fn = [](int64_t n, int c) -> int16_t { return c == 1 ? 0 : ((n / 100) % 2 ? 16384 : -16384); };
+  auto movie = Movie::Open(mediatest::WriteTestFile("sq.wav", mediatest::MakeWav(frames, 44100, 2, fn)));
+  ASSERT_TRUE(movie);
+  std::vector<double> reports;
+  auto data = RawSoundData(*movie, 0, movie->Duration(), [&](double f) { reports.push_back(f); });
+  ASSERT_TRUE(data);
+  ASSERT_EQ(data->size(), frames);
+  const auto* b = reinterpret_cast<const uint8_t*>(data->constData());
+  EXPECT_EQ(b[0], 128 - 32);
+  EXPECT_EQ(b[100], 128 + 32);
+  EXPECT_EQ(b[frames - 1], ((frames - 1) / 100) % 2 ? 128 + 32 : 128 - 32);
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_EQ(reports.front(), 0.0);
+  EXPECT_EQ(reports.back(), 1.0);
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+}
+
+TEST(MediaRawSoundData, LengthFollowsDurationForCompressedAndResampledFiles) {
+  for (const char* name : {"audio/silence-44-s.mp3", "audio/has-tags.m4a", "audio/48k-2ch-s16-silence.aif"}) {
+    auto movie = Movie::Open(testsupport::SharedFixture(name));
+    ASSERT_TRUE(movie) << name;
+    auto data = RawSoundData(*movie, 0, movie->Duration());
+    ASSERT_TRUE(data) << name;
+    // Duration x 44100 within one block of decoded audio.
+    EXPECT_NEAR(double(data->size()), movie->Duration() * 44100, 1152) << name;
+  }
+}
+
+TEST(MediaRawSoundData, PartOfTheSongAndCancel) {
+  auto movie = Movie::Open(mediatest::WriteTestFile("r.wav", mediatest::MakeWav(44100 * 3, 44100, 1)));
+  ASSERT_TRUE(movie);
+  // A stretch from 1.0 s: the ramp value of frame 44100 is 44100 % 32000 - 16000.
+  auto part = RawSoundData(*movie, 1.0, 0.5);
+  ASSERT_TRUE(part);
+  ASSERT_EQ(part->size(), 22050);
+  const int expected = int(std::lrint((44100 % 32000 - 16000) / 32768.0 * 128)) + 128;
+  EXPECT_NEAR(uint8_t(part->at(0)), expected, 1);
+  // Past the end it is clamped to the song.
+  EXPECT_EQ(RawSoundData(*movie, 2.5, 10)->size(), 22050);
+
+  std::atomic<bool> cancel{false};
+  int calls = 0;
+  auto cancelled = RawSoundData(*movie, 0, 3, [&](double f) {
+    ++calls;
+    if (f > 0.2) cancel = true;
+  }, &cancel);
+  EXPECT_FALSE(cancelled);
+  EXPECT_GE(calls, 2);
+}

@@ -1,0 +1,84 @@
+#include "ui/controls/FloatingDisplayWindow.h"
+
+#include <QMouseEvent>
+
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "platform/MenuModel.h"
+#include "platform/Timer.h"
+
+FloatingDisplayWindow::FloatingDisplayWindow(const Keys& keys, QWidget* parent)
+    : platform::Window(parent), keys_(keys) {
+  setAttribute(Qt::WA_DeleteOnClose, true);
+  setWindowFlag(Qt::Tool, true);
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  setFocusPolicy(Qt::NoFocus);
+  setWindowTitle(QString::fromLatin1(keys.title));
+  SetContentSize(keys.designWidth, keys.designHeight);
+  SetMinimumContentSize(64, 64);
+  SetMaximumContentSize(32000, 32000);
+  AspectRatio = double(keys.designWidth) / keys.designHeight;
+  Timer1 = new platform::Timer(this, platform::Timer::ModeSingle, 200);
+  Timer1->Action = [this] { SetAnnounced(true); };
+}
+
+int FloatingDisplayWindow::HeightForWidth(int width) const { return static_cast<int>(width / AspectRatio); }
+
+void FloatingDisplayWindow::KeepProportions() {
+  const int h = HeightForWidth(Width());
+  if (h == Height()) return;
+  // Asked for after the resize under way has finished, which would
+  // otherwise put its own height back.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        const int wanted = HeightForWidth(Width());
+        if (wanted != Height()) SetContentSize(Width(), wanted);
+      },
+      Qt::QueuedConnection);
+}
+
+void FloatingDisplayWindow::showEvent(QShowEvent* event) {
+  if (!opened_) {
+    opened_ = true;
+    Event_Open();
+  }
+  platform::Window::showEvent(event);
+}
+
+void FloatingDisplayWindow::Event_Open() {
+  SetMinimumContentSize(110, 64);
+  const QRect g = geometry();
+  const int top = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.top), g.top());
+  const int left = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.left), g.left());
+  const int height = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.height), keys_.designHeight);
+  const int width = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.width), keys_.designWidth);
+  setGeometry(left, top, width, height);  // the content area's place, not the frame's
+  SetContentSize(width, height);
+}
+
+void FloatingDisplayWindow::CloseTemporarily() {
+  temporary_ = true;
+  close();
+  temporary_ = false;
+}
+
+bool FloatingDisplayWindow::CancelClose(bool appQuitting) {
+  // A temporary close is not the user's choice: the preference stays.
+  if (!temporary_) PrefsStore::SetPrefBoolean(QString::fromLatin1(keys_.show), appQuitting);
+  return false;
+}
+
+void FloatingDisplayWindow::Event_Close() {
+  SetAnnounced(false);
+  MainMenu::Menu().SetChecked(QString::fromLatin1(keys_.menuItem), false);
+  MainMenu::Menu().Changed();
+  const QRect g = geometry();
+  PrefsStore::SetPrefNumber(QString::fromLatin1(keys_.top), g.top());
+  PrefsStore::SetPrefNumber(QString::fromLatin1(keys_.left), g.left());
+  PrefsStore::SetPrefNumber(QString::fromLatin1(keys_.height), Height());
+  PrefsStore::SetPrefNumber(QString::fromLatin1(keys_.width), Width());
+}
+
+void FloatingDisplayWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
