@@ -203,6 +203,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
             }
             case 0x2F:
               if (in.Byte("an end-of-track event") != 0) Fail(QStringLiteral("an end-of-track event has a length"));
+              s.EndClock = std::max(s.EndClock, tick);
               trackDone = true;
               break;
             case 0x51: {
@@ -274,6 +275,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
       std::fill(s.TempoTime.begin(), s.TempoTime.end(), 0.0);
     }
     for (size_t i = 1; i < n; ++i) s.Times[i] = TickToMicroseconds(s.MIDIClock[i], s, fps, tpf);
+    s.EndTime = TickToMicroseconds(s.EndClock, s, fps, tpf);
     for (size_t i = 1; i < s.LyricEventClock.size(); ++i)
       s.LyricTimes[i] = TickToMicroseconds(s.LyricEventClock[i], s, fps, tpf);
     result.ok = true;

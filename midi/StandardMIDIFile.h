@@ -45,6 +45,11 @@ struct ParsedSong {
   qint32 TimeIncrement = 0;
   std::array<qint32, 16> ChannelVolume{};
 
+  // Where the last track ends (its end-of-track event), in clocks and in
+  // microseconds: the song's length when it is rendered.
+  qint32 EndClock = 0;
+  double EndTime = 0.0;
+
   std::vector<QString> Lyric{QString()};
   std::vector<double> LyricTimes{0.0};
   std::vector<qint32> LyricEventClock{0};

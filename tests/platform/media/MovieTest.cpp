@@ -101,10 +101,17 @@ TEST(MediaMovie, DamagedEmptyAndUnknownFilesDoNotOpen) {
   const QString cutWav = mediatest::WriteTestFile("cut.wav", mediatest::MakeWav(1000, 44100, 2).left(30));
   for (const QString& path :
        {SharedFixture("audio/emptyfile.mp3"), SharedFixture("audio/id3v23_unsynch.id3"),
-        SharedFixture("midi/test-corrupt-file-extra-byte.mid"), SharedFixture("midi/test-empty-file.mid"),
+        SharedFixture("midi/test-empty-file.mid"),
         SharedFixture("midi/test-not-a-midi-file.mid"), text, junk, cutWav, QStringLiteral("/nonexistent/x.mp3"),
         QString(), testsupport::TestHome()}) {
     EXPECT_FALSE(Movie::Open(path)) << path.toStdString();
+  }
+  // One stray byte after the last track leaves every event whole: the song
+  // reads as the MIDI file reader reads it, and plays.
+  if (!platform::media::SoundFontPath().isEmpty()) {
+    auto extraByte = Movie::Open(SharedFixture("midi/test-corrupt-file-extra-byte.mid"));
+    ASSERT_TRUE(extraByte);
+    EXPECT_GT(extraByte->Duration(), 0.0);
   }
 }
 
@@ -156,14 +163,18 @@ TEST(MediaMovie, MidiTempoChangesAndDamage) {
   ASSERT_EQ(song->Events().size(), 2u);
   EXPECT_EQ(song->Events()[1].frame, int64_t(1.5 * 44100));
 
-  // No end of track, a length past the file, a data byte above 127.
+  // No end of track and a data byte above 127 are damage. A chunk length
+  // past the file does not matter while the track's own events are whole:
+  // they are read up to their end-of-track, never past the file.
   QByteArray noEnd = smf + chunk;
   noEnd.chop(4);
   noEnd[21] = char(n - 4);
   EXPECT_FALSE(platform::media::MidiSong::Parse(noEnd));
   QByteArray longLen = smf + chunk;
   longLen[21] = char(n + 10);
-  EXPECT_FALSE(platform::media::MidiSong::Parse(longLen));
+  auto tolerated = platform::media::MidiSong::Parse(longLen);
+  ASSERT_TRUE(tolerated);
+  EXPECT_DOUBLE_EQ(tolerated->Duration(), 1.5);
   QByteArray badData = smf + chunk;
   badData[22 + 7 + 2] = char(0xBC);
   EXPECT_FALSE(platform::media::MidiSong::Parse(badData));
