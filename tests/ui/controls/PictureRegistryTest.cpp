@@ -14,7 +14,9 @@
 
 namespace {
 
-QString RepoRoot() { return QDir(testsupport::TestFixture(QString())).absoluteFilePath(QStringLiteral("../..")); }
+QString RepoRoot() {
+  return QDir::cleanPath(QDir(testsupport::TestFixture(QString())).absoluteFilePath(QStringLiteral("../..")));
+}
 
 // Picture names written in the program's sources where a picture is asked for.
 QMap<QString, QString> PictureNamesInCode() {
