@@ -1,7 +1,23 @@
 // The main window's playlist file operations.
+#include <QFile>
+
+#include "app/AlertWindows.h"
 #include "app/Main.h"
+#include "app/MainMenu.h"
 #include "app/PrefsStore.h"
+#include "app/util/MediaFacts.h"
+#include "app/util/SystemFacts.h"
+#include "editors/midievents/QRVNMIDIEventsSequence.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midi/StandardMIDIFile.h"
 #include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"
 
 void RunWindow::CreateNewPlaylist() {
@@ -25,7 +41,229 @@ void RunWindow::GetInfoForPlayListItem() {
 }
 
 void RunWindow::SavePlaylistNoDialog() {
-  // Writes the open playlist to PlaylistFilename and marks it saved (playlist documents).
+  if (PlaylistFilename.IsNull() || !Playlist) return;
+  std::vector<QStringList> rows;
+  const int count = Playlist->ListCount();
+  rows.reserve(static_cast<size_t>(count));
+  for (int row = 0; row < count; ++row) {
+    QStringList cells;
+    cells.reserve(PlaylistRow::ColumnCount);
+    for (int column = 0; column < PlaylistRow::ColumnCount; ++column) cells.append(Playlist->Cell(row, column));
+    rows.push_back(std::move(cells));
+  }
+  // The file is replaced only once the new content is complete, so a failed
+  // write (full disk, no permission) keeps the last good playlist.
+  if (!PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion)) {
+    ShowAlert(QStringLiteral("Could not create the file ") + PlaylistFilename.Name() + QStringLiteral("."),
+              QStringLiteral("Check your disk storage medium."));
+    return;
+  }
+  setWindowTitle(PlaylistFilename.Name() + QStringLiteral("[*]"));
+  WindowSaved();
+  PlaylistFileExists = true;
+  if (Main* app = App()) {
+    app->FileSavePlaylistAsMenuState = true;
+    app->FileSaveMenuState = false;
+  }
+  MainMenu::Menu().UpdateMenus();
+}
+
+void RunWindow::WindowModified() {
+  WindowNeedsSaving = true;
+  setWindowModified(true);
+}
+
+void RunWindow::WindowSaved() {
+  WindowNeedsSaving = false;
+  setWindowModified(false);
+}
+
+void RunWindow::MarkToBeSaved() {
+  WindowModified();
+  if (Main* app = App()) app->FileSaveMenuState = true;
+  MainMenu::Menu().UpdateMenus();
+}
+
+void RunWindow::RenumberPlaylist() {
+  if (Playlist) PlaylistRow::RenumberRows(*Playlist);
+}
+
+void RunWindow::PlayListSortComplete() {
+  if (Playlist) PlaylistRow::RenumberAfterSort(*Playlist);
+}
+
+namespace {
+
+// Resolves one file cell of a row being read. A cell that still leads to its
+// file keeps its text; a missing file goes through the repair, and the cell
+// takes the replacement's reference or becomes empty. Returns the file.
+platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int column, const QString& kindTag,
+                                     const QString& title) {
+  const QString text = row.at(column);
+  platform::FolderItem item = ResolveSavedFileReference(text);
+  if (!item.IsNull()) return item;
+  item = ResolveOrRepairFile(text, kindTag, title);
+  window.MarkToBeSaved();
+  row[column] = item.IsNull() ? QString() : MakeSavedFileReference(item);
+  return item;
+}
+
+// Columns 12 to 15 of a MIDI song as its file gives them: all channels on,
+// the programs the file sets, no transposition. A file that is no Standard
+// MIDI File gives empty columns; the song stays in the playlist.
+void SetMIDIColumnsFromFile(QStringList& row, const platform::FolderItem& song) {
+  using namespace PlaylistRow;
+  for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c].clear();
+  QFile file(song.Path());
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const MIDIPlayer::SMFReadResult parsed =
+      MIDIPlayer::ReadStandardMIDIFile(file.readAll(), MIDIPlayer::ChannelVolumesFromText(QString()));
+  if (!parsed.ok) return;
+  QStringList on, programs, zero;
+  for (int channel = 1; channel <= 16; ++channel) {
+    on << QStringLiteral("1");
+    programs << QString::number(MIDIPlayer::GetTracksInstrument(parsed.song, channel));
+    zero << QStringLiteral("0");
+  }
+  row[MIDITrackEnableString] = on.join(QLatin1Char(','));
+  row[OriginalMIDIInstrumentString] = programs.join(QLatin1Char(','));
+  row[ModifiedMIDIInstrumentString] = row[OriginalMIDIInstrumentString];
+  row[MIDITransposeString] = zero.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
+  WindowSaved();
+  PlaylistIsBeingOpened = true;
+  const int mainPeriod = MainEventLoop ? MainEventLoop->Period() : 0;
+  if (MainEventLoop) MainEventLoop->SetMode(platform::Timer::ModeOff);
+  if (SystemVolumeCheck) SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
+  // Every way out gives the main loop back, so no cue stops firing after a
+  // failed open.
+  struct CommonEnding {
+    RunWindow& w;
+    int period;
+    ~CommonEnding() {
+      w.PlaylistIsBeingOpened = false;
+      if (w.MainEventLoop) {
+        w.MainEventLoop->SetPeriod(period);
+        w.MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+      }
+      if (w.SystemVolumeCheck && GlobalMethods::SystemVolumeIsObtainable) {
+        w.SystemVolumeCheck->SetPeriod(500);
+        w.SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
+      }
+    }
+  } ending{*this, mainPeriod};
+
+  DatabaseModule::UpdateButtonViewConfigInDatabase();
+
+  const QString damaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+  auto fail = [this](const QString& big, const QString& small) {
+    TempTurnOffFloatingWindows();
+    ShowAlertAndWait(big, small);
+    PlaylistIsBeingOpened = false;
+    ReinstateFloatingWindows();
+  };
+  if (f.IsNull()) {
+    fail(QStringLiteral("Could not open the play list."), damaged);
+    return;
+  }
+  if (f.IsFolder() || !f.Exists()) {
+    fail(QStringLiteral("Could not open the play list ") + f.Name() + QStringLiteral("."), damaged);
+    return;
+  }
+  // Read before anything is cleared: a file that cannot be read leaves the
+  // open playlist as it was.
+  const std::optional<PlaylistFile::Contents> contents = PlaylistFile::ReadLines(f);
+  if (!contents) {
+    fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is missing."));
+    return;
+  }
+
+  if (Playlist) Playlist->DeleteAllRows();
+  if (LightShowSequence) LightShowSequence->DeleteAllRows();
+  if (MIDIEventSequence) MIDIEventSequence->DeleteAllRows();
+  if (HotkeySequence) HotkeySequence->DeleteAllRows();
+  if (PLLyricList) PLLyricList->DeleteAllRows();
+
+  PlaylistFile::ButtonViewDefaults defaults;
+  defaults.size = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42"));
+  defaults.columns = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3"));
+  defaults.color = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0"));
+  auto makeReference = [](const QString& path) {
+    const platform::FolderItem item(path);
+    return path.isEmpty() ? QString() : MakeSavedFileReference(item);
+  };
+  const int version = contents->version;
+  auto keep = [this, version](QStringList& row) {
+    using namespace PlaylistRow;
+    const QString title = row.at(Song);
+    // A line without a song file cannot become a playable row.
+    if (row.at(SongFilename).isEmpty()) return false;
+    const platform::FolderItem song = ResolveFileCell(*this, row, SongFilename, FileKindTag::Audio, title);
+    if (song.IsNull()) return false;
+    const std::pair<int, const QString*> events[] = {
+        {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
+        {HotkeyEventsFilename, &FileKindTag::HKey}};
+    for (const auto& [column, tag] : events)
+      if (!row.at(column).isEmpty()) ResolveFileCell(*this, row, column, *tag, title);
+    const QString type = GlobalMethods::GetFileType(song);
+    const bool midi = type == QStringLiteral("MIDI");
+    if (version < 3 && midi) {
+      SetMIDIColumnsFromFile(row, song);
+      row[MIDIChannelVolumes] = DefaultChannelVolumes();
+    }
+    const bool newSong = !DatabaseModule::IsSongInDatabase(song);
+    if (newSong) {
+      if (midi)
+        SetMIDIColumnsFromFile(row, song);
+      else
+        for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c].clear();
+      row[FileTypeString] = type;
+      row[Count] = QStringLiteral("0");
+      row[LastDate] = QStringLiteral("Never");
+      row[MIDIChannelVolumes] = DefaultChannelVolumes();
+      row[Rating] = QStringLiteral("0");
+    } else {
+      QRecursiveMutex& lock = DatabaseModule::RecordLock();
+      lock.lock();
+      DatabaseModule::GetDatabaseInfo(row.at(SongFilename));
+      row[Song] = DatabaseModule::SongName;
+      row[SongLength] = DatabaseModule::Length;
+      row[Length] = DatabaseModule::DurationDisplay;
+      row[Count] = DatabaseModule::Count;
+      row[LastDate] = DatabaseModule::Last;
+      row[Category] = DatabaseModule::Category;
+      row[Artist] = DatabaseModule::Artist;
+      row[FileTypeString] = DatabaseModule::SongFileType;
+      row[Rating] = DatabaseModule::SongRating;
+      lock.unlock();
+    }
+    if (Playlist) {
+      Playlist->AddRow(row);
+      // Entered at once, so a second line of the same song finds it known.
+      if (newSong) DatabaseModule::SaveSongToDatabase(Playlist->ListCount() - 1);
+    }
+    return true;
+  };
+  const std::vector<QStringList> rows = PlaylistFile::BuildRows(*contents, defaults, makeReference, keep);
+
+  // A readable file is now the open playlist, also when it holds no song:
+  // a later save must go to this file, not to the one opened before.
+  PlaylistFilename = f;
+  PlaylistFileExists = true;
+  if (Main* app = App()) {
+    app->FileSavePlaylistAsMenuState = true;
+    app->FileSaveMenuState = false;
+    app->TidyRecentList(f);
+  }
+  MainMenu::Menu().UpdateMenus();
+  if (Playlist && !rows.empty() && !ShowingButtonView) {
+    Playlist->SetListIndex(-1);
+    Playlist->SetListIndex(0);
+  }
 }
 
 void RunWindow::SavePlaylistWithDialog() {

@@ -204,6 +204,15 @@ class RunWindow : public platform::Window {
   void GetInfoForPlayListItem();
   void SavePlaylistNoDialog();
   void SavePlaylistWithDialog();
+  void OpenPlaylist(const platform::FolderItem& f);
+  // unsaved-changes state and row numbering of the open playlist
+  void WindowModified();
+  void WindowSaved();
+  void MarkToBeSaved();
+  void RenumberPlaylist();
+  void PlayListSortComplete();
+  bool IsPlayListSorting = false;      // the list's own header sort is running
+  bool PlaylistIsBeingOpened = false;  // OpenPlaylist is running
   platform::FolderItem GetRecentOpenFolderItem(int index) const;
   static QString ExtensionStripped(const platform::FolderItem& file);
   // cue files of the selected row

@@ -1,0 +1,53 @@
+#include "playlist/EventFileValidation.h"
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "platform/ListBox.h"
+#include "playlist/DatabaseModule.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+constexpr int kTitleColumn = 2;
+constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the built-in views
+
+}  // namespace
+
+void ValidateEventFiles(platform::ListBox& playlist, int row, const FileRepairContext& context,
+                        const std::function<void(int row)>& store) {
+  if (row < 0 || row >= playlist.ListCount()) return;
+  struct Cell {
+    int column;
+    const QString* tag;
+  };
+  static const Cell cells[] = {{7, &FileKindTag::Light}, {10, &FileKindTag::MIDI}, {11, &FileKindTag::HKey}};
+
+  for (const Cell& cell : cells) {
+    const QString text = playlist.Cell(row, cell.column);
+    if (text.isEmpty()) continue;
+    // A file that resolves keeps its text, a plain path included.
+    if (ResolveSavedFileReference(text, true)) continue;
+    const QString title = playlist.Cell(row, kTitleColumn);
+    platform::FolderItem file = SubstituteFile(title, *cell.tag, context);
+    if (file.IsNull()) file = GetManualReplacementFile(*cell.tag, title, context);
+    playlist.SetCell(row, cell.column, file.IsNull() ? QString() : MakeSavedFileReference(file));
+    if (store) store(row);
+  }
+}
+
+void ValidateEventFilesOnPlaylist(int row) {
+  RunWindow* window = GlobalMethods::PlayListEditor;
+  if (!window || !window->Playlist) return;
+  ValidateEventFiles(*window->Playlist, row, FileRepairContext::OfMainWindow(), [window](int changed) {
+    const int library = window->PlayListLibraryList ? window->PlayListLibraryList->ListIndex() : -1;
+    if (library < kFirstPlaylistFileRow) {
+      DatabaseModule::SaveSongToDatabase(changed);
+    } else {
+      // The main window's MarkToBeSaved does this once it exists.
+      window->WindowNeedsSaving = true;
+      if (Main* app = App()) app->FileSaveMenuState = true;
+      MainMenu::Menu().UpdateMenus();
+    }
+  });
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Checks the cue-file cells (light show, MIDI event sequence, hotkey
+// sequence) of a playlist row just built for a library view, repairs each one
+// that no longer leads to a file, or empties it, and stores each change.
+#include <functional>
+
+#include "playlist/SavedFileReference.h"
+
+namespace platform {
+class ListBox;
+}
+
+// The work on a given list: `store(row)` is called after each cell that was
+// repaired or emptied. Row -1 (or any row out of range) does nothing.
+void ValidateEventFiles(platform::ListBox& playlist, int row, const FileRepairContext& context,
+                        const std::function<void(int row)>& store);
+
+// The main window's form (its Playlist, its repair answers): a change is
+// written to the song database while a built-in view (library row below 4,
+// or none) is shown, else the open playlist is marked modified.
+void ValidateEventFilesOnPlaylist(int row);

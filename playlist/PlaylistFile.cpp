@@ -1,0 +1,105 @@
+#include "playlist/PlaylistFile.h"
+
+#include "platform/NumberText.h"
+#include "platform/TextStreams.h"
+#include "playlist/PlaylistRow.h"
+
+namespace PlaylistFile {
+
+namespace {
+const QChar kTab = QLatin1Char('\t');
+}
+
+int VersionOfFirstLine(const QString& line) {
+  for (int v = 2; v <= 4; ++v)
+    if (line.compare(HeaderLine(v), Qt::CaseInsensitive) == 0) return v;
+  return 1;
+}
+
+QString HeaderLine(int majorVersion) { return QStringLiteral("QRVNVersion") + QString::number(majorVersion); }
+
+QString SongLine(const QStringList& row) {
+  QString line;
+  for (int column = PlaylistRow::FirstStoredColumn; column <= PlaylistRow::LastStoredColumn; ++column) {
+    QString cell = column < row.size() ? row.at(column) : QString();
+    for (QChar& c : cell)
+      if (c == kTab || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+    line += cell;
+    line += kTab;
+  }
+  return line;
+}
+
+QStringList RowFromLine(const QString& line, int rowNumber, int* fieldCount) {
+  const QStringList fields = line.split(kTab);
+  if (fieldCount) *fieldCount = static_cast<int>(fields.size());
+  const QString n = QString::number(rowNumber);
+  QStringList row{n, n};
+  row.append(fields);
+  PlaylistRow::MakeWhole(row);
+  if (row.at(PlaylistRow::StopOnOff).isEmpty()) row[PlaylistRow::StopOnOff] = QStringLiteral("On");
+  if (row.at(PlaylistRow::Vol).isEmpty()) row[PlaylistRow::Vol] = QStringLiteral("100");
+  row[PlaylistRow::Tun] = PlaylistRow::FormatTuning(platform::Val(row.at(PlaylistRow::Tun)));
+  return row;
+}
+
+bool UsesOldLayout(int version, int fieldCount) { return version < 3 && fieldCount < 23; }
+
+void ConvertOldLayoutPaths(QStringList& row, const std::function<QString(const QString& path)>& makeReference) {
+  if (!makeReference) return;
+  for (int column : {PlaylistRow::SongFilename, PlaylistRow::LightshowFilename, PlaylistRow::MIDIEventsFilename,
+                     PlaylistRow::HotkeyEventsFilename}) {
+    const QString path = row.at(column);
+    if (column != PlaylistRow::SongFilename && path.isEmpty()) continue;
+    const QString reference = makeReference(path);
+    if (!reference.isEmpty()) row[column] = reference;
+  }
+}
+
+void RepairButtonViewConfig(QStringList& row, int position, const ButtonViewDefaults& defaults) {
+  if (row.at(PlaylistRow::ButtonViewConfig).split(QLatin1Char(',')).size() == 4) return;
+  row[PlaylistRow::ButtonViewConfig] = defaults.size + QLatin1Char(',') + defaults.columns + QLatin1Char(',') +
+                                       QString::number(position) + QLatin1Char(',') + defaults.color;
+}
+
+std::optional<Contents> ReadLines(const platform::FolderItem& file) {
+  if (file.IsNull() || file.IsFolder()) return std::nullopt;
+  std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return std::nullopt;
+  QStringList lines = platform::SplitLines(in->ReadAll());
+  Contents contents;
+  if (!lines.isEmpty()) {
+    contents.version = VersionOfFirstLine(lines.first());
+    if (contents.version > 1) lines.removeFirst();
+  }
+  contents.songLines = std::move(lines);
+  return contents;
+}
+
+std::vector<QStringList> BuildRows(const Contents& contents, const ButtonViewDefaults& defaults,
+                                   const std::function<QString(const QString& path)>& makeReference,
+                                   const std::function<bool(QStringList& row)>& keep) {
+  std::vector<QStringList> rows;
+  rows.reserve(static_cast<size_t>(contents.songLines.size()));
+  for (const QString& line : contents.songLines) {
+    const int n = static_cast<int>(rows.size()) + 1;
+    int fieldCount = 0;
+    QStringList row = RowFromLine(line, n, &fieldCount);
+    if (UsesOldLayout(contents.version, fieldCount)) ConvertOldLayoutPaths(row, makeReference);
+    RepairButtonViewConfig(row, n, defaults);
+    if (keep && !keep(row)) continue;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion) {
+  if (file.IsNull() || file.IsFolder()) return false;
+  std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
+  if (!out) return false;
+  out->WriteLine(HeaderLine(majorVersion));
+  for (const QStringList& row : rows) out->WriteLine(SongLine(row));
+  return out->Close();
+}
+
+}  // namespace PlaylistFile

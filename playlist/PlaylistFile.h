@@ -1,0 +1,62 @@
+#pragma once
+// The playlist file format: a version tag line, then one line per song of
+// the cells of columns 2 to 23, each followed by a TAB.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/FolderItem.h"
+
+namespace PlaylistFile {
+
+// 2, 3 or 4 for the tags "QRVNVersion2/3/4" (any letter case, whole line);
+// 1 for anything else: the line is then already a song line.
+int VersionOfFirstLine(const QString& line);
+// "QRVNVersion" + the major version in decimal.
+QString HeaderLine(int majorVersion);
+
+// The file line of a row: cells 2 to 23, each followed by a TAB. A TAB or a
+// line break inside a cell would split the line, so it becomes a space.
+QString SongLine(const QStringList& row);
+
+// A song line as read (reading rules 2 to 4): field k in column k + 2,
+// columns 0 and 1 the row number, exactly 33 cells, an empty StopOnOff "On",
+// an empty Vol "100", Tun as "+##". fieldCount receives the number of fields.
+QStringList RowFromLine(const QString& line, int rowNumber, int* fieldCount = nullptr);
+
+// Whether the line's file cells hold plain paths (versions below 3 with
+// fewer than 23 fields).
+bool UsesOldLayout(int version, int fieldCount);
+// Turns the path texts of columns 6 (always) and 7, 10, 11 (when not empty)
+// into references with makeReference; a cell whose path gives none stays.
+void ConvertOldLayoutPaths(QStringList& row, const std::function<QString(const QString& path)>& makeReference);
+
+struct ButtonViewDefaults {
+  QString size = QStringLiteral("42");
+  QString columns = QStringLiteral("3");
+  QString color = QStringLiteral("0");
+};
+// Rebuilds column 22 unless it holds exactly four comma-separated fields.
+void RepairButtonViewConfig(QStringList& row, int position, const ButtonViewDefaults& defaults);
+
+struct Contents {
+  int version = 1;
+  QStringList songLines;  // the lines after the tag (all lines for version 1)
+};
+// Reads a playlist file; none when it cannot be opened or read.
+std::optional<Contents> ReadLines(const platform::FolderItem& file);
+
+// Builds the rows of the song lines in order. keep (may be empty) sees each
+// assembled row with its number and may change it; returning false drops the
+// line without using up its number. Column 22 is repaired before keep.
+std::vector<QStringList> BuildRows(const Contents& contents, const ButtonViewDefaults& defaults,
+                                   const std::function<QString(const QString& path)>& makeReference,
+                                   const std::function<bool(QStringList& row)>& keep);
+
+// Writes the tag line and one line per row safely: the old file is replaced
+// only when every write succeeded. False (the old file as it was) otherwise.
+bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion);
+
+}  // namespace PlaylistFile
