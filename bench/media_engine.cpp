@@ -26,6 +26,7 @@ extern "C" {
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/RawSoundData.h"
+#include "tests/platform/media/MediaTestAudio.h"
 
 using namespace platform::media;
 using Clock = std::chrono::steady_clock;
@@ -34,66 +35,11 @@ namespace {
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// A 44.1 kHz stereo MP3 of `seconds` of a moving tone, 192 kbit/s.
+// A 44.1 kHz stereo MP3 of `seconds` of a tone.
 bool EncodeMp3(const QByteArray& path, int seconds) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
-  if (codec == nullptr) return false;
-  AVFormatContext* fmt = nullptr;
-  if (avformat_alloc_output_context2(&fmt, nullptr, "mp3", path.constData()) < 0) return false;
-  AVStream* st = avformat_new_stream(fmt, nullptr);
-  AVCodecContext* enc = avcodec_alloc_context3(codec);
-  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  av_channel_layout_copy(&enc->ch_layout, &stereo);
-  enc->sample_rate = 44100;
-  enc->sample_fmt = codec->sample_fmts[0];
-  enc->bit_rate = 192000;
-  enc->time_base = AVRational{1, 44100};
-  bool ok = avcodec_open2(enc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, enc) >= 0 &&
-            avio_open(&fmt->pb, path.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(fmt, nullptr) >= 0;
-  if (ok) {
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* pkt = av_packet_alloc();
-    const int64_t total = int64_t(seconds) * 44100;
-    const auto drain = [&] {
-      while (avcodec_receive_packet(enc, pkt) == 0) {
-        av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
-        pkt->stream_index = st->index;
-        av_interleaved_write_frame(fmt, pkt);
-      }
-    };
-    for (int64_t at = 0; at < total; at += enc->frame_size) {
-      frame->nb_samples = int(std::min<int64_t>(enc->frame_size, total - at));
-      frame->format = enc->sample_fmt;
-      av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout);
-      frame->sample_rate = 44100;
-      av_frame_get_buffer(frame, 0);
-      for (int i = 0; i < frame->nb_samples; ++i) {
-        const double t = double(at + i) / 44100;
-        const double v = 0.3 * std::sin(2 * M_PI * (220 + 20 * std::sin(t)) * t) + 0.1 * std::sin(2 * M_PI * 3000 * t);
-        for (int c = 0; c < 2; ++c) {
-          if (enc->sample_fmt == AV_SAMPLE_FMT_S16P)
-            reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
-          else if (enc->sample_fmt == AV_SAMPLE_FMT_FLTP)
-            reinterpret_cast<float*>(frame->data[c])[i] = float(v);
-          else
-            reinterpret_cast<int32_t*>(frame->data[c])[i] = int32_t(v * 2147483647.0);
-        }
-      }
-      frame->pts = at;
-      avcodec_send_frame(enc, frame);
-      av_frame_unref(frame);
-      drain();
-    }
-    avcodec_send_frame(enc, nullptr);
-    drain();
-    av_write_trailer(fmt);
-    avio_closep(&fmt->pb);
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-  }
-  avcodec_free_context(&enc);
-  avformat_free_context(fmt);
-  return ok;
+  const QByteArray bytes = mediatest::MakeMp3(int64_t(seconds) * 44100, 44100);
+  QFile f(QString::fromUtf8(path));
+  return !bytes.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // What `ffmpeg -i F -f null -` does for audio: demux and decode, output nothing.
