@@ -20,28 +20,12 @@
 #include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindow::CreateNewPlaylist() {
-  // Creates "Untitled Play List.pls" in the playlist folder and a library row for it (playlist documents).
-}
-
-void RunWindow::AddToPlaylist() {
-  // Asks for songs in the audio folder and appends a row for each (playlist documents).
-}
-
-void RunWindow::AddFolderToPlayList() {
-  // Asks for a folder and appends a row for each song file in it (playlist documents).
-}
-
-void RunWindow::RemoveFromPlaylist() {
-  // Removes the selected rows and selects a neighbour (playlist documents).
-}
-
 void RunWindow::GetInfoForPlayListItem() {
   // Opens a song information window on the selected row (playlist documents).
 }
 
-void RunWindow::SavePlaylistNoDialog() {
-  if (PlaylistFilename.IsNull() || !Playlist) return;
+bool RunWindow::SavePlaylistNoDialog() {
+  if (PlaylistFilename.IsNull() || !Playlist) return false;
   std::vector<QStringList> rows;
   const int count = Playlist->ListCount();
   rows.reserve(static_cast<size_t>(count));
@@ -56,7 +40,7 @@ void RunWindow::SavePlaylistNoDialog() {
   if (!PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion)) {
     ShowAlert(QStringLiteral("Could not create the file ") + PlaylistFilename.Name() + QStringLiteral("."),
               QStringLiteral("Check your disk storage medium."));
-    return;
+    return false;
   }
   setWindowTitle(PlaylistFilename.Name() + QStringLiteral("[*]"));
   WindowSaved();
@@ -66,6 +50,7 @@ void RunWindow::SavePlaylistNoDialog() {
     app->FileSaveMenuState = false;
   }
   MainMenu::Menu().UpdateMenus();
+  return true;
 }
 
 void RunWindow::WindowModified() {
@@ -264,23 +249,6 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     Playlist->SetListIndex(-1);
     Playlist->SetListIndex(0);
   }
-}
-
-void RunWindow::SavePlaylistWithDialog() {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("PlaylistFolder"), platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
-      folder.Path(), PlaylistFilename.IsNull() ? QString() : PlaylistFilename.Name(), QStringLiteral("Playlist"));
-  if (!chosen) {
-    SaveWasCancelled = true;
-    return;
-  }
-  // A file of the chosen name is replaced by the save itself, and only once
-  // the new content is complete; it is never deleted beforehand.
-  PlaylistFileExists = true;
-  PlaylistFilename = *chosen;
-  SavePlaylistNoDialog();
-  if (Main* app = App()) app->TidyRecentList(PlaylistFilename);
 }
 
 platform::FolderItem RunWindow::GetRecentOpenFolderItem(int index) const {

@@ -202,7 +202,8 @@ class RunWindow : public platform::Window {
   void AddFolderToPlayList();
   void RemoveFromPlaylist();
   void GetInfoForPlayListItem();
-  void SavePlaylistNoDialog();
+  // False when there is no file or the write failed (the user was told).
+  bool SavePlaylistNoDialog();
   void SavePlaylistWithDialog();
   void OpenPlaylist(const platform::FolderItem& f);
   // unsaved-changes state and row numbering of the open playlist
@@ -239,6 +240,40 @@ class RunWindow : public platform::Window {
   void ShowPlaylistView();
   void HandlePageUpKeypress();
   void HandlePageDownKeypress();
+
+  // --- window state shared by the layout, the opening and the playlist ----
+  int PlayListTextSize = 28;            // points
+  bool ItalicSongNames = false;         // songs without lyrics in italics
+  bool LeftSplitterIsCollapsed = false;
+  bool RightSplitterIsCollapsed = false;
+  bool PlayListExpanded = false;
+  int PlayListWidth = 0;
+  int PlaylistWidthWithUncollapsedRightSplitter = 0;
+  int PlaylistLeftWithUncollapsedLeftSplitter = 0;
+  bool WindowIsOpen = false;
+  bool PlayListNameIsBeingEdited = false;
+
+  // --- adding songs, removing songs, library views ------------------------
+  void OpenSongToPlayList(const platform::FolderItem& f);
+  bool IsFileMIDI() const;
+  void AddEntireLibraryToPlayList();
+  void AddAllAudioFilesToPlaylist();
+  void AddAllMIDIFilesToPlaylist();
+  void AddTop25FilesToPlaylist();
+
+  // --- playlist library list, playlist file commands, menus, drops --------
+  void FillPlayListLibrary();
+  void HandlePlaylistLibraryContextualMenu();
+  void DuplicatePlaylist();
+  void RenamePlaylist();
+  void SetupPlayListContextualMenu();
+
+  // --- window layout: control positions, splitters, header, toolbars ------
+  void SetupControlPositions();
+  void PlayListColumnSetup();
+  void ExpandPlaylistColumns();
+
+  // --- window shell: opening, activation, closing, enabling, readouts -----
 
  protected:
   void Event_Open() override;
