@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "ui/controls/PictureRegistry.h"
+#include "ui/mainwindow/RunWindow.h"
 #include "platform/Window.h"
 
 namespace {
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   // The file types exist before the application object.
   FileTypes::Initialize();
 
+  // The main window this program shows runs its whole opening (splash, first
+  // questions, timers, last playlist); windows made by the tests stay bare.
+  RunWindow::OpenForTheShow = true;
   Main app;
   Main::Startup state = Main::Startup::Quitting;
   platform::GuardedCall([&] { state = app.Event_Open(); });

@@ -6,5 +6,6 @@ namespace GlobalMethods {
 
 QPointer<RunWindow> PlayListEditor;
 qint32 ProcessorSpeed = 0;
+bool FileValidityCheck = false;
 
 }  // namespace GlobalMethods

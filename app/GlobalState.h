@@ -13,4 +13,9 @@ extern QPointer<RunWindow> PlayListEditor;
 // Processor clock in MHz, read once at start-up.
 extern qint32 ProcessorSpeed;
 
+// Open every song with the media layer while a playlist opens and leave out
+// the ones that fail (preference "FileValidityCheck", read when the main
+// window opens).
+extern bool FileValidityCheck;
+
 }  // namespace GlobalMethods

@@ -140,6 +140,11 @@ void AlertDeletePlaylist::DeleteButton_Action() {
   // Directly resolved: none of the fallbacks that look for a moved file.
   const platform::FolderItem file = platform::ResolvePersistentReference(library_->Cell(row, 1));
   if (!file.IsNull() && file.Exists() && !file.IsFolder()) file.Delete();
+  // Removing the row may switch playlists at once; by then the window that
+  // shows the deleted playlist must have let go of its file, or the switch
+  // would save the open songs back under the deleted name.
+  auto* window = qobject_cast<RunWindow*>(library_->window());
+  if (window && !file.IsNull() && !file.Exists()) window->PlaylistFileDeleted(file);
   library_->RemoveRow(row);
   accept();
 }

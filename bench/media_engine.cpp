@@ -26,7 +26,7 @@ extern "C" {
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/RawSoundData.h"
-#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/MediaTestAudio.h"
 
 using namespace platform::media;
 using Clock = std::chrono::steady_clock;

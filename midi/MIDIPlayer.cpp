@@ -8,6 +8,7 @@
 #include "app/util/SystemFacts.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
+#include "platform/TextStreams.h"
 #include "platform/Timer.h"
 #include "platform/UserFolders.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -171,7 +172,7 @@ platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSetti
   if (target.IsNull() || target.Parent() != folder) return {};
   const QByteArray bytes = BuildTemporaryMIDIFile(*BufferedSong(), settings);
   QSaveFile out(target.Path());
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return {};
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !platform::CommitSaveFile(out)) return {};
   return target;
 }
 

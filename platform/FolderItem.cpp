@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "platform/TextStreams.h"
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -118,7 +120,7 @@ bool FolderItem::CopyFileTo(const FolderItem& destination) const {
     if (out.write(chunk) != chunk.size()) return false;
   }
   if (in.error() != QFileDevice::NoError) return false;
-  return out.commit();
+  return CommitSaveFile(out);
 }
 
 QString FolderItem::Extension() const {

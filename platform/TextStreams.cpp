@@ -173,8 +173,7 @@ bool TextOutputStream::Close() {
     file_->cancelWriting();
     return false;
   }
-  // commit() flushes the buffer, so a full disk shows up here as well.
-  if (!file_->commit()) failed_ = true;
+  if (!CommitSaveFile(*file_)) failed_ = true;
   return !failed_;
 }
 
@@ -183,6 +182,14 @@ bool SaveBytes(const FolderItem& file, const QByteArray& bytes) {
   QSaveFile out(file.Path());
   if (!out.open(QIODevice::WriteOnly)) return false;
   if (out.write(bytes) != bytes.size()) return false;  // the destructor discards
+  return CommitSaveFile(out);
+}
+
+bool CommitSaveFile(QSaveFile& out) {
+  if (!out.flush()) {
+    out.cancelWriting();
+    return false;
+  }
   return out.commit();
 }
 

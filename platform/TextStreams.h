@@ -70,4 +70,9 @@ class TextOutputStream {
 // the old file untouched.
 bool SaveBytes(const FolderItem& file, const QByteArray& bytes);
 
+// Puts a finished QSaveFile in place of its target. The buffered bytes are
+// flushed and checked first: commit() alone can accept a write that the disk
+// cut short (a full disk) and put the truncated file in place.
+bool CommitSaveFile(QSaveFile& out);
+
 }  // namespace platform

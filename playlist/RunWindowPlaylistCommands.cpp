@@ -1,27 +1,122 @@
 // Playlist file commands: new, duplicate, rename, save under a chosen name.
+#include "app/AlertWindows.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "app/util/FileLists.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReference.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindow::CreateNewPlaylist() {}
-void RunWindow::DuplicatePlaylist() {}
-void RunWindow::RenamePlaylist() {}
+namespace {
 
-void RunWindow::SavePlaylistWithDialog() {
+constexpr int kFirstPlaylistRow = 4;
+const QString kExtension = QStringLiteral(".pls");
+
+platform::FolderItem PlaylistFolder() {
   const platform::FolderItem folder =
       PrefsStore::GetPrefFolderItem(QStringLiteral("PlaylistFolder"), platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
-      folder.Path(), PlaylistFilename.IsNull() ? QString() : PlaylistFilename.Name(), QStringLiteral("Playlist"));
+  return folder.IsNull() ? platform::FolderItem::DefaultFolder() : folder;
+}
+
+// `base` + ".pls" when no item of the folder has that name (letter case
+// ignored), else `base` + the smallest number from 2 up that makes it free.
+QString FreeName(const QString& base, const platform::FolderItem& folder) {
+  QString name = base + kExtension;
+  for (qint64 n = 2; GlobalMethods::IsFileInFolder(name, folder); ++n) name = base + platform::Str(n) + kExtension;
+  return name;
+}
+
+// Opens the name cell of a library row for typing, the whole name selected.
+// A list that is not on screen cannot edit, and then no editing is pending.
+void StartNameEditing(RunWindow& window, int row) {
+  platform::ListBox& library = *window.PlayListLibraryList;
+  library.SetCellType(row, 0, platform::ListBox::TypeEditable);
+  library.EditCell(row, 0);
+  if (!library.IsEditing()) {
+    library.SetCellType(row, 0, platform::ListBox::TypeNormal);
+    window.PlayListNameIsBeingEdited = false;
+  }
+}
+
+void ReportDiskError() {
+  ShowAlert(QStringLiteral("A disk error has occurred."), QStringLiteral("Check the disk storage media."));
+}
+
+}  // namespace
+
+void RunWindow::CreateNewPlaylist() {
+  const platform::FolderItem folder = PlaylistFolder();
+  const QString name = FreeName(QStringLiteral("Untitled Play List"), folder);
+  const platform::FolderItem file = folder.Child(name);
+  // The file holds only the header of an empty playlist.
+  if (!file.IsNull() && PlaylistFile::Write(file, {}, 3)) {
+    if (PlayListLibraryList) {
+      PlayListLibraryList->AddRow(QStringList{name.left(name.size() - kExtension.size()), MakeSavedFileReference(file)});
+      PlayListNameIsBeingEdited = true;
+      StartNameEditing(*this, PlayListLibraryList->LastIndex());
+    }
+  } else {
+    ReportDiskError();
+  }
+  SetupButtonViewButtons();
+}
+
+void RunWindow::DuplicatePlaylist() {
+  if (!PlayListLibraryList) return;
+  const int row = PlayListLibraryList->ListIndex();
+  if (row < kFirstPlaylistRow) return;  // a built-in view has no file to copy
+  const platform::FolderItem source = platform::ResolvePersistentReference(PlayListLibraryList->Cell(row, 1));
+  if (source.IsNull() || source.IsFolder()) {
+    ShowAlert(QStringLiteral("Could not duplicate the play list ") + PlayListLibraryList->Cell(row, 0) +
+                  QStringLiteral("."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    return;
+  }
+  const platform::FolderItem folder = source.Parent();
+  const QString base = QStringLiteral("Copy of ") + PlayListLibraryList->Cell(row, 0);
+  const QString name = FreeName(base, folder);
+  const platform::FolderItem copy = folder.Child(name);
+  // The copy is made beside the source and completed before it gets its name.
+  if (copy.IsNull() || !source.CopyFileTo(copy)) {
+    ReportDiskError();
+    return;
+  }
+  PlayListLibraryList->AddRow(QStringList{ExtensionStripped(copy), MakeSavedFileReference(copy)});
+}
+
+void RunWindow::RenamePlaylist() {
+  if (!PlayListLibraryList) return;
+  const int row = PlayListLibraryList->ListIndex();
+  if (row < kFirstPlaylistRow) return;  // the built-in views keep their names
+  StartNameEditing(*this, row);
+}
+
+void RunWindow::SavePlaylistWithDialog() {
+  SaveWasCancelled = false;
+  const platform::FolderItem folder = PlaylistFolder();
+  const std::optional<platform::FolderItem> chosen =
+      platform::Dialogs::GetSaveFile(folder.Path(), QString(), QStringLiteral("Playlist"));
   if (!chosen) {
     SaveWasCancelled = true;
     return;
   }
   // A file of the chosen name is replaced by the save itself, and only once
   // the new content is complete; it is never deleted beforehand.
+  const bool oldExists = PlaylistFileExists;
+  const platform::FolderItem oldFile = PlaylistFilename;
   PlaylistFileExists = true;
   PlaylistFilename = *chosen;
-  SavePlaylistNoDialog();
+  if (!SavePlaylistNoDialog()) {
+    // The failure was reported; the playlist stays with the file it had, so
+    // a later save does not go to a file that holds something else.
+    PlaylistFileExists = oldExists;
+    PlaylistFilename = oldFile;
+    SaveWasCancelled = true;
+    return;
+  }
   if (Main* app = App()) app->TidyRecentList(PlaylistFilename);
 }
-

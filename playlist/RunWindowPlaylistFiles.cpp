@@ -2,10 +2,12 @@
 #include <QFile>
 
 #include "app/AlertWindows.h"
+#include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"
+#include "app/util/TextRoutines.h"
 #include "app/util/SystemFacts.h"
 #include "editors/midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/QRVNHotkeySequence.h"
@@ -13,8 +15,11 @@
 #include "midi/StandardMIDIFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/media/Movie.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/LyricFileCheck.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -226,10 +231,28 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
       row[Rating] = DatabaseModule::SongRating;
       lock.unlock();
     }
-    if (Playlist) {
-      Playlist->AddRow(row);
-      // Entered at once, so a second line of the same song finds it known.
-      if (newSong) DatabaseModule::SaveSongToDatabase(Playlist->ListCount() - 1);
+    // Durations the file and the database do not give come from the song itself.
+    if (row.at(SongLength).isEmpty() || row.at(Length).isEmpty()) {
+      if (const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path())) {
+        if (row.at(SongLength).isEmpty()) row[SongLength] = platform::Str(movie->Duration());
+        row[Length] = GlobalMethods::AbridgedTimeCode(movie->Duration());
+      }
+    }
+    if (!Playlist) return true;
+    Playlist->AddRow(row);
+    const int added = Playlist->LastIndex();
+    // Entered at once, so a second line of the same song finds it known.
+    if (newSong) DatabaseModule::SaveSongToDatabase(added);
+    if (ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
+    if (GlobalMethods::FileValidityCheck) {
+      const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
+      if (!movie) {
+        ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
+                         QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+        Playlist->RemoveRow(added);
+        return false;
+      }
+      Playlist->SetCell(added, SongLength, platform::Str(movie->Duration()));
     }
     return true;
   };

@@ -143,7 +143,8 @@ void AddToWindowMenu(QWidget* window) {
   InstallWindowMenuCommand();
   auto entry = std::make_unique<WindowMenuItem>(window);
   // A title is a name, not a caption: its "&" stays a character.
-  entry->Caption = StripAmpersand(window->windowTitle());
+  // The unsaved-changes placeholder "[*]" is no part of the name.
+  entry->Caption = StripAmpersand(window->windowTitle().remove(QStringLiteral("[*]")));
   menu->Append(std::move(entry));
   MainMenu::Menu().Changed();
 }

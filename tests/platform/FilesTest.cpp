@@ -352,6 +352,35 @@ TEST(TextOutputStreamTest, FailedWriteKeepsOldFileByteForByte) {
   EXPECT_EQ(testsupport::ReadFile(file.Path()).size(), big.size() + 1);
 }
 
+// A short write still sits in the file's buffer when the save finishes; a
+// disk that takes only part of it must fail the save, not put a cut-short file
+// in place of the old one.
+TEST(TextOutputStreamTest, SmallWritesCutShortByTheDiskFail) {
+  const FolderItem file = Home().Child("small.txt");
+  const QByteArray old = "the old content\n";
+  ASSERT_TRUE(platform::SaveBytes(file, old));
+  const QByteArray bytes(3000, 'y');
+  const FolderItem copySource = Home().Child("source.bin");
+  ASSERT_TRUE(platform::SaveBytes(copySource, bytes));
+  const FolderItem copy = Home().Child("copy.bin");
+  ASSERT_TRUE(platform::SaveBytes(copy, old));
+  bool saved = true, closed = true, copied = true;
+  {
+    testsupport::FileSizeLimit limit(1500);
+    saved = platform::SaveBytes(file, bytes);
+    auto stream = platform::TextOutputStream::Create(file);
+    ASSERT_NE(stream, nullptr);
+    stream->Write(QString::fromLatin1(bytes));
+    closed = stream->Close();
+    copied = copySource.CopyFileTo(copy);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), old);
+  EXPECT_EQ(testsupport::ReadFile(copy.Path()), old);
+}
+
 TEST(TextOutputStreamTest, SaveFailsWhenNoTemporaryNameFits) {
   // A name so long that the temporary name beside it exceeds the file
   // system's limit: even root cannot make the temporary file.

@@ -7,11 +7,13 @@
 #include <QFile>
 
 #include "app/GlobalState.h"
+#include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -398,3 +400,54 @@ TEST_F(PlaylistWindow, FailedSaveIsReportedAndKeepsTheFile) {
 }
 
 }  // namespace
+
+// Durations missing from the file come from the song; the italics mark songs
+// without a lyric file; the validity check leaves out songs that cannot play.
+TEST_F(PlaylistWindow, DurationsItalicsAndValidityCheck) {
+  const QString good = testsupport::WriteFile(QStringLiteral("Songs/good.wav"), mediatest::MakeWav(44100 * 3 / 2, 44100, 2));
+  const QString second = testsupport::WriteFile(QStringLiteral("Songs/second.wav"), mediatest::MakeWav(44100 * 65, 44100, 1));
+  const QString bad = testsupport::WriteFile(QStringLiteral("Songs/bad.wav"), QByteArray("RIFF"));
+  QDir().mkpath(testsupport::TestHome() + QStringLiteral("/Lyrics"));
+  testsupport::WriteFile(QStringLiteral("Lyrics/Good.ly4"), QByteArray("words"));
+  PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), FolderItem(testsupport::TestHome() + QStringLiteral("/Lyrics")));
+  const QString path = testsupport::WriteFile(
+      QStringLiteral("Checked.pls"), "QRVNVersion4\n" + Line(QStringLiteral("Good"), MakeSavedFileReference(FolderItem(good))) +
+                                         Line(QStringLiteral("Bad"), MakeSavedFileReference(FolderItem(bad))) +
+                                         Line(QStringLiteral("Second"), MakeSavedFileReference(FolderItem(second))));
+
+  struct Case {
+    bool validity;
+    QStringList titles;
+  };
+  for (const Case& c : {Case{false, {"Good", "Bad", "Second"}}, Case{true, {"Good", "Second"}}}) {
+    SCOPED_TRACE(c.validity);
+    RunWindow window;
+    GlobalMethods::PlayListEditor = &window;
+    GlobalMethods::FileValidityCheck = c.validity;
+    window.ItalicSongNames = true;
+    responder->shown.clear();
+    window.OpenPlaylist(FolderItem(path));
+    GlobalMethods::FileValidityCheck = false;
+    GlobalMethods::PlayListEditor = nullptr;
+    ASSERT_EQ(window.Playlist->ListCount(), c.titles.size());
+    for (int r = 0; r < c.titles.size(); ++r) {
+      EXPECT_EQ(window.Playlist->Cell(r, PlaylistRow::Song), c.titles[r]);
+      EXPECT_EQ(window.Playlist->Cell(r, 0), QString::number(r + 1));  // a left-out song uses no number
+    }
+    EXPECT_EQ(window.Playlist->Cell(0, PlaylistRow::SongLength), "1.5");
+    EXPECT_EQ(window.Playlist->Cell(0, PlaylistRow::Length), "0:02");
+    const int last = window.Playlist->LastIndex();
+    EXPECT_EQ(window.Playlist->Cell(last, PlaylistRow::SongLength), "65");
+    EXPECT_EQ(window.Playlist->Cell(last, PlaylistRow::Length), "1:05");
+    // Only the song with a lyric file stays upright, in every column.
+    for (int col : {0, int(PlaylistRow::Song), int(PlaylistRow::Vol)}) {
+      EXPECT_FALSE(window.Playlist->CellItalic(0, col));
+      EXPECT_TRUE(window.Playlist->CellItalic(last, col));
+    }
+    EXPECT_EQ(Alerted(QStringLiteral("Could not open the file bad.wav.")), c.validity);
+    if (!c.validity) {
+      // An unplayable song without the check keeps empty durations.
+      EXPECT_TRUE(window.Playlist->Cell(1, PlaylistRow::SongLength).isEmpty());
+    }
+  }
+}

@@ -467,6 +467,9 @@ TEST_F(SongDatabase, AViewsLayoutReplacesItsColumnAndLeavesTheOtherViews) {
 TEST_F(SongDatabase, TheDispatcherSavesOnlyTheBuiltInViews) {
   CreateAndOpen();
   RunWindow window;
+  // Only the dispatcher is under test: selecting a library row must not
+  // switch the playlist here.
+  window.PlayListLibraryList->Change = nullptr;
   GlobalMethods::PlayListEditor = &window;
   const FolderItem a = Song(QStringLiteral("Music/Audio/A.mp3"));
   QStringList row = Row(a);

@@ -8,4 +8,8 @@ class ButtonViewCanvas : public platform::Canvas {
   explicit ButtonViewCanvas(QWidget* parent = nullptr) : platform::Canvas(parent) {}
   bool bringToFrontOnClick = false;
   bool PositionEditingEnabled = false;
+  // Re-lays the song buttons for the canvas's new width (button view).
+  void WidthChanged() {}
+  // Re-lays the song buttons for the canvas's new size (button view).
+  void UpdateButtonLayout() {}
 };

@@ -1,6 +1,11 @@
 // Switching the main window between the playlist and the button view, and paging.
 #include "ui/mainwindow/RunWindow.h"
 
+#include "app/PrefsStore.h"
+#include "platform/ListBox.h"
+#include "ui/buttonview/ButtonViewDir.h"
+#include "ui/buttonview/ButtonViewLayout.h"
+
 void RunWindow::ShowButtonView() {
   // Hides the playlist list and shows the button view (button view).
 }
@@ -15,4 +20,36 @@ void RunWindow::HandlePageUpKeypress() {
 
 void RunWindow::HandlePageDownKeypress() {
   // Turns to the next page of the shown view (button view).
+}
+
+// --- button-view services of the playlist --------------------------------
+
+void RunWindow::SetupButtonViewButtons() {
+  // Rebuilds the song buttons of the canvas from the playlist (button view);
+  // until the canvas draws them, only the directory they feed is rebuilt.
+  SetupButtonViewDirectory();
+}
+
+void RunWindow::SetupButtonViewDirectory() {
+  if (ButtonViewDirectory && Playlist) ButtonViewLayout::FillDirectory(*ButtonViewDirectory, *Playlist);
+}
+
+void RunWindow::SelectFirstButtonInButtonView() {
+  // Selects the row of the button with the lowest position (button view).
+}
+
+qint32 RunWindow::GetMaxButtonViewPositionCurrentlyUsed() {
+  return ButtonViewDirectory ? ButtonViewLayout::HighestPosition(*ButtonViewDirectory) : 0;
+}
+
+bool RunWindow::CheckForDuplicateButtonViewPosition(qint32 position) const {
+  return Playlist && ButtonViewLayout::PositionTaken(*Playlist, position);
+}
+
+void RunWindow::AddDefaultButtonViewConfigToDefaultPlaylist() {
+  if (!Playlist) return;
+  ButtonViewLayout::FillMissingLayouts(
+      *Playlist, PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42")),
+      PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3")),
+      PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0")));
 }

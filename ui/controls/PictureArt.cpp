@@ -155,12 +155,13 @@ void GlyphListLines(QPainter& g, QRectF r, QColor c) {
 }
 
 void GlyphSpeaker(QPainter& g, QRectF r, QColor c) {
-  const double x = r.left() + 5, y = r.center().y();
+  // Kept left of x 17, where the volume readout draws its number.
+  const double x = r.left() + 2, y = r.center().y();
   Poly(g, c, {QPointF(x, y - 3), QPointF(x + 3, y - 3), QPointF(x + 8, y - 7), QPointF(x + 8, y + 7),
               QPointF(x + 3, y + 3), QPointF(x, y + 3)});
   g.setPen(Stroke(c, 1.5));
   g.setBrush(Qt::NoBrush);
-  g.drawArc(QRectF(x + 6, y - 5, 8, 10), -50 * 16, 100 * 16);
+  g.drawArc(QRectF(x + 5, y - 5, 7, 10), -50 * 16, 100 * 16);
 }
 
 void GlyphFork(QPainter& g, QPointF m, QColor c) {

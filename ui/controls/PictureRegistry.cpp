@@ -47,6 +47,7 @@ QPixmap DrawAppIconWarning() {
 // A dark, high-contrast look: light glyphs on charcoal read well on stage.
 
 const QColor kGlyphInactive(0x9a, 0x9a, 0x9a);
+const QColor kGlyphActive(0xee, 0xee, 0xee);
 
 QPixmap DrawHeaderBackground() {
   QPixmap p = Blank(1180, 84);
@@ -84,10 +85,10 @@ void Triangle(QPainter& g, QPointF tip, double size, bool left) {
   g.drawPath(path);
 }
 
-QPixmap DrawTransport(int w, const QString& kind) {
-  return DrawStrip(w, 29, [kind](QPainter& g, QRectF r) {
+QPixmap DrawTransport(int w, const QString& kind, const QColor& ink = kGlyphInactive) {
+  return DrawStrip(w, 29, [kind, ink](QPainter& g, QRectF r) {
     g.setPen(Qt::NoPen);
-    g.setBrush(kGlyphInactive);
+    g.setBrush(ink);
     const QPointF c = r.center();
     if (kind == QLatin1String("play")) {
       Triangle(g, QPointF(c.x() + 7, c.y()), 14, false);
@@ -107,6 +108,53 @@ QPixmap DrawTransport(int w, const QString& kind) {
   });
 }
 
+
+// --- main window layout: narrow header, header masks, toolbar filler, grips --
+
+// The narrow header: two rows, the player and transport on the first, the
+// two sliders on the second (at 459 and 634, top 89).
+QPixmap DrawNarrowHeaderBackground() {
+  QPixmap p = Blank(784, 124);
+  QPainter g(&p);
+  QLinearGradient grad(0, 0, 0, 124);
+  grad.setColorAt(0, QColor(0x3a, 0x3a, 0x3a));
+  grad.setColorAt(1, QColor(0x1c, 0x1c, 0x1c));
+  g.fillRect(p.rect(), grad);
+  g.setPen(QColor(0x0a, 0x0a, 0x0a));
+  g.drawLine(0, 123, 783, 123);
+  return p;
+}
+
+// A header mask covers the whole panel (black shows the picture).
+QPixmap DrawSolidMask(int w, int h) {
+  QPixmap p(w, h);
+  p.fill(Qt::black);
+  return p;
+}
+
+// The toolbar row's background: the face of the toolbar buttons without
+// their side borders, so that the filler and the strips continue them.
+QPixmap DrawToolbarFiller() { return ControlDrawers().value(QStringLiteral("ToolbarBackgroundImage"))(); }
+
+// A splitter grip: the toolbar face with three raised ridges, and a dark
+// edge on the side that faces the song area.
+QPixmap DrawSplitterGrip(bool edgeOnRight) {
+  const int w = 16, h = 22;
+  QPixmap p = Blank(w, h);
+  QPainter g(&p);
+  g.drawPixmap(QRect(0, 0, w, h), DrawToolbarFiller());
+  for (int i = 0; i < 3; ++i) {
+    const int x = 5 + i * 3;
+    g.setPen(QColor(0x12, 0x12, 0x12));
+    g.drawLine(x, 6, x, h - 7);
+    g.setPen(QColor(0xc8, 0xc8, 0xc8));
+    g.drawLine(x + 1, 6, x + 1, h - 7);
+  }
+  g.setPen(QColor(0x0c, 0x0d, 0x0f));
+  const int edge = edgeOnRight ? w - 1 : 0;
+  g.drawLine(edge, 0, edge, h - 1);
+  return p;
+}
 
 // --- about box, application icon and help icons --------------------------
 // The about pictures are dark, like the stage look; a light plate at
@@ -209,6 +257,42 @@ QPixmap DrawHelpPage() {
   return p;
 }
 
+// The rating strip, used as a mask: six rows of 68 x 11, row r with r
+// stars in black (opaque) on white (transparent), a small dot per empty place.
+QPixmap DrawRatingStars() {
+  QPixmap p(68, 66);
+  p.fill(Qt::white);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(Qt::NoPen);
+  for (int rating = 0; rating <= 5; ++rating) {
+    for (int place = 0; place < 5; ++place) {
+      const QPointF centre(6.8 + place * 13.6, rating * 11 + 5.5);
+      if (place < rating) {
+        QPolygonF star;
+        for (int k = 0; k < 10; ++k) {
+          const double r = (k % 2 == 0) ? 5.4 : 2.2;
+          const double a = -M_PI / 2 + k * M_PI / 5;
+          star << QPointF(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
+        }
+        g.setBrush(Qt::black);
+        g.drawPolygon(star);
+      } else {
+        g.setBrush(QColor(0x90, 0x90, 0x90));
+        g.drawEllipse(centre, 1.2, 1.2);
+      }
+    }
+  }
+  return p;
+}
+
+// The open right end of a toolbar segment: one dark column.
+QPixmap DrawToolbarUncapRight() {
+  QPixmap p(1, 22);
+  p.fill(QColor(0x12, 0x12, 0x12));
+  return p;
+}
+
 const QHash<QString, Drawer>& Drawers() {
   static const QHash<QString, Drawer> drawers = {
       {QStringLiteral("AppIconWarning"), DrawAppIconWarning},
@@ -218,6 +302,17 @@ const QHash<QString, Drawer>& Drawers() {
       {QStringLiteral("PlayButtonInactive"), [] { return DrawTransport(108, QStringLiteral("play")); }},
       {QStringLiteral("StopButtonInactive"), [] { return DrawTransport(62, QStringLiteral("stop")); }},
       {QStringLiteral("FastForwardButtonInactive"), [] { return DrawTransport(62, QStringLiteral("forward")); }},
+      {QStringLiteral("RewindAllButton"), [] { return DrawTransport(62, QStringLiteral("start"), kGlyphActive); }},
+      {QStringLiteral("RewindButton"), [] { return DrawTransport(62, QStringLiteral("rewind"), kGlyphActive); }},
+      {QStringLiteral("PlayButtonOff"), [] { return DrawTransport(108, QStringLiteral("play"), kGlyphActive); }},
+      {QStringLiteral("StopButtonOff"), [] { return DrawTransport(62, QStringLiteral("stop"), kGlyphActive); }},
+      {QStringLiteral("FastForwardButton"), [] { return DrawTransport(62, QStringLiteral("forward"), kGlyphActive); }},
+      {QStringLiteral("HeaderControlsBackgroundImageMask"), [] { return DrawSolidMask(1180, 84); }},
+      {QStringLiteral("HeaderControlsNarrowBackgroundImage"), DrawNarrowHeaderBackground},
+      {QStringLiteral("HeaderControlsNarrowBackgroundImageMask"), [] { return DrawSolidMask(784, 124); }},
+      {QStringLiteral("ToolbarFillerImage"), DrawToolbarFiller},
+      {QStringLiteral("ToolbarSplitterLeft"), [] { return DrawSplitterGrip(true); }},
+      {QStringLiteral("ToolbarSplitterRight"), [] { return DrawSplitterGrip(false); }},
       // The toolbar buttons' picture sets are drawn with the other control pictures (PictureArt).
       {QStringLiteral("AboutBox1"), [] { return DrawAboutBox(false); }},
       {QStringLiteral("AboutBox2"), [] { return DrawAboutBox(true); }},
@@ -225,6 +320,8 @@ const QHash<QString, Drawer>& Drawers() {
       {QStringLiteral("bookgreen"), [] { return DrawHelpBook(false); }},
       {QStringLiteral("bookgreenopen"), [] { return DrawHelpBook(true); }},
       {QStringLiteral("docwhite"), DrawHelpPage},
+      {QStringLiteral("RatingStars"), DrawRatingStars},
+      {QStringLiteral("ToolbarUncapRightImage"), DrawToolbarUncapRight},
   };
   return drawers;
 }

@@ -366,6 +366,7 @@ void RunWindow::CreateControls() {
   Register(WaitForAudioToEnd, QStringLiteral("WaitForAudioToEnd"));
   LightshowSender = MakeTimer(QStringLiteral("LightshowSender"), Timer::ModeOff, 35);
   UpdateChecker = MakeTimer(QStringLiteral("UpdateChecker"), Timer::ModeSingle, 5000);
+  InstallLayoutHandlers();
 }
 
 void RunWindow::OpenControls() {
@@ -380,10 +381,5 @@ void RunWindow::OpenControls() {
     else if (auto* r = qobject_cast<platform::RichTextField*>(o))
       r->RaiseOpen();
   }
-}
-
-void RunWindow::Event_Open() {
-  // The window's opening (splash, audio folder, geometry, song database,
-  // playlist library, floating windows, main loop, last playlist) comes with
-  // the main window shell.
+  InstallPlayListLibraryEvents();
 }

@@ -1,8 +1,15 @@
 #pragma once
 // The main performance window: the open playlist, the cue lists of the
 // loaded song, the players, the serial line and the timers that run the show.
+#include <QPixmap>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/FolderItem.h"
 #include "platform/Window.h"
+
+class QPainter;
 
 namespace platform {
 class Canvas;
@@ -12,6 +19,7 @@ class SerialPort;
 class ContextualMenu;
 class RichTextField;
 namespace media {
+class Movie;
 class MoviePlayer;
 class NotePlayer;
 }  // namespace media
@@ -30,6 +38,9 @@ class QRVNHotkeySequence;
 class SoundLooper;
 class AudioEndingTimer;
 class FootControllerStatusWindow;
+class VolumeSliderPopupWindow;
+class TunerSliderPopupWindow;
+class QImage;
 
 class RunWindow : public platform::Window {
   Q_OBJECT
@@ -240,6 +251,8 @@ class RunWindow : public platform::Window {
   void ShowPlaylistView();
   void HandlePageUpKeypress();
   void HandlePageDownKeypress();
+  // "highest position,button size,columns" of a playlist file's button layout.
+  static QString GetMaxButtonViewPositionUsed(const platform::FolderItem& file);
 
   // --- window state shared by the layout, the opening and the playlist ----
   int PlayListTextSize = 28;            // points
@@ -255,11 +268,55 @@ class RunWindow : public platform::Window {
 
   // --- adding songs, removing songs, library views ------------------------
   void OpenSongToPlayList(const platform::FolderItem& f);
+  // OpenSongToPlayList, then the file as a movie (none when it cannot be played).
+  std::shared_ptr<platform::media::Movie> OpenSongToPlayListWithAudioReturn(const platform::FolderItem& f);
+  // What OpenSongToPlayList did with one file.
+  struct AddedSong {
+    bool added = false;  // a row was appended
+    bool known = false;  // the row came from the song database
+    std::shared_ptr<platform::media::Movie> movie;  // the file as a movie, when it was opened
+    QString allSongsLayout, allAudioLayout, allMIDILayout;  // a known song's stored view layouts
+  };
+  AddedSong AppendSongRow(const platform::FolderItem& f);
   bool IsFileMIDI() const;
+  // The files chosen for AddToPlaylist, added in the order of their names.
+  void AddChosenFilesToPlaylist(std::vector<platform::FolderItem> files);
+  // Readies the player for the last song added: `movie` (not null) of `file`.
+  void AddToPlayListCleanUp(const std::shared_ptr<platform::media::Movie>& movie, const platform::FolderItem& file);
+  // Whether a file below a chosen folder is added by AddFolderToPlayList.
+  static bool IsFolderSongFile(const platform::FolderItem& file);
   void AddEntireLibraryToPlayList();
   void AddAllAudioFilesToPlaylist();
   void AddAllMIDIFilesToPlaylist();
   void AddTop25FilesToPlaylist();
+  // Switches the main loop and the system-volume check off while it lives
+  // (or until Resume); then the main loop runs again with its old period.
+  class MainLoopPause {
+   public:
+    explicit MainLoopPause(RunWindow& window);
+    ~MainLoopPause();
+    MainLoopPause(const MainLoopPause&) = delete;
+    MainLoopPause& operator=(const MainLoopPause&) = delete;
+    void Resume();
+
+   private:
+    RunWindow& window_;
+    int period_ = 0;
+    bool paused_ = true;
+  };
+  // State of the loaded song that the add and remove commands reset.
+  double MovieLength = 0;                 // seconds
+  double TuningLoopLeftPosition = 0;      // seconds
+  double TuningLoopRightPosition = 0;     // seconds
+  QString MostRecentSongTitle;            // "" when no song is loaded
+  QString CurrentLyric;
+  // Button-view services of the playlist (rows' column 22 and the directory).
+  void SetupButtonViewButtons();
+  void SetupButtonViewDirectory();
+  void SelectFirstButtonInButtonView();
+  qint32 GetMaxButtonViewPositionCurrentlyUsed();
+  bool CheckForDuplicateButtonViewPosition(qint32 position) const;
+  void AddDefaultButtonViewConfigToDefaultPlaylist();
 
   // --- playlist library list, playlist file commands, menus, drops --------
   void FillPlayListLibrary();
@@ -267,13 +324,194 @@ class RunWindow : public platform::Window {
   void DuplicatePlaylist();
   void RenamePlaylist();
   void SetupPlayListContextualMenu();
+  // Hooks the events of the library list, of the playlist's contextual click
+  // and of the library timers; the end of OpenControls calls it once.
+  void InstallPlayListLibraryEvents();
+  void PlayListLibraryList_Change();
+  bool PlayListLibraryList_MouseDown(int x, int y);
+  void PlayListLibraryList_DoubleClick();
+  void PlayListLibraryList_CellGotFocus(int row, int column);
+  void PlayListLibraryList_CellLostFocus(int row, int column);  // the rename step
+  void ChangeLibraryRow_Action();
+  void PlayListLibrarySetup_Action();
+  bool Playlist_MouseDown(int x, int y);
+  void AddPlayListButton_Action();  // a new playlist, unless just locked out
+  void ActionButton_Action();       // the library menu
+  // The delete window removed this playlist file: when it is the open
+  // playlist's file, the window lets go of it, so nothing writes it back.
+  void PlaylistFileDeleted(const platform::FolderItem& file);
+  // The command of the playlist's contextual menu for a caption; nullptr for none.
+  using MenuCommand = void (RunWindow::*)();
+  static MenuCommand PlayListContextualMenuCommand(const QString& caption);
+  int CurrentPlayListLibraryRow = 0;  // the library row the playlist shows
+  int LibraryRowToBeSet = -1;         // what ChangeLibraryRow selects
+  // A switch stopped by a failed save is putting the old row back.
+  bool LibraryRowBeingRestored = false;
+  // dropping songs on a playlist of the library
+  int CalculateRowToTakeDrop() const;
+  int RowMouseOver() const;
+  // The same for a point in the library list's coordinates.
+  int CalculateRowToTakeDropAt(int x, int y) const;
+  int RowMouseOverAt(int x, int y) const;
+  void SongDroppedOnPlayList();
+  int RowToTakeDrop = -1;
+  bool IsDragging = false;
+  bool IsDragInListbox = false;
 
   // --- window layout: control positions, splitters, header, toolbars ------
+  // One layout pass: every control placed for the window's size and state.
   void SetupControlPositions();
+  // The playlist's normal and expanded column sets.
   void PlayListColumnSetup();
   void ExpandPlaylistColumns();
 
+  // Window frame and minimum size.
+  void SetupMinimumWindowSize();
+  // Measures the frame of `w` (title bar counted in the top) into the four
+  // Frame properties; an unmeasurable frame leaves them as they were.
+  void GetWindowFrameDimensions(QWidget* w);
+  void EnsureWindowNotSmallerThanMinimumSize();
+  int FrameTopHeight = 0;
+  int FrameLeftWidth = 0;
+  int FrameBottomHeight = 0;
+  int FrameRightWidth = 0;
+  // The narrowest Song column the pane operations leave: row height x 40 / 18.
+  double MinimumSongWidth() const;
+
+  // Header bar: wide (84 high) from 1200 pixels of width, narrow (124) below.
+  void SetupHeaderBarBackground();
+  void HeaderBarLeft_Paint(QPainter& g);
+  void HeaderBarRight_Paint(QPainter& g);
+  bool ShowingNarrowHeader = false;
+  QPixmap DisplayedHeaderBarImage;      // empty until the first set-up
+  QPixmap DisplayedHeaderBarMaskImage;
+  QPixmap HeaderControlsScratchImage;   // the header panel's own paint buffer
+  // Full-screen lyrics state the layout reads (the lyrics switch sets them).
+  bool LyricsFullScreen = false;
+  bool ShowHeaderWithFullScreenLyrics = true;
+  bool ChangingLyricDisplaySize = false;
+
+  // Splitter strips: dragging, clicking, collapsing and expanding the panes.
+  void SetupSplitterPositions();
+  void CollapseLeftSplitter();
+  void ExpandLeftSplitter();
+  void CollapseRightSplitter();
+  void ExpandRightSplitter();
+  void LeftSplitter_Paint(QPainter& g);
+  void RightSplitter_Paint(QPainter& g);
+  bool LeftSplitter_MouseDown(int x, int y);
+  bool RightSplitter_MouseDown(int x, int y);
+  void LeftSplitter_MouseDrag(int x, int y);
+  void RightSplitter_MouseDrag(int x, int y);
+  void LeftSplitter_MouseUp(int x, int y);
+  void RightSplitter_MouseUp(int x, int y);
+  void LeftSplitter_DoubleClicked(int x, int y);
+  void RightSplitter_DoubleClicked(int x, int y);
+  int LastSplitterX = 0;
+  bool DisallowDragging = false;
+
+  // Toolbars of the list view and the button view.
+  void ShowPlaylistToolbarButtons();
+  void ShowButtonViewToolbarButtons();
+  void makeAlternateButtonStates();
+  static QPixmap makePressedIcon(const QPixmap& source);
+  QPixmap RewindAllSelected;
+  QPixmap RewindSelected;
+  QPixmap PlayButtonOffSelected;
+  QPixmap StopButtonOffSelected;
+  QPixmap FastForwardButtonSelected;
+  // Wires the splitter strips and header bars to their handlers (construction).
+  void InstallLayoutHandlers();
+
   // --- window shell: opening, activation, closing, enabling, readouts -----
+  // The opening brings up the whole show (start-up windows, song database,
+  // pedal tables, floating windows, timers, the last playlist). Only the
+  // program's start-up asks for that; a window made for anything else opens
+  // bare, with its controls only.
+  static bool OpenForTheShow;
+  // The bare window background: a click is claimed, nothing else happens.
+  bool Event_MouseDown(int x, int y);
+  void Event_Paint(QPainter& g);
+  void Event_MouseUp(int x, int y);
+  // "<playlist name>[*]", or the program's name when no playlist file is open.
+  void SetWindowTitleFromPlaylist();
+  bool WindowIsActive = false;          // pedal input is acted on
+  bool TimeCounterReversed = false;     // header counts the time left
+  QPointer<VolumeSliderPopupWindow> VolumeControlWindow;
+  QPointer<TunerSliderPopupWindow> TuningControlWindow;
+  // Transport state the opening and the enabling set (the engine draws it).
+  bool PlayButtonEnabledState = false;
+  int PlayButtonState = 0;
+  int StopButtonState = 0;
+  bool TransportDisabled = false;
+  bool LoopEndWait = false;             // a loop ending waits for its pass to play out
+
+  // Activation, keys and size changes.
+  bool Event_KeyDown(const QString& key);
+  void UpdateSystemActivity();
+  bool TempHideClock = false;
+  bool TempHideNextSongDisplay = false;
+
+  // Closing and quitting.
+  bool CancelClose(bool appQuitting) override;
+  // Ends the application once the windows are closed (tests replace it).
+  static std::function<void()> QuitApplication;
+  // Delete the temporary MIDI copies (only those of the program's own temporary folder).
+  void CleanupTempMIDIFiles();
+
+  // Idle enabling of menus and buttons.
+  void ActivateAppropriateMenus();
+  void ActivateAppropriateButtons();
+  void SetupSliders();
+  int LoadedSongVolume = 100;
+  int LoadedSongTuning = 0;
+
+  // Readouts: header time, time remaining, song volume and tuning, rating.
+  QString GetTimeDisplay() const;
+  void UpdateTimeRemaining();
+  void PaintTimeRemaining(QPainter& g);
+  QImage TimeRemainingPicture(int width, int height);
+  double TimeInNextSongs = 0;
+  // Repaint the readout on its button (composed in the button's paint).
+  void DrawVolumeSetting();
+  void DrawTuningSetting();
+  QImage VolumeReadoutPicture() const;
+  QImage TuningReadoutPicture() const;
+  void VolumeSliderButton_Paint(QPainter& g);
+  void TunerSliderButton_Paint(QPainter& g);
+  void DrawRating(QPainter& g, const QSize& cell, int rating, bool selected);
+  QPixmap Stars;
+  QPixmap Stars_sel;
+
+  // The floating windows asked for by the preferences open 250 ms after the opening.
+  void ShowClockTimer_Action();
+  void ShowNextSongDisplayTimer_Action();
+
+  // Entry points of the show engine that the shell calls (the engine builds them).
+  void EnableTransport();
+  void DisableTransport();
+  void CreateTransportMasks();
+  void LoadHotKeySettings();
+  void LoadLightSceneMappings();
+  void LoadMIDISettings();
+  int GetEventCheckingPeriodBasedonEventLists();
+  bool HandlePlayListKeypress(const QString& key);
+
+ protected:
+  void Event_Activate() override;
+  void Event_Deactivate() override;
+  void Event_Resized() override;
+  void Event_Resizing() override;
+  void Event_Close() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void InstallShellHandlers();
+  void DeactivationSettled();
+  // Saves the modified playlist for a close; false when the user keeps the window open.
+  bool SavePlaylistBeforeClosing();
+  bool quitting_ = false;  // QuitProgram has begun
+  bool changesDropped_ = false;  // the user let unsaved changes go for this shut-down
 
  protected:
   void Event_Open() override;

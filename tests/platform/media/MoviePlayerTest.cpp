@@ -8,7 +8,7 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MoviePlayer.h"
-#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 
 using platform::media::Movie;

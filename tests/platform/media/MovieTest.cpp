@@ -6,7 +6,7 @@
 
 #include "platform/media/Movie.h"
 #include "platform/media/MidiSong.h"
-#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 
 using platform::media::Movie;

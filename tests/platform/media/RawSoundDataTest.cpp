@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/media/RawSoundData.h"
-#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 
 using platform::media::Movie;

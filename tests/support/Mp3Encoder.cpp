@@ -1,6 +1,6 @@
 // Encodes test tones as MP3 with FFmpeg's encoder; shared by the media tests
 // and the media benchmark.
-#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/MediaTestAudio.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

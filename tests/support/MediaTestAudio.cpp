@@ -1,4 +1,4 @@
-#include "tests/platform/media/MediaTestAudio.h"
+#include "tests/support/MediaTestAudio.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,0 +1,166 @@
+// Opening and saving a 5,000-song playlist in the main window, with every
+// song file present: the first open (songs new to the song database, each
+// opened for its length and entered), a later open (every song known), and
+// the save. Run: bench_playlist_open_save
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/AudioFolderWindow.h"
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "platform/Dialogs.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "playlist/SongDatabase.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+constexpr int kSongs = 5000;
+
+// Answers every window with its first button and cancels every file dialog.
+class QuietResponder : public platform::Dialogs::Responder {
+ public:
+  QString Answer(const platform::Dialogs::Shown&) override { return QString(); }
+  std::optional<QString> ChooseFile(const platform::Dialogs::FileRequest&) override { return std::nullopt; }
+};
+
+// A tenth of a second of 8 kHz mono silence.
+QByteArray SmallWav() {
+  const quint32 samples = 800;
+  const quint32 dataBytes = samples * 2;
+  QByteArray bytes;
+  auto u32 = [&](quint32 v) {
+    for (int i = 0; i < 4; ++i) bytes.append(char((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](quint16 v) {
+    bytes.append(char(v & 0xFF));
+    bytes.append(char(v >> 8));
+  };
+  bytes.append("RIFF");
+  u32(36 + dataBytes);
+  bytes.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  bytes.append("data");
+  u32(dataBytes);
+  bytes.append(QByteArray(int(dataBytes), '\0'));
+  return bytes;
+}
+
+struct Scene {
+  QTemporaryDir home;
+  platform::FolderItem playlist;
+  std::unique_ptr<Main> app;
+  std::unique_ptr<RunWindow> window;
+
+  Scene() {
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    QDir(home.path()).mkpath(QStringLiteral(".config"));
+    platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
+    const platform::FolderItem audio(home.path() + QStringLiteral("/Music"));
+    audio.CreateAsFolder();
+    GlobalMethods::TheAudioFolder = audio;
+    const QByteArray wav = SmallWav();
+    std::vector<QStringList> rows;
+    rows.reserve(kSongs);
+    for (int i = 0; i < kSongs; ++i) {
+      const QString folder = audio.Path() + QStringLiteral("/Set %1").arg(i / 100);
+      QDir().mkpath(folder);
+      const QString path = folder + QStringLiteral("/Song %1.wav").arg(i);
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly)) file.write(wav);
+      QStringList row;
+      for (int c = 0; c < PlaylistRow::ColumnCount; ++c) row << QString();
+      row[PlaylistRow::Song] = QStringLiteral("Song %1").arg(i);
+      row[PlaylistRow::Vol] = QStringLiteral("100");
+      row[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
+      row[PlaylistRow::Tun] = QStringLiteral("+0");
+      row[PlaylistRow::StopOnOff] = QStringLiteral("On");
+      row[PlaylistRow::TrackforLyricText] = QStringLiteral("0");
+      row[PlaylistRow::TrackforChordText] = QStringLiteral("0");
+      row[PlaylistRow::MIDIChannelVolumes] = PlaylistRow::DefaultChannelVolumes();
+      row[PlaylistRow::ButtonViewConfig] = QStringLiteral("42,3,%1,0").arg(i + 1);
+      rows.push_back(std::move(row));
+    }
+    playlist = platform::FolderItem(home.path() + QStringLiteral("/Show.pls"));
+    PlaylistFile::Write(playlist, rows, 4);
+    app = std::make_unique<Main>();
+    DatabaseModule::CreateNewDatabase();
+    DatabaseModule::OpenDatabase();
+    window = std::make_unique<RunWindow>();
+    GlobalMethods::PlayListEditor = window.get();
+  }
+  ~Scene() {
+    GlobalMethods::PlayListEditor = nullptr;
+    window.reset();
+    DatabaseModule::CloseDatabase();
+    app.reset();
+    platform::Dialogs::SetResponder(nullptr);
+  }
+};
+
+// Made by main() after the application object and dropped before it.
+Scene* theScene = nullptr;
+Scene& TheScene() { return *theScene; }
+
+// Songs new to the song database: each is opened for its length and entered.
+void BM_OpenPlaylistNewSongs(benchmark::State& state) {
+  Scene& scene = TheScene();
+  for (auto _ : state) {
+    scene.window->OpenPlaylist(scene.playlist);
+  }
+  state.counters["rows"] = scene.window->Playlist->ListCount();
+}
+BENCHMARK(BM_OpenPlaylistNewSongs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every song known: the rows come from the song database.
+void BM_OpenPlaylistKnownSongs(benchmark::State& state) {
+  Scene& scene = TheScene();
+  scene.window->OpenPlaylist(scene.playlist);  // enters any song still new
+  for (auto _ : state) {
+    scene.window->OpenPlaylist(scene.playlist);
+  }
+  state.counters["rows"] = scene.window->Playlist->ListCount();
+}
+BENCHMARK(BM_OpenPlaylistKnownSongs)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SavePlaylist(benchmark::State& state) {
+  Scene& scene = TheScene();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scene.window->SavePlaylistNoDialog());
+  }
+}
+BENCHMARK(BM_SavePlaylist)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  auto scene = std::make_unique<Scene>();
+  theScene = scene.get();
+  benchmark::RunSpecifiedBenchmarks();
+  theScene = nullptr;
+  scene.reset();
+  benchmark::Shutdown();
+  return 0;
+}

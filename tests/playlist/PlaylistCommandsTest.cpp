@@ -1,0 +1,347 @@
+// The playlist file commands of the main window: a new playlist, a copy, a
+// rename typed into the library list, and saving under a chosen name.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/GlobalState.h"
+#include "app/PrefsStore.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/TestSupport.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+class PlaylistCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrefsStore::Reset();
+    responder = testsupport::ScriptedResponder::Install();
+    folder = FolderItem(testsupport::TestHome() + QStringLiteral("/Playlists"));
+    QDir().mkpath(folder.Path());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("PlaylistFolder"), folder);
+    window = std::make_unique<RunWindow>();
+    GlobalMethods::PlayListEditor = window.get();
+    responder->shown.clear();  // whatever the window's opening showed
+  }
+  void TearDown() override {
+    GlobalMethods::PlayListEditor = nullptr;
+    window.reset();
+    PrefsStore::Reset();
+  }
+
+  QString Touch(const QString& name, const QByteArray& bytes = "QRVNVersion4\n") {
+    return testsupport::WriteFile(QStringLiteral("Playlists/") + name, bytes);
+  }
+  QStringList FolderNames() const {
+    QStringList names;
+    for (const FolderItem& item : folder.Children()) names << item.Name();
+    names.sort();
+    return names;
+  }
+  int RowOf(const QString& name) const {
+    for (int r = 0; r < window->PlayListLibraryList->RowCount(); ++r)
+      if (window->PlayListLibraryList->Cell(r, 0) == name) return r;
+    return -1;
+  }
+  QStringList ShownTexts() const {
+    QStringList texts;
+    for (const auto& s : responder->shown) texts << s.texts;
+    return texts;
+  }
+  // Shows the window so that a name cell can be edited.
+  void ShowWindow() {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  // Types `text` over the whole name in the open cell editor and leaves it.
+  void TypeName(const QString& text) {
+    QLineEdit* editor = window->PlayListLibraryList->CellEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Backspace);  // the whole name is selected
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // Puts `typed` into a row's name cell the way the editor leaves it and runs
+  // the rename step.
+  void Rename(int row, const QString& typed) {
+    window->PlayListLibraryList->SetCell(row, 0, typed);
+    window->PlayListLibraryList_CellLostFocus(row, 0);
+  }
+
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  FolderItem folder;
+  std::unique_ptr<RunWindow> window;
+};
+
+// --- new playlist -------------------------------------------------------------
+
+TEST_F(PlaylistCommands, NewPlaylistTakesTheFirstFreeUntitledName) {
+  struct Case {
+    QStringList existing;
+    QString created;
+  };
+  const Case cases[] = {
+      {{}, "Untitled Play List.pls"},
+      {{"Untitled Play List.pls", "Untitled Play List3.pls"}, "Untitled Play List2.pls"},
+      {{"Untitled Play List2.pls"}, "Untitled Play List.pls"},
+      {{"untitled play list.pls"}, "Untitled Play List2.pls"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.created.toStdString());
+    QDir(folder.Path()).removeRecursively();
+    QDir().mkpath(folder.Path());
+    for (const QString& name : c.existing) Touch(name);
+    window->FillPlayListLibrary();
+    const int rows = window->PlayListLibraryList->RowCount();
+    window->CreateNewPlaylist();
+
+    const FolderItem file(folder.Path() + QStringLiteral("/") + c.created);
+    EXPECT_EQ(testsupport::ReadFile(file.Path()), "QRVNVersion3\n");
+    ASSERT_EQ(window->PlayListLibraryList->RowCount(), rows + 1);
+    EXPECT_EQ(window->PlayListLibraryList->Cell(rows, 0), c.created.chopped(4));
+    EXPECT_EQ(window->PlayListLibraryList->Cell(rows, 1), MakeSavedFileReference(file));
+    EXPECT_EQ(window->PlayListLibraryList->ListIndex(), -1);
+    EXPECT_EQ(FolderNames().size(), c.existing.size() + 1);
+  }
+}
+
+// A new playlist opens as an empty playlist that is now the save target: the
+// playlist open before it is not overwritten by the next save.
+TEST_F(PlaylistCommands, NewPlaylistOpensEmptyAndTakesTheNextSave) {
+  const QString song = testsupport::WriteFile(QStringLiteral("Songs/a.wav"), "RIFF");
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = QStringLiteral("A");
+  row[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(song));
+  const QString gig = Touch(QStringLiteral("Gig.pls"), "QRVNVersion4\n" + PlaylistFile::SongLine(row).toUtf8() + "\n");
+  const QByteArray gigBytes = testsupport::ReadFile(gig);
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  ASSERT_EQ(window->Playlist->RowCount(), 1);
+
+  window->CreateNewPlaylist();
+  EXPECT_EQ(window->Playlist->RowCount(), 1);  // the open playlist stays
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Untitled Play List")));
+  EXPECT_EQ(window->Playlist->RowCount(), 0);
+  EXPECT_EQ(window->PlaylistFilename.Name(), "Untitled Play List.pls");
+  EXPECT_TRUE(ShownTexts().isEmpty());
+
+  window->Playlist->AddRow(row);
+  window->MarkToBeSaved();
+  ASSERT_TRUE(window->SavePlaylistNoDialog());
+  EXPECT_EQ(testsupport::ReadFile(gig), gigBytes);
+  const auto contents = PlaylistFile::ReadLines(FolderItem(folder.Path() + QStringLiteral("/Untitled Play List.pls")));
+  ASSERT_TRUE(contents);
+  EXPECT_EQ(contents->songLines.size(), 1);
+}
+
+TEST_F(PlaylistCommands, NewPlaylistIsNamedByTyping) {
+  window->FillPlayListLibrary();
+  ShowWindow();
+  window->CreateNewPlaylist();
+  EXPECT_TRUE(window->PlayListNameIsBeingEdited);
+  ASSERT_TRUE(window->PlayListLibraryList->IsEditing());
+  EXPECT_EQ(window->PlayListLibraryList->CellEditor()->selectedText(), "Untitled Play List");
+  TypeName(QStringLiteral("Encore"));
+  EXPECT_FALSE(window->PlayListNameIsBeingEdited);
+  EXPECT_EQ(FolderNames(), QStringList{"Encore.pls"});
+  const int row = RowOf(QStringLiteral("Encore"));
+  ASSERT_GE(row, 4);
+  EXPECT_EQ(window->PlayListLibraryList->Cell(row, 1),
+            MakeSavedFileReference(FolderItem(folder.Path() + QStringLiteral("/Encore.pls"))));
+  EXPECT_EQ(window->PlayListLibraryList->CellType(row, 0), platform::ListBox::TypeNormal);
+}
+
+TEST_F(PlaylistCommands, NewPlaylistInAFolderThatCannotTakeItIsReported) {
+  PrefsStore::SetPrefFolderItem(QStringLiteral("PlaylistFolder"), FolderItem(testsupport::WriteFile(
+                                                                      QStringLiteral("plain-file"), "x")));
+  window->FillPlayListLibrary();
+  const int rows = window->PlayListLibraryList->RowCount();
+  window->CreateNewPlaylist();
+  EXPECT_EQ(window->PlayListLibraryList->RowCount(), rows);
+  EXPECT_TRUE(ShownTexts().contains(QStringLiteral("A disk error has occurred.")));
+  EXPECT_FALSE(window->PlayListNameIsBeingEdited);
+}
+
+// --- duplicate ------------------------------------------------------------------
+
+TEST_F(PlaylistCommands, DuplicateCopiesTheStoredFileUnderAFreeName) {
+  const QByteArray stored = "QRVNVersion4\nstored line\t\n";
+  Touch(QStringLiteral("Gig.pls"), stored);
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  window->MarkToBeSaved();  // unsaved changes of the open playlist stay out of the copy
+
+  window->DuplicatePlaylist();
+  window->DuplicatePlaylist();
+  window->WindowSaved();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Copy of Gig")));
+  window->DuplicatePlaylist();
+  EXPECT_EQ(FolderNames(), (QStringList{"Copy of Copy of Gig.pls", "Copy of Gig.pls", "Copy of Gig2.pls", "Gig.pls"}));
+  for (const QString& name : FolderNames())
+    EXPECT_EQ(testsupport::ReadFile(folder.Path() + QStringLiteral("/") + name), stored) << name.toStdString();
+  const int copy2 = RowOf(QStringLiteral("Copy of Gig2"));
+  ASSERT_GE(copy2, 4);
+  EXPECT_EQ(window->PlayListLibraryList->Cell(copy2, 1),
+            MakeSavedFileReference(FolderItem(folder.Path() + QStringLiteral("/Copy of Gig2.pls"))));
+  EXPECT_GE(RowOf(QStringLiteral("Copy of Copy of Gig")), 4);
+  EXPECT_EQ(window->PlayListLibraryList->ListIndex(), RowOf(QStringLiteral("Copy of Gig")));
+}
+
+TEST_F(PlaylistCommands, DuplicateRefusesViewsAndReportsAMissingFile) {
+  const QString gig = Touch(QStringLiteral("Gig.pls"));
+  window->FillPlayListLibrary();
+  const int rows = window->PlayListLibraryList->RowCount();
+  window->PlayListLibraryList->SetListIndex(2);
+  window->DuplicatePlaylist();
+  EXPECT_EQ(window->PlayListLibraryList->RowCount(), rows);
+
+  QFile::remove(gig);
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  responder->shown.clear();
+  window->DuplicatePlaylist();
+  EXPECT_EQ(window->PlayListLibraryList->RowCount(), rows);
+  EXPECT_TRUE(FolderNames().isEmpty());
+  EXPECT_TRUE(ShownTexts().contains(QStringLiteral("Could not duplicate the play list Gig.")));
+}
+
+// --- rename -------------------------------------------------------------------------
+
+TEST_F(PlaylistCommands, RenameAppliesUsableNamesAndRefusesTheOthers) {
+  struct Case {
+    QString typed;
+    QStringList filesAfter;  // besides Taken.pls
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Encore", {"Encore.pls"}, false},
+      {"gig", {"gig.pls"}, false},  // only the letter case changes
+      {"Gig.pls", {"Gig.pls.pls"}, false},
+      {"Gig", {"Gig.pls"}, false},  // unchanged
+      {"", {"Gig.pls"}, true},
+      {"a/b", {"Gig.pls"}, true},
+      {".", {"Gig.pls"}, true},
+      {"..", {"Gig.pls"}, true},
+      {"taken", {"Gig.pls"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    QDir(folder.Path()).removeRecursively();
+    QDir().mkpath(folder.Path());
+    const QString gig = Touch(QStringLiteral("Gig.pls"), "QRVNVersion4\nbody\t\n");
+    Touch(QStringLiteral("Taken.pls"));
+    window->FillPlayListLibrary();
+    const int row = RowOf(QStringLiteral("Gig"));
+    const QString oldReference = window->PlayListLibraryList->Cell(row, 1);
+    responder->shown.clear();
+
+    Rename(row, c.typed);
+
+    QStringList expected = c.filesAfter;
+    expected << QStringLiteral("Taken.pls");
+    expected.sort();
+    EXPECT_EQ(FolderNames(), expected);
+    EXPECT_EQ(!ShownTexts().isEmpty(), c.refused);
+    const QString file = folder.Path() + QStringLiteral("/") + c.filesAfter.first();
+    EXPECT_EQ(testsupport::ReadFile(file), "QRVNVersion4\nbody\t\n");
+    EXPECT_EQ(window->PlayListLibraryList->Cell(row, 1), MakeSavedFileReference(FolderItem(file)));
+    if (c.refused) {
+      EXPECT_EQ(window->PlayListLibraryList->Cell(row, 0), "Gig");
+      EXPECT_EQ(window->PlayListLibraryList->Cell(row, 1), oldReference);
+      EXPECT_TRUE(ShownTexts().contains(QStringLiteral("Could not rename the play list Gig.")));
+    } else {
+      EXPECT_EQ(window->PlayListLibraryList->Cell(row, 0), c.typed);
+    }
+    EXPECT_FALSE(window->PlayListNameIsBeingEdited);
+  }
+}
+
+TEST_F(PlaylistCommands, RenamingTheOpenPlaylistMovesItsSaveTarget) {
+  Touch(QStringLiteral("Gig.pls"));
+  window->FillPlayListLibrary();
+  const int row = RowOf(QStringLiteral("Gig"));
+  window->PlayListLibraryList->SetListIndex(row);
+  ASSERT_EQ(window->PlaylistFilename.Name(), "Gig.pls");
+  Rename(row, QStringLiteral("Tour"));
+  EXPECT_EQ(window->PlaylistFilename.Name(), "Tour.pls");
+  window->MarkToBeSaved();
+  ASSERT_TRUE(window->SavePlaylistNoDialog());
+  EXPECT_EQ(FolderNames(), QStringList{"Tour.pls"});
+}
+
+TEST_F(PlaylistCommands, RenameStartsOnlyOnPlaylistRows) {
+  Touch(QStringLiteral("Gig.pls"));
+  window->FillPlayListLibrary();
+  ShowWindow();
+  window->PlayListLibraryList->SetListIndex(1);
+  window->RenamePlaylist();
+  EXPECT_FALSE(window->PlayListLibraryList->IsEditing());
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  window->RenamePlaylist();
+  ASSERT_TRUE(window->PlayListLibraryList->IsEditing());
+  EXPECT_TRUE(window->PlayListNameIsBeingEdited);
+  TypeName(QStringLiteral("Finale"));
+  EXPECT_EQ(FolderNames(), QStringList{"Finale.pls"});
+}
+
+// --- save with a dialog -----------------------------------------------------------------
+
+TEST_F(PlaylistCommands, SaveWithDialogCancelReplaceAndFailure) {
+  const QString old = Touch(QStringLiteral("Old.pls"));
+  window->PlaylistFilename = FolderItem(old);
+  window->PlaylistFileExists = true;
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = QStringLiteral("Song");
+  window->Playlist->AddRow(row);
+
+  // Cancel: nothing changes.
+  responder->files = {std::nullopt};
+  window->SavePlaylistWithDialog();
+  ASSERT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Save);
+  EXPECT_EQ(responder->fileRequests[0].startFolder, folder.Path());
+  EXPECT_EQ(responder->fileRequests[0].filter, "Playlist");
+  EXPECT_TRUE(responder->fileRequests[0].suggestedName.isEmpty());
+  EXPECT_TRUE(window->SaveWasCancelled);
+  EXPECT_EQ(window->PlaylistFilename.Path(), FolderItem(old).Path());
+
+  // A failed write keeps the chosen file byte for byte, and the playlist
+  // keeps the file it had.
+  QStringList big;
+  for (int i = 0; i < 300; ++i) big << QStringLiteral("a long title to fill the disk %1").arg(i);
+  for (const QString& title : big) {
+    row[PlaylistRow::Song] = title;
+    window->Playlist->AddRow(row);
+  }
+  const QString target = Touch(QStringLiteral("Target.pls"), "QRVNVersion4\nkeep me\t\n");
+  const QByteArray targetBytes = testsupport::ReadFile(target);
+  responder->files = {target};
+  {
+    testsupport::FileSizeLimit limit(2048);
+    window->SavePlaylistWithDialog();
+  }
+  EXPECT_EQ(testsupport::ReadFile(target), targetBytes);
+  EXPECT_EQ(window->PlaylistFilename.Path(), FolderItem(old).Path());
+  EXPECT_TRUE(window->PlaylistFileExists);
+  EXPECT_TRUE(window->SaveWasCancelled);
+  EXPECT_TRUE(ShownTexts().contains(QStringLiteral("Could not create the file Target.pls.")));
+
+  // With room: the chosen file is replaced and becomes the playlist's file.
+  responder->files = {target};
+  window->SavePlaylistWithDialog();
+  EXPECT_FALSE(window->SaveWasCancelled);
+  EXPECT_EQ(window->PlaylistFilename.Path(), FolderItem(target).Path());
+  const auto contents = PlaylistFile::ReadLines(FolderItem(target));
+  ASSERT_TRUE(contents);
+  EXPECT_EQ(contents->songLines.size(), big.size() + 1);
+}
+
+}  // namespace

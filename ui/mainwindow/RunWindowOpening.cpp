@@ -1,0 +1,283 @@
+// The main window's opening: it brings up the show side once per run.
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "app/AboutBox.h"
+#include "app/AlertWindows.h"
+#include "app/AudioFolderWindow.h"
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "app/ShowSettings.h"
+#include "app/util/MP3Info.h"
+#include "app/util/SystemFacts.h"
+#include "app/util/WindowUtilities.h"
+#include "engine/SongVolumePopups.h"
+#include "footcontroller/FootControllerStatusWindow.h"
+#include "footcontroller/PedalMapping.h"
+#include "lighting/LightOutputState.h"
+#include "lyrics/ChordNames.h"
+#include "midi/MIDIDestinations.h"
+#include "midi/MIDIPlayer.h"
+#include "online/JoinMailingList.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/MenuModel.h"
+#include "platform/NumberText.h"
+#include "platform/RichTextField.h"
+#include "platform/Timer.h"
+#include "playlist/DatabaseModule.h"
+#include "ui/controls/ClockWindow.h"
+#include "ui/controls/NextSongWindow.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/RunWindow.h"
+#include "ui/mainwindow/ShellRules.h"
+
+using platform::Timer;
+
+bool RunWindow::OpenForTheShow = false;
+
+namespace ShellRules {
+
+int PlaylistTextPoints(const QString& storedIndex) {
+  const int points = Main::ConvertFontSize(platform::ValInt(storedIndex));
+  // An index the size list does not know would give rows 0 pixels high.
+  return points > 0 ? points : Main::ConvertFontSize(8);
+}
+
+int PlaylistRowHeight(int points) { return static_cast<int>(points * 1.8); }
+
+int OpeningPlaylistWidth(int storedWidth, int uncollapsedWidth, int room) {
+  int width = storedWidth;
+  if (width < 30) width = (uncollapsedWidth > 30 && uncollapsedWidth < room) ? uncollapsedWidth : 682;
+  if (room < width) width = 682;
+  return width;
+}
+
+}  // namespace ShellRules
+
+namespace {
+
+int MenuBarHeightOf(const QMainWindow& w) {
+  const QMenuBar* bar = qobject_cast<QMenuBar*>(w.menuWidget());
+  return bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+}
+
+// Gives the window a frame (its geometry, menu bar included) such that the
+// content has its size at once, also while the window is still hidden.
+void ApplyFrame(RunWindow& w, const QRect& frame) {
+  w.move(frame.topLeft());
+  w.SetContentSize(frame.width(), std::max(0, frame.height() - MenuBarHeightOf(w)));
+}
+
+}  // namespace
+
+void RunWindow::SetWindowTitleFromPlaylist() {
+  const QString name = (PlaylistFileExists && !PlaylistFilename.IsNull()) ? PlaylistFilename.Name()
+                                                                         : QStringLiteral("Quorvane");
+  setWindowTitle(name + QStringLiteral("[*]"));
+}
+
+bool RunWindow::Event_MouseDown(int x, int y) {
+  (void)x;
+  (void)y;
+  return true;
+}
+
+void RunWindow::Event_Paint(QPainter& g) { (void)g; }
+
+void RunWindow::Event_MouseUp(int x, int y) {
+  (void)x;
+  (void)y;
+}
+
+void RunWindow::InstallShellHandlers() {
+  PlaylistToolbarFiller->Paint = [this](QPainter& g) { PaintTimeRemaining(g); };
+  VolumeSliderButton->Paint = [this](QPainter& g) { VolumeSliderButton_Paint(g); };
+  TunerSliderButton->Paint = [this](QPainter& g) { TunerSliderButton_Paint(g); };
+  // The engine may have bound its own handlers already; theirs stay.
+  if (!ShowClockTimer->Action) ShowClockTimer->Action = [this] { ShowClockTimer_Action(); };
+  if (!ShowNextSongDisplayTimer->Action)
+    ShowNextSongDisplayTimer->Action = [this] { ShowNextSongDisplayTimer_Action(); };
+}
+
+void RunWindow::ShowClockTimer_Action() {
+  ClockWindow::Shared()->show();
+  MainMenu::Menu().SetChecked(QStringLiteral("FileShowClock"), true);
+  PrefsStore::SetPrefBoolean(QStringLiteral("ShowClock"), true);
+}
+
+void RunWindow::ShowNextSongDisplayTimer_Action() {
+  NextSongWindow::Shared()->show();
+  MainMenu::Menu().SetChecked(QStringLiteral("FileShowNextSong"), true);
+  PrefsStore::SetPrefBoolean(QStringLiteral("ShowNextSongDisplay"), true);
+}
+
+void RunWindow::Event_Open() {
+  InstallShellHandlers();
+  if (!OpenForTheShow) return;
+
+  // 1. The Window menu lists the window under its name, without the
+  // unsaved-changes placeholder the title then gets.
+  GlobalMethods::NumberOfDMXChannels = 32;
+  setWindowTitle(QStringLiteral("Quorvane"));
+  GlobalMethods::AddToWindowMenu(this);
+  SetWindowTitleFromPlaylist();
+
+  // 2. The song volume and tuning pop-ups live as long as the window.
+  VolumeControlWindow = new VolumeSliderPopupWindow(this);
+  VolumeControlWindow->hide();
+  TuningControlWindow = new TunerSliderPopupWindow(this);
+  TuningControlWindow->hide();
+
+  // 3.
+  setCursor(Qt::WaitCursor);
+
+  // 5. Without room for the preferences the user can only quit.
+  if (Main* app = App(); app && app->NotEnoughFreeSpaceFlag) {
+    QuittingAlertBox alert;
+    alert.BigText->setText(QStringLiteral("Not enough free space available to initialize preferences."));
+    alert.SmallText->setText(QStringLiteral("Free up at least 20KB of disk space and retry."));
+    platform::Dialogs::ShowModal(alert);
+    return;
+  }
+
+  // 6.-8. Splash, the mailing-list offer (once per preferences file), the audio folder.
+  aboutDlog::ShowSplash();
+  if (!PrefsStore::GetPrefBoolean(QStringLiteral("UserChoseElistOption"), false) &&
+      !PrefsStore::GetPrefBoolean(QStringLiteral("JoinedeList"), false)) {
+    if (JoinMailingList::Offer()) PrefsStore::SetPrefBoolean(QStringLiteral("UserChoseElistOption"), true);
+  }
+  SetAudioFolderWindow::AskWhenNotChosen();
+
+  // 9. A first run fills the main screen; a stored frame replaces that.
+  GetWindowFrameDimensions(this);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect avail = screen->availableGeometry();
+    ApplyFrame(*this, QRect(avail.left() + FrameLeftWidth, avail.top() + FrameTopHeight,
+                            avail.width() - FrameLeftWidth - FrameRightWidth,
+                            avail.height() - FrameTopHeight - FrameBottomHeight));
+  }
+  PrefsStore::GetPrefWindow(QStringLiteral("RunWindow"), *this);
+  ApplyFrame(*this, geometry());
+  EnsureWindowNotSmallerThanMinimumSize();
+
+  // 10. Playlist text.
+  PlayListTextSize = ShellRules::PlaylistTextPoints(PrefsStore::GetPrefString(QStringLiteral("PlaylistTextSize"),
+                                                                              QStringLiteral("8")));
+  Playlist->SetDefaultRowHeight(ShellRules::PlaylistRowHeight(PlayListTextSize));
+  ItalicSongNames = PrefsStore::GetPrefBoolean(QStringLiteral("ItalicNames"), false);
+
+  // 11.-13. The playlist pane.
+  const int left = PrefsStore::GetPrefNumber(QStringLiteral("PlaylistLeft"), Playlist->x());
+  Playlist->move(left, Playlist->y());
+  const int storedWidth = PrefsStore::GetPrefNumber(QStringLiteral("PlaylistWidth"), Playlist->width());
+  // The remembered pane sizes default to the design's, as every layout pass reads them.
+  PlaylistWidthWithUncollapsedRightSplitter =
+      PrefsStore::GetPrefNumber(QStringLiteral("PlaylistWidthWithUncollapsedRightSplitter"), 682);
+  PlaylistLeftWithUncollapsedLeftSplitter =
+      PrefsStore::GetPrefNumber(QStringLiteral("PlaylistLeftWithUncollapsedLeftSplitter"), 187);
+  const int width =
+      ShellRules::OpeningPlaylistWidth(storedWidth, PlaylistWidthWithUncollapsedRightSplitter, Width() - Playlist->x());
+  Playlist->resize(width, Playlist->height());
+  PlayListWidth = Playlist->width();
+  LyricDisplay->move(Playlist->x() + Playlist->width(), LyricDisplay->y());
+
+  // 14.-15. The text field lays itself out again when its size changes.
+  PlayListColumnSetup();
+  SetupControlPositions();
+  if (PrefsStore::GetPrefBoolean(QStringLiteral("ShowButtonView"), false)) ShowButtonView();
+  WindowIsOpen = true;
+  Playlist->setFocus();
+
+  // 16.
+  ConnectFootController->SetPeriod(2000);
+  ConnectFootController->SetMode(PrefsStore::GetPrefBoolean(QStringLiteral("AutoReconnect"), true)
+                                     ? Timer::ModeMultiple
+                                     : Timer::ModeSingle);
+
+  // 17.
+  DatabaseModule::CreateNewDatabase();
+  DatabaseModule::OpenDatabase();
+  MP3Info::CreateGenreArray();
+  MIDIPlayer::CreateAllChordDictionaries();
+
+  // 18. An unconfigured light channel n has DMX address n.
+  if (Main* app = App()) {
+    for (int n = 1; n <= 32; ++n)
+      app->Channel[n] = platform::ValInt(
+          ConfigStore::GetConfigString(QStringLiteral("Channel") + QString::number(n), QString::number(n)));
+  }
+
+  // 19. The transport's start look lasts only until DisableTransport below.
+  WindowNeedsSaving = false;
+  PlaylistFileExists = false;
+  makeAlternateButtonStates();
+  PlayButtonEnabledState = false;
+  PlayButtonState = 3;
+  StopButtonState = 1;
+
+  // 20.
+  if (Main* app = App()) {
+    app->FileSaveMenuState = false;
+    app->FileSavePlaylistAsMenuState = false;
+  }
+
+  // 21.-23.
+  GlobalMethods::SetupMIDIDestinations();
+  MIDIPlayer::SetMIDIFileDestination();
+  GlobalMethods::MIDILightDevice = PrefsStore::GetPrefString(QStringLiteral("MIDILightDevice"), QStringLiteral("None"));
+  GlobalMethods::MIDILightChannel =
+      platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("MIDILightChannel"), QStringLiteral("1")));
+  if (MIDIPlayer::ChannelVolume.size() < 17) MIDIPlayer::ChannelVolume.resize(17, 127);
+  for (int channel = 1; channel <= 16; ++channel) MIDIPlayer::ChannelVolume[channel] = 127;
+
+  // 24.
+  FootControllerStatusPalette = new FootControllerStatusWindow;
+  const bool showStatus = PrefsStore::GetPrefBoolean(QStringLiteral("ShowFootControllerButtonStatus"), false);
+  FootControllerStatusPalette->setVisible(showStatus);
+  MainMenu::Menu().SetChecked(QStringLiteral("FileShowButtonStatus"), showStatus);
+
+  // 25.-27.
+  GlobalMethods::LoadButtonMapping();
+  CreateTransportMasks();
+  DisableTransport();
+  LoadHotKeySettings();
+  LoadLightSceneMappings();
+  LoadMIDISettings();
+  IndexOfPlayingSong = -2;
+  ShowIsRunning = false;
+  FillPlayListLibrary();
+
+  // 28.-32.
+  GlobalMethods::StopButtonBehavior1 = PrefsStore::GetPrefBoolean(QStringLiteral("StopBehavior1"), false);
+  GlobalMethods::FileValidityCheck = PrefsStore::GetPrefBoolean(QStringLiteral("FileValidityCheck"), false);
+  GlobalMethods::ShowTimeRemaining = PrefsStore::GetPrefBoolean(QStringLiteral("ShowTimeRemaining"), true);
+  if (PrefsStore::GetPrefBoolean(QStringLiteral("ShowClock"), false)) ShowClockTimer->SetMode(Timer::ModeSingle);
+  if (PrefsStore::GetPrefBoolean(QStringLiteral("ShowNextSongDisplay"), false)) {
+    ShowNextSongDisplayTimer->SetPeriod(250);
+    ShowNextSongDisplayTimer->SetMode(Timer::ModeSingle);
+  }
+  TimeCounterReversed = PrefsStore::GetPrefBoolean(QStringLiteral("TimeCounterDirection"), false);
+  const bool manualLyrics = PrefsStore::GetPrefBoolean(QStringLiteral("ManualLyricsControl"), false);
+  if (Main* app = App()) {
+    app->LyricsDownMenuState = manualLyrics;
+    app->LyricsUpMenuState = manualLyrics;
+  }
+  if (manualLyrics) MainMenu::Menu().SetChecked(QStringLiteral("ManualControlMenu"), true);
+
+  // 33.-37. From here on the show's timers run.
+  PlayListLibrarySetup->SetPeriod(500);
+  PlayListLibrarySetup->SetMode(Timer::ModeSingle);
+  ManualLyricsControl = manualLyrics;
+  MainEventLoop->SetPeriod(200);
+  MainEventLoop->SetMode(Timer::ModeMultiple);
+  if (GlobalMethods::SystemVolumeIsObtainable) {
+    SystemVolumeCheck->SetPeriod(500);
+    SystemVolumeCheck->SetMode(Timer::ModeMultiple);
+  }
+  unsetCursor();
+}
