@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include <QFile>
+
+#include "midi/MIDIPlayer.h"
+#include "midi/StandardMIDIFile.h"
+#include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 
@@ -79,5 +84,25 @@ void RenumberAfterSort(platform::ListBox& list) {
   const int count = list.ListCount();
   for (int row = 0; row < count; ++row) list.SetCell(row, RowNumber, QString::number(row + 1));
 }
+
+void SetMIDIColumnsFromFile(QStringList& row, const platform::FolderItem& song) {
+  for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c].clear();
+  QFile file(song.Path());
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const MIDIPlayer::SMFReadResult parsed =
+      MIDIPlayer::ReadStandardMIDIFile(file.readAll(), MIDIPlayer::ChannelVolumesFromText(QString()));
+  if (!parsed.ok) return;
+  QStringList on, programs, zero;
+  for (int channel = 1; channel <= 16; ++channel) {
+    on << QStringLiteral("1");
+    programs << QString::number(MIDIPlayer::GetTracksInstrument(parsed.song, channel));
+    zero << QStringLiteral("0");
+  }
+  row[MIDITrackEnableString] = on.join(QLatin1Char(','));
+  row[OriginalMIDIInstrumentString] = programs.join(QLatin1Char(','));
+  row[ModifiedMIDIInstrumentString] = row[OriginalMIDIInstrumentString];
+  row[MIDITransposeString] = zero.join(QLatin1Char(','));
+}
+
 
 }  // namespace PlaylistRow

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 namespace platform {
+class FolderItem;
 class ListBox;
 }
 
@@ -68,6 +69,10 @@ void MakeWhole(QStringList& cells);
 
 // Both numbering columns of every row become its 1-based position.
 void RenumberRows(platform::ListBox& list);
+// Columns 12 to 15 of a MIDI song as its file gives them: every channel on,
+// the programs the file sets, no transposition. A file the MIDI reader rejects
+// leaves them empty, so the row stays whole and the song stays in the playlist.
+void SetMIDIColumnsFromFile(QStringList& row, const platform::FolderItem& song);
 // Column 0 of every row becomes its 1-based position; column 1 stays.
 void RenumberAfterSort(platform::ListBox& list);
 

@@ -75,27 +75,6 @@ void AttachCueFilesFoundByTitle(QStringList& row) {
   }
 }
 
-// Columns 12 to 15 of a new MIDI song from its file. A file the MIDI reader
-// rejects keeps them empty, so the row is still whole and playable.
-void SetMIDIColumns(QStringList& row, const FolderItem& song) {
-  using namespace PlaylistRow;
-  QFile file(song.Path());
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const MIDIPlayer::SMFReadResult parsed =
-      MIDIPlayer::ReadStandardMIDIFile(file.readAll(), MIDIPlayer::ChannelVolumesFromText(QString()));
-  if (!parsed.ok) return;
-  QStringList enables, programs, transposes;
-  for (int channel = 1; channel <= 16; ++channel) {
-    enables << QStringLiteral("1");
-    programs << QString::number(MIDIPlayer::GetTracksInstrument(parsed.song, channel));
-    transposes << QStringLiteral("0");
-  }
-  row[MIDITrackEnableString] = enables.join(QLatin1Char(','));
-  row[OriginalMIDIInstrumentString] = programs.join(QLatin1Char(','));
-  row[ModifiedMIDIInstrumentString] = row[OriginalMIDIInstrumentString];
-  row[MIDITransposeString] = transposes.join(QLatin1Char(','));
-}
-
 bool EndsWith(const QString& name, const char* ending) {
   return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
 }
@@ -167,7 +146,7 @@ RunWindow::AddedSong RunWindow::AppendSongRow(const FolderItem& f) {
       row[Category] = MP3Info::GenreString;
       row[Artist] = MP3Info::Artist;
     }
-    if (kind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) SetMIDIColumns(row, f);
+    if (kind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) PlaylistRow::SetMIDIColumnsFromFile(row, f);
     row[MIDIChannelVolumes] = DefaultChannelVolumes();
     AttachCueFilesFoundByTitle(row);
     row[ButtonViewConfig] = ButtonViewLayout::Make(QString::number(grid.size), QString::number(grid.columns), n,

@@ -14,9 +14,12 @@
 #include "lyrics/QRVNLyricList.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/Dialogs.h"
+#include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "ui/controls/SkinnedButtons.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/LyricFileCheck.h"
@@ -98,29 +101,6 @@ platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int co
   return item;
 }
 
-// Columns 12 to 15 of a MIDI song as its file gives them: all channels on,
-// the programs the file sets, no transposition. A file that is no Standard
-// MIDI File gives empty columns; the song stays in the playlist.
-void SetMIDIColumnsFromFile(QStringList& row, const platform::FolderItem& song) {
-  using namespace PlaylistRow;
-  for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c].clear();
-  QFile file(song.Path());
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const MIDIPlayer::SMFReadResult parsed =
-      MIDIPlayer::ReadStandardMIDIFile(file.readAll(), MIDIPlayer::ChannelVolumesFromText(QString()));
-  if (!parsed.ok) return;
-  QStringList on, programs, zero;
-  for (int channel = 1; channel <= 16; ++channel) {
-    on << QStringLiteral("1");
-    programs << QString::number(MIDIPlayer::GetTracksInstrument(parsed.song, channel));
-    zero << QStringLiteral("0");
-  }
-  row[MIDITrackEnableString] = on.join(QLatin1Char(','));
-  row[OriginalMIDIInstrumentString] = programs.join(QLatin1Char(','));
-  row[ModifiedMIDIInstrumentString] = row[OriginalMIDIInstrumentString];
-  row[MIDITransposeString] = zero.join(QLatin1Char(','));
-}
-
 }  // namespace
 
 void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
@@ -169,6 +149,7 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
   const std::optional<PlaylistFile::Contents> contents = PlaylistFile::ReadLines(f);
   if (!contents) {
     fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is missing."));
+    SetupButtonViewButtons();
     return;
   }
 
@@ -202,13 +183,13 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     const QString type = GlobalMethods::GetFileType(song);
     const bool midi = type == QStringLiteral("MIDI");
     if (version < 3 && midi) {
-      SetMIDIColumnsFromFile(row, song);
+      PlaylistRow::SetMIDIColumnsFromFile(row, song);
       row[MIDIChannelVolumes] = DefaultChannelVolumes();
     }
     const bool newSong = !DatabaseModule::IsSongInDatabase(song);
     if (newSong) {
       if (midi)
-        SetMIDIColumnsFromFile(row, song);
+        PlaylistRow::SetMIDIColumnsFromFile(row, song);
       else
         for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c].clear();
       row[FileTypeString] = type;
@@ -268,10 +249,23 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     app->TidyRecentList(f);
   }
   MainMenu::Menu().UpdateMenus();
-  if (Playlist && !rows.empty() && !ShowingButtonView) {
+  SetupButtonViewButtons();
+  if (!Playlist || rows.empty()) return;
+  // The selection always reports a change, so the first song gets loaded.
+  if (!ShowingButtonView) {
     Playlist->SetListIndex(-1);
     Playlist->SetListIndex(0);
+  } else {
+    SelectFirstButtonInButtonView();
   }
+  const int selected = Playlist->ListIndex();
+  MostRecentSongTitle = selected >= 0 ? Playlist->Cell(selected, PlaylistRow::Song) : QString();
+  if (HeaderControlsBackground) HeaderControlsBackground->update();
+  EnableTransport();
+  for (QWidget* control : std::initializer_list<QWidget*>{WaveformPlayer1, VolumeSliderButton, TunerSliderButton})
+    if (control) control->setEnabled(true);
+  TuningLoopLeftPosition = 0;
+  TuningLoopRightPosition = MovieLength;
 }
 
 platform::FolderItem RunWindow::GetRecentOpenFolderItem(int index) const {
