@@ -55,6 +55,14 @@ std::vector<const FileType*>& Registry() {
   return registry;
 }
 
+// Each registered entry's extensions, split and lower-cased once at
+// registration, in registry order: the queries run for every song of a
+// playlist and must not split the table's texts each time.
+std::vector<QStringList>& RegistryExtensions() {
+  static std::vector<QStringList> extensions;
+  return extensions;
+}
+
 std::once_flag& RegistryOnce() {
   static std::once_flag once;
   return once;
@@ -63,7 +71,13 @@ std::once_flag& RegistryOnce() {
 // Builds the registry once; after that it is only read, from any thread.
 void EnsureRegistered() {
   std::call_once(RegistryOnce(), [] {
-    for (const FileType* entry : All()) Registry().push_back(entry);
+    for (const FileType* entry : All()) {
+      Registry().push_back(entry);
+      QStringList extensions;
+      for (const QString& extension : entry->Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        extensions.append(extension.toLower());
+      RegistryExtensions().push_back(extensions);
+    }
   });
 }
 
@@ -71,24 +85,28 @@ QStringList ExtensionsOf(const FileType& entry) {
   return entry.Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-bool HasExtension(const FileType& entry, const QString& extension) {
-  return ExtensionsOf(entry).contains(extension, Qt::CaseInsensitive);
-}
-
-// The registered entries named in a filter, in the order of the filter.
-// The entry without a name can never be named.
-std::vector<const FileType*> EntriesNamed(const QString& typeNames) {
+// The registry positions of the entries named in a filter, in the order of
+// the filter. The entry without a name can never be named.
+std::vector<size_t> PositionsNamed(const QString& typeNames) {
   EnsureRegistered();
-  std::vector<const FileType*> found;
+  const std::vector<const FileType*>& registry = Registry();
+  std::vector<size_t> found;
   for (const QString& name : typeNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    for (const FileType* entry : Registry()) {
+    for (size_t i = 0; i < registry.size(); ++i) {
+      const FileType* entry = registry[i];
       if (!entry->Name.isEmpty() && entry->Name.compare(name, Qt::CaseInsensitive) == 0) {
-        if (std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
+        if (std::find(found.begin(), found.end(), i) == found.end()) found.push_back(i);
         break;
       }
     }
   }
   return found;
+}
+
+std::vector<const FileType*> EntriesNamed(const QString& typeNames) {
+  std::vector<const FileType*> entries;
+  for (size_t position : PositionsNamed(typeNames)) entries.push_back(Registry()[position]);
+  return entries;
 }
 
 QString Patterns(const QStringList& extensions) {
@@ -122,8 +140,9 @@ const std::vector<const FileType*>& Registered() {
 QString TypeNameOf(const platform::FolderItem& item) {
   const QString extension = item.Extension();
   if (extension.isEmpty()) return QString();
-  for (const FileType* entry : Registered()) {
-    if (!entry->Name.isEmpty() && HasExtension(*entry, extension)) return entry->Name;
+  const std::vector<const FileType*>& registry = Registered();
+  for (size_t i = 0; i < registry.size(); ++i) {
+    if (!registry[i]->Name.isEmpty() && RegistryExtensions()[i].contains(extension)) return registry[i]->Name;
   }
   return QString();
 }
@@ -131,10 +150,22 @@ QString TypeNameOf(const platform::FolderItem& item) {
 bool Matches(const QString& typeNames, const platform::FolderItem& item) {
   const QString extension = item.Extension();
   if (extension.isEmpty()) return false;
-  for (const FileType* entry : EntriesNamed(typeNames)) {
-    if (HasExtension(*entry, extension)) return true;
+  for (size_t position : PositionsNamed(typeNames)) {
+    if (RegistryExtensions()[position].contains(extension)) return true;
   }
   return false;
+}
+
+ExtensionSet ExtensionsNamed(const QString& typeNames) {
+  ExtensionSet extensions;
+  for (size_t position : PositionsNamed(typeNames))
+    for (const QString& extension : RegistryExtensions()[position]) extensions.insert(extension);
+  return extensions;
+}
+
+bool Matches(const ExtensionSet& extensions, const platform::FolderItem& item) {
+  const QString extension = item.Extension();
+  return !extension.isEmpty() && extensions.contains(extension);
 }
 
 QStringList NameFilters(const QString& typeNames) {

@@ -4,6 +4,7 @@
 // reported for a file, which callers compare ignoring letter case. Linux has
 // no type or creator codes: a file's type is told by its extension, and the
 // codes are kept only for the writers that put them into file content.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -76,6 +77,13 @@ QString TypeNameOf(const platform::FolderItem& item);
 // joined by ";", compared ignoring case). A ".mid" file fits "audio/midi",
 // "audio/mid" and "Audio File" alike.
 bool Matches(const QString& typeNames, const platform::FolderItem& item);
+
+// The extensions (lower case, with the dot) of the entries named in
+// `typeNames`, worked out once by callers that test many files against the
+// same names; Matches(ExtensionsNamed(n), item) == Matches(n, item).
+using ExtensionSet = QSet<QString>;
+ExtensionSet ExtensionsNamed(const QString& typeNames);
+bool Matches(const ExtensionSet& extensions, const platform::FolderItem& item);
 
 // Qt file dialog filters for type names joined by ";": one name gives
 // {"Playlist (*.pls)"}; several give first one combined filter with all

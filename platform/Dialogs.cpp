@@ -60,6 +60,7 @@ std::optional<FolderItem> RunFileRequest(const FileRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder);
     switch (request.kind) {
       case FileRequest::Open:
+      case FileRequest::OpenSeveral:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(NameFilters(request.filter));
@@ -199,6 +200,29 @@ std::optional<FolderItem> GetOpenFile(const QString& startFolder, const QString&
   request.filter = filter;
   request.title = title;
   return RunFileRequest(request);
+}
+
+std::vector<FolderItem> GetOpenFiles(const QString& startFolder, const QString& filter, const QString& title) {
+  FileRequest request;
+  request.kind = FileRequest::OpenSeveral;
+  request.startFolder = startFolder;
+  request.filter = filter;
+  request.title = title;
+  std::optional<QStringList> chosen;
+  if (auto responder = TheState().responder) {
+    chosen = responder->ChooseFiles(request);
+  } else {
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(NameFilters(filter));
+    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
+  }
+  std::vector<FolderItem> files;
+  if (chosen)
+    for (const QString& path : *chosen)
+      if (!path.isEmpty()) files.emplace_back(path);
+  return files;
 }
 
 std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString& suggestedName,

@@ -33,7 +33,7 @@ struct Shown {
 
 // A file dialog's request, as tests see it.
 struct FileRequest {
-  enum Kind { Open, Save, SelectFolder } kind = Open;
+  enum Kind { Open, Save, SelectFolder, OpenSeveral } kind = Open;
   QString startFolder;      // absolute path, may be empty
   QString filter;           // file type names joined by ";" (see FileTypes)
   QString title;
@@ -50,6 +50,13 @@ class Responder {
   virtual void Noticed(const Shown& window) { (void)window; }
   // Returns the absolute path chosen, or nothing for Cancel.
   virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
+  // The files chosen in a dialog that takes several; by default the one
+  // file ChooseFile gives.
+  virtual std::optional<QStringList> ChooseFiles(const FileRequest& request) {
+    const std::optional<QString> one = ChooseFile(request);
+    if (!one) return std::nullopt;
+    return QStringList{*one};
+  }
 };
 
 // Installs a responder (tests); nullptr goes back to the real dialogs.
@@ -78,6 +85,9 @@ SaveAnswer AskSaveChanges(const QString& bigText, const QString& smallText);
 // File dialogs. `filter` is one or more file type names joined by ";".
 std::optional<FolderItem> GetOpenFile(const QString& startFolder, const QString& filter,
                                       const QString& title = QString());
+// An open dialog in which several files can be chosen at once; empty for Cancel.
+std::vector<FolderItem> GetOpenFiles(const QString& startFolder, const QString& filter,
+                                     const QString& title = QString());
 std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString& suggestedName,
                                       const QString& filter, const QString& title = QString());
 std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title = QString());

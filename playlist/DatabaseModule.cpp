@@ -226,6 +226,11 @@ void GetDatabaseInfo(const QString& savedFileReference) {
     SetRecordValues(record);
 }
 
+Lookup FindSongRecord(const platform::FolderItem& file, const QString& type, SongRecord* record) {
+  if (!SongDatabase() || file.IsNull() || AudioFolder().IsNull()) return Lookup::NotFound;
+  return FindSong(SongKeyOf(file), &type, record);
+}
+
 bool IsSongInDatabase(const platform::FolderItem& file) {
   if (!SongDatabase() || file.IsNull() || AudioFolder().IsNull()) return false;
   const QString type = GlobalMethods::GetFileType(file);
@@ -296,6 +301,16 @@ void SaveMIDITransposeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColTrans
 void SaveMIDIEnableToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColTrackEnabled}); }
 void SaveMIDIVolumeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDITrackVolume}); }
 void SaveSongRatingToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongRating}); }
+
+WriteBatch::WriteBatch() : store_(SongDatabase()) {
+  if (store_) store_->BeginBatch();
+}
+
+WriteBatch::~WriteBatch() {
+  if (store_) store_->EndBatch();
+}
+
+bool WriteBatch::Flush() { return !store_ || store_->FlushBatch(); }
 
 // --- button-view layouts ----------------------------------------------------------
 

@@ -84,6 +84,11 @@ void GetDatabaseInfo(const QString& savedFileReference);
 // Plain-data form: the song's record, or nothing (with the outcome).
 Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record);
 bool IsSongInDatabase(const platform::FolderItem& file);
+// The one lookup behind IsSongInDatabase and GetDatabaseInfo for a song file
+// already resolved, with `type` as GlobalMethods::GetFileType gives it: for
+// callers that need both answers (opening a playlist) and so look once.
+// NotFound when no database is open or there is no file or audio folder.
+Lookup FindSongRecord(const platform::FolderItem& file, const QString& type, SongRecord* record);
 
 // True when both are none or both name the same file: the same name without
 // regard to letter case, in the same folder (Linux has one volume).
@@ -111,6 +116,23 @@ void SaveMIDIVolumeToDatabase(qint32 row);
 void SaveSongRatingToDatabase(qint32 row);
 // Plain-data form: copies the row's cells of the given table positions.
 Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions);
+
+// Groups the writes this thread makes to the open database while it lives
+// into few commits (SongStore::BeginBatch); the last is made when it ends.
+// Does nothing when no database is open.
+class WriteBatch {
+ public:
+  WriteBatch();
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+  // Commits what was written so far; call it before waiting for the user, so
+  // that no other writer waits meanwhile. False when the commit failed.
+  bool Flush();
+
+ private:
+  std::shared_ptr<SongStore> store_;
+};
 
 // --- button-view layouts ---------------------------------------------------
 

@@ -236,9 +236,9 @@ bool RunWindow::IsFileMIDI() const {
 
 void RunWindow::AddToPlaylist() {
   std::vector<FolderItem> files;
-  const std::optional<FolderItem> chosen =
-      platform::Dialogs::GetOpenFile(GlobalMethods::TheAudioFolder.Path(), kSongFileTypes);
-  if (chosen && !chosen->IsNull() && !chosen->IsFolder()) files.push_back(*chosen);
+  for (const FolderItem& chosen :
+       platform::Dialogs::GetOpenFiles(GlobalMethods::TheAudioFolder.Path(), kSongFileTypes))
+    if (!chosen.IsNull() && !chosen.IsFolder()) files.push_back(chosen);
   AddChosenFilesToPlaylist(std::move(files));
 }
 

@@ -1,5 +1,6 @@
 // The main window's playlist file operations.
 #include <QFile>
+#include <optional>
 
 #include "app/AlertWindows.h"
 #include "app/GlobalState.h"
@@ -91,10 +92,12 @@ namespace {
 // file keeps its text; a missing file goes through the repair, and the cell
 // takes the replacement's reference or becomes empty. Returns the file.
 platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int column, const QString& kindTag,
-                                     const QString& title) {
+                                     const QString& title, DatabaseModule::WriteBatch& batch) {
   const QString text = row.at(column);
   platform::FolderItem item = ResolveSavedFileReference(text);
   if (!item.IsNull()) return item;
+  // The repair may ask the user: no other writer waits for the answer.
+  batch.Flush();
   item = ResolveOrRepairFile(text, kindTag, title);
   window.MarkToBeSaved();
   row[column] = item.IsNull() ? QString() : MakeSavedFileReference(item);
@@ -168,25 +171,35 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     return path.isEmpty() ? QString() : MakeSavedFileReference(item);
   };
   const int version = contents->version;
-  auto keep = [this, version](QStringList& row) {
+  // The songs new to the database are entered in a few commits rather than
+  // one disk sync each; the last commit is made when the rows are built.
+  std::optional<DatabaseModule::WriteBatch> batch(std::in_place);
+  // The record of the last known song, left in the module's record values as
+  // reading each song's record would leave them.
+  std::optional<DatabaseModule::SongRecord> lastKnown;
+  auto keep = [this, version, &batch, &lastKnown](QStringList& row) {
     using namespace PlaylistRow;
     const QString title = row.at(Song);
     // A line without a song file cannot become a playable row.
     if (row.at(SongFilename).isEmpty()) return false;
-    const platform::FolderItem song = ResolveFileCell(*this, row, SongFilename, FileKindTag::Audio, title);
+    const platform::FolderItem song = ResolveFileCell(*this, row, SongFilename, FileKindTag::Audio, title, *batch);
     if (song.IsNull()) return false;
     const std::pair<int, const QString*> events[] = {
         {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
         {HotkeyEventsFilename, &FileKindTag::HKey}};
     for (const auto& [column, tag] : events)
-      if (!row.at(column).isEmpty()) ResolveFileCell(*this, row, column, *tag, title);
+      if (!row.at(column).isEmpty()) ResolveFileCell(*this, row, column, *tag, title, *batch);
     const QString type = GlobalMethods::GetFileType(song);
     const bool midi = type == QStringLiteral("MIDI");
     if (version < 3 && midi) {
       PlaylistRow::SetMIDIColumnsFromFile(row, song);
       row[MIDIChannelVolumes] = DefaultChannelVolumes();
     }
-    const bool newSong = !DatabaseModule::IsSongInDatabase(song);
+    // One lookup answers both whether the song is known and what its record
+    // holds. It is made with the resolved file, so a cell that names the song
+    // by its path still finds the song's own record.
+    DatabaseModule::SongRecord record;
+    const bool newSong = DatabaseModule::FindSongRecord(song, type, &record) != DatabaseModule::Lookup::Found;
     if (newSong) {
       if (midi)
         PlaylistRow::SetMIDIColumnsFromFile(row, song);
@@ -198,19 +211,17 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
       row[MIDIChannelVolumes] = DefaultChannelVolumes();
       row[Rating] = QStringLiteral("0");
     } else {
-      QRecursiveMutex& lock = DatabaseModule::RecordLock();
-      lock.lock();
-      DatabaseModule::GetDatabaseInfo(row.at(SongFilename));
-      row[Song] = DatabaseModule::SongName;
-      row[SongLength] = DatabaseModule::Length;
-      row[Length] = DatabaseModule::DurationDisplay;
-      row[Count] = DatabaseModule::Count;
-      row[LastDate] = DatabaseModule::Last;
-      row[Category] = DatabaseModule::Category;
-      row[Artist] = DatabaseModule::Artist;
-      row[FileTypeString] = DatabaseModule::SongFileType;
-      row[Rating] = DatabaseModule::SongRating;
-      lock.unlock();
+      namespace db = DatabaseModule;
+      row[Song] = record.Value(db::ColSongName);
+      row[SongLength] = record.Value(db::ColLength);
+      row[Length] = record.Value(db::ColDurationDisplay);
+      row[Count] = record.Value(db::ColCount);
+      row[LastDate] = record.Value(db::ColLast);
+      row[Category] = record.Value(db::ColCategory);
+      row[Artist] = record.Value(db::ColArtist);
+      row[FileTypeString] = record.Value(db::ColType);
+      row[Rating] = record.Value(db::ColSongRating);
+      lastKnown = std::move(record);
     }
     // Durations the file and the database do not give come from the song itself.
     if (row.at(SongLength).isEmpty() || row.at(Length).isEmpty()) {
@@ -228,6 +239,7 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     if (GlobalMethods::FileValidityCheck) {
       const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
       if (!movie) {
+        batch->Flush();
         ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
                          QStringLiteral("The file is either damaged, missing, or of the wrong format."));
         Playlist->RemoveRow(added);
@@ -238,6 +250,11 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     return true;
   };
   const std::vector<QStringList> rows = PlaylistFile::BuildRows(*contents, defaults, makeReference, keep);
+  batch.reset();
+  if (lastKnown) {
+    DatabaseModule::LastError = false;
+    DatabaseModule::SetRecordValues(*lastKnown);
+  }
 
   // A readable file is now the open playlist, also when it holds no song:
   // a later save must go to this file, not to the one opened before.

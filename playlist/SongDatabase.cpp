@@ -1,6 +1,7 @@
 #include "playlist/SongDatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QPushButton>
@@ -36,11 +37,22 @@ std::atomic<quint64> nextSerial{1};
 // A store released after that (the main thread's, during static clean-up)
 // finds the list gone and leaves it alone.
 thread_local bool threadConnectionsGone = false;
+
+QMutex& WriteMutex();
+
+// A batch of writes of one connection (see SongStore::BeginBatch).
+struct Batch {
+  int depth = 0;
+  bool open = false;  // its transaction runs and it holds WriteMutex
+  QElapsedTimer age;  // since the transaction began
+};
+
 struct ThreadConnections {
   QStringList names;
   // Prepared lookups of each connection, kept so that a lookup does not
   // parse its statement again; "<name>#1" with the type, "<name>#0" without.
   std::map<QString, std::unique_ptr<QSqlQuery>> lookups;
+  std::map<QString, Batch> batches;
   ~ThreadConnections() {
     threadConnectionsGone = true;
     for (const QString& name : names) Remove(name);
@@ -48,6 +60,13 @@ struct ThreadConnections {
   void Remove(const QString& name) {
     lookups.erase(name + QStringLiteral("#0"));
     lookups.erase(name + QStringLiteral("#1"));
+    // Closing the connection undoes a transaction still open; the lock must
+    // not outlive it.
+    const auto batch = batches.find(name);
+    if (batch != batches.end()) {
+      if (batch->second.open) WriteMutex().unlock();
+      batches.erase(batch);
+    }
     {
       QSqlDatabase db = QSqlDatabase::database(name, false);
       if (db.isValid()) db.close();
@@ -245,8 +264,49 @@ bool SongStore::Connect(QString* reason) const {
 void SongStore::CloseThisThread() const {
   if (threadConnectionsGone) return;
   const QString name = ConnectionName();
-  if (!threadConnections.names.removeOne(name)) return;
+  if (!threadConnections.names.contains(name)) return;
+  FlushBatch();
+  threadConnections.names.removeOne(name);
   threadConnections.Remove(name);
+}
+
+bool SongStore::InBatch() const {
+  if (threadConnectionsGone) return false;
+  const auto batch = threadConnections.batches.find(ConnectionName());
+  return batch != threadConnections.batches.end() && batch->second.depth > 0;
+}
+
+void SongStore::BeginBatch() const {
+  if (threadConnectionsGone) return;
+  ++threadConnections.batches[ConnectionName()].depth;
+}
+
+bool SongStore::FlushBatch() const {
+  if (threadConnectionsGone) return true;
+  const auto found = threadConnections.batches.find(ConnectionName());
+  if (found == threadConnections.batches.end() || !found->second.open) return true;
+  Batch& batch = found->second;
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  bool committed = query.exec(QStringLiteral("commit"));
+  if (!committed) {
+    const QString reason = Reason(query);
+    query.exec(QStringLiteral("rollback"));
+    WriteFailed(reason);
+  }
+  batch.open = false;
+  WriteMutex().unlock();
+  return committed;
+}
+
+bool SongStore::EndBatch() const {
+  if (threadConnectionsGone) return true;
+  const QString name = ConnectionName();
+  const auto found = threadConnections.batches.find(name);
+  if (found == threadConnections.batches.end() || found->second.depth == 0) return true;
+  if (--found->second.depth > 0) return true;
+  const bool committed = FlushBatch();
+  threadConnections.batches.erase(name);
+  return committed;
 }
 
 void SongStore::CreateTable() const {
@@ -276,8 +336,52 @@ void SongStore::AddMissingFields() const {
   }
 }
 
+namespace {
+// The calling thread's open batch of the connection, or null.
+Batch* ActiveBatch(const QString& connection) {
+  if (threadConnectionsGone) return nullptr;
+  const auto batch = threadConnections.batches.find(connection);
+  return batch != threadConnections.batches.end() && batch->second.depth > 0 ? &batch->second : nullptr;
+}
+
+// Holds the process's write lock for one write, unless the thread's batch
+// takes it (its transaction keeps it from one write to the next).
+class WriteLock {
+ public:
+  explicit WriteLock(bool batched) : locked_(!batched) {
+    if (locked_) WriteMutex().lock();
+  }
+  ~WriteLock() {
+    if (locked_) WriteMutex().unlock();
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+ private:
+  bool locked_;
+};
+
+const QString kWriteSavepoint = QStringLiteral("quorvane_write");
+}  // namespace
+
 bool SongStore::Begin() const {
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  if (Batch* batch = ActiveBatch(ConnectionName())) {
+    if (!batch->open) {
+      WriteMutex().lock();
+      if (!query.exec(QStringLiteral("begin immediate"))) {
+        WriteMutex().unlock();
+        WriteFailed(Reason(query));
+        return false;
+      }
+      batch->open = true;
+      batch->age.start();
+    }
+    // One write inside the batch: undone alone when it fails.
+    if (query.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) return true;
+    WriteFailed(Reason(query));
+    return false;
+  }
   // Take the write lock at once: a deferred transaction that reads first
   // cannot wait for the lock when it later writes.
   if (query.exec(QStringLiteral("begin immediate"))) return true;
@@ -287,6 +391,16 @@ bool SongStore::Begin() const {
 
 bool SongStore::Commit() const {
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  if (Batch* batch = ActiveBatch(ConnectionName())) {
+    if (!query.exec(QStringLiteral("release ") + kWriteSavepoint)) {
+      const QString reason = Reason(query);
+      Rollback();
+      WriteFailed(reason);
+      return false;
+    }
+    if (batch->age.elapsed() >= kBatchSpanMs) return FlushBatch();
+    return true;
+  }
   if (query.exec(QStringLiteral("commit"))) return true;
   const QString reason = Reason(query);
   Rollback();
@@ -296,6 +410,21 @@ bool SongStore::Commit() const {
 
 void SongStore::Rollback() const {
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  if (Batch* batch = ActiveBatch(ConnectionName())) {
+    if (query.exec(QStringLiteral("rollback to ") + kWriteSavepoint)) {
+      query.exec(QStringLiteral("release ") + kWriteSavepoint);
+      return;
+    }
+    // Some failures (a full disk, a trigger's rollback) end the whole
+    // transaction in the engine: the batch's uncommitted writes are gone, and
+    // the next write starts a new transaction.
+    if (batch->open) {
+      query.exec(QStringLiteral("rollback"));
+      batch->open = false;
+      WriteMutex().unlock();
+    }
+    return;
+  }
   query.exec(QStringLiteral("rollback"));
 }
 
@@ -373,7 +502,7 @@ bool UpdateRecord(const QSqlDatabase& db, qint64 rowId, const std::vector<std::p
 
 bool SongStore::SaveSong(const QStringList& values) const {
   if (values.size() != kRowWrittenColumnCount || !Connect()) return false;
-  QMutexLocker writing(&WriteMutex());
+  WriteLock writing(InBatch());
   if (!Begin()) return false;
   const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
   const QString key = values.at(ColSongFileName - 1);
@@ -411,7 +540,7 @@ bool SongStore::SaveSong(const QStringList& values) const {
 Lookup SongStore::UpdateSong(const QString& key, const QString& type,
                              const std::vector<std::pair<int, QString>>& columns) const {
   if (!Connect()) return Lookup::Failed;
-  QMutexLocker writing(&WriteMutex());
+  WriteLock writing(InBatch());
   if (!Begin()) return Lookup::Failed;
   SongRecord record;
   const Lookup found = Find(key, &type, &record);
@@ -430,7 +559,7 @@ Lookup SongStore::UpdateSong(const QString& key, const QString& type,
 
 bool SongStore::SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const {
   if (position < ColAllSongsBVConfig || position > ColTopSongsBVConfig || !Connect()) return false;
-  QMutexLocker writing(&WriteMutex());
+  WriteLock writing(InBatch());
   if (!Begin()) return false;
   const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
   QSqlQuery clear(db);
@@ -452,7 +581,7 @@ bool SongStore::SaveButtonViewConfigs(int position, const std::vector<std::pair<
 
 bool SongStore::RebasePaths(const QString& oldBase, const QString& newBase) const {
   if (!Connect()) return false;
-  QMutexLocker writing(&WriteMutex());
+  WriteLock writing(InBatch());
   if (!Begin()) return false;
   const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
   std::vector<std::pair<qint64, QString>> stored;

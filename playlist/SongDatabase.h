@@ -145,8 +145,28 @@ class SongStore {
   // (both FolderBasePath forms); one commit.
   bool RebasePaths(const QString& oldBase, const QString& newBase) const;
 
-  // Closes the calling thread's connection (others close when their thread ends).
+  // Closes the calling thread's connection (others close when their thread
+  // ends); a batch of the thread is committed first.
   void CloseThisThread() const;
+
+  // Batches: the writes the calling thread makes between BeginBatch and
+  // EndBatch share transactions, so that entering thousands of songs costs a
+  // few commits instead of one disk sync each. The first write opens the
+  // transaction (taking the write lock); it is committed by FlushBatch, by
+  // EndBatch, or after a write once it has been open for kBatchSpanMs, so
+  // that another writer never waits long. Each write inside stays whole on
+  // its own (a savepoint): a write that fails is undone alone and reported,
+  // the batch's other writes stay. A crash loses only the writes not yet
+  // committed, and the file stays consistent. Batches nest; the outermost
+  // EndBatch commits. A caller that is about to wait for the user flushes
+  // first.
+  static constexpr int kBatchSpanMs = 250;
+  void BeginBatch() const;
+  // Commits the open transaction, if any; false when the commit failed (its
+  // writes are then undone and the failure reported).
+  bool FlushBatch() const;
+  bool EndBatch() const;
+  bool InBatch() const;
 
  private:
   QString ConnectionName() const;

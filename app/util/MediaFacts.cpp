@@ -25,11 +25,33 @@ bool EndsWithAny(const QString& name, Endings endings) {
 }
 
 // The kind test: an ending of the list, or else a file-type entry of the
-// list's names that the file fits.
-bool IsKind(const platform::FolderItem& item, Endings endings, const char* typeNames) {
+// kind's names that the file fits (the entries' extensions, gathered once).
+bool IsKind(const platform::FolderItem& item, Endings endings, const FileTypes::ExtensionSet& entries) {
   if (item.IsNull()) return false;
   if (EndsWithAny(item.Name(), endings)) return true;
-  return FileTypes::Matches(QLatin1String(typeNames), item);
+  return FileTypes::Matches(entries, item);
+}
+
+const FileTypes::ExtensionSet& MIDIEntries() {
+  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("audio/mid;audio/midi"));
+  return set;
+}
+const FileTypes::ExtensionSet& MP3Entries() {
+  static const FileTypes::ExtensionSet set =
+      FileTypes::ExtensionsNamed(QStringLiteral("audio/mp3;audio/x-mp3;audio/x-mpeg;audio/mp4;MacAmp"));
+  return set;
+}
+const FileTypes::ExtensionSet& AIFFEntries() {
+  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("audio/aiff;CDAudio"));
+  return set;
+}
+const FileTypes::ExtensionSet& WaveEntries() {
+  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("audio/wav"));
+  return set;
+}
+const FileTypes::ExtensionSet& MovieEntries() {
+  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("video/x-msvideo"));
+  return set;
 }
 
 // The first 41 bytes of a file (header, format chunk and a little more);
@@ -82,26 +104,26 @@ bool IsLibraryFileMIDI(const platform::FolderItem& item) {
   if (EndsWithAny(name, {".mid", ".midi", ".kar", ".smf"})) return true;
   // An MPEG-4 audio file must never be taken for MIDI, whatever entry it fits.
   if (name.endsWith(QLatin1String(".m4a"), Qt::CaseInsensitive)) return false;
-  return FileTypes::Matches(QStringLiteral("audio/mid;audio/midi"), item);
+  return FileTypes::Matches(MIDIEntries(), item);
 }
 
 bool IsLibraryFileMP3(const platform::FolderItem& item) {
   return IsKind(item,
                 {".mp3", ".mpeg", ".swa", ".mpg", ".m1s", ".m1v", ".m1a", ".m75", ".m15", ".mp2", ".mpm", ".mpv",
                  ".mpa", ".m4a"},
-                "audio/mp3;audio/x-mp3;audio/x-mpeg;audio/mp4;MacAmp");
+                MP3Entries());
 }
 
 bool IsLibraryFileAIFF(const platform::FolderItem& item) {
-  return IsKind(item, {".aif", ".aiff", ".aifc", ".cdda"}, "audio/aiff;CDAudio");
+  return IsKind(item, {".aif", ".aiff", ".aifc", ".cdda"}, AIFFEntries());
 }
 
 bool IsLibraryFileWave(const platform::FolderItem& item) {
-  return IsKind(item, {".wav", ".wave", ".bwf"}, "audio/wav");
+  return IsKind(item, {".wav", ".wave", ".bwf"}, WaveEntries());
 }
 
 bool IsLibraryFileMovie(const platform::FolderItem& item) {
-  return IsKind(item, {".moov", ".mov", ".qt", ".avi", ".vfw"}, "video/x-msvideo");
+  return IsKind(item, {".moov", ".mov", ".qt", ".avi", ".vfw"}, MovieEntries());
 }
 
 QString GetFileType(const platform::FolderItem& item) {

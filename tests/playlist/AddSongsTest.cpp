@@ -431,7 +431,11 @@ TEST_F(AddSongs, ChosenFilesAreAddedInNameOrderAndTheLastIsReadied) {
   const FolderItem a = WriteSong(QStringLiteral("Music/a.wav"), 1.0);
   const FolderItem c = WriteSong(QStringLiteral("Music/c.mid"));
   window->MostRecentSongTitle = QStringLiteral("Old song");
-  window->AddChosenFilesToPlaylist({b, a, c});
+  // The dialog reports its files in its own order; they are added by name.
+  responder->fileLists.push_back(QStringList{b.Path(), a.Path(), c.Path()});
+  window->AddToPlaylist();
+  ASSERT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::OpenSeveral);
   ASSERT_EQ(Playlist().ListCount(), 3);
   EXPECT_EQ(Cell(0, col::Song), "a");
   EXPECT_EQ(Cell(1, col::Song), "b");
@@ -480,7 +484,7 @@ TEST_F(AddSongs, AddDialogStartsInTheAudioFolderAndCancelAddsNothing) {
   EXPECT_EQ(Cell(0, col::Song), "Picked");
   EXPECT_TRUE(window->WindowNeedsSaving);
   ASSERT_EQ(responder->fileRequests.size(), 2u);
-  EXPECT_EQ(responder->fileRequests[1].kind, platform::Dialogs::FileRequest::Open);
+  EXPECT_EQ(responder->fileRequests[1].kind, platform::Dialogs::FileRequest::OpenSeveral);
   EXPECT_EQ(responder->fileRequests[1].startFolder, audio.Path());
 }
 

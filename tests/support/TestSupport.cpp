@@ -74,6 +74,15 @@ std::optional<QString> ScriptedResponder::ChooseFile(const platform::Dialogs::Fi
   return chosen;
 }
 
+std::optional<QStringList> ScriptedResponder::ChooseFiles(const platform::Dialogs::FileRequest& request) {
+  if (fileLists.empty()) return Responder::ChooseFiles(request);
+  fileRequests.push_back(request);
+  std::optional<QStringList> chosen;
+  chosen.swap(fileLists.front());
+  fileLists.pop_front();
+  return chosen;
+}
+
 std::shared_ptr<ScriptedResponder> ScriptedResponder::Install() {
   auto r = std::make_shared<ScriptedResponder>();
   platform::Dialogs::SetResponder(r);

@@ -52,10 +52,13 @@ class ScriptedResponder : public platform::Dialogs::Responder {
   std::vector<platform::Dialogs::FileRequest> fileRequests;
   std::deque<QString> answers;                          // button captions
   std::deque<std::optional<QString>> files;             // chosen paths
+  std::deque<std::optional<QStringList>> fileLists;     // several chosen at once
 
   QString Answer(const platform::Dialogs::Shown& window) override;
   void Noticed(const platform::Dialogs::Shown& window) override;
   std::optional<QString> ChooseFile(const platform::Dialogs::FileRequest& request) override;
+  // Answers from fileLists; when that is empty, from files as one file.
+  std::optional<QStringList> ChooseFiles(const platform::Dialogs::FileRequest& request) override;
 
   // Installs a fresh responder for the current test and returns it.
   static std::shared_ptr<ScriptedResponder> Install();

@@ -620,6 +620,161 @@ void LoopIcon(QPainter& g, bool partial, bool go) {
     StopOctagon(g, QPointF(112, 112), 30);
 }
 
+// --- menu pictures, 16 x 16 -------------------------------------------------
+// Menus may be light or dark (a stage laptop often runs a dark theme), so
+// every picture is a light or saturated fill inside a dark outline: the
+// outline carries it on a light menu, the fill on a dark one.
+
+const QColor kMenuOutline(0x1c, 0x1f, 0x24);
+const QColor kMenuPaper(0xff, 0xff, 0xff);
+
+QPixmap MenuIcon(const std::function<void(QPainter&)>& draw) {
+  QPixmap p = Blank(16, 16);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  draw(g);
+  return p;
+}
+
+void OutlinedFill(QPainter& g, QColor fill) {
+  g.setPen(QPen(kMenuOutline, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  g.setBrush(fill);
+}
+
+// A round badge with a white sign: plus (add), minus (delete).
+void BadgeSign(QPainter& g, QColor fill, bool plus) {
+  OutlinedFill(g, fill);
+  g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+  g.setPen(QPen(kMenuPaper, 2, Qt::SolidLine, Qt::FlatCap));
+  g.drawLine(QPointF(4, 8), QPointF(12, 8));
+  if (plus) g.drawLine(QPointF(8, 4), QPointF(8, 12));
+}
+
+void MenuDuplicate(QPainter& g) {
+  OutlinedFill(g, QColor(0xc4, 0xcd, 0xd7));
+  g.drawRect(QRectF(1.5, 1.5, 8, 10));
+  OutlinedFill(g, kMenuPaper);
+  g.drawRect(QRectF(5.5, 4.5, 9, 11));
+  g.setPen(QPen(QColor(0x4a, 0x5d, 0x70), 1));
+  for (double y : {7.5, 9.5, 11.5, 13.5}) g.drawLine(QPointF(7.5, y), QPointF(y < 13 ? 12.5 : 10.5, y));
+}
+
+// A pencil from the lower left (its point) to the upper right.
+void MenuRename(QPainter& g) {
+  g.translate(8, 8);
+  g.rotate(-45);
+  const QPen outline(kMenuOutline, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  g.setPen(outline);
+  g.setBrush(QColor(0xf2, 0xd3, 0xa0));  // bare wood of the point
+  g.drawPolygon(QPolygonF({QPointF(-8.5, 0), QPointF(-4, -2.6), QPointF(-4, 2.6)}));
+  g.setBrush(QColor(0xff, 0xb3, 0x00));
+  g.drawRect(QRectF(-4, -2.6, 8.5, 5.2));
+  g.setBrush(QColor(0xb0, 0xb8, 0xc0));
+  g.drawRect(QRectF(4.5, -2.6, 1.5, 5.2));
+  g.setBrush(QColor(0xf0, 0x6e, 0x8c));
+  g.drawRoundedRect(QRectF(6, -2.6, 2.5, 5.2), 1, 1);
+  g.setPen(Qt::NoPen);
+  g.setBrush(kMenuOutline);  // the lead
+  g.drawPolygon(QPolygonF({QPointF(-8.5, 0), QPointF(-6.6, -1.1), QPointF(-6.6, 1.1)}));
+}
+
+// A hammer, head up to the right.
+void MenuBuild(QPainter& g) {
+  g.translate(7.5, 8.5);
+  g.rotate(45);
+  g.setPen(QPen(kMenuOutline, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  g.setBrush(QColor(0xd9, 0x8c, 0x3a));
+  g.drawRoundedRect(QRectF(-1.6, -3, 3.2, 10.5), 1, 1);
+  g.setBrush(QColor(0xc4, 0xcf, 0xd9));
+  QPainterPath head;
+  head.moveTo(-5, -6.5);
+  head.lineTo(3.5, -6.5);
+  head.lineTo(5, -7.2);
+  head.lineTo(5, -1.8);
+  head.lineTo(3.5, -2.5);
+  head.lineTo(-5, -2.5);
+  head.closeSubpath();
+  g.drawPath(head);
+}
+
+// A speech bubble with a note: the words that are sung.
+void MenuLyrics(QPainter& g) {
+  QPainterPath bubble;
+  bubble.addRoundedRect(QRectF(1.5, 1.5, 13, 10), 3, 3);
+  QPainterPath tail;
+  tail.moveTo(4, 10.5);
+  tail.lineTo(2.5, 15);
+  tail.lineTo(8.5, 10.5);
+  tail.closeSubpath();
+  OutlinedFill(g, kMenuPaper);
+  g.drawPath(bubble.united(tail));
+  g.setPen(Qt::NoPen);
+  g.setBrush(kMenuOutline);
+  g.drawEllipse(QPointF(6.6, 8.3), 1.9, 1.5);
+  g.setPen(QPen(kMenuOutline, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  g.setBrush(Qt::NoBrush);
+  g.drawPolyline(QPolygonF({QPointF(8.3, 8.4), QPointF(8.3, 3.6), QPointF(11.2, 5.4)}));
+}
+
+// A light bulb: yellow glass on a grey screw base.
+void MenuLightshow(QPainter& g) {
+  QPainterPath glass;
+  glass.addEllipse(QPointF(8, 6.2), 5.3, 5.1);
+  QPainterPath neck;
+  neck.moveTo(5.2, 9.5);
+  neck.lineTo(10.8, 9.5);
+  neck.lineTo(10.2, 11.5);
+  neck.lineTo(5.8, 11.5);
+  neck.closeSubpath();
+  OutlinedFill(g, QColor(0xff, 0xd5, 0x4a));
+  g.drawPath(glass.united(neck));
+  OutlinedFill(g, QColor(0xa7, 0xb1, 0xbb));
+  g.drawRect(QRectF(5.5, 11.5, 5, 3));
+  g.drawLine(QPointF(5.5, 13), QPointF(10.5, 13));
+  g.setPen(QPen(QColor(0xff, 0xfb, 0xe6), 1.2, Qt::SolidLine, Qt::RoundCap));
+  g.drawArc(QRectF(4.8, 3, 6.4, 6.4), 100 * 16, 70 * 16);  // a gleam on the glass
+}
+
+// The five-pin socket of a MIDI cable: a dark face inside a light ring so
+// that it shows on either kind of menu.
+void MenuMIDI(QPainter& g) {
+  OutlinedFill(g, QColor(0x2e, 0x36, 0x40));
+  g.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+  g.setPen(QPen(QColor(0xd6, 0xdd, 0xe4), 1.4));
+  g.setBrush(Qt::NoBrush);
+  g.drawEllipse(QPointF(8, 8), 6.1, 6.1);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0xff, 0xff, 0xff));
+  for (int i = 0; i < 5; ++i) {
+    const double a = M_PI + i * M_PI / 4;
+    g.drawEllipse(QPointF(8 + 3.4 * std::cos(a), 7.2 - 3.4 * std::sin(a)), 1.15, 1.15);
+  }
+  g.drawRect(QRectF(7, 2.6, 2, 1.6));  // the key notch
+}
+
+// A key cap with a letter on it.
+void MenuHotkey(QPainter& g) {
+  OutlinedFill(g, QColor(0xa9, 0xb4, 0xbf));
+  g.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2.5, 2.5);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0xf4, 0xf6, 0xf8));
+  g.drawRoundedRect(QRectF(3, 2.5, 10, 9), 1.5, 1.5);
+  g.setPen(QPen(kMenuOutline, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  g.drawLine(QPointF(6, 4), QPointF(6, 10));
+  g.drawLine(QPointF(10.2, 4), QPointF(6.4, 7.4));
+  g.drawLine(QPointF(7.5, 6.6), QPointF(10.4, 10));
+}
+
+// The round "i" of information.
+void MenuInfo(QPainter& g) {
+  OutlinedFill(g, QColor(0x1e, 0x88, 0xe5));
+  g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+  g.setPen(Qt::NoPen);
+  g.setBrush(kMenuPaper);
+  g.drawEllipse(QPointF(8, 4.9), 1.3, 1.3);
+  g.drawRect(QRectF(7, 7, 2, 5));
+}
+
 // --- toolbar button sets --------------------------------------------------
 
 struct ButtonSet {
@@ -803,6 +958,19 @@ const QHash<QString, Drawer>& ControlDrawers() {
              [] { return EndingIcon([](QPainter& g) { LoopIcon(g, true, true); }); });
     d.insert(QStringLiteral("LoopPartialAndStop"),
              [] { return EndingIcon([](QPainter& g) { LoopIcon(g, true, false); }); });
+
+    d.insert(QStringLiteral("AddMenuImage"),
+             [] { return MenuIcon([](QPainter& g) { BadgeSign(g, QColor(0x2e, 0xc2, 0x4e), true); }); });
+    d.insert(QStringLiteral("DeleteMenuImage"),
+             [] { return MenuIcon([](QPainter& g) { BadgeSign(g, QColor(0xe5, 0x39, 0x35), false); }); });
+    d.insert(QStringLiteral("DuplicateMenuImage"), [] { return MenuIcon(MenuDuplicate); });
+    d.insert(QStringLiteral("RenameMenuImage"), [] { return MenuIcon(MenuRename); });
+    d.insert(QStringLiteral("BuildMenuImage"), [] { return MenuIcon(MenuBuild); });
+    d.insert(QStringLiteral("LyricsMenuImage"), [] { return MenuIcon(MenuLyrics); });
+    d.insert(QStringLiteral("LightshowMenuImage"), [] { return MenuIcon(MenuLightshow); });
+    d.insert(QStringLiteral("MIDIMenuImage"), [] { return MenuIcon(MenuMIDI); });
+    d.insert(QStringLiteral("HotkeyMenuImage"), [] { return MenuIcon(MenuHotkey); });
+    d.insert(QStringLiteral("InfoMenuImage"), [] { return MenuIcon(MenuInfo); });
     return d;
   }();
   return drawers;

@@ -27,6 +27,8 @@ QMap<QString, QString> PictureNamesInCode() {
       // The design pictures of the main window's canvases and buttons.
       QRegularExpression(QStringLiteral(
           R"re(Make(?:Canvas|Button<\w+>)\(\s*\w+,\s*(?:QStringLiteral\("[^"]*"\)|none),\s*QStringLiteral\("(\w+)"\))re")),
+      // Menu item pictures, handed to the menu builders by name.
+      QRegularExpression(QStringLiteral(R"re(QStringLiteral\(\s*"(\w+MenuImage)"\s*\))re")),
   };
   // Rows of the picture tables: {"Normal", "Pressed", "Disabled", ...}.
   const QRegularExpression tableRow(QStringLiteral(R"re(\{\s*"\w+",\s*"\w+"[^}]*\})re"));
@@ -64,6 +66,8 @@ TEST(PictureRegistry, EveryPictureNamedInTheCodeExists) {
   ASSERT_TRUE(names.contains(QStringLiteral("PlayButtonInactive")));
   ASSERT_TRUE(names.contains(QStringLiteral("PauseButtonDisabledEditorImage")));
   ASSERT_TRUE(names.contains(QStringLiteral("SliderTabSmallDisabled")));
+  ASSERT_TRUE(names.contains(QStringLiteral("InfoMenuImage")));
+  ASSERT_TRUE(names.contains(QStringLiteral("RenameMenuImage")));
   QStringList missing;
   for (auto it = names.begin(); it != names.end(); ++it) {
     if (!Pictures::Has(it.key()) || Pictures::Get(it.key()).isNull())
