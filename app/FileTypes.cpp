@@ -183,7 +183,13 @@ QStringList NameFilters(const QString& typeNames) {
     filters.append(QStringLiteral("%1 (%2)").arg(entry->Name, Patterns(extensions)));
   }
   if (entries.size() > 1) {
-    filters.prepend(QStringLiteral("%1 (%2)").arg(names.join(QStringLiteral(", ")), Patterns(allExtensions)));
+    // The combined filter is named by the plain names among them ("Audio
+    // File"); media-type names like "audio/x-mpeg" only when there is no other.
+    QStringList plain;
+    for (const QString& name : names)
+      if (!name.contains(QLatin1Char('/'))) plain.append(name);
+    const QStringList& caption = plain.isEmpty() ? names : plain;
+    filters.prepend(QStringLiteral("%1 (%2)").arg(caption.join(QStringLiteral(", ")), Patterns(allExtensions)));
   }
   return filters;
 }

@@ -10,7 +10,7 @@ QString MakePersistentReference(const FolderItem& item) {
   return QString::fromLatin1(item.Path().toUtf8().toBase64());
 }
 
-FolderItem ResolvePersistentReference(const QString& base64Text) {
+QString PersistentReferencePath(const QString& base64Text) {
   const QString trimmed = base64Text.trimmed();
   if (trimmed.isEmpty()) return {};
   const auto decoded =
@@ -21,6 +21,12 @@ FolderItem ResolvePersistentReference(const QString& base64Text) {
   // Text that is not UTF-8 (for example an old platform's binary reference)
   // does not survive the round trip and names no file of ours.
   if (path.toUtf8() != bytes || path.contains(QChar(0)) || !path.startsWith(QLatin1Char('/'))) return {};
+  return path;
+}
+
+FolderItem ResolvePersistentReference(const QString& base64Text) {
+  const QString path = PersistentReferencePath(base64Text);
+  if (path.isEmpty()) return {};
   const FolderItem item(path);
   return item.Exists() ? item : FolderItem();
 }

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
+#include "app/util/TextRoutines.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -136,6 +137,29 @@ void CloseDatabase() { SetSongDatabase(nullptr); }
 
 QString SongKeyOf(const platform::FolderItem& file) {
   if (file.IsNull() || AudioFolder().IsNull()) return {};
+  // Every song of a playlist is keyed, so a file inside the audio folder
+  // (nearly all of them) takes a short way to the same text SongKey gives:
+  // the names below the folder, each escaped as a colon path escapes it
+  // ("%" -> "%25", ":" -> "%3A"), joined by ":".
+  const QString& folder = AudioFolder().Path();
+  const QString& path = file.Path();
+  const qsizetype start = folder == QLatin1String("/") ? 1 : folder.size() + 1;
+  if (path.size() > start && path.startsWith(folder) && path.at(start - 1) == QLatin1Char('/')) {
+    QString relative;
+    relative.reserve(path.size() - start + 8);
+    for (qsizetype i = start; i < path.size(); ++i) {
+      const QChar c = path.at(i);
+      if (c == QLatin1Char('/'))
+        relative += QLatin1Char(':');
+      else if (c == QLatin1Char('%'))
+        relative += QLatin1String("%25");
+      else if (c == QLatin1Char(':'))
+        relative += QLatin1String("%3A");
+      else
+        relative += c;
+    }
+    return GlobalMethods::SQLify(relative);
+  }
   return SongKey(AudioFolder(), file);
 }
 
@@ -302,6 +326,34 @@ void SaveMIDIEnableToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColTrackEna
 void SaveMIDIVolumeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDITrackVolume}); }
 void SaveSongRatingToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongRating}); }
 
+SongLookups::SongLookups(qsizetype expectedLookups, const std::vector<int>& positions) {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store || AudioFolder().IsNull() || expectedLookups <= 0) return;
+  // One pass reads a record in a fraction of what one query costs; past a
+  // few records per song the queries are cheaper.
+  constexpr qint64 kRecordsPerLookup = 4;
+  const qint64 count = store->RecordCountBound();
+  if (count < 0 || count > kRecordsPerLookup * expectedLookups) return;
+  read_ = store->ReadAll(positions, &records_);
+  if (!read_) records_.clear();
+}
+
+const SongRecord* SongLookups::ReadAtStart(const platform::FolderItem& file, const QString& type) const {
+  if (!read_ || file.IsNull() || AudioFolder().IsNull()) return nullptr;
+  const auto found = records_.constFind(SongStore::FoldedKey(SongKeyOf(file), type));
+  return found != records_.constEnd() ? &found.value() : nullptr;
+}
+
+Lookup SongLookups::Find(const platform::FolderItem& file, const QString& type, SongRecord* record) {
+  if (SongDatabase()) {
+    if (const SongRecord* found = ReadAtStart(file, type)) {
+      if (record) *record = *found;
+      return Lookup::Found;
+    }
+  }
+  return FindSongRecord(file, type, record);
+}
+
 WriteBatch::WriteBatch() : store_(SongDatabase()) {
   if (store_) store_->BeginBatch();
 }
@@ -311,6 +363,8 @@ WriteBatch::~WriteBatch() {
 }
 
 bool WriteBatch::Flush() { return !store_ || store_->FlushBatch(); }
+
+bool WriteBatch::FlushIfDue() { return !store_ || store_->FlushBatchIfDue(); }
 
 // --- button-view layouts ----------------------------------------------------------
 

@@ -117,6 +117,28 @@ void SaveSongRatingToDatabase(qint32 row);
 // Plain-data form: copies the row's cells of the given table positions.
 Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions);
 
+// The lookups of many songs in a row (opening a playlist), for callers that
+// need only some positions of each record. When the table is not much larger
+// than the number of songs to look up, those positions of every record are
+// read in one pass at the start, which costs far less than a query per song;
+// otherwise each song is looked up as FindSongRecord does. A song not among
+// the records read (one entered since) is always looked up in the database.
+// Records read at the start are not read again: use it for one task.
+class SongLookups {
+ public:
+  SongLookups(qsizetype expectedLookups, const std::vector<int>& positions);
+  // As FindSongRecord, except that a record may hold only the positions
+  // asked for (the others then read as "").
+  Lookup Find(const platform::FolderItem& file, const QString& type, SongRecord* record);
+  // The song's record among those read at the start, without asking the
+  // database; null when none was read for it.
+  const SongRecord* ReadAtStart(const platform::FolderItem& file, const QString& type) const;
+
+ private:
+  bool read_ = false;
+  QHash<QString, SongRecord> records_;
+};
+
 // Groups the writes this thread makes to the open database while it lives
 // into few commits (SongStore::BeginBatch); the last is made when it ends.
 // Does nothing when no database is open.
@@ -129,6 +151,9 @@ class WriteBatch {
   // Commits what was written so far; call it before waiting for the user, so
   // that no other writer waits meanwhile. False when the commit failed.
   bool Flush();
+  // Flush when the open transaction has run for the batch span: call it
+  // between the steps of long work, so that no other writer waits long.
+  bool FlushIfDue();
 
  private:
   std::shared_ptr<SongStore> store_;

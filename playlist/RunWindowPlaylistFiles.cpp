@@ -1,6 +1,14 @@
 // The main window's playlist file operations.
 #include <QFile>
+#include <QHash>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "app/AlertWindows.h"
 #include "app/GlobalState.h"
@@ -104,6 +112,71 @@ platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int co
   return item;
 }
 
+// Song lengths worked out ahead on worker threads. Opening a song to learn
+// its length takes milliseconds, and a playlist of songs new to the song
+// database needs it for nearly every line; the main thread takes each length
+// in line order, working it out itself when no worker has begun it.
+class LengthPrefetch {
+ public:
+  explicit LengthPrefetch(const QStringList& paths) : paths_(paths), states_(size_t(paths.size())) {
+    results_.resize(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths_.size(); ++i) index_.insert(paths_.at(i), size_t(i));
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    for (int w = 0; w < workers && w < paths_.size(); ++w) threads_.emplace_back([this] { Work(); });
+  }
+  ~LengthPrefetch() {
+    stop_ = true;
+    for (std::thread& thread : threads_) thread.join();
+  }
+  LengthPrefetch(const LengthPrefetch&) = delete;
+  LengthPrefetch& operator=(const LengthPrefetch&) = delete;
+
+  // The length Movie::Open gives for the file; none when it cannot be opened.
+  std::optional<double> Length(const QString& path) {
+    const auto found = index_.constFind(path);
+    if (found == index_.constEnd()) return Measure(path);
+    const size_t i = found.value();
+    if (Claim(i)) return results_[i];
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return states_[i].load() == kDone; });
+    return results_[i];
+  }
+
+ private:
+  enum : int { kFree, kClaimed, kDone };
+
+  static std::optional<double> Measure(const QString& path) {
+    const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(path);
+    if (!movie) return std::nullopt;
+    return movie->Duration();
+  }
+  // Works out item i when nobody has begun it; true when done here.
+  bool Claim(size_t i) {
+    int expected = kFree;
+    if (!states_[i].compare_exchange_strong(expected, kClaimed)) return false;
+    results_[i] = Measure(paths_.at(qsizetype(i)));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      states_[i] = kDone;
+    }
+    done_.notify_all();
+    return true;
+  }
+  void Work() {
+    for (size_t i = next_++; i < states_.size() && !stop_; i = next_++) Claim(i);
+  }
+
+  const QStringList paths_;
+  QHash<QString, size_t> index_;
+  std::vector<std::optional<double>> results_;
+  std::vector<std::atomic<int>> states_;
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
 void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
@@ -174,11 +247,44 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
   // The songs new to the database are entered in a few commits rather than
   // one disk sync each; the last commit is made when the rows are built.
   std::optional<DatabaseModule::WriteBatch> batch(std::in_place);
-  // The record of the last known song, left in the module's record values as
-  // reading each song's record would leave them.
-  std::optional<DatabaseModule::SongRecord> lastKnown;
-  auto keep = [this, version, &batch, &lastKnown](QStringList& row) {
+  // Only the record's positions the rows take are read (see below).
+  DatabaseModule::SongLookups lookups(
+      contents->songLines.size(),
+      {DatabaseModule::ColSongName, DatabaseModule::ColLength, DatabaseModule::ColDurationDisplay,
+       DatabaseModule::ColCount, DatabaseModule::ColLast, DatabaseModule::ColCategory, DatabaseModule::ColArtist,
+       DatabaseModule::ColType, DatabaseModule::ColSongRating});
+  // The last known song, whose whole record ends in the module's record
+  // values as reading each song's record would leave them.
+  platform::FolderItem lastKnown;
+  QString lastKnownType;
+  // Lengths the rows will need are worked out ahead once the first row needs
+  // one: the remaining lines whose length cells are empty and whose song the
+  // database read at the start does not give both lengths for.
+  std::unique_ptr<LengthPrefetch> lengths;
+  qsizetype linesSeen = 0;
+  auto startLengths = [&] {
+    PlaylistFile::Contents rest{contents->version, contents->songLines.mid(linesSeen)};
+    QStringList paths;
+    PlaylistFile::BuildRows(rest, defaults, makeReference, [&](QStringList& row) {
+      using namespace PlaylistRow;
+      if (!row.at(SongLength).isEmpty() && !row.at(Length).isEmpty()) return false;
+      const platform::FolderItem song = ResolveSavedFileReference(row.at(SongFilename));
+      if (song.IsNull()) return false;
+      const DatabaseModule::SongRecord* known = lookups.ReadAtStart(song, GlobalMethods::GetFileType(song));
+      if (known && !known->Value(DatabaseModule::ColLength).isEmpty() &&
+          !known->Value(DatabaseModule::ColDurationDisplay).isEmpty())
+        return false;
+      paths.append(song.Path());
+      return false;
+    });
+    lengths = std::make_unique<LengthPrefetch>(paths);
+  };
+  auto keep = [&, version](QStringList& row) {
     using namespace PlaylistRow;
+    ++linesSeen;
+    // A line may take long (opening songs, the validity check): the batch's
+    // transaction must not hold off other writers meanwhile.
+    batch->FlushIfDue();
     const QString title = row.at(Song);
     // A line without a song file cannot become a playable row.
     if (row.at(SongFilename).isEmpty()) return false;
@@ -199,7 +305,7 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     // holds. It is made with the resolved file, so a cell that names the song
     // by its path still finds the song's own record.
     DatabaseModule::SongRecord record;
-    const bool newSong = DatabaseModule::FindSongRecord(song, type, &record) != DatabaseModule::Lookup::Found;
+    const bool newSong = lookups.Find(song, type, &record) != DatabaseModule::Lookup::Found;
     if (newSong) {
       if (midi)
         PlaylistRow::SetMIDIColumnsFromFile(row, song);
@@ -221,13 +327,15 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
       row[Artist] = record.Value(db::ColArtist);
       row[FileTypeString] = record.Value(db::ColType);
       row[Rating] = record.Value(db::ColSongRating);
-      lastKnown = std::move(record);
+      lastKnown = song;
+      lastKnownType = type;
     }
     // Durations the file and the database do not give come from the song itself.
     if (row.at(SongLength).isEmpty() || row.at(Length).isEmpty()) {
-      if (const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path())) {
-        if (row.at(SongLength).isEmpty()) row[SongLength] = platform::Str(movie->Duration());
-        row[Length] = GlobalMethods::AbridgedTimeCode(movie->Duration());
+      if (!lengths) startLengths();
+      if (const std::optional<double> duration = lengths->Length(song.Path())) {
+        if (row.at(SongLength).isEmpty()) row[SongLength] = platform::Str(*duration);
+        row[Length] = GlobalMethods::AbridgedTimeCode(*duration);
       }
     }
     if (!Playlist) return true;
@@ -250,10 +358,14 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     return true;
   };
   const std::vector<QStringList> rows = PlaylistFile::BuildRows(*contents, defaults, makeReference, keep);
+  lengths.reset();
   batch.reset();
-  if (lastKnown) {
-    DatabaseModule::LastError = false;
-    DatabaseModule::SetRecordValues(*lastKnown);
+  if (!lastKnown.IsNull()) {
+    DatabaseModule::SongRecord record;
+    if (DatabaseModule::FindSongRecord(lastKnown, lastKnownType, &record) == DatabaseModule::Lookup::Found) {
+      DatabaseModule::LastError = false;
+      DatabaseModule::SetRecordValues(record);
+    }
   }
 
   // A readable file is now the open playlist, also when it holds no song:

@@ -1,6 +1,7 @@
 #include "playlist/SavedFileReference.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 
 #include "app/AudioFolderWindow.h"
@@ -79,8 +80,15 @@ QString MakeSavedFileReference(const platform::FolderItem& file) {
 
 platform::FolderItem ResolveSavedFileReference(const QString& text, bool pathStep) {
   if (text.isEmpty()) return {};
-  const platform::FolderItem referenced = platform::ResolvePersistentReference(text);
-  if (referenced.Exists() && !referenced.IsFolder()) return referenced;
+  // One look at the disk per song: every playlist line comes through here.
+  const QString referencedPath = platform::PersistentReferencePath(text);
+  if (!referencedPath.isEmpty()) {
+    const platform::FolderItem referenced(referencedPath);
+    const QFileInfo info(referenced.Path());
+    // A regular file answers from one status read; other kinds of file are
+    // rare enough to ask again.
+    if (info.isFile() || (info.exists() && !info.isDir())) return referenced;
+  }
   // Only an absolute path is taken: a relative one would depend on the
   // program's working folder.
   if (pathStep && text.startsWith(QLatin1Char('/'))) {

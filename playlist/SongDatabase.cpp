@@ -43,14 +43,17 @@ QMutex& WriteMutex();
 // A batch of writes of one connection (see SongStore::BeginBatch).
 struct Batch {
   int depth = 0;
-  bool open = false;  // its transaction runs and it holds WriteMutex
-  QElapsedTimer age;  // since the transaction began
+  bool open = false;     // its write transaction runs and it holds WriteMutex
+  bool reading = false;  // its read transaction runs (lookups only so far)
+  bool inWrite = false;  // between a write's Begin and its Commit or Rollback
+  QElapsedTimer age;     // since the transaction began
 };
 
 struct ThreadConnections {
   QStringList names;
-  // Prepared lookups of each connection, kept so that a lookup does not
-  // parse its statement again; "<name>#1" with the type, "<name>#0" without.
+  // Prepared statements of each connection, kept so that a lookup or a
+  // whole-row write does not parse its statement again: "<name>#1" the
+  // lookup with the type, "<name>#0" without, "<name>#insert", "<name>#update".
   std::map<QString, std::unique_ptr<QSqlQuery>> lookups;
   std::map<QString, Batch> batches;
   ~ThreadConnections() {
@@ -58,8 +61,7 @@ struct ThreadConnections {
     for (const QString& name : names) Remove(name);
   }
   void Remove(const QString& name) {
-    lookups.erase(name + QStringLiteral("#0"));
-    lookups.erase(name + QStringLiteral("#1"));
+    for (const char* statement : {"#0", "#1", "#insert", "#update"}) lookups.erase(name + QLatin1String(statement));
     // Closing the connection undoes a transaction still open; the lock must
     // not outlive it.
     const auto batch = batches.find(name);
@@ -284,9 +286,16 @@ void SongStore::BeginBatch() const {
 bool SongStore::FlushBatch() const {
   if (threadConnectionsGone) return true;
   const auto found = threadConnections.batches.find(ConnectionName());
-  if (found == threadConnections.batches.end() || !found->second.open) return true;
+  if (found == threadConnections.batches.end()) return true;
   Batch& batch = found->second;
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  if (batch.reading) {
+    // Only read: ending it gives the other connections their commits back.
+    batch.reading = false;
+    if (!query.exec(QStringLiteral("commit"))) query.exec(QStringLiteral("rollback"));
+    return true;
+  }
+  if (!batch.open) return true;
   bool committed = query.exec(QStringLiteral("commit"));
   if (!committed) {
     const QString reason = Reason(query);
@@ -296,6 +305,15 @@ bool SongStore::FlushBatch() const {
   batch.open = false;
   WriteMutex().unlock();
   return committed;
+}
+
+bool SongStore::FlushBatchIfDue() const {
+  if (threadConnectionsGone) return true;
+  const auto found = threadConnections.batches.find(ConnectionName());
+  if (found == threadConnections.batches.end()) return true;
+  const Batch& batch = found->second;
+  if (!(batch.open || batch.reading) || batch.inWrite || batch.age.elapsed() < kBatchSpanMs) return true;
+  return FlushBatch();
 }
 
 bool SongStore::EndBatch() const {
@@ -367,6 +385,9 @@ const QString kWriteSavepoint = QStringLiteral("quorvane_write");
 bool SongStore::Begin() const {
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
   if (Batch* batch = ActiveBatch(ConnectionName())) {
+    // A read transaction cannot wait for the write lock: end it, then take
+    // the lock at once as any write does.
+    if (batch->reading) FlushBatch();
     if (!batch->open) {
       WriteMutex().lock();
       if (!query.exec(QStringLiteral("begin immediate"))) {
@@ -378,7 +399,10 @@ bool SongStore::Begin() const {
       batch->age.start();
     }
     // One write inside the batch: undone alone when it fails.
-    if (query.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) return true;
+    if (query.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) {
+      batch->inWrite = true;
+      return true;
+    }
     WriteFailed(Reason(query));
     return false;
   }
@@ -392,6 +416,7 @@ bool SongStore::Begin() const {
 bool SongStore::Commit() const {
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
   if (Batch* batch = ActiveBatch(ConnectionName())) {
+    batch->inWrite = false;
     if (!query.exec(QStringLiteral("release ") + kWriteSavepoint)) {
       const QString reason = Reason(query);
       Rollback();
@@ -411,6 +436,7 @@ bool SongStore::Commit() const {
 void SongStore::Rollback() const {
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
   if (Batch* batch = ActiveBatch(ConnectionName())) {
+    batch->inWrite = false;
     if (query.exec(QStringLiteral("rollback to ") + kWriteSavepoint)) {
       query.exec(QStringLiteral("release ") + kWriteSavepoint);
       return;
@@ -436,6 +462,19 @@ void SongStore::WriteFailed(const QString& reason) const {
 Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found) const {
   if (!Connect()) return Lookup::Failed;
   const QString name = ConnectionName();
+  if (Batch* batch = ActiveBatch(name); batch && !batch->inWrite) {
+    // The lookups of a batch share one read transaction, so that each does
+    // not take and drop the file's lock; it too ends after a short span,
+    // since it holds off the other connections' commits.
+    if ((batch->open || batch->reading) && batch->age.elapsed() >= kBatchSpanMs) FlushBatch();
+    if (!batch->open && !batch->reading) {
+      QSqlQuery begin(QSqlDatabase::database(name, false));
+      if (begin.exec(QStringLiteral("begin"))) {
+        batch->reading = true;
+        batch->age.start();
+      }
+    }
+  }
   std::unique_ptr<QSqlQuery>& cached = threadConnections.lookups[name + (type ? QStringLiteral("#1") : QStringLiteral("#0"))];
   if (!cached) {
     auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(name, false));
@@ -476,7 +515,81 @@ Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* foun
   return Lookup::Found;
 }
 
+qint64 SongStore::RecordCountBound() const {
+  if (!Connect()) return -1;
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  if (!query.exec(QStringLiteral("select max(rowid) from songinfo")) || !query.next()) return -1;
+  return query.value(0).toLongLong();  // NULL (no record) reads as 0
+}
+
+QString SongStore::FoldedKey(const QString& key, const QString& type) {
+  QString folded;
+  folded.reserve(key.size() + type.size() + 1);
+  auto append = [&folded](const QString& text) {
+    for (const QChar c : text)
+      folded.append(c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c);
+  };
+  append(key);
+  folded.append(QChar(0));
+  append(type);
+  return folded;
+}
+
+bool SongStore::ReadAll(const std::vector<int>& positions, QHash<QString, SongRecord>* records) const {
+  if (!Connect()) return false;
+  QStringList columns{QStringLiteral("rowid"), Quoted(ColumnName(ColSongFileName)), Quoted(ColumnName(ColType))};
+  std::vector<int> wanted;
+  for (int position : positions) {
+    if (ColumnName(position).isEmpty() || position == ColSongFileName || position == ColType) continue;
+    wanted.push_back(position);
+    columns.append(Quoted(ColumnName(position)));
+  }
+  // A table of an older file may lack a column asked for; it reads as "".
+  const QStringList present = FieldNames();
+  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
+  query.setForwardOnly(true);
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (!present.contains(ColumnName(wanted[i]), Qt::CaseInsensitive)) columns[3 + qsizetype(i)] = QStringLiteral("NULL");
+  if (!query.exec(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from songinfo order by rowid")))
+    return false;
+  while (query.next()) {
+    const QVariant key = query.value(1);
+    const QVariant type = query.value(2);
+    if (key.typeId() != QMetaType::QString || type.typeId() != QMetaType::QString) continue;
+    const QString folded = FoldedKey(key.toString(), type.toString());
+    if (records->contains(folded)) continue;
+    SongRecord record;
+    record.rowId = query.value(0).toLongLong();
+    record.values = QStringList(kSongColumnCount, QString());
+    record.values[ColSongFileName - 1] = key.toString();
+    record.values[ColType - 1] = type.toString();
+    for (size_t i = 0; i < wanted.size(); ++i) record.values[wanted[i] - 1] = query.value(3 + int(i)).toString();
+    records->insert(folded, std::move(record));
+  }
+  return true;
+}
+
 namespace {
+// The connection's prepared statement `which`, prepared from `statement` at
+// its first use; null when it cannot be prepared (tried again next time).
+QSqlQuery* Prepared(const QString& connection, const char* which, const QString& statement) {
+  if (threadConnectionsGone) return nullptr;
+  std::unique_ptr<QSqlQuery>& cached = threadConnections.lookups[connection + QLatin1String(which)];
+  if (!cached) {
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
+    if (!query->prepare(statement)) return nullptr;
+    cached = std::move(query);
+  }
+  return cached.get();
+}
+
+// Drops a prepared statement whose run failed: the table may have changed
+// under it.
+void Forget(const QString& connection, const char* which) {
+  if (!threadConnectionsGone) threadConnections.lookups.erase(connection + QLatin1String(which));
+}
+
 bool UpdateRecord(const QSqlDatabase& db, qint64 rowId, const std::vector<std::pair<int, QString>>& columns,
                   QString* reason) {
   QStringList sets;
@@ -511,23 +624,33 @@ bool SongStore::SaveSong(const QStringList& values) const {
   QString reason;
   bool written = false;
   // A failed lookup counts as "not found": the song gets a record.
-  if (Find(key, &type, &record) == Lookup::Found) {
-    std::vector<std::pair<int, QString>> columns;
-    for (int position = 1; position <= kRowWrittenColumnCount; ++position)
-      columns.emplace_back(position, values.at(position - 1));
-    written = UpdateRecord(db, record.rowId, columns, &reason);
+  const QString connection = ConnectionName();
+  const QStringList names = SongColumnNames().mid(0, kRowWrittenColumnCount);
+  const bool update = Find(key, &type, &record) == Lookup::Found;
+  QString statement;
+  if (update) {
+    statement = QStringLiteral("update songinfo set ");
+    for (qsizetype i = 0; i < names.size(); ++i)
+      statement += (i ? QStringLiteral(", ") : QString()) + Quoted(names.at(i)) + QStringLiteral(" = ?");
+    statement += QStringLiteral(" where rowid = ?");
   } else {
-    QStringList names = SongColumnNames().mid(0, kRowWrittenColumnCount);
     QStringList marks;
     for (int i = 0; i < kRowWrittenColumnCount; ++i) marks.append(QStringLiteral("?"));
-    QSqlQuery insert(db);
-    written = insert.prepare(QStringLiteral("insert into songinfo (") + names.join(QStringLiteral(", ")) +
-                             QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    if (written) {
-      for (const QString& value : values) insert.addBindValue(Text(value));
-      written = insert.exec();
-    }
-    if (!written) reason = Reason(insert);
+    statement = QStringLiteral("insert into songinfo (") + names.join(QStringLiteral(", ")) +
+                QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+  const char* which = update ? "#update" : "#insert";
+  if (QSqlQuery* query = Prepared(connection, which, statement)) {
+    for (const QString& value : values) query->addBindValue(Text(value));
+    if (update) query->addBindValue(record.rowId);
+    written = query->exec();
+    if (!written) reason = Reason(*query);
+    query->finish();
+    if (!written) Forget(connection, which);
+  } else {
+    QSqlQuery failed(db);
+    failed.prepare(statement);
+    reason = Reason(failed);
   }
   if (!written) {
     Rollback();

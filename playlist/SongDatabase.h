@@ -3,6 +3,7 @@
 // that owns the file's path and gives every thread its own connection, the
 // song key, the one keyed lookup and the writes. DatabaseModule wires these
 // to the main window's playlist and to the module's record values.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -129,6 +130,21 @@ class SongStore {
   // *type, both ignoring ASCII case. The key is compared in its stored form.
   Lookup Find(const QString& key, const QString* type, SongRecord* found) const;
 
+  // At least the number of records (the highest row id; deleted records
+  // may have left gaps), read without walking the table; -1 when it cannot
+  // be read.
+  qint64 RecordCountBound() const;
+  // Every record in one pass, each under FoldedKey of its key and type,
+  // keeping the first record (in storage order) of each: what Find gives
+  // for every key and type at once, but with only the given positions filled
+  // (the others read as ""). Records whose key or type is not text are left
+  // out (Find's comparison never matches them). False when the table cannot
+  // be read.
+  bool ReadAll(const std::vector<int>& positions, QHash<QString, SongRecord>* records) const;
+  // The form in which Find compares a key and a type: ASCII letters folded
+  // to lower case, nothing else changed; joined by a NUL.
+  static QString FoldedKey(const QString& key, const QString& type);
+
   // Whole-row write: updates the first record of the values' key and type
   // (positions 1-26) or inserts a record with them; commits. False when the
   // database refused.
@@ -156,15 +172,21 @@ class SongStore {
   // EndBatch, or after a write once it has been open for kBatchSpanMs, so
   // that another writer never waits long. Each write inside stays whole on
   // its own (a savepoint): a write that fails is undone alone and reported,
-  // the batch's other writes stay. A crash loses only the writes not yet
-  // committed, and the file stays consistent. Batches nest; the outermost
-  // EndBatch commits. A caller that is about to wait for the user flushes
-  // first.
+  // the batch's other writes stay (unless the engine itself ended the whole
+  // transaction, as a full disk does: then the uncommitted writes are gone
+  // and the next write starts afresh). A crash loses only the writes not yet
+  // committed, and the file stays consistent. Lookups of the batch before
+  // its first write share one read transaction, ended after the same span.
+  // Batches nest; the outermost EndBatch commits. A caller that is about to
+  // wait for the user flushes first.
   static constexpr int kBatchSpanMs = 250;
   void BeginBatch() const;
   // Commits the open transaction, if any; false when the commit failed (its
   // writes are then undone and the failure reported).
   bool FlushBatch() const;
+  // FlushBatch when the open transaction has run for kBatchSpanMs or more:
+  // for callers that spend long between lookups and writes.
+  bool FlushBatchIfDue() const;
   bool EndBatch() const;
   bool InBatch() const;
 

@@ -24,35 +24,47 @@ bool EndsWithAny(const QString& name, Endings endings) {
   return false;
 }
 
+// A file's name and extension, worked out once for all the kind tests.
+struct NameFacts {
+  QString name;
+  QString extension;  // lower case with its dot, as FolderItem gives it
+  explicit NameFacts(const platform::FolderItem& item) : name(item.Name()), extension(item.Extension()) {}
+};
+
 // The kind test: an ending of the list, or else a file-type entry of the
 // kind's names that the file fits (the entries' extensions, gathered once).
-bool IsKind(const platform::FolderItem& item, Endings endings, const FileTypes::ExtensionSet& entries) {
-  if (item.IsNull()) return false;
-  if (EndsWithAny(item.Name(), endings)) return true;
-  return FileTypes::Matches(entries, item);
+bool IsKind(const NameFacts& file, Endings endings, const FileTypes::ExtensionSet& entries) {
+  if (EndsWithAny(file.name, endings)) return true;
+  return !file.extension.isEmpty() && entries.contains(file.extension);
 }
 
-const FileTypes::ExtensionSet& MIDIEntries() {
-  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("audio/mid;audio/midi"));
-  return set;
+#define QUORVANE_KIND_ENTRIES(function, names)                                                   \
+  const FileTypes::ExtensionSet& function() {                                                    \
+    static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral(names)); \
+    return set;                                                                                  \
+  }
+QUORVANE_KIND_ENTRIES(MIDIEntries, "audio/mid;audio/midi")
+QUORVANE_KIND_ENTRIES(MP3Entries, "audio/mp3;audio/x-mp3;audio/x-mpeg;audio/mp4;MacAmp")
+QUORVANE_KIND_ENTRIES(AIFFEntries, "audio/aiff;CDAudio")
+QUORVANE_KIND_ENTRIES(WaveEntries, "audio/wav")
+QUORVANE_KIND_ENTRIES(MovieEntries, "video/x-msvideo")
+#undef QUORVANE_KIND_ENTRIES
+
+bool IsMIDI(const NameFacts& file) {
+  if (EndsWithAny(file.name, {".mid", ".midi", ".kar", ".smf"})) return true;
+  // An MPEG-4 audio file must never be taken for MIDI, whatever entry it fits.
+  if (file.name.endsWith(QLatin1String(".m4a"), Qt::CaseInsensitive)) return false;
+  return !file.extension.isEmpty() && MIDIEntries().contains(file.extension);
 }
-const FileTypes::ExtensionSet& MP3Entries() {
-  static const FileTypes::ExtensionSet set =
-      FileTypes::ExtensionsNamed(QStringLiteral("audio/mp3;audio/x-mp3;audio/x-mpeg;audio/mp4;MacAmp"));
-  return set;
+bool IsMP3(const NameFacts& file) {
+  return IsKind(file,
+                {".mp3", ".mpeg", ".swa", ".mpg", ".m1s", ".m1v", ".m1a", ".m75", ".m15", ".mp2", ".mpm", ".mpv",
+                 ".mpa", ".m4a"},
+                MP3Entries());
 }
-const FileTypes::ExtensionSet& AIFFEntries() {
-  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("audio/aiff;CDAudio"));
-  return set;
-}
-const FileTypes::ExtensionSet& WaveEntries() {
-  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("audio/wav"));
-  return set;
-}
-const FileTypes::ExtensionSet& MovieEntries() {
-  static const FileTypes::ExtensionSet set = FileTypes::ExtensionsNamed(QStringLiteral("video/x-msvideo"));
-  return set;
-}
+bool IsAIFF(const NameFacts& file) { return IsKind(file, {".aif", ".aiff", ".aifc", ".cdda"}, AIFFEntries()); }
+bool IsWave(const NameFacts& file) { return IsKind(file, {".wav", ".wave", ".bwf"}, WaveEntries()); }
+bool IsMovie(const NameFacts& file) { return IsKind(file, {".moov", ".mov", ".qt", ".avi", ".vfw"}, MovieEntries()); }
 
 // The first 41 bytes of a file (header, format chunk and a little more);
 // bytes past the end are 0. Empty when the file cannot be opened.
@@ -98,41 +110,20 @@ void ClearAudioFacts() {
 
 }  // namespace
 
-bool IsLibraryFileMIDI(const platform::FolderItem& item) {
-  if (item.IsNull()) return false;
-  const QString name = item.Name();
-  if (EndsWithAny(name, {".mid", ".midi", ".kar", ".smf"})) return true;
-  // An MPEG-4 audio file must never be taken for MIDI, whatever entry it fits.
-  if (name.endsWith(QLatin1String(".m4a"), Qt::CaseInsensitive)) return false;
-  return FileTypes::Matches(MIDIEntries(), item);
-}
-
-bool IsLibraryFileMP3(const platform::FolderItem& item) {
-  return IsKind(item,
-                {".mp3", ".mpeg", ".swa", ".mpg", ".m1s", ".m1v", ".m1a", ".m75", ".m15", ".mp2", ".mpm", ".mpv",
-                 ".mpa", ".m4a"},
-                MP3Entries());
-}
-
-bool IsLibraryFileAIFF(const platform::FolderItem& item) {
-  return IsKind(item, {".aif", ".aiff", ".aifc", ".cdda"}, AIFFEntries());
-}
-
-bool IsLibraryFileWave(const platform::FolderItem& item) {
-  return IsKind(item, {".wav", ".wave", ".bwf"}, WaveEntries());
-}
-
-bool IsLibraryFileMovie(const platform::FolderItem& item) {
-  return IsKind(item, {".moov", ".mov", ".qt", ".avi", ".vfw"}, MovieEntries());
-}
+bool IsLibraryFileMIDI(const platform::FolderItem& item) { return !item.IsNull() && IsMIDI(NameFacts(item)); }
+bool IsLibraryFileMP3(const platform::FolderItem& item) { return !item.IsNull() && IsMP3(NameFacts(item)); }
+bool IsLibraryFileAIFF(const platform::FolderItem& item) { return !item.IsNull() && IsAIFF(NameFacts(item)); }
+bool IsLibraryFileWave(const platform::FolderItem& item) { return !item.IsNull() && IsWave(NameFacts(item)); }
+bool IsLibraryFileMovie(const platform::FolderItem& item) { return !item.IsNull() && IsMovie(NameFacts(item)); }
 
 QString GetFileType(const platform::FolderItem& item) {
   if (item.IsNull()) return QStringLiteral("Unknown");
-  if (IsLibraryFileMIDI(item)) return QStringLiteral("MIDI");
-  if (IsLibraryFileMP3(item)) return QStringLiteral("MP3");
-  if (IsLibraryFileAIFF(item)) return QStringLiteral("AIFF");
-  if (IsLibraryFileWave(item)) return QStringLiteral("Wave");
-  if (IsLibraryFileMovie(item)) return QStringLiteral("Movie");
+  const NameFacts file(item);
+  if (IsMIDI(file)) return QStringLiteral("MIDI");
+  if (IsMP3(file)) return QStringLiteral("MP3");
+  if (IsAIFF(file)) return QStringLiteral("AIFF");
+  if (IsWave(file)) return QStringLiteral("Wave");
+  if (IsMovie(file)) return QStringLiteral("Movie");
   return QStringLiteral("Unknown");
 }
 

@@ -145,6 +145,11 @@ TEST(FileTypes, NameFiltersForQtDialogs) {
   ASSERT_EQ(audioFile.size(), 1);
   EXPECT_EQ(audioFile.front().count(QStringLiteral("*.aiff ")), 1);
   EXPECT_TRUE(audioFile.front().startsWith(QStringLiteral("Audio File (*.aiff *.mp3 *.mid ")));
+  // A plain name names the combined filter of a mixed list.
+  const QStringList songs = FileTypes::NameFilters(QStringLiteral("Audio File;audio/x-mp3;audio/midi"));
+  ASSERT_EQ(songs.size(), 4);
+  EXPECT_TRUE(songs.front().startsWith(QStringLiteral("Audio File (*.aiff "))) << songs.front().toStdString();
+  EXPECT_EQ(songs[2], QStringLiteral("audio/x-mp3 (*.mp3 *.swa)"));
   EXPECT_EQ(FileTypes::NameFilters(QStringLiteral("Playlist;NoSuchType")), QStringList{QStringLiteral("Playlist (*.pls)")});
   EXPECT_TRUE(FileTypes::NameFilters(QStringLiteral("NoSuchType")).isEmpty());
   EXPECT_TRUE(FileTypes::NameFilters(QString()).isEmpty());

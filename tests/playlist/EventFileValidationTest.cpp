@@ -16,6 +16,7 @@
 #include "playlist/EventFileValidation.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabase.h"
+#include "tests/playlist/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -145,15 +146,7 @@ class EventFileValidationOnMainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
-    db::ForgetReportedProblems();
-    db::PerformanceIsRunning = [] { return false; };
-    db::CloseDatabase();
-    db::ClearRecordValues();
-    audio = FolderItem(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
-    audio.CreateAsFolder();
-    GlobalMethods::TheAudioFolder = audio;
-    db::CreateNewDatabase();
-    db::OpenDatabase();
+    audio = songlibrary::Fresh();
     ASSERT_TRUE(db::SongDatabase());
   }
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
+#include "tests/playlist/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/buttonview/ButtonViewLayout.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -24,10 +25,6 @@ using platform::FolderItem;
 namespace db = DatabaseModule;
 namespace col = PlaylistRow;
 
-namespace songfiles {
-// Written by AddSongsTest.cpp: a playable song of that kind below the test home.
-FolderItem WriteSong(const QString& relativePath, double seconds);
-}  // namespace songfiles
 
 namespace {
 
@@ -38,15 +35,7 @@ class LibraryViews : public ::testing::Test {
   void SetUp() override {
     PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
-    db::ForgetReportedProblems();
-    db::PerformanceIsRunning = [] { return false; };
-    db::CloseDatabase();
-    db::ClearRecordValues();
-    audio = FolderItem(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
-    audio.CreateAsFolder();
-    GlobalMethods::TheAudioFolder = audio;
-    db::CreateNewDatabase();
-    db::OpenDatabase();
+    audio = songlibrary::Fresh();
     ASSERT_TRUE(db::SongDatabase());
     window = std::make_unique<RunWindow>();
     GlobalMethods::PlayListEditor = window.get();

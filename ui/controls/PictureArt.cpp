@@ -661,43 +661,38 @@ void MenuDuplicate(QPainter& g) {
 
 // A pencil from the lower left (its point) to the upper right.
 void MenuRename(QPainter& g) {
-  g.translate(8, 8);
+  g.translate(7.7, 8.3);
   g.rotate(-45);
   const QPen outline(kMenuOutline, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   g.setPen(outline);
   g.setBrush(QColor(0xf2, 0xd3, 0xa0));  // bare wood of the point
-  g.drawPolygon(QPolygonF({QPointF(-8.5, 0), QPointF(-4, -2.6), QPointF(-4, 2.6)}));
+  g.drawPolygon(QPolygonF({QPointF(-8, 0), QPointF(-3.2, -3.3), QPointF(-3.2, 3.3)}));
   g.setBrush(QColor(0xff, 0xb3, 0x00));
-  g.drawRect(QRectF(-4, -2.6, 8.5, 5.2));
+  g.drawRect(QRectF(-3.2, -3.3, 7, 6.6));
   g.setBrush(QColor(0xb0, 0xb8, 0xc0));
-  g.drawRect(QRectF(4.5, -2.6, 1.5, 5.2));
+  g.drawRect(QRectF(3.8, -3.3, 1.4, 6.6));
   g.setBrush(QColor(0xf0, 0x6e, 0x8c));
-  g.drawRoundedRect(QRectF(6, -2.6, 2.5, 5.2), 1, 1);
+  g.drawRoundedRect(QRectF(5.2, -3.3, 2, 6.6), 1, 1);
   g.setPen(Qt::NoPen);
   g.setBrush(kMenuOutline);  // the lead
-  g.drawPolygon(QPolygonF({QPointF(-8.5, 0), QPointF(-6.6, -1.1), QPointF(-6.6, 1.1)}));
+  g.drawPolygon(QPolygonF({QPointF(-8, 0), QPointF(-6, -1.35), QPointF(-6, 1.35)}));
 }
 
 // A hammer, head up to the right.
 void MenuBuild(QPainter& g) {
-  g.translate(7.5, 8.5);
+  g.translate(7, 9);
   g.rotate(45);
   g.setPen(QPen(kMenuOutline, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   g.setBrush(QColor(0xd9, 0x8c, 0x3a));
-  g.drawRoundedRect(QRectF(-1.6, -3, 3.2, 10.5), 1, 1);
+  g.drawRoundedRect(QRectF(-1.9, -3, 3.8, 10), 1.2, 1.2);
   g.setBrush(QColor(0xc4, 0xcf, 0xd9));
-  QPainterPath head;
-  head.moveTo(-5, -6.5);
-  head.lineTo(3.5, -6.5);
-  head.lineTo(5, -7.2);
-  head.lineTo(5, -1.8);
-  head.lineTo(3.5, -2.5);
-  head.lineTo(-5, -2.5);
-  head.closeSubpath();
-  g.drawPath(head);
+  g.drawRoundedRect(QRectF(-5, -7, 9.8, 5), 1, 1);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0x6f, 0x7c, 0x88));  // the striking face
+  g.drawRect(QRectF(2.8, -6.5, 1.5, 4));
 }
 
-// A speech bubble with a note: the words that are sung.
+// A speech bubble with two notes: the words that are sung.
 void MenuLyrics(QPainter& g) {
   QPainterPath bubble;
   bubble.addRoundedRect(QRectF(1.5, 1.5, 13, 10), 3, 3);
@@ -710,10 +705,18 @@ void MenuLyrics(QPainter& g) {
   g.drawPath(bubble.united(tail));
   g.setPen(Qt::NoPen);
   g.setBrush(kMenuOutline);
-  g.drawEllipse(QPointF(6.6, 8.3), 1.9, 1.5);
-  g.setPen(QPen(kMenuOutline, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-  g.setBrush(Qt::NoBrush);
-  g.drawPolyline(QPolygonF({QPointF(8.3, 8.4), QPointF(8.3, 3.6), QPointF(11.2, 5.4)}));
+  for (QPointF head : {QPointF(5.2, 8.7), QPointF(10.4, 7.9)}) {
+    g.save();
+    g.translate(head);
+    g.rotate(-20);
+    g.drawEllipse(QPointF(0, 0), 1.9, 1.45);
+    g.restore();
+  }
+  g.setPen(QPen(kMenuOutline, 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  g.drawLine(QPointF(6.6, 8.4), QPointF(6.6, 4.2));
+  g.drawLine(QPointF(11.8, 7.6), QPointF(11.8, 3.4));
+  g.setPen(QPen(kMenuOutline, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  g.drawLine(QPointF(6.6, 4.1), QPointF(11.8, 3.3));  // the beam
 }
 
 // A light bulb: yellow glass on a grey screw base.
@@ -728,28 +731,27 @@ void MenuLightshow(QPainter& g) {
   neck.closeSubpath();
   OutlinedFill(g, QColor(0xff, 0xd5, 0x4a));
   g.drawPath(glass.united(neck));
-  OutlinedFill(g, QColor(0xa7, 0xb1, 0xbb));
+  OutlinedFill(g, QColor(0x7d, 0x88, 0x94));
   g.drawRect(QRectF(5.5, 11.5, 5, 3));
   g.drawLine(QPointF(5.5, 13), QPointF(10.5, 13));
   g.setPen(QPen(QColor(0xff, 0xfb, 0xe6), 1.2, Qt::SolidLine, Qt::RoundCap));
   g.drawArc(QRectF(4.8, 3, 6.4, 6.4), 100 * 16, 70 * 16);  // a gleam on the glass
 }
 
-// The five-pin socket of a MIDI cable: a dark face inside a light ring so
-// that it shows on either kind of menu.
+// The five-pin socket of a MIDI cable, key notch up.
 void MenuMIDI(QPainter& g) {
-  OutlinedFill(g, QColor(0x2e, 0x36, 0x40));
+  OutlinedFill(g, QColor(0xe3, 0xe9, 0xef));
   g.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-  g.setPen(QPen(QColor(0xd6, 0xdd, 0xe4), 1.4));
+  g.setPen(QPen(QColor(0x8a, 0x96, 0xa3), 1));
   g.setBrush(Qt::NoBrush);
-  g.drawEllipse(QPointF(8, 8), 6.1, 6.1);
+  g.drawEllipse(QPointF(8, 8), 5.6, 5.6);
   g.setPen(Qt::NoPen);
-  g.setBrush(QColor(0xff, 0xff, 0xff));
+  g.setBrush(kMenuOutline);
   for (int i = 0; i < 5; ++i) {
     const double a = M_PI + i * M_PI / 4;
-    g.drawEllipse(QPointF(8 + 3.4 * std::cos(a), 7.2 - 3.4 * std::sin(a)), 1.15, 1.15);
+    g.drawEllipse(QPointF(8 + 3.7 * std::cos(a), 7.4 - 3.7 * std::sin(a)), 1.35, 1.35);
   }
-  g.drawRect(QRectF(7, 2.6, 2, 1.6));  // the key notch
+  g.drawRect(QRectF(6.8, 1.5, 2.4, 2.2));  // the key notch
 }
 
 // A key cap with a letter on it.
@@ -960,9 +962,9 @@ const QHash<QString, Drawer>& ControlDrawers() {
              [] { return EndingIcon([](QPainter& g) { LoopIcon(g, true, false); }); });
 
     d.insert(QStringLiteral("AddMenuImage"),
-             [] { return MenuIcon([](QPainter& g) { BadgeSign(g, QColor(0x2e, 0xc2, 0x4e), true); }); });
+             [] { return MenuIcon([](QPainter& g) { BadgeSign(g, QColor(0x1e, 0x9e, 0x3e), true); }); });
     d.insert(QStringLiteral("DeleteMenuImage"),
-             [] { return MenuIcon([](QPainter& g) { BadgeSign(g, QColor(0xe5, 0x39, 0x35), false); }); });
+             [] { return MenuIcon([](QPainter& g) { BadgeSign(g, QColor(0xf0, 0x44, 0x3a), false); }); });
     d.insert(QStringLiteral("DuplicateMenuImage"), [] { return MenuIcon(MenuDuplicate); });
     d.insert(QStringLiteral("RenameMenuImage"), [] { return MenuIcon(MenuRename); });
     d.insert(QStringLiteral("BuildMenuImage"), [] { return MenuIcon(MenuBuild); });
