@@ -161,8 +161,18 @@ void RunWindow::Event_Open() {
                             avail.width() - FrameLeftWidth - FrameRightWidth,
                             avail.height() - FrameTopHeight - FrameBottomHeight));
   }
-  PrefsStore::GetPrefWindow(QStringLiteral("RunWindow"), *this);
-  ApplyFrame(*this, geometry());
+  if (PrefsStore::GetPrefString(QStringLiteral("RunWindow"), QString()).isEmpty()) {
+    // The frame of a window not shown yet is unknown, so the fill above can
+    // be too tall by the title bar; the window manager's own maximised state
+    // fills the screen exactly once the window appears.
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    // The stored values are the window's own geometry, frame excluded. Only
+    // the size is applied again: a move would place the frame there and the
+    // window would creep down by its title bar at every start.
+    PrefsStore::GetPrefWindow(QStringLiteral("RunWindow"), *this);
+    SetContentSize(width(), std::max(0, height() - MenuBarHeightOf(*this)));
+  }
   EnsureWindowNotSmallerThanMinimumSize();
 
   // 10. Playlist text.

@@ -161,6 +161,9 @@ void RunWindow::ExpandLeftSplitter() {
       SetWidth(RightSplitter, LyricDisplay->width());
     }
   }
+  // The layout pass places an open library from "PlaylistLeft", which still
+  // holds the collapsed edge (0) when the program was quit collapsed.
+  PrefsStore::SetPrefNumber(QStringLiteral("PlaylistLeft"), Left(Playlist));
   SetWidth(PlayListLibraryList, L + 1);
   PlayListLibraryList->show();
   AddPlayListButton->show();
@@ -218,6 +221,8 @@ void RunWindow::ExpandRightSplitter() {
                          static_cast<QWidget*>(TunerOptionsButton), static_cast<QWidget*>(PlayTunerButton),
                          static_cast<QWidget*>(PlayListExpandButton), static_cast<QWidget*>(PlaylistToolbarFiller)})
         MoveLeftBy(c, -R);
+      // The next layout pass must find the library's new edge.
+      if (!LeftSplitterIsCollapsed) PrefsStore::SetPrefNumber(QStringLiteral("PlaylistLeft"), Left(Playlist));
     }
     StorePlaylistWidth(*this);
     SetLeft(LyricDisplay, Right(Playlist));

@@ -260,7 +260,10 @@ TEST_F(Opening, StoredPaneWidthsAndFrameComeBackAfterAQuit) {
   {
     ShowWindow first;
     RunWindow& w = *first.window;
+    // A first run fills the screen; the user then gives the window a size of their own.
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     w.show();
+    w.setWindowState(Qt::WindowNoState);
     w.setGeometry(40, 50, 1100, 600);
     QCoreApplication::processEvents();
     frame = w.geometry();
@@ -273,8 +276,13 @@ TEST_F(Opening, StoredPaneWidthsAndFrameComeBackAfterAQuit) {
   EXPECT_EQ(PrefsStore::GetPrefString("RunWindow", ""),
             QStringLiteral("%1,%2,%3,%4").arg(frame.left()).arg(frame.top()).arg(frame.width()).arg(frame.height()));
   ShowWindow second;
+  EXPECT_FALSE(second.window->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(second.window->geometry().size(), frame.size());
   EXPECT_EQ(second.window->geometry().topLeft(), frame.topLeft());
+  // Once shown, the window stands where it was left, not one frame lower.
+  second.window->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(second.window->geometry(), frame);
 }
 
 // --- activation --------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include "app/PrefsStore.h"
+#include "app/ShowSettings.h"
+#include "app/util/WindowUtilities.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
@@ -300,6 +302,63 @@ TEST_F(SplittersTest, PaneStateAndSizesSurviveARestart) {
   EXPECT_EQ(WindowRect(w, w.RightSplitter), QRect(832, 535, 448, 22));
 }
 
+// Quitting with the library collapsed stores its collapsed edge (0) as
+// "PlaylistLeft"; opening the pane in the next run must survive the next
+// layout pass instead of shrinking the library to nothing.
+TEST_F(SplittersTest, LibraryOpenedAfterARestartStaysOpenThroughTheNextLayout) {
+  {
+    RunWindow w;
+    Open(w);
+    DragLeft(w, 63);
+    w.LeftSplitter_DoubleClicked(w.LeftSplitter->width() - 5, 5);
+    ASSERT_TRUE(w.LeftSplitterIsCollapsed);
+    RunWindow::QuitApplication = [] {};
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(w.close());
+    RunWindow::QuitApplication = nullptr;
+    platform::Window::SetAppQuitting(false);
+    GlobalMethods::ProgramIsQuitting = false;
+    GlobalMethods::WindowsAreClosing = false;
+    ASSERT_EQ(PrefsStore::GetPrefNumber(QStringLiteral("PlaylistLeft"), -1), 0);
+    ASSERT_TRUE(PrefsStore::WritePrefsFile());
+  }
+  PrefsStore::Reset();
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  RunWindow w;
+  Open(w);
+  ASSERT_TRUE(w.LeftSplitterIsCollapsed);
+  EXPECT_FALSE(w.LeftSplitter_MouseDown(20, 5));
+  for (int width : {1280, 1300, 1280}) {  // as at every resize
+    SCOPED_TRACE(width);
+    w.SetContentSize(width, 558);
+    w.SetupControlPositions();
+    EXPECT_FALSE(w.LeftSplitterIsCollapsed);
+    EXPECT_EQ(LeftOf(w, w.Playlist), 250);
+    EXPECT_EQ(w.PlayListLibraryList->width(), 251);
+    EXPECT_EQ(WindowRect(w, w.LeftSplitter), QRect(61, 535, 190, 22));
+    EXPECT_EQ(LeftOf(w, w.ShowButtonViewButton), 250);
+  }
+}
+
+// When the lyrics take their 120 pixels from the library, the next layout
+// pass keeps the library's new edge.
+TEST_F(SplittersTest, LyricsMinimumTakenFromTheLibrarySurvivesTheNextLayout) {
+  RunWindow w;
+  Open(w);
+  PrefsStore::SetPrefNumber(QStringLiteral("PlaylistLeft"), 187);  // as an earlier drag or closing left it
+  w.CollapseRightSplitter();
+  w.PlayListExpanded = true;
+  w.Playlist->SetColumnWidths(QStringLiteral("32,0,40,32,38,33,0,0,41"));
+  w.PlaylistWidthWithUncollapsedRightSplitter = 1023;
+  w.ExpandRightSplitter();
+  ASSERT_EQ(WindowRect(w, w.Playlist), QRect(137, 84, 1023, 451));
+  w.SetupControlPositions();
+  EXPECT_EQ(LeftOf(w, w.Playlist), 137);
+  EXPECT_EQ(w.PlayListLibraryList->width(), 138);
+  EXPECT_EQ(WindowRect(w, w.LyricDisplay).left(), WindowRect(w, w.Playlist).right() + 1);
+  EXPECT_GE(w.LyricDisplay->width(), 120);
+}
+
 // --- collapse and expand edge cases -------------------------------------------------
 
 TEST_F(SplittersTest, ExpandingTheLibraryOpensItAtLeast110Wide) {
@@ -346,6 +405,9 @@ TEST_F(SplittersTest, ExpandingTheLyricsGivesThemAtLeast120) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case starts from fresh preferences: a case may move the library's edge.
+    TearDown();
+    SetUp();
     RunWindow w;
     Open(w);
     w.CollapseRightSplitter();
