@@ -35,6 +35,9 @@ QAction* AddItem(QMenu& menu, const QString& caption, const QString& picture) {
 void RunWindow::FillPlayListLibrary() {
   if (!PlayListLibraryList) return;
   PlayListLibraryList->DeleteAllRows();
+  // A name being typed went with its row, and the list drops such an edit
+  // without its lost-focus event: nothing holds the switch any more.
+  PlayListNameIsBeingEdited = false;
   for (const QString& view : {QStringLiteral("All Songs in Library"), QStringLiteral("All Audio in Library"),
                               QStringLiteral("All MIDI in Library"), QStringLiteral("Top 25 Most Played")})
     PlayListLibraryList->AddRow(QStringList{view, QString()});

@@ -18,6 +18,7 @@
 #include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "app/util/SystemFacts.h"
+#include "app/util/WindowUtilities.h"
 #include "editors/midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
@@ -59,7 +60,11 @@ bool RunWindow::SavePlaylistNoDialog() {
               QStringLiteral("Check your disk storage medium."));
     return false;
   }
+  // The Window menu keeps the caption an entry was made with: the entry is
+  // made anew under the new title.
+  GlobalMethods::RemoveFromWindowMenu(this);
   setWindowTitle(PlaylistFilename.Name() + QStringLiteral("[*]"));
+  GlobalMethods::AddToWindowMenu(this);
   WindowSaved();
   PlaylistFileExists = true;
   if (Main* app = App()) {

@@ -369,6 +369,28 @@ TEST_F(Library, ContextualClickSelectsTheRowFirstAndDoubleClickRenamesOnlyFiles)
   EXPECT_EQ(window->PlayListLibraryList->CellEditor()->selectedText(), "First");
 }
 
+// A refill takes the rows away with a name being typed into one of them; the
+// list drops such an edit without its lost-focus event, and the switch must
+// not stay held as if a name were still being typed.
+TEST_F(Library, RefillDuringANameEditLeavesNoEditPending) {
+  WritePlaylist(QStringLiteral("First.pls"), {"A"});
+  WritePlaylist(QStringLiteral("Second.pls"), {"B"});
+  window->FillPlayListLibrary();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->PlayListLibraryList->SetListIndex(RowOf("First"));
+  window->RenamePlaylist();
+  ASSERT_TRUE(window->PlayListLibraryList->IsEditing());
+  ASSERT_TRUE(window->PlayListNameIsBeingEdited);
+
+  window->FillPlayListLibrary();
+  EXPECT_FALSE(window->PlayListLibraryList->IsEditing());
+  EXPECT_FALSE(window->PlayListNameIsBeingEdited);
+  window->PlayListLibraryList->SetListIndex(RowOf("Second"));
+  EXPECT_EQ(Titles(), QStringList{"B"});
+  EXPECT_EQ(window->CurrentPlayListLibraryRow, RowOf("Second"));
+}
+
 // --- dropping songs on a library row ---------------------------------------------
 
 TEST_F(Library, RowUnderTheMouse) {

@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include "app/GlobalState.h"
+#include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "platform/MenuModel.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -272,9 +274,29 @@ TEST_F(PlaylistCommands, RenamingTheOpenPlaylistMovesItsSaveTarget) {
   ASSERT_EQ(window->PlaylistFilename.Name(), "Gig.pls");
   Rename(row, QStringLiteral("Tour"));
   EXPECT_EQ(window->PlaylistFilename.Name(), "Tour.pls");
+  EXPECT_EQ(window->windowTitle(), "Tour[*]");
   window->MarkToBeSaved();
   ASSERT_TRUE(window->SavePlaylistNoDialog());
   EXPECT_EQ(FolderNames(), QStringList{"Tour.pls"});
+}
+
+// The next start reopens the last playlist by its file: a rename of that file
+// must not send the start to "All Songs in Library".
+TEST_F(PlaylistCommands, RenamingTheLastPlaylistKeepsItForTheNextStart) {
+  Touch(QStringLiteral("Gig.pls"));
+  Touch(QStringLiteral("Other.pls"));
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  Rename(RowOf(QStringLiteral("Gig")), QStringLiteral("Tour"));
+  const FolderItem tour(folder.Path() + QStringLiteral("/Tour.pls"));
+  EXPECT_EQ(PrefsStore::GetPrefFolderItem(QStringLiteral("LastPlaylist"), FolderItem()).Path(), tour.Path());
+  // Renaming another playlist leaves the last one alone.
+  Rename(RowOf(QStringLiteral("Other")), QStringLiteral("Spare"));
+  EXPECT_EQ(PrefsStore::GetPrefFolderItem(QStringLiteral("LastPlaylist"), FolderItem()).Path(), tour.Path());
+
+  window->FillPlayListLibrary();
+  window->PlayListLibrarySetup_Action();
+  EXPECT_EQ(window->PlayListLibraryList->ListIndex(), RowOf(QStringLiteral("Tour")));
 }
 
 TEST_F(PlaylistCommands, RenameStartsOnlyOnPlaylistRows) {
@@ -342,6 +364,37 @@ TEST_F(PlaylistCommands, SaveWithDialogCancelReplaceAndFailure) {
   const auto contents = PlaylistFile::ReadLines(FolderItem(target));
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->songLines.size(), big.size() + 1);
+}
+
+// The Window menu names the window by its title: a save under a new name
+// must carry the new name there too, not leave the old one behind.
+TEST_F(PlaylistCommands, SaveUnderANewNameRetitlesTheWindowMenuEntry) {
+  platform::MenuItem* windows = MainMenu::Menu().Find(QStringLiteral("WindowMenu"));
+  ASSERT_NE(windows, nullptr);
+  auto captions = [windows] {
+    QStringList out;
+    for (int i = 0; i < windows->Count(); ++i) out << windows->Item(i)->Caption;
+    return out;
+  };
+  // Choosing a playlist in the library puts the window in the menu under its name.
+  Touch(QStringLiteral("Gig.pls"));
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  const QString oldCaption = window->windowTitle().remove(QStringLiteral("[*]"));
+  // Counted before and after: entries of windows of earlier tests may carry
+  // the same names.
+  const QStringList before = captions();
+  ASSERT_GT(before.count(oldCaption), 0);
+
+  const QString target = folder.Path() + QStringLiteral("/Encore.pls");
+  responder->files = {target};
+  window->SavePlaylistWithDialog();
+  ASSERT_EQ(window->PlaylistFilename.Path(), FolderItem(target).Path());
+  const QString newCaption = window->windowTitle().remove(QStringLiteral("[*]"));
+  EXPECT_TRUE(newCaption.startsWith(QStringLiteral("Encore"))) << newCaption.toStdString();
+  const QStringList after = captions();
+  EXPECT_EQ(after.count(newCaption), before.count(newCaption) + 1);
+  EXPECT_EQ(after.count(oldCaption), before.count(oldCaption) - 1);
 }
 
 }  // namespace

@@ -198,7 +198,18 @@ void RunWindow::PlayListLibraryList_CellLostFocus(int row, int column) {
   library.SetCell(row, 1, MakeSavedFileReference(renamed));
   // The open playlist follows its file, so its next save does not bring the
   // old name back.
-  if (PlaylistFilename.Path() == file.Path()) PlaylistFilename = renamed;
+  if (PlaylistFilename.Path() == file.Path()) {
+    PlaylistFilename = renamed;
+    // The window and its Window menu entry carry the playlist's name.
+    GlobalMethods::RemoveFromWindowMenu(this);
+    setWindowTitle(library.Cell(row, 0) + QStringLiteral("[*]"));
+    GlobalMethods::AddToWindowMenu(this);
+  }
+  // The next start finds the last playlist by its file, which now has the
+  // new name.
+  const QString lastKey = QStringLiteral("LastPlaylist");
+  if (PrefsStore::GetPrefString(lastKey, QString()) == platform::ColonPath(file))
+    PrefsStore::SetPrefFolderItem(lastKey, renamed);
 }
 
 void RunWindow::ChangeLibraryRow_Action() {
