@@ -52,37 +52,52 @@ QStringList NameFilters(const QString& typeNames) {
   return filters;
 }
 
-std::optional<FolderItem> RunFileRequest(const FileRequest& request) {
-  std::optional<QString> chosen;
+FileRequest MakeFileRequest(FileRequest::Kind kind, const QString& startFolder, const QString& filter,
+                            const QString& title) {
+  FileRequest request;
+  request.kind = kind;
+  request.startFolder = startFolder;
+  request.filter = filter;
+  request.title = title;
+  return request;
+}
+
+// The paths chosen in a file dialog (or by the responder); nothing for Cancel.
+std::optional<QStringList> AskForFiles(const FileRequest& request) {
   if (auto responder = TheState().responder) {
-    chosen = responder->ChooseFile(request);
-  } else {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder);
-    switch (request.kind) {
-      case FileRequest::Open:
-      case FileRequest::OpenSeveral:
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(NameFilters(request.filter));
-        break;
-      case FileRequest::Save:
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters(NameFilters(request.filter));
-        if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
-        break;
-      case FileRequest::SelectFolder:
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        break;
-    }
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-      chosen = dialog.selectedFiles().constFirst();
-    }
+    if (request.kind == FileRequest::OpenSeveral) return responder->ChooseFiles(request);
+    const std::optional<QString> one = responder->ChooseFile(request);
+    if (!one) return std::nullopt;
+    return QStringList{*one};
   }
-  if (!chosen || chosen->isEmpty()) return std::nullopt;
-  return FolderItem(*chosen);
+  QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder);
+  switch (request.kind) {
+    case FileRequest::Open:
+    case FileRequest::OpenSeveral:
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(request.kind == FileRequest::Open ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+      dialog.setNameFilters(NameFilters(request.filter));
+      break;
+    case FileRequest::Save:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setNameFilters(NameFilters(request.filter));
+      if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
+      break;
+    case FileRequest::SelectFolder:
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly, true);
+      break;
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.selectedFiles();
+}
+
+std::optional<FolderItem> RunFileRequest(const FileRequest& request) {
+  const std::optional<QStringList> chosen = AskForFiles(request);
+  if (!chosen || chosen->isEmpty() || chosen->constFirst().isEmpty()) return std::nullopt;
+  return FolderItem(chosen->constFirst());
 }
 
 // The unsaved-changes question, in the design of the program's alerts.
@@ -194,30 +209,12 @@ SaveAnswer AskSaveChanges(const QString& bigText, const QString& smallText) {
 }
 
 std::optional<FolderItem> GetOpenFile(const QString& startFolder, const QString& filter, const QString& title) {
-  FileRequest request;
-  request.kind = FileRequest::Open;
-  request.startFolder = startFolder;
-  request.filter = filter;
-  request.title = title;
-  return RunFileRequest(request);
+  return RunFileRequest(MakeFileRequest(FileRequest::Open, startFolder, filter, title));
 }
 
 std::vector<FolderItem> GetOpenFiles(const QString& startFolder, const QString& filter, const QString& title) {
-  FileRequest request;
-  request.kind = FileRequest::OpenSeveral;
-  request.startFolder = startFolder;
-  request.filter = filter;
-  request.title = title;
-  std::optional<QStringList> chosen;
-  if (auto responder = TheState().responder) {
-    chosen = responder->ChooseFiles(request);
-  } else {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(NameFilters(filter));
-    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
-  }
+  const std::optional<QStringList> chosen =
+      AskForFiles(MakeFileRequest(FileRequest::OpenSeveral, startFolder, filter, title));
   std::vector<FolderItem> files;
   if (chosen)
     for (const QString& path : *chosen)
@@ -227,21 +224,13 @@ std::vector<FolderItem> GetOpenFiles(const QString& startFolder, const QString& 
 
 std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString& suggestedName,
                                       const QString& filter, const QString& title) {
-  FileRequest request;
-  request.kind = FileRequest::Save;
-  request.startFolder = startFolder;
+  FileRequest request = MakeFileRequest(FileRequest::Save, startFolder, filter, title);
   request.suggestedName = suggestedName;
-  request.filter = filter;
-  request.title = title;
   return RunFileRequest(request);
 }
 
 std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title) {
-  FileRequest request;
-  request.kind = FileRequest::SelectFolder;
-  request.startFolder = startFolder;
-  request.title = title;
-  return RunFileRequest(request);
+  return RunFileRequest(MakeFileRequest(FileRequest::SelectFolder, startFolder, QString(), title));
 }
 
 void SetWarningPicture(const QPixmap& picture) { TheState().warningPicture = picture; }

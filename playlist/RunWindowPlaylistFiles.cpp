@@ -187,26 +187,13 @@ class LengthPrefetch {
 void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
   WindowSaved();
   PlaylistIsBeingOpened = true;
-  const int mainPeriod = MainEventLoop ? MainEventLoop->Period() : 0;
-  if (MainEventLoop) MainEventLoop->SetMode(platform::Timer::ModeOff);
-  if (SystemVolumeCheck) SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
   // Every way out gives the main loop back, so no cue stops firing after a
   // failed open.
+  MainLoopPause pause(*this);
   struct CommonEnding {
     RunWindow& w;
-    int period;
-    ~CommonEnding() {
-      w.PlaylistIsBeingOpened = false;
-      if (w.MainEventLoop) {
-        w.MainEventLoop->SetPeriod(period);
-        w.MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-      }
-      if (w.SystemVolumeCheck && GlobalMethods::SystemVolumeIsObtainable) {
-        w.SystemVolumeCheck->SetPeriod(500);
-        w.SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
-      }
-    }
-  } ending{*this, mainPeriod};
+    ~CommonEnding() { w.PlaylistIsBeingOpened = false; }
+  } ending{*this};
 
   DatabaseModule::UpdateButtonViewConfigInDatabase();
 

@@ -25,6 +25,10 @@ class NotePlayer;
 }  // namespace media
 }  // namespace platform
 
+namespace ShellRules {
+struct PlayState;
+}
+
 class SuperSlider;
 class UtilityButton;
 class UtilityButtonToggle;
@@ -468,6 +472,8 @@ class RunWindow : public platform::Window {
 
   // Readouts: header time, time remaining, song volume and tuning, rating.
   QString GetTimeDisplay() const;
+  // What the players are doing now, as the header time and time remaining read it.
+  ShellRules::PlayState CurrentPlayState() const;
   void UpdateTimeRemaining();
   void PaintTimeRemaining(QPainter& g);
   QImage TimeRemainingPicture(int width, int height);

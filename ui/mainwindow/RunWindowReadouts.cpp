@@ -146,14 +146,18 @@ QImage ComposeReadout(const QString& prefix, int sourceX, const UtilityButton* b
 
 }  // namespace
 
-QString RunWindow::GetTimeDisplay() const {
+ShellRules::PlayState RunWindow::CurrentPlayState() const {
   ShellRules::PlayState s;
   s.main = FactsOf(WaveformPlayer1);
   s.looper = FactsOf(MovieLooper2);
   s.playingSecondary = LoopAudio && LoopAudio->PlayingSecondaryPlayer;
   s.loopEndWait = LoopEndWait;
   s.midiIsPlaying = MIDIPlayer::MIDIIsPlaying.load();
-  return ShellRules::TimeDisplay(s, TimeCounterReversed);
+  return s;
+}
+
+QString RunWindow::GetTimeDisplay() const {
+  return ShellRules::TimeDisplay(CurrentPlayState(), TimeCounterReversed);
 }
 
 void RunWindow::UpdateTimeRemaining() {
@@ -166,12 +170,7 @@ void RunWindow::UpdateTimeRemaining() {
 }
 
 QImage RunWindow::TimeRemainingPicture(int width, int height) {
-  ShellRules::PlayState s;
-  s.main = FactsOf(WaveformPlayer1);
-  s.looper = FactsOf(MovieLooper2);
-  s.playingSecondary = LoopAudio && LoopAudio->PlayingSecondaryPlayer;
-  s.loopEndWait = LoopEndWait;
-  s.midiIsPlaying = MIDIPlayer::MIDIIsPlaying.load();
+  const ShellRules::PlayState s = CurrentPlayState();
   const int rows = Playlist ? Playlist->ListCount() : 0;
   if (rows > 0) UpdateTimeRemaining();
   const double total =
