@@ -1,12 +1,13 @@
 // Quorvane: runs a live show to backing tracks.
 #include <QApplication>
 
+#include "app/ErrorReport.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "platform/EventGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "platform/Window.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
 
   platform::InstallFontSubstitutions();
   platform::Dialogs::SetWarningPicture(Pictures::Get(QStringLiteral("AppIconWarning")));
+  // An exception no handler caught goes to the error report.
+  ErrorReport::InstallUnhandledExceptionHandler();
   // The file types exist before the application object.
   FileTypes::Initialize();
 

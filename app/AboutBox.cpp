@@ -14,7 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/Timer.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "platform/Canvas.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

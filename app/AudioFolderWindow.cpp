@@ -7,10 +7,6 @@
 #include "app/PrefsStore.h"
 #include "platform/UserFolders.h"
 
-namespace GlobalMethods {
-platform::FolderItem TheAudioFolder;
-}  // namespace GlobalMethods
-
 namespace {
 const QString kAudioFileFolder = QStringLiteral("AudioFileFolder");
 }  // namespace

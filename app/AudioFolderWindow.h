@@ -1,18 +1,13 @@
 #pragma once
 // Asks at first start where the user's audio files are: pick a folder,
 // create one, or put the choice off.
+#include "app/GlobalState.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
 
 class QLabel;
 class QPushButton;
 
-namespace GlobalMethods {
-// The folder of the user's audio and MIDI song files (preference
-// "AudioFileFolder"): base of the song paths in the song database and start
-// folder of the dialogs that add songs. None until the main window sets it.
-extern platform::FolderItem TheAudioFolder;
-}  // namespace GlobalMethods
 
 class SetAudioFolderWindow : public platform::AlertDialog {
   Q_OBJECT

@@ -24,7 +24,7 @@
 #include "platform/EventGuard.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

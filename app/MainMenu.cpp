@@ -2,7 +2,6 @@
 
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
-#include "lyrics/LyricDisplayWindow.h"
 
 namespace MainMenu {
 
@@ -196,20 +195,9 @@ platform::MenuModel& Menu() {
     m->EnableMenuItems = [] { MenuEnabling::EnableMenuItems(MenuEnabling::FrontWindow()); };
     // The main window's update looks at the page keys held at that moment.
     MenuEnabling::WatchKeys();
-    // The one command the application object answers, whichever window is in front.
-    m->SetApplicationHandler(QStringLiteral("LyricsSeparateWindow"), [](int) {
-      Main* app = App();
-      return app ? app->LyricsSeparateWindow_Action() : false;
-    });
     return m;
   }();
   return *model;
 }
 
 }  // namespace MainMenu
-
-bool Main::LyricsSeparateWindow_Action() {
-  // The window's own opening disables this command until it closes again.
-  GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
-  return false;
-}

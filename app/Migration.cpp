@@ -148,7 +148,7 @@ QString ConvertRow(Main& app, const QString& line, int version) {
   const platform::FolderItem song =
       cells[6].isEmpty() ? platform::FolderItem() : platform::ResolvePersistentReference(cells[6]);
   if (!song.IsNull() && GlobalMethods::GetFileType(song) == QLatin1String("MIDI")) {
-    MIDIPlayer::ParseMIDIFile(song);
+    MIDIPlayer::ParseMIDIFile(song, QString());  // full volume: the songs start afresh
     QStringList instruments;
     for (int channel = 1; channel <= 16; ++channel)
       instruments.append(QString::number(MIDIPlayer::GetTracksInstrument(channel)));

@@ -7,8 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
-#include "ui/controls/PictureRegistry.h"
-#include "ui/mainwindow/RunWindow.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 
@@ -20,16 +19,6 @@ constexpr auto OverFront = platform::AlertDialog::Placement::CentredOverFrontWin
 constexpr auto OnScreen = platform::AlertDialog::Placement::CentredOnScreen;
 
 }  // namespace
-
-FileReplaceAnswers FileReplaceAnswers::OfMainWindow() {
-  FileReplaceAnswers answers;
-  if (RunWindow* window = GlobalMethods::PlayListEditor) {
-    answers.useSubstitute = &window->UseSubstituteFile;
-    answers.substituteAll = &window->SubstituteAllFiles;
-    answers.manual = &window->ManuallyReplacedFile;
-  }
-  return answers;
-}
 
 // --- AlertReplaceEvent -----------------------------------------------------
 
@@ -110,11 +99,6 @@ void ManualReplaceFile::OKButton_Action() {
 
 // --- AlertDeletePlaylist ---------------------------------------------------
 
-platform::ListBox* AlertDeletePlaylist::MainWindowLibrary() {
-  RunWindow* window = GlobalMethods::PlayListEditor;
-  return window ? window->PlayListLibraryList : nullptr;
-}
-
 AlertDeletePlaylist::AlertDeletePlaylist(platform::ListBox* library)
     : AlertDialog(QStringLiteral("AlertDeletePlaylist"), 451, 143, OverFront), library_(library) {
   const int row = library_ ? library_->ListIndex() : -1;
@@ -140,11 +124,7 @@ void AlertDeletePlaylist::DeleteButton_Action() {
   // Directly resolved: none of the fallbacks that look for a moved file.
   const platform::FolderItem file = platform::ResolvePersistentReference(library_->Cell(row, 1));
   if (!file.IsNull() && file.Exists() && !file.IsFolder()) file.Delete();
-  // Removing the row may switch playlists at once; by then the window that
-  // shows the deleted playlist must have let go of its file, or the switch
-  // would save the open songs back under the deleted name.
-  auto* window = qobject_cast<RunWindow*>(library_->window());
-  if (window && !file.IsNull() && !file.Exists()) window->PlaylistFileDeleted(file);
+  if (PlaylistFileDeleted && !file.IsNull() && !file.Exists()) PlaylistFileDeleted(file);
   library_->RemoveRow(row);
   accept();
 }

@@ -4,6 +4,7 @@
 // The file questions write their answers into the main window's properties;
 // they take them as pointers so they can also answer to other owners.
 #include <QPointer>
+#include <functional>
 #include <QString>
 
 #include "platform/Dialogs.h"
@@ -52,7 +53,7 @@ class AlertReplaceEvent : public platform::AlertDialog {
 class AlertReplaceFile : public platform::AlertDialog {
   Q_OBJECT
  public:
-  explicit AlertReplaceFile(FileReplaceAnswers answers = FileReplaceAnswers::OfMainWindow());
+  explicit AlertReplaceFile(FileReplaceAnswers answers);
 
   QLabel* BigText;
   QLabel* OldFileNameDisplay;  // the name searched for, set by the caller
@@ -75,7 +76,7 @@ class AlertReplaceFile : public platform::AlertDialog {
 class ManualReplaceFile : public platform::AlertDialog {
   Q_OBJECT
  public:
-  explicit ManualReplaceFile(FileReplaceAnswers answers = FileReplaceAnswers::OfMainWindow());
+  explicit ManualReplaceFile(FileReplaceAnswers answers);
 
   platform::FolderItem SearchStartDirectory;  // where the file chooser starts
   QString SearchFilter;                       // the file type it offers
@@ -100,13 +101,19 @@ class AlertDeletePlaylist : public platform::AlertDialog {
   // The main window's playlist library, or null while there is none.
   static platform::ListBox* MainWindowLibrary();
 
-  explicit AlertDeletePlaylist(platform::ListBox* library = MainWindowLibrary());
+  explicit AlertDeletePlaylist(platform::ListBox* library);
 
   QLabel* StaticText1;
   QLabel* StaticText2;
   QPushButton* CancelButton;
   QPushButton* DeleteButton;
   platform::Canvas* Canvas1;
+
+  // Told the file once it is gone, before its row is removed (removing the
+  // row may switch playlists at once; by then the window that shows the
+  // deleted playlist must have let go of its file, or the switch would save
+  // the open songs back under the deleted name).
+  std::function<void(const platform::FolderItem& file)> PlaylistFileDeleted;
 
  private:
   void CancelButton_Action();

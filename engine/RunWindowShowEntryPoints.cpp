@@ -3,7 +3,7 @@
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindow::EnableTransport() {
+void RunWindowShowEngine::EnableTransport() {
   // The five transport buttons in their active pictures come with the transport.
   PlayButtonState = 3;
   StopButtonState = 1;
@@ -11,7 +11,7 @@ void RunWindow::EnableTransport() {
   TransportDisabled = false;
 }
 
-void RunWindow::DisableTransport() {
+void RunWindowShowEngine::DisableTransport() {
   // The five transport buttons in their inactive pictures come with the transport.
   PlayButtonState = 0;
   StopButtonState = 0;
@@ -19,21 +19,21 @@ void RunWindow::DisableTransport() {
   TransportDisabled = true;
 }
 
-void RunWindow::CreateTransportMasks() {}
+void RunWindowShowEngine::CreateTransportMasks() {}
 
-void RunWindow::LoadHotKeySettings() {
+void RunWindowShowEngine::LoadHotKeySettings() {
   // Reads the hotkeys of pedals 1-12 from the preferences (show playback engine).
 }
 
-void RunWindow::LoadLightSceneMappings() {
+void RunWindowShowEngine::LoadLightSceneMappings() {
   // Reads the light scenes of pedals 1-12 from the preferences (show playback engine).
 }
 
-void RunWindow::LoadMIDISettings() {
+void RunWindowShowEngine::LoadMIDISettings() {
   // Reads the MIDI messages of pedals 1-12 from the preferences (show playback engine).
 }
 
-int RunWindow::GetEventCheckingPeriodBasedonEventLists() {
+int RunWindowShowEngine::GetEventCheckingPeriodBasedonEventLists() {
   if (!Playlist || Playlist->ListCount() == 0) return 200;
   int row = ShowIsRunning ? IndexOfPlayingSong : Playlist->ListIndex();
   if (row < 0 || row >= Playlist->ListCount()) row = 0;

@@ -1,18 +1,18 @@
 // The main window's lyric operations.
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindow::EditLyricsRoutine() {
+void RunWindowLyrics::EditLyricsRoutine() {
   // Opens the lyrics editor on the selected row (lyrics).
 }
 
-void RunWindow::FullScreenLyrics() {
+void RunWindowLyrics::FullScreenLyrics() {
   // Switches between full-screen lyrics and the normal layout (lyrics).
 }
 
-void RunWindow::ScrollLyricsDown() {
+void RunWindowLyrics::ScrollLyricsDown() {
   // Moves the lyric list one row down while manual lyric control is on (lyrics).
 }
 
-void RunWindow::ScrollLyricsUp() {
+void RunWindowLyrics::ScrollLyricsUp() {
   // Moves the lyric list one row up while manual lyric control is on (lyrics).
 }

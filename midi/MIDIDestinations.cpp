@@ -10,7 +10,6 @@
 #include "midi/MidiLink.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace GlobalMethods {
 
@@ -94,13 +93,6 @@ void SendMIDIPreEvents(qint32 startEvent, double rowVolume) {
       CoreMIDI::SendPgm(Channels[k] - 1, MIDIParam1[k], 0);
     }
   }
-}
-
-void SendMIDIPreEvents(qint32 startEvent) {
-  double volume = 100;
-  RunWindow* window = GlobalMethods::PlayListEditor;
-  if (window && window->Playlist) volume = platform::Val(window->Playlist->Cell(window->IndexOfPlayingSong, 5));
-  SendMIDIPreEvents(startEvent, volume);
 }
 
 void SendAllMIDINotesOffCM() {

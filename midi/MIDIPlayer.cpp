@@ -11,7 +11,6 @@
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"
 #include "platform/UserFolders.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace MIDIPlayer {
 
@@ -134,31 +133,12 @@ void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolum
   Parsing = false;
 }
 
-void ParseMIDIFile(const platform::FolderItem& file) {
+void ParseMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText) {
   const QString key = MakePersistentReference(file);
-  if (!key.isEmpty() && key == CurrentParsedMIDIFile) return;
-  RunWindow* window = GlobalMethods::PlayListEditor;
-  if (!window) {
-    ParseMIDIFile(file, QString());  // before the main window: full volume, not recorded
-    return;
-  }
-  if (window->MainEventLoop) window->MainEventLoop->SetMode(platform::Timer::ModeOff);
-  if (window->SystemVolumeCheck) window->SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
   Parsing = true;
-  IndexOfWaitingSong = window->Playlist ? window->Playlist->ListIndex() : -1;
-  const QString volumes = window->Playlist ? window->Playlist->Cell(IndexOfWaitingSong, 21) : QString();
-  ParseInto(file, volumes);
+  ParseInto(file, channelVolumesText);
   Parsing = false;
   if (LastParseError.isEmpty()) CurrentParsedMIDIFile = key;
-  if (GlobalMethods::SystemVolumeIsObtainable && window->SystemVolumeCheck) {
-    window->SystemVolumeCheck->SetPeriod(500);
-    window->SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
-  }
-  if (window->MainEventLoop) {
-    // While a show runs the loop keeps the period its cue lists asked for.
-    if (!window->ShowIsRunning) window->MainEventLoop->SetPeriod(200);
-    window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-  }
 }
 
 int GetTracksInstrument(int channel) { return GetTracksInstrument(*BufferedSong(), channel); }
@@ -174,15 +154,6 @@ platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSetti
   QSaveFile out(target.Path());
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !platform::CommitSaveFile(out)) return {};
   return target;
-}
-
-void CreateMIDIFile() {
-  RunWindow* window = GlobalMethods::PlayListEditor;
-  if (!window || !window->Playlist) return;
-  const int row = window->Playlist->ListIndex();
-  if (row < 0) return;
-  const platform::ListBox& list = *window->Playlist;
-  CreateMIDIFile(list.Cell(row, 2), MIDIRowSettings{list.Cell(row, 12), list.Cell(row, 15), list.Cell(row, 14)});
 }
 
 void DeleteTemporaryMIDIFiles() {

@@ -67,6 +67,9 @@ void ParseMIDIFile(const platform::FolderItem& file);
 // Same as above with the channel volumes given (the main window passes its
 // selected row's volumes); used where there is no main window.
 void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolumesText);
+// The parse of a playlist row's song: as above, and a song that parsed
+// becomes CurrentParsedMIDIFile, so that asking again reads nothing.
+void ParseMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText);
 
 // For channel 1-16, from the buffered tables (see the overload on ParsedSong).
 int GetTracksInstrument(int channel);

@@ -1,8 +1,15 @@
 #include "platform/Timer.h"
 
+#include <QPointer>
+#include <algorithm>
+
 #include "platform/EventGuard.h"
 
 namespace platform {
+
+namespace {
+qint64 PeriodMicroseconds(int periodMs) { return static_cast<qint64>(std::max(0, periodMs)) * 1000; }
+}  // namespace
 
 Timer::Timer(QObject* parent, int mode, int periodMs) : QObject(parent), period_(periodMs) {
   timer_.setTimerType(Qt::PreciseTimer);
@@ -10,13 +17,29 @@ Timer::Timer(QObject* parent, int mode, int periodMs) : QObject(parent), period_
   SetMode(mode);
 }
 
+Timer::~Timer() { CancelOnHandClock(); }
+
 void Timer::Arm() {
   if (mode_ == ModeOff) {
-    timer_.stop();
+    Disarm();
     return;
   }
-  timer_.setSingleShot(mode_ == ModeSingle);
-  timer_.start(std::max(0, period_));
+  armed_ = true;
+  armedPeriod_ = period_;
+  if (Clock::IsHandClock()) {
+    timer_.stop();
+    ScheduleOnHandClock(Clock::NowMicroseconds() + PeriodMicroseconds(period_));
+  } else {
+    CancelOnHandClock();
+    timer_.setSingleShot(mode_ == ModeSingle);
+    timer_.start(std::max(0, period_));
+  }
+}
+
+void Timer::Disarm() {
+  armed_ = false;
+  timer_.stop();
+  CancelOnHandClock();
 }
 
 void Timer::SetMode(int mode) {
@@ -37,16 +60,32 @@ void Timer::Reset() {
 void Timer::Fire() {
   if (mode_ == ModeSingle) {
     mode_ = ModeOff;
-    timer_.stop();
+    Disarm();
   }
+  // The handler may delete this timer, or replace Action while it runs.
+  QPointer<Timer> alive(this);
+  const std::function<void()> action = Action;
   inAction_ = true;
-  if (Action) GuardedCall(Action);
+  if (action) GuardedCall(action);
+  if (!alive) return;
   inAction_ = false;
   // Whatever the handler left (mode, period) decides the next firing.
   if (mode_ == ModeOff)
-    timer_.stop();
-  else if (mode_ == ModeSingle || !timer_.isActive() || timer_.interval() != period_)
+    Disarm();
+  else if (mode_ == ModeSingle || !armed_ || armedPeriod_ != period_)
     Arm();
+}
+
+void Timer::HandClockDue(qint64 dueMicroseconds) {
+  // Like a repeating Qt timer, the next period is already counting while the
+  // handler runs; it counts from the due time, so a long move of the clock
+  // fires once per period.
+  if (mode_ == ModeMultiple) ScheduleOnHandClock(dueMicroseconds + PeriodMicroseconds(armedPeriod_));
+  Fire();
+}
+
+void Timer::ClockSwitched() {
+  if (armed_) Arm();
 }
 
 }  // namespace platform

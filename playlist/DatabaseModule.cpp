@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/util/FileLists.h"
@@ -14,7 +13,6 @@
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace DatabaseModule {
 
@@ -269,15 +267,6 @@ bool Equal(const platform::FolderItem& a, const platform::FolderItem& b) {
 
 // --- rows ---------------------------------------------------------------------------
 
-QStringList PlaylistRowCells(qint32 row) {
-  const RunWindow* window = GlobalMethods::PlayListEditor.data();
-  if (!window || !window->Playlist || row < 0 || row >= window->Playlist->RowCount()) return {};
-  QStringList cells;
-  cells.reserve(kPlaylistColumnCount);
-  for (int column = 0; column < kPlaylistColumnCount; ++column) cells.append(window->Playlist->Cell(row, column));
-  return cells;
-}
-
 namespace {
 QString Cell(const QStringList& row, int column) { return column >= 0 && column < row.size() ? row.at(column) : QString(); }
 constexpr int kSongFilenameColumn = 6;
@@ -293,12 +282,6 @@ bool SaveSongRow(const QStringList& row) {
   return store->SaveSong(RecordValuesFromRow(row, SongKeyOf(file)));
 }
 
-void SaveSongToDatabase(qint32 row) {
-  const QStringList cells = PlaylistRowCells(row);
-  if (cells.isEmpty()) return;
-  SaveSongRow(cells);
-}
-
 Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions) {
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store || AudioFolder().IsNull()) return Lookup::NotFound;
@@ -308,23 +291,6 @@ Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> posi
   for (int position : positions) columns.emplace_back(position, Cell(row, RowColumnForPosition(position)));
   return store->UpdateSong(SongKeyOf(file), Cell(row, kFileTypeColumn), columns);
 }
-
-namespace {
-void UpdateFromPlaylist(qint32 row, std::initializer_list<int> positions) {
-  const QStringList cells = PlaylistRowCells(row);
-  if (!cells.isEmpty()) UpdateSongColumns(cells, positions);
-}
-}  // namespace
-
-void SaveCountAndDateToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColCount, ColLast}); }
-void SaveCategoryToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColCategory}); }
-void SaveArtistToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColArtist}); }
-void SaveSongNameToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongName}); }
-void SaveMIDIInstrumentsToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDIInstrument}); }
-void SaveMIDITransposeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColTranspose}); }
-void SaveMIDIEnableToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColTrackEnabled}); }
-void SaveMIDIVolumeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDITrackVolume}); }
-void SaveSongRatingToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongRating}); }
 
 SongLookups::SongLookups(qsizetype expectedLookups, const std::vector<int>& positions) {
   const std::shared_ptr<SongStore> store = SongDatabase();
@@ -379,35 +345,6 @@ bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) 
     layouts.emplace_back(SongKeyOf(file), Cell(row, kButtonViewConfigColumn));
   }
   return store->SaveButtonViewConfigs(ColAllSongsBVConfig + libraryRow, layouts);
-}
-
-namespace {
-void SaveViewFromPlaylist(int libraryRow) {
-  const RunWindow* window = GlobalMethods::PlayListEditor.data();
-  if (!SongDatabase() || !window || !window->Playlist || AudioFolder().IsNull()) return;
-  std::vector<QStringList> rows;
-  const int count = window->Playlist->RowCount();
-  rows.reserve(count);
-  for (int row = 0; row < count; ++row) rows.push_back(PlaylistRowCells(row));
-  SaveButtonViewConfig(libraryRow, rows);
-}
-}  // namespace
-
-void SaveAllSongsButtonViewConfigToDatabase() { SaveViewFromPlaylist(0); }
-void SaveAllAudioButtonViewConfigToDatabase() { SaveViewFromPlaylist(1); }
-void SaveAllMIDIButtonViewConfigToDatabase() { SaveViewFromPlaylist(2); }
-void SaveTopSongsButtonViewConfigToDatabase() { SaveViewFromPlaylist(3); }
-
-void UpdateButtonViewConfigInDatabase() {
-  const RunWindow* window = GlobalMethods::PlayListEditor.data();
-  if (!window || !window->PlayListLibraryList) return;
-  switch (window->PlayListLibraryList->ListIndex()) {
-    case 0: SaveAllSongsButtonViewConfigToDatabase(); break;
-    case 1: SaveAllAudioButtonViewConfigToDatabase(); break;
-    case 2: SaveAllMIDIButtonViewConfigToDatabase(); break;
-    case 3: SaveTopSongsButtonViewConfigToDatabase(); break;
-    default: break;
-  }
 }
 
 // --- re-basing ------------------------------------------------------------------------

@@ -1,16 +1,12 @@
 #include "playlist/EventFileValidation.h"
 
 #include "app/GlobalState.h"
-#include "app/Main.h"
-#include "app/MainMenu.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
 constexpr int kTitleColumn = 2;
-constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the built-in views
 
 }  // namespace
 
@@ -34,20 +30,4 @@ void ValidateEventFiles(platform::ListBox& playlist, int row, const FileRepairCo
     playlist.SetCell(row, cell.column, file.IsNull() ? QString() : MakeSavedFileReference(file));
     if (store) store(row);
   }
-}
-
-void ValidateEventFilesOnPlaylist(int row) {
-  RunWindow* window = GlobalMethods::PlayListEditor;
-  if (!window || !window->Playlist) return;
-  ValidateEventFiles(*window->Playlist, row, FileRepairContext::OfMainWindow(), [window](int changed) {
-    const int library = window->PlayListLibraryList ? window->PlayListLibraryList->ListIndex() : -1;
-    if (library < kFirstPlaylistFileRow) {
-      DatabaseModule::SaveSongToDatabase(changed);
-    } else {
-      // The main window's MarkToBeSaved does this once it exists.
-      window->WindowNeedsSaving = true;
-      if (Main* app = App()) app->FileSaveMenuState = true;
-      MainMenu::Menu().UpdateMenus();
-    }
-  });
 }

@@ -102,4 +102,13 @@ bool Write(const platform::FolderItem& file, const std::vector<QStringList>& row
   return out->Close();
 }
 
+QString ExtensionStripped(const platform::FolderItem& file) {
+  if (file.IsNull()) return QString();
+  const QString name = file.Name();
+  const qsizetype n = name.size();
+  if (n >= 4 && name.at(n - 4) == QLatin1Char('.')) return name.left(n - 4);
+  if (n >= 5 && name.at(n - 5) == QLatin1Char('.')) return name.left(n - 5);
+  return name;
+}
+
 }  // namespace PlaylistFile

@@ -59,4 +59,8 @@ std::vector<QStringList> BuildRows(const Contents& contents, const ButtonViewDef
 // only when every write succeeded. False (the old file as it was) otherwise.
 bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion);
 
+// A file's name without its extension of three or four characters: the
+// title of a song or the library name of a playlist file. "" for none.
+QString ExtensionStripped(const platform::FolderItem& file);
+
 }  // namespace PlaylistFile

@@ -83,15 +83,15 @@ bool EndsWith(const QString& name, const char* ending) {
 
 // --- the main loop stands still while songs are gathered --------------------
 
-RunWindow::MainLoopPause::MainLoopPause(RunWindow& window) : window_(window) {
+RunWindowPlaylist::MainLoopPause::MainLoopPause(RunWindowControls& window) : window_(window) {
   period_ = window_.MainEventLoop ? window_.MainEventLoop->Period() : 0;
   if (window_.MainEventLoop) window_.MainEventLoop->SetMode(platform::Timer::ModeOff);
   if (window_.SystemVolumeCheck) window_.SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
 }
 
-RunWindow::MainLoopPause::~MainLoopPause() { Resume(); }
+RunWindowPlaylist::MainLoopPause::~MainLoopPause() { Resume(); }
 
-void RunWindow::MainLoopPause::Resume() {
+void RunWindowPlaylist::MainLoopPause::Resume() {
   if (!paused_) return;
   paused_ = false;
   if (window_.MainEventLoop) {
@@ -106,7 +106,7 @@ void RunWindow::MainLoopPause::Resume() {
 
 // --- one song file becomes one row ------------------------------------------
 
-RunWindow::AddedSong RunWindow::AppendSongRow(const FolderItem& f) {
+RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f) {
   using namespace PlaylistRow;
   AddedSong result;
   if (!Playlist || f.IsNull()) return result;
@@ -195,7 +195,7 @@ RunWindow::AddedSong RunWindow::AppendSongRow(const FolderItem& f) {
     rebuildButtons = PlayListLibraryList && PlayListLibraryList->ListIndex() > 3;
     if (rebuildButtons) {
       row[ButtonViewConfig] = ButtonViewLayout::Make(
-          QString::number(grid.size), QString::number(grid.columns), GetMaxButtonViewPositionCurrentlyUsed() + 1,
+          QString::number(grid.size), QString::number(grid.columns), Self().GetMaxButtonViewPositionCurrentlyUsed() + 1,
           PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0")));
     }
   }
@@ -203,22 +203,22 @@ RunWindow::AddedSong RunWindow::AppendSongRow(const FolderItem& f) {
   Playlist->AddRow(row);
   const int added = Playlist->LastIndex();
   result.added = true;
-  if (rebuildButtons) SetupButtonViewButtons();
-  if (ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
+  if (rebuildButtons) Self().SetupButtonViewButtons();
+  if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
   if (!result.known) DatabaseModule::SaveSongToDatabase(added);
   return result;
 }
 
-void RunWindow::OpenSongToPlayList(const FolderItem& f) { AppendSongRow(f); }
+void RunWindowPlaylist::OpenSongToPlayList(const FolderItem& f) { AppendSongRow(f); }
 
-std::shared_ptr<Movie> RunWindow::OpenSongToPlayListWithAudioReturn(const FolderItem& f) {
+std::shared_ptr<Movie> RunWindowPlaylist::OpenSongToPlayListWithAudioReturn(const FolderItem& f) {
   AddedSong song = AppendSongRow(f);
   // A movie opened for the new row is the same file opened again.
   if (song.movie) return song.movie;
   return f.IsNull() ? nullptr : Movie::Open(f.Path());
 }
 
-bool RunWindow::IsFileMIDI() const {
+bool RunWindowPlaylist::IsFileMIDI() const {
   if (!Playlist) return false;
   const int row = Playlist->ListIndex();
   if (row < 0) return false;
@@ -234,7 +234,7 @@ bool RunWindow::IsFileMIDI() const {
 
 // --- the adding commands -------------------------------------------------------
 
-void RunWindow::AddToPlaylist() {
+void RunWindowPlaylist::AddToPlaylist() {
   std::vector<FolderItem> files;
   for (const FolderItem& chosen :
        platform::Dialogs::GetOpenFiles(GlobalMethods::TheAudioFolder.Path(), kSongFileTypes))
@@ -242,7 +242,7 @@ void RunWindow::AddToPlaylist() {
   AddChosenFilesToPlaylist(std::move(files));
 }
 
-void RunWindow::AddChosenFilesToPlaylist(std::vector<FolderItem> files) {
+void RunWindowPlaylist::AddChosenFilesToPlaylist(std::vector<FolderItem> files) {
   std::stable_sort(files.begin(), files.end(), [](const FolderItem& a, const FolderItem& b) {
     const int folded = QString::compare(a.Name(), b.Name(), Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : QString::compare(a.Name(), b.Name(), Qt::CaseSensitive) < 0;
@@ -255,18 +255,18 @@ void RunWindow::AddChosenFilesToPlaylist(std::vector<FolderItem> files) {
   }
   if (lastMovie) AddToPlayListCleanUp(lastMovie, lastFile);
   if (!files.empty()) MarkToBeSaved();
-  UpdateTimeRemaining();
-  SetupButtonViewButtons();
+  Self().UpdateTimeRemaining();
+  Self().SetupButtonViewButtons();
 }
 
-bool RunWindow::IsFolderSongFile(const FolderItem& file) {
+bool RunWindowPlaylist::IsFolderSongFile(const FolderItem& file) {
   // Linux files carry no type codes, so only the two name tests apply.
   const QString name = file.Name();
   return kFolderSongExtensions.contains(name.right(4), Qt::CaseInsensitive) ||
          kFolderSongExtensions.contains(name.right(5), Qt::CaseInsensitive);
 }
 
-void RunWindow::AddFolderToPlayList() {
+void RunWindowPlaylist::AddFolderToPlayList() {
   MainLoopPause pause(*this);
   const std::optional<FolderItem> folder = platform::Dialogs::SelectFolder(QString());
   if (!folder || !folder->IsFolder()) return;
@@ -286,18 +286,18 @@ void RunWindow::AddFolderToPlayList() {
   if (lastMovie) AddToPlayListCleanUp(lastMovie, lastFile);
   if (Playlist && Playlist->ListCount() > 0) Playlist->SetListIndex(0);
   if (count > 0) MarkToBeSaved();
-  SetupButtonViewButtons();
+  Self().SetupButtonViewButtons();
   pause.Resume();
-  UpdateTimeRemaining();
+  Self().UpdateTimeRemaining();
 }
 
-void RunWindow::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie, const FolderItem& file) {
+void RunWindowPlaylist::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie, const FolderItem& file) {
   if (!movie || !WaveformPlayer1) return;
   // Positions are seconds whatever the scale; kept for those who read it.
   movie->TimeScale = 1000;
   WaveformPlayer1->SetMovie(nullptr);
   WaveformPlayer1->SetMovie(movie);
-  MovieLength = WaveformPlayer1->Duration();
+  Self().MovieLength = WaveformPlayer1->Duration();
   const int selected = Playlist ? Playlist->ListIndex() : -1;
   if (selected >= 0 && Playlist->Cell(selected, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"))) {
     WaveformPlayer1->SetMovie(nullptr);
@@ -307,11 +307,11 @@ void RunWindow::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie, const 
     WaveformPlayer1->SetMovie(fresh);
     if (MovieLooper2) MovieLooper2->SetMovie(fresh);
   }
-  TuningLoopLeftPosition = 0;
-  TuningLoopRightPosition = MovieLength;
-  MostRecentSongTitle.clear();
+  Self().TuningLoopLeftPosition = 0;
+  Self().TuningLoopRightPosition = Self().MovieLength;
+  Self().MostRecentSongTitle.clear();
   if (Playlist) Playlist->SetListIndex(Playlist->LastIndex());
-  EnableTransport();
+  Self().EnableTransport();
   WaveformPlayer1->setEnabled(true);
   if (VolumeSliderButton) VolumeSliderButton->setEnabled(true);
   if (TunerSliderButton) TunerSliderButton->setEnabled(true);
@@ -320,27 +320,27 @@ void RunWindow::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie, const 
 
 // --- removing ------------------------------------------------------------------
 
-void RunWindow::RemoveFromPlaylist() {
+void RunWindowPlaylist::RemoveFromPlaylist() {
   if (!Playlist) return;
   for (int row = Playlist->LastIndex(); row >= 0; --row)
     if (Playlist->Selected(row)) Playlist->RemoveRow(row);
   if (LyricDisplay) LyricDisplay->clear();
-  CurrentLyric.clear();
+  Self().CurrentLyric.clear();
   MarkToBeSaved();
   if (Playlist->ListCount() == 0) {
-    DisableTransport();
+    Self().DisableTransport();
     if (WaveformPlayer1) {
       WaveformPlayer1->SetPosition(0);
       WaveformPlayer1->SetMovie(nullptr);
       WaveformPlayer1->setEnabled(false);
     }
-    MostRecentSongTitle.clear();
+    Self().MostRecentSongTitle.clear();
     if (HeaderControlsBackground) HeaderControlsBackground->update();
   } else {
     Playlist->SetListIndex(0);
   }
   RenumberPlaylist();
-  SetupButtonViewDirectory();
-  SetupButtonViewButtons();
-  UpdateTimeRemaining();
+  Self().SetupButtonViewDirectory();
+  Self().SetupButtonViewButtons();
+  Self().UpdateTimeRemaining();
 }

@@ -115,10 +115,10 @@ void StretchToRightEdge(RunWindow& w) {
 
 }  // namespace
 
-void RunWindow::PlayListColumnSetup() {
+void RunWindowPlaylist::PlayListColumnSetup() {
   const auto widths =
-      PlaylistColumnLayout::Normal(PlayListTextSize, PlaylistColumnLayout::ShownColumnsFromPrefs());
-  const int room = RightSplitterIsCollapsed ? Playlist->width() : Width() - layout::Left(Playlist) - 120;
+      PlaylistColumnLayout::Normal(Self().PlayListTextSize, PlaylistColumnLayout::ShownColumnsFromPrefs());
+  const int room = Self().RightSplitterIsCollapsed ? Playlist->width() : Width() - layout::Left(Playlist) - 120;
   Playlist->SetColumnWidths(widths.text);
   if (widths.total > room) {
     layout::SetWidth(Playlist, room);
@@ -128,20 +128,20 @@ void RunWindow::PlayListColumnSetup() {
     ScrollToFirstColumn(Playlist);
     Playlist->SetScrollBarHorizontal(false);
   }
-  if (RightSplitterIsCollapsed) StretchToRightEdge(*this);
-  PlayListWidth = Playlist->width();
+  if (Self().RightSplitterIsCollapsed) StretchToRightEdge(Self());
+  Self().PlayListWidth = Playlist->width();
   if (!LyricDisplay->isHidden()) LyricDisplay->Resize();
-  PlayListExpanded = false;
+  Self().PlayListExpanded = false;
 }
 
-void RunWindow::ExpandPlaylistColumns() {
-  const auto widths = PlaylistColumnLayout::Expanded(PlayListTextSize);
+void RunWindowPlaylist::ExpandPlaylistColumns() {
+  const auto widths = PlaylistColumnLayout::Expanded(Self().PlayListTextSize);
   Playlist->SetColumnWidths(widths.text);
   if (Playlist->width() < widths.total + 16) {
     ScrollToFirstColumn(Playlist);
     Playlist->SetScrollBarHorizontal(true);
   }
-  if (RightSplitterIsCollapsed) StretchToRightEdge(*this);
-  PlayListWidth = Playlist->width();
+  if (Self().RightSplitterIsCollapsed) StretchToRightEdge(Self());
+  Self().PlayListWidth = Playlist->width();
   LyricDisplay->Resize();
 }

@@ -18,7 +18,7 @@ constexpr int kScrollBarWidth = 15;
 
 }  // namespace
 
-int RunWindow::RowMouseOverAt(int x, int y) const {
+int RunWindowPlaylist::RowMouseOverAt(int x, int y) const {
   if (!PlayListLibraryList) return -1;
   const platform::ListBox& list = *PlayListLibraryList;
   const int heading = list.HeaderHeight();
@@ -28,24 +28,24 @@ int RunWindow::RowMouseOverAt(int x, int y) const {
   return row < list.RowCount() ? row : -1;
 }
 
-int RunWindow::CalculateRowToTakeDropAt(int x, int y) const {
+int RunWindowPlaylist::CalculateRowToTakeDropAt(int x, int y) const {
   const int row = RowMouseOverAt(x, y);
   return row < kFirstPlaylistRow ? -1 : row;
 }
 
-int RunWindow::RowMouseOver() const {
+int RunWindowPlaylist::RowMouseOver() const {
   if (!PlayListLibraryList) return -1;
   const QPoint p = PlayListLibraryList->mapFromGlobal(QCursor::pos());
   return RowMouseOverAt(p.x(), p.y());
 }
 
-int RunWindow::CalculateRowToTakeDrop() const {
+int RunWindowPlaylist::CalculateRowToTakeDrop() const {
   if (!PlayListLibraryList) return -1;
   const QPoint p = PlayListLibraryList->mapFromGlobal(QCursor::pos());
   return CalculateRowToTakeDropAt(p.x(), p.y());
 }
 
-void RunWindow::SongDroppedOnPlayList() {
+void RunWindowPlaylist::SongDroppedOnPlayList() {
   // Whatever happens below, the drop is over afterwards.
   struct Reset {
     int& row;
@@ -58,7 +58,7 @@ void RunWindow::SongDroppedOnPlayList() {
   const platform::FolderItem target = platform::ResolvePersistentReference(PlayListLibraryList->Cell(RowToTakeDrop, 1));
   if (target.IsNull() || target.IsFolder()) return;
 
-  const QStringList layout = GetMaxButtonViewPositionUsed(target).split(QLatin1Char(','));
+  const QStringList layout = Self().GetMaxButtonViewPositionUsed(target).split(QLatin1Char(','));
   qint32 next = platform::ValInt(layout.value(0));
   const QString size = platform::Str(platform::ValInt(layout.value(1)));
   const QString columns = platform::Str(platform::ValInt(layout.value(2)));

@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "playlist/SavedFileReference.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -32,12 +32,12 @@ QAction* AddItem(QMenu& menu, const QString& caption, const QString& picture) {
 
 }  // namespace
 
-void RunWindow::FillPlayListLibrary() {
+void RunWindowPlaylist::FillPlayListLibrary() {
   if (!PlayListLibraryList) return;
   PlayListLibraryList->DeleteAllRows();
   // A name being typed went with its row, and the list drops such an edit
   // without its lost-focus event: nothing holds the switch any more.
-  PlayListNameIsBeingEdited = false;
+  Self().PlayListNameIsBeingEdited = false;
   for (const QString& view : {QStringLiteral("All Songs in Library"), QStringLiteral("All Audio in Library"),
                               QStringLiteral("All MIDI in Library"), QStringLiteral("Top 25 Most Played")})
     PlayListLibraryList->AddRow(QStringList{view, QString()});
@@ -51,7 +51,7 @@ void RunWindow::FillPlayListLibrary() {
   }
 }
 
-void RunWindow::HandlePlaylistLibraryContextualMenu() {
+void RunWindowPlaylist::HandlePlaylistLibraryContextualMenu() {
   if (!PlayListLibraryList) return;
   const int row = PlayListLibraryList->ListIndex();
   if (row < 0) return;
@@ -75,14 +75,15 @@ void RunWindow::HandlePlaylistLibraryContextualMenu() {
   } else if (caption == kRenamePlaylist) {
     RenamePlaylist();
   } else if (caption == kDeletePlaylist) {
-    TempTurnOffFloatingWindows();
+    Self().TempTurnOffFloatingWindows();
     AlertDeletePlaylist question(PlayListLibraryList);
+    question.PlaylistFileDeleted = [this](const platform::FolderItem& file) { PlaylistFileDeleted(file); };
     platform::Dialogs::ShowModal(question);
-    ReinstateFloatingWindows();
+    Self().ReinstateFloatingWindows();
   }
 }
 
-void RunWindow::PlaylistFileDeleted(const platform::FolderItem& file) {
+void RunWindowPlaylist::PlaylistFileDeleted(const platform::FolderItem& file) {
   if (file.IsNull() || PlaylistFilename.IsNull() || PlaylistFilename.Path() != file.Path()) return;
   // The songs stay on screen, but a save must no longer bring the deleted
   // file back: the content is now a playlist without a file.

@@ -84,13 +84,13 @@ void BuildScannedView(RunWindow& window, ScannedView view) {
 
 }  // namespace
 
-void RunWindow::AddEntireLibraryToPlayList() { BuildScannedView(*this, ScannedView::AllSongs); }
+void RunWindowPlaylist::AddEntireLibraryToPlayList() { BuildScannedView(Self(), ScannedView::AllSongs); }
 
-void RunWindow::AddAllAudioFilesToPlaylist() { BuildScannedView(*this, ScannedView::AllAudio); }
+void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { BuildScannedView(Self(), ScannedView::AllAudio); }
 
-void RunWindow::AddAllMIDIFilesToPlaylist() { BuildScannedView(*this, ScannedView::AllMIDI); }
+void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { BuildScannedView(Self(), ScannedView::AllMIDI); }
 
-void RunWindow::AddTop25FilesToPlaylist() {
+void RunWindowPlaylist::AddTop25FilesToPlaylist() {
   using namespace PlaylistRow;
   if (!Playlist) return;
   GlobalMethods::BusyCursor busy;
@@ -119,6 +119,6 @@ void RunWindow::AddTop25FilesToPlaylist() {
   const QString colour = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0"));
   for (int row = 0; row < Playlist->ListCount(); ++row)
     Playlist->SetCell(row, ButtonViewConfig, ButtonViewLayout::Make(size, columns, row + 1, colour));
-  SetupButtonViewButtons();
-  SelectFirstSong(*this);
+  Self().SetupButtonViewButtons();
+  SelectFirstSong(Self());
 }

@@ -48,7 +48,7 @@ void ReportDiskError() {
 
 }  // namespace
 
-void RunWindow::CreateNewPlaylist() {
+void RunWindowPlaylist::CreateNewPlaylist() {
   const platform::FolderItem folder = PlaylistFolder();
   const QString name = FreeName(QStringLiteral("Untitled Play List"), folder);
   const platform::FolderItem file = folder.Child(name);
@@ -56,16 +56,16 @@ void RunWindow::CreateNewPlaylist() {
   if (!file.IsNull() && PlaylistFile::Write(file, {}, 3)) {
     if (PlayListLibraryList) {
       PlayListLibraryList->AddRow(QStringList{name.left(name.size() - kExtension.size()), MakeSavedFileReference(file)});
-      PlayListNameIsBeingEdited = true;
-      StartNameEditing(*this, PlayListLibraryList->LastIndex());
+      Self().PlayListNameIsBeingEdited = true;
+      StartNameEditing(Self(), PlayListLibraryList->LastIndex());
     }
   } else {
     ReportDiskError();
   }
-  SetupButtonViewButtons();
+  Self().SetupButtonViewButtons();
 }
 
-void RunWindow::DuplicatePlaylist() {
+void RunWindowPlaylist::DuplicatePlaylist() {
   if (!PlayListLibraryList) return;
   const int row = PlayListLibraryList->ListIndex();
   if (row < kFirstPlaylistRow) return;  // a built-in view has no file to copy
@@ -88,14 +88,14 @@ void RunWindow::DuplicatePlaylist() {
   PlayListLibraryList->AddRow(QStringList{ExtensionStripped(copy), MakeSavedFileReference(copy)});
 }
 
-void RunWindow::RenamePlaylist() {
+void RunWindowPlaylist::RenamePlaylist() {
   if (!PlayListLibraryList) return;
   const int row = PlayListLibraryList->ListIndex();
   if (row < kFirstPlaylistRow) return;  // the built-in views keep their names
-  StartNameEditing(*this, row);
+  StartNameEditing(Self(), row);
 }
 
-void RunWindow::SavePlaylistWithDialog() {
+void RunWindowPlaylist::SavePlaylistWithDialog() {
   SaveWasCancelled = false;
   const platform::FolderItem folder = PlaylistFolder();
   const std::optional<platform::FolderItem> chosen =

@@ -38,11 +38,11 @@
 #include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindow::GetInfoForPlayListItem() {
+void RunWindowPlaylist::GetInfoForPlayListItem() {
   // Opens a song information window on the selected row (playlist documents).
 }
 
-bool RunWindow::SavePlaylistNoDialog() {
+bool RunWindowPlaylist::SavePlaylistNoDialog() {
   if (PlaylistFilename.IsNull() || !Playlist) return false;
   std::vector<QStringList> rows;
   const int count = Playlist->ListCount();
@@ -75,27 +75,27 @@ bool RunWindow::SavePlaylistNoDialog() {
   return true;
 }
 
-void RunWindow::WindowModified() {
+void RunWindowPlaylist::WindowModified() {
   WindowNeedsSaving = true;
   setWindowModified(true);
 }
 
-void RunWindow::WindowSaved() {
+void RunWindowPlaylist::WindowSaved() {
   WindowNeedsSaving = false;
   setWindowModified(false);
 }
 
-void RunWindow::MarkToBeSaved() {
+void RunWindowPlaylist::MarkToBeSaved() {
   WindowModified();
   if (Main* app = App()) app->FileSaveMenuState = true;
   MainMenu::Menu().UpdateMenus();
 }
 
-void RunWindow::RenumberPlaylist() {
+void RunWindowPlaylist::RenumberPlaylist() {
   if (Playlist) PlaylistRow::RenumberRows(*Playlist);
 }
 
-void RunWindow::PlayListSortComplete() {
+void RunWindowPlaylist::PlayListSortComplete() {
   if (Playlist) PlaylistRow::RenumberAfterSort(*Playlist);
 }
 
@@ -184,7 +184,7 @@ class LengthPrefetch {
 
 }  // namespace
 
-void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
+void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   WindowSaved();
   PlaylistIsBeingOpened = true;
   // Every way out gives the main loop back, so no cue stops firing after a
@@ -193,16 +193,16 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
   struct CommonEnding {
     RunWindow& w;
     ~CommonEnding() { w.PlaylistIsBeingOpened = false; }
-  } ending{*this};
+  } ending{Self()};
 
   DatabaseModule::UpdateButtonViewConfigInDatabase();
 
   const QString damaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
   auto fail = [this](const QString& big, const QString& small) {
-    TempTurnOffFloatingWindows();
+    Self().TempTurnOffFloatingWindows();
     ShowAlertAndWait(big, small);
     PlaylistIsBeingOpened = false;
-    ReinstateFloatingWindows();
+    Self().ReinstateFloatingWindows();
   };
   if (f.IsNull()) {
     fail(QStringLiteral("Could not open the play list."), damaged);
@@ -217,7 +217,7 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
   const std::optional<PlaylistFile::Contents> contents = PlaylistFile::ReadLines(f);
   if (!contents) {
     fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is missing."));
-    SetupButtonViewButtons();
+    Self().SetupButtonViewButtons();
     return;
   }
 
@@ -280,13 +280,13 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     const QString title = row.at(Song);
     // A line without a song file cannot become a playable row.
     if (row.at(SongFilename).isEmpty()) return false;
-    const platform::FolderItem song = ResolveFileCell(*this, row, SongFilename, FileKindTag::Audio, title, *batch);
+    const platform::FolderItem song = ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *batch);
     if (song.IsNull()) return false;
     const std::pair<int, const QString*> events[] = {
         {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
         {HotkeyEventsFilename, &FileKindTag::HKey}};
     for (const auto& [column, tag] : events)
-      if (!row.at(column).isEmpty()) ResolveFileCell(*this, row, column, *tag, title, *batch);
+      if (!row.at(column).isEmpty()) ResolveFileCell(Self(), row, column, *tag, title, *batch);
     const QString type = GlobalMethods::GetFileType(song);
     const bool midi = type == QStringLiteral("MIDI");
     if (version < 3 && midi) {
@@ -335,7 +335,7 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     const int added = Playlist->LastIndex();
     // Entered at once, so a second line of the same song finds it known.
     if (newSong) DatabaseModule::SaveSongToDatabase(added);
-    if (ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
+    if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
     if (GlobalMethods::FileValidityCheck) {
       const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
       if (!movie) {
@@ -370,26 +370,26 @@ void RunWindow::OpenPlaylist(const platform::FolderItem& f) {
     app->TidyRecentList(f);
   }
   MainMenu::Menu().UpdateMenus();
-  SetupButtonViewButtons();
+  Self().SetupButtonViewButtons();
   if (!Playlist || rows.empty()) return;
   // The selection always reports a change, so the first song gets loaded.
-  if (!ShowingButtonView) {
+  if (!Self().ShowingButtonView) {
     Playlist->SetListIndex(-1);
     Playlist->SetListIndex(0);
   } else {
-    SelectFirstButtonInButtonView();
+    Self().SelectFirstButtonInButtonView();
   }
   const int selected = Playlist->ListIndex();
-  MostRecentSongTitle = selected >= 0 ? Playlist->Cell(selected, PlaylistRow::Song) : QString();
+  Self().MostRecentSongTitle = selected >= 0 ? Playlist->Cell(selected, PlaylistRow::Song) : QString();
   if (HeaderControlsBackground) HeaderControlsBackground->update();
-  EnableTransport();
+  Self().EnableTransport();
   for (QWidget* control : std::initializer_list<QWidget*>{WaveformPlayer1, VolumeSliderButton, TunerSliderButton})
     if (control) control->setEnabled(true);
-  TuningLoopLeftPosition = 0;
-  TuningLoopRightPosition = MovieLength;
+  Self().TuningLoopLeftPosition = 0;
+  Self().TuningLoopRightPosition = Self().MovieLength;
 }
 
-platform::FolderItem RunWindow::GetRecentOpenFolderItem(int index) const {
+platform::FolderItem RunWindowPlaylist::GetRecentOpenFolderItem(int index) const {
   if (index < 0 || index > 4) return {};
   const platform::FolderItem file = PrefsStore::GetPrefFolderItem(QStringLiteral("RecentFile%1").arg(index + 1),
                                                                   platform::FolderItem::DefaultFolder());
@@ -397,11 +397,4 @@ platform::FolderItem RunWindow::GetRecentOpenFolderItem(int index) const {
   return file;
 }
 
-QString RunWindow::ExtensionStripped(const platform::FolderItem& file) {
-  if (file.IsNull()) return QString();
-  const QString name = file.Name();
-  const qsizetype n = name.size();
-  if (n >= 4 && name.at(n - 4) == QLatin1Char('.')) return name.left(n - 4);
-  if (n >= 5 && name.at(n - 5) == QLatin1Char('.')) return name.left(n - 5);
-  return name;
-}
+QString RunWindowPlaylist::ExtensionStripped(const platform::FolderItem& file) { return PlaylistFile::ExtensionStripped(file); }

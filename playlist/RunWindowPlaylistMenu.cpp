@@ -4,7 +4,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -52,13 +52,13 @@ void AddCueSubmenu(QMenu& root, const QString& title, const QString& picture, co
 
 }  // namespace
 
-RunWindow::MenuCommand RunWindow::PlayListContextualMenuCommand(const QString& caption) {
+RunWindow::MenuCommand RunWindowPlaylist::PlayListContextualMenuCommand(const QString& caption) {
   for (const Entry& entry : kEntries)
     if (caption == QString::fromUtf16(entry.caption)) return entry.command;
   return nullptr;
 }
 
-void RunWindow::SetupPlayListContextualMenu() {
+void RunWindowPlaylist::SetupPlayListContextualMenu() {
   if (!isVisible() || !Playlist) return;
   const int song = Playlist->ListIndex();
   const int library = PlayListLibraryList ? PlayListLibraryList->ListIndex() : -1;
@@ -80,5 +80,5 @@ void RunWindow::SetupPlayListContextualMenu() {
 
   QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
   if (!chosen) return;
-  if (const MenuCommand command = PlayListContextualMenuCommand(chosen->text())) (this->*command)();
+  if (const MenuCommand command = PlayListContextualMenuCommand(chosen->text())) (Self().*command)();
 }

@@ -4,16 +4,13 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "app/AudioFolderWindow.h"
 #include "app/GlobalState.h"
-#include "app/Main.h"
-#include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "app/util/TextRoutines.h"
 #include "platform/Dialogs.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
-#include "ui/mainwindow/RunWindow.h"
+#include "playlist/PlaylistFile.h"
 
 namespace FileKindTag {
 const QString Audio = QStringLiteral("Audio");
@@ -28,9 +25,6 @@ const QString HKeyE = QStringLiteral("HKeyE");
 namespace {
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// Rows 0 to 3 of the playlist library are the built-in views.
-constexpr int kFirstPlaylistFileRow = 4;
 
 }  // namespace
 
@@ -98,28 +92,6 @@ platform::FolderItem ResolveSavedFileReference(const QString& text, bool pathSte
   return {};
 }
 
-FileRepairContext FileRepairContext::OfMainWindow() {
-  FileRepairContext context;
-  context.answers = FileReplaceAnswers::OfMainWindow();
-  QPointer<RunWindow> window = GlobalMethods::PlayListEditor;
-  if (!window) return context;
-  context.closeFloatingWindows = [window] {
-    if (window) window->TempTurnOffFloatingWindows();
-  };
-  context.reinstateFloatingWindows = [window] {
-    if (window) window->ReinstateFloatingWindows();
-  };
-  context.markPlaylistModified = [window] {
-    if (!window || !window->PlayListLibraryList) return;
-    if (window->PlayListLibraryList->ListIndex() < kFirstPlaylistFileRow) return;
-    // The main window's MarkToBeSaved does this once it exists.
-    window->WindowNeedsSaving = true;
-    if (Main* app = App()) app->FileSaveMenuState = true;
-    MainMenu::Menu().UpdateMenus();
-  };
-  return context;
-}
-
 platform::FolderItem SubstituteFile(const QString& name, const QString& kindTag, const FileRepairContext& context) {
   if (context.markPlaylistModified) context.markPlaylistModified();
 
@@ -136,7 +108,7 @@ platform::FolderItem SubstituteFile(const QString& name, const QString& kindTag,
     // even when it is a folder (which is then not proposed).
     if (folder.IsFolder()) {
       for (const platform::FolderItem& item : folder.Children()) {
-        if (SameText(RunWindow::ExtensionStripped(item), wanted)) {
+        if (SameText(PlaylistFile::ExtensionStripped(item), wanted)) {
           candidate = item;
           break;
         }

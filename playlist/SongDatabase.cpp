@@ -21,7 +21,6 @@
 #include "app/util/TextRoutines.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace DatabaseModule {
 
@@ -730,10 +729,7 @@ bool SongStore::RebasePaths(const QString& oldBase, const QString& newBase) cons
 
 // --- problems -------------------------------------------------------------
 
-std::function<bool()> PerformanceIsRunning = [] {
-  const RunWindow* window = GlobalMethods::PlayListEditor.data();
-  return window && window->ShowIsRunning;
-};
+std::function<bool()> PerformanceIsRunning;
 
 void ReportDatabaseProblem(const QString& text) {
   {

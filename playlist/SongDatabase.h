@@ -209,7 +209,8 @@ class SongStore {
 // met the problem, never on another thread, and never while a song is
 // performed (the message waits until the show stops). Safe from any thread.
 void ReportDatabaseProblem(const QString& text);
-// Whether a song is being performed; the default asks the main window.
+// Whether a song is being performed; the main window installs the question
+// (without it no show is running).
 extern std::function<bool()> PerformanceIsRunning;
 // Forgets which problems were reported (tests).
 void ForgetReportedProblems();

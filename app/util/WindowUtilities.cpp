@@ -18,7 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/WindowMenuItem.h"
 #include "ui/mainwindow/RunWindow.h"
 

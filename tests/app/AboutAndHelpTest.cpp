@@ -23,7 +23,7 @@
 #include "platform/UserFolders.h"
 #include "platform/Timer.h"
 #include "tests/support/TestSupport.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

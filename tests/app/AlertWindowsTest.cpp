@@ -18,7 +18,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 
@@ -290,26 +290,6 @@ TEST_F(AlertWindowsTest, ReplaceFileReturnMeansOkAndEscapeCancel) {
     EXPECT_EQ(use, key == Qt::Key_Return);
     EXPECT_FALSE(all);
   }
-}
-
-TEST_F(AlertWindowsTest, QuestionsWithoutMainWindowAnswerWithoutWritingAnything) {
-  ASSERT_TRUE(GlobalMethods::PlayListEditor.isNull());
-  auto responder = testsupport::ScriptedResponder::Install();
-  const FileReplaceAnswers none = FileReplaceAnswers::OfMainWindow();
-  EXPECT_EQ(none.useSubstitute, nullptr);
-  EXPECT_EQ(none.substituteAll, nullptr);
-  EXPECT_EQ(none.manual, nullptr);
-
-  responder->answers = {"OK for All", "OK", "Delete"};
-  responder->files = {testsupport::WriteFile("a.mp3", "x")};
-  AlertReplaceFile replace;
-  EXPECT_EQ(platform::Dialogs::ShowModal(replace), QDialog::Accepted);
-  ManualReplaceFile manual;
-  EXPECT_EQ(platform::Dialogs::ShowModal(manual), QDialog::Accepted);
-  AlertDeletePlaylist remove;
-  EXPECT_EQ(remove.StaticText1->text(), "Are you sure you want to delete playlist \"\"?");
-  platform::Dialogs::ShowModal(remove);
-  EXPECT_EQ(responder->shown.size(), 3u);
 }
 
 class ManualReplaceFileTest : public AlertWindowsTest {

@@ -18,7 +18,7 @@ namespace {
 
 using testsupport::ScriptedResponder;
 
-// The application object installs the report; the version is the one the
+// The program's start installs the report; the version is the one the
 // program announces.
 class ErrorReportTest : public ::testing::Test {
  protected:
@@ -27,6 +27,7 @@ class ErrorReportTest : public ::testing::Test {
     QCoreApplication::setApplicationVersion(QStringLiteral("4.0.0"));
     platform::Dialogs::SetAlertSound([] {});
     app_ = std::make_unique<Main>();
+    ErrorReport::InstallUnhandledExceptionHandler();
     responder = ScriptedResponder::Install();
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include "midi/MIDIPlayer.h"
 #include "midi/StandardMIDIFile.h"
+#include "platform/FileReference.h"
 #include "tests/support/TestSupport.h"
 
 using namespace MIDIPlayer;
@@ -345,16 +346,16 @@ TEST(SMFReaderRules, EveryPrefixOfARealFileEndsWithoutCrash) {
 
 TEST(ParseMIDIFile, FillsTheBufferedTablesAndReportsFailures) {
   CurrentParsedMIDIFile.clear();
-  ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid"))));
+  ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid"))), QString());
   EXPECT_TRUE(LastParseError.isEmpty());
   EXPECT_EQ(MIDIClockBuffered.size(), 17u);
   EXPECT_EQ(TimeIncrementBuffered, 96);
   EXPECT_EQ(ChannelVolumeBuffered, std::vector<qint32>(16, 100));
   EXPECT_EQ(BufferedSong()->EventCount(), 16);
   EXPECT_FALSE(Parsing);
-  EXPECT_TRUE(CurrentParsedMIDIFile.isEmpty());  // without a main window nothing is recorded
+  EXPECT_TRUE(CurrentParsedMIDIFile.isEmpty());  // the plain parse records nothing
 
-  ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-not-a-midi-file.mid"))));
+  ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-not-a-midi-file.mid"))), QString());
   EXPECT_TRUE(LastParseError.startsWith(QStringLiteral("Invalid MIDI File!")));
   EXPECT_EQ(MIDIClockBuffered, std::vector<qint32>{0});
   EXPECT_EQ(Lyric.size(), 1u);
@@ -362,9 +363,23 @@ TEST(ParseMIDIFile, FillsTheBufferedTablesAndReportsFailures) {
   EXPECT_FALSE(Parsing);
 
   // A file that cannot be opened reads as an empty song, without an error.
-  ParseMIDIFile(platform::FolderItem(testsupport::TestHome() + QStringLiteral("/missing.mid")));
+  ParseMIDIFile(platform::FolderItem(testsupport::TestHome() + QStringLiteral("/missing.mid")), QString());
   EXPECT_TRUE(LastParseError.isEmpty());
   EXPECT_EQ(MIDIClockBuffered, std::vector<qint32>{0});
+}
+
+TEST(ParseMIDIFile, TheParseOfARowRecordsOnlyASongThatParsed) {
+  CurrentParsedMIDIFile.clear();
+  const platform::FolderItem scale(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid")));
+  ParseMIDIFileOfRow(scale, QString());
+  EXPECT_TRUE(LastParseError.isEmpty());
+  EXPECT_EQ(CurrentParsedMIDIFile, MakePersistentReference(scale));
+  EXPECT_FALSE(Parsing);
+
+  ParseMIDIFileOfRow(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-not-a-midi-file.mid"))),
+                     QString());
+  EXPECT_FALSE(LastParseError.isEmpty());
+  EXPECT_EQ(CurrentParsedMIDIFile, MakePersistentReference(scale));  // the failed file is not recorded
 }
 
 }  // namespace

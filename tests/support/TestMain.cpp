@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 
 namespace {
 
@@ -16,6 +18,9 @@ class PrivateHome : public ::testing::EmptyTestEventListener {
   PrivateHome() : originalTmp_(qgetenv("TMPDIR")) {}
 
   void OnTestStart(const ::testing::TestInfo&) override {
+    // Every module starts from its start-up state, on the real clock.
+    platform::ResetAllModules();
+    platform::Clock::ResetForTests();
     // Each home is made in the system's temporary folder, not in the
     // previous test's (already removed) one.
     RestoreTmp();

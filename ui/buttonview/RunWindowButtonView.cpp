@@ -6,47 +6,47 @@
 #include "ui/buttonview/ButtonViewDir.h"
 #include "ui/buttonview/ButtonViewLayout.h"
 
-void RunWindow::ShowButtonView() {
+void RunWindowButtonView::ShowButtonView() {
   // Hides the playlist list and shows the button view (button view).
 }
 
-void RunWindow::ShowPlaylistView() {
+void RunWindowButtonView::ShowPlaylistView() {
   // Hides the button view and shows the playlist list (button view).
 }
 
-void RunWindow::HandlePageUpKeypress() {
+void RunWindowButtonView::HandlePageUpKeypress() {
   // Turns to the previous page of the shown view (button view).
 }
 
-void RunWindow::HandlePageDownKeypress() {
+void RunWindowButtonView::HandlePageDownKeypress() {
   // Turns to the next page of the shown view (button view).
 }
 
 // --- button-view services of the playlist --------------------------------
 
-void RunWindow::SetupButtonViewButtons() {
+void RunWindowButtonView::SetupButtonViewButtons() {
   // Rebuilds the song buttons of the canvas from the playlist (button view);
   // until the canvas draws them, only the directory they feed is rebuilt.
   SetupButtonViewDirectory();
 }
 
-void RunWindow::SetupButtonViewDirectory() {
+void RunWindowButtonView::SetupButtonViewDirectory() {
   if (ButtonViewDirectory && Playlist) ButtonViewLayout::FillDirectory(*ButtonViewDirectory, *Playlist);
 }
 
-void RunWindow::SelectFirstButtonInButtonView() {
+void RunWindowButtonView::SelectFirstButtonInButtonView() {
   // Selects the row of the button with the lowest position (button view).
 }
 
-qint32 RunWindow::GetMaxButtonViewPositionCurrentlyUsed() {
+qint32 RunWindowButtonView::GetMaxButtonViewPositionCurrentlyUsed() {
   return ButtonViewDirectory ? ButtonViewLayout::HighestPosition(*ButtonViewDirectory) : 0;
 }
 
-bool RunWindow::CheckForDuplicateButtonViewPosition(qint32 position) const {
+bool RunWindowButtonView::CheckForDuplicateButtonViewPosition(qint32 position) const {
   return Playlist && ButtonViewLayout::PositionTaken(*Playlist, position);
 }
 
-void RunWindow::AddDefaultButtonViewConfigToDefaultPlaylist() {
+void RunWindowButtonView::AddDefaultButtonViewConfigToDefaultPlaylist() {
   if (!Playlist) return;
   ButtonViewLayout::FillMissingLayouts(
       *Playlist, PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42")),

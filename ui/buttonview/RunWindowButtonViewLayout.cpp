@@ -5,7 +5,7 @@
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 
-QString RunWindow::GetMaxButtonViewPositionUsed(const platform::FolderItem& file) {
+QString RunWindowButtonView::GetMaxButtonViewPositionUsed(const platform::FolderItem& file) {
   const QString defaultSize = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42"));
   const QString defaultColumns = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3"));
   const QString fallback = QStringLiteral("0,") + defaultSize + QStringLiteral(",") + defaultColumns;

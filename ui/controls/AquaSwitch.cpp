@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "platform/EventGuard.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 AquaSwitch::AquaSwitch(QWidget* parent) : platform::Canvas(parent) {
   platform::Canvas::Open = [this] { Opening(); };

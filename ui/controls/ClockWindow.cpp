@@ -7,7 +7,6 @@
 #include "app/GlobalState.h"
 #include "platform/Canvas.h"
 #include "platform/Timer.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ void ClockWindow::DrawClockTime() {
 }
 
 void ClockWindow::SetAnnounced(bool on) {
-  if (RunWindow* w = GlobalMethods::PlayListEditor) w->ShowClock = on;
+  if (Announced) Announced(on);
 }
 
 void ClockWindow::Event_Open() {

@@ -34,6 +34,10 @@ class ClockWindow : public FloatingDisplayWindow {
   // The clock's time source; tests replace it.
   std::function<QTime()> Now = [] { return QTime::currentTime(); };
 
+  // Told when the window is shown (true) or closed (false); the main window
+  // keeps its ShowClock flag with it.
+  static inline std::function<void(bool on)> Announced;
+
  protected:
   void SetAnnounced(bool on) override;
   void Event_Open() override;

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "platform/EventGuard.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 constexpr QRgb kMarkerColors[16] = {0xE94023, 0x248FEA, 0x8EC3F4, 0x659AA3, 0x7BEA24, 0x00A81B,

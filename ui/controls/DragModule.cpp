@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "platform/EventGuard.h"
-#include "ui/controls/PictureArt.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureArt.h"
+#include "platform/PictureRegistry.h"
 
 namespace DragModule {
 

@@ -7,8 +7,7 @@
 #include "app/GlobalState.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
-#include "ui/controls/PictureRegistry.h"
-#include "ui/mainwindow/RunWindow.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 
@@ -69,23 +68,8 @@ NextSongWindow::Shown NextSongWindow::WhatToShow(const ShowState& s) {
   return shown;
 }
 
-NextSongWindow::ShowState NextSongWindow::ReadMainWindow() const {
-  ShowState s;
-  RunWindow* w = GlobalMethods::PlayListEditor;
-  if (!w || !w->Playlist) return s;
-  s.rowCount = w->Playlist->RowCount();
-  s.selectedRow = w->Playlist->ListIndex();
-  for (int r = 0; r < s.rowCount; ++r) {
-    s.titles << w->Playlist->Cell(r, 2);
-    s.endingModes << w->Playlist->Cell(r, 9);
-  }
-  s.showIsRunning = w->ShowIsRunning;
-  s.indexOfPlayingSong = w->IndexOfPlayingSong;
-  return s;
-}
-
 void NextSongWindow::SetAnnounced(bool on) {
-  if (RunWindow* w = GlobalMethods::PlayListEditor) w->ShowNextSongDisplay = on;
+  if (Announced) Announced(on);
 }
 
 void NextSongWindow::Event_Open() {
@@ -104,7 +88,7 @@ void NextSongWindow::Event_Resized() {
 }
 
 void NextSongWindow::SongTitleDisplay_Paint(QPainter& g) {
-  const Shown shown = WhatToShow(ReadMainWindow());
+  const Shown shown = WhatToShow(ReadShowState ? ReadShowState() : ShowState());
   const QFont font = TitleFont(songNameTextSize_);
   g.setFont(font);
   const QFontMetrics fm(font);
@@ -120,8 +104,9 @@ void NextSongWindow::SongTitleDisplay_Paint(QPainter& g) {
 
 void NextSongWindow::EndingIcon_Paint(QPainter& g) {
   const int cw = EndingIcon->width(), ch = EndingIcon->height();
-  const Shown shown = WhatToShow(ReadMainWindow());
-  if (shown.picture.isNull() && shown.title.isNull() && ReadMainWindow().rowCount <= 0) {
+  const ShowState state = ReadShowState ? ReadShowState() : ShowState();
+  const Shown shown = WhatToShow(state);
+  if (shown.picture.isNull() && shown.title.isNull() && state.rowCount <= 0) {
     g.fillRect(EndingIcon->rect(), palette().window());
     return;
   }

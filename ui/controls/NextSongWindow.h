@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The floating window that names, in large type, the song the Play command
 // would start next, with an icon of how the current song ends.
 #include <QString>
@@ -33,6 +34,12 @@ class NextSongWindow : public FloatingDisplayWindow {
     QString title;
     QString picture;  // empty: the icon area is cleared
   };
+  // The main window's state as it is now, and the place it keeps whether
+  // the window is shown (its ShowNextSongDisplay flag); the main window
+  // installs both.
+  static inline std::function<ShowState()> ReadShowState;
+  static inline std::function<void(bool on)> Announced;
+
   static Shown WhatToShow(const ShowState& state);
   // The picture of an ending mode ("Off", "On", "LoopGo"...), ignoring case; empty when none.
   static QString EndingPicture(const QString& mode);
@@ -49,7 +56,6 @@ class NextSongWindow : public FloatingDisplayWindow {
   void Event_Resizing() override { Event_Resized(); }
 
  private:
-  ShowState ReadMainWindow() const;
   void SongTitleDisplay_Paint(QPainter& g);
   void EndingIcon_Paint(QPainter& g);
   int songNameTextSize_ = 50;

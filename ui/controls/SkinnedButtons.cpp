@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/EventGuard.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

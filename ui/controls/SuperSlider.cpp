@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/EventGuard.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 const QPixmap& Pic(const char* name) { return Pictures::Get(QString::fromLatin1(name)); }

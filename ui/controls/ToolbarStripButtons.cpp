@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/GlobalState.h"
 #include "app/MainMenu.h"
 #include "editors/midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
@@ -19,14 +20,51 @@
 #include "platform/media/NotePlayer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
+#include "playlist/SongDatabase.h"
+#include "ui/controls/ClockWindow.h"
+#include "ui/controls/NextSongWindow.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"
 
 using platform::Anchors;
 using platform::Timer;
 
-RunWindow::RunWindow(QWidget* parent) : platform::Window(parent) {
+namespace {
+
+// What the model and the floating windows ask of "the main window": the one
+// start-up stored in GlobalMethods.PlayListEditor.
+void InstallMainWindowHooks() {
+  DatabaseModule::PerformanceIsRunning = [] {
+    const RunWindow* w = GlobalMethods::PlayListEditor.data();
+    return w && w->ShowIsRunning;
+  };
+  ClockWindow::Announced = [](bool on) {
+    if (RunWindow* w = GlobalMethods::PlayListEditor) w->ShowClock = on;
+  };
+  NextSongWindow::Announced = [](bool on) {
+    if (RunWindow* w = GlobalMethods::PlayListEditor) w->ShowNextSongDisplay = on;
+  };
+  NextSongWindow::ReadShowState = [] {
+    NextSongWindow::ShowState s;
+    RunWindow* w = GlobalMethods::PlayListEditor;
+    if (!w || !w->Playlist) return s;
+    s.rowCount = w->Playlist->RowCount();
+    s.selectedRow = w->Playlist->ListIndex();
+    for (int r = 0; r < s.rowCount; ++r) {
+      s.titles << w->Playlist->Cell(r, 2);
+      s.endingModes << w->Playlist->Cell(r, 9);
+    }
+    s.showIsRunning = w->ShowIsRunning;
+    s.indexOfPlayingSong = w->IndexOfPlayingSong;
+    return s;
+  };
+}
+
+}  // namespace
+
+RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
+  InstallMainWindowHooks();
   Layout();
   CreateControls();
   OpenControls();
@@ -36,24 +74,24 @@ RunWindow::RunWindow(QWidget* parent) : platform::Window(parent) {
 
 RunWindow::~RunWindow() = default;
 
-void RunWindow::Register(QObject* member, const QString& name) {
+void RunWindowControls::Register(QObject* member, const QString& name) {
   member->setObjectName(name);
   members_.emplace_back(name, member);
 }
 
-QObject* RunWindow::Member(const QString& name) const {
+QObject* RunWindowControls::Member(const QString& name) const {
   for (const auto& m : members_)
     if (m.first == name) return m.second;
   return nullptr;
 }
 
-QStringList RunWindow::MemberNames() const {
+QStringList RunWindowControls::MemberNames() const {
   QStringList names;
   for (const auto& m : members_) names << m.first;
   return names;
 }
 
-Timer* RunWindow::MakeTimer(const QString& name, int mode, int periodMs) {
+Timer* RunWindowControls::MakeTimer(const QString& name, int mode, int periodMs) {
   auto* t = new Timer(this, mode, periodMs);
   Register(t, name);
   return t;
@@ -370,8 +408,8 @@ void RunWindow::CreateControls() {
 }
 
 void RunWindow::OpenControls() {
-  for (const auto& m : members_) {
-    QObject* o = m.second;
+  for (const QString& name : MemberNames()) {
+    QObject* o = Member(name);
     if (auto* c = qobject_cast<platform::Canvas*>(o))
       c->RaiseOpen();
     else if (auto* l = qobject_cast<platform::ListBox*>(o))

@@ -55,6 +55,11 @@ void SetTick(const QString& name, bool ticked) {
 }  // namespace
 
 void RunWindow::InstallMenuHandlers() {
+  // The one command the application object answers, whichever window is in front.
+  MainMenu::Menu().SetApplicationHandler(QStringLiteral("LyricsSeparateWindow"), [](int) {
+    Main* app = App();
+    return app ? app->LyricsSeparateWindow_Action() : false;
+  });
   using Command = bool (RunWindow::*)();
   static const std::pair<const char*, Command> commands[] = {
       {"FileNewPlaylist", &RunWindow::FileNewPlaylist_Action},

@@ -18,7 +18,7 @@
 #include "platform/NumberText.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "ui/mainwindow/ShellRules.h"

@@ -16,7 +16,7 @@
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"

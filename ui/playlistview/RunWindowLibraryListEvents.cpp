@@ -53,7 +53,7 @@ QString NameProblem(const QString& typed, const platform::FolderItem& folder, co
 
 }  // namespace
 
-void RunWindow::InstallPlayListLibraryEvents() {
+void RunWindowPlaylistView::InstallPlayListLibraryEvents() {
   RowToTakeDrop = -1;
   if (PlayListLibraryList) {
     platform::ListBox& list = *PlayListLibraryList;
@@ -72,7 +72,7 @@ void RunWindow::InstallPlayListLibraryEvents() {
   if (PlayListLibrarySetup) PlayListLibrarySetup->Action = [this] { PlayListLibrarySetup_Action(); };
 }
 
-void RunWindow::PlayListLibraryList_Change() {
+void RunWindowPlaylistView::PlayListLibraryList_Change() {
   if (!PlayListLibraryList) return;
   platform::ListBox& library = *PlayListLibraryList;
   if (LibraryRowBeingRestored) {
@@ -148,7 +148,7 @@ void RunWindow::PlayListLibraryList_Change() {
   }
 }
 
-bool RunWindow::PlayListLibraryList_MouseDown(int x, int y) {
+bool RunWindowPlaylistView::PlayListLibraryList_MouseDown(int x, int y) {
   if (!PlayListLibraryList) return false;
   if (y < PlayListLibraryList->HeaderHeight()) return true;  // the heading does nothing
   if (ShowIsRunning || PlaylistIsBeingOpened) return true;
@@ -160,13 +160,13 @@ bool RunWindow::PlayListLibraryList_MouseDown(int x, int y) {
   return false;
 }
 
-void RunWindow::PlayListLibraryList_DoubleClick() {
+void RunWindowPlaylistView::PlayListLibraryList_DoubleClick() {
   if (PlayListLibraryList && PlayListLibraryList->ListIndex() >= kFirstPlaylistRow) RenamePlaylist();
 }
 
-void RunWindow::PlayListLibraryList_CellGotFocus(int, int) { PlayListNameIsBeingEdited = true; }
+void RunWindowPlaylistView::PlayListLibraryList_CellGotFocus(int, int) { PlayListNameIsBeingEdited = true; }
 
-void RunWindow::PlayListLibraryList_CellLostFocus(int row, int column) {
+void RunWindowPlaylistView::PlayListLibraryList_CellLostFocus(int row, int column) {
   if (!PlayListLibraryList) return;
   platform::ListBox& library = *PlayListLibraryList;
   library.SetCellType(row, column, platform::ListBox::TypeNormal);
@@ -212,13 +212,13 @@ void RunWindow::PlayListLibraryList_CellLostFocus(int row, int column) {
     PrefsStore::SetPrefFolderItem(lastKey, renamed);
 }
 
-void RunWindow::ChangeLibraryRow_Action() {
+void RunWindowPlaylistView::ChangeLibraryRow_Action() {
   const int row = LibraryRowToBeSet;
   LibraryRowToBeSet = -1;
   if (PlayListLibraryList) PlayListLibraryList->SetListIndex(row);
 }
 
-void RunWindow::PlayListLibrarySetup_Action() {
+void RunWindowPlaylistView::PlayListLibrarySetup_Action() {
   if (!PlayListLibraryList) return;
   const platform::FolderItem last = PrefsStore::GetPrefFolderItem(QStringLiteral("LastPlaylist"), platform::FolderItem());
   const QString key = MakeSavedFileReference(last);
@@ -230,7 +230,7 @@ void RunWindow::PlayListLibrarySetup_Action() {
   if (PlayListLibraryList->ListIndex() == -1) PlayListLibraryList->SetListIndex(0);
 }
 
-bool RunWindow::Playlist_MouseDown(int x, int y) {
+bool RunWindowPlaylistView::Playlist_MouseDown(int x, int y) {
   if (!Playlist || !Playlist->IsContextualClick() || y < Playlist->HeaderHeight()) return false;
   if (ShowIsRunning) return true;  // no menu during a show
   const int row = Playlist->RowFromXY(x, y);
@@ -242,11 +242,11 @@ bool RunWindow::Playlist_MouseDown(int x, int y) {
   return true;
 }
 
-void RunWindow::AddPlayListButton_Action() {
+void RunWindowPlaylistView::AddPlayListButton_Action() {
   // The button is inert while its lock-out (after the window opened or a
   // splitter press) is pending.
   if (NewPlaylistButtonLockoutTimer && NewPlaylistButtonLockoutTimer->Mode() == platform::Timer::ModeSingle) return;
   CreateNewPlaylist();
 }
 
-void RunWindow::ActionButton_Action() { HandlePlaylistLibraryContextualMenu(); }
+void RunWindowPlaylistView::ActionButton_Action() { HandlePlaylistLibraryContextualMenu(); }

@@ -6,7 +6,7 @@
 
 #include "ui/controls/AquaSwitch.h"
 #include "ui/controls/ColorPatchButton.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/controls/ToolbarStripButtons.h"
 #include "ui/controls/WindowExtensions.h"

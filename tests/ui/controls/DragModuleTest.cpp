@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "ui/controls/DragModule.h"
-#include "ui/controls/PictureArt.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureArt.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QSet>
 
 #include "tests/support/TestSupport.h"
-#include "ui/controls/PictureArt.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureArt.h"
+#include "platform/PictureRegistry.h"
 
 namespace {
 

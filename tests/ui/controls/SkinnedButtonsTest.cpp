@@ -7,7 +7,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/RichTextField.h"
 #include "platform/media/MoviePlayer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/RunWindow.h"

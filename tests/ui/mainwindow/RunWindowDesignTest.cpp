@@ -5,7 +5,7 @@
 #include "ui/buttonview/ButtonViewDir.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/RunWindow.h"

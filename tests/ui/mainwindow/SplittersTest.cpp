@@ -14,7 +14,7 @@
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 

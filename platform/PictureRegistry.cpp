@@ -1,4 +1,4 @@
-#include "ui/controls/PictureRegistry.h"
+#include "platform/PictureRegistry.h"
 
 #include <QFile>
 #include <QHash>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/controls/PictureArt.h"
+#include "platform/PictureArt.h"
 
 namespace Pictures {
 

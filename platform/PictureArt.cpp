@@ -1,4 +1,4 @@
-#include "ui/controls/PictureArt.h"
+#include "platform/PictureArt.h"
 
 #include <QFont>
 #include <QImage>

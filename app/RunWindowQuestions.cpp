@@ -1,0 +1,21 @@
+// The questions' ties to the main window: its answers and its library list.
+#include "app/GlobalState.h"
+#include "app/QuestionWindows.h"
+#include "platform/ListBox.h"
+#include "ui/mainwindow/RunWindow.h"
+
+FileReplaceAnswers FileReplaceAnswers::OfMainWindow() {
+  FileReplaceAnswers answers;
+  if (RunWindow* window = GlobalMethods::PlayListEditor) {
+    answers.useSubstitute = &window->UseSubstituteFile;
+    answers.substituteAll = &window->SubstituteAllFiles;
+    answers.manual = &window->ManuallyReplacedFile;
+  }
+  return answers;
+}
+
+platform::ListBox* AlertDeletePlaylist::MainWindowLibrary() {
+  RunWindow* window = GlobalMethods::PlayListEditor;
+  return window ? window->PlayListLibraryList : nullptr;
+}
+

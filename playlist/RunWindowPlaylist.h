@@ -1,0 +1,120 @@
+#pragma once
+// The main window's facet of the playlist documents: the open playlist and
+// its file, adding and removing songs, the library views, the playlist
+// library list and its file commands, the contextual menu and drops.
+#include <memory>
+#include <vector>
+
+#include "platform/FolderItem.h"
+#include "ui/mainwindow/RunWindowControls.h"
+
+namespace platform::media {
+class Movie;
+}
+
+class RunWindowPlaylist : public RunWindowControls {
+ public:
+  using RunWindowControls::RunWindowControls;
+
+  // --- properties the file questions write -------------------------------
+  bool UseSubstituteFile = false;
+  bool SubstituteAllFiles = false;
+  platform::FolderItem ManuallyReplacedFile;
+
+  // --- the open playlist --------------------------------------------------
+  bool WindowNeedsSaving = false;    // the open playlist has unsaved changes
+  bool PlaylistFileExists = false;   // the open playlist has a file
+  platform::FolderItem PlaylistFilename;
+  bool SaveWasCancelled = false;
+
+  void CreateNewPlaylist();
+  void AddToPlaylist();
+  void AddFolderToPlayList();
+  void RemoveFromPlaylist();
+  void GetInfoForPlayListItem();
+  // False when there is no file or the write failed (the user was told).
+  bool SavePlaylistNoDialog();
+  void SavePlaylistWithDialog();
+  void OpenPlaylist(const platform::FolderItem& f);
+  // unsaved-changes state and row numbering of the open playlist
+  void WindowModified();
+  void WindowSaved();
+  void MarkToBeSaved();
+  void RenumberPlaylist();
+  void PlayListSortComplete();
+  bool IsPlayListSorting = false;      // the list's own header sort is running
+  bool PlaylistIsBeingOpened = false;  // OpenPlaylist is running
+  platform::FolderItem GetRecentOpenFolderItem(int index) const;
+  static QString ExtensionStripped(const platform::FolderItem& file);
+
+  // --- adding songs, removing songs, library views ------------------------
+  void OpenSongToPlayList(const platform::FolderItem& f);
+  // OpenSongToPlayList, then the file as a movie (none when it cannot be played).
+  std::shared_ptr<platform::media::Movie> OpenSongToPlayListWithAudioReturn(const platform::FolderItem& f);
+  // What OpenSongToPlayList did with one file.
+  struct AddedSong {
+    bool added = false;  // a row was appended
+    bool known = false;  // the row came from the song database
+    std::shared_ptr<platform::media::Movie> movie;  // the file as a movie, when it was opened
+    QString allSongsLayout, allAudioLayout, allMIDILayout;  // a known song's stored view layouts
+  };
+  AddedSong AppendSongRow(const platform::FolderItem& f);
+  bool IsFileMIDI() const;
+  // The files chosen for AddToPlaylist, added in the order of their names.
+  void AddChosenFilesToPlaylist(std::vector<platform::FolderItem> files);
+  // Readies the player for the last song added: `movie` (not null) of `file`.
+  void AddToPlayListCleanUp(const std::shared_ptr<platform::media::Movie>& movie, const platform::FolderItem& file);
+  // Whether a file below a chosen folder is added by AddFolderToPlayList.
+  static bool IsFolderSongFile(const platform::FolderItem& file);
+  void AddEntireLibraryToPlayList();
+  void AddAllAudioFilesToPlaylist();
+  void AddAllMIDIFilesToPlaylist();
+  void AddTop25FilesToPlaylist();
+  // Switches the main loop and the system-volume check off while it lives
+  // (or until Resume); then the main loop runs again with its old period.
+  class MainLoopPause {
+   public:
+    explicit MainLoopPause(RunWindowControls& window);
+    ~MainLoopPause();
+    MainLoopPause(const MainLoopPause&) = delete;
+    MainLoopPause& operator=(const MainLoopPause&) = delete;
+    void Resume();
+
+   private:
+    RunWindowControls& window_;
+    int period_ = 0;
+    bool paused_ = true;
+  };
+
+  // --- playlist library list, playlist file commands, menus, drops --------
+  void FillPlayListLibrary();
+  void HandlePlaylistLibraryContextualMenu();
+  void DuplicatePlaylist();
+  void RenamePlaylist();
+  void SetupPlayListContextualMenu();
+  // The delete window removed this playlist file: when it is the open
+  // playlist's file, the window lets go of it, so nothing writes it back.
+  void PlaylistFileDeleted(const platform::FolderItem& file);
+  // The command of the playlist's contextual menu for a caption; nullptr for none.
+  using MenuCommand = void (RunWindow::*)();
+  static MenuCommand PlayListContextualMenuCommand(const QString& caption);
+  int CurrentPlayListLibraryRow = 0;  // the library row the playlist shows
+  int LibraryRowToBeSet = -1;         // what ChangeLibraryRow selects
+  // A switch stopped by a failed save is putting the old row back.
+  bool LibraryRowBeingRestored = false;
+  // dropping songs on a playlist of the library
+  int CalculateRowToTakeDrop() const;
+  int RowMouseOver() const;
+  // The same for a point in the library list's coordinates.
+  int CalculateRowToTakeDropAt(int x, int y) const;
+  int RowMouseOverAt(int x, int y) const;
+  void SongDroppedOnPlayList();
+  int RowToTakeDrop = -1;
+  bool IsDragging = false;
+  bool IsDragInListbox = false;
+
+  // --- the playlist's columns ----------------------------------------------
+  // The playlist's normal and expanded column sets.
+  void PlayListColumnSetup();
+  void ExpandPlaylistColumns();
+};

@@ -1,0 +1,32 @@
+// The MIDI song player's forms that read the main window, used while there
+// is none.
+#include <gtest/gtest.h>
+
+#include "app/GlobalState.h"
+#include "midi/MIDIPlayer.h"
+#include "platform/UserFolders.h"
+#include "tests/support/TestSupport.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+using namespace MIDIPlayer;
+
+TEST(MainWindowParseMIDIFile, WithoutTheMainWindowReadsAtFullVolumeAndRecordsNothing) {
+  ASSERT_TRUE(GlobalMethods::PlayListEditor.isNull());
+  CurrentParsedMIDIFile.clear();
+  ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid"))));
+  EXPECT_TRUE(LastParseError.isEmpty());
+  EXPECT_EQ(BufferedSong()->EventCount(), 16);
+  EXPECT_EQ(ChannelVolumeBuffered, std::vector<qint32>(16, 100));
+  EXPECT_FALSE(Parsing);
+  EXPECT_TRUE(CurrentParsedMIDIFile.isEmpty());
+}
+
+TEST(MainWindowCreateMIDIFile, WithoutTheMainWindowWritesNothing) {
+  ASSERT_TRUE(GlobalMethods::PlayListEditor.isNull());
+  CreateMIDIFile();
+  EXPECT_TRUE(platform::SpecialFolder::Temporary().Children().empty());
+}
+
+}  // namespace
