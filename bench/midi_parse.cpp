@@ -90,7 +90,7 @@ void Midicsv(benchmark::State& state, const QString& path) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   fixtureDir = QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                               QStringLiteral("/../../shared/fixtures/midi"));
+                               QStringLiteral("/../tests/fixtures/third_party/test-midi-files"));
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     if (arg.startsWith(QStringLiteral("--fixtures="))) fixtureDir = arg.mid(11);

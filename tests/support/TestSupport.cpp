@@ -12,8 +12,19 @@ namespace testsupport {
 QString TestHome() { return qEnvironmentVariable("HOME"); }
 
 QString SharedFixture(const QString& relativePath) {
-  const QString dir = qEnvironmentVariable("QUORVANE_FIXTURES", QStringLiteral(QUORVANE_SHARED_FIXTURES));
-  return QDir(QDir::cleanPath(dir)).filePath(relativePath);
+  // The corpora keep their own folder names under third_party/.
+  static const std::pair<QString, QString> origins[] = {
+      {QStringLiteral("midi"), QStringLiteral("test-midi-files")},
+      {QStringLiteral("audio"), QStringLiteral("mutagen")},
+  };
+  QString path = relativePath;
+  for (const auto& [kind, origin] : origins) {
+    if (path == kind || path.startsWith(kind + QLatin1Char('/'))) {
+      path = origin + path.mid(kind.size());
+      break;
+    }
+  }
+  return TestFixture(QStringLiteral("third_party/") + path);
 }
 
 QString TestFixture(const QString& relativePath) {

@@ -20,7 +20,8 @@ namespace testsupport {
 // XDG_DATA_HOME, XDG_CACHE_HOME and the Documents folder lie inside it).
 QString TestHome();
 
-// A file of ../shared/fixtures (third-party files, read only).
+// A third-party file of tests/fixtures/third_party, named by its kind and
+// name ("midi/x.mid", "audio/y.mp3"); read only.
 QString SharedFixture(const QString& relativePath);
 // A file of tests/fixtures (small files we made).
 QString TestFixture(const QString& relativePath);

@@ -72,7 +72,25 @@ RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
   Event_Open();
 }
 
-RunWindow::~RunWindow() = default;
+RunWindow::~RunWindow() {
+  // The lists outlive this window's own members (Qt deletes them with the
+  // window's children, afterwards): a name still being typed would end then
+  // and call back into a half-destroyed window. Let no list call back any
+  // more: such an edit then ends without its events (the rename is dropped).
+  for (const QString& name : MemberNames()) {
+    auto* list = qobject_cast<platform::ListBox*>(Member(name));
+    if (!list) continue;
+    list->Change = nullptr;
+    list->Close = nullptr;
+    list->GotFocus = nullptr;
+    list->LostFocus = nullptr;
+    list->MouseExit = nullptr;
+    list->CellAction = nullptr;
+    list->CellTextChange = nullptr;
+    list->CellGotFocus = nullptr;
+    list->CellLostFocus = nullptr;
+  }
+}
 
 void RunWindowControls::Register(QObject* member, const QString& name) {
   member->setObjectName(name);
