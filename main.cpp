@@ -4,6 +4,7 @@
 #include "app/ErrorReport.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
+#include "midi/MidiSongReader.h"
 #include "platform/EventGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   ErrorReport::InstallUnhandledExceptionHandler();
   // The file types exist before the application object.
   FileTypes::Initialize();
+  // MIDI songs play as audio through the program's own MIDI file reader.
+  MIDIPlayer::InstallMidiSongReader();
 
   // The main window this program shows runs its whole opening (splash, first
   // questions, timers, last playlist); windows made by the tests stay bare.

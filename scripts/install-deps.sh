@@ -11,6 +11,7 @@ PACKAGES=(
   libasound2-dev libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core ccache
+  ffmpeg
 )
 
 missing=()

@@ -27,8 +27,10 @@ void Output::Remove(Voice* voice) {
     slot.compare_exchange_strong(expected, nullptr);
   }
   // A callback already under way may still hold the voice: wait for it.
-  const uint64_t seen = mixCount_.load();
-  while (mixing_.load() && mixCount_.load() == seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  removers_.fetch_add(1);
+  const uint32_t seen = mixCount_.load();
+  if (mixing_.load()) mixCount_.wait(seen);
+  removers_.fetch_sub(1);
 }
 
 void Output::Mix(float* out, int frames) {
@@ -39,6 +41,8 @@ void Output::Mix(float* out, int frames) {
   }
   mixCount_.fetch_add(1);
   mixing_.store(false);
+  // The audio thread wakes nobody (no system call) unless a Remove waits.
+  if (removers_.load() > 0) mixCount_.notify_all();
 }
 
 void Output::PrepareVoices(int frames) {

@@ -52,7 +52,8 @@ class Output {
   static constexpr int kMaxVoices = 32;
   std::atomic<Voice*> voices_[kMaxVoices] = {};
   std::atomic<bool> mixing_{false};
-  std::atomic<uint64_t> mixCount_{0};
+  std::atomic<uint32_t> mixCount_{0};  // Remove waits on it for a mix to end
+  std::atomic<int> removers_{0};       // threads waiting so; none: no wake to send
 };
 
 // Keeps time without a sound card. Hand-driven (tests advance the clock and may

@@ -3,16 +3,20 @@
 #include <fluidsynth.h>
 
 #include <QFile>
-#include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <map>
 #include <mutex>
 
-#include "midi/StandardMIDIFile.h"
 #include "platform/media/AudioOutput.h"
 
 namespace platform::media {
+
+namespace {
+std::atomic<MidiFileReader> installedReader{nullptr};
+}
+
+MidiFileReader SetMidiFileReader(MidiFileReader reader) { return installedReader.exchange(reader); }
 
 std::shared_ptr<const MidiSong> MidiSong::Load(const QString& path) {
   QFile f(path);
@@ -23,25 +27,22 @@ std::shared_ptr<const MidiSong> MidiSong::Load(const QString& path) {
 }
 
 std::shared_ptr<const MidiSong> MidiSong::Parse(const QByteArray& bytes) {
-  // The program's one Standard MIDI File reader; full volume on every channel.
-  std::array<qint32, 16> fullVolume;
-  fullVolume.fill(100);
-  const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(bytes, fullVolume);
-  if (!read.ok || read.song.TrackCount <= 0) return nullptr;
-  const MIDIPlayer::ParsedSong& parsed = read.song;
+  const MidiFileReader read = installedReader.load();
+  if (read == nullptr) return nullptr;
+  MidiFileContent content;
+  if (!read(bytes, content)) return nullptr;
   auto song = std::make_shared<MidiSong>();
-  const int count = parsed.EventCount();
-  song->events_.reserve(size_t(std::max(count, 0)));
-  for (int i = 1; i <= count; ++i) {
-    const int kind = parsed.EventType[size_t(i)];
-    const int channel = parsed.Channels[size_t(i)];
-    if (kind < 1 || kind > 7 || channel < 1 || channel > 16) continue;
-    const auto status = uint8_t(((kind + 7) << 4) | (channel - 1));
-    const auto frame = int64_t(std::llround(parsed.Times[size_t(i)] / 1e6 * kSampleRate));
-    song->events_.push_back(Event{frame, status, uint8_t(parsed.MIDIParam1[size_t(i)] & 0x7F),
-                                  uint8_t(parsed.MIDIParam2[size_t(i)] & 0x7F)});
+  song->events_.reserve(content.messages.size());
+  for (const MidiFileContent::Message& m : content.messages) {
+    if (m.status < 0x80 || m.status >= 0xF0) continue;
+    const auto frame = int64_t(std::llround(m.micros / 1e6 * kSampleRate));
+    song->events_.push_back(Event{frame, m.status, uint8_t(m.data1 & 0x7F), uint8_t(m.data2 & 0x7F)});
   }
-  song->frames_ = int64_t(std::llround(parsed.EndTime / 1e6 * kSampleRate));
+  // The decoder walks the events once from a seek on: they must be in time
+  // order (messages of the same frame keep the file's order).
+  std::stable_sort(song->events_.begin(), song->events_.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  song->frames_ = int64_t(std::llround(content.endMicros / 1e6 * kSampleRate));
   return song;
 }
 
@@ -97,6 +98,34 @@ void Synth::Render(float* out, int frames) {
   fluid_synth_write_float(static_cast<fluid_synth_t*>(synth_), frames, out, 0, 2, out, 1, 2);
 }
 
+void Synth::Reset() {
+  auto* old = static_cast<fluid_synth_t*>(synth_);
+  if (old == nullptr) return;
+  // A system reset is not enough: FluidSynth keeps the chorus and reverb
+  // modulators running and each voice's last mix levels, so a loop's second
+  // pass would not sound like its first. A new engine that takes over the
+  // SoundFont already loaded costs a fraction of a millisecond and starts
+  // exactly as the first one did.
+  fluid_synth_t* fresh = new_fluid_synth(static_cast<fluid_settings_t*>(settings_));
+  fluid_sfont_t* font = sfont_ >= 0 ? fluid_synth_get_sfont_by_id(old, sfont_) : nullptr;
+  if (fresh == nullptr || font == nullptr || fluid_synth_remove_sfont(old, font) != FLUID_OK) {
+    if (fresh != nullptr) delete_fluid_synth(fresh);
+    fluid_synth_system_reset(old);
+    return;
+  }
+  const int id = fluid_synth_add_sfont(fresh, font);
+  if (id == FLUID_FAILED) {
+    delete_fluid_synth(fresh);
+    sfont_ = fluid_synth_add_sfont(old, font);
+    fluid_synth_system_reset(old);
+    return;
+  }
+  // The old engine no longer holds the SoundFont, so it goes without it.
+  delete_fluid_synth(old);
+  synth_ = fresh;
+  sfont_ = id;
+}
+
 // ---- Source ------------------------------------------------------------------
 
 namespace {
@@ -109,14 +138,12 @@ class MidiSource : public AudioSource {
 
   bool Seek(int64_t frame) override {
     frame = std::clamp<int64_t>(frame, 0, song_->FrameCount());
-    // A synthesizer that has sounded keeps tails (releases, reverb) that a
-    // reset does not clear: start from a fresh one, so that a loop's passes
-    // sound alike.
-    if (used_) {
-      auto fresh = std::make_unique<Synth>(false, kSongGain);
-      if (!fresh->Ok()) return false;
-      synth_ = std::move(fresh);
-      used_ = false;
+    // A seek sounds exactly like a start at `frame` in a new synthesizer, so
+    // that a loop's passes sound alike: nothing of what sounded before (no
+    // release, no reverb tail) and no channel state carries over.
+    if (dirty_) {
+      synth_->Reset();
+      dirty_ = false;
     }
     const auto& ev = song_->Events();
     next_ = 0;
@@ -124,7 +151,10 @@ class MidiSource : public AudioSource {
     // controllers and bends; notes already begun are not restarted.
     while (next_ < ev.size() && ev[next_].frame < frame) {
       const uint8_t kind = ev[next_].status & 0xF0;
-      if (kind != 0x80 && kind != 0x90 && kind != 0xA0) synth_->Send(ev[next_].status, ev[next_].data1, ev[next_].data2);
+      if (kind != 0x80 && kind != 0x90 && kind != 0xA0) {
+        synth_->Send(ev[next_].status, ev[next_].data1, ev[next_].data2);
+        dirty_ = true;
+      }
       ++next_;
     }
     pos_ = frame;
@@ -138,13 +168,14 @@ class MidiSource : public AudioSource {
     while (done < frames && pos_ < end) {
       while (next_ < ev.size() && ev[next_].frame <= pos_) {
         synth_->Send(ev[next_].status, ev[next_].data1, ev[next_].data2);
+        dirty_ = true;
         ++next_;
       }
       int64_t until = std::min<int64_t>(pos_ + (frames - done), end);
       if (next_ < ev.size()) until = std::min(until, ev[next_].frame);
       const int n = int(until - pos_);
       synth_->Render(out + size_t(done) * kChannels, n);
-      used_ = true;
+      dirty_ = true;
       done += n;
       pos_ += n;
     }
@@ -155,7 +186,7 @@ class MidiSource : public AudioSource {
   static constexpr double kSongGain = 0.5;
   std::shared_ptr<const MidiSong> song_;
   std::unique_ptr<Synth> synth_;
-  bool used_ = false;
+  bool dirty_ = false;  // the synthesizer is no longer as created
   size_t next_ = 0;
   int64_t pos_ = 0;
 };

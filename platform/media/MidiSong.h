@@ -2,6 +2,7 @@
 // Standard MIDI Files as songs: the file read into timed channel messages, and
 // a decoder that renders them through FluidSynth with the General MIDI
 // SoundFont.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,25 @@
 #include "platform/media/Movie.h"
 
 namespace platform::media {
+
+// What a Standard MIDI File reader hands the engine: the file's channel
+// messages in the order they sound, and where the song ends.
+struct MidiFileContent {
+  struct Message {
+    double micros;  // from the start of the song
+    uint8_t status, data1, data2;  // a channel message: status 0x80-0xEF
+  };
+  std::vector<Message> messages;
+  double endMicros = 0;  // the end of the last track
+};
+
+// Reads a whole file's bytes; false when they are not a readable Standard
+// MIDI File. The MIDI module installs the program's one reader at start-up,
+// so that the engine plays songs exactly as the rest of the program reads
+// them; until one is installed no MIDI song opens.
+using MidiFileReader = bool (*)(const QByteArray& bytes, MidiFileContent& out);
+// Any thread. Returns the reader it replaces (nullptr for none).
+MidiFileReader SetMidiFileReader(MidiFileReader reader);
 
 class MidiSong {
  public:
@@ -46,6 +66,10 @@ class Synth {
   void Send(uint8_t status, uint8_t d1, uint8_t d2);
   // Interleaved stereo; replaces what is in `out`.
   void Render(float* out, int frames);
+  // Back to the state it had when new, without loading the SoundFont again:
+  // every sound and effect tail cut, every channel at its first program and
+  // controllers. What it renders next is what a new one would render.
+  void Reset();
 
  private:
   void* settings_ = nullptr;

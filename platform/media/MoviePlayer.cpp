@@ -18,8 +18,12 @@ int64_t ToFrames(double seconds) { return int64_t(std::llround(seconds * kSample
 }  // namespace
 
 MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
+  // A decoder parked at the end of the song goes round again once looping is on.
+  Looping.changed_ = [this] {
+    if (voice_) voice_->LoopingChanged();
+  };
   endTimer_ = new QTimer(this);
-  endTimer_->setInterval(10);
+  endTimer_->setTimerType(Qt::PreciseTimer);
   connect(endTimer_, &QTimer::timeout, this, [this] { CheckEnded(); });
 }
 
@@ -87,6 +91,7 @@ void MoviePlayer::ApplyRange() {
   } else {
     voice_->SetRange(0, n);
   }
+  ArmEndCheck();
 }
 
 void MoviePlayer::PlayMovie() {
@@ -108,7 +113,7 @@ void MoviePlayer::PlayMovie() {
   voice_->TakeEnded();
   voice_->Start(rate_);
   playing_ = true;
-  endTimer_->start();
+  ArmEndCheck();
   if (Play) GuardedCall(Play);
 }
 
@@ -123,8 +128,24 @@ void MoviePlayer::StopMovie() {
   if (Stop) GuardedCall(Stop);
 }
 
+void MoviePlayer::ArmEndCheck() {
+  if (!playing_) return;
+  // Every 10 ms near the end; far from it, once shortly before it is due, so
+  // that a playing song does not wake the program a hundred times a second.
+  int ms = 10;
+  if (voice_ && rate_ > 0 && !IsScrubRate(rate_)) {
+    const double left = (double(voice_->RangeEnd()) - voice_->Position()) / (kSampleRate * rate_);
+    ms = int(std::clamp(left * 1000 - 30, 10.0, 250.0));
+  }
+  endTimer_->start(ms);
+}
+
 void MoviePlayer::CheckEnded() {
-  if (!playing_ || !voice_ || !voice_->TakeEnded()) return;
+  if (!playing_ || !voice_) return;
+  if (!voice_->TakeEnded()) {
+    ArmEndCheck();
+    return;
+  }
   playing_ = false;
   endTimer_->stop();
   if (Stop) GuardedCall(Stop);
@@ -146,6 +167,7 @@ void MoviePlayer::SetPosition(double seconds) {
   const int64_t frame = std::clamp<int64_t>(ToFrames(std::clamp(seconds, 0.0, Duration())), 0, movie_->FrameCount());
   voice_->SetPosition(frame);
   scrubbed_ = playing_ && IsScrubRate(rate_);
+  ArmEndCheck();
 }
 
 double MoviePlayer::Rate() const { return playing_ ? rate_ : 0.0; }
@@ -169,6 +191,7 @@ void MoviePlayer::SetRate(double rate) {
   }
   rate_ = rate;
   voice_->SetRate(rate);
+  ArmEndCheck();
 }
 
 void MoviePlayer::SetVolume(int volume) {

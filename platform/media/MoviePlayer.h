@@ -16,19 +16,23 @@ namespace platform::media {
 class Output;
 class PlaybackVoice;
 
-// A bool that the audio engine can read from its own threads.
+// A bool that the audio engine can read from its own threads. Its owner may
+// be told of every assignment (the engine's decoder sleeps until then).
 class AtomicFlag {
  public:
   AtomicFlag(bool v = false) : v_(v) {}
   AtomicFlag& operator=(bool v) {
     v_.store(v);
+    if (changed_) changed_();
     return *this;
   }
   operator bool() const { return v_.load(); }
   const std::atomic<bool>* Atomic() const { return &v_; }
 
  private:
+  friend class MoviePlayer;
   std::atomic<bool> v_;
+  std::function<void()> changed_;
 };
 
 class MoviePlayer : public QWidget {
@@ -105,6 +109,7 @@ class MoviePlayer : public QWidget {
 
  private:
   void CheckEnded();
+  void ArmEndCheck();  // while playing: when the timer looks for the end next
   void ApplyRange();
   void DropVoice();
   Output* TheOutput();

@@ -7,7 +7,6 @@
 namespace platform::media {
 
 namespace {
-void Nap() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
 bool IsScrubRate(double rate) { return rate < 0 || rate > PlaybackVoice::kMaxAudibleRate; }
 }  // namespace
 
@@ -18,7 +17,13 @@ PlaybackVoice::PlaybackVoice(std::shared_ptr<Movie> movie) : movie_(std::move(mo
 
 PlaybackVoice::~PlaybackVoice() {
   quit_.store(true);
+  WakeDecoder();
   if (producer_.joinable()) producer_.join();
+}
+
+void PlaybackVoice::WakeDecoder() {
+  decoderWake_.fetch_add(1);
+  decoderWake_.notify_one();
 }
 
 // ---- control side --------------------------------------------------------------
@@ -27,6 +32,7 @@ void PlaybackVoice::Start(double rate) {
   rate_.store(rate);
   ended_.store(false);
   endedNotice_.store(false);
+  // The decoder needs no wake: it has filled the ring or is parked at the end.
   playing_.store(true);
 }
 
@@ -40,11 +46,13 @@ void PlaybackVoice::SetRate(double rate) { rate_.store(rate); }
 void PlaybackVoice::SetPosition(int64_t frame) {
   seekTarget_.store(frame);
   gen_.fetch_add(1);
+  WakeDecoder();
 }
 
 void PlaybackVoice::SetRange(int64_t start, int64_t end) {
   rangeStart_.store(start);
   rangeEnd_.store(end);
+  WakeDecoder();
 }
 
 double PlaybackVoice::Position() const {
@@ -64,7 +72,12 @@ void PlaybackVoice::Produce() {
   bool needEnd = false;    // the end mark still has to go out
   bool wrapNext = false;   // the next block is the first after going back
   bool emptyPass = false;  // a wrap brought no data: do not spin
-  while (!quit_.load()) {
+  while (true) {
+    // Taken before anything is looked at: a wake after this point makes the
+    // waits below return at once, so that none is missed.
+    const uint32_t seen = decoderWake_.load();
+    if (quit_.load()) break;
+    rounds_.fetch_add(1, std::memory_order_relaxed);
     const uint32_t g = gen_.load();
     if (g != gen) {
       gen = g;
@@ -74,7 +87,7 @@ void PlaybackVoice::Produce() {
     }
     const uint32_t w = writeIndex_.load();
     if (w - readIndex_.load() >= uint32_t(kBlocks)) {
-      Nap();
+      SleepUntilRoom(seen, w);
       continue;
     }
     Block& b = ring_[w % kBlocks];
@@ -87,13 +100,14 @@ void PlaybackVoice::Produce() {
       b.endMark = true;
       b.wrapped = false;
       writeIndex_.store(w + 1);
+      Published();
       needEnd = false;
       parked = true;
       continue;
     }
     if (parked) {
       if (!looping_->load() || end <= start) {
-        Nap();
+        Sleep(seen);  // until a seek, a new range or looping
         continue;
       }
       cursor = start;
@@ -113,6 +127,7 @@ void PlaybackVoice::Produce() {
       emptyPass = false;
       cursor += got;
       writeIndex_.store(w + 1);
+      Published();
     }
     if (got < want || cursor >= end) {
       // The end of the range (or of the decodable audio): go round again
@@ -129,6 +144,37 @@ void PlaybackVoice::Produce() {
   }
 }
 
+void PlaybackVoice::SleepUntilRoom(uint32_t seen, uint32_t write) {
+  // The ring is full, so no block is being written: their sizes hold still.
+  const uint32_t rd = readIndex_.load();
+  int64_t queued = 0;
+  for (uint32_t i = rd; i != write; ++i) queued += ring_[i % kBlocks].frames;
+  // Waking for every block let go would cost a wake-up per block played;
+  // a refill of several blocks at a time keeps well ahead all the same.
+  uint32_t at = rd;
+  while (at - rd < kRefillBlocks && queued > kRefillFrames) queued -= ring_[at++ % kBlocks].frames;
+  if (at == rd) at = rd + 1;
+  wakeAt_.store(at);
+  sleepingForRoom_.store(true);
+  // The reader checks the flag after moving on, this thread the read index
+  // after raising it: one of the two sees the other.
+  if (int32_t(readIndex_.load() - at) < 0) Sleep(seen);
+  sleepingForRoom_.store(false);
+}
+
+void PlaybackVoice::Sleep(uint32_t seen) {
+  sleptOn_.store(seen);
+  asleep_.store(true);
+  decoderWake_.wait(seen);
+  asleep_.store(false);
+}
+
+void PlaybackVoice::Published() {
+  if (!preparing_.load()) return;
+  std::lock_guard<std::mutex> lock(preparedMutex_);
+  prepared_.notify_all();
+}
+
 // ---- audio side -----------------------------------------------------------------
 
 void PlaybackVoice::ResetReader(int64_t frame) {
@@ -139,6 +185,21 @@ void PlaybackVoice::ResetReader(int64_t frame) {
   blockOffset_ = 0;
 }
 
+void PlaybackVoice::ReleaseBlock(uint32_t read) {
+  readIndex_.store(read);
+  if (sleepingForRoom_.load() && int32_t(read - wakeAt_.load()) >= 0 && sleepingForRoom_.exchange(false))
+    WakeDecoder();
+}
+
+void PlaybackVoice::DropStale(uint32_t gen) {
+  while (true) {
+    const uint32_t rd = readIndex_.load();
+    if (rd == writeIndex_.load() || ring_[rd % kBlocks].gen == gen) break;
+    blockOffset_ = 0;
+    ReleaseBlock(rd + 1);
+  }
+}
+
 PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, int64_t& index) {
   while (true) {
     const uint32_t rd = readIndex_.load();
@@ -146,16 +207,13 @@ PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, i
     Block& b = ring_[rd % kBlocks];
     if (b.gen != gen) {
       blockOffset_ = 0;
-      readIndex_.store(rd + 1);
+      ReleaseBlock(rd + 1);
       continue;
     }
     if (blockOffset_ == 0) {
       if (b.endMark) {
-        if (looping_->load()) {
-          readIndex_.store(rd + 1);
-          continue;
-        }
-        readIndex_.store(rd + 1);
+        ReleaseBlock(rd + 1);
+        if (looping_->load()) continue;
         return Pull::End;
       }
       if (b.wrapped && !looping_->load()) return Pull::End;
@@ -165,7 +223,7 @@ PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, i
     index = b.start + blockOffset_;
     if (++blockOffset_ >= b.frames) {
       blockOffset_ = 0;
-      readIndex_.store(rd + 1);
+      ReleaseBlock(rd + 1);
     }
     return Pull::Frame;
   }
@@ -175,13 +233,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
   rendering_.store(true);
   if (!playing_.load()) {
     // Let stale blocks go so that the decoder can refill after a seek.
-    const uint32_t gen = gen_.load();
-    while (true) {
-      const uint32_t rd = readIndex_.load();
-      if (rd == writeIndex_.load() || ring_[rd % kBlocks].gen == gen) break;
-      blockOffset_ = 0;
-      readIndex_.store(rd + 1);
-    }
+    DropStale(gen_.load());
     rendering_.store(false);
     return;
   }
@@ -289,18 +341,21 @@ void PlaybackVoice::Prepare(int frames) {
   // Frames already held by the reader count as read.
   const int need = int(std::ceil(frames * rate)) + 2;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    // Blocks from before a seek are of no use: let them go (this is the
-    // reading thread) so that a full ring makes room for the new ones.
+  preparing_.store(true);
+  {
+    std::unique_lock<std::mutex> lock(preparedMutex_);
     while (true) {
-      const uint32_t rd = readIndex_.load();
-      if (rd == writeIndex_.load() || ring_[rd % kBlocks].gen == gen) break;
-      blockOffset_ = 0;
-      readIndex_.store(rd + 1);
+      // Blocks from before a seek are of no use: let them go (this is the
+      // reading thread) so that a full ring makes room for the new ones.
+      DropStale(gen);
+      if (FrontReady(gen, need)) break;
+      // The decoder may sleep on a ring that is full but holds less than a
+      // period (short blocks): ask for what it can add.
+      WakeDecoder();
+      if (prepared_.wait_until(lock, deadline) == std::cv_status::timeout) break;
     }
-    if (FrontReady(gen, need)) break;
-    Nap();
   }
+  preparing_.store(false);
 }
 
 void PlaybackVoice::AfterRender() {

@@ -2,11 +2,14 @@
 // The engine under one movie player: a decoder thread that runs ahead of the
 // output into a lock-free ring of blocks, and the audio-thread side that reads
 // the ring at the player's rate, applies the volume and keeps the position of
-// what has been output.
+// what has been output. The decoder sleeps while the ring is full or the song
+// is parked at its end; the reader and the controls wake it without locking.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -30,9 +33,14 @@ class PlaybackVoice : public Voice {
   void SetRate(double rate); // while playing
   void SetPosition(int64_t frame);
   void SetGain(float gain) { gain_.store(gain); }
-  void SetLooping(bool on) { ownLooping_.store(on); }
-  // Reads looping from the player's own flag from now on.
+  void SetLooping(bool on) {
+    ownLooping_.store(on);
+    WakeDecoder();
+  }
+  // Reads looping from the player's own flag from now on; whoever sets that
+  // flag calls LoopingChanged after.
   void LinkLooping(const std::atomic<bool>* flag) { looping_ = flag; }
+  void LoopingChanged() { WakeDecoder(); }
   void SetRange(int64_t start, int64_t end);  // the part that plays; end exclusive
   int64_t RangeStart() const { return rangeStart_.load(); }
   int64_t RangeEnd() const { return rangeEnd_.load(); }
@@ -43,6 +51,10 @@ class PlaybackVoice : public Voice {
   bool TakeEnded() { return ended_.exchange(false); }
   // Called from AfterRender (hand clock) when the voice has ended.
   std::function<void()> EndedOnClockThread;
+  // The decoder thread's rounds (a block written, a seek, a wake-up) and
+  // whether it sleeps now with no wake pending; for tests and figures.
+  uint64_t DecoderRounds() const { return rounds_.load(); }
+  bool DecoderAsleep() const { return asleep_.load() && decoderWake_.load() == sleptOn_.load(); }
 
   // Voice
   void Render(float* mix, int frames) override;
@@ -62,10 +74,23 @@ class PlaybackVoice : public Voice {
   };
   enum class Pull { Frame, Underrun, End };
 
+  // Once the decoder is woken for room in a full ring, it refills at least
+  // this many blocks, or sooner when fewer frames than kRefillFrames remain
+  // queued (short blocks of a short selection).
+  static constexpr uint32_t kRefillBlocks = kBlocks / 4;
+  static constexpr int64_t kRefillFrames = int64_t(kBlocks - kRefillBlocks) * kBlockFrames;
+
   void Produce();
+  void SleepUntilRoom(uint32_t seen, uint32_t write);
+  void Sleep(uint32_t seen);  // until decoderWake_ is no longer `seen`
+  void Published();
   Pull PullFrame(uint32_t gen, float& l, float& r, int64_t& index);
+  void ReleaseBlock(uint32_t read);
+  void DropStale(uint32_t gen);
   void ResetReader(int64_t frame);
   bool FrontReady(uint32_t gen, int needFrames);
+  // Any thread, the audio thread too: no lock, no wait.
+  void WakeDecoder();
 
   std::shared_ptr<Movie> movie_;
   std::vector<Block> ring_;
@@ -81,6 +106,19 @@ class PlaybackVoice : public Voice {
   const std::atomic<bool>* looping_ = &ownLooping_;
   std::atomic<int64_t> rangeStart_{0}, rangeEnd_{0};
   std::atomic<bool> quit_{false};
+
+  // Wakes of the decoder thread: it waits for this count to change. While it
+  // sleeps for room, the reader wakes it on letting go of block wakeAt_.
+  std::atomic<uint32_t> decoderWake_{0};
+  std::atomic<bool> sleepingForRoom_{false};
+  std::atomic<uint32_t> wakeAt_{0};
+  std::atomic<uint64_t> rounds_{0};
+  std::atomic<bool> asleep_{false};
+  std::atomic<uint32_t> sleptOn_{0};
+  // Hand clock: Prepare waits for the decoder's next block.
+  std::atomic<bool> preparing_{false};
+  std::mutex preparedMutex_;
+  std::condition_variable prepared_;
 
   // Audio side -> control.
   std::atomic<double> position_{0};

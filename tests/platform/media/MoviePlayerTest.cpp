@@ -8,6 +8,7 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MoviePlayer.h"
+#include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 
@@ -276,7 +277,8 @@ TEST(MediaPlayer, TwoPlayersShareOneMovie) {
 
 TEST(MediaPlayer, MidiSongPlaysThroughThePlayer) {
   if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
-  Rig rig(Movie::Open(testsupport::SharedFixture("midi/test-c-major-scale.mid")));
+  miditest::ScopedReader reader;
+  Rig rig(Movie::Open(mediatest::WriteTestFile("scale.mid", miditest::ScaleSong())));
   ASSERT_TRUE(rig.player.HasMovie());
   rig.out.SetRecording(true);
   rig.player.SetPosition(3.5);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/media/Movie.h"
-#include "platform/media/MidiSong.h"
+#include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 
@@ -96,6 +96,7 @@ TEST(MediaMovie, GeneratedMp3HasTheEncodedLength) {
 }
 
 TEST(MediaMovie, DamagedEmptyAndUnknownFilesDoNotOpen) {
+  miditest::ScopedReader reader;
   const QString text = mediatest::WriteTestFile("notes.wav", "this is not a sound file at all\n");
   const QString junk = mediatest::WriteTestFile("junk.mp3", QByteArray(5000, '\x5a'));
   const QString cutWav = mediatest::WriteTestFile("cut.wav", mediatest::MakeWav(1000, 44100, 2).left(30));
@@ -106,78 +107,6 @@ TEST(MediaMovie, DamagedEmptyAndUnknownFilesDoNotOpen) {
         QString(), testsupport::TestHome()}) {
     EXPECT_FALSE(Movie::Open(path)) << path.toStdString();
   }
-  // One stray byte after the last track leaves every event whole: the song
-  // reads as the MIDI file reader reads it, and plays.
-  if (!platform::media::SoundFontPath().isEmpty()) {
-    auto extraByte = Movie::Open(SharedFixture("midi/test-corrupt-file-extra-byte.mid"));
-    ASSERT_TRUE(extraByte);
-    EXPECT_GT(extraByte->Duration(), 0.0);
-  }
-}
-
-TEST(MediaMovie, MidiFilesOpenWithTheSongLength) {
-  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
-  // Eight quarter notes at the default 120 beats a minute.
-  auto scale = Movie::Open(SharedFixture("midi/test-c-major-scale.mid"));
-  ASSERT_TRUE(scale);
-  EXPECT_EQ(scale->GetKind(), Movie::Kind::MIDI);
-  EXPECT_DOUBLE_EQ(scale->Duration(), 4.0);
-
-  for (const char* name : {"midi/test-2-tracks-type-0.mid", "midi/test-2-tracks-type-1.mid",
-                           "midi/test-karaoke-kar.mid", "midi/test-running-status-metaevent.mid",
-                           "midi/test-vlq-2-byte.mid", "midi/test-non-midi-track.mid",
-                           "midi/test-multichannel-chords-0.mid", "midi/test-all-gm-sounds.mid"}) {
-    EXPECT_TRUE(Movie::Open(SharedFixture(name))) << name;
-  }
-
-  // Rendered through the SoundFont it is sound, not silence.
-  auto src = scale->CreateSource();
-  ASSERT_TRUE(src);
-  std::vector<float> buf(44100 * 2);
-  ASSERT_EQ(src->Read(buf.data(), 44100), 44100);
-  float peak = 0;
-  for (float v : buf) peak = std::max(peak, std::fabs(v));
-  EXPECT_GT(peak, 0.01f);
-  // Read to its end, it gives exactly the song's length.
-  int64_t total = 44100;
-  for (int n; (n = src->Read(buf.data(), 44100)) > 0;) total += n;
-  EXPECT_EQ(total, scale->FrameCount());
-}
-
-TEST(MediaMovie, MidiTempoChangesAndDamage) {
-  // Division 96; a tempo of 1 s a quarter from tick 0, then 0.5 s from tick 96;
-  // end of track at tick 192: 1 + 0.5 = 1.5 s.
-  QByteArray smf("MThd\0\0\0\6\0\0\0\1\0\x60", 14);
-  QByteArray trk;
-  trk.append(QByteArray("\x00\xFF\x51\x03\x0F\x42\x40", 7));
-  trk.append(QByteArray("\x00\x90\x3C\x40", 4));
-  trk.append(QByteArray("\x60\xFF\x51\x03\x07\xA1\x20", 7));
-  trk.append(QByteArray("\x60\x80\x3C\x00", 4));
-  trk.append(QByteArray("\x00\xFF\x2F\x00", 4));
-  QByteArray chunk("MTrk");
-  const int n = trk.size();
-  chunk.append(char(0)).append(char(0)).append(char(n >> 8)).append(char(n & 0xFF)).append(trk);
-  auto song = platform::media::MidiSong::Parse(smf + chunk);
-  ASSERT_TRUE(song);
-  EXPECT_DOUBLE_EQ(song->Duration(), 1.5);
-  ASSERT_EQ(song->Events().size(), 2u);
-  EXPECT_EQ(song->Events()[1].frame, int64_t(1.5 * 44100));
-
-  // No end of track and a data byte above 127 are damage. A chunk length
-  // past the file does not matter while the track's own events are whole:
-  // they are read up to their end-of-track, never past the file.
-  QByteArray noEnd = smf + chunk;
-  noEnd.chop(4);
-  noEnd[21] = char(n - 4);
-  EXPECT_FALSE(platform::media::MidiSong::Parse(noEnd));
-  QByteArray longLen = smf + chunk;
-  longLen[21] = char(n + 10);
-  auto tolerated = platform::media::MidiSong::Parse(longLen);
-  ASSERT_TRUE(tolerated);
-  EXPECT_DOUBLE_EQ(tolerated->Duration(), 1.5);
-  QByteArray badData = smf + chunk;
-  badData[22 + 7 + 2] = char(0xBC);
-  EXPECT_FALSE(platform::media::MidiSong::Parse(badData));
 }
 
 TEST(MediaMovie, SeekingIsSampleExact) {
@@ -188,7 +117,9 @@ TEST(MediaMovie, SeekingIsSampleExact) {
       mediatest::WriteTestFile("s.aif", mediatest::MakeAiff(44100 * 4, 44100, 1))};
   const QByteArray mp3 = mediatest::MakeMp3(44100 * 4, 44100);
   if (!mp3.isEmpty()) paths.push_back(mediatest::WriteTestFile("s.mp3", mp3));
-  if (!platform::media::SoundFontPath().isEmpty()) paths.push_back(SharedFixture("midi/test-c-major-scale.mid"));
+  miditest::ScopedReader reader;
+  if (!platform::media::SoundFontPath().isEmpty())
+    paths.push_back(mediatest::WriteTestFile("s.mid", miditest::ScaleSong()));
   for (const QString& path : paths) {
     auto movie = Movie::Open(path);
     ASSERT_TRUE(movie) << path.toStdString();

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MidiSong.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/platform/media/MidiTestSong.h"
+#include "tests/support/MediaTestAudio.h"
+
+using platform::media::AudioSource;
+using platform::media::MidiFileContent;
+using platform::media::MidiSong;
+using platform::media::Movie;
+using platform::media::MoviePlayer;
+using platform::media::NullOutput;
+using platform::media::Synth;
+
+namespace {
+
+bool NoSoundFont() { return platform::media::SoundFontPath().isEmpty(); }
+
+// Reads `frames` frames (fewer at the end of the song) in reads of `chunk`.
+std::vector<float> ReadFrames(AudioSource& src, int64_t frames, int chunk) {
+  std::vector<float> out(size_t(frames) * 2);
+  int64_t done = 0;
+  while (done < frames) {
+    const int n = src.Read(out.data() + done * 2, int(std::min<int64_t>(chunk, frames - done)));
+    if (n <= 0) break;
+    done += n;
+  }
+  out.resize(size_t(done) * 2);
+  return out;
+}
+
+// The first frame at which the two differ, or -1 when they are equal.
+int64_t FirstDifference(const float* a, const float* b, size_t samples) {
+  for (size_t i = 0; i < samples; ++i)
+    if (a[i] != b[i]) return int64_t(i / 2);
+  return -1;
+}
+
+float Peak(const float* v, size_t samples) {
+  float p = 0;
+  for (size_t i = 0; i < samples; ++i) p = std::max(p, std::fabs(v[i]));
+  return p;
+}
+
+std::shared_ptr<Movie> OpenSong(const char* name, const QByteArray& bytes) {
+  return Movie::Open(mediatest::WriteTestFile(QString::fromUtf8(name), bytes));
+}
+
+// A reader that hands over a fixed song whatever the bytes, out of order and
+// with what a reader may leave in.
+bool FixedReader(const QByteArray&, MidiFileContent& out) {
+  out.messages = {{1000000.0, 0x91, 60, 100},  {0.0, 0xC0, 5, 0},  {250.0, 0xF0, 1, 2},
+                  {500000.0, 0x81, 60, 0xC0},  {22.7, 0xB0, 7, 90}, {500000.0, 0x90, 64, 80}};
+  out.endMicros = 1.5e6;
+  return true;
+}
+
+bool RefusingReader(const QByteArray&, MidiFileContent&) { return false; }
+
+}  // namespace
+
+TEST(MediaMidiSong, SongsAreReadByTheInstalledReaderOnly) {
+  const QByteArray bytes = miditest::ScaleSong();
+  {
+    miditest::ScopedReader none(nullptr);
+    EXPECT_FALSE(MidiSong::Parse(bytes));
+    EXPECT_FALSE(OpenSong("none.mid", bytes));
+  }
+  {
+    miditest::ScopedReader refusing(&RefusingReader);
+    EXPECT_FALSE(MidiSong::Parse(bytes));
+  }
+  miditest::ScopedReader fixed(&FixedReader);
+  auto song = MidiSong::Parse(bytes);
+  ASSERT_TRUE(song);
+  // Channel messages only, in time order (the same time keeps the reader's
+  // order), times rounded to the nearest frame, data bytes kept to 7 bits.
+  struct Want {
+    int64_t frame;
+    uint8_t status, data1, data2;
+  };
+  const std::vector<Want> want = {
+      {0, 0xC0, 5, 0}, {1, 0xB0, 7, 90}, {22050, 0x81, 60, 0x40}, {22050, 0x90, 64, 80}, {44100, 0x91, 60, 100}};
+  ASSERT_EQ(song->Events().size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const MidiSong::Event& e = song->Events()[i];
+    EXPECT_EQ(e.frame, want[i].frame) << i;
+    EXPECT_EQ(e.status, want[i].status) << i;
+    EXPECT_EQ(e.data1, want[i].data1) << i;
+    EXPECT_EQ(e.data2, want[i].data2) << i;
+  }
+  EXPECT_EQ(song->FrameCount(), 66150);
+  EXPECT_DOUBLE_EQ(song->Duration(), 1.5);
+}
+
+TEST(MediaMidiSong, RendersTheWholeSongAsSound) {
+  if (NoSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  miditest::ScopedReader reader;
+  auto scale = OpenSong("scale.mid", miditest::ScaleSong());
+  ASSERT_TRUE(scale);
+  EXPECT_EQ(scale->GetKind(), Movie::Kind::MIDI);
+  EXPECT_DOUBLE_EQ(scale->Duration(), 4.0);
+  auto src = scale->CreateSource();
+  ASSERT_TRUE(src);
+  const std::vector<float> all = ReadFrames(*src, scale->FrameCount() + 1000, 1000);
+  // Exactly the song's length, and sound in every one of its eight notes.
+  ASSERT_EQ(int64_t(all.size()), scale->FrameCount() * 2);
+  for (size_t note = 0; note < 8; ++note)
+    EXPECT_GT(Peak(all.data() + note * 22050 * 2, 22050 * 2), 0.01f) << "note " << note;
+  float past[200];
+  EXPECT_EQ(src->Read(past, 100), 0);
+}
+
+TEST(MediaMidiSong, ResetSilencesEverythingAndSoundsLikeANewSynthesizer) {
+  if (NoSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  Synth used(false, 0.5), fresh(false, 0.5);
+  ASSERT_TRUE(used.Ok());
+  // Leave behind everything a song can: another program, the pedal down, a
+  // bend, reverb and chorus sends, and notes sounding.
+  for (const auto& m : std::vector<std::array<uint8_t, 3>>{
+           {0xC0, 48, 0}, {0xB0, 64, 127}, {0xE0, 0, 100}, {0xB0, 91, 127}, {0xB0, 93, 127}, {0x90, 60, 120},
+           {0x90, 67, 120}, {0x99, 49, 127}}) {
+    used.Send(m[0], m[1], m[2]);
+  }
+  std::vector<float> buf(44100 * 2);
+  used.Render(buf.data(), 10001);  // not a whole number of the synthesizer's blocks
+  ASSERT_GT(Peak(buf.data(), 10001 * 2), 0.01f);
+  used.Reset();
+  // No release, no reverb or chorus tail: what a new one gives.
+  std::vector<float> a(30000 * 2), b(30000 * 2);
+  used.Render(a.data(), 22050);
+  fresh.Render(b.data(), 22050);
+  EXPECT_LT(Peak(a.data(), 22050 * 2), 1e-6f);
+  EXPECT_EQ(FirstDifference(a.data(), b.data(), 22050 * 2), -1);
+
+  // From here on the two are one: same program, controllers, timing, mix.
+  for (Synth* s : {&used, &fresh}) {
+    s->Send(0xB0, 91, 60);
+    s->Send(0x90, 64, 100);
+  }
+  used.Render(a.data(), 777);
+  fresh.Render(b.data(), 777);
+  for (Synth* s : {&used, &fresh}) s->Send(0x80, 64, 0);
+  used.Render(a.data() + 777 * 2, 30000 - 777);
+  fresh.Render(b.data() + 777 * 2, 30000 - 777);
+  EXPECT_GT(Peak(a.data(), a.size()), 0.01f);
+  EXPECT_EQ(FirstDifference(a.data(), b.data(), a.size()), -1);
+}
+
+namespace {
+
+struct SeekCase {
+  const char* name;
+  int64_t seekFirst;  // a seek before playing; -1 for none
+  int64_t played;     // frames read before the seek
+  int chunk;          // frames a read
+  int64_t target;
+};
+
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.name; }
+
+class MidiSeek : public ::testing::TestWithParam<SeekCase> {};
+
+}  // namespace
+
+TEST_P(MidiSeek, SoundsLikeTheSameSeekInANewDecoder) {
+  if (NoSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  const SeekCase c = GetParam();
+  miditest::ScopedReader reader;
+  auto song = OpenSong("band.mid", miditest::BandSong(4));  // 8 seconds
+  ASSERT_TRUE(song);
+
+  auto used = song->CreateSource();
+  ASSERT_TRUE(used);
+  if (c.seekFirst >= 0) {
+    ASSERT_TRUE(used->Seek(c.seekFirst));
+  }
+  ASSERT_EQ(int64_t(ReadFrames(*used, c.played, c.chunk).size()), c.played * 2);
+  ASSERT_TRUE(used->Seek(c.target));
+  const std::vector<float> after = ReadFrames(*used, 88200, c.chunk);
+
+  auto fresh = song->CreateSource();
+  ASSERT_TRUE(fresh->Seek(c.target));
+  const std::vector<float> first = ReadFrames(*fresh, 88200, 1024);
+
+  ASSERT_EQ(after.size(), first.size());
+  EXPECT_GT(Peak(first.data(), first.size()), 0.01f);
+  EXPECT_EQ(FirstDifference(after.data(), first.data(), first.size()), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, MidiSeek,
+    ::testing::Values(SeekCase{"BackToTheStartAsALoopDoes", -1, 5 * 44100 + 17, 1000, 0},
+                      SeekCase{"BackIntoAHeldChord", -1, 6 * 44100, 333, 2 * 44100 + 4500},
+                      SeekCase{"OntoABlockEdge", -1, 44100, 4096, 64 * 1500},
+                      SeekCase{"ForwardPastWhereItPlayed", -1, 44100, 1000, 5 * 44100 + 1},
+                      SeekCase{"AfterASeekAlone", 7 * 44100, 0, 1000, 44100},
+                      SeekCase{"AfterASeekAndAFewFrames", 3 * 44100, 5, 5, 0}),
+    [](const ::testing::TestParamInfo<SeekCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct LoopCase {
+  const char* name;
+  double selectionStart, selectionLength;  // seconds; 0 length: the whole song
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+class MidiLoop : public ::testing::TestWithParam<LoopCase> {};
+
+}  // namespace
+
+TEST_P(MidiLoop, EveryPassThroughThePlayerIsTheFirstOneAgain) {
+  if (NoSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  const LoopCase c = GetParam();
+  miditest::ScopedReader reader;
+  auto song = OpenSong("loop.mid", miditest::BandSong(2));  // 4 seconds, a pad ringing over the end
+  ASSERT_TRUE(song);
+  NullOutput out(NullOutput::Clock::Hand);
+  MoviePlayer player;
+  player.SetOutput(&out);
+  QStringList events;
+  player.Stop = [&] { events << "Stop"; };
+  player.SetMovie(song);
+  int64_t start = 0, frames = song->FrameCount();
+  if (c.selectionLength > 0) {
+    player.SetSelectionStart(c.selectionStart);
+    player.SetSelectionLength(c.selectionLength);
+    player.SetPlaySelectionOnly(true);
+    start = std::llround(c.selectionStart * 44100);
+    frames = std::llround((c.selectionStart + c.selectionLength) * 44100) - start;
+  }
+  player.Looping = true;
+  out.SetRecording(true);
+  player.PlayMovie();
+  out.AdvanceFrames(3 * frames + 3000);
+  EXPECT_TRUE(events.isEmpty());
+  const std::vector<float>& r = out.Recorded();
+  ASSERT_EQ(int64_t(r.size()), (3 * frames + 3000) * 2);
+
+  // The first pass is what a new decoder gives from the start of the range.
+  auto fresh = song->CreateSource();
+  ASSERT_TRUE(fresh->Seek(start));
+  const std::vector<float> once = ReadFrames(*fresh, frames, 1024);
+  ASSERT_EQ(int64_t(once.size()), frames * 2);
+  EXPECT_GT(Peak(once.data(), once.size()), 0.01f);
+  EXPECT_EQ(FirstDifference(r.data(), once.data(), once.size()), -1) << "first pass";
+  for (int64_t pass = 1; pass < 3; ++pass)
+    EXPECT_EQ(FirstDifference(r.data() + pass * frames * 2, once.data(), once.size()), -1) << "pass " << pass;
+  EXPECT_EQ(FirstDifference(r.data() + 3 * frames * 2, once.data(), 3000 * 2), -1) << "fourth pass";
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, MidiLoop,
+                         ::testing::Values(LoopCase{"WholeSong", 0, 0}, LoopCase{"Selection", 1.25, 2.25}),
+                         [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });

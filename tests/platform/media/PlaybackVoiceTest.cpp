@@ -1,0 +1,193 @@
+// The decoder thread under a player sleeps unless there is something to do,
+// and the output lets go of voices safely.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/PlaybackVoice.h"
+#include "tests/support/MediaTestAudio.h"
+
+using platform::media::Movie;
+using platform::media::NullOutput;
+using platform::media::PlaybackVoice;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits, within a bound far beyond any machine's need, for `done`.
+bool Eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// True when the decoder went no further round while the thread looked away
+// for a while: a thread that napped and polled would have.
+bool StaysAsleep(const PlaybackVoice& v) {
+  const uint64_t rounds = v.DecoderRounds();
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(1ms);
+    if (v.DecoderRounds() != rounds || !v.DecoderAsleep()) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Movie> RampMovie(int64_t frames, const char* name) {
+  return Movie::Open(mediatest::WriteTestFile(name, mediatest::MakeWav(frames, 44100, 2)));
+}
+
+// A voice on a hand-driven output, taken off before it goes.
+struct Rig {
+  NullOutput out{NullOutput::Clock::Hand};
+  std::unique_ptr<PlaybackVoice> voice;
+  explicit Rig(std::shared_ptr<Movie> movie) : voice(std::make_unique<PlaybackVoice>(std::move(movie))) {
+    out.Add(voice.get());
+    voice->SetPosition(0);
+  }
+  ~Rig() {
+    voice->Halt();
+    out.Remove(voice.get());
+  }
+};
+
+}  // namespace
+
+TEST(MediaPlaybackVoice, DecoderSleepsOnAFullRingAndRefillsInBatches) {
+  auto movie = RampMovie(44100 * 20, "long.wav");
+  ASSERT_TRUE(movie);
+  Rig rig(movie);
+  PlaybackVoice& v = *rig.voice;
+  // Loaded and stopped: it fills the ring, then sleeps.
+  ASSERT_TRUE(Eventually([&] { return v.DecoderAsleep(); }));
+  EXPECT_TRUE(StaysAsleep(v));
+
+  // Playing a few blocks does not wake it: it waits for room for a batch.
+  v.Start(1.0);
+  rig.out.AdvanceFrames(3 * 1024);
+  EXPECT_TRUE(StaysAsleep(v));
+  // Once a quarter of the ring has been played it refills, and sleeps again.
+  const uint64_t before = v.DecoderRounds();
+  rig.out.AdvanceFrames(14 * 1024);
+  ASSERT_TRUE(Eventually([&] { return v.DecoderRounds() > before && v.DecoderAsleep(); }));
+  EXPECT_GE(v.DecoderRounds() - before, 16u);
+  EXPECT_TRUE(StaysAsleep(v));
+
+  // Stopped, then moved: it wakes for the seek, and sleeps again until the
+  // blocks from before the seek are let go of.
+  v.Halt();
+  EXPECT_TRUE(StaysAsleep(v));
+  const uint64_t beforeSeek = v.DecoderRounds();
+  v.SetPosition(44100 * 10);
+  ASSERT_TRUE(Eventually([&] { return v.DecoderRounds() > beforeSeek && v.DecoderAsleep(); }));
+  EXPECT_TRUE(StaysAsleep(v));
+  // And what it decoded there is what plays.
+  rig.out.SetRecording(true);
+  v.Start(1.0);
+  rig.out.AdvanceFrames(2000);
+  const auto& r = rig.out.Recorded();
+  ASSERT_EQ(r.size(), 4000u);
+  for (size_t i = 0; i < 2000; ++i)
+    ASSERT_EQ(mediatest::RampIndex(r[i * 2]), (44100 * 10 + int64_t(i)) % 32000) << i;
+}
+
+TEST(MediaPlaybackVoice, ParkedAtTheEndItWakesForLoopingAndSeeks) {
+  auto movie = RampMovie(3000, "short.wav");
+  ASSERT_TRUE(movie);
+  Rig rig(movie);
+  PlaybackVoice& v = *rig.voice;
+  // The whole song and its end mark fit in the ring: it parks and sleeps.
+  ASSERT_TRUE(Eventually([&] { return v.DecoderAsleep(); }));
+  EXPECT_TRUE(StaysAsleep(v));
+
+  // Looping switched on: it goes round and round until the ring is full.
+  const uint64_t parked = v.DecoderRounds();
+  v.SetLooping(true);
+  ASSERT_TRUE(Eventually([&] { return v.DecoderRounds() > parked + 30 && v.DecoderAsleep(); }));
+  EXPECT_TRUE(StaysAsleep(v));
+  rig.out.SetRecording(true);
+  v.Start(1.0);
+  rig.out.AdvanceFrames(3000 * 4 + 100);
+  const auto& r = rig.out.Recorded();
+  for (size_t i = 0; i < r.size() / 2; ++i) ASSERT_EQ(mediatest::RampIndex(r[i * 2]), int64_t(i % 3000)) << i;
+
+  // Looping off and played out: parked again; a seek wakes it.
+  v.SetLooping(false);
+  rig.out.AdvanceFrames(3000 * 70);
+  EXPECT_FALSE(v.Playing());
+  ASSERT_TRUE(Eventually([&] { return v.DecoderAsleep(); }));
+  EXPECT_TRUE(StaysAsleep(v));
+  const uint64_t beforeSeek = v.DecoderRounds();
+  v.SetPosition(1500);
+  ASSERT_TRUE(Eventually([&] { return v.DecoderRounds() > beforeSeek && v.DecoderAsleep(); }));
+  rig.out.ClearRecorded();
+  v.Start(1.0);
+  rig.out.AdvanceFrames(2000);
+  EXPECT_FALSE(v.Playing());
+  EXPECT_EQ(mediatest::RampIndex(r[0]), 1500);
+  EXPECT_EQ(mediatest::RampIndex(r[1499 * 2]), 2999);
+}
+
+namespace {
+
+// An output whose callback runs back to back on its own thread, as a sound
+// card's does, only faster.
+class BusyOutput : public platform::media::Output {
+ public:
+  BusyOutput() {
+    thread_ = std::thread([this] {
+      float buf[64 * 2];
+      while (!quit_.load()) Mix(buf, 64);
+    });
+  }
+  ~BusyOutput() override {
+    quit_.store(true);
+    thread_.join();
+  }
+  QString Name() const override { return QStringLiteral("Busy"); }
+
+ private:
+  std::atomic<bool> quit_{false};
+  std::thread thread_;
+};
+
+// Notes being rendered, and being rendered once let go of.
+class WatchedVoice : public platform::media::Voice {
+ public:
+  void Render(float*, int) override {
+    inRender.store(true);
+    if (removed.load()) renderedAfterRemove.store(true);
+    for (int i = 0; i < 2000; ++i) spin.fetch_add(1, std::memory_order_relaxed);
+    renders.fetch_add(1);
+    inRender.store(false);
+  }
+  std::atomic<bool> inRender{false}, removed{false}, renderedAfterRemove{false};
+  std::atomic<int> renders{0};
+  std::atomic<int> spin{0};
+};
+
+}  // namespace
+
+TEST(MediaOutput, RemoveReturnsOnlyOnceTheAudioThreadLetGo) {
+  BusyOutput out;
+  for (int round = 0; round < 200; ++round) {
+    WatchedVoice voice;
+    ASSERT_TRUE(out.Add(&voice));
+    ASSERT_TRUE(Eventually([&] { return voice.renders.load() >= 1 + round % 3; }));
+    out.Remove(&voice);
+    EXPECT_FALSE(voice.inRender.load()) << round;
+    voice.removed.store(true);
+    // A callback that took the voice before Remove would have been waited for.
+    std::this_thread::yield();
+    EXPECT_FALSE(voice.renderedAfterRemove.load()) << round;
+  }
+}
