@@ -4,35 +4,44 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/ModuleState.h"
 
 namespace CoreMIDI {
 
-std::vector<MidiSystem::Endpoint> realDestinations;
-QString currentDest;
-
 namespace {
 
-// The song player thread and the user interface both use this output.
-std::recursive_mutex& Mutex() {
-  static std::recursive_mutex m;
-  return m;
-}
+struct State {
+  // The song player thread and the user interface both use this output.
+  std::recursive_mutex mutex;
+  std::unique_ptr<MidiSystem::Client> client;
+  std::vector<MidiSystem::Endpoint> realDestinations;
+  QString currentDest;
 
-std::unique_ptr<MidiSystem::Client>& ClientSlot() {
-  static std::unique_ptr<MidiSystem::Client> client;
-  return client;
-}
+  void Reset() {
+    std::unique_ptr<MidiSystem::Client> old;  // closed after the lock is left
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    old.swap(client);
+    realDestinations = {};
+    currentDest = QString();
+  }
+};
+
+constinit State state;
+platform::ModuleReset reset("CoreMIDI", [] { state.Reset(); });
 
 bool DataOk(qint32 v) { return v >= 0 && v <= 127; }
 bool ChannelOk(qint32 c) { return c >= 0 && c <= 15; }
 
 void Send(std::vector<quint8> bytes, quint64 stamp) {
-  std::lock_guard<std::recursive_mutex> lock(Mutex());
-  if (!ClientSlot() || currentDest.isEmpty()) return;
-  ClientSlot()->Send(currentDest, bytes, stamp);
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  if (!state.client || state.currentDest.isEmpty()) return;
+  state.client->Send(state.currentDest, bytes, stamp);
 }
 
 }  // namespace
+
+std::vector<MidiSystem::Endpoint>& realDestinations = state.realDestinations;
+QString& currentDest = state.currentDest;
 
 void CMInitMIDI() {
   QString error;
@@ -41,21 +50,21 @@ void CMInitMIDI() {
     MidiSystem::AlertSetUpFailure(error);
     return;
   }
-  std::lock_guard<std::recursive_mutex> lock(Mutex());
-  ClientSlot() = std::move(client);
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  state.client = std::move(client);
   CMSetupDestinations();
 }
 
 void CMSetupDestinations() {
-  std::lock_guard<std::recursive_mutex> lock(Mutex());
-  realDestinations = ClientSlot() ? ClientSlot()->Destinations() : std::vector<MidiSystem::Endpoint>{};
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  state.realDestinations = state.client ? state.client->Destinations() : std::vector<MidiSystem::Endpoint>{};
 }
 
 QString GetDeviceNames(const MidiSystem::Endpoint& endpoint) { return endpoint.Name; }
 
 bool IsSetUp() {
-  std::lock_guard<std::recursive_mutex> lock(Mutex());
-  return ClientSlot() != nullptr;
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  return state.client != nullptr;
 }
 
 void SendNoteOff(qint32 note, qint32 channel, quint64 stamp) {
@@ -94,11 +103,6 @@ void SendReset() {
   for (qint32 channel = 0; channel <= 15; ++channel) SendCtlMsg(channel, 121, 0, 0);
 }
 
-void ShutDown() {
-  std::lock_guard<std::recursive_mutex> lock(Mutex());
-  ClientSlot().reset();
-  realDestinations.clear();
-  currentDest.clear();
-}
+void ShutDown() { state.Reset(); }
 
 }  // namespace CoreMIDI

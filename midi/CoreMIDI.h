@@ -10,9 +10,9 @@
 namespace CoreMIDI {
 
 // Every destination endpoint, as read at the last set-up.
-extern std::vector<MidiSystem::Endpoint> realDestinations;
+extern std::vector<MidiSystem::Endpoint>& realDestinations;
 // Id of the endpoint every message goes to ("" = none chosen).
-extern QString currentDest;
+extern QString& currentDest;
 
 // Creates the client ("Quorvane") and its port and reads the destinations.
 // A client the system refuses leaves this output off: the user is told once
@@ -36,7 +36,7 @@ void SendPitchWheel(qint32 channel, qint32 data1, qint32 data2, quint64 stamp = 
 // Controller 121 value 0 on channels 0 to 15, at once.
 void SendReset();
 
-// Drops the client (tests).
+// Drops the client and forgets the destinations, as at start-up.
 void ShutDown();
 
 }  // namespace CoreMIDI

@@ -1,5 +1,6 @@
 #include "midi/MIDIDestinations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GlobalState.h"
@@ -9,13 +10,41 @@
 #include "midi/MidiJobs.h"
 #include "midi/MidiLink.h"
 #include "platform/ListBox.h"
+#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
+
+namespace {
+
+// The destination list (user interface thread) and the song destination with
+// its playback switches (read by the song player too, hence atomic).
+struct State {
+  QHash<QString, qint32> DestinationDictionary;
+  qint32 NumberOfMIDIDestinations = 0;
+  QStringList MIDIDestinationNames;
+  std::atomic<qint32> MIDIFileDestination{-1};
+  std::atomic<bool> SendMIDIPreEventsFlag{true};
+  std::atomic<bool> SendMIDINotesOffFlag{true};
+
+  void Reset() {
+    DestinationDictionary = QHash<QString, qint32>();
+    NumberOfMIDIDestinations = 0;
+    MIDIDestinationNames = QStringList();
+    MIDIFileDestination = -1;
+    SendMIDIPreEventsFlag = true;
+    SendMIDINotesOffFlag = true;
+  }
+};
+
+constinit State state;
+platform::ModuleReset reset("MIDIDestinations", [] { state.Reset(); });
+
+}  // namespace
 
 namespace GlobalMethods {
 
-QHash<QString, qint32> DestinationDictionary;
-qint32 NumberOfMIDIDestinations = 0;
-QStringList MIDIDestinationNames;
+QHash<QString, qint32>& DestinationDictionary = state.DestinationDictionary;
+qint32& NumberOfMIDIDestinations = state.NumberOfMIDIDestinations;
+QStringList& MIDIDestinationNames = state.MIDIDestinationNames;
 
 void SetupMIDIDestinations() {
   const qint32 count = MidiLink::MidiLinkGetNumberOfDestinations();
@@ -33,9 +62,9 @@ void SetupMIDIDestinations() {
 
 namespace MIDIPlayer {
 
-std::atomic<qint32> MIDIFileDestination{-1};
-std::atomic<bool> SendMIDIPreEventsFlag{true};
-std::atomic<bool> SendMIDINotesOffFlag{true};
+std::atomic<qint32>& MIDIFileDestination = state.MIDIFileDestination;
+std::atomic<bool>& SendMIDIPreEventsFlag = state.SendMIDIPreEventsFlag;
+std::atomic<bool>& SendMIDINotesOffFlag = state.SendMIDINotesOffFlag;
 
 void SetMIDIFileDestination() {
   const QString name = PrefsStore::GetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("QuickTime Audio"));
@@ -74,23 +103,29 @@ void ResetMIDISystem() {
 void SetMIDIChannelVolumes(qint32 volume) {
   const qint32 destination = MIDIFileDestination;
   if (destination < 0) return;
+  // Before the first song every channel is at full level.
+  const std::shared_ptr<const ParsedSong> song = LiveSong();
   const double factor = volume * 0.01;
   for (size_t k = 0; k < 16; ++k) {
-    const qint32 level = k < ChannelVolume.size() ? ChannelVolume[k] : 127;
+    const qint32 level = song ? song->ChannelVolume[k] : 127;
     MidiLink::MidiLinkSendCtlMsg(destination, qint32(k) + 1, 7, qint32(std::trunc(level * factor)));
   }
 }
 
 void SendMIDIPreEvents(qint32 startEvent, double rowVolume) {
-  const size_t n = std::min({EventType.size(), Channels.size(), MIDIParam1.size(), MIDIParam2.size()});
+  // One song for the whole pass, whatever is switched meanwhile.
+  const std::shared_ptr<const ParsedSong> song = LiveSong();
+  if (!song) return;
+  const ParsedSong& s = *song;
+  const size_t n = std::min({s.EventType.size(), s.Channels.size(), s.MIDIParam1.size(), s.MIDIParam2.size()});
   for (qint32 i = 1; i < startEvent && size_t(i) < n; ++i) {
     const size_t k = size_t(i);
-    if (EventType[k] == kControlChange) {
-      qint32 value = MIDIParam2[k];
-      if (MIDIParam1[k] == 7) value = qint32(std::trunc(value * (rowVolume * 0.01)));
-      CoreMIDI::SendCtlMsg(Channels[k] - 1, MIDIParam1[k], value, 0);
-    } else if (EventType[k] == kProgramChange) {
-      CoreMIDI::SendPgm(Channels[k] - 1, MIDIParam1[k], 0);
+    if (s.EventType[k] == kControlChange) {
+      qint32 value = s.MIDIParam2[k];
+      if (s.MIDIParam1[k] == 7) value = qint32(std::trunc(value * (rowVolume * 0.01)));
+      CoreMIDI::SendCtlMsg(s.Channels[k] - 1, s.MIDIParam1[k], value, 0);
+    } else if (s.EventType[k] == kProgramChange) {
+      CoreMIDI::SendPgm(s.Channels[k] - 1, s.MIDIParam1[k], 0);
     }
   }
 }

@@ -3,128 +3,110 @@
 #include <QFile>
 #include <QSaveFile>
 #include <mutex>
+#include <utility>
 
 #include "app/GlobalState.h"
 #include "app/util/SystemFacts.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
+#include "platform/ModuleState.h"
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"
 #include "platform/UserFolders.h"
 
 namespace MIDIPlayer {
 
-std::vector<qint32> MIDIClockBuffered{0};
-std::vector<double> TimesBuffered{0.0};
-std::vector<qint32> EventTypeBuffered{0};
-std::vector<qint32> ChannelsBuffered{0};
-std::vector<qint32> MIDIParam1Buffered{0};
-std::vector<qint32> MIDIParam2Buffered{0};
-std::vector<qint32> ConductorTimeBuffered{0};
-std::vector<qint32> TempoListBuffered{kDefaultTempo};
-std::vector<double> TempoTimeBuffered{0.0};
-qint32 MIDIFileTypeBuffered = 0;
-qint32 TrackCountBuffered = 0;
-qint32 TimeIncrementBuffered = 0;
-std::vector<qint32> ChannelVolumeBuffered;
-
-std::vector<QString> Lyric{QString()};
-std::vector<double> LyricTimes{0.0};
-std::vector<qint32> LyricEventClock{0};
-std::vector<qint32> LyricChannel{0};
-
-std::vector<double> Times;
-std::vector<qint32> EventType;
-std::vector<qint32> Channels;
-std::vector<qint32> MIDIParam1;
-std::vector<qint32> MIDIParam2;
-std::vector<qint32> MIDIClock;
-std::vector<qint32> TempoList;
-std::vector<double> TempoTime;
-std::vector<qint32> ConductorTime;
-std::vector<qint32> ChannelVolume;
-qint32 MIDIFileType = 0;
-qint32 TimeIncrement = 0;
-
-QString CurrentParsedMIDIFile;
-std::atomic<bool> Parsing{false};
-std::atomic<bool> BufferSwapIncomplete{false};
-qint32 IndexOfWaitingSong = -1;
-QString LastParseError;
-
 namespace {
 
-// Guards the buffered set against the buffer switch on the player's thread:
-// the reader fills it and the switch copies it under this lock, so a copy
-// never sees a half-filled set and a parse never empties a set being copied.
-std::mutex& TablesMutex() {
-  static std::mutex m;
-  return m;
-}
+// The two published songs. The reader publishes the buffered one and the
+// switch on the player's thread makes it live, both under the lock; a song is
+// never changed once published, so whoever took one reads it without a lock.
+struct Songs {
+  std::shared_ptr<const ParsedSong> buffered = std::make_shared<const ParsedSong>();
+  std::shared_ptr<const ParsedSong> live;
+};
 
-std::shared_ptr<const ParsedSong>& BufferedSongSlot() {
-  static std::shared_ptr<const ParsedSong> song = std::make_shared<const ParsedSong>();
-  return song;
-}
+struct State {
+  std::mutex mutex;  // guards songs
+  Songs songs;
+  QString CurrentParsedMIDIFile;
+  std::atomic<bool> Parsing{false};
+  std::atomic<bool> BufferSwapIncomplete{false};
+  qint32 IndexOfWaitingSong = -1;
+  QString LastParseError;
 
-std::shared_ptr<const ParsedSong>& LiveSongSlot() {
-  static std::shared_ptr<const ParsedSong> song;
-  return song;
-}
-
-void PublishBuffered(std::shared_ptr<const ParsedSong> song, bool headerRead) {
-  std::lock_guard<std::mutex> lock(TablesMutex());
-  const ParsedSong& s = *song;
-  MIDIClockBuffered = s.MIDIClock;
-  TimesBuffered = s.Times;
-  EventTypeBuffered = s.EventType;
-  ChannelsBuffered = s.Channels;
-  MIDIParam1Buffered = s.MIDIParam1;
-  MIDIParam2Buffered = s.MIDIParam2;
-  ConductorTimeBuffered = s.ConductorTime;
-  TempoListBuffered = s.TempoList;
-  TempoTimeBuffered = s.TempoTime;
-  if (headerRead) {
-    MIDIFileTypeBuffered = s.MIDIFileType;
-    TrackCountBuffered = s.TrackCount;
-    TimeIncrementBuffered = s.TimeIncrement;
+  void Reset() {
+    Songs fresh;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      std::swap(songs, fresh);
+    }  // the old songs are freed here, outside the lock
+    CurrentParsedMIDIFile = QString();
+    Parsing = false;
+    BufferSwapIncomplete = false;
+    IndexOfWaitingSong = -1;
+    LastParseError = QString();
   }
-  ChannelVolumeBuffered.assign(s.ChannelVolume.begin(), s.ChannelVolume.end());
-  Lyric = s.Lyric;
-  LyricTimes = s.LyricTimes;
-  LyricEventClock = s.LyricEventClock;
-  LyricChannel = s.LyricChannel;
-  BufferedSongSlot() = std::move(song);
+};
+
+State state;
+platform::ModuleReset reset("MIDIPlayer", [] { state.Reset(); });
+
+// Publishes the song read from the file. A song that did not parse keeps the
+// header values of the song buffered before it.
+void PublishParsed(std::shared_ptr<ParsedSong> song, bool parsed) {
+  std::shared_ptr<const ParsedSong> old;  // freed after the lock is left
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (!parsed) {
+    const ParsedSong& before = *state.songs.buffered;
+    song->MIDIFileType = before.MIDIFileType;
+    song->TrackCount = before.TrackCount;
+    song->TimeIncrement = before.TimeIncrement;
+  }
+  old = std::exchange(state.songs.buffered, std::move(song));
 }
 
 // Reads the file and publishes the result; the file's reference is the key.
 void ParseInto(const platform::FolderItem& file, const QString& channelVolumesText) {
   auto song = std::make_shared<ParsedSong>();
-  bool headerRead = false;
+  bool parsed = false;
   QFile in(file.Path());
   if (!file.IsNull() && in.open(QIODevice::ReadOnly)) {
     SMFReadResult result = ReadStandardMIDIFile(in.readAll(), ChannelVolumesFromText(channelVolumesText));
-    LastParseError = result.error;
-    headerRead = result.ok;
+    state.LastParseError = result.error;
+    parsed = result.ok;
     *song = std::move(result.song);
   } else {
-    LastParseError.clear();  // a file that cannot be opened is read as empty
+    state.LastParseError.clear();  // a file that cannot be opened is read as empty
     song->ChannelVolume = ChannelVolumesFromText(channelVolumesText);
   }
   song->File = MakePersistentReference(file);
-  PublishBuffered(std::move(song), headerRead);
+  PublishParsed(std::move(song), parsed);
 }
 
 }  // namespace
 
+QString& CurrentParsedMIDIFile = state.CurrentParsedMIDIFile;
+std::atomic<bool>& Parsing = state.Parsing;
+std::atomic<bool>& BufferSwapIncomplete = state.BufferSwapIncomplete;
+qint32& IndexOfWaitingSong = state.IndexOfWaitingSong;
+QString& LastParseError = state.LastParseError;
+
 std::shared_ptr<const ParsedSong> BufferedSong() {
-  std::lock_guard<std::mutex> lock(TablesMutex());
-  return BufferedSongSlot();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.songs.buffered;
 }
 
 std::shared_ptr<const ParsedSong> LiveSong() {
-  std::lock_guard<std::mutex> lock(TablesMutex());
-  return LiveSongSlot();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.songs.live;
+}
+
+void PublishBufferedSong(std::shared_ptr<const ParsedSong> song) {
+  if (!song) song = std::make_shared<const ParsedSong>();  // the buffered song is never null
+  // The song it replaces goes out with `song`, after the lock is left.
+  std::lock_guard<std::mutex> lock(state.mutex);
+  song.swap(state.songs.buffered);
 }
 
 void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolumesText) {
@@ -167,35 +149,29 @@ void DeleteTemporaryMIDIFiles() {
 
 namespace {
 
-void CopyBufferedToLive() {
-  BufferSwapIncomplete = true;
-  Times = TimesBuffered;
-  EventType = EventTypeBuffered;
-  Channels = ChannelsBuffered;
-  MIDIParam1 = MIDIParam1Buffered;
-  MIDIParam2 = MIDIParam2Buffered;
-  TempoList = TempoListBuffered;
-  TempoTime = TempoTimeBuffered;
-  MIDIClock = MIDIClockBuffered;
-  ConductorTime = ConductorTimeBuffered;
-  ChannelVolume = ChannelVolumeBuffered;
-  MIDIFileType = MIDIFileTypeBuffered;
-  TimeIncrement = TimeIncrementBuffered;
-  LiveSongSlot() = BufferedSongSlot();
-  BufferSwapIncomplete = false;
+// Under the lock. Returns the song that was live, for the caller to free
+// after it has left the lock.
+std::shared_ptr<const ParsedSong> MakeBufferedLive() {
+  state.BufferSwapIncomplete = true;
+  std::shared_ptr<const ParsedSong> old = std::exchange(state.songs.live, state.songs.buffered);
+  state.BufferSwapIncomplete = false;
+  return old;
 }
 
 }  // namespace
 
 void SwitchBuffer() {
-  std::lock_guard<std::mutex> lock(TablesMutex());
-  CopyBufferedToLive();
+  std::shared_ptr<const ParsedSong> old;
+  std::lock_guard<std::mutex> lock(state.mutex);
+  old = MakeBufferedLive();
 }
 
 bool SwitchBuffer(const QString& expectedFile) {
-  std::lock_guard<std::mutex> lock(TablesMutex());
-  if (expectedFile.isEmpty() || !BufferedSongSlot() || BufferedSongSlot()->File != expectedFile) return false;
-  CopyBufferedToLive();
+  std::shared_ptr<const ParsedSong> old;
+  std::lock_guard<std::mutex> lock(state.mutex);
+  const std::shared_ptr<const ParsedSong>& buffered = state.songs.buffered;
+  if (expectedFile.isEmpty() || !buffered || buffered->File != expectedFile) return false;
+  old = MakeBufferedLive();
   return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The MIDI song player module: the parsed tables (a Standard MIDI File read
+// The MIDI song player module: the parsed song (a Standard MIDI File read
 // into time-ordered events), the temporary copy the movie player plays, the
-// hand-over to the live tables, and the messages it sends outside a song.
+// hand-over to the live song, and the messages it sends outside a song.
 #include <QString>
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -12,57 +15,164 @@
 
 namespace MIDIPlayer {
 
-// --- buffered tables: filled by ParseMIDIFile ----------------------------
-extern std::vector<qint32> MIDIClockBuffered;
-extern std::vector<double> TimesBuffered;
-extern std::vector<qint32> EventTypeBuffered;
-extern std::vector<qint32> ChannelsBuffered;
-extern std::vector<qint32> MIDIParam1Buffered;
-extern std::vector<qint32> MIDIParam2Buffered;
-extern std::vector<qint32> ConductorTimeBuffered;
-extern std::vector<qint32> TempoListBuffered;
-extern std::vector<double> TempoTimeBuffered;
-extern qint32 MIDIFileTypeBuffered;
-extern qint32 TrackCountBuffered;
-extern qint32 TimeIncrementBuffered;
-extern std::vector<qint32> ChannelVolumeBuffered;
+// --- the two songs ----------------------------------------------------------
+// A parse publishes the buffered song; SwitchBuffer makes it the live song.
+// Both are immutable once published: a thread takes one under the module's
+// lock and reads it without one, and a switch never changes a song that a
+// reader holds.
+
+// The song read last, identified by its file; the player takes this, never
+// a playlist row index. Never null (an empty song before the first parse).
+std::shared_ptr<const ParsedSong> BufferedSong();
+// The song being played (set by SwitchBuffer); null before the first switch.
+std::shared_ptr<const ParsedSong> LiveSong();
+// Publishes a song made elsewhere (a reader's result, a song built in memory)
+// as the buffered song, as a parse does.
+void PublishBufferedSong(std::shared_ptr<const ParsedSong> song);
+
+enum class SongSlot { Buffered, Live };
+inline std::shared_ptr<const ParsedSong> SongIn(SongSlot slot) {
+  return slot == SongSlot::Live ? LiveSong() : BufferedSong();
+}
+
+// Read-only views of one table of the buffered or live song, under the names
+// the tables have always had. Each access takes the song once, so a size,
+// an element, a copy, a comparison or a whole loop reads one song; two
+// accesses may read two songs when a switch comes between them. A reader that
+// needs several values of one song (the song player) takes the song itself.
+// An empty table when there is no song; an index past the end reads T().
+template <typename T, auto Member, SongSlot Slot>
+class SongTable {
+ public:
+  using value_type = T;
+  using size_type = size_t;
+
+  class const_iterator {
+   public:
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    T operator*() const { return (song_.get()->*Member)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++i_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& it, std::default_sentinel_t) {
+      return !it.song_ || it.i_ >= (it.song_.get()->*Member).size();
+    }
+
+   private:
+    friend class SongTable;
+    explicit const_iterator(std::shared_ptr<const ParsedSong> song) : song_(std::move(song)) {}
+    std::shared_ptr<const ParsedSong> song_;  // keeps the song of the loop alive
+    size_t i_ = 0;
+  };
+  using iterator = const_iterator;
+
+  // The song the view reads now.
+  static std::shared_ptr<const ParsedSong> Song() { return SongIn(Slot); }
+
+  size_t size() const {
+    const auto song = Song();
+    return song ? (song.get()->*Member).size() : 0;
+  }
+  bool empty() const { return size() == 0; }
+  T operator[](size_t i) const {
+    const auto song = Song();
+    return song && i < (song.get()->*Member).size() ? (song.get()->*Member)[i] : T();
+  }
+  T front() const { return (*this)[0]; }
+  T back() const {
+    const auto song = Song();
+    return song && !(song.get()->*Member).empty() ? (song.get()->*Member).back() : T();
+  }
+  std::vector<T> ToVector() const {
+    const auto song = Song();
+    if (!song) return {};
+    const auto& table = song.get()->*Member;
+    return std::vector<T>(table.begin(), table.end());
+  }
+  operator std::vector<T>() const { return ToVector(); }
+  const_iterator begin() const { return const_iterator(Song()); }
+  std::default_sentinel_t end() const { return {}; }
+
+  friend bool operator==(const SongTable& view, const std::vector<T>& other) {
+    const auto song = view.Song();
+    if (!song) return other.empty();
+    const auto& table = song.get()->*Member;
+    return std::equal(table.begin(), table.end(), other.begin(), other.end());
+  }
+  template <auto OtherMember, SongSlot OtherSlot>
+  bool operator==(const SongTable<T, OtherMember, OtherSlot>& other) const {
+    return ToVector() == other.ToVector();
+  }
+};
+
+// A read-only view of one header value of the buffered or live song (0 when
+// there is no song).
+template <auto Member, SongSlot Slot>
+class SongValue {
+ public:
+  operator qint32() const {
+    const auto song = SongIn(Slot);
+    return song ? song.get()->*Member : 0;
+  }
+};
+
+// --- buffered tables: the song ParseMIDIFile read last -----------------------
+inline constexpr SongTable<qint32, &ParsedSong::MIDIClock, SongSlot::Buffered> MIDIClockBuffered{};
+inline constexpr SongTable<double, &ParsedSong::Times, SongSlot::Buffered> TimesBuffered{};
+inline constexpr SongTable<qint32, &ParsedSong::EventType, SongSlot::Buffered> EventTypeBuffered{};
+inline constexpr SongTable<qint32, &ParsedSong::Channels, SongSlot::Buffered> ChannelsBuffered{};
+inline constexpr SongTable<qint32, &ParsedSong::MIDIParam1, SongSlot::Buffered> MIDIParam1Buffered{};
+inline constexpr SongTable<qint32, &ParsedSong::MIDIParam2, SongSlot::Buffered> MIDIParam2Buffered{};
+inline constexpr SongTable<qint32, &ParsedSong::ConductorTime, SongSlot::Buffered> ConductorTimeBuffered{};
+inline constexpr SongTable<qint32, &ParsedSong::TempoList, SongSlot::Buffered> TempoListBuffered{};
+inline constexpr SongTable<double, &ParsedSong::TempoTime, SongSlot::Buffered> TempoTimeBuffered{};
+inline constexpr SongValue<&ParsedSong::MIDIFileType, SongSlot::Buffered> MIDIFileTypeBuffered{};
+inline constexpr SongValue<&ParsedSong::TrackCount, SongSlot::Buffered> TrackCountBuffered{};
+inline constexpr SongValue<&ParsedSong::TimeIncrement, SongSlot::Buffered> TimeIncrementBuffered{};
+inline constexpr SongTable<qint32, &ParsedSong::ChannelVolume, SongSlot::Buffered> ChannelVolumeBuffered{};
 
 // Lyric and text events of the last parse, in file order (entry 0 a dummy).
-extern std::vector<QString> Lyric;
-extern std::vector<double> LyricTimes;
-extern std::vector<qint32> LyricEventClock;
-extern std::vector<qint32> LyricChannel;
+inline constexpr SongTable<QString, &ParsedSong::Lyric, SongSlot::Buffered> Lyric{};
+inline constexpr SongTable<double, &ParsedSong::LyricTimes, SongSlot::Buffered> LyricTimes{};
+inline constexpr SongTable<qint32, &ParsedSong::LyricEventClock, SongSlot::Buffered> LyricEventClock{};
+inline constexpr SongTable<qint32, &ParsedSong::LyricChannel, SongSlot::Buffered> LyricChannel{};
 
-// --- live tables: copied from the buffered set by SwitchBuffer -------------
-extern std::vector<double> Times;
-extern std::vector<qint32> EventType;
-extern std::vector<qint32> Channels;
-extern std::vector<qint32> MIDIParam1;
-extern std::vector<qint32> MIDIParam2;
-extern std::vector<qint32> MIDIClock;
-extern std::vector<qint32> TempoList;
-extern std::vector<double> TempoTime;
-extern std::vector<qint32> ConductorTime;
-extern std::vector<qint32> ChannelVolume;
-extern qint32 MIDIFileType;
-extern qint32 TimeIncrement;
+// --- live tables: the song SwitchBuffer made live (empty before) -------------
+inline constexpr SongTable<double, &ParsedSong::Times, SongSlot::Live> Times{};
+inline constexpr SongTable<qint32, &ParsedSong::EventType, SongSlot::Live> EventType{};
+inline constexpr SongTable<qint32, &ParsedSong::Channels, SongSlot::Live> Channels{};
+inline constexpr SongTable<qint32, &ParsedSong::MIDIParam1, SongSlot::Live> MIDIParam1{};
+inline constexpr SongTable<qint32, &ParsedSong::MIDIParam2, SongSlot::Live> MIDIParam2{};
+inline constexpr SongTable<qint32, &ParsedSong::MIDIClock, SongSlot::Live> MIDIClock{};
+inline constexpr SongTable<qint32, &ParsedSong::TempoList, SongSlot::Live> TempoList{};
+inline constexpr SongTable<double, &ParsedSong::TempoTime, SongSlot::Live> TempoTime{};
+inline constexpr SongTable<qint32, &ParsedSong::ConductorTime, SongSlot::Live> ConductorTime{};
+inline constexpr SongTable<qint32, &ParsedSong::ChannelVolume, SongSlot::Live> ChannelVolume{};
+inline constexpr SongValue<&ParsedSong::MIDIFileType, SongSlot::Live> MIDIFileType{};
+inline constexpr SongValue<&ParsedSong::TimeIncrement, SongSlot::Live> TimeIncrement{};
 
 // --- coordination ---------------------------------------------------------
-extern QString CurrentParsedMIDIFile;  // reference of the file parsed last to its end
-extern std::atomic<bool> Parsing;
-extern std::atomic<bool> BufferSwapIncomplete;
-extern qint32 IndexOfWaitingSong;
+extern QString& CurrentParsedMIDIFile;  // reference of the file parsed last to its end
+extern std::atomic<bool>& Parsing;
+// True only inside a switch, which the module's lock makes look instant.
+extern std::atomic<bool>& BufferSwapIncomplete;
+extern qint32& IndexOfWaitingSong;
 // Why the last parse failed ("" when it succeeded or was skipped).
-extern QString LastParseError;
+extern QString& LastParseError;
 
-// The song of the buffered tables as one immutable object, identified by
-// its file; the player takes this, never a playlist row index.
-std::shared_ptr<const ParsedSong> BufferedSong();
-// The song the live tables hold (set by SwitchBuffer); null before the first switch.
-std::shared_ptr<const ParsedSong> LiveSong();
-
-// Reads the file into the buffered tables. A malformed file leaves an empty
-// song (dummy entries and the default tempo) and sets LastParseError.
+// Reads the file and publishes it as the buffered song. A file that does not
+// parse, or cannot be opened, gives an empty song: the dummy entries, the
+// default tempo, the given channel volumes and the header values (format,
+// track count, division) of the song buffered before it. A malformed file
+// sets LastParseError; one that cannot be opened clears it.
 void ParseMIDIFile(const platform::FolderItem& file);
 // Same as above with the channel volumes given (the main window passes its
 // selected row's volumes); used where there is no main window.
@@ -71,11 +181,11 @@ void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolum
 // becomes CurrentParsedMIDIFile, so that asking again reads nothing.
 void ParseMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText);
 
-// For channel 1-16, from the buffered tables (see the overload on ParsedSong).
+// For channel 1-16, from the buffered song (see the overload on ParsedSong).
 int GetTracksInstrument(int channel);
 
 // Writes "Temp" + title + ".mid" into the program's private temporary folder
-// from the buffered tables and the row settings. Returns the file, or none
+// from the buffered song and the row settings. Returns the file, or none
 // when the title cannot be part of a file name or the write failed.
 platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSettings& settings);
 // Writes the copy for the main window's selected row.
@@ -83,10 +193,10 @@ void CreateMIDIFile();
 // Deletes the temporary copies ("Temp*.mid") of the private temporary folder.
 void DeleteTemporaryMIDIFiles();
 
-// Copies the buffered set over the live set.
+// Makes the buffered song the live song.
 void SwitchBuffer();
-// Copies it only when the buffered song was read from the file with that
-// persistent reference; false (and nothing copied) when another song, or
+// Switches only when the buffered song was read from the file with that
+// persistent reference; false (and nothing switched) when another song, or
 // none, is buffered. The player uses this so that it never starts a song
 // other than the one it was asked to play.
 bool SwitchBuffer(const QString& expectedFile);
@@ -95,9 +205,9 @@ bool SwitchBuffer(const QString& expectedFile);
 
 // Destination index of MIDI songs in the MIDI output layer; -1 when MIDI
 // songs are played by the movie player.
-extern std::atomic<qint32> MIDIFileDestination;
-extern std::atomic<bool> SendMIDIPreEventsFlag;
-extern std::atomic<bool> SendMIDINotesOffFlag;
+extern std::atomic<qint32>& MIDIFileDestination;
+extern std::atomic<bool>& SendMIDIPreEventsFlag;
+extern std::atomic<bool>& SendMIDINotesOffFlag;
 
 // Looks the preferred song destination up by name (without regard to case)
 // in the destination dictionary and reads the two playback switches.
@@ -110,10 +220,11 @@ void SendMIDIChannelResets();
 // Silences and resets the destination and starts the MIDI output layer again.
 void ResetMIDISystem();
 
-// Controller 7 on channels 1-16 to the song destination: ChannelVolume(k)
-// scaled by volume percent. Nothing when there is no song destination.
+// Controller 7 on channels 1-16 to the song destination: the live song's
+// channel volume (127 before the first song) scaled by volume percent.
+// Nothing when there is no song destination.
 void SetMIDIChannelVolumes(qint32 volume);
-// Sends again every control change and program change of the live tables
+// Sends again every control change and program change of the live song
 // before event startEvent, through the song player's output, at once;
 // controller 7 scaled by the playing row's volume (column 5).
 void SendMIDIPreEvents(qint32 startEvent);

@@ -6,6 +6,6 @@ namespace MIDIPlayer {
 
 // True while a MIDI song is played to an external MIDI destination; the
 // player then keeps the main movie player's position in step with the song.
-extern std::atomic<bool> MIDIIsPlaying;
+extern std::atomic<bool>& MIDIIsPlaying;
 
 }  // namespace MIDIPlayer

@@ -5,20 +5,15 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/ModuleState.h"
+
 namespace MidiJobs {
 
 namespace {
 
 class Worker {
  public:
-  ~Worker() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
+  ~Worker() { Stop(); }
 
   void Post(std::function<void()> job) {
     {
@@ -36,7 +31,26 @@ class Worker {
     idle_.wait(lock, [&] { return done_ >= target; });
   }
 
+  // Runs what was asked for, then ends the thread: as at start-up, the next
+  // post starts a new one.
+  void Reset() {
+    Stop();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+    posted_ = done_ = 0;
+  }
+
  private:
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    thread_ = std::thread();
+  }
+
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -60,14 +74,14 @@ class Worker {
   std::thread thread_;
 };
 
-Worker& TheWorker() {
-  static Worker worker;
-  return worker;
-}
+// Dynamically initialised, so it is destroyed (and its last jobs run) before
+// the constant-initialised state of the modules whose jobs it runs.
+Worker worker;
+platform::ModuleReset reset("MidiJobs", [] { worker.Reset(); });
 
 }  // namespace
 
-void Post(std::function<void()> job) { TheWorker().Post(std::move(job)); }
-void Wait() { TheWorker().Wait(); }
+void Post(std::function<void()> job) { worker.Post(std::move(job)); }
+void Wait() { worker.Wait(); }
 
 }  // namespace MidiJobs

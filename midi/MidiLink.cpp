@@ -7,32 +7,44 @@
 
 #include "app/AlertWindows.h"
 #include "midi/MidiJobs.h"
+#include "platform/ModuleState.h"
 
 namespace MidiLink {
 
-QStringList MIDIDestinationName;
-std::vector<MidiSystem::Endpoint> realDestinations;
-QString currentDest;
-std::atomic<bool> MidiLinkClientIsInitialized{false};
-
 namespace {
 
-// Guards the module state, which the callers and the worker share.
-std::mutex& StateMutex() {
-  static std::mutex m;
-  return m;
-}
+struct State {
+  // Guards the members below, which the callers and the worker share.
+  std::mutex mutex;
+  std::shared_ptr<MidiSystem::Client> client;
+  QStringList MIDIDestinationName;
+  std::vector<MidiSystem::Endpoint> realDestinations;
+  QString currentDest;
+  std::atomic<bool> MidiLinkClientIsInitialized{false};
+  // Counts the opens, so that a close job can tell whether someone opened
+  // again after it was asked for.
+  std::atomic<quint64> openGeneration{0};
 
-std::shared_ptr<MidiSystem::Client>& ClientSlot() {
-  static std::shared_ptr<MidiSystem::Client> client;
-  return client;
-}
+  void Reset() {
+    // A job asked for earlier must not run against the fresh state.
+    MidiJobs::Wait();
+    std::shared_ptr<MidiSystem::Client> old;  // closed after the lock is left
+    std::lock_guard<std::mutex> lock(mutex);
+    old.swap(client);
+    MIDIDestinationName = QStringList();
+    realDestinations = {};
+    currentDest = QString();
+    MidiLinkClientIsInitialized = false;
+    openGeneration = 0;
+  }
+};
 
-// Counts the opens, so that a close job can tell whether someone opened
-// again after it was asked for.
-std::atomic<quint64> openGeneration{0};
+// Constant-initialised: it outlives the job worker, whose last jobs still
+// read it when the program ends.
+constinit State state;
+platform::ModuleReset reset("MidiLink", [] { state.Reset(); });
 
-bool IndexInNames(qint32 d) { return d >= 0 && d < MIDIDestinationName.size(); }
+bool IndexInNames(qint32 d) { return d >= 0 && d < state.MIDIDestinationName.size(); }
 bool DataOk(qint32 v) { return v >= 0 && v <= 127; }
 bool ChannelOk(qint32 c) { return c >= 1 && c <= 16; }
 
@@ -42,22 +54,22 @@ bool ChannelOk(qint32 c) { return c >= 1 && c <= 16; }
 qint32 StartSendJob(qint32 destination, std::vector<quint8> bytes) {
   MidiSystem::Endpoint target;
   {
-    std::lock_guard<std::mutex> lock(StateMutex());
+    std::lock_guard<std::mutex> lock(state.mutex);
     if (!IndexInNames(destination)) return -1;
-    target.Name = MIDIDestinationName[destination];
-    if (destination < qint32(realDestinations.size())) target.Id = realDestinations[size_t(destination)].Id;
+    target.Name = state.MIDIDestinationName[destination];
+    if (destination < qint32(state.realDestinations.size())) target.Id = state.realDestinations[size_t(destination)].Id;
   }
   MidiJobs::Post([target, bytes = std::move(bytes)] {
     std::shared_ptr<MidiSystem::Client> client;
     QString endpoint;
     {
-      std::lock_guard<std::mutex> lock(StateMutex());
-      client = ClientSlot();
-      if (!client || !MidiLinkClientIsInitialized) return;
-      for (const MidiSystem::Endpoint& e : realDestinations)
+      std::lock_guard<std::mutex> lock(state.mutex);
+      client = state.client;
+      if (!client || !state.MidiLinkClientIsInitialized) return;
+      for (const MidiSystem::Endpoint& e : state.realDestinations)
         if (e.Name == target.Name && (endpoint.isEmpty() || e.Id == target.Id)) endpoint = e.Id;
       if (endpoint.isEmpty()) return;  // that destination is gone
-      currentDest = endpoint;
+      state.currentDest = endpoint;
     }
     client->Send(endpoint, bytes, 0);
   });
@@ -66,50 +78,52 @@ qint32 StartSendJob(qint32 destination, std::vector<quint8> bytes) {
 
 }  // namespace
 
+QStringList& MIDIDestinationName = state.MIDIDestinationName;
+std::vector<MidiSystem::Endpoint>& realDestinations = state.realDestinations;
+QString& currentDest = state.currentDest;
+std::atomic<bool>& MidiLinkClientIsInitialized = state.MidiLinkClientIsInitialized;
+
 void MidiLinkInitialize() {
   QString error;
   std::shared_ptr<MidiSystem::Client> client = MidiSystem::OpenClient(QStringLiteral("Quorvane"), &error);
   if (!client) {
-    MidiLinkClientIsInitialized = false;
+    state.MidiLinkClientIsInitialized = false;
     MidiSystem::AlertSetUpFailure(error);
     return;
   }
   std::vector<MidiSystem::Endpoint> endpoints = client->Destinations();
-  std::lock_guard<std::mutex> lock(StateMutex());
-  ClientSlot() = std::move(client);
-  realDestinations = std::move(endpoints);
-  MIDIDestinationName.clear();
-  for (const MidiSystem::Endpoint& e : realDestinations) MIDIDestinationName.append(e.Name);
-  MidiLinkClientIsInitialized = true;
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.client = std::move(client);
+  state.realDestinations = std::move(endpoints);
+  state.MIDIDestinationName.clear();
+  for (const MidiSystem::Endpoint& e : state.realDestinations) state.MIDIDestinationName.append(e.Name);
+  state.MidiLinkClientIsInitialized = true;
 }
 
 qint32 MidiLinkOpenMidiDestination(qint32 destination) {
   {
-    std::lock_guard<std::mutex> lock(StateMutex());
+    std::lock_guard<std::mutex> lock(state.mutex);
     if (!IndexInNames(destination)) return -1;
   }
-  ++openGeneration;
-  if (!MidiLinkClientIsInitialized) MidiLinkInitialize();
-  if (!MidiLinkClientIsInitialized) return 0;
-  std::lock_guard<std::mutex> lock(StateMutex());
-  if (destination >= qint32(realDestinations.size())) return 0;
-  currentDest = realDestinations[size_t(destination)].Id;
+  ++state.openGeneration;
+  if (!state.MidiLinkClientIsInitialized) MidiLinkInitialize();
+  if (!state.MidiLinkClientIsInitialized) return 0;
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (destination >= qint32(state.realDestinations.size())) return 0;
+  state.currentDest = state.realDestinations[size_t(destination)].Id;
   return 1;
 }
 
 qint32 MidiLinkCloseMIDIDestination(qint32 destination) {
   (void)destination;
-  // Made before the worker, so that they outlive the worker's last job.
-  StateMutex();
-  ClientSlot();
-  const quint64 generation = openGeneration;
+  const quint64 generation = state.openGeneration;
   MidiJobs::Post([generation] {
     // An open since this close was asked for keeps the client for its sends.
-    if (openGeneration != generation) return;
+    if (state.openGeneration != generation) return;
     std::shared_ptr<MidiSystem::Client> old;
-    std::lock_guard<std::mutex> lock(StateMutex());
-    old.swap(ClientSlot());
-    MidiLinkClientIsInitialized = false;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    old.swap(state.client);
+    state.MidiLinkClientIsInitialized = false;
   });
   return 0;
 }
@@ -141,26 +155,26 @@ qint32 MidiLinkSendPgm(qint32 destination, qint32 channel, qint32 program) {
 
 qint32 MidiLinkReset(qint32 destination) {
   {
-    std::lock_guard<std::mutex> lock(StateMutex());
+    std::lock_guard<std::mutex> lock(state.mutex);
     if (!IndexInNames(destination)) return -1;
-    if (destination >= qint32(realDestinations.size())) return 0;
-    currentDest = realDestinations[size_t(destination)].Id;
+    if (destination >= qint32(state.realDestinations.size())) return 0;
+    state.currentDest = state.realDestinations[size_t(destination)].Id;
     // Marks the layer usable again; there is no client only when the
     // system refused one, and then the sends below go nowhere.
-    MidiLinkClientIsInitialized = ClientSlot() != nullptr;
+    state.MidiLinkClientIsInitialized = state.client != nullptr;
   }
   for (qint32 channel = 1; channel <= 16; ++channel) MidiLinkSendCtlMsg(destination, channel, 121, 0);
   return 0;
 }
 
 qint32 MidiLinkGetNumberOfDestinations() {
-  std::lock_guard<std::mutex> lock(StateMutex());
-  return qint32(MIDIDestinationName.size());
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return qint32(state.MIDIDestinationName.size());
 }
 
 QString MidiLinkGetMidiDestinationName(qint32 index) {
-  std::lock_guard<std::mutex> lock(StateMutex());
-  return IndexInNames(index) ? MIDIDestinationName[index] : QString();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return IndexInNames(index) ? state.MIDIDestinationName[index] : QString();
 }
 
 qint32 MidiLinkControlPanel(qint32 unused) {

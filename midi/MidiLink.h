@@ -13,13 +13,13 @@
 namespace MidiLink {
 
 // Display names of the destinations; a name's position is its index.
-extern QStringList MIDIDestinationName;
+extern QStringList& MIDIDestinationName;
 // The endpoints as the last successful initialisation listed them.
-extern std::vector<MidiSystem::Endpoint> realDestinations;
+extern std::vector<MidiSystem::Endpoint>& realDestinations;
 // Id of the endpoint addressed last.
-extern QString currentDest;
+extern QString& currentDest;
 // The layer's client exists (set by initialisation and reset, cleared by a close).
-extern std::atomic<bool> MidiLinkClientIsInitialized;
+extern std::atomic<bool>& MidiLinkClientIsInitialized;
 
 // Creates the MIDI client ("Quorvane") and its output port and lists the
 // destinations. A client the system refuses leaves the layer off: the user

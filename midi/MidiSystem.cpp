@@ -9,13 +9,11 @@
 #include <mutex>
 
 #include "app/AlertWindows.h"
+#include "platform/ModuleState.h"
 
 namespace MidiSystem {
 
 namespace {
-
-std::atomic<Backend> selected{Backend::Automatic};
-std::atomic<bool> alerted{false};
 
 quint64 MonotonicNs() {
   timespec ts{};
@@ -43,10 +41,32 @@ struct VirtualState {
   bool refuse = false;
 };
 
-VirtualState& V() {
-  static VirtualState state;
-  return state;
-}
+struct State {
+  std::atomic<Backend> selected{Backend::Automatic};
+  std::atomic<bool> alerted{false};
+  VirtualState virtualSystem;
+
+  void Reset() {
+    selected = Backend::Automatic;
+    alerted = false;
+    VirtualState& v = virtualSystem;
+    std::lock_guard<std::mutex> lock(v.mutex);
+    v.destinations = {};
+    v.delivered = {};
+    v.pending = {};
+    v.now = 1000000000ull;
+    v.nextId = 1;
+    v.nextOrder = 0;
+    v.refuse = false;
+  }
+};
+
+// Constant-initialised: it outlives the MIDI job worker, whose last jobs
+// still send through clients of this system when the program ends.
+constinit State state;
+platform::ModuleReset reset("MidiSystem", [] { state.Reset(); });
+
+VirtualState& V() { return state.virtualSystem; }
 
 class VirtualClient : public Client {
  public:
@@ -175,15 +195,24 @@ class AlsaClient : public Client {
 
 bool AlsaPresent() { return QFileInfo::exists(QStringLiteral("/dev/snd/seq")); }
 
+// The automatic choice: the one QUORVANE_MIDI_BACKEND names, else ALSA where
+// the machine has a sequencer. Read at each choice, so that a test start-up
+// that sets the variable after the module reset is still heard.
+Backend AutomaticBackend() {
+  const QString named = qEnvironmentVariable("QUORVANE_MIDI_BACKEND");
+  if (named.compare(QLatin1String("virtual"), Qt::CaseInsensitive) == 0) return Backend::Virtual;
+  if (named.compare(QLatin1String("alsa"), Qt::CaseInsensitive) == 0) return Backend::Alsa;
+  return AlsaPresent() ? Backend::Alsa : Backend::Virtual;
+}
+
 }  // namespace
 
-void SelectBackend(Backend backend) { selected = backend; }
-Backend SelectedBackend() { return selected; }
+void SelectBackend(Backend backend) { state.selected = backend; }
+Backend SelectedBackend() { return state.selected; }
 
 Backend EffectiveBackend() {
-  const Backend b = selected;
-  if (b != Backend::Automatic) return b;
-  return AlsaPresent() ? Backend::Alsa : Backend::Virtual;
+  const Backend b = state.selected;
+  return b != Backend::Automatic ? b : AutomaticBackend();
 }
 
 std::unique_ptr<Client> OpenClient(const QString& name, QString* error) {
@@ -203,7 +232,7 @@ std::unique_ptr<Client> OpenClient(const QString& name, QString* error) {
 }
 
 void AlertSetUpFailure(const QString& error) {
-  if (alerted.exchange(true)) return;
+  if (state.alerted.exchange(true)) return;
   ShowAlert(QStringLiteral("Couldn't create a MIDI Client..."),
             QStringLiteral("The MIDI system could not be opened (%1). The program goes on without MIDI output.").arg(error));
 }
@@ -220,7 +249,7 @@ void Reset() {
   v.pending.clear();
   v.now = 1000000000ull;
   v.refuse = false;
-  alerted = false;
+  state.alerted = false;
 }
 
 QString AddDestination(const QString& name) {

@@ -32,8 +32,10 @@ class Client {
 
 enum class Backend { Automatic, Virtual, Alsa };
 
-// Which system new clients use. Automatic: ALSA when /dev/snd/seq exists and
-// opens, else Virtual.
+// Which system new clients use. Automatic: the one the environment variable
+// QUORVANE_MIDI_BACKEND names ("virtual" or "alsa", in any case); without
+// either, ALSA when /dev/snd/seq exists and opens, else Virtual. The module
+// reset returns the choice to Automatic.
 void SelectBackend(Backend backend);
 Backend SelectedBackend();
 // The back-end new clients get now (Virtual or Alsa).

@@ -13,7 +13,7 @@ platform::FolderItem Fixture(const char* name) {
   return platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/") + QString::fromLatin1(name)));
 }
 
-TEST(BufferSwitch, LiveSetIsACopyThatLaterParsesDoNotTouch) {
+TEST(BufferSwitch, TheLiveSongStaysWhileLaterParsesAreRead) {
   ParseMIDIFile(Fixture("test-karaoke-kar.mid"), QStringLiteral("50,50,50,50,50,50,50,50,50,50,50,50,50,50,50,50"));
   const std::vector<double> times = TimesBuffered;
   const std::vector<qint32> velocities = MIDIParam2Buffered;
@@ -94,7 +94,6 @@ TEST(ParseWithMainWindow, RowVolumesSameFileTestAndTimers) {
   window.Playlist->SetCell(1, 21, QStringLiteral("50"));
   window.Playlist->SetListIndex(1);
   window.MainEventLoop->SetMode(platform::Timer::ModeOff);
-  CurrentParsedMIDIFile.clear();
 
   const platform::FolderItem song = Fixture("test-multichannel-chords-0.mid");
   ParseMIDIFile(song);
@@ -124,7 +123,6 @@ TEST(ParseWithMainWindow, RowVolumesSameFileTestAndTimers) {
   EXPECT_EQ(CurrentParsedMIDIFile, MakePersistentReference(song));
   EXPECT_EQ(window.MainEventLoop->Mode(), platform::Timer::ModeMultiple);
   GlobalMethods::PlayListEditor = nullptr;
-  CurrentParsedMIDIFile.clear();
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ using namespace MIDIPlayer;
 
 TEST(MainWindowParseMIDIFile, WithoutTheMainWindowReadsAtFullVolumeAndRecordsNothing) {
   ASSERT_TRUE(GlobalMethods::PlayListEditor.isNull());
-  CurrentParsedMIDIFile.clear();
   ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid"))));
   EXPECT_TRUE(LastParseError.isEmpty());
   EXPECT_EQ(BufferedSong()->EventCount(), 16);

@@ -42,17 +42,11 @@ class MidiOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
-    MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
-    MidiLink::WaitForPendingJobs();
-    MidiSystem::Virtual::Reset();
     synthA = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
     synthB = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
     lights = MidiSystem::Virtual::AddDestination(QStringLiteral("Lights"));
     MidiLinkInitialize();
-    CoreMIDI::ShutDown();
-    MIDIPlayer::MIDIFileDestination = -1;
   }
-  void TearDown() override { MidiLink::WaitForPendingJobs(); }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   QString synthA, synthB, lights;
@@ -187,11 +181,24 @@ TEST_F(MidiOutput, PanicMessagesGoToTheSongDestination) {
   EXPECT_EQ(resets.front(), (Sent{"Lights", {0xB0, 0x79, 0x00}}));
   EXPECT_EQ(resets.back(), (Sent{"Lights", {0xBF, 0x79, 0x00}}));
 
-  MIDIPlayer::ChannelVolume.assign(16, 127);
+  // Before the first song every channel is at full level (127 at 80 %: 101),
+  // and a song that is only buffered changes nothing.
+  auto song = std::make_shared<MIDIPlayer::ParsedSong>();
+  for (size_t k = 0; k < 16; ++k) song->ChannelVolume[k] = qint32(k * 7);
+  for (bool buffered : {false, true}) {
+    if (buffered) MIDIPlayer::PublishBufferedSong(song);
+    MIDIPlayer::SetMIDIChannelVolumes(80);
+    const std::vector<Sent> volumes = Delivered();
+    ASSERT_EQ(volumes.size(), 16u);
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(volumes[size_t(c)], (Sent{"Lights", {quint8(0xB0 + c), 0x07, 0x65}}));
+  }
+  // Once live, the song's channel volumes, scaled.
+  MIDIPlayer::SwitchBuffer();
   MIDIPlayer::SetMIDIChannelVolumes(80);
   const std::vector<Sent> volumes = Delivered();
   ASSERT_EQ(volumes.size(), 16u);
-  for (int c = 0; c < 16; ++c) EXPECT_EQ(volumes[size_t(c)], (Sent{"Lights", {quint8(0xB0 + c), 0x07, 0x65}}));
+  for (size_t k = 0; k < 16; ++k)
+    EXPECT_EQ(volumes[k], (Sent{"Lights", {quint8(0xB0 + k), 0x07, quint8(k * 7 * 8 / 10)}})) << k;
 
   MIDIPlayer::MIDIFileDestination = -1;
   MIDIPlayer::SendAllMIDINotesOff();
@@ -310,10 +317,17 @@ TEST_F(SongOutput, AllNotesOffThroughTheSongOutput) {
 }
 
 TEST_F(SongOutput, PreEventsResendEarlierControllersAndPrograms) {
-  MIDIPlayer::EventType = {0, 2, 4, 5, 4, 7};
-  MIDIPlayer::Channels = {0, 3, 3, 3, 3, 3};
-  MIDIPlayer::MIDIParam1 = {0, 60, 7, 5, 64, 0};
-  MIDIPlayer::MIDIParam2 = {0, 100, 100, 0, 127, 64};
+  MIDIPlayer::SendMIDIPreEvents(5, 50);  // no live song yet
+  EXPECT_TRUE(Delivered().empty());
+  auto song = std::make_shared<MIDIPlayer::ParsedSong>();
+  song->MIDIClock = {0, 0, 10, 20, 30, 40};
+  song->Times = {0, 0, 100, 200, 300, 400};
+  song->EventType = {0, 2, 4, 5, 4, 7};
+  song->Channels = {0, 3, 3, 3, 3, 3};
+  song->MIDIParam1 = {0, 60, 7, 5, 64, 0};
+  song->MIDIParam2 = {0, 100, 100, 0, 127, 64};
+  MIDIPlayer::PublishBufferedSong(song);
+  MIDIPlayer::SwitchBuffer();
   MIDIPlayer::SendMIDIPreEvents(1, 50);
   MIDIPlayer::SendMIDIPreEvents(0, 50);
   EXPECT_TRUE(Delivered().empty());
@@ -345,7 +359,6 @@ TEST(AlsaSequencer, ClientListsDestinationsAndSends) {
     EXPECT_TRUE(client->Send(target.Id, {0xB0, 0x79, 0x00}, MidiSystem::HostTimeNs() + 100000000ull));
   }
   EXPECT_FALSE(client->Send(QStringLiteral("not an address"), {0xB0, 0x79, 0x00}, 0));
-  MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
 }
 
 }  // namespace

@@ -345,7 +345,6 @@ TEST(SMFReaderRules, EveryPrefixOfARealFileEndsWithoutCrash) {
 // --- the module entry point ----------------------------------------------
 
 TEST(ParseMIDIFile, FillsTheBufferedTablesAndReportsFailures) {
-  CurrentParsedMIDIFile.clear();
   ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid"))), QString());
   EXPECT_TRUE(LastParseError.isEmpty());
   EXPECT_EQ(MIDIClockBuffered.size(), 17u);
@@ -369,7 +368,6 @@ TEST(ParseMIDIFile, FillsTheBufferedTablesAndReportsFailures) {
 }
 
 TEST(ParseMIDIFile, TheParseOfARowRecordsOnlyASongThatParsed) {
-  CurrentParsedMIDIFile.clear();
   const platform::FolderItem scale(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid")));
   ParseMIDIFileOfRow(scale, QString());
   EXPECT_TRUE(LastParseError.isEmpty());

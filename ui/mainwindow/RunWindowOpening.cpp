@@ -76,7 +76,8 @@ void ApplyFrame(RunWindow& w, const QRect& frame) {
 }  // namespace
 
 void RunWindow::SetWindowTitleFromPlaylist() {
-  const QString name = (PlaylistFileExists && !PlaylistFilename.IsNull()) ? PlaylistFilename.Name()
+  // The playlist's display name, as the library lists it: without ".pls".
+  const QString name = (PlaylistFileExists && !PlaylistFilename.IsNull()) ? ExtensionStripped(PlaylistFilename)
                                                                          : QStringLiteral("Quorvane");
   setWindowTitle(name + QStringLiteral("[*]"));
 }
@@ -242,8 +243,6 @@ void RunWindow::Event_Open() {
   GlobalMethods::MIDILightDevice = PrefsStore::GetPrefString(QStringLiteral("MIDILightDevice"), QStringLiteral("None"));
   GlobalMethods::MIDILightChannel =
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("MIDILightChannel"), QStringLiteral("1")));
-  if (MIDIPlayer::ChannelVolume.size() < 17) MIDIPlayer::ChannelVolume.resize(17, 127);
-  for (int channel = 1; channel <= 16; ++channel) MIDIPlayer::ChannelVolume[channel] = 127;
 
   // 24.
   FootControllerStatusPalette = new FootControllerStatusWindow;
