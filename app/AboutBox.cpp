@@ -13,12 +13,18 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
+#include "platform/ModuleState.h"
 #include "platform/Timer.h"
 #include "platform/PictureRegistry.h"
 
 namespace {
 
 QPointer<aboutDlog> g_box;
+// A fresh start shows no box; an open one closes for good.
+platform::ModuleReset reset("AboutBox", [] {
+  delete g_box.data();
+  g_box = nullptr;
+});
 
 bool AboutBoxHasBeenOpened() { return App() && App()->AboutBoxHasBeenOpened; }
 

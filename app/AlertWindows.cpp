@@ -9,11 +9,31 @@
 #include <QUrl>
 
 #include "platform/Canvas.h"
+#include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 
 namespace {
 
-QPointer<GeneralAlertBox> g_sharedAlert;
+// Ends the program: the application's event loop is left with exit code 0,
+// queued, so that this also works before the event loop has started.
+void LeaveEventLoop() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+struct State {
+  QPointer<GeneralAlertBox> sharedAlert;
+  QPointer<QuickTimeAlert> quickTimeAlert;
+  std::function<void()> QuitProgram = LeaveEventLoop;
+};
+State state;
+
+// The shared windows are the module's own: a fresh start has none.
+platform::ModuleReset reset("AlertWindows", [] {
+  delete state.sharedAlert.data();
+  delete state.quickTimeAlert.data();
+  state = State();
+});
 
 platform::Canvas* WarningIcon(platform::AlertDialog& window) {
   return window.AddWarningIcon(Pictures::Get(QStringLiteral("AppIconWarning")));
@@ -35,17 +55,17 @@ GeneralAlertBox::GeneralAlertBox() : AlertDialog(QStringLiteral("GeneralAlertBox
 void GeneralAlertBox::CancelButton_Action() { accept(); }
 
 GeneralAlertBox* GeneralAlertBox::Shared() {
-  if (!g_sharedAlert) {
+  if (!state.sharedAlert) {
     auto* box = new GeneralAlertBox;
-    g_sharedAlert = box;
+    state.sharedAlert = box;
     // Forget the window the moment OK closes it, so that a report arriving
     // before the deferred delete gets a fresh window rather than a dying one.
     QObject::connect(box, &QDialog::finished, box, [box] {
-      if (g_sharedAlert == box) g_sharedAlert = nullptr;
+      if (state.sharedAlert == box) state.sharedAlert = nullptr;
       box->deleteLater();
     });
   }
-  return g_sharedAlert;
+  return state.sharedAlert;
 }
 
 void ShowAlert(const QString& bigText, const QString& smallText) {
@@ -83,9 +103,8 @@ QuickTimeAlert::QuickTimeAlert() : AlertDialog(QStringLiteral("QuickTimeAlert"),
 }
 
 QuickTimeAlert* QuickTimeAlert::Shared() {
-  static QPointer<QuickTimeAlert> instance;
-  if (!instance) instance = new QuickTimeAlert;
-  return instance;
+  if (!state.quickTimeAlert) state.quickTimeAlert = new QuickTimeAlert;
+  return state.quickTimeAlert;
 }
 
 bool QuickTimeAlert::eventFilter(QObject* watched, QEvent* event) {
@@ -101,12 +120,7 @@ void QuickTimeAlert::OKButton_Action() { accept(); }
 
 // --- QuittingAlertBox ------------------------------------------------------
 
-std::function<void()> QuittingAlertBox::QuitProgram = [] {
-  // Queued, so that it also ends the program when the alert was shown before
-  // the application's event loop started.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-};
+std::function<void()>& QuittingAlertBox::QuitProgram = state.QuitProgram;
 
 QuittingAlertBox::QuittingAlertBox() : AlertDialog(QStringLiteral("QuittingAlertBox"), 451, 143) {
   BigText = AddText(QRect(109, 14, 309, 42), 13, true, true);

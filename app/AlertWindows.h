@@ -74,7 +74,7 @@ class QuittingAlertBox : public platform::AlertDialog {
 
   // How "Quit" ends the program: by default the application's event loop is
   // left with exit code 0 (also when it has not started yet). Tests replace it.
-  static std::function<void()> QuitProgram;
+  static std::function<void()>& QuitProgram;
 
   QLabel* BigText;
   QLabel* SmallText;

@@ -15,6 +15,7 @@
 #include "app/util/WindowUtilities.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
+#include "platform/ModuleState.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 
@@ -25,6 +26,7 @@ namespace {
 // True while a report's dialogs are up: an exception raised meanwhile (a
 // timer that throws on every tick) must not open dialog after dialog.
 bool g_reporting = false;
+platform::ModuleReset reset("ErrorReport", [] { g_reporting = false; });
 
 void WriteToStderr(const UnhandledError& error) {
   std::fprintf(stderr, "Unhandled exception: %s: %s\n", qPrintable(error.typeName), qPrintable(error.message));

@@ -10,19 +10,19 @@ class RunWindow;
 namespace GlobalMethods {
 
 // The one main window; null before start-up has created it and after it closed.
-extern QPointer<RunWindow> PlayListEditor;
+extern QPointer<RunWindow>& PlayListEditor;
 
 // Processor clock in MHz, read once at start-up.
-extern qint32 ProcessorSpeed;
+extern qint32& ProcessorSpeed;
 
 // Open every song with the media layer while a playlist opens and leave out
 // the ones that fail (preference "FileValidityCheck", read when the main
 // window opens).
-extern bool FileValidityCheck;
+extern bool& FileValidityCheck;
 
 // The folder of the user's audio and MIDI song files (preference
 // "AudioFileFolder"): base of the song paths in the song database and start
 // folder of the dialogs that add songs. None until the main window sets it.
-extern platform::FolderItem TheAudioFolder;
+extern platform::FolderItem& TheAudioFolder;
 
 }  // namespace GlobalMethods

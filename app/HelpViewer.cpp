@@ -22,6 +22,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
+#include "platform/ModuleState.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 #include "platform/PictureRegistry.h"
@@ -155,8 +156,15 @@ bool UniHelpEngine::Run(const QString& pageName) {
 }
 
 namespace UniHelpGlobals {
-std::unique_ptr<UniHelpEngine> UniHelp;
-}
+namespace {
+struct State {
+  std::unique_ptr<UniHelpEngine> UniHelp;  // made by start-up
+};
+State state;
+platform::ModuleReset reset("UniHelpGlobals", [] { state = State(); });
+}  // namespace
+std::unique_ptr<UniHelpEngine>& UniHelp = state.UniHelp;
+}  // namespace UniHelpGlobals
 
 // --- HelpBrowser -------------------------------------------------------------
 

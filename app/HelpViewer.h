@@ -69,7 +69,7 @@ class UniHelpEngine {
 };
 
 namespace UniHelpGlobals {
-extern std::unique_ptr<UniHelpEngine> UniHelp;
+extern std::unique_ptr<UniHelpEngine>& UniHelp;
 // Size and place of the viewer window.
 inline constexpr int UHelpWidth = 900;
 inline constexpr int UHelpHeight = 600;

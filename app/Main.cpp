@@ -6,11 +6,14 @@
 #include "app/PrefsStore.h"
 #include "app/util/SystemFacts.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 #include "platform/UserFolders.h"
 
 namespace {
 Main* g_app = nullptr;
-}
+// No application object at start-up; one still alive belongs to whoever made it.
+platform::ModuleReset reset("Main", [] { g_app = nullptr; });
+}  // namespace
 
 Main* App() { return g_app; }
 

@@ -66,7 +66,7 @@ class Main : public QObject {
   void ConvertAllPlaylistsFromAppsToDocsFolder();
   // The older installation's folder ("Quorvane" in its Applications folder).
   // Linux has none, so it is none unless set (tests point it at a prepared folder).
-  static platform::FolderItem OlderInstallationFolder;
+  static platform::FolderItem& OlderInstallationFolder;
   // The program's major version, written into the playlist header.
   static constexpr int MajorVersion = 4;
 

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
+#include "platform/ModuleState.h"
 
 namespace MainMenu {
 
@@ -188,13 +189,34 @@ void BuildMenuBar(platform::MenuModel& model) {
 
 #undef S
 
+namespace {
+
+void Fill(platform::MenuModel& model) {
+  BuildMenuBar(model);
+  model.EnableMenuItems = [] { MenuEnabling::EnableMenuItems(MenuEnabling::FrontWindow()); };
+}
+
+// The one model, once built; null until the first Menu().
+platform::MenuModel* built = nullptr;
+
+// The menus as they are first built. The model object stays, filled afresh,
+// so that the menu bars attached to it keep following it.
+platform::ModuleReset reset("MainMenu", [] {
+  if (!built) return;
+  built->Clear();
+  Fill(*built);
+  built->Changed();
+});
+
+}  // namespace
+
 platform::MenuModel& Menu() {
   static platform::MenuModel* model = [] {
     auto* m = new platform::MenuModel;
-    BuildMenuBar(*m);
-    m->EnableMenuItems = [] { MenuEnabling::EnableMenuItems(MenuEnabling::FrontWindow()); };
+    Fill(*m);
     // The main window's update looks at the page keys held at that moment.
     MenuEnabling::WatchKeys();
+    built = m;
     return m;
   }();
   return *model;

@@ -6,6 +6,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
+#include "platform/ModuleState.h"
 #include "platform/Window.h"
 
 namespace MenuEnabling {
@@ -24,6 +25,7 @@ namespace {
 class KeyWatcher : public QObject {
  public:
   bool IsDown(int key) const { return held_.contains(key); }
+  void Forget() { held_.clear(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -51,6 +53,12 @@ class KeyWatcher : public QObject {
 };
 
 KeyWatcher* g_watcher = nullptr;
+
+// No key is held at start-up. The watcher stays installed on the application
+// (it belongs to it); only what it saw is forgotten.
+platform::ModuleReset reset("MenuEnabling", [] {
+  if (g_watcher) g_watcher->Forget();
+});
 
 }  // namespace
 

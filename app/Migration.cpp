@@ -13,12 +13,21 @@
 #include "app/util/MediaFacts.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 #include "platform/FileReference.h"
 #include "platform/NumberText.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
 
-platform::FolderItem Main::OlderInstallationFolder;
+namespace {
+struct State {
+  platform::FolderItem OlderInstallationFolder;  // none on Linux
+};
+State state;
+platform::ModuleReset reset("Migration", [] { state = State(); });
+}  // namespace
+
+platform::FolderItem& Main::OlderInstallationFolder = state.OlderInstallationFolder;
 
 namespace Migration {
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
@@ -23,6 +24,9 @@ Store& State() {
   static Store store;
   return store;
 }
+
+// Unbound with an empty table, as at start-up.
+platform::ModuleReset reset("PrefsStore", [] { Reset(); });
 
 // Line ends become blanks so that every name and value stays one line of the file.
 QString OneLine(const QString& text) {

@@ -54,7 +54,8 @@ void DeletePref(const QString& name);
 // the write failed (nothing is shown; the table is unchanged).
 bool WritePrefsFile();
 
-// Unbinds the store and empties the table (tests, and the migration before it reloads).
+// Unbinds the store and empties the table, as at start-up (the migration
+// before it reloads, and the module reset).
 void Reset();
 bool IsBound();
 platform::FolderItem PrefFile();  // none while unbound

@@ -4,10 +4,10 @@
 namespace GlobalMethods {
 
 // "Show Time Remaining in Set List" (preference "ShowTimeRemaining").
-extern bool ShowTimeRemaining;
+extern bool& ShowTimeRemaining;
 // The stop button's alternative behaviour (preference "StopBehavior1").
-extern bool StopButtonBehavior1;
+extern bool& StopButtonBehavior1;
 // Set once the main window's quit has begun; never cleared.
-extern bool ProgramIsQuitting;
+extern bool& ProgramIsQuitting;
 
 }  // namespace GlobalMethods

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "platform/ListBox.h"
+#include "platform/ModuleState.h"
 
 DeviceEditor::DeviceEditor(QWidget* parent) : platform::Window(parent) {
   setAttribute(Qt::WA_DeleteOnClose, true);
@@ -22,5 +23,14 @@ DeviceEditor::DeviceEditor(QWidget* parent) : platform::Window(parent) {
 }
 
 namespace GlobalMethods {
-QPointer<DeviceEditor> devicewin;
+namespace {
+struct State {
+  QPointer<DeviceEditor> devicewin;
+};
+State state;
+// The editor itself is the user's window (it closes itself); only the
+// pointer goes.
+platform::ModuleReset reset("GlobalMethods.DeviceEditor", [] { state = State(); });
+}  // namespace
+QPointer<DeviceEditor>& devicewin = state.devicewin;
 }  // namespace GlobalMethods

@@ -27,5 +27,5 @@ class DeviceEditor : public platform::Window {
 
 namespace GlobalMethods {
 // The device editor New Device File opened last; the value-range tool writes into it.
-extern QPointer<DeviceEditor> devicewin;
+extern QPointer<DeviceEditor>& devicewin;
 }  // namespace GlobalMethods

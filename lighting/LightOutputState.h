@@ -7,10 +7,10 @@
 namespace GlobalMethods {
 
 // The loop bound of all light code and light files.
-extern qint32 NumberOfDMXChannels;
+extern qint32& NumberOfDMXChannels;
 // The MIDI-controlled light device ("None" for the serial interface) and its channel.
-extern QString MIDILightDevice;
-extern qint32 MIDILightChannel;
+extern QString& MIDILightDevice;
+extern qint32& MIDILightChannel;
 
 }  // namespace GlobalMethods
 

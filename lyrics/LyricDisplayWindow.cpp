@@ -1,6 +1,7 @@
 #include "lyrics/LyricDisplayWindow.h"
 
 #include "app/Main.h"
+#include "platform/ModuleState.h"
 
 LyricDisplayWindow::LyricDisplayWindow(QWidget* parent) : platform::Window(parent) {
   setAttribute(Qt::WA_DeleteOnClose, true);
@@ -9,7 +10,15 @@ LyricDisplayWindow::LyricDisplayWindow(QWidget* parent) : platform::Window(paren
 }
 
 namespace GlobalMethods {
-QPointer<LyricDisplayWindow> AltLyricDisplay;
+namespace {
+struct State {
+  QPointer<LyricDisplayWindow> AltLyricDisplay;
+};
+State state;
+// Each command opens a new window, which closes itself; only the pointer goes.
+platform::ModuleReset reset("GlobalMethods.LyricDisplayWindow", [] { state = State(); });
+}  // namespace
+QPointer<LyricDisplayWindow>& AltLyricDisplay = state.AltLyricDisplay;
 }  // namespace GlobalMethods
 
 bool Main::LyricsSeparateWindow_Action() {

@@ -12,5 +12,5 @@ class LyricDisplayWindow : public platform::Window {
 
 namespace GlobalMethods {
 // The lyric window the Lyric Window command opened last.
-extern QPointer<LyricDisplayWindow> AltLyricDisplay;
+extern QPointer<LyricDisplayWindow>& AltLyricDisplay;
 }  // namespace GlobalMethods

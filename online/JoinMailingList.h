@@ -8,5 +8,5 @@ class JoinMailingList : public QDialog {
   explicit JoinMailingList(QWidget* parent = nullptr);
   // Offers the sign-up in its modal window; false when no offer could be
   // made, so the caller does not record it as made. Replaceable in tests.
-  static std::function<bool()> Offer;
+  static std::function<bool()>& Offer;
 };

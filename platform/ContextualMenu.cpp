@@ -1,6 +1,7 @@
 #include "platform/ContextualMenu.h"
 
 #include "platform/EventGuard.h"
+#include "platform/ModuleState.h"
 
 namespace platform {
 
@@ -10,6 +11,9 @@ ContextualMenu::Chooser& InstalledChooser() {
   static ContextualMenu::Chooser chooser;
   return chooser;
 }
+
+// Menus pop up for the user again.
+ModuleReset reset("platform.ContextualMenu", [] { InstalledChooser() = nullptr; });
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/EventGuard.h"
 #include "platform/FolderItem.h"
+#include "platform/ModuleState.h"
 
 namespace platform {
 namespace Dialogs {
@@ -34,6 +35,9 @@ State& TheState() {
   static State state;
   return state;
 }
+
+// No responder, translator, picture or sound: the real dialogs and the beep.
+platform::ModuleReset reset("platform.Dialogs", [] { TheState() = State(); });
 
 QPoint PositionIn(const QWidget& window, const QWidget& child) { return child.mapTo(&window, QPoint(0, 0)); }
 

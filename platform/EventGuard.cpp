@@ -4,6 +4,8 @@
 #include <cxxabi.h>
 #include <typeinfo>
 
+#include "platform/ModuleState.h"
+
 namespace platform {
 
 namespace {
@@ -11,6 +13,9 @@ UnhandledExceptionHandler& Handler() {
   static UnhandledExceptionHandler handler;
   return handler;
 }
+
+// Until the application installs its report, exceptions go to stderr.
+ModuleReset reset("platform.EventGuard", [] { Handler() = nullptr; });
 
 QString Demangled(const char* name) {
   int status = 0;

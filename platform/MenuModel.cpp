@@ -73,6 +73,12 @@ void MenuModel::SetChecked(const QString& name, bool checked) {
 
 void MenuModel::Changed() { emit ModelChanged(); }
 
+void MenuModel::Clear() {
+  root_.RemoveAll();
+  appHandlers_.clear();
+  EnableMenuItems = nullptr;
+}
+
 namespace {
 
 void ApplyAutoEnable(MenuItem& item) {

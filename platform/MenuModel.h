@@ -73,6 +73,10 @@ class MenuModel : public QObject {
   // Asks every view to show the model's current state (call after edits).
   void Changed();
 
+  // Takes away every item, the application handlers and the enabling hook,
+  // as a new model has them; the views stay attached.
+  void Clear();
+
   // Runs the enabling pass: every item takes the state its AutoEnable flag
   // gives it, then the hook the application installs (it lets the front
   // window copy the menu states into the items) runs, then views refresh.

@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
+#include "platform/ModuleState.h"
 #include "platform/PictureArt.h"
 
 namespace Pictures {
@@ -327,7 +329,8 @@ const QHash<QString, Drawer>& Drawers() {
 }
 
 struct Store {
-  QHash<QString, QPixmap> loaded;
+  // Node-based: the references Get hands out stay valid while others load.
+  std::unordered_map<QString, QPixmap> loaded;
   QStringList missing;
 };
 
@@ -335,6 +338,14 @@ Store& TheStore() {
   static Store store;
   return store;
 }
+
+// The pictures themselves are drawn from constants and stay; what a fresh
+// start has not seen is the names asked for in vain, and their placeholders.
+platform::ModuleReset reset("Pictures", [] {
+  Store& s = TheStore();
+  for (const QString& name : s.missing) s.loaded.erase(name);
+  s.missing.clear();
+});
 
 QString ResourcePath(const QString& name) { return QStringLiteral(":/pictures/%1.png").arg(name); }
 
@@ -353,7 +364,7 @@ bool Has(const QString& name) {
 const QPixmap& Get(const QString& name) {
   Store& s = TheStore();
   auto it = s.loaded.find(name);
-  if (it != s.loaded.end()) return it.value();
+  if (it != s.loaded.end()) return it->second;
   QPixmap picture;
   if (auto d = Drawers().find(name); d != Drawers().end()) {
     picture = d.value()();
@@ -369,7 +380,7 @@ const QPixmap& Get(const QString& name) {
     if (!s.missing.contains(name)) s.missing << name;
     picture = Placeholder();
   }
-  return s.loaded.insert(name, picture).value();
+  return s.loaded.insert_or_assign(name, std::move(picture)).first->second;
 }
 
 QStringList MissingNames() { return TheStore().missing; }

@@ -10,6 +10,43 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/ModuleState.h"
+
+namespace platform {
+
+namespace {
+
+qint64 StatvfsFreeKB(const QString& path) {
+  struct statvfs info {};
+  if (statvfs(QFile::encodeName(path).constData(), &info) != 0) return -1;
+  return static_cast<qint64>(static_cast<unsigned long long>(info.f_bavail) * info.f_frsize / 1024);
+}
+
+// The program's temporary folder, made on first use.
+struct Temporaries {
+  std::mutex mutex;
+  std::unique_ptr<QTemporaryDir> dir;  // removed with its content when the program ends
+};
+Temporaries& TheTemporaries() {
+  static Temporaries temporaries;
+  return temporaries;
+}
+
+std::atomic<qint64 (*)(const QString&)> freeSpaceProbe{&StatvfsFreeKB};
+
+// No temporary folder yet (an earlier one goes, with its content) and the
+// real free-space reading.
+ModuleReset reset("platform.UserFolders", [] {
+  Temporaries& temporaries = TheTemporaries();
+  std::lock_guard<std::mutex> lock(temporaries.mutex);
+  temporaries.dir.reset();
+  freeSpaceProbe.store(&StatvfsFreeKB);
+});
+
+}  // namespace
+
+}  // namespace platform
+
 namespace platform::SpecialFolder {
 
 FolderItem Documents() {
@@ -27,9 +64,9 @@ FolderItem Preferences() {
 }
 
 FolderItem Temporary() {
-  static std::mutex mutex;
-  static std::unique_ptr<QTemporaryDir> dir;  // removed with its content when the program ends
-  std::lock_guard<std::mutex> lock(mutex);
+  Temporaries& temporaries = TheTemporaries();
+  std::lock_guard<std::mutex> lock(temporaries.mutex);
+  std::unique_ptr<QTemporaryDir>& dir = temporaries.dir;
   // Made again when it has vanished (someone cleaned the temp folder, or the
   // temp folder itself moved, as tests do).
   if (!dir || !dir->isValid() || !QDir(dir->path()).exists()) {
@@ -46,18 +83,6 @@ FolderItem Temporary() {
 }  // namespace platform::SpecialFolder
 
 namespace platform {
-
-namespace {
-
-qint64 StatvfsFreeKB(const QString& path) {
-  struct statvfs info {};
-  if (statvfs(QFile::encodeName(path).constData(), &info) != 0) return -1;
-  return static_cast<qint64>(static_cast<unsigned long long>(info.f_bavail) * info.f_frsize / 1024);
-}
-
-std::atomic<qint64 (*)(const QString&)> freeSpaceProbe{&StatvfsFreeKB};
-
-}  // namespace
 
 qint64 VolumeFreeSizeKB(const FolderItem& item) {
   if (item.IsNull()) return -1;

@@ -7,11 +7,13 @@
 
 #include "platform/EventGuard.h"
 #include "platform/MenuModel.h"
+#include "platform/ModuleState.h"
 
 namespace platform {
 
 namespace {
 bool g_appQuitting = false;
+ModuleReset reset("platform.Window", [] { g_appQuitting = false; });
 }
 
 void Window::SetAppQuitting(bool quitting) { g_appQuitting = quitting; }

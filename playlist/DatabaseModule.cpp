@@ -13,16 +13,29 @@
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "platform/ModuleState.h"
 
 namespace DatabaseModule {
 
 namespace {
 
+// The module's values, as a fresh start has them: no database open, no
+// fields read, every record value empty (numbers 0).
+struct State {
+  std::shared_ptr<SongStore> store;  // under databaseMutex
+  QStringList DatabaseFields;
+  // Under RecordLock().
+  QString SongName, SongFileName, Length, DurationDisplay, SongFileType, Count, Last, Category, Artist, Tuning,
+      VolumeLevel, StopAfter, LightshowFile, HotkeyFile, MIDIFile, TrackEnabled, OriginalMIDIInstrument,
+      MIDIInstrument, Transpose, EndingLightScene, EndingMIDIEvent, EndingHotkey, MIDITrackVolume, SongRating,
+      AllSongsButtonViewConfig, AllAudioButtonViewConfig, AllMIDIButtonViewConfig, TopSongsButtonViewConfig;
+  qint32 LyricTrack = 0;
+  qint32 ChordTrack = 0;
+};
+State state;
+
 QMutex databaseMutex;
-std::shared_ptr<SongStore>& OpenStore() {
-  static std::shared_ptr<SongStore> store;
-  return store;
-}
+std::shared_ptr<SongStore>& OpenStore() { return state.store; }
 
 void SetSongDatabase(std::shared_ptr<SongStore> store) {
   QMutexLocker lock(&databaseMutex);
@@ -36,20 +49,61 @@ const platform::FolderItem& AudioFolder() { return GlobalMethods::TheAudioFolder
 
 }  // namespace
 
-QStringList DatabaseFields;
+QStringList& DatabaseFields = state.DatabaseFields;
 
-QString SongName, SongFileName, Length, DurationDisplay, SongFileType, Count, Last, Category, Artist, Tuning,
-    VolumeLevel, StopAfter, LightshowFile, HotkeyFile, MIDIFile, TrackEnabled, OriginalMIDIInstrument,
-    MIDIInstrument, Transpose, EndingLightScene, EndingMIDIEvent, EndingHotkey, MIDITrackVolume, SongRating,
-    AllSongsButtonViewConfig, AllAudioButtonViewConfig, AllMIDIButtonViewConfig, TopSongsButtonViewConfig;
-qint32 LyricTrack = 0;
-qint32 ChordTrack = 0;
+QString& SongName = state.SongName;
+QString& SongFileName = state.SongFileName;
+QString& Length = state.Length;
+QString& DurationDisplay = state.DurationDisplay;
+QString& SongFileType = state.SongFileType;
+QString& Count = state.Count;
+QString& Last = state.Last;
+QString& Category = state.Category;
+QString& Artist = state.Artist;
+QString& Tuning = state.Tuning;
+QString& VolumeLevel = state.VolumeLevel;
+QString& StopAfter = state.StopAfter;
+QString& LightshowFile = state.LightshowFile;
+QString& HotkeyFile = state.HotkeyFile;
+QString& MIDIFile = state.MIDIFile;
+QString& TrackEnabled = state.TrackEnabled;
+QString& OriginalMIDIInstrument = state.OriginalMIDIInstrument;
+QString& MIDIInstrument = state.MIDIInstrument;
+QString& Transpose = state.Transpose;
+QString& EndingLightScene = state.EndingLightScene;
+QString& EndingMIDIEvent = state.EndingMIDIEvent;
+QString& EndingHotkey = state.EndingHotkey;
+QString& MIDITrackVolume = state.MIDITrackVolume;
+QString& SongRating = state.SongRating;
+QString& AllSongsButtonViewConfig = state.AllSongsButtonViewConfig;
+QString& AllAudioButtonViewConfig = state.AllAudioButtonViewConfig;
+QString& AllMIDIButtonViewConfig = state.AllMIDIButtonViewConfig;
+QString& TopSongsButtonViewConfig = state.TopSongsButtonViewConfig;
+qint32& LyricTrack = state.LyricTrack;
+qint32& ChordTrack = state.ChordTrack;
 std::atomic<bool> LastError{false};
 
 QRecursiveMutex& RecordLock() {
   static QRecursiveMutex lock;
   return lock;
 }
+
+namespace {
+// The open database is dropped as CloseDatabase drops it: released outside
+// the locks, which are taken in the order GetDatabaseInfo takes them. The
+// mutexes themselves are free between uses; the flag, being atomic, is set
+// apart.
+platform::ModuleReset reset("DatabaseModule", [] {
+  std::shared_ptr<SongStore> closing;
+  {
+    QMutexLocker recordLock(&RecordLock());
+    QMutexLocker databaseLock(&databaseMutex);
+    closing = std::move(state.store);
+    state = State();
+    LastError = false;
+  }
+});
+}  // namespace
 
 // --- file and connection ----------------------------------------------------
 

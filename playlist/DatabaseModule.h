@@ -36,7 +36,7 @@ std::shared_ptr<SongStore> SongDatabase();
 platform::FolderItem SongDatabaseFile();
 
 // Column names of "songinfo" as GetDatabaseFields last found them.
-extern QStringList DatabaseFields;
+extern QStringList& DatabaseFields;
 
 // Makes sure the file exists with its table and index; an existing file is
 // left as it is (and not opened).
@@ -64,11 +64,12 @@ platform::FolderItem ResolveSongReference(const QString& reference);
 // Record values of the song read last (positions 1-30). One buffer shared by
 // the user interface and the MIDI song player: hold RecordLock() while
 // reading them when another thread may fill them.
-extern QString SongName, SongFileName, Length, DurationDisplay, SongFileType, Count, Last, Category, Artist,
-    Tuning, VolumeLevel, StopAfter, LightshowFile, HotkeyFile, MIDIFile, TrackEnabled, OriginalMIDIInstrument,
-    MIDIInstrument, Transpose, EndingLightScene, EndingMIDIEvent, EndingHotkey, MIDITrackVolume, SongRating,
-    AllSongsButtonViewConfig, AllAudioButtonViewConfig, AllMIDIButtonViewConfig, TopSongsButtonViewConfig;
-extern qint32 LyricTrack, ChordTrack;
+extern QString &SongName, &SongFileName, &Length, &DurationDisplay, &SongFileType, &Count, &Last, &Category,
+    &Artist, &Tuning, &VolumeLevel, &StopAfter, &LightshowFile, &HotkeyFile, &MIDIFile, &TrackEnabled,
+    &OriginalMIDIInstrument, &MIDIInstrument, &Transpose, &EndingLightScene, &EndingMIDIEvent, &EndingHotkey,
+    &MIDITrackVolume, &SongRating, &AllSongsButtonViewConfig, &AllAudioButtonViewConfig, &AllMIDIButtonViewConfig,
+    &TopSongsButtonViewConfig;
+extern qint32 &LyricTrack, &ChordTrack;
 // Whether the last GetDatabaseInfo statement failed.
 extern std::atomic<bool> LastError;
 QRecursiveMutex& RecordLock();

@@ -76,6 +76,18 @@ std::optional<Contents> ReadLines(const platform::FolderItem& file) {
   return contents;
 }
 
+bool LooksLikePlaylist(const Contents& contents) {
+  if (contents.version > 1) return true;
+  // The oldest song line already holds the title, the two marker cells, the
+  // volume and the song file.
+  constexpr qsizetype kFewestTabs = 4;
+  for (const QString& line : contents.songLines) {
+    if (line.trimmed().isEmpty()) continue;
+    if (line.contains(QChar(0)) || line.count(kTab) < kFewestTabs) return false;
+  }
+  return true;
+}
+
 std::vector<QStringList> BuildRows(const Contents& contents, const ButtonViewDefaults& defaults,
                                    const std::function<QString(const QString& path)>& makeReference,
                                    const std::function<bool(QStringList& row)>& keep) {
@@ -94,11 +106,33 @@ std::vector<QStringList> BuildRows(const Contents& contents, const ButtonViewDef
 }
 
 bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion) {
+  return Write(file, rows, majorVersion, {});
+}
+
+QStringList SongLinesWithHeld(const std::vector<QStringList>& rows, const std::vector<HeldLine>& held) {
+  QStringList lines;
+  lines.reserve(qsizetype(rows.size() + held.size()));
+  size_t next = 0;
+  auto heldUpTo = [&](size_t rowsWritten) {
+    for (; next < held.size() && size_t(std::max(0, held[next].rowsBefore)) <= rowsWritten; ++next)
+      lines.append(held[next].line);
+  };
+  for (size_t r = 0; r < rows.size(); ++r) {
+    heldUpTo(r);
+    lines.append(SongLine(rows[r]));
+  }
+  // Lines held after rows that have since been removed go at the end.
+  for (; next < held.size(); ++next) lines.append(held[next].line);
+  return lines;
+}
+
+bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion,
+           const std::vector<HeldLine>& held) {
   if (file.IsNull() || file.IsFolder()) return false;
   std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
   if (!out) return false;
   out->WriteLine(HeaderLine(majorVersion));
-  for (const QStringList& row : rows) out->WriteLine(SongLine(row));
+  for (const QString& line : SongLinesWithHeld(rows, held)) out->WriteLine(line);
   return out->Close();
 }
 

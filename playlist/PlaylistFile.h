@@ -47,6 +47,10 @@ struct Contents {
 };
 // Reads a playlist file; none when it cannot be opened or read.
 std::optional<Contents> ReadLines(const platform::FolderItem& file);
+// Whether what was read is a playlist: a tagged file, or an untagged (first
+// version) one whose every line is a song line of tab-separated fields.
+// Binary data and plain text are not; an empty file is an empty playlist.
+bool LooksLikePlaylist(const Contents& contents);
 
 // Builds the rows of the song lines in order. keep (may be empty) sees each
 // assembled row with its number and may change it; returning false drops the
@@ -58,6 +62,21 @@ std::vector<QStringList> BuildRows(const Contents& contents, const ButtonViewDef
 // Writes the tag line and one line per row safely: the old file is replaced
 // only when every write succeeded. False (the old file as it was) otherwise.
 bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion);
+
+// A song line left out of the rows when the playlist was opened because its
+// song file was missing (a drive not mounted, a folder renamed). It is
+// written back whenever the playlist is saved, so the song returns with its
+// file instead of being lost.
+struct HeldLine {
+  int rowsBefore = 0;  // rows of the playlist that came before it
+  QString line;        // the song line, in the current layout
+};
+// The song lines to write: each row's line, with every held line back in its
+// place (after the rows that came before it, in the order they were read).
+QStringList SongLinesWithHeld(const std::vector<QStringList>& rows, const std::vector<HeldLine>& held);
+// Writes the header and SongLinesWithHeld.
+bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion,
+           const std::vector<HeldLine>& held);
 
 // A file's name without its extension of three or four characters: the
 // title of a song or the library name of a playlist file. "" for none.

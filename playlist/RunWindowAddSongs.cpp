@@ -25,12 +25,45 @@
 #include "playlist/SavedFileReference.h"
 #include "ui/buttonview/ButtonViewLayout.h"
 #include "ui/controls/SkinnedButtons.h"
+#include "app/AlertWindows.h"
+#include "playlist/AddSongsReport.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;
 using platform::media::Movie;
 
 namespace {
+
+constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the built-in views
+
+// One message for a whole add, naming the files that gave no row.
+void ReportNotAdded(const QStringList& names) {
+  if (const auto message = AddSongsReport::NotAddedMessage(names)) ShowAlert(message->first, message->second);
+}
+
+// What adding several files did: whether any row was added, the files that
+// gave none, and the last file with its movie (none when it cannot be played:
+// the player then stays as it was).
+struct AddedFiles {
+  bool added = false;
+  QStringList notAdded;
+  std::shared_ptr<Movie> lastMovie;
+  FolderItem lastFile;
+};
+
+AddedFiles AddEach(RunWindowPlaylist& window, const std::vector<FolderItem>& files) {
+  AddedFiles result;
+  for (const FolderItem& file : files) {
+    const int before = window.Playlist ? window.Playlist->RowCount() : 0;
+    result.lastMovie = window.OpenSongToPlayListWithAudioReturn(file);
+    result.lastFile = file;
+    if (window.Playlist && window.Playlist->RowCount() > before)
+      result.added = true;
+    else
+      result.notAdded.append(file.Name());
+  }
+  return result;
+}
 
 // The kinds of file the add dialog offers (folders stay visible).
 const QString kSongFileTypes = QStringLiteral("Audio File;audio/x-mpeg;audio/mp4;video/x-mpeg;video/x-msvideo;audio/m4p");
@@ -132,7 +165,7 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f) {
                     : title;
     row[StopOnOff] = QStringLiteral("On");
     row[Vol] = QStringLiteral("100");
-    row[Tun] = QStringLiteral("0");
+    row[Tun] = FormatTuning(0);  // the column's own pattern, as for a known song
     row[SongFilename] = MakeSavedFileReference(f);
     row[TrackforLyricText] = QStringLiteral("0");
     row[TrackforChordText] = QStringLiteral("0");
@@ -234,7 +267,14 @@ bool RunWindowPlaylist::IsFileMIDI() const {
 
 // --- the adding commands -------------------------------------------------------
 
+bool RunWindowPlaylist::LibraryViewShown() const {
+  const int row = PlayListLibraryList ? PlayListLibraryList->ListIndex() : -1;
+  return row >= 0 && row < kFirstPlaylistFileRow;
+}
+
 void RunWindowPlaylist::AddToPlaylist() {
+  // A view is rebuilt from the audio folder: additions would be dropped.
+  if (LibraryViewShown()) return;
   std::vector<FolderItem> files;
   for (const FolderItem& chosen :
        platform::Dialogs::GetOpenFiles(GlobalMethods::TheAudioFolder.Path(), kSongFileTypes))
@@ -247,16 +287,12 @@ void RunWindowPlaylist::AddChosenFilesToPlaylist(std::vector<FolderItem> files) 
     const int folded = QString::compare(a.Name(), b.Name(), Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : QString::compare(a.Name(), b.Name(), Qt::CaseSensitive) < 0;
   });
-  std::shared_ptr<Movie> lastMovie;
-  FolderItem lastFile;
-  for (const FolderItem& file : files) {
-    lastMovie = OpenSongToPlayListWithAudioReturn(file);
-    lastFile = file;
-  }
-  if (lastMovie) AddToPlayListCleanUp(lastMovie, lastFile);
-  if (!files.empty()) MarkToBeSaved();
+  const AddedFiles result = AddEach(*this, files);
+  if (result.lastMovie) AddToPlayListCleanUp(result.lastMovie, result.lastFile);
+  if (result.added) MarkToBeSaved();
   Self().UpdateTimeRemaining();
   Self().SetupButtonViewButtons();
+  ReportNotAdded(result.notAdded);
 }
 
 bool RunWindowPlaylist::IsFolderSongFile(const FolderItem& file) {
@@ -267,27 +303,23 @@ bool RunWindowPlaylist::IsFolderSongFile(const FolderItem& file) {
 }
 
 void RunWindowPlaylist::AddFolderToPlayList() {
+  if (LibraryViewShown()) return;
   MainLoopPause pause(*this);
   const std::optional<FolderItem> folder = platform::Dialogs::SelectFolder(QString());
   if (!folder || !folder->IsFolder()) return;
   GlobalMethods::GetFileList(*folder);
   GlobalMethods::BusyCursor busy;
-  // A copy: adding a song may walk folders of its own.
-  const std::vector<FolderItem> files = GlobalMethods::FileList;
-  int count = 0;
-  std::shared_ptr<Movie> lastMovie;
-  FolderItem lastFile;
-  for (const FolderItem& file : files) {
-    if (!IsFolderSongFile(file)) continue;
-    ++count;
-    lastMovie = OpenSongToPlayListWithAudioReturn(file);
-    lastFile = file;
-  }
-  if (lastMovie) AddToPlayListCleanUp(lastMovie, lastFile);
+  // Taken before adding: adding a song may walk folders of its own.
+  std::vector<FolderItem> files;
+  for (const FolderItem& file : GlobalMethods::FileList)
+    if (IsFolderSongFile(file)) files.push_back(file);
+  const AddedFiles result = AddEach(*this, files);
+  if (result.lastMovie) AddToPlayListCleanUp(result.lastMovie, result.lastFile);
   if (Playlist && Playlist->ListCount() > 0) Playlist->SetListIndex(0);
-  if (count > 0) MarkToBeSaved();
+  if (result.added) MarkToBeSaved();
   Self().SetupButtonViewButtons();
   pause.Resume();
+  ReportNotAdded(result.notAdded);
   Self().UpdateTimeRemaining();
 }
 

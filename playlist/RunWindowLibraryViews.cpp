@@ -53,6 +53,7 @@ void BuildScannedView(RunWindow& window, ScannedView view) {
   if (!window.Playlist) return;
   RunWindow::MainLoopPause pause(window);
   window.PlaylistFilename = FolderItem();
+  window.HeldSongLines.clear();
   window.Playlist->DeleteAllRows();
   // No audio folder gives an empty view.
   GlobalMethods::GetFileList(GlobalMethods::TheAudioFolder);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FolderItem.h"
+#include "playlist/PlaylistFile.h"
 #include "ui/mainwindow/RunWindowControls.h"
 
 namespace platform::media {
@@ -26,6 +27,14 @@ class RunWindowPlaylist : public RunWindowControls {
   bool PlaylistFileExists = false;   // the open playlist has a file
   platform::FolderItem PlaylistFilename;
   bool SaveWasCancelled = false;
+  // Song lines the opening left out because their song file was missing;
+  // every save of this playlist writes them back in their places.
+  std::vector<PlaylistFile::HeldLine> HeldSongLines;
+
+  // One of the library's built-in views (all songs, all audio, all MIDI,
+  // top 25) is shown: its rows come from the audio folder and the song
+  // database, so songs cannot be added to it.
+  bool LibraryViewShown() const;
 
   void CreateNewPlaylist();
   void AddToPlaylist();

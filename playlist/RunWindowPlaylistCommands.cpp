@@ -42,6 +42,28 @@ void StartNameEditing(RunWindow& window, int row) {
   }
 }
 
+// After a save under a new name the library shows that playlist: its row
+// (added when the file is new to the playlist folder) is selected without
+// switching playlists, since the window already shows it.
+void SelectSavedPlaylistInLibrary(RunWindow& window, const platform::FolderItem& file) {
+  platform::ListBox* library = window.PlayListLibraryList;
+  if (!library || file.IsNull() || file.Parent() != PlaylistFolder()) return;
+  int row = -1;
+  for (int r = kFirstPlaylistRow; r < library->RowCount() && row < 0; ++r) {
+    const platform::FolderItem listed = platform::ResolvePersistentReference(library->Cell(r, 1));
+    if (!listed.IsNull() && listed.Path() == file.Path()) row = r;
+  }
+  if (row < 0) {
+    library->AddRow(QStringList{RunWindow::ExtensionStripped(file), MakeSavedFileReference(file)});
+    row = library->LastIndex();
+  }
+  window.CurrentPlayListLibraryRow = row;
+  if (library->ListIndex() == row) return;
+  window.LibraryRowBeingRestored = true;
+  library->SetListIndex(row);
+  window.LibraryRowBeingRestored = false;
+}
+
 void ReportDiskError() {
   ShowAlert(QStringLiteral("A disk error has occurred."), QStringLiteral("Check the disk storage media."));
 }
@@ -98,9 +120,16 @@ void RunWindowPlaylist::RenamePlaylist() {
 void RunWindowPlaylist::SavePlaylistWithDialog() {
   SaveWasCancelled = false;
   const platform::FolderItem folder = PlaylistFolder();
-  const std::optional<platform::FolderItem> chosen =
+  std::optional<platform::FolderItem> chosen =
       platform::Dialogs::GetSaveFile(folder.Path(), QString(), QStringLiteral("Playlist"));
   if (!chosen) {
+    SaveWasCancelled = true;
+    return;
+  }
+  // A name typed without an extension gets the playlists' one, or neither
+  // the library nor the Open dialog would list the file.
+  if (!chosen->Name().contains(QLatin1Char('.'))) chosen = chosen->Parent().Child(chosen->Name() + kExtension);
+  if (!chosen || chosen->IsNull()) {
     SaveWasCancelled = true;
     return;
   }
@@ -119,4 +148,5 @@ void RunWindowPlaylist::SavePlaylistWithDialog() {
     return;
   }
   if (Main* app = App()) app->TidyRecentList(PlaylistFilename);
+  SelectSavedPlaylistInLibrary(Self(), PlaylistFilename);
 }

@@ -55,18 +55,18 @@ bool RunWindowPlaylist::SavePlaylistNoDialog() {
   }
   // The file is replaced only once the new content is complete, so a failed
   // write (full disk, no permission) keeps the last good playlist.
-  if (!PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion)) {
+  if (!PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion, HeldSongLines)) {
     ShowAlert(QStringLiteral("Could not create the file ") + PlaylistFilename.Name() + QStringLiteral("."),
               QStringLiteral("Check your disk storage medium."));
     return false;
   }
+  WindowSaved();
+  PlaylistFileExists = true;
   // The Window menu keeps the caption an entry was made with: the entry is
   // made anew under the new title.
   GlobalMethods::RemoveFromWindowMenu(this);
-  setWindowTitle(PlaylistFilename.Name() + QStringLiteral("[*]"));
+  Self().SetWindowTitleFromPlaylist();
   GlobalMethods::AddToWindowMenu(this);
-  WindowSaved();
-  PlaylistFileExists = true;
   if (Main* app = App()) {
     app->FileSavePlaylistAsMenuState = true;
     app->FileSaveMenuState = false;
@@ -185,6 +185,7 @@ class LengthPrefetch {
 }  // namespace
 
 void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
+  const bool hadChanges = WindowNeedsSaving;
   WindowSaved();
   PlaylistIsBeingOpened = true;
   // Every way out gives the main loop back, so no cue stops firing after a
@@ -198,7 +199,10 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   DatabaseModule::UpdateButtonViewConfigInDatabase();
 
   const QString damaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
-  auto fail = [this](const QString& big, const QString& small) {
+  // A file that cannot be opened leaves the open playlist as it was, its
+  // unsaved changes included.
+  auto fail = [this, hadChanges](const QString& big, const QString& small) {
+    if (hadChanges) WindowModified();
     Self().TempTurnOffFloatingWindows();
     ShowAlertAndWait(big, small);
     PlaylistIsBeingOpened = false;
@@ -220,8 +224,14 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
     Self().SetupButtonViewButtons();
     return;
   }
+  if (!PlaylistFile::LooksLikePlaylist(*contents)) {
+    fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is not a play list."));
+    Self().SetupButtonViewButtons();
+    return;
+  }
 
   if (Playlist) Playlist->DeleteAllRows();
+  HeldSongLines.clear();
   if (LightShowSequence) LightShowSequence->DeleteAllRows();
   if (MIDIEventSequence) MIDIEventSequence->DeleteAllRows();
   if (HotkeySequence) HotkeySequence->DeleteAllRows();
@@ -280,8 +290,14 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
     const QString title = row.at(Song);
     // A line without a song file cannot become a playable row.
     if (row.at(SongFilename).isEmpty()) return false;
+    const QStringList asRead = row;
     const platform::FolderItem song = ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *batch);
-    if (song.IsNull()) return false;
+    if (song.IsNull()) {
+      // Its file is missing now, but may come back (a drive not mounted):
+      // the line is kept for the playlist's file.
+      HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, PlaylistFile::SongLine(asRead)});
+      return false;
+    }
     const std::pair<int, const QString*> events[] = {
         {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
         {HotkeyEventsFilename, &FileKindTag::HKey}};

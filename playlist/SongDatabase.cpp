@@ -21,6 +21,7 @@
 #include "app/util/TextRoutines.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/ModuleState.h"
 
 namespace DatabaseModule {
 
@@ -112,11 +113,20 @@ QMutex& WriteMutex() {
   return mutex;
 }
 
+struct State {
+  QSet<QString> reported;  // under reportedMutex
+  std::function<bool()> PerformanceIsRunning;
+};
+State state;
 QMutex reportedMutex;
-QSet<QString>& Reported() {
-  static QSet<QString> reported;
-  return reported;
-}
+QSet<QString>& Reported() { return state.reported; }
+
+// Nothing reported yet, and no show to wait for. The serial numbers of the
+// stores go on counting: a connection name must never be used twice.
+platform::ModuleReset reset("DatabaseModule.SongDatabase", [] {
+  QMutexLocker lock(&reportedMutex);
+  state = State();
+});
 
 void ShowWhenNoPerformance(const QString& text) {
   if (PerformanceIsRunning && PerformanceIsRunning()) {
@@ -729,7 +739,7 @@ bool SongStore::RebasePaths(const QString& oldBase, const QString& newBase) cons
 
 // --- problems -------------------------------------------------------------
 
-std::function<bool()> PerformanceIsRunning;
+std::function<bool()>& PerformanceIsRunning = state.PerformanceIsRunning;
 
 void ReportDatabaseProblem(const QString& text) {
   {

@@ -211,7 +211,7 @@ class SongStore {
 void ReportDatabaseProblem(const QString& text);
 // Whether a song is being performed; the main window installs the question
 // (without it no show is running).
-extern std::function<bool()> PerformanceIsRunning;
+extern std::function<bool()>& PerformanceIsRunning;
 // Forgets which problems were reported (tests).
 void ForgetReportedProblems();
 

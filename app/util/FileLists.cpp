@@ -8,9 +8,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ModuleState.h"
+
 namespace GlobalMethods {
 
-std::vector<platform::FolderItem> FileList;
+namespace {
+struct State {
+  std::vector<platform::FolderItem> FileList;
+};
+State state;
+platform::ModuleReset reset("GlobalMethods.FileLists", [] { state = State(); });
+}  // namespace
+
+std::vector<platform::FolderItem>& FileList = state.FileList;
 
 namespace {
 

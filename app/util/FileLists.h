@@ -10,7 +10,7 @@ namespace GlobalMethods {
 
 // Every file below the folder GetFileList was last given, in walk order.
 // Rebuilt from scratch by each call; it never holds folders. UI thread only.
-extern std::vector<platform::FolderItem> FileList;
+extern std::vector<platform::FolderItem>& FileList;
 
 // Fills FileList with every file below `folder` (hidden files too), showing
 // the wait cursor meanwhile. No folder, a missing one or a file leaves it empty.

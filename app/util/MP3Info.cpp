@@ -6,32 +6,65 @@
 #include <optional>
 
 #include "platform/BinaryStream.h"
+#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 
 namespace MP3Info {
 
-platform::FolderItem file;
-QString Title;
-QString Artist;
-QString Album;
-QString Year;
-QString comment;
-QString Track;
-qint32 Genre = -1;
-QString GenreString;
-QString encoder;
-QString TagVersion;
-QString UnsynchronizedLyrics;
-QImage Songpicture;
-QString MPEGVersion;
-QString layer;
-QString bitrate;
-QString frequency;
-QString ChannelMode;
-qint32 filesize = 0;
-bool ok = false;
+namespace {
+// The record of the last reading, as ResetInfo leaves it.
+struct Record {
+  platform::FolderItem file;
+  QString Title;
+  QString Artist;
+  QString Album;
+  QString Year;
+  QString comment;
+  QString Track;
+  qint32 Genre = -1;
+  QString GenreString;
+  QString encoder;
+  QString TagVersion;
+  QString UnsynchronizedLyrics;
+  QImage Songpicture;
+  QString MPEGVersion;
+  QString layer;
+  QString bitrate;
+  QString frequency;
+  QString ChannelMode;
+  qint32 filesize = 0;
+  bool ok = false;
+};
+struct State {
+  Record record;
+  QStringList GenreArray;
+};
+State state;
+platform::ModuleReset reset("MP3Info", [] { state = State(); });
+}  // namespace
 
-QStringList GenreArray;
+platform::FolderItem& file = state.record.file;
+QString& Title = state.record.Title;
+QString& Artist = state.record.Artist;
+QString& Album = state.record.Album;
+QString& Year = state.record.Year;
+QString& comment = state.record.comment;
+QString& Track = state.record.Track;
+qint32& Genre = state.record.Genre;
+QString& GenreString = state.record.GenreString;
+QString& encoder = state.record.encoder;
+QString& TagVersion = state.record.TagVersion;
+QString& UnsynchronizedLyrics = state.record.UnsynchronizedLyrics;
+QImage& Songpicture = state.record.Songpicture;
+QString& MPEGVersion = state.record.MPEGVersion;
+QString& layer = state.record.layer;
+QString& bitrate = state.record.bitrate;
+QString& frequency = state.record.frequency;
+QString& ChannelMode = state.record.ChannelMode;
+qint32& filesize = state.record.filesize;
+bool& ok = state.record.ok;
+
+QStringList& GenreArray = state.GenreArray;
 
 namespace {
 
@@ -347,28 +380,7 @@ void CreateGenreArray() {
   for (const char* name : kNames) GenreArray.append(QString::fromLatin1(name));
 }
 
-void ResetInfo() {
-  file = platform::FolderItem();
-  Title.clear();
-  Artist.clear();
-  Album.clear();
-  Year.clear();
-  comment.clear();
-  Track.clear();
-  Genre = -1;
-  GenreString.clear();
-  encoder.clear();
-  TagVersion.clear();
-  UnsynchronizedLyrics.clear();
-  Songpicture = QImage();
-  MPEGVersion.clear();
-  layer.clear();
-  bitrate.clear();
-  frequency.clear();
-  ChannelMode.clear();
-  filesize = 0;
-  ok = false;
-}
+void ResetInfo() { state.record = Record(); }
 
 void MP3Info(const platform::FolderItem& f) {
   ResetInfo();

@@ -29,29 +29,29 @@ namespace MP3Info {
 
 // The record of the last reading. MP3Info() clears every field and fills it
 // again; texts are empty when nothing supplies them.
-extern platform::FolderItem file;    // the file last read (none when none was given)
-extern QString Title;                // display name, then ID3v1 title, then ID3v2 title
-extern QString Artist;
-extern QString Album;
-extern QString Year;
-extern QString comment;              // ID3v1 comment only
-extern QString Track;
-extern qint32 Genre;                 // -1 when none
-extern QString GenreString;          // empty whenever Genre lies outside 0-80
-extern QString encoder;
-extern QString TagVersion;           // "", "ID3v1" or "ID3v2"
-extern QString UnsynchronizedLyrics;
-extern QImage Songpicture;           // never filled: pictures are passed over
-extern QString MPEGVersion;
-extern QString layer;
-extern QString bitrate;
-extern QString frequency;
-extern QString ChannelMode;
-extern qint32 filesize;              // low 32 bits of the file's length
-extern bool ok;                      // an ID3v1 tag, or an ID3v2 tag of major version 2 or more
+extern platform::FolderItem& file;    // the file last read (none when none was given)
+extern QString& Title;                // display name, then ID3v1 title, then ID3v2 title
+extern QString& Artist;
+extern QString& Album;
+extern QString& Year;
+extern QString& comment;              // ID3v1 comment only
+extern QString& Track;
+extern qint32& Genre;                 // -1 when none
+extern QString& GenreString;          // empty whenever Genre lies outside 0-80
+extern QString& encoder;
+extern QString& TagVersion;           // "", "ID3v1" or "ID3v2"
+extern QString& UnsynchronizedLyrics;
+extern QImage& Songpicture;           // never filled: pictures are passed over
+extern QString& MPEGVersion;
+extern QString& layer;
+extern QString& bitrate;
+extern QString& frequency;
+extern QString& ChannelMode;
+extern qint32& filesize;              // low 32 bits of the file's length
+extern bool& ok;                      // an ID3v1 tag, or an ID3v2 tag of major version 2 or more
 
 // Genre names by number (0-80); empty until CreateGenreArray has run.
-extern QStringList GenreArray;
+extern QStringList& GenreArray;
 
 // Appends the 81 genre names to GenreArray (again on every call).
 void CreateGenreArray();

@@ -6,12 +6,23 @@
 
 #include "app/FileTypes.h"
 #include "platform/BinaryStream.h"
+#include "platform/ModuleState.h"
 
 namespace GlobalMethods {
 
-qint32 NumberOfAudioChannelsInfo = 0;
-qint32 AudioSampleSizeInfo = 0;
-double AudioSampleRateInfo = 0;
+namespace {
+struct State {
+  qint32 NumberOfAudioChannelsInfo = 0;
+  qint32 AudioSampleSizeInfo = 0;
+  double AudioSampleRateInfo = 0;
+};
+State state;
+platform::ModuleReset reset("GlobalMethods.MediaFacts", [] { state = State(); });
+}  // namespace
+
+qint32& NumberOfAudioChannelsInfo = state.NumberOfAudioChannelsInfo;
+qint32& AudioSampleSizeInfo = state.AudioSampleSizeInfo;
+double& AudioSampleRateInfo = state.AudioSampleRateInfo;
 
 namespace {
 

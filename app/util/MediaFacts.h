@@ -14,9 +14,9 @@ namespace GlobalMethods {
 
 // Facts of the last GetAIFFInfo or GetWAVEInfo call; all 0 when nothing
 // could be read. Written and read on the user-interface thread only.
-extern qint32 NumberOfAudioChannelsInfo;
-extern qint32 AudioSampleSizeInfo;
-extern double AudioSampleRateInfo;
+extern qint32& NumberOfAudioChannelsInfo;
+extern qint32& AudioSampleSizeInfo;
+extern double& AudioSampleRateInfo;
 
 // "MIDI", "MP3", "AIFF", "Wave", "Movie" or "Unknown": the first of the kind
 // tests below that holds, in that order ("Unknown" for none). These texts are

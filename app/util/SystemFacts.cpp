@@ -10,9 +10,9 @@
 #include <mutex>
 #include <vector>
 
-namespace GlobalMethods {
+#include "platform/ModuleState.h"
 
-bool SystemVolumeIsObtainable = false;
+namespace GlobalMethods {
 
 // ---- Processor clock ----
 
@@ -188,12 +188,23 @@ struct MixerState {
   std::shared_ptr<SystemMixer> mixer;
 };
 
-MixerState& Mixer() {
-  static MixerState state;
-  return state;
-}
+struct State {
+  MixerState mixer;  // under MixerMutex()
+  bool SystemVolumeIsObtainable = false;
+};
+State state;
+
+MixerState& Mixer() { return state.mixer; }
+
+// Back to opening the ALSA mixer on next use, the probe not yet made.
+platform::ModuleReset reset("GlobalMethods.SystemFacts", [] {
+  std::lock_guard<std::mutex> lock(MixerMutex());
+  state = State();
+});
 
 }  // namespace
+
+bool& SystemVolumeIsObtainable = state.SystemVolumeIsObtainable;
 
 std::unique_ptr<SystemMixer> OpenAlsaMixer() {
   // Without any sound card, opening "default" only makes ALSA print its
@@ -221,12 +232,12 @@ std::unique_ptr<SystemMixer> OpenAlsaMixer() {
 
 std::shared_ptr<SystemMixer> CurrentSystemMixer() {
   std::lock_guard<std::mutex> lock(MixerMutex());
-  MixerState& state = Mixer();
-  if (!state.chosen) {
-    state.mixer = OpenAlsaMixer();
-    state.chosen = true;
+  MixerState& current = Mixer();
+  if (!current.chosen) {
+    current.mixer = OpenAlsaMixer();
+    current.chosen = true;
   }
-  return state.mixer;
+  return current.mixer;
 }
 
 void SetSystemMixer(std::shared_ptr<SystemMixer> mixer) {

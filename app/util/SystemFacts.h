@@ -57,7 +57,7 @@ void ResetSystemMixer();
 
 // Set by SetSystemVolumeControllableFlag: whether the system output volume
 // can be read and set.
-extern bool SystemVolumeIsObtainable;
+extern bool& SystemVolumeIsObtainable;
 
 // The volume probe. It reads the volume and writes back the same value, so
 // the user's level is never raised; obtainable only when the read, the write

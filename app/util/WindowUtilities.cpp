@@ -18,13 +18,12 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
+#include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "ui/controls/WindowMenuItem.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace GlobalMethods {
-
-bool WindowsAreClosing = false;
 
 namespace {
 
@@ -45,6 +44,8 @@ class WindowOrder : public QObject {
     if (it != recent_.end()) recent_.erase(it);
     recent_.insert(recent_.begin(), window);
   }
+
+  void Forget() { recent_.clear(); }
 
   // Position in the recency list (0 is front-most); untouched windows after all others.
   size_t Rank(const QWidget* window) const {
@@ -123,11 +124,23 @@ namespace {
 
 platform::MenuItem* WindowMenu() { return MainMenu::Menu().Find(QStringLiteral("WindowMenu")); }
 
+struct State {
+  bool WindowsAreClosing = false;
+  // The Window menu's command is installed in the menu model.
+  bool windowMenuCommandInstalled = false;
+};
+State state;
+// The window order's filter stays installed on the application (it is put
+// there once, when the application object is made); only its memory goes.
+platform::ModuleReset reset("GlobalMethods.WindowUtilities", [] {
+  state = State();
+  WindowOrder::Instance().Forget();
+});
+
 // Choosing an entry reaches its Action through the one command all entries share.
 void InstallWindowMenuCommand() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (state.windowMenuCommandInstalled) return;
+  state.windowMenuCommandInstalled = true;
   MainMenu::Menu().SetApplicationHandler(QString::fromLatin1(WindowMenuItem::ItemName), [](int index) {
     platform::MenuItem* menu = WindowMenu();
     WindowMenuItem* entry = menu ? WindowMenuItem::From(menu->Item(index)) : nullptr;
@@ -136,6 +149,8 @@ void InstallWindowMenuCommand() {
 }
 
 }  // namespace
+
+bool& WindowsAreClosing = state.WindowsAreClosing;
 
 void AddToWindowMenu(QWidget* window) {
   platform::MenuItem* menu = WindowMenu();

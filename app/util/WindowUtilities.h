@@ -20,7 +20,7 @@ class MenuModel;
 namespace GlobalMethods {
 
 // Set once the program starts closing its windows; never cleared.
-extern bool WindowsAreClosing;
+extern bool& WindowsAreClosing;
 
 // The update server the update checks ask (a setting of the program).
 inline constexpr const char* UpdateServerAddress = "https://www.quorvane.example/updates";

@@ -42,7 +42,6 @@ class AboutBoxTest : public ::testing::Test {
     responder = ScriptedResponder::Install();
   }
   void TearDown() override {
-    delete aboutDlog::TheBox();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app_.reset();
     QCoreApplication::setApplicationVersion(oldVersion_);
@@ -154,15 +153,8 @@ TEST_F(AboutBoxTest, AboutCommandShowsTheHiddenBoxAgain) {
 class AudioFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
-    GlobalMethods::TheAudioFolder = platform::FolderItem();
     platform::Dialogs::SetAlertSound([] {});
     responder = ScriptedResponder::Install();
-  }
-  void TearDown() override {
-    PrefsStore::Reset();
-    GlobalMethods::TheAudioFolder = platform::FolderItem();
-    platform::Dialogs::SetAlertSound({});
   }
   static QString MakeFolder(const QString& relative) {
     QDir().mkpath(HomePath(relative));

@@ -29,13 +29,6 @@ class AlertWindowsTest : public ::testing::Test {
   void SetUp() override {
     platform::Dialogs::SetAlertSound([] {});
   }
-  void TearDown() override {
-    // The shared alert outlives a test unless its OK was pressed; close it
-    // (when none is open this makes one and closes it again).
-    if (QPointer<GeneralAlertBox> box = GeneralAlertBox::Shared()) box->CancelButton->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::Dialogs::SetAlertSound({});
-  }
 };
 
 // Shows the window (not modally) and presses a key the way the user would:
@@ -130,7 +123,6 @@ TEST_F(AlertWindowsTest, ReturnAndEscapeBothPressTheOnlyButtonOfEachInformingWin
     }
   }
   EXPECT_EQ(quits, 2);
-  QuittingAlertBox::QuitProgram = nullptr;
 }
 
 TEST_F(AlertWindowsTest, QuitClosesTheWindowAndThenQuitsTheProgram) {
@@ -144,7 +136,6 @@ TEST_F(AlertWindowsTest, QuitClosesTheWindowAndThenQuitsTheProgram) {
   QuittingAlertBox::QuitProgram = [&] { ++quits; };
   responder->answers = {"Quit"};
   platform::Dialogs::ShowModal(box);
-  QuittingAlertBox::QuitProgram = nullptr;
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(closedBeforeQuit);
 }

@@ -32,8 +32,6 @@ class ErrorReportTest : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
-    platform::SetUnhandledExceptionHandler(nullptr);
-    platform::Dialogs::SetAlertSound({});
     QCoreApplication::setApplicationVersion(oldVersion_);
   }
 

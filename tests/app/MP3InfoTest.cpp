@@ -84,9 +84,9 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class MP3InfoTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     // The main window fills the table at start-up; readings rely on it.
-    if (MP3Info::GenreArray.isEmpty()) MP3Info::CreateGenreArray();
+    MP3Info::CreateGenreArray();
   }
 };
 
@@ -245,7 +245,7 @@ TEST_F(MP3InfoTest, ClearTrimsTrailingBlanksZerosAndControlCharacters) {
 }
 
 TEST_F(MP3InfoTest, GenreTableHoldsTheNamesByNumber) {
-  ASSERT_GE(MP3Info::GenreArray.size(), 81);
+  ASSERT_EQ(MP3Info::GenreArray.size(), 81);
   const struct {
     int number;
     const char* name;
@@ -260,7 +260,6 @@ TEST_F(MP3InfoTest, GenreTableHoldsTheNamesByNumber) {
   EXPECT_EQ(MP3Info::GenreArray.size(), before.size() + 81);
   EXPECT_EQ(MP3Info::GenreArray.mid(0, before.size()), before);
   EXPECT_EQ(MP3Info::GenreArray.at(before.size() + 80), QStringLiteral("Folk"));
-  MP3Info::GenreArray = before;
 }
 
 // --- ID3v1 -----------------------------------------------------------------

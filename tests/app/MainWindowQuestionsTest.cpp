@@ -14,7 +14,6 @@ namespace {
 class MainWindowQuestionsTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::Dialogs::SetAlertSound([] {}); }
-  void TearDown() override { platform::Dialogs::SetAlertSound({}); }
 };
 
 TEST_F(MainWindowQuestionsTest, QuestionsWithoutMainWindowAnswerWithoutWritingAnything) {

@@ -70,13 +70,8 @@ std::map<QString, QByteArray> Snapshot(const QString& folder) {
 class MigrationRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
     Main::OlderInstallationFolder = FolderItem(Old(""));
-  }
-  void TearDown() override {
-    Main::OlderInstallationFolder = FolderItem();
-    PrefsStore::Reset();
   }
 
   // The preferences file as the older installation left it, then read.

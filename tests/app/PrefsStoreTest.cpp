@@ -20,9 +20,6 @@ const QString kPrefsName = QStringLiteral("Quorvane Prefs");
 
 class PrefsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { PrefsStore::Reset(); }
-  void TearDown() override { PrefsStore::Reset(); }
-
   static QString PrefsPath() { return platform::SpecialFolder::Preferences().Child(kPrefsName).Path(); }
   static void WritePrefs(const QByteArray& bytes) { testsupport::WriteFile(".config/" + kPrefsName, bytes); }
   static QByteArray ReadPrefs() { return testsupport::ReadFile(PrefsPath()); }

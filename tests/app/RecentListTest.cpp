@@ -15,11 +15,7 @@ namespace {
 
 class RecentList : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrefsStore::Reset();
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  }
-  void TearDown() override { PrefsStore::Reset(); }
+  void SetUp() override { PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")); }
 
   // A playlist file below the test home.
   static FolderItem Playlist(const QString& name) {

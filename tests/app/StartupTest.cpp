@@ -25,15 +25,12 @@ qint64 FakeFreeSpace(const QString&) { return g_freeKB; }
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     g_freeKB = 1 << 20;
     platform::SetFreeSpaceProbeForTesting(&FakeFreeSpace);
     responder = testsupport::ScriptedResponder::Install();
   }
   void TearDown() override {
     if (GlobalMethods::PlayListEditor) delete GlobalMethods::PlayListEditor.data();
-    platform::SetFreeSpaceProbeForTesting(nullptr);
-    PrefsStore::Reset();
   }
   std::shared_ptr<testsupport::ScriptedResponder> responder;
 };
@@ -104,7 +101,6 @@ TEST_F(Startup, TooLittleFreeSpaceShowsTheQuittingAlertAndCreatesNothing) {
   responder->answers.push_back("Quit");
   Main app;
   EXPECT_EQ(app.Event_Open(), Main::Startup::Stopped);
-  QuittingAlertBox::QuitProgram = nullptr;
 
   EXPECT_TRUE(app.NotEnoughFreeSpaceFlag);
   ASSERT_EQ(responder->shown.size(), 1u);

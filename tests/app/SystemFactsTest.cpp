@@ -39,10 +39,7 @@ class FakeMixer : public SystemMixer {
   }
 };
 
-class SystemVolume : public ::testing::Test {
- protected:
-  void TearDown() override { ResetSystemMixer(); }
-};
+class SystemVolume : public ::testing::Test {};
 
 }  // namespace
 

@@ -42,14 +42,6 @@ QWidget* BoundWindow(int index, const std::vector<QWidget*>& candidates) {
 
 class WindowMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { Clear(); }
-  void TearDown() override { Clear(); }
-  static void Clear() {
-    while (WindowMenu().Count() > 0) {
-      WindowMenuItem::Forget(WindowMenu().Item(0));
-      WindowMenu().Remove(0);
-    }
-  }
   static std::unique_ptr<QWidget> Window(const QString& title) {
     auto w = std::make_unique<QWidget>();
     w->setWindowTitle(title);
@@ -144,9 +136,7 @@ class CloseAllWindowsTest : public ::testing::Test {
     // Only this test's windows are open.
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) w->hide();
-    GlobalMethods::WindowsAreClosing = false;
   }
-  void TearDown() override { GlobalMethods::WindowsAreClosing = false; }
 };
 
 TEST_F(CloseAllWindowsTest, ClosesEveryWindowBackMostFirst) {
@@ -198,7 +188,6 @@ TEST(ShowChoice, OnlyTheChoiceButtonAnswersTrue) {
     EXPECT_EQ(responder->shown[0].texts, QStringList({"Message", "Explanation"}));
     EXPECT_EQ(responder->shown[0].buttons, QStringList({"Save", "Cancel"}));
   }
-  platform::Dialogs::SetAlertSound({});
 }
 
 // --- Ending menu ticks ---------------------------------------------------------

@@ -26,10 +26,6 @@ class DialogsTest : public ::testing::Test {
   void SetUp() override {
     platform::Dialogs::SetAlertSound([this] { ++sounds; });
   }
-  void TearDown() override {
-    platform::Dialogs::SetAlertSound({});
-    platform::Dialogs::SetFilterTranslator({});
-  }
   int sounds = 0;
 };
 

@@ -249,7 +249,6 @@ TEST(ListBoxChange, ExceptionInHandlerIsReportedAndTheListGoesOn) {
   list.Change = [] { throw std::runtime_error("cue failed"); };
   list.SetListIndex(1);
   list.SetListIndex(2);
-  platform::SetUnhandledExceptionHandler(nullptr);
   EXPECT_EQ(reports, (QStringList{QStringLiteral("cue failed"), QStringLiteral("cue failed")}));
   EXPECT_EQ(list.ListIndex(), 2);
 }

@@ -193,3 +193,30 @@ TEST(MenuModel, EnablingPassUpdatesTheMenuBar) {
   model.Changed();
   EXPECT_NE(actionFor("&Quit"), nullptr);
 }
+
+TEST(MenuModel, ClearLeavesAnEmptyModelThatTheMenuBarStillFollows) {
+  platform::MenuModel model;
+  model.Root().Append("FileMenu", "&File")->Append("FileSave", "&Save");
+  int handled = 0;
+  int enablingPasses = 0;
+  model.SetApplicationHandler("FileSave", [&](int) { return ++handled > 0; });
+  model.EnableMenuItems = [&] { ++enablingPasses; };
+  TestWindow w;
+  w.InstallMenuBar(model);
+  ASSERT_EQ(w.menuBar()->actions().size(), 1);
+
+  model.Clear();
+  EXPECT_EQ(model.Root().Count(), 0);
+  EXPECT_EQ(model.Find("FileSave"), nullptr);
+  EXPECT_FALSE(model.Dispatch("FileSave"));
+  EXPECT_EQ(handled, 0);
+  model.UpdateMenus();
+  EXPECT_EQ(enablingPasses, 0);
+  EXPECT_TRUE(w.menuBar()->actions().isEmpty());
+
+  // Filled again, the same model drives the same bar.
+  model.Root().Append("EditMenu", "&Edit")->Append("EditCopy", "&Copy");
+  model.Changed();
+  ASSERT_EQ(w.menuBar()->actions().size(), 1);
+  EXPECT_EQ(w.menuBar()->actions().front()->text(), "&Edit");
+}

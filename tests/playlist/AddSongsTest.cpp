@@ -37,18 +37,14 @@ using songfiles::WriteSong;
 class AddSongs : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
-    db::ForgetReportedProblems();
-    db::PerformanceIsRunning = [] { return false; };
-    db::CloseDatabase();
-    db::ClearRecordValues();
     home = testsupport::TestHome();
     audio = Folder(QStringLiteral("Music"));
     GlobalMethods::TheAudioFolder = audio;
     for (const char* key : {"LightShowFolder", "MIDISequencesFolder", "HotkeySequencesFolder", "LyricsFolder"})
       PrefsStore::SetPrefFolderItem(QLatin1String(key), Folder(QLatin1String(key)));
-    if (MP3Info::GenreArray.isEmpty()) MP3Info::CreateGenreArray();
+    // The main window fills the genre names at start-up.
+    MP3Info::CreateGenreArray();
     db::CreateNewDatabase();
     db::OpenDatabase();
     ASSERT_TRUE(db::SongDatabase());
@@ -63,13 +59,7 @@ class AddSongs : public ::testing::Test {
     window->PlayListLibraryList->SetListIndex(4);
     window->WindowSaved();
   }
-  void TearDown() override {
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    db::CloseDatabase();
-    GlobalMethods::TheAudioFolder = FolderItem();
-    PrefsStore::Reset();
-  }
+  void TearDown() override { window.reset(); }
 
   FolderItem Folder(const QString& relative) {
     const FolderItem folder(QDir(home).filePath(relative));
@@ -149,7 +139,7 @@ TEST_F(AddSongs, FolderOfNewSongsGivesWholeRowsAndRecords) {
     EXPECT_EQ(Cell(row, col::MIDITransposeString), song.transposes);
     EXPECT_EQ(Cell(row, col::MIDIChannelVolumes), col::DefaultChannelVolumes());
     EXPECT_EQ(Cell(row, col::Vol), "100");
-    EXPECT_EQ(Cell(row, col::Tun), "0");
+    EXPECT_EQ(Cell(row, col::Tun), "+0");
     EXPECT_EQ(Cell(row, col::StopOnOff), "On");
     EXPECT_EQ(Cell(row, col::TrackforLyricText), "0");
     EXPECT_EQ(Cell(row, col::TrackforChordText), "0");

@@ -149,11 +149,6 @@ class EventFileValidationOnMainWindow : public ::testing::Test {
     audio = songlibrary::Fresh();
     ASSERT_TRUE(db::SongDatabase());
   }
-  void TearDown() override {
-    GlobalMethods::PlayListEditor = nullptr;
-    db::CloseDatabase();
-    GlobalMethods::TheAudioFolder = FolderItem();
-  }
   // The stored light-show cell of Song.mp3, or nothing without a record.
   std::optional<QString> StoredLightShow() {
     const QString type = QStringLiteral("MP3");
@@ -181,6 +176,8 @@ TEST_F(EventFileValidationOnMainWindow, BuiltInViewWritesTheDatabasePlaylistFile
     for (const char* name : {"All Songs in Library", "All Audio in Library", "All MIDI in Library",
                              "Top 25 Most Played", "Show"})
       window.PlayListLibraryList->AddRow(QString::fromLatin1(name));
+    // Only the selected row matters here: choosing it must not open or build anything.
+    window.PlayListLibraryList->Change = nullptr;
     window.PlayListLibraryList->SetListIndex(libraryRow);
     window.WindowNeedsSaving = false;
 
@@ -204,7 +201,6 @@ TEST_F(EventFileValidationOnMainWindow, BuiltInViewWritesTheDatabasePlaylistFile
       EXPECT_EQ(StoredLightShow(), std::nullopt);
       EXPECT_TRUE(window.WindowNeedsSaving);
     }
-    GlobalMethods::PlayListEditor = nullptr;
   }
 }
 

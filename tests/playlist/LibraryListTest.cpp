@@ -35,7 +35,6 @@ QStringList Captions(const QMenu& menu) {
 class Library : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
     folder = FolderItem(testsupport::TestHome() + QStringLiteral("/Playlists"));
     QDir().mkpath(folder.Path());
@@ -45,12 +44,7 @@ class Library : public ::testing::Test {
     GlobalMethods::PlayListEditor = window.get();
     responder->shown.clear();  // whatever the window's opening showed
   }
-  void TearDown() override {
-    platform::ContextualMenu::SetChooser({});
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    PrefsStore::Reset();
-  }
+  void TearDown() override { window.reset(); }
 
   // A playlist file of the playlist folder with one existing song per title;
   // column 22 of song k is `layouts[k]` when given.

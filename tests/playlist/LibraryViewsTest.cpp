@@ -9,7 +9,6 @@
 #include "app/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
-#include "app/PrefsStore.h"
 #include "app/util/SystemFacts.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
@@ -33,7 +32,6 @@ FolderItem Song(const QString& relativePath) { return songfiles::WriteSong(relat
 class LibraryViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
     audio = songlibrary::Fresh();
     ASSERT_TRUE(db::SongDatabase());
@@ -46,14 +44,7 @@ class LibraryViews : public ::testing::Test {
                              "Top 25 Most Played", "Show"})
       window->PlayListLibraryList->AddRow(QString::fromLatin1(name));
   }
-  void TearDown() override {
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    db::CloseDatabase();
-    GlobalMethods::TheAudioFolder = FolderItem();
-    PrefsStore::Reset();
-    GlobalMethods::SystemVolumeIsObtainable = false;
-  }
+  void TearDown() override { window.reset(); }
   // Builds the view of library row 0-3 the way selecting that row does.
   void Build(int libraryRow) {
     window->PlayListLibraryList->SetListIndex(libraryRow);

@@ -20,7 +20,6 @@
 #include "app/FileTypes.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
-#include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
@@ -127,15 +126,9 @@ class SongDatabaseBase : public ::testing::Test {
   void SetUp() override {
     // Reports an earlier test left queued are delivered before this one looks.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
     audio = songlibrary::Fresh();
     ASSERT_TRUE(db::SongDatabase());
-  }
-  void TearDown() override {
-    db::CloseDatabase();
-    GlobalMethods::TheAudioFolder = FolderItem();
-    PrefsStore::Reset();
   }
 
   QString DatabasePath() const { return db::SongDatabaseFile().Path(); }
@@ -381,11 +374,6 @@ class OpeningWithDatabase : public SongDatabaseBase {
                              "Top 25 Most Played", "Show"})
       window->PlayListLibraryList->AddRow(QString::fromLatin1(name));
     window->PlayListLibraryList->SetListIndex(4);
-  }
-  void TearDown() override {
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    SongDatabaseBase::TearDown();
   }
 
   // A song of a tenth of a second (800 frames at 8 kHz) in the audio folder.

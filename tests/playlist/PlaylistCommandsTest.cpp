@@ -25,7 +25,6 @@ namespace {
 class PlaylistCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
     folder = FolderItem(testsupport::TestHome() + QStringLiteral("/Playlists"));
     QDir().mkpath(folder.Path());
@@ -34,11 +33,7 @@ class PlaylistCommands : public ::testing::Test {
     GlobalMethods::PlayListEditor = window.get();
     responder->shown.clear();  // whatever the window's opening showed
   }
-  void TearDown() override {
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    PrefsStore::Reset();
-  }
+  void TearDown() override { window.reset(); }
 
   QString Touch(const QString& name, const QByteArray& bytes = "QRVNVersion4\n") {
     return testsupport::WriteFile(QStringLiteral("Playlists/") + name, bytes);
@@ -206,8 +201,9 @@ TEST_F(PlaylistCommands, DuplicateRefusesViewsAndReportsAMissingFile) {
   window->DuplicatePlaylist();
   EXPECT_EQ(window->PlayListLibraryList->RowCount(), rows);
 
-  QFile::remove(gig);
+  // The file goes away while its playlist is open.
   window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  QFile::remove(gig);
   responder->shown.clear();
   window->DuplicatePlaylist();
   EXPECT_EQ(window->PlayListLibraryList->RowCount(), rows);

@@ -287,7 +287,6 @@ TEST_F(PlaylistWindow, OpensSongsInFileOrder) {
   EXPECT_TRUE(window.PlaylistFileExists);
   EXPECT_EQ(window.PlaylistFilename.Path(), FolderItem(path).Path());
   EXPECT_FALSE(window.PlaylistIsBeingOpened);
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 TEST_F(PlaylistWindow, MissingSongIsLeftOutAndMarksModified) {
@@ -303,7 +302,6 @@ TEST_F(PlaylistWindow, MissingSongIsLeftOutAndMarksModified) {
   EXPECT_EQ(window.Playlist->Cell(1, 0), "2");
   EXPECT_EQ(window.Playlist->Cell(1, PlaylistRow::ButtonViewConfig), "42,3,2,0");
   EXPECT_TRUE(window.WindowNeedsSaving);
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 TEST_F(PlaylistWindow, NewMidiSongTakesItsProgramsAndAnInvalidOneStays) {
@@ -327,7 +325,6 @@ TEST_F(PlaylistWindow, NewMidiSongTakesItsProgramsAndAnInvalidOneStays) {
   for (int c = PlaylistRow::MIDITrackEnableString; c <= PlaylistRow::MIDITransposeString; ++c)
     EXPECT_TRUE(window.Playlist->Cell(1, c).isEmpty()) << c;
   EXPECT_EQ(window.Playlist->Cell(1, PlaylistRow::Song), "Bad");
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 TEST_F(PlaylistWindow, EmptyFileBecomesTheSaveTarget) {
@@ -350,7 +347,6 @@ TEST_F(PlaylistWindow, EmptyFileBecomesTheSaveTarget) {
   EXPECT_FALSE(window.WindowNeedsSaving);
   EXPECT_EQ(testsupport::ReadFile(first), firstBytes);
   EXPECT_EQ(ReadBack(FolderItem(empty)).size(), 1u);
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 TEST_F(PlaylistWindow, UnopenableFileLeavesTheOpenPlaylist) {
@@ -372,7 +368,6 @@ TEST_F(PlaylistWindow, UnopenableFileLeavesTheOpenPlaylist) {
   EXPECT_EQ(window.Playlist->ListCount(), 1);
   EXPECT_EQ(window.PlaylistFilename.Path(), FolderItem(first).Path());
   EXPECT_FALSE(window.PlaylistIsBeingOpened);
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 TEST_F(PlaylistWindow, FailedSaveIsReportedAndKeepsTheFile) {
@@ -396,7 +391,6 @@ TEST_F(PlaylistWindow, FailedSaveIsReportedAndKeepsTheFile) {
   EXPECT_FALSE(window.WindowNeedsSaving);
   EXPECT_TRUE(window.PlaylistFileExists);
   EXPECT_EQ(ReadBack(FolderItem(path)).size(), 200u);
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 }  // namespace
@@ -427,8 +421,6 @@ TEST_F(PlaylistWindow, DurationsItalicsAndValidityCheck) {
     window.ItalicSongNames = true;
     responder->shown.clear();
     window.OpenPlaylist(FolderItem(path));
-    GlobalMethods::FileValidityCheck = false;
-    GlobalMethods::PlayListEditor = nullptr;
     ASSERT_EQ(window.Playlist->ListCount(), c.titles.size());
     for (int r = 0; r < c.titles.size(); ++r) {
       EXPECT_EQ(window.Playlist->Cell(r, PlaylistRow::Song), c.titles[r]);

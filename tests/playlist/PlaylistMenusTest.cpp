@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "app/GlobalState.h"
-#include "app/PrefsStore.h"
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
@@ -32,7 +31,6 @@ QStringList Describe(const QMenu& menu) {
 class PlaylistMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
     window = std::make_unique<RunWindow>();
     GlobalMethods::PlayListEditor = window.get();
@@ -50,12 +48,7 @@ class PlaylistMenu : public ::testing::Test {
       window->Playlist->AddRow(row);
     }
   }
-  void TearDown() override {
-    platform::ContextualMenu::SetChooser({});
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    PrefsStore::Reset();
-  }
+  void TearDown() override { window.reset(); }
   void Show() {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -32,7 +32,6 @@ class SavedFileReferenceTest : public ::testing::Test {
     context.markPlaylistModified = [this] { ++marked; };
     responder = testsupport::ScriptedResponder::Install();
   }
-  void TearDown() override { GlobalMethods::TheAudioFolder = FolderItem(); }
 
   FolderItem Make(const QString& relative) { return FolderItem(testsupport::WriteFile(relative, "x")); }
   // A reference to a file that existed and is gone now.

@@ -64,18 +64,9 @@ class SongDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
-    db::ForgetReportedProblems();
-    db::PerformanceIsRunning = [] { return false; };
-    db::CloseDatabase();
-    db::ClearRecordValues();
     audio = FolderItem(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music/Audio")));
     audio.CreateAsFolder();
     GlobalMethods::TheAudioFolder = audio;
-  }
-  void TearDown() override {
-    db::CloseDatabase();
-    GlobalMethods::TheAudioFolder = FolderItem();
-    db::PerformanceIsRunning = [] { return false; };
   }
 
   QString DatabasePath() const { return db::SongDatabaseFile().Path(); }
@@ -409,7 +400,6 @@ TEST_F(SongDatabase, EachSingleColumnUpdateChangesOnlyItsColumns) {
   }
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Count(), 1);
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 TEST_F(SongDatabase, SingleColumnUpdatesNeverAddARecordAndFollowTheRowsType) {
@@ -490,7 +480,6 @@ TEST_F(SongDatabase, TheDispatcherSavesOnlyTheBuiltInViews) {
   window.PlayListLibraryList->SetListIndex(2);
   db::UpdateButtonViewConfigInDatabase();
   EXPECT_EQ(raw.Column(columns), QStringList{QStringLiteral("--cell22-")});
-  GlobalMethods::PlayListEditor = nullptr;
 }
 
 // --- re-basing ---------------------------------------------------------------------------

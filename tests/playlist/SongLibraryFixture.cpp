@@ -60,10 +60,6 @@ namespace songlibrary {
 
 platform::FolderItem Fresh() {
   namespace db = DatabaseModule;
-  db::ForgetReportedProblems();
-  db::PerformanceIsRunning = [] { return false; };
-  db::CloseDatabase();
-  db::ClearRecordValues();
   platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
   audio.CreateAsFolder();
   GlobalMethods::TheAudioFolder = audio;

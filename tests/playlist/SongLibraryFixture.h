@@ -16,7 +16,7 @@ platform::FolderItem WriteSong(const QString& relativePath, double seconds = 2.0
 }  // namespace songfiles
 
 namespace songlibrary {
-// Forgets the song database's state, makes <home>/Music the audio folder and
-// creates and opens a new database there. Returns the audio folder.
+// Makes <home>/Music the audio folder and creates and opens a new database
+// there. Returns the audio folder.
 platform::FolderItem Fresh();
 }  // namespace songlibrary

@@ -1,15 +1,18 @@
 // Test start-up: an offscreen QApplication, and a private home folder for
-// every test so that nothing touches the real user's files.
+// every test so that nothing touches the real user's files; every module
+// starts each test from its start-up state, with the virtual MIDI ports.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
+#include "platform/media/AudioOutput.h"
 
 namespace {
 
@@ -18,9 +21,17 @@ class PrivateHome : public ::testing::EmptyTestEventListener {
   PrivateHome() : originalTmp_(qgetenv("TMPDIR")) {}
 
   void OnTestStart(const ::testing::TestInfo&) override {
+    // MIDI goes to the in-process ports, never to the machine's devices; set
+    // first, so that a module reading it while it resets sees it too.
+    qputenv("QUORVANE_MIDI_BACKEND", "virtual");
     // Every module starts from its start-up state, on the real clock.
     platform::ResetAllModules();
     platform::Clock::ResetForTests();
+    // Sound goes to a Null output that moves only when a test advances it; a
+    // test that wants the real device or real time installs its own. Kept for
+    // the whole run: a player of an earlier test may still point at it.
+    outputs_.push_back(std::make_unique<platform::media::NullOutput>(platform::media::NullOutput::Clock::Hand));
+    platform::media::SetDefaultOutput(outputs_.back().get());
     // Each home is made in the system's temporary folder, not in the
     // previous test's (already removed) one.
     RestoreTmp();
@@ -52,6 +63,7 @@ class PrivateHome : public ::testing::EmptyTestEventListener {
       qputenv("TMPDIR", originalTmp_);
   }
   QByteArray originalTmp_;
+  std::vector<std::unique_ptr<platform::media::NullOutput>> outputs_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
 

@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
+#include <utility>
 
 #include "app/GlobalState.h"
 #include "platform/Canvas.h"
+#include "platform/ModuleState.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -13,12 +15,24 @@ namespace {
 constexpr FloatingDisplayWindow::Keys kKeys = {"Clock",      "ClockTop",  "ClockLeft", "ClockHeight", "ClockWidth",
                                                "ShowClock",  "FileShowClock", 174,    68};
 
-QPointer<ClockWindow>& Instance() {
-  static QPointer<ClockWindow> window;
-  return window;
-}
+struct State {
+  QPointer<ClockWindow> window;
+  std::function<void(bool on)> Announced;
+};
+State state;
+
+QPointer<ClockWindow>& Instance() { return state.window; }
+
+// The one window is the module's own: a fresh start has none, and nobody to
+// tell about it until a main window asks.
+platform::ModuleReset reset("ClockWindow", [] {
+  State old = std::exchange(state, State());
+  delete old.window.data();
+});
 
 }  // namespace
+
+std::function<void(bool on)>& ClockWindow::Announced = state.Announced;
 
 ClockWindow::ClockWindow(QWidget* parent) : FloatingDisplayWindow(kKeys, parent) {
   ClockDisplay = new platform::Canvas(Content());

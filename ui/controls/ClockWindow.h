@@ -36,7 +36,7 @@ class ClockWindow : public FloatingDisplayWindow {
 
   // Told when the window is shown (true) or closed (false); the main window
   // keeps its ShowClock flag with it.
-  static inline std::function<void(bool on)> Announced;
+  static std::function<void(bool on)>& Announced;
 
  protected:
   void SetAnnounced(bool on) override;

@@ -6,14 +6,14 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "platform/EventGuard.h"
+#include "platform/ModuleState.h"
 #include "platform/PictureArt.h"
 #include "platform/PictureRegistry.h"
 
 namespace DragModule {
-
-std::function<DropFeedback*(QWidget* window)> FeedbackFor;
 
 namespace {
 
@@ -81,12 +81,28 @@ struct Tracked {
   Tracker* tracker;
 };
 
-QHash<const QWidget*, Tracked>& TrackingMap() {
-  static QHash<const QWidget*, Tracked> map;
-  return map;
-}
+struct State {
+  std::function<DropFeedback*(QWidget* window)> FeedbackFor;
+  QHash<const QWidget*, Tracked> tracking;
+};
+State state;
+
+QHash<const QWidget*, Tracked>& TrackingMap() { return state.tracking; }
+
+// Nothing tracked and no feedback to report to: a list still alive stops
+// reporting, as its window is nobody's business any more.
+platform::ModuleReset reset("DragModule", [] {
+  State old = std::exchange(state, State());
+  for (const Tracked& t : old.tracking) {
+    if (!t.list) continue;  // the tracker went with its list
+    qApp->removeEventFilter(t.tracker);
+    delete t.tracker;
+  }
+});
 
 }  // namespace
+
+std::function<DropFeedback*(QWidget* window)>& FeedbackFor = state.FeedbackFor;
 
 int TrackDrag(int message, QPoint pointer, bool buttonDown, DropFeedback& w) {
   if (message == kMessageLeaveWindow) {

@@ -67,6 +67,6 @@ bool RowDropTrackingEnabled(const QWidget* list);
 void SetRowDropTrackingEnabled(QWidget* list, bool enabled);
 
 // Finds the main window's feedback for a window; the main window sets it.
-extern std::function<DropFeedback*(QWidget* window)> FeedbackFor;
+extern std::function<DropFeedback*(QWidget* window)>& FeedbackFor;
 
 }  // namespace DragModule

@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
+#include <utility>
 
 #include "app/GlobalState.h"
 #include "platform/Canvas.h"
+#include "platform/ModuleState.h"
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"
 
@@ -15,10 +17,21 @@ constexpr FloatingDisplayWindow::Keys kKeys = {
     "Next Song",        "NextSongDisplayTop",  "NextSongDisplayLeft", "NextSongDisplayHeight",
     "NextSongDisplayWidth", "ShowNextSongDisplay", "FileShowNextSong", 650, 64};
 
-QPointer<NextSongWindow>& Instance() {
-  static QPointer<NextSongWindow> window;
-  return window;
-}
+struct State {
+  QPointer<NextSongWindow> window;
+  std::function<NextSongWindow::ShowState()> ReadShowState;
+  std::function<void(bool on)> Announced;
+};
+State state;
+
+QPointer<NextSongWindow>& Instance() { return state.window; }
+
+// The one window is the module's own: a fresh start has none, and no main
+// window to read or tell until one installs itself.
+platform::ModuleReset reset("NextSongWindow", [] {
+  State old = std::exchange(state, State());
+  delete old.window.data();
+});
 
 QFont TitleFont(int size) {
   QFont f(QStringLiteral("Lucida Grande"));
@@ -27,6 +40,9 @@ QFont TitleFont(int size) {
 }
 
 }  // namespace
+
+std::function<NextSongWindow::ShowState()>& NextSongWindow::ReadShowState = state.ReadShowState;
+std::function<void(bool on)>& NextSongWindow::Announced = state.Announced;
 
 NextSongWindow::NextSongWindow(QWidget* parent) : FloatingDisplayWindow(kKeys, parent) {
   using platform::Anchors;

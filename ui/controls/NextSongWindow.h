@@ -37,8 +37,8 @@ class NextSongWindow : public FloatingDisplayWindow {
   // The main window's state as it is now, and the place it keeps whether
   // the window is shown (its ShowNextSongDisplay flag); the main window
   // installs both.
-  static inline std::function<ShowState()> ReadShowState;
-  static inline std::function<void(bool on)> Announced;
+  static std::function<ShowState()>& ReadShowState;
+  static std::function<void(bool on)>& Announced;
 
   static Shown WhatToShow(const ShowState& state);
   // The picture of an ending mode ("Off", "On", "LoopGo"...), ignoring case; empty when none.

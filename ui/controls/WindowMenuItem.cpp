@@ -3,11 +3,15 @@
 #include <QHash>
 #include <QPointer>
 
+#include "platform/ModuleState.h"
+
 namespace {
 QHash<const platform::MenuItem*, QPointer<QWidget>>& Bindings() {
   static QHash<const platform::MenuItem*, QPointer<QWidget>> bindings;
   return bindings;
 }
+// The Window menu starts empty (the menu is built afresh), so no entry is bound.
+platform::ModuleReset reset("WindowMenuItem", [] { Bindings().clear(); });
 }  // namespace
 
 WindowMenuItem::WindowMenuItem(QWidget* window) : platform::MenuItem(QString::fromLatin1(ItemName), QString()) {

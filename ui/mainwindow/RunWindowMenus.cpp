@@ -137,8 +137,9 @@ void RunWindow::Event_EnableMenuItems() {
   set(QStringLiteral("EditMenu"), s.EditMenuMenuState);
   set(QStringLiteral("EditPreferences"), s.PreferencesMenuState);
   set(QStringLiteral("AudioMenu"), s.AudioMenuMenuState);
-  set(QStringLiteral("AudioAddToPlaylist"), s.AddToPlaylistMenuState);
-  set(QStringLiteral("AudioAddFolderToPlayList"), s.AddFolderToPlaylistMenuState);
+  // Songs cannot be added to a built-in library view.
+  set(QStringLiteral("AudioAddToPlaylist"), s.AddToPlaylistMenuState && !LibraryViewShown());
+  set(QStringLiteral("AudioAddFolderToPlayList"), s.AddFolderToPlaylistMenuState && !LibraryViewShown());
   set(QStringLiteral("AudioRemoveFromPlaylist"), s.RemoveFromPlaylistMenuState);
   set(QStringLiteral("AudioSaveSettingsAsDefault"), s.SaveDefaultMenuState);
   set(QStringLiteral("AudioGetInfo"), s.GetInfoMenuState);

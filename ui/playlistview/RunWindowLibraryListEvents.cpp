@@ -141,10 +141,27 @@ void RunWindowPlaylistView::PlayListLibraryList_Change() {
     // A view has no file: the last playlist then names none.
     PrefsStore::SetPrefFolderItem(QStringLiteral("LastPlaylist"), platform::FolderItem());
   } else if (r >= kFirstPlaylistRow) {
+    const int previous = CurrentPlayListLibraryRow;
+    const platform::FolderItem previousFile = PlaylistFilename;
     CurrentPlayListLibraryRow = r;
     const platform::FolderItem file = platform::ResolvePersistentReference(library.Cell(r, 1));
     PrefsStore::SetPrefFolderItem(QStringLiteral("LastPlaylist"), file);
     OpenPlaylist(file);
+    const bool opened = !file.IsNull() && PlaylistFilename.Path() == file.Path();
+    if (!opened && previous != r && previous >= 0 && previous < library.RowCount()) {
+      // The file could not be opened (the user was told): the open playlist
+      // stays, and the library goes back to its row. A view is built again,
+      // since at start-up nothing may have been shown yet.
+      PrefsStore::SetPrefFolderItem(QStringLiteral("LastPlaylist"), previousFile);
+      if (previous >= kFirstPlaylistRow) {
+        CurrentPlayListLibraryRow = previous;
+        GlobalMethods::RemoveFromWindowMenu(this);
+        setWindowTitle(library.Cell(previous, 0) + QStringLiteral("[*]"));
+        GlobalMethods::AddToWindowMenu(this);
+        LibraryRowBeingRestored = true;
+      }
+      library.SetListIndex(previous);
+    }
   }
 }
 

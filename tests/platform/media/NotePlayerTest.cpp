@@ -72,6 +72,8 @@ TEST(MediaNotePlayer, InstrumentChangesTheSound) {
 }
 
 TEST(MediaOutput, WithoutADeviceTheDefaultIsARealTimeNullOutput) {
+  // This test wants the program's own default, not the tests' hand clock.
+  platform::media::SetDefaultOutput(nullptr);
   // Probing twice is quiet and gives the same answer.
   const bool present = platform::media::AudioDevicePresent();
   EXPECT_EQ(platform::media::AudioDevicePresent(), present);

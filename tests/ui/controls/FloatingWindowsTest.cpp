@@ -21,15 +21,7 @@ namespace {
 
 class FloatingWindows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrefsStore::Reset();
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  }
-  void TearDown() override {
-    if (NextSongWindow::Existing()) delete NextSongWindow::Existing();
-    if (ClockWindow::Existing()) delete ClockWindow::Existing();
-    PrefsStore::Reset();
-  }
+  void SetUp() override { PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")); }
 };
 
 NextSongWindow::ShowState Playlist(int selected, bool running, int playing) {
@@ -211,6 +203,5 @@ TEST_F(FloatingWindows, NextSongWindowDrawsTheSelectedTitleAndTheEndingIcon) {
     clock->grab().save(QString::fromLocal8Bit(out).replace(QStringLiteral(".png"), QStringLiteral("-clock.png")));
   }
   delete w;
-  GlobalMethods::PlayListEditor = nullptr;
   delete main;
 }

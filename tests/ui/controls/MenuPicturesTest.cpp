@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "app/GlobalState.h"
-#include "app/PrefsStore.h"
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
@@ -160,7 +159,6 @@ TEST(MenuPictures, EachStandsOutOnLightAndDarkMenusAndIsTellableFromTheOthers) {
 class PlaylistMenuPictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     responder = testsupport::ScriptedResponder::Install();
     window = std::make_unique<RunWindow>();
     GlobalMethods::PlayListEditor = window.get();
@@ -184,12 +182,7 @@ class PlaylistMenuPictures : public ::testing::Test {
       window->Playlist->AddRow(row);
     }
   }
-  void TearDown() override {
-    platform::ContextualMenu::SetChooser({});
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    PrefsStore::Reset();
-  }
+  void TearDown() override { window.reset(); }
 
   void Collect(const QMenu& menu, const QString& path) {
     for (QAction* action : menu.actions()) {

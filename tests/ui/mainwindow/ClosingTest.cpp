@@ -46,7 +46,6 @@ class QuitResponder : public testsupport::ScriptedResponder {
 class Closing : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
     responder = std::make_shared<QuitResponder>();
     platform::Dialogs::SetResponder(responder);
@@ -69,10 +68,16 @@ class Closing : public ::testing::Test {
   void TearDown() override {
     delete window;
     RunWindow::QuitApplication = nullptr;
+  }
+  // Each case of a table starts as a new run of the program would: nothing
+  // quitting and the preferences read afresh from the file.
+  void StartAgain() {
+    TearDown();
     platform::Window::SetAppQuitting(false);
     GlobalMethods::ProgramIsQuitting = false;
     GlobalMethods::WindowsAreClosing = false;
     PrefsStore::Reset();
+    SetUp();
   }
   // An unsaved change: one more song.
   void ModifyPlaylist() {
@@ -105,8 +110,7 @@ TEST_F(Closing, QuitSavesOnlyAChangedUnlockedPlaylistWithoutAsking) {
       {"changed, locked", true, true, false},
   };
   for (const Case& c : cases) {
-    TearDown();
-    SetUp();
+    StartAgain();
     if (c.modified) ModifyPlaylist();
     window->LockButton->SetValue(c.locked);
     window->QuitProgram();
@@ -171,8 +175,7 @@ TEST_F(Closing, AFailedSaveAsksBeforeTheChangesAreDropped) {
       {"Cancel", false, true},
   };
   for (const Case& c : cases) {
-    TearDown();
-    SetUp();
+    StartAgain();
     window->show();
     ModifyPlaylist();
     responder->answers = {c.answer};

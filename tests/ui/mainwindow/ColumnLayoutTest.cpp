@@ -43,11 +43,7 @@ ShownColumns NoMarkers() {
 
 class ColumnLayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrefsStore::Reset();
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  }
-  void TearDown() override { PrefsStore::Reset(); }
+  void SetUp() override { PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")); }
 };
 
 }  // namespace

@@ -64,17 +64,13 @@ QStringList Row(const QString& light, const QString& midi, const QString& hotkey
 class Enabling : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
     responder = testsupport::ScriptedResponder::Install();
     window = std::make_unique<RunWindow>();
     window->VolumeControlWindow = new VolumeSliderPopupWindow(window.get());
     window->TuningControlWindow = new TunerSliderPopupWindow(window.get());
   }
-  void TearDown() override {
-    window.reset();
-    PrefsStore::Reset();
-  }
+  void TearDown() override { window.reset(); }
   // Every flag set to the opposite of `value`, so that each write shows.
   void SetAllFlags(bool value) {
     for (const NamedFlag& f : kAlwaysOn) app.*(f.flag) = value;

@@ -34,11 +34,7 @@ void ExpectRects(RunWindow& w, const std::vector<RectCase>& cases) {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrefsStore::Reset();
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  }
-  void TearDown() override { PrefsStore::Reset(); }
+  void SetUp() override { PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")); }
 
   // A window whose opening has finished, with 12-point rows 18 pixels high.
   static void Open(RunWindow& w, int width, int height) {

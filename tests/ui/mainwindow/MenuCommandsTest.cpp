@@ -38,20 +38,15 @@ std::vector<DeviceEditor*> DeviceEditors() {
 class MenuCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
     responder = testsupport::ScriptedResponder::Install();
-    for (const char* item : {"FileShowClock", "FileShowNextSong", "FileShowButtonStatus", "ManualControlMenu"})
-      MainMenu::Menu().SetChecked(item, false);
     window = new RunWindow;
   }
   void TearDown() override {
     delete window;
+    // The windows the commands opened are the user's.
     for (DeviceEditor* e : DeviceEditors()) delete e;
-    delete ClockWindow::Shared();
-    delete NextSongWindow::Shared();
     if (GlobalMethods::AltLyricDisplay) delete GlobalMethods::AltLyricDisplay.data();
-    PrefsStore::Reset();
   }
 
   void BringWindowToFront() {
@@ -304,7 +299,6 @@ TEST_F(MenuCommands, OpenDeviceFileFillsANewEditor) {
   ASSERT_TRUE(folder.CreateAsFolder());
   PrefsStore::SetPrefFolderItem("DeviceFolder", folder);
   const FolderItem file = File("Documents/Devices/Spot.dmx", "5\rClosed\t0v\rOpen\t255v\nHalf\t128x\r\n");
-  GlobalMethods::devicewin = nullptr;
   responder->files.push_back(file.Path());
 
   EXPECT_TRUE(window->LightsOpenDeviceFile_Action());

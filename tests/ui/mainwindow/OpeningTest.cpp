@@ -48,23 +48,12 @@ bool Ticked(const char* item) { return MainMenu::Menu().Find(item)->Checked; }
 class Opening : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
     responder = testsupport::ScriptedResponder::Install();
-    for (const char* item : {"FileShowClock", "FileShowNextSong", "FileShowButtonStatus", "ManualControlMenu"})
-      MainMenu::Menu().SetChecked(item, false);
-    savedOffer = JoinMailingList::Offer;
     JoinMailingList::Offer = [this] {
       ++offers;
       return true;
     };
-  }
-  void TearDown() override {
-    JoinMailingList::Offer = savedOffer;
-    GlobalMethods::FileValidityCheck = false;
-    GlobalMethods::ShowTimeRemaining = true;
-    GlobalMethods::StopButtonBehavior1 = false;
-    PrefsStore::Reset();
   }
   QStringList ShownWindows() const {
     QStringList names;
@@ -73,7 +62,6 @@ class Opening : public ::testing::Test {
   }
   Main app;
   std::shared_ptr<testsupport::ScriptedResponder> responder;
-  std::function<bool()> savedOffer;
   int offers = 0;
 };
 
@@ -219,7 +207,6 @@ TEST_F(Opening, TheClockComesBackOnceAfterAQuarterSecond) {
   EXPECT_TRUE(ClockWindow::Existing()->isVisible());
   EXPECT_TRUE(Ticked("FileShowClock"));
   EXPECT_EQ(s.window->ShowClockTimer->Mode(), Timer::ModeOff);  // single: not again by itself
-  delete ClockWindow::Existing();
 }
 
 TEST(OpeningRules, PlaylistTextSizeFromTheStoredIndex) {
@@ -292,7 +279,6 @@ namespace {
 class Activation : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
     responder = testsupport::ScriptedResponder::Install();
     window = new RunWindow;
@@ -300,14 +286,8 @@ class Activation : public ::testing::Test {
     window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
     window->TuningControlWindow = new TunerSliderPopupWindow(window);
     GlobalMethods::PlayListEditor = window;
-    for (const char* item : {"FileShowClock", "FileShowNextSong"}) MainMenu::Menu().SetChecked(item, false);
   }
-  void TearDown() override {
-    delete ClockWindow::Existing();
-    delete NextSongWindow::Existing();
-    delete window;
-    PrefsStore::Reset();
-  }
+  void TearDown() override { delete window; }
   // Both floating windows on screen and announced, as 200 ms after they opened.
   void ShowFloatingWindows() {
     for (FloatingDisplayWindow* f : std::initializer_list<FloatingDisplayWindow*>{ClockWindow::Shared(),

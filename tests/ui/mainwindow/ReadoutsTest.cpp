@@ -5,7 +5,6 @@
 #include <QSlider>
 
 #include "app/GlobalState.h"
-#include "app/PrefsStore.h"
 #include "app/ShowSettings.h"
 #include "engine/SongVolumePopups.h"
 #include "platform/Canvas.h"
@@ -162,18 +161,11 @@ namespace {
 class Readouts : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrefsStore::Reset();
     window = std::make_unique<RunWindow>();
     window->VolumeControlWindow = new VolumeSliderPopupWindow(window.get());
     window->TuningControlWindow = new TunerSliderPopupWindow(window.get());
   }
-  void TearDown() override {
-    window.reset();
-    GlobalMethods::FileValidityCheck = false;
-    GlobalMethods::ShowTimeRemaining = true;
-    GlobalMethods::ProgramIsQuitting = false;
-    PrefsStore::Reset();
-  }
+  void TearDown() override { window.reset(); }
   void AddSongs(const QStringList& lengths) {
     for (const QString& length : lengths) {
       QStringList cells;

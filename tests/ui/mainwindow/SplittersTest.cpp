@@ -25,11 +25,7 @@ int LeftOf(RunWindow& w, QWidget* c) { return WindowRect(w, c).left(); }
 
 class SplittersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrefsStore::Reset();
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  }
-  void TearDown() override { PrefsStore::Reset(); }
+  void SetUp() override { PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")); }
 
   // Design size, 12-point text, rows 18 high: the minimum Song width is 40.
   static void Open(RunWindow& w) {
@@ -406,8 +402,8 @@ TEST_F(SplittersTest, ExpandingTheLyricsGivesThemAtLeast120) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Each case starts from fresh preferences: a case may move the library's edge.
-    TearDown();
-    SetUp();
+    PrefsStore::Reset();
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
     RunWindow w;
     Open(w);
     w.CollapseRightSplitter();

@@ -39,7 +39,6 @@ TEST(WindowDestruction, ANameBeingTypedIsDroppedWithoutCallingBackIntoTheWindow)
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, QStringLiteral("Renamed"));
 
-  GlobalMethods::PlayListEditor = nullptr;
   window.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

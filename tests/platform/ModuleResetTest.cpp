@@ -1,0 +1,144 @@
+// The platform modules go back to their start-up state with the one reset
+// every test begins with.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/ContextualMenu.h"
+#include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
+#include "platform/FolderItem.h"
+#include "platform/ModuleState.h"
+#include "platform/PictureRegistry.h"
+#include "platform/UserFolders.h"
+#include "platform/Window.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// A module's state as the test sees it: what differs from a fresh start
+// (empty when nothing does), and a way to make it differ.
+struct ModuleCase {
+  const char* module;
+  std::function<void()> change;
+  std::function<QStringList()> differences;
+};
+
+qint64 SevenKB(const QString&) { return 7; }
+
+// What the changes installed, and what they saw called.
+struct Installed {
+  int sounds = 0;
+  int handled = 0;
+  int chosen = 0;
+  QPixmap warning;
+  platform::FolderItem temporary;
+};
+
+std::vector<ModuleCase> Cases(Installed& installed) {
+  return {
+      {"platform.Dialogs",
+       [&] {
+         testsupport::ScriptedResponder::Install();
+         installed.warning = QPixmap(8, 8);
+         installed.warning.fill(Qt::red);
+         platform::Dialogs::SetWarningPicture(installed.warning);
+         platform::Dialogs::SetAlertSound([&] { ++installed.sounds; });
+       },
+       [&] {
+         QStringList found;
+         if (platform::Dialogs::HasResponder()) found << "a responder";
+         if (!installed.warning.isNull() && platform::Dialogs::WarningPicture().cacheKey() == installed.warning.cacheKey())
+           found << "the warning picture";
+         const int before = installed.sounds;
+         platform::Dialogs::PlayAlertSound();
+         if (installed.sounds != before) found << "the alert sound";
+         return found;
+       }},
+      {"platform.EventGuard",
+       [&] { platform::SetUnhandledExceptionHandler([&](const QString&, const QString&) { ++installed.handled; }); },
+       [&] {
+         const int before = installed.handled;
+         platform::GuardedCall([] { throw std::runtime_error("escaped on purpose"); });
+         return installed.handled != before ? QStringList{"the exception handler"} : QStringList{};
+       }},
+      {"platform.ContextualMenu",
+       [&] {
+         platform::ContextualMenu::SetChooser([&](QMenu&) -> QAction* {
+           ++installed.chosen;
+           return nullptr;
+         });
+       },
+       [&] {
+         QMenu menu;
+         menu.addAction(QStringLiteral("Item"));
+         // The real pop-up is closed again as soon as it is up.
+         QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
+         const int before = installed.chosen;
+         platform::ContextualMenu::Exec(menu, QPoint(10, 10));
+         return installed.chosen != before ? QStringList{"the chooser"} : QStringList{};
+       }},
+      {"platform.Window", [] { platform::Window::SetAppQuitting(true); },
+       [] { return platform::Window::AppQuitting() ? QStringList{"quitting"} : QStringList{}; }},
+      {"platform.UserFolders",
+       [&] {
+         installed.temporary = platform::SpecialFolder::Temporary();
+         platform::SetFreeSpaceProbeForTesting(&SevenKB);
+       },
+       [&] {
+         QStringList found;
+         if (!installed.temporary.IsNull() && installed.temporary.Exists()) found << "the temporary folder";
+         if (platform::VolumeFreeSizeKB(platform::FolderItem(testsupport::TestHome())) == 7) found << "the probe";
+         return found;
+       }},
+      {"Pictures", [] { Pictures::Get(QStringLiteral("NoSuchPictureAnywhere")); },
+       [] { return Pictures::MissingNames(); }},
+  };
+}
+
+TEST(ModuleReset, PlatformModulesStartFreshAndReturnToTheirStartState) {
+  Installed installed;
+  const std::vector<ModuleCase> cases = Cases(installed);
+  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
+  for (const ModuleCase& c : cases) {
+    c.change();
+    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
+  }
+  platform::ResetAllModules();
+  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+}
+
+TEST(ModuleReset, TheTemporaryFolderIsMadeAgainAfterAReset) {
+  const platform::FolderItem first = platform::SpecialFolder::Temporary();
+  ASSERT_TRUE(first.Exists());
+  const QString inside = first.Child(QStringLiteral("left over")).Path();
+  QFile file(inside);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  platform::ResetAllModules();
+  EXPECT_FALSE(QFileInfo::exists(inside));
+  const platform::FolderItem second = platform::SpecialFolder::Temporary();
+  EXPECT_TRUE(second.Exists());
+  EXPECT_NE(second.Path(), first.Path());
+}
+
+TEST(ModuleReset, DrawnPicturesStayTheSameAndOnlyTheMissingAreForgotten) {
+  const QPixmap& drawn = Pictures::Get(QStringLiteral("AppIconWarning"));
+  const qint64 key = drawn.cacheKey();
+  Pictures::Get(QStringLiteral("NoSuchPictureAnywhere"));
+  platform::ResetAllModules();
+  EXPECT_TRUE(Pictures::MissingNames().isEmpty());
+  // The same picture, at the same place: references held elsewhere stay good.
+  EXPECT_EQ(&Pictures::Get(QStringLiteral("AppIconWarning")), &drawn);
+  EXPECT_EQ(drawn.cacheKey(), key);
+  // A missing name asked for again is reported again.
+  Pictures::Get(QStringLiteral("NoSuchPictureAnywhere"));
+  EXPECT_EQ(Pictures::MissingNames(), QStringList{QStringLiteral("NoSuchPictureAnywhere")});
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The song database and the migration go back to their start-up state with
+// the one reset every test begins with.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+#include <functional>
+#include <iterator>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/Migration.h"
+#include "platform/FolderItem.h"
+#include "platform/ModuleState.h"
+#include "playlist/DatabaseModule.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace db = DatabaseModule;
+using platform::FolderItem;
+
+// A module's state as the test sees it: what differs from a fresh start
+// (empty when nothing does), and a way to make it differ.
+struct ModuleCase {
+  const char* module;
+  std::function<void()> change;
+  std::function<QStringList()> differences;
+};
+
+// The song-database connections this thread holds open.
+int OpenConnections() {
+  int open = 0;
+  for (const QString& name : QSqlDatabase::connectionNames())
+    if (name.startsWith(QLatin1String("quorvane-songdb-"))) ++open;
+  return open;
+}
+
+QString* const kRecordTexts[] = {
+    &db::SongName,          &db::SongFileName,     &db::Length,          &db::DurationDisplay,
+    &db::SongFileType,      &db::Count,            &db::Last,            &db::Category,
+    &db::Artist,            &db::Tuning,           &db::VolumeLevel,     &db::StopAfter,
+    &db::LightshowFile,     &db::HotkeyFile,       &db::MIDIFile,        &db::TrackEnabled,
+    &db::OriginalMIDIInstrument, &db::MIDIInstrument, &db::Transpose,    &db::EndingLightScene,
+    &db::EndingMIDIEvent,   &db::EndingHotkey,     &db::MIDITrackVolume, &db::SongRating,
+    &db::AllSongsButtonViewConfig, &db::AllAudioButtonViewConfig, &db::AllMIDIButtonViewConfig,
+    &db::TopSongsButtonViewConfig,
+};
+
+std::vector<ModuleCase> Cases() {
+  return {
+      {"DatabaseModule",
+       [] {
+         GlobalMethods::TheAudioFolder = FolderItem(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
+         GlobalMethods::TheAudioFolder.CreateAsFolder();
+         db::CreateNewDatabase();
+         db::OpenDatabase();
+         db::SongRecord record;
+         for (int position = 1; position <= db::kSongColumnCount; ++position)
+           record.values.append(QStringLiteral("%1").arg(position));
+         db::SetRecordValues(record);
+         db::LastError = true;
+       },
+       [] {
+         QStringList found;
+         if (db::SongDatabase()) found << "open database";
+         if (OpenConnections() > 0) found << "open connection";
+         if (!db::DatabaseFields.isEmpty()) found << "DatabaseFields";
+         for (size_t i = 0; i < std::size(kRecordTexts); ++i)
+           if (!kRecordTexts[i]->isEmpty()) found << QStringLiteral("record value %1").arg(i + 1);
+         if (db::LyricTrack != 0) found << "LyricTrack";
+         if (db::ChordTrack != 0) found << "ChordTrack";
+         if (db::LastError) found << "LastError";
+         return found;
+       }},
+      {"DatabaseModule.SongDatabase", [] { db::PerformanceIsRunning = [] { return true; }; },
+       [] { return db::PerformanceIsRunning ? QStringList{"PerformanceIsRunning"} : QStringList{}; }},
+      {"Migration", [] { Main::OlderInstallationFolder = FolderItem(testsupport::TestHome()); },
+       [] { return Main::OlderInstallationFolder.IsNull() ? QStringList{} : QStringList{"OlderInstallationFolder"}; }},
+  };
+}
+
+TEST(ModuleReset, SongDatabaseModulesStartFreshAndReturnToTheirStartState) {
+  const std::vector<ModuleCase> cases = Cases();
+  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
+  for (const ModuleCase& c : cases) {
+    c.change();
+    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
+  }
+  platform::ResetAllModules();
+  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+}
+
+TEST(ModuleReset, AProblemIsToldOncePerRunAndAgainAfterAReset) {
+  const QString problem = QStringLiteral("Song Database file is missing.");
+  const auto reportAndCount = [&] {
+    auto responder = testsupport::ScriptedResponder::Install();
+    db::ReportDatabaseProblem(problem);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    return responder->shown.size();
+  };
+  EXPECT_EQ(reportAndCount(), 1u);
+  EXPECT_EQ(reportAndCount(), 0u);
+  platform::ResetAllModules();
+  EXPECT_EQ(reportAndCount(), 1u);
+}
+
+}  // namespace

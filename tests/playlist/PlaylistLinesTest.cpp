@@ -1,0 +1,99 @@
+// The plain rules of playlist files: held song lines back in their places,
+// telling a playlist from other files, and the message of an add.
+#include <gtest/gtest.h>
+
+#include "playlist/AddSongsReport.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+
+namespace {
+
+QStringList Row(const QString& title) {
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = title;
+  return row;
+}
+
+QString Title(const QString& line) { return line.section(QLatin1Char('\t'), 0, 0); }
+
+TEST(HeldSongLines, GoBackAfterTheRowsThatCameBeforeThem) {
+  struct Case {
+    const char* name;
+    QStringList rows;
+    std::vector<PlaylistFile::HeldLine> held;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"none held", {"A", "B"}, {}, {"A", "B"}},
+      {"first", {"A", "B"}, {{0, "X\t"}}, {"X", "A", "B"}},
+      {"middle", {"A", "B"}, {{1, "X\t"}}, {"A", "X", "B"}},
+      {"last", {"A", "B"}, {{2, "X\t"}}, {"A", "B", "X"}},
+      {"two in a row keep their order", {"A", "B"}, {{1, "X\t"}, {1, "Y\t"}}, {"A", "X", "Y", "B"}},
+      {"rows removed since: at the end", {"A"}, {{3, "X\t"}}, {"A", "X"}},
+      {"no rows left", {}, {{0, "X\t"}, {2, "Y\t"}}, {"X", "Y"}},
+      {"a negative count counts as none", {"A"}, {{-4, "X\t"}}, {"X", "A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<QStringList> rows;
+    for (const QString& title : c.rows) rows.push_back(Row(title));
+    QStringList titles;
+    for (const QString& line : PlaylistFile::SongLinesWithHeld(rows, c.held)) titles << Title(line);
+    EXPECT_EQ(titles, c.expected);
+  }
+}
+
+TEST(HeldSongLines, AreWrittenExactlyAsHeld) {
+  const QString held = QStringLiteral("Away\t \t \t80\tQUJD\t\t+3\t");
+  const QStringList lines = PlaylistFile::SongLinesWithHeld({Row("A")}, {{1, held}});
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1], held);
+  EXPECT_EQ(lines[0], PlaylistFile::SongLine(Row("A")));
+}
+
+TEST(LooksLikePlaylist, TellsPlaylistsFromOtherFiles) {
+  const QString songLine = QStringLiteral("Song\t \t \t100\tpath\t\t0\tOn\t");
+  struct Case {
+    const char* name;
+    int version;
+    QStringList lines;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"tagged, any lines", 4, {"whatever"}, true},
+      {"empty file", 1, {}, true},
+      {"untagged song lines", 1, {songLine, songLine}, true},
+      {"blank lines are ignored", 1, {songLine, "", "  "}, true},
+      {"plain text", 1, {"Dear diary"}, false},
+      {"one bad line among songs", 1, {songLine, "note"}, false},
+      {"a NUL byte", 1, {songLine + QChar(0)}, false},
+      {"too few fields", 1, {"a\tb\tc"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaylistFile::LooksLikePlaylist(PlaylistFile::Contents{c.version, c.lines}), c.expected);
+  }
+}
+
+TEST(AddSongsReport, NamesTheFilesNotAddedInOneMessage) {
+  EXPECT_FALSE(AddSongsReport::NotAddedMessage({}).has_value());
+
+  const auto one = AddSongsReport::NotAddedMessage({"Fake.mp3"});
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->first, "Could not add the file Fake.mp3.");
+
+  const auto two = AddSongsReport::NotAddedMessage({"a.mp3", "b.wav"});
+  ASSERT_TRUE(two.has_value());
+  EXPECT_EQ(two->first, "Could not add 2 files.");
+  EXPECT_TRUE(two->second.endsWith("a.mp3, b.wav."));
+
+  QStringList many;
+  for (int i = 1; i <= 11; ++i) many << QStringLiteral("s%1.mp3").arg(i);
+  const auto lots = AddSongsReport::NotAddedMessage(many);
+  ASSERT_TRUE(lots.has_value());
+  EXPECT_EQ(lots->first, "Could not add 11 files.");
+  EXPECT_TRUE(lots->second.contains("s8.mp3 and 3 more.")) << lots->second.toStdString();
+  EXPECT_FALSE(lots->second.contains("s9.mp3"));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The modules that hold windows go back to their start-up state with the one
+// reset every test begins with.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/AboutBox.h"
+#include "app/GlobalState.h"
+#include "app/HelpViewer.h"
+#include "app/MainMenu.h"
+#include "app/util/WindowUtilities.h"
+#include "lighting/DeviceEditor.h"
+#include "lighting/LightOutputState.h"
+#include "lyrics/LyricDisplayWindow.h"
+#include "online/JoinMailingList.h"
+#include "platform/MenuModel.h"
+#include "platform/ModuleState.h"
+#include "preferences/PreferencesWindow.h"
+#include "tests/support/TestSupport.h"
+#include "ui/controls/WindowMenuItem.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// A module's state as the test sees it: what differs from a fresh start
+// (empty when nothing does), and a way to make it differ.
+struct ModuleCase {
+  const char* module;
+  std::function<void()> change;
+  std::function<QStringList()> differences;
+};
+
+// What the changes made. The main window, the device editor and the lyric
+// window are the user's: a reset lets go of them without closing them.
+struct Made {
+  std::unique_ptr<RunWindow> mainWindow;
+  std::unique_ptr<DeviceEditor> deviceEditor;
+  std::unique_ptr<LyricDisplayWindow> lyricWindow;
+  QPointer<aboutDlog> aboutBox;
+  QPointer<PreferencesWindow> preferences;
+};
+
+std::vector<ModuleCase> Cases(Made& made) {
+  return {
+      {"GlobalMethods.GlobalState",
+       [&] {
+         made.mainWindow = std::make_unique<RunWindow>();
+         GlobalMethods::PlayListEditor = made.mainWindow.get();
+       },
+       [] { return GlobalMethods::PlayListEditor ? QStringList{"PlayListEditor"} : QStringList{}; }},
+      {"GlobalMethods.WindowUtilities", [] { GlobalMethods::WindowsAreClosing = true; },
+       [] { return GlobalMethods::WindowsAreClosing ? QStringList{"WindowsAreClosing"} : QStringList{}; }},
+      {"GlobalMethods.LightOutputState",
+       [] {
+         GlobalMethods::NumberOfDMXChannels = 512;
+         GlobalMethods::MIDILightDevice = QStringLiteral("Light Desk");
+         GlobalMethods::MIDILightChannel = 9;
+       },
+       [] {
+         QStringList found;
+         if (GlobalMethods::NumberOfDMXChannels != 32) found << "NumberOfDMXChannels";
+         if (GlobalMethods::MIDILightDevice != QLatin1String("None")) found << "MIDILightDevice";
+         if (GlobalMethods::MIDILightChannel != 1) found << "MIDILightChannel";
+         return found;
+       }},
+      {"GlobalMethods.DeviceEditor",
+       [&] {
+         made.deviceEditor = std::make_unique<DeviceEditor>();
+         GlobalMethods::devicewin = made.deviceEditor.get();
+       },
+       [] { return GlobalMethods::devicewin ? QStringList{"devicewin"} : QStringList{}; }},
+      {"GlobalMethods.LyricDisplayWindow",
+       [&] {
+         made.lyricWindow = std::make_unique<LyricDisplayWindow>();
+         GlobalMethods::AltLyricDisplay = made.lyricWindow.get();
+       },
+       [] { return GlobalMethods::AltLyricDisplay ? QStringList{"AltLyricDisplay"} : QStringList{}; }},
+      {"UniHelpGlobals", [] { UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>(); },
+       [] { return UniHelpGlobals::UniHelp ? QStringList{"UniHelp"} : QStringList{}; }},
+      {"AboutBox", [&] { made.aboutBox = new aboutDlog; },
+       [&] {
+         QStringList found;
+         if (aboutDlog::TheBox()) found << "the box";
+         if (made.aboutBox) found << "the box still alive";
+         return found;
+       }},
+      {"PreferencesWindow", [&] { made.preferences = PreferencesWindow::Shared(); },
+       [&] { return made.preferences ? QStringList{"the window still alive"} : QStringList{}; }},
+      {"JoinMailingList", [] { JoinMailingList::Offer = [] { return true; }; },
+       [] {
+         // The sign-up form does not exist yet: the offer is never made.
+         return JoinMailingList::Offer && !JoinMailingList::Offer() ? QStringList{} : QStringList{"Offer"};
+       }},
+  };
+}
+
+TEST(ModuleReset, WindowModulesStartFreshAndReturnToTheirStartState) {
+  testsupport::ScriptedResponder::Install();
+  Made made;
+  const std::vector<ModuleCase> cases = Cases(made);
+  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
+  for (const ModuleCase& c : cases) {
+    c.change();
+    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
+  }
+  platform::ResetAllModules();
+  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+}
+
+// The Window menu's command lives in the menu model, which a reset fills
+// afresh: the Window menu must install it again.
+TEST(ModuleReset, TheWindowMenuWorksAgainAfterAReset) {
+  QWidget before;
+  before.setWindowTitle(QStringLiteral("Before"));
+  GlobalMethods::AddToWindowMenu(&before);
+  platform::ResetAllModules();
+  platform::MenuItem* windowMenu = MainMenu::Menu().Find(QStringLiteral("WindowMenu"));
+  ASSERT_NE(windowMenu, nullptr);
+  EXPECT_EQ(windowMenu->Count(), 0);
+
+  QWidget after;
+  after.setWindowTitle(QStringLiteral("After"));
+  GlobalMethods::AddToWindowMenu(&after);
+  ASSERT_EQ(windowMenu->Count(), 1);
+  ASSERT_FALSE(after.isVisible());
+  MainMenu::Menu().Dispatch(QString::fromLatin1(WindowMenuItem::ItemName), 0);
+  EXPECT_TRUE(after.isVisible());
+}
+
+}  // namespace
