@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -82,12 +83,19 @@ std::optional<QStringList> AskForFiles(const FileRequest& request) {
       dialog.setFileMode(request.kind == FileRequest::Open ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
       dialog.setNameFilters(NameFilters(request.filter));
       break;
-    case FileRequest::Save:
+    case FileRequest::Save: {
       dialog.setAcceptMode(QFileDialog::AcceptSave);
       dialog.setFileMode(QFileDialog::AnyFile);
-      dialog.setNameFilters(NameFilters(request.filter));
+      const QStringList filters = NameFilters(request.filter);
+      dialog.setNameFilters(filters);
+      // A name typed without an extension gets the kind's own, and the
+      // question about replacing a file asks about that name.
+      const QRegularExpressionMatch suffix =
+          QRegularExpression(QStringLiteral("\\*\\.([A-Za-z0-9]+)")).match(filters.value(0));
+      if (suffix.hasMatch()) dialog.setDefaultSuffix(suffix.captured(1));
       if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
       break;
+    }
     case FileRequest::SelectFolder:
       dialog.setAcceptMode(QFileDialog::AcceptOpen);
       dialog.setFileMode(QFileDialog::Directory);
