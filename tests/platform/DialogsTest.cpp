@@ -216,6 +216,24 @@ TEST_F(DialogsTest, SaveDialogSuggestsTheNameAndFallsBackToAllFilesWithoutTransl
   EXPECT_EQ(QFileInfo(selected[0]).fileName(), "New Gig.pls");
 }
 
+TEST_F(DialogsTest, SaveDialogGivesATypedNameTheKindsExtension) {
+  const QString folder = testsupport::TestHome();
+  platform::Dialogs::SetFilterTranslator([](const QString&) { return QStringList{QStringLiteral("Playlist (*.pls)")}; });
+  for (const QString& typed : {QStringLiteral("Encore"), QStringLiteral("Encore.pls")}) {
+    SCOPED_TRACE(typed.toStdString());
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      if (QWidget* focus = dialog->focusWidget()) focus->clearFocus();
+      dialog->selectFile(typed);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto result = platform::Dialogs::GetSaveFile(folder, QString(), "Playlist");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Name(), "Encore.pls");
+  }
+}
+
 TEST_F(DialogsTest, AskSaveChangesReturnsEachAnswer) {
   struct Case {
     QString press;
