@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
@@ -152,8 +153,17 @@ void SetPrefFolderItem(const QString& name, const platform::FolderItem& value) {
 
 void GetPrefWindow(const QString& name, QWidget& window) {
   const QStringList fields = GetPrefString(name, FrameText(window.geometry())).split(QLatin1Char(','));
-  const auto field = [&fields](int k) { return k < fields.size() ? platform::ValInt(fields[k]) : 0; };
-  window.setGeometry(field(0), field(1), field(2), field(3));
+  // A stored frame is brought into the range a window can take while it is
+  // still a double, so that no number from the file ("2e51") overflows the
+  // frame's arithmetic: sizes up to the largest a widget can have, positions
+  // as far either way, so that left + width always fits.
+  const auto field = [&fields](int k, double low) {
+    const double value = k < fields.size() ? std::trunc(platform::Val(fields[k])) : 0.0;
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value, low, static_cast<double>(QWIDGETSIZE_MAX)));
+  };
+  constexpr double kFarthest = -static_cast<double>(QWIDGETSIZE_MAX);
+  window.setGeometry(field(0, kFarthest), field(1, kFarthest), field(2, 0.0), field(3, 0.0));
 }
 
 void SetPrefWindow(const QString& name, const QWidget* window) {

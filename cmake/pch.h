@@ -1,8 +1,29 @@
-// Precompiled header shared by every library: the Qt headers nearly every file uses.
+// Precompiled header shared by every library: the Qt headers many files use.
+// Named headers rather than whole Qt modules: a header of all of QtGui and
+// QtWidgets is over 350 MB, and mapping it into every compile cost more than
+// it saved.
 #pragma once
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>

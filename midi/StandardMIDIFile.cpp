@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numeric>
+
+#include <QRegularExpression>
 
 #include "platform/NumberText.h"
 
@@ -19,38 +20,38 @@ struct BadFile {
 
 [[noreturn]] void Fail(const QString& why) { throw BadFile{why}; }
 
-// A bounded big-endian cursor over the file's bytes.
+// A big-endian cursor over the file's bytes. A file cut short reads as if
+// zeros followed it: the position may run past the end, but no byte behind
+// the end is ever touched.
 class Cursor {
  public:
   explicit Cursor(const QByteArray& bytes)
       : data_(reinterpret_cast<const quint8*>(bytes.constData())), size_(bytes.size()) {}
 
   qsizetype Pos() const { return pos_; }
-  qsizetype Remaining() const { return size_ - pos_; }
+  qsizetype Remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+  // True once the reading has come to the end of the bytes or gone past it.
   bool AtEnd() const { return pos_ >= size_; }
-  void Seek(qsizetype pos) { pos_ = std::clamp<qsizetype>(pos, 0, size_); }
+  void Seek(qsizetype pos) { pos_ = std::max<qsizetype>(pos, 0); }
   void StepBack() { if (pos_ > 0) --pos_; }
 
-  quint8 Byte(const char* what) {
-    if (pos_ >= size_) Fail(QStringLiteral("the file ends inside %1").arg(QLatin1String(what)));
-    return data_[pos_++];
+  quint8 Byte() {
+    const quint8 b = pos_ < size_ ? data_[pos_] : 0;
+    ++pos_;
+    return b;
   }
   // A data byte of a channel message: 0 to 127.
   qint32 DataByte() {
-    const quint8 b = Byte("a channel message");
+    const quint8 b = Byte();
     if (b > 127) Fail(QStringLiteral("a data byte is above 127"));
     return b;
   }
-  void Skip(qint64 count, const char* what) {
-    if (count < 0 || count > Remaining())
-      Fail(QStringLiteral("a length points past the end of the file (%1)").arg(QLatin1String(what)));
-    pos_ += count;
-  }
+  void Skip(qint64 count) { pos_ += std::max<qint64>(count, 0); }
   // A variable-length quantity of at most 4 bytes (28 bits).
-  qint32 VariableLength(const char* what) {
+  qint32 VariableLength() {
     qint32 value = 0;
     for (int i = 0; i < 4; ++i) {
-      const quint8 b = Byte(what);
+      const quint8 b = Byte();
       value = (value << 7) | (b & 0x7F);
       if (b < 0x80) return value;
     }
@@ -63,12 +64,12 @@ class Cursor {
     return true;
   }
   qint32 Int16() {
-    const qint32 hi = Byte("the header"), lo = Byte("the header");
+    const qint32 hi = Byte(), lo = Byte();
     return qint16(quint16((hi << 8) | lo));
   }
   qint64 Int32() {
     quint32 v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | Byte("a chunk header");
+    for (int i = 0; i < 4; ++i) v = (v << 8) | Byte();
     return qint32(v);
   }
 
@@ -80,9 +81,11 @@ class Cursor {
 
 // Ticks stay within the 28 bits a variable-length quantity holds, so that
 // every tick of a song can be written back as a delta time.
+constexpr qint64 kLastTick = 0x0FFFFFFF;
+
 qint32 AddTicks(qint64 tick, qint64 delta) {
   const qint64 sum = tick + delta;
-  if (sum > 0x0FFFFFFF) Fail(QStringLiteral("the song is too long"));
+  if (sum > kLastTick) Fail(QStringLiteral("the song is too long"));
   return qint32(sum);
 }
 
@@ -97,7 +100,6 @@ bool FindTrackChunk(Cursor& in) {
     if (length < 0 || length > in.Remaining()) return false;  // nothing usable behind it
     in.Seek(in.Pos() + length);
   }
-  in.Seek(in.Pos() + in.Remaining());
   return false;
 }
 
@@ -120,13 +122,16 @@ void Permute(std::vector<T>& table, const std::vector<size_t>& order) {
 }  // namespace
 
 std::array<qint32, 16> ChannelVolumesFromText(const QString& text) {
+  // A field that holds a number at its start, as the text-to-number
+  // conversion reads it; anything else keeps the written default of 100.
+  static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(?:[0-9]|\\.[0-9])"));
   std::array<qint32, 16> volumes;
   volumes.fill(100);
-  if (text.trimmed().isEmpty()) return volumes;
   const QStringList fields = text.split(QLatin1Char(','));
   for (int k = 0; k < 16 && k < fields.size(); ++k) {
-    if (fields[k].trimmed().isEmpty()) continue;
-    volumes[k] = std::clamp(qint32(std::trunc(platform::Val(fields[k]))), 0, 100);
+    if (!number.match(fields[k]).hasMatch()) continue;
+    // Clamped while still a double: a value beyond int32 has no integer.
+    volumes[k] = qint32(std::clamp(std::trunc(platform::Val(fields[k])), 0.0, 100.0));
   }
   return volumes;
 }
@@ -139,7 +144,6 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     Cursor in(bytes);
     if (!in.Peek4("MThd")) Fail(QStringLiteral("the file does not start with a MIDI header"));
     in.Seek(8);
-    if (in.Remaining() < 6) Fail(QStringLiteral("the header is cut short"));
     s.MIDIFileType = in.Int16();
     if (s.MIDIFileType < 0 || s.MIDIFileType > 2) Fail(QStringLiteral("the format is not 0, 1 or 2"));
     s.TrackCount = in.Int16();
@@ -156,20 +160,20 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     for (qint32 t = 1; t <= s.TrackCount; ++t) {
       qint32 tick = s.MIDIFileType == 2 ? s.MIDIClock.back() : 0;
       if (!FindTrackChunk(in)) continue;  // missing chunks give empty tracks
+      // Running status belongs to its track: a track does not continue the
+      // status of the track read before it.
+      qint32 runningStatus = 0;
       bool trackDone = false;
       while (!trackDone) {
-        if (in.AtEnd()) Fail(QStringLiteral("a track has no end-of-track event"));
-        tick = AddTicks(tick, in.VariableLength("a delta time"));
-        qint32 status = in.Byte("a message");
-        qint32 channel = 0;
+        tick = AddTicks(tick, in.VariableLength());
+        qint32 status = in.Byte();
         if (status < 0x80) {
-          status = 16 * s.EventType.back() + 0x70;
-          channel = s.Channels.back();
+          status = runningStatus;  // 0 while the track has had no channel message
           in.StepBack();
-        } else {
-          channel = (status & 0x0F) + 1;
         }
         if (status >= 0x80 && status <= 0xEF) {
+          runningStatus = status;
+          const qint32 channel = (status & 0x0F) + 1;
           const qint32 kind = (status >> 4) - 7;
           const qint32 p1 = in.DataByte();
           qint32 p2 = 0;
@@ -182,34 +186,36 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
           s.MIDIParam1.push_back(p1);
           s.MIDIParam2.push_back(p2);
         } else if (status == 0xF0) {
-          in.Skip(in.VariableLength("a system-exclusive length"), "system exclusive");
+          in.Skip(in.VariableLength());
+        } else if (status == 0xF1 || status == 0xF3) {
+          in.Skip(1);  // quarter frame, song select
         } else if (status == 0xF2) {
-          in.Skip(2, "a song position");
-        } else if (status == 0xF3) {
-          in.Skip(1, "a song select");
+          in.Skip(2);  // song position
         } else if (status == 0xFF) {
-          const quint8 type = in.Byte("a meta event");
+          const quint8 type = in.Byte();
           switch (type) {
             case 0x01:
             case 0x05: {
-              const qint32 length = in.VariableLength("a text length");
+              const qint32 length = in.VariableLength();
               const qsizetype start = in.Pos();
-              in.Skip(length, "a text event");
-              s.Lyric.push_back(QString::fromLatin1(bytes.constData() + start, length));
+              in.Skip(length);
+              // A text cut by the end of the file keeps the characters it has.
+              const qsizetype have = std::clamp<qsizetype>(bytes.size() - start, 0, length);
+              s.Lyric.push_back(have > 0 ? QString::fromLatin1(bytes.constData() + start, have) : QString());
               s.LyricEventClock.push_back(tick);
               s.LyricTimes.push_back(0.0);
               s.LyricChannel.push_back(t);
               break;
             }
             case 0x2F:
-              if (in.Byte("an end-of-track event") != 0) Fail(QStringLiteral("an end-of-track event has a length"));
+              if (in.Byte() != 0) Fail(QStringLiteral("an end-of-track event has a length"));
               s.EndClock = std::max(s.EndClock, tick);
               trackDone = true;
               break;
             case 0x51: {
-              if (in.Byte("a tempo event") != 3) Fail(QStringLiteral("a tempo event's length is not 3"));
+              if (in.Byte() != 3) Fail(QStringLiteral("a tempo event's length is not 3"));
               qint32 tempo = 0;
-              for (int i = 0; i < 3; ++i) tempo = (tempo << 8) | in.Byte("a tempo event");
+              for (int i = 0; i < 3; ++i) tempo = (tempo << 8) | in.Byte();
               if (tempo == 0) Fail(QStringLiteral("a tempo is 0"));
               s.TempoList.push_back(tempo);
               s.ConductorTime.push_back(tick);
@@ -217,28 +223,34 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
               break;
             }
             case 0x54: {
-              if (in.Byte("an SMPTE offset") != 5) Fail(QStringLiteral("an SMPTE offset's length is not 5"));
-              const int hr = in.Byte("an SMPTE offset"), mn = in.Byte("an SMPTE offset"),
-                        se = in.Byte("an SMPTE offset"), fr = in.Byte("an SMPTE offset"),
-                        ff = in.Byte("an SMPTE offset");
+              if (in.Byte() != 5) Fail(QStringLiteral("an SMPTE offset's length is not 5"));
+              const int hr = in.Byte(), mn = in.Byte(), se = in.Byte(), fr = in.Byte(), ff = in.Byte();
               // Subframes are hundredths of a frame, as the published format counts them.
               const double frames = double(hr * 3600 + mn * 60 + se) * fps + fr + ff / 100.0;
               tick = AddTicks(tick, qint64(frames * tpf));
               break;
             }
             case 0x59:
-              if (in.Byte("a key signature") != 2) Fail(QStringLiteral("a key signature's length is not 2"));
-              in.Skip(2, "a key signature");
+              if (in.Byte() != 2) Fail(QStringLiteral("a key signature's length is not 2"));
+              in.Skip(2);
               break;
             default:
-              in.Skip(in.VariableLength("a meta event length"), "a meta event");
+              in.Skip(in.VariableLength());
               break;
           }
-        } else if (status == 0x70) {
-          // A data byte where a status is due, before any channel message:
-          // it is read again as the next delta time.
+        } else if (status == 0) {
+          // A data byte where a status is due, in a track that has no running
+          // status yet: nothing is stored, and the byte is read again as the
+          // next delta time.
         }
-        // 0xF1, 0xF4 to 0xFE: no data bytes.
+        // 0xF4 to 0xFE: no data bytes.
+
+        // A file cut short: the track ends after the message in which its
+        // end is reached, with or without an end-of-track event.
+        if (!trackDone && in.AtEnd()) {
+          s.EndClock = std::max(s.EndClock, tick);
+          trackDone = true;
+        }
       }
     }
 
@@ -314,8 +326,9 @@ qint32 CalculateEndOffset(const ParsedSong& song) {
   if (rest == 0.0) rest = tempo;
   const qint64 ticks = qint64(rest * double(song.TimeIncrement) / tempo);
   // A negative division (SMPTE timing) would end the copy before its last
-  // event; such a copy ends at its last event instead.
-  return qint32(std::clamp<qint64>(lastTick + std::max<qint64>(ticks, 0), 0, std::numeric_limits<qint32>::max()));
+  // event; such a copy ends at its last event instead. The end of a very long
+  // song stays within the ticks the reader accepts, so that the copy reads.
+  return qint32(std::clamp<qint64>(lastTick + std::max<qint64>(ticks, 0), 0, kLastTick));
 }
 
 qint32 GetTracksInstrument(const ParsedSong& song, qint32 channel) {
@@ -343,6 +356,11 @@ void AppendVariableLength(QByteArray& out, qint64 value) {
     if (block[i] != '\0') out.append(block[i]);
   out.append(block[3]);
 }
+
+// A row value made whole for a data byte. Everything outside 0 to 127 is
+// left out of the copy, so the value is first brought to just outside that
+// range while it is still a double: a huge one has no integer.
+qint64 WholeDataValue(double value) { return qint64(std::clamp(std::trunc(value), -1.0, 128.0)); }
 
 void AppendBigEndian(QByteArray& out, quint32 value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xFF));
@@ -388,8 +406,8 @@ QByteArray BuildTemporaryMIDIFile(const ParsedSong& song, const MIDIRowSettings&
     const size_t k = size_t(c - 1);
     if (enable[k] != 1) continue;
     qint64 p1 = song.MIDIParam1[i], p2 = song.MIDIParam2[i];
-    if (kind == kNoteOn || kind == kNoteOff) p1 = qint64(std::trunc(double(p1) + transpose[k]));
-    if (kind == kProgramChange && program[k] != -1) p1 = qint64(std::trunc(program[k]));
+    if (kind == kNoteOn || kind == kNoteOff) p1 = WholeDataValue(double(p1) + transpose[k]);
+    if (kind == kProgramChange && program[k] != -1) p1 = WholeDataValue(program[k]);
     // A key moved out of range or an impossible program is not written.
     if (p1 < 0 || p1 > 127 || p2 < 0 || p2 > 127) continue;
     QByteArray& out = tracks[k];

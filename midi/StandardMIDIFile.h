@@ -45,7 +45,8 @@ struct ParsedSong {
   qint32 TimeIncrement = 0;
   std::array<qint32, 16> ChannelVolume{};
 
-  // Where the last track ends (its end-of-track event), in clocks and in
+  // Where the last track ends (its end-of-track event, or the last message
+  // of a track that the end of the file cuts short), in clocks and in
   // microseconds: the song's length when it is rendered.
   qint32 EndClock = 0;
   double EndTime = 0.0;
@@ -65,11 +66,14 @@ struct SMFReadResult {
 };
 
 // The 16 channel volumes (percent) of a playlist row's channel-volume text.
-// A missing or empty field is 100 (full volume), values are kept in 0..100.
+// A missing field, or one without a number at its start (an empty one), is
+// 100 (full volume); values are kept in 0..100.
 std::array<qint32, 16> ChannelVolumesFromText(const QString& text);
 
 // Reads a whole file's bytes. Never reads past `bytes`, never loops forever;
-// a malformed file gives ok == false and an empty song.
+// a malformed file gives ok == false and an empty song. A file cut short
+// reads as if zeros followed it; the track in which its end is reached ends
+// after that message. Running status starts empty in each track.
 SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qint32, 16>& channelVolumes);
 
 // --- writer -------------------------------------------------------------

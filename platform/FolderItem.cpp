@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/FileErrors.h"
 #include "platform/TextStreams.h"
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -18,8 +20,15 @@ namespace {
 
 QString CleanAbsolute(const QString& path) {
   if (path.isEmpty()) return {};
-  const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
-  return QDir::cleanPath(absolute);
+  // Only a leading "/" makes a path absolute here: Qt also counts ":name"
+  // (its built-in resources) as absolute, which no file of the user's is.
+  const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+  QString clean = QDir::cleanPath(absolute);
+  // cleanPath keeps a ".." it cannot take back ("/..", "/../x"); above the
+  // root is the root itself, so every spelling of a place gives one path.
+  while (clean.startsWith(QLatin1String("/..")) && (clean.size() == 3 || clean.at(3) == QLatin1Char('/')))
+    clean.remove(0, 3);
+  return clean.isEmpty() ? QStringLiteral("/") : clean;
 }
 
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
@@ -88,9 +97,14 @@ int FolderItem::Count() const {
 }
 
 bool FolderItem::CreateAsFolder() const {
+  ClearLastFileError();
   if (IsNull()) return false;
-  if (!IsFolder()) QDir().mkdir(path_);
-  return IsFolder();
+  if (IsFolder()) return true;
+  std::error_code error;
+  std::filesystem::create_directory(FsPath(path_), error);
+  if (IsFolder()) return true;
+  SetLastFileError(error ? QString::fromStdString(error.message()) : SystemErrorText(EEXIST));
+  return false;
 }
 
 bool FolderItem::Delete() const {
@@ -102,24 +116,34 @@ bool FolderItem::Delete() const {
 }
 
 bool FolderItem::CopyFileTo(const FolderItem& destination) const {
+  ClearLastFileError();
   if (IsNull() || destination.IsNull()) return false;
   const QFileInfo source(path_);
-  if (!source.isFile()) return false;
+  if (!source.isFile()) {
+    SetLastFileError(source.exists() ? SystemErrorText(EISDIR) : UnreachableReason(path_));
+    return false;
+  }
   // Into a folder: the copy keeps this item's name.
   const FolderItem target = destination.IsFolder() ? destination.Child(Name()) : destination;
   if (target.IsNull() || target.IsFolder() || target == *this) return false;
 
+  // Each failure keeps the system's reason from the file that met it.
+  const auto failed = [](const QString& reason) {
+    SetLastFileError(reason);
+    return false;
+  };
   QFile in(path_);
-  if (!in.open(QIODevice::ReadOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly)) return failed(in.errorString());
   QSaveFile out(target.path_);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (!out.open(QIODevice::WriteOnly)) return failed(out.errorString());
   QByteArray chunk;
   while (!in.atEnd()) {
     chunk = in.read(1 << 20);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
-    if (out.write(chunk) != chunk.size()) return false;
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return failed(in.errorString());
+    errno = 0;
+    if (out.write(chunk) != chunk.size()) return failed(WriteFailure(out, errno));
   }
-  if (in.error() != QFileDevice::NoError) return false;
+  if (in.error() != QFileDevice::NoError) return failed(in.errorString());
   return CommitSaveFile(out);
 }
 

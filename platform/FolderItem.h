@@ -11,7 +11,7 @@ namespace platform {
 class FolderItem {
  public:
   FolderItem() = default;                       // none
-  explicit FolderItem(const QString& path);     // made absolute and cleaned
+  explicit FolderItem(const QString& path);     // made absolute and cleaned ("/.." is "/")
 
   bool IsNull() const { return path_.isEmpty(); }
   explicit operator bool() const { return !IsNull(); }
@@ -32,9 +32,10 @@ class FolderItem {
   std::vector<FolderItem> Children() const;
   int Count() const;
 
+  // These two leave the system's reason for a failure in platform::LastFileError.
   bool CreateAsFolder() const;                  // true when it exists as a folder afterwards
-  bool Delete() const;                          // a file, or an empty folder
   bool CopyFileTo(const FolderItem& destination) const;  // safe: temp file then rename
+  bool Delete() const;                          // a file, or an empty folder
 
   // Name without its extension ("Song" for "Song.mp3").
   QString NameWithoutExtension() const;

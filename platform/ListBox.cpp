@@ -450,6 +450,7 @@ void ListBox::ReplaceSelection(const std::vector<int>& wanted) {
 
 void ListBox::SelectionChanged() {
   if (d_->view) d_->view->viewport()->update();
+  emit SelectedRowsChanged();
   FireChange();
 }
 

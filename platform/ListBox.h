@@ -270,6 +270,9 @@ class ListBox : public QWidget {
   // Hidden lists never show; visible ones are drawn by their view.
  signals:
   void ContentChanged();
+  // The set of selected rows changed (just before Change is raised); for
+  // displays that follow the list besides its one Change handler.
+  void SelectedRowsChanged();
 
  protected:
   // Subclasses that handle their own events override these; the defaults

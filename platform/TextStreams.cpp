@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <cerrno>
+
+#include "platform/FileErrors.h"
 
 namespace platform {
 
@@ -78,13 +82,23 @@ QString DecodeMacRoman(const QByteArray& bytes) {
   return text;
 }
 
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
 QString DecodeText(const QByteArray& bytes) {
   QByteArray body = bytes;
-  if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-  if (IsValidUtf8(body)) return QString::fromUtf8(body);
-  return DecodeMacRoman(bytes);
+  // The mark says how the file was written, not what it holds: it is dropped
+  // before either decoding, or a UTF-8 file with one bad byte would start
+  // with its three bytes as Mac Roman letters.
+  if (body.startsWith(kUtf8ByteOrderMark)) body.remove(0, 3);
+  if (IsValidUtf8(body)) {
+    // Only that one mark goes: QString::fromUtf8 would drop another one, and a
+    // text that starts with U+FEFF would not read back as it was written.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(body);
+  }
+  return DecodeMacRoman(body);
 }
 
 QStringList SplitLines(const QString& text) {
@@ -147,11 +161,24 @@ TextOutputStream::~TextOutputStream() {
   if (file_ && !closed_) file_->cancelWriting();
 }
 
+namespace {
+// A folder cannot be replaced by a file: said in the system's words.
+bool RefuseFolder(const FolderItem& file) {
+  if (!file.IsFolder()) return false;
+  SetLastFileError(SystemErrorText(EISDIR));
+  return true;
+}
+}  // namespace
+
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file) {
-  if (file.IsNull() || file.IsFolder()) return nullptr;
+  ClearLastFileError();
+  if (file.IsNull() || RefuseFolder(file)) return nullptr;
   std::unique_ptr<TextOutputStream> stream(new TextOutputStream);
   stream->file_ = std::make_unique<QSaveFile>(file.Path());
-  if (!stream->file_->open(QIODevice::WriteOnly)) return nullptr;
+  if (!stream->file_->open(QIODevice::WriteOnly)) {
+    SetLastFileError(stream->file_->errorString());
+    return nullptr;
+  }
   return stream;
 }
 
@@ -160,8 +187,18 @@ void TextOutputStream::Write(const QString& text) {
     failed_ = true;
     return;
   }
-  const QByteArray bytes = text.toUtf8();
-  if (file_->write(bytes) != bytes.size()) failed_ = true;
+  QByteArray bytes = text.toUtf8();
+  if (atStart_ && !text.isEmpty()) {
+    atStart_ = false;
+    // A reader drops one mark at the start as the file's own; a text that
+    // itself begins with U+FEFF gets one in front, so that it reads back whole.
+    if (text.front() == QChar(0xFEFF)) bytes.prepend(kUtf8ByteOrderMark);
+  }
+  errno = 0;
+  if (file_->write(bytes) != bytes.size()) {
+    SetLastFileError(WriteFailure(*file_, errno));
+    failed_ = true;
+  }
 }
 
 void TextOutputStream::WriteLine(const QString& text) { Write(text + delimiter_); }
@@ -178,19 +215,32 @@ bool TextOutputStream::Close() {
 }
 
 bool SaveBytes(const FolderItem& file, const QByteArray& bytes) {
-  if (file.IsNull() || file.IsFolder()) return false;
+  ClearLastFileError();
+  if (file.IsNull() || RefuseFolder(file)) return false;
   QSaveFile out(file.Path());
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(bytes) != bytes.size()) return false;  // the destructor discards
+  if (!out.open(QIODevice::WriteOnly)) {
+    SetLastFileError(out.errorString());
+    return false;
+  }
+  errno = 0;
+  if (out.write(bytes) != bytes.size()) {
+    SetLastFileError(WriteFailure(out, errno));
+    return false;  // the destructor discards
+  }
   return CommitSaveFile(out);
 }
 
 bool CommitSaveFile(QSaveFile& out) {
+  // The reason is taken before cancelWriting, which puts its own text in its place.
+  errno = 0;
   if (!out.flush()) {
+    SetLastFileError(WriteFailure(out, errno));
     out.cancelWriting();
     return false;
   }
-  return out.commit();
+  if (out.commit()) return true;
+  SetLastFileError(out.errorString());
+  return false;
 }
 
 }  // namespace platform

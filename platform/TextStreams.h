@@ -2,7 +2,9 @@
 // Text files. Reading accepts CR, LF and CRLF line ends and falls back to
 // Mac Roman when the bytes are not valid UTF-8. Writing produces UTF-8 with
 // the line end the caller sets, through a temporary file beside the target
-// that replaces it only when every write succeeded.
+// that replaces it only when every write succeeded. What is written reads
+// back as it was, a text that begins with U+FEFF included. A failed write
+// leaves its reason in platform::LastFileError (platform/FileErrors.h).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,9 @@ class TextInputStream {
   qsizetype pos_ = 0;
 };
 
-// Decodes file bytes: UTF-8 (a leading byte-order mark dropped), or Mac Roman
-// when they are not valid UTF-8.
+// Decodes file bytes: one leading UTF-8 byte-order mark is dropped, then the
+// rest is read as UTF-8, or as Mac Roman when it is not valid UTF-8. Any
+// further U+FEFF at the start is kept as text.
 QString DecodeText(const QByteArray& bytes);
 
 // Splits text into lines at CR, LF or CRLF. A final line end does not start
@@ -62,6 +65,7 @@ class TextOutputStream {
   TextOutputStream() = default;
   std::unique_ptr<QSaveFile> file_;
   QString delimiter_ = QStringLiteral("\n");
+  bool atStart_ = true;  // no text written yet
   bool failed_ = false;
   bool closed_ = false;
 };

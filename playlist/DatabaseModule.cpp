@@ -10,6 +10,7 @@
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
+#include "platform/FileErrors.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -119,22 +120,27 @@ platform::FolderItem SongDatabaseFile() {
 
 namespace {
 // The tree root, created when it is missing; then the database file in it.
-platform::FolderItem PreparedDatabaseFile() {
+// `folderFailure` gets the system's reason when the root could not be made.
+platform::FolderItem PreparedDatabaseFile(QString* folderFailure) {
   const platform::FolderItem root = Main::DocumentTreeRoot();
-  if (!root.IsNull() && !root.Exists()) root.CreateAsFolder();
+  if (!root.IsNull() && !root.Exists() && !root.CreateAsFolder()) *folderFailure = platform::LastFileError();
   return SongDatabaseFile();
 }
 }  // namespace
 
 void CreateNewDatabase() {
-  const platform::FolderItem file = PreparedDatabaseFile();
+  QString reason;
+  const platform::FolderItem file = PreparedDatabaseFile(&reason);
   if (file.IsNull() || file.Exists()) return;
   {
-    // The engine makes the file when its first connection opens it.
     SongStore creator(file.Path(), SongStore::Access::Create);
-    if (!creator.Connect() || !file.Exists()) {
-      ReportDatabaseProblem(QStringLiteral("Could not create a new database file at ") + file.Path() +
-                            QLatin1Char('.'));
+    QString connectFailure;
+    if (!creator.Connect(&connectFailure) || !file.Exists()) {
+      // A root that could not be made is the first cause; the file's own
+      // failure would only say that the folder is not there.
+      if (reason.isEmpty()) reason = connectFailure;
+      ReportDatabaseProblem(platform::WithReason(
+          QStringLiteral("Could not create a new database file at ") + file.Path() + QLatin1Char('.'), reason));
       return;
     }
   }
@@ -143,9 +149,12 @@ void CreateNewDatabase() {
 }
 
 void OpenDatabase() {
-  const platform::FolderItem file = PreparedDatabaseFile();
+  QString folderFailure;
+  const platform::FolderItem file = PreparedDatabaseFile(&folderFailure);
   if (file.IsNull() || !file.Exists()) {
-    ReportDatabaseProblem(QStringLiteral("Song Database file is missing."));
+    const QString why =
+        folderFailure.isEmpty() && !file.IsNull() ? platform::UnreachableReason(file.Path()) : folderFailure;
+    ReportDatabaseProblem(platform::WithReason(QStringLiteral("Song Database file is missing."), why));
     return;
   }
   auto store = std::make_shared<SongStore>(file.Path());

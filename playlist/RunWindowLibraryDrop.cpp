@@ -3,6 +3,7 @@
 
 #include "app/AlertWindows.h"
 #include "app/util/TextRoutines.h"
+#include "platform/FileErrors.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -87,5 +88,6 @@ void RunWindowPlaylist::SongDroppedOnPlayList() {
   // The whole file is written anew beside the old one and replaces it only
   // when complete, so a failed write cannot cut the target playlist short.
   if (!platform::SaveBytes(target, text.toUtf8()))
-    ShowAlert(QStringLiteral("A disk error has occurred."), QStringLiteral("Check the disk storage media."));
+    ShowAlert(QStringLiteral("A disk error has occurred."),
+              platform::WithReason(QStringLiteral("Check the disk storage media."), platform::LastFileError()));
 }

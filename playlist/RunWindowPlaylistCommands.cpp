@@ -4,6 +4,7 @@
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
 #include "platform/Dialogs.h"
+#include "platform/FileErrors.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -64,8 +65,10 @@ void SelectSavedPlaylistInLibrary(RunWindow& window, const platform::FolderItem&
   window.LibraryRowBeingRestored = false;
 }
 
-void ReportDiskError() {
-  ShowAlert(QStringLiteral("A disk error has occurred."), QStringLiteral("Check the disk storage media."));
+// `reason`: the system's words for the failure, shown on a line of its own.
+void ReportDiskError(const QString& reason) {
+  ShowAlert(QStringLiteral("A disk error has occurred."),
+            platform::WithReason(QStringLiteral("Check the disk storage media."), reason));
 }
 
 }  // namespace
@@ -82,7 +85,7 @@ void RunWindowPlaylist::CreateNewPlaylist() {
       StartNameEditing(Self(), PlayListLibraryList->LastIndex());
     }
   } else {
-    ReportDiskError();
+    ReportDiskError(file.IsNull() ? QString() : platform::LastFileError());
   }
   Self().SetupButtonViewButtons();
 }
@@ -104,7 +107,7 @@ void RunWindowPlaylist::DuplicatePlaylist() {
   const platform::FolderItem copy = folder.Child(name);
   // The copy is made beside the source and completed before it gets its name.
   if (copy.IsNull() || !source.CopyFileTo(copy)) {
-    ReportDiskError();
+    ReportDiskError(copy.IsNull() ? QString() : platform::LastFileError());
     return;
   }
   PlayListLibraryList->AddRow(QStringList{ExtensionStripped(copy), MakeSavedFileReference(copy)});

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "app/util/FileLists.h"
 #include "app/util/TextRoutines.h"
 #include "platform/Dialogs.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
 
@@ -251,9 +253,23 @@ bool SongStore::Connect(QString* reason) const {
   // Only the creator may make the file: a thread that connects after the
   // file vanished must not leave an empty database in its place.
   if (access_ != Access::Create && !QFileInfo::exists(path_)) {
-    if (reason) *reason = QStringLiteral("no such file");
-    ReportDatabaseProblem(QStringLiteral("Song Database file is missing."));
+    const QString why = platform::UnreachableReason(path_);
+    if (reason) *reason = why;
+    ReportDatabaseProblem(platform::WithReason(QStringLiteral("Song Database file is missing."), why));
     return false;
+  }
+  // The creator makes the empty file itself (the engine takes an empty file
+  // as a new database): the engine's own failure to make one does not say
+  // why, and the user needs the system's reason.
+  bool madeEmptyFile = false;
+  if (access_ == Access::Create && !QFileInfo::exists(path_)) {
+    QFile empty(path_);
+    madeEmptyFile = empty.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    // Another process may have made it meanwhile: then it is opened as it is.
+    if (!madeEmptyFile && !QFileInfo::exists(path_)) {
+      if (reason) *reason = empty.errorString();
+      return false;
+    }
   }
   QString why;
   if (!db.open()) {
@@ -266,6 +282,9 @@ bool SongStore::Connect(QString* reason) const {
     probe = QSqlQuery();
     db.close();
   }
+  // An empty file left behind would count as the database next time, and
+  // its table would never be made.
+  if (madeEmptyFile) QFile::remove(path_);
   if (reason) *reason = why;
   qWarning("Song database %s: %s", qPrintable(path_), qPrintable(why));
   if (access_ != Access::Create) ReportDatabaseProblem(QStringLiteral("Unable to open ") + path_ + QLatin1Char('.'));

@@ -113,9 +113,10 @@ class SongStore {
   const QString& FilePath() const { return path_; }
 
   // Opens the calling thread's connection (with a busy timeout) and checks
-  // that the file is a database that can be read. False, with the engine's
-  // reason, otherwise; the problem is then reported ("Song Database file is
-  // missing." or "Unable to open <path>.").
+  // that the file is a database that can be read. False otherwise, with the
+  // reason: the system's when the file is missing or cannot be made, else the
+  // engine's; the problem is then reported ("Song Database file is missing."
+  // with the system's reason, or "Unable to open <path>.").
   bool Connect(QString* reason = nullptr) const;
 
   // Creates the table and its index; their outcome is not examined.

@@ -2,7 +2,9 @@
 # Configures and builds everything (program, tests, benchmarks) into build/.
 # The program and the benchmarks are optimised; the tests are not (their
 # compile time would go to the optimiser). ccache, when present, keeps
-# rebuilds of unchanged files cheap.
+# rebuilds of unchanged files cheap: it is told to accept the precompiled
+# headers (otherwise it passes every test file through uncached) and to hash
+# paths relative to the repository, so a fresh clone elsewhere reuses it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -10,7 +12,7 @@ JOBS=${JOBS:-$(nproc)}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   launcher=()
   if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=/usr/bin/env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;CCACHE_BASEDIR=$PWD;CCACHE_NOHASHDIR=1;ccache")
   fi
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 fi

@@ -11,7 +11,9 @@ PACKAGES=(
   libasound2-dev libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core ccache
+  openbox x11-utils xdotool
   ffmpeg
+  clang libclang-rt-14-dev
 )
 
 missing=()

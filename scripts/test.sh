@@ -4,7 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+root="$(pwd)"
 cd "${BUILD_DIR:-build}"
 # Widget tests draw offscreen; nothing needs a display.
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure -j "$(nproc)" --timeout 300
+# How the floating windows stack and take the focus needs a real X server and
+# window manager (offscreen those tests skip themselves).
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
+  bash "$root/scripts/with-window-manager.sh" \
+  ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*'

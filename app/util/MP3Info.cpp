@@ -136,8 +136,24 @@ void ReadID3v1(platform::BinaryStream& stream) {
   Genre = static_cast<quint8>(tag[127]);
 }
 
+// True when the text is one or more of the digits 0-9 and nothing else.
+bool AllDigits(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
 void ReadGenreFrame(const QByteArray& body) {
   const QString g = decode(body);
+  bool number = false;
+  const int bare = AllDigits(g) ? g.toInt(&number) : 0;
+  if (number) {
+    // "35": version 2.4 writes the genre number without parentheses.
+    Genre = bare;
+    return;
+  }
   const qsizetype open = g.indexOf(QLatin1Char('('));
   const qsizetype close = g.indexOf(QLatin1Char(')'));
   if (open >= 0 && close > open) {
@@ -154,7 +170,7 @@ void ReadGenreFrame(const QByteArray& body) {
 
 // The field a frame sets, or none for a frame that is passed over
 // (pictures, synchronised lyrics and every identifier not listed).
-enum class Target { None, Title, Artist, Album, Year, Track, Encoder, Genre, Lyrics };
+enum class Target { None, Title, Artist, Album, Year, RecordingTime, Track, Encoder, Genre, Lyrics };
 
 Target TargetOf(const QByteArray& id, Layout layout) {
   if (layout == Layout::FourCharacter) {
@@ -162,6 +178,7 @@ Target TargetOf(const QByteArray& id, Layout layout) {
     if (id == "TPE1") return Target::Artist;
     if (id == "TALB") return Target::Album;
     if (id == "TYER") return Target::Year;
+    if (id == "TDRC") return Target::RecordingTime;
     if (id == "TRCK") return Target::Track;
     if (id == "TSSE" || id == "TENC" || id == "TEN ") return Target::Encoder;
     if (id == "TCON") return Target::Genre;
@@ -183,6 +200,12 @@ void Apply(Target target, const QByteArray& body) {
     case Target::Artist: Artist = decode(body); break;
     case Target::Album: Album = decode(body); break;
     case Target::Year: Year = decode(body); break;
+    case Target::RecordingTime: {
+      // A time stamp ("2004-05-12T10:30"); its first four digits are the year.
+      const QString time = decode(body);
+      if (time.size() >= 4 && AllDigits(time.left(4))) Year = time.left(4);
+      break;
+    }
     case Target::Track: Track = decode(body); break;
     case Target::Encoder: encoder = decode(body); break;
     case Target::Genre: ReadGenreFrame(body); break;
@@ -205,11 +228,10 @@ QByteArray Resynchronised(const QByteArray& bytes) {
 
 // The frame loop. `offset` is where `stream` starts in the file, so that the
 // position compared with the tag size counts from the start of the file.
-// Every pass reads at least a frame header or reaches the end, where the
-// size reads as 0: the loop always ends.
+// Every pass reads a whole frame header or reaches the end, where no
+// identifier is left: the loop always ends.
 void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, Layout layout, int major) {
-  qint64 lastSize = 1;
-  while (offset + stream.Position() < tagSize && lastSize > 0) {
+  while (offset + stream.Position() < tagSize) {
     QByteArray id;
     qint64 size = 0;
     bool frameUnsynchronised = false;
@@ -230,54 +252,67 @@ void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, L
       const int s3 = stream.ReadUInt8();
       size = s1 * 16384 + s2 * 128 + s3;
     }
-    if (size > 0) {
-      // The body ends where the file does, whatever the size says. A frame
-      // that is passed over (a picture, say) is stepped over unread.
-      const Target target = TargetOf(id, layout);
-      if (target == Target::None) {
-        MoveBy(stream, size);
-      } else {
-        QByteArray body = stream.ReadBytes(size);
-        if (frameUnsynchronised) body = Resynchronised(body);
-        Apply(target, body);
-      }
+    // The padding after the last frame is zero bytes, where no identifier
+    // can start; a negative size is damage. Either ends the tag.
+    if (id.isEmpty() || id[0] == '\0' || size < 0) break;
+    // An empty frame holds nothing: the next frame follows its header.
+    if (size == 0) continue;
+    // The body ends where the file does, whatever the size says. A frame
+    // that is passed over (a picture, say) is stepped over unread.
+    const Target target = TargetOf(id, layout);
+    if (target == Target::None) {
+      MoveBy(stream, size);
+    } else {
+      QByteArray body = stream.ReadBytes(size);
+      if (frameUnsynchronised) body = Resynchronised(body);
+      Apply(target, body);
     }
-    lastSize = size;
   }
 }
 
-void ReadID3v2(platform::BinaryStream& stream) {
+// Reads the ID3v2 tag at the start of the file, if there is one, and
+// returns where the audio begins: at the end of the tag (the end of the file
+// when the tag claims more), or at offset 0 without a tag.
+qint64 ReadID3v2(platform::BinaryStream& stream) {
   stream.SetPosition(0);
   stream.SetBigEndian(true);
-  // Without a tag the search for the first frame header starts right after
-  // these three bytes.
-  if (stream.ReadBytes(3) != "ID3") return;
+  if (stream.ReadBytes(3) != "ID3") return 0;
   TagVersion = QStringLiteral("ID3v2");
   const int major = stream.ReadUInt16() >> 8;
   const quint8 flags = stream.ReadUInt8();
   const qint32 tagSize = unsnyc(stream.ReadInt32());
+  const qint64 tagEnd = std::min<qint64>(10 + static_cast<qint64>(tagSize), stream.Length());
   if (flags & 0x40) {
+    // Some writers set the flag without writing the header: a frame follows
+    // at once. Only an extended header that fits inside the tag is skipped;
+    // otherwise the flag is ignored and the frames start here.
+    constexpr qint32 kSmallestExtendedHeader = 6;
+    const qint64 afterHeader = stream.Position();
     const qint32 extendedSize = unsnyc(stream.ReadInt32());
-    MoveBy(stream, static_cast<qint64>(extendedSize) - 4);
+    if (extendedSize >= kSmallestExtendedHeader && extendedSize <= tagSize) {
+      MoveBy(stream, static_cast<qint64>(extendedSize) - 4);
+    } else {
+      stream.SetPosition(afterHeader);
+    }
   }
 
   Layout layout = Layout::None;
   if (major == 3 || major == 4) layout = Layout::FourCharacter;
   else if (major >= 2) layout = Layout::ThreeCharacter;
-  if (layout == Layout::None) return;
+  if (layout == Layout::None) return tagEnd;
   ok = true;
 
   if ((flags & 0x80) && major != 4) {
     // An unsynchronised 2.2 or 2.3 tag: its frame headers and sizes only make
-    // sense once the whole tag is resynchronised. The search for the first
-    // frame header then starts at the end of the tag.
+    // sense once the whole tag is resynchronised.
     const qint64 start = stream.Position();
     platform::BinaryStream tag(Resynchronised(stream.ReadBytes(10 + static_cast<qint64>(tagSize) - start)));
     tag.SetBigEndian(true);
     ReadFrames(tag, start, tagSize, layout, major);
-    return;
+  } else {
+    ReadFrames(stream, 0, tagSize, layout, major);
   }
-  ReadFrames(stream, 0, tagSize, layout, major);
+  return tagEnd;
 }
 
 QString BitRate(quint8 byte2, quint8 byte3) {
@@ -309,37 +344,46 @@ QString SampleRate(quint8 byte2, quint8 byte3) {
   }
 }
 
-// Looks for 0xFF followed by a byte above 0xE0, the first byte examined
-// being the one at the position. On success the stream stands right after
-// that second byte, which is returned; without a match it is at the end.
+// A frame header: the eleven sync bits, and a version, a layer, a bit-rate
+// index and a sample-rate index that are none of the reserved or forbidden
+// values. Anything less is often found inside a frame's data (the 0xFF table
+// of a Xing header, say) and tells nothing about the audio.
+bool IsFrameHeader(quint8 byte1, quint8 byte2, quint8 byte3) {
+  return byte1 == 0xFF && (byte2 & 0xE0) == 0xE0 && (byte2 & 0x18) != 0x08 && (byte2 & 0x06) != 0x00 &&
+         (byte3 & 0xF0) != 0xF0 && (byte3 & 0x0C) != 0x0C;
+}
+
+// The first frame header whose four bytes all lie in the file, from the
+// position on; the stream then stands right after it. Without one, none.
 // The file is scanned in blocks: byte by byte a large file without a header
 // would take minutes.
-std::optional<quint8> FindFrameSync(platform::BinaryStream& stream) {
+std::optional<std::array<quint8, 4>> FindFrameHeader(platform::BinaryStream& stream) {
   constexpr qint64 kBlock = 64 * 1024;
-  int previous = -1;  // no byte read yet
-  while (!stream.EndOfFile()) {
-    const qint64 blockStart = stream.Position();
+  qint64 blockStart = stream.Position();
+  while (true) {
+    stream.SetPosition(blockStart);
     const QByteArray block = stream.ReadBytes(kBlock);
-    for (qsizetype k = 0; k < block.size(); ++k) {
-      const auto current = static_cast<quint8>(block[k]);
-      if (previous == 0xFF && current > 0xE0) {
-        stream.SetPosition(blockStart + k + 1);
-        return current;
+    const auto* bytes = reinterpret_cast<const quint8*>(block.constData());
+    for (qsizetype k = 0; k + 3 < block.size(); ++k) {
+      if (IsFrameHeader(bytes[k], bytes[k + 1], bytes[k + 2])) {
+        stream.SetPosition(blockStart + k + 4);
+        return std::array<quint8, 4>{bytes[k], bytes[k + 1], bytes[k + 2], bytes[k + 3]};
       }
-      previous = current;
     }
-    if (block.isEmpty()) break;
+    if (block.size() < kBlock) return std::nullopt;  // the end of the file
+    // The next block starts with the last three bytes of this one, so that
+    // a header across the boundary is seen whole.
+    blockStart += kBlock - 3;
   }
-  return std::nullopt;
 }
 
 void ReadFrameHeader(platform::BinaryStream& stream) {
-  const std::optional<quint8> found = FindFrameSync(stream);
+  const std::optional<std::array<quint8, 4>> found = FindFrameHeader(stream);
   // Without a header the MPEG fields stay empty.
   if (!found) return;
-  const quint8 byte2 = *found;
-  const quint8 byte3 = stream.ReadUInt8();
-  const quint8 byte4 = stream.ReadUInt8();
+  const quint8 byte2 = (*found)[1];
+  const quint8 byte3 = (*found)[2];
+  const quint8 byte4 = (*found)[3];
 
   switch (byte2 & 0x18) {
     case 0x00: MPEGVersion = QStringLiteral("MPEG Version 2.5"); break;
@@ -406,7 +450,9 @@ void read() {
 void parse(platform::BinaryStream& stream) {
   filesize = static_cast<qint32>(static_cast<quint32>(stream.Length() & 0xFFFFFFFF));
   ReadID3v1(stream);
-  ReadID3v2(stream);
+  // The audio is looked for from where the tag ends, whatever the frame loop
+  // read of it.
+  stream.SetPosition(ReadID3v2(stream));
   ReadFrameHeader(stream);
 }
 

@@ -11,7 +11,14 @@
 // (the whole tag for 2.2 and 2.3, each flagged frame for 2.4), since its
 // texts would otherwise come out garbled.
 // Every size read from the file is bounded by the bytes that remain, so a
-// damaged file only yields the fields read before the damage.
+// damaged file only yields the fields read before the damage. An empty frame
+// is passed over, and an extended-header flag without an extended header
+// that fits the tag is ignored, so that the frames after them still count.
+// A 2.4 recording time gives the year; a genre written as a bare number
+// ("35") is a genre number like "(35)".
+// The first frame header is looked for from the end of the tag (from the
+// start of a file without one), and only a header whose version, layer,
+// bit rate and sample rate are all valid is taken.
 //
 // The record and the genre table are used from the user-interface thread only.
 #include <QByteArray>

@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "platform/BinaryStream.h"
 #include "platform/ModuleState.h"
+#include "platform/media/FFmpegSource.h"
 
 namespace GlobalMethods {
 
@@ -119,6 +120,12 @@ void ClearAudioFacts() {
   AudioSampleRateInfo = 0;
 }
 
+// A rate no decoder produces marks a damaged header (one that the player
+// refuses too): none of its facts are given.
+void RefuseDamagedRate() {
+  if (!platform::media::IsDecodableSampleRate(AudioSampleRateInfo)) ClearAudioFacts();
+}
+
 }  // namespace
 
 bool IsLibraryFileMIDI(const platform::FolderItem& item) { return !item.IsNull() && IsMIDI(NameFacts(item)); }
@@ -163,6 +170,7 @@ void GetAIFFInfo(const platform::FolderItem& item) {
   NumberOfAudioChannelsInfo = Int16(bytes, 20, true);
   AudioSampleSizeInfo = Int16(bytes, 26, true);
   AudioSampleRateInfo = Extended(bytes, 28);
+  RefuseDamagedRate();
 }
 
 void GetWAVEInfo(const platform::FolderItem& item) {
@@ -174,6 +182,7 @@ void GetWAVEInfo(const platform::FolderItem& item) {
   NumberOfAudioChannelsInfo = Int16(bytes, 22, false);
   AudioSampleRateInfo = static_cast<double>(Number(bytes, 24, 4, false));
   AudioSampleSizeInfo = Int16(bytes, 34, false);
+  RefuseDamagedRate();
 }
 
 QString ExtensionStripped(const platform::FolderItem& item) {

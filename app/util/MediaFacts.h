@@ -42,7 +42,8 @@ bool VerifyFileType(const platform::FolderItem& item);
 // Read the first 41 bytes of an AIFF (big-endian) or WAVE (little-endian)
 // file into the three facts above, taking the format chunk to start right
 // after the 12-byte file header. Bytes past the end count as 0. A file that
-// does not begin with the format's file header gives no facts.
+// does not begin with the format's file header, or whose sample rate lies
+// outside 1 kHz to 768 kHz (a damaged header), gives no facts.
 void GetAIFFInfo(const platform::FolderItem& item);
 void GetWAVEInfo(const platform::FolderItem& item);
 

@@ -59,6 +59,7 @@ bool FFmpegSource::Open(const QString& path) {
   for (unsigned i = 0; i < fmt_->nb_streams; ++i)
     if (int(i) != stream_) fmt_->streams[i]->discard = AVDISCARD_ALL;
   const AVCodecParameters* par = fmt_->streams[stream_]->codecpar;
+  if (!IsDecodableSampleRate(par->sample_rate)) return false;
   const AVCodec* codec = avcodec_find_decoder(par->codec_id);
   if (codec == nullptr) return false;
   dec_ = avcodec_alloc_context3(codec);

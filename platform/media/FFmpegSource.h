@@ -15,6 +15,13 @@ struct AVFrame;
 
 namespace platform::media {
 
+// Sample rates FFmpeg's decoders really produce, in Hz. A header that claims
+// another rate belongs to a damaged file: resampling from it would take
+// seconds and gigabytes.
+constexpr double kLowestSourceRate = 1000;
+constexpr double kHighestSourceRate = 768000;
+constexpr bool IsDecodableSampleRate(double rate) { return rate >= kLowestSourceRate && rate <= kHighestSourceRate; }
+
 class FFmpegSource : public AudioSource {
  public:
   FFmpegSource() = default;
@@ -22,6 +29,8 @@ class FFmpegSource : public AudioSource {
   FFmpegSource(const FFmpegSource&) = delete;
   FFmpegSource& operator=(const FFmpegSource&) = delete;
 
+  // False when the file cannot be opened, holds no decodable audio or
+  // claims a sample rate no decoder produces.
   bool Open(const QString& path);
   bool Seek(int64_t frame) override;
   int Read(float* out, int frames) override;

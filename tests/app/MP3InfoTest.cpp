@@ -132,8 +132,7 @@ TEST_F(MP3InfoTest, ReadsTheSharedAudioFilesAsAnIndependentReaderDoes) {
       {"id3v1v2-combined.mp3", "cosmic american", "Anais Mitchell", "Hymns for the Exiled", "2004", "v1 comment",
        "3/11", 255, "", "iTunes v4.6", "ID3v2", true, "MPEG Version 1.0", "Layer III", "160", "44100",
        "Joint Stereo"},
-      // ID3v1.1 only; genre byte 50. The first frame starts at offset 0 and
-      // the search starts at 3, so the second frame (same format) is read.
+      // ID3v1.1 only; genre byte 50. The first frame starts at offset 0.
       {"silence-44-s-v1.mp3", "Silence", "piman", "Quod Libet Test Data", "2004", "", "2", 50, "Darkwave", "",
        "ID3v1", true, "MPEG Version 1.0", "Layer III", "32", "44100", "Joint Stereo"},
       // A malformed year frame: its body is encoding byte 0 and the bytes
@@ -147,16 +146,15 @@ TEST_F(MP3InfoTest, ReadsTheSharedAudioFilesAsAnIndependentReaderDoes) {
       // independent reader does not look for in a bare tag.
       {"id3v23_unsynch.id3", "My babe just cares for me", "Nina Simone", "100% Jazz", "", "", "03", -1, "", "",
        "ID3v2", true, "MPEG Version 1.0", "Layer III", "128", "44100", "Stereo"},
-      // A Xing (VBR) file without tags: the header found after offset 3 is
-      // the second frame, of the same format as the first.
+      // A Xing (VBR) file without tags: its first frame, at offset 0.
       {"xing.mp3", "xing.mp3", "", "", "", "", "", -1, "", "", "", false, "MPEG Version 1.0", "Layer III", "32",
        "44100", "Joint Stereo"},
-      // No tags, the only real frame header at offset 0: the search starts at
-      // offset 3 and stops at the first 0xFF 0xFF in the frame's data, so the
-      // fields describe that false header, not the 128 kbit/s Layer III frame
-      // the independent reader finds at offset 0.
-      {"no-tags.mp3", "no-tags.mp3", "", "", "", "", "", -1, "", "", "", false, "MPEG Version 1.0", "Layer I", "?",
-       "?", "Mono"},
+      // No tags, and the first frame (at offset 0) holds a Xing header whose
+      // table is full of 0xFF bytes. Its own header is read: MPEG-1 Layer III
+      // at 44100 Hz, two channels, as ffprobe reports the file; 128 kbit/s,
+      // which is why ffprobe finds the next frame 417 bytes on.
+      {"no-tags.mp3", "no-tags.mp3", "", "", "", "", "", -1, "", "", "", false, "MPEG Version 1.0", "Layer III",
+       "128", "44100", "Joint Stereo"},
       // Zero bytes: nothing but the display name.
       {"emptyfile.mp3", "emptyfile.mp3", "", "", "", "", "", -1, "", "", "", false, "", "", "", "", ""},
   };
@@ -386,17 +384,27 @@ TEST_F(MP3InfoTest, GenreFrameTexts) {
     qint32 genre;
     const char* genreString;
   } cases[] = {
-      {"(17)", 17, "Rock"},     {"(17)Rock", 17, "Rock"},    {"Rock", 0, "Rock"},   {"17", 0, "17"},
-      {"(RX)", 0, "Blues"},     {"(CR)", 0, "Blues"},        {"(255)", 255, ""},    {"(80)", 80, "Folk"},
-      {"(81)", 81, ""},         {"(-1)", -1, ""},            {"Live (Rock", 0, "Live (Rock"},
-      {"Rock) (", 0, "Rock) ("},
+      {"(17)", 17, "Rock"},     {"(17)Rock", 17, "Rock"},    {"Rock", 0, "Rock"},   {"(RX)", 0, "Blues"},
+      {"(CR)", 0, "Blues"},     {"(255)", 255, ""},          {"(80)", 80, "Folk"},  {"(81)", 81, ""},
+      {"(-1)", -1, ""},         {"Live (Rock", 0, "Live (Rock"},                    {"Rock) (", 0, "Rock) ("},
+      // A number written bare, as version 2.4 writers do, is a genre number too.
+      {"35", 35, "House"},      {"(35)", 35, "House"},       {"(35)Text", 35, "House"},
+      {"17", 17, "Rock"},       {"0", 0, "Blues"},           {"080", 80, "Folk"},   {"255", 255, ""},
+      {"99999999999", 0, "99999999999"},                     {"35 ", 0, "35 "},     {"3x5", 0, "3x5"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    Read(Tag(3, Frame4("TCON", Latin1Text(c.text)), 0, 100) + Audio());
-    EXPECT_EQ(MP3Info::Genre, c.genre);
-    EXPECT_EQ(MP3Info::GenreString, QString::fromLatin1(c.genreString));
+  for (int major : {3, 4}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "2." << major << " " << c.text);
+      Read(Tag(major, Frame4("TCON", Latin1Text(c.text)), 0, 100) + Audio());
+      EXPECT_EQ(MP3Info::Genre, c.genre);
+      EXPECT_EQ(MP3Info::GenreString, QString::fromLatin1(c.genreString));
+    }
   }
+  // A bare number in UTF-16, and one replacing an ID3v1 genre.
+  Read(Tag(4, Frame4("TCON", Bytes({1, 0xFF, 0xFE, '3', 0, '5', 0, 0, 0})), 0, 100) + Audio() +
+       ID3v1("", "", "", "", Field("", 30), 12));
+  EXPECT_EQ(MP3Info::Genre, 35);
+  EXPECT_EQ(MP3Info::GenreString, QStringLiteral("House"));
 
   // A text genre replaces the ID3v1 genre number.
   Read(Tag(3, Frame4("TCON", Latin1Text("Rock")), 0, 100) + Audio() + ID3v1("", "", "", "", Field("", 30), 12));
@@ -438,10 +446,129 @@ TEST_F(MP3InfoTest, TheExtendedHeaderIsSkippedBySizeMinusFour) {
     Read(Tag(major, extended + frames, 0x40, 200) + Audio());
     EXPECT_EQ(MP3Info::Title, QStringLiteral("Behind the extended header"));
   }
-  // An extended-header size past the end of the file leaves nothing to read.
-  Read(ID3v2Header(4, 0x40, 100) + Syncsafe(0x0FFFFFFF) + frames);
-  EXPECT_EQ(MP3Info::TagVersion, QStringLiteral("ID3v2"));
-  EXPECT_EQ(MP3Info::Title, QStringLiteral("song.mp3"));
+}
+
+TEST_F(MP3InfoTest, AnExtendedHeaderFlagWithoutAFittingHeaderIsIgnored) {
+  // The flag is set, but what follows the tag header is no extended header
+  // of a size that fits the tag: the flag is ignored, frames are read from
+  // right after the tag header, and the audio behind the tag is found.
+  const QByteArray frames = Frame4("TIT2", Latin1Text("Title")) + Frame4("TPE1", Latin1Text("Artist"));
+  const struct {
+    QByteArray afterHeader;
+    const char* title;
+    const char* artist;
+    const char* what;
+  } cases[] = {
+      {frames, "Title", "Artist", "a frame follows the header directly"},
+      {Syncsafe(201) + frames, "song.mp3", "", "a size one byte larger than the tag"},
+      {Syncsafe(0x0FFFFFFF) + frames, "song.mp3", "", "a size far beyond the file"},
+      {Syncsafe(3) + frames, "song.mp3", "", "a size smaller than any extended header"},
+  };
+  for (int major : {3, 4}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "2." << major << ": " << c.what);
+      Read(Tag(major, c.afterHeader, 0x40, 200) + Bytes({0xFF, 0xFB, 0x90, 0x44}) + Audio());
+      EXPECT_EQ(MP3Info::TagVersion, QStringLiteral("ID3v2"));
+      EXPECT_TRUE(MP3Info::ok);
+      EXPECT_EQ(MP3Info::Title, QLatin1String(c.title));
+      EXPECT_EQ(MP3Info::Artist, QLatin1String(c.artist));
+      EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 1.0"));
+      EXPECT_EQ(MP3Info::layer, QStringLiteral("Layer III"));
+      EXPECT_EQ(MP3Info::bitrate, QStringLiteral("128"));
+      EXPECT_EQ(MP3Info::frequency, QStringLiteral("44100"));
+      EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Joint Stereo"));
+    }
+  }
+}
+
+TEST_F(MP3InfoTest, AnEmptyFrameIsPassedOverAndTheTagReadOn) {
+  // Empty frames in front of and between the fields; the zero padding after
+  // the last frame still ends the tag.
+  const QByteArray after = QByteArray(20, '\0') + Frame4("TPE1", Latin1Text("After the padding"));
+  for (int major : {3, 4}) {
+    for (const char* empty : {"TIT2", "TCON", "TCOP"}) {
+      SCOPED_TRACE(testing::Message() << "2." << major << " " << empty);
+      const QByteArray frames = Frame4(empty, QByteArray()) + Frame4("TIT2", Latin1Text("Title")) +
+                                Frame4("TPE1", Latin1Text("Artist")) + Frame4(empty, QByteArray()) +
+                                Frame4("TALB", Latin1Text("Album")) + Frame4("TYER", Latin1Text("2001")) +
+                                Frame4(empty, QByteArray()) + Frame4("TRCK", Latin1Text("3/12")) +
+                                Frame4("TCON", Latin1Text("(17)")) + Frame4(empty, QByteArray()) + after;
+      Read(Tag(major, frames, 0, 300) + Bytes({0xFF, 0xFB, 0x90, 0x44}) + Audio());
+      EXPECT_EQ(MP3Info::Title, QStringLiteral("Title"));
+      EXPECT_EQ(MP3Info::Artist, QStringLiteral("Artist"));
+      EXPECT_EQ(MP3Info::Album, QStringLiteral("Album"));
+      EXPECT_EQ(MP3Info::Year, QStringLiteral("2001"));
+      EXPECT_EQ(MP3Info::Track, QStringLiteral("3/12"));
+      EXPECT_EQ(MP3Info::Genre, 17);
+      EXPECT_EQ(MP3Info::GenreString, QStringLiteral("Rock"));
+      EXPECT_EQ(MP3Info::bitrate, QStringLiteral("128"));
+    }
+  }
+  // The three-character layout.
+  const QByteArray v22 = Frame3("TCM", QByteArray()) + Frame3("TT2", Latin1Text("Old title")) +
+                         Frame3("TT2", QByteArray()) + Frame3("TP1", Latin1Text("Old artist")) +
+                         Frame3("TAL", Latin1Text("Old album"));
+  Read(Tag(2, v22, 0, 200) + Audio());
+  EXPECT_EQ(MP3Info::Title, QStringLiteral("Old title"));
+  EXPECT_EQ(MP3Info::Artist, QStringLiteral("Old artist"));
+  EXPECT_EQ(MP3Info::Album, QStringLiteral("Old album"));
+}
+
+TEST_F(MP3InfoTest, TheSearchForAudioStartsAtTheEndOfTheTag) {
+  // Bytes of the tag that the frame loop never reached hold what looks like
+  // an MPEG-2 frame header; the audio behind the tag is MPEG-1.
+  const QByteArray decoy = Bytes({0xFF, 0xF3, 0x50, 0x40});
+  const QByteArray title = Frame4("TIT2", Latin1Text("T"));
+  const struct {
+    int major;
+    int flags;
+    QByteArray frames;
+    const char* what;
+  } cases[] = {
+      {3, 0, title + QByteArray(20, '\0') + decoy, "stray bytes in the padding"},
+      {4, 0, title + QByteArray("TPE1") + BigEndian32(0xFFFFFFF0) + Bytes({0, 0}) + decoy, "a damaged frame size"},
+      {1, 0, title + decoy, "a version whose frames are not read"},
+      {4, 0x40, title + decoy, "an extended-header flag without a header"},
+      {3, 0x80, title + QByteArray(10, '\0') + decoy, "an unsynchronised tag"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read(Tag(c.major, c.frames, c.flags, 200) + Bytes({0xFF, 0xFB, 0x90, 0x44}) + Audio());
+    EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 1.0"));
+    EXPECT_EQ(MP3Info::bitrate, QStringLiteral("128"));
+    EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Joint Stereo"));
+  }
+  // A tag that claims more bytes than the file holds leaves no audio to find.
+  Read(ID3v2Header(3, 0, 5000) + title + QByteArray(20, '\0') + decoy + Audio());
+  EXPECT_EQ(MP3Info::Title, QStringLiteral("T"));
+  EXPECT_EQ(MP3Info::MPEGVersion, QString());
+}
+
+TEST_F(MP3InfoTest, TheYearOfARecordingTimeFrame) {
+  // Version 2.4 writes the year as the first four digits of a time stamp.
+  const struct {
+    QByteArray body;
+    const char* year;
+    const char* what;
+  } cases[] = {
+      {Latin1Text("2004"), "2004", "a year alone"},
+      {Latin1Text("2004-05-12T10:30:00"), "2004", "a full time stamp"},
+      {Latin1Text("1999-12"), "1999", "year and month"},
+      {Bytes({1, 0xFF, 0xFE, '2', 0, '0', 0, '1', 0, '0', 0, '-', 0, '0', 0, '3', 0, 0, 0}), "2010", "UTF-16"},
+      {Bytes({3, '1', '9', '8', '7'}), "1987", "UTF-8 without a terminator"},
+      {Latin1Text("87"), "1990", "no four digits: the ID3v1 year stays"},
+      {Latin1Text("late 1990s"), "1990", "no leading digits: the ID3v1 year stays"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read(Tag(4, Frame4("TIT2", Latin1Text("Title")) + Frame4("TDRC", c.body), 0, 200) + Audio() +
+         ID3v1("v1", "", "", "1990", Field("", 30), 0));
+    EXPECT_EQ(MP3Info::Title, QStringLiteral("Title"));
+    EXPECT_EQ(MP3Info::Year, QLatin1String(c.year));
+  }
+  // A tag without an ID3v1 tag behind it.
+  Read(Tag(4, Frame4("TDRC", Latin1Text("2021-07-01")), 0, 100) + Audio());
+  EXPECT_EQ(MP3Info::Year, QStringLiteral("2021"));
 }
 
 TEST_F(MP3InfoTest, UnsynchronisedTagsAreResynchronised) {
@@ -552,21 +679,18 @@ TEST_F(MP3InfoTest, FrameHeaderFields) {
   } cases[] = {
       {0xFB, 0x90, 0x44, "MPEG Version 1.0", "Layer III", "128", "44100", "Joint Stereo"},
       {0xFB, 0x00, 0x00, "MPEG Version 1.0", "Layer III", "VBR", "44100", "Stereo"},
-      {0xFB, 0xF0, 0x80, "MPEG Version 1.0", "Layer III", "?", "44100", "Dual Channel Stereo"},
-      {0xFB, 0x9C, 0xC0, "MPEG Version 1.0", "Layer III", "128", "?", "Mono"},
+      {0xFB, 0xE0, 0x80, "MPEG Version 1.0", "Layer III", "320", "44100", "Dual Channel Stereo"},
+      {0xFB, 0x98, 0xC0, "MPEG Version 1.0", "Layer III", "128", "32000", "Mono"},
       {0xFB, 0xE4, 0x00, "MPEG Version 1.0", "Layer III", "320", "48000", "Stereo"},
       {0xFB, 0x18, 0x00, "MPEG Version 1.0", "Layer III", "32", "32000", "Stereo"},
       {0xFF, 0xE0, 0x00, "MPEG Version 1.0", "Layer I", "448", "44100", "Stereo"},
       {0xFD, 0xE0, 0x00, "MPEG Version 1.0", "Layer II", "384", "44100", "Stereo"},
-      {0xF9, 0x90, 0x00, "MPEG Version 1.0", "Layer unkown", "", "44100", "Stereo"},
       {0xF3, 0x50, 0x00, "MPEG Version 2.0", "Layer III", "40", "22050", "Stereo"},
       {0xF3, 0xE4, 0x00, "MPEG Version 2.0", "Layer III", "160", "24000", "Stereo"},
       {0xF5, 0x88, 0x00, "MPEG Version 2.0", "Layer II", "128", "16000", "Stereo"},
       {0xF7, 0x10, 0x00, "MPEG Version 2.0", "Layer I", "32", "22050", "Stereo"},
       {0xE3, 0x58, 0x00, "MPEG Version 2.5", "Layer III", "40", "8000", "Stereo"},
       {0xE3, 0x14, 0x00, "MPEG Version 2.5", "Layer III", "8", "12000", "Stereo"},
-      {0xEB, 0x90, 0x00, "MPEG Version unknown", "Layer III", "", "", "Stereo"},
-      {0xEF, 0x20, 0x00, "MPEG Version unknown", "Layer I", "64", "", "Stereo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.b2 << " " << c.b3 << " " << c.b4);
@@ -579,27 +703,65 @@ TEST_F(MP3InfoTest, FrameHeaderFields) {
   }
 }
 
-TEST_F(MP3InfoTest, TheSearchForTheFrameHeader) {
-  // 0xFF 0xE0 is no header; the search goes on to the next one.
-  Read(QByteArray("abc") + Bytes({0xFF, 0xE0, 0x00, 0xFF, 0xF3, 0x50, 0x40}) + Audio());
-  EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 2.0"));
+TEST_F(MP3InfoTest, OnlyAHeaderWithValidFieldsIsTaken) {
+  // Each of these has the sync bits but a reserved or forbidden field: the
+  // search goes on to the MPEG-2 header behind it.
+  const struct {
+    QByteArray bytes;
+    const char* what;
+  } falseHeaders[] = {
+      {Bytes({0xFF, 0xE0, 0x00, 0x00}), "MPEG 2.5 with the reserved layer"},
+      {Bytes({0xFF, 0xFB, 0xF0, 0x00}), "bit-rate index 15"},
+      {Bytes({0xFF, 0xFB, 0x9C, 0x00}), "sample-rate bits 0x0C"},
+      {Bytes({0xFF, 0xF9, 0x90, 0x00}), "reserved layer"},
+      {Bytes({0xFF, 0xEB, 0x90, 0x00}), "reserved version, Layer III"},
+      {Bytes({0xFF, 0xEF, 0x20, 0x00}), "reserved version, Layer I"},
+      {Bytes({0xFF, 0xF3, 0xFC, 0x00}), "bit-rate index 15 and sample-rate bits 0x0C"},
+      {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xF0}), "a run of 0xFF bytes, as in a Xing header's table"},
+  };
+  for (const auto& c : falseHeaders) {
+    SCOPED_TRACE(c.what);
+    Read(c.bytes + Audio(10) + Bytes({0xFF, 0xF3, 0x50, 0x40}) + Audio());
+    EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 2.0"));
+    EXPECT_EQ(MP3Info::layer, QStringLiteral("Layer III"));
+    EXPECT_EQ(MP3Info::bitrate, QStringLiteral("40"));
+    EXPECT_EQ(MP3Info::frequency, QStringLiteral("22050"));
+    EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Joint Stereo"));
+  }
+
+  // A header cut off by the end of the file is none; four bytes are enough.
+  for (const QByteArray& tail : {Bytes({0xFF, 0xFB}), Bytes({0xFF, 0xFB, 0x90})}) {
+    Read(QByteArray("abcdef") + tail);
+    EXPECT_EQ(MP3Info::MPEGVersion, QString());
+    EXPECT_EQ(MP3Info::bitrate, QString());
+  }
+  Read(QByteArray("abcdef") + Bytes({0xFF, 0xFB, 0x90, 0x44}));
+  EXPECT_EQ(MP3Info::bitrate, QStringLiteral("128"));
   EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Joint Stereo"));
+}
 
-  // Without a tag the search starts at offset 3, so a header at 0 is passed.
+TEST_F(MP3InfoTest, TheSearchForTheFrameHeader) {
+  // Without a tag the search starts at offset 0: a file that begins with
+  // its first frame describes that frame, not a later one.
   Read(Bytes({0xFF, 0xFB, 0x90, 0x44}) + Audio(100) + Bytes({0xFF, 0xE3, 0x58, 0xC0}) + Audio());
-  EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 2.5"));
-  EXPECT_EQ(MP3Info::bitrate, QStringLiteral("40"));
-
-  // Past a tag, the search starts where the frame loop stopped, inside the
-  // padding, and finds the first header behind it.
-  Read(Tag(3, Frame4("TIT2", Latin1Text("T")), 0, 300) + Bytes({0xFF, 0xFB, 0x90, 0x44}) + Audio());
+  EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 1.0"));
   EXPECT_EQ(MP3Info::bitrate, QStringLiteral("128"));
 
-  // A header in the last bytes of the file: the missing bytes read as 0.
-  Read(QByteArray("abcdef") + Bytes({0xFF, 0xFB}));
+  // A first frame holding a Xing header, whose table of 0xFF bytes follows
+  // the header: the frame's own header is read.
+  QByteArray xing = Bytes({0xFF, 0xFB, 0x50, 0xC4}) + QByteArray(32, '\0') + "Xing" + Bytes({0, 0, 0, 0x0F});
+  xing.append(QByteArray(8, '\0'));
+  for (int k = 0; k < 100; ++k) xing.append(static_cast<char>(k < 50 ? 0xFF : 0xFE));
+  Read(xing + Audio());
+  EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 1.0"));
   EXPECT_EQ(MP3Info::layer, QStringLiteral("Layer III"));
-  EXPECT_EQ(MP3Info::bitrate, QStringLiteral("VBR"));
-  EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Stereo"));
+  EXPECT_EQ(MP3Info::bitrate, QStringLiteral("64"));
+  EXPECT_EQ(MP3Info::frequency, QStringLiteral("44100"));
+  EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Mono"));
+
+  // Past a tag, the search finds the first header behind it.
+  Read(Tag(3, Frame4("TIT2", Latin1Text("T")), 0, 300) + Bytes({0xFF, 0xFB, 0x90, 0x44}) + Audio());
+  EXPECT_EQ(MP3Info::bitrate, QStringLiteral("128"));
 
   // No header anywhere: the MPEG fields stay empty.
   Read(Audio(200000));
@@ -611,14 +773,15 @@ TEST_F(MP3InfoTest, TheSearchForTheFrameHeader) {
 }
 
 TEST_F(MP3InfoTest, AHeaderAcrossTheScanBlocksIsFound) {
-  // The search reads 64 KiB blocks from offset 3: the sync's 0xFF is the
-  // last byte of the first block, its second byte the first of the next.
-  QByteArray bytes = QByteArray("abc") + Audio(64 * 1024 - 1);
-  bytes.append(Bytes({0xFF, 0xF3, 0x50, 0x80}));
-  bytes.append(Audio());
-  Read(bytes);
-  EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 2.0"));
-  EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Dual Channel Stereo"));
+  // The search reads 64 KiB blocks: a header that starts in the last four
+  // bytes of a block, or right after it, is found whole.
+  for (int start = 64 * 1024 - 4; start <= 64 * 1024; ++start) {
+    SCOPED_TRACE(start);
+    Read(Audio(start) + Bytes({0xFF, 0xF3, 0x50, 0x80}) + Audio());
+    EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 2.0"));
+    EXPECT_EQ(MP3Info::bitrate, QStringLiteral("40"));
+    EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Dual Channel Stereo"));
+  }
 }
 
 // --- The record -------------------------------------------------------------------

@@ -222,7 +222,6 @@ TEST(MediaFacts, AiffRatesAreReadExactlyFromTheExtendedValue) {
       {0x400D, 0xAC44000000000000ULL, 22050.0},  {0x400E, 0xAC44000000000000ULL, 44100.0},
       {0x400E, 0xBB80000000000000ULL, 48000.0},  {0x400B, 0xFA00000000000000ULL, 8000.0},
       {0x4011, 0xBB80000000000000ULL, 384000.0}, {0x400E, 0xAC44800000000000ULL, 44100.5},
-      {0xC00E, 0xAC44000000000000ULL, -44100.0}, {0x400E, 0, 0.0},
   };
   for (const auto& r : rates) {
     SCOPED_TRACE(r.rate);
@@ -259,16 +258,17 @@ TEST(MediaFacts, ShortAndForeignFilesGiveNoInventedFacts) {
   // 22 (02 00), its rate at 24 (44 AC 00 00) and its bits at 34 (10 00);
   // AIFF its channels at 20 (00 02), its sample size at 26 (00 10) and its
   // rate at 28 (40 0E AC 44 00 ...). Without the 12-byte file header there
-  // are no facts at all.
+  // are no facts at all, and a file cut before enough of its rate to make a
+  // real one is refused as damaged.
   const struct {
     int length;
     Facts wave;
     Facts aiff;
   } cuts[] = {
       {0, {0, 0, 0}, {0, 0, 0}},           {11, {0, 0, 0}, {0, 0, 0}},          {12, {0, 0, 0}, {0, 0, 0}},
-      {21, {0, 0, 0}, {0, 0, 0}},          {22, {0, 0, 0}, {2, 0, 0}},          {23, {2, 0, 0}, {2, 0, 0}},
-      {25, {2, 0, 0x44}, {2, 0, 0}},       {26, {2, 0, 44100}, {2, 0, 0}},      {27, {2, 0, 44100}, {2, 0, 0}},
-      {28, {2, 0, 44100}, {2, 16, 0}},     {31, {2, 0, 44100}, {2, 16, 0xAC * 256}},
+      {21, {0, 0, 0}, {0, 0, 0}},          {22, {0, 0, 0}, {0, 0, 0}},          {23, {0, 0, 0}, {0, 0, 0}},
+      {25, {0, 0, 0}, {0, 0, 0}},          {26, {2, 0, 44100}, {0, 0, 0}},      {27, {2, 0, 44100}, {0, 0, 0}},
+      {28, {2, 0, 44100}, {0, 0, 0}},      {31, {2, 0, 44100}, {2, 16, 0xAC * 256}},
       {32, {2, 0, 44100}, {2, 16, 44100}}, {35, {2, 16, 44100}, {2, 16, 44100}},
   };
   for (const auto& c : cuts) {
@@ -297,4 +297,54 @@ TEST(MediaFacts, ShortAndForeignFilesGiveNoInventedFacts) {
   ExpectFacts({0, 0, 0});
   GetAIFFInfo(Write(QStringLiteral("song.wav"), wave));
   ExpectFacts({0, 0, 0});
+}
+
+TEST(MediaFacts, RatesNoDecoderProducesAreRefusedAsDamaged) {
+  // Decoders produce 1 kHz to 768 kHz; a header outside that range is
+  // damaged and gives no facts at all.
+  const struct {
+    quint32 rate;
+    bool kept;
+  } waveRates[] = {
+      {0, false},    {1, false},         {999, false},       {1000, true},          {8000, true},
+      {768000, true}, {768001, false},   {117484612, false}, {1761651780, false},   {0xFFFFFFFF, false},
+  };
+  for (const auto& r : waveRates) {
+    SCOPED_TRACE(r.rate);
+    LeaveFactsBehind();
+    GetWAVEInfo(Write(QStringLiteral("rate.wav"), Wave(2, r.rate, 16)));
+    if (r.kept) ExpectFacts({2, 16, double(r.rate)});
+    else ExpectFacts({0, 0, 0});
+  }
+
+  const struct {
+    int exponent;
+    quint64 mantissa;
+    double rate;  // 0 when refused
+  } aiffRates[] = {
+      {0x4008, 0xFA00000000000000ULL, 1000.0},   {0x4012, 0xBB80000000000000ULL, 768000.0},
+      {0x4008, 0xF9C0000000000000ULL, 0},        {0x4012, 0xBB80100000000000ULL, 0},  // 999 and 768001
+      {0x400E, 0x0000AE0044000000ULL, 0},        {0x4029, 0xAE44000000000000ULL, 0},  // under 1 Hz, about 6e12 Hz
+      {0xC00E, 0xAC44000000000000ULL, 0},        {0x400E, 0, 0},                      // -44100 and 0
+      {0x7FFF, 0x8000000000000000ULL, 0},        {0x7FFF, 0xC000000000000000ULL, 0},  // infinity and NaN
+  };
+  for (const auto& r : aiffRates) {
+    SCOPED_TRACE(testing::Message() << std::hex << r.exponent << " " << r.mantissa);
+    LeaveFactsBehind();
+    GetAIFFInfo(Write(QStringLiteral("rate.aif"), Aiff(2, 16, r.exponent, r.mantissa)));
+    if (r.rate > 0) ExpectFacts({2, 16, r.rate});
+    else ExpectFacts({0, 0, 0});
+  }
+
+  // Files that once made opening a song take seconds and gigabytes.
+  for (const char* name : {"aiff-rate-1Hz.aif", "aiff-rate-536870912Hz-1.9GB.aif", "wav-rate-117484612Hz.wav",
+                           "wav-rate-1761651780Hz.wav"}) {
+    SCOPED_TRACE(name);
+    const QString path = testsupport::TestFixture(QStringLiteral("reproducers/media/") + QLatin1String(name));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    LeaveFactsBehind();
+    if (QString::fromLatin1(name).endsWith(QLatin1String(".aif"))) GetAIFFInfo(platform::FolderItem(path));
+    else GetWAVEInfo(platform::FolderItem(path));
+    ExpectFacts({0, 0, 0});
+  }
 }

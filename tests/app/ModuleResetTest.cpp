@@ -21,19 +21,14 @@
 #include "app/util/SystemFacts.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
+#include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using platform::FolderItem;
 
-// A module's state as the test sees it: what differs from a fresh start
-// (empty when nothing does), and a way to make it differ.
-struct ModuleCase {
-  const char* module;
-  std::function<void()> change;
-  std::function<QStringList()> differences;
-};
+using testsupport::ModuleCase;
 
 // Collects the names of the values that differ from their start values.
 class Differences {
@@ -238,13 +233,7 @@ std::vector<ModuleCase> Cases(Installed& installed) {
 TEST(ModuleReset, ApplicationModulesStartFreshAndReturnToTheirStartState) {
   Installed installed;
   const std::vector<ModuleCase> cases = Cases(installed);
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
-  for (const ModuleCase& c : cases) {
-    c.change();
-    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
-  }
-  platform::ResetAllModules();
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+  testsupport::ExpectFreshChangedAndResetBack(cases);
 }
 
 TEST(ModuleReset, TheMenuModelIsKeptSoThatMenuBarsStayAttached) {

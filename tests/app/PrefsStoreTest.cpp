@@ -161,6 +161,21 @@ TEST_F(PrefsStoreTest, FolderItems) {
   EXPECT_TRUE(PrefsStore::GetPrefFolderItem("PlaylistFolder", FolderItem()).IsNull());
 }
 
+// A folder saved as "/.." is the root, and reads back as the root rather than
+// as the default; "/../x" is stored as the same folder as "/x".
+TEST_F(PrefsStoreTest, AFolderAboveTheRootIsStoredAsTheRoot) {
+  const QByteArray saved = testsupport::ReadFile(testsupport::TestFixture("reproducers/savedref/slash-dotdot.txt"));
+  ASSERT_EQ(saved, "/..");
+  const FolderItem fallback = platform::SpecialFolder::Documents();
+  PrefsStore::SetPrefFolderItem("AudioFileFolder", FolderItem(QString::fromUtf8(saved)));
+  EXPECT_EQ(PrefsStore::GetPrefFolderItem("AudioFileFolder", fallback), FolderItem("/"));
+
+  const FolderItem home(testsupport::TestHome());
+  PrefsStore::SetPrefFolderItem("LyricsFolder", FolderItem("/../" + home.Path()));
+  EXPECT_EQ(PrefsStore::GetPrefString("LyricsFolder", ""), platform::ColonPath(home));
+  EXPECT_EQ(PrefsStore::GetPrefFolderItem("LyricsFolder", fallback), home);
+}
+
 TEST_F(PrefsStoreTest, WindowFrames) {
   QWidget window;
   window.setGeometry(15, 25, 400, 300);
@@ -185,6 +200,46 @@ TEST_F(PrefsStoreTest, WindowFrames) {
 
   PrefsStore::SetPrefWindow("LyricDisplayWindow", nullptr);
   EXPECT_FALSE(PrefsStore::Names().contains("LyricDisplayWindow"));
+}
+
+// Stored numbers far outside what a window can take ("2e51") are brought into
+// its range before they become whole numbers: sizes 0 to the largest widget,
+// positions as far either way, so the frame's right and bottom edges never
+// overflow.
+TEST_F(PrefsStoreTest, StoredFramesAreClampedToAWindowsRange) {
+  constexpr int kMost = QWIDGETSIZE_MAX;
+  const struct {
+    const char* stored;
+    QRect frame;
+  } cases[] = {
+      {"2e51,-2e51,1e300,-5", QRect(kMost, -kMost, kMost, 0)},
+      {"-1e999,1e999,-1e999,1e999", QRect(-kMost, kMost, 0, kMost)},
+      {"2147483647,2147483648,4294967296,-2147483649", QRect(kMost, kMost, kMost, 0)},
+      {"16777216,-16777216,16777216,16777214.9", QRect(kMost, -kMost, kMost, kMost - 1)},
+      {"-0.9,10.9,100.5,50.2", QRect(0, 10, 100, 50)},
+  };
+  for (const auto& c : cases) {
+    PrefsStore::SetPrefString("RunWindow", QString::fromLatin1(c.stored));
+    QWidget window;
+    PrefsStore::GetPrefWindow("RunWindow", window);
+    EXPECT_EQ(window.geometry(), c.frame) << c.stored;
+    // Kept as it now is, it reads back the same.
+    PrefsStore::SetPrefWindow("RunWindow", &window);
+    QWidget again;
+    PrefsStore::GetPrefWindow("RunWindow", again);
+    EXPECT_EQ(again.geometry(), c.frame) << c.stored;
+  }
+
+  // A preferences file whose one entry has a width of 2e51.
+  const QByteArray reproducer =
+      testsupport::ReadFile(testsupport::TestFixture("reproducers/prefs/window-width-2e51.prefs"));
+  ASSERT_EQ(reproducer, "\n5,,2e51");
+  Load(reproducer);
+  QWidget window;
+  window.setGeometry(1, 2, 3, 4);
+  PrefsStore::GetPrefWindow("", window);
+  EXPECT_EQ(window.geometry(), QRect(5, 0, kMost, 0));
+  EXPECT_GT(window.geometry().right(), window.geometry().left());
 }
 
 TEST_F(PrefsStoreTest, DeletePref) {

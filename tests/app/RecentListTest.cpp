@@ -13,7 +13,7 @@ using platform::FolderItem;
 
 namespace {
 
-class RecentList : public ::testing::Test {
+class RecentListTest : public ::testing::Test {
  protected:
   void SetUp() override { PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")); }
 
@@ -61,7 +61,7 @@ class RecentList : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RecentList, SixthPlaylistPushesTheOldestOffAndEveryRecordIsWritten) {
+TEST_F(RecentListTest, SixthPlaylistPushesTheOldestOffAndEveryRecordIsWritten) {
   for (const char* name : {"A.pls", "B.pls", "C.pls", "D.pls", "E.pls"}) app.TidyRecentList(Playlist(name));
   EXPECT_EQ(SlotsOnDisk(), QStringList({"E.pls", "D.pls", "C.pls", "B.pls", "A.pls"}));
 
@@ -76,21 +76,21 @@ TEST_F(RecentList, SixthPlaylistPushesTheOldestOffAndEveryRecordIsWritten) {
   EXPECT_TRUE(app.OpenRecentMenuState);
 }
 
-TEST_F(RecentList, SameFileMovesToTheFront) {
+TEST_F(RecentListTest, SameFileMovesToTheFront) {
   for (const char* name : {"A.pls", "B.pls", "C.pls", "D.pls", "E.pls"}) app.TidyRecentList(Playlist(name));
   // Slot 3 holds C: it comes first, E and D move down, B and A stay.
   app.TidyRecentList(Playlist("C.pls"));
   EXPECT_EQ(SlotsOnDisk(), QStringList({"C.pls", "E.pls", "D.pls", "B.pls", "A.pls"}));
 }
 
-TEST_F(RecentList, PathDifferingOnlyInLetterCaseCountsAsTheSameFile) {
+TEST_F(RecentListTest, PathDifferingOnlyInLetterCaseCountsAsTheSameFile) {
   app.TidyRecentList(Playlist("Show.pls"));
   app.TidyRecentList(Playlist("Other.pls"));
   app.TidyRecentList(Playlist("show.pls"));
   EXPECT_EQ(SlotsOnDisk(), QStringList({"show.pls", "Other.pls", "", "", ""}));
 }
 
-TEST_F(RecentList, MissingFileAndFolderAreSkippedThenDropped) {
+TEST_F(RecentListTest, MissingFileAndFolderAreSkippedThenDropped) {
   const FolderItem a = Playlist("A.pls");
   const FolderItem gone = Playlist("Gone.pls");
   const FolderItem c = Playlist("C.pls");
@@ -112,7 +112,7 @@ TEST_F(RecentList, MissingFileAndFolderAreSkippedThenDropped) {
   EXPECT_EQ(PrefsStore::GetPrefString("RecentFile4", {}), Main::CreateFilename(FolderItem::DefaultFolder()));
 }
 
-TEST_F(RecentList, RecordingNoFileOnlyCompactsTheList) {
+TEST_F(RecentListTest, RecordingNoFileOnlyCompactsTheList) {
   const FolderItem a = Playlist("A.pls");
   const FolderItem gone = Playlist("Gone.pls");
   PrefsStore::SetPrefFolderItem("RecentFile1", gone);
@@ -124,14 +124,14 @@ TEST_F(RecentList, RecordingNoFileOnlyCompactsTheList) {
   EXPECT_EQ(SlotsOnDisk(), QStringList({"A.pls", "", "", "", ""}));
 }
 
-TEST_F(RecentList, EmptyListEmptiesTheSubmenuAndItsState) {
+TEST_F(RecentListTest, EmptyListEmptiesTheSubmenuAndItsState) {
   app.OpenRecentMenuState = true;
   app.BuildOpenRecentMenu();
   EXPECT_TRUE(Submenu().empty());
   EXPECT_FALSE(app.OpenRecentMenuState);
 }
 
-TEST_F(RecentList, AmpersandInAFileNameIsShownNotTakenAsAccessKey) {
+TEST_F(RecentListTest, AmpersandInAFileNameIsShownNotTakenAsAccessKey) {
   app.TidyRecentList(Playlist("Rock & Roll.pls"));
   ASSERT_EQ(Submenu().size(), 1u);
   EXPECT_EQ(Submenu()[0].caption, QStringLiteral("Rock && Roll.pls"));

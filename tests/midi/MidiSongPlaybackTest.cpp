@@ -88,13 +88,16 @@ TEST_F(MidiSongReading, TempoChangesAndDamage) {
   ASSERT_EQ(song->Events().size(), 2u);
   EXPECT_EQ(song->Events()[1].frame, int64_t(1.5 * 44100));
 
-  // No end of track and a data byte above 127 are damage. A chunk length
-  // past the file does not matter while the track's own events are whole:
-  // they are read up to their end-of-track, never past the file.
+  // A data byte above 127 is damage. A track without end of track ends with
+  // the file, after its last message. A chunk length past the file does not
+  // matter while the track's own events are whole: they are read up to their
+  // end-of-track, never past the file.
   QByteArray noEnd = whole;
   noEnd.chop(4);
   noEnd[21] = char(n - 4);
-  EXPECT_FALSE(MidiSong::Parse(noEnd));
+  auto cut = MidiSong::Parse(noEnd);
+  ASSERT_TRUE(cut);
+  EXPECT_DOUBLE_EQ(cut->Duration(), 1.5);
   QByteArray longLen = whole;
   longLen[21] = char(n + 10);
   auto tolerated = MidiSong::Parse(longLen);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <tuple>
 
 #include "midi/MIDIPlayer.h"
 #include "midi/StandardMIDIFile.h"
@@ -289,10 +290,83 @@ TEST(SMFReaderRules, ChannelVolumesScaleNoteOnsOnly) {
   const auto v = ChannelVolumesFromText(QStringLiteral("10,,abc,250,-5"));
   EXPECT_EQ(v[0], 10);
   EXPECT_EQ(v[1], 100);
-  EXPECT_EQ(v[2], 0);
+  EXPECT_EQ(v[2], 100);
   EXPECT_EQ(v[3], 100);
   EXPECT_EQ(v[4], 0);
   EXPECT_EQ(v[15], 100);
+}
+
+TEST(SMFReaderRules, ChannelVolumeFields) {
+  // Field as the row holds it -> volume in percent. A field without a number
+  // at its start is the written default, full volume, just like an empty one.
+  const std::pair<const char*, qint32> cases[] = {
+      {"", 100},         {" ", 100},        {"abc", 100},      {"-", 100},         {".", 100},
+      {"x50", 100},      {"50", 50},        {"50abc", 50},     {" 50", 50},        {"50.9", 50},
+      {"0", 0},          {"0abc", 0},       {".5", 0},         {"-5", 0},          {"250", 100},
+      {"1e2", 100},      {"4444444444", 100}, {"-4444444444", 0}, {"1e300", 100},  {"-1e300", 0},
+  };
+  for (const auto& [field, volume] : cases) {
+    const auto v = ChannelVolumesFromText(QStringLiteral("100,") + QString::fromLatin1(field) + QStringLiteral(",100"));
+    EXPECT_EQ(v[1], volume) << '"' << field << '"';
+    EXPECT_EQ(v[0], 100) << field;
+    EXPECT_EQ(v[2], 100) << field;
+  }
+}
+
+
+TEST(SMFReaderRules, AVolumeTooLargeForAnIntegerIsFullVolume) {
+  const QString text =
+      testsupport::SongLineCell(QStringLiteral("reproducers/playlist/channel-volume-4444444444.pls"), 21 /* channel volumes */);
+  ASSERT_EQ(text, QStringLiteral("4444444444"));
+  const auto v = ChannelVolumesFromText(text);
+  EXPECT_EQ(v[0], 100);
+  for (size_t k = 1; k < 16; ++k) EXPECT_EQ(v[k], 100) << k;
+  // A note on of that channel keeps its velocity.
+  const SMFReadResult r = Read(Header(0, 1, 96) + Track(Bytes({0x00, 0x90, 60, 127}) + kEnd), text);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.song.MIDIParam2[1], 127);
+}
+
+TEST(SMFReaderRules, SystemCommonMessagesSkipTheirDataBytes) {
+  // Quarter frame and song select carry one data byte, song position two,
+  // the undefined F4/F5 and tune request none, real-time bytes none. The note
+  // behind them must keep its delta time of 16.
+  const std::pair<const char*, QByteArray> cases[] = {
+      {"F1 quarter frame", Bytes({0xF1, 0x7F})},
+      {"F2 song position", Bytes({0xF2, 0x7F, 0x7F})},
+      {"F3 song select", Bytes({0xF3, 0x05})},
+      {"F4", Bytes({0xF4})},
+      {"F5", Bytes({0xF5})},
+      {"F6 tune request", Bytes({0xF6})},
+      {"F8 clock", Bytes({0xF8})},
+  };
+  for (const auto& [what, message] : cases) {
+    const QByteArray track = Bytes({0x00, 0x90, 60, 100, 0x00}) + message + Bytes({0x10, 0x80, 60, 0}) + kEnd;
+    const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
+    ASSERT_TRUE(r.ok) << what << ": " << r.error.toStdString();
+    ASSERT_EQ(r.song.EventCount(), 2) << what;
+    ExpectEvent(r.song, 2, {16, 1, 1, 60, 0});
+  }
+}
+
+TEST(SMFReaderRules, RunningStatusStartsEmptyInEachTrack) {
+  // Track b starts with a data byte. With no status of its own to continue,
+  // nothing is stored for it and the byte is read again as a delta time,
+  // whatever track came before.
+  const QByteArray a = Bytes({0x00, 0x92, 64, 100, 0x10, 62, 90}) + kEnd;  // ends in running status
+  const QByteArray b = Bytes({0x00, 0x05, 0x91, 60, 100, 0x00, 61, 100}) + kEnd;
+  const SMFReadResult ab = Read(Header(1, 2, 96) + Track(a) + Track(b));
+  const SMFReadResult ba = Read(Header(1, 2, 96) + Track(b) + Track(a));
+  for (const SMFReadResult* r : {&ab, &ba}) {
+    ASSERT_TRUE(r->ok) << r->error.toStdString();
+    ASSERT_EQ(r->song.EventCount(), 4);
+  }
+  // a's running status stays in a, b's in b.
+  ExpectEvent(ab.song, 1, {0, 2, 3, 64, 100});
+  ExpectEvent(ab.song, 2, {5, 2, 2, 60, 100});
+  ExpectEvent(ab.song, 3, {5, 2, 2, 61, 100});
+  ExpectEvent(ab.song, 4, {16, 2, 3, 62, 90});
+  EXPECT_EQ(EventHash(ba.song), EventHash(ab.song));
 }
 
 struct BadCase {
@@ -310,14 +384,13 @@ TEST(SMFReaderRules, MalformedFilesFailCleanly) {
       {"end of track length 1", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x2F, 0x01, 0x00}))},
       {"key signature length 3", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x59, 0x03, 0, 0, 0}) + kEnd)},
       {"smpte offset length 4", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x54, 0x04, 0, 0, 0, 0}) + kEnd)},
-      {"truncated in a note", Header(0, 1, 96) + Track(note).left(22 + 2)},
-      {"no end of track", Header(0, 1, 96) + Track(note)},
-      {"text longer than the file", Header(0, 1, 96) + Track(Bytes({0x00, 0xFF, 0x01, 0x8F, 0x7F, 'a'}))},
-      {"sysex longer than the file", Header(0, 1, 96) + Track(Bytes({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F}))},
+      // Bytes past the end read as 0, which a length byte must not be.
+      {"cut before a tempo's length", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x51}))},
+      {"cut before a key signature's length", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x59}))},
       {"five-byte delta", Header(0, 1, 96) + Track(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100}) + kEnd)},
       {"data byte above 127", Header(0, 1, 96) + Track(Bytes({0x00, 0x90, 60, 0x90, 0x40}) + kEnd)},
       {"tempo 0", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x51, 0x03, 0, 0, 0}) + kEnd)},
-      {"header cut short", QByteArray("MThd\0\0\0\6\0", 9)},
+      {"header cut before the division (reads 0)", QByteArray("MThd\0\0\0\6\0\1\0\1", 12)},
       {"ticks beyond 28 bits", Header(0, 1, 96) + Track(Bytes({0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100, 0x01, 60, 0}) + kEnd)},
   };
   for (const BadCase& c : cases) {
@@ -328,6 +401,83 @@ TEST(SMFReaderRules, MalformedFilesFailCleanly) {
     EXPECT_EQ(r.song.Lyric.size(), 1u) << c.what;
     EXPECT_EQ(r.song.TempoList.size(), 1u) << c.what;
   }
+}
+
+TEST(SMFReaderRules, FilesCutShortReadUpToTheirEnd) {
+  // Bytes past the end read as 0; the track in which the end is reached ends
+  // after that message, and the tracks after it find no chunk.
+  const QByteArray note = Bytes({0x00, 0x90, 60, 100});
+  struct CutCase {
+    const char* what;
+    QByteArray bytes;
+    std::vector<Event> events;
+    int lyrics;
+  };
+  const std::vector<CutCase> cases = {
+      {"no end of track", Header(0, 1, 96) + Track(note), {{0, 2, 1, 60, 100}}, 0},
+      {"no end of track, two tracks stated", Header(1, 2, 96) + Track(note), {{0, 2, 1, 60, 100}}, 0},
+      {"cut inside a note", Header(0, 1, 96) + Track(note).chopped(1), {{0, 2, 1, 60, 0}}, 0},
+      {"cut after a status byte", Header(0, 1, 96) + Track(note).chopped(2), {{0, 2, 1, 0, 0}}, 0},
+      // The message whose delta time meets the end still runs, on zeros: here
+      // it continues the note on as running status.
+      {"cut after a delta time", Header(0, 1, 96) + Track(note + Bytes({0x60})), {{0, 2, 1, 60, 100}, {96, 2, 1, 0, 0}}, 0},
+      {"cut inside a delta time", Header(0, 1, 96) + Track(note + Bytes({0x81})),
+       {{0, 2, 1, 60, 100}, {128, 2, 1, 0, 0}}, 0},
+      {"text longer than the file", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x01, 0x8F, 0x7F, 'a'})),
+       {{0, 2, 1, 60, 100}}, 1},
+      {"sysex longer than the file", Header(0, 1, 96) + Track(Bytes({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F}) + note),
+       {}, 0},
+      {"track chunk without bytes", Header(0, 1, 96) + Track(QByteArray()), {}, 0},
+      {"end of track cut before its length", Header(0, 1, 96) + Track(note + Bytes({0x00, 0xFF, 0x2F})),
+       {{0, 2, 1, 60, 100}}, 0},
+  };
+  for (const CutCase& c : cases) {
+    const SMFReadResult r = Read(c.bytes);
+    ASSERT_TRUE(r.ok) << c.what << ": " << r.error.toStdString();
+    ASSERT_EQ(r.song.EventCount(), int(c.events.size())) << c.what;
+    for (size_t i = 0; i < c.events.size(); ++i) {
+      SCOPED_TRACE(c.what);
+      ExpectEvent(r.song, int(i) + 1, c.events[i]);
+    }
+    EXPECT_EQ(int(r.song.Lyric.size()) - 1, c.lyrics) << c.what;
+  }
+  // A track cut short ends at its last message.
+  const SMFReadResult noEnd = Read(Header(0, 1, 96) + Track(note + Bytes({0x60, 0x80, 60, 0})));
+  ASSERT_TRUE(noEnd.ok);
+  EXPECT_EQ(noEnd.song.EndClock, 96);
+  EXPECT_DOUBLE_EQ(noEnd.song.EndTime, 500000.0);
+  // A text cut by the end holds the characters the file has.
+  const SMFReadResult text = Read(Header(0, 1, 96) + Track(Bytes({0x00, 0xFF, 0x05, 0x10, 'l', 'a'})));
+  ASSERT_TRUE(text.ok);
+  EXPECT_EQ(text.song.Lyric.back(), QStringLiteral("la"));
+  // A header cut inside the division reads the missing byte as 0.
+  const SMFReadResult header = Read(Header(0, 1, 0x0100).left(13));
+  ASSERT_TRUE(header.ok) << header.error.toStdString();
+  EXPECT_EQ(header.song.TimeIncrement, 256);
+  EXPECT_EQ(header.song.TrackCount, 1);
+  EXPECT_EQ(header.song.EventCount(), 0);
+}
+
+TEST(SMFReaderRules, APrefixOfAFileKeepsTheEventsBeforeTheCut) {
+  // A one-track file with text events only between its notes: any cut behind
+  // the track header reads, and every event but the last (which may be
+  // filled with zeros) is the whole file's event.
+  const QByteArray whole = ReadFixture(QStringLiteral("test-c-major-scale.mid"));
+  const SMFReadResult full = Read(whole);
+  ASSERT_TRUE(full.ok);
+  for (int n = 22; n <= whole.size(); ++n) {
+    const SMFReadResult r = Read(whole.left(n));
+    ASSERT_TRUE(r.ok) << "cut at " << n << ": " << r.error.toStdString();
+    // A cut right behind a delta time adds one message of zeros at most.
+    ASSERT_LE(r.song.EventCount(), full.song.EventCount() + 1) << "cut at " << n;
+    for (int i = 1; i < r.song.EventCount(); ++i) {
+      const Event got = EventAt(r.song, i), want = EventAt(full.song, i);
+      ASSERT_EQ(std::tie(got.tick, got.kind, got.channel, got.p1, got.p2),
+                std::tie(want.tick, want.kind, want.channel, want.p1, want.p2))
+          << "cut at " << n << ", event " << i;
+    }
+  }
+  EXPECT_EQ(EventHash(Read(whole.left(whole.size() - 1)).song), EventHash(full.song));  // only the length byte of the end of track is missing
 }
 
 TEST(SMFReaderRules, EveryPrefixOfARealFileEndsWithoutCrash) {

@@ -214,8 +214,8 @@ TEST(SongViews, AFailedParsePublishesTheEmptySong) {
   };
   const Case cases[] = {
       {"not a MIDI file", Fixture("test-not-a-midi-file.mid").Path(), true},
-      // A header of format 1, 3 tracks, division 100, then the file ends.
-      {"cut short after its header", testsupport::WriteFile(QStringLiteral("cut.mid"), karaoke.left(30)), true},
+      // A header of format 1 and 3 tracks, then the file ends: the division reads 0.
+      {"cut short inside its header", testsupport::WriteFile(QStringLiteral("cut.mid"), karaoke.left(12)), true},
       {"missing", testsupport::TestHome() + QStringLiteral("/missing.mid"), false},
   };
   for (const Case& c : cases) {

@@ -185,6 +185,88 @@ TEST(TemporaryMIDIFile, KeysMovedOutOfRangeAreLeftOut) {
   for (const Row& r : OnChannel(rows, 1)) EXPECT_EQ(std::get<2>(r), kProgramChange);
 }
 
+
+MIDIRowSettings RowSettingsOf(const QString& fixture) {
+  MIDIRowSettings settings;
+  settings.TrackEnable = testsupport::SongLineCell(fixture, 12);
+  settings.ModifiedInstrument = testsupport::SongLineCell(fixture, 14);
+  settings.Transpose = testsupport::SongLineCell(fixture, 15);
+  return settings;
+}
+
+TEST(TemporaryMIDIFile, RowValuesTooLargeForAnIntegerAreLeftOutLikeAnyOutOfRangeValue) {
+  const ParsedSong s = SettingsSong();
+  const std::vector<Row> channel1 = OnChannel(Rows(s), 1);
+  const std::vector<Row> programsOnly = {channel1[0], channel1[2]};
+  const std::vector<Row> notesOnly = {channel1[1], channel1[3]};
+  ASSERT_EQ(std::get<2>(programsOnly[0]), kProgramChange);
+  ASSERT_EQ(std::get<2>(notesOnly[0]), kNoteOn);
+
+  // The playlist lines that once gave such values.
+  {
+    const MIDIRowSettings row = RowSettingsOf(QStringLiteral("reproducers/playlist/transpose-1e19.pls"));
+    ASSERT_TRUE(row.Transpose.startsWith(QStringLiteral("1e19,")));
+    EXPECT_EQ(OnChannel(CopyRows(BuildTemporaryMIDIFile(s, row)), 1), programsOnly);
+  }
+  {
+    const MIDIRowSettings row = RowSettingsOf(QStringLiteral("reproducers/playlist/instrument-1e300.pls"));
+    ASSERT_TRUE(row.ModifiedInstrument.startsWith(QStringLiteral("1e300,")));
+    EXPECT_EQ(OnChannel(CopyRows(BuildTemporaryMIDIFile(s, row)), 1), notesOnly);
+  }
+
+  // Channel 1 field -> what the copy holds of channel 1. In-range values
+  // keep their results; every value outside the data range is left out.
+  const QString rest = QStringLiteral(",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  const QString keep = QStringLiteral(",-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1");
+  using Key = std::vector<qint32>;
+  const std::pair<const char*, Key> transpositions[] = {
+      {"1e19", {}}, {"-1e19", {}}, {"1e300", {}}, {"-1e300", {}}, {"4444444444", {}},
+      {"67", {127, 127}}, {"68", {}}, {"-60", {0, 0}}, {"-61", {}}, {"12.9", {72, 72}}, {"-0.5", {59, 59}},
+  };
+  for (const auto& [field, keys] : transpositions) {
+    MIDIRowSettings row;
+    row.Transpose = QString::fromLatin1(field) + rest;
+    Key got;
+    for (const Row& r : OnChannel(CopyRows(BuildTemporaryMIDIFile(s, row)), 1))
+      if (std::get<2>(r) != kProgramChange) got.push_back(std::get<3>(r));
+    EXPECT_EQ(got, keys) << "transposition " << field;
+  }
+  const std::pair<const char*, Key> instruments[] = {
+      {"1e300", {}}, {"-1e300", {}}, {"1e19", {}}, {"-1e19", {}}, {"4444444444", {}},
+      {"127.9", {127, 127}}, {"128", {}}, {"0", {0, 0}}, {"-1", {10, 20}}, {"-1.5", {}}, {"-2", {}},
+  };
+  for (const auto& [field, programs] : instruments) {
+    MIDIRowSettings row;
+    row.ModifiedInstrument = QString::fromLatin1(field) + keep;
+    Key got;
+    for (const Row& r : OnChannel(CopyRows(BuildTemporaryMIDIFile(s, row)), 1))
+      if (std::get<2>(r) == kProgramChange) got.push_back(std::get<3>(r));
+    EXPECT_EQ(got, programs) << "instrument " << field;
+  }
+}
+
+TEST(TemporaryMIDIFile, TheCopyOfAVeryLongSongEndsWhereTheReaderStillReadsIt) {
+  // The last event lies a few ticks below the 28-bit limit of a song; the
+  // next beat would lie beyond it.
+  QFile f(testsupport::TestFixture(QStringLiteral("reproducers/smf/copy-end-past-28-bits.mid")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const SMFReadResult source = ReadBack(f.readAll());
+  ASSERT_TRUE(source.ok) << source.error.toStdString();
+  ASSERT_GT(source.song.MIDIClock.back(), 0x0FFFFFFF - 96);
+  EXPECT_EQ(CalculateEndOffset(source.song), 0x0FFFFFFF);
+  const QByteArray copy = BuildTemporaryMIDIFile(source.song, {});
+  const SMFReadResult back = ReadBack(copy);
+  ASSERT_TRUE(back.ok) << back.error.toStdString();
+  EXPECT_EQ(CopyRows(copy), Rows(source.song));
+  EXPECT_EQ(back.song.EndClock, 0x0FFFFFFF);
+
+  // On a beat, division 96: the last beat inside the limit is still reached,
+  // the one after it is not.
+  const qint32 lastBeat = 0x0FFFFFFF / 96 * 96;
+  EXPECT_EQ(CalculateEndOffset(SongEndingAt(lastBeat - 96, (lastBeat / 96 - 1) * 500000.0)), lastBeat);
+  EXPECT_EQ(CalculateEndOffset(SongEndingAt(lastBeat, lastBeat / 96 * 500000.0)), 0x0FFFFFFF);
+}
+
 TEST(TemporaryMIDIFile, FilesStayInThePrivateTemporaryFolder) {
   ParseMIDIFile(platform::FolderItem(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid"))),
                 QString());

@@ -4,6 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <thread>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +16,7 @@
 #include <QSet>
 
 #include "platform/BinaryStream.h"
+#include "platform/FileErrors.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/UserFolders.h"
@@ -46,6 +52,41 @@ TEST(FolderItemTest, PathsAreAbsoluteAndCleaned) {
   EXPECT_EQ(FolderItem("/a/b c/Song.mp3").Name(), "Song.mp3");
   EXPECT_EQ(root.Child("etc").Path(), "/etc");
   EXPECT_TRUE(FolderItem().Child("x").IsNull());
+}
+
+// Above the root is the root: each place has one path, so a folder stored as
+// "/.." reads back as the root and "/../x" is the same item as "/x".
+TEST(FolderItemTest, NothingLiesAboveTheRoot) {
+  const struct {
+    const char* path;
+    const char* clean;
+  } cases[] = {
+      {"/..", "/"},          {"/../", "/"},       {"/../..", "/"},       {"/../x", "/x"},
+      {"/../../a/../b", "/b"}, {"/a/../../x", "/x"}, {"/..x", "/..x"},     {"/../..x", "/..x"},
+      {"/...", "/..."},
+  };
+  for (const auto& c : cases) {
+    const FolderItem item(QString::fromLatin1(c.path));
+    EXPECT_EQ(item.Path(), c.clean) << c.path;
+    EXPECT_EQ(item, FolderItem(QString::fromLatin1(c.clean))) << c.path;
+    EXPECT_EQ(platform::FromColonPath(platform::ColonPath(item)), item) << c.path;
+  }
+
+  // A name beginning with ":" is a relative path like any other, not one of
+  // Qt's built-in resources.
+  const FolderItem colon(QStringLiteral(":x"));
+  EXPECT_EQ(colon.Path(), QDir::cleanPath(QDir::currentPath() + QStringLiteral("/:x")));
+  EXPECT_TRUE(colon.Path().startsWith(QLatin1Char('/')));
+
+  // A saved folder reference that read back as the default folder.
+  const QByteArray saved = testsupport::ReadFile(testsupport::TestFixture("reproducers/savedref/slash-dotdot.txt"));
+  ASSERT_EQ(saved, "/..");
+  const FolderItem folder(QString::fromUtf8(saved));
+  EXPECT_EQ(folder, FolderItem("/"));
+  EXPECT_TRUE(folder.IsFolder());
+  EXPECT_TRUE(folder.Parent().IsNull());
+  EXPECT_EQ(platform::ColonPath(folder), "/");
+  EXPECT_EQ(platform::ResolvePersistentReference(QString::fromLatin1(saved.toBase64())), FolderItem("/"));
 }
 
 TEST(FolderItemTest, ChildRefusesNamesThatAreNotOneComponent) {
@@ -234,6 +275,19 @@ TEST(TextDecodeTest, Utf8BomAndMacRomanFallback) {
   }
 }
 
+// The mark belongs to the file, not to its text: a UTF-8 file with one stray
+// byte falls back to Mac Roman without its mark turning into "Ôªø".
+TEST(TextDecodeTest, AByteOrderMarkNeverReachesTheMacRomanFallback) {
+  const auto playlist = platform::TextInputStream::FromBytes("\xEF\xBB\xBFQRVNVersion4\nCaf\x8E\tx\n");
+  EXPECT_EQ(playlist->ReadLine(), "QRVNVersion4");
+  EXPECT_EQ(playlist->ReadLine(), QString::fromUtf8("Café\tx"));
+  EXPECT_TRUE(playlist->EndOfFile());
+
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xA5"), QString::fromUtf8("•"));
+  // Only a mark at the very start is one: the same bytes later are letters.
+  EXPECT_EQ(platform::DecodeText("\xA5\xEF\xBB\xBF"), QString::fromUtf8("•Ôªø"));
+}
+
 TEST(TextDecodeTest, MacRomanTable) {
   // A sample across the table, checked against Apple's published mapping.
   const struct {
@@ -312,6 +366,54 @@ TEST(TextOutputStreamTest, WritesUtf8WithTheChosenLineEnd) {
   EXPECT_FALSE(stream->Failed());
   EXPECT_EQ(testsupport::ReadFile(file.Path()), "Caf\xC3\xA9\rab\r");
   EXPECT_EQ(Entries(Home().Path()).filter("out.txt"), QStringList({"out.txt"}));
+}
+
+// What is written reads back as it was, whatever number of U+FEFF a text
+// begins with: the reader drops one mark at the start as the file's own, so
+// the writer puts one before a text that begins with U+FEFF.
+TEST(TextOutputStreamTest, TextsBeginningWithByteOrderMarksReadBackEqual) {
+  const QChar mark(0xFEFF);
+  const QString texts[] = {QString(),
+                           QString(mark),
+                           QString(2, mark),
+                           QString(3, mark),
+                           mark + QStringLiteral("QRVNVersion4\nline"),
+                           QString(2, mark) + QStringLiteral("\n") + mark,
+                           QStringLiteral("x") + mark,
+                           QString::fromUtf8("Café")};
+  const FolderItem file = Home().Child("marks.txt");
+  for (const QString& text : texts) {
+    const std::string trace = text.toUtf8().toHex().toStdString();
+    auto out = platform::TextOutputStream::Create(file);
+    ASSERT_NE(out, nullptr);
+    out->Write(QString());  // nothing written yet: the text still comes first
+    out->Write(text);
+    ASSERT_TRUE(out->Close()) << trace;
+    const auto in = platform::TextInputStream::Open(file);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->ReadAll(), text) << trace;
+  }
+  // Other texts get no mark.
+  ASSERT_TRUE(platform::SaveBytes(file, ""));
+  auto out = platform::TextOutputStream::Create(file);
+  ASSERT_NE(out, nullptr);
+  out->WriteLine(QStringLiteral("x") + mark);
+  out->WriteLine(QString(mark));
+  ASSERT_TRUE(out->Close());
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "x\xEF\xBB\xBF\n\xEF\xBB\xBF\n");
+
+  // A file of three marks: the first is the file's, two are text, and saved
+  // again it is the same file.
+  const QByteArray threeMarks =
+      testsupport::ReadFile(testsupport::TestFixture("reproducers/text/three-byte-order-marks.txt"));
+  ASSERT_EQ(threeMarks, QByteArray("\xEF\xBB\xBF").repeated(3));
+  const QString read = platform::TextInputStream::FromBytes(threeMarks)->ReadAll();
+  EXPECT_EQ(read, QString(2, mark));
+  out = platform::TextOutputStream::Create(file);
+  ASSERT_NE(out, nullptr);
+  out->Write(read);
+  ASSERT_TRUE(out->Close());
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), threeMarks);
 }
 
 TEST(TextOutputStreamTest, UnclosedStreamLeavesOldFile) {
@@ -586,6 +688,96 @@ TEST(FileReferenceTest, RoundTripAndRefusals) {
   for (const QString& text : refusals) EXPECT_TRUE(platform::ResolvePersistentReference(text).IsNull()) << text.toStdString();
   // The root always exists, so a refusal above is not just a missing file.
   EXPECT_EQ(platform::ResolvePersistentReference(QString::fromLatin1(QByteArray("/").toBase64())), FolderItem("/"));
+}
+
+// ---------------------------------------------------------------- reasons of failures
+
+QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Each writer that fails leaves the system's reason, from the file operation
+// that met the failure; one that succeeds leaves none.
+TEST(FileErrorsTest, FailedWritesLeaveTheSystemsReason) {
+  const FolderItem home = Home();
+  const FolderItem plain = home.Child("plain file");
+  ASSERT_TRUE(platform::SaveBytes(plain, "x"));
+  const FolderItem source = home.Child("source.bin");
+  ASSERT_TRUE(platform::SaveBytes(source, QByteArray(3000, 'y')));
+  // Nothing can be made below a plain file, not even by root.
+  const FolderItem below = plain.Child("below");
+  const QString big(200000, QLatin1Char('x'));
+
+  const struct {
+    const char* what;
+    std::function<bool()> write;
+    int error;
+  } cases[] = {
+      {"a text file below a plain file", [&] { return platform::TextOutputStream::Create(below) != nullptr; },
+       ENOTDIR},
+      {"bytes below a plain file", [&] { return platform::SaveBytes(below, "x"); }, ENOTDIR},
+      {"a folder below a plain file", [&] { return below.CreateAsFolder(); }, ENOTDIR},
+      {"a copy below a plain file", [&] { return source.CopyFileTo(below); }, ENOTDIR},
+      {"a copy of a missing file", [&] { return home.Child("missing").CopyFileTo(home.Child("copy")); }, ENOENT},
+      {"bytes in place of a folder", [&] { return platform::SaveBytes(home, "x"); }, EISDIR},
+      {"a text file past the disk's room",
+       [&] {
+         testsupport::FileSizeLimit limit(4096);
+         auto stream = platform::TextOutputStream::Create(home.Child("big.txt"));
+         if (!stream) return true;
+         for (int i = 0; i < 3; ++i) stream->WriteLine(big);
+         return stream->Close();
+       },
+       EFBIG},
+      {"a small text file past the disk's room",
+       [&] {
+         testsupport::FileSizeLimit limit(1500);
+         auto stream = platform::TextOutputStream::Create(home.Child("small.txt"));
+         if (!stream) return true;
+         stream->Write(QString(3000, QLatin1Char('y')));
+         return stream->Close();
+       },
+       EFBIG},
+      {"a copy past the disk's room",
+       [&] {
+         testsupport::FileSizeLimit limit(1500);
+         return source.CopyFileTo(home.Child("copy.bin"));
+       },
+       EFBIG},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform::SaveBytes(home.Child("ok.txt"), "fine"));
+    EXPECT_EQ(platform::LastFileError(), "") << c.what;
+    EXPECT_FALSE(c.write()) << c.what;
+    EXPECT_EQ(platform::LastFileError().toStdString(), SystemText(c.error).toStdString()) << c.what;
+  }
+  // A writer that succeeds forgets the last failure.
+  EXPECT_TRUE(home.Child("made").CreateAsFolder());
+  EXPECT_EQ(platform::LastFileError(), "");
+}
+
+// A worker's failure is its own: the user interface never shows it as the
+// reason of another failure.
+TEST(FileErrorsTest, EachThreadKeepsItsOwnReason) {
+  const FolderItem plain = Home().Child("plain file");
+  ASSERT_TRUE(platform::SaveBytes(plain, "x"));
+  QString workerReason;
+  std::thread worker([&] {
+    plain.Child("x").CreateAsFolder();
+    workerReason = platform::LastFileError();
+  });
+  worker.join();
+  EXPECT_EQ(workerReason, SystemText(ENOTDIR));
+  EXPECT_EQ(platform::LastFileError(), "");
+}
+
+TEST(FileErrorsTest, MessagesTakeTheReasonOnALineOfTheirOwn) {
+  EXPECT_EQ(platform::WithReason("A disk error has occurred.", "No space left on device"),
+            "A disk error has occurred.\nNo space left on device");
+  EXPECT_EQ(platform::WithReason("A disk error has occurred.", ""), "A disk error has occurred.");
+  const FolderItem plain = Home().Child("plain file");
+  ASSERT_TRUE(platform::SaveBytes(plain, "x"));
+  EXPECT_EQ(platform::UnreachableReason(plain.Path()), "");
+  EXPECT_EQ(platform::UnreachableReason(Home().Child("missing").Path()), SystemText(ENOENT));
+  EXPECT_EQ(platform::UnreachableReason(plain.Child("x").Path()), SystemText(ENOTDIR));
 }
 
 }  // namespace

@@ -12,22 +12,18 @@
 #include "platform/ContextualMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "platform/UserFolders.h"
 #include "platform/Window.h"
+#include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A module's state as the test sees it: what differs from a fresh start
-// (empty when nothing does), and a way to make it differ.
-struct ModuleCase {
-  const char* module;
-  std::function<void()> change;
-  std::function<QStringList()> differences;
-};
+using testsupport::ModuleCase;
 
 qint64 SevenKB(const QString&) { return 7; }
 
@@ -98,19 +94,16 @@ std::vector<ModuleCase> Cases(Installed& installed) {
        }},
       {"Pictures", [] { Pictures::Get(QStringLiteral("NoSuchPictureAnywhere")); },
        [] { return Pictures::MissingNames(); }},
+      {"platform.FileErrors",
+       [] { platform::SetLastFileError(QStringLiteral("No space left on device")); },
+       [] { return platform::LastFileError().isEmpty() ? QStringList{} : QStringList{"the last failure"}; }},
   };
 }
 
 TEST(ModuleReset, PlatformModulesStartFreshAndReturnToTheirStartState) {
   Installed installed;
   const std::vector<ModuleCase> cases = Cases(installed);
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
-  for (const ModuleCase& c : cases) {
-    c.change();
-    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
-  }
-  platform::ResetAllModules();
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+  testsupport::ExpectFreshChangedAndResetBack(cases);
 }
 
 TEST(ModuleReset, TheTemporaryFolderIsMadeAgainAfterAReset) {

@@ -14,6 +14,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
+#include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -21,13 +22,7 @@ namespace {
 namespace db = DatabaseModule;
 using platform::FolderItem;
 
-// A module's state as the test sees it: what differs from a fresh start
-// (empty when nothing does), and a way to make it differ.
-struct ModuleCase {
-  const char* module;
-  std::function<void()> change;
-  std::function<QStringList()> differences;
-};
+using testsupport::ModuleCase;
 
 // The song-database connections this thread holds open.
 int OpenConnections() {
@@ -83,13 +78,7 @@ std::vector<ModuleCase> Cases() {
 
 TEST(ModuleReset, SongDatabaseModulesStartFreshAndReturnToTheirStartState) {
   const std::vector<ModuleCase> cases = Cases();
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
-  for (const ModuleCase& c : cases) {
-    c.change();
-    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
-  }
-  platform::ResetAllModules();
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+  testsupport::ExpectFreshChangedAndResetBack(cases);
 }
 
 TEST(ModuleReset, AProblemIsToldOncePerRunAndAgainAfterAReset) {

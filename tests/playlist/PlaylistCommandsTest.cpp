@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"
@@ -53,6 +55,10 @@ class PlaylistCommands : public ::testing::Test {
     QStringList texts;
     for (const auto& s : responder->shown) texts << s.texts;
     return texts;
+  }
+  // The second text of the disk error message, with the system's reason.
+  static QString DiskErrorAdvice(int error) {
+    return QStringLiteral("Check the disk storage media.\n") + QString::fromLocal8Bit(std::strerror(error));
   }
   // Shows the window so that a name cell can be edited.
   void ShowWindow() {
@@ -165,6 +171,8 @@ TEST_F(PlaylistCommands, NewPlaylistInAFolderThatCannotTakeItIsReported) {
   window->CreateNewPlaylist();
   EXPECT_EQ(window->PlayListLibraryList->RowCount(), rows);
   EXPECT_TRUE(ShownTexts().contains(QStringLiteral("A disk error has occurred.")));
+  // The system's reason follows the program's own words.
+  EXPECT_TRUE(ShownTexts().contains(DiskErrorAdvice(ENOTDIR))) << ShownTexts().join(" | ").toStdString();
   EXPECT_FALSE(window->PlayListNameIsBeingEdited);
 }
 
@@ -191,6 +199,24 @@ TEST_F(PlaylistCommands, DuplicateCopiesTheStoredFileUnderAFreeName) {
             MakeSavedFileReference(FolderItem(folder.Path() + QStringLiteral("/Copy of Gig2.pls"))));
   EXPECT_GE(RowOf(QStringLiteral("Copy of Copy of Gig")), 4);
   EXPECT_EQ(window->PlayListLibraryList->ListIndex(), RowOf(QStringLiteral("Copy of Gig")));
+}
+
+TEST_F(PlaylistCommands, ACopyTheDiskCannotHoldIsReportedWithTheSystemsReason) {
+  const QByteArray stored = "QRVNVersion4\n" + QByteArray(4000, 'x') + "\t\n";
+  const QString gig = Touch(QStringLiteral("Gig.pls"), stored);
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  const int rows = window->PlayListLibraryList->RowCount();
+  responder->shown.clear();
+  {
+    testsupport::FileSizeLimit limit(1000);
+    window->DuplicatePlaylist();
+  }
+  EXPECT_EQ(window->PlayListLibraryList->RowCount(), rows);
+  EXPECT_EQ(FolderNames(), QStringList{"Gig.pls"});
+  EXPECT_EQ(testsupport::ReadFile(gig), stored);
+  EXPECT_TRUE(ShownTexts().contains(QStringLiteral("A disk error has occurred.")));
+  EXPECT_TRUE(ShownTexts().contains(DiskErrorAdvice(EFBIG))) << ShownTexts().join(" | ").toStdString();
 }
 
 TEST_F(PlaylistCommands, DuplicateRefusesViewsAndReportsAMissingFile) {

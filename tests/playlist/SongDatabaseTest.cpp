@@ -6,11 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "app/AudioFolderWindow.h"
@@ -92,6 +95,8 @@ class SongDatabase : public ::testing::Test {
     for (const auto& shown : responder->shown) texts += shown.texts.join(QLatin1Char(' '));
     return texts;
   }
+  // The system's words for an errno value, as a message gives them after its text.
+  static QString Reason(int error) { return QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)); }
 
   void CreateAndOpen() {
     db::CreateNewDatabase();
@@ -539,20 +544,35 @@ TEST_F(SongDatabase, AMissingFileIsReportedOnceAndEverythingElseDoesNothing) {
   EXPECT_EQ(db::UpdateSongColumns(Row(song), {db::ColCount}), db::Lookup::NotFound);
   db::ChangeDatabasePathReferences(QStringLiteral("a:"), QStringLiteral("b:"));
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Song Database file is missing.")});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Song Database file is missing.") + Reason(ENOENT)});
   EXPECT_FALSE(db::SongDatabaseFile().Exists());
 }
 
-TEST_F(SongDatabase, AFileThatCannotBeCreatedIsReportedAndNothingIsOpened) {
-  // The tree root is a plain file, so nothing can be made inside it.
-  testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(Main::DocumentTreeRoot().Path()), "x");
-  db::CreateNewDatabase();
-  db::OpenDatabase();
-  EXPECT_FALSE(db::SongDatabase());
-  DeliverReports();
-  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Could not create a new database file at ") + DatabasePath() + ".",
-                                       QStringLiteral("Song Database file is missing.")}));
-  EXPECT_EQ(responder->shown.front().buttons, QStringList{QStringLiteral("OK")});
+// A plain file stands in for a folder that cannot be written (root writes a
+// read-only one all the same): first the tree root, then the Documents folder
+// itself, so that the tree root cannot be made. Each message says why, in the
+// system's words, on a line after its own text.
+TEST_F(SongDatabase, AFileThatCannotBeCreatedIsReportedWithTheSystemsReasonAndNothingIsOpened) {
+  const QString documents = Main::DocumentTreeRoot().Parent().Path();
+  for (const QString& plain : {Main::DocumentTreeRoot().Path(), documents}) {
+    SCOPED_TRACE(plain.toStdString());
+    QDir(documents).removeRecursively();
+    QFile::remove(documents);
+    testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(plain), "x");
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    EXPECT_FALSE(db::SongDatabase());
+    EXPECT_FALSE(QFileInfo(Main::DocumentTreeRoot().Path()).isDir());
+    DeliverReports();
+    EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Could not create a new database file at ") + DatabasePath() +
+                                             "." + Reason(ENOTDIR),
+                                         QStringLiteral("Song Database file is missing.") + Reason(ENOTDIR)}));
+    ASSERT_FALSE(responder->shown.empty());
+    EXPECT_EQ(responder->shown.front().buttons, QStringList{QStringLiteral("OK")});
+  }
 }
 
 TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
@@ -625,7 +645,7 @@ TEST_F(SongDatabase, AThreadConnectingAfterTheFileVanishedMakesNoEmptyFile) {
   EXPECT_EQ(result, db::Lookup::Failed);
   EXPECT_FALSE(QFile::exists(DatabasePath()));
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Song Database file is missing.")});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Song Database file is missing.") + Reason(ENOENT)});
 }
 
 TEST_F(SongDatabase, AnotherThreadReadsAndWritesOverItsOwnConnection) {

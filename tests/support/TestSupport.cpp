@@ -46,6 +46,14 @@ QByteArray ReadFile(const QString& path) {
   return f.readAll();
 }
 
+QString SongLineCell(const QString& fixture, int column) {
+  const QStringList lines =
+      QString::fromUtf8(ReadFile(TestFixture(fixture))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (lines.isEmpty()) return {};
+  const QStringList cells = lines.back().split(QLatin1Char('\t'));
+  return column - 2 >= 0 && column - 2 < cells.size() ? cells[column - 2] : QString();
+}
+
 FileSizeLimit::FileSizeLimit(unsigned long long bytes) {
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);

@@ -29,6 +29,9 @@ QString TestFixture(const QString& relativePath);
 // Writes bytes to a file below the test home, creating folders; returns its path.
 QString WriteFile(const QString& relativePath, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// Column `column` of the song line of a playlist fixture of tests/fixtures
+// (its last line; the stored columns start at column 2); "" when it has none.
+QString SongLineCell(const QString& fixture, int column);
 
 // Makes every write that grows a file past `bytes` fail (EFBIG), even for
 // root, for as long as it lives: a real disk error for save tests.

@@ -1,11 +1,24 @@
 #include "ui/controls/FloatingDisplayWindow.h"
 
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "platform/MenuModel.h"
+#include "platform/ModuleState.h"
 #include "platform/Timer.h"
+
+namespace {
+
+struct State {
+  std::function<QWidget*()> Owner;
+};
+platform::ModuleState<State> state("FloatingDisplayWindow");
+
+}  // namespace
+
+std::function<QWidget*()>& FloatingDisplayWindow::Owner = state->Owner;
 
 FloatingDisplayWindow::FloatingDisplayWindow(const Keys& keys, QWidget* parent)
     : platform::Window(parent), keys_(keys) {
@@ -40,6 +53,14 @@ void FloatingDisplayWindow::KeepProportions() {
 }
 
 void FloatingDisplayWindow::showEvent(QShowEvent* event) {
+  // Without an owner the window manager knows of, a tool window sinks behind
+  // the main window at the first click there; transient for the main window,
+  // it is kept above it. Only the native windows are tied, not the widgets:
+  // closing the main window neither hides nor deletes this one, which closes
+  // by its own path (storing its frame) when the program quits.
+  QWidget* owner = Owner ? Owner() : nullptr;
+  QWindow* ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
+  if (windowHandle() && ownerWindow != windowHandle()) windowHandle()->setTransientParent(ownerWindow);
   if (!opened_) {
     opened_ = true;
     Event_Open();

@@ -1,9 +1,11 @@
 #pragma once
 // What the next-song and clock windows share: a small floating window
 // beside the main window that never takes the focus (so clicking it does not
-// count as the main window losing the front), its geometry and "show"
-// preference, the 200 ms announcement, and the aspect ratio kept on resize.
+// count as the main window losing the front) and that the window manager
+// keeps above the main window, its geometry and "show" preference, the 200 ms
+// announcement, and the aspect ratio kept on resize.
 #include <QString>
+#include <functional>
 
 #include "platform/Window.h"
 
@@ -27,6 +29,10 @@ class FloatingDisplayWindow : public platform::Window {
   };
 
   FloatingDisplayWindow(const Keys& keys, QWidget* parent);
+
+  // The window the floating windows stay above (the main window), or nullptr;
+  // the main window installs it.
+  static std::function<QWidget*()>& Owner;
 
   // Closes the window for a while (the main window inactive, a dialog up):
   // the "show" preference keeps its value, so the next start still reopens it.

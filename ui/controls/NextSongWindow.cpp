@@ -84,6 +84,11 @@ NextSongWindow::Shown NextSongWindow::WhatToShow(const ShowState& s) {
   return shown;
 }
 
+void NextSongWindow::Refresh() {
+  SongTitleDisplay->update();
+  EndingIcon->update();
+}
+
 void NextSongWindow::SetAnnounced(bool on) {
   if (Announced) Announced(on);
 }
@@ -105,6 +110,7 @@ void NextSongWindow::Event_Resized() {
 
 void NextSongWindow::SongTitleDisplay_Paint(QPainter& g) {
   const Shown shown = WhatToShow(ReadShowState ? ReadShowState() : ShowState());
+  painted_.title = shown.title;
   const QFont font = TitleFont(songNameTextSize_);
   g.setFont(font);
   const QFontMetrics fm(font);
@@ -122,6 +128,7 @@ void NextSongWindow::EndingIcon_Paint(QPainter& g) {
   const int cw = EndingIcon->width(), ch = EndingIcon->height();
   const ShowState state = ReadShowState ? ReadShowState() : ShowState();
   const Shown shown = WhatToShow(state);
+  painted_.picture = shown.picture;
   if (shown.picture.isNull() && shown.title.isNull() && state.rowCount <= 0) {
     g.fillRect(EndingIcon->rect(), palette().window());
     return;

@@ -47,6 +47,12 @@ class NextSongWindow : public FloatingDisplayWindow {
   platform::Canvas* SongTitleDisplay = nullptr;
   platform::Canvas* EndingIcon = nullptr;
 
+  // Repaints the title and the icon from the main window's state as it is now
+  // (the canvases are not erased first).
+  void Refresh();
+  // What the canvases drew at their last paint (empty before the first).
+  Shown LastPainted() const { return painted_; }
+
   int SongNameTextSize() const { return songNameTextSize_; }
 
  protected:
@@ -59,4 +65,5 @@ class NextSongWindow : public FloatingDisplayWindow {
   void SongTitleDisplay_Paint(QPainter& g);
   void EndingIcon_Paint(QPainter& g);
   int songNameTextSize_ = 50;
+  Shown painted_;
 };

@@ -59,6 +59,19 @@ void InstallMainWindowHooks() {
     s.indexOfPlayingSong = w->IndexOfPlayingSong;
     return s;
   };
+  FloatingDisplayWindow::Owner = []() -> QWidget* { return GlobalMethods::PlayListEditor.data(); };
+}
+
+// The next-song window shows the song the playlist would play next: once it
+// has announced itself, every change of the playlist's rows (a song added,
+// removed, renamed, its ending changed) or of its selection repaints it.
+void RepaintNextSongWindowOnPlaylistChanges(RunWindow* w) {
+  const auto repaint = [w] {
+    if (!w->ShowNextSongDisplay) return;
+    if (NextSongWindow* next = NextSongWindow::Existing()) next->Refresh();
+  };
+  QObject::connect(w->Playlist, &platform::ListBox::ContentChanged, w, repaint);
+  QObject::connect(w->Playlist, &platform::ListBox::SelectedRowsChanged, w, repaint);
 }
 
 }  // namespace
@@ -67,6 +80,7 @@ RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
   InstallMainWindowHooks();
   Layout();
   CreateControls();
+  RepaintNextSongWindowOnPlaylistChanges(this);
   OpenControls();
   InstallMenuHandlers();
   Event_Open();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/media/FFmpegSource.h"
 #include "platform/media/Movie.h"
 #include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
@@ -106,6 +107,41 @@ TEST(MediaMovie, DamagedEmptyAndUnknownFilesDoNotOpen) {
         SharedFixture("midi/test-not-a-midi-file.mid"), text, junk, cutWav, QStringLiteral("/nonexistent/x.mp3"),
         QString(), testsupport::TestHome()}) {
     EXPECT_FALSE(Movie::Open(path)) << path.toStdString();
+  }
+}
+
+TEST(MediaMovie, RatesNoDecoderProducesAreRefusedAsDamaged) {
+  // Headers that claim a rate outside 1 kHz to 768 kHz. Resampling from
+  // them once took up to 25 s and 1.9 GB for a file of a few hundred bytes:
+  // they are refused at opening, before anything is decoded.
+  for (const char* name : {"aiff-rate-1Hz.aif", "aiff-rate-536870912Hz-1.9GB.aif", "wav-rate-117484612Hz.wav",
+                           "wav-rate-1761651780Hz.wav"}) {
+    SCOPED_TRACE(name);
+    const QString path = testsupport::TestFixture(QStringLiteral("reproducers/media/") + QLatin1String(name));
+    ASSERT_TRUE(QFile::exists(path));
+    platform::media::FFmpegSource source;
+    EXPECT_FALSE(source.Open(path));
+    EXPECT_EQ(platform::media::FFmpegSource::ProbeFrames(path), -1);
+    EXPECT_FALSE(Movie::Open(path));
+  }
+
+  // The limits themselves open, one step beyond them does not.
+  const struct {
+    int rate;
+    bool opens;
+  } cases[] = {{999, false}, {1000, true}, {768000, true}, {768001, false}};
+  for (const auto& c : cases) {
+    for (const bool wav : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.rate << (wav ? " wav" : " aif"));
+      const QByteArray bytes =
+          wav ? mediatest::MakeWav(c.rate / 2, c.rate, 1) : mediatest::MakeAiff(c.rate / 2, c.rate, 1);
+      const QString path = mediatest::WriteTestFile(wav ? "rate.wav" : "rate.aif", bytes);
+      platform::media::FFmpegSource source;
+      EXPECT_EQ(source.Open(path), c.opens);
+      auto movie = Movie::Open(path);
+      EXPECT_EQ(bool(movie), c.opens);
+      if (movie) EXPECT_NEAR(movie->Duration(), 0.5, 0.002);
+    }
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
+#include <functional>
+#include <memory>
 
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"
@@ -82,6 +85,24 @@ TEST_F(FloatingWindows, AreToolWindowsThatTakeNoFocus) {
   EXPECT_EQ(NextSongWindow::Shared(), NextSongWindow::Shared());
   EXPECT_EQ(NextSongWindow::Shared()->windowTitle(), QStringLiteral("Next Song"));
   EXPECT_EQ(ClockWindow::Shared()->windowTitle(), QStringLiteral("Clock"));
+}
+
+// The window manager keeps a window above the one it is transient for. The
+// floating windows are tied to the main window only that way: they are not
+// its children, so they close by their own path when the program quits.
+TEST_F(FloatingWindows, AreTransientForTheMainWindow) {
+  auto main = std::make_unique<RunWindow>();
+  GlobalMethods::PlayListEditor = main.get();
+  main->show();
+  for (FloatingDisplayWindow* w :
+       std::initializer_list<FloatingDisplayWindow*>{NextSongWindow::Shared(), ClockWindow::Shared()}) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    w->show();
+    ASSERT_TRUE(w->windowHandle());
+    EXPECT_EQ(w->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    delete w;
+  }
 }
 
 TEST_F(FloatingWindows, GeometryIsRestoredAndStored) {
@@ -167,6 +188,74 @@ TEST_F(FloatingWindows, ClockDrawsFromTheFirstTickOn) {
   clock->DrawTimer->Fire();
   EXPECT_EQ(clock->ShownText(), QStringLiteral("1:07"));
   EXPECT_EQ(clock->Timer1->Period(), 200);
+}
+
+// What the next-song window has on screen follows the playlist: each change
+// of its rows or selection repaints it, once the window has announced itself.
+TEST_F(FloatingWindows, NextSongWindowFollowsThePlaylist) {
+  auto main = std::make_unique<RunWindow>();
+  GlobalMethods::PlayListEditor = main.get();
+  platform::ListBox& list = *main->Playlist;
+  const auto row = [](const char* title, const char* ending) {
+    QStringList cells(10);
+    cells[2] = QString::fromLatin1(title);
+    cells[9] = QString::fromLatin1(ending);
+    return cells;
+  };
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  list.AddRow(row("Opener", "On"));
+  list.AddRow(row("Ballad", "Off"));
+  list.AddRow(row("Encore", "LoopGo"));
+  NextSongWindow* w = NextSongWindow::Shared();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  settle();
+  EXPECT_EQ(w->LastPainted().title, QStringLiteral("Opener"));
+  // For its first 200 ms the window is not announced: no request reaches it.
+  list.SetListIndex(1);
+  settle();
+  EXPECT_EQ(w->LastPainted().title, QStringLiteral("Opener"));
+  w->Timer1->Fire();
+  ASSERT_TRUE(main->ShowNextSongDisplay);
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    const char* title;
+    const char* picture;
+  };
+  const Step steps[] = {
+      {"another row selected", [&] { list.SetListIndex(2); }, "Encore", "StopSignIcon"},
+      {"the shown song removed", [&] { list.RemoveRow(2); }, "Opener", "StopSignIcon"},
+      {"a row added to an empty selection", [&] { list.SetSelected(1, true); }, "Ballad", "StopSignIcon"},
+      {"the selection cleared", [&] { list.SetListIndex(-1); }, "Opener", "StopSignIcon"},
+      {"the first title edited", [&] { list.SetCell(0, 2, QStringLiteral("Overture")); }, "Overture", "StopSignIcon"},
+      {"a show plays row 1",
+       [&] {
+         main->ShowIsRunning = true;
+         main->IndexOfPlayingSong = 1;
+         list.SetListIndex(0);
+       },
+       "Overture", "PlayArrowSmall"},
+      {"the playing row's ending changed", [&] { list.SetCell(1, 9, QStringLiteral("LoopStop")); }, "Overture",
+       "LoopAndStop"},
+      {"the playlist emptied", [&] { list.DeleteAllRows(); }, "", ""},
+      {"a song added after the show",
+       [&] {
+         main->ShowIsRunning = false;
+         list.AddRow(row("Intro", "Off"));
+       },
+       "Intro", "StopSignIcon"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    settle();
+    EXPECT_EQ(w->LastPainted().title, QString::fromLatin1(step.title)) << step.name;
+    EXPECT_EQ(w->LastPainted().picture, QString::fromLatin1(step.picture)) << step.name;
+  }
+  delete w;
 }
 
 // The windows as the main window's state draws them (QUORVANE_GALLERY=<x>.png

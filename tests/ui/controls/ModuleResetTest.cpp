@@ -12,16 +12,11 @@
 #include "ui/controls/DragModule.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/controls/WindowMenuItem.h"
+#include "tests/support/ModuleResetCheck.h"
 
 namespace {
 
-// A module's state as the test sees it: what differs from a fresh start
-// (empty when nothing does), and a way to make it differ.
-struct ModuleCase {
-  const char* module;
-  std::function<void()> change;
-  std::function<QStringList()> differences;
-};
+using testsupport::ModuleCase;
 
 // What the changes made and what stays to be looked at afterwards.
 struct Made {
@@ -60,6 +55,9 @@ std::vector<ModuleCase> Cases(Made& made) {
          if (NextSongWindow::ReadShowState) found << "ReadShowState";
          return found;
        }},
+      {"FloatingDisplayWindow",
+       [&] { FloatingDisplayWindow::Owner = []() -> QWidget* { return nullptr; }; },
+       [&] { return FloatingDisplayWindow::Owner ? QStringList{"Owner"} : QStringList{}; }},
       {"DragModule",
        [&] {
          made.window = std::make_unique<QWidget>();
@@ -87,13 +85,7 @@ std::vector<ModuleCase> Cases(Made& made) {
 TEST(ModuleReset, ControlModulesStartFreshAndReturnToTheirStartState) {
   Made made;
   const std::vector<ModuleCase> cases = Cases(made);
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
-  for (const ModuleCase& c : cases) {
-    c.change();
-    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
-  }
-  platform::ResetAllModules();
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+  testsupport::ExpectFreshChangedAndResetBack(cases);
   // The list no longer tracked can be tracked again, as on a fresh start.
   DragModule::SetRowDropTrackingEnabled(made.list, true);
   EXPECT_TRUE(DragModule::RowDropTrackingEnabled(made.list));

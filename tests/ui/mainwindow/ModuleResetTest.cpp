@@ -22,16 +22,11 @@
 #include "tests/support/TestSupport.h"
 #include "ui/controls/WindowMenuItem.h"
 #include "ui/mainwindow/RunWindow.h"
+#include "tests/support/ModuleResetCheck.h"
 
 namespace {
 
-// A module's state as the test sees it: what differs from a fresh start
-// (empty when nothing does), and a way to make it differ.
-struct ModuleCase {
-  const char* module;
-  std::function<void()> change;
-  std::function<QStringList()> differences;
-};
+using testsupport::ModuleCase;
 
 // What the changes made. The main window, the device editor and the lyric
 // window are the user's: a reset lets go of them without closing them.
@@ -101,13 +96,7 @@ TEST(ModuleReset, WindowModulesStartFreshAndReturnToTheirStartState) {
   testsupport::ScriptedResponder::Install();
   Made made;
   const std::vector<ModuleCase> cases = Cases(made);
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " at the start";
-  for (const ModuleCase& c : cases) {
-    c.change();
-    EXPECT_NE(c.differences(), QStringList()) << c.module << " after the change";
-  }
-  platform::ResetAllModules();
-  for (const ModuleCase& c : cases) EXPECT_EQ(c.differences(), QStringList()) << c.module << " after the reset";
+  testsupport::ExpectFreshChangedAndResetBack(cases);
 }
 
 // The Window menu's command lives in the menu model, which a reset fills

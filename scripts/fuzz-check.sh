@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the fuzz programs with clang (libFuzzer, AddressSanitizer, UBSan) and
+# runs each one briefly: over the inputs that once broke its reader, then a
+# short run from a fixed seed, so the same inputs are tried on every run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+JOBS=${JOBS:-$(nproc)}
+RUNS=${FUZZ_RUNS:-3000}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=/usr/bin/env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;CCACHE_BASEDIR=$PWD;CCACHE_NOHASHDIR=1;ccache")
+  fi
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCHMARKS=OFF "${launcher[@]}"
+fi
+
+# Each fuzz program, and the folder of reproducers it starts from ("-" for none).
+targets=(
+  smf:smf mp3tags:- mediafacts:media media:media playlist:playlist savedref:savedref
+  text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
+)
+programs=()
+for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done
+cmake --build "$BUILD_DIR" -j "$JOBS" --target "${programs[@]}"
+bin="$(cd "$BUILD_DIR" && pwd)/fuzz"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+for entry in "${targets[@]}"; do
+  name=${entry%%:*}
+  seeds=${entry##*:}
+  corpus="$work/$name"
+  mkdir -p "$corpus"
+  if [ "$seeds" != "-" ]; then cp tests/fixtures/reproducers/"$seeds"/* "$corpus"/; fi
+  echo "fuzz_$name: $RUNS runs"
+  (cd "$work" && "$bin/fuzz_$name" -seed=1 -runs="$RUNS" -rss_limit_mb=2048 -timeout=30 \
+     -artifact_prefix="$work/$name-" "$corpus" > "$work/$name.log" 2>&1) || {
+    tail -40 "$work/$name.log"
+    echo "fuzz_$name found an input that breaks its reader; it is in $work (kept)" >&2
+    trap - EXIT
+    exit 1
+  }
+done
+echo "fuzz programs: every promise held"

@@ -1,0 +1,251 @@
+// The next-song and clock windows beside the main window: what the next-song
+// window shows after a restart, and, under a real window manager, that both
+// stay above the main window without taking the focus from it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "app/ShowSettings.h"
+#include "app/util/WindowUtilities.h"
+#include "engine/SongVolumePopups.h"
+#include "footcontroller/FootControllerStatusWindow.h"
+#include "online/JoinMailingList.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/MenuModel.h"
+#include "platform/Timer.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/TestSupport.h"
+#include "ui/controls/ClockWindow.h"
+#include "ui/controls/NextSongWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+// A main window opened the way the program's start-up opens it.
+struct StartedWindow {
+  StartedWindow() {
+    RunWindow::OpenForTheShow = true;
+    window = std::make_unique<RunWindow>();
+    RunWindow::OpenForTheShow = false;
+    GlobalMethods::PlayListEditor = window.get();
+  }
+  ~StartedWindow() {
+    if (window && window->FootControllerStatusPalette) delete window->FootControllerStatusPalette.data();
+  }
+  std::unique_ptr<RunWindow> window;
+};
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class NextSongAcrossRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    responder = testsupport::ScriptedResponder::Install();
+    JoinMailingList::Offer = [] { return true; };
+    const FolderItem folder(testsupport::TestHome() + QStringLiteral("/Playlists"));
+    QDir().mkpath(folder.Path());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("PlaylistFolder"), folder);
+  }
+  // A playlist file of the playlist folder, one existing song per title.
+  QString WritePlaylist(const QString& name, const QStringList& titles) {
+    QByteArray bytes = "QRVNVersion4\n";
+    for (const QString& title : titles) {
+      const QString song = testsupport::WriteFile(QStringLiteral("Songs/") + title + QStringLiteral(".wav"), "RIFF");
+      QStringList row(PlaylistRow::ColumnCount, QString());
+      row[PlaylistRow::Song] = title;
+      row[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(song));
+      bytes += PlaylistFile::SongLine(row).toUtf8() + '\n';
+    }
+    return testsupport::WriteFile(QStringLiteral("Playlists/") + name, bytes);
+  }
+  Main app;
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+};
+
+}  // namespace
+
+// Open when the program quit: the next start shows the window again, and it
+// names the first song once the last playlist has been loaded (which the
+// start-up does only after the window came back).
+TEST_F(NextSongAcrossRuns, ComesBackNamingTheNextSongOfTheReloadedPlaylist) {
+  PrefsStore::SetPrefFolderItem(QStringLiteral("LastPlaylist"),
+                                FolderItem(WritePlaylist(QStringLiteral("Gig.pls"), {"Opener", "Ballad"})));
+  RunWindow::QuitApplication = [] {};
+  {
+    StartedWindow first;
+    first.window->PlayListLibrarySetup->Fire();
+    first.window->FileShowNextSong_Action();
+    NextSongWindow::Existing()->Timer1->Fire();
+    first.window->QuitProgram();
+  }
+  // What the quit closed is gone before the next start.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(NextSongWindow::Existing());
+  EXPECT_TRUE(PrefsStore::GetPrefBoolean(QStringLiteral("ShowNextSongDisplay"), false));
+  platform::Window::SetAppQuitting(false);
+  GlobalMethods::ProgramIsQuitting = false;
+  GlobalMethods::WindowsAreClosing = false;
+  RunWindow::QuitApplication = nullptr;
+
+  StartedWindow second;
+  RunWindow& w = *second.window;
+  // The start-up's timers in the order of their periods: the window after
+  // 250 ms, its announcement 200 ms later, the last playlist after 500 ms.
+  ASSERT_EQ(w.ShowNextSongDisplayTimer->Mode(), platform::Timer::ModeSingle);
+  w.ShowNextSongDisplayTimer->Fire();
+  NextSongWindow* next = NextSongWindow::Existing();
+  ASSERT_TRUE(next && next->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(next));
+  Settle();
+  next->Timer1->Fire();
+  w.PlayListLibrarySetup->Fire();
+  ASSERT_EQ(w.Playlist->RowCount(), 2);
+  Settle();
+  EXPECT_EQ(next->LastPainted().title, QStringLiteral("Opener"));
+  EXPECT_EQ(next->LastPainted().picture, QStringLiteral("StopSignIcon"));
+  w.Playlist->SetListIndex(1);
+  Settle();
+  EXPECT_EQ(next->LastPainted().title, QStringLiteral("Ballad"));
+  delete next;
+}
+
+// --- under a window manager ------------------------------------------------------
+//
+// scripts/test.sh runs these on Xvfb with openbox managing the windows
+// (scripts/with-window-manager.sh); without an X display and a window manager
+// they are skipped.
+
+namespace {
+
+// The value of a window-list property of the root window, bottom to top for
+// the stacking list; empty when it cannot be read.
+std::vector<WId> RootWindowList(const char* property) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)});
+  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
+  const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  std::vector<WId> ids;
+  const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (auto it = hex.globalMatch(out.section(QLatin1Char('#'), 1)); it.hasNext();)
+    ids.push_back(static_cast<WId>(it.next().captured().toULongLong(nullptr, 16)));
+  return ids;
+}
+
+WId ActiveWindow() {
+  const std::vector<WId> ids = RootWindowList("_NET_ACTIVE_WINDOW");
+  return ids.empty() ? 0 : ids.front();
+}
+
+// Position in the window manager's stacking order (0 at the bottom), -1 when
+// it does not list the window.
+int StackingPosition(const QWidget* w) {
+  const std::vector<WId> stack = RootWindowList("_NET_CLIENT_LIST_STACKING");
+  for (size_t i = 0; i < stack.size(); ++i)
+    if (stack[i] == w->winId()) return static_cast<int>(i);
+  return -1;
+}
+
+// A real click of the left button at a point of the screen, as the window
+// manager sees it.
+bool ClickAt(const QPoint& p) {
+  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
+                                                       QString::number(p.y()), QStringLiteral("click"),
+                                                       QStringLiteral("1")}) == 0;
+}
+
+class UnderWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
+    if (RootWindowList("_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "needs a window manager";
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    responder = testsupport::ScriptedResponder::Install();
+    window = new RunWindow;
+    window->WindowIsOpen = true;  // as the opening leaves it
+    window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
+    window->TuningControlWindow = new TunerSliderPopupWindow(window);
+    GlobalMethods::PlayListEditor = window;
+  }
+  void TearDown() override { delete window; }
+
+  Main app;
+  RunWindow* window = nullptr;
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+};
+
+}  // namespace
+
+TEST_F(UnderWindowManager, FloatingWindowsStayAboveTheMainWindowAndLeaveItTheFocus) {
+  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  // Both over the main window, clear of the middle of the playlist.
+  const QRect list(window->Playlist->mapToGlobal(QPoint(0, 0)), window->Playlist->size());
+  PrefsStore::SetPrefNumber(QStringLiteral("NextSongDisplayLeft"), list.left());
+  PrefsStore::SetPrefNumber(QStringLiteral("NextSongDisplayTop"), list.bottom() - 80);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockLeft"), list.right() + 20);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockTop"), list.top());
+  window->FileShowNextSong_Action();
+  window->FileShowClock_Action();
+  std::vector<FloatingDisplayWindow*> floating = {NextSongWindow::Existing(), ClockWindow::Existing()};
+  for (FloatingDisplayWindow* f : floating) ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  const auto allAbove = [&] {
+    const int main = StackingPosition(window);
+    for (FloatingDisplayWindow* f : floating)
+      if (main < 0 || StackingPosition(f) <= main) return false;
+    return true;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(allAbove, 5000)) << "shown below the main window";
+  // Showing them took the focus from nobody.
+  EXPECT_EQ(ActiveWindow(), window->winId());
+
+  struct Click {
+    const char* name;
+    QPoint where;
+  };
+  const Click clicks[] = {
+      {"in the playlist", list.center()},
+      {"on the title bar", QPoint(window->frameGeometry().center().x(), window->frameGeometry().top() + 8)},
+      {"in the playlist again", list.center() + QPoint(40, 40)},
+  };
+  for (const Click& click : clicks) {
+    SCOPED_TRACE(click.name);
+    ASSERT_TRUE(ClickAt(click.where)) << "xdotool is missing";
+    // Let the window manager restack (it would put the main window on top).
+    QTest::qWait(300);
+    EXPECT_TRUE(allAbove()) << "the main window came above a floating window";
+    EXPECT_EQ(ActiveWindow(), window->winId());
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    for (FloatingDisplayWindow* f : floating) EXPECT_TRUE(f->isVisible()) << f->windowTitle().toStdString();
+  }
+
+  // A click on a floating window leaves the focus in the playlist.
+  ClickAt(NextSongWindow::Existing()->geometry().center());
+  QTest::qWait(300);
+  EXPECT_EQ(ActiveWindow(), window->winId());
+  EXPECT_EQ(QApplication::activeWindow(), window);
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == window->Playlist || window->Playlist->isAncestorOf(focus));
+  EXPECT_TRUE(window->ShowNextSongDisplay);
+  EXPECT_TRUE(window->ShowClock);
+  for (FloatingDisplayWindow* f : floating) delete f;
+}
