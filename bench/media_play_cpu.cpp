@@ -33,6 +33,7 @@
 #include "platform/media/FFmpegSource.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
+#include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
 
 extern char** environ;
@@ -106,28 +107,15 @@ void PlayToTheEnd(const std::shared_ptr<Movie>& movie) {
   loop.exec();
 }
 
-void Be(QByteArray& out, uint32_t v, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) out.append(char((v >> (8 * i)) & 0xFF));
-}
-
-void Delta(QByteArray& track, uint32_t ticks) {
-  char bytes[4];
-  int n = 0;
-  bytes[n++] = char(ticks & 0x7F);
-  while ((ticks >>= 7) != 0) bytes[n++] = char(0x80 | (ticks & 0x7F));
-  while (n > 0) track.append(bytes[--n]);
-}
-
 // A band of `beats` beats at 120 a minute: piano chords, bass, strings under
 // a pitch bend and the sustain pedal, and drums on channel 10.
 QByteArray MidiSongBytes(int beats) {
-  QByteArray t;
-  const auto ev = [&](uint32_t delta, uint8_t status, uint8_t d1, int d2 = -1) {
-    Delta(t, delta);
-    t.append(char(status)).append(char(d1));
-    if (d2 >= 0) t.append(char(d2));
+  std::vector<miditest::Message> messages;
+  int64_t tick = 0;
+  const auto ev = [&](int64_t delta, uint8_t status, uint8_t d1, uint8_t d2 = 0) {
+    tick += delta;
+    messages.push_back({tick, status, d1, d2});
   };
-  t.append(QByteArray::fromHex("00FF510307A120"));
   ev(0, 0xC0, 0);
   ev(0, 0xC1, 33);
   ev(0, 0xC2, 48);
@@ -151,15 +139,7 @@ QByteArray MidiSongBytes(int beats) {
     ev(0, 0x80, uint8_t(c[2]), 0);
     if (b % 4 == 3) ev(0, 0x82, uint8_t(chord[(b / 4) % 3][0] + 12), 0);
   }
-  t.append(QByteArray::fromHex("00FF2F00"));
-  QByteArray file("MThd");
-  Be(file, 6, 4);
-  Be(file, 0, 2);
-  Be(file, 1, 2);
-  Be(file, 480, 2);
-  file.append("MTrk");
-  Be(file, uint32_t(t.size()), 4);
-  return file + t;
+  return miditest::MakeSmf(std::move(messages), tick);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {

@@ -28,6 +28,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -171,24 +172,13 @@ bool ClickAt(const QPoint& p) {
                                                        QStringLiteral("1")}) == 0;
 }
 
-class UnderWindowManager : public ::testing::Test {
+class UnderWindowManager : public OpenedMainWindow {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
     if (RootWindowList("_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "needs a window manager";
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-    responder = testsupport::ScriptedResponder::Install();
-    window = new RunWindow;
-    window->WindowIsOpen = true;  // as the opening leaves it
-    window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
-    window->TuningControlWindow = new TunerSliderPopupWindow(window);
-    GlobalMethods::PlayListEditor = window;
+    OpenMainWindow();
   }
-  void TearDown() override { delete window; }
-
-  Main app;
-  RunWindow* window = nullptr;
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "playlist/PlaylistRow.h"
 #include "online/JoinMailingList.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -276,18 +277,8 @@ TEST_F(Opening, StoredPaneWidthsAndFrameComeBackAfterAQuit) {
 
 namespace {
 
-class Activation : public ::testing::Test {
+class Activation : public OpenedMainWindow {
  protected:
-  void SetUp() override {
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-    responder = testsupport::ScriptedResponder::Install();
-    window = new RunWindow;
-    window->WindowIsOpen = true;  // as the opening leaves it
-    window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
-    window->TuningControlWindow = new TunerSliderPopupWindow(window);
-    GlobalMethods::PlayListEditor = window;
-  }
-  void TearDown() override { delete window; }
   // Both floating windows on screen and announced, as 200 ms after they opened.
   void ShowFloatingWindows() {
     for (FloatingDisplayWindow* f : std::initializer_list<FloatingDisplayWindow*>{ClockWindow::Shared(),
@@ -312,10 +303,6 @@ class Activation : public ::testing::Test {
   }
   static FloatingDisplayWindow* Clock() { return ClockWindow::Existing(); }
   static FloatingDisplayWindow* Next() { return NextSongWindow::Existing(); }
-
-  Main app;
-  RunWindow* window = nullptr;
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
 };
 
 QStringList Row(const QString& light, const QString& midi) {
