@@ -40,7 +40,7 @@ Main::Startup Main::Event_Open() {
 
   // 4.-7. Preferences, light configuration, older installation, folder tree.
   PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  ConfigStore::InitConfigFile(QString());
+  ConfigStore::InitConfigFile();
   MigrateAppFolderFilesToDocumentsFolder();
   PrefFolderSetup();
 

@@ -27,6 +27,10 @@ const std::vector<Target>& Targets() {
       {"numbertext", CheckNumberText},
       {"prefs", CheckPreferences},
       {"eventfiles", CheckEventFiles},
+      {"lightshow", CheckLightShowFile},
+      {"scene", CheckSceneFile},
+      {"device", CheckDeviceFile},
+      {"lightconfig", CheckConfigFile},
   };
   return targets;
 }

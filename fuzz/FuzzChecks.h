@@ -45,5 +45,9 @@ QString CheckBinaryStream(const uint8_t* data, size_t size);
 QString CheckNumberText(const uint8_t* data, size_t size);
 QString CheckPreferences(const uint8_t* data, size_t size);
 QString CheckEventFiles(const uint8_t* data, size_t size);
+QString CheckLightShowFile(const uint8_t* data, size_t size);
+QString CheckSceneFile(const uint8_t* data, size_t size);
+QString CheckDeviceFile(const uint8_t* data, size_t size);
+QString CheckConfigFile(const uint8_t* data, size_t size);
 
 }  // namespace fuzzchecks

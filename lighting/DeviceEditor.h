@@ -2,11 +2,22 @@
 // The device (fixture) editor window. Each New Device File or Open Device
 // File command makes a new, independent one.
 #include <QPointer>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
+#include "lighting/DeviceTypes.h"
 #include "platform/Window.h"
 
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPainter;
+class QPushButton;
 class QRadioButton;
+class QToolButton;
+class LightRangeTool;
 namespace platform {
 class ListBox;
 }
@@ -14,18 +25,72 @@ class ListBox;
 class DeviceEditor : public platform::Window {
  public:
   explicit DeviceEditor(QWidget* parent = nullptr);
+  ~DeviceEditor() override;
 
-  static constexpr int IconCount = 34;   // device icons 0-33
-  static constexpr int ValueCount = 256;  // values 0-255
+  static constexpr int IconCount = DeviceTypes::IconCount;    // device icons 0-33
+  static constexpr int ValueCount = DeviceTypes::ValueCount;  // values 0-255
 
+  // The letter of the current type, "" for DMX512.
+  QString ValueSuffix;
+  // Descriptions loaded from a device file, by value; every build of the
+  // value list copies entry i into row i.
+  DeviceTypes::TempArray TempArray;
+  bool RangeToolIsOpen = false;
+  QPointer<LightRangeTool> ToolWindow;
+
+  QLabel* StaticText1 = nullptr;
+  QComboBox* PopupMenu1 = nullptr;  // the device type, 0-4
+  // The value list: the value in column 0, its description in column 1.
+  platform::ListBox* ListBox2 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
   // One radio button per device icon, indexed by icon number.
   std::vector<QRadioButton*> IconSelector;
-  // The value list: one row per value, the value in column 0 and its
-  // description in column 1.
-  platform::ListBox* ListBox2 = nullptr;
+  std::vector<QLabel*> DisplayIcons;
+  QFrame* Separator1 = nullptr;
+  QToolButton* RangeToolButton = nullptr;
+  QPushButton* PushButton3 = nullptr;  // "Cancel"
+  QPushButton* PushButton2 = nullptr;  // "Save Device", the default button
+
+  // The icon whose radio button is on.
+  int SelectedIcon() const;
+  // Chooses the type and builds the value list for it, also when the menu
+  // already shows that type.
+  void SetDeviceType(int type);
+  // The value list's rows in their present order.
+  std::vector<DeviceTypes::ValueRow> ValueRows() const;
+
+  void PopupMenu1_Change();
+  void RangeToolButton_Action();
+  void PushButton2_Action();
+  void PushButton3_Action();
+  bool ListBox2_MouseDown(int x, int y);
+  bool ListBox2_CellBackgroundPaint(QPainter& g, int row, int column);
+  bool ListBox2_CellTextPaint(QPainter& g, int row, int column);
+
+  // New Device File of every window: a new editor whose left edge is half
+  // the menu's window width minus half its own, shown and made the current
+  // device editor.
+  static DeviceEditor* NewDeviceFile(int menuWindowWidth);
+  // Open Device File of every window: a chosen device file in a new editor.
+  static void OpenDeviceFile(int menuWindowWidth);
+
+ protected:
+  void Event_Open() override;
+  void Event_Activate() override;
+  void Event_Close() override;
+  void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildValueList(int type);
+  void PlaceToolWindow();
+  bool closed_ = false;
 };
 
 namespace GlobalMethods {
-// The device editor New Device File opened last; the value-range tool writes into it.
+// The device editor New Device File or Open Device File made last.
 extern QPointer<DeviceEditor>& devicewin;
+// Rebuilds the light-show editor's device menus after a device was saved;
+// the light-show editor installs it. Run only while that editor is open.
+extern std::function<void()>& BuildLightshowDeviceMenus;
 }  // namespace GlobalMethods

@@ -9,6 +9,7 @@ struct State {
   qint32 NumberOfDMXChannels = 32;
   QString MIDILightDevice = QStringLiteral("None");
   qint32 MIDILightChannel = 1;
+  bool FootControllerHasLumivexCard = false;
 };
 State state;
 platform::ModuleReset reset("GlobalMethods.LightOutputState", [] { state = State(); });
@@ -17,15 +18,6 @@ platform::ModuleReset reset("GlobalMethods.LightOutputState", [] { state = State
 qint32& NumberOfDMXChannels = state.NumberOfDMXChannels;
 QString& MIDILightDevice = state.MIDILightDevice;
 qint32& MIDILightChannel = state.MIDILightChannel;
+bool& FootControllerHasLumivexCard = state.FootControllerHasLumivexCard;
 
 }  // namespace GlobalMethods
-
-namespace ConfigStore {
-
-QString GetConfigString(const QString& key, const QString& defaultValue) {
-  // Looks the entry up in the light configuration read by InitConfigFile (light output).
-  (void)key;
-  return defaultValue;
-}
-
-}  // namespace ConfigStore

@@ -1,6 +1,5 @@
 #pragma once
-// Light output state the main window's opening sets, and the lookup of a
-// light configuration entry.
+// Light output state the main window's opening sets.
 #include <QString>
 #include <QtGlobal>
 
@@ -11,13 +10,9 @@ extern qint32& NumberOfDMXChannels;
 // The MIDI-controlled light device ("None" for the serial interface) and its channel.
 extern QString& MIDILightDevice;
 extern qint32& MIDILightChannel;
+// The serial line ends in the foot controller with the light interface card:
+// channel values travel in the seven-byte text form, else as two raw bytes.
+// The foot controller's connection sets it.
+extern bool& FootControllerHasLumivexCard;
 
 }  // namespace GlobalMethods
-
-namespace ConfigStore {
-
-// The light configuration's value for `key`, or `defaultValue` when it has
-// none (the configuration file itself comes with the light output).
-QString GetConfigString(const QString& key, const QString& defaultValue);
-
-}  // namespace ConfigStore

@@ -131,6 +131,26 @@ class SaveChangesQuestion : public AlertDialog {
   }
 };
 
+// Asked when the extension a save adds names a file the dialog did not ask about.
+class ReplaceFileQuestion : public AlertDialog {
+ public:
+  enum Code { CancelCode = 0, ReplaceCode = 1 };
+
+  explicit ReplaceFileQuestion(const QString& name)
+      : AlertDialog(QStringLiteral("ReplaceFileQuestion"), 451, 143) {
+    AddWarningIcon(WarningPicture());
+    AddText(QRect(109, 14, 309, 56), 13, true, true,
+            QStringLiteral("\u201C") + name + QStringLiteral("\u201D already exists. Do you want to replace it?"));
+    AddText(QRect(109, 75, 321, 31), 12, false, true,
+            QStringLiteral("Replacing it will overwrite its current contents."));
+    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), 255, 109, [this] { done(CancelCode); });
+    QPushButton* replace = AddButton(QStringLiteral("Replace"), 350, 109, [this] { done(ReplaceCode); });
+    SetDefaultButton(cancel);
+    SetCancelButton(cancel);
+    (void)replace;
+  }
+};
+
 }  // namespace
 
 void SetResponder(std::shared_ptr<Responder> responder) { TheState().responder = std::move(responder); }
@@ -239,6 +259,19 @@ std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString&
   FileRequest request = MakeFileRequest(FileRequest::Save, startFolder, filter, title);
   request.suggestedName = suggestedName;
   return RunFileRequest(request);
+}
+
+std::optional<FolderItem> SaveTargetWithExtension(const FolderItem& chosen, const QString& extension) {
+  if (chosen.IsNull()) return std::nullopt;
+  if (chosen.Name().endsWith(extension, Qt::CaseInsensitive)) return chosen;
+  const FolderItem target = chosen.Parent().Child(chosen.Name() + extension);
+  if (target.IsNull()) return std::nullopt;
+  if (target.Exists()) {
+    if (target.IsFolder()) return std::nullopt;
+    ReplaceFileQuestion question(target.Name());
+    if (ShowModal(question) != ReplaceFileQuestion::ReplaceCode) return std::nullopt;
+  }
+  return target;
 }
 
 std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title) {

@@ -90,6 +90,12 @@ std::vector<FolderItem> GetOpenFiles(const QString& startFolder, const QString& 
                                      const QString& title = QString());
 std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString& suggestedName,
                                       const QString& filter, const QString& title = QString());
+// The file a save writes for the name chosen in a save dialog: the name
+// itself when it ends in `extension` (any letter case), else the name with
+// the extension added. When that longer name is already taken, the user is
+// asked first whether to replace it (the dialog asked only about the name
+// typed); nothing for "Cancel", or when a folder has that name.
+std::optional<FolderItem> SaveTargetWithExtension(const FolderItem& chosen, const QString& extension);
 std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title = QString());
 
 // The warning icon of the program's own alert windows; the application

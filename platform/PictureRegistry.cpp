@@ -8,6 +8,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/DevicePictures.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureArt.h"
 
@@ -358,7 +359,8 @@ QPixmap Placeholder() {
 }  // namespace
 
 bool Has(const QString& name) {
-  return Drawers().contains(name) || ControlDrawers().contains(name) || QFile::exists(ResourcePath(name));
+  return Drawers().contains(name) || ControlDrawers().contains(name) || DeviceDrawers().contains(name) ||
+         QFile::exists(ResourcePath(name));
 }
 
 const QPixmap& Get(const QString& name) {
@@ -370,6 +372,8 @@ const QPixmap& Get(const QString& name) {
     picture = d.value()();
   } else if (auto c = ControlDrawers().find(name); c != ControlDrawers().end()) {
     picture = c.value()();
+  } else if (auto dev = DeviceDrawers().find(name); dev != DeviceDrawers().end()) {
+    picture = dev.value()();
   } else if (QFile::exists(ResourcePath(name))) {
     picture.load(ResourcePath(name));
   }

@@ -1,5 +1,7 @@
 #include "platform/SerialPort.h"
 
+#include <QThread>
+
 #include "platform/EventGuard.h"
 
 namespace platform {
@@ -17,6 +19,21 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent) {
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
     if (e != QSerialPort::NoError && Error) GuardedCall([&] { Error(static_cast<int>(e)); });
   });
+}
+
+bool SerialPort::Write(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return true;
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, bytes] { Write(bytes); }, Qt::QueuedConnection);
+    return true;
+  }
+  if (!port_.isOpen()) return false;
+  return port_.write(bytes) == bytes.size();
+}
+
+bool SerialPort::WaitForBytesWritten(int milliseconds) {
+  if (!port_.isOpen() || port_.bytesToWrite() == 0) return true;
+  return port_.waitForBytesWritten(milliseconds) || port_.bytesToWrite() == 0;
 }
 
 }  // namespace platform

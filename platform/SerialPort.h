@@ -15,6 +15,16 @@ class SerialPort : public QObject {
   QSerialPort& Port() { return port_; }
   bool IsOpen() const { return port_.isOpen(); }
 
+  // The one way bytes go out on the line. Each call's bytes are handed to the
+  // port in one piece, so the whole frames of one sender never interleave
+  // with another's. Called from another thread, the write is queued to the
+  // port's own thread, in the order of the calls. While the port is closed
+  // nothing is written and the result is false; no one is told.
+  bool Write(const QByteArray& bytes);
+  // Waits at most `milliseconds` until what was written has left; true when
+  // nothing is waiting any more.
+  bool WaitForBytesWritten(int milliseconds);
+
   std::function<void()> DataAvailable;
   std::function<void(int errorCode)> Error;
 

@@ -9,6 +9,7 @@
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/QRVNHotkeySequence.h"
+#include "lighting/LightOutput.h"
 #include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
@@ -259,6 +260,8 @@ void RunWindow::CreateControls() {
   MainEventLoop = MakeTimer(QStringLiteral("MainEventLoop"), Timer::ModeOff, 200);
   Serial1 = new platform::SerialPort(this);
   Register(Serial1, QStringLiteral("Serial1"));
+  // Every light sender writes its frames to this line.
+  LightOutput::ConnectSerialLine(Serial1);
   NotePlayer1 = new platform::media::NotePlayer(this);
   NotePlayer1->Instrument = 1;
   Register(NotePlayer1, QStringLiteral("NotePlayer1"));

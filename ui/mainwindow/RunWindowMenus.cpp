@@ -497,55 +497,18 @@ bool RunWindow::LightsBuildLightshow_Action() {
 namespace {
 
 // A new device editor, its left edge half the main window's width minus
-// half its own, shown.
-DeviceEditor* OpenDeviceEditor(const RunWindow& main) {
-  auto* editor = new DeviceEditor;
-  const int left = static_cast<int>(main.Width() / 2.0 - editor->width() / 2.0);
-  editor->move(left, editor->y());
-  editor->show();
-  return editor;
-}
+// half its own, shown and made the current device editor.
+DeviceEditor* OpenDeviceEditor(const RunWindow& main) { return DeviceEditor::NewDeviceFile(main.Width()); }
 
 }  // namespace
 
 bool RunWindow::LightsNewDeviceFile_Action() {
-  GlobalMethods::devicewin = OpenDeviceEditor(*this);
+  OpenDeviceEditor(*this);
   return true;
 }
 
 bool RunWindow::LightsOpenDeviceFile_Action() {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("DeviceFolder"), platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> file = platform::Dialogs::GetOpenFile(folder.Path(), QStringLiteral("Device"));
-  if (!file) return true;
-
-  const QString bigText = QStringLiteral("Could not open the file ") + file->Name() + QStringLiteral(".");
-  const QString smallText = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
-  std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(*file);
-  if (!in) {
-    ShowAlert(bigText, smallText);
-    return true;
-  }
-
-  // Not kept in devicewin: only New Device File registers its editor there.
-  DeviceEditor* editor = OpenDeviceEditor(*this);
-  const int icon = platform::ValInt(in->ReadLine());
-  if (icon < 0 || icon >= static_cast<int>(editor->IconSelector.size())) {
-    ShowAlert(bigText, smallText);
-    return false;
-  }
-  editor->IconSelector[static_cast<size_t>(icon)]->setChecked(true);
-
-  // Description TAB value-with-suffix; at least one line after the icon line.
-  do {
-    const QStringList fields = in->ReadLine().split(QLatin1Char('\t'));
-    const int row = platform::ValInt(fields.value(1));
-    if (row < 0 || row >= editor->ListBox2->RowCount()) {
-      ShowAlert(bigText, smallText);
-      return false;
-    }
-    editor->ListBox2->SetCell(row, 1, fields.value(0));
-  } while (!in->EndOfFile());
+  DeviceEditor::OpenDeviceFile(Width());
   return true;
 }
 

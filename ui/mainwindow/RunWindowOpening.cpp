@@ -17,6 +17,7 @@
 #include "engine/SongVolumePopups.h"
 #include "footcontroller/FootControllerStatusWindow.h"
 #include "footcontroller/PedalMapping.h"
+#include "lighting/ConfigStore.h"
 #include "lighting/LightOutputState.h"
 #include "lyrics/ChordNames.h"
 #include "midi/MIDIDestinations.h"

@@ -312,24 +312,31 @@ TEST_F(MenuCommands, OpenDeviceFileFillsANewEditor) {
   EXPECT_EQ(editor.ListBox2->Cell(255, 1), "Open");
   EXPECT_EQ(editor.ListBox2->Cell(128, 1), "Half");
   EXPECT_EQ(editor.ListBox2->Cell(1, 1), "");
-  EXPECT_FALSE(GlobalMethods::devicewin);
+  // The opened editor is the current one, which the value-range tool fills.
+  EXPECT_EQ(GlobalMethods::devicewin.data(), &editor);
+  EXPECT_EQ(editor.x(), window->Width() / 2 - editor.width() / 2);
   EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(MenuCommands, OpenDeviceFileOddAndBrokenFiles) {
   struct Case {
     const char* content;
-    bool result;
     bool alert;
     int icon;                                       // the icon button turned on
     std::vector<std::pair<int, const char*>> cells;  // value rows and their descriptions
+    std::vector<std::pair<int, const char*>> kept;   // TempArray entries read but not shown
   };
   const Case cases[] = {
-      {"Lamp\nDim\t7v\n", true, false, 0, {{7, "Dim"}}},  // no number: icon 0
-      {"3", true, false, 3, {{0, ""}}},                     // ends after the icon line
-      {"99\nDim\t7v\n", false, true, 0, {{7, ""}}},        // no such icon
-      // A value outside the list stops the reading; what came before stays.
-      {"2\nLow\t1v\nHigh\t300v\nLate\t9v\n", false, true, 2, {{1, "Low"}, {9, ""}}},
+      {"Lamp\nDim\t7v\n", false, 0, {{7, "Dim"}}, {}},  // no number: icon 0
+      {"3", false, 3, {{0, ""}}, {}},                     // ends after the icon line
+      {"99\nDim\t7v\n", true, 0, {{7, ""}}, {{7, ""}}},  // no such icon: nothing read
+      {"34\nDim\t7v\n", true, 0, {{7, ""}}, {}},
+      {"-1\nDim\t7v\n", true, 0, {{7, ""}}, {}},
+      // A value outside 0-255 stops the reading; what came before is read but
+      // shown only by a later change of type.
+      {"2\nLow\t1v\nHigh\t300v\nLate\t9v\n", true, 2, {{1, ""}, {9, ""}}, {{1, "Low"}, {9, ""}}},
+      {"2\nLow\t1v\nHigh\t256C\n", true, 2, {{1, ""}}, {{1, "Low"}}},
+      {"2\nLow\t1v\nNeg\t-1\n", true, 2, {{1, ""}}, {{1, "Low"}}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -338,14 +345,16 @@ TEST_F(MenuCommands, OpenDeviceFileOddAndBrokenFiles) {
     const FolderItem file = File(QStringLiteral("Dev/%1.dmx").arg(++n), c.content);
     responder->files.push_back(file.Path());
     const std::vector<DeviceEditor*> before = DeviceEditors();
-    EXPECT_EQ(window->LightsOpenDeviceFile_Action(), c.result);
+    EXPECT_TRUE(window->LightsOpenDeviceFile_Action());
     // The editor stays open either way.
     DeviceEditor* editor = nullptr;
     for (DeviceEditor* e : DeviceEditors())
       if (std::find(before.begin(), before.end(), e) == before.end()) editor = e;
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(GlobalMethods::devicewin.data(), editor);
     EXPECT_TRUE(editor->IconSelector[static_cast<size_t>(c.icon)]->isChecked());
     for (const auto& [row, text] : c.cells) EXPECT_EQ(editor->ListBox2->Cell(row, 1), text) << row;
+    for (const auto& [value, text] : c.kept) EXPECT_EQ(editor->TempArray[static_cast<size_t>(value)], text) << value;
     ASSERT_EQ(responder->shown.size(), c.alert ? 1u : 0u);
     if (c.alert) {
       EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");

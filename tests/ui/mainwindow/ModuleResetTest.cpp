@@ -12,7 +12,10 @@
 #include "app/HelpViewer.h"
 #include "app/MainMenu.h"
 #include "app/util/WindowUtilities.h"
+#include "lighting/ConfigStore.h"
 #include "lighting/DeviceEditor.h"
+#include "lighting/DeviceValueTable.h"
+#include "lighting/LightConfiguration.h"
 #include "lighting/LightOutputState.h"
 #include "lyrics/LyricDisplayWindow.h"
 #include "online/JoinMailingList.h"
@@ -53,12 +56,46 @@ std::vector<ModuleCase> Cases(Made& made) {
          GlobalMethods::NumberOfDMXChannels = 512;
          GlobalMethods::MIDILightDevice = QStringLiteral("Light Desk");
          GlobalMethods::MIDILightChannel = 9;
+         GlobalMethods::FootControllerHasLumivexCard = true;
        },
        [] {
          QStringList found;
          if (GlobalMethods::NumberOfDMXChannels != 32) found << "NumberOfDMXChannels";
          if (GlobalMethods::MIDILightDevice != QLatin1String("None")) found << "MIDILightDevice";
          if (GlobalMethods::MIDILightChannel != 1) found << "MIDILightChannel";
+         if (GlobalMethods::FootControllerHasLumivexCard) found << "FootControllerHasLumivexCard";
+         return found;
+       }},
+      {"ConfigStore",
+       [] {
+         ConfigStore::SetConfigString(QStringLiteral("Name1"), QStringLiteral("Front Wash"));
+         ConfigStore::ConfigFile = platform::FolderItem(QStringLiteral("/Stage.cfg"));
+       },
+       [] {
+         QStringList found;
+         if (!ConfigStore::ConfigNames.isEmpty()) found << "ConfigNames";
+         if (!ConfigStore::ConfigItems.isEmpty()) found << "ConfigItems";
+         if (!ConfigStore::ConfigFile.IsNull()) found << "ConfigFile";
+         return found;
+       }},
+      {"SliderValueHolder", [] { SliderValueHolder::SliderValues[64][512] = QStringLiteral("Full"); },
+       [] {
+         for (const auto& row : SliderValueHolder::SliderValues)
+           for (const QString& text : row)
+             if (!text.isEmpty()) return QStringList{"SliderValues"};
+         return QStringList{};
+       }},
+      {"GlobalMethods.LightConfiguration",
+       [] {
+         GlobalMethods::LightshowEditorConfigurationOpened = [] {};
+         GlobalMethods::LightshowEditorChannelSettings = [] {
+           return std::vector<GlobalMethods::LightChannelSettings>();
+         };
+       },
+       [] {
+         QStringList found;
+         if (GlobalMethods::LightshowEditorConfigurationOpened) found << "LightshowEditorConfigurationOpened";
+         if (GlobalMethods::LightshowEditorChannelSettings) found << "LightshowEditorChannelSettings";
          return found;
        }},
       {"GlobalMethods.DeviceEditor",

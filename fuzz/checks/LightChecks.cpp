@@ -1,0 +1,128 @@
+// Promises of the light file readers: light-show files, scene files and
+// device files never give the show a value outside its tables, and what
+// they read is written back and read again unchanged.
+#include <QFile>
+
+#include "fuzz/FuzzChecks.h"
+#include "lighting/ConfigStore.h"
+#include "lighting/DeviceFile.h"
+#include "lighting/DeviceTypes.h"
+#include "lighting/LightEventRow.h"
+#include "lighting/LightShowFile.h"
+#include "lighting/SceneFile.h"
+#include "platform/FolderItem.h"
+
+namespace fuzzchecks {
+
+QString CheckLightShowFile(const uint8_t* data, size_t size) {
+  const platform::FolderItem file(WriteScratchFile(QStringLiteral(".lsh"), data, size));
+  std::bitset<LightEventRow::Channels> disabled;
+  disabled.set(0).set(20);
+  const auto rows = LightShowFile::Read(file, disabled);
+  if (!rows) return {};  // an unreadable file is refused, which is allowed
+  QStringList memory;
+  bool commaInAField = false;
+  for (const LightEventRow& row : *rows) {
+    if (row.Cells().size() != LightEventRow::ReadFieldCount) return QStringLiteral("a row without its 68 fields");
+    for (int c = 0; c < LightEventRow::Channels; ++c) {
+      const qint32 speed = row.Speed(c);
+      if (speed < 0 || speed > LightEventRow::MaxFadeSpeed) return QStringLiteral("a fade speed outside 0-20");
+    }
+    const qint32 color = row.Color();
+    if (color < 0 || color > LightEventRow::MaxColorIndex) return QStringLiteral("a marker colour outside 0-15");
+    for (const QString& field : row.Cells()) commaInAField = commaInAField || field.contains(QLatin1Char(','));
+    memory << row.MemoryText();
+  }
+  // A field with a comma cannot keep its place in memory form; other rows
+  // are written as version 6 and come back as they were.
+  if (commaInAField) return {};
+  const platform::FolderItem copy(WriteScratchFile(QStringLiteral("-copy.lsh"), nullptr, 0));
+  if (!LightShowFile::Write(copy, memory)) return QStringLiteral("the light show could not be written");
+  const auto again = LightShowFile::Read(copy, disabled);
+  if (!again || again->size() != rows->size()) return QStringLiteral("the written light show reads back otherwise");
+  for (size_t i = 0; i < rows->size(); ++i) {
+    if ((*again)[i].Cells() != (*rows)[i].Cells()) return QStringLiteral("a row differs after writing and reading");
+  }
+  return {};
+}
+
+QString CheckSceneFile(const uint8_t* data, size_t size) {
+  const platform::FolderItem file(WriteScratchFile(QStringLiteral(".scn"), data, size));
+  const auto scene = SceneFile::Read(file);
+  if (!scene) return {};
+  if (scene->Channels < 1 || scene->Channels > SceneFile::Channels) return QStringLiteral("a channel count outside 1-32");
+  for (qint32 fade : scene->Content.FadeTimes) {
+    if (fade < 0 || fade > LightEventRow::MaxFadeSpeed) return QStringLiteral("a fade time outside 0-20");
+  }
+  if (scene->Content.Color < 0 || scene->Content.Color > LightEventRow::MaxColorIndex) {
+    return QStringLiteral("a marker colour outside 0-15");
+  }
+  const platform::FolderItem copy(WriteScratchFile(QStringLiteral("-copy.scn"), nullptr, 0));
+  if (!SceneFile::Write(copy, scene->Content)) return QStringLiteral("the scene could not be written");
+  const auto again = SceneFile::Read(copy);
+  if (!again || again->Channels != SceneFile::Channels) return QStringLiteral("a written scene is not a 32-channel file");
+  if (again->Content.FadeTimes != scene->Content.FadeTimes || again->Content.Color != scene->Content.Color) {
+    return QStringLiteral("a scene's fades or colour differ after writing");
+  }
+  for (int c = 0; c < scene->Channels; ++c) {
+    // A value line holds no line break, so it comes back as it was read.
+    if (again->Content.Values[size_t(c)] != scene->Content.Values[size_t(c)]) {
+      return QStringLiteral("a scene value differs after writing");
+    }
+  }
+  return {};
+}
+
+QString CheckDeviceFile(const uint8_t* data, size_t size) {
+  const platform::FolderItem file(WriteScratchFile(QStringLiteral(".dmx"), data, size));
+  const auto content = DeviceFile::ReadDeviceFile(file);
+  if (!content) return QStringLiteral("an existing device file was not read");
+  if (content->lines.empty()) return QStringLiteral("no line after the icon line");
+  const DeviceTypes::EditorDevice device = DeviceTypes::ReadForEditor(*content, DeviceTypes::TempArray{});
+  if (device.icon && (*device.icon < 0 || *device.icon >= DeviceTypes::IconCount)) {
+    return QStringLiteral("an icon outside 0-33 was taken");
+  }
+  if (device.type < 0 || device.type >= DeviceTypes::TypeCount) return QStringLiteral("a device type outside 0-4");
+  if (device.damaged) return {};
+  // An undamaged device written from its value list opens as the same device.
+  const DeviceTypes::ValueList list = DeviceTypes::BuildValueList(device.type, device.descriptions);
+  bool breakInADescription = false;
+  for (const DeviceTypes::ValueRow& row : list.rows) {
+    breakInADescription = breakInADescription || row.description.contains(QLatin1Char('\t'));
+  }
+  if (breakInADescription || !device.icon) return {};
+  const platform::FolderItem copy(WriteScratchFile(QStringLiteral("-copy.dmx"), nullptr, 0));
+  if (!DeviceTypes::WriteDeviceFile(copy, *device.icon, list.rows, list.valueSuffix)) {
+    return QStringLiteral("the device could not be written");
+  }
+  const auto back = DeviceFile::ReadDeviceFile(copy);
+  if (!back) return QStringLiteral("the written device file was not read");
+  const DeviceTypes::EditorDevice again = DeviceTypes::ReadForEditor(*back, DeviceTypes::TempArray{});
+  if (again.damaged || again.icon != device.icon) return QStringLiteral("the written device reads back damaged");
+  // What the list of the device's type shows is what was saved.
+  for (size_t v = 0; v < list.rows.size(); ++v) {
+    if (again.descriptions[v] != device.descriptions[v]) return QStringLiteral("descriptions differ after writing");
+  }
+  return {};
+}
+
+QString CheckConfigFile(const uint8_t* data, size_t size) {
+  const platform::FolderItem file(WriteScratchFile(QStringLiteral(".cfg"), data, size));
+  const auto entries = ConfigStore::ReadConfigFile(file);
+  if (!entries) return QStringLiteral("an existing configuration file was not read");
+  if (entries->names.size() != entries->items.size()) return QStringLiteral("names and values differ in number");
+  if (!ConfigStore::LoadConfigFile(file)) return QStringLiteral("a readable configuration was not loaded");
+  if (ConfigStore::ConfigNames != entries->names || ConfigStore::ConfigItems != entries->items) {
+    return QStringLiteral("the store holds other entries than the file");
+  }
+  // Saved elsewhere and read again, the store is the same.
+  ConfigStore::ConfigFile = platform::FolderItem(WriteScratchFile(QStringLiteral("-copy.cfg"), nullptr, 0));
+  if (!ConfigStore::WriteConfigFile()) return QStringLiteral("the configuration could not be written");
+  const auto again = ConfigStore::ReadConfigFile(ConfigStore::ConfigFile);
+  if (!again || again->names != entries->names || again->items != entries->items) {
+    return QStringLiteral("the configuration differs after writing and reading");
+  }
+  return {};
+}
+
+}  // namespace fuzzchecks

@@ -1,0 +1,78 @@
+#pragma once
+// One timed light event as text fields. It travels in three forms: the
+// fields joined by "," (the light-show editor's memory), joined by TAB (a
+// line of a light-show file) and one field per cell (the main window's cue
+// list). There is no quoting, so no field may hold "," or TAB.
+#include <QString>
+#include <QStringList>
+#include <bitset>
+
+class LightEventRow {
+ public:
+  // The field numbers are fixed: they do not move with the channel count.
+  static constexpr int Channels = 32;
+  static constexpr int NameField = 0;
+  static constexpr int TimeCodeField = 1;
+  static constexpr int FirstValueField = 2;    // channel index c is field c + 2
+  static constexpr int SecondsField = 34;
+  static constexpr int FirstSpeedField = 35;   // channel index c is field c + 35
+  static constexpr int ColorField = 67;
+  static constexpr int MarkerIdField = 68;
+  // What a reader keeps of a file line: fields 0-67.
+  static constexpr int ReadFieldCount = 68;
+  // The files written since this version have a header line and 32 channels.
+  static constexpr int CurrentVersion = 6;
+
+  static constexpr int MaxFadeSpeed = 20;      // seconds
+  static constexpr int MaxColorIndex = 15;     // marker colours 0-15
+
+  // "999": the event leaves the channel as it is.
+  static QString Unchanged() { return QStringLiteral("999"); }
+
+  LightEventRow() = default;
+  explicit LightEventRow(QStringList fields) : fields_(std::move(fields)) {}
+
+  // The three forms. Splitting keeps every field, empty ones at the end too.
+  static LightEventRow FromMemoryText(const QString& text);
+  static LightEventRow FromFileLine(const QString& line);
+  static LightEventRow FromCells(const QStringList& cells) { return LightEventRow(cells); }
+  QString MemoryText() const;
+  QString FileLine() const;
+  const QStringList& Cells() const { return fields_; }
+
+  // A line of a light-show file of `version` as the editor reads it: fields
+  // 0-67 (missing ones empty, later ones dropped). Below version 3 the
+  // seconds stand in field 18 and move to field 34; below version 4 every
+  // channel set in `disabledChannels` (index 0 = channel 1) of the channels
+  // such a file holds (16 below version 3, else 32) reads "999". Versions
+  // above 6 read as 6.
+  static LightEventRow FromFileLine(const QString& line, int version, const std::bitset<Channels>& disabledChannels);
+
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  // A field the row does not have reads as empty text.
+  QString Field(int index) const;
+  void SetField(int index, const QString& text);  // grows the row as needed
+  // Exactly `count` fields: missing ones empty, later ones dropped.
+  void Resize(int count);
+  void Append(const QString& text) { fields_.append(text); }
+
+  QString Name() const { return Field(NameField); }
+  QString TimeCode() const { return Field(TimeCodeField); }
+  QString Value(int channel) const { return Field(FirstValueField + channel); }
+  // The number value of field 34; 0 when empty.
+  double Seconds() const;
+  // The fade speed of a channel in whole seconds, 0-20; empty gives 0.
+  int Speed(int channel) const;
+  // The marker colour 0-15; empty, or a number outside the colour table, gives 0.
+  int Color() const;
+
+  bool operator==(const LightEventRow& other) const { return fields_ == other.fields_; }
+
+ private:
+  QStringList fields_;
+};
+
+// Whether a name can become field 0 of a row: a "," or TAB would shift every
+// later field, a line end would split the file line. Every place where a name
+// enters a row (scene names, chase steps, imported names) asks this first.
+bool IsUsableEventName(const QString& name);

@@ -1,0 +1,48 @@
+#pragma once
+// Where light channel values leave the program: serial light frames on the
+// serial line to the light interface, MIDI light messages to the MIDI light
+// device. Every light sender (the editors' channel output, the show's light
+// cues and scenes, the fog commands) goes through the installed output, so
+// tests can put a recording one in its place.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include "lighting/LightFrames.h"
+
+namespace platform {
+class SerialPort;
+}
+
+class LightOutput {
+ public:
+  virtual ~LightOutput() = default;
+
+  // Serial light frames, written in one piece.
+  virtual void WriteFrames(const QByteArray& frames) = 0;
+  // Waits (briefly) until the frames written so far have left the line.
+  virtual void WaitUntilSent() = 0;
+  // One MIDI light message on `GlobalMethods::MIDILightChannel` to the device
+  // `GlobalMethods::MIDILightDevice`; nothing when that device is not among
+  // the MIDI destinations.
+  virtual void SendMIDILight(LightFrames::LightMessage message, qint32 address, qint32 value) = 0;
+
+  // The output the senders use: the one a test installed, else the program's own.
+  static LightOutput& Current();
+  // Installs an output in place of the program's own; nullptr puts it back.
+  static void Install(LightOutput* output);
+  // The serial line the program's own output writes frames to (the main
+  // window's); nullptr or a closed line drops the frames.
+  static void ConnectSerialLine(platform::SerialPort* port);
+};
+
+namespace LightOutputs {
+
+enum class Sent { Nothing, Serial, MIDI };
+
+// Sends one channel value string to the channel at `address`: a DMX value as
+// one serial light frame in the form `FootControllerHasLumivexCard` selects,
+// a value with a MIDI letter as that MIDI light message; "999" sends nothing.
+Sent SendChannelValue(LightOutput& output, qint32 address, const QString& valueString);
+
+}  // namespace LightOutputs

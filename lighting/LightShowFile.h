@@ -1,0 +1,98 @@
+#pragma once
+// Light-show files (".lsh") and the light-show editor's document: the rows
+// of the open light show and whether, and where, it is saved. The editor
+// window is wiring over LightShowDocument: its list, marker track, menus and
+// question windows call in here and are told back through the hooks.
+#include <QString>
+#include <QStringList>
+#include <bitset>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "lighting/LightEventRow.h"
+#include "platform/FolderItem.h"
+
+namespace LightShowFile {
+
+// The rows of a light-show file as the editor reads them (fields 0-67 of
+// every line, see LightEventRow::FromFileLine); the header line is skipped
+// from version 3 on. Nothing when the file cannot be read.
+std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
+                                               const std::bitset<LightEventRow::Channels>& disabledChannels);
+
+// Writes "Version=6" and then each memory text with "," turned into TAB, every
+// line ended by CR. The old file stays as it was unless every write succeeded.
+bool Write(const platform::FolderItem& file, const QStringList& lightEvents);
+
+}  // namespace LightShowFile
+
+// What the document asks of the editor window around it.
+struct LightShowHooks {
+  // Removes every marker of the marker track.
+  std::function<void()> DeleteAllMarkers;
+  // Places a marker at a time in a colour (0-15) without adding a row and
+  // returns its index in the marker list.
+  std::function<qint32(double seconds, qint32 color)> CreateNewEventForChaseRecording;
+  // Puts the file at the head of the recent light shows.
+  std::function<void(const platform::FolderItem& file)> TidyRecentLightshow;
+  // Sets or clears the window's modified mark.
+  std::function<void(bool modified)> SetWindowModifiedMark;
+  // Sets the application's File menu states (nothing: left as it is) and
+  // refreshes the menus.
+  std::function<void(std::optional<bool> fileSave, std::optional<bool> fileSaveAs)> SetFileMenuStates;
+};
+
+class LightShowDocument {
+ public:
+  LightShowDocument() = default;
+  explicit LightShowDocument(LightShowHooks hooks) : hooks_(std::move(hooks)) {}
+
+  // --- the open light show: index i of both is the same event ------------
+  QStringList LightEvents;             // each a LightEventRow in memory form
+  std::vector<double> LightEventTimes;  // the number value of field 34
+
+  // --- document state -----------------------------------------------------
+  platform::FolderItem CurrentlyOpenedLS;  // last opened or saved with a dialog
+  bool LightShowFileExists = false;       // Save writes to CurrentlyOpenedLS
+  bool WindowNeedsSaving = false;
+  bool SaveWasCancelled = false;           // the last save's dialog was cancelled
+
+  void WindowModified();
+  void WindowSaved();
+
+  // The saves return true when the light show was written. A failed save is
+  // reported and changes no document state, SaveWasCancelled included; so a
+  // question that goes on after a save must look at the result too, not at
+  // SaveWasCancelled alone, or it would drop the changes that failed to save.
+  bool SaveLSnoDialog();
+  // Asks for a file in the "LightshowFolder" folder, suggesting `songTitle`
+  // + ".lsh" ("Untitled.lsh" for no title). The light show is written to the
+  // chosen name with ".lsh" added when it lacks it (any letter case), after
+  // asking about replacing that longer name when it is taken. A cancelled
+  // dialog or replace question sets SaveWasCancelled.
+  bool SaveLSwithDialog(const QString& songTitle);
+  // File > Save: without a dialog when the document has its file.
+  bool Save(const QString& songTitle);
+  // File > Save As: always asks; File > Save is disabled afterwards, also
+  // when the dialog was cancelled.
+  bool SaveAs(const QString& songTitle);
+
+  // Replaces the light show by the file's rows, each with a new marker whose
+  // index becomes field 68. Channels set in `disabledChannels` read "999" in
+  // files before version 4. A missing or unreadable file is reported and
+  // changes nothing: the rows, markers, file and state stay as they were.
+  // Does not touch WindowNeedsSaving.
+  bool OpenLightShow(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
+
+  // File > New: no events and no file tied (CurrentlyOpenedLS is kept, but
+  // the next Save asks). The editor resets its sliders itself.
+  void NewLightShow();
+
+  int EventCount() const { return static_cast<int>(LightEvents.size()); }
+
+ private:
+  bool WriteTo(const platform::FolderItem& file);
+
+  LightShowHooks hooks_;
+};

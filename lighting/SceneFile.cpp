@@ -1,0 +1,107 @@
+#include "lighting/SceneFile.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/AlertWindows.h"
+#include "app/FileTypes.h"
+#include "app/PrefsStore.h"
+#include "lighting/LightFileProbes.h"
+#include "platform/Dialogs.h"
+#include "platform/FileErrors.h"
+#include "platform/NumberText.h"
+#include "platform/TextStreams.h"
+
+namespace SceneFile {
+
+std::optional<ReadScene> Read(const platform::FolderItem& file) {
+  const qint32 count = GlobalMethods::GetChannelsInSavedScene(file);
+  // The editor has 32 channels: a header naming more, or none, is not a file
+  // this program wrote.
+  if (count < 1 || count > Channels) return std::nullopt;
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return std::nullopt;
+
+  ReadScene scene;
+  scene.Channels = count;
+  // Only 32-channel files have the header line.
+  if (count == Channels) in->ReadLine();
+  for (int c = 0; c < count; ++c) scene.Content.Values[static_cast<size_t>(c)] = in->ReadLine();
+  if (!in->EndOfFile()) {
+    for (int c = 0; c < count; ++c) {
+      scene.Content.FadeTimes[static_cast<size_t>(c)] =
+          std::clamp(platform::ValInt(in->ReadLine()), 0, LightEventRow::MaxFadeSpeed);
+    }
+  }
+  if (!in->EndOfFile()) {
+    const qint32 color = platform::ValInt(in->ReadLine());
+    scene.Content.Color = color >= 0 && color <= LightEventRow::MaxColorIndex ? color : 0;
+  }
+  return scene;
+}
+
+bool Write(const platform::FolderItem& file, const Scene& scene) {
+  const std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
+  if (!out) return false;
+  out->WriteLine(QStringLiteral("Channels=%1").arg(Channels));
+  for (const QString& value : scene.Values) out->WriteLine(value);
+  for (const qint32 fade : scene.FadeTimes) out->WriteLine(platform::Str(fade));
+  out->WriteLine(platform::Str(scene.Color));
+  return out->Close();
+}
+
+std::optional<QStringList> CreateEventArray(const QString& sceneFileName, const Scene& scene) {
+  const QString name = sceneFileName.chopped(std::min<qsizetype>(4, sceneFileName.size()));
+  if (!IsUsableEventName(name)) return std::nullopt;
+  LightEventRow row;
+  row.Resize(LightEventRow::MarkerIdField + 1);
+  row.SetField(LightEventRow::NameField, name);
+  for (int c = 0; c < Channels; ++c) {
+    row.SetField(LightEventRow::FirstValueField + c, scene.Values[static_cast<size_t>(c)]);
+    row.SetField(LightEventRow::FirstSpeedField + c, platform::Str(scene.FadeTimes[static_cast<size_t>(c)]));
+  }
+  row.SetField(LightEventRow::ColorField, platform::Str(scene.Color));
+  return row.Cells();
+}
+
+qint32 SliderValueForSceneValue(const std::vector<QString>& valueRow, qint32 maximum, const QString& value) {
+  const qint32 wanted = platform::ValInt(value);
+  qint32 position = maximum;
+  // Entries past the slider's range, or past the row, cannot be reached.
+  const qint32 last = std::min<qint32>(maximum, static_cast<qint32>(valueRow.size()) - 2);
+  for (qint32 k = 0; k <= last; ++k) {
+    if (platform::ValInt(valueRow[static_cast<size_t>(k) + 1]) == wanted) position = maximum - k;
+  }
+  return position;
+}
+
+std::optional<SavedScene> SaveWithDialog(const Scene& scene) {
+  const platform::FolderItem folder =
+      PrefsStore::GetPrefFolderItem(QStringLiteral("LightSceneFolder"), platform::FolderItem::DefaultFolder());
+  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
+      folder.Path(), QStringLiteral("New Scene.scn"), FileTypes::pSceneFile.Name);
+  if (!chosen) return std::nullopt;
+  // The scene's name becomes the name of its events in light shows, where a
+  // comma or tab would shift every later field of the event.
+  if (!IsUsableEventName(chosen->Name())) {
+    ShowAlert(QStringLiteral("The name ") + chosen->Name() + QStringLiteral(" cannot be used for a scene."),
+              QStringLiteral("A scene name cannot contain a comma, a tab or a line break."));
+    return std::nullopt;
+  }
+  // Written under its final name at once, so that the replace question is
+  // about the file that is really replaced.
+  const std::optional<platform::FolderItem> target =
+      platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".scn"));
+  if (!target) return std::nullopt;
+  SavedScene saved;
+  saved.File = *target;
+  saved.Replaced = target->Exists();
+  if (!Write(*target, scene)) {
+    ShowAlert(QStringLiteral("Could not write the file ") + target->Name() + QStringLiteral(" to disk."),
+              platform::WithReason(QStringLiteral("Check the disk storage media."), platform::LastFileError()));
+    return std::nullopt;
+  }
+  return saved;
+}
+
+}  // namespace SceneFile

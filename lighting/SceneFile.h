@@ -1,0 +1,74 @@
+#pragma once
+// Scene files (".scn"): one look of the light channels, a value and a fade
+// time per channel and a marker colour, one field per line. Files of 32
+// channels start with "Channels=32"; older ones hold 16 channels and no
+// header, and may end after their values or after their fade times.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "lighting/LightEventRow.h"
+#include "platform/FolderItem.h"
+
+namespace SceneFile {
+
+constexpr int Channels = LightEventRow::Channels;
+
+// A scene as written: values "999" (leave the channel) or a device value
+// string; fade times 0-20 s; marker colour 0-15.
+struct Scene {
+  std::array<QString, Channels> Values;
+  std::array<qint32, Channels> FadeTimes{};
+  qint32 Color = 0;
+};
+
+// A scene as read. Only the first `Channels` entries of Values come from the
+// file, as their lines stand; a value line missing because the file ended
+// early reads as "". Fade times are 0 where the file has none, and the colour
+// 0 when it has no colour line. Fade times are clamped to 0-20 and a colour
+// outside 0-15 reads as 0, so that no slider or colour table is asked for a
+// place it does not have.
+struct ReadScene {
+  qint32 Channels = 0;  // 1-32
+  Scene Content;
+};
+
+// Nothing when the file cannot be opened, or when its header names fewer
+// than 1 or more than 32 channels: such a file is taken as damaged.
+std::optional<ReadScene> Read(const platform::FolderItem& file);
+
+// Writes the 66 lines: "Channels=32", 32 values, 32 fade times, the colour;
+// each line ended by "\n". The old file stays unless every write succeeded.
+bool Write(const platform::FolderItem& file, const Scene& scene);
+
+// The light-event row of a scene named after its file: 69 fields, field 0
+// the file name without its last four characters, 2-33 the values, 35-66 the
+// fade times, 67 the colour; 1, 34 and 68 empty for the receiver. Nothing
+// when the name cannot be an event name (see IsUsableEventName).
+std::optional<QStringList> CreateEventArray(const QString& sceneFileName, const Scene& scene);
+
+// Where a channel's level slider goes for a scene value: `valueRow` is the
+// channel's row of value strings as the channel value table holds it (index
+// e is entry e; entry 0 is not used), `maximum` the slider's Maximum M. The
+// whole number at the start of the value is compared with the number at the
+// start of each entry 1 to M + 1; the last match, entry k + 1, gives position
+// M - k. A device letter takes no part ("64N" matches "64"); no match leaves
+// the slider at M, as "999" (entry 1) does.
+qint32 SliderValueForSceneValue(const std::vector<QString>& valueRow, qint32 maximum, const QString& value);
+
+// The result of saving a scene through the save dialog.
+struct SavedScene {
+  platform::FolderItem File;  // the file written, its name ending in ".scn"
+  bool Replaced = false;      // a scene of that name existed: the update offers follow
+};
+
+// Asks for a file in the "LightSceneFolder" folder, suggesting
+// "New Scene.scn", and writes the scene there with ".scn" added when the name
+// lacks it. Nothing when the user cancels, when the typed name cannot be an
+// event name (refused with an alert) or when the file cannot be written (the
+// write alert).
+std::optional<SavedScene> SaveWithDialog(const Scene& scene);
+
+}  // namespace SceneFile
