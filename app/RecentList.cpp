@@ -13,13 +13,12 @@ OpenRecentMenu::OpenRecentMenu() : platform::MenuItem(QStringLiteral("OpenRecent
   Index = 4;
 }
 
-namespace RecentList {
-
-QString SlotKey(int slot) { return QStringLiteral("RecentFile%1").arg(slot); }
-
-}  // namespace RecentList
-
 namespace {
+
+const QString& PlaylistPrefix() {
+  static const QString prefix = QStringLiteral("RecentFile");
+  return prefix;
+}
 
 // What an empty slot holds and what every read of a slot falls back to.
 platform::FolderItem Fallback() { return platform::FolderItem::DefaultFolder(); }
@@ -29,20 +28,30 @@ bool IsFile(const platform::FolderItem& item) { return !item.IsNull() && item.Ex
 
 }  // namespace
 
-void Main::TidyRecentList(const platform::FolderItem& file) {
-  using RecentList::SlotCount;
-  using RecentList::SlotKey;
+namespace RecentList {
+
+QString SlotKey(int slot) { return SlotKey(PlaylistPrefix(), slot); }
+
+QString SlotKey(const QString& prefix, int slot) { return prefix + QString::number(slot); }
+
+platform::FolderItem SlotFile(const QString& prefix, int slot) {
+  if (slot < 1 || slot > SlotCount) return {};
+  const platform::FolderItem file = PrefsStore::GetPrefFolderItem(SlotKey(prefix, slot), Fallback());
+  return IsFile(file) ? file : platform::FolderItem();
+}
+
+void Tidy(const QString& prefix, const platform::FolderItem& file) {
   const platform::FolderItem fallback = Fallback();
 
   // The new file, then the five slots in their order.
   std::array<platform::FolderItem, SlotCount + 1> candidates;
   candidates[0] = file;
-  for (int k = 1; k <= SlotCount; ++k) candidates[k] = PrefsStore::GetPrefFolderItem(SlotKey(k), fallback);
+  for (int k = 1; k <= SlotCount; ++k) candidates[k] = PrefsStore::GetPrefFolderItem(SlotKey(prefix, k), fallback);
 
   // Older copies of the new file give way to it.
-  const QString newPath = CreateFilename(candidates[0]);
+  const QString newPath = Main::CreateFilename(candidates[0]);
   for (int k = 1; k <= SlotCount; ++k)
-    if (CreateFilename(candidates[k]).compare(newPath, Qt::CaseInsensitive) == 0) candidates[k] = fallback;
+    if (Main::CreateFilename(candidates[k]).compare(newPath, Qt::CaseInsensitive) == 0) candidates[k] = fallback;
 
   // The files that remain move up without gaps; a sixth falls off the end.
   std::vector<platform::FolderItem> kept;
@@ -50,24 +59,18 @@ void Main::TidyRecentList(const platform::FolderItem& file) {
     if (IsFile(c)) kept.push_back(c);
   for (int k = 1; k <= SlotCount; ++k) {
     const size_t i = static_cast<size_t>(k - 1);
-    PrefsStore::SetPrefFolderItem(SlotKey(k), i < kept.size() ? kept[i] : fallback);
+    PrefsStore::SetPrefFolderItem(SlotKey(prefix, k), i < kept.size() ? kept[i] : fallback);
   }
 
   PrefsStore::WritePrefsFile();
-  BuildOpenRecentMenu();
 }
 
-void Main::BuildOpenRecentMenu() {
-  platform::MenuModel& menu = MainMenu::Menu();
-  platform::MenuItem* submenu = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
-  if (!submenu) return;
-  // Also takes away the empty places of start-up and an editor's items.
-  submenu->RemoveAll();
-
-  const platform::FolderItem fallback = Fallback();
-  for (int k = 1; k <= RecentList::SlotCount; ++k) {
-    const platform::FolderItem file = PrefsStore::GetPrefFolderItem(RecentList::SlotKey(k), fallback);
-    if (!IsFile(file)) continue;
+bool Fill(platform::MenuItem& submenu, const QString& prefix) {
+  // Also takes away the empty places of start-up and another window's items.
+  submenu.RemoveAll();
+  for (int k = 1; k <= SlotCount; ++k) {
+    const platform::FolderItem file = SlotFile(prefix, k);
+    if (file.IsNull()) continue;
     auto item = std::make_unique<OpenRecentMenu>();
     // A "&" in the name is shown, not taken as the access key.
     item->Caption = GlobalMethods::StripAmpersand(file.Name());
@@ -75,8 +78,22 @@ void Main::BuildOpenRecentMenu() {
     item->Shortcut = QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(Qt::Key_0 + k)));
     item->AutoEnable = true;
     item->Index = k - 1;
-    submenu->Append(std::move(item));
+    submenu.Append(std::move(item));
   }
-  OpenRecentMenuState = submenu->Count() > 0;
+  return submenu.Count() > 0;
+}
+
+}  // namespace RecentList
+
+void Main::TidyRecentList(const platform::FolderItem& file) {
+  RecentList::Tidy(PlaylistPrefix(), file);
+  BuildOpenRecentMenu();
+}
+
+void Main::BuildOpenRecentMenu() {
+  platform::MenuModel& menu = MainMenu::Menu();
+  platform::MenuItem* submenu = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
+  if (!submenu) return;
+  OpenRecentMenuState = RecentList::Fill(*submenu, PlaylistPrefix());
   menu.UpdateMenus();
 }

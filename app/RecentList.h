@@ -3,6 +3,7 @@
 // (the most recent) to "RecentFile5", and offered in the File menu's
 // submenu "FileOpenRecentPlaylist" (Main::TidyRecentList and
 // Main::BuildOpenRecentMenu are defined with them).
+#include "platform/FolderItem.h"
 #include "platform/MenuModel.h"
 
 // An item of an Open Recent submenu. All items share the name
@@ -18,5 +19,20 @@ namespace RecentList {
 // The preference key of slot 1 to 5: "RecentFile1" ... "RecentFile5".
 QString SlotKey(int slot);
 constexpr int SlotCount = 5;
+
+// The same five-slot list kept under other keys (`prefix` + "1" to "5"), so
+// that the editors' recent lists follow the playlists' rules.
+QString SlotKey(const QString& prefix, int slot);
+// The file of slot 1-5; none when the slot is unset, names a folder or a file
+// that is gone, and for any other slot number.
+platform::FolderItem SlotFile(const QString& prefix, int slot);
+// Makes `file` the most recent entry: older entries of the same path (letter
+// case ignored) and entries whose files are gone drop out, the rest move
+// down without gaps, a sixth falls off. Writes the preferences file.
+void Tidy(const QString& prefix, const platform::FolderItem& file);
+// Empties `submenu` and appends one OpenRecentMenu item per filled slot; the
+// item keeps its slot's Ctrl+digit and index (slot - 1) even when earlier
+// slots are empty. True when the submenu has items.
+bool Fill(platform::MenuItem& submenu, const QString& prefix);
 
 }  // namespace RecentList

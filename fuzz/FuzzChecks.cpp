@@ -31,6 +31,9 @@ const std::vector<Target>& Targets() {
       {"scene", CheckSceneFile},
       {"device", CheckDeviceFile},
       {"lightconfig", CheckConfigFile},
+      {"hotkeytext", CheckHotkeyText},
+      {"hotkeyevent", CheckHotkeyEventFile},
+      {"hotkeysequence", CheckHotkeySequenceFile},
   };
   return targets;
 }

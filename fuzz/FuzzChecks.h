@@ -49,5 +49,8 @@ QString CheckLightShowFile(const uint8_t* data, size_t size);
 QString CheckSceneFile(const uint8_t* data, size_t size);
 QString CheckDeviceFile(const uint8_t* data, size_t size);
 QString CheckConfigFile(const uint8_t* data, size_t size);
+QString CheckHotkeyText(const uint8_t* data, size_t size);
+QString CheckHotkeyEventFile(const uint8_t* data, size_t size);
+QString CheckHotkeySequenceFile(const uint8_t* data, size_t size);
 
 }  // namespace fuzzchecks

@@ -21,6 +21,7 @@ targets=(
   smf:smf mp3tags:- mediafacts:media media:media playlist:playlist savedref:savedref
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
   lightshow:- scene:- device:- lightconfig:-
+  hotkeytext:- hotkeyevent:- hotkeysequence:-
 )
 programs=()
 for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done

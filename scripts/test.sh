@@ -14,3 +14,7 @@ ctest --output-on-failure -j "$(nproc)" --timeout 300
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" \
   ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*'
+# Keystrokes into a real X client, found and raised through the window
+# manager (under ctest those tests see no display and skip themselves).
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash "$root/scripts/with-window-manager.sh" ./tests/test_x11

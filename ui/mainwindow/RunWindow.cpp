@@ -276,7 +276,7 @@ void RunWindow::CreateControls() {
   MIDIEventSequence = new QRVNMIDIEventsSequence(w, 2);
   ConfigureCueList(MIDIEventSequence);
   place(MIDIEventSequence, QStringLiteral("MIDIEventSequence"), 1186, 640, 15, 15, Anchors::None());
-  HotkeySequence = new QRVNHotkeySequence(w, 2);
+  HotkeySequence = new QRVNHotkeySequence(w);
   ConfigureCueList(HotkeySequence);
   place(HotkeySequence, QStringLiteral("HotkeySequence"), 1206, 640, 15, 15, Anchors::None());
 

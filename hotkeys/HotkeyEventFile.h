@@ -1,0 +1,121 @@
+#pragma once
+// Hotkey event files (".htk") and the library of saved events: the folder
+// of the preference "HotkeyEventsFolder", one file per event, an event known
+// by its file name without ".htk".
+//
+// A file is five lines, each ended by CR: the header "QRVNHotkeySequenceV1"
+// (compared without case), the target application, the target window title,
+// the key text and "Yes"/"No" (come back to the front when done). A sixth
+// line, the event's marker colour, is read when present and never written.
+//
+// The library is model code under the hotkey events editor: the editor's
+// saved-events list shows HotkeyEventLibrary::Events, its definition strip
+// is a HotkeyEventDefinition, and the parts that belong to the window (the
+// open sequence's rows, the delete confirmation) are reached through hooks.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/FolderItem.h"
+
+// What the editor's definition strip holds: the values an event file keeps,
+// and the marker colour chosen in the editor (not kept in the file).
+struct HotkeyEventDefinition {
+  QString Application;
+  QString WindowTitle;
+  QString KeyText;
+  bool ReturnWhenDone = false;
+  qint32 SelectedMarkerColor = 0;
+
+  bool operator==(const HotkeyEventDefinition&) const = default;
+};
+
+namespace HotkeyEventFile {
+
+QString Header();     // "QRVNHotkeySequenceV1"
+QString Extension();  // ".htk"
+
+// The lines of an event file as read, without their line ends.
+struct Contents {
+  QStringList Lines;
+
+  // Line 1 equals the header without regard to case.
+  bool HeaderMatches() const;
+  // Line `number` (1 is the header); "" past the end of the file.
+  QString Line(int number) const;
+  // Lines 2-5 by position, whatever line 1 holds; the colour stays 0.
+  HotkeyEventDefinition Values() const;
+  // The colour an opened event takes: the number at the start of the line
+  // after the values when the header matched (line 6), else of line 2; 0 at
+  // the end of the file, for no number, and outside the colours 0-15.
+  qint32 OpenedColor() const;
+};
+
+// Nothing when the file cannot be read.
+std::optional<Contents> Read(const platform::FolderItem& file);
+
+// Writes exactly the five lines (never the colour). The old file stays as
+// it was unless every write succeeded (platform::LastFileError tells why not).
+bool Write(const platform::FolderItem& file, const HotkeyEventDefinition& definition);
+
+// The first of the application, window title and key text that a file line
+// cannot carry (a TAB, CR or LF), named for a message ("application",
+// "window title", "key text"); "" when all can be saved.
+QString UnusableValue(const HotkeyEventDefinition& definition);
+
+}  // namespace HotkeyEventFile
+
+// What the library asks of the editor window around it.
+struct HotkeyLibraryHooks {
+  // The saved-events list was rebuilt (Events holds the new rows).
+  std::function<void()> EventListChanged;
+  // An event was saved over its old file: offer to refresh its rows in the
+  // open sequence (HotkeyEventUpdate::UpdateEventInTimeCodeList).
+  std::function<void(const platform::FolderItem& eventFile)> UpdateEventInTimeCodeList;
+  // Ask whether to delete the event named in HotkeyEventsFileName.
+  std::function<void()> ConfirmDelete;
+};
+
+class HotkeyEventLibrary {
+ public:
+  HotkeyEventLibrary() = default;
+  explicit HotkeyEventLibrary(HotkeyLibraryHooks hooks) : hooks_(std::move(hooks)) {}
+
+  // The folder of "HotkeyEventsFolder", the program's default folder when
+  // the preference names none.
+  static platform::FolderItem EventsFolder();
+  // The file of an event: name + ".htk" in the events folder; none when the
+  // name cannot be part of a file name.
+  static platform::FolderItem EventFile(const QString& name);
+
+  // The rows of the saved-events list: the name of every ".htk" file of the
+  // events folder, in the folder's listing order.
+  QStringList Events;
+  // The event chosen for deletion (without ".htk").
+  QString HotkeyEventsFileName;
+
+  // Rebuilds Events from the events folder.
+  void SetupHotkeyList();
+
+  // Loads the event `name` into `definition`: its values only when the
+  // header matches, its colour (see Contents::OpenedColor) either way. A
+  // file that is missing or cannot be read is reported and changes nothing.
+  bool OpenHotkeyEvent(const QString& name, HotkeyEventDefinition& definition);
+
+  // Saves the definition as an event file chosen in a save dialog in the
+  // events folder, with ".htk" added when the chosen name lacks it (asking
+  // about replacing that longer name when it is taken). A value or name that
+  // a file line cannot carry is refused with a message before anything is
+  // written; a failed write is reported. After a save the list is rebuilt,
+  // and when the file existed before, the open sequence and then every saved
+  // sequence are offered the event's new values. True when the file was saved.
+  bool CreateHotkeyEvent(const HotkeyEventDefinition& definition);
+
+  // Remembers the event to delete and asks for confirmation; the
+  // confirmation deletes EventFile(HotkeyEventsFileName).
+  void DeleteEvent(const QString& selectedName);
+
+ private:
+  HotkeyLibraryHooks hooks_;
+};

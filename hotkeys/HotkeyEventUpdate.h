@@ -1,0 +1,69 @@
+#pragma once
+// Carrying a re-saved hotkey event into the sequences that use it. A
+// sequence row holds a full copy of its event's values, found again by the
+// event's name (letter case ignored); when an event is saved over its old
+// file, the user is asked, once for the sequence open in the editor and once
+// for all saved sequences, whether those copies should take the new values.
+// The copies keep their own time code and seconds; their colour becomes the
+// editor's current marker colour.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "hotkeys/HotkeyEventFile.h"
+#include "hotkeys/HotkeySequenceRow.h"
+#include "platform/FolderItem.h"
+
+namespace HotkeyEventUpdate {
+
+// The two questions, as the program asks them.
+QString TimeCodeListQuestion();
+QString SavedSequencesQuestion();
+
+// The open sequence (the editor's time-code list, columns 0-7). When a row
+// is named after the event file, asks; after "Update" every such row takes
+// the application, key text, return flag and window title of the file and
+// `selectedMarkerColor`. Gives the indices of the refreshed rows (empty when
+// the file could not be read: the rows stay as they were), so that the
+// editor recolours their markers, redraws and marks itself modified; nothing
+// when no row uses the event or the answer was "Cancel".
+std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
+                                                          const platform::FolderItem& eventFile,
+                                                          qint32 selectedMarkerColor);
+
+// The nine fields a refreshed line gets: 0 the event name (`fileName` less
+// its last four characters), 1 and 2 empty (each line's own time code and
+// seconds go there), 3 application, 4 key text, 5 "Yes"/"No", 6 window
+// title, 7 colour, 8 empty (each line's own ninth field).
+QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinition& definition);
+
+// What became of one saved sequence file.
+enum class SequenceUpdate {
+  Unchanged,   // no line uses the event: the file was not written
+  Updated,     // the using lines were rewritten
+  NotRead,     // the file could not be read: left as it was
+  NotWritten,  // the new content could not be saved: left as it was
+};
+
+struct SavedSequencesResult {
+  bool Accepted = false;  // the user answered "Update"
+  std::vector<platform::FolderItem> Updated;
+  std::vector<platform::FolderItem> Failed;  // not read or not written
+};
+
+// Asks (every time, whether any file uses the event or not); after "Update"
+// rewrites every ".hks" file of the "HotkeySequencesFolder" folder that uses
+// the event. No such folder: nothing is updated. The files that could not be
+// read or written are named in one message, after all the others were done.
+SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray);
+
+// Rewrites the lines of one sequence file whose first field is the event's
+// name: the event's fields with the line's own fields 2, 3 and 9 (which are
+// put into `eventArray` 1, 2 and 8). The file is read whole first and
+// written safely; its lines are then separated by CR, with a CR at the end
+// exactly when the old text ended with a line end. An empty event name
+// matches nothing. The reason of a failure is left in platform::LastFileError.
+SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray);
+
+}  // namespace HotkeyEventUpdate

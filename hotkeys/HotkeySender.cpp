@@ -1,0 +1,98 @@
+#include "hotkeys/HotkeySender.h"
+
+#include <QStringList>
+
+#include "app/AlertWindows.h"
+#include "hotkeys/HotkeyKeys.h"
+#include "platform/KeySender.h"
+#include "platform/ModuleState.h"
+
+namespace GlobalMethods {
+
+namespace {
+struct State {
+  QString LastHotkeyFailure;
+};
+State state;
+platform::ModuleReset reset("GlobalMethods.HotkeySender", [] { state = State(); });
+
+// The pause a "<pause>" writes: 6 ticks of 1/60 s.
+constexpr int kPauseMilliseconds = 100;
+
+// A field read as a key code: hex digits only, and a value a key code can hold.
+bool ReadKeyCode(const QString& field, quint8* code) {
+  if (field.isEmpty() || field.size() > 2) return false;
+  uint value = 0;
+  for (QChar ch : field) {
+    const int digit = QStringLiteral("0123456789ABCDEF").indexOf(ch.toUpper());
+    if (digit < 0) return false;
+    value = value * 16 + uint(digit);
+  }
+  *code = quint8(value);
+  return true;
+}
+
+// Tells the user without stopping the show: the shared alert is shown
+// without waiting, and a later failure replaces its texts.
+void ReportFailure(const QString& application, const QString& reason) {
+  const QString big = QStringLiteral("The hotkey could not be sent to %1.").arg(application);
+  state.LastHotkeyFailure = big + QLatin1Char(' ') + reason;
+  ShowAlert(big, reason);
+}
+}  // namespace
+
+QString& LastHotkeyFailure = state.LastHotkeyFailure;
+
+void TypeCodeList(const QString& codeList, platform::KeySender& sender) {
+  platform::KeyPress pending;
+  for (const QString& field : codeList.split(QLatin1Char(','))) {
+    if (field.compare(QLatin1String("3B"), Qt::CaseInsensitive) == 0) {
+      pending.control = true;
+    } else if (field.compare(QLatin1String("37"), Qt::CaseInsensitive) == 0) {
+      pending.command = true;
+    } else if (field.compare(QLatin1String("38"), Qt::CaseInsensitive) == 0) {
+      pending.shift = true;
+    } else if (field.compare(QLatin1String("3A"), Qt::CaseInsensitive) == 0) {
+      pending.option = true;
+    } else if (field == QLatin1String("-99")) {
+      sender.Pause(kPauseMilliseconds);  // the modifiers stay pending
+    } else if (ReadKeyCode(field, &pending.keyCode)) {
+      sender.Press(pending);
+      pending = platform::KeyPress();
+    }
+    // Anything else (an empty field above all) would read as 0, the "a" key:
+    // it presses nothing and leaves the pending modifiers as they are.
+  }
+}
+
+void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone) {
+  const QString codes = ParseHotkey(keyText);
+  platform::KeySender& sender = platform::KeySender::Current();
+
+  QString reason;
+  if (!sender.CanSend(&reason)) {
+    if (reason.isEmpty()) reason = QStringLiteral("Keystrokes cannot be sent to other applications here.");
+    ReportFailure(application, reason);
+    return;
+  }
+  // A target that is not running is no failure of the show: the cue counts
+  // as fired, and this program stays in front.
+  if (!sender.IsRunning(application)) return;
+
+  if (!sender.Activate(application)) {
+    // Typing now would put the keys into whatever window is in front.
+    ReportFailure(application,
+                  QStringLiteral("%1 did not come to the front, so no keys were typed.").arg(application));
+    // The raise may have half happened; this program goes back in front
+    // when the hotkey asked for it.
+    if (returnWhenDone) sender.ActivateSelf();
+    return;
+  }
+
+  TypeCodeList(codes, sender);
+  if (returnWhenDone) sender.ActivateSelf();
+}
+
+void SendHotKeyWin32(const QString&, const QString&, bool, const QString&) {}
+
+}  // namespace GlobalMethods

@@ -1,0 +1,34 @@
+#pragma once
+// Sending a hotkey: find the running target application, bring it to the
+// front, type the key text into it, and bring this program back when asked.
+// Every place that fires a hotkey (the cue list, pedals, a song's ending
+// hotkey, the hotkey editor) goes through SendHotKeyOSX.
+#include <QString>
+
+namespace platform {
+class KeySender;
+}
+
+namespace GlobalMethods {
+
+// Sends one hotkey through platform::KeySender::Current(). A target that is
+// not running is dropped silently. When keys cannot be sent here at all, or
+// the target never comes to the front, nothing is typed and the failure is
+// shown in the shared alert without waiting: a show must never stop for it.
+void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone);
+
+// The sender of the other desktop platform, the only one that took the
+// window title; it does nothing here.
+void SendHotKeyWin32(const QString& application, const QString& keyText, bool returnWhenDone,
+                     const QString& windowTitle);
+
+// Types a code list (see ParseHotkey) into the front application: modifier
+// fields collect for the next key and survive a pause, "-99" pauses 100 ms,
+// other fields are pressed as hex key codes. Empty fields and fields that
+// are no key code are skipped; modifiers left at the end are dropped.
+void TypeCodeList(const QString& codeList, platform::KeySender& sender);
+
+// The texts of the last hotkey that could not be sent ("" when none failed).
+extern QString& LastHotkeyFailure;
+
+}  // namespace GlobalMethods

@@ -1,0 +1,68 @@
+#include "hotkeys/HotkeySequenceRow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/util/TextRoutines.h"
+#include "platform/NumberText.h"
+
+HotkeySequenceRow::HotkeySequenceRow() : fields_(FieldCount, QString()) {}
+
+HotkeySequenceRow::HotkeySequenceRow(QStringList fields) : fields_(std::move(fields)) {
+  fields_.resize(FieldCount);
+}
+
+HotkeySequenceRow HotkeySequenceRow::FromFileLine(const QString& line) {
+  return HotkeySequenceRow(line.split(QLatin1Char('\t')));
+}
+
+QString HotkeySequenceRow::FileLine() const { return fields_.join(QLatin1Char('\t')); }
+
+std::optional<HotkeySequenceRow> HotkeySequenceRow::Make(const QString& name, double seconds,
+                                                         const QString& application, const QString& keyText,
+                                                         const QString& returnFlag, const QString& windowTitle,
+                                                         const QString& color) {
+  for (const QString* text : {&name, &application, &keyText, &returnFlag, &windowTitle, &color})
+    if (!IsUsableHotkeyField(*text)) return std::nullopt;
+  // A time before the song's start (or no number at all) is the start.
+  const double time = std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0);
+  HotkeySequenceRow row;
+  row.fields_[NameField] = name;
+  row.fields_[TimeCodeField] = GlobalMethods::TimeCode(time);
+  row.fields_[SecondsField] = platform::Str(time);
+  row.fields_[ApplicationField] = application;
+  row.fields_[KeyTextField] = keyText;
+  row.fields_[ReturnField] = returnFlag;
+  row.fields_[WindowTitleField] = windowTitle;
+  row.fields_[ColorField] = color;
+  return row;
+}
+
+QString HotkeySequenceRow::Field(int index) const {
+  return index >= 0 && index < FieldCount ? fields_[index] : QString();
+}
+
+void HotkeySequenceRow::SetField(int index, const QString& text) {
+  if (index >= 0 && index < FieldCount) fields_[index] = text;
+}
+
+double HotkeySequenceRow::Seconds() const { return platform::Val(Field(SecondsField)); }
+
+bool HotkeySequenceRow::ReturnWhenDone() const { return HotkeyReturnFlagValue(Field(ReturnField)); }
+
+int HotkeySequenceRow::Color() const {
+  const qint32 color = platform::ValInt(Field(ColorField));
+  return color >= 0 && color <= MaxColorIndex ? color : 0;
+}
+
+bool IsUsableHotkeyField(const QString& text) {
+  for (const QChar c : text)
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return false;
+  return true;
+}
+
+QString HotkeyReturnFlagText(bool returnWhenDone) {
+  return returnWhenDone ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+bool HotkeyReturnFlagValue(const QString& text) { return text.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0; }

@@ -1,0 +1,72 @@
+#pragma once
+// One timed hotkey of a hotkey sequence: eight text fields. A sequence file
+// line is the fields joined by TAB, with no quoting, so no field may hold a
+// TAB, CR or LF; every place that makes a row from typed or read values asks
+// IsUsableHotkeyField first.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class HotkeySequenceRow {
+ public:
+  static constexpr int NameField = 0;         // the event's name (its file name without ".htk")
+  static constexpr int TimeCodeField = 1;     // GlobalMethods::TimeCode of the seconds
+  static constexpr int SecondsField = 2;      // the key the show steps by
+  static constexpr int ApplicationField = 3;  // the running application that gets the keys
+  static constexpr int KeyTextField = 4;
+  static constexpr int ReturnField = 5;       // "Yes": come back to the front afterwards
+  static constexpr int WindowTitleField = 6;  // carried, never used for sending
+  static constexpr int ColorField = 7;        // marker colour 0-15
+  static constexpr int FieldCount = 8;
+  static constexpr int MaxColorIndex = 15;
+
+  // Eight empty fields.
+  HotkeySequenceRow();
+  // Exactly eight fields: missing ones empty, later ones dropped.
+  explicit HotkeySequenceRow(QStringList fields);
+
+  // A line of a sequence file, split at TAB: a line of fewer fields reads
+  // them as empty, a ninth field (left by the re-saved event update) is dropped.
+  static HotkeySequenceRow FromFileLine(const QString& line);
+  // The eight fields joined by TAB: seven TABs, none at the end.
+  QString FileLine() const;
+
+  // A row for an event placed at a time: the time code and the seconds of
+  // max(seconds, 0), the other fields as given (the return flag and colour as
+  // the event's texts). Nothing when any field holds a TAB, CR or LF.
+  static std::optional<HotkeySequenceRow> Make(const QString& name, double seconds, const QString& application,
+                                               const QString& keyText, const QString& returnFlag,
+                                               const QString& windowTitle, const QString& color);
+
+  const QStringList& Fields() const { return fields_; }
+  // A field number outside 0-7 reads as empty text and is not set.
+  QString Field(int index) const;
+  void SetField(int index, const QString& text);
+
+  QString Name() const { return Field(NameField); }
+  QString TimeCode() const { return Field(TimeCodeField); }
+  QString Application() const { return Field(ApplicationField); }
+  QString KeyText() const { return Field(KeyTextField); }
+  QString WindowTitle() const { return Field(WindowTitleField); }
+  // The number at the start of field 2; 0 when there is none.
+  double Seconds() const;
+  // Field 5 equals "Yes" without regard to case.
+  bool ReturnWhenDone() const;
+  // The number at the start of field 7; 0 when there is none or it lies
+  // outside the colour table.
+  int Color() const;
+
+  bool operator==(const HotkeySequenceRow& other) const { return fields_ == other.fields_; }
+
+ private:
+  QStringList fields_;
+};
+
+// Whether a text can be a field of a row or a line of an event file: a TAB
+// would shift the later fields, a CR or LF would split the line.
+bool IsUsableHotkeyField(const QString& text);
+
+// "Yes" or "No", as the files write a return flag.
+QString HotkeyReturnFlagText(bool returnWhenDone);
+// A return flag read from a file: "Yes" in any letter case is true.
+bool HotkeyReturnFlagValue(const QString& text);

@@ -1,0 +1,326 @@
+#include "platform/X11KeySender.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Our key press type, named before Xlib defines KeyPress as an event number.
+using KeyPressOfOurs = platform::KeyPress;
+
+// Xlib last: its macros (None, Bool, Status, KeyPress...) would break the
+// headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+namespace platform {
+
+namespace {
+
+struct KeyOfCode {
+  quint8 code;
+  KeySym sym;
+  int evdev;  // the key's position as the kernel numbers it (0: none)
+};
+
+// The virtual key codes of the hotkey language and the key each one is: a
+// key position, as the kernel numbers it, so that the receiving application
+// gets what the active layout makes of that key (the codes name positions of
+// a US keyboard, whatever layout is chosen); and, for servers whose keymap
+// does not number its keys that way, the unshifted symbol of that key on a US
+// layout. A shifted character comes from the Shift modifier of the press, as
+// on the original keyboard. Command and Control both become Ctrl, Option
+// becomes Alt.
+constexpr KeyOfCode kKeys[] = {
+    {0x00, XK_a, 30}, {0x01, XK_s, 31}, {0x02, XK_d, 32},
+    {0x03, XK_f, 33}, {0x04, XK_h, 35}, {0x05, XK_g, 34},
+    {0x06, XK_z, 44}, {0x07, XK_x, 45}, {0x08, XK_c, 46},
+    {0x09, XK_v, 47}, {0x0B, XK_b, 48}, {0x0C, XK_q, 16},
+    {0x0D, XK_w, 17}, {0x0E, XK_e, 18}, {0x0F, XK_r, 19},
+    {0x10, XK_y, 21}, {0x11, XK_t, 20}, {0x12, XK_1, 2},
+    {0x13, XK_2, 3}, {0x14, XK_3, 4}, {0x15, XK_4, 5},
+    {0x16, XK_6, 7}, {0x17, XK_5, 6}, {0x18, XK_equal, 13},
+    {0x19, XK_9, 10}, {0x1A, XK_7, 8}, {0x1B, XK_minus, 12},
+    {0x1C, XK_8, 9}, {0x1D, XK_0, 11}, {0x1E, XK_bracketright, 27},
+    {0x1F, XK_o, 24}, {0x20, XK_u, 22}, {0x21, XK_bracketleft, 26},
+    {0x22, XK_i, 23}, {0x23, XK_p, 25}, {0x24, XK_Return, 28},
+    {0x25, XK_l, 38}, {0x26, XK_j, 36}, {0x27, XK_apostrophe, 40},
+    {0x28, XK_k, 37}, {0x29, XK_semicolon, 39}, {0x2A, XK_backslash, 43},
+    {0x2B, XK_comma, 51}, {0x2C, XK_slash, 53}, {0x2D, XK_n, 49},
+    {0x2E, XK_m, 50}, {0x2F, XK_period, 52}, {0x30, XK_Tab, 15},
+    {0x31, XK_space, 57}, {0x32, XK_grave, 41}, {0x33, XK_BackSpace, 14},
+    {0x35, XK_Escape, 1}, {0x37, XK_Control_L, 29}, {0x38, XK_Shift_L, 42},
+    {0x3A, XK_Alt_L, 56}, {0x3B, XK_Control_L, 29}, {0x47, XK_Clear, 0},
+    {0x4C, XK_KP_Enter, 96}, {0x60, XK_F5, 63}, {0x61, XK_F6, 64},
+    {0x62, XK_F7, 65}, {0x63, XK_F3, 61}, {0x64, XK_F8, 66},
+    {0x65, XK_F9, 67}, {0x67, XK_F11, 87}, {0x69, XK_F13, 183},
+    {0x6B, XK_F14, 184}, {0x6D, XK_F10, 68}, {0x6F, XK_F12, 88},
+    {0x71, XK_F15, 185}, {0x72, XK_Insert, 110}, {0x73, XK_Home, 102},
+    {0x74, XK_Page_Up, 104}, {0x75, XK_Delete, 111}, {0x76, XK_F4, 62},
+    {0x77, XK_End, 107}, {0x78, XK_F2, 60}, {0x79, XK_Page_Down, 109},
+    {0x7A, XK_F1, 59}, {0x7B, XK_Left, 105}, {0x7C, XK_Right, 106},
+    {0x7D, XK_Down, 108}, {0x7E, XK_Up, 103},
+};
+
+// The table entry of a virtual key code; nullptr for a code with no key.
+const KeyOfCode* KeyFor(quint8 keyCode) {
+  for (const KeyOfCode& key : kKeys)
+    if (key.code == keyCode) return &key;
+  return nullptr;
+}
+
+// X numbers the keys of an evdev keymap as the kernel does, plus 8.
+constexpr int kEvdevOffset = 8;
+
+// Whether the server's key numbers are the kernel's (the keymap's key code
+// names say "evdev"), so that a key position can be pressed directly.
+bool KeymapNumbersKeysAsEvdev(Display* display) {
+  XkbDescPtr keyboard = XkbAllocKeyboard();
+  if (!keyboard) return false;
+  bool evdev = false;
+  if (XkbGetNames(display, XkbKeycodesNameMask, keyboard) == Success && keyboard->names &&
+      keyboard->names->keycodes) {
+    char* name = XGetAtomName(display, keyboard->names->keycodes);
+    if (name) {
+      evdev = std::string(name).rfind("evdev", 0) == 0;
+      XFree(name);
+    }
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return evdev;
+}
+
+// How long Activate waits for the window manager, and how often it looks.
+constexpr auto kActivateWait = std::chrono::milliseconds(500);
+constexpr auto kActivatePoll = std::chrono::milliseconds(10);
+
+// A window of the client list may close while we read its properties; Xlib's
+// default error handler would then end the program. Errors are ignored while
+// one of these lives.
+class IgnoreXErrors {
+ public:
+  explicit IgnoreXErrors(Display* display) : display_(display) {
+    XSync(display_, False);
+    previous_ = XSetErrorHandler(&IgnoreXErrors::Ignore);
+  }
+  ~IgnoreXErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  IgnoreXErrors(const IgnoreXErrors&) = delete;
+  IgnoreXErrors& operator=(const IgnoreXErrors&) = delete;
+
+ private:
+  static int Ignore(Display*, XErrorEvent*) { return 0; }
+  Display* display_;
+  XErrorHandler previous_ = nullptr;
+};
+
+// A property of 32-bit items (windows, cardinals); empty when it is missing.
+std::vector<unsigned long> LongsProperty(Display* display, Window window, const char* name, Atom type) {
+  std::vector<unsigned long> values;
+  Atom actualType = 0;
+  int actualFormat = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(display, name, False);
+  if (XGetWindowProperty(display, window, property, 0, 1 << 16, False, type, &actualType, &actualFormat, &count,
+                         &remaining, &data) == Success &&
+      data) {
+    if (actualType == type && actualFormat == 32) {
+      const auto* items = reinterpret_cast<const unsigned long*>(data);
+      values.assign(items, items + count);
+    }
+    XFree(data);
+  }
+  return values;
+}
+
+Window ActiveWindow(Display* display) {
+  IgnoreXErrors ignore(display);
+  const auto active = LongsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return active.empty() ? 0 : active.front();
+}
+
+// The names an application is known by behind a window: its process name
+// (as the kernel keeps it, at most 15 characters), its program file's name
+// and both parts of its window class.
+QStringList NamesOfWindow(Display* display, Window window) {
+  QStringList names;
+  const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+  if (!pid.empty() && pid.front() > 0) {
+    const std::string proc = "/proc/" + std::to_string(pid.front());
+    std::ifstream comm(proc + "/comm");
+    std::string line;
+    if (std::getline(comm, line)) names << QString::fromLocal8Bit(line.c_str());
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink(proc + "/exe", error);
+    if (!error) names << QString::fromLocal8Bit(exe.filename().c_str());
+  }
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint)) {
+    if (hint.res_name) {
+      names << QString::fromLocal8Bit(hint.res_name);
+      XFree(hint.res_name);
+    }
+    if (hint.res_class) {
+      names << QString::fromLocal8Bit(hint.res_class);
+      XFree(hint.res_class);
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+X11KeySender::~X11KeySender() {
+  if (display_) XCloseDisplay(display_);
+}
+
+Display* X11KeySender::Connection() {
+  if (!display_ && !triedToOpen_) {
+    triedToOpen_ = true;
+    display_ = XOpenDisplay(nullptr);
+  }
+  return display_;
+}
+
+bool X11KeySender::CanSend(QString* reason) {
+  auto why = [reason](const QString& text) {
+    if (reason) *reason = text;
+    return false;
+  };
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      return why(QStringLiteral("This is a Wayland session without X11 (DISPLAY is not set): keys cannot be sent "
+                                "to other applications on Wayland."));
+    return why(QStringLiteral("There is no X display (DISPLAY is not set): keys cannot be sent to other applications."));
+  }
+  Display* display = Connection();
+  if (!display)
+    return why(QStringLiteral("The X display \"%1\" cannot be opened: keys cannot be sent to other applications.")
+                   .arg(qEnvironmentVariable("DISPLAY")));
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+    return why(QStringLiteral("The X server has no XTest extension: keys cannot be sent to other applications."));
+  if (reason) reason->clear();
+  return true;
+}
+
+unsigned long X11KeySender::FindClient(const QString& application) {
+  Display* display = Connection();
+  if (!display) return 0;
+  IgnoreXErrors ignore(display);
+  const auto clients = LongsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+  for (const unsigned long window : clients) {
+    for (const QString& name : NamesOfWindow(display, window)) {
+      // A window without a class has empty names; they name nothing.
+      if (!name.isEmpty() && name.compare(application, Qt::CaseInsensitive) == 0) return window;
+    }
+  }
+  return 0;
+}
+
+bool X11KeySender::MakeActive(unsigned long window) {
+  Display* display = Connection();
+  if (!display || !window) return false;
+  const Window root = DefaultRootWindow(display);
+  {
+    IgnoreXErrors ignore(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // asked for by the user, as a pager would
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = 0;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XRaiseWindow(display, window);
+  }
+  // The window manager answers in its own time. Waited for on the steady
+  // clock, not the show's: a test's hand clock would never end the wait.
+  const auto deadline = std::chrono::steady_clock::now() + kActivateWait;
+  for (;;) {
+    if (ActiveWindow(display) == window) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kActivatePoll);
+  }
+}
+
+bool X11KeySender::IsRunning(const QString& application) { return FindClient(application) != 0; }
+
+bool X11KeySender::Activate(const QString& application) { return MakeActive(FindClient(application)); }
+
+void X11KeySender::Press(const KeyPressOfOurs& key) {
+  Display* display = Connection();
+  if (!display) return;
+  const KeyOfCode* entry = KeyFor(key.keyCode);
+  if (!entry) return;
+  if (!checkedKeymap_) {
+    evdevKeymap_ = KeymapNumbersKeysAsEvdev(display);
+    checkedKeymap_ = true;
+  }
+  auto codeOf = [&](const KeyOfCode& k) -> KeyCode {
+    if (evdevKeymap_ && k.evdev > 0 && k.evdev + kEvdevOffset <= 255) return KeyCode(k.evdev + kEvdevOffset);
+    return XKeysymToKeycode(display, k.sym);
+  };
+  const KeyCode code = codeOf(*entry);
+  if (!code) return;
+  std::vector<KeyCode> modifiers;
+  auto hold = [&](quint8 modifierCode) {
+    const KeyOfCode* modifier = KeyFor(modifierCode);
+    const KeyCode x = modifier ? codeOf(*modifier) : 0;
+    if (x && std::find(modifiers.begin(), modifiers.end(), x) == modifiers.end()) modifiers.push_back(x);
+  };
+  if (key.command || key.control) hold(0x3B);
+  if (key.option) hold(0x3A);
+  if (key.shift) hold(0x38);
+  for (const KeyCode modifier : modifiers) XTestFakeKeyEvent(display, modifier, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) XTestFakeKeyEvent(display, *it, False, CurrentTime);
+  XSync(display, False);
+}
+
+void X11KeySender::Pause(int milliseconds) {
+  // The sender runs to its end, pauses included, without yielding.
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void X11KeySender::ActivateSelf() {
+  Display* display = Connection();
+  if (!display) return;
+  unsigned long self = 0;
+  // Qt still holds the window that had the focus before the keys went out:
+  // the sender does not let its event loop run in between.
+  if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (QWindow* focus = QGuiApplication::focusWindow()) self = focus->winId();
+  }
+  if (!self) {
+    IgnoreXErrors ignore(display);
+    const auto clients = LongsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+    for (const unsigned long window : clients) {
+      const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+      if (!pid.empty() && pid.front() == static_cast<unsigned long>(getpid())) {
+        self = window;
+        break;
+      }
+    }
+  }
+  MakeActive(self);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// The program's own key sender: X11 with the XTest extension. Targets are
+// found through the window manager's client list (EWMH), by the process name
+// behind each window or by its window class.
+//
+// No X header here: Xlib's macros (KeyPress, None, Bool, Status...) would
+// clash with ours and with Qt's names in every file that includes this one.
+#include <QString>
+#include <QtGlobal>
+
+#include "platform/KeySender.h"
+
+struct _XDisplay;
+
+namespace platform {
+
+class X11KeySender : public KeySender {
+ public:
+  X11KeySender() = default;
+  ~X11KeySender() override;
+  X11KeySender(const X11KeySender&) = delete;
+  X11KeySender& operator=(const X11KeySender&) = delete;
+
+  bool CanSend(QString* reason) override;
+  bool IsRunning(const QString& application) override;
+  bool Activate(const QString& application) override;
+  void Press(const KeyPress& key) override;
+  void Pause(int milliseconds) override;
+  void ActivateSelf() override;
+
+ private:
+  // The connection, opened on first use and kept until the sender goes.
+  _XDisplay* Connection();
+  // The first window of the client list whose process or class is named
+  // `application`; 0 when there is none.
+  unsigned long FindClient(const QString& application);
+  // Asks the window manager to make `window` active and waits, bounded,
+  // until it is.
+  bool MakeActive(unsigned long window);
+
+  _XDisplay* display_ = nullptr;
+  bool triedToOpen_ = false;
+  bool checkedKeymap_ = false;
+  bool evdevKeymap_ = false;  // key positions can be pressed by the kernel's numbers
+};
+
+}  // namespace platform

@@ -1,0 +1,298 @@
+// Carrying a re-saved hotkey event into the open sequence and into every
+// saved sequence that uses it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/PrefsStore.h"
+#include "hotkeys/HotkeyEventFile.h"
+#include "hotkeys/HotkeyEventUpdate.h"
+#include "hotkeys/HotkeySequenceFile.h"
+#include "platform/FolderItem.h"
+#include "tests/support/TestSupport.h"
+
+using platform::FolderItem;
+
+namespace {
+
+QByteArray SequenceFixture(const QString& name) {
+  return testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("hotkeys/sequences/") + name));
+}
+
+HotkeyEventDefinition NewValues() {
+  HotkeyEventDefinition d;
+  d.Application = QStringLiteral("Presenter");
+  d.WindowTitle = QStringLiteral("Slides");
+  d.KeyText = QStringLiteral("<page down>");
+  d.ReturnWhenDone = false;
+  d.SelectedMarkerColor = 12;
+  return d;
+}
+
+class HotkeyEventUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    responder = testsupport::ScriptedResponder::Install();
+    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Sequences"));
+    QDir().mkpath(sequences.Path());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), sequences);
+    events = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Events"));
+    QDir().mkpath(events.Path());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeyEventsFolder"), events);
+  }
+
+  QString InSequences(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
+  QString Sequence(const QString& name, const QByteArray& bytes) const {
+    return testsupport::WriteFile("Hotkey Sequences/" + name, bytes);
+  }
+  QStringList ShownTexts() const {
+    QStringList texts;
+    for (const auto& s : responder->shown) texts << s.texts;
+    return texts;
+  }
+
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  FolderItem sequences;
+  FolderItem events;
+};
+
+}  // namespace
+
+TEST(HotkeyEventUpdateArray, HoldsTheEventsValuesInRowOrder) {
+  EXPECT_EQ(HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()),
+            (QStringList{"Next Slide", "", "", "Presenter", "<page down>", "No", "Slides", "12", ""}));
+  EXPECT_EQ(HotkeyEventUpdate::CreateEventArray(".htk", NewValues()).first(), "");
+}
+
+// Matching lines keep their time code, seconds and ninth field and take the
+// event's values and name; every other line is written back as it was.
+TEST_F(HotkeyEventUpdateTest, RewritesOnlyTheLinesNamedAfterTheEvent) {
+  const struct {
+    const char* fixture;
+    const char* event;
+    QByteArray expected;
+  } cases[] = {
+      {"Show.hks", "next slide",
+       "next slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r"
+       "Intro Lights\t00:01:02:034\t62.034\tLight Desk\t<command>1\tNo\t\t0\r"
+       "\t\t\t\t\t\t\t\r"
+       "next slide\t00:02:00:000\t120\tPresenter\t<page down>\tNo\tSlides\t12\t\r"},
+      // CR LF becomes CR; no line end after the last line stays so.
+      {"CRLF No Final End.hks", "Intro Lights",
+       "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\r"
+       "Intro Lights\t00:01:02:034\t62.034\tPresenter\t<page down>\tNo\tSlides\t12\t"},
+      {"Nine Fields.hks", "Intro Lights",
+       "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\t\r"
+       "Intro Lights\t00:01:02:034\t62.034\tPresenter\t<page down>\tNo\tSlides\t12\textra\r"},
+      {"Line Feeds.hks", "Next Slide",
+       "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r"
+       "Intro Lights\t00:01:02:034\t62.034\tLight Desk\t<command>1\tNo\t\t0\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const QString path = Sequence(c.fixture, SequenceFixture(c.fixture));
+    QStringList e = HotkeyEventUpdate::CreateEventArray(QString::fromUtf8(c.event) + ".htk", NewValues());
+    EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e),
+              HotkeyEventUpdate::SequenceUpdate::Updated);
+    EXPECT_EQ(testsupport::ReadFile(path), c.expected);
+  }
+  // The rewritten file reads back as eight-field rows.
+  const std::optional<std::vector<HotkeySequenceRow>> rows = HotkeySequenceFile::Read(FolderItem(InSequences("Show.hks")));
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[3].Fields(), (QStringList{"next slide", "00:02:00:000", "120", "Presenter", "<page down>", "No",
+                                              "Slides", "12"}));
+}
+
+TEST_F(HotkeyEventUpdateTest, AFileThatDoesNotUseTheEventIsNotWritten) {
+  const QString path = Sequence("Show.hks", SequenceFixture("Show.hks"));
+  const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  // An event named by the extension alone uses nothing: not the empty row,
+  // nor the empty piece after the last line end.
+  for (const char* name : {"Outro.htk", ".htk"}) {
+    SCOPED_TRACE(name);
+    QStringList e = HotkeyEventUpdate::CreateEventArray(name, NewValues());
+    EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e),
+              HotkeyEventUpdate::SequenceUpdate::Unchanged);
+  }
+  EXPECT_EQ(testsupport::ReadFile(path), SequenceFixture("Show.hks"));
+  EXPECT_EQ(FolderItem(path).ModificationDate().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+
+  QStringList e = HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues());
+  EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(InSequences("Gone.hks")), e),
+            HotkeyEventUpdate::SequenceUpdate::NotRead);
+  EXPECT_FALSE(QFile::exists(InSequences("Gone.hks")));
+}
+
+// Every ".hks" file of the folder that uses the event is rewritten; a file
+// that cannot be written (or read) is named in one message and left as it
+// was, and the files after it are still updated.
+TEST_F(HotkeyEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot) {
+  const QByteArray uses = "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\r";
+  const QByteArray other = "Intro Lights\t00:01:02:034\t62.034\tLight Desk\t<command>1\tNo\t\t0\r";
+  // "B Big.hks" grows past the size limit when rewritten; the others do not.
+  QByteArray big = uses;
+  for (int i = 0; i < 40; ++i) big += other;
+  const QString a = Sequence("A.hks", uses);
+  const QString b = Sequence("B Big.hks", big);
+  const QString c = Sequence("C.hks", other);
+  const QString d = Sequence("D.HKS", uses + other);
+  const QString text = Sequence("E.txt", uses);
+  QDir().mkpath(InSequences("Sub.hks"));
+  const QString nested = Sequence("Sub.hks/F.hks", uses);
+
+  responder->answers = {"Update"};
+  HotkeyEventUpdate::SavedSequencesResult result;
+  {
+    testsupport::FileSizeLimit limit(static_cast<unsigned long long>(big.size()));
+    result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()));
+  }
+  EXPECT_TRUE(result.Accepted);
+  const QByteArray refreshed = "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r";
+  EXPECT_EQ(testsupport::ReadFile(a), refreshed);
+  EXPECT_EQ(testsupport::ReadFile(b), big);
+  EXPECT_EQ(testsupport::ReadFile(c), other);
+  EXPECT_EQ(testsupport::ReadFile(d), refreshed + other);
+  EXPECT_EQ(testsupport::ReadFile(text), uses);
+  EXPECT_EQ(testsupport::ReadFile(nested), uses);
+  EXPECT_EQ(result.Updated, (std::vector<FolderItem>{FolderItem(a), FolderItem(d)}));
+  EXPECT_EQ(result.Failed, std::vector<FolderItem>{FolderItem(b)});
+
+  ASSERT_EQ(responder->shown.size(), 2u);
+  EXPECT_EQ(responder->shown[0].window, "AlertReplaceEvent");
+  EXPECT_EQ(responder->shown[0].texts,
+            QStringList{"Would you like to update all occurences of this event in all of the saved sequences?"});
+  EXPECT_EQ(responder->shown[1].window, "GeneralAlertBox");
+  ASSERT_EQ(responder->shown[1].texts.size(), 2);
+  EXPECT_EQ(responder->shown[1].texts[0], "Could not update the hotkey sequence file B Big.hks.");
+  EXPECT_TRUE(responder->shown[1].texts[1].startsWith(QLatin1String("A disk error has occurred.")));
+}
+
+TEST_F(HotkeyEventUpdateTest, SeveralFailuresAreNamedInOneMessage) {
+  const QByteArray uses = "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\r";
+  const QString a = Sequence("A.hks", uses);
+  // A link to nothing is listed but cannot be read.
+  ASSERT_TRUE(QFile::link(InSequences("Nowhere/x.hks"), InSequences("Broken.hks")));
+  const QString c = Sequence("C.hks", uses);
+  responder->answers = {"Update"};
+  HotkeyEventUpdate::SavedSequencesResult result;
+  {
+    testsupport::FileSizeLimit limit(static_cast<unsigned long long>(uses.size()));
+    result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()));
+  }
+  EXPECT_EQ(result.Failed.size(), 3u);
+  EXPECT_TRUE(result.Updated.empty());
+  EXPECT_EQ(testsupport::ReadFile(a), uses);
+  EXPECT_EQ(testsupport::ReadFile(c), uses);
+  EXPECT_EQ(ShownTexts().mid(1), (QStringList{"Could not update 3 hotkey sequence files.",
+                                              "They were left as they were: A.hks, Broken.hks, C.hks."}));
+}
+
+TEST_F(HotkeyEventUpdateTest, CancelOrNoFolderUpdatesNothingButTheQuestionComesAnyway) {
+  const QByteArray uses = "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\r";
+  const QString a = Sequence("A.hks", uses);
+  const QStringList e = HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues());
+
+  responder->answers = {"Cancel"};
+  HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e);
+  EXPECT_FALSE(result.Accepted);
+  EXPECT_EQ(testsupport::ReadFile(a), uses);
+
+  // No sequences folder of its own: the program's folder is not searched.
+  PrefsStore::DeletePref(QStringLiteral("HotkeySequencesFolder"));
+  responder->answers = {"Update"};
+  result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e);
+  EXPECT_TRUE(result.Accepted);
+  EXPECT_TRUE(result.Updated.empty());
+  EXPECT_EQ(testsupport::ReadFile(a), uses);
+  ASSERT_EQ(responder->shown.size(), 2u);
+  for (const auto& shown : responder->shown) EXPECT_EQ(shown.window, "AlertReplaceEvent");
+}
+
+// --- the open sequence ----------------------------------------------------------
+
+namespace {
+
+std::vector<HotkeySequenceRow> OpenRows() {
+  return {HotkeySequenceRow({"Next Slide", "00:00:01:500", "1.5", "Keynote", "<right>", "Yes", "Show Window", "3"}),
+          HotkeySequenceRow({"Intro Lights", "00:01:02:034", "62.034", "Light Desk", "<command>1", "No", "", "0"}),
+          HotkeySequenceRow({"NEXT SLIDE", "00:02:00:000", "120", "Keynote", "<right>", "Yes", "Show Window", "5"})};
+}
+
+}  // namespace
+
+TEST_F(HotkeyEventUpdateTest, TheOpenSequenceTakesTheFilesValuesAndTheEditorsColour) {
+  const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
+                                               "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rno\r"));
+  std::vector<HotkeySequenceRow> rows = OpenRows();
+  responder->answers = {"Update"};
+  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9);
+  ASSERT_TRUE(refreshed);
+  EXPECT_EQ(*refreshed, (std::vector<int>{0, 2}));
+  EXPECT_EQ(rows[0].Fields(),
+            (QStringList{"Next Slide", "00:00:01:500", "1.5", "Presenter", "<page down>", "no", "Slides", "9"}));
+  // The row keeps its own name, time code and seconds.
+  EXPECT_EQ(rows[2].Fields(),
+            (QStringList{"NEXT SLIDE", "00:02:00:000", "120", "Presenter", "<page down>", "no", "Slides", "9"}));
+  EXPECT_EQ(rows[1], OpenRows()[1]);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, "AlertReplaceEvent");
+  EXPECT_EQ(responder->shown[0].texts,
+            QStringList{"This hotkey event is being used in being used in the current events sequence.  Would you "
+                        "like to update all occurences of this hotkey in the current sequence?"});
+}
+
+TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadableOrUnusable) {
+  const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
+                                               "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rNo\r"));
+  // No row uses the event: nothing is asked.
+  std::vector<HotkeySequenceRow> rows = {OpenRows()[1]};
+  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9));
+  EXPECT_TRUE(responder->shown.empty());
+
+  rows = OpenRows();
+  responder->answers = {"Cancel"};
+  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9));
+  EXPECT_TRUE(rows == OpenRows());
+
+  // Accepted, but the file is gone: no row changes, yet the editor goes on.
+  ASSERT_TRUE(QFile::remove(file.Path()));
+  responder->answers = {"Update"};
+  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9);
+  ASSERT_TRUE(refreshed);
+  EXPECT_TRUE(refreshed->empty());
+  EXPECT_TRUE(rows == OpenRows());
+
+  // A value with a TAB (a file changed by hand) would split the row's line.
+  testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rPresenter\rSlides\r<tab>\tx\rNo\r");
+  responder->answers = {"Update"};
+  const std::optional<std::vector<int>> refused = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9);
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->empty());
+  EXPECT_TRUE(rows == OpenRows());
+  EXPECT_EQ(responder->shown.size(), 3u);
+}
+
+// Saving an event over its file carries it into every saved sequence.
+TEST_F(HotkeyEventUpdateTest, ReSavingAnEventFromTheLibraryUpdatesTheSavedSequences) {
+  testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rKeynote\rShow Window\r<right>\rYes\r");
+  const QString show = Sequence("Show.hks", SequenceFixture("Show.hks"));
+  const QString other = Sequence("Other.hks", SequenceFixture("Line Feeds.hks"));
+
+  HotkeyEventLibrary library;
+  responder->files.push_back(QDir(events.Path()).filePath("Next Slide.htk"));
+  responder->answers = {"Update"};
+  ASSERT_TRUE(library.CreateHotkeyEvent(NewValues()));
+  const QByteArray showBytes = testsupport::ReadFile(show);
+  EXPECT_TRUE(showBytes.startsWith("Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r"))
+      << showBytes.toStdString();
+  EXPECT_TRUE(testsupport::ReadFile(other).startsWith(
+      "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r"));
+}

@@ -1,0 +1,116 @@
+// The five hotkey sequences last saved or opened, kept apart from the
+// recent playlists, and the File menu's Open Recent submenu built from them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "hotkeys/RecentHotkeySequences.h"
+#include "platform/FolderItem.h"
+#include "tests/support/TestSupport.h"
+
+using platform::FolderItem;
+
+namespace {
+
+class RecentHotkeySequencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")); }
+
+  static FolderItem Sequence(const QString& name) {
+    return FolderItem(testsupport::WriteFile(QStringLiteral("Hotkey Sequences/") + name, ""));
+  }
+
+  // The file names of slots 1 to 5 as the preferences file on disk holds them.
+  static QStringList SlotsOnDisk(const QString& prefix = QStringLiteral("RecentHotkeyEvent")) {
+    PrefsStore::Reset();
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    QStringList names;
+    for (int k = 1; k <= 5; ++k) {
+      const FolderItem f = PrefsStore::GetPrefFolderItem(prefix + QString::number(k), {});
+      names << (f.Exists() && !f.IsFolder() ? f.Name() : QString());
+    }
+    return names;
+  }
+
+  // Caption, Ctrl+digit and index of each submenu item.
+  static QStringList Submenu() {
+    QStringList items;
+    platform::MenuItem* sub = MainMenu::Menu().Find(QStringLiteral("FileOpenRecentPlaylist"));
+    for (int i = 0; i < sub->Count(); ++i) {
+      const platform::MenuItem* item = sub->Item(i);
+      EXPECT_EQ(item->Name, "OpenRecentMenu");
+      EXPECT_TRUE(item->AutoEnable);
+      items << QStringLiteral("%1 %2 %3").arg(item->Caption, item->Shortcut.toString()).arg(item->Index);
+    }
+    return items;
+  }
+
+  Main app;
+};
+
+}  // namespace
+
+TEST_F(RecentHotkeySequencesTest, TheNewestComesFirstAndASixthPushesTheOldestOut) {
+  for (const char* name : {"A.hks", "B.hks", "C.hks", "D.hks", "E.hks"})
+    RecentHotkeySequences::TidyRecentHotkey(Sequence(name));
+  EXPECT_EQ(SlotsOnDisk(), (QStringList{"E.hks", "D.hks", "C.hks", "B.hks", "A.hks"}));
+
+  RecentHotkeySequences::TidyRecentHotkey(Sequence("F.hks"));
+  EXPECT_EQ(SlotsOnDisk(), (QStringList{"F.hks", "E.hks", "D.hks", "C.hks", "B.hks"}));
+  EXPECT_EQ(Submenu(), (QStringList{"F.hks Ctrl+1 0", "E.hks Ctrl+2 1", "D.hks Ctrl+3 2", "C.hks Ctrl+4 3",
+                                    "B.hks Ctrl+5 4"}));
+  EXPECT_TRUE(app.OpenRecentMenuState);
+  // The recent playlists are another list.
+  EXPECT_EQ(SlotsOnDisk(QStringLiteral("RecentFile")), QStringList(5, QString()));
+}
+
+TEST_F(RecentHotkeySequencesTest, ASequenceAlreadyListedMovesToTheFront) {
+  for (const char* name : {"A.hks", "B.hks", "C.hks", "D.hks", "E.hks"})
+    RecentHotkeySequences::TidyRecentHotkey(Sequence(name));
+  RecentHotkeySequences::TidyRecentHotkey(Sequence("C.hks"));
+  EXPECT_EQ(SlotsOnDisk(), (QStringList{"C.hks", "E.hks", "D.hks", "B.hks", "A.hks"}));
+
+  // A path differing only in letter case is the same file.
+  RecentHotkeySequences::TidyRecentHotkey(Sequence("b.hks"));
+  EXPECT_EQ(SlotsOnDisk(), (QStringList{"b.hks", "C.hks", "E.hks", "D.hks", "A.hks"}));
+}
+
+TEST_F(RecentHotkeySequencesTest, FilesThatAreGoneAndFoldersShowNothingAndDropOut) {
+  const FolderItem a = Sequence("A.hks");
+  const FolderItem gone = Sequence("Gone.hks");
+  const FolderItem c = Sequence("C.hks");
+  PrefsStore::SetPrefFolderItem(RecentHotkeySequences::SlotKey(1), a);
+  PrefsStore::SetPrefFolderItem(RecentHotkeySequences::SlotKey(2), gone);
+  PrefsStore::SetPrefFolderItem(RecentHotkeySequences::SlotKey(3), c);
+  PrefsStore::SetPrefFolderItem(RecentHotkeySequences::SlotKey(4), a.Parent());
+  ASSERT_TRUE(gone.Delete());
+
+  RecentHotkeySequences::BuildRecentMenu();
+  // The items keep their slot's key and index.
+  EXPECT_EQ(Submenu(), (QStringList{"A.hks Ctrl+1 0", "C.hks Ctrl+3 2"}));
+  EXPECT_EQ(RecentHotkeySequences::GetRecentOpenFolderItem(0), a);
+  EXPECT_TRUE(RecentHotkeySequences::GetRecentOpenFolderItem(1).IsNull());
+  EXPECT_EQ(RecentHotkeySequences::GetRecentOpenFolderItem(2), c);
+  EXPECT_TRUE(RecentHotkeySequences::GetRecentOpenFolderItem(3).IsNull());
+  EXPECT_TRUE(RecentHotkeySequences::GetRecentOpenFolderItem(4).IsNull());
+
+  RecentHotkeySequences::TidyRecentHotkey(Sequence("New.hks"));
+  EXPECT_EQ(SlotsOnDisk(), (QStringList{"New.hks", "A.hks", "C.hks", "", ""}));
+}
+
+TEST_F(RecentHotkeySequencesTest, IndexesOutsideTheFiveGiveNothing) {
+  for (const char* name : {"A.hks", "B.hks", "C.hks", "D.hks", "E.hks"})
+    RecentHotkeySequences::TidyRecentHotkey(Sequence(name));
+  EXPECT_EQ(RecentHotkeySequences::GetRecentOpenFolderItem(4).Name(), "A.hks");
+  for (int index : {-1, 5, 6}) EXPECT_TRUE(RecentHotkeySequences::GetRecentOpenFolderItem(index).IsNull()) << index;
+}
+
+TEST_F(RecentHotkeySequencesTest, WithNoEntryTheSubmenuIsEmptyAndDisabled) {
+  app.OpenRecentMenuState = true;
+  RecentHotkeySequences::BuildRecentMenu();
+  EXPECT_TRUE(Submenu().isEmpty());
+  EXPECT_FALSE(app.OpenRecentMenuState);
+}

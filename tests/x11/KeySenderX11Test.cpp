@@ -1,0 +1,522 @@
+// The X11 key sender against a real X server and window manager: a recorder
+// client (tests/x11/KeyRecorder.cpp) is started, found through the client
+// list, raised, and must receive exactly the keys that were sent. Without a
+// display or a window manager these tests skip themselves; scripts/test.sh
+// runs them under Xvfb with openbox.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "hotkeys/HotkeySender.h"
+#include "platform/KeySender.h"
+#include "platform/ModuleState.h"
+#include "platform/X11KeySender.h"
+#include "tests/support/RecordingKeySender.h"
+#include "tests/support/TestSupport.h"
+
+using KeyPressOfOurs = platform::KeyPress;
+using platform::X11KeySender;
+
+// Xlib last: its macros (None, Bool, KeyPress...) would break the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// How long to wait for another process (the recorder, the window manager)
+// before calling it broken; only a guard against hanging, never a measure.
+constexpr int kGuardMs = 10000;
+
+const QString kRecorderClass = QStringLiteral("QuorvaneKeyRecorder");
+
+// One key press the recorder received.
+struct Received {
+  QString key;        // X key symbol name of the unshifted key ("s", "Return")
+  QString modifiers;  // "shift+control", "-" for none
+  qulonglong time = 0;
+};
+
+// A recorder process, stopped when it goes.
+class Recorder {
+ public:
+  Recorder(const QString& instance, const QString& windowClass, const QString& title) {
+    process_.setProgram(QStringLiteral(QUORVANE_KEY_RECORDER));
+    process_.setArguments({instance, windowClass, title, QStringLiteral("120")});
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
+  }
+  ~Recorder() {
+    process_.terminate();
+    if (!process_.waitForFinished(kGuardMs)) {
+      process_.kill();
+      process_.waitForFinished(kGuardMs);
+    }
+  }
+  bool Started() { return process_.waitForStarted(kGuardMs); }
+  qint64 Pid() const { return process_.processId(); }
+
+  // Every key press up to the first press of `marker` (not included), the
+  // modifier keys' own presses included; waits for the marker.
+  std::vector<Received> PressesBefore(const QString& marker) {
+    QElapsedTimer guard;
+    guard.start();
+    for (;;) {
+      Read();
+      for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].key == marker) {
+          std::vector<Received> before(lines_.begin(), lines_.begin() + i);
+          lines_.erase(lines_.begin(), lines_.begin() + i + 1);
+          return before;
+        }
+      }
+      if (guard.elapsed() > kGuardMs) {
+        ADD_FAILURE() << "the recorder never received " << marker.toStdString();
+        return {};
+      }
+      process_.waitForReadyRead(100);
+    }
+  }
+
+ private:
+  void Read() {
+    buffer_ += process_.readAllStandardOutput();
+    int end;
+    while ((end = buffer_.indexOf('\n')) >= 0) {
+      const QStringList words = QString::fromUtf8(buffer_.left(end)).split(QLatin1Char(' '));
+      buffer_.remove(0, end + 1);
+      if (words.size() == 3) lines_.push_back({words[0], words[1], words[2].toULongLong()});
+    }
+  }
+
+  QProcess process_;
+  QByteArray buffer_;
+  std::vector<Received> lines_;
+};
+
+bool IsModifierKey(const QString& key) {
+  return key == QLatin1String("Control_L") || key == QLatin1String("Shift_L") || key == QLatin1String("Alt_L");
+}
+
+// The presses of keys that are not modifiers, as "key modifiers".
+QStringList TypedKeys(const std::vector<Received>& presses) {
+  QStringList typed;
+  for (const Received& press : presses)
+    if (!IsModifierKey(press.key)) typed << press.key + QLatin1Char(' ') + press.modifiers;
+  return typed;
+}
+
+std::vector<unsigned long> RootWindows(Display* display, const char* property) {
+  std::vector<unsigned long> windows;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False), 0, 1 << 16,
+                         False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data) {
+    if (type == XA_WINDOW && format == 32) {
+      const auto* items = reinterpret_cast<const unsigned long*>(data);
+      windows.assign(items, items + count);
+    }
+    XFree(data);
+  }
+  return windows;
+}
+
+unsigned long WindowPid(Display* display, unsigned long window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long pid = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      data) {
+    if (format == 32 && count == 1) pid = *reinterpret_cast<const unsigned long*>(data);
+    XFree(data);
+  }
+  return pid;
+}
+
+class KeySenderX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (DISPLAY is not set)";
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) GTEST_SKIP() << "the X display cannot be opened";
+    // A recorder of an earlier test may still be listed while its window is
+    // already gone; reading it must not end the test program.
+    previousHandler_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (RootWindows(display_, "_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "no window manager runs";
+    QString reason;
+    if (!sender_.CanSend(&reason)) GTEST_SKIP() << reason.toStdString();
+  }
+  void TearDown() override {
+    recorders_.clear();
+    if (display_) {
+      XCloseDisplay(display_);
+      XSetErrorHandler(previousHandler_);
+    }
+  }
+
+  // Starts a recorder and waits until the window manager lists its window
+  // and has given it the focus, as it does with every new window.
+  Recorder& StartRecorder(const QString& instance) {
+    recorders_.push_back(std::make_unique<Recorder>(instance, kRecorderClass, QStringLiteral("Key Recorder ") + instance));
+    Recorder& recorder = *recorders_.back();
+    EXPECT_TRUE(recorder.Started());
+    windows_[&recorder] = WaitFor([&] { return ClientOfPid(recorder.Pid()); });
+    EXPECT_NE(windows_[&recorder], 0UL) << "the recorder never appeared in the client list";
+    EXPECT_EQ(WaitFor([&] { return Active() == windows_[&recorder] ? 1UL : 0UL; }), 1UL)
+        << "the new recorder never became active";
+    return recorder;
+  }
+  unsigned long WindowOf(Recorder& recorder) { return windows_[&recorder]; }
+
+  unsigned long ClientOfPid(qint64 pid) {
+    for (const unsigned long window : RootWindows(display_, "_NET_CLIENT_LIST"))
+      if (WindowPid(display_, window) == static_cast<unsigned long>(pid)) return window;
+    return 0;
+  }
+  unsigned long Active() {
+    const auto active = RootWindows(display_, "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : active.front();
+  }
+  // Polls until `probe` gives something other than 0 (or the guard ends).
+  template <class Probe>
+  static unsigned long WaitFor(Probe probe) {
+    QElapsedTimer guard;
+    guard.start();
+    for (;;) {
+      if (const unsigned long found = probe()) return found;
+      if (guard.elapsed() > kGuardMs) return 0;
+      QThread::msleep(20);
+    }
+  }
+
+  // Presses the keys, then Escape as the end marker; what the recorder got
+  // before the marker.
+  std::vector<Received> Send(Recorder& recorder, const std::vector<KeyPressOfOurs>& keys) {
+    for (const KeyPressOfOurs& key : keys) sender_.Press(key);
+    sender_.Press(KeyPressOfOurs{0x35});
+    return recorder.PressesBefore(QStringLiteral("Escape"));
+  }
+
+  X11KeySender sender_;
+  Display* display_ = nullptr;
+  XErrorHandler previousHandler_ = nullptr;
+  std::vector<std::unique_ptr<Recorder>> recorders_;
+  std::map<Recorder*, unsigned long> windows_;
+};
+
+KeyPressOfOurs Key(quint8 code) { return KeyPressOfOurs{code}; }
+KeyPressOfOurs Shift(quint8 code) { return KeyPressOfOurs{code, true}; }
+KeyPressOfOurs Command(quint8 code) { return KeyPressOfOurs{code, false, true}; }
+KeyPressOfOurs Option(quint8 code) { return KeyPressOfOurs{code, false, false, true}; }
+KeyPressOfOurs Control(quint8 code) { return KeyPressOfOurs{code, false, false, false, true}; }
+
+TEST_F(KeySenderX11, TheRecorderReceivesExactlyTheKeysSentInOrderWithTheirModifiers) {
+  Recorder& recorder = StartRecorder(QStringLiteral("keys"));
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+
+  struct Case {
+    KeyPressOfOurs key;
+    const char* received;
+  };
+  // Modified keys are followed by plain ones: the modifiers must be up again.
+  const Case cases[] = {
+      {Key(0x00), "a -"},           {Key(0x0B), "b -"},           {Shift(0x04), "h shift"},
+      {Key(0x22), "i -"},           {Command(0x01), "s control"}, {Key(0x01), "s -"},
+      {Control(0x08), "c control"}, {Option(0x07), "x mod1"},     {Key(0x07), "x -"},
+      {Shift(0x12), "1 shift"},  // "!" on a US layout
+      {KeyPressOfOurs{0x01, true, true}, "s shift+control"},
+      {KeyPressOfOurs{0x01, false, true, false, true}, "s control"},  // Command and Control are one Ctrl
+      {Key(0x24), "Return -"},      {Key(0x4C), "KP_Enter -"},    {Key(0x60), "F5 -"},
+      {Key(0x7A), "F1 -"},          {Key(0x78), "F2 -"},          {Key(0x63), "F3 -"},
+      {Key(0x76), "F4 -"},          {Key(0x61), "F6 -"},          {Key(0x62), "F7 -"},
+      {Key(0x64), "F8 -"},          {Key(0x65), "F9 -"},          {Key(0x6D), "F10 -"},
+      {Key(0x67), "F11 -"},         {Key(0x6F), "F12 -"},         {Key(0x7B), "Left -"},
+      {Key(0x7C), "Right -"},       {Key(0x7D), "Down -"},        {Key(0x7E), "Up -"},
+      {Key(0x73), "Home -"},        {Key(0x77), "End -"},         {Key(0x74), "Prior -"},
+      {Key(0x79), "Next -"},        {Key(0x33), "BackSpace -"},   {Key(0x75), "Delete -"},
+      {Key(0x72), "Insert -"},      {Key(0x31), "space -"},       {Key(0x30), "Tab -"},
+  };
+  std::vector<KeyPressOfOurs> keys;
+  QStringList expected;
+  for (const Case& c : cases) {
+    keys.push_back(c.key);
+    expected << QString::fromLatin1(c.received);
+  }
+  EXPECT_EQ(TypedKeys(Send(recorder, keys)), expected);
+}
+
+// Every character key of the US layout arrives as the key its code names.
+TEST_F(KeySenderX11, EveryCharacterKeyArrivesAsItsUsKey) {
+  Recorder& recorder = StartRecorder(QStringLiteral("characters"));
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  const struct {
+    quint8 code;
+    const char* key;
+  } keys[] = {
+      {0x00, "a"}, {0x0B, "b"}, {0x08, "c"}, {0x02, "d"}, {0x0E, "e"}, {0x03, "f"}, {0x05, "g"}, {0x04, "h"},
+      {0x22, "i"}, {0x26, "j"}, {0x28, "k"}, {0x25, "l"}, {0x2E, "m"}, {0x2D, "n"}, {0x1F, "o"}, {0x23, "p"},
+      {0x0C, "q"}, {0x0F, "r"}, {0x01, "s"}, {0x11, "t"}, {0x20, "u"}, {0x09, "v"}, {0x0D, "w"}, {0x07, "x"},
+      {0x10, "y"}, {0x06, "z"}, {0x1D, "0"}, {0x12, "1"}, {0x13, "2"}, {0x14, "3"}, {0x15, "4"}, {0x17, "5"},
+      {0x16, "6"}, {0x1A, "7"}, {0x1C, "8"}, {0x19, "9"}, {0x32, "grave"}, {0x1B, "minus"}, {0x18, "equal"},
+      {0x21, "bracketleft"}, {0x1E, "bracketright"}, {0x2A, "backslash"}, {0x29, "semicolon"},
+      {0x27, "apostrophe"}, {0x2B, "comma"}, {0x2F, "period"}, {0x2C, "slash"}, {0x31, "space"},
+  };
+  std::vector<KeyPressOfOurs> presses;
+  QStringList expected;
+  for (const auto& key : keys) {
+    presses.push_back(Key(key.code));
+    expected << QString::fromLatin1(key.key) + QStringLiteral(" -");
+  }
+  EXPECT_EQ(TypedKeys(Send(recorder, presses)), expected);
+}
+
+// The codes name key positions: under another layout the receiving
+// application gets what that layout puts on the key, as on the original.
+TEST_F(KeySenderX11, KeysArePositionsThatTheActiveLayoutInterprets) {
+  if (QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("de")}) != 0)
+    GTEST_SKIP() << "setxkbmap cannot switch the layout here";
+  struct RestoreUs {
+    ~RestoreUs() {
+      QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+      QThread::msleep(500);  // the server and its clients take the new keymap in their own time
+    }
+  } restore;
+  X11KeySender sender;  // reads the keymap afresh
+  Recorder& recorder = StartRecorder(QStringLiteral("layout"));
+  ASSERT_TRUE(sender.Activate(kRecorderClass));
+  // US "y" and "z" positions are "z" and "y" on a German keyboard.
+  for (const KeyPressOfOurs& key : {Key(0x10), Key(0x06), Key(0x00)}) sender.Press(key);
+  sender.Press(KeyPressOfOurs{0x35});
+  EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"))), (QStringList{"z -", "y -", "a -"}));
+}
+
+// The modifiers go down before the key and up after it, each once.
+TEST_F(KeySenderX11, ModifiersAreHeldAroundTheKeyOnly) {
+  Recorder& recorder = StartRecorder(QStringLiteral("modifiers"));
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  const auto presses = Send(recorder, {KeyPressOfOurs{0x01, true, true, true, true}, Key(0x00)});
+  QStringList all;
+  for (const Received& press : presses) all << press.key + QLatin1Char(' ') + press.modifiers;
+  EXPECT_EQ(all, (QStringList{"Control_L -", "Alt_L control", "Shift_L control+mod1", "s shift+control+mod1",
+                              "a -"}));
+}
+
+TEST_F(KeySenderX11, KeyCodesWithoutAKeyPressNothing) {
+  Recorder& recorder = StartRecorder(QStringLiteral("nothing"));
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  // 0x0A and 0x34 are no keys of the hotkey language; 0x80 and 0xFF are past the table.
+  EXPECT_EQ(TypedKeys(Send(recorder, {Key(0x0A), Key(0x34), Shift(0x36), Key(0x80), Command(0xFF), Key(0x00)})),
+            QStringList{"a -"});
+}
+
+TEST_F(KeySenderX11, FindsTheTargetByProcessNameProgramFileOrWindowClassIgnoringCase) {
+  StartRecorder(QStringLiteral("keyrecorder-one"));
+  // A window class may have an empty part: it names nothing.
+  StartRecorder(QString());
+  const struct {
+    const char* name;
+    bool running;
+  } cases[] = {
+      {"QuorvaneKeyRecorder", true},      // window class
+      {"quorvanekeyrecorder", true},      // ... in any letter case
+      {"KEYRECORDER-ONE", true},          // window class instance
+      {"quorvane-key-recorder", true},    // the program's file name, longer than the 15 characters kept
+                                          // as the process name
+      {"Quorvane-Key-Re", true},          // the process name as the kernel keeps it
+      {"Key Recorder keyrecorder-one", false},  // the title is no name
+      {"QuorvaneKeyRecorde", false},      // names are compared whole
+      {"NoSuchProgram", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sender_.IsRunning(QString::fromUtf8(c.name)), c.running);
+  }
+}
+
+// A window may close between the window manager's listing and our reading
+// of its properties; that must not end the program (Xlib's own error handler
+// would).
+TEST_F(KeySenderX11, AListedWindowThatIsAlreadyGoneIsPassedOver) {
+  Recorder& recorder = StartRecorder(QStringLiteral("survivor"));
+  const Window gone = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(display_, gone);
+  // Stands for the window manager's list at the moment the window closed.
+  const Atom clientList = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+  const auto listed = RootWindows(display_, "_NET_CLIENT_LIST");
+  std::vector<unsigned long> withGone{gone};
+  withGone.insert(withGone.end(), listed.begin(), listed.end());
+  XChangeProperty(display_, DefaultRootWindow(display_), clientList, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(withGone.data()), int(withGone.size()));
+  XSync(display_, False);
+
+  const XErrorHandler ours = XSetErrorHandler(nullptr);  // Xlib's own: ends the program
+  EXPECT_TRUE(sender_.IsRunning(kRecorderClass));
+  EXPECT_FALSE(sender_.IsRunning(QStringLiteral("NoSuchProgram")));
+  XSetErrorHandler(ours);
+
+  XChangeProperty(display_, DefaultRootWindow(display_), clientList, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(listed.data()), int(listed.size()));
+  XSync(display_, False);
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  EXPECT_EQ(TypedKeys(Send(recorder, {Key(0x00)})), QStringList{"a -"});
+}
+
+TEST_F(KeySenderX11, OfTwoClientsOfOneNameTheFirstListedIsActivatedAndOnlyItGetsTheKeys) {
+  Recorder& one = StartRecorder(QStringLiteral("recorder-one"));
+  Recorder& two = StartRecorder(QStringLiteral("recorder-two"));
+  // The second one took the focus when it appeared.
+  ASSERT_EQ(Active(), WindowOf(two));
+  const auto clients = RootWindows(display_, "_NET_CLIENT_LIST");
+  const auto first = std::find_if(clients.begin(), clients.end(),
+                                  [&](unsigned long w) { return w == WindowOf(one) || w == WindowOf(two); });
+  ASSERT_NE(first, clients.end());
+  ASSERT_EQ(*first, WindowOf(one)) << "the window manager lists clients in the order they appeared";
+
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("quorvanekeyrecorder")));
+  EXPECT_EQ(Active(), WindowOf(one));
+  sender_.Press(Key(0x0C));  // q
+  sender_.Press(Key(0x35));
+  EXPECT_EQ(TypedKeys(one.PressesBefore(QStringLiteral("Escape"))), QStringList{"q -"});
+
+  // The other one, raised by its own instance name, got nothing before its own key.
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("recorder-two")));
+  EXPECT_EQ(Active(), WindowOf(two));
+  EXPECT_EQ(TypedKeys(Send(two, {Key(0x0D)})), QStringList{"w -"});
+}
+
+TEST_F(KeySenderX11, ANameThatIsNotRunningIsNotFoundAndNothingReachesTheRecorder) {
+  Recorder& recorder = StartRecorder(QStringLiteral("alone"));
+  const unsigned long before = Active();
+  EXPECT_FALSE(sender_.IsRunning(QStringLiteral("NoSuchProgram")));
+  EXPECT_FALSE(sender_.Activate(QStringLiteral("NoSuchProgram")));
+  EXPECT_EQ(Active(), before);
+
+  // Through the whole hotkey path: the keys of a hotkey for a program that is
+  // not running go nowhere, not into the window in front.
+  GlobalMethods::SendHotKeyOSX(QStringLiteral("NoSuchProgram"), QStringLiteral("abc<return>"), false);
+  EXPECT_EQ(Active(), before);
+  EXPECT_EQ(TypedKeys(Send(recorder, {Key(0x10)})), QStringList{"y -"});
+}
+
+TEST_F(KeySenderX11, APauseBetweenKeysIsKept) {
+  Recorder& recorder = StartRecorder(QStringLiteral("pause"));
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  sender_.Press(Key(0x00));
+  sender_.Pause(300);
+  sender_.Press(Key(0x0B));
+  const auto presses = Send(recorder, {});
+  ASSERT_EQ(TypedKeys(presses), (QStringList{"a -", "b -"}));
+  // The X server's own time stamps, as a lower bound only (the pause may
+  // last longer, never shorter); 10 ms allow for the stamps' rounding.
+  EXPECT_GE(qint64(presses[1].time) - qint64(presses[0].time), 290);
+}
+
+// The whole hotkey path: key text, target found by name, raised, typed.
+TEST_F(KeySenderX11, AHotkeyIsTypedIntoItsTarget) {
+  Recorder& recorder = StartRecorder(QStringLiteral("hotkey"));
+  GlobalMethods::SendHotKeyOSX(QStringLiteral("quorvanekeyrecorder"), QStringLiteral("<command>s"), false);
+  GlobalMethods::SendHotKeyOSX(QStringLiteral("QuorvaneKeyRecorder"), QStringLiteral("Hi<return>"), false);
+  GlobalMethods::SendHotKeyOSX(QStringLiteral("QuorvaneKeyRecorder"), QStringLiteral("A!<pause><f5>"), false);
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+  EXPECT_EQ(TypedKeys(Send(recorder, {})),
+            (QStringList{"s control", "h shift", "i -", "Return -", "a shift", "1 shift", "F5 -"}));
+}
+
+TEST_F(KeySenderX11, ActivateSelfBringsThisProgramsWindowBack) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "this program's windows are not on the X display (QT_QPA_PLATFORM=xcb shows them there)";
+  // Two windows of this program; the second is the one in front.
+  QWidget first, second;
+  for (QWidget* window : {&first, &second}) {
+    window->resize(240, 120);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  ASSERT_EQ(WaitFor([&] { return ClientOfPid(QCoreApplication::applicationPid()); }), first.winId())
+      << "the first window is the first of this program in the client list";
+
+  Recorder& recorder = StartRecorder(QStringLiteral("self"));
+  // As in a hotkey: Qt has not yet heard that its window lost the focus, and
+  // the window that had it comes back.
+  sender_.ActivateSelf();
+  EXPECT_EQ(Active(), second.winId());
+
+  // Once Qt knows it has no window in front: the first of this program's.
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  QElapsedTimer guard;
+  guard.start();
+  while (QGuiApplication::focusWindow() && guard.elapsed() < kGuardMs) QTest::qWait(10);
+  ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+  sender_.ActivateSelf();
+  EXPECT_EQ(Active(), first.winId());
+
+  // A hotkey that asks for it brings this program back after typing.
+  GlobalMethods::SendHotKeyOSX(kRecorderClass, QStringLiteral("<command>s"), true);
+  EXPECT_EQ(Active(), first.winId());
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"s control"});
+}
+
+// Without an X display nothing is tried, and the reason says why.
+TEST(X11KeySenderWithoutDisplay, SaysWhyKeysCannotBeSent) {
+  const QByteArray display = qgetenv("DISPLAY");
+  const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+  const struct {
+    const char* wayland;
+    const char* reasonHas;
+  } cases[] = {{"", "DISPLAY is not set"}, {"wayland-0", "Wayland"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wayland);
+    qunsetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", c.wayland);
+    X11KeySender sender;
+    QString reason;
+    EXPECT_FALSE(sender.CanSend(&reason));
+    EXPECT_TRUE(reason.contains(QLatin1String(c.reasonHas))) << reason.toStdString();
+    if (!*c.wayland) {
+      EXPECT_FALSE(reason.contains(QLatin1String("Wayland"))) << reason.toStdString();
+    }
+    EXPECT_FALSE(sender.CanSend(nullptr));
+  }
+  if (display.isEmpty())
+    qunsetenv("DISPLAY");
+  else
+    qputenv("DISPLAY", display);
+  if (wayland.isEmpty())
+    qunsetenv("WAYLAND_DISPLAY");
+  else
+    qputenv("WAYLAND_DISPLAY", wayland);
+}
+
+TEST(KeySenderCurrent, IsTheProgramsOwnSenderUnlessOneIsInstalledUntilTheReset) {
+  platform::KeySender& own = platform::KeySender::Current();
+  EXPECT_NE(dynamic_cast<X11KeySender*>(&own), nullptr);
+  EXPECT_EQ(&platform::KeySender::Current(), &own) << "one sender for the whole run";
+  {
+    testsupport::RecordingKeySender installed;
+    EXPECT_EQ(&platform::KeySender::Current(), &installed);
+  }
+  EXPECT_EQ(&platform::KeySender::Current(), &own);
+
+  testsupport::RecordingKeySender installed;
+  platform::ResetAllModules();
+  EXPECT_NE(&platform::KeySender::Current(), &installed);
+  EXPECT_NE(dynamic_cast<X11KeySender*>(&platform::KeySender::Current()), nullptr);
+}
+
+}  // namespace
