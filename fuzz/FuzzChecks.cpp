@@ -34,6 +34,7 @@ const std::vector<Target>& Targets() {
       {"hotkeytext", CheckHotkeyText},
       {"hotkeyevent", CheckHotkeyEventFile},
       {"hotkeysequence", CheckHotkeySequenceFile},
+      {"rtf", CheckRtf},
   };
   return targets;
 }

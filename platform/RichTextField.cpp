@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "platform/EventGuard.h"
+#include "platform/Rtf.h"
 
 namespace platform {
 
@@ -20,6 +21,10 @@ void RichTextField::SetDefaultFont(const QString& family, int pointSize) {
 }
 
 void RichTextField::Resize() { document()->setTextWidth(viewport()->width()); }
+
+void RichTextField::SetRTF(const QString& rtf) { Rtf::ReadInto(rtf, *document()); }
+
+QString RichTextField::GetRTF() const { return Rtf::Write(*document()); }
 
 void RichTextField::RaiseOpen() {
   if (opened_) return;

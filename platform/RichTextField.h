@@ -14,6 +14,10 @@ class RichTextField : public QTextEdit {
   void SetDefaultFont(const QString& family, int pointSize);
   // Lays the text out again after the field's bounds changed.
   void Resize();
+  // Replaces the whole content by an RTF document (plain text when it is not one).
+  void SetRTF(const QString& rtf);
+  // The whole content as an RTF document that SetRTF reads back.
+  QString GetRTF() const;
 
   std::function<void()> Open;
   std::function<bool(int x, int y)> MouseDown;

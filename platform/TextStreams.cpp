@@ -72,19 +72,18 @@ bool IsValidUtf8(const QByteArray& bytes) {
   return true;
 }
 
-QString DecodeMacRoman(const QByteArray& bytes) {
-  QString text;
-  text.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    text += c < 0x80 ? QChar(c) : QChar(kMacRomanHigh[c - 0x80]);
-  }
-  return text;
-}
-
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 }  // namespace
+
+QChar MacRomanChar(unsigned char c) { return c < 0x80 ? QChar(c) : QChar(kMacRomanHigh[c - 0x80]); }
+
+QString DecodeMacRoman(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (const char ch : bytes) text += MacRomanChar(static_cast<unsigned char>(ch));
+  return text;
+}
 
 QString DecodeText(const QByteArray& bytes) {
   QByteArray body = bytes;

@@ -38,6 +38,9 @@ class TextInputStream {
 // rest is read as UTF-8, or as Mac Roman when it is not valid UTF-8. Any
 // further U+FEFF at the start is kept as text.
 QString DecodeText(const QByteArray& bytes);
+// Bytes as Mac Roman, and one byte of it (the RTF reader's \mac code page).
+QString DecodeMacRoman(const QByteArray& bytes);
+QChar MacRomanChar(unsigned char c);
 
 // Splits text into lines at CR, LF or CRLF. A final line end does not start
 // another line.

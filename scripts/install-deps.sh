@@ -12,7 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core ccache
   openbox x11-utils xdotool
-  ffmpeg
+  ffmpeg unrtf
   clang libclang-rt-14-dev
 )
 

@@ -146,11 +146,7 @@ class HotkeyLibraryTest : public ::testing::Test {
     for (const auto& s : responder->shown) windows << s.window;
     return windows;
   }
-  QStringList ShownTexts() const {
-    QStringList texts;
-    for (const auto& s : responder->shown) texts << s.texts;
-    return texts;
-  }
+  QStringList ShownTexts() const { return responder->ShownTexts(); }
   QStringList EventFiles() const { return QDir(folder.Path()).entryList(QDir::Files, QDir::Name); }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;

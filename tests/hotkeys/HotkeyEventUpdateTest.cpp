@@ -46,11 +46,7 @@ class HotkeyEventUpdateTest : public ::testing::Test {
   QString Sequence(const QString& name, const QByteArray& bytes) const {
     return testsupport::WriteFile("Hotkey Sequences/" + name, bytes);
   }
-  QStringList ShownTexts() const {
-    QStringList texts;
-    for (const auto& s : responder->shown) texts << s.texts;
-    return texts;
-  }
+  QStringList ShownTexts() const { return responder->ShownTexts(); }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem sequences;

@@ -259,11 +259,7 @@ class LightShowDocumentTest : public ::testing::Test {
     document = std::make_unique<LightShowDocument>(hooks);
   }
 
-  QStringList ShownTexts() const {
-    QStringList texts;
-    for (const auto& s : responder->shown) texts << s.texts;
-    return texts;
-  }
+  QStringList ShownTexts() const { return responder->ShownTexts(); }
   QString InShows(const QString& name) const { return QDir(folder.Path()).filePath(name); }
 
   // Every part of the document's state, to compare before and after.

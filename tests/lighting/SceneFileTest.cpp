@@ -186,11 +186,7 @@ class SceneSaveTest : public ::testing::Test {
   }
   QString InScenes(const QString& name) const { return QDir(folder.Path()).filePath(name); }
   QStringList FilesInScenes() const { return QDir(folder.Path()).entryList(QDir::Files); }
-  QStringList ShownTexts() const {
-    QStringList texts;
-    for (const auto& s : responder->shown) texts << s.texts;
-    return texts;
-  }
+  QStringList ShownTexts() const { return responder->ShownTexts(); }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem folder;

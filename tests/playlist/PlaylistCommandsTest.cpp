@@ -51,11 +51,7 @@ class PlaylistCommands : public ::testing::Test {
       if (window->PlayListLibraryList->Cell(r, 0) == name) return r;
     return -1;
   }
-  QStringList ShownTexts() const {
-    QStringList texts;
-    for (const auto& s : responder->shown) texts << s.texts;
-    return texts;
-  }
+  QStringList ShownTexts() const { return responder->ShownTexts(); }
   // The second text of the disk error message, with the system's reason.
   static QString DiskErrorAdvice(int error) {
     return QStringLiteral("Check the disk storage media.\n") + QString::fromLocal8Bit(std::strerror(error));

@@ -102,6 +102,12 @@ std::optional<QStringList> ScriptedResponder::ChooseFiles(const platform::Dialog
   return chosen;
 }
 
+QStringList ScriptedResponder::ShownTexts() const {
+  QStringList texts;
+  for (const auto& window : shown) texts << window.texts;
+  return texts;
+}
+
 std::shared_ptr<ScriptedResponder> ScriptedResponder::Install() {
   auto r = std::make_shared<ScriptedResponder>();
   platform::Dialogs::SetResponder(r);

@@ -64,6 +64,9 @@ class ScriptedResponder : public platform::Dialogs::Responder {
   // Answers from fileLists; when that is empty, from files as one file.
   std::optional<QStringList> ChooseFiles(const platform::Dialogs::FileRequest& request) override;
 
+  // The texts of every window shown so far, in order.
+  QStringList ShownTexts() const;
+
   // Installs a fresh responder for the current test and returns it.
   static std::shared_ptr<ScriptedResponder> Install();
 };

@@ -17,6 +17,8 @@
 #include "lighting/DeviceValueTable.h"
 #include "lighting/LightConfiguration.h"
 #include "lighting/LightOutputState.h"
+#include "lyrics/ChordDetection.h"
+#include "lyrics/ChordNames.h"
 #include "lyrics/LyricDisplayWindow.h"
 #include "online/JoinMailingList.h"
 #include "platform/MenuModel.h"
@@ -125,6 +127,40 @@ std::vector<ModuleCase> Cases(Made& made) {
        [] {
          // The sign-up form does not exist yet: the offer is never made.
          return JoinMailingList::Offer && !JoinMailingList::Offer() ? QStringList{} : QStringList{"Offer"};
+       }},
+      {"MIDIPlayer.ChordNames", [] { MIDIPlayer::CreateAllChordDictionaries(); },
+       [] {
+         QStringList found;
+         for (const auto& table : MIDIPlayer::ChordDictionary)
+           if (table) found << "ChordDictionary";
+         for (const auto& table : MIDIPlayer::ChordNonKeyDictionary)
+           if (table) found << "ChordNonKeyDictionary";
+         found.removeDuplicates();
+         return found;
+       }},
+      {"MIDIPlayer.ChordDetection",
+       [] {
+         MIDIPlayer::Chord.push_back(QStringLiteral("0,4,7"));
+         MIDIPlayer::ChordTime.push_back(1000000.0);
+         MIDIPlayer::ChordText.push_back(QStringLiteral("C"));
+         MIDIPlayer::KeyOfTheSong = 3;
+         MIDIPlayer::LyricLine.push_back(QStringLiteral("Hello"));
+         MIDIPlayer::ChordLine.push_back(QStringLiteral("C"));
+         MIDIPlayer::LyricLineFirstTime.push_back(0.0);
+         MIDIPlayer::LyricLineLastTime.push_back(2000000.0);
+       },
+       [] {
+         // Only the placeholder entry 0 is left after a reset.
+         QStringList found;
+         if (MIDIPlayer::Chord != std::vector<QString>{QString()}) found << "Chord";
+         if (MIDIPlayer::ChordTime != std::vector<double>{0.0}) found << "ChordTime";
+         if (MIDIPlayer::ChordText != std::vector<QString>{QString()}) found << "ChordText";
+         if (MIDIPlayer::KeyOfTheSong != 0) found << "KeyOfTheSong";
+         if (MIDIPlayer::LyricLine != std::vector<QString>{QString()}) found << "LyricLine";
+         if (MIDIPlayer::ChordLine != std::vector<QString>{QString()}) found << "ChordLine";
+         if (MIDIPlayer::LyricLineFirstTime != std::vector<double>{0.0}) found << "LyricLineFirstTime";
+         if (MIDIPlayer::LyricLineLastTime != std::vector<double>{0.0}) found << "LyricLineLastTime";
+         return found;
        }},
   };
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Keeping the lyrics built from a MIDI song's lyric events as a lyric file of
+// their own: the rows of the lyric list written as the song's older-kind
+// lyric file (title + ".lyr").
+#include <QString>
+#include <vector>
+
+#include "lyrics/LyricFile.h"
+
+namespace platform {
+class ListBox;
+}
+
+namespace LyricExport {
+
+// The rows of a lyric list as they stand: columns 0 (the lyric document),
+// 1 (time code) and 2 (seconds); the colour stays empty.
+std::vector<LyricRow> RowsOfList(const platform::ListBox& list);
+
+// Writes the rows as the title's older lyric file in the lyric files folder,
+// replacing one of that name (a version-4 file of the song stays). A list
+// without rows gives an empty file. A title that cannot be a file name or a
+// failed write is reported ("Could not save the lyric file."), and then
+// false comes back and the old file stays.
+bool ExportLyrics(const std::vector<LyricRow>& rows, const QString& title);
+
+}  // namespace LyricExport

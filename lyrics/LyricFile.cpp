@@ -1,0 +1,218 @@
+#include "lyrics/LyricFile.h"
+
+#include <QStringList>
+
+#include "app/AlertWindows.h"
+#include "app/FileTypes.h"
+#include "app/PrefsStore.h"
+#include "lyrics/LyricRichText.h"
+#include "platform/FileErrors.h"
+#include "platform/Rtf.h"
+#include "platform/TextStreams.h"
+
+namespace LyricFile {
+
+namespace {
+
+const QChar kTab = QLatin1Char('\t');
+
+QString Field(const QStringList& fields, qsizetype index) { return index < fields.size() ? fields[index] : QString(); }
+
+QString RichText(const QString& text) { return platform::Rtf::IsRtf(text) ? text : GlobalMethods::MakeRichText(text); }
+
+// The lyric text as it can stand in a record of that kind (see the header).
+QString WritableLyricText(const QString& text, Kind kind) {
+  const QString terminator = RecordTerminator();
+  const bool holdsTerminator = kind == Kind::Version4 && text.contains(terminator);
+  if (!platform::Rtf::IsRtf(text)) {
+    if (!text.contains(kTab) && !holdsTerminator) return text;
+    return WritableLyricText(GlobalMethods::MakeRichText(text), kind);
+  }
+  QString out = text;
+  out.replace(kTab, QLatin1String("\\tab "));
+  if (holdsTerminator) out.replace(terminator, QLatin1String("\\'3crs>"));
+  return out;
+}
+
+// Whether a field other than the lyric text can stand in a record as it is.
+bool Writable(const QString& field, Kind kind) {
+  if (kind == Kind::Older) return !field.contains(kTab);
+  return !field.contains(FieldSeparator()) && !field.contains(RecordTerminator());
+}
+
+// Why the rows cannot be written; "" when they can.
+QString RefusedRow(const std::vector<LyricRow>& rows, Kind kind) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const LyricRow& row = rows[i];
+    if (!Writable(row.TimeCode, kind) || !Writable(row.Seconds, kind) ||
+        (kind == Kind::Version4 && !Writable(row.Color, kind)))
+      return QStringLiteral("Lyric row %1 holds a separator of the lyric file in its time or colour.").arg(i + 1);
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString FieldSeparator() { return QStringLiteral("<\t>"); }
+QString RecordTerminator() { return QStringLiteral("<rs>"); }
+QString Version4Header() {
+  return QStringLiteral("Version") + FieldSeparator() + QStringLiteral("4") + FieldSeparator() + RecordTerminator();
+}
+
+QString Extension(Kind kind) { return kind == Kind::Version4 ? QStringLiteral(".ly4") : QStringLiteral(".lyr"); }
+QString TypeName(Kind kind) {
+  return kind == Kind::Version4 ? FileTypes::pLyrics.Name : FileTypes::pPreVersion4Lyrics.Name;
+}
+
+// --- reading
+
+std::optional<QString> ReadText(const platform::FolderItem& file) {
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return std::nullopt;
+  return in->ReadAll();
+}
+
+bool PassesHeaderTest(const QString& text) {
+  const QString separator = FieldSeparator();
+  qsizetype end = text.indexOf(RecordTerminator());
+  const QStringView header = end < 0 ? QStringView(text) : QStringView(text).left(end);
+  if (header.compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0) return true;
+  const qsizetype first = header.indexOf(separator);
+  if (first < 0) return false;
+  const qsizetype start = first + separator.size();
+  end = header.indexOf(separator, start);
+  const QStringView second = end < 0 ? header.mid(start) : header.mid(start, end - start);
+  return second.compare(QLatin1String("4"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<std::vector<LyricRow>> ParseVersion4(const QString& text) {
+  if (!PassesHeaderTest(text)) return std::nullopt;
+  const QStringList records = text.split(RecordTerminator());
+  std::vector<LyricRow> rows;
+  // The last part is what follows the last terminator: never a record.
+  for (qsizetype i = 1; i + 1 < records.size(); ++i) {
+    const QStringList fields = records[i].split(FieldSeparator());
+    rows.push_back(LyricRow{RichText(Field(fields, 0)), Field(fields, 1), Field(fields, 2), Field(fields, 3)});
+  }
+  return rows;
+}
+
+std::vector<LyricRow> ParseOlder(const QString& text, OldMargins margins) {
+  QStringList fields = text.split(kTab);
+  // Every field is followed by its TAB: the empty text after the last one is
+  // no field, so an incomplete last triple is never taken for a row.
+  if (fields.last().isEmpty()) fields.removeLast();
+  std::vector<LyricRow> rows;
+  for (qsizetype k = 0; k + 3 <= fields.size(); k += 3) {
+    QString lyric = RichText(fields[k]);
+    if (margins == OldMargins::Convert) lyric = GlobalMethods::ConvertOldLyricMargins(lyric);
+    rows.push_back(LyricRow{lyric, fields[k + 1], fields[k + 2], QString()});
+  }
+  return rows;
+}
+
+// --- writing
+
+std::optional<QString> Version4Text(const std::vector<LyricRow>& rows) {
+  if (!RefusedRow(rows, Kind::Version4).isEmpty()) return std::nullopt;
+  const QString separator = FieldSeparator();
+  const QString terminator = RecordTerminator();
+  QString text = Version4Header();
+  for (const LyricRow& row : rows) {
+    text += WritableLyricText(row.Text, Kind::Version4);
+    text += separator;
+    text += row.TimeCode;
+    text += separator;
+    text += row.Seconds;
+    text += separator;
+    text += row.Color.isEmpty() ? QStringLiteral("0") : row.Color;
+    text += terminator;
+  }
+  return text;
+}
+
+std::optional<QString> OlderText(const std::vector<LyricRow>& rows) {
+  if (!RefusedRow(rows, Kind::Older).isEmpty()) return std::nullopt;
+  QString text;
+  for (const LyricRow& row : rows) {
+    text += WritableLyricText(row.Text, Kind::Older);
+    text += kTab;
+    text += row.TimeCode;
+    text += kTab;
+    text += row.Seconds;
+    text += kTab;
+  }
+  return text;
+}
+
+bool Write(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows) {
+  platform::ClearLastFileError();
+  const QString refused = RefusedRow(rows, kind);
+  if (!refused.isEmpty()) {
+    platform::SetLastFileError(refused);
+    return false;
+  }
+  const std::optional<QString> text = kind == Kind::Version4 ? Version4Text(rows) : OlderText(rows);
+  std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
+  if (!out) return false;
+  out->Write(*text);
+  return out->Close();
+}
+
+bool Save(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows) {
+  const QString refused = RefusedRow(rows, kind);
+  if (!refused.isEmpty()) {
+    ShowAlert(QStringLiteral("Could not save the lyric file."), refused);
+    return false;
+  }
+  if (Write(file, kind, rows)) return true;
+  ShowAlert(QStringLiteral("Could not save the lyric file."),
+            platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
+  return false;
+}
+
+// --- the folder and the names
+
+platform::FolderItem LyricsFolder() {
+  return PrefsStore::GetPrefFolderItem(QStringLiteral("LyricsFolder"), platform::FolderItem::DefaultFolder());
+}
+
+bool IsLyricFileOf(const platform::FolderItem& item, const QString& title, Kind kind) {
+  if (item.IsNull() || item.IsFolder()) return false;
+  if (FileTypes::TypeNameOf(item).compare(TypeName(kind), Qt::CaseInsensitive) != 0) return false;
+  const QString name = item.Name();
+  const QStringView stripped = QStringView(name).left(name.size() - item.Extension().size());
+  return stripped.compare(title, Qt::CaseInsensitive) == 0;
+}
+
+std::vector<platform::FolderItem> MatchingFiles(const QString& title, Kind kind) {
+  std::vector<platform::FolderItem> found;
+  for (const platform::FolderItem& item : LyricsFolder().Children())
+    if (IsLyricFileOf(item, title, kind)) found.push_back(item);
+  return found;
+}
+
+platform::FolderItem FindLyricFile(const QString& title, Kind kind) {
+  for (const platform::FolderItem& item : LyricsFolder().Children())
+    if (IsLyricFileOf(item, title, kind)) return item;
+  return platform::FolderItem();
+}
+
+platform::FolderItem FileForTitle(const QString& title, Kind kind) {
+  // Child refuses any name that is not one path component inside the folder.
+  return LyricsFolder().Child(title + Extension(kind));
+}
+
+bool SaveForTitle(const QString& title, Kind kind, const std::vector<LyricRow>& rows) {
+  const platform::FolderItem file = FileForTitle(title, kind);
+  if (file.IsNull()) {
+    ShowAlert(QStringLiteral("Could not save the lyric file."),
+              QStringLiteral("The song title \"%1\" cannot be used as a file name: a file name cannot hold a \"/\" "
+                             "or a NUL character.")
+                  .arg(title));
+    return false;
+  }
+  return Save(file, kind, rows);
+}
+
+}  // namespace LyricFile

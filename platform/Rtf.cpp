@@ -1,0 +1,768 @@
+#include "platform/Rtf.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVariant>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/TextStreams.h"
+
+namespace platform::Rtf {
+
+namespace {
+
+// Twips are 1/1440 inch and the document lays text out at 96 pixels per inch.
+constexpr double kTwipsPerPixel = 15.0;
+// Bounds of the numbers a document may carry: anything beyond is damage, and
+// unbounded values would overflow or make the layout crawl.
+constexpr int kMaxTwips = 1000000;
+constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxFallbackCount = 16;
+constexpr int kMaxWordLetters = 32;
+constexpr long long kMaxParameter = 2147483647LL;
+
+// Where a document keeps the page margins it was read with (twips).
+constexpr const char* kMarginProperty[4] = {"quorvane.rtf.margl", "quorvane.rtf.margr", "quorvane.rtf.margt",
+                                            "quorvane.rtf.margb"};
+
+// The upper half of Windows code page 1252 from 0x80 to 0x9F; the rest of it
+// is Latin-1. Its five unassigned codes stand for themselves.
+constexpr char16_t kCp1252Low[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
+};
+
+QChar Cp1252Char(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) return QChar(kCp1252Low[c - 0x80]);
+  return QChar(c);
+}
+
+enum class CodePage { Windows1252, MacRoman };
+
+struct CharState {
+  int font = -1;        // index into the font table; -1 for the default font
+  int halfPoints = 0;   // 0: the document's default size
+  int colour = -1;      // index into the colour table; -1 for the default colour
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool operator==(const CharState&) const = default;
+};
+
+struct ParaState {
+  Qt::Alignment alignment = Qt::AlignLeft;
+  int left = 0;  // twips
+  int right = 0;
+  int first = 0;
+  std::vector<int> tabs;
+};
+
+enum class Destination { Text, FontTable, ColourTable, Skip };
+
+struct Group {
+  CharState chr;
+  ParaState para;
+  Destination destination = Destination::Text;
+  int fallbackCount = 1;  // \uc
+};
+
+struct Run {
+  CharState format;
+  QString text;
+};
+
+struct Paragraph {
+  ParaState para;
+  CharState end;  // the format of the paragraph mark (what an empty line is sized by)
+  std::vector<Run> runs;
+};
+
+enum class Word {
+  Unknown, Ansi, Mac, AnsiCodePage, DefaultFont, FontTable, ColourTable, SkipDestination, Font, FontSize,
+  Colour, Bold, Italic, Underline, UnderlineNone, Plain, Pard, AlignLeft, AlignCentre, AlignRight, AlignJustify,
+  LeftIndent, RightIndent, FirstIndent, TabStop, MarginLeft, MarginRight, MarginTop, MarginBottom, Red, Green,
+  Blue, Par, Line, Tab, Unicode, FallbackCount, Binary,
+};
+
+const std::unordered_map<std::string, Word>& Words() {
+  static const std::unordered_map<std::string, Word> words = {
+      {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"ansicpg", Word::AnsiCodePage}, {"deff", Word::DefaultFont},
+      {"fonttbl", Word::FontTable}, {"colortbl", Word::ColourTable},
+      // Destinations whose content is not text of the document.
+      {"info", Word::SkipDestination}, {"stylesheet", Word::SkipDestination}, {"pict", Word::SkipDestination},
+      {"header", Word::SkipDestination}, {"headerl", Word::SkipDestination}, {"headerr", Word::SkipDestination},
+      {"headerf", Word::SkipDestination}, {"footer", Word::SkipDestination}, {"footerl", Word::SkipDestination},
+      {"footerr", Word::SkipDestination}, {"footerf", Word::SkipDestination}, {"footnote", Word::SkipDestination},
+      {"annotation", Word::SkipDestination}, {"object", Word::SkipDestination}, {"filetbl", Word::SkipDestination},
+      {"revtbl", Word::SkipDestination}, {"listtable", Word::SkipDestination},
+      {"listoverridetable", Word::SkipDestination}, {"fldinst", Word::SkipDestination},
+      {"xe", Word::SkipDestination}, {"tc", Word::SkipDestination},
+      {"f", Word::Font}, {"fs", Word::FontSize}, {"cf", Word::Colour}, {"b", Word::Bold}, {"i", Word::Italic},
+      {"ul", Word::Underline}, {"ulnone", Word::UnderlineNone}, {"plain", Word::Plain}, {"pard", Word::Pard},
+      {"ql", Word::AlignLeft}, {"qc", Word::AlignCentre}, {"qr", Word::AlignRight}, {"qj", Word::AlignJustify},
+      {"li", Word::LeftIndent}, {"ri", Word::RightIndent}, {"fi", Word::FirstIndent}, {"tx", Word::TabStop},
+      {"margl", Word::MarginLeft}, {"margr", Word::MarginRight}, {"margt", Word::MarginTop},
+      {"margb", Word::MarginBottom}, {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue},
+      {"par", Word::Par}, {"line", Word::Line}, {"tab", Word::Tab}, {"u", Word::Unicode},
+      {"uc", Word::FallbackCount}, {"bin", Word::Binary},
+  };
+  return words;
+}
+
+bool IsLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
+int HexValue(char16_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
+
+// Characters a text block cannot hold: the document would split the block at
+// them (or take them for frame marks), so they are not text of a run.
+bool IsBlockBreaking(char16_t c) {
+  return c == '\r' || c == '\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+class Reader {
+ public:
+  explicit Reader(const QString& text) : s_(reinterpret_cast<const char16_t*>(text.constData())), n_(text.size()) {}
+
+  void Parse() {
+    while (pos_ < n_ && !finished_) {
+      const char16_t c = s_[pos_++];
+      if (c == '{') {
+        OpenGroup();
+      } else if (c == '}') {
+        CloseGroup();
+      } else if (c == '\\') {
+        ControlSequence();
+      } else if (c != '\r' && c != '\n') {  // line ends of the RTF text are not text
+        Literal(c);
+      }
+    }
+    FlushHighSurrogate();
+    if (!current_.runs.empty()) {
+      current_.end = current_.runs.back().format;
+      paragraphs_.push_back(std::move(current_));
+    }
+  }
+
+  void Build(QTextDocument& document) const {
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const Paragraph& p : paragraphs_) {
+      const QTextBlockFormat block = BlockFormat(p.para);
+      const QTextCharFormat mark = CharFormat(p.end);
+      if (first) {
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(mark);
+        first = false;
+      } else {
+        cursor.insertBlock(block, mark);
+      }
+      for (const Run& r : p.runs) cursor.insertText(r.text, CharFormat(r.format));
+    }
+    cursor.endEditBlock();
+    SetMargins(document, margins_);
+  }
+
+ private:
+  // ---- tokens
+  void OpenGroup() {
+    fallbackLeft_ = 0;
+    FlushHighSurrogate();
+    if (overflow_ > 0 || int(stack_.size()) >= kMaxGroupDepth) {
+      ++overflow_;
+      return;
+    }
+    stack_.push_back(stack_.empty() ? Group{} : stack_.back());
+  }
+
+  void CloseGroup() {
+    fallbackLeft_ = 0;
+    FlushHighSurrogate();
+    if (overflow_ > 0) {
+      --overflow_;
+      return;
+    }
+    if (stack_.empty()) return;
+    if (stack_.back().destination == Destination::FontTable) FinishFont();
+    stack_.pop_back();
+    if (stack_.empty()) finished_ = true;  // the document's group is closed
+  }
+
+  void ControlSequence() {
+    if (pos_ >= n_) return;
+    const char16_t c = s_[pos_];
+    if (!IsLetter(c)) {
+      ++pos_;
+      Symbol(c);
+      return;
+    }
+    const qsizetype start = pos_;
+    while (pos_ < n_ && IsLetter(s_[pos_])) ++pos_;
+    std::string name;
+    if (pos_ - start <= kMaxWordLetters) {
+      name.reserve(size_t(pos_ - start));
+      for (qsizetype i = start; i < pos_; ++i) name.push_back(char(s_[i]));
+    }
+    bool hasParameter = false;
+    bool negative = false;
+    long long value = 0;
+    if (pos_ + 1 < n_ && s_[pos_] == '-' && IsDigit(s_[pos_ + 1])) {
+      negative = true;
+      ++pos_;
+    }
+    while (pos_ < n_ && IsDigit(s_[pos_])) {
+      hasParameter = true;
+      if (value <= kMaxParameter) value = value * 10 + (s_[pos_] - '0');
+      ++pos_;
+    }
+    value = std::min(value, kMaxParameter);
+    if (pos_ < n_ && s_[pos_] == ' ') ++pos_;  // the delimiter belongs to the word
+    ControlWord(name, hasParameter, int(negative ? -value : value));
+  }
+
+  bool Skipping() const {
+    return overflow_ > 0 || stack_.empty() || stack_.back().destination == Destination::Skip;
+  }
+
+  // A skipped fallback character of \u; true when this token was one.
+  bool TakeFallback() {
+    if (fallbackLeft_ == 0) return false;
+    --fallbackLeft_;
+    return true;
+  }
+
+  void Symbol(char16_t c) {
+    if (c == '\'') {
+      int v = 0, digits = 0;
+      while (digits < 2 && pos_ < n_ && HexValue(s_[pos_]) >= 0) {
+        v = v * 16 + HexValue(s_[pos_++]);
+        ++digits;
+      }
+      if (Skipping() || TakeFallback() || digits < 2) return;
+      const auto byte = static_cast<unsigned char>(v);
+      Emit((codePage_ == CodePage::MacRoman ? MacRomanChar(byte) : Cp1252Char(byte)).unicode());
+      return;
+    }
+    if (Skipping()) return;
+    if (c == '*') {
+      stack_.back().destination = Destination::Skip;
+      return;
+    }
+    if (TakeFallback()) return;
+    switch (c) {
+      case '\\':
+      case '{':
+      case '}':
+        Emit(c);
+        break;
+      case '~':
+        Emit(0x00A0);
+        break;
+      case '-':
+        Emit(0x00AD);
+        break;
+      case '_':
+        Emit(0x2011);
+        break;
+      case '\r':
+      case '\n':
+        EndParagraph();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void ControlWord(const std::string& name, bool hasParameter, int p) {
+    const auto found = Words().find(name);
+    const Word word = found == Words().end() ? Word::Unknown : found->second;
+    if (word == Word::Binary) {  // raw data follows, whatever the destination
+      if (hasParameter && p > 0) pos_ += std::min<qsizetype>(p, n_ - pos_);
+      return;
+    }
+    if (Skipping() || TakeFallback()) return;
+    Group& g = stack_.back();
+    CharState& chr = g.chr;
+    ParaState& para = g.para;
+    switch (word) {
+      case Word::Unknown:
+      case Word::Binary:
+        break;
+      case Word::Ansi:
+        codePage_ = CodePage::Windows1252;
+        break;
+      case Word::Mac:
+        codePage_ = CodePage::MacRoman;
+        break;
+      case Word::AnsiCodePage:
+        codePage_ = p == 10000 ? CodePage::MacRoman : CodePage::Windows1252;
+        break;
+      case Word::DefaultFont:
+        defaultFont_ = hasParameter ? p : 0;
+        break;
+      case Word::FontTable:
+        g.destination = Destination::FontTable;
+        fontName_.clear();
+        break;
+      case Word::ColourTable:
+        g.destination = Destination::ColourTable;
+        red_ = green_ = blue_ = -1;
+        break;
+      case Word::SkipDestination:
+        g.destination = Destination::Skip;
+        break;
+      case Word::Font:
+        if (g.destination == Destination::FontTable) {
+          FinishFont();
+          fontNumber_ = p;
+        } else {
+          chr.font = p;
+        }
+        break;
+      case Word::FontSize:
+        chr.halfPoints = hasParameter ? Clamp(p, 0, kMaxHalfPoints) : 24;
+        break;
+      case Word::Colour:
+        chr.colour = p;
+        break;
+      case Word::Bold:
+        chr.bold = !hasParameter || p != 0;
+        break;
+      case Word::Italic:
+        chr.italic = !hasParameter || p != 0;
+        break;
+      case Word::Underline:
+        chr.underline = !hasParameter || p != 0;
+        break;
+      case Word::UnderlineNone:
+        chr.underline = false;
+        break;
+      case Word::Plain:
+        chr = CharState{};
+        break;
+      case Word::Pard:
+        para = ParaState{};
+        break;
+      case Word::AlignLeft:
+        para.alignment = Qt::AlignLeft;
+        break;
+      case Word::AlignCentre:
+        para.alignment = Qt::AlignHCenter;
+        break;
+      case Word::AlignRight:
+        para.alignment = Qt::AlignRight;
+        break;
+      case Word::AlignJustify:
+        para.alignment = Qt::AlignJustify;
+        break;
+      case Word::LeftIndent:
+        para.left = Clamp(p, -kMaxTwips, kMaxTwips);
+        break;
+      case Word::RightIndent:
+        para.right = Clamp(p, -kMaxTwips, kMaxTwips);
+        break;
+      case Word::FirstIndent:
+        para.first = Clamp(p, -kMaxTwips, kMaxTwips);
+        break;
+      case Word::TabStop:
+        if (hasParameter && int(para.tabs.size()) < kMaxTabStops) para.tabs.push_back(Clamp(p, 0, kMaxTwips));
+        break;
+      case Word::MarginLeft:
+        margins_.left = Clamp(p, -kMaxTwips, kMaxTwips);
+        break;
+      case Word::MarginRight:
+        margins_.right = Clamp(p, -kMaxTwips, kMaxTwips);
+        break;
+      case Word::MarginTop:
+        margins_.top = Clamp(p, -kMaxTwips, kMaxTwips);
+        break;
+      case Word::MarginBottom:
+        margins_.bottom = Clamp(p, -kMaxTwips, kMaxTwips);
+        break;
+      case Word::Red:
+        if (g.destination == Destination::ColourTable) red_ = Clamp(p, 0, 255);
+        break;
+      case Word::Green:
+        if (g.destination == Destination::ColourTable) green_ = Clamp(p, 0, 255);
+        break;
+      case Word::Blue:
+        if (g.destination == Destination::ColourTable) blue_ = Clamp(p, 0, 255);
+        break;
+      case Word::Par:
+        EndParagraph();
+        break;
+      case Word::Line:
+        Emit(0x2028);
+        break;
+      case Word::Tab:
+        Emit('\t');
+        break;
+      case Word::Unicode: {
+        if (!hasParameter) break;
+        // A signed 16-bit number; larger ones are damage.
+        const int unit = p < 0 ? p + 65536 : p;
+        Emit(unit >= 0 && unit <= 0xFFFF ? char16_t(unit) : char16_t(0xFFFD));
+        fallbackLeft_ = g.fallbackCount;
+        break;
+      }
+      case Word::FallbackCount:
+        g.fallbackCount = Clamp(p, 0, kMaxFallbackCount);
+        break;
+    }
+  }
+
+  void Literal(char16_t c) {
+    if (Skipping() || TakeFallback()) return;
+    const Destination d = stack_.back().destination;
+    if (c == ';' && d == Destination::FontTable) {
+      FinishFont();
+    } else if (c == ';' && d == Destination::ColourTable) {
+      colours_.push_back(red_ < 0 && green_ < 0 && blue_ < 0
+                             ? QColor()
+                             : QColor(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
+      red_ = green_ = blue_ = -1;
+    } else {
+      Emit(c);
+    }
+  }
+
+  // ---- text
+  void Emit(char16_t unit) {
+    if (QChar::isHighSurrogate(unit)) {
+      FlushHighSurrogate();
+      highSurrogate_ = unit;
+      return;
+    }
+    if (QChar::isLowSurrogate(unit)) {
+      if (highSurrogate_ != 0) {
+        Append(highSurrogate_);
+        highSurrogate_ = 0;
+        Append(unit);
+      } else {
+        Append(0xFFFD);
+      }
+      return;
+    }
+    FlushHighSurrogate();
+    Append(unit);
+  }
+
+  void FlushHighSurrogate() {
+    if (highSurrogate_ == 0) return;
+    highSurrogate_ = 0;
+    Append(0xFFFD);
+  }
+
+  void Append(char16_t unit) {
+    if (IsBlockBreaking(unit) || stack_.empty()) return;
+    Group& g = stack_.back();
+    if (g.destination == Destination::FontTable) {
+      fontName_ += QChar(unit);
+      return;
+    }
+    if (g.destination != Destination::Text) return;
+    if (current_.runs.empty() || !(current_.runs.back().format == g.chr)) {
+      current_.runs.push_back(Run{g.chr, QString()});
+      current_.para = g.para;
+    }
+    current_.runs.back().text += QChar(unit);
+  }
+
+  void EndParagraph() {
+    FlushHighSurrogate();
+    const Group& g = stack_.back();
+    if (g.destination != Destination::Text) return;
+    current_.para = g.para;
+    current_.end = g.chr;
+    paragraphs_.push_back(std::move(current_));
+    current_ = Paragraph{};
+  }
+
+  void FinishFont() {
+    FlushHighSurrogate();
+    const QString name = fontName_.trimmed();
+    fontName_.clear();
+    if (fontNumber_ >= 0 && !name.isEmpty()) fonts_[fontNumber_] = name;
+    fontNumber_ = -1;
+  }
+
+  // ---- formats
+  QTextCharFormat CharFormat(const CharState& c) const {
+    QTextCharFormat f;
+    const int fontNumber = c.font >= 0 ? c.font : defaultFont_;
+    const auto font = fonts_.find(fontNumber);
+    if (font != fonts_.end()) f.setFontFamilies(QStringList{font->second});
+    if (c.halfPoints > 0) f.setFontPointSize(c.halfPoints / 2.0);
+    if (c.colour >= 0 && size_t(c.colour) < colours_.size() && colours_[size_t(c.colour)].isValid()) {
+      f.setForeground(colours_[size_t(c.colour)]);
+    }
+    if (c.bold) f.setFontWeight(QFont::Bold);
+    if (c.italic) f.setFontItalic(true);
+    if (c.underline) f.setFontUnderline(true);
+    return f;
+  }
+
+  static QTextBlockFormat BlockFormat(const ParaState& p) {
+    QTextBlockFormat f;
+    f.setAlignment(p.alignment);
+    if (p.left != 0) f.setLeftMargin(p.left / kTwipsPerPixel);
+    if (p.right != 0) f.setRightMargin(p.right / kTwipsPerPixel);
+    if (p.first != 0) f.setTextIndent(p.first / kTwipsPerPixel);
+    if (!p.tabs.empty()) {
+      QList<QTextOption::Tab> tabs;
+      for (const int t : p.tabs) tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
+      f.setTabPositions(tabs);
+    }
+    return f;
+  }
+
+  const char16_t* s_;
+  qsizetype n_;
+  qsizetype pos_ = 0;
+  bool finished_ = false;
+  int overflow_ = 0;  // groups open beyond the depth bound
+  std::vector<Group> stack_;
+  CodePage codePage_ = CodePage::Windows1252;
+  int fallbackLeft_ = 0;
+  char16_t highSurrogate_ = 0;
+
+  int defaultFont_ = -1;
+  std::map<int, QString> fonts_;
+  int fontNumber_ = -1;
+  QString fontName_;
+  std::vector<QColor> colours_;  // an invalid colour is the automatic one
+  int red_ = -1, green_ = -1, blue_ = -1;
+  PageMargins margins_;
+
+  Paragraph current_;
+  std::vector<Paragraph> paragraphs_;
+};
+
+// ---- writing
+
+struct Format {
+  QString family;
+  int halfPoints = 0;
+  QColor colour;  // invalid: the default colour
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool operator==(const Format&) const = default;
+};
+
+Format FormatOf(const QTextCharFormat& f) {
+  Format out;
+  out.family = f.fontFamilies().toStringList().value(0);
+  if (f.hasProperty(QTextFormat::FontPointSize)) {
+    out.halfPoints = std::clamp(int(std::lround(f.fontPointSize() * 2)), 0, kMaxHalfPoints);
+  }
+  if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush) {
+    const QColor c = f.foreground().color();
+    out.colour = QColor(c.red(), c.green(), c.blue());
+  }
+  out.bold = f.fontWeight() >= QFont::DemiBold;
+  out.italic = f.fontItalic();
+  out.underline = f.fontUnderline();
+  return out;
+}
+
+void AppendUnit(QString& out, char16_t c) {
+  out += QStringLiteral("\\u");
+  out += QString::number(int(qint16(c)));
+  out += QLatin1Char('?');
+}
+
+// Text as RTF: the three special characters escaped, tabs and line breaks as
+// words, everything beyond ASCII as \u with a "?" for readers without Unicode.
+void AppendEscaped(QString& out, const QString& text, bool fontName = false) {
+  for (const QChar qc : text) {
+    const char16_t c = qc.unicode();
+    switch (c) {
+      case '\\':
+        out += QStringLiteral("\\\\");
+        break;
+      case '{':
+        out += QStringLiteral("\\{");
+        break;
+      case '}':
+        out += QStringLiteral("\\}");
+        break;
+      case '\t':
+        out += QStringLiteral("\\tab ");
+        break;
+      case 0x2028:
+        out += QStringLiteral("\\line ");
+        break;
+      case 0x00A0:
+        out += QStringLiteral("\\~");
+        break;
+      case 0x00AD:
+        out += QStringLiteral("\\-");
+        break;
+      case 0x2011:
+        out += QStringLiteral("\\_");
+        break;
+      default:
+        if (fontName && c == ';') {
+          out += QStringLiteral("\\'3b");  // a literal ";" would end the entry
+        } else if (c >= 0x20 && c < 0x7F) {
+          out += qc;
+        } else {
+          AppendUnit(out, c);
+        }
+    }
+  }
+}
+
+class Writer {
+ public:
+  explicit Writer(const QTextDocument& document) : document_(document) {}
+
+  QString Write() {
+    // Fonts and colours in the order of first use.
+    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
+      Register(FormatOf(b.charFormat()));
+      for (auto it = b.begin(); !it.atEnd(); ++it) Register(FormatOf(it.fragment().charFormat()));
+    }
+    QString out;
+    out.reserve(document_.characterCount() * 2 + 512);
+    out += QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl");
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+      out += QStringLiteral("{\\f%1\\fnil ").arg(i);
+      AppendEscaped(out, fonts_[i], true);
+      out += QStringLiteral(";}");
+    }
+    out += QStringLiteral("}\n{\\colortbl;");  // entry 0: the automatic colour
+    for (const QColor& c : colours_) {
+      out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
+    }
+    const PageMargins m = MarginsOf(document_);
+    out += QStringLiteral("}\n\\margl%1\\margr%2\\margt%3\\margb%4\n").arg(m.left).arg(m.right).arg(m.top).arg(m.bottom);
+    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) WriteBlock(out, b);
+    out += QLatin1Char('}');
+    return out;
+  }
+
+ private:
+  void Register(const Format& f) {
+    if (!f.family.isEmpty() && std::find(fonts_.begin(), fonts_.end(), f.family) == fonts_.end()) {
+      fonts_.push_back(f.family);
+    }
+    if (f.colour.isValid() && std::find(colours_.begin(), colours_.end(), f.colour) == colours_.end()) {
+      colours_.push_back(f.colour);
+    }
+  }
+
+  void AppendFormat(QString& out, const Format& f) const {
+    if (!f.family.isEmpty()) {
+      out += QStringLiteral("\\f%1").arg(std::find(fonts_.begin(), fonts_.end(), f.family) - fonts_.begin());
+    }
+    if (f.halfPoints > 0) out += QStringLiteral("\\fs%1").arg(f.halfPoints);
+    if (f.colour.isValid()) {
+      out += QStringLiteral("\\cf%1").arg(std::find(colours_.begin(), colours_.end(), f.colour) - colours_.begin() + 1);
+    }
+    if (f.bold) out += QStringLiteral("\\b");
+    if (f.italic) out += QStringLiteral("\\i");
+    if (f.underline) out += QStringLiteral("\\ul");
+  }
+
+  static int Twips(qreal pixels) {
+    return std::clamp(int(std::lround(pixels * kTwipsPerPixel)), -kMaxTwips, kMaxTwips);
+  }
+
+  void WriteBlock(QString& out, const QTextBlock& b) const {
+    const QTextBlockFormat bf = b.blockFormat();
+    out += QStringLiteral("{\\pard\\plain");
+    const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignJustify) {
+      out += QStringLiteral("\\qj");
+    } else if (a & Qt::AlignHCenter) {
+      out += QStringLiteral("\\qc");
+    } else if (a & (Qt::AlignRight | Qt::AlignTrailing)) {
+      out += QStringLiteral("\\qr");
+    } else {
+      out += QStringLiteral("\\ql");
+    }
+    if (const int li = Twips(bf.leftMargin())) out += QStringLiteral("\\li%1").arg(li);
+    if (const int ri = Twips(bf.rightMargin())) out += QStringLiteral("\\ri%1").arg(ri);
+    if (const int fi = Twips(bf.textIndent())) out += QStringLiteral("\\fi%1").arg(fi);
+    const QList<QTextOption::Tab> tabs = bf.tabPositions();
+    for (qsizetype i = 0; i < tabs.size() && i < kMaxTabStops; ++i) {
+      out += QStringLiteral("\\tx%1").arg(std::clamp(Twips(tabs[i].position), 0, kMaxTwips));
+    }
+    const Format mark = FormatOf(b.charFormat());
+    AppendFormat(out, mark);
+    out += QLatin1Char(' ');
+    Format current = mark;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const Format f = FormatOf(fragment.charFormat());
+      if (!(f == current)) {
+        out += QStringLiteral("\\plain");
+        AppendFormat(out, f);
+        out += QLatin1Char(' ');
+        current = f;
+      }
+      AppendEscaped(out, fragment.text());
+    }
+    if (!(current == mark)) {
+      out += QStringLiteral("\\plain");
+      AppendFormat(out, mark);
+      out += QLatin1Char(' ');
+    }
+    out += QStringLiteral("\\par}\n");
+  }
+
+  const QTextDocument& document_;
+  std::vector<QString> fonts_;
+  std::vector<QColor> colours_;
+};
+
+}  // namespace
+
+bool IsRtf(const QString& text) { return text.startsWith(QLatin1String("{\\rtf1"), Qt::CaseInsensitive); }
+
+void ReadInto(const QString& rtf, QTextDocument& document) {
+  if (!IsRtf(rtf)) {
+    document.setPlainText(rtf);
+    SetMargins(document, PageMargins{});
+    return;
+  }
+  Reader reader(rtf);
+  reader.Parse();
+  reader.Build(document);
+}
+
+QString Write(const QTextDocument& document) { return Writer(document).Write(); }
+
+PageMargins MarginsOf(const QTextDocument& document) {
+  PageMargins m;
+  int* fields[4] = {&m.left, &m.right, &m.top, &m.bottom};
+  for (int i = 0; i < 4; ++i) {
+    const QVariant v = document.property(kMarginProperty[i]);
+    if (v.isValid()) *fields[i] = v.toInt();
+  }
+  return m;
+}
+
+void SetMargins(QTextDocument& document, const PageMargins& margins) {
+  const int values[4] = {margins.left, margins.right, margins.top, margins.bottom};
+  for (int i = 0; i < 4; ++i) document.setProperty(kMarginProperty[i], values[i]);
+}
+
+}  // namespace platform::Rtf

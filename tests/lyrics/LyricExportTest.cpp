@@ -1,0 +1,41 @@
+// The lyric list of a MIDI song written out as its older-kind lyric file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/PrefsStore.h"
+#include "lyrics/LyricExport.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "tests/support/TestSupport.h"
+
+using platform::FolderItem;
+
+TEST(LyricExport, WritesTheListAsTabEndedTriples) {
+  auto responder = testsupport::ScriptedResponder::Install();
+  const FolderItem folder(QDir(testsupport::TestHome()).filePath("Lyric Files"));
+  ASSERT_TRUE(folder.CreateAsFolder());
+  PrefsStore::SetPrefFolderItem("LyricsFolder", folder);
+  testsupport::WriteFile("Lyric Files/Song.lyr", "old");
+  testsupport::WriteFile("Lyric Files/Song.ly4", "version 4");
+
+  platform::ListBox list(nullptr, 3);
+  list.AddRow(QStringList{"{\\rtf1 one C}", "00:00:01:000", "1"});
+  list.AddRow(QStringList{"{\\rtf1 two}", "00:00:02:500", "2.5"});
+  const std::vector<LyricRow> rows = LyricExport::RowsOfList(list);
+  ASSERT_EQ(rows, (std::vector<LyricRow>{{"{\\rtf1 one C}", "00:00:01:000", "1", ""},
+                                         {"{\\rtf1 two}", "00:00:02:500", "2.5", ""}}));
+
+  ASSERT_TRUE(LyricExport::ExportLyrics(rows, "Song"));
+  EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.lyr").Path()),
+            "{\\rtf1 one C}\t00:00:01:000\t1\t{\\rtf1 two}\t00:00:02:500\t2.5\t");
+  EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.ly4").Path()), "version 4");
+
+  ASSERT_TRUE(LyricExport::ExportLyrics({}, "Song"));
+  EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.lyr").Path()), QByteArray());
+  EXPECT_TRUE(responder->shown.empty());
+
+  EXPECT_FALSE(LyricExport::ExportLyrics(rows, "AC/DC"));
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].texts.value(0), "Could not save the lyric file.");
+}

@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/RichTextField.h"
+#include "platform/Rtf.h"
+#include "platform/TextStreams.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace Rtf = platform::Rtf;
+
+// A lyric document exactly as the plain-text wrapper builds it.
+QString LyricDocument(const QString& font, int red, int green, int blue, int halfPoints, const QString& text) {
+  return QStringLiteral("{\\rtf1\\mac{\\fonttbl{\\f0\\fswiss ") + font + QStringLiteral(";}}{\\colortbl\\red") +
+         QString::number(red) + QStringLiteral("\\green") + QString::number(green) + QStringLiteral("\\blue") +
+         QString::number(blue) +
+         QStringLiteral(";}{\\info}\\paperw12240\\paperh15840\\margl1800\\margr1800\\margt1440\\margb1440\\deftab720"
+                        "{\\pard\\plain\\f0\\fs") +
+         QString::number(halfPoints) + QStringLiteral("\\cf0\\qc ") + text + QStringLiteral("\\par}}");
+}
+
+QString RawText(const QString& rtf) {
+  QTextDocument doc;
+  Rtf::ReadInto(rtf, doc);
+  return doc.toRawText();
+}
+
+QString Family(const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }
+
+QString Describe(const QTextCharFormat& f) {
+  QString d = QStringLiteral("font=%1").arg(Family(f));
+  if (f.hasProperty(QTextFormat::FontPointSize)) d += QStringLiteral(" pt=%1").arg(f.fontPointSize());
+  if (f.hasProperty(QTextFormat::ForegroundBrush)) d += QStringLiteral(" colour=") + f.foreground().color().name();
+  if (f.fontWeight() >= QFont::DemiBold) d += QStringLiteral(" bold");
+  if (f.fontItalic()) d += QStringLiteral(" italic");
+  if (f.fontUnderline()) d += QStringLiteral(" underline");
+  return d;
+}
+
+// Everything the RTF form keeps of a document, one line per block and run.
+QStringList Describe(const QTextDocument& doc) {
+  QStringList lines;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat bf = b.blockFormat();
+    QString tabs;
+    for (const QTextOption::Tab& t : bf.tabPositions()) tabs += QString::number(t.position) + QLatin1Char(',');
+    lines << QStringLiteral("block align=%1 left=%2 right=%3 indent=%4 tabs=%5 mark{%6}")
+                 .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
+                 .arg(bf.leftMargin())
+                 .arg(bf.rightMargin())
+                 .arg(bf.textIndent())
+                 .arg(tabs, Describe(b.charFormat()));
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      lines << QStringLiteral("  run \"%1\" {%2}").arg(it.fragment().text(), Describe(it.fragment().charFormat()));
+    }
+  }
+  return lines;
+}
+
+QTextCharFormat Chars(const QString& family, double points, const QColor& colour = QColor(), bool bold = false,
+                      bool italic = false, bool underline = false) {
+  QTextCharFormat f;
+  if (!family.isEmpty()) f.setFontFamilies({family});
+  if (points > 0) f.setFontPointSize(points);
+  if (colour.isValid()) f.setForeground(colour);
+  if (bold) f.setFontWeight(QFont::Bold);
+  if (italic) f.setFontItalic(true);
+  if (underline) f.setFontUnderline(true);
+  return f;
+}
+
+// A document with every feature the RTF form keeps.
+void BuildEveryFeature(QTextDocument& doc) {
+  QTextCursor c(&doc);
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  c.setBlockFormat(centred);
+  c.setBlockCharFormat(Chars("Geneva", 18, QColor(255, 204, 0)));
+  c.insertText(QStringLiteral("Walking "), Chars("Geneva", 18, QColor(255, 204, 0)));
+  c.insertText(QStringLiteral("down"), Chars("Geneva", 18, QColor(255, 204, 0), true));
+  c.insertText(QStringLiteral(" the "), Chars("Geneva", 18, QColor(255, 204, 0), false, true));
+  c.insertText(QStringLiteral("road"), Chars("Geneva", 18, QColor(255, 204, 0), true, true, true));
+
+  QTextBlockFormat indented;
+  indented.setAlignment(Qt::AlignRight);
+  indented.setLeftMargin(48);  // 720 twips
+  indented.setRightMargin(24);
+  indented.setTextIndent(-12);
+  indented.setTabPositions({QTextOption::Tab(48, QTextOption::LeftTab), QTextOption::Tab(96, QTextOption::LeftTab)});
+  c.insertBlock(indented, Chars("Odd {Name}; \\ Font", 10.5));
+  c.insertText(QStringLiteral("G\tEm\tC \\ {x} caf\u00e9 \u266b \U0001F600 a\u00a0b soft\u00adhy\u2011ph"),
+               Chars("Odd {Name}; \\ Font", 10.5, QColor(Qt::red)));
+  c.insertText(QStringLiteral("\u2028second line"), Chars("\u00dcn\u00efcode Sans", 72, QColor(0, 0, 255)));
+
+  QTextBlockFormat justified;
+  justified.setAlignment(Qt::AlignJustify);
+  c.insertBlock(justified, Chars("Geneva", 24));  // an empty line keeps the size of its mark
+
+  c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  c.insertText(QStringLiteral("plain text, no format of its own"));
+
+  Rtf::SetMargins(doc, Rtf::PageMargins{86, 87, 88, 89});
+}
+
+TEST(RtfTest, EveryFeatureReadsBackAsWritten) {
+  QTextDocument original;
+  BuildEveryFeature(original);
+  const QString rtf = Rtf::Write(original);
+  ASSERT_TRUE(Rtf::IsRtf(rtf)) << rtf.toStdString();
+
+  QTextDocument read;
+  Rtf::ReadInto(rtf, read);
+  EXPECT_EQ(Describe(read), Describe(original)) << rtf.toStdString();
+  EXPECT_EQ(read.toRawText(), original.toRawText());
+  EXPECT_EQ(Rtf::MarginsOf(read), (Rtf::PageMargins{86, 87, 88, 89}));
+  // Writing what was read gives the same document again.
+  EXPECT_EQ(Rtf::Write(read), rtf);
+}
+
+TEST(RtfTest, WriterEscapesTextAndFontNames) {
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  c.insertText(QStringLiteral("a\\b{c}\td\u00e9\U0001F600"), Chars("Brace {Font}; Sans", 12));
+  const QString rtf = Rtf::Write(doc);
+  EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1"))) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains(QStringLiteral("{\\f0\\fnil Brace \\{Font\\}\\'3b Sans;}"))) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains(QStringLiteral("a\\\\b\\{c\\}\\tab d\\u233?\\u-10179?\\u-8704?"))) << rtf.toStdString();
+  // Entry 0 of the colour table is the automatic colour; no margins read: the defaults.
+  EXPECT_TRUE(rtf.contains(QStringLiteral("{\\colortbl;}"))) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains(QStringLiteral("\\margl1800\\margr1800\\margt1440\\margb1440"))) << rtf.toStdString();
+  // Nothing but ASCII, so any code page reads it.
+  for (const QChar ch : rtf) ASSERT_LT(ch.unicode(), 128) << rtf.toStdString();
+}
+
+TEST(RtfTest, LyricDocumentReadsAsCentredStyledText) {
+  struct Case {
+    QString font;
+    int red, green, blue, halfPoints;
+    QString text;
+    QStringList lines;
+  } cases[] = {
+      {"Geneva", 255, 255, 255, 36, "Hello", {"Hello"}},
+      {"Lucida Grande", 0, 228, 74, 37, "One\\par Two\\'c9", {"One", "Two\u2026"}},
+      {"Geneva", 255, 255, 255, 36, "a \\\\ b \\{c\\} na\u00efve\tend", {"a \\ b {c} na\u00efve\tend"}},
+      {"Geneva", 255, 255, 255, 36, "", {""}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text.toStdString());
+    QTextDocument doc;
+    Rtf::ReadInto(LyricDocument(k.font, k.red, k.green, k.blue, k.halfPoints, k.text), doc);
+    ASSERT_EQ(doc.blockCount(), k.lines.size());
+    int i = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i) {
+      EXPECT_EQ(b.text(), k.lines[i]);
+      EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+      // The mark's format (what an empty line shows) and every run's.
+      std::vector<QTextCharFormat> formats{b.charFormat()};
+      for (auto it = b.begin(); !it.atEnd(); ++it) formats.push_back(it.fragment().charFormat());
+      for (const QTextCharFormat& f : formats) {
+        EXPECT_EQ(Family(f), k.font);
+        EXPECT_DOUBLE_EQ(f.fontPointSize(), k.halfPoints / 2.0);
+        EXPECT_EQ(f.foreground().color(), QColor(k.red, k.green, k.blue));
+        EXPECT_FALSE(f.fontWeight() >= QFont::DemiBold || f.fontItalic() || f.fontUnderline());
+      }
+    }
+    EXPECT_EQ(Rtf::MarginsOf(doc), (Rtf::PageMargins{1800, 1800, 1440, 1440}));
+  }
+}
+
+TEST(RtfTest, OlderLyricFixtureKeepsItsNarrowMargins) {
+  const QString rtf = platform::DecodeText(testsupport::ReadFile(testsupport::TestFixture("rtf/old-lyric.rtf")));
+  QTextDocument doc;
+  Rtf::ReadInto(rtf, doc);
+  EXPECT_EQ(doc.toRawText(), QStringLiteral("Don't stop {now} \\ caf\u00e9\u2026\u2029second line"));
+  EXPECT_EQ(Rtf::MarginsOf(doc), (Rtf::PageMargins{86, 86, 86, 86}));
+  // Written again, the margins stay as they were read.
+  EXPECT_TRUE(Rtf::Write(doc).contains(QStringLiteral("\\margl86\\margr86\\margt86\\margb86")));
+}
+
+TEST(RtfTest, ReadsCodePagesUnicodeAndControlSymbols) {
+  const struct {
+    const char* rtf;
+    const char16_t* text;
+  } cases[] = {
+      // Code pages: Mac Roman, Windows 1252 (also when none is named).
+      {"{\\rtf1\\mac \\'c9\\'8e\\'d5}", u"\u2026\u00e9\u2019"},
+      {"{\\rtf1\\ansi \\'85\\'e9\\'92}", u"\u2026\u00e9\u2019"},
+      {"{\\rtf1\\ansi\\ansicpg1252 \\'80\\'fc}", u"\u20ac\u00fc"},
+      {"{\\rtf1 \\'e9}", u"\u00e9"},
+      {"{\\rtf1\\ansi\\ansicpg10000 \\'c9}", u"\u2026"},
+      {"{\\rtf1\\mac \\'4A\\'4a}", u"JJ"},
+      // \u with the fallback that follows it skipped, by \uc.
+      {"{\\rtf1 caf\\u233\\'e9s}", u"caf\u00e9s"},
+      {"{\\rtf1 caf\\u233?s}", u"caf\u00e9s"},
+      {"{\\rtf1\\uc2 \\u8230\\'85\\'85x}", u"\u2026x"},
+      {"{\\rtf1\\uc0 \\u8230 x}", u"\u2026x"},
+      {"{\\rtf1{\\uc2 \\u233 ab}\\u233 cd}", u"\u00e9\u00e9d"},
+      {"{\\rtf1 \\u233{x}}", u"\u00e9x"},
+      {"{\\rtf1 \\u-10179?\\u-8704?}", u"\U0001F600"},
+      {"{\\rtf1 \\u-10179? x}", u"\ufffd x"},
+      {"{\\rtf1 \\u-8704?}", u"\ufffd"},
+      {"{\\rtf1 \\u-4? x}", u"\ufffc x"},
+      // Control symbols and words of text.
+      {"{\\rtf1 a\\~b\\-c\\_d}", u"a\u00a0b\u00adc\u2011d"},
+      {"{\\rtf1 \\{\\}\\\\}", u"{}\\"},
+      {"{\\rtf1 a\\tab b\\line c\\par d}", u"a\tb\u2028c\u2029d"},
+      {"{\\rtf1 a\\\nb}", u"a\u2029b"},
+      {"{\\rtf1 one\r\ntwo\nthree}", u"onetwothree"},
+      {"{\\rtf1 a\\tab\tb}", u"a\t\tb"},
+      // Left out: \* groups, tables, information, unknown words, binary data.
+      {"{\\rtf1{\\*\\generator Other 1.0;}{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}x}", u"x"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fnil Font;}}{\\colortbl;\\red1\\green2\\blue3;}x}", u"x"},
+      {"{\\rtf1 a\\unknownword123 b\\zz-5 c}", u"abc"},
+      {"{\\rtf1 a\\bin3 }{}b}", u"ab"},
+      {"{\\rtf1 a{\\*\\bin3 }}}}b}", u"ab"},
+      {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt shown}}}", u"shown"},
+      {"{\\rtf1 x\\par}", u"x"},
+      {"{\\rtf1 x\\par\\par}", u"x\u2029"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    EXPECT_EQ(RawText(QString::fromUtf8(c.rtf)), QString::fromUtf16(c.text));
+  }
+}
+
+TEST(RtfTest, MalformedInputReadsWhatItCan) {
+  const struct {
+    QString rtf;
+    QString text;
+  } cases[] = {
+      {"{\\rtf1 abc", "abc"},
+      {"{\\rtf1 abc}}}} def", "abc"},
+      {"{\\rtf1 a{b}c}d}", "abc"},
+      {"{\\rtf1 trailing\\", "trailing"},
+      {"{\\rtf1 \\u", ""},
+      {"{\\rtf1 x\\u-", "x-"},
+      {"{\\rtf1 x\\u", "x"},
+      {"{\\rtf1 x\\u99999999999999999999999 yz}", "x\ufffdz"},
+      {"{\\rtf1 x\\u-99999999999999999999999 yz}", "x\ufffdz"},
+      {"{\\rtf1 \\'", ""},
+      {"{\\rtf1 \\'4", ""},
+      {"{\\rtf1 \\'zz}", "zz"},
+      {"{\\rtf1\\uc99999999999 \\u233 abc}", "\u00e9"},
+      {"{\\rtf1\\uc-5 \\u233 abc}", "\u00e9abc"},
+      {"{\\rtf1{\\fonttbl{\\f0 Unclosed", ""},
+      {"{\\rtf1{\\colortbl\\red999999999999;\\red-3", ""},
+      {"{\\rtf1\\cf99999999999\\f-7\\deff99 x}", "x"},
+      {"{\\rtf1\\fs99999999999 big\\fs-3 small}", "bigsmall"},
+      {"{\\rtf1\\bin999999999999 abc}", ""},
+      {"{\\rtf1\\bin-5 abc}", "abc"},
+      {"{\\rtf1 " + QString(100000, 'a') + "}", QString(100000, 'a')},
+      {"{\\rtf1 \\" + QString(100000, 'a') + " x}", "x"},
+      {"{\\rtf1 a" + QString(QChar(0)) + "b" + QChar(0x2029) + "c" + QChar(0xFDD0) + "d}", "a" + QString(QChar(0)) + "bcd"},
+      {"{\\rtf1 \\'0d\\'0a\\u10?\\u13?x}", "x"},
+      {"{\\rtf1 " + QString(200000, '}') + "x", ""},
+      {"{\\rtf1 " + QString(200000, '{') + "x" + QString(200000, '}') + "y}", "y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf.left(80).toStdString());
+    QTextDocument doc;
+    Rtf::ReadInto(c.rtf, doc);
+    EXPECT_EQ(doc.toRawText(), c.text);
+    // Whatever was read writes out and reads back to the same text.
+    QTextDocument again;
+    Rtf::ReadInto(Rtf::Write(doc), again);
+    EXPECT_EQ(again.toRawText(), doc.toRawText());
+  }
+}
+
+TEST(RtfTest, HugeNumbersAreBounded) {
+  QTextDocument doc;
+  Rtf::ReadInto(QStringLiteral("{\\rtf1\\fs99999999\\li99999999999\\fi-99999999999\\tx99999999\\margl99999999999 x}"),
+                doc);
+  const QTextBlock b = doc.begin();
+  EXPECT_DOUBLE_EQ(b.begin().fragment().charFormat().fontPointSize(), 1638);
+  EXPECT_DOUBLE_EQ(b.blockFormat().leftMargin() * 15, 1000000);
+  EXPECT_DOUBLE_EQ(b.blockFormat().textIndent() * 15, -1000000);
+  EXPECT_EQ(Rtf::MarginsOf(doc).left, 1000000);
+
+  // Tab stops are kept up to the bound, however many a paragraph names.
+  QString many = QStringLiteral("{\\rtf1\\pard");
+  for (int i = 1; i <= 10000; ++i) many += QStringLiteral("\\tx%1").arg(i * 10);
+  for (int i = 0; i < 1000; ++i) many += QStringLiteral("x\\par ");
+  Rtf::ReadInto(many + QLatin1Char('}'), doc);
+  EXPECT_EQ(doc.blockCount(), 1000);
+  EXPECT_EQ(doc.begin().blockFormat().tabPositions().size(), Rtf::kMaxTabStops);
+}
+
+TEST(RtfTest, GroupsDeeperThanTheBoundAreLeftOut) {
+  const auto nested = [](int depth, const QString& inner) {
+    // The document's own group is the first level.
+    return QStringLiteral("{\\rtf1 ") + QString(depth - 1, '{') + inner + QString(depth - 1, '}') +
+           QStringLiteral("after}");
+  };
+  EXPECT_EQ(RawText(nested(Rtf::kMaxGroupDepth, "deep")), QStringLiteral("deepafter"));
+  EXPECT_EQ(RawText(nested(Rtf::kMaxGroupDepth + 1, "deep")), QStringLiteral("after"));
+  // Braces escaped or inside \bin data of a left-out group do not count.
+  EXPECT_EQ(RawText(nested(Rtf::kMaxGroupDepth + 1, "\\} \\{ \\bin2 }}")), QStringLiteral("after"));
+  EXPECT_EQ(RawText(nested(Rtf::kMaxGroupDepth + 5000, "deep")), QStringLiteral("after"));
+}
+
+TEST(RtfTest, PlainTextIsReadAsPlainText) {
+  EXPECT_TRUE(Rtf::IsRtf(QStringLiteral("{\\RTF1 x}")));
+  EXPECT_TRUE(Rtf::IsRtf(QStringLiteral("{\\rtf1")));
+  EXPECT_FALSE(Rtf::IsRtf(QStringLiteral(" {\\rtf1 x}")));
+  EXPECT_FALSE(Rtf::IsRtf(QStringLiteral("{\\rtf")));
+  EXPECT_FALSE(Rtf::IsRtf(QString()));
+
+  QTextDocument doc;
+  Rtf::ReadInto(LyricDocument("Geneva", 1, 2, 3, 40, "old"), doc);
+  Rtf::SetMargins(doc, Rtf::PageMargins{1, 2, 3, 4});
+  Rtf::ReadInto(QStringLiteral("Line {one} \\b\nLine two"), doc);
+  EXPECT_EQ(doc.toRawText(), QStringLiteral("Line {one} \\b\u2029Line two"));
+  // Nothing of the document read before stays behind.
+  EXPECT_FALSE(doc.begin().begin().fragment().charFormat().hasProperty(QTextFormat::FontPointSize));
+  EXPECT_EQ(doc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(Rtf::MarginsOf(doc), Rtf::PageMargins{});
+}
+
+struct ThirdPartyRun {
+  QString text;
+  QString family;
+  double points;
+  QColor colour;  // invalid: the automatic colour
+  bool bold, italic, underline;
+};
+
+// Each run of a document, with the block's alignment in front of its first run.
+void ExpectRuns(const QTextDocument& doc, const std::vector<std::vector<ThirdPartyRun>>& blocks,
+                const std::vector<Qt::Alignment>& alignments) {
+  ASSERT_EQ(doc.blockCount(), int(blocks.size())) << doc.toRawText().toStdString();
+  int i = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i) {
+    SCOPED_TRACE(b.text().toStdString());
+    EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, alignments[size_t(i)]);
+    size_t r = 0;
+    for (auto it = b.begin(); !it.atEnd(); ++it, ++r) {
+      ASSERT_LT(r, blocks[size_t(i)].size()) << it.fragment().text().toStdString();
+      const ThirdPartyRun& want = blocks[size_t(i)][r];
+      const QTextCharFormat f = it.fragment().charFormat();
+      EXPECT_EQ(it.fragment().text(), want.text);
+      EXPECT_EQ(Family(f), want.family);
+      EXPECT_DOUBLE_EQ(f.fontPointSize(), want.points);
+      EXPECT_EQ(f.hasProperty(QTextFormat::ForegroundBrush), want.colour.isValid());
+      if (want.colour.isValid()) EXPECT_EQ(f.foreground().color(), want.colour);
+      EXPECT_EQ(f.fontWeight() >= QFont::DemiBold, want.bold);
+      EXPECT_EQ(f.fontItalic(), want.italic);
+      EXPECT_EQ(f.fontUnderline(), want.underline);
+    }
+    EXPECT_EQ(r, blocks[size_t(i)].size());
+  }
+}
+
+QTextDocument* ReadThirdParty(QTextDocument& doc, const char* name) {
+  const QString rtf = platform::DecodeText(testsupport::ReadFile(testsupport::SharedFixture(QStringLiteral("rtf/") + name)));
+  EXPECT_TRUE(Rtf::IsRtf(rtf)) << name;
+  Rtf::ReadInto(rtf, doc);
+  return &doc;
+}
+
+TEST(RtfTest, DocumentsOfAnotherWriterRead) {
+  {
+    QTextDocument doc;
+    ReadThirdParty(doc, "lyric-centred.rtf");
+    const QColor gold(0xff, 0xcc, 0x00);
+    ExpectRuns(doc,
+               {{{"Walking down the ", "DejaVu Sans", 18, gold, false, false, false},
+                 {"river", "DejaVu Sans", 18, gold, true, false, false},
+                 {" road", "DejaVu Sans", 18, gold, false, false, false}},
+                {{"we sang it all in the caf\u00e9 \u2026", "DejaVu Sans", 18, gold, false, false, false}}},
+               {Qt::AlignHCenter, Qt::AlignHCenter});
+    EXPECT_EQ(Rtf::MarginsOf(doc), (Rtf::PageMargins{1134, 567, 567, 567}));
+  }
+  {
+    QTextDocument doc;
+    ReadThirdParty(doc, "verse-styles.rtf");
+    ExpectRuns(doc,
+               {{{"First ", "DejaVu Serif", 14, QColor(), false, false, false},
+                 {"verse", "DejaVu Serif", 14, QColor(), false, true, false},
+                 {" starts ", "DejaVu Serif", 14, QColor(), false, false, false},
+                 {"here", "DejaVu Serif", 14, QColor(), false, false, true}},
+                {{"Gr\u00fc\u00dfe, na\u00efve \u2013 \u266b", "DejaVu Serif", 14, QColor(0x33, 0x66, 0xff), false,
+                  false, false}},
+                {{"Chorus: {loud} \\ soft", "DejaVu Sans Mono", 10, QColor(), false, false, false}}},
+               {Qt::AlignLeft, Qt::AlignRight, Qt::AlignJustify});
+  }
+  {
+    QTextDocument doc;
+    ReadThirdParty(doc, "chords-tabs.rtf");
+    const QColor red(255, 0, 0);
+    ExpectRuns(doc,
+               {{{"G", "DejaVu Sans", 16, red, true, false, false},
+                 {"\t", "DejaVu Sans", 16, QColor(), false, false, false},
+                 {"Em", "DejaVu Sans", 16, red, true, false, false},
+                 {"\t", "DejaVu Sans", 16, QColor(), false, false, false},
+                 {"C", "DejaVu Sans", 16, red, true, false, false}},
+                {{"Stay\twith me\ttonight\u2028and sing along", "DejaVu Sans", 16, QColor(), false, false, false}}},
+               {Qt::AlignLeft, Qt::AlignLeft});
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      const QTextBlockFormat f = b.blockFormat();
+      EXPECT_DOUBLE_EQ(f.leftMargin() * 15, 720);
+      EXPECT_DOUBLE_EQ(f.rightMargin() * 15, 360);
+      EXPECT_DOUBLE_EQ(f.textIndent() * 15, -360);
+      ASSERT_EQ(f.tabPositions().size(), 2);
+      EXPECT_DOUBLE_EQ(f.tabPositions()[0].position * 15, 2160);
+      EXPECT_DOUBLE_EQ(f.tabPositions()[1].position * 15, 3600);
+    }
+  }
+}
+
+TEST(RtfTest, AnotherReaderFindsTheTextWeWrite) {
+  const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+  if (unrtf.isEmpty()) GTEST_SKIP() << "unrtf is not installed (scripts/install-deps.sh installs it)";
+  QTextDocument doc;
+  BuildEveryFeature(doc);
+  const QString path = testsupport::WriteFile(QStringLiteral("written.rtf"), Rtf::Write(doc).toLatin1());
+  QProcess process;
+  process.start(unrtf, {QStringLiteral("--text"), path});
+  ASSERT_TRUE(process.waitForFinished(30000)) << process.errorString().toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  const QString out = QString::fromUtf8(process.readAllStandardOutput());
+  for (const char* words : {"Walking", "down", "the", "road", "second line", "plain text, no format of its own"}) {
+    EXPECT_TRUE(out.contains(QLatin1String(words))) << words << " not in:\n" << out.toStdString();
+  }
+  // A reader without Unicode shows the fallback of each character beyond ASCII.
+  EXPECT_TRUE(out.contains(QStringLiteral("caf? "))) << out.toStdString();
+  // The font table is not text.
+  EXPECT_FALSE(out.contains(QLatin1String("Odd"))) << out.toStdString();
+}
+
+TEST(RtfTest, FieldLoadsAndGivesBackRtf) {
+  platform::RichTextField field;
+  field.SetRTF(LyricDocument("Geneva", 255, 255, 255, 36, "Hello\\par World"));
+  EXPECT_EQ(field.toPlainText(), QStringLiteral("Hello\nWorld"));
+  const QString rtf = field.GetRTF();
+  EXPECT_TRUE(Rtf::IsRtf(rtf));
+  QTextDocument again;
+  Rtf::ReadInto(rtf, again);
+  EXPECT_EQ(Describe(again), Describe(*field.document()));
+  field.SetRTF(QStringLiteral("just text"));
+  EXPECT_EQ(field.toPlainText(), QStringLiteral("just text"));
+}
+
+}  // namespace
