@@ -8,16 +8,6 @@
 
 namespace GlobalMethods {
 
-namespace {
-
-// What start-up sets as the application's default font; also used before
-// start-up has run (workers, tests without an application object).
-QString DefaultLyricFont() {
-  if (App() && !App()->DefaultFont.isEmpty()) return App()->DefaultFont;
-  return QStringLiteral("Geneva");
-}
-
-// The characters that would end or open an RTF group or start a control word.
 QString EscapeRtfSpecials(const QString& text) {
   QString out;
   out.reserve(text.size() + 8);
@@ -28,16 +18,13 @@ QString EscapeRtfSpecials(const QString& text) {
   return out;
 }
 
-}  // namespace
+// Also used before start-up has run (workers, tests without an application object).
+QString DefaultLyricFont() {
+  if (App() && !App()->DefaultFont.isEmpty()) return App()->DefaultFont;
+  return QStringLiteral("Geneva");
+}
 
-QString MakeRichText(const QString& text) {
-  const QColor color = PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255));
-  // A font name with a backslash or brace would otherwise break the font table.
-  const QString font = EscapeRtfSpecials(PrefsStore::GetPrefString(QStringLiteral("LyricFont"), DefaultLyricFont()));
-  const int index =
-      platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5")));
-  const int halfPoints = 2 * Main::ConvertFontSize(index);
-
+QString EscapeLyricText(const QString& text) {
   // One pass that gives what successive replace-all passes would: no
   // replacement produces a character that a later one looks for.
   QString body;
@@ -56,9 +43,6 @@ QString MakeRichText(const QString& text) {
       case u'\r':
         body += QLatin1String("\\par ");
         break;
-      // A TAB is a character of the lyric files' field separator; as a
-      // control word it means the same to every RTF reader and never ends
-      // up in a file as a TAB.
       case u'\t':
         body += QLatin1String("\\tab ");
         break;
@@ -74,6 +58,18 @@ QString MakeRichText(const QString& text) {
         body += c;
     }
   }
+  return body;
+}
+
+QString MakeRichText(const QString& text) {
+  const QColor color = PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255));
+  // A font name with a backslash or brace would otherwise break the font table.
+  const QString font = EscapeRtfSpecials(PrefsStore::GetPrefString(QStringLiteral("LyricFont"), DefaultLyricFont()));
+  const int index =
+      platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5")));
+  const int halfPoints = 2 * Main::ConvertFontSize(index);
+
+  const QString body = EscapeLyricText(text);
 
   QString doc;
   doc.reserve(body.size() + 260);

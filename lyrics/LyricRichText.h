@@ -18,6 +18,20 @@ namespace GlobalMethods {
 // is wrapped like any other text.
 QString MakeRichText(const QString& text);
 
+// Lyric text as RTF text: "\" -> "\\", "{" -> "\{", "}" -> "\}", CR ->
+// "\par ", TAB -> "\tab " (a TAB is the lyric files' field separator; as a
+// control word it means the same to every RTF reader), "…" -> "\'c9",
+// U+0092 -> "'"; everything else is copied.
+QString EscapeLyricText(const QString& text);
+
+// A font name as RTF text: "\", "{" and "}" escaped, so that a name holding
+// them cannot break the font table.
+QString EscapeRtfSpecials(const QString& text);
+
+// The lyric font when the preference names none: the application's default
+// font once start-up has set it, else "Geneva".
+QString DefaultLyricFont();
+
 // The document with its four page margins narrowed to 86 twips: the words
 // "\margl1800", "\margr1800", "\margt1440" and "\margb1440" are replaced
 // textually, wherever they stand.
