@@ -350,7 +350,9 @@ void ExpectRuns(const QTextDocument& doc, const std::vector<std::vector<ThirdPar
       EXPECT_EQ(Family(f), want.family);
       EXPECT_DOUBLE_EQ(f.fontPointSize(), want.points);
       EXPECT_EQ(f.hasProperty(QTextFormat::ForegroundBrush), want.colour.isValid());
-      if (want.colour.isValid()) EXPECT_EQ(f.foreground().color(), want.colour);
+      if (want.colour.isValid()) {
+        EXPECT_EQ(f.foreground().color(), want.colour);
+      }
       EXPECT_EQ(f.fontWeight() >= QFont::DemiBold, want.bold);
       EXPECT_EQ(f.fontItalic(), want.italic);
       EXPECT_EQ(f.fontUnderline(), want.underline);
