@@ -134,13 +134,9 @@ void SetPrefColor(const QString& name, const QColor& value) {
 }
 
 platform::FolderItem GetPrefFolderItem(const QString& name, const platform::FolderItem& defaultValue) {
-  const QString text = GetPrefString(name, platform::ColonPath(defaultValue));
-  if (text.isEmpty()) return defaultValue;
   // The colon path names the parent folder and the leaf in it; the item
   // counts only while it exists.
-  const platform::FolderItem item = platform::FromColonPath(text);
-  if (item.IsNull() || !item.Exists()) return defaultValue;
-  return item;
+  return platform::ExistingFromColonPath(GetPrefString(name, platform::ColonPath(defaultValue)), defaultValue);
 }
 
 void SetPrefFolderItem(const QString& name, const platform::FolderItem& value) {

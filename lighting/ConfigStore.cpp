@@ -113,11 +113,7 @@ bool WriteConfigFile() {
 }
 
 platform::FolderItem GetConfigFolderItem(const QString& name, const platform::FolderItem& defaultValue) {
-  const QString stored = GetConfigString(name, platform::ColonPath(defaultValue));
-  if (stored.isEmpty()) return defaultValue;
-  const platform::FolderItem item = platform::FromColonPath(stored);
-  if (item.IsNull() || !item.Exists()) return defaultValue;
-  return item;
+  return platform::ExistingFromColonPath(GetConfigString(name, platform::ColonPath(defaultValue)), defaultValue);
 }
 
 }  // namespace ConfigStore

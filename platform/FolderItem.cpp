@@ -228,4 +228,11 @@ FolderItem FromColonPath(const QString& colonPath) {
   return item;
 }
 
+FolderItem ExistingFromColonPath(const QString& colonPath, const FolderItem& fallback) {
+  if (colonPath.isEmpty()) return fallback;
+  const FolderItem item = FromColonPath(colonPath);
+  if (item.IsNull() || !item.Exists()) return fallback;
+  return item;
+}
+
 }  // namespace platform

@@ -65,5 +65,8 @@ QString ColonPath(const FolderItem& item);
 QString ColonPathFieldToName(const QString& field);
 // The item a colon path names; none for "" or a text that is not a colon path.
 FolderItem FromColonPath(const QString& colonPath);
+// The item a stored colon path names while it exists; `fallback` for an
+// empty text or an item that is gone.
+FolderItem ExistingFromColonPath(const QString& colonPath, const FolderItem& fallback);
 
 }  // namespace platform

@@ -73,34 +73,30 @@ const std::vector<Event> kHelloGoodbye = {
     {2, 4.5 * kSecond, "bye\n"},
 };
 
-// The lyric texts of each screen, in order, read back from the paragraphs.
-std::vector<QStringList> ScreenLyrics() {
+// The texts of the paragraphs in one colour of each screen, in order.
+std::vector<QStringList> ScreenParagraphs(const QString& colourWord) {
   std::vector<QStringList> out;
-  const QString marker = "\\cf1\\qc ";
+  const QString marker = colourWord + "\\qc ";
   for (size_t k = 1; k < LyricDisplayScreen.size(); ++k) {
-    QStringList lyrics;
+    QStringList texts;
     const QString& doc = LyricDisplayScreen[k];
     for (qsizetype at = doc.indexOf(marker); at >= 0; at = doc.indexOf(marker, at + 1)) {
       const qsizetype from = at + marker.size();
-      lyrics << doc.mid(from, doc.indexOf("\\par", from) - from);
+      texts << doc.mid(from, doc.indexOf("\\par", from) - from);
     }
-    out.push_back(lyrics);
+    out.push_back(texts);
   }
   return out;
 }
 
+// The lyric texts of each screen, in order.
+std::vector<QStringList> ScreenLyrics() { return ScreenParagraphs("\\cf1"); }
+
+// The chord lines of each screen, their spacing folded.
 std::vector<QStringList> ScreenChords() {
-  std::vector<QStringList> out;
-  const QString marker = "\\cf0\\qc ";
-  for (size_t k = 1; k < LyricDisplayScreen.size(); ++k) {
-    QStringList chords;
-    const QString& doc = LyricDisplayScreen[k];
-    for (qsizetype at = doc.indexOf(marker); at >= 0; at = doc.indexOf(marker, at + 1)) {
-      const qsizetype from = at + marker.size();
-      chords << doc.mid(from, doc.indexOf("\\par", from) - from).simplified();
-    }
-    out.push_back(chords);
-  }
+  std::vector<QStringList> out = ScreenParagraphs("\\cf0");
+  for (QStringList& chords : out)
+    for (QString& line : chords) line = line.simplified();
   return out;
 }
 
