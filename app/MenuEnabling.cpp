@@ -6,6 +6,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
+#include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
 #include "platform/Window.h"
 
@@ -14,6 +15,79 @@ namespace MenuEnabling {
 void EnableMenuItems(platform::Window* front) {
   if (Main* app = App()) app->Event_EnableMenuItems();
   if (front) front->Event_EnableMenuItems();
+}
+
+const std::vector<ItemState>& ItemStates() {
+  static const std::vector<ItemState> items = {
+      {"FileMenu", &Main::FileMenuMenuState},
+      {"FileSave", &Main::FileSaveMenuState},
+      {"FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState},
+      {"FileNewPlaylist", &Main::NewMenuState},
+      {"FileOpenRecentPlaylist", &Main::OpenRecentMenuState},
+      {"FileOpen", &Main::OpenPlaylistMenuState},
+      {"FilePrintPlayList", &Main::PrintPlayListMenuState},
+      {"FileQuit", &Main::QuitMenuState},
+      {"EditMenu", &Main::EditMenuMenuState},
+      {"EditPreferences", &Main::PreferencesMenuState},
+      {"AudioMenu", &Main::AudioMenuMenuState},
+      {"AudioAddToPlaylist", &Main::AddToPlaylistMenuState},
+      {"AudioAddFolderToPlayList", &Main::AddFolderToPlaylistMenuState},
+      {"AudioRemoveFromPlaylist", &Main::RemoveFromPlaylistMenuState},
+      {"AudioSaveSettingsAsDefault", &Main::SaveDefaultMenuState},
+      {"AudioGetInfo", &Main::GetInfoMenuState},
+      {"LyricsMenu", &Main::LyricsMenuMenuState},
+      {"LyricsEditLyrics", &Main::EditLyricsMenuState},
+      {"LyricsDownMenu", &Main::LyricsDownMenuState},
+      {"LyricsUpMenu", &Main::LyricsUpMenuState},
+      {"LyricsConvertlrcFile", &Main::ImportLRCMenuState},
+      {"LyricsConvertEmbeddedLyrics", &Main::ConvertEmbeddedLyricsMenuState},
+      {"FullScreenMenu", &Main::FullScreenMenuState},
+      {"LyricsSeparateWindow", &Main::LyricsSeparateWindowMenuState},
+      {"LightsMenu", &Main::LightsMenuMenuState},
+      {"LightsAddLightshow", &Main::AddLightshowMenuState},
+      {"LightsDeleteLightshow", &Main::DeleteLightshowMenuState},
+      {"LightsBuildLightshow", &Main::BuildLightshowMenuState},
+      {"LightsNewDeviceFile", &Main::NewDeviceFileMenuState},
+      {"LightsOpenDeviceFile", &Main::OpenDeviceFileMenuState},
+      {"LightsOpenConfig", &Main::OpenConfigurationMenuState},
+      {"LightsSaveConfig", &Main::SaveConfigurationMenuState},
+      {"HelpMenu", &Main::HelpMenuMenuState},
+      {"AppHelp", &Main::QuorvaneHelpMenuState},
+      {"AppleAbout", &Main::AppleAboutMenuState},
+      {"HelpMirrodel", &Main::HelpMirrodelMenuState},
+      {"HelpLookForUpdates", &Main::UpdateCheckMenuState},
+      {"MIDIMenu", &Main::MIDIMenuState},
+      {"MIDIAddMIDIEvents", &Main::AddMIDIEventsMenuState},
+      {"MIDIDeleteMIDIEvents", &Main::DeleteMIDIEventsMenuState},
+      {"MIDIBuildMIDIEvents", &Main::BuildMIDIEventsMenuState},
+      {"MIDISendAllNotesOff", &Main::SendAllNotesOffMenuState},
+      {"MIDIResetMIDIDevices", &Main::ResetMIDIDevicesMenuState},
+      {"MIDIRemoveInstruments", &Main::SupressMidiTracksMenuState},
+      {"MIDILaunchMIDIControlPanel", &Main::LaunchMIDIControlPanelMenuState},
+      {"HotkeysMenu", &Main::HotkeyMenuState},
+      {"HotkeysAddHotKeyEvents", &Main::AddHotkeysMenuState},
+      {"HotkeysDeleteHotkeyEvents", &Main::DeleteHotkeysMenuState},
+      {"HotkeysBuildHotkeyEvents", &Main::BuildHotkeysMenuState},
+  };
+  return items;
+}
+
+void CopyMenuStates(const Main& app) {
+  platform::MenuModel& menu = MainMenu::Menu();
+  for (const ItemState& entry : ItemStates()) menu.SetEnabled(QString::fromUtf8(entry.item), app.*entry.state);
+  // The recent items are looked up by their Index 0, 1, ... up to the
+  // number of items; an index no item carries is skipped.
+  if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"))) {
+    for (int i = 0; i < recent->Count(); ++i) {
+      for (int j = 0; j < recent->Count(); ++j) {
+        platform::MenuItem* item = recent->Item(j);
+        if (item->Index == i) {
+          item->Enabled = app.OpenRecentArrayMenuState;
+          break;
+        }
+      }
+    }
+  }
 }
 
 platform::Window* FrontWindow() { return qobject_cast<platform::Window*>(QApplication::activeWindow()); }

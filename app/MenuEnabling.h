@@ -1,6 +1,9 @@
 #pragma once
 // The enabling pass of the menu bar: the application's update copies the
 // menu states of Main into the items, then the window in front runs its own.
+#include <vector>
+
+class Main;
 namespace platform {
 class Window;
 }
@@ -10,6 +13,18 @@ namespace MenuEnabling {
 // Runs Main::Event_EnableMenuItems, then `front`'s Event_EnableMenuItems
 // (when there is a front window), so the window in front has the last word.
 void EnableMenuItems(platform::Window* front);
+
+// A menu item and the menu state of Main it follows.
+struct ItemState {
+  const char* item;
+  bool Main::*state;
+};
+// Every menu title and command that follows one menu state, as the windows
+// of the program copy them.
+const std::vector<ItemState>& ItemStates();
+// Sets each of them from its state; the recent-playlist entries follow
+// OpenRecentArrayMenuState. Other items keep their enabled state.
+void CopyMenuStates(const Main& app);
 
 // The program window that has the focus, or nullptr (no window of ours in
 // front, or a dialog).

@@ -33,6 +33,12 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void CreateTransportMasks();
   int GetEventCheckingPeriodBasedonEventLists();
 
+  // The playlist's selection changed; with no show running the selected
+  // song is loaded.
+  void Playlist_Change();
+  // Loads the selected row's song.
+  void LoadSong();
+
   // Cue files of the selected row.
   void AddLightShow();
   void AddMIDIEvents();

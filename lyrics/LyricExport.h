@@ -7,15 +7,7 @@
 
 #include "lyrics/LyricFile.h"
 
-namespace platform {
-class ListBox;
-}
-
 namespace LyricExport {
-
-// The rows of a lyric list as they stand: columns 0 (the lyric document),
-// 1 (time code) and 2 (seconds); the colour stays empty.
-std::vector<LyricRow> RowsOfList(const platform::ListBox& list);
 
 // Writes the rows as the title's older lyric file in the lyric files folder,
 // replacing one of that name (a version-4 file of the song stays). A list

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/PrefsStore.h"
+#include "lyrics/LyricRichText.h"
 #include "platform/NumberText.h"
 #include "platform/Rtf.h"
 
@@ -73,6 +74,14 @@ QString ConvertLyricTabStopsToScale(const QString& rtf, double scale) {
 
 QString ScaleLyricFontSizes(const QString& rtf, const std::function<qint64(qint64)>& rule) {
   return RewriteNumbersAfter(rtf, QLatin1String("\\fs"), true, rule);
+}
+
+qint64 BiggerLyricSize(qint64 halfPoints) { return halfPoints + 2; }
+
+qint64 SmallerLyricSize(qint64 halfPoints) { return halfPoints - 2 < 9 ? 9 : halfPoints - 2; }
+
+QString ResizeStoredLyric(const QString& lyric, const std::function<qint64(qint64)>& rule) {
+  return ScaleLyricFontSizes(platform::Rtf::IsRtf(lyric) ? lyric : MakeRichText(lyric), rule);
 }
 
 }  // namespace GlobalMethods

@@ -32,4 +32,12 @@ QString ConvertLyricTabStopsToScale(const QString& rtf, double scale);
 // as it comes, which Bigger and Smaller rely on.
 QString ScaleLyricFontSizes(const QString& rtf, const std::function<qint64(qint64)>& rule);
 
+// The size rules of the Bigger and Smaller commands, in half-points: two
+// more; two less, but never below 9.
+qint64 BiggerLyricSize(qint64 halfPoints);
+qint64 SmallerLyricSize(qint64 halfPoints);
+// A stored lyric with the rule applied to its sizes; a plain text is made a
+// lyric document first (GlobalMethods::MakeRichText).
+QString ResizeStoredLyric(const QString& lyric, const std::function<qint64(qint64)>& rule);
+
 }  // namespace GlobalMethods

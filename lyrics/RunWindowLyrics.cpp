@@ -1,18 +1,332 @@
 // The main window's lyric operations.
+#include "app/AlertWindows.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "app/util/SystemFacts.h"
+#include "lyrics/LyricDisplays.h"
+#include "lyrics/LyricLoading.h"
+#include "lyrics/LyricScaling.h"
+#include "lyrics/MIDILyrics.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/Canvas.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/RichTextField.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/SuperSlider.h"
+#include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindowLyrics::EditLyricsRoutine() {
-  // Opens the lyrics editor on the selected row (lyrics).
+#include <QTextDocument>
+#include <QTextOption>
+#include <initializer_list>
+
+using namespace layout;
+
+void RunWindowLyrics::InstallLyricHandlers() {
+  PLLyricList->Change = [this] { PLLyricList_Change(); };
+  LyricDisplay->Open = [this] { LyricDisplay_Open(); };
+  LyricDisplay->MouseDown = [this](int x, int y) { return LyricDisplay_MouseDown(x, y); };
+  LyricDisplay->GotFocus = [this] { LyricDisplay_GotFocus(); };
+  // Keys go on to the field, which is read-only.
+  LyricDisplay->KeyDown = [](QKeyEvent&) { return false; };
+  FullScreenTimer->Action = [this] { FullScreenTimer_Action(); };
+  KaraokeRefreshTimer->Action = [this] { KaraokeRefreshTimer_Action(); };
 }
 
-void RunWindowLyrics::FullScreenLyrics() {
-  // Switches between full-screen lyrics and the normal layout (lyrics).
+// --- the lyric list and the pane -----------------------------------------
+
+std::vector<LyricRow> RunWindowLyrics::LyricRows() const { return LyricListRows(*PLLyricList); }
+
+void RunWindowLyrics::SetLyricRows(const std::vector<LyricRow>& rows) { SetLyricListRows(*PLLyricList, rows); }
+
+void RunWindowLyrics::PLLyricList_Change() {
+  const int row = PLLyricList->ListIndex();
+  if (row < 0) {
+    // The lyric window and CurrentLyric stay: whoever clears the selection
+    // clears them itself.
+    LyricDisplays::ClearLyric(*LyricDisplay);
+    return;
+  }
+  const QString rtf = PLLyricList->Cell(row, 0);
+  CurrentLyric = rtf;
+  LyricDisplays::ShowLyric(*LyricDisplay, LyricDisplays::DisplayText(rtf, GlobalMethods::FullScreenLyrics));
+  if (Self().RightSplitterIsCollapsed) LyricDisplay->hide();
+  LyricDisplays::ShowInLyricWindow(rtf);
 }
+
+void RunWindowLyrics::LyricDisplay_Open() {
+  LyricDisplays::StyleLyricField(*LyricDisplay);
+  // A black border: on the dark page the lyrics stand alone.
+  LyricDisplay->setFrameShape(QFrame::Box);
+  LyricDisplay->setFrameShadow(QFrame::Plain);
+  QPalette pal = LyricDisplay->palette();
+  pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
+  LyricDisplay->setPalette(pal);
+  // Tab stops every inch for lyrics without their own.
+  LyricDisplay->document()->setDefaultTextOption([&] {
+    QTextOption option = LyricDisplay->document()->defaultTextOption();
+    option.setTabStopDistance(LyricDisplay->logicalDpiX());
+    return option;
+  }());
+}
+
+bool RunWindowLyrics::LyricDisplay_MouseDown(int, int) {
+  // The switch runs once the click has been handled.
+  FullScreenTimer->SetPeriod(1);
+  FullScreenTimer->SetMode(platform::Timer::ModeSingle);
+  Playlist->setFocus();
+  return true;
+}
+
+void RunWindowLyrics::LyricDisplay_GotFocus() {
+  if (!GlobalMethods::FullScreenLyrics) Playlist->setFocus();
+}
+
+void RunWindowLyrics::FullScreenTimer_Action() {
+  FullScreenLyrics();
+  Playlist->InvalidateCell(-1, -1);
+}
+
+void RunWindowLyrics::KaraokeRefreshTimer_Action() {
+  SetContentSize(Width(), Height() - 1);
+  update();
+}
+
+void RunWindowLyrics::CureKaraokeBug(const platform::FolderItem& file) {
+  const QString end = file.Name().right(4).toLower();
+  if (end != QLatin1String(".kar") && end != QLatin1String(".mov") && end != QLatin1String(".mpg")) return;
+  SetContentSize(Width(), Height() + 1);
+  update();
+  KaraokeRefreshTimer->SetPeriod(1);
+  KaraokeRefreshTimer->SetMode(platform::Timer::ModeSingle);
+}
+
+// --- loading ---------------------------------------------------------------
+
+void RunWindowLyrics::FillLyricList() {
+  CurrentLyric.clear();
+  CurrentLyricFile = {};
+  LyricDisplay->setEnabled(true);
+  const int row = Playlist->ListIndex();
+  const QString fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
+  QString songFileName;
+  if (fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
+    songFileName = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false).Name();
+  switch (LyricLoading::ChooseSource(Playlist->Cell(row, PlaylistRow::TrackforLyricText), fileKind, songFileName)) {
+    case LyricLoading::Source::LyricFile:
+      GetLyricsFromLyricFile();
+      break;
+    case LyricLoading::Source::MIDILyrics:
+      GenerateEmbeddedLyricsMIDI();
+      break;
+    case LyricLoading::Source::Karaoke:
+      GenerateEmbeddedLyricsKaraoke();
+      break;
+  }
+}
+
+void RunWindowLyrics::GetLyricsFromLyricFile() {
+  const int period = MainEventLoop->Period();
+  PLLyricList->DeleteAllRows();
+  CurrentLyricFile = {};
+  const int row = Playlist->ListIndex();
+  const LyricLoading::FileLyrics found =
+      LyricLoading::ReadSongLyrics(Playlist->Cell(row, PlaylistRow::Song), row >= 0);
+  CurrentLyricFile = found.file;
+  SetLyricRows(found.rows);
+  if (found.headerTestFailed) {
+    MainEventLoop->SetPeriod(period);
+    MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  }
+}
+
+void RunWindowLyrics::GenerateEmbeddedLyricsMIDI() { FillFromScreens(false); }
+
+void RunWindowLyrics::GenerateEmbeddedLyricsKaraoke() { FillFromScreens(true); }
+
+void RunWindowLyrics::FillFromScreens(bool karaoke) {
+  const int row = Playlist->ListIndex();
+  const auto track = static_cast<qint32>(platform::Val(Playlist->Cell(row, PlaylistRow::TrackforLyricText)));
+  const auto channel = static_cast<qint32>(platform::Val(Playlist->Cell(row, PlaylistRow::TrackforChordText)));
+  // The assembly can take a while on a long song: the show's timers wait.
+  MainEventLoop->SetMode(platform::Timer::ModeOff);
+  SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
+  if (karaoke)
+    MIDIPlayer::AssembleKaraokeLyrics(track, channel);
+  else
+    MIDIPlayer::AssembleLyricLines(track, channel);
+  MainEventLoop->SetPeriod(ShowIsRunning ? GetEventCheckingPeriodBasedonEventLists() : 200);
+  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  if (GlobalMethods::SystemVolumeIsObtainable) {
+    SystemVolumeCheck->SetPeriod(500);
+    SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
+  }
+  SetLyricRows(LyricLoading::RowsFromScreens());
+}
+
+void RunWindowLyrics::DisplayTimeZeroLyric() {
+  if (PLLyricList->ListCount() == 0) {
+    LyricDisplays::ClearLyric(*LyricDisplay);
+    LyricDisplays::ClearLyricWindow();
+    return;
+  }
+  if (LyricLoading::RowSeconds(PLLyricList->Cell(0, 2)) > 0) {
+    LyricDisplays::ClearLyric(*LyricDisplay);
+    CurrentLyric.clear();
+    LyricDisplays::ClearLyricWindow();
+    return;
+  }
+  const QString rtf = PLLyricList->Cell(0, 0);
+  LyricDisplays::ShowLyric(*LyricDisplay, LyricDisplays::DisplayText(rtf, GlobalMethods::FullScreenLyrics));
+  LyricDisplays::ShowInLyricWindow(rtf);
+  CurrentLyric = rtf;
+}
+
+void RunWindowLyrics::LyricEditorClosed(LyricEditorFile::Outcome outcome) {
+  const int row = Playlist->ListIndex();
+  const auto setItalic = [&](bool italic) {
+    for (int c = 0; c < Playlist->ColumnCount(); ++c) Playlist->SetCellItalic(row, c, italic);
+  };
+  if (outcome == LyricEditorFile::Outcome::Emptied) {
+    PLLyricList->DeleteAllRows();
+    LyricDisplay->DeleteAll();
+    if (Self().ItalicSongNames && row >= 0) setItalic(true);
+  } else if (outcome == LyricEditorFile::Outcome::Saved) {
+    FillLyricList();
+    if (row >= 0) setItalic(false);
+    if (PLLyricList->ListCount() == 0 || LyricLoading::RowSeconds(PLLyricList->Cell(0, 2)) > 0) {
+      LyricDisplay->DeleteAll();
+    } else {
+      const QString rtf = PLLyricList->Cell(0, 0);
+      LyricDisplay->DeleteAll();
+      LyricDisplays::ShowLyric(*LyricDisplay, LyricDisplays::DisplayText(rtf, GlobalMethods::FullScreenLyrics));
+      LyricDisplay->Resize();
+      CurrentLyric = rtf;
+    }
+  }
+  LyricDisplay->viewport()->update();
+}
+
+void RunWindowLyrics::ClearLyricDisplays() {
+  LyricDisplays::ClearLyric(*LyricDisplay);
+  CurrentLyric.clear();
+  LyricDisplays::ClearLyricWindowIfOpen();
+}
+
+// --- commands ------------------------------------------------------------------
 
 void RunWindowLyrics::ScrollLyricsDown() {
-  // Moves the lyric list one row down while manual lyric control is on (lyrics).
+  if (!PrefsStore::GetPrefBoolean(QStringLiteral("ManualLyricsControl"), false)) return;
+  const std::vector<int> steps = LyricLoading::StepDown(PLLyricList->ListIndex(), PLLyricList->ListCount(),
+                                                        LyricLoading::RowSeconds(PLLyricList->Cell(0, 2)));
+  for (const int row : steps) PLLyricList->SetListIndex(row);
 }
 
 void RunWindowLyrics::ScrollLyricsUp() {
-  // Moves the lyric list one row up while manual lyric control is on (lyrics).
+  if (!PrefsStore::GetPrefBoolean(QStringLiteral("ManualLyricsControl"), false)) return;
+  if (const int row = LyricLoading::StepUp(PLLyricList->ListIndex()); row >= 0) PLLyricList->SetListIndex(row);
+}
+
+void RunWindowLyrics::SaveLyrics() { LyricLoading::SaveRowsToLyricFile(CurrentLyricFile, LyricRows()); }
+
+namespace {
+void ShowAll(std::initializer_list<QWidget*> controls) {
+  for (QWidget* c : controls)
+    if (c) c->show();
+}
+void HideAll(std::initializer_list<QWidget*> controls) {
+  for (QWidget* c : controls)
+    if (c) c->hide();
+}
+}  // namespace
+
+void RunWindowLyrics::FullScreenLyrics() {
+  RunWindow& w = Self();
+  ChangingLyricDisplaySize = true;
+  const int W = Width();
+  const int H = Height();
+  if (!LyricLoading::PaneFillsWindow(W, LyricDisplay->width())) {
+    MainMenu::Menu().SetChecked(QStringLiteral("FullScreenMenu"), true);
+    SetWidth(Playlist, 0);
+    Playlist->hide();
+    // The header stays (ShowHeaderWithFullScreenLyrics): the transport and
+    // the time remain in reach.
+    HideAll({w.ButtonViewCanvas1, PlayListLibraryList, w.AddPlayListButton, w.ActionButton, w.LeftSplitter,
+             w.RightSplitter, w.VolumeSliderButton, w.TunerSliderButton, w.TunerOptionsButton, w.PlayTunerButton});
+    HideAll({w.ShowButtonViewButton, w.LockButton, w.PlaylistActionButton, w.PlayListExpandButton,
+             w.PlaylistToolbarFiller, w.ShowPlayListButton, w.LockBtn, w.ButtonViewActionButton, w.PageUpBtn,
+             w.ButtonViewToolbarFiller, w.PageDownBtn});
+    LyricDisplay->DeleteAll();
+    LyricDisplay->SetDefaultFontSize(LyricDisplays::FullScreenLyricPointSize());
+    LyricDisplay->SetRTF(GlobalMethods::ConvertLyricsToFullScreenSize(CurrentLyric));
+    SetHeight(LyricDisplay, H - HeaderControlsBackground->height());
+    SetWidth(LyricDisplay, W);
+    SetLeft(LyricDisplay, 0);
+    LyricDisplay->Resize();
+    LyricsFullScreen = true;
+    GlobalMethods::FullScreenLyrics = true;
+    LyricDisplay->show();
+  } else {
+    MainMenu::Menu().SetChecked(QStringLiteral("FullScreenMenu"), false);
+    WaveformPlayer1->show();
+    SetWidth(Playlist, w.PlayListWidth);
+    Playlist->InvalidateCell(-1, -1);
+    ShowAll({HeaderBarLeft, HeaderControlsBackground, HeaderBarRight});
+    if (w.ShowingButtonView)
+      ShowAll({w.ButtonViewCanvas1});
+    else
+      ShowAll({Playlist, w.PlayListExpandButton, w.ShowButtonViewButton});
+    ShowAll({RewindAll, Rewind, PlayButton, StopButton, FastForward, w.VolumeSliderButton, GlobalTuning, SystemVolume});
+    LCDAreaNeedsRefresh = true;
+    ShowAll({PlayListLibraryList, w.AddPlayListButton, w.ActionButton, w.LeftSplitter, w.TunerSliderButton,
+             w.TunerOptionsButton, w.PlayTunerButton, w.RightSplitter});
+    if (w.ShowingButtonView)
+      ShowAll({w.ShowPlayListButton, w.LockBtn, w.ButtonViewActionButton, w.PageUpBtn, w.ButtonViewToolbarFiller,
+               w.PageDownBtn});
+    else
+      ShowAll({w.ShowButtonViewButton, w.LockButton, w.PlaylistActionButton, w.PlayListExpandButton,
+               w.PlaylistToolbarFiller});
+    if (!w.RightSplitterIsCollapsed) {
+      LyricDisplay->SetRTF(CurrentLyric);
+      SetWidth(LyricDisplay, W - Left(Playlist) - Playlist->width());
+      SetLeft(LyricDisplay, Right(Playlist));
+      SetHeight(LyricDisplay, Playlist->height());
+      SetTop(LyricDisplay, 84);
+      LyricDisplay->SetDefaultFontSize(LyricDisplays::SmallLyricPointSize());
+      LyricDisplay->Resize();
+    } else {
+      SetWidth(LyricDisplay, 0);
+      LyricDisplay->hide();
+    }
+    LyricsFullScreen = false;
+    GlobalMethods::FullScreenLyrics = false;
+    w.SetupHeaderBarBackground();
+    w.SetupControlPositions();
+  }
+  if (!LyricsFullScreen) {
+    if (Playlist->ListCount() > 0)
+      HeaderControlsBackground->update();
+    else
+      WaveformPlayer1->SetMovie(nullptr);
+  }
+  update();
+  ChangingLyricDisplaySize = false;
+  if (LyricsFullScreen)
+    setFocus();
+  else
+    Playlist->setFocus();
+}
+
+void RunWindowLyrics::EditLyricsRoutine() {
+  // The lyrics editor comes with the timeline editors; until then the
+  // command says so rather than doing nothing.
+  ShowAlert(QStringLiteral("The lyrics editor is not part of this version yet."),
+            QStringLiteral("Lyrics can be imported from an LRC file, or come from a MIDI song's lyric events."));
 }

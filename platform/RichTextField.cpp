@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "platform/EventGuard.h"
 #include "platform/Rtf.h"
@@ -16,15 +19,54 @@ RichTextField::RichTextField(QWidget* parent) : QTextEdit(parent) {
 
 void RichTextField::SetDefaultFont(const QString& family, int pointSize) {
   QFont f(family);
-  f.setPointSize(pointSize);
+  if (pointSize > 0) f.setPointSize(pointSize);
   document()->setDefaultFont(f);
 }
 
 void RichTextField::Resize() { document()->setTextWidth(viewport()->width()); }
 
-void RichTextField::SetRTF(const QString& rtf) { Rtf::ReadInto(rtf, *document()); }
+void RichTextField::SetRTF(const QString& rtf) {
+  Rtf::ReadInto(rtf, *document());
+  // Reading leaves the cursor at the end and the view would follow it: a
+  // lyric taller than its field must show its first lines.
+  setTextCursor(QTextCursor(document()));
+}
 
 QString RichTextField::GetRTF() const { return Rtf::Write(*document()); }
+
+void RichTextField::DeleteAll() { document()->clear(); }
+
+void RichTextField::SetCenterAlignment() {
+  QTextOption option = document()->defaultTextOption();
+  option.setAlignment(Qt::AlignHCenter);
+  document()->setDefaultTextOption(option);
+}
+
+void RichTextField::SetDefaultTextColor(const QColor& color) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Text, color);
+  setPalette(pal);
+}
+
+void RichTextField::SetDefaultFontSize(int pointSize) {
+  QFont f = document()->defaultFont();
+  // A size of 0 or less is no size: keep the one there is.
+  if (pointSize > 0) f.setPointSize(pointSize);
+  document()->setDefaultFont(f);
+}
+
+void RichTextField::SetPageBackgroundColor(const QColor& color) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, color);
+  pal.setColor(QPalette::Window, color);
+  setPalette(pal);
+  setAutoFillBackground(true);
+}
+
+void RichTextField::SetViewMargins(double inches) {
+  const int px = qMax(0, qRound(inches * logicalDpiX()));
+  setViewportMargins(px, px, px, px);
+}
 
 void RichTextField::RaiseOpen() {
   if (opened_) return;

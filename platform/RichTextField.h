@@ -1,5 +1,6 @@
 #pragma once
 // The styled-text field of the lyric displays and the lyrics editor.
+#include <QColor>
 #include <QTextEdit>
 #include <functional>
 
@@ -18,6 +19,18 @@ class RichTextField : public QTextEdit {
   void SetRTF(const QString& rtf);
   // The whole content as an RTF document that SetRTF reads back.
   QString GetRTF() const;
+  // Empties the content.
+  void DeleteAll();
+
+  // The look of text that carries no style of its own (plain text, and what
+  // a document leaves unset): centred paragraphs, text colour, point size.
+  void SetCenterAlignment();
+  void SetDefaultTextColor(const QColor& color);
+  void SetDefaultFontSize(int pointSize);
+  // The colour behind the text, filling the whole visible area.
+  void SetPageBackgroundColor(const QColor& color);
+  // Equal margins around the text, in inches.
+  void SetViewMargins(double inches);
 
   std::function<void()> Open;
   std::function<bool(int x, int y)> MouseDown;

@@ -11,7 +11,7 @@ PACKAGES=(
   libasound2-dev libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core ccache
-  openbox x11-utils xdotool
+  openbox x11-utils x11-xserver-utils xdotool
   ffmpeg unrtf
   clang libclang-rt-14-dev
 )

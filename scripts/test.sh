@@ -14,6 +14,11 @@ ctest --output-on-failure -j "$(nproc)" --timeout 300
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" \
   ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*'
+# The lyric window on the second of two monitors, above the main window
+# without its focus (offscreen, under ctest, those tests skip themselves).
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-noreset -screen 0 2880x1200x24" \
+  bash "$root/scripts/with-two-monitors.sh" 1600x1200+0+0 1280x1024+1600+0 \
+  bash "$root/scripts/with-window-manager.sh" ./tests/test_lyrics_windows --gtest_filter='UnderWindowManager.*'
 # Keystrokes into a real X client, found and raised through the window
 # manager (under ctest those tests see no display and skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -5,6 +5,7 @@
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricExport.h"
+#include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
@@ -22,7 +23,7 @@ TEST(LyricExport, WritesTheListAsTabEndedTriples) {
   platform::ListBox list(nullptr, 3);
   list.AddRow(QStringList{"{\\rtf1 one C}", "00:00:01:000", "1"});
   list.AddRow(QStringList{"{\\rtf1 two}", "00:00:02:500", "2.5"});
-  const std::vector<LyricRow> rows = LyricExport::RowsOfList(list);
+  const std::vector<LyricRow> rows = LyricListRows(list);
   ASSERT_EQ(rows, (std::vector<LyricRow>{{"{\\rtf1 one C}", "00:00:01:000", "1", ""},
                                          {"{\\rtf1 two}", "00:00:02:500", "2.5", ""}}));
 

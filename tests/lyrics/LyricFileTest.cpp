@@ -10,16 +10,12 @@
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/lyrics/LyricFolder.h"
 
 using platform::FolderItem;
 using Kind = LyricFile::Kind;
 using Rows = std::vector<LyricRow>;
 
-// Lets GoogleTest show rows in failure messages.
-static void PrintTo(const LyricRow& row, std::ostream* os) {
-  *os << "{" << row.Text.toStdString() << " | " << row.TimeCode.toStdString() << " | " << row.Seconds.toStdString()
-      << " | " << row.Color.toStdString() << "}";
-}
 
 namespace {
 
@@ -35,22 +31,7 @@ QString Rich(const QString& text) { return GlobalMethods::MakeRichText(text); }
 
 const QString kSep = QStringLiteral("<\t>");
 
-class LyricFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
-    folder = FolderItem(QDir(testsupport::TestHome()).filePath("Lyric Files"));
-    ASSERT_TRUE(folder.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem("LyricsFolder", folder);
-  }
-  QString Put(const QString& name, const QByteArray& bytes) {
-    return testsupport::WriteFile(QStringLiteral("Lyric Files/") + name, bytes);
-  }
-  QStringList ShownTexts() const { return responder->ShownTexts(); }
-
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
-  FolderItem folder;
-};
+using testsupport::LyricFolderTest;
 
 }  // namespace
 

@@ -82,6 +82,8 @@ RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
   Layout();
   CreateControls();
   RepaintNextSongWindowOnPlaylistChanges(this);
+  InstallLyricHandlers();
+  Playlist->Change = [this] { Playlist_Change(); };
   OpenControls();
   InstallMenuHandlers();
   Event_Open();
@@ -267,7 +269,7 @@ void RunWindow::CreateControls() {
   Register(NotePlayer1, QStringLiteral("NotePlayer1"));
   TunerTimer = MakeTimer(QStringLiteral("TunerTimer"), Timer::ModeOff, 30000);
 
-  PLLyricList = new QRVNLyricList(w, 2);
+  PLLyricList = new QRVNLyricList(w);
   ConfigureCueList(PLLyricList);
   place(PLLyricList, QStringLiteral("PLLyricList"), 1186, 616, 15, 15, Anchors::None());
   LightShowSequence = new platform::ListBox(w, 2);

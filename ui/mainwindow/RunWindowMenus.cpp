@@ -126,70 +126,10 @@ void RunWindow::Event_EnableMenuItems() {
   platform::MenuModel& menu = MainMenu::Menu();
   const auto set = [&menu](const QString& item, bool state) { menu.SetEnabled(item, state); };
 
-  set(QStringLiteral("FileMenu"), s.FileMenuMenuState);
-  set(QStringLiteral("FileNewPlaylist"), s.NewMenuState);
-  set(QStringLiteral("FileOpen"), s.OpenPlaylistMenuState);
-  set(QStringLiteral("FileOpenRecentPlaylist"), s.OpenRecentMenuState);
-  set(QStringLiteral("FileSave"), s.FileSaveMenuState);
-  set(QStringLiteral("FileSavePlaylistAs\u2026"), s.FileSavePlaylistAsMenuState);
-  set(QStringLiteral("FilePrintPlayList"), s.PrintPlayListMenuState);
-  set(QStringLiteral("FileQuit"), s.QuitMenuState);
-  set(QStringLiteral("EditMenu"), s.EditMenuMenuState);
-  set(QStringLiteral("EditPreferences"), s.PreferencesMenuState);
-  set(QStringLiteral("AudioMenu"), s.AudioMenuMenuState);
+  MenuEnabling::CopyMenuStates(s);
   // Songs cannot be added to a built-in library view.
   set(QStringLiteral("AudioAddToPlaylist"), s.AddToPlaylistMenuState && !LibraryViewShown());
   set(QStringLiteral("AudioAddFolderToPlayList"), s.AddFolderToPlaylistMenuState && !LibraryViewShown());
-  set(QStringLiteral("AudioRemoveFromPlaylist"), s.RemoveFromPlaylistMenuState);
-  set(QStringLiteral("AudioSaveSettingsAsDefault"), s.SaveDefaultMenuState);
-  set(QStringLiteral("AudioGetInfo"), s.GetInfoMenuState);
-  set(QStringLiteral("LyricsMenu"), s.LyricsMenuMenuState);
-  set(QStringLiteral("LyricsEditLyrics"), s.EditLyricsMenuState);
-  set(QStringLiteral("FullScreenMenu"), s.FullScreenMenuState);
-  set(QStringLiteral("LyricsSeparateWindow"), s.LyricsSeparateWindowMenuState);
-  set(QStringLiteral("LyricsDownMenu"), s.LyricsDownMenuState);
-  set(QStringLiteral("LyricsUpMenu"), s.LyricsUpMenuState);
-  set(QStringLiteral("LyricsConvertEmbeddedLyrics"), s.ConvertEmbeddedLyricsMenuState);
-  set(QStringLiteral("LyricsConvertlrcFile"), s.ImportLRCMenuState);
-  set(QStringLiteral("MIDIMenu"), s.MIDIMenuState);
-  set(QStringLiteral("MIDIAddMIDIEvents"), s.AddMIDIEventsMenuState);
-  set(QStringLiteral("MIDIDeleteMIDIEvents"), s.DeleteMIDIEventsMenuState);
-  set(QStringLiteral("MIDIBuildMIDIEvents"), s.BuildMIDIEventsMenuState);
-  set(QStringLiteral("MIDIRemoveInstruments"), s.SupressMidiTracksMenuState);
-  set(QStringLiteral("MIDISendAllNotesOff"), s.SendAllNotesOffMenuState);
-  set(QStringLiteral("MIDIResetMIDIDevices"), s.ResetMIDIDevicesMenuState);
-  set(QStringLiteral("MIDILaunchMIDIControlPanel"), s.LaunchMIDIControlPanelMenuState);
-  set(QStringLiteral("LightsMenu"), s.LightsMenuMenuState);
-  set(QStringLiteral("LightsAddLightshow"), s.AddLightshowMenuState);
-  set(QStringLiteral("LightsDeleteLightshow"), s.DeleteLightshowMenuState);
-  set(QStringLiteral("LightsBuildLightshow"), s.BuildLightshowMenuState);
-  set(QStringLiteral("LightsNewDeviceFile"), s.NewDeviceFileMenuState);
-  set(QStringLiteral("LightsOpenDeviceFile"), s.OpenDeviceFileMenuState);
-  set(QStringLiteral("LightsOpenConfig"), s.OpenConfigurationMenuState);
-  set(QStringLiteral("LightsSaveConfig"), s.SaveConfigurationMenuState);
-  set(QStringLiteral("HotkeysMenu"), s.HotkeyMenuState);
-  set(QStringLiteral("HotkeysAddHotKeyEvents"), s.AddHotkeysMenuState);
-  set(QStringLiteral("HotkeysDeleteHotkeyEvents"), s.DeleteHotkeysMenuState);
-  set(QStringLiteral("HotkeysBuildHotkeyEvents"), s.BuildHotkeysMenuState);
-  set(QStringLiteral("HelpMenu"), s.HelpMenuMenuState);
-  set(QStringLiteral("AppHelp"), s.QuorvaneHelpMenuState);
-  set(QStringLiteral("HelpMirrodel"), s.HelpMirrodelMenuState);
-  set(QStringLiteral("HelpLookForUpdates"), s.UpdateCheckMenuState);
-  set(QStringLiteral("AppleAbout"), s.AppleAboutMenuState);
-
-  // The recent items are looked up by their Index 0, 1, ... up to the
-  // number of items; an index no item carries is skipped.
-  if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"))) {
-    for (int i = 0; i < recent->Count(); ++i) {
-      for (int j = 0; j < recent->Count(); ++j) {
-        platform::MenuItem* item = recent->Item(j);
-        if (item->Index == i) {
-          item->Enabled = s.OpenRecentArrayMenuState;
-          break;
-        }
-      }
-    }
-  }
 
   // The page keys take effect while they are held during a menu update.
   if (MenuEnabling::KeyIsDown(Qt::Key_PageUp)) HandlePageUpKeypress();

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -28,6 +26,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowManager.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
@@ -136,41 +135,10 @@ TEST_F(NextSongAcrossRuns, ComesBackNamingTheNextSongOfTheReloadedPlaylist) {
 
 namespace {
 
-// The value of a window-list property of the root window, bottom to top for
-// the stacking list; empty when it cannot be read.
-std::vector<WId> RootWindowList(const char* property) {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)});
-  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
-  const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-  std::vector<WId> ids;
-  const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (auto it = hex.globalMatch(out.section(QLatin1Char('#'), 1)); it.hasNext();)
-    ids.push_back(static_cast<WId>(it.next().captured().toULongLong(nullptr, 16)));
-  return ids;
-}
-
-WId ActiveWindow() {
-  const std::vector<WId> ids = RootWindowList("_NET_ACTIVE_WINDOW");
-  return ids.empty() ? 0 : ids.front();
-}
-
-// Position in the window manager's stacking order (0 at the bottom), -1 when
-// it does not list the window.
-int StackingPosition(const QWidget* w) {
-  const std::vector<WId> stack = RootWindowList("_NET_CLIENT_LIST_STACKING");
-  for (size_t i = 0; i < stack.size(); ++i)
-    if (stack[i] == w->winId()) return static_cast<int>(i);
-  return -1;
-}
-
-// A real click of the left button at a point of the screen, as the window
-// manager sees it.
-bool ClickAt(const QPoint& p) {
-  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
-                                                       QString::number(p.y()), QStringLiteral("click"),
-                                                       QStringLiteral("1")}) == 0;
-}
+using testsupport::ActiveWindow;
+using testsupport::ClickAt;
+using testsupport::RootWindowList;
+using testsupport::StackingPosition;
 
 class UnderWindowManager : public OpenedMainWindow {
  protected:

@@ -1,0 +1,87 @@
+#include "lyrics/LyricDisplays.h"
+
+#include <QColor>
+
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "lyrics/LyricRichText.h"
+#include "lyrics/LyricScaling.h"
+#include "platform/ModuleState.h"
+#include "platform/NumberText.h"
+
+namespace {
+struct State {
+  bool FullScreenLyrics = false;
+  bool AltLyricDisplayShown = false;
+  bool LyricsWindowIsOpen = false;
+  QPointer<platform::RichTextField> LyricWindowField;
+};
+platform::ModuleState<State> state("LyricDisplays");
+}  // namespace
+
+namespace GlobalMethods {
+bool& FullScreenLyrics = state->FullScreenLyrics;
+bool& AltLyricDisplayShown = state->AltLyricDisplayShown;
+bool& LyricsWindowIsOpen = state->LyricsWindowIsOpen;
+}  // namespace GlobalMethods
+
+namespace LyricDisplays {
+
+QPointer<platform::RichTextField>& LyricWindowField = state->LyricWindowField;
+
+int SmallLyricPointSize() {
+  return Main::ConvertFontSize(
+      static_cast<int>(platform::Val(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5")))));
+}
+
+int FullScreenLyricPointSize() {
+  return static_cast<int>(SmallLyricPointSize() * GlobalMethods::GetLyricScale());
+}
+
+void StyleLyricField(platform::RichTextField& field) {
+  field.SetCenterAlignment();
+  field.SetDefaultFont(PrefsStore::GetPrefString(QStringLiteral("LyricFont"), GlobalMethods::DefaultLyricFont()),
+                       SmallLyricPointSize());
+  field.SetPageBackgroundColor(PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayColor"), QColor(0, 0, 0)));
+  field.SetDefaultTextColor(PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255)));
+  field.SetViewMargins(0.06);
+  field.Resize();
+  field.viewport()->update();
+}
+
+QString DisplayText(const QString& storedLyric, bool fullScreen) {
+  return fullScreen ? GlobalMethods::ConvertLyricsToFullScreenSize(storedLyric) : storedLyric;
+}
+
+void ShowLyric(platform::RichTextField& field, const QString& text) { field.SetRTF(text); }
+
+void ClearLyric(platform::RichTextField& field) {
+  field.DeleteAll();
+  field.viewport()->update();
+}
+
+void ShowEditorLyricRow(const platform::ListBox& list, platform::RichTextField& field) {
+  const int row = list.ListIndex();
+  if (row < 0) {
+    ClearLyric(field);
+    return;
+  }
+  field.DeleteAll();
+  ShowLyric(field, list.Cell(row, 0));
+  field.Resize();
+}
+
+void ShowInLyricWindow(const QString& storedLyric) {
+  if (!GlobalMethods::AltLyricDisplayShown || !LyricWindowField) return;
+  ShowLyric(*LyricWindowField, DisplayText(storedLyric, true));
+}
+
+void ClearLyricWindow() {
+  if (GlobalMethods::AltLyricDisplayShown && LyricWindowField) ClearLyric(*LyricWindowField);
+}
+
+void ClearLyricWindowIfOpen() {
+  if (GlobalMethods::LyricsWindowIsOpen && LyricWindowField) ClearLyric(*LyricWindowField);
+}
+
+}  // namespace LyricDisplays

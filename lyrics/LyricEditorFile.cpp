@@ -1,0 +1,96 @@
+#include "lyrics/LyricEditorFile.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "app/AlertWindows.h"
+#include "platform/FileErrors.h"
+#include "platform/FolderItem.h"
+
+using Kind = LyricFile::Kind;
+
+namespace {
+
+// Whether anything stands under the item's name, a link that leads nowhere
+// included (an unreadable lyric file may be one).
+bool IsPresent(const platform::FolderItem& item) {
+  const QFileInfo info(item.Path());
+  return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
+std::optional<QString> LyricEditorFile::ReadOrReport(const platform::FolderItem& file) {
+  std::optional<QString> text = LyricFile::ReadText(file);
+  if (!text)
+    ShowAlert(QStringLiteral("Could not open the lyrics file ") + file.Name() + QStringLiteral("."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+  return text;
+}
+
+std::vector<LyricRow> LyricEditorFile::OpenLyrics(const QString& title) {
+  title_ = title;
+  const platform::FolderItem file = LyricFile::FindLyricFile(title, Kind::Version4);
+  if (file.IsNull()) return OpenPreVersion4Lyrics(title);
+
+  std::vector<LyricRow> rows;
+  fileLoaded_ = false;
+  if (const std::optional<QString> text = ReadOrReport(file)) {
+    std::optional<std::vector<LyricRow>> parsed = LyricFile::ParseVersion4(*text);
+    if (!parsed) return OpenPreVersion4Lyrics(title);
+    rows = std::move(*parsed);
+    fileLoaded_ = true;
+  }
+  // An unreadable file keeps its name too: the editor's rows go back under it.
+  lyricFileName_ = file.Name();
+  return rows;
+}
+
+std::vector<LyricRow> LyricEditorFile::OpenPreVersion4Lyrics(const QString& title) {
+  title_ = title;
+  std::vector<LyricRow> rows;
+  const platform::FolderItem file = LyricFile::FindLyricFile(title, Kind::Older);
+  if (!file.IsNull()) {
+    if (const std::optional<QString> text = ReadOrReport(file))
+      rows = LyricFile::ParseOlder(*text, LyricFile::OldMargins::Convert);
+  }
+  // Rows of an older file go back as a version-4 file beside it. Whatever
+  // may lie under that name was not loaded here.
+  lyricFileName_ = title + LyricFile::Extension(Kind::Version4);
+  fileLoaded_ = false;
+  return rows;
+}
+
+LyricEditorFile::QuitResult LyricEditorFile::LyricEditorQuit(const std::vector<LyricRow>& rows) {
+  const QString cannotSave = QStringLiteral("Could not save the lyric file.");
+  // Child gives none for a name that is not one file name in the folder.
+  const platform::FolderItem file = LyricFile::LyricsFolder().Child(lyricFileName_);
+
+  if (rows.empty()) {
+    // Only a file whose rows the user saw and then removed is deleted; one
+    // that could not be read, or that no rows came from, is kept.
+    if (file.IsNull()) return {Outcome::Emptied, true};
+    if (!fileLoaded_) return {IsPresent(file) ? Outcome::Kept : Outcome::Emptied, true};
+    if (!IsPresent(file)) return {Outcome::Emptied, true};
+    platform::ClearLastFileError();
+    if (!file.Delete()) {
+      ShowAlert(cannotSave,
+                platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
+      return {Outcome::Failed, false};
+    }
+    fileLoaded_ = false;
+    return {Outcome::Emptied, true};
+  }
+
+  if (file.IsNull()) {
+    // Only a name made from the title can be unusable; no later try could
+    // save under it, so the window is not held open. SaveForTitle refuses the
+    // title with its message and writes nothing.
+    LyricFile::SaveForTitle(title_, Kind::Version4, rows);
+    return {Outcome::Failed, true};
+  }
+  if (!LyricFile::Save(file, Kind::Version4, rows)) return {Outcome::Failed, false};
+  fileLoaded_ = true;
+  return {Outcome::Saved, true};
+}
+

@@ -1,0 +1,121 @@
+#include "lyrics/LyricLoading.h"
+
+#include "app/AlertWindows.h"
+#include "app/util/TextRoutines.h"
+#include "lyrics/LyricScreens.h"
+#include "platform/NumberText.h"
+#include "playlist/PlaylistFile.h"
+
+namespace LyricLoading {
+
+Source ChooseSource(const QString& lyricSourceCell, const QString& fileKindCell, const QString& songFileName) {
+  if (platform::Val(lyricSourceCell) == 0) return Source::LyricFile;
+  if (fileKindCell.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) != 0) return Source::LyricFile;
+  return songFileName.right(4).compare(QLatin1String(".kar"), Qt::CaseInsensitive) == 0 ? Source::Karaoke
+                                                                                       : Source::MIDILyrics;
+}
+
+namespace {
+
+void AlertUnreadable(const QString& title) {
+  ShowAlert(QStringLiteral("Could not open the lyrics file for ") + title + QStringLiteral("."),
+            QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+}
+
+}  // namespace
+
+FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
+  FileLyrics result;
+  if (!rowSelected) return result;
+  for (const platform::FolderItem& file : LyricFile::MatchingFiles(title, LyricFile::Kind::Older)) {
+    result.file = file;
+    const std::optional<QString> text = LyricFile::ReadText(file);
+    if (!text) {
+      AlertUnreadable(title);
+      continue;
+    }
+    result.rows = LyricFile::ParseOlder(*text, LyricFile::OldMargins::Convert);
+    break;
+  }
+  return result;
+}
+
+FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
+  if (!rowSelected) return ReadOlderSongLyrics(title, rowSelected);
+  for (const platform::FolderItem& file : LyricFile::MatchingFiles(title, LyricFile::Kind::Version4)) {
+    const std::optional<QString> text = LyricFile::ReadText(file);
+    if (!text) {
+      AlertUnreadable(title);
+      continue;
+    }
+    std::optional<std::vector<LyricRow>> rows = LyricFile::ParseVersion4(*text);
+    if (!rows) {
+      FileLyrics older = ReadOlderSongLyrics(title, rowSelected);
+      older.headerTestFailed = true;
+      return older;
+    }
+    FileLyrics result;
+    result.file = file;
+    result.rows = std::move(*rows);
+    return result;
+  }
+  FileLyrics older = ReadOlderSongLyrics(title, rowSelected);
+  return older;
+}
+
+std::vector<LyricRow> RowsFromScreens() {
+  std::vector<LyricRow> rows;
+  const auto& screens = MIDIPlayer::LyricDisplayScreen;
+  const auto& times = MIDIPlayer::LyricDisplayTime;
+  const size_t n = std::min(screens.size(), times.size());
+  for (size_t i = 1; i < n; ++i) {
+    const double seconds = times[i] / 1000000.0;
+    rows.push_back(LyricRow{screens[i], GlobalMethods::TimeCode(seconds), platform::Str(seconds), QString()});
+  }
+  return rows;
+}
+
+double RowSeconds(const QString& secondsText) { return platform::Val(secondsText); }
+
+int DueRow(const std::vector<LyricRow>& rows, double position) {
+  int due = -1;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    if (RowSeconds(rows[i].Seconds) <= position + 0.0005) due = i;
+  return due;
+}
+
+std::vector<int> StepDown(int selected, int count, double firstRowSeconds) {
+  std::vector<int> steps;
+  if (selected < count - 1) steps.push_back(selected + 1);
+  // Row 0 at time zero is already on show from the song's loading: the
+  // first step goes on to the second lyric.
+  if (selected == -1 && count - 1 > 0 && firstRowSeconds == 0) steps.push_back(1);
+  return steps;
+}
+
+int StepUp(int selected) { return selected > 0 ? selected - 1 : -1; }
+
+bool PaneFillsWindow(int windowWidth, int paneWidth) { return windowWidth - paneWidth <= 5; }
+
+platform::FolderItem Version4FileFor(const platform::FolderItem& lyricFile) {
+  if (lyricFile.IsNull()) return {};
+  return lyricFile.Parent().Child(PlaylistFile::ExtensionStripped(lyricFile) + LyricFile::Extension(LyricFile::Kind::Version4));
+}
+
+SaveResult SaveRowsToLyricFile(const platform::FolderItem& lyricFile, const std::vector<LyricRow>& rows) {
+  // Lyrics built from a MIDI song have no file to go back to; they are made
+  // again from the song each time it loads.
+  if (lyricFile.IsNull() || rows.empty()) return SaveResult::Skipped;
+  const platform::FolderItem target = Version4FileFor(lyricFile);
+  if (target.IsNull()) {
+    ShowAlert(QStringLiteral("Could not save the lyric file."), QStringLiteral("A disk error has occurred."));
+    return SaveResult::Failed;
+  }
+  if (!LyricFile::Save(target, LyricFile::Kind::Version4, rows)) return SaveResult::Failed;
+  // The older file has become the version-4 file: it goes only now that
+  // its rows are safely written.
+  if (lyricFile.Path() != target.Path()) lyricFile.Delete();
+  return SaveResult::Saved;
+}
+
+}  // namespace LyricLoading

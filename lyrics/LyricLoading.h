@@ -1,0 +1,83 @@
+#pragma once
+// Where the main window's lyric rows come from and how they are stepped:
+// the choice of source for a playlist row, the reading of a song's lyric
+// files, the rows of MIDI lyric screens, the row due at a time, and the
+// manual stepping of the lyrics.
+#include <QString>
+#include <vector>
+
+#include "lyrics/LyricFile.h"
+#include "platform/FolderItem.h"
+
+namespace LyricLoading {
+
+enum class Source {
+  LyricFile,  // the song's lyric file
+  MIDILyrics, // the lyric events of a track of the song's MIDI file
+  Karaoke,    // the same, in karaoke form (".kar" files)
+};
+
+// The source of a playlist row's lyrics from its lyric-source cell (column
+// 16), its kind (column 31) and its song file's name. A lyric source of 0
+// (also empty or no number) is the lyric file; any other is the MIDI file's
+// lyric events, karaoke when the name ends ".kar" (any case). A song that is
+// no MIDI file has no lyric events, so it always reads its lyric file.
+Source ChooseSource(const QString& lyricSourceCell, const QString& fileKindCell, const QString& songFileName);
+
+// What reading a song's lyric files gave.
+struct FileLyrics {
+  std::vector<LyricRow> rows;
+  platform::FolderItem file;   // the lyric file the rows came from (or the last one tried)
+  bool headerTestFailed = false;  // a version-4 file failed its header test
+};
+
+// The song's lyrics from its lyric files in the lyric files folder: the
+// first version-4 file of the title that can be read; when none can, or one
+// fails the header test, the first older file that can be read (its margins
+// narrowed). A file that exists but cannot be read is reported in the shared
+// alert ("Could not open the lyrics file for " + title + ".") and the search
+// goes on. No file: no rows, no message. With `rowSelected` false nothing is
+// read.
+FileLyrics ReadSongLyrics(const QString& title, bool rowSelected);
+// The older reader alone (title's ".lyr" files).
+FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected);
+
+// One row per MIDI lyric screen (the tables of the last assembly), due at
+// the screen's time: the screen's document, its time code and its seconds.
+std::vector<LyricRow> RowsFromScreens();
+
+// The seconds of a row's time text; text that is no number counts 0.
+double RowSeconds(const QString& secondsText);
+
+// The row due at a song position (seconds): the last of the rows, in list
+// order, whose time is at most the position plus half a millisecond; -1
+// while none is due yet.
+int DueRow(const std::vector<LyricRow>& rows, double position);
+
+// Manual stepping ("Lyrics Down"): the rows to select one after the other
+// from the selected row (-1 for none) of `count` rows whose first row is due
+// at `firstRowSeconds`. From no selection, when row 0 is the time-zero lyric
+// already on show, the step goes on to row 1 (through row 0). Empty at the
+// last row.
+std::vector<int> StepDown(int selected, int count, double firstRowSeconds);
+// "Lyrics Up": the row to select, or -1 for nothing to do.
+int StepUp(int selected);
+
+// Whether the main window's lyric pane fills the window: its width is within
+// 5 pixels of the window's.
+bool PaneFillsWindow(int windowWidth, int paneWidth);
+
+// The lyric rows written back after a change of size (Bigger, Smaller): to
+// the file the rows were read from, always as a version-4 file named after it
+// (an older ".lyr" file becomes "<name>.ly4"). The new file is written safely
+// first; an older file it replaces is removed only once the new one is
+// complete. Nothing is written for rows that came from no lyric file (a MIDI
+// song's lyrics) or when there are no rows. A failed write is reported in the
+// shared alert ("Could not save the lyric file." over "A disk error has
+// occurred.") and the old file stays as it was.
+enum class SaveResult { Skipped, Saved, Failed };
+SaveResult SaveRowsToLyricFile(const platform::FolderItem& lyricFile, const std::vector<LyricRow>& rows);
+// The file SaveRowsToLyricFile writes for a lyric file.
+platform::FolderItem Version4FileFor(const platform::FolderItem& lyricFile);
+
+}  // namespace LyricLoading

@@ -1,0 +1,67 @@
+// The Lyrics menu commands that change the main window's stored lyrics.
+#include "app/GlobalState.h"
+#include "app/FileTypes.h"
+#include "lyrics/LrcImport.h"
+#include "lyrics/LyricCommands.h"
+#include "lyrics/LyricExport.h"
+#include "lyrics/LyricScaling.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/RichTextField.h"
+#include "playlist/PlaylistRow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+void ResizeLyrics(const std::function<qint64(qint64)>& rule) {
+  RunWindow* w = GlobalMethods::PlayListEditor;
+  if (!w) return;
+  QRVNLyricList& list = *w->PLLyricList;
+  for (int r = 0; r < list.ListCount(); ++r) list.SetCell(r, 0, GlobalMethods::ResizeStoredLyric(list.Cell(r, 0), rule));
+  // The lyric on show changes with them, at whatever size it is shown.
+  const QString shown = GlobalMethods::ScaleLyricFontSizes(w->LyricDisplay->GetRTF(), rule);
+  w->LyricDisplay->DeleteAll();
+  w->LyricDisplay->SetRTF(shown);
+  w->LyricDisplay->viewport()->update();
+  if (list.ListCount() > 0) w->SaveLyrics();
+}
+
+// The selected song now takes its lyrics from its lyric file, with no chords;
+// the playlist's mark of a song without a lyric file goes.
+void SwitchSelectedSongToLyricFile(RunWindow& w) {
+  const int row = w.Playlist->ListIndex();
+  w.Playlist->SetCell(row, PlaylistRow::TrackforLyricText, QStringLiteral("0"));
+  w.Playlist->SetCell(row, PlaylistRow::TrackforChordText, QStringLiteral("0"));
+  for (int c = 0; c < w.Playlist->ColumnCount(); ++c) w.Playlist->SetCellItalic(row, c, false);
+}
+
+}  // namespace
+
+namespace GlobalMethods {
+
+void GrowLyrics() { ResizeLyrics(BiggerLyricSize); }
+
+void ShrinkLyrics() { ResizeLyrics(SmallerLyricSize); }
+
+void ConvertEmbeddedLyrics() {
+  RunWindow* w = PlayListEditor;
+  if (!w || w->Playlist->ListIndex() < 0) return;
+  const QString title = w->Playlist->Cell(w->Playlist->ListIndex(), PlaylistRow::Song);
+  if (!LyricExport::ExportLyrics(LyricListRows(*w->PLLyricList), title)) return;
+  SwitchSelectedSongToLyricFile(*w);
+}
+
+void ConvertLRCFile() {
+  RunWindow* w = PlayListEditor;
+  if (!w || w->Playlist->ListIndex() < 0) return;
+  const std::optional<platform::FolderItem> lrc =
+      platform::Dialogs::GetOpenFile(QString(), FileTypes::pLRCFile.Name);
+  if (!lrc) return;
+  const QString title = w->Playlist->Cell(w->Playlist->ListIndex(), PlaylistRow::Song);
+  if (!LrcImport::ImportLrcFile(*lrc, title)) return;
+  SwitchSelectedSongToLyricFile(*w);
+  w->FillLyricList();
+}
+
+}  // namespace GlobalMethods

@@ -1,0 +1,370 @@
+// The lyrics editor's file side: which rows it opens with and under which
+// name, and what its closing writes, deletes or keeps.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+#include "app/PrefsStore.h"
+#include "lyrics/LyricEditorFile.h"
+#include "lyrics/QRVNLyricList.h"
+#include "lyrics/LyricFile.h"
+#include "lyrics/LyricRichText.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/lyrics/LyricFolder.h"
+
+using platform::FolderItem;
+using Outcome = LyricEditorFile::Outcome;
+using Result = LyricEditorFile::QuitResult;
+using Rows = std::vector<LyricRow>;
+using Files = std::map<QString, QByteArray>;
+
+// Lets GoogleTest show results in failure messages.
+static void PrintTo(const Result& result, std::ostream* os) {
+  static const char* const names[] = {"Saved", "Emptied", "Kept", "Failed"};
+  *os << "{" << names[static_cast<int>(result.outcome)] << ", mayClose " << result.mayClose << "}";
+}
+
+namespace {
+
+QString Rich(const QString& text) { return GlobalMethods::MakeRichText(text); }
+QString Old(const QString& rtf) { return GlobalMethods::ConvertOldLyricMargins(rtf); }
+
+QByteArray FixtureBytes(const QString& name) {
+  return testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("lyrics/") + name));
+}
+
+// A version-4 file of a plain record and a document, with colours.
+const QByteArray kVersion4 =
+    "Version<\t>4<\t><rs>plain words<\t>00:00:01:000<\t>1<\t>7<rs>{\\rtf1 doc}<\t>00:00:02:500<\t>2.5<\t>12<rs>";
+const Rows kVersion4Rows{{Rich("plain words"), "00:00:01:000", "1", "7"},
+                         {"{\\rtf1 doc}", "00:00:02:500", "2.5", "12"}};
+// Passes for a lyric file by its name, but not by its header.
+const QByteArray kVersion5 = "Version<\t>5<\t><rs>hidden<\t>00:00:01:000<\t>1<\t>3<rs>";
+
+// The rows of tests/fixtures/lyrics/older/Seven.lyr as the editor reads them.
+Rows SevenRows() {
+  return Rows{{Old(Rich("First")), "00:00:01:000", "1", ""}, {Old(Rich("Second line")), "00:00:02:500", "2.5", ""}};
+}
+
+const QStringList kCannotOpen{"Could not open the lyrics file Song.ly4.",
+                              "The file is either damaged, missing, or of the wrong format."};
+
+class LyricEditorFileTest : public testsupport::LyricFolderTest {
+ protected:
+  using LyricFolderTest::Put;
+  void Put(const Files& files) {
+    for (const auto& [name, bytes] : files) Put(name, bytes);
+  }
+  QString PathOf(const QString& name) const { return folder.Child(name).Path(); }
+  QByteArray Bytes(const QString& name) const { return testsupport::ReadFile(PathOf(name)); }
+  // What the lyric files folder holds, each name with its bytes.
+  Files Contents() const {
+    Files files;
+    for (const QString& name : QDir(folder.Path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      files[name] = QFileInfo(PathOf(name)).isSymLink() ? QByteArray("<link>") : Bytes(name);
+    return files;
+  }
+};
+
+}  // namespace
+
+// --- opening ------------------------------------------------------------------
+
+TEST_F(LyricEditorFileTest, OpensTheSongsFileAndTheNameItSavesUnder) {
+  const QByteArray seven = FixtureBytes("older/Seven.lyr");
+  ASSERT_NE(SevenRows()[0].Text, Rich("First"));  // the fixture's margins do change
+  const struct {
+    const char* name;
+    Files files;
+    QString title;
+    Rows rows;
+    QString fileName;
+  } cases[] = {
+      {"version 4: colours kept, plain records made rich", {{"Song.ly4", kVersion4}}, "Song", kVersion4Rows,
+       "Song.ly4"},
+      {"version 4 before the older file", {{"Song.ly4", kVersion4}, {"Song.lyr", seven}}, "Song", kVersion4Rows,
+       "Song.ly4"},
+      {"older only: margins converted, no colours", {{"Song.lyr", seven}}, "Song", SevenRows(), "Song.ly4"},
+      {"no file", {{"Other.ly4", kVersion4}, {"Song.txt", "x"}}, "Song", {}, "Song.ly4"},
+      {"version 4 in other capitals", {{"sONG.ly4", kVersion4}}, "Song", kVersion4Rows, "sONG.ly4"},
+      {"title in other capitals", {{"Song.ly4", kVersion4}}, "SONG", kVersion4Rows, "Song.ly4"},
+      {"header test failed: the older file", {{"Song.ly4", kVersion5}, {"Song.lyr", seven}}, "Song", SevenRows(),
+       "Song.ly4"},
+      {"header test failed, no older file", {{"Song.ly4", kVersion5}}, "Song", {}, "Song.ly4"},
+      {"header test failed under other capitals", {{"song.LY4", kVersion5}, {"SONG.lyr", seven}}, "Song",
+       SevenRows(), "Song.ly4"},
+      {"header only", {{"Song.ly4", LyricFile::Version4Header().toUtf8()}}, "Song", {}, "Song.ly4"},
+      {"a title that is no file name", {{"AC.ly4", kVersion4}}, "AC/DC", {}, "AC/DC.ly4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    ASSERT_TRUE(folder.CreateAsFolder());
+    Put(c.files);
+    LyricEditorFile editor;
+    EXPECT_EQ(editor.OpenLyrics(c.title), c.rows);
+    EXPECT_EQ(editor.LyricFileName(), c.fileName);
+    EXPECT_EQ(Contents(), c.files);  // opening changes no file
+  }
+  EXPECT_TRUE(responder->shown.empty()) << ShownTexts().join(" | ").toStdString();
+}
+
+TEST_F(LyricEditorFileTest, AFileThatCannotBeReadIsReportedAndOpensEmpty) {
+  PutUnreadable("Song.ly4");
+  Put({{"Song.lyr", FixtureBytes("older/Seven.lyr")}});
+  LyricEditorFile editor;
+  // The older file is not sought: the version-4 file was found.
+  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
+  EXPECT_EQ(editor.LyricFileName(), "Song.ly4");
+  EXPECT_EQ(ShownTexts(), kCannotOpen);
+  EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
+
+  // An older file that cannot be read is named in the alert; the editor still
+  // saves as version 4.
+  QDir(folder.Path()).removeRecursively();
+  ASSERT_TRUE(folder.CreateAsFolder());
+  PutUnreadable("Song.lyr");
+  responder->shown.clear();
+  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
+  EXPECT_EQ(editor.LyricFileName(), "Song.ly4");
+  EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lyrics file Song.lyr.", kCannotOpen[1]}));
+}
+
+// --- closing --------------------------------------------------------------------
+
+// With no rows left, only a file whose rows the editor loaded is deleted.
+TEST_F(LyricEditorFileTest, ClosingWithNoRowsDeletesOnlyALoadedFile) {
+  const QByteArray seven = FixtureBytes("older/Seven.lyr");
+  const struct {
+    const char* name;
+    Files files;
+    bool unreadable;  // "Song.ly4" is a link that leads nowhere
+    Outcome outcome;
+    Files left;
+  } cases[] = {
+      {"loaded and emptied", {{"Song.ly4", kVersion4}, {"Song.lyr", seven}}, false, Outcome::Emptied,
+       {{"Song.lyr", seven}}},
+      {"loaded under other capitals", {{"song.ly4", kVersion4}, {"Other.ly4", kVersion4}}, false, Outcome::Emptied,
+       {{"Other.ly4", kVersion4}}},
+      {"a header-only file", {{"Song.ly4", LyricFile::Version4Header().toUtf8()}}, false, Outcome::Emptied, {}},
+      {"no file", {{"Other.ly4", kVersion4}}, false, Outcome::Emptied, {{"Other.ly4", kVersion4}}},
+      {"older only", {{"Song.lyr", seven}}, false, Outcome::Emptied, {{"Song.lyr", seven}}},
+      {"cannot be read", {}, true, Outcome::Kept, {{"Song.ly4", "<link>"}}},
+      {"header test failed", {{"Song.ly4", kVersion5}}, false, Outcome::Kept, {{"Song.ly4", kVersion5}}},
+      // The rows came from the older file: the version-4 file was never shown.
+      {"header test failed, rows from the older file", {{"Song.ly4", kVersion5}, {"Song.lyr", seven}}, false,
+       Outcome::Kept, {{"Song.ly4", kVersion5}, {"Song.lyr", seven}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    ASSERT_TRUE(folder.CreateAsFolder());
+    Put(c.files);
+    if (c.unreadable) PutUnreadable("Song.ly4");
+    LyricEditorFile editor;
+    editor.OpenLyrics("Song");
+    responder->shown.clear();
+    EXPECT_EQ(editor.LyricEditorQuit({}), (Result{c.outcome, true}));
+    EXPECT_EQ(Contents(), c.left);
+    EXPECT_TRUE(responder->shown.empty()) << ShownTexts().join(" | ").toStdString();
+  }
+}
+
+TEST_F(LyricEditorFileTest, ClosingWritesTheVersion4FileUnderTheOpenedName) {
+  const QByteArray seven = FixtureBytes("older/Seven.lyr");
+  const LyricRow added{Rich("new line"), "00:00:04:000", "4", ""};
+  const struct {
+    const char* name;
+    Files files;
+    QString written;  // the one file that changes
+  } cases[] = {
+      {"the loaded file", {{"Song.ly4", kVersion4}, {"Other.ly4", kVersion4}}, "Song.ly4"},
+      {"a file in other capitals is written back under its name", {{"sONG.ly4", kVersion4}}, "sONG.ly4"},
+      {"rows of an older file go beside it", {{"Song.lyr", seven}}, "Song.ly4"},
+      {"no file", {}, "Song.ly4"},
+      {"a file that failed the header test is replaced", {{"Song.ly4", kVersion5}, {"Song.lyr", seven}}, "Song.ly4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    ASSERT_TRUE(folder.CreateAsFolder());
+    Put(c.files);
+    LyricEditorFile editor;
+    Rows rows = editor.OpenLyrics("Song");
+    rows.push_back(added);
+    ASSERT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
+
+    Files expected = c.files;
+    expected[c.written] = LyricFile::Version4Text(rows)->toUtf8();
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_TRUE(Bytes(c.written).endsWith("<\t>00:00:04:000<\t>4<\t>0<rs>"));  // no colour: "0"
+
+    // The next opening reads what was written, every empty colour as "0".
+    for (LyricRow& row : rows)
+      if (row.Color.isEmpty()) row.Color = "0";
+    LyricEditorFile again;
+    EXPECT_EQ(again.OpenLyrics("Song"), rows);
+    EXPECT_EQ(again.LyricFileName(), c.written);
+  }
+  EXPECT_TRUE(responder->shown.empty()) << ShownTexts().join(" | ").toStdString();
+}
+
+TEST_F(LyricEditorFileTest, ClosingWritesExactlyTheVersion4Bytes) {
+  Put({{"Song.lyr", FixtureBytes("older/Seven.lyr")}});
+  LyricEditorFile editor;
+  const Rows rows = editor.OpenLyrics("Song");
+  ASSERT_EQ(rows, SevenRows());
+  // Saved unchanged, an older file's rows still become a version-4 file.
+  ASSERT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
+  QByteArray expected = "Version<\t>4<\t><rs>";
+  for (const LyricRow& row : rows)
+    expected += (row.Text + "<\t>" + row.TimeCode + "<\t>" + row.Seconds + "<\t>0<rs>").toUtf8();
+  EXPECT_EQ(Bytes("Song.ly4"), expected);
+  EXPECT_EQ(Bytes("Song.lyr"), FixtureBytes("older/Seven.lyr"));
+}
+
+TEST_F(LyricEditorFileTest, TheUnreadableFileIsWrittenOnlyWhenRowsWereAdded) {
+  PutUnreadable("Song.ly4");
+  LyricEditorFile editor;
+  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
+  ASSERT_EQ(ShownTexts(), kCannotOpen);
+  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Kept, true}));
+  EXPECT_TRUE(QFileInfo(PathOf("Song.ly4")).isSymLink());
+
+  const Rows rows{{"{\\rtf1 timed}", "00:00:01:000", "1", "2"}};
+  EXPECT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
+  EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
+  // What was saved is the user's and may now be deleted.
+  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Emptied, true}));
+  EXPECT_TRUE(Contents().empty());
+}
+
+// A failed save keeps the window open with the rows, and closing again can
+// succeed once the cause is gone.
+TEST_F(LyricEditorFileTest, AFailedSaveKeepsTheWindowOpen) {
+  const Rows rows{{"{\\rtf1 a line long enough to pass the size limit}", "00:00:01:000", "1", "3"}};
+
+  // A folder in the way of the file.
+  ASSERT_TRUE(folder.Child("Song.ly4").CreateAsFolder());
+  LyricEditorFile editor;
+  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
+  EXPECT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Failed, false}));
+  QStringList texts = ShownTexts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[0], "Could not save the lyric file.");
+  // The system's reason follows on a line of its own.
+  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.\n")) << texts[1].toStdString();
+  EXPECT_TRUE(folder.Child("Song.ly4").IsFolder());
+
+  ASSERT_TRUE(QDir(PathOf("Song.ly4")).removeRecursively());
+  responder->shown.clear();
+  EXPECT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
+  EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
+  EXPECT_TRUE(responder->shown.empty());
+
+  // A disk that cuts the write short: the loaded file stays as it was.
+  Put({{"Song.ly4", kVersion4}});
+  LyricEditorFile loaded;
+  ASSERT_EQ(loaded.OpenLyrics("Song"), kVersion4Rows);
+  responder->shown.clear();
+  {
+    testsupport::FileSizeLimit limit(40);
+    EXPECT_EQ(loaded.LyricEditorQuit(rows), (Result{Outcome::Failed, false}));
+  }
+  EXPECT_EQ(Bytes("Song.ly4"), kVersion4);
+  texts = ShownTexts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[0], "Could not save the lyric file.");
+  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.")) << texts[1].toStdString();
+}
+
+TEST_F(LyricEditorFileTest, AFailedDeleteKeepsTheWindowOpen) {
+  Put({{"Song.ly4", kVersion4}});
+  LyricEditorFile editor;
+  ASSERT_EQ(editor.OpenLyrics("Song"), kVersion4Rows);
+  // Something that cannot be deleted has taken the file's place.
+  ASSERT_TRUE(QFile::remove(PathOf("Song.ly4")));
+  Put({{"Song.ly4/inside", "x"}});
+  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Failed, false}));
+  EXPECT_EQ(ShownTexts(), (QStringList{"Could not save the lyric file.", "A disk error has occurred."}));
+  EXPECT_EQ(testsupport::ReadFile(PathOf("Song.ly4") + "/inside"), "x");
+}
+
+TEST_F(LyricEditorFileTest, ATitleThatIsNoFileNameIsRefused) {
+  Put({{"AC.ly4", kVersion4}});
+  testsupport::WriteFile("DC.ly4", "outside");
+  LyricEditorFile editor;
+  EXPECT_EQ(editor.OpenLyrics("AC/DC"), Rows{});
+  // Nothing could ever be saved under that name, so the window may close.
+  EXPECT_EQ(editor.LyricEditorQuit(Rows{{"{\\rtf1 a}", "00:00:01:000", "1", "0"}}), (Result{Outcome::Failed, true}));
+  ASSERT_EQ(ShownTexts().size(), 2);
+  EXPECT_EQ(ShownTexts()[0], "Could not save the lyric file.");
+  EXPECT_TRUE(ShownTexts()[1].contains("\"AC/DC\"")) << ShownTexts()[1].toStdString();
+  EXPECT_EQ(Contents(), (Files{{"AC.ly4", kVersion4}}));
+  EXPECT_EQ(testsupport::ReadFile(QDir(testsupport::TestHome()).filePath("DC.ly4")), "outside");
+
+  responder->shown.clear();
+  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Emptied, true}));
+  EXPECT_EQ(Contents(), (Files{{"AC.ly4", kVersion4}}));
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+// Each editor saves under the name it opened with, whatever another editor
+// opened since.
+TEST_F(LyricEditorFileTest, TwoEditorsSaveUnderTheirOwnNames) {
+  Put({{"first song.ly4", kVersion4}});
+  LyricEditorFile first;
+  LyricEditorFile second;
+  Rows firstRows = first.OpenLyrics("First Song");
+  ASSERT_EQ(first.LyricFileName(), "first song.ly4");
+  Rows secondRows = second.OpenLyrics("Second Song");
+  ASSERT_EQ(second.LyricFileName(), "Second Song.ly4");
+  EXPECT_EQ(first.LyricFileName(), "first song.ly4");
+
+  firstRows.pop_back();
+  secondRows.push_back({"{\\rtf1 second}", "00:00:03:000", "3", "5"});
+  EXPECT_EQ(first.LyricEditorQuit(firstRows), (Result{Outcome::Saved, true}));
+  EXPECT_EQ(second.LyricEditorQuit(secondRows), (Result{Outcome::Saved, true}));
+  EXPECT_EQ(Contents(), (Files{{"first song.ly4", LyricFile::Version4Text(firstRows)->toUtf8()},
+                               {"Second Song.ly4", LyricFile::Version4Text(secondRows)->toUtf8()}}));
+
+  // Emptied in turn: each deletes its own file only.
+  LyricEditorFile third;
+  LyricEditorFile fourth;
+  third.OpenLyrics("First Song");
+  fourth.OpenLyrics("Second Song");
+  EXPECT_EQ(third.LyricEditorQuit({}), (Result{Outcome::Emptied, true}));
+  EXPECT_EQ(Contents(), (Files{{"Second Song.ly4", LyricFile::Version4Text(secondRows)->toUtf8()}}));
+}
+
+// --- the editor's time-code list ---------------------------------------------
+
+TEST_F(LyricEditorFileTest, TheMarkerColumnIsTheEditorsAndNeverSaved) {
+  Put({{"Song.ly4", kVersion4}});
+  platform::ListBox list(nullptr, LyricEditorFile::kListColumns);
+  list.AddRow(QStringList{"{\\rtf1 stale}", "t", "0", "1", "9"});
+  LyricEditorFile editor;
+  SetLyricListRows(list, editor.OpenLyrics("Song"));
+  ASSERT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(list.RowCells(0), (QStringList{Rich("plain words"), "00:00:01:000", "1", "7", ""}));
+  EXPECT_EQ(list.RowCells(1), (QStringList{"{\\rtf1 doc}", "00:00:02:500", "2.5", "12", ""}));
+
+  // The editor numbers its markers; the file never sees them.
+  list.SetCell(0, 4, "101");
+  list.SetCell(1, 4, "102");
+  list.AddRow(QStringList{"{\\rtf1 added}", "00:00:09:000", "9", "", "103"});
+  const Rows rows = LyricListRows(list);
+  EXPECT_EQ(rows, (Rows{kVersion4Rows[0], kVersion4Rows[1], {"{\\rtf1 added}", "00:00:09:000", "9", ""}}));
+  ASSERT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
+  EXPECT_EQ(Bytes("Song.ly4"), "Version<\t>4<\t><rs>" + Rich("plain words").toUtf8() +
+                                  "<\t>00:00:01:000<\t>1<\t>7<rs>{\\rtf1 doc}<\t>00:00:02:500<\t>2.5<\t>12<rs>"
+                                  "{\\rtf1 added}<\t>00:00:09:000<\t>9<\t>0<rs>");
+
+  SetLyricListRows(list, {});
+  EXPECT_EQ(list.RowCount(), 0);
+}

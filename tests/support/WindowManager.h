@@ -1,0 +1,50 @@
+#pragma once
+// What the window manager says about our windows, for the tests that run on
+// a real X server with a window manager (scripts/test.sh runs them under Xvfb
+// and openbox; elsewhere they skip themselves).
+#include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace testsupport {
+
+// The value of a window-list property of the root window, bottom to top for
+// the stacking list; empty when it cannot be read.
+inline std::vector<WId> RootWindowList(const char* property) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)});
+  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
+  const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  std::vector<WId> ids;
+  const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (auto it = hex.globalMatch(out.section(QLatin1Char('#'), 1)); it.hasNext();)
+    ids.push_back(static_cast<WId>(it.next().captured().toULongLong(nullptr, 16)));
+  return ids;
+}
+
+inline WId ActiveWindow() {
+  const std::vector<WId> ids = RootWindowList("_NET_ACTIVE_WINDOW");
+  return ids.empty() ? 0 : ids.front();
+}
+
+// Position in the window manager's stacking order (0 at the bottom), -1 when
+// it does not list the window.
+inline int StackingPosition(const QWidget* w) {
+  const std::vector<WId> stack = RootWindowList("_NET_CLIENT_LIST_STACKING");
+  for (size_t i = 0; i < stack.size(); ++i)
+    if (stack[i] == w->winId()) return static_cast<int>(i);
+  return -1;
+}
+
+// A real click of the left button at a point of the screen, as the window
+// manager sees it.
+inline bool ClickAt(const QPoint& p) {
+  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
+                                                       QString::number(p.y()), QStringLiteral("click"),
+                                                       QStringLiteral("1")}) == 0;
+}
+
+}  // namespace testsupport
