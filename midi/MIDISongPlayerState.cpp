@@ -8,8 +8,16 @@ namespace {
 
 struct State {
   std::atomic<bool> MIDIIsPlaying{false};
+  std::atomic<bool> StopPlaying{false};
+  std::atomic<double> EarliestStartTime{0};
+  std::atomic<double> MoviePlayerStartTime{0};
 
-  void Reset() { MIDIIsPlaying = false; }
+  void Reset() {
+    MIDIIsPlaying = false;
+    StopPlaying = false;
+    EarliestStartTime = 0;
+    MoviePlayerStartTime = 0;
+  }
 };
 
 constinit State state;
@@ -18,5 +26,8 @@ platform::ModuleReset reset("MIDISongPlayerState", [] { state.Reset(); });
 }  // namespace
 
 std::atomic<bool>& MIDIIsPlaying = state.MIDIIsPlaying;
+std::atomic<bool>& StopPlaying = state.StopPlaying;
+std::atomic<double>& EarliestStartTime = state.EarliestStartTime;
+std::atomic<double>& MoviePlayerStartTime = state.MoviePlayerStartTime;
 
 }  // namespace MIDIPlayer

@@ -7,5 +7,13 @@ namespace MIDIPlayer {
 // True while a MIDI song is played to an external MIDI destination; the
 // player then keeps the main movie player's position in step with the song.
 extern std::atomic<bool>& MIDIIsPlaying;
+// A stop request of the transport: it ends a pass of a song that stops or
+// continues at its end (loop endings ignore it).
+extern std::atomic<bool>& StopPlaying;
+// The earliest start of the next chained song, microseconds on the MIDI
+// host clock: the first beat after the last event sent (0 until a chain).
+extern std::atomic<double>& EarliestStartTime;
+// The song position (seconds) at which external playback started.
+extern std::atomic<double>& MoviePlayerStartTime;
 
 }  // namespace MIDIPlayer

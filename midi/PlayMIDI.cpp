@@ -1,0 +1,166 @@
+#include "midi/PlayMIDI.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "midi/CoreMIDI.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
+#include "midi/MidiSystem.h"
+
+namespace MIDIPlayer {
+
+namespace {
+
+double NowMicros() { return double(MidiSystem::HostTimeNs()) / 1000.0; }
+
+bool IsLoop(const QString& mode) { return mode.startsWith(QLatin1String("Loop")); }
+bool IsOneShot(const QString& mode) { return mode == QLatin1String("On") || mode == QLatin1String("Off"); }
+
+// The longest the thread sleeps while it waits for the next event.
+constexpr double kWaitStep = 1000.0;
+
+}  // namespace
+
+void SendSongMessage(const SongMessage& m, double dueMicros) {
+  const auto stamp = quint64(std::max(0.0, dueMicros) * 1000.0);
+  switch (m.kind) {
+    case kNoteOff:
+      CoreMIDI::SendNoteOff(m.data1, m.channel, stamp);
+      break;
+    case kNoteOn:
+      CoreMIDI::SendNoteOn(m.data1, m.data2, m.channel, stamp);
+      break;
+    case kPolyAftertouch:
+      CoreMIDI::SendPolyAfterTouch(m.channel, m.data1, m.data2, stamp);
+      break;
+    case kControlChange:
+      CoreMIDI::SendCtlMsg(m.channel, m.data1, m.data2, stamp);
+      break;
+    case kProgramChange:
+      CoreMIDI::SendPgm(m.channel, m.data1, stamp);
+      break;
+    case kChannelAftertouch:
+      CoreMIDI::SendChannelAT(m.channel, m.data1, stamp);
+      break;
+    case kPitchWheel:
+      CoreMIDI::SendPitchWheel(m.channel, m.data1, m.data2, stamp);
+      break;
+    default:
+      break;
+  }
+}
+
+PlayMIDI::PlayMIDI(Host host) : host_(std::move(host)) {
+  if (!host_.Sleep)
+    host_.Sleep = [](double micros) { std::this_thread::sleep_for(std::chrono::microseconds(qint64(micros))); };
+}
+
+PlayMIDI::~PlayMIDI() {
+  StopLoopedAudio = true;
+  Join();
+}
+
+void PlayMIDI::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void PlayMIDI::Start(const SongStart& start, std::function<void(Ending)> done) {
+  Join();
+  std::shared_ptr<const ParsedSong> song = LiveSong();
+  thread_ = std::thread([this, start, song, done = std::move(done)] {
+    const Ending ending = PlaySong(song, start);
+    if (done) done(ending);
+  });
+}
+
+bool PlayMIDI::KeepSteaming(const SongScheduler& s, const QString& mode) {
+  if (IsLoop(mode)) return !StopLoopedAudio && !s.PassDone();
+  if (s.PassDone()) {
+    if (host_.LastEventSent) host_.LastEventSent();
+    return false;
+  }
+  if (StopPlaying) return false;
+  return !StopLoopedAudio;
+}
+
+void PlayMIDI::Round(SongScheduler& s) {
+  const double now = NowMicros();
+  const SongScheduler::Step step = s.SendNext(now, host_.Settings ? host_.Settings() : RowSettings{}, SendSongMessage);
+  if (step != SongScheduler::Step::Waiting) return;
+  if (host_.MoviePosition) host_.MoviePosition(s.MoviePosition(now, MoviePlayerStartTime));
+  host_.Sleep(std::clamp(s.WaitBeforeNext(now), 1.0, kWaitStep));
+}
+
+PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, const SongStart& start) {
+  const auto mode = [this] { return host_.EndingMode ? host_.EndingMode() : QStringLiteral("On"); };
+  StopLoopedAudio = false;
+  MIDIIsPlaying = true;
+  if (start.resetControllers) CoreMIDI::SendReset();
+  // Every channel at full level scaled by the song's volume, through the
+  // song's own output so that it comes before the song's first events. The
+  // row's channel percentages are in the note velocities already.
+  for (int channel = 0; channel < 16; ++channel)
+    CoreMIDI::SendCtlMsg(channel, 7, int(127 * (start.songVolume * 0.01)));
+  if (start.sendPreEvents) SendMIDIPreEvents(start.startNote, start.songVolume);
+  SongScheduler s(std::move(song), start.startNote, NowMicros(), EarliestStartTime);
+
+  QString stopAction = mode();
+  bool passes = true;
+  bool resume = false;  // back into the pass that was being played out
+  while (passes) {
+    // Passes, until a stop request or, for a song that stops or continues,
+    // its last event.
+    while (true) {
+      if (!resume) {
+        if (StopLoopedAudio) break;
+        stopAction = mode();
+        if (host_.PassStarting) host_.PassStarting(s.LoopCount() + 1);
+        s.BeginPass();
+      }
+      resume = false;
+      while (KeepSteaming(s, stopAction)) {
+        stopAction = mode();
+        while (KeepSteaming(s, stopAction)) Round(s);
+      }
+      if (IsOneShot(stopAction)) break;
+      // A pass lasts the loop length, even for a song without events.
+      while (!StopLoopedAudio) {
+        const double wait = s.NextPassStart() - SongScheduler::kPacketInterval - NowMicros();
+        if (wait <= 0) break;
+        host_.Sleep(std::min(wait, kWaitStep));
+      }
+    }
+    passes = false;
+    stopAction = mode();
+    if (host_.ShowStopped && host_.ShowStopped()) break;
+    if (stopAction == QLatin1String("LoopGo") || stopAction == QLatin1String("LoopStop")) {
+      // Play the rest of the song out; a change of the ending mode meanwhile
+      // takes the stop back and the song goes on under the new mode.
+      LoopEndWait = true;
+      if (host_.PlayingOut) host_.PlayingOut(true);
+      while (!s.PassDone()) {
+        Round(s);
+        if (mode() != stopAction) {
+          StopLoopedAudio = false;
+          stopAction = mode();
+          passes = resume = true;
+          break;
+        }
+      }
+      LoopEndWait = false;
+      if (host_.PlayingOut) host_.PlayingOut(false);
+    }
+  }
+  const bool next = !(host_.ShowStopped && host_.ShowStopped()) &&
+                    (stopAction.endsWith(QLatin1String("Go")) || stopAction == QLatin1String("Off"));
+  if (next) {
+    EarliestStartTime = s.NextBeatTime();
+    return Ending::NextSong;
+  }
+  MIDIIsPlaying = false;
+  if (start.notesOffAtEnd) SendAllMIDINotesOffCM();
+  return Ending::EndOfRun;
+}
+
+}  // namespace MIDIPlayer

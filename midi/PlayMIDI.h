@@ -1,0 +1,90 @@
+#pragma once
+// The MIDI song player: plays a parsed song to the song destination of the
+// song player's output (CoreMIDI) on a thread of its own, pass after pass for
+// a loop ending, and ends the song as its ending mode says. It never touches
+// a window: what the show around it must know or do (the playing row's
+// settings and ending mode, the start of each pass, the song position, the
+// flashing play button, how the song ended) goes through a Host, whose
+// implementation hands widget work to the user-interface thread.
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "midi/SongScheduler.h"
+
+namespace MIDIPlayer {
+
+class PlayMIDI {
+ public:
+  // How a song ended.
+  enum class Ending {
+    NextSong,  // the show goes on with the next song ("Off", "LoopGo", "LoopPartialGo")
+    EndOfRun,  // the show stops here
+  };
+
+  struct Host {
+    // The playing row's settings, read for every event.
+    std::function<RowSettings()> Settings;
+    // The playing row's ending mode (its column 9): "On", "Off", "LoopGo",
+    // "LoopStop", "LoopPartialGo" or "LoopPartialStop".
+    std::function<QString()> EndingMode;
+    // The show took the song away (another playlist, a stop of the player).
+    std::function<bool()> ShowStopped;
+    // A pass begins (0 for the first): the cue lists start again and the
+    // song's play count reaches the database.
+    std::function<void(int pass)> PassStarting;
+    // The song position in seconds, while the player waits for an event.
+    std::function<void(double seconds)> MoviePosition;
+    // Every event of a song that stops or continues at its end has been sent.
+    std::function<void()> LastEventSent;
+    // The rest of a looped song is being played out after a stop request:
+    // the play button flashes (true), or is lit again (false).
+    std::function<void(bool flashing)> PlayingOut;
+    // Waits; the default sleeps the thread. Tests move the MIDI clock instead.
+    std::function<void(double micros)> Sleep;
+  };
+
+  // Song-start choices read from the preferences and the row by the caller.
+  struct SongStart {
+    int startNote = 0;          // first event of the first pass
+    bool resetControllers = true;  // "MIDIReset": controller 121 on every channel first
+    qint32 songVolume = 100;    // column 5, for the channel volumes sent at the start
+    bool sendPreEvents = false; // "SendMIDIPreEvents"
+    bool notesOffAtEnd = false; // "SendMIDINotesOff"
+  };
+
+  explicit PlayMIDI(Host host);
+  // Asks a running song to stop, then waits for the thread.
+  ~PlayMIDI();
+  PlayMIDI(const PlayMIDI&) = delete;
+  PlayMIDI& operator=(const PlayMIDI&) = delete;
+
+  // Plays the live song (MIDIPlayer::LiveSong()) on the player's thread;
+  // `done` is called on that thread with how it ended.
+  void Start(const SongStart& start, std::function<void(Ending)> done);
+  // Plays `song` here and now, to its end: what the thread runs.
+  Ending PlaySong(std::shared_ptr<const ParsedSong> song, const SongStart& start);
+  void Join();
+
+  // The stop command of the show: ends the passes of every ending mode (a
+  // looped song that goes or stops after playing out first plays the rest).
+  std::atomic<bool> StopLoopedAudio{false};
+  // True while the rest of a looped song is played out.
+  std::atomic<bool> LoopEndWait{false};
+
+ private:
+  bool KeepSteaming(const SongScheduler& s, const QString& mode);
+  // One round of the play loop: the next event out, or a wait.
+  void Round(SongScheduler& s);
+
+  Host host_;
+  std::thread thread_;
+};
+
+// Sends one song message through the song player's output, stamped with its
+// due time (microseconds on the MIDI host clock).
+void SendSongMessage(const SongMessage& message, double dueMicros);
+
+}  // namespace MIDIPlayer

@@ -1,0 +1,194 @@
+// The MIDI song player playing a song to the song destination on the
+// Virtual MIDI system's clock: each event leaves at its due time, passes of
+// a loop ending, the ending modes and stop requests, the notes-off at the end.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "midi/CoreMIDI.h"
+#include "midi/MIDISongPlayerState.h"
+#include "midi/MidiSystem.h"
+#include "midi/PlayMIDI.h"
+#include "tests/support/TestSupport.h"
+
+using MIDIPlayer::ParsedSong;
+using MIDIPlayer::PlayMIDI;
+using Ending = PlayMIDI::Ending;
+
+namespace {
+
+// Note-ons on channel 1 at the given times (microseconds), 480 ticks a beat
+// at 500,000 microseconds a beat.
+std::shared_ptr<ParsedSong> NotesAt(const std::vector<double>& times) {
+  auto s = std::make_shared<ParsedSong>();
+  int note = 60;
+  for (double t : times) {
+    s->Times.push_back(t);
+    s->EventType.push_back(2);
+    s->Channels.push_back(1);
+    s->MIDIParam1.push_back(note++);
+    s->MIDIParam2.push_back(127);
+    s->MIDIClock.push_back(qint32(t / 500000 * 480));
+  }
+  s->TimeIncrement = 480;
+  return s;
+}
+
+struct Sent {
+  quint64 timeNs;
+  std::vector<quint8> bytes;
+};
+
+class PlayMIDITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    responder = testsupport::ScriptedResponder::Install();
+    MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
+    MidiSystem::Virtual::Reset();
+    CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+    CoreMIDI::CMInitMIDI();
+    host.Settings = [this] { return settings; };
+    host.EndingMode = [this] { return mode; };
+    host.ShowStopped = [] { return false; };
+    host.PassStarting = [this](int pass) {
+      passes.push_back(pass);
+      passTimes.push_back(MidiSystem::Virtual::Now());
+    };
+    host.LastEventSent = [this] { ++lastEventSent; };
+    host.PlayingOut = [this](bool on) { playingOut.push_back(on); };
+    // Waiting moves the MIDI clock; a test's event can act at a given time.
+    host.Sleep = [this](double micros) {
+      MidiSystem::Virtual::AdvanceClock(quint64(micros * 1000));
+      if (at && MidiSystem::Virtual::Now() >= atNs) {
+        auto action = std::move(at);
+        at = nullptr;
+        action();
+      }
+    };
+    start.resetControllers = false;
+  }
+  // The note-ons that left, with their times relative to `origin`.
+  std::vector<std::pair<double, int>> NotesOut(quint64 originNs) const {
+    std::vector<std::pair<double, int>> out;
+    for (const auto& m : MidiSystem::Virtual::Delivered())
+      if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x90) out.emplace_back((m.TimeNs - originNs) / 1000.0, m.Bytes[1]);
+    return out;
+  }
+  void When(double micros, std::function<void()> action) {
+    atNs = quint64(micros * 1000);
+    at = std::move(action);
+  }
+
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  PlayMIDI::Host host;
+  PlayMIDI::SongStart start;
+  MIDIPlayer::RowSettings settings;
+  QString mode = QStringLiteral("On");
+  std::vector<int> passes;
+  std::vector<quint64> passTimes;
+  std::vector<bool> playingOut;
+  int lastEventSent = 0;
+  quint64 atNs = 0;
+  std::function<void()> at;
+};
+
+}  // namespace
+
+TEST_F(PlayMIDITest, EveryEventLeavesAtItsDueTime) {
+  const quint64 origin = MidiSystem::Virtual::Now();
+  PlayMIDI player(host);
+  EXPECT_EQ(player.PlaySong(NotesAt({0, 250000, 1000000, 3900000}), start), Ending::EndOfRun);
+  // The last event left half a second early; the system plays it on time.
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  EXPECT_EQ(NotesOut(origin),
+            (std::vector<std::pair<double, int>>{{0, 60}, {250000, 61}, {1000000, 62}, {3900000, 63}}));
+  EXPECT_EQ(passes, (std::vector<int>{0}));
+  EXPECT_GT(lastEventSent, 0);
+  EXPECT_FALSE(MIDIPlayer::MIDIIsPlaying);
+  // The song's volume on every channel came first.
+  const std::vector<MidiSystem::Virtual::Message> delivered = MidiSystem::Virtual::Delivered();
+  ASSERT_FALSE(delivered.empty());
+  EXPECT_EQ(delivered.front().Bytes, (std::vector<quint8>{0xB0, 7, 127}));
+}
+
+TEST_F(PlayMIDITest, AStopRequestEndsTheSongAndSilencesIt) {
+  const quint64 origin = MidiSystem::Virtual::Now();
+  start.notesOffAtEnd = true;
+  When(origin / 1000.0 + 1200000, [] { MIDIPlayer::StopPlaying = true; });
+  PlayMIDI player(host);
+  EXPECT_EQ(player.PlaySong(NotesAt({0, 1000000, 2000000, 3000000}), start), Ending::EndOfRun);
+  // Events leave half a second ahead: what was due by 1.7 s went out.
+  EXPECT_EQ(NotesOut(origin).size(), 2u);
+  EXPECT_EQ(lastEventSent, 0);
+  // Every note of every channel is switched off at the end.
+  int notesOff = 0;
+  for (const auto& m : MidiSystem::Virtual::Delivered())
+    if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x80) ++notesOff;
+  EXPECT_GE(notesOff, 16 * 128);
+}
+
+TEST_F(PlayMIDITest, EndingModesDecideWhatFollows) {
+  const struct {
+    const char* mode;
+    Ending ending;
+  } cases[] = {{"On", Ending::EndOfRun}, {"Off", Ending::NextSong}};
+  for (const auto& c : cases) {
+    mode = QString::fromLatin1(c.mode);
+    MIDIPlayer::EarliestStartTime = 0;
+    const double begin = MidiSystem::Virtual::Now() / 1000.0;
+    PlayMIDI player(host);
+    EXPECT_EQ(player.PlaySong(NotesAt({0, 1000000}), start), c.ending) << c.mode;
+    if (c.ending == Ending::NextSong) {
+      // The next song starts on the beat after the last event sent.
+      EXPECT_DOUBLE_EQ(MIDIPlayer::EarliestStartTime, begin + 1500000) << c.mode;
+    }
+  }
+}
+
+TEST_F(PlayMIDITest, LoopPassesRepeatUntilTheStopCommand) {
+  mode = QStringLiteral("LoopPartialGo");
+  const quint64 origin = MidiSystem::Virtual::Now();
+  PlayMIDI player(host);
+  // The transport's stop request does not end a loop; the stop command does.
+  MIDIPlayer::StopPlaying = true;
+  When(origin / 1000.0 + 4000000, [&player] { player.StopLoopedAudio = true; });
+  start.startNote = 1;
+  EXPECT_EQ(player.PlaySong(NotesAt({0, 1000000}), start), Ending::NextSong);
+  // A pass of a song ending at 1 s lasts 1.5 s.
+  const auto notes = NotesOut(origin);
+  ASSERT_GE(notes.size(), 4u);
+  for (size_t i = 0; i < notes.size(); ++i)
+    EXPECT_DOUBLE_EQ(notes[i].first, (i / 2) * 1500000.0 + (i % 2) * 1000000.0) << i;
+  EXPECT_GE(passes.size(), 3u);
+}
+
+TEST_F(PlayMIDITest, AStoppedLoopThatGoesOnPlaysTheRestOutFirst) {
+  mode = QStringLiteral("LoopGo");
+  const quint64 origin = MidiSystem::Virtual::Now();
+  PlayMIDI player(host);
+  When(origin / 1000.0 + 2000000, [&player] { player.StopLoopedAudio = true; });
+  EXPECT_EQ(player.PlaySong(NotesAt({0, 1000000, 2000000, 3000000}), start), Ending::NextSong);
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  // The first pass ran to its end although the stop came at 2 s.
+  EXPECT_EQ(NotesOut(origin).size(), 4u);
+  EXPECT_EQ(playingOut, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PlayMIDITest, AnEmptyLoopedSongPassesOncePerLoopLength) {
+  mode = QStringLiteral("LoopPartialStop");
+  const quint64 origin = MidiSystem::Virtual::Now();
+  PlayMIDI* playing = nullptr;
+  // Passes that took no time would never reach the stop: end them here.
+  host.PassStarting = [this, &playing](int pass) {
+    passes.push_back(pass);
+    if (passes.size() > 50) playing->StopLoopedAudio = true;
+  };
+  PlayMIDI player(host);
+  playing = &player;
+  When(origin / 1000.0 + 2100000, [&player] { player.StopLoopedAudio = true; });
+  EXPECT_EQ(player.PlaySong(std::make_shared<ParsedSong>(), start), Ending::EndOfRun);
+  // One beat a pass: passes at 0, 0.5, 1, 1.5 and 2 s (each begun half a
+  // second ahead of its start), not one after the other at once.
+  EXPECT_LE(passes.size(), 6u);
+  EXPECT_GE(passes.size(), 4u);
+}
