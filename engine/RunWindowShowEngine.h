@@ -2,9 +2,16 @@
 // The main window's facet of the show engine: the song being performed, the
 // loaded song, the transport, the cue files of the selected row and the pedal
 // settings the engine loads.
+#include <QPixmap>
 #include <QString>
+#include <memory>
 
 #include "playlist/RunWindowPlaylist.h"
+
+namespace MIDIPlayer {
+class PlayMIDI;
+class PlayingRow;
+}  // namespace MIDIPlayer
 
 class RunWindowShowEngine : public RunWindowPlaylist {
  public:
@@ -32,6 +39,33 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void DisableTransport();
   void CreateTransportMasks();
   int GetEventCheckingPeriodBasedonEventLists();
+
+  // --- the MIDI song player --------------------------------------------------
+  // Plays the playing row's MIDI song to the song destination while it is set.
+  std::shared_ptr<MIDIPlayer::PlayMIDI> ExternalMIDIPlayer;
+  // What the player reads of the playing row (refreshed by RefreshTimcodeTimer).
+  std::shared_ptr<MIDIPlayer::PlayingRow> PlayingRowState;
+  bool LoopPlaying = false;          // the stop command goes to the player
+  int GlobalTuningSetting = 0;       // semitones
+  // Plays the song of IndexOfPlayingSong, parsed into the live tables, from
+  // event `startNote`; the following MIDI songs of the playlist follow it.
+  void StartMIDISongPlayer(int startNote);
+  // The stop command while the player plays.
+  void StopMIDISongPlayer();
+  // The header follows the playing row (tuning loop end, volume and tuning
+  // sliders, title).
+  void UpdateDisplayInfo();
+  // The play button flashes orange while a looped song is played out after
+  // a stop; the grey of the tint's mask (255: no tint).
+  bool PlayButtonFlashing = false;
+  int PlayButtonFlashGrey = 255;
+  void FlashPlayButton();
+  static QPixmap FlashedPlayButton(const QPixmap& on, int grey);
+  // The player ended a song (a PlayMIDI::Ending): the next MIDI song of the
+  // playlist follows, or the run ends.
+  void MIDISongEnded(int ending);
+  // Reads the playing row into PlayingRowState.
+  void RefreshPlayingRow();
 
   // The playlist's selection changed; with no show running the selected
   // song is loaded.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
@@ -51,6 +52,34 @@ void SendSongMessage(const SongMessage& m, double dueMicros) {
   }
 }
 
+int PlayButtonFlashGrey(double nowMicros) {
+  const double n = std::round(nowMicros / 100000.0) - 10 * std::round(nowMicros / 1000000.0);
+  const double level = (n / 10) * 0.75;
+  return int(255 - level * 255);
+}
+
+void PlayingRow::Set(const RowSettings& settings, const QString& endingMode, bool showStopped) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_ = settings;
+  endingMode_ = endingMode;
+  showStopped_ = showStopped;
+}
+
+RowSettings PlayingRow::Settings() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return settings_;
+}
+
+QString PlayingRow::EndingMode() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return endingMode_;
+}
+
+bool PlayingRow::ShowStopped() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return showStopped_;
+}
+
 PlayMIDI::PlayMIDI(Host host) : host_(std::move(host)) {
   if (!host_.Sleep)
     host_.Sleep = [](double micros) { std::this_thread::sleep_for(std::chrono::microseconds(qint64(micros))); };
@@ -86,7 +115,11 @@ bool PlayMIDI::KeepSteaming(const SongScheduler& s, const QString& mode) {
 
 void PlayMIDI::Round(SongScheduler& s) {
   const double now = NowMicros();
-  const SongScheduler::Step step = s.SendNext(now, host_.Settings ? host_.Settings() : RowSettings{}, SendSongMessage);
+  const SongScheduler::Step step =
+      s.SendNext(now, host_.Settings ? host_.Settings() : RowSettings{}, [this](const SongMessage& m, double due) {
+        SendSongMessage(m, due);
+        lastSentDue_ = std::max(lastSentDue_, due);
+      });
   if (step != SongScheduler::Step::Waiting) return;
   if (host_.MoviePosition) host_.MoviePosition(s.MoviePosition(now, MoviePlayerStartTime));
   host_.Sleep(std::clamp(s.WaitBeforeNext(now), 1.0, kWaitStep));
@@ -96,6 +129,7 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
   const auto mode = [this] { return host_.EndingMode ? host_.EndingMode() : QStringLiteral("On"); };
   StopLoopedAudio = false;
   MIDIIsPlaying = true;
+  lastSentDue_ = 0;
   if (start.resetControllers) CoreMIDI::SendReset();
   // Every channel at full level scaled by the song's volume, through the
   // song's own output so that it comes before the song's first events. The
@@ -157,6 +191,14 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
   if (next) {
     EarliestStartTime = s.NextBeatTime();
     return Ending::NextSong;
+  }
+  // Events leave ahead of their time: the run ends when the last one sent
+  // has sounded, so that nothing plays after the notes are switched off.
+  // At most the packet interval: a clock that stands still ends it too.
+  const double longest = lastSentDue_ - NowMicros();
+  for (double waited = 0, wait = longest; wait > 0 && waited <= longest; wait = lastSentDue_ - NowMicros()) {
+    host_.Sleep(std::min(wait, kWaitStep));
+    waited += std::min(wait, kWaitStep);
   }
   MIDIIsPlaying = false;
   if (start.notesOffAtEnd) SendAllMIDINotesOffCM();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "midi/SongScheduler.h"
@@ -81,7 +82,31 @@ class PlayMIDI {
 
   Host host_;
   std::thread thread_;
+  double lastSentDue_ = 0;  // the due time of the latest event sent
 };
+
+// What the show tells a playing song: the playing row's settings and ending
+// mode, kept up to date by the user-interface thread and read by the player's
+// thread for every event.
+class PlayingRow {
+ public:
+  void Set(const RowSettings& settings, const QString& endingMode, bool showStopped);
+  RowSettings Settings() const;
+  QString EndingMode() const;
+  bool ShowStopped() const;
+
+ private:
+  mutable std::mutex mutex_;
+  RowSettings settings_;
+  QString endingMode_ = QStringLiteral("On");
+  bool showStopped_ = false;
+};
+
+// The grey of the play button's tint mask at a moment of the flash while a
+// looped song is played out: 255 (no tint) on each whole second, down to 159
+// at half past in tenths; in the second half of a second the value lies above
+// 255, which shows no tint.
+int PlayButtonFlashGrey(double nowMicros);
 
 // Sends one song message through the song player's output, stamped with its
 // due time (microseconds on the MIDI host clock).

@@ -51,6 +51,8 @@ QPixmap DrawAppIconWarning() {
 
 const QColor kGlyphInactive(0x9a, 0x9a, 0x9a);
 const QColor kGlyphActive(0xee, 0xee, 0xee);
+// The play button while a song plays: a green glyph, seen from the stage.
+const QColor kGlyphPlaying(0x3c, 0xe0, 0x5a);
 
 QPixmap DrawHeaderBackground() {
   QPixmap p = Blank(1180, 84);
@@ -308,6 +310,7 @@ const QHash<QString, Drawer>& Drawers() {
       {QStringLiteral("RewindAllButton"), [] { return DrawTransport(62, QStringLiteral("start"), kGlyphActive); }},
       {QStringLiteral("RewindButton"), [] { return DrawTransport(62, QStringLiteral("rewind"), kGlyphActive); }},
       {QStringLiteral("PlayButtonOff"), [] { return DrawTransport(108, QStringLiteral("play"), kGlyphActive); }},
+      {QStringLiteral("PlayButtonOn"), [] { return DrawTransport(108, QStringLiteral("play"), kGlyphPlaying); }},
       {QStringLiteral("StopButtonOff"), [] { return DrawTransport(62, QStringLiteral("stop"), kGlyphActive); }},
       {QStringLiteral("FastForwardButton"), [] { return DrawTransport(62, QStringLiteral("forward"), kGlyphActive); }},
       {QStringLiteral("HeaderControlsBackgroundImageMask"), [] { return DrawSolidMask(1180, 84); }},

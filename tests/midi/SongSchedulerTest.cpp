@@ -8,6 +8,7 @@
 
 #include "midi/SongScheduler.h"
 #include "midi/StandardMIDIFile.h"
+#include "tests/support/midi/SmfWriter.h"
 
 using MIDIPlayer::ChannelVolumesFromText;
 using MIDIPlayer::ComposeMessage;
@@ -39,32 +40,6 @@ std::shared_ptr<ParsedSong> SongOf(const std::vector<Ev>& events, qint32 tempo =
   s->TempoList = {tempo};
   s->TimeIncrement = ticks;
   return s;
-}
-
-// A format-0 file of channel messages at ticks, with tempo changes.
-QByteArray Vlq(quint32 v) {
-  QByteArray out(1, char(v & 0x7F));
-  while (v >>= 7) out.prepend(char(0x80 | (v & 0x7F)));
-  return out;
-}
-QByteArray SmfOf(const std::multimap<quint32, QByteArray>& events, quint16 division) {
-  QByteArray track;
-  quint32 last = 0;
-  for (const auto& [tick, bytes] : events) {
-    track += Vlq(tick - last) + bytes;
-    last = tick;
-  }
-  track += QByteArray::fromHex("00FF2F00");
-  const auto be = [](quint32 v, int n) {
-    QByteArray b;
-    for (int i = n - 1; i >= 0; --i) b += char((v >> (8 * i)) & 0xFF);
-    return b;
-  };
-  return QByteArray("MThd") + be(6, 4) + be(0, 2) + be(1, 2) + be(division, 2) + QByteArray("MTrk") +
-         be(quint32(track.size()), 4) + track;
-}
-QByteArray Tempo(quint32 micros) {
-  return QByteArray::fromHex("FF5103") + char((micros >> 16) & 0xFF) + char((micros >> 8) & 0xFF) + char(micros & 0xFF);
 }
 
 }  // namespace
@@ -199,9 +174,9 @@ TEST(SongScheduler, TheNextBeatAfterTheLastEventSent) {
 // event's stamp is its time on the tempo map, within a microsecond.
 TEST(SongScheduler, StampsFollowTheTempoMapOfAFile) {
   std::multimap<quint32, QByteArray> events;
-  events.emplace(0, Tempo(500000));
-  events.emplace(960, Tempo(250000));
-  events.emplace(1920, Tempo(750000));
+  events.emplace(0, testsupport::Tempo(500000));
+  events.emplace(960, testsupport::Tempo(250000));
+  events.emplace(1920, testsupport::Tempo(750000));
   std::map<quint32, double> ideal;  // tick -> microseconds, by hand from the map above
   for (quint32 tick = 0; tick <= 2880; tick += 120) {
     events.emplace(tick, QByteArray::fromHex("903C64"));
@@ -211,7 +186,7 @@ TEST(SongScheduler, StampsFollowTheTempoMapOfAFile) {
     if (tick > 1920) t += (tick - 1920) * (750000.0 / 480);
     ideal[tick] = t;
   }
-  const SMFReadResult read = ReadStandardMIDIFile(SmfOf(events, 480), ChannelVolumesFromText(QString()));
+  const SMFReadResult read = ReadStandardMIDIFile(testsupport::SmfOf(events, 480), ChannelVolumesFromText(QString()));
   ASSERT_TRUE(read.ok) << read.error.toStdString();
   SongScheduler s(std::make_shared<ParsedSong>(read.song), 0, 10e6, 0);
   s.BeginPass();

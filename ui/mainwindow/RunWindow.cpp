@@ -11,6 +11,8 @@
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lighting/LightOutput.h"
 #include "lyrics/QRVNLyricList.h"
+#include "midi/MIDISongPlayerState.h"
+#include "midi/PlayMIDI.h"
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
@@ -90,6 +92,12 @@ RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
 }
 
 RunWindow::~RunWindow() {
+  // A song still playing to the MIDI destination stops with its window.
+  if (ExternalMIDIPlayer) {
+    ExternalMIDIPlayer->StopLoopedAudio = true;
+    MIDIPlayer::StopPlaying = true;
+    ExternalMIDIPlayer.reset();
+  }
   // The lists outlive this window's own members (Qt deletes them with the
   // window's children, afterwards): a name still being typed would end then
   // and call back into a half-destroyed window. Let no list call back any

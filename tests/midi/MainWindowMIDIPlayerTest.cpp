@@ -1,0 +1,193 @@
+// The main window playing MIDI songs to the song destination: the run of a
+// song and of the MIDI songs after it, play counts, the end of the run, the
+// header following the playing row and the play button's flash.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QSlider>
+#include <thread>
+
+#include "app/GlobalState.h"
+#include "app/PrefsStore.h"
+#include "engine/SongVolumePopups.h"
+#include "midi/CoreMIDI.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
+#include "midi/MidiSystem.h"
+#include "midi/PlayMIDI.h"
+#include "platform/FileReference.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+// Four quarter notes from middle C at 120 a minute, on channel 1.
+QByteArray FourNotes(int firstNote) {
+  std::multimap<quint32, QByteArray> events;
+  for (int i = 0; i < 4; ++i) {
+    events.emplace(quint32(i * 480), QByteArray::fromHex("90") + char(firstNote + i) + char(100));
+    events.emplace(quint32(i * 480 + 240), QByteArray::fromHex("80") + char(firstNote + i) + char(0));
+  }
+  return testsupport::SmfOf(events, 480);
+}
+
+class MainWindowMIDIPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    responder = testsupport::ScriptedResponder::Install();
+    MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
+    MidiSystem::Virtual::Reset();
+    CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+    CoreMIDI::CMInitMIDI();
+    w = std::make_unique<RunWindow>();
+    GlobalMethods::PlayListEditor = w.get();
+  }
+  void TearDown() override {
+    w.reset();
+    GlobalMethods::PlayListEditor = nullptr;
+  }
+
+  void AddSong(const QString& title, const QByteArray& smf, const QString& ending, const QString& kind = "MIDI") {
+    const FolderItem file(testsupport::WriteFile(QStringLiteral("Songs/") + title + ".mid", smf));
+    QStringList cells;
+    for (int c = 0; c <= PlaylistRow::FileTypeString; ++c) cells << QString();
+    cells[PlaylistRow::Song] = title;
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(file);
+    cells[PlaylistRow::Vol] = "100";
+    cells[PlaylistRow::StopOnOff] = ending;
+    cells[PlaylistRow::Count] = "4";
+    cells[PlaylistRow::FileTypeString] = kind;
+    w->Playlist->AddRow(cells);
+  }
+  // What the show does before it starts the player: the song of row 0 live,
+  // the selection on the song that follows.
+  void StartRowZero() {
+    w->Playlist->SetListIndex(0);  // loads the song, parsing it
+    ASSERT_TRUE(MIDIPlayer::SwitchBuffer(MIDIPlayer::BufferedSong()->File));
+    w->IndexOfPlayingSong = 0;
+    w->ShowIsRunning = true;
+    w->Playlist->SetListIndex(w->Playlist->ListCount() > 1 ? 1 : 0);
+    w->StartMIDISongPlayer(0);
+  }
+  // Lets the MIDI clock run until the player is done (or `limitMs` of song).
+  void RunUntilDone(int limitMs = 30000) {
+    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) {
+      MidiSystem::Virtual::AdvanceClock(20000000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      QCoreApplication::processEvents();
+    }
+  }
+  std::vector<int> NotesOn() const {
+    std::vector<int> notes;
+    for (const auto& m : MidiSystem::Virtual::Delivered())
+      if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x90 && m.Bytes[2] > 0) notes.push_back(m.Bytes[1]);
+    return notes;
+  }
+
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  std::unique_ptr<RunWindow> w;
+};
+
+}  // namespace
+
+TEST_F(MainWindowMIDIPlayerTest, ASongThatContinuesIsFollowedByTheNextMIDISong) {
+  AddSong("First", FourNotes(60), "Off");
+  AddSong("Second", FourNotes(72), "On");
+  StartRowZero();
+  EXPECT_TRUE(w->LoopPlaying);
+  RunUntilDone();
+  ASSERT_FALSE(w->ExternalMIDIPlayer) << "the run did not end";
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63, 72, 73, 74, 75}));
+  // The second song became the playing row, with one more play.
+  EXPECT_EQ(w->IndexOfPlayingSong, 1);
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "5");
+  EXPECT_FALSE(w->Playlist->Cell(1, PlaylistRow::LastDate).isEmpty());
+  EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "4");
+  EXPECT_EQ(w->Playlist->ListIndex(), 0);  // after the last row, the first
+  EXPECT_EQ(w->MostRecentSongTitle, "Second");
+  EXPECT_FALSE(w->LoopPlaying);
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(MIDIPlayer::MIDIIsPlaying);
+}
+
+TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneEndsTheRun) {
+  AddSong("First", FourNotes(60), "Off");
+  AddSong("Gone", FourNotes(72), "On");
+  QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
+  StartRowZero();
+  RunUntilDone();
+  ASSERT_FALSE(w->ExternalMIDIPlayer);
+  MidiSystem::Virtual::AdvanceClock(1000000000);  // what was sent ahead sounds
+  // The first song is not played again in place of the missing one.
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+  EXPECT_EQ(w->IndexOfPlayingSong, 0);
+  EXPECT_FALSE(w->ShowIsRunning);
+}
+
+TEST_F(MainWindowMIDIPlayerTest, TheStopCommandEndsALoopedSong) {
+  AddSong("Loop", FourNotes(60), "LoopPartialStop");
+  StartRowZero();
+  for (int i = 0; i < 200; ++i) {  // four seconds: two passes and more
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_GE(NotesOn().size(), 8u);
+  w->StopMIDISongPlayer();
+  RunUntilDone();
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->LoopPlaying);
+}
+
+TEST_F(MainWindowMIDIPlayerTest, TheHeaderFollowsThePlayingRow) {
+  w->VolumeControlWindow = new VolumeSliderPopupWindow(w.get());
+  w->TuningControlWindow = new TunerSliderPopupWindow(w.get());
+  AddSong("Tuned", FourNotes(60), "On");
+  const struct {
+    const char* volume;
+    const char* tuning;
+    int volumeSlider, tuningSlider;
+  } cases[] = {{"80", "+3", 20, -3}, {"100", "-2", 0, 2}, {"50", "", 50, 0}};
+  for (const auto& c : cases) {
+    w->Playlist->SetCell(0, PlaylistRow::Vol, c.volume);
+    w->Playlist->SetCell(0, PlaylistRow::Tun, c.tuning);
+    w->IndexOfPlayingSong = 0;
+    w->UpdateDisplayInfo();
+    EXPECT_EQ(w->VolumeControlWindow->Slider1->value(), c.volumeSlider) << c.volume;
+    EXPECT_EQ(w->TuningControlWindow->Slider1->value(), c.tuningSlider) << c.tuning;
+    EXPECT_EQ(w->MostRecentSongTitle, "Tuned");
+  }
+}
+
+TEST(PlayButtonFlash, TheTintPulsesEachSecond) {
+  const struct {
+    double micros;
+    int grey;
+  } cases[] = {{0, 255},        {40000, 255},   {100000, 235}, {400000, 178}, {450000, 159},
+               {500000, 350},   {900000, 274},  {1000000, 255}, {7100000, 235}};
+  for (const auto& c : cases) EXPECT_EQ(MIDIPlayer::PlayButtonFlashGrey(c.micros), c.grey) << c.micros;
+
+  QPixmap on(40, 30);
+  on.fill(Qt::black);
+  const QImage none = RunWindow::FlashedPlayButton(on, 255).toImage();
+  const QImage above = RunWindow::FlashedPlayButton(on, 300).toImage();
+  const QImage tinted = RunWindow::FlashedPlayButton(on, 159).toImage();
+  EXPECT_EQ(none, on.toImage());
+  EXPECT_EQ(above, on.toImage());
+  // Only the inner rectangle takes the orange.
+  EXPECT_EQ(tinted.pixelColor(1, 1), QColor(Qt::black));
+  const QColor inner = tinted.pixelColor(20, 15);
+  EXPECT_GT(inner.red(), 80);
+  EXPECT_GT(inner.red(), inner.blue() + 60);
+}
