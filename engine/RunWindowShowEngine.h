@@ -47,6 +47,14 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   std::shared_ptr<MIDIPlayer::PlayingRow> PlayingRowState;
   bool LoopPlaying = false;          // the stop command goes to the player
   int GlobalTuningSetting = 0;       // semitones
+  // External MIDI playback: whether the selected row's song goes to the MIDI
+  // song destination (one is chosen and the song is a MIDI file), starting
+  // the selected row's song there, and starting the playing song again at
+  // the movie player's position after a jump of the transport.
+  bool PlayMIDIExternally();
+  void StartMIDIExternally();
+  void TransportReStartMIDI();
+  bool StopButtonPressed = false;
   // Plays the song of IndexOfPlayingSong, parsed into the live tables, from
   // event `startNote`; the following MIDI songs of the playlist follow it.
   void StartMIDISongPlayer(int startNote);
@@ -61,9 +69,10 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   int PlayButtonFlashGrey = 255;
   void FlashPlayButton();
   static QPixmap FlashedPlayButton(const QPixmap& on, int grey);
-  // The player ended a song (a PlayMIDI::Ending): the next MIDI song of the
-  // playlist follows, or the run ends.
-  void MIDISongEnded(int ending);
+  // A player ended a song (a PlayMIDI::Ending): the next MIDI song of the
+  // playlist follows, or the run ends. A player that has been replaced
+  // meanwhile is not listened to.
+  void MIDISongEnded(int ending, const MIDIPlayer::PlayMIDI* player);
   // Reads the playing row into PlayingRowState.
   void RefreshPlayingRow();
 

@@ -11,8 +11,10 @@ struct State {
   std::atomic<bool> StopPlaying{false};
   std::atomic<double> EarliestStartTime{0};
   std::atomic<double> MoviePlayerStartTime{0};
+  std::atomic<bool> MIDIIsInitialized{false};
 
   void Reset() {
+    MIDIIsInitialized = false;
     MIDIIsPlaying = false;
     StopPlaying = false;
     EarliestStartTime = 0;
@@ -29,5 +31,6 @@ std::atomic<bool>& MIDIIsPlaying = state.MIDIIsPlaying;
 std::atomic<bool>& StopPlaying = state.StopPlaying;
 std::atomic<double>& EarliestStartTime = state.EarliestStartTime;
 std::atomic<double>& MoviePlayerStartTime = state.MoviePlayerStartTime;
+std::atomic<bool>& MIDIIsInitialized = state.MIDIIsInitialized;
 
 }  // namespace MIDIPlayer

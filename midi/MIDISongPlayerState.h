@@ -13,6 +13,9 @@ extern std::atomic<bool>& StopPlaying;
 // The earliest start of the next chained song, microseconds on the MIDI
 // host clock: the first beat after the last event sent (0 until a chain).
 extern std::atomic<double>& EarliestStartTime;
+// The song player's destination has been found (cleared again when the
+// preferences window closes, as the choice may have changed).
+extern std::atomic<bool>& MIDIIsInitialized;
 // The song position (seconds) at which external playback started.
 extern std::atomic<double>& MoviePlayerStartTime;
 

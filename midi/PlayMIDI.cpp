@@ -58,6 +58,28 @@ int PlayButtonFlashGrey(double nowMicros) {
   return int(255 - level * 255);
 }
 
+int StartEventAt(const std::vector<double>& times, double positionSeconds) {
+  int start = 0;
+  for (size_t i = 1; i < times.size(); ++i) {
+    if (times[i] / 1000000.0 >= positionSeconds) break;
+    start = int(i);
+  }
+  return start;
+}
+
+std::optional<QString> FindSongDestination(const std::vector<MidiSystem::Endpoint>& endpoints, const QString& name,
+                                           bool lastMatch) {
+  std::optional<QString> found;
+  for (const MidiSystem::Endpoint& endpoint : endpoints) {
+    const QString device = CoreMIDI::GetDeviceNames(endpoint);
+    const QString shown = device.isEmpty() ? endpoint.Name : device;
+    if (shown.compare(name, Qt::CaseInsensitive) != 0) continue;
+    found = endpoint.Id;
+    if (!lastMatch) break;
+  }
+  return found;
+}
+
 void PlayingRow::Set(const RowSettings& settings, const QString& endingMode, bool showStopped) {
   std::lock_guard<std::mutex> lock(mutex_);
   settings_ = settings;
@@ -96,6 +118,10 @@ void PlayMIDI::Join() {
 
 void PlayMIDI::Start(const SongStart& start, std::function<void(Ending)> done) {
   Join();
+  // Cleared here, not on the thread, so that a stop given right after the
+  // start is not lost.
+  StopLoopedAudio = false;
+  Abort = false;
   std::shared_ptr<const ParsedSong> song = LiveSong();
   thread_ = std::thread([this, start, song, done = std::move(done)] {
     const Ending ending = PlaySong(song, start);
@@ -104,6 +130,7 @@ void PlayMIDI::Start(const SongStart& start, std::function<void(Ending)> done) {
 }
 
 bool PlayMIDI::KeepSteaming(const SongScheduler& s, const QString& mode) {
+  if (Abort) return false;
   if (IsLoop(mode)) return !StopLoopedAudio && !s.PassDone();
   if (s.PassDone()) {
     if (host_.LastEventSent) host_.LastEventSent();
@@ -127,7 +154,6 @@ void PlayMIDI::Round(SongScheduler& s) {
 
 PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, const SongStart& start) {
   const auto mode = [this] { return host_.EndingMode ? host_.EndingMode() : QStringLiteral("On"); };
-  StopLoopedAudio = false;
   MIDIIsPlaying = true;
   lastSentDue_ = 0;
   if (start.resetControllers) CoreMIDI::SendReset();
@@ -147,7 +173,7 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
     // its last event.
     while (true) {
       if (!resume) {
-        if (StopLoopedAudio) break;
+        if (StopLoopedAudio || Abort) break;
         stopAction = mode();
         if (host_.PassStarting) host_.PassStarting(s.LoopCount() + 1);
         s.BeginPass();
@@ -159,13 +185,17 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
       }
       if (IsOneShot(stopAction)) break;
       // A pass lasts the loop length, even for a song without events.
-      while (!StopLoopedAudio) {
+      while (!StopLoopedAudio && !Abort) {
         const double wait = s.NextPassStart() - SongScheduler::kPacketInterval - NowMicros();
         if (wait <= 0) break;
         host_.Sleep(std::min(wait, kWaitStep));
       }
     }
     passes = false;
+    if (Abort) {
+      MIDIIsPlaying = false;
+      return Ending::EndOfRun;
+    }
     stopAction = mode();
     if (host_.ShowStopped && host_.ShowStopped()) break;
     if (stopAction == QLatin1String("LoopGo") || stopAction == QLatin1String("LoopStop")) {
@@ -173,7 +203,7 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
       // takes the stop back and the song goes on under the new mode.
       LoopEndWait = true;
       if (host_.PlayingOut) host_.PlayingOut(true);
-      while (!s.PassDone()) {
+      while (!s.PassDone() && !Abort) {
         Round(s);
         if (mode() != stopAction) {
           StopLoopedAudio = false;

@@ -11,8 +11,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
+#include "midi/MidiSystem.h"
 #include "midi/SongScheduler.h"
 
 namespace MIDIPlayer {
@@ -74,6 +77,9 @@ class PlayMIDI {
   std::atomic<bool> StopLoopedAudio{false};
   // True while the rest of a looped song is played out.
   std::atomic<bool> LoopEndWait{false};
+  // Ends the song at once, whatever its ending mode: a jump of the transport
+  // replaces this player by one that starts at the new position.
+  std::atomic<bool> Abort{false};
 
  private:
   bool KeepSteaming(const SongScheduler& s, const QString& mode);
@@ -107,6 +113,18 @@ class PlayingRow {
 // at half past in tenths; in the second half of a second the value lies above
 // 255, which shows no tint.
 int PlayButtonFlashGrey(double nowMicros);
+
+// The event a song player starts from at a song position (seconds): the
+// last event of `times` (entry 0 a placeholder, events from 1) that lies
+// before the position; 0 when none does.
+int StartEventAt(const std::vector<double>& times, double positionSeconds);
+
+// The song destination among the endpoints: the one whose display name (the
+// connected device's name, else its own) equals `name` ignoring case; the
+// first such endpoint, or with `lastMatch` the last. None when no endpoint
+// has that name.
+std::optional<QString> FindSongDestination(const std::vector<MidiSystem::Endpoint>& endpoints, const QString& name,
+                                           bool lastMatch);
 
 // Sends one song message through the song player's output, stamped with its
 // due time (microseconds on the MIDI host clock).

@@ -118,8 +118,8 @@ void RunWindowShowEngine::StartMIDISongPlayer(int startNote) {
 
   auto player = std::make_shared<MIDIPlayer::PlayMIDI>(std::move(host));
   ExternalMIDIPlayer = player;
-  player->Start(start, [this](MIDIPlayer::PlayMIDI::Ending ending) {
-    Post(this, [this, ending] { MIDISongEnded(int(ending)); });
+  player->Start(start, [this, which = player.get()](MIDIPlayer::PlayMIDI::Ending ending) {
+    Post(this, [this, ending, which] { MIDISongEnded(int(ending), which); });
   });
   (void)w;
 }
@@ -128,7 +128,8 @@ void RunWindowShowEngine::StopMIDISongPlayer() {
   if (ExternalMIDIPlayer) ExternalMIDIPlayer->StopLoopedAudio = true;
 }
 
-void RunWindowShowEngine::MIDISongEnded(int endingValue) {
+void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayMIDI* player) {
+  if (!ExternalMIDIPlayer || ExternalMIDIPlayer.get() != player) return;
   const auto ending = MIDIPlayer::PlayMIDI::Ending(endingValue);
   RunWindow& w = Self();
   if (ExternalMIDIPlayer) ExternalMIDIPlayer->Join();

@@ -150,6 +150,58 @@ TEST_F(MainWindowMIDIPlayerTest, TheStopCommandEndsALoopedSong) {
   EXPECT_FALSE(w->LoopPlaying);
 }
 
+TEST_F(MainWindowMIDIPlayerTest, TheSelectedMIDISongStartsOnTheChosenDestination) {
+  AddSong("First", FourNotes(60), "On");
+  AddSong("Audio", "not a MIDI file", "On", "AUDIO");
+  w->Playlist->SetListIndex(0);
+  // No destination chosen for MIDI songs: the movie player plays them.
+  MIDIPlayer::MIDIFileDestination = -1;
+  EXPECT_FALSE(w->PlayMIDIExternally());
+  MIDIPlayer::MIDIFileDestination = 0;
+  EXPECT_TRUE(w->PlayMIDIExternally());
+
+  // A destination name nothing has: the show counts as running, nothing plays.
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
+  w->StartMIDIExternally();
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_EQ(w->IndexOfPlayingSong, 0);
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(MIDIPlayer::MIDIIsInitialized);
+
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("synth"));
+  w->StartMIDIExternally();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(MIDIPlayer::MIDIIsInitialized);
+  RunUntilDone();
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+}
+
+TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsTheLoopBeforeIt) {
+  AddSong("Loop", FourNotes(60), "LoopPartialStop");
+  StartRowZero();
+  for (int i = 0; i < 50; ++i) {
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  const std::shared_ptr<MIDIPlayer::PlayMIDI> before = w->ExternalMIDIPlayer;
+  ASSERT_TRUE(before);
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::StopPlaying = true;  // the transport's button went down
+  w->TransportReStartMIDI();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_NE(w->ExternalMIDIPlayer, before);
+  EXPECT_FALSE(MIDIPlayer::StopPlaying);
+  // The replaced player's end does not end the run.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(w->LoopPlaying);
+  w->StopMIDISongPlayer();
+  RunUntilDone();
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+}
+
 TEST_F(MainWindowMIDIPlayerTest, TheHeaderFollowsThePlayingRow) {
   w->VolumeControlWindow = new VolumeSliderPopupWindow(w.get());
   w->TuningControlWindow = new TunerSliderPopupWindow(w.get());

@@ -192,3 +192,21 @@ TEST_F(PlayMIDITest, AnEmptyLoopedSongPassesOncePerLoopLength) {
   EXPECT_LE(passes.size(), 6u);
   EXPECT_GE(passes.size(), 4u);
 }
+
+TEST(ExternalMIDI, TheStartEventFollowsThePosition) {
+  const std::vector<double> times = {0, 0, 1000000, 2500000};
+  const struct {
+    double position;
+    int start;
+  } cases[] = {{0, 0}, {0.5, 1}, {1.0, 1}, {1.0001, 2}, {2.5, 2}, {99, 3}};
+  for (const auto& c : cases) EXPECT_EQ(MIDIPlayer::StartEventAt(times, c.position), c.start) << c.position;
+  EXPECT_EQ(MIDIPlayer::StartEventAt({0}, 5), 0);
+}
+
+TEST(ExternalMIDI, TheSongDestinationIsFoundByItsNameIgnoringCase) {
+  const std::vector<MidiSystem::Endpoint> endpoints = {
+      {"1:0", "Synth"}, {"2:0", "Piano"}, {"3:0", "SYNTH"}};
+  EXPECT_EQ(MIDIPlayer::FindSongDestination(endpoints, "synth", false), std::optional<QString>("1:0"));
+  EXPECT_EQ(MIDIPlayer::FindSongDestination(endpoints, "synth", true), std::optional<QString>("3:0"));
+  EXPECT_EQ(MIDIPlayer::FindSongDestination(endpoints, "QuickTime Audio", false), std::nullopt);
+}
