@@ -34,6 +34,8 @@ const std::vector<Target>& Targets() {
       {"hotkeytext", CheckHotkeyText},
       {"hotkeyevent", CheckHotkeyEventFile},
       {"hotkeysequence", CheckHotkeySequenceFile},
+      {"midievent", CheckMIDIEventFile},
+      {"midisequence", CheckMIDISequenceFile},
       {"rtf", CheckRtf},
   };
   return targets;

@@ -52,6 +52,8 @@ QString CheckConfigFile(const uint8_t* data, size_t size);
 QString CheckHotkeyText(const uint8_t* data, size_t size);
 QString CheckHotkeyEventFile(const uint8_t* data, size_t size);
 QString CheckHotkeySequenceFile(const uint8_t* data, size_t size);
+QString CheckMIDIEventFile(const uint8_t* data, size_t size);
+QString CheckMIDISequenceFile(const uint8_t* data, size_t size);
 QString CheckRtf(const uint8_t* data, size_t size);
 
 }  // namespace fuzzchecks

@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "app/AlertWindows.h"
 #include "platform/ModuleState.h"
@@ -30,15 +34,94 @@ struct Pending {
   QString endpointId;
 };
 
+// The real-clock queue is a heap with the earliest stamp, then the earliest
+// sent, at its front.
+bool LeavesLater(const Pending& a, const Pending& b) {
+  return a.stamp != b.stamp ? a.stamp > b.stamp : a.order > b.order;
+}
+
+// The thread that delivers the real-clock queue; it exists while the mode
+// is on.
+struct Deliverer {
+  std::condition_variable wake;
+  bool stop = false;
+  std::thread thread;
+};
+
 struct VirtualState {
   std::mutex mutex;
   std::vector<Endpoint> destinations;
   std::vector<Virtual::Message> delivered;
   std::vector<Pending> pending;
+  std::vector<Pending> timed;  // real-clock mode: heap ordered by LeavesLater
+  std::unique_ptr<Deliverer> deliverer;
   quint64 now = 1000000000ull;
   quint64 nextId = 1;
   quint64 nextOrder = 0;
   bool refuse = false;
+
+  // A thread still running at exit would end the program abnormally.
+  ~VirtualState() { EndRealClock(); }
+
+  // Stops the delivery thread and drops what it still holds. Called without
+  // the mutex: the thread needs it to see that it must stop.
+  void EndRealClock() {
+    std::unique_ptr<Deliverer> d;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      d.swap(deliverer);
+      timed.clear();
+      if (d) d->stop = true;
+    }
+    if (!d) return;
+    d->wake.notify_all();
+    d->thread.join();
+  }
+
+  bool HasDestination(const QString& id) const {
+    return std::any_of(destinations.begin(), destinations.end(), [&](const Endpoint& e) { return e.Id == id; });
+  }
+
+  // Real-clock mode, mutex held: every queued message stamped up to `upTo`
+  // leaves now, unless its destination went away meanwhile.
+  void DeliverDue(quint64 upTo) {
+    while (!timed.empty() && timed.front().stamp <= upTo) {
+      std::pop_heap(timed.begin(), timed.end(), LeavesLater);
+      Pending due = std::move(timed.back());
+      timed.pop_back();
+      if (!HasDestination(due.endpointId)) continue;
+      due.message.TimeNs = MonotonicNs();
+      delivered.push_back(std::move(due.message));
+    }
+  }
+
+  static constexpr quint64 kSpinNs = 1000000;
+
+  void DeliveryLoop(Deliverer* d) {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!d->stop) {
+      if (timed.empty()) {
+        d->wake.wait(lock);
+        continue;
+      }
+      const quint64 stamp = timed.front().stamp;
+      const quint64 now = MonotonicNs();
+      if (stamp > now) {
+        if (stamp - now > kSpinNs) {
+          // Woken early by a message that goes before, or by the stop.
+          d->wake.wait_for(lock, std::chrono::nanoseconds(stamp - now - kSpinNs));
+          continue;
+        }
+        // The last stretch is spun: on a busy machine a sleeping thread can
+        // be woken well after its time.
+        lock.unlock();
+        while (MonotonicNs() < stamp && !d->stop) std::this_thread::yield();
+        lock.lock();
+        continue;
+      }
+      DeliverDue(now);
+    }
+  }
 };
 
 struct State {
@@ -50,6 +133,7 @@ struct State {
     selected = Backend::Automatic;
     alerted = false;
     VirtualState& v = virtualSystem;
+    v.EndRealClock();
     std::lock_guard<std::mutex> lock(v.mutex);
     v.destinations = {};
     v.delivered = {};
@@ -83,6 +167,24 @@ class VirtualClient : public Client {
     const auto it = std::find_if(v.destinations.begin(), v.destinations.end(),
                                  [&](const Endpoint& e) { return e.Id == endpointId; });
     if (it == v.destinations.end()) return false;
+    if (v.deliverer) {
+      const quint64 now = MonotonicNs();
+      // Messages already due leave first, so that one sent at once never
+      // overtakes an earlier stamp the thread has not reached yet.
+      v.DeliverDue(now);
+      Virtual::Message m{it->Name, bytes, 0, name_};
+      if (stampNs <= now) {
+        m.TimeNs = MonotonicNs();
+        v.delivered.push_back(std::move(m));
+        return true;
+      }
+      const quint64 order = v.nextOrder++;
+      v.timed.push_back({stampNs, order, std::move(m), endpointId});
+      std::push_heap(v.timed.begin(), v.timed.end(), LeavesLater);
+      // The thread waits for the front's stamp; a new front needs a new wait.
+      if (v.timed.front().order == order) v.deliverer->wake.notify_one();
+      return true;
+    }
     Virtual::Message m{it->Name, bytes, v.now, name_};
     if (stampNs <= v.now) {
       v.delivered.push_back(std::move(m));
@@ -243,6 +345,7 @@ namespace Virtual {
 
 void Reset() {
   VirtualState& v = V();
+  v.EndRealClock();
   std::lock_guard<std::mutex> lock(v.mutex);
   v.destinations.clear();
   v.delivered.clear();
@@ -285,12 +388,13 @@ void ClearDelivered() {
 
 quint64 Now() {
   std::lock_guard<std::mutex> lock(V().mutex);
-  return V().now;
+  return V().deliverer ? MonotonicNs() : V().now;
 }
 
 void AdvanceClock(quint64 ns) {
   VirtualState& v = V();
   std::lock_guard<std::mutex> lock(v.mutex);
+  if (v.deliverer) return;  // the real clock moves by itself
   v.now += ns;
   std::stable_sort(v.pending.begin(), v.pending.end(), [](const Pending& a, const Pending& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.order < b.order;
@@ -304,6 +408,21 @@ void AdvanceClock(quint64 ns) {
     ++due;
   }
   v.pending.erase(v.pending.begin(), due);
+}
+
+void UseRealClock(bool on) {
+  VirtualState& v = V();
+  if (!on) {
+    v.EndRealClock();
+    return;
+  }
+  std::lock_guard<std::mutex> lock(v.mutex);
+  if (v.deliverer) return;
+  v.pending.clear();  // stamped on the hand clock
+  auto d = std::make_unique<Deliverer>();
+  Deliverer* raw = d.get();
+  d->thread = std::thread([&v, raw] { v.DeliveryLoop(raw); });
+  v.deliverer = std::move(d);
 }
 
 }  // namespace Virtual

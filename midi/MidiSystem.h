@@ -59,12 +59,13 @@ namespace Virtual {
 struct Message {
   QString Destination;  // the endpoint's name
   std::vector<quint8> Bytes;
-  quint64 TimeNs;       // when it left, on the Virtual clock
+  quint64 TimeNs;       // when it left, on the Virtual clock (the monotonic clock in real-clock mode)
   QString ClientName;
 };
 
 // Removes every destination, message and pending message, sets the clock to
-// 1 s and lets the next set-up failure be told again.
+// 1 s, returns to the hand clock and lets the next set-up failure be told
+// again.
 void Reset();
 // Adds a destination; returns its id.
 QString AddDestination(const QString& name);
@@ -77,6 +78,16 @@ void ClearDelivered();
 // The Virtual clock; advancing it delivers the messages stamped up to the new time.
 quint64 Now();
 void AdvanceClock(quint64 ns);
+
+// The real-clock mode, for timing the players against real time: while it
+// is on, Now() and HostTimeNs() read the monotonic clock, AdvanceClock does
+// nothing, and a thread of the Virtual system lets each message stamped in
+// the future leave when its stamp comes (earliest stamp first; equal stamps
+// in the order sent). Sending from any thread is safe. Off at start-up,
+// after Reset() and after the module reset; switching either way drops the
+// messages still waiting, as their stamps are times of the other clock.
+// Switching off returns once the thread has ended.
+void UseRealClock(bool on);
 
 }  // namespace Virtual
 

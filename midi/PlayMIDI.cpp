@@ -156,6 +156,10 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
   const auto mode = [this] { return host_.EndingMode ? host_.EndingMode() : QStringLiteral("On"); };
   MIDIIsPlaying = true;
   lastSentDue_ = 0;
+  // The song's time 0 is taken first: the set-up messages below go out
+  // within the half second the events are sent ahead.
+  SongScheduler s(std::move(song), start.startNote, NowMicros(), EarliestStartTime);
+  songTimeZero_ = s.ChangeLoopStartTime();
   if (start.resetControllers) CoreMIDI::SendReset();
   // Every channel at full level scaled by the song's volume, through the
   // song's own output so that it comes before the song's first events. The
@@ -163,7 +167,6 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
   for (int channel = 0; channel < 16; ++channel)
     CoreMIDI::SendCtlMsg(channel, 7, int(127 * (start.songVolume * 0.01)));
   if (start.sendPreEvents) SendMIDIPreEvents(start.startNote, start.songVolume);
-  SongScheduler s(std::move(song), start.startNote, NowMicros(), EarliestStartTime);
 
   QString stopAction = mode();
   bool passes = true;

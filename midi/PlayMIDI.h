@@ -77,6 +77,9 @@ class PlayMIDI {
   std::atomic<bool> StopLoopedAudio{false};
   // True while the rest of a looped song is played out.
   std::atomic<bool> LoopEndWait{false};
+  // Where the time 0 of the song played last fell (microseconds on the MIDI
+  // host clock).
+  double SongTimeZero() const { return songTimeZero_; }
   // Ends the song at once, whatever its ending mode: a jump of the transport
   // replaces this player by one that starts at the new position.
   std::atomic<bool> Abort{false};
@@ -89,6 +92,7 @@ class PlayMIDI {
   Host host_;
   std::thread thread_;
   double lastSentDue_ = 0;  // the due time of the latest event sent
+  std::atomic<double> songTimeZero_{0};
 };
 
 // What the show tells a playing song: the playing row's settings and ending

@@ -22,7 +22,7 @@ targets=(
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
   lightshow:- scene:- device:- lightconfig:-
   hotkeytext:- hotkeyevent:- hotkeysequence:-
-  rtf:-
+  rtf:- midievent:- midisequence:-
 )
 programs=()
 for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done

@@ -11,32 +11,16 @@
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/midi/DeliveredMessages.h"
 
 using MidiSystem::Virtual::Message;
 using namespace MidiLink;
 
 namespace {
 
-using Bytes = std::vector<quint8>;
-
-struct Sent {
-  QString destination;
-  Bytes bytes;
-  bool operator==(const Sent& o) const { return destination == o.destination && bytes == o.bytes; }
-};
-
-void PrintTo(const Sent& s, std::ostream* os) {
-  *os << s.destination.toStdString() << ":";
-  for (quint8 b : s.bytes) *os << " " << std::hex << int(b);
-}
-
-std::vector<Sent> Delivered() {
-  MidiLink::WaitForPendingJobs();
-  std::vector<Sent> out;
-  for (const Message& m : MidiSystem::Virtual::Delivered()) out.push_back({m.Destination, m.Bytes});
-  MidiSystem::Virtual::ClearDelivered();
-  return out;
-}
+using testsupport::Bytes;
+using testsupport::Delivered;
+using testsupport::Sent;
 
 class MidiOutput : public ::testing::Test {
  protected:

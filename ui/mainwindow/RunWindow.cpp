@@ -283,7 +283,7 @@ void RunWindow::CreateControls() {
   LightShowSequence = new platform::ListBox(w, 2);
   ConfigureCueList(LightShowSequence);
   place(LightShowSequence, QStringLiteral("LightShowSequence"), 1206, 616, 15, 15, Anchors::None());
-  MIDIEventSequence = new QRVNMIDIEventsSequence(w, 2);
+  MIDIEventSequence = new QRVNMIDIEventsSequence(w);
   ConfigureCueList(MIDIEventSequence);
   place(MIDIEventSequence, QStringLiteral("MIDIEventSequence"), 1186, 640, 15, 15, Anchors::None());
   HotkeySequence = new QRVNHotkeySequence(w);
