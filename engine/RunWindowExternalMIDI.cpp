@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/AlertWindows.h"
 #include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"
 #include "app/util/WindowUtilities.h"
@@ -24,6 +25,11 @@ QString SongDestinationName() {
   return PrefsStore::GetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("QuickTime Audio"));
 }
 
+void AlertNoDestination() {
+  ShowAlert(QStringLiteral("The MIDI destination \"") + SongDestinationName() + QStringLiteral("\" was not found."),
+            QStringLiteral("Connect the MIDI device, or choose another destination for MIDI songs in the preferences."));
+}
+
 }  // namespace
 
 bool RunWindowShowEngine::PlayMIDIExternally() {
@@ -35,13 +41,16 @@ bool RunWindowShowEngine::PlayMIDIExternally() {
 
 void RunWindowShowEngine::StartMIDIExternally() {
   StopButtonPressed = false;
-  ShowIsRunning = true;
   const int row = Playlist->ListIndex();
+  const QString title = Playlist->Cell(row, PlaylistRow::Song);
   const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
-  IndexOfPlayingSong = row;
-  Playlist->InvalidateCell(row, -1);
-  GlobalMethods::CheckEndingMenu();
-  if (!file) return;
+  // Nothing to play: say so and stay idle, rather than a show that runs
+  // without a sound.
+  if (!file) {
+    ShowAlert(QStringLiteral("Could not open the file of ") + title + QStringLiteral("."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    return;
+  }
   if (MIDIPlayer::IndexOfWaitingSong != row) MIDIPlayer::ParseMIDIFile(file);
   const double position = WaveformPlayer1->Position();
   MIDIPlayer::MoviePlayerStartTime = position;
@@ -57,16 +66,24 @@ void RunWindowShowEngine::StartMIDIExternally() {
     CoreMIDI::CMInitMIDI();
     const std::optional<QString> destination =
         MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), false);
-    // No destination of that name (unplugged, renamed): nothing plays.
-    if (!destination) return;
+    if (!destination) {
+      AlertNoDestination();
+      return;
+    }
     CoreMIDI::currentDest = *destination;
     MIDIPlayer::MIDIIsInitialized = true;
   }
-  MIDIPlayer::StopPlaying = false;
-  IndexOfPlayingSong = row;
-  GlobalMethods::CheckEndingMenu();
   // The player plays only the song it was started for.
-  if (!MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file))) return;
+  if (!MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file))) {
+    ShowAlert(QStringLiteral("Could not open the file ") + file.Path() + QStringLiteral("."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    return;
+  }
+  ShowIsRunning = true;
+  IndexOfPlayingSong = row;
+  Playlist->InvalidateCell(row, -1);
+  GlobalMethods::CheckEndingMenu();
+  MIDIPlayer::StopPlaying = false;
   StartMIDISongPlayer(startEvent);
 }
 
@@ -79,7 +96,17 @@ void RunWindowShowEngine::TransportReStartMIDI() {
   CoreMIDI::CMInitMIDI();
   const std::optional<QString> destination =
       MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), true);
-  if (!destination) return;
+  if (!destination) {
+    // The player the transport stopped stays stopped: the show is over.
+    if (const std::shared_ptr<MIDIPlayer::PlayMIDI> old = std::exchange(ExternalMIDIPlayer, nullptr)) {
+      old->Abort = true;
+      old->Join();
+    }
+    LoopPlaying = false;
+    ShowIsRunning = false;
+    AlertNoDestination();
+    return;
+  }
   CoreMIDI::currentDest = *destination;
   // The player the transport stopped ends before the new one starts, at
   // once whatever its ending mode (a looped song would not end by itself).

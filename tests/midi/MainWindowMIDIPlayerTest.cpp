@@ -160,13 +160,13 @@ TEST_F(MainWindowMIDIPlayerTest, TheSelectedMIDISongStartsOnTheChosenDestination
   MIDIPlayer::MIDIFileDestination = 0;
   EXPECT_TRUE(w->PlayMIDIExternally());
 
-  // A destination name nothing has: the show counts as running, nothing plays.
+  // A destination name nothing has: the user is told and the show stays idle.
   PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
   w->StartMIDIExternally();
-  EXPECT_TRUE(w->ShowIsRunning);
-  EXPECT_EQ(w->IndexOfPlayingSong, 0);
+  EXPECT_FALSE(w->ShowIsRunning);
   EXPECT_FALSE(w->ExternalMIDIPlayer);
   EXPECT_FALSE(MIDIPlayer::MIDIIsInitialized);
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
 
   PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("synth"));
   w->StartMIDIExternally();
@@ -175,6 +175,17 @@ TEST_F(MainWindowMIDIPlayerTest, TheSelectedMIDISongStartsOnTheChosenDestination
   RunUntilDone();
   MidiSystem::Virtual::AdvanceClock(1000000000);
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+}
+
+TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneIsReportedAndNothingStarts) {
+  AddSong("Gone", FourNotes(60), "On");
+  w->Playlist->SetListIndex(0);
+  QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(0, PlaylistRow::SongFilename)).Path());
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  w->StartMIDIExternally();
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_EQ(responder->ShownTexts().value(0), "Could not open the file of Gone.");
 }
 
 TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsTheLoopBeforeIt) {
