@@ -82,6 +82,12 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // Loads the selected row's song.
   void LoadSong();
 
+  // The selected row's cue files read into the three cue lists (a lost file
+  // is looked for under the song's title, or the user is asked for it).
+  void FillLightshowSequence();
+  void FillMIDIEventSequence();
+  void FillHotkeySequence();
+
   // Cue files of the selected row.
   void AddLightShow();
   void AddMIDIEvents();

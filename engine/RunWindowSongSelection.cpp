@@ -20,8 +20,8 @@ void RunWindowShowEngine::LoadSong() {
   const int row = Playlist->ListIndex();
   if (row < 0) return;
   const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
-  // The lyrics of a MIDI song come from its parsed events. The players, the
-  // song's settings and its cue lists are loaded by the transport.
+  // The lyrics of a MIDI song come from its parsed events. The players and
+  // the song's settings are loaded by the transport.
   const bool midi = IsFileMIDI();
   if (midi && file) MIDIPlayer::ParseMIDIFile(file);
   w.FillLyricList();
@@ -29,4 +29,7 @@ void RunWindowShowEngine::LoadSong() {
   // A MIDI song plays from its temporary ".mid" copy, which needs no extra
   // layout pass.
   if (file && !midi) w.CureKaraokeBug(file);
+  FillLightshowSequence();
+  FillMIDIEventSequence();
+  FillHotkeySequence();
 }

@@ -150,7 +150,14 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
         const int previous = IndexOfPlayingSong;
         IndexOfPlayingSong = r;
         Playlist->InvalidateCell(previous, -1);
+        // The cue lists of the song that follows.
+        LightShowSequence->DeleteAllRows();
+        MIDIEventSequence->DeleteAllRows();
+        HotkeySequence->DeleteAllRows();
         w.FillLyricList();
+        FillLightshowSequence();
+        FillMIDIEventSequence();
+        FillHotkeySequence();
         w.DisplayTimeZeroLyric();
         UpdateDisplayInfo();
         Playlist->SetListIndex(r < Playlist->ListCount() - 1 ? r + 1 : 0);

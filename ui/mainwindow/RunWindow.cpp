@@ -280,7 +280,8 @@ void RunWindow::CreateControls() {
   PLLyricList = new QRVNLyricList(w);
   ConfigureCueList(PLLyricList);
   place(PLLyricList, QStringLiteral("PLLyricList"), 1186, 616, 15, 15, Anchors::None());
-  LightShowSequence = new platform::ListBox(w, 2);
+  // A light cue row: name, time code, 32 channel values, seconds, 32 fade speeds.
+  LightShowSequence = new platform::ListBox(w, 67);
   ConfigureCueList(LightShowSequence);
   place(LightShowSequence, QStringLiteral("LightShowSequence"), 1206, 616, 15, 15, Anchors::None());
   MIDIEventSequence = new QRVNMIDIEventsSequence(w);
