@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "playlist/RunWindowPlaylist.h"
 
@@ -75,6 +77,13 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void MIDISongEnded(int ending, const MIDIPlayer::PlayMIDI* player);
   // Reads the playing row into PlayingRowState.
   void RefreshPlayingRow();
+
+  // The Ending menu: sets the ending mode (column 9) of the playing row while
+  // a show runs, else of the selected row, ticks `item`, and hands a song
+  // that plays to the audio looper when a loop mode is chosen.
+  bool SetEndingMode(const QString& mode, const QString& item);
+  // The six ending modes and their menu items, in menu order.
+  static const std::vector<std::pair<QString, QString>>& EndingModeItems();
 
   // The playlist's selection changed; with no show running the selected
   // song is loaded.
