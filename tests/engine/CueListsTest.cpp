@@ -15,23 +15,18 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;
 
 namespace {
 
-class CueListsTest : public ::testing::Test {
+class CueListsTest : public OpenedMainWindow {
  protected:
   void SetUp() override {
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-    responder = testsupport::ScriptedResponder::Install();
-    w = std::make_unique<RunWindow>();
-    GlobalMethods::PlayListEditor = w.get();
-  }
-  void TearDown() override {
-    w.reset();
-    GlobalMethods::PlayListEditor = nullptr;
+    OpenedMainWindow::SetUp();
+    w = window;
   }
   // A song row whose cue cells name copies of these fixtures ("" for none).
   void AddSong(const QString& title, const QString& light, const QString& midi, const QString& hotkeys) {
@@ -50,8 +45,7 @@ class CueListsTest : public ::testing::Test {
     w->Playlist->AddRow(cells);
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
-  std::unique_ptr<RunWindow> w;
+  RunWindow* w = nullptr;
 };
 
 }  // namespace

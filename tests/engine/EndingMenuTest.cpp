@@ -12,17 +12,16 @@
 #include "platform/MenuModel.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
-class EndingMenuTest : public ::testing::Test {
+class EndingMenuTest : public OpenedMainWindow {
  protected:
   void SetUp() override {
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-    responder = testsupport::ScriptedResponder::Install();
-    w = std::make_unique<RunWindow>();
-    GlobalMethods::PlayListEditor = w.get();
+    OpenedMainWindow::SetUp();
+    w = window;
     for (int r = 0; r < 6; ++r) {
       QStringList cells;
       for (int c = 0; c <= PlaylistRow::FileTypeString; ++c) cells << QString();
@@ -31,10 +30,6 @@ class EndingMenuTest : public ::testing::Test {
       w->Playlist->AddRow(cells);
     }
     w->LoopAudio->InitializeLooper = [this] { ++looperStarts; };
-  }
-  void TearDown() override {
-    w.reset();
-    GlobalMethods::PlayListEditor = nullptr;
   }
   QStringList Ticked() const {
     QStringList ticked;
@@ -48,8 +43,7 @@ class EndingMenuTest : public ::testing::Test {
     return modes;
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
-  std::unique_ptr<RunWindow> w;
+  RunWindow* w = nullptr;
   int looperStarts = 0;
 };
 
@@ -64,7 +58,7 @@ TEST_F(EndingMenuTest, WithNoShowTheSelectedRowTakesTheMode) {
   EXPECT_EQ(looperStarts, 0);
   EXPECT_FALSE(w->LoopAudio->LoopEnabledLate);
   EXPECT_TRUE(w->WindowNeedsSaving);
-  EXPECT_TRUE(App() == nullptr || App()->FileSaveMenuState);
+  EXPECT_TRUE(app.FileSaveMenuState);
 }
 
 TEST_F(EndingMenuTest, DuringAShowThePlayingRowTakesItAndALoopStartsOnce) {
