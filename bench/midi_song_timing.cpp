@@ -13,7 +13,6 @@
 // the number of events keeps the same density)
 #include <alsa/asoundlib.h>
 #include <poll.h>
-#include <time.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -49,11 +48,6 @@ constexpr double kFullLength = 180;      // seconds
 constexpr int kEventsInFullLength = 20000;
 constexpr int kBeatsPerTempo = 8;        // a tempo change every 8 beats
 
-quint64 Monotonic() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return quint64(ts.tv_sec) * 1000000000ull + quint64(ts.tv_nsec);
-}
 
 // --- the song -----------------------------------------------------------------
 
@@ -379,9 +373,9 @@ class AlsaReceiver {
     // clock readings.
     snd_seq_queue_status_t* status = nullptr;
     snd_seq_queue_status_alloca(&status);
-    const quint64 before = Monotonic();
+    const quint64 before = MidiSystem::HostTimeNs();
     if ((rc = snd_seq_get_queue_status(seq_, queue_, status)) < 0) return Failed(rc, why);
-    const quint64 after = Monotonic();
+    const quint64 after = MidiSystem::HostTimeNs();
     const snd_seq_real_time_t* rt = snd_seq_queue_status_get_real_time(status);
     origin_ = (before + after) / 2 - (quint64(rt->tv_sec) * 1000000000ull + rt->tv_nsec);
     reader_ = std::thread([this] { Run(); });
@@ -418,7 +412,7 @@ class AlsaReceiver {
           continue;
         }
         if (rc < 0 || !ev) break;
-        quint64 at = Monotonic();
+        quint64 at = MidiSystem::HostTimeNs();
         if ((ev->flags & SND_SEQ_TIME_STAMP_MASK) == SND_SEQ_TIME_STAMP_REAL)
           at = origin_ + quint64(ev->time.time.tv_sec) * 1000000000ull + ev->time.time.tv_nsec;
         unsigned char buffer[16];

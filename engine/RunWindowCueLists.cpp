@@ -40,6 +40,13 @@ platform::FolderItem CueFileOf(platform::ListBox& playlist, int column, const QS
   return file;
 }
 
+// The failure alert's first line for the kind ("lightshow", "MIDI event",
+// "hotkey event") of the selected song.
+QString FailureFor(const platform::ListBox& playlist, const QString& kind) {
+  return QStringLiteral("Could not open the ") + kind + QStringLiteral(" file for ") +
+         playlist.Cell(playlist.ListIndex(), PlaylistRow::Song) + QStringLiteral(".");
+}
+
 void Fill(platform::ListBox& list, const std::vector<QStringList>& rows) {
   for (const QStringList& cells : rows) list.AddRow(cells);
 }
@@ -48,8 +55,7 @@ void Fill(platform::ListBox& list, const std::vector<QStringList>& rows) {
 
 void RunWindowShowEngine::FillLightshowSequence() {
   LightShowSequence->DeleteAllRows();
-  const QString failure =
-      QStringLiteral("Could not open the lightshow file for ") + Playlist->Cell(Playlist->ListIndex(), PlaylistRow::Song) + QStringLiteral(".");
+  const QString failure = FailureFor(*Playlist, QStringLiteral("lightshow"));
   const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::LightshowFilename, FileKindTag::Light, failure);
   if (!file) return;
   // Every version: the seconds end in field 34, the fade speeds of older
@@ -70,8 +76,7 @@ void RunWindowShowEngine::FillLightshowSequence() {
 
 void RunWindowShowEngine::FillMIDIEventSequence() {
   MIDIEventSequence->DeleteAllRows();
-  const QString failure = QStringLiteral("Could not open the MIDI event file for ") +
-                          Playlist->Cell(Playlist->ListIndex(), PlaylistRow::Song) + QStringLiteral(".");
+  const QString failure = FailureFor(*Playlist, QStringLiteral("MIDI event"));
   const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::MIDIEventsFilename, FileKindTag::MIDI, failure);
   if (!file) return;
   if (!MIDISequenceFile::LoadCueList(*MIDIEventSequence, file)) ShowAlertAndWait(failure, kDamaged);
@@ -79,8 +84,7 @@ void RunWindowShowEngine::FillMIDIEventSequence() {
 
 void RunWindowShowEngine::FillHotkeySequence() {
   HotkeySequence->DeleteAllRows();
-  const QString failure = QStringLiteral("Could not open the hotkey event file for ") +
-                          Playlist->Cell(Playlist->ListIndex(), PlaylistRow::Song) + QStringLiteral(".");
+  const QString failure = FailureFor(*Playlist, QStringLiteral("hotkey event"));
   const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::HotkeyEventsFilename, FileKindTag::HKey, failure);
   if (!file) return;
   const auto rows = HotkeySequenceFile::Read(file);

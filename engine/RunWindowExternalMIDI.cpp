@@ -93,27 +93,24 @@ void RunWindowShowEngine::TransportReStartMIDI() {
   MIDIPlayer::MoviePlayerStartTime = position;
   const std::shared_ptr<const MIDIPlayer::ParsedSong> live = MIDIPlayer::LiveSong();
   const int startEvent = MIDIPlayer::StartEventAt(live ? live->Times : std::vector<double>{}, position);
+  // The player the transport stopped ends first, at once whatever its ending
+  // mode (a looped song would not end by itself), before the output is made
+  // anew.
+  if (const std::shared_ptr<MIDIPlayer::PlayMIDI> old = std::exchange(ExternalMIDIPlayer, nullptr)) {
+    old->Abort = true;
+    old->Join();
+  }
   CoreMIDI::CMInitMIDI();
   const std::optional<QString> destination =
       MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), true);
   if (!destination) {
-    // The player the transport stopped stays stopped: the show is over.
-    if (const std::shared_ptr<MIDIPlayer::PlayMIDI> old = std::exchange(ExternalMIDIPlayer, nullptr)) {
-      old->Abort = true;
-      old->Join();
-    }
+    // Nothing plays on: the show is over.
     LoopPlaying = false;
     ShowIsRunning = false;
     AlertNoDestination();
     return;
   }
   CoreMIDI::currentDest = *destination;
-  // The player the transport stopped ends before the new one starts, at
-  // once whatever its ending mode (a looped song would not end by itself).
-  if (const std::shared_ptr<MIDIPlayer::PlayMIDI> old = std::exchange(ExternalMIDIPlayer, nullptr)) {
-    old->Abort = true;
-    old->Join();
-  }
   MIDIPlayer::StopPlaying = false;
   if (MIDIPlayer::SendMIDIPreEventsFlag) MIDIPlayer::SendMIDIPreEvents(startEvent);
   StartMIDISongPlayer(startEvent);

@@ -5,8 +5,6 @@
 #include <QPixmap>
 #include <QString>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "playlist/RunWindowPlaylist.h"
 
@@ -66,9 +64,8 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // sliders, title).
   void UpdateDisplayInfo();
   // The play button flashes orange while a looped song is played out after
-  // a stop; the grey of the tint's mask (255: no tint).
+  // a stop.
   bool PlayButtonFlashing = false;
-  int PlayButtonFlashGrey = 255;
   void FlashPlayButton();
   static QPixmap FlashedPlayButton(const QPixmap& on, int grey);
   // A player ended a song (a PlayMIDI::Ending): the next MIDI song of the
@@ -79,11 +76,9 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void RefreshPlayingRow();
 
   // The Ending menu: sets the ending mode (column 9) of the playing row while
-  // a show runs, else of the selected row, ticks `item`, and hands a song
+  // a show runs, else of the selected row, ticks its item, and hands a song
   // that plays to the audio looper when a loop mode is chosen.
-  bool SetEndingMode(const QString& mode, const QString& item);
-  // The six ending modes and their menu items, in menu order.
-  static const std::vector<std::pair<QString, QString>>& EndingModeItems();
+  bool SetEndingMode(const QString& mode);
 
   // The playlist's selection changed; with no show running the selected
   // song is loaded.

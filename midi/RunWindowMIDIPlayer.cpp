@@ -95,7 +95,6 @@ void RunWindowShowEngine::StartMIDISongPlayer(int startNote) {
   host.PlayingOut = [this](bool flashing) {
     Post(this, [this, flashing] {
       PlayButtonFlashing = flashing;
-      if (!flashing) PlayButtonFlashGrey = 255;
       FlashPlayButton();
     });
   };
@@ -134,7 +133,6 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
   RunWindow& w = Self();
   if (ExternalMIDIPlayer) ExternalMIDIPlayer->Join();
   PlayButtonFlashing = false;
-  PlayButtonFlashGrey = 255;
   const QString mode = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::StopOnOff);
   if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong) {
     const int r = std::max(0, Playlist->ListIndex());
@@ -150,10 +148,7 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
         const int previous = IndexOfPlayingSong;
         IndexOfPlayingSong = r;
         Playlist->InvalidateCell(previous, -1);
-        // The cue lists of the song that follows.
-        LightShowSequence->DeleteAllRows();
-        MIDIEventSequence->DeleteAllRows();
-        HotkeySequence->DeleteAllRows();
+        // The cue lists of the song that follows (each fill empties its list).
         w.FillLyricList();
         FillLightshowSequence();
         FillMIDIEventSequence();
@@ -197,8 +192,8 @@ void RunWindowShowEngine::FlashPlayButton() {
     PlayButton->SetBackdrop(on);
     return;
   }
-  PlayButtonFlashGrey = MIDIPlayer::PlayButtonFlashGrey(platform::Clock::NowMicroseconds());
-  PlayButton->SetBackdrop(FlashedPlayButton(on, PlayButtonFlashGrey));
+  const int grey = MIDIPlayer::PlayButtonFlashGrey(platform::Clock::NowMicroseconds());
+  PlayButton->SetBackdrop(FlashedPlayButton(on, grey));
 }
 
 QPixmap RunWindowShowEngine::FlashedPlayButton(const QPixmap& on, int grey) {

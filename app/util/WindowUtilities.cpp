@@ -215,25 +215,26 @@ int EndingMenuRow(bool showIsRunning, int indexOfPlayingSong, int selectedRow) {
   return showIsRunning ? indexOfPlayingSong : selectedRow;
 }
 
-namespace {
-const std::pair<const char*, const char*> kEndingItems[] = {
-    {"On", "EndingStop"},
-    {"Off", "EndingContinue"},
-    {"LoopGo", "EndingLoopAndContinue"},
-    {"LoopStop", "EndingLoopAndStop"},
-    {"LoopPartialGo", "EndingPartialLoopAndContinue"},
-    {"LoopPartialStop", "EndingPartialLoopAndStop"},
-};
-}  // namespace
+const std::vector<std::pair<QString, QString>>& EndingModeItems() {
+  static const std::vector<std::pair<QString, QString>> items = {
+      {QStringLiteral("On"), QStringLiteral("EndingStop")},
+      {QStringLiteral("Off"), QStringLiteral("EndingContinue")},
+      {QStringLiteral("LoopGo"), QStringLiteral("EndingLoopAndContinue")},
+      {QStringLiteral("LoopStop"), QStringLiteral("EndingLoopAndStop")},
+      {QStringLiteral("LoopPartialGo"), QStringLiteral("EndingPartialLoopAndContinue")},
+      {QStringLiteral("LoopPartialStop"), QStringLiteral("EndingPartialLoopAndStop")},
+  };
+  return items;
+}
 
 QString EndingMenuItemFor(const QString& endingMode) {
-  for (const auto& [mode, item] : kEndingItems)
-    if (endingMode.compare(QLatin1String(mode), Qt::CaseInsensitive) == 0) return QString::fromLatin1(item);
+  for (const auto& [mode, item] : EndingModeItems())
+    if (endingMode.compare(mode, Qt::CaseInsensitive) == 0) return item;
   return QString();
 }
 
 void CheckEndingMenuIn(platform::MenuModel& menu, const platform::ListBox& playlist, int currentRow) {
-  for (const auto& entry : kEndingItems) menu.SetChecked(QString::fromLatin1(entry.second), false);
+  for (const auto& entry : EndingModeItems()) menu.SetChecked(entry.second, false);
   if (currentRow >= 0 && currentRow < playlist.RowCount()) {
     const QString item = EndingMenuItemFor(playlist.Cell(currentRow, 9));
     if (!item.isEmpty()) menu.SetChecked(item, true);

@@ -59,6 +59,8 @@ void CheckEndingMenu();
 // The row whose ending is shown: the performed row during a show, else the
 // selected one (-1 for none).
 int EndingMenuRow(bool showIsRunning, int indexOfPlayingSong, int selectedRow);
+// The six ending modes and their Ending menu items, in menu order.
+const std::vector<std::pair<QString, QString>>& EndingModeItems();
 // The Ending item that stands for an ending mode text (compared without
 // case), "" for any other text.
 QString EndingMenuItemFor(const QString& endingMode);

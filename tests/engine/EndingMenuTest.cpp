@@ -7,6 +7,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
+#include "app/util/WindowUtilities.h"
 #include "engine/SoundLooper.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
@@ -33,7 +34,7 @@ class EndingMenuTest : public OpenedMainWindow {
   }
   QStringList Ticked() const {
     QStringList ticked;
-    for (const auto& [mode, item] : RunWindow::EndingModeItems())
+    for (const auto& [mode, item] : GlobalMethods::EndingModeItems())
       if (const platform::MenuItem* i = MainMenu::Menu().Find(item); i && i->Checked) ticked << item;
     return ticked;
   }

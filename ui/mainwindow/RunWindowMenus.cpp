@@ -115,8 +115,8 @@ void RunWindow::InstallMenuHandlers() {
   for (const auto& [name, command] : commands)
     AddMenuHandler(QString::fromUtf8(name), [this, command = command](int) { return (this->*command)(); });
   AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
-  for (const auto& [mode, item] : EndingModeItems())
-    AddMenuHandler(item, [this, mode = mode, item = item](int) { return SetEndingMode(mode, item); });
+  for (const auto& [mode, item] : GlobalMethods::EndingModeItems())
+    AddMenuHandler(item, [this, mode = mode](int) { return SetEndingMode(mode); });
 }
 
 // --- menu enabling ------------------------------------------------------------
