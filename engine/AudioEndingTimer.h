@@ -9,4 +9,7 @@ class AudioEndingTimer : public platform::Timer {
  public:
   explicit AudioEndingTimer(QObject* parent = nullptr) : platform::Timer(parent, ModeOff, 1) {}
   std::function<void()> FlashPlayButton;
+  void FlashThePlayButton() {
+    if (FlashPlayButton) FlashPlayButton();
+  }
 };

@@ -40,7 +40,7 @@ bool RunWindowShowEngine::PlayMIDIExternally() {
 }
 
 void RunWindowShowEngine::StartMIDIExternally() {
-  StopButtonPressed = false;
+  StopButtonWasPressed = false;
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
   const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
@@ -88,7 +88,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
 }
 
 void RunWindowShowEngine::TransportReStartMIDI() {
-  StopButtonPressed = false;
+  StopButtonWasPressed = false;
   const double position = WaveformPlayer1->Position();
   MIDIPlayer::MoviePlayerStartTime = position;
   const std::shared_ptr<const MIDIPlayer::ParsedSong> live = MIDIPlayer::LiveSong();

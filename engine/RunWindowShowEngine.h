@@ -2,10 +2,15 @@
 // The main window's facet of the show engine: the song being performed, the
 // loaded song, the transport, the cue files of the selected row and the pedal
 // settings the engine loads.
+#include <QDate>
 #include <QPixmap>
 #include <QString>
 #include <memory>
 
+class Main;
+class QPainter;
+
+#include "engine/CueStepping.h"
 #include "playlist/RunWindowPlaylist.h"
 
 namespace MIDIPlayer {
@@ -20,6 +25,140 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // --- the show --------------------------------------------------------------
   bool ShowIsRunning = false;     // a song is being performed
   int IndexOfPlayingSong = -2;    // its playlist row
+  bool StopLoopedAudio = false;          // asks the audio looper to stop
+  bool IsStartingPlayback = false;       // a song is being started: the stop command waits
+  bool HandlingPlayStopButton = false;   // the play or stop command is running
+  bool TransportMoving = false;          // rewind or fast forward moves a player
+  bool TuningLoopPlaying = false;        // the tuning loop plays part of the song
+  bool TunerStatus = false;              // the reference tone sounds
+  bool PlayButtonIconStatus = true;      // the transport is idle and offers play
+  bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own
+  // Installs the handlers of the players, timers, transport, header and
+  // cue lists (the constructor does).
+  void InstallShowHandlers();
+
+  // --- the main loop: follows the sounding player and steps the cue lists ----
+  double LastMoviePlayerPosition = 0;    // the position the stopped loop last acted on
+  // The cue lists' times, read again only when a list changes.
+  CueStepping::ColumnTimes LyricTimes, LightTimes, MIDITimes, HotkeyTimes;
+  // Wakes the loop when the next cue falls due between two periods.
+  platform::Timer* CueWakeTimer = nullptr;
+  void MainEventLoop_Action();
+  // The cue lists placed at the player's position before a song starts, and
+  // the cues still due at a stop.
+  void FindEventPositions();
+  void FinalEventCheck();
+
+  // --- the song player's events and the end of a song ------------------------
+  void WaveformPlayer1_Open();
+  bool WaveformPlayer1_KeyDown(const QString& key);
+  void WaveformPlayer1_Play();
+  void WaveformPlayer1_Stop();
+  // The looper's start handler: the song's volume and rate, then it plays.
+  void LoopAudio_InitializeLooper();
+  void LoadNextSongTimer_Action();
+  void LoadSongAndWait_Action();
+  // One more play of the row today: its count and date, in the playlist and
+  // the song database.
+  void CountPlay(int row, const QDate& date);
+  // A song ran to its end: the next song follows, or the show ends and the
+  // selected song is made ready.
+  void ContinueWithNextSong();
+  // Play ready, stop lit, the transport offering play again.
+  void DrawIdleTransport();
+  // Add or delete of each cue file kind, by what the row has.
+  void OfferCueFileCommands(Main& app, int row);
+  void ShowEnded(int playingRow);
+  // The next song could not be loaded: the show stops, idle.
+  void EndShowAfterFailedLoad(int oldPlaying);
+  void WaitForAudioToEnd_Action();
+  void WaitForAudioToEnd_FlashPlayButton();
+  // Pedal labels that follow the play and stop state.
+  void FootControllerToggleStop();
+  void FootControllerTogglePlay();
+
+  // --- light fades: the show's light cue and the 35 ms light sender ----------
+  void InstallLightHandlers();
+  void LightShowSequence_Open();
+  void LightShowSequence_Change();
+  void LightshowSender_Action();
+
+  // --- transport buttons, rewind and fast forward ------------------------------
+  void InstallTransportHandlers();
+  int RewindAllButtonState = 0;
+  int RewindButtonState = 0;
+  int FastForwardButtonState = 0;
+  bool CancelTransportMove = false;      // the held button's release must not act
+  int MoviePlayerPrevVolume = 256;       // the moved player's volume at the press
+  double MoviePlayerPrevRate = 1.0;      // and its rate
+  void RewindAll_Open();
+  void RewindAll_Paint(QPainter& g);
+  bool RewindAll_MouseDown(int x, int y);
+  void RewindAll_MouseDrag(int x, int y);
+  void RewindAll_MouseUp(int x, int y);
+  void PlayButton_Open();
+  void PlayButton_Paint(QPainter& g);
+  bool PlayButton_MouseDown(int x, int y);
+  void PlayButton_MouseDrag(int x, int y);
+  void PlayButton_MouseUp(int x, int y);
+  bool PlayButton_KeyDown(const QString& key);
+  void StopButton_Open();
+  void StopButton_Paint(QPainter& g);
+  bool StopButton_MouseDown(int x, int y);
+  void StopButton_MouseDrag(int x, int y);
+  void StopButton_MouseUp(int x, int y);
+  void Rewind_Open();
+  void Rewind_Paint(QPainter& g);
+  bool Rewind_MouseDown(int x, int y);
+  void Rewind_MouseDrag(int x, int y);
+  void Rewind_MouseUp(int x, int y);
+  void FastForward_Open();
+  void FastForward_Paint(QPainter& g);
+  bool FastForward_MouseDown(int x, int y);
+  void FastForward_MouseDrag(int x, int y);
+  void FastForward_MouseUp(int x, int y);
+  // Sets a play or stop button's state and draws its picture at once.
+  void DrawPlayButton(int state);
+  void DrawStopButton(int state);
+
+  // --- play and stop commands ----------------------------------------------
+  void PlayButtonPressed();
+  void StopButtonPressed();
+  void PedalPlayStopButtonPressed();
+  void ActivatePlayButton();
+  void DisableStopButton();
+  void DisableButtonsWhilePlaying();
+  void DisableMenusWhilePlaying();
+  // The play command after the wait for an earlier MIDI song player.
+  void StartSongAfterWait(int row, const QDate& today);
+  platform::Timer* PlayWaitTimer = nullptr;
+  qint64 PlayWaitStarted = 0;
+  int PlayWaitRow = -1;
+  QDate PlayWaitDate;
+  // What identifies the loaded song: its file and the row's settings.
+  QString SongKeyOf(int row) const;
+  QString LoadedSongKey;
+
+  // --- header, system volume, global tuning, tuner and song buttons ----------
+  void InstallHeaderHandlers();
+  void HeaderControlsBackground_Open();
+  void HeaderControlsBackground_Paint(QPainter& g);
+  bool HeaderControlsBackground_MouseDown(int x, int y);
+  void RefreshTimcodeTimer_Action();
+  void SystemVolume_Open();
+  void SystemVolume_ValueChanged();
+  void GlobalTuning_ValueChanged();
+  void SystemVolumeCheck_Action();
+  void PlayTunerButton_Action();
+  void TunerTimer_Action();
+  void TunerOptionsButton_Action();
+  void VolumeSliderButton_Open();
+  void VolumeSliderButton_Action();
+  void TunerSliderButton_Open();
+  void TunerSliderButton_Action();
+  void PlayTuner();
+  void StopTuner();
+  void PlayTuningLoop();
 
   // State of the loaded song (the add and remove commands reset it).
   double MovieLength = 0;                 // seconds
@@ -54,7 +193,9 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   bool PlayMIDIExternally();
   void StartMIDIExternally();
   void TransportReStartMIDI();
-  bool StopButtonPressed = false;
+  // The stop command was given during this song (the method of the same
+  // name is the command itself).
+  bool StopButtonWasPressed = false;
   // Plays the song of IndexOfPlayingSong, parsed into the live tables, from
   // event `startNote`; the following MIDI songs of the playlist follow it.
   void StartMIDISongPlayer(int startNote);
@@ -81,10 +222,15 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   bool SetEndingMode(const QString& mode);
 
   // The playlist's selection changed; with no show running the selected
-  // song is loaded.
+  // song is loaded, during a show it waits in the idle player.
   void Playlist_Change();
-  // Loads the selected row's song.
-  void LoadSong();
+  void PlayListRowChanged();
+  bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
+  // The row's MIDI song written with its channel settings for the media layer.
+  platform::FolderItem WriteTemporaryMIDIFile(int row);
+  // Loads the selected row's song; false when its file could not be opened
+  // (the musician has been told).
+  bool LoadSong();
 
   // The selected row's cue files read into the three cue lists (a lost file
   // is looked for under the song's title, or the user is asked for it).
@@ -107,4 +253,37 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void LoadHotKeySettings();
   void LoadLightSceneMappings();
   void LoadMIDISettings();
+
+  // --- members of the light cues (own block) ---------------------------------
+  // --- end of the light cues' block -------------------------------------------
+
+  // --- members of the transport (own block) ----------------------------------
+  // --- end of the transport's block -------------------------------------------
+
+  // --- members of the header, volume and tuner (own block) --------------------
+  // The header mask as the scratch picture's transparency, made with it.
+  QImage HeaderScratchMask;
+  // The header artwork the readable inks were chosen against (cached: the
+  // header repaints ten times a second while a song plays).
+  QImage HeaderBehindImage;
+  qint64 HeaderBehindKey = 0;
+  // Starts the tuning loop on the selected row's song; false, after an
+  // alert, when there is no row or its song does not open.
+  bool StartTuningLoop();
+  // --- end of the header's block ----------------------------------------------
+
+  // --- members of the cue files (own block) ----------------------------------
+  // Ending cues of the selected row (a scene, a MIDI event, a hotkey event),
+  // sent once when its song ends.
+  void AddLightSceneEnding();
+  void AddMIDIEventEnding();
+  void AddHotkeyEventEnding();
+  // The start-up update check: the one-shot timer's handler, and its wiring.
+  void UpdateChecker_Action();
+  void InstallUpdateCheckTrigger();
+  // What the trigger runs: a silent check by the version checker made from
+  // the product id, the server address and the logo (tests replace it).
+  using UpdateCheckRun = std::function<void(const QString& productId, const QString& serverAddress, const QPixmap& logo)>;
+  static UpdateCheckRun& SilentUpdateCheck();
+  // --- end of the cue files' block ---------------------------------------------
 };

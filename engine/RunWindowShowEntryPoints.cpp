@@ -3,36 +3,6 @@
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindowShowEngine::EnableTransport() {
-  // The five transport buttons in their active pictures come with the transport.
-  PlayButtonState = 3;
-  StopButtonState = 1;
-  PlayButtonEnabledState = true;
-  TransportDisabled = false;
-}
-
-void RunWindowShowEngine::DisableTransport() {
-  // The five transport buttons in their inactive pictures come with the transport.
-  PlayButtonState = 0;
-  StopButtonState = 0;
-  PlayButtonEnabledState = false;
-  TransportDisabled = true;
-}
-
-void RunWindowShowEngine::CreateTransportMasks() {}
-
-void RunWindowShowEngine::LoadHotKeySettings() {
-  // Reads the hotkeys of pedals 1-12 from the preferences (show playback engine).
-}
-
-void RunWindowShowEngine::LoadLightSceneMappings() {
-  // Reads the light scenes of pedals 1-12 from the preferences (show playback engine).
-}
-
-void RunWindowShowEngine::LoadMIDISettings() {
-  // Reads the MIDI messages of pedals 1-12 from the preferences (show playback engine).
-}
-
 int RunWindowShowEngine::GetEventCheckingPeriodBasedonEventLists() {
   if (!Playlist || Playlist->ListCount() == 0) return 200;
   int row = ShowIsRunning ? IndexOfPlayingSong : Playlist->ListIndex();

@@ -13,6 +13,7 @@ class QRVNLyricList : public platform::ListBox {
   // Columns: 0 the lyric document, 1 the time code, 2 the seconds, and 3 the
   // marker colour of rows read from a version-4 file (never shown).
   static constexpr int kColumns = 4;
+  static constexpr int kSecondsColumn = 2;
   explicit QRVNLyricList(QWidget* parent = nullptr) : platform::ListBox(parent, kColumns) { hide(); }
 };
 

@@ -108,10 +108,6 @@ void RunWindowShowEngine::StartMIDISongPlayer(int startNote) {
 
   // While the song plays the row is read again ten times a second, so that
   // changes of volume, tuning and ending mode reach the player.
-  RefreshTimcodeTimer->Action = [this] {
-    RefreshPlayingRow();
-    if (PlayButtonFlashing) FlashPlayButton();
-  };
   RefreshTimcodeTimer->SetPeriod(100);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
 
@@ -165,12 +161,21 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
   if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && MIDIPlayer::SendMIDINotesOffFlag)
     MIDIPlayer::SendAllMIDINotesOffCM();
   LoopPlaying = false;
-  ShowIsRunning = false;
   MIDIPlayer::MIDIIsPlaying = false;
   if (mode != QLatin1String("Off")) WaveformPlayer1->StopMovie();
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
   ExternalMIDIPlayer.reset();
   FlashPlayButton();
+  // The run is over: a song of another kind that follows is started by the
+  // show, else the show ends with the selected song made ready.
+  const int playing = IndexOfPlayingSong;
+  FinalEventCheck();
+  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && !StopButtonWasPressed && playing >= 0) {
+    ContinueWithNextSong();
+    return;
+  }
+  ShowIsRunning = false;
+  if (playing >= 0 && !PlayButtonIconStatus) ShowEnded(playing);
 }
 
 void RunWindowShowEngine::UpdateDisplayInfo() {

@@ -53,6 +53,8 @@ const QColor kGlyphInactive(0x9a, 0x9a, 0x9a);
 const QColor kGlyphActive(0xee, 0xee, 0xee);
 // The play button while a song plays: a green glyph, seen from the stage.
 const QColor kGlyphPlaying(0x3c, 0xe0, 0x5a);
+// The stop button while no song plays: its lamp lit red.
+const QColor kGlyphStopped(0xe8, 0x3c, 0x3c);
 
 QPixmap DrawHeaderBackground() {
   QPixmap p = Blank(1180, 84);
@@ -312,6 +314,7 @@ const QHash<QString, Drawer>& Drawers() {
       {QStringLiteral("PlayButtonOff"), [] { return DrawTransport(108, QStringLiteral("play"), kGlyphActive); }},
       {QStringLiteral("PlayButtonOn"), [] { return DrawTransport(108, QStringLiteral("play"), kGlyphPlaying); }},
       {QStringLiteral("StopButtonOff"), [] { return DrawTransport(62, QStringLiteral("stop"), kGlyphActive); }},
+      {QStringLiteral("StopButtonOn"), [] { return DrawTransport(62, QStringLiteral("stop"), kGlyphStopped); }},
       {QStringLiteral("FastForwardButton"), [] { return DrawTransport(62, QStringLiteral("forward"), kGlyphActive); }},
       {QStringLiteral("HeaderControlsBackgroundImageMask"), [] { return DrawSolidMask(1180, 84); }},
       {QStringLiteral("HeaderControlsNarrowBackgroundImage"), DrawNarrowHeaderBackground},

@@ -111,6 +111,8 @@ bool FFmpegSource::Convert(const AVFrame* frame) {
 }
 
 bool FFmpegSource::NextFrame() {
+  // A file that could not be opened again (gone or replaced meanwhile) ends here.
+  if (dec_ == nullptr || fmt_ == nullptr || pkt_ == nullptr || frame_ == nullptr) return false;
   while (true) {
     const int rc = avcodec_receive_frame(dec_, frame_);
     if (rc == 0) return true;

@@ -1,5 +1,8 @@
 #include "platform/media/MoviePlayer.h"
 
+#include <chrono>
+#include <optional>
+
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -155,6 +158,14 @@ double MoviePlayer::Position() const {
   if (!voice_) return 0.0;
   double frames = voice_->Position();
   if (playing_ && output_ != nullptr && !IsScrubRate(rate_)) {
+    // An output on its own clock renders a block at a time: between two
+    // blocks the position moves on with that clock, so the cues that follow
+    // it need not wait for the next block.
+    if (!output_->HandDriven()) {
+      const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch()).count();
+      if (const std::optional<double> heard = voice_->HeardPosition(now)) frames = *heard;
+    }
     // What has been heard lags what was handed to the device.
     frames = std::max(frames - output_->Latency() * kSampleRate * rate_, double(voice_->RangeStart()));
   }

@@ -245,6 +245,9 @@ void PlaybackVoice::Render(float* mix, int frames) {
   const double rate = rate_.load();
   const float gain = gain_.load();
   bool finished = false;
+  const double blockStart = double(i0_) + phase_;
+  const int64_t stampNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch()).count();
 
   if (IsScrubRate(rate)) {
     const double lo = double(rangeStart_.load());
@@ -309,6 +312,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
     }
     if (!finished) position_.store(double(i0_) + phase_);
   }
+  NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? frames * rate : -1.0, rate, stampNs);
   if (finished) {
     if (!IsScrubRate(rate)) position_.store(double(rangeEnd_.load()));
     playing_.store(false);
@@ -333,11 +337,40 @@ bool PlaybackVoice::FrontReady(uint32_t gen, int needFrames) {
   return false;
 }
 
+void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs) {
+  blockSeq_.fetch_add(1);
+  blockStart_.store(start);
+  blockSpan_.store(span);
+  blockRate_.store(rate);
+  blockStampNs_.store(stampNs);
+  blockGen_.store(gen);
+  blockSeq_.fetch_add(1);
+}
+
+std::optional<double> PlaybackVoice::HeardPosition(int64_t steadyNowNs) const {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const uint32_t seq = blockSeq_.load();
+    if (seq & 1u) continue;
+    const double start = blockStart_.load();
+    const double span = blockSpan_.load();
+    const double rate = blockRate_.load();
+    const int64_t stamp = blockStampNs_.load();
+    const uint32_t gen = blockGen_.load();
+    if (blockSeq_.load() != seq) continue;
+    if (span < 0 || gen != gen_.load() || positionGen_.load() != gen) return std::nullopt;
+    const double elapsed = std::max<int64_t>(0, steadyNowNs - stamp) * 1e-9;
+    return start + std::min(elapsed * kSampleRate * rate, span);
+  }
+  return std::nullopt;
+}
+
 void PlaybackVoice::Prepare(int frames) {
   if (!playing_.load()) return;
   const double rate = rate_.load();
   if (rate <= 0 || IsScrubRate(rate)) return;
   const uint32_t gen = gen_.load();
+  // The reader has already met the end mark: nothing more will come.
+  if (readerGen_ == gen && s1End_) return;
   // Frames already held by the reader count as read.
   const int need = int(std::ceil(frames * rate)) + 2;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

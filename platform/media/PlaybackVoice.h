@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,6 +48,12 @@ class PlaybackVoice : public Voice {
   bool Playing() const { return playing_.load(); }
   // Position in frames (fractional while the rate is not 1).
   double Position() const;
+  // The position being heard at `steadyNowNs` (std::chrono::steady_clock):
+  // the start of the block last rendered moved on by the time since it was
+  // rendered, at most to its end. For outputs that play each block as it is
+  // rendered, on their own clock; nothing when no block of the current
+  // position has been rendered at an audible rate.
+  std::optional<double> HeardPosition(int64_t steadyNowNs) const;
   // True once, after the audio side stopped at the end (or start) of the range.
   bool TakeEnded() { return ended_.exchange(false); }
   // Called from AfterRender (hand clock) when the voice has ended.
@@ -121,7 +128,15 @@ class PlaybackVoice : public Voice {
   std::condition_variable prepared_;
 
   // Audio side -> control.
+  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs);
   std::atomic<double> position_{0};
+  // The block last rendered, under a sequence count (odd while written).
+  std::atomic<uint32_t> blockSeq_{0};
+  std::atomic<double> blockStart_{0};
+  std::atomic<double> blockSpan_{-1};   // frames moved in it; below 0: none
+  std::atomic<double> blockRate_{0};
+  std::atomic<int64_t> blockStampNs_{0};
+  std::atomic<uint32_t> blockGen_{0};
   std::atomic<uint32_t> positionGen_{0};
   std::atomic<bool> rendering_{false};
   std::atomic<bool> ended_{false};

@@ -14,6 +14,7 @@
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -33,6 +34,10 @@ class CueListsTest : public OpenedMainWindow {
     QStringList cells;
     for (int c = 0; c <= PlaylistRow::FileTypeString; ++c) cells << QString();
     cells[PlaylistRow::Song] = title;
+    // A song to load: the lists are filled whether or not it opens, but a
+    // missing song would be reported.
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(
+        mediatest::WriteTestFile(QStringLiteral("Songs/%1 %2.wav").arg(++songs).arg(title), mediatest::MakeWav(4410, 44100, 2))));
     const auto copy = [&](const QString& fixture) {
       if (fixture.isEmpty()) return QString();
       const QString path = testsupport::WriteFile(QStringLiteral("Cues/") + QFileInfo(fixture).fileName(),
@@ -46,6 +51,7 @@ class CueListsTest : public OpenedMainWindow {
   }
 
   RunWindow* w = nullptr;
+  int songs = 0;
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -91,8 +92,15 @@ class MainWindowLyricsTest : public testsupport::LyricFolderTest {
     cells[PlaylistRow::FileTypeString] = kind;
     w->Playlist->AddRow(cells);
   }
+  // A song file that opens: choosing a song loads it, and one that cannot be
+  // opened would be reported. `bytes` fill any other kind of file.
   FolderItem PutSongFile(const QString& name, const QByteArray& bytes) {
-    return FolderItem(testsupport::WriteFile(QStringLiteral("Songs/") + name, bytes));
+    QByteArray content = bytes;
+    if (name.endsWith(QLatin1String(".mid")))
+      content = QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xff\x2f\0", 26);
+    else if (name.endsWith(QLatin1String(".mp3")) || name.endsWith(QLatin1String(".wav")))
+      content = mediatest::MakeWav(4410, 44100, 2);
+    return FolderItem(testsupport::WriteFile(QStringLiteral("Songs/") + name, content));
   }
 
   std::unique_ptr<RunWindow> w;

@@ -20,8 +20,10 @@
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -31,14 +33,7 @@ using platform::FolderItem;
 namespace {
 
 // Four quarter notes from middle C at 120 a minute, on channel 1.
-QByteArray FourNotes(int firstNote) {
-  std::multimap<quint32, QByteArray> events;
-  for (int i = 0; i < 4; ++i) {
-    events.emplace(quint32(i * 480), QByteArray::fromHex("90") + char(firstNote + i) + char(100));
-    events.emplace(quint32(i * 480 + 240), QByteArray::fromHex("80") + char(firstNote + i) + char(0));
-  }
-  return testsupport::SmfOf(events, 480);
-}
+QByteArray FourNotes(int firstNote) { return testsupport::FourNotes(firstNote); }
 
 class MainWindowMIDIPlayerTest : public ::testing::Test {
  protected:
@@ -130,8 +125,14 @@ TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneEndsTheRun) {
   MidiSystem::Virtual::AdvanceClock(1000000000);  // what was sent ahead sounds
   // The first song is not played again in place of the missing one.
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
-  EXPECT_EQ(w->IndexOfPlayingSong, 0);
+  // The show goes on to load it, cannot, says so and stops.
+  for (int i = 0; i < 50 && w->ShowIsRunning; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
   EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_TRUE(responder->ShownTexts().join("|").contains("Could not open the file"));
 }
 
 TEST_F(MainWindowMIDIPlayerTest, TheStopCommandEndsALoopedSong) {
@@ -253,4 +254,41 @@ TEST(PlayButtonFlash, TheTintPulsesEachSecond) {
   const QColor inner = tinted.pixelColor(20, 15);
   EXPECT_GT(inner.red(), 80);
   EXPECT_GT(inner.red(), inner.blue() + 60);
+}
+
+// The play command starts a MIDI song on the chosen destination; when it
+// has played, an audio song that follows is started by the show.
+TEST_F(MainWindowMIDIPlayerTest, PlayStartsTheMIDISongOnItsDestinationAndAnAudioSongFollows) {
+  AddSong("Sequenced", FourNotes(60), "Off");
+  const FolderItem wav(testsupport::WriteFile(QStringLiteral("Songs/Band.wav"), mediatest::MakeWav(44100, 44100, 2)));
+  QStringList cells;
+  for (int c = 0; c <= PlaylistRow::FileTypeString; ++c) cells << QString();
+  cells[PlaylistRow::Song] = "Band";
+  cells[PlaylistRow::SongFilename] = MakeSavedFileReference(wav);
+  cells[PlaylistRow::Vol] = "100";
+  cells[PlaylistRow::StopOnOff] = "On";
+  cells[PlaylistRow::Count] = "0";
+  cells[PlaylistRow::FileTypeString] = "Wave";
+  w->Playlist->AddRow(cells);
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  w->Playlist->SetListIndex(0);
+  w->PlayButtonPressed();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_EQ(w->IndexOfPlayingSong, 0);
+  EXPECT_EQ(w->PlayButtonState, 1);
+  EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "5");
+  RunUntilDone();
+  ASSERT_FALSE(w->ExternalMIDIPlayer);
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+  for (int i = 0; i < 50 && w->IndexOfPlayingSong != 1; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->IndexOfPlayingSong, 1);
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_TRUE(w->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "1");
 }

@@ -21,6 +21,7 @@
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/platform/media/MidiTestSong.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 
@@ -63,7 +64,7 @@ class RemoveInstrumentWindow : public OpenedMainWindow {
   void SetUp() override {
     OpenedMainWindow::SetUp();
     guitar = FolderItem(testsupport::WriteFile("Songs/Guitar.mid", GuitarSong()));
-    audio = FolderItem(testsupport::WriteFile("Songs/Audio.mp3", QByteArray(64, '\0')));
+    audio = FolderItem(testsupport::WriteFile("Songs/Audio.mp3", mediatest::MakeWav(441, 44100, 2)));
     const FolderItem gone(testsupport::WriteFile("Songs/Gone.mid", GuitarSong()));
     goneReference = platform::MakePersistentReference(gone);
     ASSERT_TRUE(gone.Delete());

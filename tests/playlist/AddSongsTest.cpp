@@ -385,13 +385,13 @@ TEST_F(AddSongs, ChosenFilesAreAddedInNameOrderAndTheLastIsReadied) {
   EXPECT_EQ(Cell(2, col::Song), "c");
   EXPECT_EQ(Playlist().ListIndex(), 2);
   EXPECT_TRUE(window->WindowNeedsSaving);
+  // Choosing the last row loads it: a MIDI song plays from its own copy.
   ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
-  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), c.Path());
-  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->TimeScale, 1000);
+  EXPECT_TRUE(window->WaveformPlayer1->GetMovie()->Path().contains("TempSong-"));
   EXPECT_DOUBLE_EQ(window->MovieLength, window->WaveformPlayer1->Duration());
   EXPECT_DOUBLE_EQ(window->TuningLoopLeftPosition, 0.0);
   EXPECT_DOUBLE_EQ(window->TuningLoopRightPosition, window->MovieLength);
-  EXPECT_EQ(window->MostRecentSongTitle, QString());
+  EXPECT_EQ(window->MostRecentSongTitle, "c");
   EXPECT_TRUE(window->WaveformPlayer1->isEnabled());
 }
 
@@ -404,12 +404,12 @@ TEST_F(AddSongs, LoopEndingOfTheSelectedRowGivesTheLooperTheMovie) {
     Playlist().SetCell(0, col::StopOnOff, QLatin1String(mode));
     Playlist().SetListIndex(0);
     window->AddChosenFilesToPlaylist({WriteSong(QStringLiteral("Music/Second.wav"))});
-    const bool loop = QLatin1String(mode).startsWith(QLatin1String("Loop"));
+    // Whatever the ending, choosing the new row loads it and leaves it
+    // waiting in the looper's second player too.
     ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
-    EXPECT_EQ(window->MovieLooper2->HasMovie(), loop);
-    if (loop) {
-      EXPECT_EQ(window->MovieLooper2->GetMovie(), window->WaveformPlayer1->GetMovie());
-    }
+    ASSERT_TRUE(window->MovieLooper2->HasMovie());
+    EXPECT_EQ(window->MovieLooper2->GetMovie()->Path(), window->WaveformPlayer1->GetMovie()->Path());
+    EXPECT_TRUE(window->WaveformPlayer1->GetMovie()->Path().endsWith("Second.wav"));
     EXPECT_EQ(Playlist().ListIndex(), 1);
   }
 }

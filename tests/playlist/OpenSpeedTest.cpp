@@ -442,8 +442,9 @@ TEST_F(OpeningWithDatabase, KnownSongsTakeTheirOwnRecordsAlsoWhenNamedByPath) {
   EXPECT_EQ(Cell(1, PlaylistRow::SongLength), QStringLiteral("7.25"));
   EXPECT_EQ(Cell(1, PlaylistRow::Count), QStringLiteral("4"));
   EXPECT_FALSE(window->WindowNeedsSaving);
-  // The module's record values hold the last known song, whole.
-  EXPECT_EQ(db::SongName, QStringLiteral("Stored Second"));
+  // The module's record values hold the song loaded last, whole: the
+  // selected first one, read again when it was loaded.
+  EXPECT_EQ(db::SongName, QStringLiteral("Stored First"));
   EXPECT_EQ(db::SongFileType, QStringLiteral("Wave"));
   EXPECT_EQ(db::Count, QStringLiteral("4"));
 }

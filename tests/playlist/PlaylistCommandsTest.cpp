@@ -17,6 +17,7 @@
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -116,7 +117,7 @@ TEST_F(PlaylistCommands, NewPlaylistTakesTheFirstFreeUntitledName) {
 // A new playlist opens as an empty playlist that is now the save target: the
 // playlist open before it is not overwritten by the next save.
 TEST_F(PlaylistCommands, NewPlaylistOpensEmptyAndTakesTheNextSave) {
-  const QString song = testsupport::WriteFile(QStringLiteral("Songs/a.wav"), "RIFF");
+  const QString song = testsupport::WriteFile(QStringLiteral("Songs/a.wav"), mediatest::MakeWav(441, 44100, 2));
   QStringList row(PlaylistRow::ColumnCount, QString());
   row[PlaylistRow::Song] = QStringLiteral("A");
   row[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(song));

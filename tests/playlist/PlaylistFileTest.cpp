@@ -249,7 +249,7 @@ class PlaylistWindow : public ::testing::Test {
     QDir().mkpath(testsupport::TestHome() + QStringLiteral("/Songs"));
   }
   QString SongReference(const QString& name) {
-    const QString path = testsupport::WriteFile(QStringLiteral("Songs/") + name, QByteArray("RIFF"));
+    const QString path = testsupport::WriteFile(QStringLiteral("Songs/") + name, mediatest::MakeWav(441, 44100, 2));
     return MakeSavedFileReference(FolderItem(path));
   }
   QByteArray Line(const QString& title, const QString& reference) {

@@ -12,4 +12,13 @@ class ButtonViewCanvas : public platform::Canvas {
   void WidthChanged() {}
   // Re-lays the song buttons for the canvas's new size (button view).
   void UpdateButtonLayout() {}
+  // Marks button n (the button of playlist row n - 1) as the playing song;
+  // 0 or a negative number clears the mark.
+  void SetButtonPlaying(int n) {
+    const int playing = n > 0 ? n : 0;
+    if (playing == PlayingButton) return;
+    PlayingButton = playing;
+    update();
+  }
+  int PlayingButton = 0;
 };

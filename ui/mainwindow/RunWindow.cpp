@@ -86,6 +86,7 @@ RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
   RepaintNextSongWindowOnPlaylistChanges(this);
   InstallLyricHandlers();
   Playlist->Change = [this] { Playlist_Change(); };
+  InstallShowHandlers();
   OpenControls();
   InstallMenuHandlers();
   Event_Open();

@@ -177,3 +177,17 @@ TEST(MediaMovie, SeekingIsSampleExact) {
     }
   }
 }
+
+// A song file replaced by something unreadable while it is open: going back to
+// its start opens it afresh, which fails, and reading then ends the song
+// rather than decode with nothing.
+TEST(MovieTest, ASourceWhoseFileTurnedUnreadableEndsInsteadOfCrashing) {
+  const QString path = mediatest::WriteTestFile("replaced.wav", mediatest::MakeWav(44100, 44100, 2));
+  platform::media::FFmpegSource source;
+  ASSERT_TRUE(source.Open(path));
+  std::vector<float> buffer(2 * 1024);
+  EXPECT_EQ(source.Read(buffer.data(), 1024), 1024);
+  mediatest::WriteTestFile("replaced.wav", QByteArray("RIFF"));
+  EXPECT_FALSE(source.Seek(0));
+  EXPECT_EQ(source.Read(buffer.data(), 1024), 0);
+}

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -190,4 +191,22 @@ TEST(MediaOutput, RemoveReturnsOnlyOnceTheAudioThreadLetGo) {
     std::this_thread::yield();
     EXPECT_FALSE(voice.renderedAfterRemove.load()) << round;
   }
+}
+
+// Between two blocks an output on its own clock hears the position move on
+// from where the last block began, never past its end; a seek forgets it.
+TEST(PlaybackVoiceTest, TheHeardPositionRunsOnWithinTheLastBlock) {
+  Rig rig(RampMovie(44100, "heard.wav"));
+  EXPECT_FALSE(rig.voice->HeardPosition(0).has_value());  // nothing rendered yet
+  rig.voice->Start(1.0);
+  rig.out.PeriodFrames = 512;
+  rig.out.AdvanceFrames(512);
+  rig.out.AdvanceFrames(512);
+  const auto farFuture = std::numeric_limits<int64_t>::max() / 2;
+  ASSERT_TRUE(rig.voice->HeardPosition(0).has_value());
+  EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(0), 512.0);          // the block's start
+  EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(farFuture), 1024.0);  // at most its end
+  EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(farFuture), rig.voice->Position());
+  rig.voice->SetPosition(100);
+  EXPECT_FALSE(rig.voice->HeardPosition(farFuture).has_value());
 }

@@ -35,4 +35,14 @@ inline QByteArray Tempo(quint32 micros) {
   return QByteArray::fromHex("FF5103") + char((micros >> 16) & 0xFF) + char((micros >> 8) & 0xFF) + char(micros & 0xFF);
 }
 
+// Four notes up from `firstNote`, one every `step` ticks, each held half a step.
+inline QByteArray FourNotes(int firstNote, quint32 step = 480, quint16 division = 480) {
+  std::multimap<quint32, QByteArray> events;
+  for (int i = 0; i < 4; ++i) {
+    events.emplace(quint32(i) * step, QByteArray::fromHex("90") + char(firstNote + i) + char(100));
+    events.emplace(quint32(i) * step + step / 2, QByteArray::fromHex("80") + char(firstNote + i) + char(0));
+  }
+  return SmfOf(events, division);
+}
+
 }  // namespace testsupport

@@ -1,0 +1,148 @@
+// The header: song title, locators, time readout, volume and tuning readouts.
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include "app/PrefsStore.h"
+#include "engine/HeaderReadouts.h"
+#include "platform/Canvas.h"
+#include "platform/Fonts.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/SuperSlider.h"
+#include "ui/mainwindow/RunWindow.h"
+#include "ui/mainwindow/ShellRules.h"
+
+namespace {
+
+// The mask's grey levels as the scratch picture's transparency (black shows
+// the picture, white hides it). A missing mask hides nothing.
+QImage AlphaFromMask(const QPixmap& mask) {
+  if (mask.isNull()) return QImage();
+  const QImage grey = mask.toImage().convertToFormat(QImage::Format_Grayscale8);
+  QImage alpha(grey.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* in = grey.constScanLine(y);
+    auto* out = reinterpret_cast<QRgb*>(alpha.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) out[x] = qPremultiply(qRgba(0, 0, 0, 255 - in[x]));
+  }
+  return alpha;
+}
+
+QFont HeaderFont(int pixelSize) {
+  QFont font = platform::FontFor(QStringLiteral("Lucida Grande"), 0);
+  font.setBold(false);
+  font.setPixelSize(pixelSize);  // the design's sizes are screen pixels
+  return font;
+}
+
+// Draws one text; a text wider than its wrap width is condensed onto one
+// line to fit, and what still overflows is cut at the width.
+void DrawHeaderText(QPainter& p, const HeaderReadouts::HeaderText& t, const QImage& behind) {
+  if (t.text.isEmpty()) return;
+  QFont font = HeaderFont(t.pixelSize);
+  const QColor designed = QColor::fromRgb(t.rgb);
+  // Light readouts stay as designed; the dark design inks would vanish on
+  // the dark header artwork.
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(t.text);
+  const QRect area(t.at.x(), t.at.y() - metrics.ascent(), std::max(1, width), metrics.height());
+  QColor ink = designed;
+  if (t.rgb == HeaderReadouts::kHeaderInk) ink = ShellRules::ReadableInk(designed, behind, area);
+  p.save();
+  if (t.wrapWidth > 0 && width > t.wrapWidth) {
+    font.setStretch(std::max(1, t.wrapWidth * 100 / width));
+    p.setClipRect(QRect(t.at.x(), 0, t.wrapWidth, p.device()->height()));
+  }
+  p.setFont(font);
+  p.setPen(ink);
+  p.drawText(t.at, t.text);
+  p.restore();
+}
+
+}  // namespace
+
+void RunWindowShowEngine::InstallHeaderHandlers() {
+  HeaderControlsBackground->Open = [this] { HeaderControlsBackground_Open(); };
+  HeaderControlsBackground->Paint = [this](QPainter& g) { HeaderControlsBackground_Paint(g); };
+  HeaderControlsBackground->MouseDown = [this](int x, int y) { return HeaderControlsBackground_MouseDown(x, y); };
+  RefreshTimcodeTimer->Action = [this] { RefreshTimcodeTimer_Action(); };
+  SystemVolume->Open = [this] { SystemVolume_Open(); };
+  SystemVolume->ValueChanged = [this] { SystemVolume_ValueChanged(); };
+  GlobalTuning->ValueChanged = [this] { GlobalTuning_ValueChanged(); };
+  SystemVolumeCheck->Action = [this] { SystemVolumeCheck_Action(); };
+  PlayTunerButton->Action = [this] { PlayTunerButton_Action(); };
+  TunerTimer->Action = [this] { TunerTimer_Action(); };
+  TunerOptionsButton->Action = [this] { TunerOptionsButton_Action(); };
+  VolumeSliderButton->Open = [this] { VolumeSliderButton_Open(); };
+  VolumeSliderButton->Action = [this] { VolumeSliderButton_Action(); };
+  TunerSliderButton->Open = [this] { TunerSliderButton_Open(); };
+  TunerSliderButton->Action = [this] { TunerSliderButton_Action(); };
+}
+
+void RunWindowShowEngine::HeaderControlsBackground_Open() {
+  // The Paint event draws the whole header, background included.
+  HeaderControlsBackground->SetBackdrop(QPixmap());
+  HeaderControlsBackground->SetEraseBackground(false);
+}
+
+void RunWindowShowEngine::HeaderControlsBackground_Paint(QPainter& g) {
+  RunWindow& w = Self();
+  const QSize size = HeaderControlsBackground->size();
+  QPixmap& scratch = w.HeaderControlsScratchImage;
+  // Made again only when the layout changes the header's height.
+  if (scratch.isNull() || scratch.height() != size.height()) {
+    scratch = QPixmap(size);
+    scratch.fill(Qt::transparent);
+    HeaderScratchMask = AlphaFromMask(w.DisplayedHeaderBarMaskImage);
+  }
+  if (w.DisplayedHeaderBarImage.isNull()) w.SetupHeaderBarBackground();
+
+  QPainter p(&scratch);
+  p.drawPixmap(0, 0, w.DisplayedHeaderBarImage);
+  HeaderReadouts::HeaderInputs in;
+  in.playlistRows = Playlist->ListCount();
+  in.playerHasMovie = WaveformPlayer1->HasMovie();
+  in.title = MostRecentSongTitle;
+  in.leftLocator = TuningLoopLeftPosition;
+  in.rightLocator = TuningLoopRightPosition;
+  if (in.playlistRows > 0 && in.playerHasMovie) in.timeText = w.GetTimeDisplay();
+  in.volume = SystemVolume->Value();
+  in.tuning = GlobalTuning->Value();
+  in.narrowHeader = w.ShowingNarrowHeader;
+  if (HeaderBehindImage.isNull() || HeaderBehindKey != w.DisplayedHeaderBarImage.cacheKey()) {
+    HeaderBehindImage = w.DisplayedHeaderBarImage.toImage();
+    HeaderBehindKey = w.DisplayedHeaderBarImage.cacheKey();
+  }
+  for (const HeaderReadouts::HeaderText& t : HeaderReadouts::HeaderTexts(in)) DrawHeaderText(p, t, HeaderBehindImage);
+  if (!HeaderScratchMask.isNull()) {
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, HeaderScratchMask);
+  }
+  p.end();
+  g.drawPixmap(0, 0, scratch);
+}
+
+bool RunWindowShowEngine::HeaderControlsBackground_MouseDown(int x, int y) {
+  if (HeaderReadouts::HitsTimeReadout(x, y)) {
+    RunWindow& w = Self();
+    w.TimeCounterReversed = !w.TimeCounterReversed;
+    PrefsStore::SetPrefBoolean(QStringLiteral("TimeCounterDirection"), w.TimeCounterReversed);
+  }
+  // No drag or release follows a press on the header.
+  return false;
+}
+
+void RunWindowShowEngine::RefreshTimcodeTimer_Action() {
+  HeaderControlsBackground->update(HeaderReadouts::TimeReadoutRect());
+  PlaylistToolbarFiller->update();
+  // A MIDI song on its destination reads its row again, so that changes of
+  // volume, tuning and ending mode reach it, and its play button flashes
+  // while a loop plays out.
+  if (ExternalMIDIPlayer) {
+    RefreshPlayingRow();
+    if (PlayButtonFlashing) FlashPlayButton();
+  }
+}

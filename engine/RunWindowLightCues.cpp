@@ -1,0 +1,54 @@
+// The show's light cue and the 35 ms light sender.
+#include "app/Main.h"
+#include "lighting/LightEventRow.h"
+#include "lighting/LightFades.h"
+#include "lighting/LightOutput.h"
+#include "platform/Clock.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+constexpr int kLightCueColumns = 67;     // name, time code, 32 values, seconds, 32 fade speeds
+constexpr int kLightSenderPeriodMs = 35;
+
+}  // namespace
+
+void RunWindowShowEngine::InstallLightHandlers() {
+  LightShowSequence->Open = [this] { LightShowSequence_Open(); };
+  LightShowSequence->Change = [this] { LightShowSequence_Change(); };
+  LightshowSender->Action = [this] { LightshowSender_Action(); };
+}
+
+void RunWindowShowEngine::LightShowSequence_Open() {
+  LightShowSequence->SetColumnCount(kLightCueColumns);
+  LightShowSequence->hide();
+}
+
+void RunWindowShowEngine::LightShowSequence_Change() {
+  const int row = LightShowSequence->ListIndex();
+  const LightEventRow cue = row >= 0 ? LightEventRow::FromCells(LightShowSequence->RowCells(row)) : LightEventRow();
+  if (!LightFades::ApplyLightCue(row, cue, platform::Clock::NowMicroseconds(), ShowIsRunning,
+                                 WaveformPlayer1->Position()))
+    return;
+  LightshowSender->SetPeriod(kLightSenderPeriodMs);
+  LightshowSender->SetMode(platform::Timer::ModeMultiple);
+}
+
+void RunWindowShowEngine::LightshowSender_Action() {
+  static const GlobalMethods::LightChannelArray<qint32> noAddresses{};
+  const LightFades::SenderPass pass =
+      LightFades::RunSenderPass(platform::Clock::NowMicroseconds(), App() ? App()->Channel : noAddresses);
+  if (pass.switchOff) LightshowSender->SetMode(platform::Timer::ModeOff);
+  LightOutput& output = LightOutput::Current();
+  // The output layer queues MIDI messages in order, so none waits here.
+  for (const LightFades::MIDILight& m : pass.midi) output.SendMIDILight(m.message, m.address, m.value);
+  if (!pass.serial.isEmpty()) {
+    // Every pass goes out twice, the second copy once the first has left the line.
+    output.WriteFrames(pass.serial);
+    output.WaitUntilSent();
+    output.WriteFrames(pass.serial);
+  }
+}

@@ -1,0 +1,140 @@
+#include "lighting/LightFades.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "lighting/LightOutputState.h"
+#include "platform/ModuleState.h"
+#include "platform/NumberText.h"
+
+namespace GlobalMethods {
+
+namespace {
+struct State {
+  LightChannelArray<qint32> LightStartValue{};
+  LightChannelArray<qint32> LightEndValue{};
+  LightChannelArray<qint32> LightSpeed{};
+  LightChannelArray<double> LightChangeStartTime{};
+  LightChannelArray<QString> LightType{};
+  LightChannelArray<bool> LightComplete{};
+  bool LightsAreStreaming = false;
+};
+State state;
+platform::ModuleReset reset("GlobalMethods.LightFades", [] { state = State(); });
+}  // namespace
+
+LightChannelArray<qint32>& LightStartValue = state.LightStartValue;
+LightChannelArray<qint32>& LightEndValue = state.LightEndValue;
+LightChannelArray<qint32>& LightSpeed = state.LightSpeed;
+LightChannelArray<double>& LightChangeStartTime = state.LightChangeStartTime;
+LightChannelArray<QString>& LightType = state.LightType;
+LightChannelArray<bool>& LightComplete = state.LightComplete;
+bool& LightsAreStreaming = state.LightsAreStreaming;
+
+}  // namespace GlobalMethods
+
+namespace LightFades {
+
+using namespace GlobalMethods;
+
+namespace {
+
+// The arrays hold channels 1-32 whatever the channel count says.
+int ChannelCount() { return std::clamp<int>(NumberOfDMXChannels, 0, 32); }
+
+// The MIDI message a channel's kind letter asks for; DMX for anything else.
+LightFrames::LightMessage MessageOf(const QString& type) {
+  if (type.size() != 1) return LightFrames::LightMessage::DMX;
+  switch (type.front().toUpper().unicode()) {
+    case 'N': return LightFrames::LightMessage::NoteOn;
+    case 'A': return LightFrames::LightMessage::PolyPressure;
+    case 'C': return LightFrames::LightMessage::ControlChange;
+    case 'P': return LightFrames::LightMessage::ProgramChange;
+    default: return LightFrames::LightMessage::DMX;
+  }
+}
+
+// Truncated toward zero; a fade whose start lies far in the future can reach
+// beyond 32 bits before the send clamps it.
+qint32 Truncate(double value) {
+  constexpr double low = std::numeric_limits<qint32>::min();
+  constexpr double high = std::numeric_limits<qint32>::max();
+  return static_cast<qint32>(std::clamp(value, low, high));
+}
+
+}  // namespace
+
+SenderPass RunSenderPass(qint64 nowMicroseconds, const LightChannelArray<qint32>& addresses) {
+  SenderPass pass;
+  const int channels = ChannelCount();
+  if (!LightsAreStreaming) {
+    // The pass after the one that completed every channel: it goes out once
+    // more, every channel at its target, and then the sender rests.
+    pass.switchOff = true;
+    LightComplete.fill(false);
+  }
+  quint64 completed = 0;
+  for (int i = 1; i <= channels; ++i) {
+    const double elapsed = double(nowMicroseconds) - LightChangeStartTime[i];
+    double ratio = LightSpeed[i] == 0 ? 1.0 : elapsed / (double(LightSpeed[i]) * 1000000.0);
+    if (ratio > 1.0) ratio = 1.0;
+    const qint32 value =
+        Truncate(double(LightStartValue[i]) + (double(LightEndValue[i]) - double(LightStartValue[i])) * ratio);
+    if (!LightComplete[i]) {
+      const LightFrames::LightMessage message = MessageOf(LightType[i]);
+      if (message == LightFrames::LightMessage::DMX) {
+        pass.serial += LightFrames::SerialLightFrame(addresses[i], std::clamp(value, 0, 255),
+                                                     FootControllerHasLumivexCard);
+      } else {
+        pass.midi.push_back({message, addresses[i], std::clamp(value, 0, 127)});
+      }
+    }
+    if (ratio == 1.0) {
+      LightComplete[i] = true;
+      completed |= quint64(1) << (i - 1);
+    }
+  }
+  if (completed == (quint64(1) << channels) - 1) LightsAreStreaming = false;
+  return pass;
+}
+
+void StartLightFades() {
+  LightComplete.fill(false);
+  LightsAreStreaming = true;
+}
+
+bool ApplyLightCue(int row, const LightEventRow& cue, qint64 nowMicroseconds, bool showIsRunning,
+                   double playerPosition) {
+  LightComplete.fill(false);
+  if (row < 0) return false;
+  // Positioned before play, an event already passed starts its fades that
+  // far in the past, so the first pass finds them part way.
+  const double startTime =
+      showIsRunning ? double(nowMicroseconds)
+                    : double(nowMicroseconds) + (cue.Seconds() - playerPosition) * 1000000.0;
+  for (int i = 1; i <= ChannelCount(); ++i) {
+    const QString value = cue.Value(i - 1);
+    const QString kind = value.isEmpty() ? QString() : value.right(1);
+    if (platform::Val(value) == 999) {
+      // The channel is left as it is, its kind too: the digit would send a
+      // MIDI light channel's value down the serial line.
+      if (row == 0) {
+        LightStartValue[i] = 0;
+        LightEndValue[i] = 0;
+        LightSpeed[i] = 0;
+        LightChangeStartTime[i] = startTime;
+        if (LightType[i].isEmpty()) LightType[i] = kind;
+      }
+      continue;
+    }
+    LightType[i] = kind;
+    LightStartValue[i] = row == 0 ? 0 : LightEndValue[i];
+    LightEndValue[i] = platform::ValInt(value);
+    LightSpeed[i] = cue.Speed(i - 1);
+    LightChangeStartTime[i] = startTime;
+  }
+  StartLightFades();
+  return true;
+}
+
+}  // namespace LightFades

@@ -1,0 +1,208 @@
+// The main window's light cue list and its 35 ms light sender on the hand
+// clock: what leaves on the serial line and to the MIDI light device when a
+// cue row is selected.
+#include <gtest/gtest.h>
+
+#include <QSerialPort>
+
+#include "lighting/LightFades.h"
+#include "lighting/LightOutputState.h"
+#include "midi/MIDIDestinations.h"
+#include "midi/MidiLink.h"
+#include "midi/MidiSystem.h"
+#include "platform/Clock.h"
+#include "platform/ListBox.h"
+#include "platform/SerialPort.h"
+#include "platform/Timer.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/PtyPair.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/lighting/RecordingLightOutput.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// A cue row: the value and speed of channels 1, 2, ...; the rest "0" at speed 0.
+QStringList CueRow(const QStringList& values, const QStringList& speeds, const QString& seconds = "0") {
+  QStringList cells;
+  for (int c = 0; c < 67; ++c) cells << QString();
+  for (int c = 0; c < 32; ++c) {
+    cells[LightEventRow::FirstValueField + c] = c < values.size() ? values[c] : QStringLiteral("0");
+    cells[LightEventRow::FirstSpeedField + c] = c < speeds.size() ? speeds[c] : QStringLiteral("0");
+  }
+  cells[LightEventRow::SecondsField] = seconds;
+  return cells;
+}
+
+// The text-form frames of one serial write.
+QStringList Frames(const QByteArray& serial) {
+  QStringList frames;
+  for (qsizetype i = 0; i + 7 <= serial.size(); i += 7) frames << QString::fromLatin1(serial.mid(i, 7));
+  return frames;
+}
+
+// The frames of the last pass; none before the first.
+QStringList LastPass(const testsupport::RecordingLightOutput& recording) {
+  return recording.writes.empty() ? QStringList() : Frames(recording.writes.back());
+}
+
+class LightCuesTest : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    w = window;
+    clock = &platform::Clock::InstallHandClock(0);
+    for (int i = 1; i <= 32; ++i) app.Channel[i] = i;
+    GlobalMethods::FootControllerHasLumivexCard = true;
+  }
+
+  RunWindow* w = nullptr;
+  platform::HandClock* clock = nullptr;
+};
+
+TEST_F(LightCuesTest, TheListIsSetUpHiddenWithTheCueColumns) {
+  w->LightShowSequence->SetColumnCount(3);
+  w->LightShowSequence_Open();
+  EXPECT_EQ(w->LightShowSequence->ColumnCount(), 67);
+  EXPECT_TRUE(w->LightShowSequence->isHidden());
+}
+
+TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitchesItOff) {
+  testsupport::RecordingLightOutput recording;
+  w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
+  w->LightShowSequence->SetListIndex(0);
+  EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(w->LightshowSender->Period(), 35);
+  EXPECT_TRUE(recording.writes.empty());
+
+  // Each pass writes its frames twice, waiting for the line in between.
+  clock->AdvanceMilliseconds(35);
+  ASSERT_EQ(recording.writes.size(), 2u);
+  EXPECT_EQ(recording.writes[0], recording.writes[1]);
+  EXPECT_EQ(recording.waits, 1);
+  const QStringList first = Frames(recording.writes[0]);
+  ASSERT_EQ(first.size(), 32);
+  EXPECT_EQ(first[0], "001008*");  // 255 x 35/1000
+  EXPECT_EQ(first[31], "032000*");
+
+  // Then only the fading channel, until it reaches 255 at the pass of 1015 ms.
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(LastPass(recording), QStringList{"001017*"});
+  clock->Set(1015000);
+  EXPECT_EQ(LastPass(recording), QStringList{"001255*"});
+  EXPECT_EQ(recording.writes.size(), 2u * 29);
+  EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
+
+  // One more pass sends every channel at its target and switches the sender off.
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(recording.writes.size(), 2u * 30);
+  const QStringList last = LastPass(recording);
+  ASSERT_EQ(last.size(), 32);
+  EXPECT_EQ(last[0], "001255*");
+  EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
+  clock->AdvanceMilliseconds(1000);
+  EXPECT_EQ(recording.writes.size(), 2u * 30);
+  EXPECT_EQ(recording.waits, 30);
+}
+
+TEST_F(LightCuesTest, ClearingTheSelectionMakesARunningSenderSendEveryChannelAgain) {
+  testsupport::RecordingLightOutput recording;
+  w->LightShowSequence->AddRow(CueRow({"200"}, {"10"}));
+  w->LightShowSequence->SetListIndex(0);
+  clock->AdvanceMilliseconds(70);
+  EXPECT_EQ(LastPass(recording), QStringList{"001001*"});
+
+  w->LightShowSequence->SetListIndex(-1);
+  clock->AdvanceMilliseconds(35);
+  const QStringList again = LastPass(recording);
+  ASSERT_EQ(again.size(), 32);
+  EXPECT_EQ(again[0], "001002*");  // the fade goes on where it was
+
+  // A sender that is off stays off.
+  w->LightShowSequence->SetListIndex(0);
+  w->LightshowSender->SetMode(platform::Timer::ModeOff);
+  w->LightShowSequence->SetListIndex(-1);
+  EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
+}
+
+TEST_F(LightCuesTest, ACuePositionedBeforePlayStartsPartWayThroughItsFades) {
+  testsupport::RecordingLightOutput recording;
+  auto movie = platform::media::Movie::Open(mediatest::WriteTestFile("song.wav", mediatest::MakeWav(8000 * 40, 8000, 1)));
+  ASSERT_TRUE(movie);
+  w->WaveformPlayer1->SetMovie(movie);
+  w->WaveformPlayer1->SetPosition(30.0);
+  ASSERT_FALSE(w->ShowIsRunning);
+  w->LightShowSequence->AddRow(CueRow({"200"}, {"10"}, "25"));
+  w->LightShowSequence->SetListIndex(0);
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(LastPass(recording).value(0), "001100*");  // 5.035 s of 10
+  clock->Set(4970000);
+  EXPECT_EQ(LastPass(recording), QStringList{"001199*"});
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(LastPass(recording), QStringList{"001200*"});  // 5 s after the cue
+}
+
+TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
+  testsupport::PtyPair pty;
+  ASSERT_TRUE(pty.IsOpen());
+  w->Serial1->Port().setPortName(pty.PortName());
+  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  w->LightShowSequence->AddRow(CueRow({"255", "7"}, {}));
+  w->LightShowSequence->AddRow(CueRow({"16", "999", "300"}, {}));
+
+  QByteArray text;
+  for (int i = 1; i <= 32; ++i)
+    text += QStringLiteral("%1%2*").arg(i, 3, 10, QLatin1Char('0')).arg(i == 1 ? 255 : i == 2 ? 7 : 0, 3, 10,
+                                                                        QLatin1Char('0')).toLatin1();
+  w->LightShowSequence->SetListIndex(0);
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(pty.ReadMaster(2 * 32 * 7), text + text);
+  clock->AdvanceMilliseconds(35);  // the final pass
+  EXPECT_EQ(pty.ReadMaster(2 * 32 * 7), text + text);
+  clock->AdvanceMilliseconds(35);
+  EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
+
+  GlobalMethods::FootControllerHasLumivexCard = false;
+  QByteArray bytes;
+  for (int i = 1; i <= 32; ++i) bytes += QByteArray(1, char(i)) + QByteArray(1, char(i == 1 ? 16 : i == 2 ? 7 : i == 3 ? 255 : 0));
+  w->LightShowSequence->SetListIndex(1);
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(pty.ReadMaster(2 * 32 * 2), bytes + bytes);
+}
+
+TEST_F(LightCuesTest, MIDIKindChannelsGoToTheMIDILightDevice) {
+  MidiSystem::Virtual::AddDestination(QStringLiteral("Light Desk"));
+  MidiLink::MidiLinkInitialize();
+  GlobalMethods::SetupMIDIDestinations();
+  GlobalMethods::MIDILightDevice = QStringLiteral("Light Desk");
+  GlobalMethods::MIDILightChannel = 2;
+  testsupport::PtyPair pty;
+  ASSERT_TRUE(pty.IsOpen());
+  w->Serial1->Port().setPortName(pty.PortName());
+  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  app.Channel[1] = 40;
+  app.Channel[2] = 41;
+
+  QStringList values{"64N", "5P", "100A", "127C"};
+  for (int i = 5; i <= 32; ++i) values << QStringLiteral("5C");
+  w->LightShowSequence->AddRow(CueRow(values, {}));
+  w->LightShowSequence->SetListIndex(0);
+  clock->AdvanceMilliseconds(35);
+  MidiLink::WaitForPendingJobs();
+  std::vector<std::vector<quint8>> delivered;
+  for (const MidiSystem::Virtual::Message& m : MidiSystem::Virtual::Delivered())
+    if (m.Destination == QStringLiteral("Light Desk")) delivered.push_back(m.Bytes);
+  ASSERT_EQ(delivered.size(), 32u);
+  EXPECT_EQ(delivered[0], (std::vector<quint8>{0x91, 40, 64}));
+  EXPECT_EQ(delivered[1], (std::vector<quint8>{0xC1, 5}));  // the address plays no part
+  EXPECT_EQ(delivered[2], (std::vector<quint8>{0xA1, 3, 100}));
+  EXPECT_EQ(delivered[3], (std::vector<quint8>{0xB1, 4, 127}));
+  EXPECT_EQ(delivered[31], (std::vector<quint8>{0xB1, 32, 5}));
+  // A pass of MIDI channels only writes nothing on the serial line.
+  EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
+}
+
+}  // namespace

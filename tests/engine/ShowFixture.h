@@ -1,0 +1,64 @@
+#pragma once
+// A main window ready to play a show in a test: the hand clock, and the sound
+// going to the hand-driven Null output, moved together a millisecond at a
+// time; songs are generated WAV files, each a file of its own (a file is never
+// rewritten while it plays).
+#include <QStringList>
+
+#include "platform/Clock.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/media/AudioOutput.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/RecordingKeySender.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+class ShowFixture : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    clock = &platform::Clock::InstallHandClock(0);
+    out = static_cast<platform::media::NullOutput*>(platform::media::DefaultOutput());
+    out->PeriodFrames = 1;  // the song position moves sample by sample
+  }
+
+  // A WAV song of `seconds` with the ending mode `ending`.
+  void AddSong(const QString& title, const QString& ending, double seconds = 1.0, const QString& count = "0") {
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = title;
+    cells[PlaylistRow::Vol] = "100";
+    cells[PlaylistRow::Tun] = "+0";
+    cells[PlaylistRow::StopOnOff] = ending;
+    cells[PlaylistRow::Count] = count;
+    const QString path = mediatest::WriteTestFile(
+        QStringLiteral("Songs/%1 %2.wav").arg(++songs).arg(title),
+        mediatest::MakeWav(static_cast<int64_t>(seconds * platform::media::kSampleRate), platform::media::kSampleRate, 2));
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
+    window->Playlist->AddRow(cells);
+  }
+
+  // Sound and timers move together, one millisecond at a time.
+  void Run(double seconds) {
+    const int steps = static_cast<int>(seconds * 1000 + 0.5);
+    for (int i = 0; i < steps; ++i) {
+      out->Advance(0.001);
+      clock->AdvanceMilliseconds(1);
+    }
+  }
+
+  QStringList Counts() const {
+    QStringList counts;
+    for (int row = 0; row < window->Playlist->ListCount(); ++row)
+      counts << window->Playlist->Cell(row, PlaylistRow::Count);
+    return counts;
+  }
+
+  platform::HandClock* clock = nullptr;
+  platform::media::NullOutput* out = nullptr;
+  testsupport::RecordingKeySender keys;
+  int songs = 0;
+};
