@@ -35,8 +35,10 @@ void LoadPedalLightScenes() {
   const platform::FolderItem none;  // an empty slot: a file item with no path
   for (int n = 1; n <= kPedalSlots; ++n) {
     t.LightSceneFile[n] = PrefsStore::GetPrefFolderItem(Key("LightSceneFile", n), none);
-    for (int c = 1; c <= kPedalSceneChannels; ++c)
+    for (int c = 1; c <= kPedalSceneChannels; ++c) {
       t.LightScene[n][c] = PrefsStore::GetPrefString(Key("LightScene", n, c), QStringLiteral("0"));
+      t.LightSceneSpeed[n][c] = PrefsStore::GetPrefString(Key("LightSceneSpeed", n, c), QStringLiteral("0"));
+    }
   }
 }
 

@@ -20,6 +20,8 @@ struct PedalCueTables {
   std::array<QString, kPedalSlots + 1> HotkeyWName;   // target window title (kept, not sent)
   std::array<platform::FolderItem, kPedalSlots + 1> LightSceneFile;
   std::array<std::array<QString, kPedalSceneChannels + 1>, kPedalSlots + 1> LightScene;
+  // Each channel's fade time in whole seconds, as text.
+  std::array<std::array<QString, kPedalSceneChannels + 1>, kPedalSlots + 1> LightSceneSpeed;
   std::array<std::array<QString, kPedalMIDIFields + 1>, kPedalSlots + 1> MIDIEventPedal;
 };
 

@@ -19,9 +19,11 @@ bool RunWindowShowEngine::SetEndingMode(const QString& mode) {
     // A built-in view (or no entry) keeps its settings in the song database.
     if (PlayListLibraryList->ListIndex() < 4) DatabaseModule::SaveSongToDatabase(target);
     // A loop chosen for a song that plays: the looper takes it over as it is.
-    if (ShowIsRunning && mode.startsWith(QLatin1String("Loop")) && !LoopPlaying) {
+    // A MIDI song on the external destination is looped by the MIDI song
+    // player, which reads the new mode below.
+    if (ShowIsRunning && mode.startsWith(QLatin1String("Loop")) && !LoopPlaying && !ExternalMIDIPlayer) {
       LoopAudio->LoopEnabledLate = true;
-      if (LoopAudio->InitializeLooper) LoopAudio->InitializeLooper();
+      LoopAudio->Initialize();
     }
     // The MIDI song player reads the ending mode it plays by from here.
     if (ExternalMIDIPlayer) RefreshPlayingRow();

@@ -95,7 +95,8 @@ void RunWindowShowEngine::FindEventPositions() {
 
 void RunWindowShowEngine::FinalEventCheck() {
   RunWindow& w = Self();
-  const double position = WaveformPlayer1->Position();
+  // The player that sounded the song: after a hand-over that is the second one.
+  const double position = (MIDIPlayer::MIDIIsPlaying.load() ? WaveformPlayer1 : SoundingPlayer())->Position();
   if (!w.ManualLyricsControl) {
     const int due = CueStepping::LyricWalk(LyricTimes.Get(), position);
     if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);

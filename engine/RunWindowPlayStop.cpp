@@ -89,6 +89,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   IndexOfPlayingSong = R;
   ShowIsRunning = true;
   IsStartingPlayback = true;
+  StopButtonWasPressed = false;
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
   if (WaveformPlayer1->Position() == 0.0) CountPlay(R, today);
@@ -97,6 +98,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
   } else if (Playlist->Cell(R, PlaylistRow::StopOnOff).left(4).compare(QLatin1String("Loop"), Qt::CaseInsensitive) == 0) {
+    WaveformPlayer1->Looping = true;
     if (!LoopPlaying && WaveformPlayer1->HasMovie()) {
       StopLoopedAudio = false;
       LoopAudio->Initialize();
@@ -196,7 +198,8 @@ void RunWindowShowEngine::StopButtonPressed() {
     if (ExternalMIDIPlayer) StopMIDISongPlayer();
     return;
   }
-  WaveformPlayer1->StopMovie();
+  // The player that sounds the song: after a hand-over that is the second one.
+  StopSongPlayer();
   MIDIPlayer::StopPlaying = true;
   if (IndexOfPlayingSong >= 0 && (E == QLatin1String("On") || E.endsWith(QLatin1String("Stop")))) {
     DrawStopButton(1);

@@ -56,10 +56,14 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
   if (LoopPlaying) {
     IndexOfPlayingSong = Playlist->ListIndex();
+    CueWakeTimer->SetPeriod(1);
+    CueWakeTimer->SetMode(platform::Timer::ModeSingle);
     return;
   }
   if (IndexOfPlayingSong == -2) return;
   const double position = WaveformPlayer1->Position();
+  // Every song of a show plays under the audio looper, whatever its ending.
+  WaveformPlayer1->Looping = true;
   if (WaveformPlayer1->HasMovie()) {
     StopLoopedAudio = false;
     LoopAudio->Initialize();
@@ -89,51 +93,37 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
   CueWakeTimer->SetMode(platform::Timer::ModeSingle);
 }
 
-void RunWindowShowEngine::LoopAudio_InitializeLooper() {
-  RunWindow& w = Self();
-  LoopAudio->Overlap = 0.01;
-  LoopAudio->InitializedInThisLoop = true;
-  LoopAudio->mPlayer1 = WaveformPlayer1;
-  LoopAudio->RowBeingPlayed = IndexOfPlayingSong;
-  const int volumeSlider = w.VolumeControlWindow ? w.VolumeControlWindow->Slider1->value() : 100 - LoadedSongVolume;
-  const int tuningSlider = w.TuningControlWindow ? w.TuningControlWindow->Slider1->value() : -LoadedSongTuning;
-  WaveformPlayer1->SetVolume(PlayerVolume(100 - volumeSlider));
-  WaveformPlayer1->SetRate(TunedRate(-tuningSlider, GlobalTuningSetting));
-  // Until the looper watches the song's end itself, LoopPlaying stays clear
-  // and the song player's Stop event ends the song.
-  if (LoopAudio->LoopEnabledLate) {
-    LoopAudio->LoopEnabledLate = false;
-    StopLoopedAudio = false;
-  } else if (!WaveformPlayer1->isPlaying()) {
-    WaveformPlayer1->PlayMovie();
-  }
-  ShowIsRunning = true;
+void RunWindowShowEngine::WaveformPlayer1_Stop() {
+  TakePendingIdleMovie(WaveformPlayer1);
+  PlayerStopped(WaveformPlayer1);
 }
 
-void RunWindowShowEngine::WaveformPlayer1_Stop() {
+void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   RunWindow& w = Self();
   const int R = IndexOfPlayingSong;
+  // While the looper owns playback it deals with every pass itself.
   if (LoopPlaying || R < 0) return;
   MainEventLoop->SetPeriod(200);
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
   CueWakeTimer->SetMode(platform::Timer::ModeOff);
   FinalEventCheck();
+  SendEndingEvents();
   const QString M = Playlist->Cell(R, PlaylistRow::StopOnOff);
   if (TransportMoving) return;
   GlobalMethods::CheckEndingMenu();
 
   // A stop that nobody asked for, away from the end, is not acted on.
-  const double P0 = WaveformPlayer1->Position();
-  const double D = WaveformPlayer1->Duration();
+  const double P0 = P->Position();
+  const double D = P->Duration();
   if (PlayButtonState == 1 && !StopButtonWasPressed && std::abs(P0 - D) > 0.0015) return;
   ShowIsRunning = false;
 
   // The end probe: a player at the end of its movie cannot move past it.
-  const double P1 = WaveformPlayer1->Position();
-  WaveformPlayer1->SetPosition(P1 + 0.3);
-  const double P2 = WaveformPlayer1->Position();
-  WaveformPlayer1->SetPosition(P1);
+  const double P1 = P->Position();
+  P->SetPosition(P1 + 0.3);
+  const double P2 = P->Position();
+  P->SetPosition(P1);
   const bool ranToEnd = std::abs(P1 - P2) < 0.15;
 
   if (PlayButtonIconStatus && Playlist->ListCount() >= 1) {
@@ -142,8 +132,10 @@ void RunWindowShowEngine::WaveformPlayer1_Stop() {
     FootControllerToggleStop();
   }
 
+  // The length of the song this player holds: after a hand-over that is not
+  // the song loaded last.
   const bool stopsHere = M == QLatin1String("On") || M == QLatin1String("Off") || EndsWith(M, "Stop");
-  if (!PlayButtonIconStatus && std::abs(WaveformPlayer1->Position() - MovieLength) > 0.002 && stopsHere) {
+  if (!PlayButtonIconStatus && std::abs(P->Position() - P->Duration()) > 0.002 && stopsHere) {
     if (GlobalMethods::StopButtonBehavior1) {
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(R);
@@ -247,9 +239,15 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   const QDate today = QDate::currentDate();
   IsStartingPlayback = true;
   const int oldPlaying = IndexOfPlayingSong;
+  // The looper counts the songs it starts itself; the start below puts the
+  // song under the looper, so what counts is who owned playback before it.
+  const bool looperOwned = LoopPlaying;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
   const int row = Playlist->ListIndex();
-  if (!LoopPlaying && !LoadSong()) {
+  // Loading sets the song sliders, which write to the playing row: that is
+  // this row from now on, not the song that ended.
+  if (ShowIsRunning) IndexOfPlayingSong = row;
+  if (!looperOwned && !LoadSong()) {
     // The song cannot be played (LoadSong has said why): the show stops
     // rather than play the previous song again.
     IsStartingPlayback = false;
@@ -259,7 +257,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
     ShowIsRunning = true;
-  } else if (!LoopPlaying) {
+  } else if (!looperOwned) {
     IndexOfPlayingSong = row;
     WaveformPlayer1->PlayMovie();
     ShowIsRunning = true;
@@ -267,7 +265,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   IndexOfPlayingSong = row;
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
   GlobalMethods::CheckEndingMenu();
-  if (!LoopPlaying) CountPlay(row, today);
+  if (!looperOwned) CountPlay(row, today);
   Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
   IsStartingPlayback = false;
@@ -296,7 +294,9 @@ void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }
 
 void RunWindowShowEngine::WaitForAudioToEnd_Action() {
   platform::media::MoviePlayer* player = LoopAudio->mPlayer1 ? LoopAudio->mPlayer1 : WaveformPlayer1;
-  if (player->Position() < LoopAudio->SongLength - LoopAudio->Overlap) {
+  // A player that stopped short of the end can never play the pass out:
+  // waiting for it would leave the show hanging, with Stop unheard.
+  if (player->Position() < LoopAudio->SongLength - LoopAudio->Overlap && player->isPlaying()) {
     LoopEndWait = true;
     const QString mode = Playlist->Cell(LoopAudio->RowBeingPlayed, PlaylistRow::StopOnOff);
     if (mode != LoopAudio->StopAction) {
@@ -304,7 +304,13 @@ void RunWindowShowEngine::WaitForAudioToEnd_Action() {
       StopLoopedAudio = false;
       LoopEndWait = false;
       PlayButton->SetBackdrop(Pictures::Get(QStringLiteral("PlayButtonOn")));
+      // The looper watches the song again; this wait would otherwise end the
+      // resumed loop at the end of its next pass.
+      WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+      // The pass goes on where it is: its cues have fired and must not again.
+      LoopAudio->InitializedInThisLoop = true;
       LoopAudio->StartLooping();
+      return;
     }
     if (mode.left(4) == QLatin1String("Loop")) WaitForAudioToEnd->FlashThePlayButton();
     return;

@@ -13,6 +13,11 @@ class QPainter;
 #include "engine/CueStepping.h"
 #include "playlist/RunWindowPlaylist.h"
 
+namespace platform::media {
+class Movie;
+class MoviePlayer;
+}  // namespace platform::media
+
 namespace MIDIPlayer {
 class PlayMIDI;
 class PlayingRow;
@@ -54,8 +59,6 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   bool WaveformPlayer1_KeyDown(const QString& key);
   void WaveformPlayer1_Play();
   void WaveformPlayer1_Stop();
-  // The looper's start handler: the song's volume and rate, then it plays.
-  void LoopAudio_InitializeLooper();
   void LoadNextSongTimer_Action();
   void LoadSongAndWait_Action();
   // One more play of the row today: its count and date, in the playlist and
@@ -76,6 +79,43 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // Pedal labels that follow the play and stop state.
   void FootControllerToggleStop();
   void FootControllerTogglePlay();
+
+  // The end of a song on either player, once the looper has let go of it.
+  void PlayerStopped(platform::media::MoviePlayer* P);
+
+  // --- the audio looper: every song of a show plays under it -----------------
+  void InstallLooperHandlers();
+  // The player whose song is heard (the looper swaps them at each hand-over).
+  platform::media::MoviePlayer* SoundingPlayer() const;
+  void LoopAudio_InitializeLooper();
+  void LoopAudio_LoopingStarted();
+  void LoopAudio_Action();
+  void LoopAudio_AudioIsStopping();
+  void LoopAudio_AudioLoopInstanceComplete();
+  void LoopAudio_LooperIsFinishing();
+  void LoopAudio_ResetEventLists();
+  // The song stops after its pass: the looper lets go and the stop command ends it.
+  void FinishLoop();
+  // The cue lists and lyrics of the selected row, for the song handed over to.
+  void UpdateEventSequences();
+  void MovieLooper2_Play();
+  void MovieLooper2_Stop();
+  // Stops the sounding player; while the looper finishes, a player that has
+  // already run out is ended as if it had stopped now.
+  void StopSongPlayer();
+  bool FinishingLoop = false;
+  // The song for the idle player: at once, or once that player has played
+  // out the last moments of the song before.
+  std::shared_ptr<platform::media::Movie> OpenSongMovie(int row);
+  void PutIntoIdlePlayer(platform::media::MoviePlayer* idle, std::shared_ptr<platform::media::Movie> movie,
+                         const QString& songKey);
+  QString IdlePlayerSongKey;  // the song the idle player holds (or will)
+  void TakePendingIdleMovie(platform::media::MoviePlayer* stopped);
+  void DropPendingIdleMovie();
+  std::shared_ptr<platform::media::Movie> PendingIdleMovie;
+  platform::media::MoviePlayer* PendingIdlePlayer = nullptr;
+  platform::Timer* IdleLoadTimer = nullptr;
+  void ShowSoundingPlayer(platform::media::MoviePlayer* sounding, platform::media::MoviePlayer* idle);
 
   // --- light fades: the show's light cue and the 35 ms light sender ----------
   void InstallLightHandlers();
@@ -228,6 +268,8 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);
+  QString TemporaryMIDIName(int row) const;
+  platform::FolderItem TemporaryMIDIFileOf(int row) const;
   // Loads the selected row's song; false when its file could not be opened
   // (the musician has been told).
   bool LoadSong();
@@ -271,6 +313,29 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // alert, when there is no row or its song does not open.
   bool StartTuningLoop();
   // --- end of the header's block ----------------------------------------------
+
+  // --- members of the pedal cue senders and ending cues (own block) ---------
+  // The ending cues of the playing row (light scene, MIDI event, hotkey, in
+  // that order), each from its cell's file; nothing without a playing row.
+  void SendEndingEvents();
+  // The file senders; a null file item is "no file". The scene sender cuts
+  // the running fades short even then.
+  void SendLightSceneFromFile(const platform::FolderItem& file);
+  void SendMIDIEventFromFile(const platform::FolderItem& file);
+  void SendHotkeyEventFromFile(const platform::FolderItem& file);
+  // The pedal senders, from the cue tables of slot 1-12.
+  void SendLightScene(int slot);
+  void SendMIDISequence(int slot);
+  void SendHotkey(int slot);
+  // --- end of the pedal cue senders and ending cues' block -------------------
+
+  // --- members of the song pop-ups (own block) --------------------------------
+  // A move of the song volume or tuning pop-up's slider, by the user or by
+  // code: the row being worked on, the players, the modified mark, the song
+  // database and the button follow the new slider value.
+  void ApplySongVolume(int sliderValue);
+  void ApplySongTuning(int sliderValue);
+  // --- end of the song pop-ups' block -------------------------------------------
 
   // --- members of the cue files (own block) ----------------------------------
   // Ending cues of the selected row (a scene, a MIDI event, a hotkey event),

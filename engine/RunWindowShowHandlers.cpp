@@ -28,7 +28,7 @@ void RunWindowShowEngine::InstallShowHandlers() {
   LoadSongAndWait->Action = [this] { LoadSongAndWait_Action(); };
   WaitForAudioToEnd->Action = [this] { WaitForAudioToEnd_Action(); };
   WaitForAudioToEnd->FlashPlayButton = [this] { WaitForAudioToEnd_FlashPlayButton(); };
-  LoopAudio->InitializeLooper = [this] { LoopAudio_InitializeLooper(); };
+  InstallLooperHandlers();
   InstallLightHandlers();
   InstallTransportHandlers();
   InstallHeaderHandlers();

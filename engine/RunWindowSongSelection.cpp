@@ -51,12 +51,11 @@ void RunWindowShowEngine::PlayListRowChanged() {
       MIDIFileParsed = true;
     }
   }
-  if (file) {
-    platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
-    // During a show the sounding player is never the one refilled.
-    if (!(ShowIsRunning && idle == WaveformPlayer1 && !LoopPlaying))
-      idle->SetMovie(platform::media::Movie::Open(file.Path()));
-  }
+  platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  // During a show the sounding player is never the one refilled.
+  if (!(ShowIsRunning && idle == WaveformPlayer1 && !LoopPlaying))
+    PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr,
+                      SongKeyOf(row == -1 ? 0 : row));
   if (!ShowIsRunning) {
     w.ActivateAppropriateButtons();
     w.ActivateAppropriateMenus();
@@ -69,15 +68,24 @@ void RunWindowShowEngine::PlayListRowChanged() {
   MIDIFileParsed = false;
 }
 
+QString RunWindowShowEngine::TemporaryMIDIName(int row) const {
+  // Named after the song and its settings, never after its title: two songs
+  // of one title, or a title that is no file name, cannot meet in one file.
+  const QByteArray digest = QCryptographicHash::hash(SongKeyOf(row).toUtf8(), QCryptographicHash::Sha1).toHex();
+  return QStringLiteral("Song-") + QString::fromLatin1(digest.left(16));
+}
+
+platform::FolderItem RunWindowShowEngine::TemporaryMIDIFileOf(int row) const {
+  return platform::SpecialFolder::Temporary().Child(QStringLiteral("Temp") + TemporaryMIDIName(row) +
+                                                    QStringLiteral(".mid"));
+}
+
 platform::FolderItem RunWindowShowEngine::WriteTemporaryMIDIFile(int row) {
   MIDIPlayer::MIDIRowSettings settings;
   settings.TrackEnable = Playlist->Cell(row, PlaylistRow::MIDITrackEnableString);
   settings.Transpose = Playlist->Cell(row, PlaylistRow::MIDITransposeString);
   settings.ModifiedInstrument = Playlist->Cell(row, PlaylistRow::ModifiedMIDIInstrumentString);
-  // Named after the song and its settings, never after its title: two songs
-  // of one title, or a title that is no file name, cannot meet in one file.
-  const QByteArray digest = QCryptographicHash::hash(SongKeyOf(row).toUtf8(), QCryptographicHash::Sha1).toHex();
-  return MIDIPlayer::CreateMIDIFile(QStringLiteral("Song-") + QString::fromLatin1(digest.left(16)), settings);
+  return MIDIPlayer::CreateMIDIFile(TemporaryMIDIName(row), settings);
 }
 
 namespace {
@@ -110,9 +118,7 @@ bool RunWindowShowEngine::LoadSong() {
       MIDIPlayer::ParseMIDIFileOfRow(songFile, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
     if (!PlayMIDIExternally()) {
       if (MIDIFileParsed) {
-        const QByteArray digest = QCryptographicHash::hash(SongKeyOf(row).toUtf8(), QCryptographicHash::Sha1).toHex();
-        file = platform::SpecialFolder::Temporary().Child(QStringLiteral("TempSong-") +
-                                                          QString::fromLatin1(digest.left(16)) + QStringLiteral(".mid"));
+        file = TemporaryMIDIFileOf(row);
         if (!file.Exists()) file = WriteTemporaryMIDIFile(row);
       } else {
         file = WriteTemporaryMIDIFile(row);
@@ -138,6 +144,7 @@ bool RunWindowShowEngine::LoadSong() {
       platform::media::MoviePlayer* player =
           LoopPlaying ? (LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2) : WaveformPlayer1;
       player->SetMovie(movie);
+      if (LoopPlaying) IdlePlayerSongKey = SongKeyOf(row);
       MovieLength = player->Duration();
       player->setEnabled(true);
       if (w.VolumeControlWindow)

@@ -105,9 +105,7 @@ bool InsideCanvas(RunWindow& w, Button b, int x, int y) {
 
 // The player the transport moves: the looper's second player while a loop
 // pass sounds on it, else the song player.
-MoviePlayer* SoundingPlayer(RunWindow& w) {
-  return (w.LoopAudio && w.LoopAudio->PlayingSecondaryPlayer) ? w.MovieLooper2 : w.WaveformPlayer1;
-}
+MoviePlayer* SoundingPlayer(RunWindow& w) { return w.SoundingPlayer(); }
 
 // Press of rewind or fast forward: a move muted at -8 or 8 times the speed,
 // unless the player stands at the bound it would move to.
@@ -217,7 +215,7 @@ void RunWindowShowEngine::RewindAll_Paint(QPainter& g) { Paint(Self(), Button::R
 bool RunWindowShowEngine::RewindAll_MouseDown(int, int) {
   RunWindow& w = Self();
   if (RewindAllButtonState == TransportRules::kInactive) return false;
-  if (TransportRules::RewindAllAtStart(SoundingPlayer(w)->Position())) {
+  if (TransportRules::RewindAllAtStart(SoundingPlayer()->Position())) {
     // Already at the start: the release does nothing unless a drag arms it.
     CancelTransportMove = true;
   } else {

@@ -118,10 +118,9 @@ void RunWindowShowEngine::StopTuner() {
     TunerSliderButton->setEnabled(false);
     VolumeSliderButton->setEnabled(false);
   } else {
-    if (w.VolumeControlWindow)
-      w.VolumeControlWindow->Slider1->setValue(100 - platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol)));
-    if (w.TuningControlWindow)
-      w.TuningControlWindow->Slider1->setValue(-platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun)));
+    // The sliders show the song being worked on: the playing row during a
+    // show (a slider set to the selected row's values would write them there).
+    w.SetupSliders();
     TunerSliderButton->setEnabled(true);
     VolumeSliderButton->setEnabled(true);
   }

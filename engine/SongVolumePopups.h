@@ -12,20 +12,28 @@ class SongSettingPopupWindow : public QWidget {
   SongSettingPopupWindow(int minimum, int maximum, QWidget* parent);
   QSlider* Slider1 = nullptr;
 
- protected:
-  // What a change of the slider does to the song's row and the players (cue
-  // output): the engine builds it.
+  // Runs for every change of the slider's value, by the user or by code.
   virtual void Slider1_ValueChanged() {}
+  // The pop-up lost activation: it hides until its button shows it again.
+  void Event_Deactivate();
+  // A press on the background beside the slider is taken and does nothing.
+  bool Event_MouseDown(int x, int y);
+
+ protected:
+  bool event(QEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
 };
 
 class VolumeSliderPopupWindow : public SongSettingPopupWindow {
   Q_OBJECT
  public:
   explicit VolumeSliderPopupWindow(QWidget* parent = nullptr);
+  void Slider1_ValueChanged() override;
 };
 
 class TunerSliderPopupWindow : public SongSettingPopupWindow {
   Q_OBJECT
  public:
   explicit TunerSliderPopupWindow(QWidget* parent = nullptr);
+  void Slider1_ValueChanged() override;
 };

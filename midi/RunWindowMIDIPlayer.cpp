@@ -181,7 +181,7 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
 void RunWindowShowEngine::UpdateDisplayInfo() {
   RunWindow& w = Self();
   const int r = IndexOfPlayingSong;
-  TuningLoopRightPosition = WaveformPlayer1->Duration();
+  TuningLoopRightPosition = SoundingPlayer()->Duration();
   if (w.VolumeControlWindow)
     w.VolumeControlWindow->Slider1->setValue(int(100 - platform::Val(Playlist->Cell(r, PlaylistRow::Vol))));
   if (w.TuningControlWindow)

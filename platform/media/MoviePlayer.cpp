@@ -154,6 +154,8 @@ void MoviePlayer::CheckEnded() {
   if (Stop) GuardedCall(Stop);
 }
 
+uint32_t MoviePlayer::LoopWraps() const { return voice_ ? voice_->Wraps() : 0; }
+
 double MoviePlayer::Position() const {
   if (!voice_) return 0.0;
   double frames = voice_->Position();

@@ -4,6 +4,7 @@
 // events, position, rate, volume, looping and selection-only play.
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -88,6 +89,10 @@ class MoviePlayer : public QWidget {
   // fast without sound (rewind -8, fast forward 6 and 8). Setting 0 stops.
   double Rate() const;
   void SetRate(double rate);
+
+  // How often the song has gone back to its start while looping, since it
+  // was put into the player.
+  uint32_t LoopWraps() const;
 
   // 0-256 (256 = full level).
   int Volume() const { return volume_; }

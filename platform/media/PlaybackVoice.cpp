@@ -216,7 +216,10 @@ PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, i
         if (looping_->load()) continue;
         return Pull::End;
       }
-      if (b.wrapped && !looping_->load()) return Pull::End;
+      if (b.wrapped) {
+        if (!looping_->load()) return Pull::End;
+        wraps_.fetch_add(1);
+      }
     }
     l = b.data[blockOffset_ * kChannels];
     r = b.data[blockOffset_ * kChannels + 1];

@@ -54,6 +54,9 @@ class PlaybackVoice : public Voice {
   // rendered, on their own clock; nothing when no block of the current
   // position has been rendered at an audible rate.
   std::optional<double> HeardPosition(int64_t steadyNowNs) const;
+  // How often the audio side went on from the end of the range back to its
+  // start (looping).
+  uint32_t Wraps() const { return wraps_.load(); }
   // True once, after the audio side stopped at the end (or start) of the range.
   bool TakeEnded() { return ended_.exchange(false); }
   // Called from AfterRender (hand clock) when the voice has ended.
@@ -130,6 +133,7 @@ class PlaybackVoice : public Voice {
   // Audio side -> control.
   void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs);
   std::atomic<double> position_{0};
+  std::atomic<uint32_t> wraps_{0};
   // The block last rendered, under a sequence count (odd while written).
   std::atomic<uint32_t> blockSeq_{0};
   std::atomic<double> blockStart_{0};

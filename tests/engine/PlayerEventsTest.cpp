@@ -69,9 +69,13 @@ TEST_F(PlayerEventsTest, TheNextSongTimerStartsCountsAndMovesTheSelectionOn) {
     EXPECT_EQ(window->Playlist->Cell(c.startedRow, PlaylistRow::Count), c.countAfter);
     EXPECT_FALSE(window->Playlist->Cell(c.startedRow, PlaylistRow::LastDate).isEmpty());
     EXPECT_FALSE(window->IsStartingPlayback);
+    EXPECT_TRUE(window->LoopPlaying);  // under the looper
+    // Ends the song quietly for the next case.
+    window->LoopPlaying = false;
+    window->LoopAudio->SetMode(platform::Timer::ModeOff);
+    window->IndexOfPlayingSong = -2;
     window->WaveformPlayer1->StopMovie();
     window->ShowIsRunning = false;
-    window->IndexOfPlayingSong = -2;
   }
 }
 
@@ -110,7 +114,10 @@ TEST_F(PlayerEventsTest, AStopAwayFromTheEndThatNobodyAskedForIsNotActedOn) {
   window->Playlist->SetListIndex(0);
   window->PlayButtonPressed();
   Run(0.5);
-  // The player stops by itself in the middle: timers and cues only.
+  // Once the looper has let go, the player stops by itself in the middle:
+  // timers and cues only.
+  window->LoopPlaying = false;
+  window->LoopAudio->SetMode(platform::Timer::ModeOff);
   window->WaveformPlayer1->StopMovie();
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, 0);
@@ -175,8 +182,8 @@ TEST_F(PlayerEventsTest, ALoopEndingPlaysOutFlashingAndLoopsAgainWhenTheEndingCh
   Run(0.002);
   EXPECT_GE(restarted, 1);
   EXPECT_FALSE(window->StopLoopedAudio);
-  window->Playlist->SetCell(0, PlaylistRow::StopOnOff, "LoopStop");
-  Run(1.0);
-  EXPECT_EQ(completed, 1);  // once at the end, then the wait is over
+  // The looper watches the resumed loop: the wait is over and never ends it.
   EXPECT_EQ(window->WaitForAudioToEnd->Mode(), platform::Timer::ModeOff);
+  Run(1.0);
+  EXPECT_EQ(completed, 0);
 }

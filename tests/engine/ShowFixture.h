@@ -27,6 +27,14 @@ class ShowFixture : public OpenedMainWindow {
 
   // A WAV song of `seconds` with the ending mode `ending`.
   void AddSong(const QString& title, const QString& ending, double seconds = 1.0, const QString& count = "0") {
+    const QString path = mediatest::WriteTestFile(
+        QStringLiteral("Songs/%1 %2.wav").arg(++songs).arg(title),
+        mediatest::MakeWav(static_cast<int64_t>(seconds * platform::media::kSampleRate), platform::media::kSampleRate, 2));
+    AddFileSong(title, ending, path, count);
+  }
+
+  // A row for the song file at `path`.
+  void AddFileSong(const QString& title, const QString& ending, const QString& path, const QString& count = "0") {
     QStringList cells;
     for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
     cells[PlaylistRow::Song] = title;
@@ -34,9 +42,6 @@ class ShowFixture : public OpenedMainWindow {
     cells[PlaylistRow::Tun] = "+0";
     cells[PlaylistRow::StopOnOff] = ending;
     cells[PlaylistRow::Count] = count;
-    const QString path = mediatest::WriteTestFile(
-        QStringLiteral("Songs/%1 %2.wav").arg(++songs).arg(title),
-        mediatest::MakeWav(static_cast<int64_t>(seconds * platform::media::kSampleRate), platform::media::kSampleRate, 2));
     cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
     window->Playlist->AddRow(cells);
   }

@@ -44,8 +44,6 @@ TEST_F(ShowPlaybackTest, APlaylistPlaysOnOrStopsByEachSongsEndingMode) {
       {{"On", "On", "On"}, {"1", "0", "0"}, 1},
       {{"Off", "Off", "On"}, {"1", "1", "1"}, 0},
       {{"Off", "On", "Off"}, {"1", "1", "0"}, 2},
-      {{"LoopGo", "LoopStop", "Off"}, {"1", "1", "0"}, 2},
-      {{"LoopPartialGo", "Off", "LoopPartialStop"}, {"1", "1", "1"}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.endings.join(",").toStdString());
@@ -80,11 +78,13 @@ TEST_F(ShowPlaybackTest, StopInTheMiddleEndsTheShowAndASecondPlayResumesUncounte
   window->PlayButtonPressed();
   Run(0.4);
   window->StopButtonPressed();
+  Run(0.005);  // the looper acts on the stop at its next tick
   EXPECT_FALSE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, -2);
   EXPECT_TRUE(window->PlayButtonIconStatus);
   EXPECT_EQ(window->Playlist->ListIndex(), 0);
   EXPECT_NEAR(window->WaveformPlayer1->Position(), 0.4, 0.01);
+  EXPECT_FALSE(window->LoopPlaying);
   EXPECT_FALSE(window->HandlingPlayStopButton);
 
   window->PlayButtonPressed();  // resumes where it stopped
@@ -112,6 +112,7 @@ TEST_F(ShowPlaybackTest, StopAndPlayAreIgnoredWhileTheOtherRunsAndNeverLeftDead)
   EXPECT_FALSE(window->HandlingPlayStopButton);
   window->IsStartingPlayback = false;
   window->StopButtonPressed();
+  Run(0.005);
   EXPECT_FALSE(window->ShowIsRunning);
 }
 

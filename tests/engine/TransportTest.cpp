@@ -473,7 +473,9 @@ TEST_F(TransportTest, WhileTheLoopersSecondPlayerSoundsOnlyItMoves) {
   MoviePlayer* p2 = w->MovieLooper2;
   p1->SetPosition(1.5);
   p1->SetVolume(256);
-  Playing(p2, 2.0, 1.0, 240);
+  // The second player takes the loaded song's volume whenever it starts.
+  w->LoadedSongVolume = 94;
+  Playing(p2, 2.0, 1.0, 241);
   struct Step {
     Canvas* button;
     double held;     // seconds
@@ -489,7 +491,7 @@ TEST_F(TransportTest, WhileTheLoopersSecondPlayerSoundsOnlyItMoves) {
     Drag(button, 5, 5);
     Release(button);
     EXPECT_TRUE(p2->isPlaying());
-    EXPECT_EQ(p2->Volume(), 240);
+    EXPECT_EQ(p2->Volume(), 241);
     EXPECT_DOUBLE_EQ(p2->Rate(), 1.0);
     // The song player is neither started, muted nor moved.
     EXPECT_FALSE(p1->isPlaying());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "tests/engine/BothPlayers.h"
 #include "app/util/SystemFacts.h"
 #include "engine/SongVolumePopups.h"
 #include "midi/CoreMIDI.h"
@@ -122,20 +123,9 @@ class GlobalTuningTest : public OpenedMainWindow {
       cells[PlaylistRow::Tun] = tunings[r];
       w->Playlist->AddRow(cells);
     }
-    // Only the rates matter here, not what a song's start does.
-    for (platform::media::MoviePlayer* p : {w->WaveformPlayer1, w->MovieLooper2}) {
-      p->Play = nullptr;
-      p->Stop = nullptr;
-    }
+    testsupport::SilenceSongStartHandling(*w);
   }
-  void LoadAndPlay() {
-    const QString path = mediatest::WriteTestFile(QStringLiteral("tone.wav"), mediatest::MakeWav(44100 * 4, 44100, 2));
-    for (platform::media::MoviePlayer* p : {w->WaveformPlayer1, w->MovieLooper2}) {
-      p->SetMovie(platform::media::Movie::Open(path));
-      ASSERT_TRUE(p->HasMovie());
-      p->PlayMovie();
-    }
-  }
+  void LoadAndPlay() { testsupport::PlayOneToneInBothPlayers(*w); }
   void MoveGlobalTuning(int value) {
     w->GlobalTuning->SetValue(value);
     ASSERT_TRUE(w->GlobalTuning->ValueChanged);

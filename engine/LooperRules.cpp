@@ -1,0 +1,30 @@
+#include "engine/LooperRules.h"
+
+namespace LooperRules {
+
+namespace {
+bool Is(const QString& mode, const char* text) { return mode == QLatin1String(text); }
+}  // namespace
+
+bool IsLoop(const QString& mode) { return mode.startsWith(QLatin1String("Loop")); }
+
+bool IsPartialLoop(const QString& mode) { return mode.startsWith(QLatin1String("LoopPartial")); }
+
+bool Continues(const QString& mode) { return mode.endsWith(QLatin1String("Go")) || Is(mode, "Off"); }
+
+Tick OnTick(bool playerStopped, const QString& mode, bool stopRequested, int rowBeingPlayed) {
+  if (playerStopped) return IsLoop(mode) ? Tick::None : Tick::SinglePassEnded;
+  if (!stopRequested) return Tick::None;
+  if (rowBeingPlayed == -2 || IsPartialLoop(mode)) return Tick::CutNow;
+  if (!IsLoop(mode)) return Tick::OrdinaryStop;
+  return Tick::PlayOutLastPass;
+}
+
+Stopping OnAudioStopping(int indexOfPlayingSong, const QString& mode) {
+  if (indexOfPlayingSong == -2) return Stopping::Finish;
+  if (Continues(mode)) return IsPartialLoop(mode) ? Stopping::NextSongNow : Stopping::WaitForEnd;
+  if (Is(mode, "LoopStop") || Is(mode, "On")) return Stopping::WaitForEnd;
+  return Stopping::Finish;
+}
+
+}  // namespace LooperRules

@@ -1,0 +1,64 @@
+// What the audio looper does at each tick and when a song's audio stops, by
+// the song's ending mode.
+#include <gtest/gtest.h>
+
+#include "engine/LooperRules.h"
+
+namespace {
+
+using LooperRules::Stopping;
+using LooperRules::Tick;
+
+struct TickCase {
+  bool stopped;
+  const char* mode;
+  bool stopRequested;
+  int row;
+  Tick expected;
+};
+
+TEST(LooperRulesTest, EachTickActsByModeStopRequestAndPlayer) {
+  const TickCase cases[] = {
+      // Playing on, nothing asked.
+      {false, "LoopGo", false, 3, Tick::None},
+      {false, "On", false, 3, Tick::None},
+      // A single pass that has ended is handled; a stopped loop keeps waiting.
+      {true, "On", false, 3, Tick::SinglePassEnded},
+      {true, "Off", true, 3, Tick::SinglePassEnded},
+      {true, "LoopGo", false, 3, Tick::None},
+      {true, "LoopPartialStop", true, 3, Tick::None},
+      // An unknown mode plays once: its end is never waited for in vain.
+      {true, "", false, 3, Tick::SinglePassEnded},
+      // Stop requests.
+      {false, "LoopPartialGo", true, 3, Tick::CutNow},
+      {false, "LoopPartialStop", true, 3, Tick::CutNow},
+      {false, "LoopGo", true, -2, Tick::CutNow},
+      {false, "On", true, -2, Tick::CutNow},
+      {false, "On", true, 3, Tick::OrdinaryStop},
+      {false, "Off", true, 0, Tick::OrdinaryStop},
+      {false, "", true, 0, Tick::OrdinaryStop},
+      {false, "LoopGo", true, 0, Tick::PlayOutLastPass},
+      {false, "LoopStop", true, 0, Tick::PlayOutLastPass},
+  };
+  for (const TickCase& c : cases)
+    EXPECT_EQ(LooperRules::OnTick(c.stopped, QString::fromLatin1(c.mode), c.stopRequested, c.row), c.expected)
+        << c.mode << " stopped=" << c.stopped << " stop=" << c.stopRequested << " row=" << c.row;
+}
+
+TEST(LooperRulesTest, StoppingAudioWaitsContinuesOrFinishes) {
+  const struct {
+    int playing;
+    const char* mode;
+    Stopping expected;
+  } cases[] = {
+      {4, "LoopGo", Stopping::WaitForEnd},        {4, "Off", Stopping::WaitForEnd},
+      {4, "LoopStop", Stopping::WaitForEnd},      {4, "On", Stopping::WaitForEnd},
+      {4, "LoopPartialGo", Stopping::NextSongNow}, {4, "LoopPartialStop", Stopping::Finish},
+      {4, "", Stopping::Finish},                  {-2, "LoopGo", Stopping::Finish},
+      {-2, "LoopPartialGo", Stopping::Finish},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LooperRules::OnAudioStopping(c.playing, QString::fromLatin1(c.mode)), c.expected) << c.mode;
+}
+
+}  // namespace
