@@ -10,7 +10,10 @@
 
 #include "engine/SoundLooper.h"
 #include "hotkeys/QRVNHotkeySequence.h"
+#include "app/PrefsStore.h"
+#include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/MidiSystem.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/engine/ShowFixture.h"
@@ -121,8 +124,15 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsJustBef
   EXPECT_LE(start, int64_t(0.9 * SR));
   EXPECT_GE(start, int64_t((0.9 - 0.012) * SR));
 
-  // The players swapped roles; the show follows the one that sounds now.
+  // The players swapped roles; the show follows the one that sounds now,
+  // and its position strip takes the song player's place.
   EXPECT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+  window->SetupControlPositions();  // as a resize lays the window out
+  EXPECT_TRUE(window->MovieLooper2->isVisibleTo(window));
+  EXPECT_FALSE(window->WaveformPlayer1->isVisibleTo(window));
+  EXPECT_EQ(window->MovieLooper2->mapTo(window, QPoint(0, 0)),
+            window->WaveformPlayer1->mapTo(window, QPoint(0, 0)));
+  EXPECT_EQ(window->MovieLooper2->size(), window->WaveformPlayer1->size());
   EXPECT_EQ(window->IndexOfPlayingSong, 1);
   EXPECT_EQ(window->MostRecentSongTitle, "B");
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
@@ -313,6 +323,32 @@ TEST_F(AudioLooperTest, ASongsEndingCuesFireOnceWhenItStopsNotAtEachPass) {
                               {testsupport::RecordingKeySender::Activated("Editor"),
                                testsupport::RecordingKeySender::Pressed(0x01)}));
   }
+}
+
+TEST_F(AudioLooperTest, AMIDISongForTheExternalDestinationTakesOverFromTheLooper) {
+  AddWav("Band", "Off", 0.3);
+  const QString midi = testsupport::WriteFile(QStringLiteral("Looped/Seq.mid"), testsupport::FourNotes(60, 120));
+  AddFileSong("Seq", "On", midi);
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
+  MidiSystem::Virtual::Reset();
+  CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+  CoreMIDI::CMInitMIDI();
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  PlayFirstRow();
+  Run(0.35);
+  ASSERT_TRUE(window->ExternalMIDIPlayer);
+  // The looper has let go; the MIDI song player owns the stop command now.
+  EXPECT_EQ(window->LoopAudio->Mode(), platform::Timer::ModeOff);
+  EXPECT_FALSE(window->LoopAudio->PlayingSecondaryPlayer);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+  // The song player holds the MIDI song and keeps its position.
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), midi);
+  EXPECT_FALSE(window->MovieLooper2->isPlaying());
+  window->StopButtonPressed();
 }
 
 TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackAndAStrayOneKeepsTheCues) {
