@@ -13,7 +13,12 @@ bool IsPartialLoop(const QString& mode) { return mode.startsWith(QLatin1String("
 bool Continues(const QString& mode) { return mode.endsWith(QLatin1String("Go")) || Is(mode, "Off"); }
 
 Tick OnTick(bool playerStopped, const QString& mode, bool stopRequested, int rowBeingPlayed) {
-  if (playerStopped) return IsLoop(mode) ? Tick::None : Tick::SinglePassEnded;
+  if (playerStopped) {
+    if (!IsLoop(mode)) return Tick::SinglePassEnded;
+    // A loop whose player has stopped waits for it to play again; a stop
+    // request then still ends it, so that Stop is never left unheard.
+    return stopRequested ? Tick::CutNow : Tick::None;
+  }
   if (!stopRequested) return Tick::None;
   if (rowBeingPlayed == -2 || IsPartialLoop(mode)) return Tick::CutNow;
   if (!IsLoop(mode)) return Tick::OrdinaryStop;

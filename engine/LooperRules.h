@@ -23,7 +23,8 @@ enum class Tick {
 // `playerStopped`: the sounding player's rate is 0; `stopRequested`: the
 // stop command asked the looper to stop; `rowBeingPlayed` -2 when the show
 // has let go of the row. A mode that does not loop plays once, whatever its
-// text, so an unknown mode can never keep the looper waiting for ever.
+// text, so an unknown mode can never keep the looper waiting for ever; a
+// stopped loop is ended by a stop request.
 Tick OnTick(bool playerStopped, const QString& mode, bool stopRequested, int rowBeingPlayed);
 
 // What follows when the sounding player's audio is stopping.

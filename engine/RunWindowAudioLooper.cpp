@@ -115,10 +115,17 @@ void RunWindowShowEngine::LoopAudio_Action() {
   }
   L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
   if (stopped) {
-    if (LooperRules::OnTick(true, L.StopAction, StopLoopedAudio, L.RowBeingPlayed) ==
-        LooperRules::Tick::SinglePassEnded) {
-      L.SetMode(platform::Timer::ModeOff);
-      L.StopLooping();
+    switch (LooperRules::OnTick(true, L.StopAction, StopLoopedAudio, L.RowBeingPlayed)) {
+      case LooperRules::Tick::SinglePassEnded:
+        L.SetMode(platform::Timer::ModeOff);
+        L.StopLooping();
+        break;
+      case LooperRules::Tick::CutNow:
+        L.SetMode(platform::Timer::ModeOff);
+        L.stopTheAudio();
+        break;
+      default:
+        break;
     }
     return;
   }

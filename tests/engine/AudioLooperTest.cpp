@@ -351,6 +351,32 @@ TEST_F(AudioLooperTest, AMIDISongForTheExternalDestinationTakesOverFromTheLooper
   window->StopButtonPressed();
 }
 
+TEST_F(AudioLooperTest, StopStillActsWhenALoopingPlayerHasStoppedByItself) {
+  struct Case {
+    const char* mode;
+    bool nextSongPlays;
+  } cases[] = {{"LoopStop", false}, {"LoopGo", true}, {"LoopPartialGo", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    window->Playlist->DeleteAllRows();
+    AddWav(QStringLiteral("A%1").arg(songs++), c.mode, 0.3);
+    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    Run(0.4);
+    window->WaveformPlayer1->StopMovie();  // not asked for: the loop waits
+    Run(0.05);
+    EXPECT_TRUE(window->ShowIsRunning);
+    EXPECT_TRUE(window->LoopPlaying);
+    window->StopButtonPressed();
+    Run(0.02);
+    EXPECT_EQ(window->MovieLooper2->isPlaying(), c.nextSongPlays);
+    EXPECT_EQ(window->ShowIsRunning, c.nextSongPlays);
+    EXPECT_EQ(window->IndexOfPlayingSong, c.nextSongPlays ? 1 : -2);
+    Run(0.6);
+  }
+}
+
 TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackAndAStrayOneKeepsTheCues) {
   AddWav("A", "Off", 0.3);
   AddWav("B", "On", 1.0);

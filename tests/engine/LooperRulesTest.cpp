@@ -26,7 +26,10 @@ TEST(LooperRulesTest, EachTickActsByModeStopRequestAndPlayer) {
       {true, "On", false, 3, Tick::SinglePassEnded},
       {true, "Off", true, 3, Tick::SinglePassEnded},
       {true, "LoopGo", false, 3, Tick::None},
-      {true, "LoopPartialStop", true, 3, Tick::None},
+      {true, "LoopPartialStop", false, 3, Tick::None},
+      // A stop request still ends a loop whose player has stopped.
+      {true, "LoopGo", true, 3, Tick::CutNow},
+      {true, "LoopPartialStop", true, 3, Tick::CutNow},
       // An unknown mode plays once: its end is never waited for in vain.
       {true, "", false, 3, Tick::SinglePassEnded},
       // Stop requests.
