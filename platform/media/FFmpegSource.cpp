@@ -72,7 +72,7 @@ bool FFmpegSource::Open(const QString& path) {
 
 bool FFmpegSource::Convert(const AVFrame* frame) {
   if (swr_ == nullptr) {
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout{};  // the copy below frees what it holds first
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0) {
       const int ch = frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels : dec_->ch_layout.nb_channels;
       av_channel_layout_default(&inLayout, ch > 0 ? ch : 1);
