@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/QuietResponder.h"
 #include "app/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr int kSongs = 5000;
 
-// Answers every window with its first button and cancels every file dialog.
-class QuietResponder : public platform::Dialogs::Responder {
- public:
-  QString Answer(const platform::Dialogs::Shown&) override { return QString(); }
-  std::optional<QString> ChooseFile(const platform::Dialogs::FileRequest&) override { return std::nullopt; }
-};
 
 // A tenth of a second of 8 kHz mono silence.
 QByteArray SmallWav() {

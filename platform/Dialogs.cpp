@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -276,6 +278,18 @@ std::optional<FolderItem> SaveTargetWithExtension(const FolderItem& chosen, cons
 
 std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title) {
   return RunFileRequest(MakeFileRequest(FileRequest::SelectFolder, startFolder, QString(), title));
+}
+
+bool PageSetupDialog(QPrinter& printer) {
+  if (auto responder = TheState().responder) return responder->SetUpPrinter({PrintRequest::PageSetup}, printer);
+  QPageSetupDialog dialog(&printer);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintDialog(QPrinter& printer) {
+  if (auto responder = TheState().responder) return responder->SetUpPrinter({PrintRequest::Print}, printer);
+  QPrintDialog dialog(&printer);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void SetWarningPicture(const QPixmap& picture) { TheState().warningPicture = picture; }

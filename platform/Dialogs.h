@@ -12,6 +12,7 @@
 #include <vector>
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QWidget;
 
@@ -40,6 +41,11 @@ struct FileRequest {
   QString suggestedName;    // save dialogs
 };
 
+// A printing dialog's request, as tests see it.
+struct PrintRequest {
+  enum Kind { PageSetup, Print } kind = Print;
+};
+
 class Responder {
  public:
   virtual ~Responder() = default;
@@ -56,6 +62,14 @@ class Responder {
     const std::optional<QString> one = ChooseFile(request);
     if (!one) return std::nullopt;
     return QStringList{*one};
+  }
+  // The page set-up or print dialog for `printer`: sets the printer up as the
+  // user would (paper, margins, printer or file) and returns true for OK. By
+  // default the dialog is cancelled.
+  virtual bool SetUpPrinter(const PrintRequest& request, QPrinter& printer) {
+    (void)request;
+    (void)printer;
+    return false;
   }
 };
 
@@ -97,6 +111,11 @@ std::optional<FolderItem> GetSaveFile(const QString& startFolder, const QString&
 // typed); nothing for "Cancel", or when a folder has that name.
 std::optional<FolderItem> SaveTargetWithExtension(const FolderItem& chosen, const QString& extension);
 std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString& title = QString());
+
+// The page set-up dialog and the print dialog for `printer`, with no parent
+// window: true when the user confirms.
+bool PageSetupDialog(QPrinter& printer);
+bool PrintDialog(QPrinter& printer);
 
 // The warning icon of the program's own alert windows; the application
 // installs its picture at start-up (until then the style's warning icon).

@@ -777,6 +777,18 @@ void MenuInfo(QPainter& g) {
   g.drawRect(QRectF(7, 7, 2, 5));
 }
 
+// Three buttons of the button view in a column, with an arrow beside them:
+// put the list into the buttons' order.
+void MenuReorder(QPainter& g) {
+  OutlinedFill(g, QColor(0x26, 0xa6, 0x9a));
+  for (double y : {1.5, 6.5, 11.5}) g.drawRoundedRect(QRectF(1.5, y, 7, 3.5), 1, 1);
+  g.setPen(QPen(kMenuOutline, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  g.drawLine(QPointF(12.5, 2), QPointF(12.5, 12));
+  g.setPen(Qt::NoPen);
+  g.setBrush(kMenuOutline);
+  g.drawPolygon(QPolygonF({QPointF(9.5, 10.5), QPointF(15.5, 10.5), QPointF(12.5, 15)}));
+}
+
 // --- toolbar button sets --------------------------------------------------
 
 struct ButtonSet {
@@ -973,6 +985,7 @@ const QHash<QString, Drawer>& ControlDrawers() {
     d.insert(QStringLiteral("MIDIMenuImage"), [] { return MenuIcon(MenuMIDI); });
     d.insert(QStringLiteral("HotkeyMenuImage"), [] { return MenuIcon(MenuHotkey); });
     d.insert(QStringLiteral("InfoMenuImage"), [] { return MenuIcon(MenuInfo); });
+    d.insert(QStringLiteral("reorderimage"), [] { return MenuIcon(MenuReorder); });
     return d;
   }();
   return drawers;

@@ -11,6 +11,7 @@
 #include "platform/DevicePictures.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureArt.h"
+#include "platform/PlaylistRowArt.h"
 
 namespace Pictures {
 
@@ -366,7 +367,7 @@ QPixmap Placeholder() {
 
 bool Has(const QString& name) {
   return Drawers().contains(name) || ControlDrawers().contains(name) || DeviceDrawers().contains(name) ||
-         QFile::exists(ResourcePath(name));
+         PlaylistRowDrawers().contains(name) || QFile::exists(ResourcePath(name));
 }
 
 const QPixmap& Get(const QString& name) {
@@ -380,6 +381,8 @@ const QPixmap& Get(const QString& name) {
     picture = c.value()();
   } else if (auto dev = DeviceDrawers().find(name); dev != DeviceDrawers().end()) {
     picture = dev.value()();
+  } else if (auto row = PlaylistRowDrawers().find(name); row != PlaylistRowDrawers().end()) {
+    picture = row.value()();
   } else if (QFile::exists(ResourcePath(name))) {
     picture.load(ResourcePath(name));
   }

@@ -96,6 +96,9 @@ Widths Expanded(int textSize) {
 
 namespace {
 
+// What the list's border and vertical scroll bar take of its width.
+constexpr int kScrollBarRoom = 16;
+
 // Back to the first column (only a list that is shown has scrolled).
 void ScrollToFirstColumn(platform::ListBox* list) {
   if (auto* view = list->findChild<QTableView*>()) view->horizontalScrollBar()->setValue(0);
@@ -119,12 +122,27 @@ void RunWindowPlaylist::PlayListColumnSetup() {
   const auto widths =
       PlaylistColumnLayout::Normal(Self().PlayListTextSize, PlaylistColumnLayout::ShownColumnsFromPrefs());
   const int room = Self().RightSplitterIsCollapsed ? Playlist->width() : Width() - layout::Left(Playlist) - 120;
-  Playlist->SetColumnWidths(widths.text);
+  QString text = widths.text;
+  const int title = PlaylistColumnLayout::ScaledWidth(layout::SongColumn, Self().PlayListTextSize);
   if (widths.total > room) {
+    // The title takes what the other columns leave; where that is less than
+    // its own width it would shrink to nothing, so it keeps its width and the
+    // list scrolls sideways to the rest.
+    if (room - (widths.total - title) - kScrollBarRoom < title)
+      text = layout::WithColumnWidthEntry(text, layout::SongColumn, QString::number(title));
+    Playlist->SetColumnWidths(text);
     layout::SetWidth(Playlist, room);
     PrefsStore::SetPrefNumber(QStringLiteral("PlaylistWidth"), Playlist->width());
     Playlist->SetScrollBarHorizontal(true);
   } else {
+    Playlist->SetColumnWidths(text);
+    // A list narrower than its columns (a width kept from a smaller text
+    // size or window) would leave the title no room at all: it widens to hold
+    // them, within the room.
+    if (!Self().RightSplitterIsCollapsed && Playlist->width() < widths.total + kScrollBarRoom) {
+      layout::SetWidth(Playlist, std::min(room, widths.total + kScrollBarRoom));
+      PrefsStore::SetPrefNumber(QStringLiteral("PlaylistWidth"), Playlist->width());
+    }
     ScrollToFirstColumn(Playlist);
     Playlist->SetScrollBarHorizontal(false);
   }

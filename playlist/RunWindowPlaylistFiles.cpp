@@ -39,7 +39,10 @@
 #include "ui/mainwindow/RunWindow.h"
 
 void RunWindowPlaylist::GetInfoForPlayListItem() {
-  // Opens a song information window on the selected row (playlist documents).
+  // The song information window comes with a later version; until then the
+  // command says so rather than doing nothing.
+  ShowAlert(QStringLiteral("The song information window is not part of this version yet."),
+            QStringLiteral("The playlist's columns show the song's ending, volume, tuning and cue files."));
 }
 
 bool RunWindowPlaylist::SavePlaylistNoDialog() {

@@ -1,84 +1,89 @@
-// The playlist's context menu.
+// The playlist's two pop-up menus, the toolbar's action menu and the list's
+// contextual menu: built from the selection each time they open.
 #include <QCursor>
+#include <QMenu>
 
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
-#include "playlist/PlaylistRow.h"
 #include "platform/PictureRegistry.h"
+#include "playlist/PlaylistActionMenu.h"
+#include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
-struct Entry {
-  const char16_t* caption;
-  RunWindow::MenuCommand command;
-};
+using PlaylistActionMenu::Command;
 
-// Every command entry of the menu, in the order the captions are compared.
-const Entry kEntries[] = {
-    {u"  Add Song…", &RunWindow::AddToPlaylist},
-    {u"  Delete Song", &RunWindow::RemoveFromPlaylist},
-    {u"  Edit Lyrics…", &RunWindow::EditLyricsRoutine},
-    {u"  Add Light Sequence…", &RunWindow::AddLightShow},
-    {u"  Delete Light Sequence…", &RunWindow::ClearLightShow},
-    {u"  Build Light Sequence…", &RunWindow::BuildLightshow},
-    {u"  Add MIDI Sequence…", &RunWindow::AddMIDIEvents},
-    {u"  Delete MIDI Sequence…", &RunWindow::ClearMIDIEvents},
-    {u"  Build MIDI Sequence…", &RunWindow::BuildMIDI},
-    {u"  Add Hotkey Sequence…", &RunWindow::AddHotkeys},
-    {u"  Delete Hotkey Sequence…", &RunWindow::ClearHotkey},
-    {u"  Build Hotkey Sequence…", &RunWindow::BuildHotkeys},
-    {u"  Song Info…", &RunWindow::GetInfoForPlayListItem},
-};
-
-QAction* AddItem(QMenu& menu, const QString& caption, const QString& picture) {
-  QAction* action = menu.addAction(caption);
-  // A picture the registry does not have yet leaves the item without an icon.
-  if (Pictures::Has(picture)) action->setIcon(QIcon(Pictures::Get(picture)));
-  return action;
+RunWindow::MenuCommand MethodOf(Command command) {
+  switch (command) {
+    case Command::None: return nullptr;
+    case Command::AddSongs: return &RunWindow::AddToPlaylist;
+    case Command::DeleteSongs: return &RunWindow::RemoveFromPlaylist;
+    case Command::MatchButtonViewOrder: return &RunWindow::ReorderPlaylistToMatchButtonView;
+    case Command::EditLyrics: return &RunWindow::EditLyricsRoutine;
+    case Command::AddLightShow: return &RunWindow::AddLightShow;
+    case Command::DeleteLightShow: return &RunWindow::ClearLightShow;
+    case Command::BuildLightShow: return &RunWindow::BuildLightshow;
+    case Command::AddMIDISequence: return &RunWindow::AddMIDIEvents;
+    case Command::DeleteMIDISequence: return &RunWindow::ClearMIDIEvents;
+    case Command::BuildMIDISequence: return &RunWindow::BuildMIDI;
+    case Command::AddHotkeySequence: return &RunWindow::AddHotkeys;
+    case Command::DeleteHotkeySequence: return &RunWindow::ClearHotkey;
+    case Command::BuildHotkeySequence: return &RunWindow::BuildHotkeys;
+    case Command::SongInfo: return &RunWindow::GetInfoForPlayListItem;
+  }
+  return nullptr;
 }
 
-// One cue submenu: attach or detach (by whether the song has that cue file),
-// then build.
-void AddCueSubmenu(QMenu& root, const QString& title, const QString& picture, const QString& kind, bool attached) {
-  QMenu* sub = root.addMenu(title);
-  if (Pictures::Has(picture)) sub->setIcon(QIcon(Pictures::Get(picture)));
-  if (attached)
-    AddItem(*sub, QStringLiteral("  Delete ") + kind + QStringLiteral(" Sequence…"), QStringLiteral("DeleteMenuImage"));
-  else
-    AddItem(*sub, QStringLiteral("  Add ") + kind + QStringLiteral(" Sequence…"), QStringLiteral("AddMenuImage"));
-  AddItem(*sub, QStringLiteral("  Build ") + kind + QStringLiteral(" Sequence…"), QStringLiteral("BuildMenuImage"));
+void SetIcon(QAction& action, const QString& picture) {
+  // A picture the registry does not have leaves the entry without an icon.
+  if (Pictures::Has(picture)) action.setIcon(QIcon(Pictures::Get(picture)));
+}
+
+void Fill(QMenu& menu, const std::vector<PlaylistActionMenu::Entry>& entries) {
+  for (const PlaylistActionMenu::Entry& entry : entries) {
+    if (entry.children.empty()) {
+      SetIcon(*menu.addAction(entry.caption), entry.picture);
+    } else {
+      QMenu* sub = menu.addMenu(entry.caption);
+      SetIcon(*sub->menuAction(), entry.picture);
+      Fill(*sub, entry.children);
+    }
+  }
 }
 
 }  // namespace
 
 RunWindow::MenuCommand RunWindowPlaylist::PlayListContextualMenuCommand(const QString& caption) {
-  for (const Entry& entry : kEntries)
-    if (caption == QString::fromUtf16(entry.caption)) return entry.command;
-  return nullptr;
+  const Command command = PlaylistActionMenu::CommandFor(caption);
+  // The contextual menu has no entry for the button view's order.
+  if (command == Command::MatchButtonViewOrder) return nullptr;
+  return MethodOf(command);
 }
 
 void RunWindowPlaylist::SetupPlayListContextualMenu() {
-  if (!isVisible() || !Playlist) return;
+  if (!isVisible()) return;
+  Self().PopUpPlaylistMenu(true);
+}
+
+void RunWindowPlaylistView::PopUpPlaylistMenu(bool contextual) {
+  if (!Playlist) return;
+  PlaylistActionMenu::Situation situation;
+  situation.libraryRow = PlayListLibraryList ? PlayListLibraryList->ListIndex() : -1;
   const int song = Playlist->ListIndex();
-  const int library = PlayListLibraryList ? PlayListLibraryList->ListIndex() : -1;
-  const bool playlistFile = library > 3;
+  situation.songSelected = song != -1;
+  if (situation.songSelected) {
+    situation.lightShow = !Playlist->Cell(song, PlaylistRow::LightshowFilename).isEmpty();
+    situation.midiSequence = !Playlist->Cell(song, PlaylistRow::MIDIEventsFilename).isEmpty();
+    situation.hotkeySequence = !Playlist->Cell(song, PlaylistRow::HotkeyEventsFilename).isEmpty();
+  }
+  const auto kind = contextual ? PlaylistActionMenu::Kind::ContextualMenu : PlaylistActionMenu::Kind::ActionMenu;
+  const std::vector<PlaylistActionMenu::Entry> entries = PlaylistActionMenu::Build(kind, situation);
+  if (entries.empty()) return;
 
   QMenu menu;
-  if (playlistFile) AddItem(menu, QStringLiteral("  Add Song…"), QStringLiteral("AddMenuImage"));
-  if (playlistFile && song != -1) AddItem(menu, QStringLiteral("  Delete Song"), QStringLiteral("DeleteMenuImage"));
-  if (song != -1) {
-    AddItem(menu, QStringLiteral("  Edit Lyrics…"), QStringLiteral("LyricsMenuImage"));
-    AddCueSubmenu(menu, QStringLiteral("  Lights"), QStringLiteral("LightshowMenuImage"), QStringLiteral("Light"),
-                  !Playlist->Cell(song, PlaylistRow::LightshowFilename).isEmpty());
-    AddCueSubmenu(menu, QStringLiteral("  MIDI"), QStringLiteral("MIDIMenuImage"), QStringLiteral("MIDI"),
-                  !Playlist->Cell(song, PlaylistRow::MIDIEventsFilename).isEmpty());
-    AddCueSubmenu(menu, QStringLiteral("  Hotkey"), QStringLiteral("HotkeyMenuImage"), QStringLiteral("Hotkey"),
-                  !Playlist->Cell(song, PlaylistRow::HotkeyEventsFilename).isEmpty());
-  }
-  AddItem(menu, QStringLiteral("  Song Info…"), QStringLiteral("InfoMenuImage"));
-
+  Fill(menu, entries);
   QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
   if (!chosen) return;
-  if (const MenuCommand command = PlayListContextualMenuCommand(chosen->text())) (Self().*command)();
+  if (const MenuCommand command = MethodOf(PlaylistActionMenu::CommandFor(chosen->text()))) (Self().*command)();
 }

@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core ccache
   openbox x11-utils x11-xserver-utils xdotool
   ffmpeg unrtf
+  poppler-utils
   clang libclang-rt-14-dev
 )
 

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "tests/playlist/PlaylistMenuCaptions.h"
 #include "app/GlobalState.h"
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
@@ -16,17 +17,14 @@
 
 namespace {
 
-// "caption" per item; a submenu as "caption[item|item]".
-QStringList Describe(const QMenu& menu) {
-  QStringList out;
-  for (QAction* action : menu.actions()) {
-    if (const QMenu* sub = action->menu())
-      out << action->text() + QStringLiteral("[") + Describe(*sub).join(QLatin1Char('|')) + QStringLiteral("]");
-    else
-      out << action->text();
-  }
-  return out;
-}
+using testsupport::Describe;
+using testsupport::kHotkeyAdd;
+using testsupport::kHotkeyDelete;
+using testsupport::kLightsAdd;
+using testsupport::kLightsDelete;
+using testsupport::kMIDIAdd;
+using testsupport::kMIDIDelete;
+
 
 class PlaylistMenu : public ::testing::Test {
  protected:
@@ -59,12 +57,6 @@ class PlaylistMenu : public ::testing::Test {
   std::vector<QStringList> menus;
 };
 
-const QString kLightsAdd = QStringLiteral("  Lights[  Add Light Sequence…|  Build Light Sequence…]");
-const QString kLightsDelete = QStringLiteral("  Lights[  Delete Light Sequence…|  Build Light Sequence…]");
-const QString kMIDIAdd = QStringLiteral("  MIDI[  Add MIDI Sequence…|  Build MIDI Sequence…]");
-const QString kMIDIDelete = QStringLiteral("  MIDI[  Delete MIDI Sequence…|  Build MIDI Sequence…]");
-const QString kHotkeyAdd = QStringLiteral("  Hotkey[  Add Hotkey Sequence…|  Build Hotkey Sequence…]");
-const QString kHotkeyDelete = QStringLiteral("  Hotkey[  Delete Hotkey Sequence…|  Build Hotkey Sequence…]");
 
 TEST_F(PlaylistMenu, EntriesFollowTheLibraryRowTheSongAndItsCueFiles) {
   struct Case {
@@ -79,9 +71,10 @@ TEST_F(PlaylistMenu, EntriesFollowTheLibraryRowTheSongAndItsCueFiles) {
        {"  Add Song…", "  Delete Song", "  Edit Lyrics…", kLightsAdd, kMIDIAdd, kHotkeyAdd, "  Song Info…"}},
       {"view, plain song", 2, {1}, "", "", "",
        {"  Edit Lyrics…", kLightsAdd, kMIDIAdd, kHotkeyAdd, "  Song Info…"}},
-      {"playlist file, no song", 4, {}, "", "", "", {"  Add Song…", "  Song Info…"}},
-      {"view, no song", 0, {}, "", "", "", {"  Song Info…"}},
-      {"no library row, no song", -1, {}, "", "", "", {"  Song Info…"}},
+      // Song information needs a song; a menu with nothing in it stays shut.
+      {"playlist file, no song", 4, {}, "", "", "", {"  Add Song…"}},
+      {"view, no song", 0, {}, "", "", "", {}},
+      {"no library row, no song", -1, {}, "", "", "", {}},
       {"light show only", 4, {0}, "L", "", "",
        {"  Add Song…", "  Delete Song", "  Edit Lyrics…", kLightsDelete, kMIDIAdd, kHotkeyAdd, "  Song Info…"}},
       {"a blank counts as attached", 3, {0}, "", " ", "x",
@@ -109,6 +102,10 @@ TEST_F(PlaylistMenu, EntriesFollowTheLibraryRowTheSongAndItsCueFiles) {
     for (int r : c.songs) window->Playlist->SetSelected(r, true);
     menus.clear();
     window->SetupPlayListContextualMenu();
+    if (c.expected.isEmpty()) {
+      EXPECT_TRUE(menus.empty());
+      continue;
+    }
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0], c.expected);
   }

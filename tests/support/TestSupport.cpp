@@ -102,6 +102,14 @@ std::optional<QStringList> ScriptedResponder::ChooseFiles(const platform::Dialog
   return chosen;
 }
 
+bool ScriptedResponder::SetUpPrinter(const platform::Dialogs::PrintRequest& request, QPrinter& printer) {
+  printRequests.push_back(request);
+  if (printers.empty()) return false;
+  const std::function<bool(QPrinter&)> answer = std::move(printers.front());
+  printers.pop_front();
+  return answer(printer);
+}
+
 QStringList ScriptedResponder::ShownTexts() const {
   QStringList texts;
   for (const auto& window : shown) texts << window.texts;

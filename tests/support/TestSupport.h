@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,12 +58,17 @@ class ScriptedResponder : public platform::Dialogs::Responder {
   std::deque<QString> answers;                          // button captions
   std::deque<std::optional<QString>> files;             // chosen paths
   std::deque<std::optional<QStringList>> fileLists;     // several chosen at once
+  std::vector<platform::Dialogs::PrintRequest> printRequests;
+  // One per page set-up or print dialog, in order: sets the printer up as
+  // the user would and returns whether they confirm. None left: Cancel.
+  std::deque<std::function<bool(QPrinter&)>> printers;
 
   QString Answer(const platform::Dialogs::Shown& window) override;
   void Noticed(const platform::Dialogs::Shown& window) override;
   std::optional<QString> ChooseFile(const platform::Dialogs::FileRequest& request) override;
   // Answers from fileLists; when that is empty, from files as one file.
   std::optional<QStringList> ChooseFiles(const platform::Dialogs::FileRequest& request) override;
+  bool SetUpPrinter(const platform::Dialogs::PrintRequest& request, QPrinter& printer) override;
 
   // The texts of every window shown so far, in order.
   QStringList ShownTexts() const;

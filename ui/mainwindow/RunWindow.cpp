@@ -467,4 +467,7 @@ void RunWindow::OpenControls() {
       r->RaiseOpen();
   }
   InstallPlayListLibraryEvents();
+  InstallPlaylistPainting();
+  InstallPlaylistEditing();
+  InstallPlaylistMenus();
 }

@@ -2,7 +2,11 @@
 // contextual click, renaming a playlist in place, the timers that keep a
 // library row selected, and the playlist's own contextual click.
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTableView>
 
 #include "app/AlertWindows.h"
 #include "app/PrefsStore.h"
@@ -10,17 +14,21 @@
 #include "app/util/WindowUtilities.h"
 #include "platform/Canvas.h"
 #include "platform/FileReference.h"
+#include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
+#include "platform/PictureRegistry.h"
+#include "playlist/LibraryListRules.h"
 #include "playlist/SavedFileReference.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
-constexpr int kFirstPlaylistRow = 4;
+using LibraryListRules::kFirstPlaylistRow;
 const QString kExtension = QStringLiteral(".pls");
 
 // The wait cursor for as long as it lives.
@@ -37,18 +45,11 @@ struct WaitCursor {
 };
 
 // Why a typed playlist name cannot be used, or "" when it can. The name
-// becomes "<name>.pls" in `folder`; `self` is the file being renamed, which
-// may keep its own name in another letter case.
+// becomes "<name>.pls" in `folder`; `self` is the file being renamed.
 QString NameProblem(const QString& typed, const platform::FolderItem& folder, const platform::FolderItem& self) {
-  const QString name = typed + kExtension;
-  if (typed.isEmpty()) return QStringLiteral("A play list needs a name.");
-  if (!platform::FolderItem::IsUsableName(typed) || !platform::FolderItem::IsUsableName(name))
-    return QStringLiteral("The name \"") + typed + QStringLiteral("\" cannot be used for a file.");
-  for (const platform::FolderItem& item : folder.Children()) {
-    if (item.Name().compare(name, Qt::CaseInsensitive) != 0) continue;
-    if (item.Path() != self.Path()) return QStringLiteral("A play list named \"") + typed + QStringLiteral("\" already exists.");
-  }
-  return QString();
+  QStringList names;
+  for (const platform::FolderItem& item : folder.Children()) names << item.Name();
+  return LibraryListRules::NameProblemText(LibraryListRules::CheckPlaylistName(typed, names, self.Name()), typed);
 }
 
 }  // namespace
@@ -64,6 +65,35 @@ void RunWindowPlaylistView::InstallPlayListLibraryEvents() {
     list.CellLostFocus = [this](int row, int column) { PlayListLibraryList_CellLostFocus(row, column); };
     // The heading never sorts the library: its rows keep the order they were added in.
     list.HeaderPressed = [](int) { return true; };
+    list.SetScrollBarHorizontal(false);  // long names are shortened, never scrolled
+    list.KeyDown = [this](QKeyEvent& key) { return PlayListLibraryList_KeyDown(key); };
+    list.CellBackgroundPaint = [this](QPainter& g, int row, int column) {
+      return PlayListLibraryList_CellBackgroundPaint(g, row, column);
+    };
+    list.CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
+      return PlayListLibraryList_CellTextPaint(g, row, column, x, y);
+    };
+    // The list's own parts (the heading, the name editor) take the library's
+    // look too, not the desktop theme's: a dark theme would otherwise give
+    // light text on the light rows.
+    QPalette look = list.palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button})
+      look.setColor(role, LibraryListRules::CellFill());
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+      look.setColor(role, LibraryListRules::NameText());
+    look.setColor(QPalette::Highlight, LibraryListRules::CellFill());
+    look.setColor(QPalette::HighlightedText, LibraryListRules::SelectedNameText());
+    list.setPalette(look);
+    if (QWidget* view = list.View()) view->setPalette(look);
+  }
+  if (LockButton) {
+    LockButton->Action = [this] { LockButton_Action(); };
+    LockButton->SetHelpTag(LibraryListRules::LockHelpTag(LockButton->Value()));
+  }
+  if (PlayListExpandButton) {
+    PlayListExpandButton->Action = [this] { PlayListExpandButton_Action(); };
+    // The button has opened before its events are hooked: its opening step runs here.
+    PlayListExpandButton_Open();
   }
   if (Playlist) Playlist->MouseDown = [this](int x, int y) { return Playlist_MouseDown(x, y); };
   if (AddPlayListButton) AddPlayListButton->Action = [this] { AddPlayListButton_Action(); };
@@ -95,6 +125,7 @@ void RunWindowPlaylistView::PlayListLibraryList_Change() {
   if (HeaderControlsBackground) HeaderControlsBackground->update();
   IndexOfPlayingSong = -2;
   ShowIsRunning = false;
+  if (ButtonViewCanvas1) ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);  // no button plays
 
   int r = library.ListIndex();
   if (r == -1) {
@@ -112,7 +143,10 @@ void RunWindowPlaylistView::PlayListLibraryList_Change() {
 
   WaitCursor wait;
   const bool locked = LockButton && LockButton->Value();
-  if (WindowNeedsSaving && CurrentPlayListLibraryRow >= kFirstPlaylistRow && !locked && !PlaylistFilename.IsNull()) {
+  // A playlist whose file was deleted through the library has no file any
+  // more, and is not written back.
+  if (LibraryListRules::SaveBeforeSwitch(WindowNeedsSaving, CurrentPlayListLibraryRow, locked,
+                                         !PlaylistFilename.IsNull())) {
     if (!SavePlaylistNoDialog()) {
       // The failure was reported. Going on would drop the unsaved songs, so
       // the open playlist stays and its row is selected again.
@@ -267,3 +301,94 @@ void RunWindowPlaylistView::AddPlayListButton_Action() {
 }
 
 void RunWindowPlaylistView::ActionButton_Action() { HandlePlaylistLibraryContextualMenu(); }
+
+bool RunWindowPlaylistView::PlayListLibraryList_KeyDown(QKeyEvent& key) {
+  if (PlayListNameIsBeingEdited) return false;  // the key is the name editor's
+  if (Playlist) Playlist->setFocus(Qt::OtherFocusReason);
+  const int code = platform::Keys::KeyCode(key);
+  const QString text = code > 0 ? QString(QChar(code)) : key.text();
+  if (!text.isEmpty()) HandlePlayListKeypress(text);
+  return true;
+}
+
+bool RunWindowPlaylistView::PlayListLibraryList_CellBackgroundPaint(QPainter& g, int row, int column) {
+  (void)column;
+  if (!PlayListLibraryList) return false;
+  const QSize cell = platform::ListBox::CellSize(g);
+  const LibraryListRules::RowLook look =
+      LibraryListRules::LookOfRow(row, PlayListLibraryList->RowCount(), PlayListLibraryList->ListIndex(),
+                                  PlayListNameIsBeingEdited, IsDragInListbox, RowToTakeDrop);
+  g.fillRect(QRect(QPoint(0, 0), cell), LibraryListRules::CellFill());
+  if (!look.candy.isEmpty()) {
+    // The picture's leftmost column, stretched over the whole cell.
+    const QPixmap& candy = Pictures::Get(look.candy);
+    if (!candy.isNull()) g.drawPixmap(QRect(QPoint(0, 0), cell), candy, QRect(0, 0, 1, candy.height()));
+  }
+  if (look.arrow) {
+    const QPixmap& arrow = Pictures::Get(QStringLiteral("PlaylistArrowIcon"));
+    g.drawPixmap(cell.width() - arrow.width() - 1, 6, arrow);
+  }
+  if (look.dropHighlight) {
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(LibraryListRules::DropOutline(), 2));
+    g.drawRoundedRect(QRectF(1, 1, cell.width() - 4, cell.height() - 2), 4, 4);
+    g.setPen(Qt::NoPen);
+    g.setBrush(LibraryListRules::DropFill());
+    g.drawRoundedRect(QRectF(2, 2, cell.width() - 6, cell.height() - 4), 3, 3);
+    g.restore();
+  }
+  // A song drag's note image stays on top of the list.
+  if (NoteDragImage && NoteDragImage->isVisible()) NoteDragImage->update();
+  // Every other row's text is drawn by the list in the names' colour.
+  g.setPen(look.ownText ? LibraryListRules::SelectedNameText() : LibraryListRules::NameText());
+  return true;
+}
+
+bool RunWindowPlaylistView::PlayListLibraryList_CellTextPaint(QPainter& g, int row, int column, int x, int y) {
+  if (!PlayListLibraryList) return false;
+  const LibraryListRules::RowLook look =
+      LibraryListRules::LookOfRow(row, PlayListLibraryList->RowCount(), PlayListLibraryList->ListIndex(),
+                                  PlayListNameIsBeingEdited, IsDragInListbox, RowToTakeDrop);
+  if (!look.ownText) {
+    g.setPen(LibraryListRules::NameText());
+    return false;
+  }
+  // The selected row's name keeps clear of the arrow.
+  const QSize cell = platform::ListBox::CellSize(g);
+  const int arrowWidth = Pictures::Get(QStringLiteral("PlaylistArrowIcon")).width();
+  const int room = std::max(0, cell.width() - arrowWidth - 4 - x);
+  g.setPen(LibraryListRules::SelectedNameText());
+  g.drawText(x, y, QFontMetrics(g.font()).elidedText(PlayListLibraryList->Cell(row, column), Qt::ElideRight, room));
+  return true;
+}
+
+void RunWindowPlaylistView::LockButton_Action() {
+  if (!LockButton) return;
+  const bool locked = LockButton->Value();
+  // Unlocking writes the open playlist at once, changed or not; a built-in
+  // view (no file) writes nothing. A failed write has been reported.
+  if (!locked) SavePlaylistNoDialog();
+  LockButton->SetHelpTag(LibraryListRules::LockHelpTag(locked));
+}
+
+void RunWindowPlaylistView::PlayListExpandButton_Action() {
+  if (!PlayListExpandButton) return;
+  const bool expanded = PlayListExpandButton->Value();
+  RunWindow& window = Self();
+  window.PlayListExpanded = expanded;
+  PrefsStore::SetPrefBoolean(QStringLiteral("PlayListViewOpened"), expanded);
+  window.SetupControlPositions();
+  PlayListExpandButton->SetHelpTag(LibraryListRules::ExpandHelpTag(expanded));
+}
+
+void RunWindowPlaylistView::PlayListExpandButton_Open() {
+  if (!PlayListExpandButton) return;
+  if (!PrefsStore::GetPrefBoolean(QStringLiteral("ShowTimeRemaining"), true) && Playlist)
+    PlayListExpandButton->move(Playlist->x(), PlayListExpandButton->y());
+  const bool expanded = PrefsStore::GetPrefBoolean(QStringLiteral("PlayListViewOpened"), false);
+  PlayListExpandButton->SetValue(expanded);
+  PlayListExpandButton->SetHelpTag(LibraryListRules::ExpandHelpTag(expanded));
+  PlayListExpandButton->update();
+}

@@ -1,7 +1,13 @@
 #pragma once
 // The main window's facet of the playlist views: the events of the playlist
 // library list, the playlist's contextual click and the library buttons.
+#include <QPoint>
+#include <functional>
+
 #include "ui/buttonview/RunWindowButtonView.h"
+
+class QKeyEvent;
+class QPainter;
 
 class RunWindowPlaylistView : public RunWindowButtonView {
  public:
@@ -22,4 +28,59 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   bool Playlist_MouseDown(int x, int y);
   void AddPlayListButton_Action();  // a new playlist, unless just locked out
   void ActionButton_Action();       // the library menu
+
+  // --- members of the list view's columns and painting (own block) ----------
+  // Hooks the playlist's set-up and cell painting; the end of OpenControls calls it.
+  void InstallPlaylistPainting();
+  // --- end of the columns and painting block --------------------------------
+
+  // --- members of the playlist's clicks, sorting and drag (own block) --------
+  // Hooks the playlist's clicks, edits, selection, sorting and drags.
+  void InstallPlaylistEditing();
+  bool Playlist_CellClick(int row, int column, int x, int y);
+  bool Playlist_SortColumn(int column);
+  bool Playlist_CompareRows(int row1, int row2, int column, int& result);
+  bool Playlist_DragRow(int row);
+  bool Playlist_DragReorderRows(int newPosition, int parentRow);
+  void Playlist_MouseUp(int x, int y);
+  void RenumberTimer_Action();
+  void NoteDragImage_Open();
+  // One click on the End cell of `row`.
+  void StepEndingOfRow(int row);
+  // The rating of the row being rated, from the pointer's screen x.
+  void RateFromPointer(int screenX);
+  int RatingDragRow = -1;   // the row a held press rates, -1 for none
+  int RatingDragLeft = 0;   // the left edge of its Rating cell, screen x
+  // The pointer over the playlist in window coordinates, as the last mouse
+  // event there left it, and whether the last release was inside the rows.
+  QPoint PlaylistPointer;
+  bool PlaylistReleaseInside = true;
+  // The playing song (and the looper's row) after the rows were rearranged:
+  // found again by the row itself, not by its old place.
+  void FollowPlayingSong(const std::function<void()>& rearrange);
+  // --- end of the clicks, sorting and drag block -----------------------------
+
+  // --- members of the library list, switching and toolbar (own block) -------
+  // Keys go to the playlist; the list itself never moves by keys.
+  bool PlayListLibraryList_KeyDown(QKeyEvent& key);
+  // The library rows' look: the views' colours, the arrow, the drop target.
+  bool PlayListLibraryList_CellBackgroundPaint(QPainter& g, int row, int column);
+  bool PlayListLibraryList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+  void LockButton_Action();  // unlocking writes the open playlist at once
+  void PlayListExpandButton_Action();
+  void PlayListExpandButton_Open();
+  // --- end of the library, switching and toolbar block -----------------------
+
+  // --- members of the action and contextual menus and printing (own block) ---
+  // Hooks the playlist's action and contextual menus.
+  void InstallPlaylistMenus();
+  void PlaylistActionButton_Action();  // the playlist action menu
+  // Builds the action menu (or, contextual, the list's contextual menu) for
+  // the current selection, pops it up at the pointer and runs the command
+  // chosen; an empty menu does not pop up.
+  void PopUpPlaylistMenu(bool contextual);
+  // Puts the rows into the order of their song buttons' positions, numbers
+  // them from 1 in that order and marks the playlist modified.
+  void ReorderPlaylistToMatchButtonView();
+  // --- end of the menus and printing block -----------------------------------
 };
