@@ -381,7 +381,12 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
   const bool wasActive = pressActive_;
   pressActive_ = false;
   const QPoint vp = event->position().toPoint();
-  if (dragging_) {
+  if (dragging_ && !viewport()->rect().contains(vp)) {
+    // Released outside the list (over another control): no reorder.
+    dragging_ = false;
+    dropGap_ = -1;
+    viewport()->update();
+  } else if (dragging_) {
     FinishDrag(vp.y());
   } else if (collapseOnRelease_ && list->d_->ValidRow(pressRow_)) {
     list->ReplaceSelection({pressRow_});

@@ -662,11 +662,11 @@ TEST(ListBoxView, DraggingRowsReordersThemWithoutChange) {
     positions.push_back(newPosition);
     return handled;
   };
-  auto drag = [&](int from, int toRowBottomHalf) {
+  auto drag = [&](int from, int toRowBottomHalf, QPoint shift = QPoint()) {
     QWidget* vp = s.view->viewport();
     const QPoint start = s.CellCenter(from, 0);
     const QRect target = s.view->visualRect(s.view->model()->index(toRowBottomHalf, 0));
-    const QPoint end(target.center().x(), target.bottom() - 2);
+    const QPoint end = QPoint(target.center().x(), target.bottom() - 2) + shift;
     QTest::mousePress(vp, Qt::LeftButton, {}, start);
     QMouseEvent move1(QEvent::MouseMove, QPointF(start + QPoint(0, 10)), vp->mapToGlobal(QPointF(start + QPoint(0, 10))),
                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -684,6 +684,12 @@ TEST(ListBoxView, DraggingRowsReordersThemWithoutChange) {
 
   handled = true;  // the handler takes over: nothing moves
   drag(3, 4);
+  EXPECT_EQ(positions, (std::vector<int>{3, 4}));
+  EXPECT_EQ(Column0(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
+
+  // Released outside the list (over another control): nothing is reordered.
+  handled = false;
+  drag(1, 3, QPoint(-s.view->viewport()->width() - 20, 0));
   EXPECT_EQ(positions, (std::vector<int>{3, 4}));
   EXPECT_EQ(Column0(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
 }
