@@ -8,6 +8,7 @@
 #include "app/PrefsStore.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
+#include "playlist/ButtonViewGrid.h"
 
 namespace ButtonViewLayout {
 
@@ -63,9 +64,8 @@ Grid GridOfPlaylist(const platform::ListBox& playlist) {
     columns = FieldNumber(layout, 2);
   }
   Grid grid;
-  grid.size = size > 200 ? 63 : size;
-  if (grid.size < 15) grid.size = 43;
-  grid.columns = std::max(columns, 1);
+  grid.size = ButtonViewGrid::BoundedButtonHeight(size);
+  grid.columns = ButtonViewGrid::BoundedColumnCount(columns);
   return grid;
 }
 
@@ -105,8 +105,9 @@ qint32 HighestPosition(platform::ListBox& directory) {
 
 int RowOfLowestPosition(platform::ListBox& directory) {
   if (directory.ListCount() == 0) return -1;
-  SortDirectory(directory, Position);
-  const int row = platform::ValInt(directory.Cell(0, PlaylistRowIndex));
+  // Equal positions go by playlist row, so the answer does not hang on how
+  // the list's sort orders equal rows.
+  const int row = ButtonViewGrid::PositionOrder(ButtonViewGrid::ReadDirectory(directory)).first().playlistRow;
   SortDirectory(directory, PlaylistRowIndex);
   return row;
 }

@@ -45,8 +45,8 @@ void FillDirectory(platform::ListBox& directory, const platform::ListBox& playli
 // The highest position in the directory, 0 when it is empty; the directory
 // is left sorted by its column 3 (playlist row).
 qint32 HighestPosition(platform::ListBox& directory);
-// The playlist row of the button with the lowest position, -1 when empty;
-// the directory is left sorted by its column 3.
+// The playlist row of the button with the lowest position (of several, the
+// lowest row), -1 when empty; the directory is left sorted by its column 3.
 int RowOfLowestPosition(platform::ListBox& directory);
 
 // Whether some playlist row's layout names `position` (a layout without a
