@@ -14,13 +14,9 @@ void RunWindowButtonView::ShowPlaylistView() {
   // Hides the button view and shows the playlist list (button view).
 }
 
-void RunWindowButtonView::HandlePageUpKeypress() {
-  // Turns to the previous page of the shown view (button view).
-}
+void RunWindowButtonView::HandlePageUpKeypress() { SongSteppingPageUp(); }
 
-void RunWindowButtonView::HandlePageDownKeypress() {
-  // Turns to the next page of the shown view (button view).
-}
+void RunWindowButtonView::HandlePageDownKeypress() { SongSteppingPageDown(); }
 
 // --- button-view services of the playlist --------------------------------
 
@@ -34,9 +30,7 @@ void RunWindowButtonView::SetupButtonViewDirectory() {
   if (ButtonViewDirectory && Playlist) ButtonViewLayout::FillDirectory(*ButtonViewDirectory, *Playlist);
 }
 
-void RunWindowButtonView::SelectFirstButtonInButtonView() {
-  // Selects the row of the button with the lowest position (button view).
-}
+void RunWindowButtonView::SelectFirstButtonInButtonView() { SongSteppingSelectFirstButton(); }
 
 qint32 RunWindowButtonView::GetMaxButtonViewPositionCurrentlyUsed() {
   return ButtonViewDirectory ? ButtonViewLayout::HighestPosition(*ButtonViewDirectory) : 0;

@@ -25,4 +25,31 @@ class RunWindowButtonView : public RunWindowLyrics {
   qint32 GetMaxButtonViewPositionCurrentlyUsed();
   bool CheckForDuplicateButtonViewPosition(qint32 position) const;
   void AddDefaultButtonViewConfigToDefaultPlaylist();
+
+  // --- members of song stepping (own block) ---
+  // One song back / forward in the shown view's order, wrapping at the ends.
+  void MoveSelectionUp();
+  void MoveSelectionDown();
+  // After a song started in the button view: the next button's song, no wrap.
+  void SelectNextSongInButtonView();
+  // First / last song of the shown view; the button view shows its page.
+  void HandleHomeKeypress();
+  void HandleEndKeypress();
+  // The bodies of SelectFirstButtonInButtonView, HandlePageUpKeypress and
+  // HandlePageDownKeypress.
+  void SongSteppingSelectFirstButton();
+  void SongSteppingPageUp();
+  void SongSteppingPageDown();
+
+ private:
+  int SelectedSongRow() const;
+  int SongRowCount() const;
+  void SelectSongRow(int row);
+  void DisplayButtonPage(qint32 page);
+  void FollowSelectedButtonPage();
+  void ArmSelectFirstItemOnPage();
+  void TurnButtonPage(qint32 page);
+
+ public:
+  // --- end of song stepping's block ---
 };

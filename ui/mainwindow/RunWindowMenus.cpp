@@ -133,9 +133,7 @@ void RunWindow::Event_EnableMenuItems() {
   set(QStringLiteral("AudioAddToPlaylist"), s.AddToPlaylistMenuState && !LibraryViewShown());
   set(QStringLiteral("AudioAddFolderToPlayList"), s.AddFolderToPlaylistMenuState && !LibraryViewShown());
 
-  // The page keys take effect while they are held during a menu update.
-  if (MenuEnabling::KeyIsDown(Qt::Key_PageUp)) HandlePageUpKeypress();
-  if (MenuEnabling::KeyIsDown(Qt::Key_PageDown)) HandlePageDownKeypress();
+  // The page keys act through the key handling only: a menu update never turns a page.
 
   set(QStringLiteral("WindowMenu"), s.WindowsMenuState);
 }
