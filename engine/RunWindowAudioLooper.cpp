@@ -10,7 +10,9 @@
 #include "app/util/WindowUtilities.h"
 #include "editors/midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
+#include "engine/HeaderReadouts.h"
 #include "engine/LooperRules.h"
+#include "engine/SongSettingRules.h"
 #include "engine/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/QRVNHotkeySequence.h"
@@ -31,10 +33,9 @@
 
 namespace {
 
-int PlayerVolume(int percent) { return static_cast<int>(std::lround(percent * 2.56)); }
-
+// Every assignment wakes the player's decoder: the looper sets it only when it changes.
 void SetLooping(platform::media::MoviePlayer* player, bool on) {
-  if (player) player->Looping = on;
+  if (player && bool(player->Looping) != on) player->Looping = on;
 }
 
 }  // namespace
@@ -65,8 +66,8 @@ void RunWindowShowEngine::LoopAudio_InitializeLooper() {
   LoopAudio->InitializedInThisLoop = true;
   const int volumeSlider = w.VolumeControlWindow ? w.VolumeControlWindow->Slider1->value() : 100 - LoadedSongVolume;
   const int tuningSlider = w.TuningControlWindow ? w.TuningControlWindow->Slider1->value() : -LoadedSongTuning;
-  WaveformPlayer1->SetVolume(PlayerVolume(100 - volumeSlider));
-  WaveformPlayer1->SetRate(1.0 - tuningSlider * 0.003 + GlobalTuningSetting * 0.003);
+  WaveformPlayer1->SetVolume(SongSettingRules::PlayerVolume(100 - volumeSlider));
+  WaveformPlayer1->SetRate(HeaderReadouts::TunedRate(-tuningSlider, GlobalTuningSetting));
   LoopPlaying = true;
   if (LoopAudio->LoopEnabledLate) {
     // The song already plays: the looper only takes it over.
@@ -335,8 +336,8 @@ void RunWindowShowEngine::MovieLooper2_Play() {
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetPeriod(100);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
-  MovieLooper2->SetVolume(PlayerVolume(LoadedSongVolume));
-  MovieLooper2->SetRate(1.0 + LoadedSongTuning * 0.003 + GlobalTuningSetting * 0.003);
+  MovieLooper2->SetVolume(SongSettingRules::PlayerVolume(LoadedSongVolume));
+  MovieLooper2->SetRate(HeaderReadouts::TunedRate(LoadedSongTuning, GlobalTuningSetting));
   // The cues of the new song are looked at from its first millisecond.
   CueWakeTimer->SetPeriod(1);
   CueWakeTimer->SetMode(platform::Timer::ModeSingle);

@@ -16,6 +16,8 @@
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
 #include "engine/CueStepping.h"
+#include "engine/HeaderReadouts.h"
+#include "engine/SongSettingRules.h"
 #include "engine/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
 #include "midi/PlayMIDI.h"
@@ -35,10 +37,6 @@
 namespace {
 
 bool EndsWith(const QString& mode, const char* tail) { return mode.endsWith(QLatin1String(tail)); }
-
-int PlayerVolume(int percent) { return static_cast<int>(std::lround(percent * 2.56)); }
-
-double TunedRate(int songTuning, int globalTuning) { return 1.0 + songTuning * 0.003 + globalTuning * 0.003; }
 
 }  // namespace
 
@@ -77,8 +75,8 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
     FootControllerToggleStop();
   }
   Self().UpdateSystemActivity();
-  WaveformPlayer1->SetVolume(PlayerVolume(LoadedSongVolume));
-  WaveformPlayer1->SetRate(TunedRate(LoadedSongTuning, GlobalTuningSetting));
+  WaveformPlayer1->SetVolume(SongSettingRules::PlayerVolume(LoadedSongVolume));
+  WaveformPlayer1->SetRate(HeaderReadouts::TunedRate(LoadedSongTuning, GlobalTuningSetting));
 
   // A row exactly at the position is left to the main loop's next tick.
   PLLyricList->SetListIndex(-1);

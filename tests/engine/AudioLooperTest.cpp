@@ -70,6 +70,16 @@ class AudioLooperTest : public ShowFixture {
     return path;
   }
 
+  // A new playlist of a 0.3 s song ending `mode` and a 0.5 s one ending
+  // "On", the first of them playing.
+  void PlayNewPair(const QString& mode) {
+    window->Playlist->DeleteAllRows();
+    AddWav(QStringLiteral("A%1").arg(songs++), mode, 0.3);
+    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+  }
+
   void PlayFirstRow() {
     out->SetRecording(true);
     window->Playlist->SetListIndex(0);
@@ -198,11 +208,7 @@ TEST_F(AudioLooperTest, SongsThatStopAfterTheLoopEndTheShowWithTheNextSongReady)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    window->Playlist->DeleteAllRows();
-    AddWav(QStringLiteral("A%1").arg(songs++), c.mode, 0.3);
-    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5);
-    window->Playlist->SetListIndex(0);
-    window->PlayButtonPressed();
+    PlayNewPair(c.mode);
     Run(c.stopAt);
     window->StopButtonPressed();
     Run(c.stoppedBy - c.stopAt - 0.02);
@@ -231,11 +237,7 @@ TEST_F(AudioLooperTest, AModeChangedDuringAPassDecidesHowThatPassEnds) {
   } cases[] = {{"On", false}, {"Off", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newMode);
-    window->Playlist->DeleteAllRows();
-    AddWav(QStringLiteral("A%1").arg(songs++), "LoopGo", 0.3);
-    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5);
-    window->Playlist->SetListIndex(0);
-    window->PlayButtonPressed();
+    PlayNewPair("LoopGo");
     Run(0.4);
     ASSERT_TRUE(window->SetEndingMode(c.newMode));
     Run(0.25);  // past the end of the second pass
@@ -358,11 +360,7 @@ TEST_F(AudioLooperTest, StopStillActsWhenALoopingPlayerHasStoppedByItself) {
   } cases[] = {{"LoopStop", false}, {"LoopGo", true}, {"LoopPartialGo", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    window->Playlist->DeleteAllRows();
-    AddWav(QStringLiteral("A%1").arg(songs++), c.mode, 0.3);
-    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5);
-    window->Playlist->SetListIndex(0);
-    window->PlayButtonPressed();
+    PlayNewPair(c.mode);
     Run(0.4);
     window->WaveformPlayer1->StopMovie();  // not asked for: the loop waits
     Run(0.05);
