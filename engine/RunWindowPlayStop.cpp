@@ -48,6 +48,11 @@ void RunWindowShowEngine::PlayButtonPressed() {
   if (R == -1) {
     if (Playlist->ListCount() == 0) return;
     R = 0;
+    if (Self().ShowingButtonView) {
+      // The button view starts at its first button in position order.
+      Self().SelectFirstButtonInButtonView();
+      if (Playlist->ListIndex() >= 0) R = Playlist->ListIndex();
+    }
   }
   if (HandlingPlayStopButton) return;
   HandlingPlayStopButton = true;
@@ -108,7 +113,10 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     WaveformPlayer1->PlayMovie();
   }
 
-  Playlist->SetListIndex(R < Playlist->ListCount() - 1 ? R + 1 : 0);
+  if (w.ShowingButtonView)
+    w.SelectNextSongInButtonView();  // no wrap after the last button
+  else
+    Playlist->SetListIndex(R < Playlist->ListCount() - 1 ? R + 1 : 0);
   Playlist->update();
   ActivatePlayButton();
   PlayButtonIconStatus = false;

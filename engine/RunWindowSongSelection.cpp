@@ -66,6 +66,8 @@ void RunWindowShowEngine::PlayListRowChanged() {
     }
   }
   MIDIFileParsed = false;
+  // The button view marks the selected song's button and shows its page.
+  w.MarkSelectedButton();
 }
 
 QString RunWindowShowEngine::TemporaryMIDIName(int row) const {

@@ -137,7 +137,12 @@ QList<qint32> ButtonGrid::UpdateLayout(qint32 width, qint32 height) {
   ColumnCount = BoundedColumnCount(ColumnCount);
   ButtonHeight = BoundedButtonHeight(ButtonHeight);
   ComputeGeometry(width, height);
-  PageCount = PageCountForButtons(ButtonCount(), HasGrid() ? PerPage() : 0);
+  const qint64 perPage = HasGrid() ? PerPage() : 0;
+  // Never fewer pages than the highest button stands on, so that the page
+  // buttons reach every button after a window resize.
+  QList<qint32> used;
+  for (const ButtonViewButton& button : mButtons) used << button.ButtonPositionNumber;
+  PageCount = std::max(PageCountForButtons(ButtonCount(), perPage), PageCountForPositions(used, perPage));
   for (ButtonViewButton& button : mButtons) Place(button);
   return ShowPage();
 }
@@ -227,6 +232,60 @@ QList<qint32> ButtonGrid::ButtonsUnder(qint32 x, qint32 y) const {
     if (button.Visible && PictureRect(button.x, button.y, ButtonWidth, ButtonHeight).contains(x, y)) hits << *it;
   }
   return hits;
+}
+
+qint32 ButtonGrid::DropPosition(qint32 number, qint32 x, qint32 y) const {
+  const ButtonViewButton* button = Button(number);
+  if (!button || !HasGrid()) return 0;
+  const qint32 row = RowAt(y);
+  const qint32 column = ColumnAt(x);
+  if (row < 1 || row > RowCount || column < 1 || column > ColumnCount) return 0;
+  const qint64 position =
+      qint64(row) + (qint64(column) - 1) * RowCount + (qint64(button->Page) - 1) * PerPage();
+  if (position < 1 || position > std::numeric_limits<qint32>::max()) return 0;
+  return qint32(position);
+}
+
+QList<qint32> ButtonGrid::MoveButtonPosition(qint32 number, qint32 to) {
+  QList<qint32> changed;
+  ButtonViewButton* moved = Button(number);
+  if (!moved) return changed;
+  const qint32 old = moved->ButtonPositionNumber;
+  for (qint32 n = 1; n <= ButtonCount(); ++n) {
+    if (n == number) continue;
+    ButtonViewButton& other = mButtons[size_t(n - 1)];
+    const qint32 p = other.ButtonPositionNumber;
+    if (old < to && p > old && p <= to) {
+      other.ButtonPositionNumber = p - 1;
+      changed << n;
+    } else if (to < old && p >= to && p < old) {
+      other.ButtonPositionNumber = p + 1;
+      changed << n;
+    }
+  }
+  moved->ButtonPositionNumber = to;
+  return changed;
+}
+
+qint32 ButtonGrid::SelectedButtonNumber() const {
+  for (qint32 n = 1; n <= ButtonCount(); ++n)
+    if (mButtons[size_t(n - 1)].Selected) return n;
+  return -1;
+}
+
+QList<qint32> ButtonGrid::SetSelected(qint32 number) {
+  QList<qint32> repaint;
+  for (qint32 n = 1; n <= ButtonCount(); ++n) {
+    ButtonViewButton& button = mButtons[size_t(n - 1)];
+    if (n == number) {
+      button.Selected = true;
+      repaint << n;
+    } else if (button.Selected) {
+      button.Selected = false;
+      repaint << n;
+    }
+  }
+  return repaint;
 }
 
 // --- directory ---------------------------------------------------------------

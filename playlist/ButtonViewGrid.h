@@ -105,7 +105,7 @@ class ButtonGrid {
                     qint32 size, qint32 columns, qint32 width, qint32 height);
   // Recomputes the geometry for a canvas of width x height and the present
   // ButtonHeight and ColumnCount (bounded first), counts pages by the number
-  // of buttons and places every button from its position; buttons of
+  // of buttons (never fewer than the highest position needs) and places every button from its position; buttons of
   // DisplayedPage become visible. Returns those, in button-number order (the
   // ones to paint anew).
   QList<qint32> UpdateLayout(qint32 width, qint32 height);
@@ -141,6 +141,24 @@ class ButtonGrid {
   // The visible buttons whose cell holds the point, topmost first (the
   // canvas tests their masks in that order).
   QList<qint32> ButtonsUnder(qint32 x, qint32 y) const;
+
+  // The position a button dropped at a canvas point takes: the cell under the
+  // point on the button's own page (a drag never changes the page); 0 when
+  // the point lies outside the grid or the number is no button.
+  qint32 DropPosition(qint32 number, qint32 x, qint32 y) const;
+  // Gives button `number` position `to` as an insertion, not a swap: the
+  // buttons between its old and its new place close up behind it or make
+  // room in front of it; positions outside that range stay. Returns the
+  // other buttons whose position changed, in button-number order; nothing
+  // for a number that is no button. Pages and cells are not recomputed.
+  QList<qint32> MoveButtonPosition(qint32 number, qint32 to);
+
+  // The first selected button, -1 when none.
+  qint32 SelectedButtonNumber() const;
+  // Makes button `number` the only selected one (a number that is no button
+  // selects none). Returns the buttons to paint anew: those whose flag was
+  // cleared, and the target even when it was selected already.
+  QList<qint32> SetSelected(qint32 number);
 
  private:
   void ComputeGeometry(qint32 width, qint32 height);

@@ -99,4 +99,34 @@ int FirstRowOnPage(const QList<DirectoryEntry>& directory, qint32 page, qint32 g
   return 0;
 }
 
+int ButtonRowBeside(const QList<DirectoryEntry>& directory, int selected, qint32 gridRows, int step) {
+  const int at = ButtonViewGrid::IndexOfPlaylistRow(directory, selected);
+  if (selected < 0 || at < 0) return kNoRow;
+  const qint64 target = qint64(directory.at(at).position) + qint64(step) * gridRows;
+  if (target < 1) return kNoRow;
+  for (const DirectoryEntry& entry : directory)
+    if (entry.position == target) return entry.playlistRow;
+  return kNoRow;
+}
+
+void TypeAhead::Key(const QString& key, qint64 nowMicroseconds, bool tab) {
+  const qint64 elapsed = nowMicroseconds - lastKeyMicroseconds;
+  lastKeyMicroseconds = nowMicroseconds;
+  if (tab) return;
+  if (elapsed >= 1500000)
+    text = key;
+  else
+    text += key;
+}
+
+bool TitleBegins(const QString& title, const QString& text) {
+  return title.startsWith(text, Qt::CaseInsensitive);
+}
+
+int FindTitle(const QStringList& titlesInOrder, const QString& text, int startIndex) {
+  for (int i = std::max(0, startIndex); i < titlesInOrder.size(); ++i)
+    if (TitleBegins(titlesInOrder.at(i), text)) return i;
+  return -1;
+}
+
 }  // namespace SongStepping

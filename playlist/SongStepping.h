@@ -8,6 +8,7 @@
 // stepped through one after the other instead of trapping the step on the
 // first of them. The directory itself is only read, never reordered.
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 #include "playlist/ButtonViewGrid.h"
@@ -69,5 +70,27 @@ qint32 PageBelow(qint32 displayedPage, qint32 pageCount);
 // kNoRow for an empty playlist.
 int FirstRowOnPage(const QList<DirectoryEntry>& directory, qint32 page, qint32 gridRows, qint32 gridColumns,
                    int rowCount);
+
+// Left and Right in the button grid: the row of the button in the same grid
+// row one column back (step -1) or on (step +1), which from the first or
+// last column of a page is the last or first column of the neighbouring
+// page. kNoRow when nothing is selected, the target lies before position 1
+// or its cell is empty.
+int ButtonRowBeside(const QList<DirectoryEntry>& directory, int selected, qint32 gridRows, int step);
+
+// Type-ahead: the text a typed key leaves. Keys less than 1.5 s apart add
+// to the text, a longer pause starts it anew with the key; Tab (searching
+// again) leaves the text as it is. Every key, Tab too, restarts the pause.
+struct TypeAhead {
+  qint64 lastKeyMicroseconds = 0;
+  QString text;
+  void Key(const QString& key, qint64 nowMicroseconds, bool tab);
+};
+// Whether a title begins with the text, letter case aside (an empty text
+// begins every title).
+bool TitleBegins(const QString& title, const QString& text);
+// Where a search in the shown view's order goes: the index, from
+// startIndex on, of the first title that begins with the text; -1 when none.
+int FindTitle(const QStringList& titlesInOrder, const QString& text, int startIndex);
 
 }  // namespace SongStepping

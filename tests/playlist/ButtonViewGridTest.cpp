@@ -101,7 +101,7 @@ TEST(ButtonGridGeometry, PositionsBelowOneAreOnNoPage) {
   EXPECT_FALSE(grid.Button(1)->Visible);
 }
 
-TEST(ButtonGridPaging, BuildCountsByPositionLayoutByButtons) {
+TEST(ButtonGridPaging, BuildCountsByPositionLayoutAlsoByButtons) {
   const struct {
     QList<qint32> positions;
     qint32 size;
@@ -111,7 +111,7 @@ TEST(ButtonGridPaging, BuildCountsByPositionLayoutByButtons) {
       {Range(1, 22), 42, 2, 2},
       {{}, 42, 1, 1},
       {Range(1, 11) << 13, 65, 2, 2},
-      {{1, 2, 30}, 42, 2, 1},
+      {{1, 2, 30}, 42, 2, 2},  // the page of position 30 stays reachable
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.positions.size());

@@ -1,11 +1,20 @@
 #include "ui/buttonview/ButtonViewCanvas.h"
 
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/Clock.h"
+#include "platform/ContextualMenu.h"
+#include "platform/EventGuard.h"
+#include "platform/ListBox.h"
+#include "playlist/ButtonLayoutRows.h"
+#include "playlist/ButtonViewMenus.h"
 #include "playlist/SongButtonLook.h"
 
 namespace {
@@ -48,6 +57,7 @@ QImage ButtonViewCanvas::NewPicture(int width, int height) {
 void ButtonViewCanvas::SetupButtons(const QStringList& titles, const QList<qint32>& positions,
                                     const QList<qint32>& colours, qint32 size, qint32 columns) {
   mGrid.SetupButtons(titles, positions, colours, size, columns, width(), height());
+  ++mBuild;
   mPictures.assign(size_t(mGrid.ButtonCount()), QImage());
   MarkPlaying();
   QList<qint32> all;
@@ -65,6 +75,11 @@ void ButtonViewCanvas::UpdateButtonLayout() {
   PaintButtons(mGrid.UpdateLayout(width(), height()));
   update();
   if (ButtonLayoutChanged) ButtonLayoutChanged();
+  RebuildDirectory();
+}
+
+void ButtonViewCanvas::RebuildDirectory() {
+  if (Directory) ButtonViewGrid::WriteDirectory(*Directory, ButtonViewGrid::DirectoryOf(mGrid));
 }
 
 void ButtonViewCanvas::ShowButtonsAppropriateForPage() {
@@ -210,4 +225,177 @@ void ButtonViewCanvas::HandlePaint(QPainter& g) {
     Redraw(buffer, region);
   }
   g.drawImage(region.topLeft(), mBuffer, region);
+}
+
+// --- pointer -------------------------------------------------------------------
+
+void ButtonViewCanvas::mousePressEvent(QMouseEvent* event) {
+  const bool contextual = event->button() == Qt::RightButton ||
+                          (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+  if (!contextual) {
+    platform::Canvas::mousePressEvent(event);
+    return;
+  }
+  // A contextual press is handled in full here and gets no drag or release.
+  const QPoint p = event->position().toPoint();
+  mContextual = true;
+  platform::GuardedCall([&] { HandleMouseDown(p.x(), p.y()); });
+  mContextual = false;
+  event->accept();
+}
+
+bool ButtonViewCanvas::ShapeHolds(qint32 n, int x, int y) const {
+  const QImage picture = Picture(n);
+  if (picture.isNull()) return false;
+  const QRect rect = PictureRectOf(n);
+  const QPoint at(x - rect.left(), y - rect.top());
+  if (!picture.rect().contains(at)) return false;
+  // The picture's alpha is its mask: only the button's own shape counts, not
+  // the corners of its rectangle or the gap at its right end.
+  return qAlpha(picture.pixel(at)) >= 255 - maskHitValue;
+}
+
+qint32 ButtonViewCanvas::PicHit(int x, int y) {
+  for (const qint32 n : mGrid.ButtonsUnder(x, y)) {
+    if (!ShapeHolds(n, x, y)) continue;
+    SetButtonSelected(n);
+    if (SongButtonPressed) SongButtonPressed(n);
+    return n;
+  }
+  return 0;
+}
+
+bool ButtonViewCanvas::HandleMouseDown(int x, int y) {
+  const qint64 now = platform::Clock::NowMicroseconds();
+  mDragging = PicHit(x, y);
+  mPressBuild = mBuild;
+  mLastX = x;
+  mLastY = y;
+  if (IsContextualClick()) {
+    HandleContextualClick();
+    return false;
+  }
+  if (mDragging == 0) return false;
+  // Only an ordinary press on a button after a recent release counts.
+  if (LastClickTime > 0 && now < LastClickTime + 300000 && DoubleClick) DoubleClick();
+  if (PositionEditingEnabled) BringToFront(mDragging);
+  return true;
+}
+
+void ButtonViewCanvas::HandleMouseDrag(int x, int y) {
+  if (!PositionEditingEnabled || mPressBuild != mBuild) return;
+  if (x == mLastX && y == mLastY) return;
+  ButtonViewGrid::ButtonViewButton* b = mGrid.Button(mDragging);
+  if (!b) return;
+  const QRect before = PictureRectOf(mDragging);
+  b->x += x - mLastX;
+  b->y += y - mLastY;
+  const QRect after = PictureRectOf(mDragging);
+  mLastX = x;
+  mLastY = y;
+  // Only the strip the picture left and entered is drawn again.
+  repaint(before.united(after).adjusted(-1, -1, 2, 2));
+}
+
+void ButtonViewCanvas::HandleMouseUp(int x, int y) {
+  LastClickTime = platform::Clock::NowMicroseconds();
+  if (!PositionEditingEnabled) return;
+  const ButtonViewGrid::ButtonViewButton* b = mGrid.Button(mDragging);
+  // The buttons were built anew while the button was held: nothing to move.
+  if (!b || mPressBuild != mBuild) {
+    UpdateButtonLayout();
+    return;
+  }
+  const qint32 target = mGrid.DropPosition(mDragging, x, y);
+  if (target == 0 || target == b->ButtonPositionNumber) {
+    UpdateButtonLayout();  // back to its own cell
+    return;
+  }
+  MoveButtonPosition(mDragging, target);
+}
+
+// --- menus -----------------------------------------------------------------------
+
+QList<QAction*> ButtonViewCanvas::AddColourSwatches(QMenu& menu, qint32 checked) {
+  QList<QAction*> swatches;
+  for (int c = 0; c < ButtonViewMenus::kColourCount; ++c) {
+    QImage swatch(ButtonViewMenus::kSwatchWidth, ButtonViewMenus::kSwatchHeight, QImage::Format_ARGB32);
+    swatch.fill(ButtonViewMenus::SwatchColour(c));
+    QAction* item = menu.addAction(QIcon(QPixmap::fromImage(swatch)), QString());
+    if (checked >= 0) {
+      item->setCheckable(true);
+      item->setChecked(c == checked);
+    }
+    swatches << item;
+  }
+  return swatches;
+}
+
+void ButtonViewCanvas::HandleContextualClick() {
+  const ButtonViewGrid::ButtonViewButton* b = mGrid.Button(mDragging);
+  if (!b) return;
+  const qint32 pressed = mDragging;
+  const qint32 page = b->Page;
+  const ButtonViewMenus::PageMoves moves = ButtonViewMenus::PageMovesFor(page, mGrid.PageCount, mGrid.PerPage());
+  QMenu menu;
+  QAction* next = moves.next ? menu.addAction(QStringLiteral("Send to Next Page")) : nullptr;
+  QAction* previous = moves.previous ? menu.addAction(QStringLiteral("Send to Previous Page")) : nullptr;
+  const QList<QAction*> swatches = AddColourSwatches(menu, -1);
+  QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (!chosen || !mGrid.Button(pressed)) return;
+  if (chosen == next) {
+    MoveButtonPosition(pressed, ButtonViewMenus::NextPagePosition(page, mGrid.PerPage()));
+  } else if (chosen == previous) {
+    MoveButtonPosition(pressed, ButtonViewMenus::PreviousPagePosition(page, mGrid.PerPage()));
+  } else if (const qsizetype colour = swatches.indexOf(chosen); colour >= 0) {
+    ButtonViewGrid::ButtonViewButton* button = mGrid.Button(pressed);
+    button->ButtonColor = qint32(colour);
+    RefreshPic(pressed);
+    SetButtonColorOnPlaylist(button->SongListIndex, qint32(colour));
+  }
+}
+
+// --- selection and write-back -------------------------------------------------------
+
+void ButtonViewCanvas::SetButtonSelected(qint32 n) {
+  for (const qint32 changed : mGrid.SetSelected(n)) RefreshPic(changed);
+}
+
+void ButtonViewCanvas::SetButtonColorOnPlaylist(qint32 row, qint32 colour) {
+  if (PlaylistRows) ButtonLayoutRows::SetFieldOfRow(*PlaylistRows, row, 4, colour);
+  if (SaveLayout) SaveLayout();
+}
+
+void ButtonViewCanvas::SetButtonPositionOnPlaylist(qint32 row, qint32 position) {
+  if (PlaylistRows) ButtonLayoutRows::SetFieldOfRow(*PlaylistRows, row, 3, position);
+  if (MarkToBeSaved) MarkToBeSaved();
+}
+
+void ButtonViewCanvas::SetButtonSizeOnPlaylist(qint32 size) {
+  if (PlaylistRows) ButtonLayoutRows::SetFieldOfAllRows(*PlaylistRows, 1, size);
+  if (SaveLayout) SaveLayout();
+}
+
+void ButtonViewCanvas::SetColumnCountOnPlaylist(qint32 columns) {
+  if (PlaylistRows) ButtonLayoutRows::SetFieldOfAllRows(*PlaylistRows, 2, columns);
+  if (SaveLayout) SaveLayout();
+}
+
+void ButtonViewCanvas::UpdateButtonViewConfigurationStrings() {
+  if (PlaylistRows) ButtonLayoutRows::WriteConfigurationStrings(*PlaylistRows, mGrid);
+}
+
+void ButtonViewCanvas::MoveButtonPosition(qint32 n, qint32 to) {
+  const ButtonViewGrid::ButtonViewButton* moved = mGrid.Button(n);
+  if (!moved) return;
+  for (const qint32 other : mGrid.MoveButtonPosition(n, to)) {
+    const ButtonViewGrid::ButtonViewButton* b = mGrid.Button(other);
+    SetButtonPositionOnPlaylist(b->SongListIndex, b->ButtonPositionNumber);
+  }
+  SetButtonPositionOnPlaylist(moved->SongListIndex, to);
+  mGrid.RecalculateCells();
+  UpdateButtonLayout();
+  UpdateButtonViewConfigurationStrings();
+  RebuildDirectory();
+  if (SaveLayout) SaveLayout();
 }

@@ -13,6 +13,12 @@
 #include "platform/Canvas.h"
 #include "playlist/ButtonViewGrid.h"
 
+class QAction;
+class QMenu;
+namespace platform {
+class ListBox;
+}
+
 class ButtonViewCanvas : public platform::Canvas {
   Q_OBJECT
  public:
@@ -28,6 +34,50 @@ class ButtonViewCanvas : public platform::Canvas {
   std::function<void()> PagesExistBelowCurrentPage;
   std::function<void()> NoPagesExistBelowCurrentPage;
   std::function<void()> ButtonLayoutChanged;
+  // A press hit button n (it is now the only selected button).
+  std::function<void(qint32 buttonNumber)> SongButtonPressed;
+  // An ordinary press on a button less than 0.3 s after the previous
+  // release. A press on empty space or a contextual press is never one: a
+  // stray tap must not stop the running song and start another.
+  std::function<void()> DoubleClick;
+
+  // Where layout changes go: the owner's playlist rows (column 22) and its
+  // button directory, which a layout pass rebuilds. SaveLayout applies the
+  // owner's rule for keeping a layout change (song database or playlist
+  // file); MarkToBeSaved marks the playlist, which every position change does.
+  platform::ListBox* PlaylistRows = nullptr;
+  platform::ListBox* Directory = nullptr;
+  std::function<void()> SaveLayout;
+  std::function<void()> MarkToBeSaved;
+
+  // Pointer state: the button of the latest press (0 for none), the time of
+  // the latest release (clock microseconds), the highest mask value that
+  // still hits (the picture's alpha must be at least 255 minus it).
+  qint32 mDragging = 0;
+  qint64 LastClickTime = 0;
+  int maskHitValue = 0;
+  // The visible button drawn on top whose shape holds the point; it becomes
+  // the selected button and is announced. 0 when none is hit.
+  qint32 PicHit(int x, int y);
+  // The menu of a contextual press on a button: page moves and colours.
+  void HandleContextualClick();
+  bool IsContextualClick() const { return mContextual; }
+
+  // Selection and write-back of the layout.
+  qint32 SelectedButtonNumber() const { return mGrid.SelectedButtonNumber(); }
+  // Button n becomes the only selected button; any other number selects none.
+  void SetButtonSelected(qint32 n);
+  void SetButtonColorOnPlaylist(qint32 row, qint32 colour);
+  void SetButtonPositionOnPlaylist(qint32 row, qint32 position);
+  void SetButtonSizeOnPlaylist(qint32 size);
+  void SetColumnCountOnPlaylist(qint32 columns);
+  void UpdateButtonViewConfigurationStrings();
+  // Gives button n position `to` (an insertion, see ButtonGrid), writes the
+  // changed positions back, lays the grid out again and saves the layout.
+  void MoveButtonPosition(qint32 n, qint32 to);
+  // Adds the six colour swatches (no caption, a picture of the colour) to a
+  // menu; the one of colour `checked` carries a check mark (none for -1).
+  static QList<QAction*> AddColourSwatches(QMenu& menu, qint32 checked);
 
   ButtonViewGrid::ButtonGrid& Grid() { return mGrid; }
   const ButtonViewGrid::ButtonGrid& Grid() const { return mGrid; }
@@ -74,14 +124,26 @@ class ButtonViewCanvas : public platform::Canvas {
   void Redraw(QPainter& g, const QRect& region);
   void paintEvent(QPaintEvent* event) override;
   void HandlePaint(QPainter& g) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool HandleMouseDown(int x, int y) override;
+  void HandleMouseDrag(int x, int y) override;
+  void HandleMouseUp(int x, int y) override;
 
  private:
   void PaintButtons(const QList<qint32>& numbers);
   void MarkPlaying();
   QRect PictureRectOf(qint32 n) const;
+  bool ShapeHolds(qint32 n, int x, int y) const;
+  void RebuildDirectory();
 
   ButtonViewGrid::ButtonGrid mGrid;
   std::vector<QImage> mPictures;  // element i is button number i + 1
   QImage mBuffer;
   QRect mPaintRegion;
+  int mLastX = 0;
+  int mLastY = 0;
+  bool mContextual = false;
+  // Counts the builds, so that a release after a rebuild moves nothing.
+  quint64 mBuild = 0;
+  quint64 mPressBuild = 0;
 };

@@ -3,6 +3,8 @@
 // keys, and the button layout kept in the playlist rows.
 #include <QString>
 
+class QPainter;
+
 #include "lyrics/RunWindowLyrics.h"
 
 class RunWindowButtonView : public RunWindowLyrics {
@@ -15,6 +17,41 @@ class RunWindowButtonView : public RunWindowLyrics {
   void HandlePageUpKeypress();
   void HandlePageDownKeypress();
   bool HandlePlayListKeypress(const QString& key);
+  // Selects the first song at or after startIndex, in the shown view's
+  // order, whose title begins with searchText (letter case aside).
+  void MovePlayListToSong(const QString& searchText, int startIndex);
+  // Type-ahead: the clock reading of the last typed key and the text so far.
+  qint64 TimeOfLastKeypress = 0;
+  QString SongSearchString;
+
+  // The handlers of the button view's controls (InstallButtonViewHandlers
+  // binds them).
+  void InstallButtonViewHandlers();
+  void ShowButtonViewButton_Action() { ShowButtonView(); }
+  void ShowPlayListButton_Action() { ShowPlaylistView(); }
+  void ShowButtonViewButton_Open();
+  void ButtonViewCanvas1_SongButtonPressed(qint32 buttonNumber);
+  void ButtonViewCanvas1_DoubleClick();
+  void ButtonViewCanvas1_ButtonLayoutChanged();
+  void ButtonViewCanvas1_GotFocus();
+  void ButtonViewDoubleClickTimer_Action();
+  void LockBtn_Action();
+  void ButtonViewToolbarFiller_Paint(QPainter& g);
+  void ButtonViewActionButton_Action();
+  void PageUpBtn_Action();
+  void PageDownBtn_Action();
+  void SelectFirstItemOnPage_Action();
+  // Marks the selected row's button and shows its page (the end of the
+  // selection-change handling in the button view).
+  void MarkSelectedButton();
+  // The button number of a playlist row, -1 when none; rebuilds the buttons
+  // first when the directory no longer matches the playlist.
+  qint32 GetButtonIndexForPlaylistRow(int row);
+  // Positions in playlist order ("Match Playlist Order").
+  void ReorderButtonViewToMatchPlaylist();
+  // Keeps a layout change: in the song database for the built-in views,
+  // else by marking the playlist to be saved.
+  void SaveButtonLayout();
   // "highest position,button size,columns" of a playlist file's button layout.
   static QString GetMaxButtonViewPositionUsed(const platform::FolderItem& file);
 

@@ -1,9 +1,113 @@
-// Keys the main window passes on to the shown song view.
+// Keys the main window passes on to the shown song view: stepping, paging,
+// the space bar's play and stop, and selecting a song by its typed title.
 #include "ui/mainwindow/RunWindow.h"
 
+#include "platform/Clock.h"
+#include "platform/Keys.h"
+#include "platform/ListBox.h"
+#include "playlist/ButtonViewGrid.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SongStepping.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
+#include "ui/buttonview/ButtonViewDir.h"
+
+namespace {
+
+QList<ButtonViewGrid::DirectoryEntry> PositionOrderOf(const ButtonViewDir* directory) {
+  return directory ? ButtonViewGrid::PositionOrder(ButtonViewGrid::ReadDirectory(*directory))
+                   : QList<ButtonViewGrid::DirectoryEntry>{};
+}
+
+}  // namespace
+
 bool RunWindowButtonView::HandlePlayListKeypress(const QString& key) {
-  // Moves through the playlist or the button grid, starts and stops the show
-  // with the space bar and selects songs by typed title (button view).
-  (void)key;
-  return false;
+  if (key.isEmpty()) return true;
+  const int code = key.at(0).unicode();
+  namespace Keys = platform::Keys;
+  switch (code) {
+    case Keys::Up: MoveSelectionUp(); return true;
+    case Keys::Down: MoveSelectionDown(); return true;
+    case Keys::Left:
+    case Keys::Right: {
+      if (!ShowingButtonView || !Playlist || !ButtonViewCanvas1 || !ButtonViewDirectory) return true;
+      const int row = SongStepping::ButtonRowBeside(ButtonViewGrid::ReadDirectory(*ButtonViewDirectory),
+                                                    Playlist->ListIndex(), ButtonViewCanvas1->Grid().RowCount,
+                                                    code == Keys::Left ? -1 : +1);
+      if (row == SongStepping::kNoRow) return true;
+      Playlist->SetListIndex(row);
+      // The change's handling shows the button's page; make sure of it even
+      // when that handling was passed over.
+      MarkSelectedButton();
+      return true;
+    }
+    case Keys::Space:
+      if (Playlist && Playlist->ListCount() > 0) PedalPlayStopButtonPressed();
+      return true;
+    case Keys::PageUp: HandlePageUpKeypress(); return true;
+    case Keys::PageDown: HandlePageDownKeypress(); return true;
+    case Keys::Home: HandleHomeKeypress(); return true;
+    case Keys::End: HandleEndKeypress(); return true;
+    default: break;
+  }
+
+  const bool tab = code == Keys::Tab;
+  SongStepping::TypeAhead typed{TimeOfLastKeypress, SongSearchString};
+  typed.Key(key, platform::Clock::NowMicroseconds(), tab);
+  TimeOfLastKeypress = typed.lastKeyMicroseconds;
+  SongSearchString = typed.text;
+  if (!tab) {
+    MovePlayListToSong(SongSearchString, 0);
+    return true;
+  }
+  // Tab searches again after the selected song, in the shown view's order.
+  if (!Playlist) return true;
+  const int selected = Playlist->ListIndex();
+  if (!ShowingButtonView) {
+    if (selected >= Playlist->ListCount() - 1) return true;
+    MovePlayListToSong(SongSearchString, selected + 1);
+    return true;
+  }
+  const QList<ButtonViewGrid::DirectoryEntry> order = PositionOrderOf(ButtonViewDirectory);
+  int place = -1;
+  for (int i = 0; i < order.size(); ++i)
+    if (order.at(i).playlistRow == selected) place = i;
+  if (selected >= 0 && place == order.size() - 1) return true;
+  MovePlayListToSong(SongSearchString, place + 1);
+  return true;
+}
+
+void RunWindowButtonView::MovePlayListToSong(const QString& searchText, int startIndex) {
+  if (!Playlist) return;
+  QStringList titles;
+  QList<int> rows;
+  if (ShowingButtonView) {
+    for (const ButtonViewGrid::DirectoryEntry& entry : PositionOrderOf(ButtonViewDirectory)) {
+      titles << entry.title;
+      rows << entry.playlistRow;
+    }
+  } else {
+    for (int row = 0; row < Playlist->ListCount(); ++row) {
+      titles << Playlist->Cell(row, PlaylistRow::Song);
+      rows << row;
+    }
+  }
+  const int found = SongStepping::FindTitle(titles, searchText, startIndex);
+  if (found < 0) return;  // the selection stays; the next key extends the text
+  Playlist->SetListIndex(rows.at(found));
+  if (ShowingButtonView) MarkSelectedButton();
+}
+
+void RunWindowButtonView::SelectFirstItemOnPage_Action() {
+  if (!Playlist) return;
+  if (!ShowingButtonView) {
+    if (Playlist->ListCount() > 0) Playlist->SetListIndex(std::max(0, Playlist->ScrollPosition()));
+    return;
+  }
+  if (!ButtonViewCanvas1 || !ButtonViewDirectory) return;
+  const ButtonViewGrid::ButtonGrid& grid = ButtonViewCanvas1->Grid();
+  const int row = SongStepping::FirstRowOnPage(ButtonViewGrid::ReadDirectory(*ButtonViewDirectory),
+                                               grid.DisplayedPage, grid.RowCount, grid.ColumnCount,
+                                               Playlist->ListCount());
+  if (row == SongStepping::kNoRow) return;
+  Playlist->SetListIndex(row);
 }

@@ -470,4 +470,5 @@ void RunWindow::OpenControls() {
   InstallPlaylistPainting();
   InstallPlaylistEditing();
   InstallPlaylistMenus();
+  InstallButtonViewHandlers();
 }

@@ -182,6 +182,9 @@ class RunWindow : public RunWindowPlaylistView {
 
   // Activation, keys and size changes.
   bool Event_KeyDown(const QString& key);
+  // A key pressed in one of the window's controls, handed to Event_KeyDown
+  // as the window would get it; true when handled.
+  bool PassKeyToWindow(const QKeyEvent& event);
   void UpdateSystemActivity();
   bool TempHideClock = false;
   bool TempHideNextSongDisplay = false;

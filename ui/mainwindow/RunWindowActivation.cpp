@@ -76,11 +76,14 @@ bool RunWindow::Event_KeyDown(const QString& key) {
   return HandlePlayListKeypress(key);
 }
 
+bool RunWindow::PassKeyToWindow(const QKeyEvent& event) {
+  const int code = platform::Keys::KeyCode(event);
+  const QString key = code > 0 ? QString(QChar(code)) : event.text();
+  return !key.isEmpty() && Event_KeyDown(key);
+}
+
 void RunWindow::keyPressEvent(QKeyEvent* event) {
-  const int code = platform::Keys::KeyCode(*event);
-  const QString key = code > 0 ? QString(QChar(code)) : event->text();
-  bool handled = false;
-  if (!key.isEmpty()) handled = Event_KeyDown(key);
+  const bool handled = PassKeyToWindow(*event);
   if (handled)
     event->accept();
   else

@@ -305,9 +305,7 @@ void RunWindowPlaylistView::ActionButton_Action() { HandlePlaylistLibraryContext
 bool RunWindowPlaylistView::PlayListLibraryList_KeyDown(QKeyEvent& key) {
   if (PlayListNameIsBeingEdited) return false;  // the key is the name editor's
   if (Playlist) Playlist->setFocus(Qt::OtherFocusReason);
-  const int code = platform::Keys::KeyCode(key);
-  const QString text = code > 0 ? QString(QChar(code)) : key.text();
-  if (!text.isEmpty()) HandlePlayListKeypress(text);
+  Self().PassKeyToWindow(key);
   return true;
 }
 
