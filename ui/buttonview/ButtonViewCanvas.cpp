@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 
 #include "platform/Clock.h"
 #include "platform/ContextualMenu.h"
@@ -316,7 +317,26 @@ void ButtonViewCanvas::HandleMouseUp(int x, int y) {
 
 // --- menus -----------------------------------------------------------------------
 
+namespace {
+
+// Menu icons at the swatches' own width, so a colour shows as a bar and not
+// as a sliver scaled into a small square.
+class SwatchMenuStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_SmallIconSize) return ButtonViewMenus::kSwatchWidth;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+}  // namespace
+
 QList<QAction*> ButtonViewCanvas::AddColourSwatches(QMenu& menu, qint32 checked) {
+  if (!dynamic_cast<SwatchMenuStyle*>(menu.style())) {
+    auto* style = new SwatchMenuStyle;
+    style->setParent(&menu);
+    menu.setStyle(style);
+  }
   QList<QAction*> swatches;
   for (int c = 0; c < ButtonViewMenus::kColourCount; ++c) {
     QImage swatch(ButtonViewMenus::kSwatchWidth, ButtonViewMenus::kSwatchHeight, QImage::Format_ARGB32);
