@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTableView>
+#include <QTest>
 
 #include "app/PrefsStore.h"
 #include "platform/ContextualMenu.h"
@@ -245,6 +247,20 @@ TEST_F(ButtonViewShow, TheActionMenuChangesTheLayoutAndKeepsItByTheLibraryRow) {
   EXPECT_EQ(canvas().SelectedButtonNumber(), 2) << "the rebuilt view keeps the selected song marked";
 }
 
+TEST_F(ButtonViewShow, MatchingTheListToTheButtonsSortsRowsByPositionAndRebuildsTheButtons) {
+  AddLaidOut({"42,3,10,0", "42,3,2,0", "", "42,3,1,0"});
+  window->Playlist->SetListIndex(0);  // "Song 1", at position 10
+  window->ReorderPlaylistToMatchButtonView();
+  QStringList titles;
+  for (int row = 0; row < 4; ++row) titles << window->Playlist->Cell(row, PlaylistRow::Song);
+  EXPECT_EQ(titles, (QStringList{"Song 4", "Song 2", "Song 3", "Song 1"}))
+      << "a row without a layout stands where its button does: at its row number";
+  EXPECT_EQ(window->Playlist->Cell(3, PlaylistRow::RowNumber), "4");
+  EXPECT_TRUE(window->WindowNeedsSaving);
+  for (qint32 n = 1; n <= 4; ++n) EXPECT_EQ(grid().Button(n)->Title, titles.at(n - 1)) << "button " << n;
+  EXPECT_EQ(window->ButtonViewDirectory->Cell(3, 2), "Song 1");
+}
+
 TEST_F(ButtonViewShow, KeysStepThroughTheGridAndTypedTitlesFindSongsInPositionOrder) {
   // 2 columns of 4 rows: row 0 at 1, row 1 at 5 (next column), row 2 at 2.
   AddLaidOut({"65,2,1,0", "65,2,5,0", "65,2,2,0"});
@@ -281,6 +297,19 @@ TEST_F(ButtonViewShow, KeysStepThroughTheGridAndTypedTitlesFindSongsInPositionOr
   Type("al");
   EXPECT_EQ(selected(), 1) << "the list view searches in row order";
   EXPECT_EQ(window->ButtonViewDirectory->Cell(0, 3), "0") << "the directory is back in row order";
+}
+
+TEST_F(ButtonViewShow, AKeyPressedInTheListMovesTheSelectionOnceAndWraps) {
+  AddLaidOut({"42,2,1,0", "42,2,2,0", "42,2,3,0"});
+  window->Playlist->SetListIndex(2);
+  QTableView* view = window->Playlist->View();
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(selected(), 0) << "one step, wrapping at the end";
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(selected(), 2);
+  QTest::keyClick(view, Qt::Key_S);
+  EXPECT_EQ(selected(), 0) << "type-ahead from the list";
 }
 
 TEST_F(ButtonViewShow, SpaceStartsAndStopsOnlyWithSongs) {

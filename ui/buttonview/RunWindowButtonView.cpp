@@ -65,6 +65,7 @@ void RunWindowButtonView::InstallButtonViewHandlers() {
   // the delayed selection of the first visible row then follows.
   if (Playlist) {
     Playlist->KeyDown = [this](QKeyEvent& event) {
+      if (Playlist->IsEditing()) return false;  // typed into a cell, not a command
       const bool pageKey = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown;
       const bool handled = Self().PassKeyToWindow(event);
       return handled && !(pageKey && !ShowingButtonView);

@@ -26,4 +26,6 @@ void RunWindowPlaylistView::ReorderPlaylistToMatchButtonView() {
   // The new order becomes the playlist's own: shown and saved places 1 to n.
   PlaylistRow::RenumberRows(list);
   WindowModified();
+  // The buttons and the directory follow the rows' new order.
+  SetupButtonViewButtons();
 }
