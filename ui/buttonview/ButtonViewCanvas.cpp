@@ -119,10 +119,15 @@ void ButtonViewCanvas::PaintButton(qint32 n) {
 
   QFont font = g.font();
   font.setBold(true);
-  font.setPixelSize(std::max(1, SongButtonLook::TextSize(h)));
+  const int fullSize = std::max(1, SongButtonLook::TextSize(h));
+  font.setPixelSize(fullSize);
+  const int band = SongButtonLook::AvailableWidth(w, h);
+  // A title a little too wide is set a little smaller before it is
+  // shortened; much smaller would be unreadable from a few steps away.
+  const auto tooWide = [&](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(button->Title) > band; };
+  for (int size = fullSize; band > 0 && tooWide(font) && size > fullSize * 85 / 100;) font.setPixelSize(--size);
   g.setFont(font);
   const QFontMetricsF metrics(font);
-  const int band = SongButtonLook::AvailableWidth(w, h);
   if (band > 0 && !button->Title.isEmpty()) {
     const SongButtonLook::TitleX place = SongButtonLook::PlaceTitle(w, h, metrics.horizontalAdvance(button->Title));
     const QString text =
