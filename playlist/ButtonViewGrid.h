@@ -105,9 +105,9 @@ class ButtonGrid {
                     qint32 size, qint32 columns, qint32 width, qint32 height);
   // Recomputes the geometry for a canvas of width x height and the present
   // ButtonHeight and ColumnCount (bounded first), counts pages by the number
-  // of buttons (never fewer than the highest position needs) and places every button from its position; buttons of
-  // DisplayedPage become visible. Returns those, in button-number order (the
-  // ones to paint anew).
+  // of buttons (never fewer than the highest position needs) and places
+  // every button from its position; buttons of DisplayedPage become
+  // visible. Returns those, in button-number order (the ones to paint anew).
   QList<qint32> UpdateLayout(qint32 width, qint32 height);
   // Page, column and row of every button from its position, nothing else.
   void RecalculateCells();

@@ -13,6 +13,7 @@
 #include "app/PrefsStore.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Keys.h"
+#include "platform/PictureRegistry.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/ButtonViewGrid.h"
@@ -310,6 +311,18 @@ TEST_F(ButtonViewShow, AKeyPressedInTheListMovesTheSelectionOnceAndWraps) {
   EXPECT_EQ(selected(), 2);
   QTest::keyClick(view, Qt::Key_S);
   EXPECT_EQ(selected(), 0) << "type-ahead from the list";
+}
+
+TEST_F(ButtonViewShow, TheToolbarStripRepeatsItsPicturesThirdColumn) {
+  const QImage art = Pictures::Get("ToolbarFillerImage").toImage();
+  ASSERT_GE(art.width(), 3);
+  platform::Canvas* strip = window->ButtonViewToolbarFiller;
+  strip->resize(300, 22);
+  const QImage shot = strip->grab().toImage();
+  const int y = 11;
+  EXPECT_EQ(shot.pixel(0, y), art.pixel(0, y));
+  EXPECT_EQ(shot.pixel(1, y), art.pixel(1, y));
+  for (int x : {2, 150, 299}) EXPECT_EQ(shot.pixel(x, y), art.pixel(2, y)) << x;
 }
 
 TEST_F(ButtonViewShow, SpaceStartsAndStopsOnlyWithSongs) {

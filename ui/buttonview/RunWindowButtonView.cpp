@@ -57,7 +57,8 @@ void RunWindowButtonView::InstallButtonViewHandlers() {
   if (w.ButtonViewActionButton) w.ButtonViewActionButton->Action = [this] { ButtonViewActionButton_Action(); };
   if (w.PageUpBtn) w.PageUpBtn->Action = [this] { PageUpBtn_Action(); };
   if (w.PageDownBtn) w.PageDownBtn->Action = [this] { PageDownBtn_Action(); };
-  if (w.ButtonViewToolbarFiller) w.ButtonViewToolbarFiller->Paint = [this](QPainter& g) { ButtonViewToolbarFiller_Paint(g); };
+  if (w.ButtonViewToolbarFiller)
+    w.ButtonViewToolbarFiller->Paint = [this](QPainter& g) { ButtonViewToolbarFiller_Paint(g); };
   if (ButtonViewDoubleClickTimer) ButtonViewDoubleClickTimer->Action = [this] { ButtonViewDoubleClickTimer_Action(); };
   if (SelectFirstItemOnPage) SelectFirstItemOnPage->Action = [this] { SelectFirstItemOnPage_Action(); };
   // The list itself moves no selection: every key goes to the window's
@@ -145,8 +146,10 @@ void RunWindowButtonView::SetupButtonViewButtons() {
   qint32 size = 0;
   qint32 columns = 0;
   if (list.RowCount() == 0) {
-    size = platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42")));
-    columns = platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3")));
+    size = platform::ValInt(
+        PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42")));
+    columns =
+        platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3")));
   } else {
     const QString first = list.Cell(0, PlaylistRow::ButtonViewConfig);
     size = ButtonViewLayout::FieldNumber(first, 1);
