@@ -1,0 +1,35 @@
+#pragma once
+// One page of the preferences window. A page builds its controls in its
+// constructor (the layout gives window coordinates; At() turns them into the
+// page's own, the page lying at 4,59 in the window), gives each control its
+// stored value as the window opens (Load), stores what its controls change
+// at once from their own handlers, and stores the rest when the window
+// closes (StoreOnClose, in the order the closing lists the page's rows).
+#include <QRect>
+#include <QWidget>
+
+class PrefsPage : public QWidget {
+ public:
+  explicit PrefsPage(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  // The page's place in the window's content area.
+  static constexpr int kLeft = 4;
+  static constexpr int kTop = 59;
+  static constexpr int kWidth = 473;
+  static constexpr int kHeight = 625;
+  // A rectangle given in window coordinates, in the page's own.
+  static QRect At(int left, int top, int width, int height) { return QRect(left - kLeft, top - kTop, width, height); }
+
+  // The controls' opening handlers: each shows its stored preference.
+  virtual void Load() {}
+  // The page's share of the window's closing.
+  virtual void StoreOnClose() {}
+
+  // False while the window is still opening: handlers that would take the
+  // values given during the opening for the user's changes wait for it.
+  bool WindowOpened() const { return opened_ ? *opened_ : true; }
+  void SetOpenedFlag(const bool* opened) { opened_ = opened; }
+
+ private:
+  const bool* opened_ = nullptr;
+};
