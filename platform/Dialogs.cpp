@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -290,6 +291,13 @@ bool PrintDialog(QPrinter& printer) {
   if (auto responder = TheState().responder) return responder->SetUpPrinter({PrintRequest::Print}, printer);
   QPrintDialog dialog(&printer);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QColor> SelectColor(const QColor& start, const QString& prompt) {
+  if (auto responder = TheState().responder) return responder->ChooseColor({start, prompt});
+  const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow(), prompt);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
 }
 
 void SetWarningPicture(const QPixmap& picture) { TheState().warningPicture = picture; }

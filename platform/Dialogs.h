@@ -2,6 +2,7 @@
 // The one seam through which the program shows modal windows and file
 // dialogs. Production runs the real dialogs; tests install a Responder that
 // records what would have been shown and answers for the user.
+#include <QColor>
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -46,6 +47,12 @@ struct PrintRequest {
   enum Kind { PageSetup, Print } kind = Print;
 };
 
+// A colour picker's request, as tests see it.
+struct ColorRequest {
+  QColor start;             // the colour the picker opens at
+  QString prompt;
+};
+
 class Responder {
  public:
   virtual ~Responder() = default;
@@ -70,6 +77,12 @@ class Responder {
     (void)request;
     (void)printer;
     return false;
+  }
+  // The colour the user confirms in a colour picker, or nothing for Cancel
+  // (the default).
+  virtual std::optional<QColor> ChooseColor(const ColorRequest& request) {
+    (void)request;
+    return std::nullopt;
   }
 };
 
@@ -116,6 +129,10 @@ std::optional<FolderItem> SelectFolder(const QString& startFolder, const QString
 // window: true when the user confirms.
 bool PageSetupDialog(QPrinter& printer);
 bool PrintDialog(QPrinter& printer);
+
+// The modal colour picker, opened at `start`: the confirmed colour, or
+// nothing for Cancel.
+std::optional<QColor> SelectColor(const QColor& start, const QString& prompt);
 
 // The warning icon of the program's own alert windows; the application
 // installs its picture at start-up (until then the style's warning icon).

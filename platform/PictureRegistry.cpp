@@ -12,6 +12,7 @@
 #include "platform/ModuleState.h"
 #include "platform/PictureArt.h"
 #include "platform/PlaylistRowArt.h"
+#include "platform/PrefsToolbarArt.h"
 
 namespace Pictures {
 
@@ -367,7 +368,8 @@ QPixmap Placeholder() {
 
 bool Has(const QString& name) {
   return Drawers().contains(name) || ControlDrawers().contains(name) || DeviceDrawers().contains(name) ||
-         PlaylistRowDrawers().contains(name) || QFile::exists(ResourcePath(name));
+         PlaylistRowDrawers().contains(name) || PrefsToolbarDrawers().contains(name) ||
+         QFile::exists(ResourcePath(name));
 }
 
 const QPixmap& Get(const QString& name) {
@@ -383,6 +385,8 @@ const QPixmap& Get(const QString& name) {
     picture = dev.value()();
   } else if (auto row = PlaylistRowDrawers().find(name); row != PlaylistRowDrawers().end()) {
     picture = row.value()();
+  } else if (auto pref = PrefsToolbarDrawers().find(name); pref != PrefsToolbarDrawers().end()) {
+    picture = pref.value()();
   } else if (QFile::exists(ResourcePath(name))) {
     picture.load(ResourcePath(name));
   }

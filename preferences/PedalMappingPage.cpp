@@ -1,0 +1,3 @@
+#include "preferences/PedalMappingPage.h"
+
+PedalMappingPage::PedalMappingPage(QWidget* parent) : PrefsPage(parent) {}
