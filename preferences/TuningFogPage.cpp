@@ -56,6 +56,9 @@ TuningFogPage::TuningFogPage(QWidget* parent) : PrefsPage(parent) {
   StaticText15 = MakeLabel(this, QStringLiteral("Tuner Instrument"), 96);
   StaticText16 = MakeLabel(this, QStringLiteral("Tuner Pitch"), 125);
   PopupMenu1 = MakePopup(this, TunerInstrument, 93, -1);
+  // Wider to the left than the other pop-ups, so that instrument names such
+  // as "Acoustic Grand Piano" read whole.
+  PopupMenu1->setGeometry(At(200, 93, 210, 20));
   PopupMenu2 = MakePopup(this, TunerPitch, 124, -1);
 
   GroupBox6 = MakeGroup(this, QStringLiteral("Fog Machine"), At(55, 169, 370, 290));
