@@ -331,3 +331,8 @@ void RunWindowShowEngine::FootControllerToggleStop() {
 void RunWindowShowEngine::FootControllerTogglePlay() {
   // The pedal labels follow the show once the foot controller's pedal tables exist.
 }
+
+void RunWindowShowEngine::FootControllerToggleScrollStop() {
+  // Filled by the pedal dispatch: the pedals whose active function is
+  // "Scroll Stop" switch back to their other function and are relabelled.
+}

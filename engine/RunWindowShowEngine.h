@@ -38,6 +38,10 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   bool TunerStatus = false;              // the reference tone sounds
   bool PlayButtonIconStatus = true;      // the transport is idle and offers play
   bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own
+  // An auto-scroll moves the selection: its changes are not applied (no song
+  // loads) until the scroll stops on a row.
+  bool PlayListScrolling = false;
+  int ScrollStartRow = -1;  // the row selected when the scroll started, -1 for none
   // Installs the handlers of the players, timers, transport, header and
   // cue lists (the constructor does).
   void InstallShowHandlers();
@@ -79,6 +83,9 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // Pedal labels that follow the play and stop state.
   void FootControllerToggleStop();
   void FootControllerTogglePlay();
+  // The pedals showing "Scroll Stop" back to their other function, when an
+  // auto-scroll ends by itself.
+  void FootControllerToggleScrollStop();
 
   // The end of a song on either player, once the looper has let go of it.
   void PlayerStopped(platform::media::MoviePlayer* P);
@@ -336,6 +343,20 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void ApplySongVolume(int sliderValue);
   void ApplySongTuning(int sliderValue);
   // --- end of the song pop-ups' block -------------------------------------------
+
+  // --- members of the fog machine and the pedal volume (own block) -----------
+  // The foot controller's port is open; the connection sets it.
+  bool PortTest = false;
+  // The last fog command sent switched the fog on.
+  bool FogOn = false;
+  // The fog machine's set-up pairs, sent once the foot controller's port has
+  // been opened; nothing while it is not.
+  void InitializeFogMachine();
+  void SendFogOn();
+  void SendFogOff();
+  // The pedals' per-song volume step (percent) on the current song.
+  void FootControllerVolumeChange(int step);
+  // --- end of the fog machine and pedal volume block ---------------------------
 
   // --- members of the cue files (own block) ----------------------------------
   // Ending cues of the selected row (a scene, a MIDI event, a hotkey event),

@@ -27,6 +27,8 @@ void RunWindowShowEngine::Playlist_Change() {
     IgnorePlaylistChangeEvent = false;
     return;
   }
+  // The auto-scroll applies only the row it stops on.
+  if (PlayListScrolling) return;
   PlayListRowChanged();
 }
 

@@ -470,5 +470,6 @@ void RunWindow::OpenControls() {
   InstallPlaylistPainting();
   InstallPlaylistEditing();
   InstallPlaylistMenus();
+  InstallPlaylistAutoScroll();
   InstallButtonViewHandlers();
 }

@@ -83,4 +83,20 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   // them from 1 in that order and marks the playlist modified.
   void ReorderPlaylistToMatchButtonView();
   // --- end of the menus and printing block -----------------------------------
+
+  // --- members of the playlist auto-scroll (own block) ------------------------
+  // Hooks the two scroll timers; the end of OpenControls calls it.
+  void InstallPlaylistAutoScroll();
+  // Start a scroll of that direction, or stop a running one of either
+  // direction without applying the row reached.
+  void ScrollPlayListDown();
+  void ScrollPlayListUp();
+  // Stops a running scroll and applies the row reached.
+  void ScrollPlayListStop();
+  // One step of the scroll (a tick of the direction's timer).
+  void LoopPlayList();
+  void LoopPlayListUp();
+  void PlayListScrollTimer_Action();
+  void PlaylistScrollUpTimer_Action();
+  // --- end of the auto-scroll block --------------------------------------------
 };
