@@ -14,6 +14,12 @@ constexpr int kPedalSceneChannels = 32;   // always loaded, whatever the channel
 constexpr int kPedalMIDIFields = 33;      // six sub-events of five fields, then three kept as read
 
 struct PedalCueTables {
+  // Each slot's pedal function (a PedalFunction code).
+  std::array<qint32, kPedalSlots + 1> PedalChoice{};
+  // The files chosen for the event functions; a pedal press reads only the
+  // copies of their content below.
+  std::array<platform::FolderItem, kPedalSlots + 1> MIDIEventFile;
+  std::array<platform::FolderItem, kPedalSlots + 1> HotkeyEventFile;
   std::array<QString, kPedalSlots + 1> HotKeyWindow;  // application that receives the keys
   std::array<QString, kPedalSlots + 1> Hotkey;        // key text to send
   std::array<bool, kPedalSlots + 1> HotkeyReturn{};   // come back to the front afterwards

@@ -220,8 +220,6 @@ void PreferencesWindow::Event_Close() {
 }
 
 void PreferencesWindow::StorePedalCues() {
-  // The pedals' hotkey and MIDI event files are not held in the tables yet;
-  // their keys are left as the store has them rather than removed.
   const GlobalMethods::PedalCueTables& cues = GlobalMethods::PedalCues();
   const auto key = [](const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); };
   const auto key2 = [](const char* prefix, int n, int k) {
@@ -239,10 +237,12 @@ void PreferencesWindow::StorePedalCues() {
     PrefsStore::SetPrefString(key("HotKey", n), cues.Hotkey[size_t(n)]);
     PrefsStore::SetPrefBoolean(key("HotKeyReturn", n), cues.HotkeyReturn[size_t(n)]);
     PrefsStore::SetPrefString(key("HotKeyWName", n), cues.HotkeyWName[size_t(n)]);
+    PrefsStore::SetPrefFolderItem(key("HotkeyEventFile", n), cues.HotkeyEventFile[size_t(n)]);
   }
   for (int n = 1; n <= GlobalMethods::kPedalSlots; ++n) {
     for (int k = 1; k <= GlobalMethods::kPedalMIDIFields; ++k)
       PrefsStore::SetPrefString(key2("MIDIPedal", n, k), cues.MIDIEventPedal[size_t(n)][size_t(k)]);
+    PrefsStore::SetPrefFolderItem(key("MIDIEventFile", n), cues.MIDIEventFile[size_t(n)]);
   }
 }
 
