@@ -31,6 +31,11 @@ struct PedalCueTables {
   std::array<std::array<QString, kPedalMIDIFields + 1>, kPedalSlots + 1> MIDIEventPedal;
 };
 
+// The preference keys of the tables: prefix and slot ("HotKey3"), and
+// prefix, slot, "_" and field or channel ("LightScene3_12"), in plain decimal.
+QString PedalKey(const char* prefix, int slot);
+QString PedalKey(const char* prefix, int slot, int field);
+
 // The one set of tables of the run.
 PedalCueTables& PedalCues();
 

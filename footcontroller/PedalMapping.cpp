@@ -27,11 +27,11 @@ qint32 DefaultButtonFunction(qint32 slot) {
 void LoadButtonMapping() {
   PedalCueTables& t = PedalCues();
   const platform::FolderItem none;  // no file chosen, or the chosen one is gone
-  const auto key = [](const char* prefix, int slot) { return QLatin1String(prefix) + QString::number(slot); };
   for (int n = 1; n <= kPedalSlots; ++n) {
-    t.PedalChoice[size_t(n)] = PrefsStore::GetPrefNumber(key("FootControllerFunction", n), DefaultButtonFunction(n));
-    t.MIDIEventFile[size_t(n)] = PrefsStore::GetPrefFolderItem(key("MIDIEventFile", n), none);
-    t.HotkeyEventFile[size_t(n)] = PrefsStore::GetPrefFolderItem(key("HotkeyEventFile", n), none);
+    t.PedalChoice[size_t(n)] =
+        PrefsStore::GetPrefNumber(PedalKey("FootControllerFunction", n), DefaultButtonFunction(n));
+    t.MIDIEventFile[size_t(n)] = PrefsStore::GetPrefFolderItem(PedalKey("MIDIEventFile", n), none);
+    t.HotkeyEventFile[size_t(n)] = PrefsStore::GetPrefFolderItem(PedalKey("HotkeyEventFile", n), none);
   }
   LoadPedalHotkeys();
   LoadPedalLightScenes();

@@ -15,12 +15,7 @@ namespace rules = FolderPrefsRules;
 
 namespace {
 
-QFont PixelFont(int size, bool bold = false) {
-  QFont font;
-  font.setPixelSize(size);
-  font.setBold(bold);
-  return font;
-}
+using PrefsControls::PixelFont;
 
 // Rows within a group: label and button level, the box a pixel lower.
 constexpr int kLabelLeft = 64, kLabelWidth = 140, kLabelHeight = 20;
@@ -102,11 +97,7 @@ FoldersPage::FoldersPage(QWidget* parent) : PrefsPage(parent) {
 }
 
 QGroupBox* FoldersPage::MakeGroup(const char* name, const QString& caption, int left, int top, int width, int height) {
-  auto* group = new QGroupBox(caption, this);
-  group->setObjectName(QString::fromLatin1(name));
-  group->setFont(PixelFont(13, true));
-  group->setGeometry(At(left, top, width, height));
-  return group;
+  return PrefsControls::MakeGroupBox(this, caption, At(left, top, width, height), name);
 }
 
 void FoldersPage::MakeRow(Row row, QGroupBox* group, int top, const char* labelName, QLabel** label, QLineEdit** box,

@@ -31,15 +31,12 @@ namespace {
 
 // The design's point sizes were meant for a 72 dpi screen: a point is a pixel.
 void SetPixelFont(QWidget* w, int pixels, bool bold = false) {
-  QFont f = w->font();
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  w->setFont(f);
+  w->setFont(PrefsControls::PixelFont(w->font(), pixels, bold));
 }
 
 // A rectangle in window coordinates, inside a group box placed on the page.
 QRect InGroup(const QGroupBox* group, int left, int top, int width, int height) {
-  return PrefsPage::At(left, top, width, height).translated(-group->pos());
+  return PrefsControls::InGroup(group, PrefsPage::At(left, top, width, height));
 }
 
 QLabel* MakeLabel(QGroupBox* group, const char* name, const QString& text, int left, int top, int width) {
@@ -67,15 +64,6 @@ QCheckBox* MakeCheckBox(QGroupBox* group, const char* name, const QString& capti
   SetPixelFont(box, pixels);
   box->setGeometry(InGroup(group, 91, top, 320, 20));
   return box;
-}
-
-QGroupBox* MakeGroup(QWidget* page, const char* name, const QString& caption, const QRect& frame, int captionPixels) {
-  auto* group = new QGroupBox(caption, page);
-  group->setObjectName(QLatin1String(name));
-  group->setGeometry(frame);
-  // The caption's font is the box's; its controls get their own.
-  SetPixelFont(group, captionPixels, true);
-  return group;
 }
 
 // The open timeline editors (light show, lyrics, MIDI events, hotkeys), in
@@ -125,7 +113,7 @@ FontsColorsPage::FontsColorsPage(QWidget* parent) : PrefsPage(parent) {
   resize(kWidth, kHeight);
 
   // Colors.
-  GroupBox7 = MakeGroup(this, "GroupBox7", QStringLiteral("Colors"), At(55, 70, 370, 176), 13);
+  GroupBox7 = PrefsControls::MakeGroupBox(this, QStringLiteral("Colors"), At(55, 70, 370, 176), "GroupBox7");
   constexpr int kRowTop[5] = {97, 127, 157, 187, 217};
   StaticText17 = MakeLabel(GroupBox7, "StaticText17", QStringLiteral("Waveform Display Color"), 93, kRowTop[0], 240);
   StaticText19 = MakeLabel(GroupBox7, "StaticText19", QStringLiteral("Waveform Background Color"), 93, kRowTop[1], 240);
@@ -165,7 +153,8 @@ FontsColorsPage::FontsColorsPage(QWidget* parent) : PrefsPage(parent) {
   Rectangle8->MouseDown = [this](int x, int y) { return Rectangle8_MouseDown(x, y); };
 
   // Lyric Display Font.
-  GroupBox8 = MakeGroup(this, "GroupBox8", QStringLiteral("Lyric Display Font"), At(55, 357, 370, 134), 13);
+  GroupBox8 =
+      PrefsControls::MakeGroupBox(this, QStringLiteral("Lyric Display Font"), At(55, 357, 370, 134), "GroupBox8");
   LyricSmallFontSizeMenu = MakePopup(GroupBox8, "LyricSmallFontSizeMenu", rules::FontSizeEntries(), 0, 411, 65);
   LyricLargeFontSizeMenu = MakePopup(GroupBox8, "LyricLargeFontSizeMenu", rules::LyricScaleEntries(), 0, 437, 65);
   StaticText10 = MakeLabel(GroupBox8, "StaticText10", QStringLiteral("Lyric Text Size - Small Window"), 93, 411, 240);
@@ -179,7 +168,7 @@ FontsColorsPage::FontsColorsPage(QWidget* parent) : PrefsPage(parent) {
   connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1_Action(); });
 
   // Play List Font (its caption in the system size).
-  GroupBox21 = MakeGroup(this, "GroupBox21", QStringLiteral("Play List Font"), At(55, 265, 370, 77), 13);
+  GroupBox21 = PrefsControls::MakeGroupBox(this, QStringLiteral("Play List Font"), At(55, 265, 370, 77), "GroupBox21");
   StaticText74 = MakeLabel(GroupBox21, "StaticText74", QStringLiteral("Font Size"), 93, 292, 200);
   PlayListFontSize = MakePopup(GroupBox21, "PlayListFontSize", rules::FontSizeEntries(), 2, 292, 65);
   ItalicNames = MakeCheckBox(GroupBox21, "ItalicNames", QStringLiteral("Italicize songs without lyrics"), 315, 13);
@@ -187,7 +176,7 @@ FontsColorsPage::FontsColorsPage(QWidget* parent) : PrefsPage(parent) {
   connect(ItalicNames, &QCheckBox::toggled, this, [this] { ItalicNames_Action(); });
 
   // Button View: no change handlers, the closing reads the three.
-  GroupBox22 = MakeGroup(this, "GroupBox22", QStringLiteral("Button View"), At(56, 510, 369, 102), 13);
+  GroupBox22 = PrefsControls::MakeGroupBox(this, QStringLiteral("Button View"), At(56, 510, 369, 102), "GroupBox22");
   StaticText14 = MakeLabel(GroupBox22, "StaticText14", QStringLiteral("Default Button Color"), 93, 535, 190);
   StaticText18 = MakeLabel(GroupBox22, "StaticText18", QStringLiteral("Default Button Size"), 93, 560, 190);
   StaticText33 = MakeLabel(GroupBox22, "StaticText33", QStringLiteral("Default Number of Columns"), 93, 585, 240);

@@ -21,17 +21,10 @@ using rules::ScrollSetting;
 
 namespace {
 
+using PrefsControls::PixelFont;
+
 // The design's point sizes are screen pixels; the window's system size is 13.
 constexpr int kSystemSize = 13;
-
-QFont Font(int pixels, bool bold = false) {
-  QFont font;
-  font.setPixelSize(pixels);
-  // Set both ways, so that a control inside a group box does not take the
-  // box's bold caption font.
-  font.setBold(bold);
-  return font;
-}
 
 // Places a control given in window coordinates inside `parent`, the page or
 // one of its group boxes.
@@ -69,18 +62,14 @@ class WrappingCheckBox : public QCheckBox {
 
 QGroupBox* MakeGroup(QWidget* page, const char* name, const QString& caption, int left, int top, int width,
                      int height) {
-  auto* group = new QGroupBox(caption, page);
-  group->setObjectName(QLatin1String(name));
-  group->setFont(Font(13, true));
-  Place(group, page, left, top, width, height);
-  return group;
+  return PrefsControls::MakeGroupBox(page, caption, PrefsPage::At(left, top, width, height), name);
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, QWidget* page, const char* name, const QString& caption, bool checked,
                         int pixels, int left, int top, int width, int height, bool wraps = false) {
   QCheckBox* box = wraps ? new WrappingCheckBox(caption, parent) : new QCheckBox(caption, parent);
   box->setObjectName(QLatin1String(name));
-  box->setFont(Font(pixels));
+  box->setFont(PixelFont(pixels));
   box->setChecked(checked);
   Place(box, page, left, top, width, height);
   return box;
@@ -90,7 +79,7 @@ QLabel* MakeLabel(QWidget* parent, QWidget* page, const char* name, const QStrin
                   int top, int width, int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
-  label->setFont(Font(pixels));
+  label->setFont(PixelFont(pixels));
   label->setAlignment(align);
   Place(label, page, left, top, width, height);
   return label;

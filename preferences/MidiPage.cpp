@@ -12,23 +12,8 @@
 
 namespace {
 
-// Every weight is set, so that nothing takes the bold of a group box caption.
-QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
-  QFont f = base;
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
-// A rectangle of the page's own coordinates inside a group box.
-QRect InGroup(const QWidget* group, const QRect& onPage) { return onPage.translated(-group->pos()); }
-
-QGroupBox* MakeGroup(QWidget* page, const QString& caption, const QRect& at) {
-  auto* group = new QGroupBox(caption, page);
-  group->setFont(PixelFont(page->font(), 13, true));
-  group->setGeometry(at);
-  return group;
-}
+using PrefsControls::InGroup;
+using PrefsControls::PixelFont;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int pixels, const QRect& at) {
   auto* label = new QLabel(text, parent);
@@ -74,14 +59,14 @@ MidiPage::MidiPage(QWidget* parent) : PrefsPage(parent) {
   labels.setColor(QPalette::WindowText, Qt::black);
   setPalette(labels);
 
-  GroupBox12 = MakeGroup(this, QStringLiteral("MIDI File Playback Options"), At(55, 70, 370, 150));
+  GroupBox12 = PrefsControls::MakeGroupBox(this, QStringLiteral("MIDI File Playback Options"), At(55, 70, 370, 150));
   MIDIFileDestination = MakeComboBox(GroupBox12, At(250, 96, 150, 22));
   // Created after the box it lies over by 15 pixels, as it always was.
   StaticText35 = MakeLabel(this, QStringLiteral("Playback Device"), 13, At(80, 98, 185, 16));
   MIDIPreEvents = MakeCheckBox(this, QStringLiteral("Send MIDI Pre-Events"), At(80, 157, 300, 20));
   MIDINotesOff = MakeCheckBox(this, QStringLiteral("Send Note Off Commands When Stopped"), At(80, 189, 300, 20));
 
-  GroupBox13 = MakeGroup(this, QStringLiteral("MIDI Events"), At(55, 238, 370, 77));
+  GroupBox13 = PrefsControls::MakeGroupBox(this, QStringLiteral("MIDI Events"), At(55, 238, 370, 77));
   // 296 pixels from 71 clip this text in the default sans font: it starts a
   // little further left instead, still clear of the pop-up at 372.
   StaticText34 =
@@ -89,7 +74,7 @@ MidiPage::MidiPage(QWidget* parent) : PrefsPage(parent) {
   MIDIPatchStart = MakePopup(this, {QStringLiteral("0"), QStringLiteral("1")}, At(372, 276, 46, 20));
   MIDIReset = MakeCheckBox(this, QStringLiteral("Reset Channels Before Each Song Play"), At(80, 125, 258, 20));
 
-  GroupBox19 = MakeGroup(this, QStringLiteral("MIDI Light Control Options"), At(55, 336, 370, 99));
+  GroupBox19 = PrefsControls::MakeGroupBox(this, QStringLiteral("MIDI Light Control Options"), At(55, 336, 370, 99));
   MIDILightDeviceBox = MakeComboBox(GroupBox19, At(265, 373, 150, 26));
   StaticText62 = MakeLabel(this, QStringLiteral("MIDI Light Device"), 12, At(71, 376, 185, 16));
   StaticText63 = MakeLabel(this, QStringLiteral("Channel"), 12, At(71, 403, 185, 16));

@@ -221,28 +221,25 @@ void PreferencesWindow::Event_Close() {
 
 void PreferencesWindow::StorePedalCues() {
   const GlobalMethods::PedalCueTables& cues = GlobalMethods::PedalCues();
-  const auto key = [](const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); };
-  const auto key2 = [](const char* prefix, int n, int k) {
-    return QString::fromLatin1(prefix) + QString::number(n) + QLatin1Char('_') + QString::number(k);
-  };
+  using GlobalMethods::PedalKey;
   for (int n = 1; n <= GlobalMethods::kPedalSlots; ++n) {
     for (int c = 1; c <= GlobalMethods::kPedalSceneChannels; ++c) {
-      PrefsStore::SetPrefString(key2("LightScene", n, c), cues.LightScene[size_t(n)][size_t(c)]);
-      PrefsStore::SetPrefString(key2("LightSceneSpeed", n, c), cues.LightSceneSpeed[size_t(n)][size_t(c)]);
+      PrefsStore::SetPrefString(PedalKey("LightScene", n, c), cues.LightScene[size_t(n)][size_t(c)]);
+      PrefsStore::SetPrefString(PedalKey("LightSceneSpeed", n, c), cues.LightSceneSpeed[size_t(n)][size_t(c)]);
     }
-    PrefsStore::SetPrefFolderItem(key("LightSceneFile", n), cues.LightSceneFile[size_t(n)]);
+    PrefsStore::SetPrefFolderItem(PedalKey("LightSceneFile", n), cues.LightSceneFile[size_t(n)]);
   }
   for (int n = 1; n <= GlobalMethods::kPedalSlots; ++n) {
-    PrefsStore::SetPrefString(key("HotKeyWindow", n), cues.HotKeyWindow[size_t(n)]);
-    PrefsStore::SetPrefString(key("HotKey", n), cues.Hotkey[size_t(n)]);
-    PrefsStore::SetPrefBoolean(key("HotKeyReturn", n), cues.HotkeyReturn[size_t(n)]);
-    PrefsStore::SetPrefString(key("HotKeyWName", n), cues.HotkeyWName[size_t(n)]);
-    PrefsStore::SetPrefFolderItem(key("HotkeyEventFile", n), cues.HotkeyEventFile[size_t(n)]);
+    PrefsStore::SetPrefString(PedalKey("HotKeyWindow", n), cues.HotKeyWindow[size_t(n)]);
+    PrefsStore::SetPrefString(PedalKey("HotKey", n), cues.Hotkey[size_t(n)]);
+    PrefsStore::SetPrefBoolean(PedalKey("HotKeyReturn", n), cues.HotkeyReturn[size_t(n)]);
+    PrefsStore::SetPrefString(PedalKey("HotKeyWName", n), cues.HotkeyWName[size_t(n)]);
+    PrefsStore::SetPrefFolderItem(PedalKey("HotkeyEventFile", n), cues.HotkeyEventFile[size_t(n)]);
   }
   for (int n = 1; n <= GlobalMethods::kPedalSlots; ++n) {
     for (int k = 1; k <= GlobalMethods::kPedalMIDIFields; ++k)
-      PrefsStore::SetPrefString(key2("MIDIPedal", n, k), cues.MIDIEventPedal[size_t(n)][size_t(k)]);
-    PrefsStore::SetPrefFolderItem(key("MIDIEventFile", n), cues.MIDIEventFile[size_t(n)]);
+      PrefsStore::SetPrefString(PedalKey("MIDIPedal", n, k), cues.MIDIEventPedal[size_t(n)][size_t(k)]);
+    PrefsStore::SetPrefFolderItem(PedalKey("MIDIEventFile", n), cues.MIDIEventFile[size_t(n)]);
   }
 }
 

@@ -5,6 +5,8 @@
 // stored value as the window opens (Load), stores what its controls change
 // at once from their own handlers, and stores the rest when the window
 // closes (StoreOnClose, in the order the closing lists the page's rows).
+#include <QFont>
+#include <QGroupBox>
 #include <QRect>
 #include <QWidget>
 
@@ -33,3 +35,31 @@ class PrefsPage : public QWidget {
  private:
   const bool* opened_ = nullptr;
 };
+
+// What the pages' layouts share.
+namespace PrefsControls {
+
+// The design's point sizes are pixel sizes here. The weight is always set,
+// so that a control inside a group box does not take the box's bold caption.
+inline QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
+  QFont font = base;
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+inline QFont PixelFont(int pixels, bool bold = false) { return PixelFont(QFont(), pixels, bold); }
+
+// A rectangle of the page's coordinates, in those of a group box on the page.
+inline QRect InGroup(const QWidget* group, const QRect& onPage) { return onPage.translated(-group->pos()); }
+
+// A group box with the design's bold 13-pixel caption at a page rectangle.
+inline QGroupBox* MakeGroupBox(QWidget* page, const QString& caption, const QRect& onPage,
+                               const char* name = nullptr) {
+  auto* group = new QGroupBox(caption, page);
+  if (name) group->setObjectName(QLatin1String(name));
+  group->setFont(PixelFont(page->font(), 13, true));
+  group->setGeometry(onPage);
+  return group;
+}
+
+}  // namespace PrefsControls

@@ -8,20 +8,7 @@ using MidiTuningPrefs::TuningFogRow;
 
 namespace {
 
-// Every weight is set, so that nothing takes the bold of a group box caption.
-QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
-  QFont f = base;
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
-QGroupBox* MakeGroup(QWidget* page, const QString& caption, const QRect& at) {
-  auto* group = new QGroupBox(caption, page);
-  group->setFont(PixelFont(page->font(), 13, true));
-  group->setGeometry(at);
-  return group;
-}
+using PrefsControls::PixelFont;
 
 // A row's label, at its row's top.
 QLabel* MakeLabel(QWidget* page, const QString& text, int rowTop) {
@@ -52,7 +39,7 @@ TuningFogPage::TuningFogPage(QWidget* parent) : PrefsPage(parent) {
   labels.setColor(QPalette::WindowText, Qt::black);
   setPalette(labels);
 
-  GroupBox5 = MakeGroup(this, QStringLiteral("Tuning"), At(55, 70, 370, 81));
+  GroupBox5 = PrefsControls::MakeGroupBox(this, QStringLiteral("Tuning"), At(55, 70, 370, 81));
   StaticText15 = MakeLabel(this, QStringLiteral("Tuner Instrument"), 96);
   StaticText16 = MakeLabel(this, QStringLiteral("Tuner Pitch"), 125);
   PopupMenu1 = MakePopup(this, TunerInstrument, 93, -1);
@@ -61,7 +48,7 @@ TuningFogPage::TuningFogPage(QWidget* parent) : PrefsPage(parent) {
   PopupMenu1->setGeometry(At(200, 93, 210, 20));
   PopupMenu2 = MakePopup(this, TunerPitch, 124, -1);
 
-  GroupBox6 = MakeGroup(this, QStringLiteral("Fog Machine"), At(55, 169, 370, 290));
+  GroupBox6 = PrefsControls::MakeGroupBox(this, QStringLiteral("Fog Machine"), At(55, 169, 370, 290));
   StaticText2 = MakeLabel(this, QStringLiteral("Fog Machine Action Address"), 197);
   StaticText3 = MakeLabel(this, QStringLiteral("Fog On Value"), 226);
   FogAddressPopUp = MakePopup(this, FogAddress, 196, -1);

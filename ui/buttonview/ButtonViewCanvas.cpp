@@ -360,24 +360,37 @@ void ButtonViewCanvas::HandleContextualClick() {
   const ButtonViewGrid::ButtonViewButton* b = mGrid.Button(mDragging);
   if (!b) return;
   const qint32 pressed = mDragging;
-  const qint32 page = b->Page;
-  const ButtonViewMenus::PageMoves moves = ButtonViewMenus::PageMovesFor(page, mGrid.PageCount, mGrid.PerPage());
+  const ButtonViewMenus::PageMoves moves = ButtonViewMenus::PageMovesFor(b->Page, mGrid.PageCount, mGrid.PerPage());
   QMenu menu;
   QAction* next = moves.next ? menu.addAction(QStringLiteral("Send to Next Page")) : nullptr;
   QAction* previous = moves.previous ? menu.addAction(QStringLiteral("Send to Previous Page")) : nullptr;
   const QList<QAction*> swatches = AddColourSwatches(menu, -1);
   QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (!chosen || !mGrid.Button(pressed)) return;
-  if (chosen == next) {
-    MoveButtonPosition(pressed, ButtonViewMenus::NextPagePosition(page, mGrid.PerPage()));
-  } else if (chosen == previous) {
-    MoveButtonPosition(pressed, ButtonViewMenus::PreviousPagePosition(page, mGrid.PerPage()));
-  } else if (const qsizetype colour = swatches.indexOf(chosen); colour >= 0) {
-    ButtonViewGrid::ButtonViewButton* button = mGrid.Button(pressed);
-    button->ButtonColor = qint32(colour);
-    RefreshPic(pressed);
-    SetButtonColorOnPlaylist(button->SongListIndex, qint32(colour));
-  }
+  if (!chosen) return;
+  if (chosen == next)
+    SendToNextPage(pressed);
+  else if (chosen == previous)
+    SendToPreviousPage(pressed);
+  else if (const qsizetype colour = swatches.indexOf(chosen); colour >= 0)
+    ColourButton(pressed, qint32(colour));
+}
+
+void ButtonViewCanvas::SendToNextPage(qint32 n) {
+  if (const ButtonViewGrid::ButtonViewButton* b = mGrid.Button(n))
+    MoveButtonPosition(n, ButtonViewMenus::NextPagePosition(b->Page, mGrid.PerPage()));
+}
+
+void ButtonViewCanvas::SendToPreviousPage(qint32 n) {
+  if (const ButtonViewGrid::ButtonViewButton* b = mGrid.Button(n))
+    MoveButtonPosition(n, ButtonViewMenus::PreviousPagePosition(b->Page, mGrid.PerPage()));
+}
+
+void ButtonViewCanvas::ColourButton(qint32 n, qint32 colour) {
+  ButtonViewGrid::ButtonViewButton* button = mGrid.Button(n);
+  if (!button) return;
+  button->ButtonColor = colour;
+  RefreshPic(n);
+  SetButtonColorOnPlaylist(button->SongListIndex, colour);
 }
 
 // --- selection and write-back -------------------------------------------------------

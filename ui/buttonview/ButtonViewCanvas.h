@@ -75,6 +75,12 @@ class ButtonViewCanvas : public platform::Canvas {
   // Gives button n position `to` (an insertion, see ButtonGrid), writes the
   // changed positions back, lays the grid out again and saves the layout.
   void MoveButtonPosition(qint32 n, qint32 to);
+  // The commands both button menus give: button n to the first cell of the
+  // next page or the last cell of the previous one, or a new colour for it
+  // (repainted at once and written back).
+  void SendToNextPage(qint32 n);
+  void SendToPreviousPage(qint32 n);
+  void ColourButton(qint32 n, qint32 colour);
   // Adds the six colour swatches (no caption, a picture of the colour) to a
   // menu; the one of colour `checked` carries a check mark (none for -1).
   static QList<QAction*> AddColourSwatches(QMenu& menu, qint32 checked);

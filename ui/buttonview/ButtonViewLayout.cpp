@@ -75,12 +75,12 @@ qint32 ButtonPosition(const platform::ListBox& playlist, int row) {
 }
 
 void FillDirectory(platform::ListBox& directory, const platform::ListBox& playlist) {
-  directory.DeleteAllRows();
+  QList<ButtonViewGrid::DirectoryEntry> entries;
   const int count = playlist.ListCount();
-  for (int row = 0; row < count; ++row) {
-    directory.AddRow(QStringList{QString::number(row + 1), QString::number(ButtonPosition(playlist, row)),
-                                 playlist.Cell(row, kTitleColumn), QString::number(row)});
-  }
+  entries.reserve(count);
+  for (int row = 0; row < count; ++row)
+    entries.append({row + 1, ButtonPosition(playlist, row), playlist.Cell(row, kTitleColumn), row});
+  ButtonViewGrid::WriteDirectory(directory, entries);
 }
 
 namespace {

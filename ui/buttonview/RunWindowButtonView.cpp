@@ -82,16 +82,7 @@ void RunWindowButtonView::ShowButtonView() {
   Playlist->hide();
   ButtonViewCanvas1->setGeometry(Playlist->x() + 1, Playlist->y() + 1, Playlist->width() - 2, Playlist->height() - 2);
   SetupButtonViewButtons();
-  const int selected = Playlist->ListIndex();
-  qint32 page = 1;
-  if (Playlist->ListCount() > 0) {
-    const ButtonViewGrid::ButtonViewButton* b =
-        ButtonViewCanvas1->Grid().Button(GetButtonIndexForPlaylistRow(selected >= 0 ? selected : 0));
-    if (b) page = b->Page;
-  }
-  ButtonViewCanvas1->Grid().DisplayedPage = page;
-  ButtonViewCanvas1->ShowButtonsAppropriateForPage();
-  ButtonViewCanvas1->SetPageUpDownButton();
+  ShowSelectedSongsPage();
   w.ShowButtonViewToolbarButtons();
   ButtonViewCanvas1->show();
   ShowingButtonView = true;
@@ -239,7 +230,9 @@ void RunWindowButtonView::ButtonViewDoubleClickTimer_Action() {
   ButtonViewDoubleClickTimer->SetMode(platform::Timer::ModeSingle);
 }
 
-void RunWindowButtonView::ButtonViewCanvas1_ButtonLayoutChanged() {
+void RunWindowButtonView::ButtonViewCanvas1_ButtonLayoutChanged() { ShowSelectedSongsPage(); }
+
+void RunWindowButtonView::ShowSelectedSongsPage() {
   if (!ButtonViewCanvas1 || !Playlist) return;
   ButtonViewGrid::ButtonGrid& grid = ButtonViewCanvas1->Grid();
   qint32 page = 1;
@@ -289,19 +282,11 @@ void RunWindowButtonView::ButtonViewToolbarFiller_Paint(QPainter& g) {
 // --- pages --------------------------------------------------------------------------
 
 void RunWindowButtonView::PageUpBtn_Action() {
-  if (!ButtonViewCanvas1) return;
-  ButtonViewCanvas1->Grid().DisplayedPage -= 1;
-  ButtonViewCanvas1->ShowButtonsAppropriateForPage();
-  ArmSelectFirstItemOnPage();
-  ButtonViewCanvas1->SetPageUpDownButton();
+  if (ButtonViewCanvas1) TurnButtonPage(ButtonViewCanvas1->Grid().DisplayedPage - 1);
 }
 
 void RunWindowButtonView::PageDownBtn_Action() {
-  if (!ButtonViewCanvas1) return;
-  ButtonViewCanvas1->Grid().DisplayedPage += 1;
-  ButtonViewCanvas1->ShowButtonsAppropriateForPage();
-  ArmSelectFirstItemOnPage();
-  ButtonViewCanvas1->SetPageUpDownButton();
+  if (ButtonViewCanvas1) TurnButtonPage(ButtonViewCanvas1->Grid().DisplayedPage + 1);
 }
 
 // --- layout commands ------------------------------------------------------------------
@@ -350,9 +335,8 @@ void RunWindowButtonView::ButtonViewActionButton_Action() {
   QAction* next = nullptr;
   QAction* previous = nullptr;
   QList<QAction*> swatches;
-  const qint32 page = b ? b->Page : 0;
   if (b) {
-    const ButtonViewMenus::PageMoves moves = ButtonViewMenus::PageMovesFor(page, grid.PageCount, grid.PerPage());
+    const ButtonViewMenus::PageMoves moves = ButtonViewMenus::PageMovesFor(b->Page, grid.PageCount, grid.PerPage());
     if (moves.next) next = menu.addAction(QStringLiteral("Send to Next Page"));
     if (moves.previous) previous = menu.addAction(QStringLiteral("Send to Previous Page"));
   }
@@ -374,17 +358,13 @@ void RunWindowButtonView::ButtonViewActionButton_Action() {
     canvas.SetColumnCountOnPlaylist(qint32(c + 1));
     canvas.UpdateButtonLayout();
   } else if (chosen == next) {
-    canvas.MoveButtonPosition(selected, ButtonViewMenus::NextPagePosition(page, grid.PerPage()));
+    canvas.SendToNextPage(selected);
   } else if (chosen == previous) {
-    canvas.MoveButtonPosition(selected, ButtonViewMenus::PreviousPagePosition(page, grid.PerPage()));
+    canvas.SendToPreviousPage(selected);
   } else if (chosen == match) {
     ReorderButtonViewToMatchPlaylist();
   } else if (const qsizetype colour = swatches.indexOf(chosen); colour >= 0) {
-    ButtonViewGrid::ButtonViewButton* button = grid.Button(selected);
-    if (!button) return;
-    button->ButtonColor = qint32(colour);
-    canvas.RefreshPic(selected);
-    canvas.SetButtonColorOnPlaylist(button->SongListIndex, qint32(colour));
+    canvas.ColourButton(selected, qint32(colour));
   }
 }
 

@@ -48,6 +48,9 @@ class RunWindowButtonView : public RunWindowLyrics {
   // Marks the selected row's button and shows its page (the end of the
   // selection-change handling in the button view).
   void MarkSelectedButton();
+  // Shows the page of the selected song's button (the first song's when none
+  // is selected, page 1 for an empty playlist) and updates the page buttons.
+  void ShowSelectedSongsPage();
   // The button number of a playlist row, -1 when none; rebuilds the buttons
   // first when the directory no longer matches the playlist.
   qint32 GetButtonIndexForPlaylistRow(int row);
