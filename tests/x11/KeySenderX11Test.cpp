@@ -178,6 +178,12 @@ class KeySenderX11 : public ::testing::Test {
     EXPECT_NE(windows_[&recorder], 0UL) << "the recorder never appeared in the client list";
     EXPECT_EQ(WaitFor([&] { return Active() == windows_[&recorder] ? 1UL : 0UL; }), 1UL)
         << "the new recorder never became active";
+    // The server may hand a new client the resource ids of one that just
+    // left, so the window manager's stale active window can carry the new
+    // recorder's id before its window is even mapped; keys sent then are
+    // lost. The server's own input focus is never stale.
+    EXPECT_EQ(WaitFor([&] { return Focus() == windows_[&recorder] ? 1UL : 0UL; }), 1UL)
+        << "the new recorder never got the keyboard focus";
     return recorder;
   }
   unsigned long WindowOf(Recorder& recorder) { return windows_[&recorder]; }
@@ -186,6 +192,12 @@ class KeySenderX11 : public ::testing::Test {
     for (const unsigned long window : RootWindows(display_, "_NET_CLIENT_LIST"))
       if (WindowPid(display_, window) == static_cast<unsigned long>(pid)) return window;
     return 0;
+  }
+  unsigned long Focus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
   }
   unsigned long Active() {
     const auto active = RootWindows(display_, "_NET_ACTIVE_WINDOW");
