@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QPixmap>
 #include <QString>
+#include <array>
 #include <memory>
 
 class Main;
@@ -356,6 +357,26 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void SendFogOff();
   // The pedals' per-song volume step (percent) on the current song.
   void FootControllerVolumeChange(int step);
+
+  // Which action each pedal button 1-6 runs next: false its first slot (b),
+  // true its second (b + 6). Element 0 is unused.
+  std::array<bool, 7> ButtonToggleState{};
+  // Runs the active slot's function of pedal button 1-6 and switches the
+  // button to its other action where the function asks it; other numbers
+  // are ignored.
+  void FootControllerButtonPressed(int button);
+  // The picture and readout of button 1-6 in the status window for the
+  // function it runs next; a code outside 0-14 changes nothing but the paint.
+  void UpdateControllerStatusBar(int button, int function);
+  // The foot controller's line: what arrived, the poll, a port error, and
+  // the periodic look at the port list that (re)connects.
+  void Serial1_DataAvailable();
+  void SerialPollTimer_Action();
+  void Serial1_Error(int errorCode);
+  void ConnectFootController_Action();
+  // The line was lost (unplugged, or a port error): connect again as soon as
+  // the controller is listed again.
+  bool FootControllerLost = false;
   // --- end of the fog machine and pedal volume block ---------------------------
 
   // --- members of the cue files (own block) ----------------------------------

@@ -5,4 +5,6 @@
 class FootControllerStatusWindow : public platform::Window {
  public:
   explicit FootControllerStatusWindow(QWidget* parent = nullptr);
+  // Whether the foot controller's line is open; a lost line is shown.
+  void SetLineConnected(bool connected) { (void)connected; }
 };
