@@ -324,15 +324,3 @@ void RunWindowShowEngine::WaitForAudioToEnd_FlashPlayButton() {
   PlayButton->SetBackdrop(FlashedPlayButton(on, grey));
 }
 
-void RunWindowShowEngine::FootControllerToggleStop() {
-  // The pedal labels follow the show once the foot controller's pedal tables exist.
-}
-
-void RunWindowShowEngine::FootControllerTogglePlay() {
-  // The pedal labels follow the show once the foot controller's pedal tables exist.
-}
-
-void RunWindowShowEngine::FootControllerToggleScrollStop() {
-  // Filled by the pedal dispatch: the pedals whose active function is
-  // "Scroll Stop" switch back to their other function and are relabelled.
-}

@@ -377,6 +377,13 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // The line was lost (unplugged, or a port error): connect again as soon as
   // the controller is listed again.
   bool FootControllerLost = false;
+  // The device the foot controller's line is open on; empty while closed.
+  QString FootControllerPort;
+  // The line is closed and counted as lost; the status window says so.
+  void LoseFootControllerLine();
+  // A press is being run: pedal bytes that arrive meanwhile are dropped.
+  bool PedalPressRunning = false;
+  void InstallFootControllerHandlers();
   // --- end of the fog machine and pedal volume block ---------------------------
 
   // --- members of the cue files (own block) ----------------------------------

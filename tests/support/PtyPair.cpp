@@ -64,4 +64,9 @@ void PtyPair::WriteMaster(const QByteArray& bytes) {
   }
 }
 
+void PtyPair::CloseMaster() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 }  // namespace testsupport

@@ -25,6 +25,8 @@ class PtyPair {
   // Everything that arrives until nothing more comes for `quietMs`.
   QByteArray ReadAvailable(int quietMs = 200);
   void WriteMaster(const QByteArray& bytes);
+  // Hangs up the test's end, as pulling the cable would.
+  void CloseMaster();
 
  private:
   int master_ = -1;

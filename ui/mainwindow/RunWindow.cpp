@@ -472,4 +472,5 @@ void RunWindow::OpenControls() {
   InstallPlaylistMenus();
   InstallPlaylistAutoScroll();
   InstallButtonViewHandlers();
+  InstallFootControllerHandlers();
 }
