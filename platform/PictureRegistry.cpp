@@ -10,6 +10,7 @@
 
 #include "platform/DevicePictures.h"
 #include "platform/ModuleState.h"
+#include "platform/PedalStatusArt.h"
 #include "platform/PictureArt.h"
 #include "platform/PlaylistRowArt.h"
 #include "platform/PrefsToolbarArt.h"
@@ -369,6 +370,7 @@ QPixmap Placeholder() {
 bool Has(const QString& name) {
   return Drawers().contains(name) || ControlDrawers().contains(name) || DeviceDrawers().contains(name) ||
          PlaylistRowDrawers().contains(name) || PrefsToolbarDrawers().contains(name) ||
+         PedalStatusDrawers().contains(name) ||
          QFile::exists(ResourcePath(name));
 }
 
@@ -387,6 +389,8 @@ const QPixmap& Get(const QString& name) {
     picture = row.value()();
   } else if (auto pref = PrefsToolbarDrawers().find(name); pref != PrefsToolbarDrawers().end()) {
     picture = pref.value()();
+  } else if (auto pedal = PedalStatusDrawers().find(name); pedal != PedalStatusDrawers().end()) {
+    picture = pedal.value()();
   } else if (QFile::exists(ResourcePath(name))) {
     picture.load(ResourcePath(name));
   }

@@ -11,6 +11,7 @@
 
 #include "engine/PedalCueTables.h"
 #include "footcontroller/FootControllerConnection.h"
+#include "footcontroller/FootControllerStatusWindow.h"
 #include "footcontroller/PedalMapping.h"
 #include "lighting/LightFrames.h"
 #include "lighting/LightOutputState.h"
@@ -52,12 +53,15 @@ class PedalShow : public ShowFixture {
     platform::SerialPortList::Install(&ports);
     for (int i = 1; i <= 32; ++i) app.Channel[i] = i;
     GlobalMethods::LoadButtonMapping();
+    window->FootControllerStatusPalette = new FootControllerStatusWindow;
+    for (int b = 1; b <= 6; ++b) window->UpdateControllerStatusBar(b, PedalCues().PedalChoice[b]);
     window->WindowIsActive = true;
     // As the opening arms it with automatic reconnection on.
     window->ConnectFootController->SetMode(platform::Timer::ModeMultiple);
     Run(2.0);
   }
   void TearDown() override {
+    delete window->FootControllerStatusPalette;
     platform::SerialPortList::Install(nullptr);
     ShowFixture::TearDown();
   }
@@ -75,6 +79,8 @@ class PedalShow : public ShowFixture {
     while (port.bytesAvailable() < count && guard.elapsed() < 5000) port.waitForReadyRead(100);
     ASSERT_GE(port.bytesAvailable(), count) << "the pedal bytes never reached the line";
   }
+  QString Readout(int button) { return window->FootControllerStatusPalette->ControllerFunctionReadout[button - 1]; }
+  QString StatusTitle() { return window->FootControllerStatusPalette->windowTitle(); }
   // What the program wrote on the line since the last look.
   QByteArray Written() { return pty->ReadAvailable(100); }
 
@@ -89,6 +95,7 @@ TEST_F(PedalShow, TheFirstCheckOpensTheControllersLineAndSendsTheFogSetUpInTheCa
   EXPECT_TRUE(GlobalMethods::FootControllerHasLumivexCard);
   EXPECT_EQ(window->FootControllerPort, pty->PortName());
   EXPECT_EQ(window->Serial1->Port().baudRate(), 230400);
+  EXPECT_EQ(StatusTitle(), "Foot Controller Button Status");
   EXPECT_EQ(Written(), kFogSetUp);
   // Later checks with the same ports leave the line alone.
   Run(4.0);
@@ -108,11 +115,13 @@ TEST_F(PedalShow, ThePlayPedalStartsTheShowAndStopsItAndFollowsTheTransport) {
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, 0);
   EXPECT_TRUE(window->ButtonToggleState[1]) << "playback started: the button now stops";
+  EXPECT_EQ(Readout(1), "Stop");
   Run(0.5);
   Press("1");
   Run(0.2);  // the player reports the stop
   EXPECT_FALSE(window->ShowIsRunning);
   EXPECT_FALSE(window->ButtonToggleState[1]) << "playback stopped: the button plays again";
+  EXPECT_EQ(Readout(1), "Play");
 
   // A stop from elsewhere switches the pedal back as well.
   Press("1");
@@ -154,6 +163,7 @@ TEST_F(PedalShow, TheFogPedalAlternatesOnAndOffOnTheLine) {
   Press("6");
   EXPECT_EQ(Written(), QByteArray("032255*"));
   EXPECT_TRUE(window->ButtonToggleState[6]);
+  EXPECT_EQ(Readout(6), "Fog Off");
   Press("6");
   EXPECT_EQ(Written(), QByteArray("032000*"));
   EXPECT_FALSE(window->ButtonToggleState[6]);
@@ -261,6 +271,7 @@ TEST_F(PedalShow, AControllerPulledMidShowIsNoticedTheShowGoesOnAndItWorksWhenPl
   EXPECT_TRUE(window->FootControllerLost);
   EXPECT_FALSE(window->Serial1->IsOpen());
   EXPECT_TRUE(window->ShowIsRunning) << "the show goes on without the pedals";
+  EXPECT_EQ(StatusTitle(), "Foot Controller Button Status (not connected)");
 
   // Plugged back (a new device node, the same controller): the next check
   // connects, though the port count is no higher than before.
@@ -269,6 +280,7 @@ TEST_F(PedalShow, AControllerPulledMidShowIsNoticedTheShowGoesOnAndItWorksWhenPl
   Run(2.0);
   EXPECT_TRUE(window->PortTest);
   EXPECT_FALSE(window->FootControllerLost);
+  EXPECT_EQ(StatusTitle(), "Foot Controller Button Status");
   EXPECT_EQ(Written(), kFogSetUp);
   Press("1");
   Run(0.2);

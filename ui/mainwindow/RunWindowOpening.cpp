@@ -14,6 +14,7 @@
 #include "app/util/MP3Info.h"
 #include "app/util/SystemFacts.h"
 #include "app/util/WindowUtilities.h"
+#include "engine/PedalCueTables.h"
 #include "engine/SongVolumePopups.h"
 #include "footcontroller/FootControllerStatusWindow.h"
 #include "footcontroller/PedalMapping.h"
@@ -253,6 +254,9 @@ void RunWindow::Event_Open() {
 
   // 25.-27.
   GlobalMethods::LoadButtonMapping();
+  // Every button starts on its first action.
+  for (int button = 1; button <= 6; ++button)
+    UpdateControllerStatusBar(button, GlobalMethods::PedalCues().PedalChoice[size_t(button)]);
   CreateTransportMasks();
   DisableTransport();
   LoadHotKeySettings();
