@@ -212,8 +212,9 @@ bool FootControllerStatusWindow::CancelClose(bool appQuitting) {
 
 void FootControllerStatusWindow::showEvent(QShowEvent* event) {
   // Kept above the main window by the window manager, as a palette of it.
-  RunWindow* main = GlobalMethods::PlayListEditor;
+  // The main window that owns it, else the program's one main window.
+  QWidget* main = parentWidget() ? parentWidget()->window() : static_cast<QWidget*>(GlobalMethods::PlayListEditor);
   QWindow* mainWindow = main ? main->windowHandle() : nullptr;
-  if (windowHandle() && mainWindow != windowHandle()) windowHandle()->setTransientParent(mainWindow);
+  if (windowHandle() && mainWindow && mainWindow != windowHandle()) windowHandle()->setTransientParent(mainWindow);
   platform::Window::showEvent(event);
 }

@@ -247,9 +247,23 @@ void RunWindow::Event_Open() {
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("MIDILightChannel"), QStringLiteral("1")));
 
   // 24.
-  FootControllerStatusPalette = new FootControllerStatusWindow;
+  // The palette is tied to the main window's native window, which must
+  // exist before the palette shows, or the window manager never learns whose
+  // palette it is and lets it sink behind the main window.
+  winId();
+  FootControllerStatusPalette = new FootControllerStatusWindow(this);
   const bool showStatus = PrefsStore::GetPrefBoolean(QStringLiteral("ShowFootControllerButtonStatus"), false);
   FootControllerStatusPalette->setVisible(showStatus);
+  // Shown again once the main window is up: a palette mapped before its main
+  // window is left behind it by the window manager.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!FootControllerStatusPalette || !FootControllerStatusPalette->isVisible() || !isVisible()) return;
+        FootControllerStatusPalette->hide();
+        FootControllerStatusPalette->show();
+      },
+      Qt::QueuedConnection);
   MainMenu::Menu().SetChecked(QStringLiteral("FileShowButtonStatus"), showStatus);
 
   // 25.-27.
