@@ -32,13 +32,7 @@ void Bind(QPushButton* button, Fn handler) {
 }  // namespace
 
 FoldersPage::FoldersPage(QWidget* parent) : PrefsPage(parent) {
-  setObjectName(QStringLiteral("FoldersPage"));
-  QPalette look = palette();
-  look.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-  look.setColor(QPalette::WindowText, Qt::black);
-  setPalette(look);
-  setAutoFillBackground(true);
-  resize(kWidth, kHeight);
+  SetUpPage("FoldersPage");
 
   // Created in the layout's order; the Light Chase row comes last and lies on
   // the page, above the "Lights" frame it stands in.

@@ -104,13 +104,7 @@ void StorePosition(const char* key, const QComboBox* popup, int offset, const QS
 }  // namespace
 
 FontsColorsPage::FontsColorsPage(QWidget* parent) : PrefsPage(parent) {
-  setObjectName(QStringLiteral("FontsColorsPage"));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-  pal.setColor(QPalette::WindowText, Qt::black);
-  setPalette(pal);
-  setAutoFillBackground(true);
-  resize(kWidth, kHeight);
+  SetUpPage("FontsColorsPage");
 
   // Colors.
   GroupBox7 = PrefsControls::MakeGroupBox(this, QStringLiteral("Colors"), At(55, 70, 370, 176), "GroupBox7");

@@ -5,8 +5,10 @@
 // stored value as the window opens (Load), stores what its controls change
 // at once from their own handlers, and stores the rest when the window
 // closes (StoreOnClose, in the order the closing lists the page's rows).
+#include <QColor>
 #include <QFont>
 #include <QGroupBox>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 
@@ -31,6 +33,19 @@ class PrefsPage : public QWidget {
   // values given during the opening for the user's changes wait for it.
   bool WindowOpened() const { return opened_ ? *opened_ : true; }
   void SetOpenedFlag(const bool* opened) { opened_ = opened; }
+
+ protected:
+  // The page's name and look: the window's light grey under black text, at
+  // the page's full size.
+  void SetUpPage(const char* name) {
+    setObjectName(QLatin1String(name));
+    QPalette look = palette();
+    look.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
+    look.setColor(QPalette::WindowText, Qt::black);
+    setPalette(look);
+    setAutoFillBackground(true);
+    resize(kWidth, kHeight);
+  }
 
  private:
   const bool* opened_ = nullptr;

@@ -1,9 +1,10 @@
 // The MIDI, Tuning & Fog and Pedal Mapping pages as laid out: every text
-// fits its control at the sizes given, and the pedal page stands empty.
+// fits its control at the sizes given, and every control lies on the page.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QList>
 #include <memory>
 
 #include "preferences/MidiPage.h"
@@ -43,8 +44,21 @@ TEST(MidiTuningPagesLayout, TheControlsLieInsideThePage) {
       EXPECT_TRUE(page.contains(child->geometry())) << child->metaObject()->className();
 }
 
-TEST(MidiTuningPagesLayout, ThePedalMappingPageHoldsNothingYet) {
+TEST(MidiTuningPagesLayout, ThePedalMappingPagesTextsFitAndItsControlsLieInsideThePage) {
   QWidget window;
+  window.resize(481, 690);
   PedalMappingPage pedals(&window);
-  EXPECT_TRUE(pedals.findChildren<QWidget*>().isEmpty());
+  for (const QLabel* label : pedals.findChildren<QLabel*>())
+    EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+  // The style's size hint asks at least 80 pixels of any push button with a
+  // caption; the 40-pixel "Edit" buttons need only their caption's room.
+  for (const QAbstractButton* button : pedals.findChildren<QAbstractButton*>())
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8 + (button->inherits("QCheckBox") ? 16 : 0),
+              button->width())
+        << button->text().toStdString();
+  const QRect page(0, 0, PrefsPage::kWidth, PrefsPage::kHeight);
+  const QList<QWidget*> children = pedals.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(children.size(), 7) << "six group boxes and the check box";
+  for (const QWidget* child : children)
+    EXPECT_TRUE(page.contains(child->geometry())) << child->metaObject()->className();
 }
