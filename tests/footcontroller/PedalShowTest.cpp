@@ -16,6 +16,8 @@
 #include "lighting/LightFrames.h"
 #include "lighting/LightOutputState.h"
 #include "lyrics/LyricDisplays.h"
+#include "lyrics/LyricRichText.h"
+#include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
@@ -180,6 +182,42 @@ TEST_F(PedalShow, TheLyricZoomPedalSwitchesTheFullScreenLyrics) {
   EXPECT_TRUE(GlobalMethods::FullScreenLyrics);
   Press("5");
   EXPECT_FALSE(GlobalMethods::FullScreenLyrics);
+}
+
+TEST_F(PedalShow, TheScrollUpAndLyricPedalsAndACodeWithoutAFunction) {
+  for (int i = 0; i < 4; ++i) AddSong(QStringLiteral("Song %1").arg(i), "Off");
+  window->Playlist->SetListIndex(3);
+  auto& cues = PedalCues();
+  cues.PedalChoice[1] = GlobalMethods::kPedalScrollUp;
+  cues.PedalChoice[7] = GlobalMethods::kPedalScrollStop;
+  Press("1");
+  EXPECT_TRUE(window->PlayListScrolling);
+  EXPECT_EQ(Readout(1), "Scroll Stp");
+  Run(0.6);
+  EXPECT_LT(window->Playlist->ListIndex(), 3) << "the selection moved up";
+  Press("1");
+  EXPECT_FALSE(window->PlayListScrolling);
+
+  PrefsStore::SetPrefBoolean(QStringLiteral("ManualLyricsControl"), true);
+  std::vector<LyricRow> rows;
+  for (const char* text : {"one", "two", "three"})
+    rows.push_back({GlobalMethods::MakeRichText(QString::fromLatin1(text)), "", "0", ""});
+  window->SetLyricRows(rows);
+  cues.PedalChoice[2] = GlobalMethods::kPedalLyricsDown;
+  cues.PedalChoice[8] = GlobalMethods::kPedalLyricsUp;
+  Press("2");
+  EXPECT_EQ(window->PLLyricList->ListIndex(), 1);
+  EXPECT_EQ(Readout(2), "Lyrics Up");
+  Press("2");
+  EXPECT_EQ(window->PLLyricList->ListIndex(), 0);
+
+  // A stored code no function answers runs nothing but still switches; a
+  // negative one does neither.
+  cues.PedalChoice[4] = 20;
+  cues.PedalChoice[5] = -1;
+  Press("45");
+  EXPECT_TRUE(window->ButtonToggleState[4]);
+  EXPECT_FALSE(window->ButtonToggleState[5]);
 }
 
 TEST_F(PedalShow, EventPedalsFireTheirSlotsMIDIEventLightSceneAndHotkey) {
