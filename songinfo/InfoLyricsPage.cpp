@@ -1,0 +1,3 @@
+#include "songinfo/InfoLyricsPage.h"
+
+InfoLyricsPage::InfoLyricsPage(InfoWindow* window, QWidget* content) : InfoPage(window, content) {}

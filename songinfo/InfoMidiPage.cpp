@@ -1,0 +1,3 @@
+#include "songinfo/InfoMidiPage.h"
+
+InfoMidiPage::InfoMidiPage(InfoWindow* window, QWidget* content) : InfoPage(window, content) {}

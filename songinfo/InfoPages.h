@@ -1,0 +1,28 @@
+#pragma once
+// The pages of the song information window's tab panel. Each page is a
+// transparent layer over the window's whole content area, so its controls
+// are placed in the window's own coordinates, as the layout gives them; the
+// window shows only the selected page's layer, under the tab bar.
+#include <QWidget>
+
+class InfoWindow;
+
+class InfoPage : public QWidget {
+ public:
+  InfoPage(InfoWindow* window, QWidget* content);
+
+  InfoWindow& Window() const { return *window_; }
+
+  // The controls' opening handlers: the page shows the selected row's values.
+  // Run once by the window's opening, after the General page's facts.
+  virtual void Open() {}
+  // The page became the selected one / stopped being it.
+  virtual void Shown() {}
+  virtual void Left() {}
+  // The window is closing (its OK button or Return); runs before the window
+  // leaves the Window menu.
+  virtual void Closing() {}
+
+ private:
+  InfoWindow* window_;
+};
