@@ -1,3 +1,5 @@
 #include "songinfo/InfoLyricsPage.h"
 
 InfoLyricsPage::InfoLyricsPage(InfoWindow* window, QWidget* content) : InfoPage(window, content) {}
+
+void InfoLyricsPage::RedrawSample() {}

@@ -5,4 +5,6 @@
 class InfoLyricsPage : public InfoPage {
  public:
   InfoLyricsPage(InfoWindow* window, QWidget* content);
+  // Has the lyric sample redraw itself fully (every tab change).
+  void RedrawSample();
 };

@@ -1,3 +1,5 @@
 #include "songinfo/InfoMidiPage.h"
 
 InfoMidiPage::InfoMidiPage(InfoWindow* window, QWidget* content) : InfoPage(window, content) {}
+
+void InfoMidiPage::SaveMIDISettings() {}

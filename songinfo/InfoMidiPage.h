@@ -5,4 +5,6 @@
 class InfoMidiPage : public InfoPage {
  public:
   InfoMidiPage(InfoWindow* window, QWidget* content);
+  // Writes the page's settings into the edited row (after a user change).
+  void SaveMIDISettings();
 };

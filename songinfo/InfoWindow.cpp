@@ -9,3 +9,5 @@ InfoWindow::InfoWindow(QWidget* parent) : platform::Window(parent) {
   LyricsPage = new InfoLyricsPage(this, Content());
   MidiPage = new InfoMidiPage(this, Content());
 }
+
+bool InfoWindow::RowIsLoadedSong() const { return false; }

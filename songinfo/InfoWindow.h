@@ -22,4 +22,13 @@ class InfoWindow : public platform::Window {
   bool LyricDisplayOpened = false;  // the lyric sample has been set up
   bool VisitedMIDIPage = false;     // the MIDI page has been shown
   int LastDisplayedTab = 0;         // the page shown before the current one
+
+  // The main playlist's row the window edits: the row selected when it was
+  // opened (the window is modal, but during a show the selection moves on).
+  int EditedRow = -1;
+  // True while the opening fills the controls: nothing is written then.
+  bool Opening = true;
+  // The edited row is the song the main window has loaded (its player and
+  // hidden cue lists hold this song), so they may be updated from it.
+  bool RowIsLoadedSong() const;
 };
