@@ -36,13 +36,16 @@
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "songinfo/InfoWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
 void RunWindowPlaylist::GetInfoForPlayListItem() {
-  // The song information window comes with a later version; until then the
-  // command says so rather than doing nothing.
-  ShowAlert(QStringLiteral("The song information window is not part of this version yet."),
-            QStringLiteral("The playlist's columns show the song's ending, volume, tuning and cue files."));
+  // The window edits the selected row: with none there is nothing to show.
+  if (!Playlist || Playlist->ListIndex() < 0) return;
+  // A new window every time; it opens over the main window and deletes
+  // itself when closed.
+  auto* window = new InfoWindow(this);
+  window->show();
 }
 
 bool RunWindowPlaylist::SavePlaylistNoDialog() {

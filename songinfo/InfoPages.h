@@ -13,9 +13,12 @@ class InfoPage : public QWidget {
 
   InfoWindow& Window() const { return *window_; }
 
-  // The controls' opening handlers: the page shows the selected row's values.
-  // Run once by the window's opening, after the General page's facts.
+  // The controls' opening handlers: the page shows the edited row's values.
+  // Run once by the window's opening, before the General page's facts.
   virtual void Open() {}
+  // The page's share of the window's opening, after the General page's
+  // facts (a MIDI song has been parsed by then).
+  virtual void Fill() {}
   // The page became the selected one / stopped being it.
   virtual void Shown() {}
   virtual void Left() {}
