@@ -1,7 +1,9 @@
 #include "songinfo/InfoGeneralPage.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <vector>
 
 #include "app/GlobalState.h"
 #include "platform/ListBox.h"
@@ -39,8 +41,21 @@ InfoGeneralPage::InfoGeneralPage(InfoWindow* window, QWidget* content) : InfoPag
       {307, "Last Played:", "StaticText22"},  {328, "User Category:", "StaticText20"},
       {349, "Artist:", "StaticText21"},       {368, "File Location:", "StaticText11"},
   };
+  std::vector<QLabel*> captions;
   for (const Row& row : rows)
-    CaptionLabel(QString::fromLatin1(row.captionName), row.top, QString::fromLatin1(row.caption));
+    captions.push_back(CaptionLabel(QString::fromLatin1(row.captionName), row.top, QString::fromLatin1(row.caption)));
+  // The design's bold captions fit their 100 pixels in the original's narrow
+  // system font; with a wider font they all get the one smaller size at
+  // which the longest fits, rather than being cut off.
+  QFont captionFont = captions.front()->font();
+  const auto fits = [&] {
+    const QFontMetrics metrics(captionFont);
+    for (const QLabel* label : captions)
+      if (metrics.horizontalAdvance(label->text()) > label->width()) return false;
+    return true;
+  };
+  while (captionFont.pointSize() > 7 && !fits()) captionFont.setPointSize(captionFont.pointSize() - 1);
+  for (QLabel* label : captions) label->setFont(captionFont);
 
   const QString design = QStringLiteral("Label:");
   SongTitle = EditField(QStringLiteral("SongTitle"), QRect(132, 55, 180, 18));
@@ -72,11 +87,12 @@ InfoGeneralPage::InfoGeneralPage(InfoWindow* window, QWidget* content) : InfoPag
   CountChanger->Down = [this] { CountChanger_Down(); };
 }
 
-void InfoGeneralPage::CaptionLabel(const QString& name, int top, const QString& caption) {
+QLabel* InfoGeneralPage::CaptionLabel(const QString& name, int top, const QString& caption) {
   auto* label = new QLabel(caption, this);
   label->setFont(SizedFont(label, 11, true));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Window().PlaceControl(label, name, QRect(20, top, 100, 20), platform::Anchors::LeftTop(), this);
+  return label;
 }
 
 QLabel* InfoGeneralPage::ValueLabel(const QString& name, const QRect& bounds, const QString& text) {

@@ -44,7 +44,7 @@ class InfoGeneralPage : public InfoPage {
 
  private:
   QLabel* ValueLabel(const QString& name, const QRect& bounds, const QString& text);
-  void CaptionLabel(const QString& name, int top, const QString& caption);
+  QLabel* CaptionLabel(const QString& name, int top, const QString& caption);
   QLineEdit* EditField(const QString& name, const QRect& bounds);
   // Writes the count into the label, the row and the database.
   void StoreCount(qint64 count);

@@ -143,7 +143,7 @@ void InfoWindow::Event_Open() {
       const SongFacts::KeptFacts kept =
           SongFacts::ReadKeptFacts(reference, cell(PlaylistRow::Count), cell(PlaylistRow::LastDate),
                                    cell(PlaylistRow::Category), cell(PlaylistRow::Artist));
-      const SongFacts::FileFacts facts = SongFacts::ReadFileFacts(f);
+      const SongFacts::FileFacts facts = SongFacts::ReadFileFacts(f, cell(PlaylistRow::MIDIChannelVolumes));
       const QString title = cell(PlaylistRow::Song);
       GeneralPage->ShowFacts(title, kept, facts);
       if (facts.OrdinaryFile) setWindowTitle(QStringLiteral("Info for \"") + title + QStringLiteral("\""));

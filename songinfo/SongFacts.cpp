@@ -74,7 +74,7 @@ void ReadAudioHeaderFacts(FileFacts& facts) {
 
 }  // namespace
 
-FileFacts ReadFileFacts(const platform::FolderItem& file) {
+FileFacts ReadFileFacts(const platform::FolderItem& file, const QString& channelVolumes) {
   FileFacts facts;
   if (file.IsNull() || !file.Exists()) {
     facts.Kind = QStringLiteral("Unknown");
@@ -109,7 +109,7 @@ FileFacts ReadFileFacts(const platform::FolderItem& file) {
     facts.Kind = QStringLiteral("WAVE audio file");
     ReadAudioHeaderFacts(facts);
   } else if (type.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) {
-    MIDIPlayer::ParseMIDIFile(file);
+    MIDIPlayer::ParseMIDIFile(file, channelVolumes);
     facts.ParsedMIDI = true;
     facts.Kind = QStringLiteral("MIDI file");
     KindFactsNotAvailable(facts);

@@ -46,8 +46,9 @@ struct FileFacts {
 
 // Reads the facts of `file` with the kind readers (MP3 tags, AIFF and WAVE
 // headers, the MIDI parse). No item: kind "Unknown", the kind facts "Not
-// Available", the others left empty. A folder: nothing is filled.
-FileFacts ReadFileFacts(const platform::FolderItem& file);
+// Available", the others left empty. A folder: nothing is filled. A MIDI
+// file is parsed with the row's channel volumes (column 21).
+FileFacts ReadFileFacts(const platform::FolderItem& file, const QString& channelVolumes = QString());
 
 // The four facts kept per song: play count, last play date, user category
 // and artist.

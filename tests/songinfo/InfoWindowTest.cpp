@@ -215,21 +215,22 @@ TEST_F(InfoWindowTest, GeneralEditsReachTheRowTheRecordAndTheModifiedMark) {
     QString stored;
     int libraryRow;
     bool marksModified;
+    QString last;  // the record's last play date afterwards
   };
   const std::vector<Case> cases = {
       {"a new title", [](InfoGeneralPage& p) { p.SongTitle->setText(QStringLiteral("New Title")); }, col::Song,
-       db::ColSongName, "New Title", 4, true},
+       db::ColSongName, "New Title", 4, true, "5/6/24"},
       {"a new title in a library view",
        [](InfoGeneralPage& p) { p.SongTitle->setText(QStringLiteral("Library Title")); }, col::Song,
-       db::ColSongName, "Library Title", 0, false},
+       db::ColSongName, "Library Title", 0, false, "5/6/24"},
       {"a typed category", [](InfoGeneralPage& p) { QTest::keyClicks(p.UserCategory, QStringLiteral("!")); },
-       col::Category, db::ColCategory, "Rock!", 4, false},
+       col::Category, db::ColCategory, "Rock!", 4, false, "5/6/24"},
       {"an emptied artist", [](InfoGeneralPage& p) { p.Artist->clear(); }, col::Artist, db::ColArtist, "", 4,
-       false},
+       false, "5/6/24"},
       {"a count up", [](InfoGeneralPage& p) { p.CountChanger->UpButton()->click(); }, col::Count, db::ColCount,
-       "10", 4, false},
+       "10", 4, false, "Never"},
       {"a count down", [](InfoGeneralPage& p) { p.CountChanger->DownButton()->click(); }, col::Count, db::ColCount,
-       "8", 4, false},
+       "8", 4, false, "Never"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,8 +245,11 @@ TEST_F(InfoWindowTest, GeneralEditsReachTheRowTheRecordAndTheModifiedMark) {
     const QStringList record = Record(row);
     ASSERT_EQ(record.size(), db::kSongColumnCount);
     EXPECT_EQ(record.at(c.field - 1), c.stored);
-    // The arrows store the count with the row's last play date unchanged.
-    EXPECT_EQ(record.at(db::ColLast - 1), QStringLiteral("Never"));
+    // The arrows store the count together with the row's last play date
+    // (column 28, which they leave as it is); the other edits leave it alone.
+    EXPECT_EQ(record.at(db::ColLast - 1), c.last);
+    EXPECT_EQ(window->Playlist->Cell(row, col::LastDate), QStringLiteral("Never"));
+    EXPECT_EQ(info->GeneralPage->LastPlayedDate->text(), QStringLiteral("5/6/24"));
     EXPECT_EQ(window->WindowNeedsSaving, c.marksModified);
     delete info;
   }

@@ -10,6 +10,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
+#include "songinfo/InfoWindow.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/controls/SkinnedButtons.h"
 
@@ -155,12 +156,16 @@ TEST_F(PlaylistActionButton, MatchButtonViewOrderSortsTheRowsByButtonPosition) {
   EXPECT_TRUE(window->WindowNeedsSaving);
 }
 
-TEST_F(PlaylistActionButton, SongInfoSaysTheWindowIsNotThereYet) {
+TEST_F(PlaylistActionButton, SongInfoOpensTheWindowForTheSelectedRow) {
   window->Playlist->SetListIndex(2);
   choose = {"  Song Info…"};
   PressActionButton();
-  ASSERT_FALSE(responder->shown.empty());
-  EXPECT_TRUE(responder->ShownTexts().contains("The song information window is not part of this version yet."));
+  std::vector<InfoWindow*> opened;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* info = qobject_cast<InfoWindow*>(widget); info && info->isVisible()) opened.push_back(info);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.front()->EditedRow, 2);
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(PlaylistActionButton, TheContextualMenuHasNoButtonViewOrderAndStaysShutWhenEmpty) {
