@@ -426,3 +426,23 @@ TEST_F(InfoWindowTest, RowIsLoadedSong) {
   ASSERT_NE(info, nullptr);
   EXPECT_FALSE(info->RowIsLoadedSong());
 }
+
+// A row whose reference names a folder: no file facts and no song title in
+// the window's title, but the redraw for a ".mov" name still runs.
+TEST_F(InfoWindowTest, ARowNamingAFolder) {
+  FolderItem folder(audio.Path() + QStringLiteral("/Concert.mov"));
+  ASSERT_TRUE(folder.CreateAsFolder());
+  const int row = AddSong(QStringLiteral("Concert"), QStringLiteral("Concert.mov"), QByteArray(), false,
+                          QStringLiteral("Movie"));
+  const QStringList before = Row(row);
+  InfoWindow* info = GetInfo(row);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->windowTitle(), QStringLiteral("Info for"));
+  EXPECT_EQ(info->GeneralPage->Kind->text(), QStringLiteral("Label:"));
+  EXPECT_EQ(info->GeneralPage->FileSize->text(), QStringLiteral("Label:"));
+  EXPECT_EQ(info->GeneralPage->SongTitle->text(), QStringLiteral("Concert"));
+  EXPECT_EQ(info->Height(), 501);
+  clock->AdvanceMilliseconds(1);
+  EXPECT_EQ(info->Height(), 500);
+  EXPECT_EQ(Row(row), before);
+}
