@@ -27,6 +27,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "preferences/GeneralPage.h"
+#include "songinfo/InfoEventsPage.h"
 #include "songinfo/InfoGeneralPage.h"
 #include "songinfo/InfoPages.h"
 #include "songinfo/InfoWindow.h"
@@ -63,6 +64,24 @@ std::vector<InfoWindow*> OpenInfoWindows() {
     if (auto* info = qobject_cast<InfoWindow*>(widget); info && info->isVisible()) found.push_back(info);
   return found;
 }
+
+// An Events page that notes what the window asks of it, and whether the
+// window was still in the Window menu when it was told of the closing.
+class NotingEventsPage : public InfoEventsPage {
+ public:
+  NotingEventsPage(InfoWindow* window, QStringList* notes)
+      : InfoEventsPage(window, window->Content()), notes_(notes), window_(window) {}
+  void Shown() override { notes_->append(QStringLiteral("shown")); }
+  void Left() override { notes_->append(QStringLiteral("left")); }
+  void Closing() override {
+    notes_->append(WindowMenuEntries().contains(window_->windowTitle()) ? QStringLiteral("closing, still listed")
+                                                                         : QStringLiteral("closing, unlisted"));
+  }
+
+ private:
+  QStringList* notes_;
+  InfoWindow* window_;
+};
 
 class InfoWindowTest : public OpenedMainWindow {
  protected:
@@ -445,4 +464,23 @@ TEST_F(InfoWindowTest, ARowNamingAFolder) {
   clock->AdvanceMilliseconds(1);
   EXPECT_EQ(info->Height(), 500);
   EXPECT_EQ(Row(row), before);
+}
+
+// The window tells the pages of every tab change (the page left, then the
+// page shown) and of its closing, before it leaves the Window menu.
+TEST_F(InfoWindowTest, ThePagesHearOfTabChangesAndOfTheClosingFirst) {
+  const int row = AddSong(QStringLiteral("Pages"), QStringLiteral("Pages.wav"), mediatest::MakeWav(4410, 44100, 2),
+                          false, QStringLiteral("Wave"));
+  QPointer<InfoWindow> info = GetInfo(row);
+  ASSERT_TRUE(info);
+  QStringList notes;
+  info->EventsPage = new NotingEventsPage(info, &notes);
+  info->TabPanel1->setCurrentIndex(1);
+  EXPECT_EQ(info->LastDisplayedTab, 1);
+  info->TabPanel1->setCurrentIndex(3);
+  EXPECT_EQ(info->LastDisplayedTab, 3);
+  info->TabPanel1->setCurrentIndex(1);
+  info->OKButton->click();
+  EXPECT_EQ(notes, (QStringList{"shown", "left", "shown", "closing, still listed"}));
+  EXPECT_FALSE(WindowMenuEntries().contains(QStringLiteral("Info for \"Pages\"")));
 }
