@@ -11,12 +11,17 @@
 #include <functional>
 #include <memory>
 
+#include <QDir>
+
+#include "app/GlobalState.h"
 #include "app/Main.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/media/MoviePlayer.h"
+#include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SongDatabase.h"
 #include "songinfo/InfoMidiPage.h"
 #include "songinfo/InfoWindow.h"
 #include "tests/engine/ShowFixture.h"
@@ -373,4 +378,45 @@ TEST_F(InfoMidiPageTest, ClosingLeavesTheMainPlayerAloneForAnotherRowOrASongThat
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_FALSE(window->TemporaryMIDIFileOf(first).Exists());
   EXPECT_NE(window->LoadedSongKey, window->SongKeyOf(first));
+}
+
+TEST_F(InfoMidiPageTest, InTheLibraryViewsTheChangedCellsReachTheSongsRecord) {
+  namespace db = DatabaseModule;
+  platform::FolderItem music(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
+  music.CreateAsFolder();
+  GlobalMethods::TheAudioFolder = music;
+  db::CreateNewDatabase();
+  db::OpenDatabase();
+  for (const char* name : {"All Songs in Library", "All Audio in Library", "All MIDI in Library",
+                           "Top 25 Most Played", "Show"})
+    window->PlayListLibraryList->AddRow(QString::fromLatin1(name));
+  // Only the selected library row matters: choosing it must not load a view.
+  window->PlayListLibraryList->Change = nullptr;
+
+  for (int libraryRow : {0, 3, 4}) {
+    SCOPED_TRACE(libraryRow);
+    window->PlayListLibraryList->SetListIndex(libraryRow);
+    const QString path = testsupport::WriteFile(QStringLiteral("Music/Song %1.mid").arg(libraryRow), GuitarSong());
+    const int row = AddMIDIRow(QStringLiteral("Song %1").arg(libraryRow), kAdded, path);
+    window->Playlist->SetCell(row, PlaylistRow::FileTypeString, QStringLiteral("MIDI"));
+    db::SaveSongToDatabase(row);
+
+    auto info = OpenInfo(row);
+    info->MidiPage->Shown();
+    ChooseInstrument(*info->MidiPage, 0, 40);
+    MoveSlider(info->MidiPage->VolumeSlider[0], 50);
+    info->MidiPage->Left();
+    const Cells written = CellsOf(row);
+    ASSERT_NE(written, kAdded);
+
+    db::SongRecord record;
+    ASSERT_EQ(db::ReadSongRecord(window->Playlist->Cell(row, PlaylistRow::SongFilename), &record), db::Lookup::Found);
+    // A playlist file keeps the settings in its rows until it is saved.
+    const Cells& stored = libraryRow < 4 ? written : kAdded;
+    EXPECT_EQ(record.Value(db::ColMIDIInstrument), stored.instruments);
+    EXPECT_EQ(record.Value(db::ColMIDITrackVolume), stored.volumes);
+    EXPECT_EQ(record.Value(db::ColTrackEnabled), kAdded.enable);
+    EXPECT_EQ(record.Value(db::ColTranspose), kAdded.transpose);
+  }
+  db::CloseDatabase();
 }
