@@ -158,6 +158,9 @@ void InfoMidiPage::Open() {
     TransposeText[size_t(k)]->setText(MCS::Readout(c.transpose));
     VolumeSlider[size_t(k)]->SetValue(c.volume);
     VolumeText[size_t(k)]->setText(MCS::Readout(c.volume));
+    // The sliders report the user's moves from the values they open with.
+    TransposeSlider[size_t(k)]->RaiseOpen();
+    VolumeSlider[size_t(k)]->RaiseOpen();
   }
 }
 

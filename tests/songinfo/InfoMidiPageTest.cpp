@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -264,6 +265,24 @@ TEST_F(InfoMidiPageTest, AChangeMarksThePlaylistAndReachesTheRowWhenThePageIsLef
     info->MidiPage->Closing();
     EXPECT_EQ(CellsOf(row), c.written);
   }
+}
+
+TEST_F(InfoMidiPageTest, TheMouseMovesOnlyTheSlidersOfAChannelThatIsOn) {
+  const int row = AddMIDIRow("Guitar", {Fields({"1", "0"}, "1"), kAdded.instruments, kAdded.transpose,
+                                        Fields({"50", "50"}, "100")});
+  auto info = OpenInfo(row);
+  InfoMidiPage& page = *info->MidiPage;
+  page.Shown();
+  // A press at the left end: channel 1 goes from its stored 50 to 0.
+  for (int k : {0, 1}) {
+    QTest::mousePress(page.VolumeSlider[size_t(k)], Qt::LeftButton, {}, QPoint(0, 9));
+    QTest::mouseRelease(page.VolumeSlider[size_t(k)], Qt::LeftButton, {}, QPoint(0, 9));
+  }
+  EXPECT_EQ(page.VolumeText[0]->text(), "0");
+  EXPECT_EQ(page.VolumeText[1]->text(), "50");  // switched off: the slider does not move
+  EXPECT_TRUE(Marked());
+  page.Left();
+  EXPECT_EQ(CellsOf(row).volumes, Fields({"0", "50"}, "100"));
 }
 
 TEST_F(InfoMidiPageTest, ClosingWritesTheChangesOfAPageStillShown) {
