@@ -203,6 +203,8 @@ void RunWindowShowEngine::EmptyLoadedCueSequence(int column) {
     if (kind.column == column) EmptyCueList(kind);
 }
 
+void RunWindowShowEngine::LoadedSongRowEdited(int row) { LoadedSongKey = SongKeyOf(row); }
+
 // A built-in library view (or no entry) keeps its rows in the song database;
 // an open playlist file is saved by its own commands.
 void RunWindowShowEngine::KeepRowChange(int row) {

@@ -410,6 +410,10 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // built-in library view (or no entry) is selected, else as an unsaved
   // change of the open playlist.
   void KeepRowChange(int row);
+  // The loaded song's row was edited and what the main window holds of the
+  // song followed the edit: it stays the loaded song, so Play does not load
+  // it again. Only for a row that was the loaded song before the edit.
+  void LoadedSongRowEdited(int row);
   // The start-up update check: the one-shot timer's handler, and its wiring.
   void UpdateChecker_Action();
   void InstallUpdateCheckTrigger();

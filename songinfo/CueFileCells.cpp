@@ -6,7 +6,7 @@
 namespace CueFileCells {
 
 const std::array<Slot, 6>& Slots() {
-  static const std::array<Slot, 6> slots{{
+  static const std::array<Slot, 6> table{{
       {CueFile::LightShow, PlaylistRow::LightshowFilename, true},
       {CueFile::MIDISequence, PlaylistRow::MIDIEventsFilename, true},
       {CueFile::HotkeySequence, PlaylistRow::HotkeyEventsFilename, true},
@@ -14,7 +14,7 @@ const std::array<Slot, 6>& Slots() {
       {CueFile::MIDIEvent, PlaylistRow::MIDIEventEnding, false},
       {CueFile::HotkeyEvent, PlaylistRow::HotkeyEventEnding, false},
   }};
-  return slots;
+  return table;
 }
 
 const Slot& SlotOf(CueFile file) { return Slots()[static_cast<size_t>(file)]; }

@@ -117,8 +117,13 @@ void InfoEventsPage::Remove(CueFile file) {
   RunWindow* w = EditedRowOwner();
   if (!w) return;
   const int row = Window().EditedRow;
+  // Asked before the edit: the loaded song is known by its row's cells.
+  const bool loaded = Window().RowIsLoadedSong();
   const CueFileCells::Slot& slot = CueFileCells::SlotOf(file);
   w->Playlist->SetCell(row, slot.column, QString());
-  if (CueFileCells::RemovalEmptiesCueList(file, Window().RowIsLoadedSong())) w->EmptyLoadedCueSequence(slot.column);
+  if (CueFileCells::RemovalEmptiesCueList(file, loaded)) {
+    w->EmptyLoadedCueSequence(slot.column);
+    w->LoadedSongRowEdited(row);
+  }
   w->KeepRowChange(row);
 }

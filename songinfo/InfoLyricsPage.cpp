@@ -70,6 +70,7 @@ InfoLyricsPage::InfoLyricsPage(InfoWindow* window, QWidget* content) : InfoPage(
   LyricSlider = new SuperSlider(this);
   LyricSlider->setGeometry(74, 374, 292, 26);
   LyricSlider->LiveScroll = true;
+  LyricSlider->setFocusPolicy(Qt::NoFocus);
   LyricSlider->setEnabled(false);
   LyricSlider->ValueChanged = [this] { LyricSlider_ValueChanged(); };
 
@@ -148,6 +149,8 @@ void InfoLyricsPage::SelectChordSource(int index) {
 }
 
 void InfoLyricsPage::LyricSourcePopUp_Change() {
+  // Asked before anything is written: the loaded song is known by its row's cells.
+  const bool loaded = Window().RowIsLoadedSong();
   if (LyricSourcePopUp->currentIndex() > 0) {
     ChordSourcePopUp->setEnabled(true);
   } else {
@@ -161,14 +164,15 @@ void InfoLyricsPage::LyricSourcePopUp_Change() {
   if (!Window().LyricDisplayOpened) return;
   WriteSource(PlaylistRow::TrackforLyricText, LyricSources::LyricSourceValue(LyricSourcePopUp->currentText()));
   RebuildSample();
-  ReloadMainWindowLyrics();
+  ReloadMainWindowLyrics(loaded);
 }
 
 void InfoLyricsPage::ChordSourcePopUp_Change() {
   if (!Window().LyricDisplayOpened) return;
+  const bool loaded = Window().RowIsLoadedSong();
   WriteSource(PlaylistRow::TrackforChordText, LyricSources::ChordSourceValue(ChordSourcePopUp->currentText()));
   RebuildSample();
-  ReloadMainWindowLyrics();
+  ReloadMainWindowLyrics(loaded);
 }
 
 void InfoLyricsPage::WriteSource(int column, int value) {
@@ -241,14 +245,15 @@ void InfoLyricsPage::LyricSlider_ValueChanged() {
   LyricSample->Resize();
 }
 
-void InfoLyricsPage::ReloadMainWindowLyrics() {
+void InfoLyricsPage::ReloadMainWindowLyrics(bool rowIsLoadedSong) {
   if (Window().Opening) return;  // nothing was written: the main window's lyrics stand
   RunWindow* w = EditedRowOwner();
   // The main window loads the lyrics of its selected row into the list the
   // show steps through: only when that row is this one and is the loaded
-  // song, and not while a song is performed.
-  if (!w || !Window().RowIsLoadedSong() || w->Playlist->ListIndex() != Window().EditedRow || w->ShowIsRunning) return;
+  // song, and not while a song is performed (Play then loads it afresh).
+  if (!w || !rowIsLoadedSong || w->Playlist->ListIndex() != Window().EditedRow || w->ShowIsRunning) return;
   w->FillLyricList();
+  w->LoadedSongRowEdited(Window().EditedRow);
 }
 
 void InfoLyricsPage::RedrawSample() {

@@ -54,7 +54,7 @@ class InfoLyricsPage : public InfoPage {
   // Writes a source choice into the edited row when it changes its value.
   void WriteSource(int column, int value);
   void RebuildSample();
-  void ReloadMainWindowLyrics();
+  void ReloadMainWindowLyrics(bool rowIsLoadedSong);
   const MIDIPlayer::ParsedSong& SongOfFile(const QString& path);
 
   std::vector<QString> screens_{QString()};

@@ -12,6 +12,8 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "editors/midievents/QRVNMIDIEventsSequence.h"
+#include "hotkeys/QRVNHotkeySequence.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
@@ -86,16 +88,20 @@ class InfoEventsPageTest : public OpenedMainWindow {
     library.SetListIndex(4);
   }
 
+  std::array<platform::ListBox*, 3> CueLists() const {
+    return {w->LightShowSequence, w->MIDIEventSequence, w->HotkeySequence};
+  }
+
   // Every hidden cue list of the main window holds one cue of the song it
   // has loaded, so that a test sees whether an edit reached it.
   void GiveTheLoadedSongCues() {
-    for (platform::ListBox* list : {w->LightShowSequence, w->MIDIEventSequence, w->HotkeySequence}) {
+    for (platform::ListBox* list : CueLists()) {
       list->DeleteAllRows();
       list->AddRow(QStringLiteral("the loaded song's cue"));
     }
   }
   void ExpectTheLoadedSongsCuesStand() {
-    for (platform::ListBox* list : {w->LightShowSequence, w->MIDIEventSequence, w->HotkeySequence}) {
+    for (platform::ListBox* list : CueLists()) {
       ASSERT_EQ(list->ListCount(), 1);
       EXPECT_EQ(list->Cell(0, 0), "the loaded song's cue");
     }
@@ -262,7 +268,7 @@ TEST_F(InfoEventsPageTest, RemoveEmptiesOnlyItsOwnCellOfTheEditedRow) {
 
 TEST_F(InfoEventsPageTest, InALibraryViewTheRowGoesToTheSongDatabaseAndThePlaylistStaysUnmarked) {
   const FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("media/Music")));
-  ASSERT_TRUE(audio.CreateAsFolder());
+  ASSERT_TRUE(QDir().mkpath(audio.Path()));
   GlobalMethods::TheAudioFolder = audio;
   DatabaseModule::CreateNewDatabase();
   DatabaseModule::OpenDatabase();

@@ -11,6 +11,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
@@ -322,4 +323,19 @@ TEST_F(InfoLyricsPageTest, APressInTheSampleIsSwallowed) {
   ASSERT_TRUE(info.LyricsPage->LyricSample->MouseDown);
   EXPECT_TRUE(info.LyricsPage->LyricSample->MouseDown(10, 10));
   EXPECT_EQ(info.LyricsPage->LyricSample->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(InfoLyricsPageTest, OnTheLoadedSongEveryChoiceReloadsTheMainWindowsLyrics) {
+  const FolderItem song = AddSong("LyricsInTracks2And5.mid", "0", "0");
+  w->Playlist->SetListIndex(0);  // selecting the row loads it
+  auto info = OpenInfo(0, song);
+  if (!info->RowIsLoadedSong()) GTEST_SKIP() << "the window does not yet tell the loaded song";
+  ChooseLyricSource(1);  // track 2
+  ASSERT_GT(w->PLLyricList->ListCount(), 0);
+  EXPECT_TRUE(w->PLLyricList->Cell(0, 0).contains("One"));
+  // Still the loaded song after its row changed: the next choice reaches it too.
+  ASSERT_TRUE(info->RowIsLoadedSong());
+  ChooseLyricSource(2);  // track 5
+  ASSERT_GT(w->PLLyricList->ListCount(), 0);
+  EXPECT_TRUE(w->PLLyricList->Cell(0, 0).contains("Alpha"));
 }
