@@ -81,15 +81,6 @@ void SetFlags(bool Main::* addFlag, bool Main::* deleteFlag, bool attached) {
 
 namespace {
 
-// A built-in library view (or no entry) keeps its rows in the song database;
-// an open playlist file is saved by its own commands.
-void KeepRowChange(RunWindowShowEngine& w, int row) {
-  if (w.PlayListLibraryList->ListIndex() < 4)
-    DatabaseModule::SaveSongToDatabase(row);
-  else
-    w.MarkToBeSaved();
-}
-
 // The cue list already holds what the row now names: when the row is the
 // loaded song, it stays the loaded song, so that Play does not load it again
 // (and report an unreadable file a second time).
@@ -107,10 +98,16 @@ class LoadedSongFollows {
   bool loaded_;
 };
 
-void Attach(RunWindowShowEngine& w, const CueKind& kind) {
-  const int row = w.Playlist->ListIndex();
+// The loaded song has no file of the kind any more: no cues of it fire, and
+// the menus offer to add one.
+void EmptyCueList(const CueKind& kind) {
+  SetFlags(kind.addFlag, kind.deleteFlag, false);
+  kind.list->DeleteAllRows();
+}
+
+void Attach(RunWindowShowEngine& w, const CueKind& kind, int row, bool rowIsLoadedSong) {
   std::optional<platform::FolderItem> chosen;
-  if (row >= 0) {
+  if (row >= 0 && row < w.Playlist->ListCount()) {
     const platform::FolderItem folder =
         PrefsStore::GetPrefFolderItem(QString::fromLatin1(kind.folderPref), platform::FolderItem::DefaultFolder());
     chosen = platform::Dialogs::GetOpenFile(folder.Path(), kind.fileType);
@@ -121,23 +118,27 @@ void Attach(RunWindowShowEngine& w, const CueKind& kind) {
     // be opened stays named in the row.
     w.Playlist->SetCell(row, kind.column, MakeSavedFileReference(*chosen));
     w.Playlist->SetCell(row, PlaylistRow::FX, QStringLiteral(" "));
-    kind.list->DeleteAllRows();
+    // Another row's file is only read to learn whether it can be: the cue
+    // list keeps the cues of the song that is loaded (or playing).
+    platform::ListBox scratch(nullptr, kind.list->ColumnCount());
+    platform::ListBox& list = rowIsLoadedSong ? *kind.list : scratch;
+    list.DeleteAllRows();
     const Reading reading =
-        platform::TextInputStream::Open(*chosen) ? kind.read(*kind.list, *chosen) : Reading::CannotOpen;
+        platform::TextInputStream::Open(*chosen) ? kind.read(list, *chosen) : Reading::CannotOpen;
     if (reading == Reading::Read) {
-      SetFlags(kind.addFlag, kind.deleteFlag, true);
-      KeepRowChange(w, row);
+      if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, true);
+      w.KeepRowChange(row);
     } else {
       ReportUnreadable(*chosen);
       if (reading == Reading::Failed) {
         // Opened but not readable: the row forgets it again.
-        kind.list->DeleteAllRows();
+        list.DeleteAllRows();
         w.Playlist->SetCell(row, kind.column, QString());
-        SetFlags(kind.addFlag, kind.deleteFlag, false);
+        if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, false);
       }
     }
   }
-  if (kind.stepsMainLoop) {
+  if (kind.stepsMainLoop && rowIsLoadedSong) {
     // During a show the loop keeps the period the playing song's cues need.
     w.MainEventLoop->SetPeriod(w.ShowIsRunning ? w.GetEventCheckingPeriodBasedonEventLists() : 200);
     w.MainEventLoop->SetMode(platform::Timer::ModeMultiple);
@@ -152,9 +153,8 @@ void Detach(RunWindowShowEngine& w, const CueKind& kind) {
   // from the three file columns.
   w.Playlist->SetCell(row, PlaylistRow::FX, QString());
   w.Playlist->SetCell(row, kind.column, QString());
-  SetFlags(kind.addFlag, kind.deleteFlag, false);
-  kind.list->DeleteAllRows();
-  KeepRowChange(w, row);
+  EmptyCueList(kind);
+  w.KeepRowChange(row);
 }
 
 CueKind LightShowKind(RunWindowShowEngine& w) {
@@ -184,9 +184,35 @@ void EditorNotYet(const QString& editor, const QString& instead) {
 
 }  // namespace
 
-void RunWindowShowEngine::AddLightShow() { Attach(*this, LightShowKind(*this)); }
-void RunWindowShowEngine::AddMIDIEvents() { Attach(*this, MIDISequenceKind(*this)); }
-void RunWindowShowEngine::AddHotkeys() { Attach(*this, HotkeySequenceKind(*this)); }
+void RunWindowShowEngine::AddLightShow() { AddLightShowToRow(Playlist->ListIndex(), true); }
+void RunWindowShowEngine::AddMIDIEvents() { AddMIDIEventsToRow(Playlist->ListIndex(), true); }
+void RunWindowShowEngine::AddHotkeys() { AddHotkeysToRow(Playlist->ListIndex(), true); }
+
+void RunWindowShowEngine::AddLightShowToRow(int row, bool rowIsLoadedSong) {
+  Attach(*this, LightShowKind(*this), row, rowIsLoadedSong);
+}
+void RunWindowShowEngine::AddMIDIEventsToRow(int row, bool rowIsLoadedSong) {
+  Attach(*this, MIDISequenceKind(*this), row, rowIsLoadedSong);
+}
+void RunWindowShowEngine::AddHotkeysToRow(int row, bool rowIsLoadedSong) {
+  Attach(*this, HotkeySequenceKind(*this), row, rowIsLoadedSong);
+}
+
+void RunWindowShowEngine::EmptyLoadedCueSequence(int column) {
+  for (const CueKind& kind : {LightShowKind(*this), MIDISequenceKind(*this), HotkeySequenceKind(*this)})
+    if (kind.column == column) EmptyCueList(kind);
+}
+
+void RunWindowShowEngine::LoadedSongRowEdited(int row) { LoadedSongKey = SongKeyOf(row); }
+
+// A built-in library view (or no entry) keeps its rows in the song database;
+// an open playlist file is saved by its own commands.
+void RunWindowShowEngine::KeepRowChange(int row) {
+  if (PlayListLibraryList->ListIndex() < 4)
+    DatabaseModule::SaveSongToDatabase(row);
+  else
+    MarkToBeSaved();
+}
 
 void RunWindowShowEngine::ClearLightShow() { Detach(*this, LightShowKind(*this)); }
 void RunWindowShowEngine::ClearMIDIEvents() { Detach(*this, MIDISequenceKind(*this)); }

@@ -13,34 +13,32 @@
 
 namespace {
 
-// Stores the chosen file in `column` of the selected row; the file itself is
-// neither opened nor looked at here (its senders read it at the song's end).
-void ChooseEndingCue(RunWindowShowEngine& w, const char* folderPref, const QString& fileType, int column) {
-  const int row = w.Playlist->ListIndex();
-  if (row < 0) return;
+// Stores the chosen file in `column` of `row`; the file itself is neither
+// opened nor looked at here (its senders read it at the song's end).
+void ChooseEndingCue(RunWindowShowEngine& w, const char* folderPref, const QString& fileType, int column, int row) {
+  if (row < 0 || row >= w.Playlist->ListCount()) return;
   // A folder that no longer exists leaves the dialog at the platform's default place.
   const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(QString::fromLatin1(folderPref), platform::FolderItem());
   const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetOpenFile(folder.Path(), fileType);
   if (!chosen) return;
   w.Playlist->SetCell(row, column, MakeSavedFileReference(*chosen));
-  // A built-in library view (or no entry) keeps its rows in the song
-  // database; an open playlist file is saved by its own commands.
-  if (w.PlayListLibraryList->ListIndex() < 4)
-    DatabaseModule::SaveSongToDatabase(row);
-  else
-    w.MarkToBeSaved();
+  w.KeepRowChange(row);
 }
 
 }  // namespace
 
-void RunWindowShowEngine::AddLightSceneEnding() {
-  ChooseEndingCue(*this, "LightSceneFolder", FileTypes::pSceneFile.Name, PlaylistRow::LightSceneEnding);
+void RunWindowShowEngine::AddLightSceneEnding() { AddLightSceneEndingToRow(Playlist->ListIndex()); }
+void RunWindowShowEngine::AddMIDIEventEnding() { AddMIDIEventEndingToRow(Playlist->ListIndex()); }
+void RunWindowShowEngine::AddHotkeyEventEnding() { AddHotkeyEventEndingToRow(Playlist->ListIndex()); }
+
+void RunWindowShowEngine::AddLightSceneEndingToRow(int row) {
+  ChooseEndingCue(*this, "LightSceneFolder", FileTypes::pSceneFile.Name, PlaylistRow::LightSceneEnding, row);
 }
 
-void RunWindowShowEngine::AddMIDIEventEnding() {
-  ChooseEndingCue(*this, "MIDIEventsFolder", FileTypes::pMIDIEvent.Name, PlaylistRow::MIDIEventEnding);
+void RunWindowShowEngine::AddMIDIEventEndingToRow(int row) {
+  ChooseEndingCue(*this, "MIDIEventsFolder", FileTypes::pMIDIEvent.Name, PlaylistRow::MIDIEventEnding, row);
 }
 
-void RunWindowShowEngine::AddHotkeyEventEnding() {
-  ChooseEndingCue(*this, "HotkeyEventsFolder", FileTypes::pHotkey.Name, PlaylistRow::HotkeyEventEnding);
+void RunWindowShowEngine::AddHotkeyEventEndingToRow(int row) {
+  ChooseEndingCue(*this, "HotkeyEventsFolder", FileTypes::pHotkey.Name, PlaylistRow::HotkeyEventEnding, row);
 }

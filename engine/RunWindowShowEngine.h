@@ -392,6 +392,28 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void AddLightSceneEnding();
   void AddMIDIEventEnding();
   void AddHotkeyEventEnding();
+  // The six attach operations for a given row: the song information window
+  // edits the row it was opened on while a show moves the selection on.
+  // Unless `rowIsLoadedSong`, the cue lists, the main loop and the menu
+  // states stay with the loaded song (a chosen sequence is only read to learn
+  // whether it can be).
+  void AddLightShowToRow(int row, bool rowIsLoadedSong);
+  void AddMIDIEventsToRow(int row, bool rowIsLoadedSong);
+  void AddHotkeysToRow(int row, bool rowIsLoadedSong);
+  void AddLightSceneEndingToRow(int row);
+  void AddMIDIEventEndingToRow(int row);
+  void AddHotkeyEventEndingToRow(int row);
+  // The loaded song lost its running sequence of `column` (7, 10 or 11): its
+  // cue list is emptied and the menus offer to add one; other columns: nothing.
+  void EmptyLoadedCueSequence(int column);
+  // Makes a change of a row's cells last: in the song database while a
+  // built-in library view (or no entry) is selected, else as an unsaved
+  // change of the open playlist.
+  void KeepRowChange(int row);
+  // The loaded song's row was edited and what the main window holds of the
+  // song followed the edit: it stays the loaded song, so Play does not load
+  // it again. Only for a row that was the loaded song before the edit.
+  void LoadedSongRowEdited(int row);
   // The start-up update check: the one-shot timer's handler, and its wiring.
   void UpdateChecker_Action();
   void InstallUpdateCheckTrigger();
