@@ -45,6 +45,7 @@ void RunWindowPlaylist::GetInfoForPlayListItem() {
   // A new window every time; it opens over the main window and deletes
   // itself when closed.
   auto* window = new InfoWindow(this);
+  window->Open();
   window->show();
 }
 

@@ -15,7 +15,7 @@ class InfoEventsPage : public InfoPage {
 
   // The page's share of the window's opening: the six names, from the
   // edited row's cells.
-  void Fill();
+  void Fill() override;
 
   // The six value labels, in the order of CueFileCells::Slots().
   QLabel* Lightshow = nullptr;

@@ -26,7 +26,7 @@ class InfoLyricsPage : public InfoPage {
   void Open() override;
   // The page's share of the window's opening: the lyric pop-up's entries for
   // the window's song file, its selection from the row.
-  void Fill();
+  void Fill() override;
   // Has the lyric sample redraw itself fully (every tab change).
   void RedrawSample();
 

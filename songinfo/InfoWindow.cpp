@@ -95,7 +95,6 @@ InfoWindow::InfoWindow(QWidget* parent) : platform::Window(parent) {
   KaraokeRefreshTimer->Action = [this] { KaraokeRefreshTimer_Action(); };
 
   connect(TabPanel1, &QTabWidget::currentChanged, this, [this] { TabPanel1_Change(); });
-  Event_Open();
 }
 
 InfoWindow::~InfoWindow() {

@@ -24,8 +24,13 @@ class Timer;
 class InfoWindow : public platform::Window {
   Q_OBJECT
  public:
+  // Builds every control; nothing is shown about a song until Open().
   explicit InfoWindow(QWidget* parent = nullptr);
   ~InfoWindow() override;
+
+  // The opening: fills every page for the main playlist's selected row and
+  // enters the window in the Window menu. Run once, before the window shows.
+  void Open() { Event_Open(); }
 
   InfoGeneralPage* GeneralPage = nullptr;
   InfoEventsPage* EventsPage = nullptr;

@@ -141,7 +141,9 @@ TEST_F(InfoLyricsPageTest, TheOpeningShowsWhatCanBeChosenButLeavesTheStoredSourc
     SCOPED_TRACE(c.what);
     w->Playlist->DeleteAllRows();
     const FolderItem song = AddSong(QString::fromLatin1(c.fixture), c.lyricTrack, c.chordChannel);
-    if (!c.resolves) ASSERT_TRUE(song.Delete());
+    if (!c.resolves) {
+      ASSERT_TRUE(song.Delete());
+    }
     const QStringList before = DatabaseModule::PlaylistRowCells(0);
     auto info = OpenInfo(0, c.resolves ? song : FolderItem());
 
@@ -338,4 +340,22 @@ TEST_F(InfoLyricsPageTest, OnTheLoadedSongEveryChoiceReloadsTheMainWindowsLyrics
   ChooseLyricSource(2);  // track 5
   ASSERT_GT(w->PLLyricList->ListCount(), 0);
   EXPECT_TRUE(w->PLLyricList->Cell(0, 0).contains("Alpha"));
+}
+
+TEST_F(InfoLyricsPageTest, GetInfoOnAMIDIRowShowsItsSourcesAndWritesNeither) {
+  // Track 4 holds no lyrics: the pop-up falls back to "None", which the
+  // opening must not write over the stored channel.
+  AddSong("LyricsInTracks2And5.mid", "4", "3");
+  w->Playlist->SetListIndex(0);
+  w->WindowNeedsSaving = false;
+  const QStringList before = DatabaseModule::PlaylistRowCells(0);
+
+  auto info = std::make_unique<InfoWindow>();
+  info->Open();
+
+  EXPECT_EQ(info->EditedRow, 0);
+  EXPECT_EQ(Entries(*info->LyricsPage->LyricSourcePopUp), QStringList({"None", "Channel 2", "Channel 5"}));
+  EXPECT_EQ(info->LyricsPage->LyricSourcePopUp->currentText(), "None");
+  EXPECT_EQ(DatabaseModule::PlaylistRowCells(0), before);
+  EXPECT_FALSE(w->WindowNeedsSaving);
 }
