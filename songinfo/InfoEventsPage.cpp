@@ -61,10 +61,12 @@ InfoEventsPage::InfoEventsPage(InfoWindow* window, QWidget* content) : InfoPage(
       {310, "MIDI Event:", &MIDIEventEndText, &ChangeMIDIEventButton, &RemoveEndingMIDIEventButton},
       {332, "Hotkey:", &HotkeyEventEndText, &ChangeHotkeyButton, &RemoveEndingHotkeyButton},
   }};
+  std::vector<QLabel*> captions;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     const CueFile file = CueFileCells::Slots()[i].file;
-    MakeText(this, QString::fromLatin1(r.caption), QRect(35, r.top, 100, 20), 11, true, Qt::AlignRight);
+    captions.push_back(
+        MakeText(this, QString::fromLatin1(r.caption), QRect(35, r.top, 100, 20), 11, true, Qt::AlignRight));
     *r.value = MakeText(this, QStringLiteral("Label:"), QRect(147, r.top, 120, 20), 11, false, Qt::AlignLeft);
     values_[i] = *r.value;
     *r.change = MakeBevelButton(this, QStringLiteral("Change..."), 280, r.top);
@@ -72,6 +74,7 @@ InfoEventsPage::InfoEventsPage(InfoWindow* window, QWidget* content) : InfoPage(
     QObject::connect(*r.change, &QPushButton::clicked, this, [this, file] { Change(file); });
     QObject::connect(*r.remove, &QPushButton::clicked, this, [this, file] { Remove(file); });
   }
+  ShrinkToFit(captions);
 }
 
 QLabel* InfoEventsPage::ValueLabel(CueFile file) const { return values_[static_cast<size_t>(file)]; }

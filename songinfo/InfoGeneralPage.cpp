@@ -44,18 +44,7 @@ InfoGeneralPage::InfoGeneralPage(InfoWindow* window, QWidget* content) : InfoPag
   std::vector<QLabel*> captions;
   for (const Row& row : rows)
     captions.push_back(CaptionLabel(QString::fromLatin1(row.captionName), row.top, QString::fromLatin1(row.caption)));
-  // The design's bold captions fit their 100 pixels in the original's narrow
-  // system font; with a wider font they all get the one smaller size at
-  // which the longest fits, rather than being cut off.
-  QFont captionFont = captions.front()->font();
-  const auto fits = [&] {
-    const QFontMetrics metrics(captionFont);
-    for (const QLabel* label : captions)
-      if (metrics.horizontalAdvance(label->text()) > label->width()) return false;
-    return true;
-  };
-  while (captionFont.pointSize() > 7 && !fits()) captionFont.setPointSize(captionFont.pointSize() - 1);
-  for (QLabel* label : captions) label->setFont(captionFont);
+  ShrinkToFit(captions);
 
   const QString design = QStringLiteral("Label:");
   SongTitle = EditField(QStringLiteral("SongTitle"), QRect(132, 55, 180, 18));

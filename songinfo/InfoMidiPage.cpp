@@ -109,6 +109,7 @@ InfoMidiPage::InfoMidiPage(InfoWindow* window, QWidget* content) : InfoPage(wind
     VolumeSlider[size_t(k)] = volume;
     VolumeText[size_t(k)] = MakeText(w, this, Indexed("VolumeText", k), QStringLiteral("100"),
                                      QRect(399, top, 22, 20), Qt::AlignLeft, 10);
+    ShrinkToFit({TransposeText[size_t(k)], VolumeText[size_t(k)]}, {QStringLiteral("-12"), QStringLiteral("100")});
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

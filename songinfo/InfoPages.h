@@ -3,7 +3,12 @@
 // transparent layer over the window's whole content area, so its controls
 // are placed in the window's own coordinates, as the layout gives them; the
 // window shows only the selected page's layer, under the tab bar.
+#include <QStringList>
 #include <QWidget>
+
+#include <vector>
+
+class QLabel;
 
 class InfoWindow;
 
@@ -29,3 +34,9 @@ class InfoPage : public QWidget {
  private:
   InfoWindow* window_;
 };
+
+// The layout's sizes assume a narrower system font than Linux has: gives the
+// labels one font, no larger than their own, at which each label's text (or,
+// when given, every text of `widest`, for readouts whose text changes) fits
+// the label's width, rather than being cut off. Stops at 7 points.
+void ShrinkToFit(const std::vector<QLabel*>& labels, const QStringList& widest = {});
