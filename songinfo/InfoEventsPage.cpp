@@ -13,13 +13,6 @@ using CueFileCells::CueFile;
 
 namespace {
 
-QFont SizedFont(const QFont& base, int pixels, bool bold) {
-  QFont font(base);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 QLabel* MakeText(QWidget* page, const QString& text, const QRect& place, int pixels, bool bold, Qt::Alignment align) {
   auto* label = new QLabel(text, page);
   label->setGeometry(place);

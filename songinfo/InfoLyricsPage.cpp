@@ -22,13 +22,6 @@
 
 namespace {
 
-QFont SizedFont(const QFont& base, int pixels, bool bold) {
-  QFont font(base);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 QLabel* MakeCaption(QWidget* page, const QString& text, const QRect& place, Qt::Alignment align) {
   auto* label = new QLabel(text, page);
   label->setGeometry(place);

@@ -30,3 +30,10 @@ void ShrinkToFit(const std::vector<QLabel*>& labels, const QStringList& widest) 
   }
   for (QLabel* label : labels) label->setFont(font);
 }
+
+QFont SizedFont(const QFont& base, int pixels, bool bold) {
+  QFont font(base);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QFont;
 class QLabel;
 
 class InfoWindow;
@@ -40,3 +41,7 @@ class InfoPage : public QWidget {
 // when given, every text of `widest`, for readouts whose text changes) fits
 // the label's width, rather than being cut off. Stops at 7 points.
 void ShrinkToFit(const std::vector<QLabel*>& labels, const QStringList& widest = {});
+
+// `base` at `pixels` pixels, bold or not: the layout gives the pages' text
+// sizes in pixels.
+QFont SizedFont(const QFont& base, int pixels, bool bold);

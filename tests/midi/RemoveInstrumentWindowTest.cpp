@@ -30,6 +30,8 @@ using platform::Timer;
 
 namespace {
 
+using miditest::GuitarSong;
+
 const QString kTitle = QStringLiteral("Unchecked Instruments will be Muted");
 const QString kBefore = QStringLiteral("as before");
 
@@ -45,18 +47,6 @@ QString On(std::initializer_list<int> channels) {
   QStringList fields(16, QStringLiteral("0"));
   for (int c : channels) fields[c - 1] = QStringLiteral("1");
   return fields.join(QLatin1Char(','));
-}
-
-miditest::Message At(int64_t tick, int status, int d1, int d2 = 0) {
-  return {tick, uint8_t(status), uint8_t(d1), uint8_t(d2)};
-}
-
-// Channel 1 starts with the nylon guitar, channel 2 plays without a program
-// change, channel 10 plays drums.
-QByteArray GuitarSong() {
-  return miditest::MakeSmf({At(0, 0xC0, 24), At(0, 0x90, 60, 90), At(0, 0x91, 48, 90), At(0, 0x99, 36, 90),
-                            At(480, 0x90, 60, 0), At(480, 0x91, 48, 0), At(480, 0x99, 36, 0)},
-                           960);
 }
 
 class RemoveInstrumentWindow : public OpenedMainWindow {

@@ -35,21 +35,11 @@ using MidiChannelSettings::Cells;
 
 namespace {
 
+using miditest::GuitarSong;
+
 QString Fields(QStringList first, const QString& rest) {
   while (first.size() < 16) first << rest;
   return first.join(QLatin1Char(','));
-}
-
-miditest::Message At(int64_t tick, int status, int d1, int d2 = 0) {
-  return {tick, uint8_t(status), uint8_t(d1), uint8_t(d2)};
-}
-
-// Channel 1 starts on the nylon guitar (24), channel 2 plays without a
-// program change, channel 10 plays drums.
-QByteArray GuitarSong() {
-  return miditest::MakeSmf({At(0, 0xC0, 24), At(0, 0x90, 60, 90), At(0, 0x91, 48, 90), At(0, 0x99, 36, 90),
-                            At(480, 0x90, 60, 0), At(480, 0x91, 48, 0), At(480, 0x99, 36, 0)},
-                           960);
 }
 
 // The cells of the guitar song just added to a playlist.

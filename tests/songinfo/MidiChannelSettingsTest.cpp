@@ -15,22 +15,12 @@ using namespace MidiChannelSettings;
 
 namespace {
 
+using miditest::GuitarSong;
+
 // Sixteen fields: `first` for the listed leading channels, then `rest`.
 QString Fields(QStringList first, const QString& rest) {
   while (first.size() < kChannelCount) first << rest;
   return first.join(QLatin1Char(','));
-}
-
-miditest::Message At(int64_t tick, int status, int d1, int d2 = 0) {
-  return {tick, uint8_t(status), uint8_t(d1), uint8_t(d2)};
-}
-
-// Channel 1 starts on the nylon guitar, channel 2 plays without a program
-// change, channel 10 plays drums; the rest is silent.
-QByteArray GuitarSong() {
-  return miditest::MakeSmf({At(0, 0xC0, 24), At(0, 0x90, 60, 90), At(0, 0x91, 48, 90), At(0, 0x99, 36, 90),
-                            At(480, 0x90, 60, 0), At(480, 0x91, 48, 0), At(480, 0x99, 36, 0)},
-                           960);
 }
 
 Programs GuitarPrograms() {

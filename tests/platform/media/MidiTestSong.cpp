@@ -161,4 +161,14 @@ QByteArray BandSong(int bars) {
   return MakeSmf(std::move(m), int64_t(bars) * 4 * 480);
 }
 
+Message At(int64_t tick, int status, int d1, int d2) {
+  return {tick, uint8_t(status), uint8_t(d1), uint8_t(d2)};
+}
+
+QByteArray GuitarSong() {
+  return MakeSmf({At(0, 0xC0, 24), At(0, 0x90, 60, 90), At(0, 0x91, 48, 90), At(0, 0x99, 36, 90),
+                  At(480, 0x90, 60, 0), At(480, 0x91, 48, 0), At(480, 0x99, 36, 0)},
+                 960);
+}
+
 }  // namespace miditest

@@ -37,6 +37,13 @@ class ScopedReader {
   platform::media::MidiFileReader previous_;
 };
 
+// A message at `tick` (data2 0 unless given).
+Message At(int64_t tick, int status, int d1, int d2 = 0);
+
+// Channel 1 starts on the nylon guitar (program 24), channel 2 plays without
+// a program change, channel 10 plays drums; the other channels are silent.
+QByteArray GuitarSong();
+
 // Eight quarter notes, C major up from middle C, at 120 a minute: 4 seconds.
 QByteArray ScaleSong();
 
