@@ -32,6 +32,6 @@ void RunWindowShowEngine::UpdateChecker_Action() {
   // Read when the timer fires, so a change made since start-up counts.
   if (!PrefsStore::GetPrefBoolean(QStringLiteral("CheckForUpdates"), true)) return;
   if (state->run)
-    state->run(QString::fromLatin1(GlobalMethods::UpdateProductId), QString::fromLatin1(GlobalMethods::UpdateServerAddress),
+    state->run(VersionChecker::ProductIdSetting(), VersionChecker::ServerAddressSetting(),
                Pictures::Get(QStringLiteral("AppIconSmallPict")));
 }

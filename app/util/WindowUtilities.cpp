@@ -320,7 +320,7 @@ void FillGradientTopToBottom(QPainter& g, const QColor& top, const QColor& botto
 // ---- Update check -----------------------------------------------------------
 
 void UpdateCheck() {
-  VersionChecker checker(QString::fromLatin1(UpdateProductId), QString::fromLatin1(UpdateServerAddress),
+  VersionChecker checker(VersionChecker::ProductIdSetting(), VersionChecker::ServerAddressSetting(),
                          Pictures::Get(QStringLiteral("AppIconSmallPict")));
   checker.CheckForNewVersion(false);
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "online/VersionChecker.h"
+
 class QPainter;
 class QWidget;
 
@@ -22,10 +24,10 @@ namespace GlobalMethods {
 // Set once the program starts closing its windows; never cleared.
 extern bool& WindowsAreClosing;
 
-// The update server the update checks ask (a setting of the program).
-inline constexpr const char* UpdateServerAddress = "https://www.quorvane.example/updates";
-// The product id the update server knows the program by.
-inline constexpr const char* UpdateProductId = "Quorvane";
+// The update server the update checks ask and the product id it knows the
+// program by: the built-in values of their preferences.
+inline constexpr const char* UpdateServerAddress = VersionChecker::DefaultServerAddress;
+inline constexpr const char* UpdateProductId = VersionChecker::DefaultProductId;
 
 // ---- Window menu ----
 
