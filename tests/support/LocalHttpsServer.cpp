@@ -5,7 +5,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <QDateTime>
+#include <QRandomGenerator>
 #include <QHostAddress>
 #include <QSslServer>
 #include <QSslSocket>
@@ -33,12 +33,16 @@ std::pair<QByteArray, QByteArray> MakeCertificate() {
   std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
   Require(cert != nullptr, "certificate");
   X509_set_version(cert.get(), 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), static_cast<long>(QDateTime::currentSecsSinceEpoch() & 0x7fffffff));
+  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), static_cast<long>(QRandomGenerator::global()->bounded(1, 0x7fffffff)));
   X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
   X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
   X509_set_pubkey(cert.get(), key.get());
   X509_NAME* name = X509_get_subject_name(cert.get());
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  // A name of its own: a client looks the issuer up by name, and two servers
+  // trusted at once must not be taken for each other.
+  const QByteArray commonName = "Quorvane test server " + QByteArray::number(QRandomGenerator::global()->generate64());
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.constData()), -1,
+                             -1, 0);
   X509_set_issuer_name(cert.get(), name);
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
