@@ -75,7 +75,8 @@ void JoinMailingList::CancelButton_Action() {
 }
 
 namespace {
-// The start-up offer shows nothing until the opening's tests expect the window.
+// Every main window runs the opening, in the tests too; until those tests
+// answer the sign-up window, the start-up offer shows nothing.
 struct State {
   std::function<bool()> Offer = [] { return false; };
 };
