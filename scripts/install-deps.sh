@@ -15,6 +15,7 @@ PACKAGES=(
   ffmpeg unrtf
   poppler-utils
   clang libclang-rt-14-dev
+  libssl-dev unzip zip
 )
 
 missing=()
