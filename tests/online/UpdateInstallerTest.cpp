@@ -152,7 +152,9 @@ Unpacked Unpack(const QByteArray& archive, const QByteArray& signature, const QS
   QSignalSpy ready(&session, &UpdateSession::Ready);
   QSignalSpy failed(&session, &UpdateSession::Failed);
   session.CheckAndUnpack(archivePath, archivePath + ".sig");
-  if (ready.isEmpty() && failed.isEmpty()) EXPECT_TRUE(ready.wait(20000) || !failed.isEmpty());
+  if (ready.isEmpty() && failed.isEmpty()) {
+    EXPECT_TRUE(ready.wait(20000) || !failed.isEmpty());
+  }
   Unpacked result;
   result.ready = !ready.isEmpty();
   result.failure = failed.isEmpty() ? QString() : failed.first().first().toString();
