@@ -55,14 +55,15 @@ void UpdateSession::ArchiveFinished() {
   file_->write(reply->readAll());
   file_->close();
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->error() != QNetworkReply::NoError && status == 0) {
-    DeleteDownload();
-    emit NetworkError(int(reply->error()), reply->errorString());
-    return;
-  }
-  if (status != 200) {
+  if (status != 0 && status != 200) {
     DeleteDownload();
     emit NotFound();
+    return;
+  }
+  // Also a transfer cut off after a good status: a part of an archive is no archive.
+  if (reply->error() != QNetworkReply::NoError || status == 0) {
+    DeleteDownload();
+    emit NetworkError(int(reply->error()), reply->errorString());
     return;
   }
   QNetworkRequest request{QUrl(SignatureAddress(archiveAddress_))};

@@ -126,7 +126,7 @@ UpdaterWindow::UpdaterWindow(const QString& newVersion, const QString& changes, 
   ChangesArea->setPlainText(changes);
   ChangesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   InfoLabel = Text(this, QRect(20, 281, 560, 18),
-                   "If you are not ready to update now, you can check again later using File->Check for Updates.",
+                   "If you are not ready to update now, you can check again later using Help->Check For Software Updates.",
                    true);
   // Nothing is installed and the program never quits without the user's say.
   DownloadLabel = Text(this, QRect(20, 302, 356, 30),
