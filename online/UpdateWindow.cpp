@@ -109,8 +109,8 @@ UpdaterWindow::UpdaterWindow(const QString& newVersion, const QString& changes, 
   setModal(true);
   setFixedSize(600, 366);
 
-  new LogoArea(this, mLogo);
-  findChild<LogoArea*>()->setGeometry(20, 14, 64, 64);
+  auto* appIcon = new LogoArea(this, mLogo);
+  appIcon->setGeometry(20, 14, 64, 64);
   UpdateLabel = Text(this, QRect(146, 14, 434, 20),
                      QStringLiteral("There is an update available for %AppName%.").replace("%AppName%", appName));
   QFont bold = UpdateLabel->font();
