@@ -15,7 +15,7 @@ PACKAGES=(
   ffmpeg unrtf
   poppler-utils
   clang libclang-rt-14-dev
-  libssl-dev
+  libssl-dev unzip
 )
 
 missing=()

@@ -1,0 +1,286 @@
+// The checks an update passes before it is unpacked or installed: server
+// names, the archive's signature, its entries, the unpacking into the private
+// folder and the choice of how to install.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include "app/PrefsStore.h"
+#include "online/UpdateInstaller.h"
+#include "online/UpdateSession.h"
+#include "tests/online/UpdateFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace update;
+using updatetest::Entry;
+using updatetest::TestKey;
+using updatetest::ZipBytes;
+
+TEST(UpdateNames, OnlyPlainNamesFromTheServerAreTaken) {
+  const struct {
+    QString name;
+    bool safe;
+  } cases[] = {
+      {"Quorvane-4.1.zip", true}, {"Quorvane", true},      {"a.b", true},
+      {"", false},                {"../x.zip", false},     {"a/b.zip", false},
+      {"..", false},              {"x..zip", false},       {"-rf.zip", false},
+      {"--help", false},          {"a\\b.zip", false},     {"/etc/passwd", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSafeServerName(c.name), c.safe) << c.name.toStdString();
+}
+
+TEST(UpdateNames, FileNameIsThePartAfterTheLastSlash) {
+  const struct {
+    QString address, name;
+  } cases[] = {
+      {"https://example.org/files/Update.zip", "Update.zip"},
+      {"https://example.org/Update.zip?v=2", "Update.zip?v=2"},
+      {"https://example.org/files/", ""},
+      {"Update.zip", "Update.zip"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNameOfAddress(c.address), c.name) << c.address.toStdString();
+}
+
+TEST(UpdateNames, OnlyHttpsAddressesAreFetched) {
+  const struct {
+    QString address;
+    bool secure;
+  } cases[] = {
+      {"https://example.org/Update.zip", true}, {"HTTPS://127.0.0.1:4443/u.zip", true},
+      {"http://example.org/Update.zip", false}, {"ftp://example.org/Update.zip", false},
+      {"file:///tmp/Update.zip", false},        {"https:///Update.zip", false},
+      {"Update.zip", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSecureAddress(c.address), c.secure) << c.address.toStdString();
+}
+
+TEST(UpdateSignature, OnlyTheTrustedKeysSignatureOfTheExactBytesVerifies) {
+  const TestKey key, otherKey;
+  const QByteArray data = ZipBytes(updatetest::GoodPackage());
+  QByteArray tampered = data;
+  tampered[10] = char(tampered[10] ^ 1);
+  const QByteArray signature = key.Sign(data);
+  const struct {
+    const char* what;
+    QByteArray data, signature;
+    QString publicKey;
+    bool valid;
+  } cases[] = {
+      {"genuine", data, signature, key.PublicBase64(), true},
+      {"tampered archive", tampered, signature, key.PublicBase64(), false},
+      {"signed by another key", data, otherKey.Sign(data), key.PublicBase64(), false},
+      {"checked against another key", data, signature, otherKey.PublicBase64(), false},
+      {"truncated signature", data, signature.left(63), key.PublicBase64(), false},
+      {"empty signature", data, QByteArray(), key.PublicBase64(), false},
+      {"no key", data, signature, QString(), false},
+      {"key not base64", data, signature, "not a key!", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VerifySignature(c.data, c.signature, c.publicKey), c.valid) << c.what;
+}
+
+TEST(UpdateSignature, TheTrustedKeyIsAPreferenceWithTheBuiltInDefault) {
+  const TestKey builtIn;
+  EXPECT_EQ(TrustedPublicKey(), BuiltInPublicKey());
+  // The built-in key is a real Ed25519 key: a signature by another key fails
+  // against it rather than the key failing to load.
+  EXPECT_EQ(QByteArray::fromBase64(BuiltInPublicKey().toLatin1()).size(), 32);
+  PrefsStore::SetPrefString("UpdatePublicKey", builtIn.PublicBase64());
+  EXPECT_EQ(TrustedPublicKey(), builtIn.PublicBase64());
+}
+
+TEST(UpdateArchive, EntriesThatCouldLeaveTheFolderAreRefused) {
+  const struct {
+    std::vector<Entry> entries;
+    bool accepted;
+  } cases[] = {
+      {updatetest::GoodPackage(), true},
+      {{{"../evil.sh", "x"}}, false},
+      {{{"Quorvane/../../evil.sh", "x"}}, false},
+      {{{"/etc/evil", "x"}}, false},
+      {{{"-d", "x"}}, false},
+      {{{"Quorvane\\..\\evil", "x"}}, false},
+      {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true}}, false},
+  };
+  const TestKey key;
+  for (const auto& c : cases) {
+    const QByteArray archive = ZipBytes(c.entries);
+    const QString refusal = CheckArchive(archive, key.Sign(archive), key.PublicBase64());
+    EXPECT_EQ(refusal.isEmpty(), c.accepted) << c.entries.back().name.toStdString() << ": " << refusal.toStdString();
+  }
+}
+
+TEST(UpdateArchive, TheSignatureIsCheckedBeforeTheEntries) {
+  const TestKey key;
+  const QByteArray archive = ZipBytes({{"../evil.sh", "x"}});
+  EXPECT_TRUE(CheckArchive(archive, TestKey().Sign(archive), key.PublicBase64()).contains("not signed"));
+}
+
+TEST(UpdateArchive, ReadsNamesAndLinksFromTheCentralDirectory) {
+  const auto entries = ReadZipEntries(ZipBytes({{"a/", {}}, {"a/b.txt", "b"}, {"a/c", "b.txt", true}}));
+  ASSERT_TRUE(entries.has_value());
+  ASSERT_EQ(entries->size(), 3u);
+  EXPECT_EQ((*entries)[1].name, "a/b.txt");
+  EXPECT_FALSE((*entries)[1].symlink);
+  EXPECT_TRUE((*entries)[2].symlink);
+  for (const QByteArray& notZip : {QByteArray(), QByteArray("PK not really a zip file at all, just text"),
+                                    ZipBytes({{"a", "b"}}).left(30)})
+    EXPECT_FALSE(ReadZipEntries(notZip).has_value());
+}
+
+// Runs a session's check and unpacking of an archive written to its folder.
+struct Unpacked {
+  bool ready = false;
+  QString failure;
+  QString package;
+  bool archiveLeft = false;
+  bool unpackedAnything = false;
+};
+
+Unpacked Unpack(const QByteArray& archive, const QByteArray& signature, const QString& publicKey) {
+  UpdateSession session("Quorvane", publicKey);
+  const QString archivePath = QDir(session.Folder()).filePath("Update.zip");
+  QFile a(archivePath), s(archivePath + ".sig");
+  EXPECT_TRUE(a.open(QIODevice::WriteOnly) && a.write(archive) == archive.size());
+  EXPECT_TRUE(s.open(QIODevice::WriteOnly) && s.write(signature) == signature.size());
+  a.close();
+  s.close();
+  QSignalSpy ready(&session, &UpdateSession::Ready);
+  QSignalSpy failed(&session, &UpdateSession::Failed);
+  session.CheckAndUnpack(archivePath, archivePath + ".sig");
+  if (ready.isEmpty() && failed.isEmpty()) {
+    EXPECT_TRUE(ready.wait(20000) || !failed.isEmpty());
+  }
+  Unpacked result;
+  result.ready = !ready.isEmpty();
+  result.failure = failed.isEmpty() ? QString() : failed.first().first().toString();
+  result.archiveLeft = QFile::exists(archivePath);
+  result.unpackedAnything = QFileInfo::exists(QDir(session.Folder()).filePath("package")) ||
+                            QFileInfo::exists(QDir(session.Folder()).filePath("escaped.txt"));
+  if (result.ready) {
+    QFile program(QDir(session.PackagePath()).filePath("quorvane"));
+    EXPECT_TRUE(program.open(QIODevice::ReadOnly));
+    result.package = QString::fromUtf8(program.readAll());
+  }
+  return result;
+}
+
+TEST(UpdateSessionUnpack, AGenuineArchiveIsUnpackedIntoThePrivateFolder) {
+  const TestKey key;
+  const QByteArray archive = ZipBytes(updatetest::GoodPackage());
+  const Unpacked result = Unpack(archive, key.Sign(archive), key.PublicBase64());
+  EXPECT_TRUE(result.ready) << result.failure.toStdString();
+  EXPECT_EQ(result.package, "#!/bin/sh\necho new\n");
+}
+
+TEST(UpdateSessionUnpack, RefusedArchivesAreDeletedAndNothingIsUnpacked) {
+  const TestKey key;
+  const QByteArray good = ZipBytes(updatetest::GoodPackage());
+  QByteArray tampered = good;
+  tampered[40] = char(tampered[40] ^ 0x20);
+  const QByteArray escaping = ZipBytes({{"../escaped.txt", "out"}});
+  const struct {
+    const char* what;
+    QByteArray archive, signature;
+    QString expected;
+  } cases[] = {
+      {"tampered archive", tampered, key.Sign(good), "not signed"},
+      {"wrong signature", good, TestKey().Sign(good), "not signed"},
+      {"entry leaving the folder", escaping, key.Sign(escaping), "../escaped.txt"},
+  };
+  for (const auto& c : cases) {
+    const Unpacked result = Unpack(c.archive, c.signature, key.PublicBase64());
+    EXPECT_FALSE(result.ready) << c.what;
+    EXPECT_TRUE(result.failure.contains(c.expected)) << c.what << ": " << result.failure.toStdString();
+    EXPECT_FALSE(result.archiveLeft) << c.what;
+    EXPECT_FALSE(result.unpackedAnything) << c.what;
+  }
+}
+
+TEST(UpdateSessionUnpack, AnUnpackedLinkIsNoticed) {
+  const QString home = testsupport::TestHome();
+  testsupport::WriteFile("plain/a/b.txt", "b");
+  testsupport::WriteFile("linked/a/b.txt", "b");
+  ASSERT_TRUE(QFile::link("/etc", home + "/linked/a/etc"));
+  EXPECT_TRUE(FolderHoldsOnlyPlainItems(home + "/plain"));
+  EXPECT_FALSE(FolderHoldsOnlyPlainItems(home + "/linked"));
+}
+
+TEST(UpdateSessionStart, RefusedAddressesAndNamesFetchNothing) {
+  const struct {
+    QString address, package, expected;
+  } cases[] = {
+      {"http://127.0.0.1:9/Update.zip", "Quorvane", "https://"},
+      {"https://127.0.0.1:9/-Update.zip", "Quorvane", "not allowed"},
+      {"https://127.0.0.1:9/Update.zip", "../Quorvane", "not allowed"},
+      {"https://127.0.0.1:9/Update.zip", "-Quorvane", "not allowed"},
+      {"https://127.0.0.1:9/Update.zip?v=2", "Quorvane", "Could not unzip"},
+  };
+  for (const auto& c : cases) {
+    UpdateSession session(c.package, TestKey().PublicBase64());
+    QSignalSpy failed(&session, &UpdateSession::Failed);
+    session.Start(c.address);
+    ASSERT_EQ(failed.size(), 1) << c.address.toStdString();
+    EXPECT_TRUE(failed.first().first().toString().contains(c.expected)) << c.address.toStdString();
+    EXPECT_TRUE(QDir(session.Folder()).isEmpty()) << c.address.toStdString();
+  }
+}
+
+TEST(UpdateInstall, ReplacesOwnFilesOnlyWhenWritableAndOfTheSameKind) {
+  const struct {
+    const char* what;
+    InstallFacts facts;
+    InstallPlan plan;
+  } cases[] = {
+      {"writable build, package holds the program", {"", "/p", "/x", false, true, false, true}, InstallPlan::ReplaceFolder},
+      {"read-only build", {"", "/p", "/x", false, false, false, true}, InstallPlan::ShowPackage},
+      {"package without the program", {"", "/p", "/x", false, true, false, false}, InstallPlan::ShowPackage},
+      {"writable AppImage, package is a file", {"/a.AppImage", "/p", "/x", true, true, true, false}, InstallPlan::ReplaceAppImage},
+      {"read-only AppImage", {"/a.AppImage", "/p", "/x", false, true, true, false}, InstallPlan::ShowPackage},
+      {"AppImage, package is a folder", {"/a.AppImage", "/p", "/x", true, true, false, true}, InstallPlan::ShowPackage},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecideInstall(c.facts), c.plan) << c.what;
+}
+
+TEST(UpdateInstall, RunningProgramFactsSeeThePackage) {
+  const QString folder = testsupport::TestHome() + "/pkg";
+  testsupport::WriteFile("pkg/Quorvane/quorvane", "new");
+  testsupport::WriteFile("pkg/Quorvane.AppImage", "new");
+  EXPECT_TRUE(RunningProgramFacts(folder + "/Quorvane", "quorvane").packageHoldsProgram);
+  EXPECT_FALSE(RunningProgramFacts(folder + "/Quorvane", "other").packageHoldsProgram);
+  EXPECT_FALSE(RunningProgramFacts(folder + "/Quorvane", "../Quorvane.AppImage").packageHoldsProgram);
+  EXPECT_TRUE(RunningProgramFacts(folder + "/Quorvane.AppImage", "").packageIsFile);
+}
+
+TEST(UpdateInstall, ReplacingWritesEveryFileOfThePackage) {
+  const QString home = testsupport::TestHome();
+  testsupport::WriteFile("program/quorvane", "old");
+  testsupport::WriteFile("program/data/notes.txt", "old notes");
+  testsupport::WriteFile("program/keep.txt", "kept");
+  testsupport::WriteFile("package/Quorvane/quorvane", "new");
+  testsupport::WriteFile("package/Quorvane/data/notes.txt", "new notes");
+  testsupport::WriteFile("package/Quorvane/data/added.txt", "added");
+  InstallFacts facts;
+  facts.programFolder = home + "/program";
+  facts.packagePath = home + "/package/Quorvane";
+  ASSERT_EQ(Install(InstallPlan::ReplaceFolder, facts), QString());
+  EXPECT_EQ(testsupport::ReadFile(home + "/program/quorvane"), "new");
+  EXPECT_EQ(testsupport::ReadFile(home + "/program/data/notes.txt"), "new notes");
+  EXPECT_EQ(testsupport::ReadFile(home + "/program/data/added.txt"), "added");
+  EXPECT_EQ(testsupport::ReadFile(home + "/program/keep.txt"), "kept");
+
+  testsupport::WriteFile("apps/Quorvane.AppImage", "old image");
+  testsupport::WriteFile("package/Quorvane.AppImage", "new image");
+  facts.appImagePath = home + "/apps/Quorvane.AppImage";
+  facts.packagePath = home + "/package/Quorvane.AppImage";
+  ASSERT_EQ(Install(InstallPlan::ReplaceAppImage, facts), QString());
+  EXPECT_EQ(testsupport::ReadFile(facts.appImagePath), "new image");
+  EXPECT_TRUE(QFileInfo(facts.appImagePath).permissions() & QFileDevice::ExeOwner);
+  EXPECT_EQ(QDir(home + "/apps").entryList(QDir::Files), QStringList{"Quorvane.AppImage"});
+}
+
+}  // namespace
