@@ -5,6 +5,9 @@
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "midi/MidiSongReader.h"
+#include "online/JoinMailingList.h"
+#include "online/UpdateWindow.h"
+#include "online/VersionChecker.h"
 #include "platform/EventGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -44,6 +47,19 @@ int main(int argc, char** argv) {
   FileTypes::Initialize();
   // MIDI songs play as audio through the program's own MIDI file reader.
   MIDIPlayer::InstallMidiSongReader();
+
+  // A newer version found by the update check opens the update window, with
+  // the description's Linux update; the first start offers the mailing list.
+  VersionChecker::ShowUpdateWindow = [](const UpdateOffer& offer) {
+    UpdaterWindow window(offer.newVersion, offer.changes, offer.linuxDownload, offer.displayName, offer.logo,
+                         offer.linuxInstallerFileName, offer.linuxExecutableFileName, offer.diskImageName);
+    platform::Dialogs::ShowModal(window);
+  };
+  JoinMailingList::Offer = [] {
+    JoinMailingList window;
+    platform::Dialogs::ShowModal(window);
+    return true;
+  };
 
   // The main window this program shows runs its whole opening (splash, first
   // questions, timers, last playlist); windows made by the tests stay bare.
