@@ -59,19 +59,30 @@ bool WaitForLabel(UpdaterWindow& window, const QString& text) {
   return window.DownloadLabel->text().contains(text);
 }
 
+// A local server offering the good package at /Update.zip, signed by the key
+// the program trusts or by another one.
+struct UpdateServer {
+  explicit UpdateServer(bool signedByTheTrustedKey = true) {
+    PrefsStore::SetPrefString("UpdatePublicKey", key.PublicBase64());
+    const QByteArray archive = updatetest::ZipBytes(updatetest::GoodPackage());
+    server.TrustInThisProcess();
+    server.Serve("/Update.zip", {200, archive, "application/zip"});
+    const QByteArray signature = signedByTheTrustedKey ? key.Sign(archive) : updatetest::TestKey().Sign(archive);
+    server.Serve("/Update.zip.sig", {200, signature, "application/octet-stream"});
+  }
+  QString Address() const { return server.BaseAddress() + "/Update.zip"; }
+
+  const updatetest::TestKey key;
+  testsupport::LocalHttpsServer server;
+};
+
 TEST(UpdateWindow, AVerifiedUpdateIsInstalledOnlyWhenTheUserAgrees) {
   const auto responder = testsupport::ScriptedResponder::Install();
   responder->answers = {"Cancel"};
-  const updatetest::TestKey key;
-  PrefsStore::SetPrefString("UpdatePublicKey", key.PublicBase64());
-  const QByteArray archive = updatetest::ZipBytes(updatetest::GoodPackage());
-  testsupport::LocalHttpsServer server;
-  server.TrustInThisProcess();
-  server.Serve("/Update.zip", {200, archive, "application/zip"});
-  server.Serve("/Update.zip.sig", {200, key.Sign(archive), "application/octet-stream"});
+  const UpdateServer update;
   // The test program's own folder is writable, so the window offers to
   // replace its files and is told no.
-  const auto window = Window(server.BaseAddress() + "/Update.zip");
+  const auto window = Window(update.Address());
   window->OKCancelControl1->RightButton->click();
   ASSERT_TRUE(WaitForLabel(*window, "not installed")) << window->DownloadLabel->text().toStdString();
   EXPECT_EQ(window->DownloadProgress->value(), 100);
@@ -84,15 +95,9 @@ TEST(UpdateWindow, APackageItCannotInstallIsShownInItsFolder) {
   const auto responder = testsupport::ScriptedResponder::Install();
   QString shownFolder;
   UpdaterWindow::ShowFolder = [&](const QString& folder) { shownFolder = folder; };
-  const updatetest::TestKey key;
-  PrefsStore::SetPrefString("UpdatePublicKey", key.PublicBase64());
-  const QByteArray archive = updatetest::ZipBytes(updatetest::GoodPackage());
-  testsupport::LocalHttpsServer server;
-  server.TrustInThisProcess();
-  server.Serve("/Update.zip", {200, archive, "application/zip"});
-  server.Serve("/Update.zip.sig", {200, key.Sign(archive), "application/octet-stream"});
+  const UpdateServer update;
   // The package lacks the program file the description names.
-  const auto window = Window(server.BaseAddress() + "/Update.zip", "quorvane-missing");
+  const auto window = Window(update.Address(), "quorvane-missing");
   window->OKCancelControl1->RightButton->click();
   ASSERT_TRUE(WaitForLabel(*window, "by hand")) << window->DownloadLabel->text().toStdString();
   ASSERT_FALSE(shownFolder.isEmpty());
@@ -102,14 +107,8 @@ TEST(UpdateWindow, APackageItCannotInstallIsShownInItsFolder) {
 }
 
 TEST(UpdateWindow, AWrongSignatureIsReportedInTheWindow) {
-  const updatetest::TestKey key;
-  PrefsStore::SetPrefString("UpdatePublicKey", key.PublicBase64());
-  const QByteArray archive = updatetest::ZipBytes(updatetest::GoodPackage());
-  testsupport::LocalHttpsServer server;
-  server.TrustInThisProcess();
-  server.Serve("/Update.zip", {200, archive, "application/zip"});
-  server.Serve("/Update.zip.sig", {200, updatetest::TestKey().Sign(archive), "application/octet-stream"});
-  const auto window = Window(server.BaseAddress() + "/Update.zip");
+  const UpdateServer update(/*signedByTheTrustedKey=*/false);
+  const auto window = Window(update.Address());
   window->OKCancelControl1->RightButton->click();
   EXPECT_TRUE(WaitForLabel(*window, "not signed by the maker")) << window->DownloadLabel->text().toStdString();
 }
