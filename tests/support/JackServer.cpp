@@ -38,7 +38,10 @@ bool JackServer::Start() {
     error_ = QStringLiteral("jackd did not start: %1").arg(process_.errorString());
     return false;
   }
+  hadEnv_ = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+  oldEnv_ = qgetenv("JACK_DEFAULT_SERVER");
   qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
+  setEnv_ = true;
 
   const QByteArray server = name_.toUtf8();
   QDeadlineTimer deadline(10000);
@@ -65,6 +68,13 @@ bool JackServer::Start() {
 }
 
 void JackServer::Stop() {
+  if (setEnv_) {
+    if (hadEnv_)
+      qputenv("JACK_DEFAULT_SERVER", oldEnv_);
+    else
+      qunsetenv("JACK_DEFAULT_SERVER");
+    setEnv_ = false;
+  }
   if (process_.state() == QProcess::NotRunning) return;
   process_.terminate();
   if (!process_.waitForFinished(5000)) {

@@ -3,6 +3,7 @@
 // has a real device to play to on a machine without a sound card. It runs under
 // a private name (set as JACK_DEFAULT_SERVER for this process, so PortAudio and
 // our own clients find it), and is stopped when the object goes.
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 
@@ -25,6 +26,9 @@ class JackServer {
  private:
   QString name_;
   QString error_;
+  bool setEnv_ = false;
+  QByteArray oldEnv_;  // JACK_DEFAULT_SERVER as it was, put back on Stop
+  bool hadEnv_ = false;
   QProcess process_;
 };
 

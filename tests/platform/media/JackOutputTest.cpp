@@ -4,10 +4,10 @@
 #include <jack/jack.h>
 
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <memory>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -26,8 +26,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool Eventually(const std::function<bool()>& done, std::chrono::seconds bound = 20s) {
-  const auto until = std::chrono::steady_clock::now() + bound;
+// Waits, within a bound far beyond any machine's need, for `done`.
+bool Eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + 20s;
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(1ms);
