@@ -1,0 +1,86 @@
+#include "tests/support/JackServer.h"
+
+#include <jack/jack.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <thread>
+
+namespace testsupport {
+
+JackServer::JackServer() {
+  // Tests run side by side: each needs a server no other test talks to.
+  name_ = QStringLiteral("quorvane-test-%1-%2")
+              .arg(QCoreApplication::applicationPid())
+              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+JackServer::~JackServer() { Stop(); }
+
+bool JackServer::Start() {
+  const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+  if (jackd.isEmpty()) {
+    error_ = QStringLiteral("jackd is not installed (package jackd2)");
+    return false;
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  // No desktop session to ask for the sound card; the dummy driver needs none.
+  env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
+  process_.setProcessEnvironment(env);
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.start(jackd, {QStringLiteral("-n"), name_, QStringLiteral("--no-realtime"), QStringLiteral("-d"),
+                         QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("44100"),
+                         QStringLiteral("-p"), QStringLiteral("256")});
+  if (!process_.waitForStarted(5000)) {
+    error_ = QStringLiteral("jackd did not start: %1").arg(process_.errorString());
+    return false;
+  }
+  hadEnv_ = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+  oldEnv_ = qgetenv("JACK_DEFAULT_SERVER");
+  qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
+  setEnv_ = true;
+
+  const QByteArray server = name_.toUtf8();
+  QDeadlineTimer deadline(10000);
+  while (true) {
+    jack_status_t status{};
+    jack_client_t* probe = jack_client_open("quorvane-probe", jack_options_t(JackNoStartServer | JackServerName),
+                                            &status, server.constData());
+    if (probe != nullptr) {
+      jack_client_close(probe);
+      return true;
+    }
+    if (process_.state() != QProcess::Running || deadline.hasExpired()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const bool exited = process_.state() != QProcess::Running;
+  if (!exited) {
+    process_.kill();
+    process_.waitForFinished(2000);
+  }
+  error_ = QStringLiteral("jackd %1; it said: %2")
+               .arg(exited ? QStringLiteral("exited at once") : QStringLiteral("took no clients within 10 s"),
+                    QString::fromLocal8Bit(process_.readAll()).trimmed());
+  return false;
+}
+
+void JackServer::Stop() {
+  if (setEnv_) {
+    if (hadEnv_)
+      qputenv("JACK_DEFAULT_SERVER", oldEnv_);
+    else
+      qunsetenv("JACK_DEFAULT_SERVER");
+    setEnv_ = false;
+  }
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.terminate();
+  if (!process_.waitForFinished(5000)) {
+    process_.kill();
+    process_.waitForFinished(2000);
+  }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,35 @@
+#pragma once
+// A JACK server of the test's own, on the dummy driver, so the PortAudio output
+// has a real device to play to on a machine without a sound card. It runs under
+// a private name (set as JACK_DEFAULT_SERVER for this process, so PortAudio and
+// our own clients find it), and is stopped when the object goes.
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace testsupport {
+
+class JackServer {
+ public:
+  JackServer();
+  ~JackServer();
+  JackServer(const JackServer&) = delete;
+  JackServer& operator=(const JackServer&) = delete;
+
+  // Starts jackd and waits (bounded) until a client can connect. False, with
+  // Error() saying why, when it cannot.
+  bool Start();
+  void Stop();
+  QString Name() const { return name_; }
+  QString Error() const { return error_; }
+
+ private:
+  QString name_;
+  QString error_;
+  bool setEnv_ = false;
+  QByteArray oldEnv_;  // JACK_DEFAULT_SERVER as it was, put back on Stop
+  bool hadEnv_ = false;
+  QProcess process_;
+};
+
+}  // namespace testsupport
