@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -74,5 +76,14 @@ QString WriteTestFile(const QString& name, const QByteArray& bytes) {
   return testsupport::WriteFile(QStringLiteral("media/") + name, bytes);
 }
 
+
+bool Eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 }  // namespace mediatest

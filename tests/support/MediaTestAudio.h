@@ -25,4 +25,8 @@ QString WriteTestFile(const QString& name, const QByteArray& bytes);
 // when this FFmpeg has no MP3 encoder.
 QByteArray MakeMp3(int64_t frames, int rate);
 
+// Waits, within a bound far beyond any machine's need (20 s), for `done`,
+// which audio threads make true; false when it never became true.
+bool Eventually(const std::function<bool()>& done);
+
 }  // namespace mediatest

@@ -26,15 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits, within a bound far beyond any machine's need, for `done`.
-bool Eventually(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using mediatest::Eventually;
 
 // Records interleaved stereo from two input ports into a buffer sized up front:
 // the process callback runs on JACK's real-time thread and must not allocate.

@@ -22,15 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits, within a bound far beyond any machine's need, for `done`.
-bool Eventually(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using mediatest::Eventually;
 
 // True when the decoder went no further round while the thread looked away
 // for a while: a thread that napped and polled would have.
