@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-JackServer::JackServer() {
+JackServer::JackServer(int periodFrames) : periodFrames_(periodFrames) {
   // Tests run side by side: each needs a server no other test talks to.
   name_ = QStringLiteral("quorvane-test-%1-%2")
               .arg(QCoreApplication::applicationPid())
@@ -31,9 +31,11 @@ bool JackServer::Start() {
   env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
   process_.setProcessEnvironment(env);
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  process_.start(jackd, {QStringLiteral("-n"), name_, QStringLiteral("--no-realtime"), QStringLiteral("-d"),
+  // Real-time scheduling where the user may have it (jackd goes on without it
+  // where not): a server that other busy threads can pre-empt misses periods.
+  process_.start(jackd, {QStringLiteral("-n"), name_, QStringLiteral("-R"), QStringLiteral("-d"),
                          QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("44100"),
-                         QStringLiteral("-p"), QStringLiteral("256")});
+                         QStringLiteral("-p"), QString::number(periodFrames_)});
   if (!process_.waitForStarted(5000)) {
     error_ = QStringLiteral("jackd did not start: %1").arg(process_.errorString());
     return false;

@@ -2,7 +2,9 @@
 // A JACK server of the test's own, on the dummy driver, so the PortAudio output
 // has a real device to play to on a machine without a sound card. It runs under
 // a private name (set as JACK_DEFAULT_SERVER for this process, so PortAudio and
-// our own clients find it), and is stopped when the object goes.
+// our own clients find it), and is stopped when the object goes. PortAudio
+// joins the server it finds when first set up and stays with it, so a process
+// starts its server before any PortAudio use and keeps it until it ends.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -11,7 +13,8 @@ namespace testsupport {
 
 class JackServer {
  public:
-  JackServer();
+  // The dummy driver's period; 256 frames (5.8 ms) is a usual live setting.
+  explicit JackServer(int periodFrames = 256);
   ~JackServer();
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
@@ -22,8 +25,10 @@ class JackServer {
   void Stop();
   QString Name() const { return name_; }
   QString Error() const { return error_; }
+  int PeriodFrames() const { return periodFrames_; }
 
  private:
+  int periodFrames_;
   QString name_;
   QString error_;
   bool setEnv_ = false;

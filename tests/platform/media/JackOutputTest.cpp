@@ -14,6 +14,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
 #include "platform/media/PlaybackVoice.h"
+#include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MediaTestAudio.h"
 
@@ -28,78 +29,7 @@ using namespace std::chrono_literals;
 
 using mediatest::Eventually;
 
-// Records interleaved stereo from two input ports into a buffer sized up front:
-// the process callback runs on JACK's real-time thread and must not allocate.
-class JackRecorder {
- public:
-  explicit JackRecorder(int64_t capacityFrames) : buffer_(size_t(capacityFrames) * 2) {}
-  ~JackRecorder() {
-    if (client_ != nullptr) {
-      jack_deactivate(client_);
-      jack_client_close(client_);
-    }
-  }
-  bool Open(const QString& server) {
-    const QByteArray name = server.toUtf8();
-    jack_status_t status{};
-    client_ = jack_client_open("quorvane-recorder", jack_options_t(JackNoStartServer | JackServerName), &status,
-                               name.constData());
-    if (client_ == nullptr) return false;
-    in_[0] = jack_port_register(client_, "in_l", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    in_[1] = jack_port_register(client_, "in_r", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    if (in_[0] == nullptr || in_[1] == nullptr) return false;
-    jack_set_process_callback(client_, &JackRecorder::Process, this);
-    jack_set_xrun_callback(client_, &JackRecorder::Xrun, this);
-    return jack_activate(client_) == 0;
-  }
-  // Connects the first two output ports that are neither the server's own
-  // nor ours: the PortAudio output's.
-  QString ConnectToOutput() {
-    const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-    std::vector<QByteArray> found;
-    for (int i = 0; ports != nullptr && ports[i] != nullptr; ++i) {
-      jack_port_t* p = jack_port_by_name(client_, ports[i]);
-      if (p != nullptr && (jack_port_flags(p) & JackPortIsPhysical) == 0) found.emplace_back(ports[i]);
-    }
-    if (ports != nullptr) jack_free(ports);
-    if (found.size() != 2) return QStringLiteral("expected the output's 2 ports, found %1").arg(found.size());
-    for (int c = 0; c < 2; ++c) {
-      if (jack_connect(client_, found[c].constData(), jack_port_name(in_[c])) != 0)
-        return QStringLiteral("could not connect %1").arg(QString::fromUtf8(found[c]));
-    }
-    return {};
-  }
-  int64_t Frames() const { return frames_.load(); }
-  int Xruns() const { return xruns_.load(); }
-  std::vector<float> Recorded() const {
-    return {buffer_.begin(), buffer_.begin() + Frames() * 2};
-  }
-
- private:
-  static int Process(jack_nframes_t n, void* arg) {
-    auto* self = static_cast<JackRecorder*>(arg);
-    const auto* l = static_cast<const float*>(jack_port_get_buffer(self->in_[0], n));
-    const auto* r = static_cast<const float*>(jack_port_get_buffer(self->in_[1], n));
-    int64_t at = self->frames_.load();
-    const int64_t room = int64_t(self->buffer_.size() / 2) - at;
-    const int64_t take = std::min<int64_t>(n, room);
-    for (int64_t i = 0; i < take; ++i) {
-      self->buffer_[size_t(at + i) * 2] = l[i];
-      self->buffer_[size_t(at + i) * 2 + 1] = r[i];
-    }
-    self->frames_.store(at + take);
-    return 0;
-  }
-  static int Xrun(void* arg) {
-    static_cast<JackRecorder*>(arg)->xruns_.fetch_add(1);
-    return 0;
-  }
-  jack_client_t* client_ = nullptr;
-  std::atomic<int> xruns_{0};
-  jack_port_t* in_[2] = {nullptr, nullptr};
-  std::vector<float> buffer_;
-  std::atomic<int64_t> frames_{0};
-};
+using testsupport::JackRecorder;
 
 // Index of the first frame holding sound; the recording's size when none does.
 size_t FirstSound(const std::vector<float>& s) {

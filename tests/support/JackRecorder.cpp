@@ -1,0 +1,96 @@
+#include "tests/support/JackRecorder.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+JackRecorder::JackRecorder(int64_t capacityFrames) : buffer_(size_t(std::max<int64_t>(capacityFrames, 0)) * 2) {}
+
+JackRecorder::~JackRecorder() {
+  if (client_ != nullptr) {
+    jack_deactivate(client_);
+    jack_client_close(client_);
+  }
+}
+
+bool JackRecorder::Open(const QString& server) {
+  const QByteArray name = server.toUtf8();
+  jack_status_t status{};
+  client_ = jack_client_open("quorvane-recorder", jack_options_t(JackNoStartServer | JackServerName), &status,
+                             name.constData());
+  if (client_ == nullptr) {
+    error_ = QStringLiteral("could not join the JACK server %1 (status 0x%2)").arg(server).arg(int(status), 0, 16);
+    return false;
+  }
+  in_[0] = jack_port_register(client_, "in_l", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+  in_[1] = jack_port_register(client_, "in_r", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+  if (in_[0] == nullptr || in_[1] == nullptr) {
+    error_ = QStringLiteral("could not register the recorder's ports");
+    return false;
+  }
+  jack_set_process_callback(client_, &JackRecorder::Process, this);
+  jack_set_xrun_callback(client_, &JackRecorder::Xrun, this);
+  if (jack_activate(client_) != 0) {
+    error_ = QStringLiteral("could not activate the recorder");
+    return false;
+  }
+  return true;
+}
+
+QString JackRecorder::ConnectToOutput() {
+  const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+  std::vector<QByteArray> found;
+  for (int i = 0; ports != nullptr && ports[i] != nullptr; ++i) {
+    jack_port_t* p = jack_port_by_name(client_, ports[i]);
+    if (p != nullptr && (jack_port_flags(p) & JackPortIsPhysical) == 0) found.emplace_back(ports[i]);
+  }
+  if (ports != nullptr) jack_free(ports);
+  if (found.size() != 2) return QStringLiteral("expected the output's 2 ports, found %1").arg(found.size());
+  for (int c = 0; c < 2; ++c) {
+    if (jack_connect(client_, found[c].constData(), jack_port_name(in_[c])) != 0)
+      return QStringLiteral("could not connect %1").arg(QString::fromUtf8(found[c]));
+  }
+  return {};
+}
+
+int JackRecorder::PeriodFrames() const { return client_ != nullptr ? int(jack_get_buffer_size(client_)) : 0; }
+
+int JackRecorder::PlaybackLatencyFrames() const {
+  if (client_ == nullptr) return 0;
+  const char** ports = jack_get_ports(client_, "^system:playback_", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
+  int latency = 0;
+  if (ports != nullptr && ports[0] != nullptr) {
+    jack_latency_range_t range{};
+    jack_port_get_latency_range(jack_port_by_name(client_, ports[0]), JackPlaybackLatency, &range);
+    latency = int(range.max);
+  }
+  if (ports != nullptr) jack_free(ports);
+  return latency;
+}
+
+std::vector<float> JackRecorder::Recorded() const {
+  return {buffer_.begin(), buffer_.begin() + Frames() * 2};
+}
+
+int JackRecorder::Process(jack_nframes_t n, void* arg) {
+  auto* self = static_cast<JackRecorder*>(arg);
+  self->periods_.fetch_add(1);
+  if (self->buffer_.empty()) return 0;
+  const auto* l = static_cast<const float*>(jack_port_get_buffer(self->in_[0], n));
+  const auto* r = static_cast<const float*>(jack_port_get_buffer(self->in_[1], n));
+  const int64_t at = self->frames_.load();
+  const int64_t take = std::min<int64_t>(n, int64_t(self->buffer_.size() / 2) - at);
+  for (int64_t i = 0; i < take; ++i) {
+    self->buffer_[size_t(at + i) * 2] = l[i];
+    self->buffer_[size_t(at + i) * 2 + 1] = r[i];
+  }
+  self->frames_.store(at + take);
+  return 0;
+}
+
+int JackRecorder::Xrun(void* arg) {
+  static_cast<JackRecorder*>(arg)->xruns_.fetch_add(1);
+  return 0;
+}
+
+}  // namespace testsupport

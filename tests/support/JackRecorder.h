@@ -1,0 +1,53 @@
+#pragma once
+// A JACK client of our own on a test's server: it records what arrives on its
+// two input ports (connected to the program's output) and counts the server's
+// xruns. Used by the output's tests and by the benchmarks that play to JACK.
+#include <jack/jack.h>
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace testsupport {
+
+class JackRecorder {
+ public:
+  // Keeps at most `capacityFrames` frames of interleaved stereo, sized up front:
+  // the process callback runs on JACK's real-time thread and must not
+  // allocate. 0 records nothing and only counts xruns.
+  explicit JackRecorder(int64_t capacityFrames = 0);
+  ~JackRecorder();
+  JackRecorder(const JackRecorder&) = delete;
+  JackRecorder& operator=(const JackRecorder&) = delete;
+
+  // Joins the server and starts taking its periods. False, with Error(), when
+  // it cannot.
+  bool Open(const QString& server);
+  // Connects our inputs to the first two output ports that are neither the
+  // server's own nor ours: the program's output. Empty, or what went wrong.
+  QString ConnectToOutput();
+
+  int64_t Frames() const { return frames_.load(); }
+  int Xruns() const { return xruns_.load(); }
+  // Periods the server ran since Open (our process callback's calls).
+  int64_t Periods() const { return periods_.load(); }
+  // The server's period and what it says is its playback latency, in frames.
+  int PeriodFrames() const;
+  int PlaybackLatencyFrames() const;
+  std::vector<float> Recorded() const;
+  QString Error() const { return error_; }
+
+ private:
+  static int Process(jack_nframes_t n, void* arg);
+  static int Xrun(void* arg);
+  jack_client_t* client_ = nullptr;
+  jack_port_t* in_[2] = {nullptr, nullptr};
+  std::vector<float> buffer_;
+  std::atomic<int64_t> frames_{0};
+  std::atomic<int64_t> periods_{0};
+  std::atomic<int> xruns_{0};
+  QString error_;
+};
+
+}  // namespace testsupport
