@@ -68,8 +68,10 @@ int JackRecorder::PlaybackLatencyFrames() const {
   return latency;
 }
 
-std::vector<float> JackRecorder::Recorded() const {
-  return {buffer_.begin(), buffer_.begin() + Frames() * 2};
+std::vector<float> JackRecorder::Recorded(int64_t from) const {
+  const int64_t end = Frames();
+  from = std::clamp<int64_t>(from, 0, end);
+  return {buffer_.begin() + from * 2, buffer_.begin() + end * 2};
 }
 
 int JackRecorder::Process(jack_nframes_t n, void* arg) {

@@ -35,7 +35,8 @@ class JackRecorder {
   // The server's period and what it says is its playback latency, in frames.
   int PeriodFrames() const;
   int PlaybackLatencyFrames() const;
-  std::vector<float> Recorded() const;
+  // What arrived from frame `from` of the recording on.
+  std::vector<float> Recorded(int64_t from = 0) const;
   QString Error() const { return error_; }
 
  private:

@@ -1,27 +1,34 @@
 // The PortAudio output played to a real device: a JACK server on the dummy
-// driver, with a client of our own recording what the output sends.
+// driver, with a client of our own recording what the output sends. What
+// arrives must be what the Null output makes of the same song and settings.
 #include <gtest/gtest.h>
-#include <jack/jack.h>
 
 #include <QString>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
 #include "platform/media/PlaybackVoice.h"
 #include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MediaTestAudio.h"
 
+using platform::media::kSampleRate;
 using platform::media::Movie;
+using platform::media::MoviePlayer;
 using platform::media::NullOutput;
 using platform::media::PlaybackVoice;
 using platform::media::PortAudioOutput;
+using testsupport::JackRecorder;
+using testsupport::JackServer;
 
 namespace {
 
@@ -29,7 +36,12 @@ using namespace std::chrono_literals;
 
 using mediatest::Eventually;
 
-using testsupport::JackRecorder;
+// Frame n holds n + 1 on the left and its negative on the right: never silent,
+// so that a lost, repeated or late frame shows, and swapped channels too.
+int16_t CountingSample(int64_t frame, int channel) {
+  const auto v = int16_t(1 + frame % 32000);
+  return channel == 0 ? v : int16_t(-v);
+}
 
 // Index of the first frame holding sound; the recording's size when none does.
 size_t FirstSound(const std::vector<float>& s) {
@@ -38,90 +50,351 @@ size_t FirstSound(const std::vector<float>& s) {
   return s.size() / 2;
 }
 
-}  // namespace
+std::vector<float> FromFirstSound(std::vector<float> s) {
+  s.erase(s.begin(), s.begin() + FirstSound(s) * 2);
+  return s;
+}
 
-TEST(MediaJackOutput, PlaysTheSongSampleForSampleAsTheNullOutputDoes) {
-  constexpr int64_t kSongFrames = 20000;
-  const QString path = mediatest::WriteTestFile("jack.wav", mediatest::MakeWav(kSongFrames, 44100, 2));
+void TrimSilentEnd(std::vector<float>& s) {
+  while (s.size() >= 2 && s[s.size() - 1] == 0.0f && s[s.size() - 2] == 0.0f) s.resize(s.size() - 2);
+}
 
-  // What the Null output makes of the song.
-  std::vector<float> expected;
-  {
-    auto movie = Movie::Open(path);
-    ASSERT_TRUE(movie);
-    NullOutput out(NullOutput::Clock::Hand);
-    PlaybackVoice voice(movie);
-    out.Add(&voice);
-    voice.SetPosition(0);
-    out.SetRecording(true);
-    voice.Start(1.0);
-    out.AdvanceFrames(kSongFrames + 4096);
-    EXPECT_FALSE(voice.Playing());
-    voice.Halt();
-    out.Remove(&voice);
-    expected = out.Recorded();
+// What the player makes of its settings on the voice under it: volume 0-256,
+// tuning in steps of 0.3 %, and a looping selection.
+struct Settings {
+  int volume = 256;
+  int tuningSteps = 0;
+  int64_t loopStart = -1;  // looping over [loopStart, loopEnd) when set
+  int64_t loopEnd = -1;
+
+  double Rate() const { return 1.0 + 0.003 * tuningSteps; }
+  void Apply(PlaybackVoice& voice) const {
+    voice.SetGain(float(volume) / 256.0f);
+    if (loopStart >= 0) {
+      voice.SetRange(loopStart, loopEnd);
+      voice.SetLooping(true);
+    }
+    voice.SetPosition(std::max<int64_t>(loopStart, 0));
   }
-  // The reference is the song itself, not silence: from its first sound on.
-  const size_t lead = FirstSound(expected);
-  ASSERT_LT(lead, expected.size() / 2);
-  expected.erase(expected.begin(), expected.begin() + lead * 2);
-  while (!expected.empty() && expected.back() == 0.0f) expected.pop_back();
-  ASSERT_EQ(expected.size() % 2, 0u);
+};
 
-  testsupport::JackServer server;
-  if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+// What the Null output makes of the song in `frames` frames, moved to `seekTo`
+// once `seekAt` frames have been played (when seekAt >= 0).
+std::vector<float> OnNull(const QString& path, const Settings& settings, int64_t frames, int64_t seekAt = -1,
+                          int64_t seekTo = 0) {
+  auto movie = Movie::Open(path);
+  if (!movie) return {};
+  NullOutput out(NullOutput::Clock::Hand);
+  PlaybackVoice voice(movie);
+  out.Add(&voice);
+  settings.Apply(voice);
+  out.SetRecording(true);
+  voice.Start(settings.Rate());
+  if (seekAt >= 0) {
+    out.AdvanceFrames(seekAt);
+    voice.SetPosition(seekTo);
+    frames -= seekAt;
+  }
+  out.AdvanceFrames(frames);
+  voice.Halt();
+  out.Remove(&voice);
+  return out.Recorded();
+}
 
-  // A server without real-time scheduling on a busy machine may miss a period
-  // (an xrun), and then a block is lost between the output and our recorder
-  // through no fault of the output: such a take is played again.
-  constexpr int kTakes = 5;
-  std::vector<float> got;
-  int xrunTakes = 0;
-  for (int take = 0; take < kTakes && got.empty(); ++take) {
-    JackRecorder recorder(44100 * 30);
-    ASSERT_TRUE(recorder.Open(server.Name()));
-    auto output = PortAudioOutput::OpenDefault();
-    if (!output)
-      GTEST_SKIP() << "PortAudio found no device on the JACK server " << server.Name().toStdString()
+// One JACK server for the test program (PortAudio stays with the first server
+// it finds), and for each test the PortAudio output on it with our recorder
+// listening to its ports.
+class MediaJackOutput : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new JackServer;
+    started_ = server_->Start();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!started_) GTEST_SKIP() << "No JACK server to play to: " << server_->Error().toStdString();
+    recorder_ = std::make_unique<JackRecorder>(int64_t(kSampleRate) * 120);
+    ASSERT_TRUE(recorder_->Open(server_->Name())) << recorder_->Error().toStdString();
+    output_ = PortAudioOutput::OpenDefault();
+    if (!output_)
+      GTEST_SKIP() << "PortAudio found no device on the JACK server " << server_->Name().toStdString()
                    << " (this PortAudio may lack JACK support, or was set up before the server ran)";
     // PortAudio names its JACK device after the server's own client; any other
     // name is a card PortAudio put first, which is not what we listen to.
-    if (output->Name() != QStringLiteral("system"))
-      GTEST_SKIP() << "PortAudio's default device is " << output->Name().toStdString() << ", not the JACK server";
-    const QString connectError = recorder.ConnectToOutput();
+    if (output_->Name() != QStringLiteral("system"))
+      GTEST_SKIP() << "PortAudio's default device is " << output_->Name().toStdString() << ", not the JACK server";
+    const QString connectError = recorder_->ConnectToOutput();
     ASSERT_TRUE(connectError.isEmpty()) << connectError.toStdString();
+  }
+  void TearDown() override {
+    output_.reset();
+    recorder_.reset();
+  }
 
-    auto movie = Movie::Open(path);
-    ASSERT_TRUE(movie);
-    PlaybackVoice voice(movie);
-    voice.SetPosition(0);
-    // Started with the song decoded, so that what arrives is the song, not the
-    // decoder's pace.
-    ASSERT_TRUE(Eventually([&] { return voice.DecoderAsleep(); }));
-    const int xrunsBefore = recorder.Xruns();
-    ASSERT_TRUE(output->Add(&voice));
-    voice.Start(1.0);
-    ASSERT_TRUE(Eventually([&] { return !voice.Playing(); }));
-    // Let the last periods pass through the server.
-    const int64_t after = recorder.Frames();
-    ASSERT_TRUE(Eventually([&] { return recorder.Frames() > after + 4096; }));
-    voice.Halt();
-    output->Remove(&voice);
-    output.reset();
-    if (recorder.Xruns() != xrunsBefore) {
-      ++xrunTakes;
+  // Plays the song on the PortAudio output until `done` (called while it
+  // plays, every millisecond, with the take's number) says so, lets the last periods through the
+  // server and returns what arrived from just before the start. A server
+  // that missed a period (an xrun) loses a block between the output and our
+  // recorder through no fault of the output: such a take is played again.
+  // Empty when every take had one.
+  std::vector<float> OnJack(const QString& path, const Settings& settings,
+                            const std::function<bool(PlaybackVoice&, int take)>& done) {
+    constexpr int kTakes = 5;
+    for (int take = 0; take < kTakes; ++take) {
+      auto movie = Movie::Open(path);
+      if (!movie) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return {};
+      }
+      PlaybackVoice voice(movie);
+      settings.Apply(voice);
+      // Started with its ring full, so that what arrives is the song, not the
+      // decoder's pace.
+      if (!Eventually([&] { return voice.DecoderAsleep(); })) {
+        ADD_FAILURE() << "the decoder never filled its ring";
+        return {};
+      }
+      const int64_t mark = recorder_->Frames();
+      const int xruns = recorder_->Xruns();
+      if (!output_->Add(&voice)) {
+        ADD_FAILURE() << "the output took no voice";
+        return {};
+      }
+      voice.Start(settings.Rate());
+      const bool finished = Eventually([&] { return done(voice, take); });
+      const int64_t after = recorder_->Frames();
+      const bool passed = Eventually([&] { return recorder_->Frames() > after + 4096; });
+      voice.Halt();
+      output_->Remove(&voice);
+      if (!finished || !passed) {
+        ADD_FAILURE() << (finished ? "the server stopped taking periods" : "the song never finished");
+        return {};
+      }
+      if (recorder_->Xruns() != xruns) {
+        std::printf("take %d: the server missed a period; played again\n", take + 1);
+        continue;
+      }
+      return recorder_->Recorded(mark);
+    }
+    return {};
+  }
+
+  static JackServer* server_;
+  static bool started_;
+  std::unique_ptr<JackRecorder> recorder_;
+  std::unique_ptr<PortAudioOutput> output_;
+};
+
+JackServer* MediaJackOutput::server_ = nullptr;
+bool MediaJackOutput::started_ = false;
+
+// The songs: a counting WAV, and an MP3 of a tone where this FFmpeg can make one.
+struct Songs {
+  static constexpr int64_t kWavFrames = 40000;
+  static constexpr int64_t kMp3Frames = 44100;
+  QString wav = mediatest::WriteTestFile("jack.wav", mediatest::MakeWav(kWavFrames, kSampleRate, 2, CountingSample));
+  QByteArray mp3Bytes = mediatest::MakeMp3(kMp3Frames, kSampleRate);
+  QString mp3 = mp3Bytes.isEmpty() ? QString() : mediatest::WriteTestFile("jack.mp3", mp3Bytes);
+};
+
+}  // namespace
+
+TEST_F(MediaJackOutput, PlaysEachSongAndSettingSampleForSampleAsTheNullOutputDoes) {
+  const Songs songs;
+  struct Case {
+    const char* name;
+    bool mp3;
+    Settings settings;
+    int rounds;  // looping: the rounds compared
+  };
+  const Case cases[] = {
+      {"WAV as it is", false, {}, 0},
+      {"WAV at volume 77, tuned 5 steps up", false, {77, 5}, 0},
+      {"WAV at volume 200, tuned 10 steps down", false, {200, -10}, 0},
+      {"MP3 as it is", true, {}, 0},
+      {"MP3 at volume 128, tuned 3 steps up", true, {128, 3}, 0},
+      {"WAV looping a selection", false, {256, 0, 12345, 20000}, 4},
+      {"MP3 looping a selection, tuned 2 steps down", true, {256, -2, 10000, 22050}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.mp3 && songs.mp3.isEmpty()) {
+      std::printf("%s: skipped, this FFmpeg has no MP3 encoder\n", c.name);
       continue;
     }
-    got = recorder.Recorded();
-  }
-  if (got.empty()) GTEST_SKIP() << "The JACK server missed periods in all " << xrunTakes << " takes";
+    const QString& path = c.mp3 ? songs.mp3 : songs.wav;
+    const int64_t songFrames = c.mp3 ? Songs::kMp3Frames : Songs::kWavFrames;
+    const Settings& s = c.settings;
+    const bool loop = c.rounds > 0;
+    const auto played = int64_t(std::floor(double(loop ? (s.loopEnd - s.loopStart) * c.rounds : songFrames) / s.Rate()));
 
-  // The start offset is wherever the song's first frame turned up.
-  const size_t start = FirstSound(got);
-  ASSERT_LT(start, got.size() / 2) << "nothing arrived from the output";
-  ASSERT_GE(got.size(), start * 2 + expected.size()) << "the song was cut short";
-  for (size_t i = 0; i < expected.size(); ++i)
-    ASSERT_EQ(got[start * 2 + i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
-  for (size_t i = start * 2 + expected.size(); i < got.size(); ++i)
-    ASSERT_EQ(got[i], 0.0f) << "sound after the song's end, frame " << (i - start * 2) / 2;
+    std::vector<float> expected = FromFirstSound(OnNull(path, s, played + (loop ? 0 : 4096)));
+    ASSERT_FALSE(expected.empty()) << "the Null output made nothing of the song";
+    if (!loop) TrimSilentEnd(expected);
+
+    const std::vector<float> got = OnJack(path, s, [&](PlaybackVoice& v, int) {
+      return loop ? v.Wraps() >= uint32_t(c.rounds) : !v.Playing();
+    });
+    if (got.empty()) {
+      if (HasFailure()) return;
+      GTEST_SKIP() << "The JACK server missed periods in every take";
+    }
+    const size_t start = FirstSound(got);
+    ASSERT_LT(start, got.size() / 2) << "nothing arrived from the output";
+    ASSERT_GE(got.size(), start * 2 + expected.size()) << "the song was cut short";
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(got[start * 2 + i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
+    if (!loop) {
+      for (size_t i = start * 2 + expected.size(); i < got.size(); ++i)
+        ASSERT_EQ(got[i], 0.0f) << "sound after the song's end, frame " << (i - start * 2) / 2;
+    }
+  }
+}
+
+// A seek while playing: what arrives is the song up to the moment of the seek,
+// a short silence while the decoder gets there, then the song from its target,
+// as the Null output plays it when moved at that same frame.
+TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
+  const Songs songs;
+  struct Case {
+    const char* name;
+    bool mp3;
+    int64_t from;  // the seek is made once the position has passed this frame
+    int64_t to;
+  };
+  const Case cases[] = {
+      {"WAV, forward", false, 12000, 30000},
+      {"WAV, back", false, 25000, 3000},
+      {"MP3, forward", true, 8000, 30000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.mp3 && songs.mp3.isEmpty()) {
+      std::printf("%s: skipped, this FFmpeg has no MP3 encoder\n", c.name);
+      continue;
+    }
+    const QString& path = c.mp3 ? songs.mp3 : songs.wav;
+    const int64_t songFrames = c.mp3 ? Songs::kMp3Frames : Songs::kWavFrames;
+    const Settings plain;
+
+    bool moved = false;
+    int movedIn = -1;
+    std::vector<float> got = OnJack(path, plain, [&](PlaybackVoice& v, int take) {
+      if (movedIn != take) moved = false;  // a take played again moves again
+      movedIn = take;
+      if (!moved && v.Position() >= double(c.from)) {
+        v.SetPosition(c.to);
+        moved = true;
+      }
+      return moved && !v.Playing();
+    });
+    if (got.empty()) {
+      if (HasFailure()) return;
+      GTEST_SKIP() << "The JACK server missed periods in every take";
+    }
+    got = FromFirstSound(got);
+
+    // Where the recording leaves the song played straight through is where the
+    // seek was made.
+    const std::vector<float> straight = OnNull(path, plain, songFrames + 4096);
+    const size_t lead = FirstSound(straight);
+    size_t seekAt = 0;  // frames of the song that arrived before the seek
+    while (seekAt * 2 + 1 < got.size() && (lead + seekAt) * 2 + 1 < straight.size() &&
+           got[seekAt * 2] == straight[(lead + seekAt) * 2] && got[seekAt * 2 + 1] == straight[(lead + seekAt) * 2 + 1])
+      ++seekAt;
+    ASSERT_GE(seekAt, size_t(c.from)) << "the song left its course before the seek";
+    size_t resume = seekAt;
+    while (resume * 2 + 1 < got.size() && got[resume * 2] == 0.0f && got[resume * 2 + 1] == 0.0f) ++resume;
+    const size_t gap = resume - seekAt;
+    EXPECT_LT(gap, size_t(kSampleRate / 10)) << "the seek left a long silence";
+    std::printf("%s: moved after %zu frames, %zu frames (%.1f ms) of silence while the decoder got there\n", c.name,
+                seekAt, gap, 1000.0 * double(gap) / kSampleRate);
+    RecordProperty(std::string("seekGapFrames ") + c.name, int(gap));
+
+    std::vector<float> expected =
+        OnNull(path, plain, int64_t(lead + seekAt) + (songFrames - c.to) + 4096, int64_t(lead + seekAt), c.to);
+    TrimSilentEnd(expected);
+    ASSERT_GE(expected.size(), (lead + seekAt) * 2);
+    // The recording, the silence taken out, is the Null output's play.
+    got.erase(got.begin() + seekAt * 2, got.begin() + resume * 2);
+    expected.erase(expected.begin(), expected.begin() + lead * 2);
+    ASSERT_GE(got.size(), expected.size()) << "the song was cut short after the seek";
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(got[i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
+    for (size_t i = expected.size(); i < got.size(); ++i)
+      ASSERT_EQ(got[i], 0.0f) << "sound after the song's end, frame " << i / 2;
+  }
+}
+
+// The player's position (what the cues follow) against the sound delivered to
+// the server: the player counts what it handed to the output, moved on between
+// periods by the clock, less the output's latency as PortAudio reports it. Put
+// the latency back and it is the frames delivered, to within one period. The
+// figures printed set it beside the server's own playback latency too.
+TEST_F(MediaJackOutput, PlayerPositionStaysWithinOnePeriodOfTheSoundDelivered) {
+  const QString path =
+      mediatest::WriteTestFile("position.wav", mediatest::MakeWav(kSampleRate * 4, kSampleRate, 2, CountingSample));
+  MoviePlayer player;
+  player.SetOutput(output_.get());
+  player.SetMovie(Movie::Open(path));
+  ASSERT_TRUE(player.HasMovie());
+
+  struct Reading {
+    int64_t delivered;  // frames the recorder had received
+    double position;    // the player's position then, in frames
+  };
+  std::vector<Reading> readings;
+  readings.reserve(10000);
+  const int64_t mark = recorder_->Frames();
+  const int xruns = recorder_->Xruns();
+  player.PlayMovie();
+  while (recorder_->Frames() < mark + 2 * kSampleRate) {
+    // Only readings that no period passed in the middle of.
+    const int64_t before = recorder_->Frames();
+    const double position = player.Position() * kSampleRate;
+    if (recorder_->Frames() == before) readings.push_back({before - mark, position});
+    std::this_thread::sleep_for(300us);
+  }
+  player.StopMovie();
+  const std::vector<float> got = recorder_->Recorded(mark);
+  const auto start = int64_t(FirstSound(got));
+  ASSERT_LT(size_t(start), got.size() / 2) << "nothing arrived from the output";
+
+  const int period = recorder_->PeriodFrames();
+  const int serverLatency = recorder_->PlaybackLatencyFrames();
+  const double outputLatency = output_->Latency() * kSampleRate;
+  double lo = 1e9, hi = -1e9, rawLo = 1e9, rawHi = -1e9, heardLo = 1e9, heardHi = -1e9, sum = 0;
+  int counted = 0;
+  for (const Reading& r : readings) {
+    const int64_t delivered = r.delivered - start;  // song frames delivered
+    // Before the first sound is heard the position stays at the start.
+    if (double(delivered) - outputLatency < period) continue;
+    const double offset = r.position + outputLatency - double(delivered);
+    lo = std::min(lo, offset);
+    hi = std::max(hi, offset);
+    rawLo = std::min(rawLo, r.position - double(delivered));
+    rawHi = std::max(rawHi, r.position - double(delivered));
+    heardLo = std::min(heardLo, r.position - double(delivered - serverLatency));
+    heardHi = std::max(heardHi, r.position - double(delivered - serverLatency));
+    sum += offset;
+    ++counted;
+    EXPECT_LE(std::abs(offset), period + 0.5) << "position " << r.position << " with " << delivered
+                                               << " song frames delivered";
+  }
+  ASSERT_GT(counted, 100) << "too few readings while the song was heard";
+  std::printf("period %d frames; output latency (PortAudio) %.0f frames = %.2f ms; server playback latency %d "
+              "frames = %.2f ms; %d readings, %d xruns\n",
+              period, outputLatency, output_->Latency() * 1000, serverLatency, 1000.0 * serverLatency / kSampleRate,
+              counted, recorder_->Xruns() - xruns);
+  std::printf("position + output latency - delivered: %.0f .. %.0f frames, mean %.0f\n", lo, hi, sum / counted);
+  std::printf("position - delivered: %.0f .. %.0f frames; position - (delivered - server latency): %.0f .. %.0f\n",
+              rawLo, rawHi, heardLo, heardHi);
+  RecordProperty("positionOffsetMinFrames", int(std::lround(lo)));
+  RecordProperty("positionOffsetMaxFrames", int(std::lround(hi)));
+  RecordProperty("serverLatencyFrames", serverLatency);
+  RecordProperty("outputLatencyFrames", int(std::lround(outputLatency)));
 }
