@@ -1,6 +1,9 @@
 #include "tests/support/JackServer.h"
 
 #include <jack/jack.h>
+#include <sys/prctl.h>
+
+#include <csignal>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,6 +34,9 @@ bool JackServer::Start() {
   env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
   process_.setProcessEnvironment(env);
   process_.setProcessChannelMode(QProcess::MergedChannels);
+  // A test that crashes or is killed at its time-out must not leave its
+  // server running: the server goes with the process that started it.
+  process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
   // Real-time scheduling where the user may have it (jackd goes on without it
   // where not): a server that other busy threads can pre-empt misses periods.
   process_.start(jackd, {QStringLiteral("-n"), name_, QStringLiteral("-R"), QStringLiteral("-d"),
