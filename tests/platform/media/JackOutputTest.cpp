@@ -199,6 +199,15 @@ struct Songs {
   QString wav = mediatest::WriteTestFile("jack.wav", mediatest::MakeWav(kWavFrames, kSampleRate, 2, CountingSample));
   QByteArray mp3Bytes = mediatest::MakeMp3(kMp3Frames, kSampleRate);
   QString mp3 = mp3Bytes.isEmpty() ? QString() : mediatest::WriteTestFile("jack.mp3", mp3Bytes);
+
+  const QString& Path(bool isMp3) const { return isMp3 ? mp3 : wav; }
+  static int64_t Frames(bool isMp3) { return isMp3 ? kMp3Frames : kWavFrames; }
+  // False, saying so, for a case that needs the MP3 this FFmpeg cannot make.
+  bool Have(bool isMp3, const char* caseName) const {
+    if (!Path(isMp3).isEmpty()) return true;
+    std::printf("%s: skipped, this FFmpeg has no MP3 encoder\n", caseName);
+    return false;
+  }
 };
 
 }  // namespace
@@ -222,12 +231,9 @@ TEST_F(MediaJackOutput, PlaysEachSongAndSettingSampleForSampleAsTheNullOutputDoe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.mp3 && songs.mp3.isEmpty()) {
-      std::printf("%s: skipped, this FFmpeg has no MP3 encoder\n", c.name);
-      continue;
-    }
-    const QString& path = c.mp3 ? songs.mp3 : songs.wav;
-    const int64_t songFrames = c.mp3 ? Songs::kMp3Frames : Songs::kWavFrames;
+    if (!songs.Have(c.mp3, c.name)) continue;
+    const QString& path = songs.Path(c.mp3);
+    const int64_t songFrames = Songs::Frames(c.mp3);
     const Settings& s = c.settings;
     const bool loop = c.rounds > 0;
     const auto played = int64_t(std::floor(double(loop ? (s.loopEnd - s.loopStart) * c.rounds : songFrames) / s.Rate()));
@@ -240,8 +246,8 @@ TEST_F(MediaJackOutput, PlaysEachSongAndSettingSampleForSampleAsTheNullOutputDoe
       return loop ? v.Wraps() >= uint32_t(c.rounds) : !v.Playing();
     });
     if (got.empty()) {
-      if (HasFailure()) return;
-      GTEST_SKIP() << "The JACK server missed periods in every take";
+      if (!HasFailure()) GTEST_SKIP() << "The JACK server missed periods in every take";
+      return;
     }
     const size_t start = FirstSound(got);
     ASSERT_LT(start, got.size() / 2) << "nothing arrived from the output";
@@ -273,12 +279,9 @@ TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.mp3 && songs.mp3.isEmpty()) {
-      std::printf("%s: skipped, this FFmpeg has no MP3 encoder\n", c.name);
-      continue;
-    }
-    const QString& path = c.mp3 ? songs.mp3 : songs.wav;
-    const int64_t songFrames = c.mp3 ? Songs::kMp3Frames : Songs::kWavFrames;
+    if (!songs.Have(c.mp3, c.name)) continue;
+    const QString& path = songs.Path(c.mp3);
+    const int64_t songFrames = Songs::Frames(c.mp3);
     const Settings plain;
 
     bool moved = false;
@@ -293,8 +296,8 @@ TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
       return moved && !v.Playing();
     });
     if (got.empty()) {
-      if (HasFailure()) return;
-      GTEST_SKIP() << "The JACK server missed periods in every take";
+      if (!HasFailure()) GTEST_SKIP() << "The JACK server missed periods in every take";
+      return;
     }
     got = FromFirstSound(got);
 
