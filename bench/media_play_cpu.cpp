@@ -4,7 +4,7 @@
 //    `ffmpeg -re -i song.mp3 -f null -` on the same file (goal: at most 1.2 x),
 //    and against our own decoder read at real-time pace with nothing else;
 //  - the same song on the program's PortAudio output played to a private JACK
-//    server (dummy driver, 256-frame period) while two other threads keep two
+//    server (dummy driver, 256-frame period) while two other processes keep two
 //    cores busy, with the server's xruns during it (goal: none) and jackd's
 //    own CPU apart;
 //  - eight loaded players that stand stopped: what their decoder threads cost
@@ -14,6 +14,7 @@
 // Run: bench_media_play_cpu [--seconds=N] [--output=null|jack|both] (the song's
 // length, 60 by default; which of the two players' rows, both by default; the
 // rows of the stopped players and the MIDI song come with the Null output)
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,12 +26,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,33 +115,30 @@ void PlayToTheEnd(const std::shared_ptr<Movie>& movie, Output* out) {
   loop.exec();
 }
 
-// Threads that keep cores busy, as other work of a show's machine does; what
-// they use is told apart so that it is not counted as the player's.
-class BusyThreads {
+// Other processes that keep cores busy, as other work on a show's machine
+// does. Processes, not threads: what they use stays out of this process's
+// figures, with nothing to subtract.
+class BusyProcesses {
  public:
-  explicit BusyThreads(int count) {
-    for (int i = 0; i < count; ++i)
-      threads_.emplace_back([this] {
+  explicit BusyProcesses(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
         volatile double x = 0;
-        while (!stop_.load(std::memory_order_relaxed)) x = x + 1.0;
-        timespec used{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-        cpuNanoseconds_ += int64_t(used.tv_sec) * 1000000000 + used.tv_nsec;
-      });
+        for (;;) x = x + 1.0;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
   }
-  // Stops them; the CPU seconds they used.
-  double Stop() {
-    stop_ = true;
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
-    return double(cpuNanoseconds_.load()) / 1e9;
+  ~BusyProcesses() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
   }
-  ~BusyThreads() { Stop(); }
+  BusyProcesses(const BusyProcesses&) = delete;
+  BusyProcesses& operator=(const BusyProcesses&) = delete;
 
  private:
-  std::atomic<bool> stop_{false};
-  std::atomic<int64_t> cpuNanoseconds_{0};
-  std::vector<std::thread> threads_;
+  std::vector<pid_t> pids_;
 };
 
 // A band of `beats` beats at 120 a minute: piano chords, bass, strings under
@@ -292,7 +288,7 @@ int main(int argc, char** argv) {
   }
 
   // ---- the song on JACK ------------------------------------------------------------
-  // Played while two other threads keep two cores busy, as a show's machine
+  // Played while two other processes keep two cores busy, as a show's machine
   // may be: the xruns must stay at none then. The Null row stays without them,
   // as it always was, so that it compares with the earlier figures.
   std::optional<Usage> onJackPlayed;
@@ -301,13 +297,11 @@ int main(int argc, char** argv) {
   double jackdCpu = -1;
   if (onJack && jack.OpenOutput() && jack.StartCounting()) {
     const double jackdBefore = jack.Server().CpuSeconds();
-    double busyCpu = 0;
-    Usage u = Measure([&] {
-      BusyThreads busy(2);
-      PlayToTheEnd(movie, jack.Output());
-      busyCpu = busy.Stop();
-    });
-    u.cpu -= busyCpu;
+    Usage u;
+    {
+      BusyProcesses busy(2);
+      u = Measure([&] { PlayToTheEnd(movie, jack.Output()); });
+    }
     xruns = jack.Xruns();
     periods = jack.Periods();
     const double jackdAfter = jack.Server().CpuSeconds();
@@ -337,7 +331,7 @@ int main(int argc, char** argv) {
                 qPrintable(jack.Error()));
   }
   if (onJackPlayed) {
-    std::printf("on JACK: two other threads kept two cores busy (their CPU is not counted); xruns in %lld server "
+    std::printf("on JACK: two other processes kept two cores busy; xruns in %lld server "
                 "periods; jackd's own CPU meanwhile (not the program's): %s ms\n",
                 static_cast<long long>(periods),
                 jackdCpu >= 0 ? QByteArray::number(jackdCpu * 1000, 'f', 1).constData() : "unknown");
