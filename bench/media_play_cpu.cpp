@@ -295,19 +295,22 @@ int main(int argc, char** argv) {
   int xruns = 0;
   int64_t periods = 0;
   double jackdCpu = -1;
+  // The busy processes start before PortAudio has real-time threads here: a
+  // fork makes every private page of this process copy-on-write, and a
+  // real-time thread that then writes waits for the copy (the server missed
+  // periods waiting for our client).
+  std::optional<BusyProcesses> busy;
+  if (onJack) busy.emplace(2);
   if (onJack && jack.OpenOutput() && jack.StartCounting()) {
     const double jackdBefore = jack.Server().CpuSeconds();
-    Usage u;
-    {
-      BusyProcesses busy(2);
-      u = Measure([&] { PlayToTheEnd(movie, jack.Output()); });
-    }
+    const Usage u = Measure([&] { PlayToTheEnd(movie, jack.Output()); });
     xruns = jack.Xruns();
     periods = jack.Periods();
     const double jackdAfter = jack.Server().CpuSeconds();
     if (jackdBefore >= 0 && jackdAfter >= 0) jackdCpu = jackdAfter - jackdBefore;
     onJackPlayed = u;
   }
+  busy.reset();
 
   std::printf("\n%-76s %9s %9s %11s %9s %6s\n", "playing the song to its end", "wall s", "CPU ms", "wake-ups/s",
               "CPU/ref", "xruns");
