@@ -3,11 +3,18 @@
 //  - a 60-second MP3 played to its end on the real-time Null output, against
 //    `ffmpeg -re -i song.mp3 -f null -` on the same file (goal: at most 1.2 x),
 //    and against our own decoder read at real-time pace with nothing else;
+//  - the same song on the program's PortAudio output played to a private JACK
+//    server (dummy driver, 256-frame period) while two other processes keep two
+//    cores busy, with the server's xruns during it (goal: none) and jackd's
+//    own CPU apart;
 //  - eight loaded players that stand stopped: what their decoder threads cost
 //    while nothing happens (CPU and wake-ups a second);
 //  - one loop pass of a MIDI song: rendering the pass and going back to its
 //    start (the seek the decoder makes at each wrap).
-// Run: bench_media_play_cpu [--seconds=N] (the song's length, 60 by default)
+// Run: bench_media_play_cpu [--seconds=N] [--output=null|jack|both] (the song's
+// length, 60 by default; which of the two players' rows, both by default; the
+// rows of the stopped players and the MIDI song come with the Null output)
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,10 +31,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/JackOutputRun.h"
 #include "midi/MidiSongReader.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/FFmpegSource.h"
@@ -94,18 +103,43 @@ void DecodeAtRealTimePace(const QString& path) {
   }
 }
 
-// Plays the movie from its start to its end on a real-time Null output, with
-// the event loop running as it does in the program.
-void PlayToTheEnd(const std::shared_ptr<Movie>& movie) {
-  NullOutput out(NullOutput::Clock::RealTime);
+// Plays the movie from its start to its end on `out`, with the event loop
+// running as it does in the program.
+void PlayToTheEnd(const std::shared_ptr<Movie>& movie, Output* out) {
   MoviePlayer player;
-  player.SetOutput(&out);
+  player.SetOutput(out);
   player.SetMovie(movie);
   QEventLoop loop;
   player.Stop = [&] { loop.quit(); };
   QTimer::singleShot(0, [&] { player.PlayMovie(); });
   loop.exec();
 }
+
+// Other processes that keep cores busy, as other work on a show's machine
+// does. Processes, not threads: what they use stays out of this process's
+// figures, with nothing to subtract.
+class BusyProcesses {
+ public:
+  explicit BusyProcesses(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        volatile double x = 0;
+        for (;;) x = x + 1.0;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~BusyProcesses() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  BusyProcesses(const BusyProcesses&) = delete;
+  BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
 
 // A band of `beats` beats at 120 a minute: piano chords, bass, strings under
 // a pitch bend and the sustain pedal, and drums on channel 10.
@@ -157,9 +191,23 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int seconds = 60;
-  for (int i = 1; i < argc; ++i)
+  std::string output = "both";
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::max(1, std::atoi(argv[i] + 10));
+    if (std::strncmp(argv[i], "--output=", 9) == 0) output = argv[i] + 9;
+  }
+  if (output != "null" && output != "jack" && output != "both") {
+    std::fprintf(stderr, "--output is null, jack or both\n");
+    return 1;
+  }
+  const bool onNull = output != "jack";
+  const bool onJack = output != "null";
   QApplication app(argc, argv);
+  // The JACK server runs from the start, before anything may set up PortAudio;
+  // PortAudio itself is first used for the JACK row, measured last, so that
+  // its client in this process costs the other rows nothing.
+  benchsupport::JackOutputRun jack;
+  if (onJack) jack.StartServer();
   MIDIPlayer::InstallMidiSongReader();
   QTemporaryDir dir;
 
@@ -186,33 +234,17 @@ int main(int argc, char** argv) {
   const Usage cli = ffmpegRe(mp3);
   const Usage cliStart = ffmpegRe(blip);
   const Usage paced = Measure([&] { DecodeAtRealTimePace(mp3); });
-  const Usage played = Measure([&] { PlayToTheEnd(movie); });
-
-  std::printf("\n%-44s %9s %9s %11s %9s\n", "playing the song to its end", "wall s", "CPU ms", "wake-ups/s",
-              "CPU/ref");
-  const auto row = [&](const char* what, const Usage& u, double ref) {
-    std::printf("%-44s %9.2f %9.1f %11.0f %9s\n", what, u.wall, u.cpu * 1000, u.wakeups / std::max(u.wall, 1e-9),
-                ref > 0 ? QByteArray::number(u.cpu / ref, 'f', 2).constData() : "-");
-  };
-  if (cli.cpu >= 0) {
-    row("ffmpeg -re -i song.mp3 -f null - (reference)", cli, cli.cpu);
-    row("ffmpeg -re on 0.1 s (its start alone)", cliStart, cli.cpu);
-  } else {
-    std::printf("%-44s (the ffmpeg command is not installed)\n", "ffmpeg -re -i song.mp3 -f null -");
+  Usage played;
+  if (onNull) {
+    NullOutput out(NullOutput::Clock::RealTime);
+    played = Measure([&] { PlayToTheEnd(movie, &out); });
   }
-  row("our decoder alone at real-time pace", paced, cli.cpu);
-  row("MoviePlayer on the real-time Null output", played, cli.cpu);
-  if (cli.cpu >= 0) {
-    std::printf("ratio player / ffmpeg -re: %.2f (goal <= 1.20)\n", played.cpu / cli.cpu);
-    if (cli.cpu > cliStart.cpu)
-      std::printf("ratio player / ffmpeg -re less its start: %.2f\n", played.cpu / (cli.cpu - cliStart.cpu));
-  }
-  std::printf("ratio player / our decoder at real-time pace: %.2f\n", played.cpu / std::max(paced.cpu, 1e-9));
 
   // ---- loaded players standing still -------------------------------------------
-  {
-    constexpr int kPlayers = 8;
-    constexpr double kIdle = 5.0;
+  constexpr int kPlayers = 8;
+  constexpr double kIdle = 5.0;
+  Usage idle;
+  if (onNull) {
     NullOutput out(NullOutput::Clock::Hand);  // never advanced: nothing is consumed
     std::vector<std::unique_ptr<MoviePlayer>> players;
     for (int i = 0; i < kPlayers; ++i) {
@@ -221,35 +253,109 @@ int main(int argc, char** argv) {
       players.back()->SetMovie(movie);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // their rings have filled
-    const Usage idle = Measure([&] { std::this_thread::sleep_for(std::chrono::duration<double>(kIdle)); });
-    std::printf("\n%d loaded, stopped players for %.0f s: CPU %.1f ms (%.2f %% of a core), %.0f wake-ups/s\n",
-                kPlayers, kIdle, idle.cpu * 1000, idle.cpu / idle.wall * 100, idle.wakeups / idle.wall);
+    idle = Measure([&] { std::this_thread::sleep_for(std::chrono::duration<double>(kIdle)); });
   }
 
   // ---- a MIDI song's loop pass ---------------------------------------------------
-  const QString mid = dir.path() + "/band.mid";
-  if (!WriteFile(mid, MidiSongBytes(60))) return 1;
-  auto song = Movie::Open(mid);
-  if (!song) {
-    std::printf("\nMIDI loop pass: no SoundFont or no MIDI reader, skipped\n");
-    return 0;
-  }
-  auto src = song->CreateSource();
-  if (!src) return 1;
-  std::vector<float> buf(size_t(1024) * kChannels);
-  std::vector<double> passes, seeks;
-  for (int round = 0; round < 7; ++round) {
-    const auto t0 = WallClock::now();
-    while (src->Read(buf.data(), 1024) > 0) {
+  QString midiLine;
+  if (onNull) {
+    const QString mid = dir.path() + "/band.mid";
+    if (!WriteFile(mid, MidiSongBytes(60))) return 1;
+    auto song = Movie::Open(mid);
+    if (!song) {
+      midiLine = QStringLiteral("MIDI loop pass: no SoundFont or no MIDI reader, skipped");
+    } else {
+      auto src = song->CreateSource();
+      if (!src) return 1;
+      std::vector<float> buf(size_t(1024) * kChannels);
+      std::vector<double> passes, seeks;
+      for (int round = 0; round < 7; ++round) {
+        const auto t0 = WallClock::now();
+        while (src->Read(buf.data(), 1024) > 0) {
+        }
+        const auto t1 = WallClock::now();
+        src->Seek(0);
+        const auto t2 = WallClock::now();
+        passes.push_back(std::chrono::duration<double>(t1 - t0).count() * 1000);
+        seeks.push_back(std::chrono::duration<double>(t2 - t1).count() * 1000);
+      }
+      midiLine = QStringLiteral("MIDI song of %1 s, one loop pass (median of 7): rendering %2 ms, "
+                                "going back to the start %3 ms")
+                     .arg(song->Duration(), 0, 'f', 1)
+                     .arg(Median(passes), 0, 'f', 1)
+                     .arg(Median(seeks), 0, 'f', 3);
     }
-    const auto t1 = WallClock::now();
-    src->Seek(0);
-    const auto t2 = WallClock::now();
-    passes.push_back(std::chrono::duration<double>(t1 - t0).count() * 1000);
-    seeks.push_back(std::chrono::duration<double>(t2 - t1).count() * 1000);
   }
-  std::printf("\nMIDI song of %.1f s, one loop pass (median of 7): rendering %.1f ms, "
-              "going back to the start %.3f ms\n",
-              song->Duration(), Median(passes), Median(seeks));
-  return 0;
+
+  // ---- the song on JACK ------------------------------------------------------------
+  // Played while two other processes keep two cores busy, as a show's machine
+  // may be: the xruns must stay at none then. The Null row stays without them,
+  // as it always was, so that it compares with the earlier figures.
+  std::optional<Usage> onJackPlayed;
+  int xruns = 0;
+  int64_t periods = 0;
+  double jackdCpu = -1;
+  // The busy processes start before PortAudio has real-time threads here: a
+  // fork makes every private page of this process copy-on-write, and a
+  // real-time thread that then writes waits for the copy (the server missed
+  // periods waiting for our client).
+  std::optional<BusyProcesses> busy;
+  if (onJack) busy.emplace(2);
+  if (onJack && jack.OpenOutput() && jack.StartCounting()) {
+    const double jackdBefore = jack.Server().CpuSeconds();
+    const Usage u = Measure([&] { PlayToTheEnd(movie, jack.Output()); });
+    xruns = jack.Xruns();
+    periods = jack.Periods();
+    const double jackdAfter = jack.Server().CpuSeconds();
+    if (jackdBefore >= 0 && jackdAfter >= 0) jackdCpu = jackdAfter - jackdBefore;
+    onJackPlayed = u;
+  }
+  busy.reset();
+
+  std::printf("\n%-76s %9s %9s %11s %9s %6s\n", "playing the song to its end", "wall s", "CPU ms", "wake-ups/s",
+              "CPU/ref", "xruns");
+  const auto row = [&](const char* what, const Usage& u, double ref, const char* xrunCount = "-") {
+    std::printf("%-76s %9.2f %9.1f %11.0f %9s %6s\n", what, u.wall, u.cpu * 1000, u.wakeups / std::max(u.wall, 1e-9),
+                ref > 0 ? QByteArray::number(u.cpu / ref, 'f', 2).constData() : "-", xrunCount);
+  };
+  if (cli.cpu >= 0) {
+    row("ffmpeg -re -i song.mp3 -f null - (reference)", cli, cli.cpu);
+    row("ffmpeg -re on 0.1 s (its start alone)", cliStart, cli.cpu);
+  } else {
+    std::printf("%-76s (the ffmpeg command is not installed)\n", "ffmpeg -re -i song.mp3 -f null -");
+  }
+  row("our decoder alone at real-time pace", paced, cli.cpu);
+  if (onNull) row("MoviePlayer on the real-time Null output", played, cli.cpu);
+  if (onJackPlayed) {
+    row("MoviePlayer on the PortAudio output (JACK, 256-frame period), two cores busy", *onJackPlayed, cli.cpu,
+        QByteArray::number(xruns).constData());
+  } else if (onJack) {
+    std::printf("%-76s (could not be made: %s)\n", "MoviePlayer on the PortAudio output (JACK, 256-frame period)",
+                qPrintable(jack.Error()));
+  }
+  if (onJackPlayed) {
+    std::printf("on JACK: two other processes kept two cores busy; xruns in %lld server "
+                "periods; jackd's own CPU meanwhile (not the program's): %s ms\n",
+                static_cast<long long>(periods),
+                jackdCpu >= 0 ? QByteArray::number(jackdCpu * 1000, 'f', 1).constData() : "unknown");
+    jack.PrintSetup();
+  }
+  if (onNull && cli.cpu >= 0) {
+    std::printf("ratio player / ffmpeg -re: %.2f (goal <= 1.20)\n", played.cpu / cli.cpu);
+    if (cli.cpu > cliStart.cpu)
+      std::printf("ratio player / ffmpeg -re less its start: %.2f\n", played.cpu / (cli.cpu - cliStart.cpu));
+  }
+  if (onNull)
+    std::printf("ratio player / our decoder at real-time pace: %.2f\n", played.cpu / std::max(paced.cpu, 1e-9));
+  if (onJackPlayed && cli.cpu >= 0) std::printf("ratio player on JACK / ffmpeg -re: %.2f\n", onJackPlayed->cpu / cli.cpu);
+  if (onNull && onJackPlayed)
+    std::printf("player CPU, Null / JACK: %.1f / %.1f ms (JACK / Null %.2f); xruns on JACK %d\n", played.cpu * 1000,
+                onJackPlayed->cpu * 1000, onJackPlayed->cpu / std::max(played.cpu, 1e-9), xruns);
+
+  if (onNull) {
+    std::printf("\n%d loaded, stopped players for %.0f s: CPU %.1f ms (%.2f %% of a core), %.0f wake-ups/s\n",
+                kPlayers, kIdle, idle.cpu * 1000, idle.cpu / idle.wall * 100, idle.wakeups / idle.wall);
+    std::printf("\n%s\n", qPrintable(midiLine));
+  }
+  return onJack && !onJackPlayed ? 3 : 0;
 }

@@ -1,16 +1,26 @@
 // How close to their time the show's cues fire: a generated song (10 minutes
-// by default) plays through the main window's song player on a real-time
-// Null output, with 2,000 light cues, 500 MIDI cues, 300 hotkey cues (to a
-// key sender that records) and 400 lyric rows in the four cue lists, while two
-// other threads keep two cores busy. For every cue the player's position at
-// the moment its row is selected (when its cue fires) is compared with the
-// cue's time; printed are p50, p99 and max of that error per list and for
-// all, and the cues missed or fired twice (goal: p99 within 1 ms, max within
-// one period of the loop, none missed or doubled; a lyric line followed by the
-// next within one period is passed over, as the lyric list jumps to its last
-// due line).
-// Run: bench_show_cue_timing [--seconds N] (the song's length, 600 by
-// default; the cue counts stay the same)
+// by default) plays through the main window's song player, with 2,000 light
+// cues, 500 MIDI cues, 300 hotkey cues (to a key sender that records) and 400
+// lyric rows in the four cue lists, while two other threads keep two cores
+// busy. For every cue the player's position at the moment its row is selected
+// (when its cue fires) is compared with the cue's time; printed are p50, p99
+// and max of that error per list and for all, and the cues missed or fired
+// twice (goal: p99 within 1 ms, max within one period of the loop, none missed
+// or doubled; a lyric line followed by the next within one period is passed
+// over, as the lyric list jumps to its last due line).
+// The song plays on the real-time Null output, on the program's PortAudio
+// output played to a private JACK server (256-frame period, dummy driver), or
+// both: then each is a run of this program of its own (PortAudio stays with
+// the first server it finds, and one process builds one main window), and a
+// summary puts them side by side. On JACK the server's xruns during the song
+// are counted (goal: none).
+// Run: bench_show_cue_timing [--seconds N] [--output=null|jack|both] (the
+// song's length, 600 by default; the cue counts stay the same; both by
+// default)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -23,13 +33,16 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "bench/JackOutputRun.h"
 #include "editors/midievents/QRVNMIDIEventsSequence.h"
 #include "engine/SongVolumePopups.h"
 #include "hotkeys/QRVNHotkeySequence.h"
@@ -44,6 +57,8 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/support/RecordingKeySender.h"
 #include "ui/mainwindow/RunWindow.h"
+
+extern char** environ;
 
 namespace {
 
@@ -106,12 +121,101 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// One run's "all" row and xruns, read back from its report for the summary.
+struct RunSummary {
+  bool made = false;
+  double p50 = 0, p99 = 0, max = 0;
+  int missed = 0, twice = 0;
+  std::string xruns = "-";
+};
+
+constexpr char kXrunsLine[] = "xruns during the song: ";
+
+RunSummary ReadSummary(const QByteArray& report) {
+  RunSummary s;
+  for (const QByteArray& line : report.split('\n')) {
+    if (line.startsWith("all ")) {
+      s.made = std::sscanf(line.constData(), "all %*d %lf %lf %lf %d %d", &s.p50, &s.p99, &s.max, &s.missed,
+                           &s.twice) == 5;
+    } else if (line.startsWith(kXrunsLine)) {
+      s.xruns = line.mid(int(sizeof kXrunsLine) - 1).split(' ').value(0).toStdString();
+    }
+  }
+  return s;
+}
+
+// Runs this program again for one output, its report written to `reportPath`.
+// Its exit status; -1 when it could not be run or did not end by itself.
+int RunForOutput(const char* self, const char* output, double seconds, const QString& reportPath) {
+  std::string secondsArg = std::to_string(seconds);
+  std::string outputArg = std::string("--output=") + output;
+  std::string name = self;
+  std::string secondsFlag = "--seconds";
+  char* args[] = {name.data(), secondsFlag.data(), secondsArg.data(), outputArg.data(), nullptr};
+  const QByteArray path = reportPath.toLocal8Bit();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Both outputs, one run each, one after the other: the two reports and a
+// summary line of their "all" rows.
+int RunBoth(const char* self, double seconds) {
+  QTemporaryDir dir;
+  struct Run {
+    const char* output;
+    const char* title;
+    RunSummary summary;
+  } runs[] = {{"null", "Null", {}}, {"jack", "JACK", {}}};
+  int worst = 0;
+  for (Run& run : runs) {
+    const QString reportPath = dir.path() + QStringLiteral("/") + QLatin1String(run.output);
+    const int status = RunForOutput(self, run.output, seconds, reportPath);
+    QFile file(reportPath);
+    const QByteArray report = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
+    if (status < 0) std::printf("the %s run could not be started or did not end normally\n", run.title);
+    std::printf("\n");
+    std::fflush(stdout);
+    run.summary = ReadSummary(report);
+    worst = std::max(worst, status < 0 ? 3 : status);
+  }
+  std::printf("summary, all cues:");
+  for (const Run& run : runs) {
+    const RunSummary& r = run.summary;
+    std::fputs(&run == runs ? " " : " | ", stdout);
+    if (r.made)
+      std::printf("%s p50 %.3f / p99 %.3f / max %.3f ms, missed %d, twice %d, xruns %s", run.title, r.p50, r.p99,
+                  r.max, r.missed, r.twice, r.xruns.c_str());
+    else
+      std::printf("%s not made", run.title);
+  }
+  std::printf("\n");
+  return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 600;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(10.0, std::atof(argv[i + 1]));
+  std::string output = "both";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(10.0, std::atof(argv[i + 1]));
+    if (std::strncmp(argv[i], "--output=", 9) == 0) output = argv[i] + 9;
+  }
+  if (output != "null" && output != "jack" && output != "both") {
+    std::fprintf(stderr, "--output is null, jack or both\n");
+    return 1;
+  }
+  if (output == "both") return RunBoth(argv[0], seconds);
+  const bool jack = output == "jack";
 
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
@@ -120,8 +224,20 @@ int main(int argc, char** argv) {
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   QApplication qapp(argc, argv);
 
-  platform::media::NullOutput output(platform::media::NullOutput::Clock::RealTime);
-  platform::media::SetDefaultOutput(&output);
+  // The JACK server and PortAudio's output on it come first, before anything
+  // of the program's may set up PortAudio.
+  benchsupport::JackOutputRun jackRun;
+  std::unique_ptr<platform::media::NullOutput> nullOutput;
+  if (jack) {
+    if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
+      std::printf("show cue timing on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
+      return 3;
+    }
+    platform::media::SetDefaultOutput(jackRun.Output());
+  } else {
+    nullOutput = std::make_unique<platform::media::NullOutput>(platform::media::NullOutput::Clock::RealTime);
+    platform::media::SetDefaultOutput(nullOutput.get());
+  }
   CountingLightOutput lights;
   LightOutput::Install(&lights);
   testsupport::RecordingKeySender keys;
@@ -197,6 +313,10 @@ int main(int argc, char** argv) {
       while (!stop.load(std::memory_order_relaxed)) x = x + 1.0;
     });
 
+  if (jack && !jackRun.StartCounting()) {
+    std::printf("show cue timing on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
+    return 3;
+  }
   window->PlayButtonPressed();
   // The row names no light-show file, so the loop gets the light-show
   // period here, as the Play event gives it to a song with a light show.
@@ -209,10 +329,14 @@ int main(int argc, char** argv) {
   check.start(200);
   QTimer::singleShot(int((seconds + 5) * 1000), &loop, &QEventLoop::quit);
   loop.exec();
+  const int xruns = jack ? jackRun.Xruns() : 0;
+  const int64_t periods = jack ? jackRun.Periods() : 0;
   stop = true;
   for (std::thread& t : busy) t.join();
 
-  std::printf("show cue timing: %.0f s song, loop period 5 ms, two busy threads\n", seconds);
+  std::printf("show cue timing on the %s: %.0f s song, loop period 5 ms, two busy threads\n",
+              jack ? "PortAudio output (JACK, 256-frame period)" : "real-time Null output", seconds);
+  if (jack) jackRun.PrintSetup();
   std::printf("%-8s %6s %9s %9s %9s %7s %7s\n", "list", "cues", "p50 ms", "p99 ms", "max ms", "missed", "twice");
   std::vector<double> all;
   int missedAll = 0, twiceAll = 0;
@@ -245,8 +369,12 @@ int main(int argc, char** argv) {
               worst, missedAll, twiceAll);
   std::printf("light output: %lld serial bytes, %lld MIDI light messages; %zu key steps\n",
               static_cast<long long>(lights.bytes), static_cast<long long>(lights.messages), keys.steps.size());
+  if (jack)
+    std::printf("%s%d (in %lld server periods)\n", kXrunsLine, xruns, static_cast<long long>(periods));
+  else
+    std::printf("%s- (the Null output has none)\n", kXrunsLine);
   delete window;
   LightOutput::Install(nullptr);
   platform::media::SetDefaultOutput(nullptr);
-  return (missedAll == 0 && twiceAll == 0) ? 0 : 2;
+  return (missedAll == 0 && twiceAll == 0 && xruns == 0) ? 0 : 2;
 }

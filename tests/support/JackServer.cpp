@@ -5,8 +5,13 @@
 
 #include <csignal>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -89,6 +94,31 @@ void JackServer::Stop() {
     process_.kill();
     process_.waitForFinished(2000);
   }
+}
+
+bool JackServer::RealTime() const {
+  const qint64 pid = process_.processId();
+  if (pid <= 0) return false;
+  const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& task : tasks) {
+    const int policy = sched_getscheduler(pid_t(task.toInt()));
+    if (policy == SCHED_FIFO || policy == SCHED_RR) return true;
+  }
+  return false;
+}
+
+double JackServer::CpuSeconds() const {
+  const qint64 pid = process_.processId();
+  if (pid <= 0) return -1;
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  // The command name, in parentheses, may hold spaces: fields count from after it.
+  const QByteArray stat = f.readAll();
+  const qsizetype close = stat.lastIndexOf(')');
+  if (close < 0) return -1;
+  const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+  if (fields.size() < 13) return -1;  // utime and stime are the 14th and 15th of the line
+  return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace testsupport

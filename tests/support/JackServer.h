@@ -26,6 +26,11 @@ class JackServer {
   QString Name() const { return name_; }
   QString Error() const { return error_; }
   int PeriodFrames() const { return periodFrames_; }
+  // Whether one of jackd's threads got real-time scheduling: without it,
+  // busy threads elsewhere can make the server miss periods.
+  bool RealTime() const;
+  // jackd's own CPU time (user + system) so far, in seconds; -1 when unknown.
+  double CpuSeconds() const;
 
  private:
   int periodFrames_;

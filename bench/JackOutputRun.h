@@ -1,0 +1,78 @@
+#pragma once
+// The program's real output on a real device for a benchmark: a private JACK
+// server on the dummy driver (256-frame period), PortAudio's default output
+// on it, and a client of our own that counts the server's xruns.
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+#include "platform/media/AudioOutput.h"
+#include "tests/support/JackRecorder.h"
+#include "tests/support/JackServer.h"
+
+namespace benchsupport {
+
+class JackOutputRun {
+ public:
+  static constexpr int kPeriodFrames = 256;
+
+  // Must come before any PortAudio use in the process: PortAudio joins the
+  // server it finds when first set up and keeps it. False, with Error(), when
+  // the run cannot be made on JACK; the steps after it then fail as well.
+  bool StartServer() {
+    if (!server_.Start()) return Fail(QStringLiteral("no JACK server: ") + server_.Error());
+    return true;
+  }
+
+  // PortAudio's default output. PortAudio's own JACK client lives from here
+  // to the process's end, so a benchmark that measures its process opens it
+  // after what must not pay for it.
+  bool OpenOutput() {
+    if (!error_.isEmpty()) return false;
+    output_ = platform::media::PortAudioOutput::OpenDefault();
+    if (!output_) return Fail(QStringLiteral("PortAudio opened no device on the JACK server"));
+    // Any other name is a card PortAudio put first, not our server.
+    if (output_->Name() != QStringLiteral("system"))
+      return Fail(QStringLiteral("PortAudio's default device is \"%1\", not the JACK server").arg(output_->Name()));
+    return true;
+  }
+
+  // From here on the server's xruns are counted.
+  bool StartCounting() {
+    if (!error_.isEmpty()) return false;
+    if (!recorder_.Open(server_.Name())) return Fail(recorder_.Error());
+    xrunsBefore_ = recorder_.Xruns();
+    periodsBefore_ = recorder_.Periods();
+    return true;
+  }
+  int Xruns() const { return recorder_.Xruns() - xrunsBefore_; }
+  int64_t Periods() const { return recorder_.Periods() - periodsBefore_; }
+
+  platform::media::Output* Output() const { return output_.get(); }
+  const testsupport::JackServer& Server() const { return server_; }
+  QString Error() const { return error_; }
+
+  // The server's period, both latencies and whether jackd runs real-time.
+  void PrintSetup() const {
+    const double latency = output_->Latency();
+    std::printf("JACK: server period %d frames, PortAudio latency %.1f ms (%.0f frames), "
+                "server playback latency %d frames, jackd real-time %s\n",
+                recorder_.PeriodFrames(), latency * 1000, latency * platform::media::kSampleRate,
+                recorder_.PlaybackLatencyFrames(), server_.RealTime() ? "yes" : "no");
+  }
+
+ private:
+  bool Fail(const QString& why) {
+    error_ = why;
+    return false;
+  }
+  // In the order they start: they go in reverse, the output before the server.
+  testsupport::JackServer server_{kPeriodFrames};
+  testsupport::JackRecorder recorder_{0};
+  std::unique_ptr<platform::media::PortAudioOutput> output_;
+  QString error_;
+  int xrunsBefore_ = 0;
+  int64_t periodsBefore_ = 0;
+};
+
+}  // namespace benchsupport
