@@ -6,21 +6,17 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include "app/PrefsStore.h"
+#include "online/ServerAddress.h"
 
 namespace online {
 
 QString MailingListServerSetting() {
-  QString address =
-      PrefsStore::GetPrefString(QStringLiteral("MailingListServerAddress"), QString::fromLatin1(DefaultMailingListServer));
-  while (address.endsWith(QLatin1Char('/'))) address.chop(1);
-  return address;
+  return ServerAddressPreference(QStringLiteral("MailingListServerAddress"), DefaultMailingListServer);
 }
 
 QUrl MailingListFormAddress(const QString& serverAddress) {
   const QUrl url(serverAddress + QStringLiteral("/qrvnelistregistrationform.php"));
-  if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) return QUrl();
-  return url;
+  return IsHttpsUrl(url) ? url : QUrl();
 }
 
 QByteArray MailingListFormBody(const QString& email) {

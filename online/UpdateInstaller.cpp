@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include "app/PrefsStore.h"
+#include "online/ServerAddress.h"
 
 namespace update {
 
@@ -22,10 +23,7 @@ bool IsSafeServerName(const QString& name) {
 
 QString FileNameOfAddress(const QString& address) { return address.mid(address.lastIndexOf('/') + 1); }
 
-bool IsSecureAddress(const QString& address) {
-  const QUrl url(address, QUrl::StrictMode);
-  return url.isValid() && url.scheme().compare("https", Qt::CaseInsensitive) == 0 && !url.host().isEmpty();
-}
+bool IsSecureAddress(const QString& address) { return online::IsHttpsUrl(QUrl(address, QUrl::StrictMode)); }
 
 QString SignatureAddress(const QString& archiveAddress) { return archiveAddress + ".sig"; }
 

@@ -10,6 +10,7 @@
 
 #include "app/AlertWindows.h"
 #include "app/PrefsStore.h"
+#include "online/ServerAddress.h"
 #include "online/VersionDescription.h"
 #include "platform/ModuleState.h"
 
@@ -100,10 +101,7 @@ qint64 VersionChecker::GetVersionNumberForComparison(qint32 major, qint32 minor,
 }
 
 QString VersionChecker::ServerAddressSetting() {
-  QString address = PrefsStore::GetPrefString(QStringLiteral("UpdateServerAddress"),
-                                              QString::fromLatin1(DefaultServerAddress));
-  while (address.endsWith(QLatin1Char('/'))) address.chop(1);
-  return address;
+  return online::ServerAddressPreference(QStringLiteral("UpdateServerAddress"), DefaultServerAddress);
 }
 
 QString VersionChecker::ProductIdSetting() {
@@ -115,7 +113,7 @@ void VersionChecker::CheckForNewVersion(bool silent) {
   // The description only over HTTPS: an answer swapped on the way could
   // offer a fake update.
   const QUrl url(ServerAddress + QStringLiteral("/ZazedEdareva.xml"));
-  if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) {
+  if (!online::IsHttpsUrl(url)) {
     if (!silent)
       ReportFailure(online::DisplayName(ProductId),
                     QStringLiteral("The update server's address \"%1\" is not an https:// address.").arg(ServerAddress));

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/GlobalState.h"
 #include "platform/ListBox.h"
 #include "songinfo/InfoWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -72,17 +71,8 @@ InfoEventsPage::InfoEventsPage(InfoWindow* window, QWidget* content) : InfoPage(
 
 QLabel* InfoEventsPage::ValueLabel(CueFile file) const { return values_[static_cast<size_t>(file)]; }
 
-RunWindow* InfoEventsPage::EditedRowOwner() const {
-  RunWindow* w = GlobalMethods::PlayListEditor;
-  const int row = Window().EditedRow;
-  if (!w || !w->Playlist || row < 0 || row >= w->Playlist->ListCount()) return nullptr;
-  return w;
-}
-
 void InfoEventsPage::ShowCell(CueFile file) {
-  RunWindow* w = EditedRowOwner();
-  const QString cell = w ? w->Playlist->Cell(Window().EditedRow, CueFileCells::SlotOf(file).column) : QString();
-  ValueLabel(file)->setText(CueFileCells::Label(cell));
+  ValueLabel(file)->setText(CueFileCells::Label(EditedCell(CueFileCells::SlotOf(file).column)));
 }
 
 void InfoEventsPage::Fill() {

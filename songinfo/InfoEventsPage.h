@@ -7,7 +7,6 @@
 
 class QLabel;
 class QPushButton;
-class RunWindow;
 
 class InfoEventsPage : public InfoPage {
  public:
@@ -61,8 +60,6 @@ class InfoEventsPage : public InfoPage {
   void RemoveEndingHotkeyButton_Action() { Remove(CueFileCells::CueFile::HotkeyEvent); }
 
  private:
-  // The main window and the edited row when that row still exists.
-  RunWindow* EditedRowOwner() const;
   void ShowCell(CueFileCells::CueFile file);
   std::array<QLabel*, 6> values_{};
 };

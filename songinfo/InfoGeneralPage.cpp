@@ -125,12 +125,7 @@ void InfoGeneralPage::ShowFacts(const QString& title, const SongFacts::KeptFacts
 namespace {
 
 // The main window and the edited row, when the row is still in its list.
-RunWindow* RowOwner(const InfoWindow& window) {
-  RunWindow* main = GlobalMethods::PlayListEditor;
-  if (!main || !main->Playlist || window.Opening) return nullptr;
-  if (window.EditedRow < 0 || window.EditedRow >= main->Playlist->ListCount()) return nullptr;
-  return main;
-}
+RunWindow* RowOwner(const InfoWindow& window) { return window.Opening ? nullptr : window.EditedRowOwner(); }
 
 }  // namespace
 

@@ -76,18 +76,6 @@ InfoLyricsPage::InfoLyricsPage(InfoWindow* window, QWidget* content) : InfoPage(
 
 InfoLyricsPage::~InfoLyricsPage() = default;
 
-RunWindow* InfoLyricsPage::EditedRowOwner() const {
-  RunWindow* w = GlobalMethods::PlayListEditor;
-  const int row = Window().EditedRow;
-  if (!w || !w->Playlist || row < 0 || row >= w->Playlist->ListCount()) return nullptr;
-  return w;
-}
-
-QString InfoLyricsPage::EditedCell(int column) const {
-  RunWindow* w = EditedRowOwner();
-  return w ? w->Playlist->Cell(Window().EditedRow, column) : QString();
-}
-
 void InfoLyricsPage::Open() {
   ChordSourcePopUp_Open();
   LyricSample_Open();

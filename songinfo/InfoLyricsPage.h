@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QLabel;
-class RunWindow;
 class SuperSlider;
 namespace platform {
 class RichTextField;
@@ -46,8 +45,6 @@ class InfoLyricsPage : public InfoPage {
   const std::vector<QString>& SampleScreens() const { return screens_; }
 
  private:
-  RunWindow* EditedRowOwner() const;
-  QString EditedCell(int column) const;
   // Selects a pop-up entry from code; the change handler runs as for a user's choice.
   void SelectLyricSource(int index);
   void SelectChordSource(int index);

@@ -131,18 +131,11 @@ InfoMidiPage::InfoMidiPage(InfoWindow* window, QWidget* content) : InfoPage(wind
   }
 }
 
-bool InfoMidiPage::RowExists() const {
-  const RunWindow* w = MainWindow();
-  const int row = Window().EditedRow;
-  return w && w->Playlist && row >= 0 && row < w->Playlist->ListCount();
-}
+bool InfoMidiPage::RowExists() const { return EditedRowOwner() != nullptr; }
 
 MCS::Cells InfoMidiPage::RowCells() const {
-  if (!RowExists()) return {};
-  const platform::ListBox& list = *MainWindow()->Playlist;
-  const int row = Window().EditedRow;
-  return {list.Cell(row, PlaylistRow::MIDITrackEnableString), list.Cell(row, PlaylistRow::ModifiedMIDIInstrumentString),
-          list.Cell(row, PlaylistRow::MIDITransposeString), list.Cell(row, PlaylistRow::MIDIChannelVolumes)};
+  return {EditedCell(PlaylistRow::MIDITrackEnableString), EditedCell(PlaylistRow::ModifiedMIDIInstrumentString),
+          EditedCell(PlaylistRow::MIDITransposeString), EditedCell(PlaylistRow::MIDIChannelVolumes)};
 }
 
 void InfoMidiPage::Open() {
@@ -167,9 +160,8 @@ void InfoMidiPage::Open() {
 
 void InfoMidiPage::Shown() {
   Window().VisitedMIDIPage = true;
-  platform::FolderItem song;
-  if (RowExists())
-    song = ResolveSavedFileReference(MainWindow()->Playlist->Cell(Window().EditedRow, PlaylistRow::SongFilename), false);
+  const platform::FolderItem song =
+      RowExists() ? ResolveSavedFileReference(EditedCell(PlaylistRow::SongFilename), false) : platform::FolderItem();
   songIsMIDI_ = song && GlobalMethods::IsLibraryFileMIDI(song);
   if (songIsMIDI_) {
     filePrograms_ = MCS::FileProgramsOf(song);

@@ -3,9 +3,20 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include "platform/ListBox.h"
+#include "songinfo/InfoWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
 InfoPage::InfoPage(InfoWindow* window, QWidget* content) : QWidget(content), window_(window) {
   setGeometry(content->rect());
   setAttribute(Qt::WA_NoSystemBackground, true);
+}
+
+RunWindow* InfoPage::EditedRowOwner() const { return window_->EditedRowOwner(); }
+
+QString InfoPage::EditedCell(int column) const {
+  RunWindow* w = EditedRowOwner();
+  return w ? w->Playlist->Cell(window_->EditedRow, column) : QString();
 }
 
 void ShrinkToFit(const std::vector<QLabel*>& labels, const QStringList& widest) {

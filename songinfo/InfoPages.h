@@ -12,12 +12,17 @@ class QFont;
 class QLabel;
 
 class InfoWindow;
+class RunWindow;
 
 class InfoPage : public QWidget {
  public:
   InfoPage(InfoWindow* window, QWidget* content);
 
   InfoWindow& Window() const { return *window_; }
+  // The main window while the edited row is still in its playlist; the
+  // row's cell of `column`, empty when the row is gone.
+  RunWindow* EditedRowOwner() const;
+  QString EditedCell(int column) const;
 
   // The controls' opening handlers: the page shows the edited row's values.
   // Run once by the window's opening, before the General page's facts.

@@ -119,9 +119,15 @@ void InfoWindow::SetFixedContentHeight(int height) {
   SetContentSize(kWidth, height);
 }
 
-bool InfoWindow::RowIsLoadedSong() const {
+RunWindow* InfoWindow::EditedRowOwner() const {
   RunWindow* main = GlobalMethods::PlayListEditor;
-  if (!main || !main->Playlist || EditedRow < 0 || EditedRow >= main->Playlist->ListCount()) return false;
+  if (!main || !main->Playlist || EditedRow < 0 || EditedRow >= main->Playlist->ListCount()) return nullptr;
+  return main;
+}
+
+bool InfoWindow::RowIsLoadedSong() const {
+  const RunWindow* main = EditedRowOwner();
+  if (!main) return false;
   return !main->MostRecentSongTitle.isEmpty() && main->LoadedSongKey == main->SongKeyOf(EditedRow);
 }
 

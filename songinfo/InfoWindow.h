@@ -60,6 +60,8 @@ class InfoWindow : public platform::Window {
   // hidden cue lists hold this song), so they may be updated from it. Ask
   // before changing the row: the loaded song is known by the row's settings.
   bool RowIsLoadedSong() const;
+  // The main window, while the edited row is still in its playlist; else nullptr.
+  RunWindow* EditedRowOwner() const;
 
   // The page of a tab (0 General, 1 Events, 2 Lyrics, 3 MIDI).
   InfoPage* Page(int tab) const;

@@ -9,8 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "online/VersionChecker.h"
-
 class QPainter;
 class QWidget;
 
@@ -23,11 +21,6 @@ namespace GlobalMethods {
 
 // Set once the program starts closing its windows; never cleared.
 extern bool& WindowsAreClosing;
-
-// The update server the update checks ask and the product id it knows the
-// program by: the built-in values of their preferences.
-inline constexpr const char* UpdateServerAddress = VersionChecker::DefaultServerAddress;
-inline constexpr const char* UpdateProductId = VersionChecker::DefaultProductId;
 
 // ---- Window menu ----
 

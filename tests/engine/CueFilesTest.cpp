@@ -13,6 +13,7 @@
 #include "app/util/WindowUtilities.h"
 #include "editors/midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/QRVNHotkeySequence.h"
+#include "online/VersionChecker.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -396,6 +397,6 @@ TEST_F(CueFilesTest, TheStartUpUpdateCheckFollowsCheckForUpdates) {
     w->UpdateChecker->Action();
     EXPECT_EQ(calls.size(), c.checks ? 1 : 0) << (c.pref ? c.pref : "unset");
   }
-  EXPECT_EQ(calls.value(0), QString("Quorvane ") + GlobalMethods::UpdateServerAddress);
+  EXPECT_EQ(calls.value(0), QString("Quorvane ") + VersionChecker::DefaultServerAddress);
   EXPECT_TRUE(responder->shown.empty());
 }
