@@ -1,12 +1,12 @@
 // Quorvane: runs a live show to backing tracks.
 #include <QApplication>
 
-#include "app/ErrorReport.h"
+#include "app/ui/ErrorReport.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "midi/MidiSongReader.h"
-#include "online/JoinMailingList.h"
-#include "online/UpdateWindow.h"
+#include "online/ui/JoinMailingList.h"
+#include "online/ui/UpdateWindow.h"
 #include "online/VersionChecker.h"
 #include "platform/EventGuard.h"
 #include "platform/Dialogs.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "bench/QuietResponder.h"
-#include "app/AudioFolderWindow.h"
+#include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "editors/midievents/MIDIEventFile.h"
+#include "midievents/MIDIEventFile.h"
 #include "engine/PedalCueTables.h"
 #include "hotkeys/HotkeyEventFile.h"
 #include "hotkeys/HotkeySender.h"

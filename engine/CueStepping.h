@@ -1,17 +1,12 @@
 #pragma once
-// When cues are due and how far a cue list steps: plain functions of the
-// rows' times and the song position, so the show loop and the timeline
-// editors step lists the same way.
-//
-// A row is due when its time is at most the position + DueMargin. Light,
-// MIDI and hotkey lists move forward at most one row per tick; the lyric list
-// goes straight to its last due row.
+// The show loop's view of its cue lists: the times of a list's column, read
+// again only when the list changes, stepped by the timeline's due rules.
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
-#include <optional>
-#include <span>
 #include <vector>
+
+#include "timeline/DueRows.h"
 
 namespace platform {
 class ListBox;
@@ -19,36 +14,21 @@ class ListBox;
 
 namespace CueStepping {
 
-constexpr double DueMargin = 0.0005;    // the show loop's, for every list
-constexpr double PlaceMargin = 0.001;   // placing and final check of light, MIDI, hotkey lists
+// The due rule and the steps over a list of times are the timeline's; the
+// show engine keeps what is tied to its own cue lists.
+using timeline::DueMargin;
+using timeline::IsDue;
+using timeline::LastDueRow;
+using timeline::LastRowBefore;
+using timeline::LyricWalk;
+using timeline::NextCueTime;
+using timeline::OneRowStep;
+using timeline::PlaceMargin;
+using timeline::PlacedRow;
+using timeline::Times;
 
 // The number a time cell starts with; 0 when it starts with none.
 double CueTime(const QString& cell);
-inline bool IsDue(double time, double position, double margin = DueMargin) { return time <= position + margin; }
-
-using Times = std::span<const double>;
-
-// The one-row step of a light, MIDI or hotkey list: the row to select, or
-// nothing when the list does not move (empty, at its last row, or the next
-// row not due yet).
-std::optional<int> OneRowStep(Times times, int selected, double position, double margin = DueMargin);
-
-// The lyric walk of a performance: from row 0, the last due row before the
-// first row that is not due; -1 when row 0 is not due.
-int LyricWalk(Times times, double position);
-// The stopped loop's lyric: the highest-numbered due row of the whole list; -1 for none.
-int LastDueRow(Times times, double position);
-// The highest-numbered row whose time lies strictly before the position,
-// searched from the last row; -1 for none (where a started song places its lists).
-int LastRowBefore(Times times, double position);
-// Where placing before play puts a light or hotkey list: the last row in list
-// order due within PlaceMargin, moved back to the first row whose time text is
-// the same; -1 for none. `stopAtFirstLate` is the MIDI list's scan, which
-// ends at the first row that is later.
-int PlacedRow(Times times, const std::vector<QString>& timeTexts, double position, bool stopAtFirstLate);
-// The time of the first row after `selected` that is not yet due, or nothing
-// (where the show loop wakes next).
-std::optional<double> NextCueTime(Times times, int selected);
 
 // The times of one column of a cue list, read again only when the list's
 // content has changed, so a show tick reads no text.

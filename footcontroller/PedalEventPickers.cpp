@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/PrefsStore.h"
-#include "editors/midievents/MIDIEventFile.h"
+#include "midievents/MIDIEventFile.h"
 #include "engine/PedalCueTables.h"
 #include "footcontroller/PedalMapping.h"
 #include "hotkeys/HotkeyEventFile.h"

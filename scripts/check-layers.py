@@ -2,9 +2,9 @@
 """Fails when a source file includes a header of a library it may not use.
 
 The libraries and what each may use are listed in cmake/layers.txt (the same
-table the build reads): model code never reaches the windows library (window
-classes, RunWindow*, ui/mainwindow, ...), platform/ includes nothing of ours
-above it, and each model library uses only what it builds on."""
+table the build reads; a folder is one library): model code never reaches the
+windows library (every ui/ folder), platform/ includes nothing of ours above
+it, and each model library uses only what it builds on."""
 import os
 import re
 import sys
@@ -13,36 +13,29 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def read_layers():
-    layers, order, placed = {}, [], {}
+    layers, order = {}, []
     with open(os.path.join(ROOT, "cmake", "layers.txt"), encoding="utf-8") as f:
         for line in f:
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
             words = line.split()
-            if words[0] == "place":
-                for stem in words[2:]:
-                    placed[stem] = words[1]
-                continue
             name, folders, uses = words[0], words[1:-1], words[-1]
             layers[name] = (folders, [] if uses == "-" else uses.split(","))
             order.append(name)
-    return layers, order, placed
+    return layers, order
 
 
 def main():
-    layers, order, placed = read_layers()
+    layers, order = read_layers()
     folder_of = {}
     for name in order:
         for folder in layers[name][0]:
             folder_of[folder] = name
+            # The tests of a folder mirror it and may use what it may use.
+            folder_of[f"tests/{folder}"] = name
 
     def library_of(path):
-        stem, _ = os.path.splitext(path)
-        if stem in placed:
-            return placed[stem]
-        if os.path.basename(path).startswith("RunWindow"):
-            return "windows"
         return folder_of.get(os.path.dirname(path))
 
     # What each library may use: itself and, transitively, what it names.
@@ -57,8 +50,19 @@ def main():
             allowed |= reach[use]
         reach[name] = allowed
 
-    include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
     problems = []
+    # A folder of sources that no line names would build into nothing.
+    outside = ("tests", "bench", "fuzz", "cmake", "resources", "scripts")
+    for directory, subdirs, names in os.walk(ROOT):
+        rel = os.path.relpath(directory, ROOT)
+        subdirs[:] = [d for d in subdirs if not d.startswith((".", "build"))
+                      and (rel != "." or d not in outside)]
+        if rel == "." or rel in folder_of:
+            continue
+        if any(n.endswith((".cpp", ".h")) for n in names):
+            problems.append(f"{rel}/: a folder of sources that cmake/layers.txt gives no library")
+
+    include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
     for folder in sorted(folder_of):
         directory = os.path.join(ROOT, folder)
         if not os.path.isdir(directory):

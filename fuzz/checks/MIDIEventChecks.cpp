@@ -1,8 +1,8 @@
 // Promises of the MIDI event readers: event and sequence files read back as
 // they were written, colours stay in range, no field holds a separator.
-#include "editors/midievents/MIDIEventFile.h"
-#include "editors/midievents/MIDISequenceFile.h"
-#include "editors/midievents/MIDISequenceRow.h"
+#include "midievents/MIDIEventFile.h"
+#include "midievents/MIDISequenceFile.h"
+#include "midievents/MIDISequenceRow.h"
 #include "fuzz/FuzzChecks.h"
 #include "platform/FolderItem.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
-#include "app/Migration.h"
+#include "playlist/Migration.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"

@@ -5,7 +5,7 @@
 
 class QPainter;
 
-#include "lyrics/RunWindowLyrics.h"
+#include "lyrics/ui/RunWindowLyrics.h"
 
 class RunWindowButtonView : public RunWindowLyrics {
  public:

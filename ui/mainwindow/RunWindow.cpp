@@ -5,7 +5,7 @@
 
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"
-#include "editors/midievents/QRVNMIDIEventsSequence.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/QRVNHotkeySequence.h"

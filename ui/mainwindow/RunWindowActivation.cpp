@@ -6,7 +6,7 @@
 
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
-#include "engine/SongVolumePopups.h"
+#include "engine/ui/SongVolumePopups.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"

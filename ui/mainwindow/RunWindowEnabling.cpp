@@ -4,7 +4,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
-#include "engine/SongVolumePopups.h"
+#include "engine/ui/SongVolumePopups.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/NumberText.h"

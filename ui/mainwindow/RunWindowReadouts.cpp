@@ -10,7 +10,7 @@
 #include "app/GlobalState.h"
 #include "app/ShowSettings.h"
 #include "app/util/TextRoutines.h"
-#include "engine/SongVolumePopups.h"
+#include "engine/ui/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDISongPlayerState.h"
 #include "platform/Canvas.h"

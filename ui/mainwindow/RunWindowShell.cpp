@@ -4,7 +4,7 @@
 
 #include "app/PrefsStore.h"
 #include "app/ShowSettings.h"
-#include "app/util/WindowUtilities.h"
+#include "app/ui/WindowUtilities.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiLink.h"
 #include "platform/Dialogs.h"

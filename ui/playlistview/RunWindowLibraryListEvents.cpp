@@ -11,7 +11,7 @@
 #include "app/AlertWindows.h"
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
-#include "app/util/WindowUtilities.h"
+#include "app/ui/WindowUtilities.h"
 #include "platform/Canvas.h"
 #include "platform/FileReference.h"
 #include "platform/Keys.h"

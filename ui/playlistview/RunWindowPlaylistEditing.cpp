@@ -8,7 +8,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
-#include "app/util/WindowUtilities.h"
+#include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"

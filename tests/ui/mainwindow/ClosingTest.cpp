@@ -6,7 +6,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/ShowSettings.h"
-#include "app/util/WindowUtilities.h"
+#include "app/ui/WindowUtilities.h"
 #include "platform/ListBox.h"
 #include "platform/UserFolders.h"
 #include "playlist/PlaylistFile.h"

@@ -4,7 +4,7 @@
 
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "engine/SongVolumePopups.h"
+#include "engine/ui/SongVolumePopups.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"

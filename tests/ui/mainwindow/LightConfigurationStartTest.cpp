@@ -8,7 +8,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "lighting/ConfigStore.h"
-#include "footcontroller/FootControllerStatusWindow.h"
+#include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "platform/FolderItem.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"

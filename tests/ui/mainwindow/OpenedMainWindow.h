@@ -9,7 +9,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "engine/SongVolumePopups.h"
+#include "engine/ui/SongVolumePopups.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
 

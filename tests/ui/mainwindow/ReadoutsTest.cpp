@@ -6,7 +6,7 @@
 
 #include "app/GlobalState.h"
 #include "app/ShowSettings.h"
-#include "engine/SongVolumePopups.h"
+#include "engine/ui/SongVolumePopups.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"

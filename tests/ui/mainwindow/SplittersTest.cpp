@@ -9,7 +9,7 @@
 
 #include "app/PrefsStore.h"
 #include "app/ShowSettings.h"
-#include "app/util/WindowUtilities.h"
+#include "app/ui/WindowUtilities.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"

@@ -10,7 +10,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
-#include "songinfo/InfoWindow.h"
+#include "songinfo/ui/InfoWindow.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/controls/SkinnedButtons.h"
 

@@ -13,7 +13,7 @@
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"
-#include "app/util/WindowUtilities.h"
+#include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
 #include "platform/Canvas.h"
 #include "platform/MenuModel.h"
@@ -21,7 +21,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/SongDatabase.h"
-#include "tests/engine/ShowFixture.h"
+#include "tests/engine/ui/ShowFixture.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
 

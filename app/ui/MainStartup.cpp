@@ -1,0 +1,68 @@
+// The application's opening and closing: the start-up sequence that brings up
+// every subsystem and the main window.
+#include "app/Main.h"
+
+#include "app/AlertWindows.h"
+#include "app/GlobalState.h"
+#include "app/ui/HelpViewer.h"
+#include "app/PrefsStore.h"
+#include "app/util/SystemFacts.h"
+#include "lighting/ConfigStore.h"
+#include "midi/MidiLink.h"
+#include "platform/Dialogs.h"
+#include "platform/UserFolders.h"
+#include "platform/media/Media.h"
+#include "ui/mainwindow/RunWindow.h"
+
+Main::Startup Main::Event_Open() {
+  // 1. Without the media layer nothing can play.
+  if (!platform::media::MediaLayerPresent()) {
+    QuickTimeAlert* alert = QuickTimeAlert::Shared();
+    platform::Dialogs::ShowModal(*alert);
+    return startup_ = Startup::Quitting;
+  }
+
+  // 2. Start-up goes on whatever the MIDI layer reports.
+  MidiLink::MidiLinkInitialize();
+
+  // 3. The preferences need a little room on the disk that holds them.
+  const qint64 freeKB = platform::VolumeFreeSizeKB(platform::SpecialFolder::Preferences());
+  // A probe that cannot read the volume does not stop the show.
+  if (freeKB >= 0 && freeKB < MinimumFreeSpaceKB) {
+    NotEnoughFreeSpaceFlag = true;
+    auto* alert = new QuittingAlertBox;
+    alert->BigText->setText(QStringLiteral("Not enough free space available to initialize preferences."));
+    alert->SmallText->setText(QStringLiteral("Free up at least 20KB of disk space and retry."));
+    platform::Dialogs::ShowModal(*alert);
+    return startup_ = Startup::Stopped;
+  }
+  NotEnoughFreeSpaceFlag = false;
+
+  // 4.-7. Preferences, light configuration, older installation, folder tree.
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  ConfigStore::InitConfigFile();
+  MigrateAppFolderFilesToDocumentsFolder();
+  PrefFolderSetup();
+
+  // 8.-12.
+  SetStartMenuStates();
+  LightshowBuilderWindowOpen = false;
+  DefaultFont = QStringLiteral("Geneva");
+  GlobalMethods::ProcessorSpeed = GlobalMethods::GetProcessorSpeed();
+  UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>();
+  GlobalMethods::SetSystemVolumeControllableFlag();
+
+  // 13. The main window carries the rest of start-up from its own opening.
+  auto* window = new RunWindow;
+  window->setAttribute(Qt::WA_DeleteOnClose, true);
+  GlobalMethods::PlayListEditor = window;
+  window->show();
+  return startup_ = Startup::Running;
+}
+
+void Main::Event_Close() {
+  // When start-up stopped for lack of space no preferences file is bound,
+  // and this writes nothing.
+  PrefsStore::WritePrefsFile();
+}
+

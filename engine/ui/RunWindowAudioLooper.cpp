@@ -1,0 +1,398 @@
+// The audio looper's handlers: every song of a show plays under it on one of
+// the two players. It loops the loop endings (the media engine wraps without
+// a gap), resets the cue lists at each wrap, plays the last pass out after a
+// stop request and starts the next song, preloaded in the idle player, just
+// before the last pass ends.
+#include <QDate>
+#include <QSlider>
+#include <cmath>
+
+#include "app/ui/WindowUtilities.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "engine/AudioEndingTimer.h"
+#include "engine/HeaderReadouts.h"
+#include "engine/LooperRules.h"
+#include "engine/SongSettingRules.h"
+#include "engine/ui/SongVolumePopups.h"
+#include "engine/SoundLooper.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/LyricDisplays.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/Canvas.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/PictureRegistry.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/media/Movie.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// Every assignment wakes the player's decoder: the looper sets it only when it changes.
+void SetLooping(platform::media::MoviePlayer* player, bool on) {
+  if (player && bool(player->Looping) != on) player->Looping = on;
+}
+
+}  // namespace
+
+platform::media::MoviePlayer* RunWindowShowEngine::SoundingPlayer() const {
+  return LoopAudio->PlayingSecondaryPlayer ? MovieLooper2 : WaveformPlayer1;
+}
+
+void RunWindowShowEngine::InstallLooperHandlers() {
+  LoopAudio->InitializeLooper = [this] { LoopAudio_InitializeLooper(); };
+  LoopAudio->LoopingStarted = [this] { LoopAudio_LoopingStarted(); };
+  LoopAudio->Action = [this] { LoopAudio_Action(); };
+  LoopAudio->AudioIsStopping = [this] { LoopAudio_AudioIsStopping(); };
+  LoopAudio->AudioLoopInstanceComplete = [this] { LoopAudio_AudioLoopInstanceComplete(); };
+  LoopAudio->LooperIsFinishing = [this] { LoopAudio_LooperIsFinishing(); };
+  LoopAudio->ResetEventListsEvent = [this] { LoopAudio_ResetEventLists(); };
+  LoopAudio->LoopingOff = [this] {
+    SetLooping(LoopAudio->mPlayer1, false);
+    SetLooping(LoopAudio->mPlayer2, false);
+  };
+  MovieLooper2->Play = [this] { MovieLooper2_Play(); };
+  MovieLooper2->Stop = [this] { MovieLooper2_Stop(); };
+}
+
+void RunWindowShowEngine::LoopAudio_InitializeLooper() {
+  RunWindow& w = Self();
+  LoopAudio->Overlap = 0.01;
+  LoopAudio->InitializedInThisLoop = true;
+  const int volumeSlider = w.VolumeControlWindow ? w.VolumeControlWindow->Slider1->value() : 100 - LoadedSongVolume;
+  const int tuningSlider = w.TuningControlWindow ? w.TuningControlWindow->Slider1->value() : -LoadedSongTuning;
+  WaveformPlayer1->SetVolume(SongSettingRules::PlayerVolume(100 - volumeSlider));
+  WaveformPlayer1->SetRate(HeaderReadouts::TunedRate(-tuningSlider, GlobalTuningSetting));
+  LoopPlaying = true;
+  if (LoopAudio->LoopEnabledLate) {
+    // The song already plays: the looper only takes it over.
+    LoopAudio->LoopEnabledLate = false;
+    StopLoopedAudio = false;
+  } else {
+    WaveformPlayer1->PlayMovie();
+  }
+  ShowIsRunning = true;
+  LoopAudio->RowBeingPlayed = IndexOfPlayingSong;
+  LoopAudio->StartLooping();
+}
+
+void RunWindowShowEngine::LoopAudio_LoopingStarted() {
+  SoundLooper& L = *LoopAudio;
+  L.mPlayer1 = L.PlayingSecondaryPlayer ? MovieLooper2 : WaveformPlayer1;
+  L.mPlayer2 = L.PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
+  // The media engine itself starts a looping song again at its end, without a gap.
+  const bool loops = LooperRules::IsLoop(L.StopAction);
+  SetLooping(L.mPlayer1, loops);
+  SetLooping(L.mPlayer2, loops);
+  if (L.InitializedInThisLoop)
+    L.InitializedInThisLoop = false;
+  else
+    L.ResetEventLists();
+  L.LastPosition = 0;
+  L.LastWraps = L.mPlayer1->LoopWraps();
+  L.SetPeriod(3);
+  L.SetMode(platform::Timer::ModeMultiple);
+}
+
+void RunWindowShowEngine::LoopAudio_Action() {
+  SoundLooper& L = *LoopAudio;
+  platform::media::MoviePlayer* P = L.mPlayer1 ? L.mPlayer1 : WaveformPlayer1;
+  const bool stopped = P->Rate() == 0;
+  if (!stopped) {
+    const double position = P->Position();
+    // The player went back to the start of the song: a new pass. A jump
+    // back of the transport is no new pass: the engine counts real wraps.
+    if (position < L.LastPosition && P->LoopWraps() != L.LastWraps) {
+      L.LastWraps = P->LoopWraps();
+      L.ResetEventLists();
+    }
+    L.LastPosition = position;
+  }
+  L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
+  if (stopped) {
+    switch (LooperRules::OnTick(true, L.StopAction, StopLoopedAudio, L.RowBeingPlayed)) {
+      case LooperRules::Tick::SinglePassEnded:
+        L.SetMode(platform::Timer::ModeOff);
+        L.StopLooping();
+        break;
+      case LooperRules::Tick::CutNow:
+        L.SetMode(platform::Timer::ModeOff);
+        L.stopTheAudio();
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  // A mode changed away from a loop makes this pass the last.
+  const bool loops = LooperRules::IsLoop(L.StopAction);
+  SetLooping(L.mPlayer1, loops);
+  SetLooping(L.mPlayer2, loops);
+  switch (LooperRules::OnTick(false, L.StopAction, StopLoopedAudio, L.RowBeingPlayed)) {
+    case LooperRules::Tick::CutNow:
+      P->StopMovie();
+      L.SetMode(platform::Timer::ModeOff);
+      L.stopTheAudio();
+      break;
+    case LooperRules::Tick::OrdinaryStop:
+      LoopPlaying = false;
+      StopButtonPressed();
+      L.SetMode(platform::Timer::ModeOff);
+      L.StopLooping();
+      break;
+    case LooperRules::Tick::PlayOutLastPass:
+      L.SetMode(platform::Timer::ModeOff);
+      L.StopLooping();
+      break;
+    case LooperRules::Tick::None:
+    case LooperRules::Tick::SinglePassEnded:
+      break;
+  }
+}
+
+void RunWindowShowEngine::LoopAudio_AudioIsStopping() {
+  SoundLooper& L = *LoopAudio;
+  L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
+  switch (LooperRules::OnAudioStopping(IndexOfPlayingSong, L.StopAction)) {
+    case LooperRules::Stopping::Finish:
+      L.FinalCleanup();
+      break;
+    case LooperRules::Stopping::WaitForEnd:
+      L.SongLength = L.mPlayer1 ? L.mPlayer1->Duration() : 0;
+      WaitForAudioToEnd->SetPeriod(1);
+      WaitForAudioToEnd->SetMode(platform::Timer::ModeMultiple);
+      break;
+    case LooperRules::Stopping::NextSongNow:
+      StopLoopedAudio = false;
+      L.EndOfAudioReached();
+      break;
+  }
+}
+
+void RunWindowShowEngine::ShowSoundingPlayer(platform::media::MoviePlayer* sounding,
+                                             platform::media::MoviePlayer* idle) {
+  // The position strip shown is the sounding player's; none over full-screen lyrics.
+  if (idle) idle->setVisible(false);
+  if (sounding) sounding->setVisible(!GlobalMethods::FullScreenLyrics);
+}
+
+void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
+  RunWindow& w = Self();
+  SoundLooper& L = *LoopAudio;
+  PlayButton->SetBackdrop(Pictures::Get(QStringLiteral("PlayButtonOn")));
+  LoopEndWait = false;
+  const int oldRow = IndexOfPlayingSong;
+
+  if (!LooperRules::Continues(L.StopAction)) {
+    // The song stops after this pass.
+    FinishLoop();
+    return;
+  }
+  const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
+  L.RowBeingPlayed = row;
+  // The next song waits in the idle player; one the selection could not put
+  // there is opened now rather than leave the show silent.
+  if (PendingIdlePlayer == L.mPlayer2 && PendingIdleMovie && !L.mPlayer2->isPlaying()) {
+    L.mPlayer2->SetMovie(PendingIdleMovie);
+    DropPendingIdleMovie();
+  }
+  // The idle player must hold this row's song, never an older one that the
+  // selection could not replace.
+  if (!L.mPlayer2->HasMovie() || IdlePlayerSongKey != SongKeyOf(row)) {
+    std::shared_ptr<platform::media::Movie> movie = OpenSongMovie(row);
+    if (!movie && !PlayMIDIExternally()) {
+      // The next song cannot be played: the looper lets go, and the song's
+      // end goes the ordinary way, which reports the file and ends the show.
+      L.FinalCleanup();
+      return;
+    }
+    if (movie) {
+      DropPendingIdleMovie();
+      if (L.mPlayer2->isPlaying()) L.mPlayer2->StopMovie();
+      L.mPlayer2->SetMovie(movie);
+      IdlePlayerSongKey = SongKeyOf(row);
+    }
+  }
+  const QDate today = QDate::currentDate();
+
+  // A stop given for the song before is not this song's.
+  StopButtonWasPressed = false;
+  if (!PlayMIDIExternally()) {
+    L.mPlayer2->PlayMovie();
+    ShowSoundingPlayer(L.mPlayer2, L.mPlayer1);
+    L.PlayingSecondaryPlayer = !L.PlayingSecondaryPlayer;
+    LoopPlaying = true;
+    ShowIsRunning = true;
+    CountPlay(row, today);
+    IndexOfPlayingSong = row;
+    w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
+    if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
+    GlobalMethods::CheckEndingMenu();
+    // The sounding player now holds this row's song.
+    LoadedSongKey = SongKeyOf(row);
+    MovieLength = L.mPlayer2->Duration();
+    UpdateEventSequences();
+    UpdateDisplayInfo();
+    Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+    StopLoopedAudio = false;
+    L.StartLooping();
+    return;
+  }
+
+  // The next song is a MIDI song for the external destination: the MIDI
+  // song player takes over and the song player keeps its position.
+  IndexOfPlayingSong = row;
+  w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
+  if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
+  if (!L.PlayingSecondaryPlayer) {
+    WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
+    ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
+  }
+  SetLooping(WaveformPlayer1, false);
+  SetLooping(MovieLooper2, false);
+  LoopPlaying = false;
+  L.PlayingSecondaryPlayer = false;
+  LoadedSongKey = SongKeyOf(row);
+  MovieLength = WaveformPlayer1->Duration();
+  UpdateDisplayInfo();
+  CountPlay(row, today);
+  ShowIsRunning = true;
+  StartMIDIExternally();
+  ShowIsRunning = true;
+  Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+}
+
+void RunWindowShowEngine::FinishLoop() {
+  const QString& mode = LoopAudio->StopAction;
+  if (mode == QLatin1String("LoopStop") || mode == QLatin1String("On")) {
+    PlayButton->SetBackdrop(Pictures::Get(QStringLiteral("PlayButtonOn")));
+    LoopEndWait = false;
+  }
+  LoopAudio->FinalCleanup();
+}
+
+void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
+  SoundLooper& L = *LoopAudio;
+  if (L.PlayingSecondaryPlayer) {
+    // The song player takes the song back where it stands, so that the stop
+    // and a later Play act on it.
+    const double position = MovieLooper2->Position();
+    if (MovieLooper2->isPlaying()) MovieLooper2->StopMovie();
+    WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
+    WaveformPlayer1->SetPosition(position);
+    ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
+  }
+  DropPendingIdleMovie();
+  SetLooping(L.mPlayer1, false);
+  SetLooping(L.mPlayer2, false);
+  LoopPlaying = false;
+  L.PlayingSecondaryPlayer = false;
+  // The stop that follows ends the song by its ending mode, also when the
+  // player has already run out by itself.
+  FinishingLoop = true;
+  if (L.StopAction.startsWith(QLatin1Char('O'))) StopSongPlayer();
+  StopButtonPressed();
+  FinishingLoop = false;
+}
+
+void RunWindowShowEngine::StopSongPlayer() {
+  platform::media::MoviePlayer* P = SoundingPlayer();
+  if (P->isPlaying())
+    P->StopMovie();
+  else if (FinishingLoop)
+    PlayerStopped(P);
+}
+
+void RunWindowShowEngine::LoopAudio_ResetEventLists() {
+  PLLyricList->SetListIndex(-1);
+  LightShowSequence->SetListIndex(-1);
+  MIDIEventSequence->SetListIndex(-1);
+  HotkeySequence->SetListIndex(-1);
+  // The first cues of the new pass are due soon: the loop looks at once.
+  CueWakeTimer->SetPeriod(1);
+  CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+}
+
+void RunWindowShowEngine::UpdateEventSequences() {
+  RunWindow& w = Self();
+  LightShowSequence->DeleteAllRows();
+  MIDIEventSequence->DeleteAllRows();
+  HotkeySequence->DeleteAllRows();
+  w.FillLyricList();
+  FillLightshowSequence();
+  FillMIDIEventSequence();
+  FillHotkeySequence();
+  w.DisplayTimeZeroLyric();
+}
+
+void RunWindowShowEngine::MovieLooper2_Play() {
+  MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
+  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimcodeTimer->SetPeriod(100);
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
+  MovieLooper2->SetVolume(SongSettingRules::PlayerVolume(LoadedSongVolume));
+  MovieLooper2->SetRate(HeaderReadouts::TunedRate(LoadedSongTuning, GlobalTuningSetting));
+  // The cues of the new song are looked at from its first millisecond.
+  CueWakeTimer->SetPeriod(1);
+  CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+}
+
+void RunWindowShowEngine::MovieLooper2_Stop() {
+  TakePendingIdleMovie(MovieLooper2);
+  PlayerStopped(MovieLooper2);
+}
+
+std::shared_ptr<platform::media::Movie> RunWindowShowEngine::OpenSongMovie(int row) {
+  platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
+  if (!file) return nullptr;
+  // A MIDI song plays from its copy with the row's channel settings once
+  // one has been written; else from its own file.
+  const platform::FolderItem copy = TemporaryMIDIFileOf(row);
+  if (copy.Exists()) file = copy;
+  return platform::media::Movie::Open(file.Path());
+}
+
+void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
+                                            std::shared_ptr<platform::media::Movie> movie, const QString& songKey) {
+  IdlePlayerSongKey = movie ? songKey : QString();
+  if (!movie) return;
+  if (idle->isPlaying() && LoopPlaying) {
+    // The player still plays the last moments of the song before: it takes
+    // the next song once it has played them out.
+    PendingIdleMovie = movie;
+    PendingIdlePlayer = idle;
+    return;
+  }
+  PendingIdleMovie.reset();
+  PendingIdlePlayer = nullptr;
+  idle->SetMovie(movie);
+}
+
+void RunWindowShowEngine::TakePendingIdleMovie(platform::media::MoviePlayer* stopped) {
+  if (PendingIdlePlayer != stopped || !PendingIdleMovie) return;
+  // Not inside the player's own stop: the song is changed once it has returned.
+  if (!IdleLoadTimer) {
+    IdleLoadTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
+    IdleLoadTimer->Action = [this] {
+      platform::media::MoviePlayer* player = PendingIdlePlayer;
+      std::shared_ptr<platform::media::Movie> movie = std::move(PendingIdleMovie);
+      PendingIdlePlayer = nullptr;
+      // Only while it is still the idle one: a player that sounds keeps its song.
+      if (player && movie && LoopPlaying && player != SoundingPlayer() && !player->isPlaying())
+        player->SetMovie(movie);
+    };
+  }
+  IdleLoadTimer->SetPeriod(1);
+  IdleLoadTimer->SetMode(platform::Timer::ModeSingle);
+}
+
+void RunWindowShowEngine::DropPendingIdleMovie() {
+  PendingIdleMovie.reset();
+  PendingIdlePlayer = nullptr;
+}

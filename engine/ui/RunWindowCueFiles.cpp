@@ -1,0 +1,234 @@
+// The main window's operations on the cue files of the selected playlist row:
+// attaching a light show, MIDI event sequence or hotkey sequence, detaching
+// it, and the editors' entry points.
+#include <optional>
+
+#include "app/AlertWindows.h"
+#include "app/FileTypes.h"
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "midievents/MIDISequenceFile.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "hotkeys/HotkeySequenceFile.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lighting/LightShowFile.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/TextStreams.h"
+#include "platform/Timer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+constexpr int kLightCueColumns = 67;  // fields 0-66: up to the fade speeds
+constexpr int kHotkeyCueColumns = 7;  // fields 0-6: up to the window title
+
+enum class Reading { Read, CannotOpen, Failed };
+
+// What tells the three kinds apart.
+struct CueKind {
+  const char* folderPref;
+  QString fileType;
+  int column;
+  platform::ListBox* list;
+  bool Main::* addFlag;
+  bool Main::* deleteFlag;
+  Reading (*read)(platform::ListBox& list, const platform::FolderItem& file);
+  bool stepsMainLoop;  // light shows and MIDI sequences need the loop running
+};
+
+Reading ReadLightShow(platform::ListBox& list, const platform::FolderItem& file) {
+  // Every version reads: the seconds end in field 34, older files have no
+  // fade speeds.
+  const auto rows = LightShowFile::Read(file, {});
+  if (!rows) return Reading::Failed;
+  for (const LightEventRow& row : *rows) {
+    QStringList cells;
+    for (int i = 0; i < kLightCueColumns; ++i) cells << row.Field(i);
+    list.AddRow(cells);
+  }
+  return Reading::Read;
+}
+
+Reading ReadMIDISequence(platform::ListBox& list, const platform::FolderItem& file) {
+  return MIDISequenceFile::LoadCueList(list, file) ? Reading::Read : Reading::Failed;
+}
+
+Reading ReadHotkeySequence(platform::ListBox& list, const platform::FolderItem& file) {
+  const auto rows = HotkeySequenceFile::Read(file);
+  if (!rows) return Reading::Failed;
+  for (const HotkeySequenceRow& row : *rows) list.AddRow(row.Fields().mid(0, kHotkeyCueColumns));
+  return Reading::Read;
+}
+
+// Told without waiting: an attach during a show must not hold the show up.
+void ReportUnreadable(const platform::FolderItem& file) {
+  ShowAlert(QStringLiteral("Could not open the file ") + file.Name() + QStringLiteral("."),
+            QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+}
+
+void SetFlags(bool Main::* addFlag, bool Main::* deleteFlag, bool attached) {
+  if (Main* app = App()) {
+    app->*addFlag = !attached;
+    app->*deleteFlag = attached;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The cue list already holds what the row now names: when the row is the
+// loaded song, it stays the loaded song, so that Play does not load it again
+// (and report an unreadable file a second time).
+class LoadedSongFollows {
+ public:
+  LoadedSongFollows(RunWindowShowEngine& w, int row)
+      : w_(w), row_(row), loaded_(!w.MostRecentSongTitle.isEmpty() && w.LoadedSongKey == w.SongKeyOf(row)) {}
+  ~LoadedSongFollows() {
+    if (loaded_) w_.LoadedSongKey = w_.SongKeyOf(row_);
+  }
+
+ private:
+  RunWindowShowEngine& w_;
+  int row_;
+  bool loaded_;
+};
+
+// The loaded song has no file of the kind any more: no cues of it fire, and
+// the menus offer to add one.
+void EmptyCueList(const CueKind& kind) {
+  SetFlags(kind.addFlag, kind.deleteFlag, false);
+  kind.list->DeleteAllRows();
+}
+
+void Attach(RunWindowShowEngine& w, const CueKind& kind, int row, bool rowIsLoadedSong) {
+  std::optional<platform::FolderItem> chosen;
+  if (row >= 0 && row < w.Playlist->ListCount()) {
+    const platform::FolderItem folder =
+        PrefsStore::GetPrefFolderItem(QString::fromLatin1(kind.folderPref), platform::FolderItem::DefaultFolder());
+    chosen = platform::Dialogs::GetOpenFile(folder.Path(), kind.fileType);
+  }
+  if (chosen) {
+    const LoadedSongFollows follows(w, row);
+    // The choice is recorded before the file is opened: a file that cannot
+    // be opened stays named in the row.
+    w.Playlist->SetCell(row, kind.column, MakeSavedFileReference(*chosen));
+    w.Playlist->SetCell(row, PlaylistRow::FX, QStringLiteral(" "));
+    // Another row's file is only read to learn whether it can be: the cue
+    // list keeps the cues of the song that is loaded (or playing).
+    platform::ListBox scratch(nullptr, kind.list->ColumnCount());
+    platform::ListBox& list = rowIsLoadedSong ? *kind.list : scratch;
+    list.DeleteAllRows();
+    const Reading reading =
+        platform::TextInputStream::Open(*chosen) ? kind.read(list, *chosen) : Reading::CannotOpen;
+    if (reading == Reading::Read) {
+      if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, true);
+      w.KeepRowChange(row);
+    } else {
+      ReportUnreadable(*chosen);
+      if (reading == Reading::Failed) {
+        // Opened but not readable: the row forgets it again.
+        list.DeleteAllRows();
+        w.Playlist->SetCell(row, kind.column, QString());
+        if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, false);
+      }
+    }
+  }
+  if (kind.stepsMainLoop && rowIsLoadedSong) {
+    // During a show the loop keeps the period the playing song's cues need.
+    w.MainEventLoop->SetPeriod(w.ShowIsRunning ? w.GetEventCheckingPeriodBasedonEventLists() : 200);
+    w.MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  }
+}
+
+void Detach(RunWindowShowEngine& w, const CueKind& kind) {
+  const int row = w.Playlist->ListIndex();
+  if (row < 0) return;
+  const LoadedSongFollows follows(w, row);
+  // The FX cell is only a mark stored with the row; the indicator is drawn
+  // from the three file columns.
+  w.Playlist->SetCell(row, PlaylistRow::FX, QString());
+  w.Playlist->SetCell(row, kind.column, QString());
+  EmptyCueList(kind);
+  w.KeepRowChange(row);
+}
+
+CueKind LightShowKind(RunWindowShowEngine& w) {
+  return {"LightShowFolder",     FileTypes::pLightshow.Name,     PlaylistRow::LightshowFilename,
+          w.LightShowSequence,   &Main::AddLightshowMenuState,   &Main::DeleteLightshowMenuState,
+          ReadLightShow,         true};
+}
+
+CueKind MIDISequenceKind(RunWindowShowEngine& w) {
+  return {"MIDISequencesFolder", FileTypes::pMIDISequence.Name,  PlaylistRow::MIDIEventsFilename,
+          w.MIDIEventSequence,   &Main::AddMIDIEventsMenuState,  &Main::DeleteMIDIEventsMenuState,
+          ReadMIDISequence,      true};
+}
+
+CueKind HotkeySequenceKind(RunWindowShowEngine& w) {
+  // Hotkey cues are stepped by the loop the other lists already run.
+  return {"HotkeySequencesFolder", FileTypes::pHotkeySequence.Name, PlaylistRow::HotkeyEventsFilename,
+          w.HotkeySequence,        &Main::AddHotkeysMenuState,      &Main::DeleteHotkeysMenuState,
+          ReadHotkeySequence,      false};
+}
+
+// The editors come with a later version; until then the command says so
+// rather than doing nothing.
+void EditorNotYet(const QString& editor, const QString& instead) {
+  ShowAlert(editor + QStringLiteral(" is not part of this version yet."), instead);
+}
+
+}  // namespace
+
+void RunWindowShowEngine::AddLightShow() { AddLightShowToRow(Playlist->ListIndex(), true); }
+void RunWindowShowEngine::AddMIDIEvents() { AddMIDIEventsToRow(Playlist->ListIndex(), true); }
+void RunWindowShowEngine::AddHotkeys() { AddHotkeysToRow(Playlist->ListIndex(), true); }
+
+void RunWindowShowEngine::AddLightShowToRow(int row, bool rowIsLoadedSong) {
+  Attach(*this, LightShowKind(*this), row, rowIsLoadedSong);
+}
+void RunWindowShowEngine::AddMIDIEventsToRow(int row, bool rowIsLoadedSong) {
+  Attach(*this, MIDISequenceKind(*this), row, rowIsLoadedSong);
+}
+void RunWindowShowEngine::AddHotkeysToRow(int row, bool rowIsLoadedSong) {
+  Attach(*this, HotkeySequenceKind(*this), row, rowIsLoadedSong);
+}
+
+void RunWindowShowEngine::EmptyLoadedCueSequence(int column) {
+  for (const CueKind& kind : {LightShowKind(*this), MIDISequenceKind(*this), HotkeySequenceKind(*this)})
+    if (kind.column == column) EmptyCueList(kind);
+}
+
+void RunWindowShowEngine::LoadedSongRowEdited(int row) { LoadedSongKey = SongKeyOf(row); }
+
+// A built-in library view (or no entry) keeps its rows in the song database;
+// an open playlist file is saved by its own commands.
+void RunWindowShowEngine::KeepRowChange(int row) {
+  if (PlayListLibraryList->ListIndex() < 4)
+    DatabaseModule::SaveSongToDatabase(row);
+  else
+    MarkToBeSaved();
+}
+
+void RunWindowShowEngine::ClearLightShow() { Detach(*this, LightShowKind(*this)); }
+void RunWindowShowEngine::ClearMIDIEvents() { Detach(*this, MIDISequenceKind(*this)); }
+void RunWindowShowEngine::ClearHotkey() { Detach(*this, HotkeySequenceKind(*this)); }
+
+void RunWindowShowEngine::BuildLightshow() {
+  EditorNotYet(QStringLiteral("The light-show editor"),
+               QStringLiteral("A light show made earlier can be attached to the song with Add Light Sequence."));
+}
+
+void RunWindowShowEngine::BuildMIDI() {
+  EditorNotYet(QStringLiteral("The MIDI event editor"),
+               QStringLiteral("A MIDI event sequence made earlier can be attached to the song with Add MIDI Sequence."));
+}
+
+void RunWindowShowEngine::BuildHotkeys() {
+  EditorNotYet(QStringLiteral("The hotkey editor"),
+               QStringLiteral("A hotkey sequence made earlier can be attached to the song with Add Hotkey Sequence."));
+}

@@ -1,0 +1,117 @@
+// Starting the MIDI song player for the selected song, and again after a
+// jump of the transport.
+#include <QCoreApplication>
+#include <thread>
+#include <utility>
+
+#include "app/AlertWindows.h"
+#include "app/PrefsStore.h"
+#include "app/util/MediaFacts.h"
+#include "app/ui/WindowUtilities.h"
+#include "midi/CoreMIDI.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
+#include "midi/PlayMIDI.h"
+#include "platform/FileReference.h"
+#include "platform/ListBox.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+QString SongDestinationName() {
+  return PrefsStore::GetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("QuickTime Audio"));
+}
+
+void AlertNoDestination() {
+  ShowAlert(QStringLiteral("The MIDI destination \"") + SongDestinationName() + QStringLiteral("\" was not found."),
+            QStringLiteral("Connect the MIDI device, or choose another destination for MIDI songs in the preferences."));
+}
+
+}  // namespace
+
+bool RunWindowShowEngine::PlayMIDIExternally() {
+  if (MIDIPlayer::MIDIFileDestination < 0) return false;
+  const platform::FolderItem file =
+      ResolveSavedFileReference(Playlist->Cell(Playlist->ListIndex(), PlaylistRow::SongFilename), false);
+  return file && GlobalMethods::IsLibraryFileMIDI(file);
+}
+
+void RunWindowShowEngine::StartMIDIExternally() {
+  StopButtonWasPressed = false;
+  const int row = Playlist->ListIndex();
+  const QString title = Playlist->Cell(row, PlaylistRow::Song);
+  const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
+  // Nothing to play: say so and stay idle, rather than a show that runs
+  // without a sound.
+  if (!file) {
+    ShowAlert(QStringLiteral("Could not open the file of ") + title + QStringLiteral("."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    return;
+  }
+  if (MIDIPlayer::IndexOfWaitingSong != row) MIDIPlayer::ParseMIDIFile(file);
+  const double position = WaveformPlayer1->Position();
+  MIDIPlayer::MoviePlayerStartTime = position;
+  const bool loop = Playlist->Cell(row, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"));
+  const std::shared_ptr<const MIDIPlayer::ParsedSong> buffered = MIDIPlayer::BufferedSong();
+  const int startEvent = loop ? 1 : MIDIPlayer::StartEventAt(buffered ? buffered->Times : std::vector<double>{}, position);
+  // The player before this one ends first; it has been asked to stop.
+  while (MIDIPlayer::MIDIIsPlaying && ExternalMIDIPlayer) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!MIDIPlayer::MIDIIsInitialized) {
+    CoreMIDI::CMInitMIDI();
+    const std::optional<QString> destination =
+        MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), false);
+    if (!destination) {
+      AlertNoDestination();
+      return;
+    }
+    CoreMIDI::currentDest = *destination;
+    MIDIPlayer::MIDIIsInitialized = true;
+  }
+  // The player plays only the song it was started for.
+  if (!MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file))) {
+    ShowAlert(QStringLiteral("Could not open the file ") + file.Path() + QStringLiteral("."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    return;
+  }
+  ShowIsRunning = true;
+  IndexOfPlayingSong = row;
+  Playlist->InvalidateCell(row, -1);
+  GlobalMethods::CheckEndingMenu();
+  MIDIPlayer::StopPlaying = false;
+  StartMIDISongPlayer(startEvent);
+}
+
+void RunWindowShowEngine::TransportReStartMIDI() {
+  StopButtonWasPressed = false;
+  const double position = WaveformPlayer1->Position();
+  MIDIPlayer::MoviePlayerStartTime = position;
+  const std::shared_ptr<const MIDIPlayer::ParsedSong> live = MIDIPlayer::LiveSong();
+  const int startEvent = MIDIPlayer::StartEventAt(live ? live->Times : std::vector<double>{}, position);
+  // The player the transport stopped ends first, at once whatever its ending
+  // mode (a looped song would not end by itself), before the output is made
+  // anew.
+  if (const std::shared_ptr<MIDIPlayer::PlayMIDI> old = std::exchange(ExternalMIDIPlayer, nullptr)) {
+    old->Abort = true;
+    old->Join();
+  }
+  CoreMIDI::CMInitMIDI();
+  const std::optional<QString> destination =
+      MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), true);
+  if (!destination) {
+    // Nothing plays on: the show is over.
+    LoopPlaying = false;
+    ShowIsRunning = false;
+    AlertNoDestination();
+    return;
+  }
+  CoreMIDI::currentDest = *destination;
+  MIDIPlayer::StopPlaying = false;
+  if (MIDIPlayer::SendMIDIPreEventsFlag) MIDIPlayer::SendMIDIPreEvents(startEvent);
+  StartMIDISongPlayer(startEvent);
+}

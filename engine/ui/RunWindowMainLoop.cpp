@@ -1,0 +1,107 @@
+// The show's main loop: follows the sounding player and moves the cue lists'
+// selections to the rows that fall due; each list's change event fires its cue.
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/CueStepping.h"
+#include "engine/SoundLooper.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midi/MIDISongPlayerState.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// One row forward when the next row is due; the list's change event fires it.
+void StepOneRow(platform::ListBox& list, CueStepping::ColumnTimes& times, double position,
+                double margin = CueStepping::DueMargin) {
+  if (const auto row = CueStepping::OneRowStep(times.Get(), list.ListIndex(), position, margin))
+    list.SetListIndex(*row);
+}
+
+}  // namespace
+
+void RunWindowShowEngine::MainEventLoop_Action() {
+  RunWindow& w = Self();
+  // A fault in one tick must not stop the show: the next tick runs as usual.
+  try {
+    // A MIDI song on an external destination keeps WaveformPlayer1 in step
+    // with itself, whatever the looper says.
+    const bool external = MIDIPlayer::MIDIIsPlaying.load();
+    platform::media::MoviePlayer* sounding =
+        (!external && LoopAudio->PlayingSecondaryPlayer) ? MovieLooper2 : WaveformPlayer1;
+    const double position = sounding->Position();
+
+    if (ShowIsRunning) {
+      // The menu and the opening keep ManualLyricsControl equal to its
+      // preference, so the tick need not look preferences up.
+      if (!w.ManualLyricsControl) {
+        const int due = CueStepping::LyricWalk(LyricTimes.Get(), position);
+        if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);
+      }
+      StepOneRow(*LightShowSequence, LightTimes, position);
+      StepOneRow(*MIDIEventSequence, MIDITimes, position);
+      StepOneRow(*HotkeySequence, HotkeyTimes, position);
+
+      // Between two periods, wake when the next cue falls due.
+      double next = HUGE_VAL;
+      auto consider = [&](platform::ListBox& list, CueStepping::ColumnTimes& times) {
+        if (const auto t = CueStepping::NextCueTime(times.Get(), list.ListIndex())) next = std::min(next, *t);
+      };
+      consider(*LightShowSequence, LightTimes);
+      consider(*MIDIEventSequence, MIDITimes);
+      consider(*HotkeySequence, HotkeyTimes);
+      if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);
+      const double rate = sounding->Rate();
+      if (next != HUGE_VAL && rate > 0 && rate <= 4.0) {
+        const double waitMs = (next - CueStepping::DueMargin - position) / rate * 1000.0;
+        // A cue due now waits for the next tick: one row per list per tick.
+        const int ms = std::max(1, static_cast<int>(std::ceil(waitMs)));
+        if (ms < MainEventLoop->Period()) {
+          CueWakeTimer->SetPeriod(ms);
+          CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+        }
+      }
+      return;
+    }
+
+    // Stopped: only the lyrics follow a position that moved.
+    if (position == LastMoviePlayerPosition) return;
+    LastMoviePlayerPosition = position;
+    const int due = CueStepping::LastDueRow(LyricTimes.Get(), position);
+    PLLyricList->SetListIndex(due);
+    if (due == -1) w.ClearLyricDisplays();
+  } catch (const std::exception&) {
+  }
+}
+
+void RunWindowShowEngine::FindEventPositions() {
+  const double position = WaveformPlayer1->Position();
+  auto place = [position](platform::ListBox& list, CueStepping::ColumnTimes& times, bool clearFirst,
+                          bool stopAtFirstLate) {
+    if (clearFirst) list.SetListIndex(-1);
+    list.SetListIndex(CueStepping::PlacedRow(times.Get(), times.Texts(), position, stopAtFirstLate));
+  };
+  place(*LightShowSequence, LightTimes, true, false);
+  place(*MIDIEventSequence, MIDITimes, true, true);
+  place(*HotkeySequence, HotkeyTimes, false, false);
+}
+
+void RunWindowShowEngine::FinalEventCheck() {
+  RunWindow& w = Self();
+  // The player that sounded the song: after a hand-over that is the second one.
+  const double position = (MIDIPlayer::MIDIIsPlaying.load() ? WaveformPlayer1 : SoundingPlayer())->Position();
+  if (!w.ManualLyricsControl) {
+    const int due = CueStepping::LyricWalk(LyricTimes.Get(), position);
+    if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);
+  }
+  StepOneRow(*LightShowSequence, LightTimes, position, CueStepping::PlaceMargin);
+  StepOneRow(*MIDIEventSequence, MIDITimes, position, CueStepping::PlaceMargin);
+  StepOneRow(*HotkeySequence, HotkeyTimes, position, CueStepping::PlaceMargin);
+}

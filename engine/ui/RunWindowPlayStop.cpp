@@ -1,0 +1,250 @@
+// The play and stop commands and the play/stop toggle of the pedal, the
+// space bar and the button view.
+#include <QDate>
+
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/ui/WindowUtilities.h"
+#include "engine/SoundLooper.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
+#include "platform/Clock.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/PlaylistRow.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// Clears a command's guard on every way out.
+struct GuardReset {
+  bool& flag;
+  ~GuardReset() { flag = false; }
+};
+
+constexpr qint64 kMIDIPlayerWaitMicros = 5'000'000;
+
+}  // namespace
+
+QString RunWindowShowEngine::SongKeyOf(int row) const {
+  // A song is the same loaded song only with the same file and the same
+  // settings: rows that merely share a title are different songs.
+  QStringList key;
+  for (int column : {PlaylistRow::SongFilename, PlaylistRow::Vol, PlaylistRow::Tun, PlaylistRow::LightshowFilename,
+                     PlaylistRow::MIDIEventsFilename, PlaylistRow::HotkeyEventsFilename,
+                     PlaylistRow::MIDITrackEnableString, PlaylistRow::ModifiedMIDIInstrumentString,
+                     PlaylistRow::MIDITransposeString, PlaylistRow::TrackforLyricText,
+                     PlaylistRow::TrackforChordText, PlaylistRow::MIDIChannelVolumes})
+    key << Playlist->Cell(row, column);
+  return key.join(QChar(0));
+}
+
+void RunWindowShowEngine::PlayButtonPressed() {
+  const QDate today = QDate::currentDate();
+  int R = Playlist->ListIndex();
+  if (R == -1) {
+    if (Playlist->ListCount() == 0) return;
+    R = 0;
+    if (Self().ShowingButtonView) {
+      // The button view starts at its first button in position order.
+      Self().SelectFirstButtonInButtonView();
+      if (Playlist->ListIndex() >= 0) R = Playlist->ListIndex();
+    }
+  }
+  if (HandlingPlayStopButton) return;
+  HandlingPlayStopButton = true;
+  FindEventPositions();
+  if (MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) {
+    // An earlier MIDI song player is still ending: wait for it without
+    // holding up the screen, at most five seconds.
+    PlayWaitStarted = platform::Clock::NowMicroseconds();
+    if (!PlayWaitTimer) {
+      PlayWaitTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
+      PlayWaitTimer->Action = [this] {
+        if (!MIDIPlayer::MIDIIsPlaying.load()) {
+          PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+          StartSongAfterWait(PlayWaitRow, PlayWaitDate);
+        } else if (platform::Clock::NowMicroseconds() - PlayWaitStarted > kMIDIPlayerWaitMicros) {
+          PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+          HandlingPlayStopButton = false;
+        }
+      };
+    }
+    PlayWaitRow = R;
+    PlayWaitDate = today;
+    PlayWaitTimer->SetMode(platform::Timer::ModeMultiple);
+    return;
+  }
+  StartSongAfterWait(R, today);
+}
+
+void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
+  RunWindow& w = Self();
+  GuardReset handling{HandlingPlayStopButton};
+  GuardReset starting{IsStartingPlayback};
+  if (R >= Playlist->ListCount()) return;
+  if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
+  if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
+  if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
+    if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
+  }
+  IndexOfPlayingSong = R;
+  ShowIsRunning = true;
+  IsStartingPlayback = true;
+  StopButtonWasPressed = false;
+  w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
+  GlobalMethods::CheckEndingMenu();
+  if (WaveformPlayer1->Position() == 0.0) CountPlay(R, today);
+
+  ShowIsRunning = true;
+  if (PlayMIDIExternally()) {
+    StartMIDIExternally();
+  } else if (Playlist->Cell(R, PlaylistRow::StopOnOff).left(4).compare(QLatin1String("Loop"), Qt::CaseInsensitive) == 0) {
+    WaveformPlayer1->Looping = true;
+    if (!LoopPlaying && WaveformPlayer1->HasMovie()) {
+      StopLoopedAudio = false;
+      LoopAudio->Initialize();
+      ShowIsRunning = true;
+    }
+  } else {
+    WaveformPlayer1->PlayMovie();
+  }
+
+  if (w.ShowingButtonView)
+    w.SelectNextSongInButtonView();  // no wrap after the last button
+  else
+    Playlist->SetListIndex(R < Playlist->ListCount() - 1 ? R + 1 : 0);
+  Playlist->update();
+  ActivatePlayButton();
+  PlayButtonIconStatus = false;
+  DisableStopButton();
+  FootControllerTogglePlay();
+  DisableButtonsWhilePlaying();
+  DisableMenusWhilePlaying();
+  Playlist->InvalidateCell(R, -1);
+}
+
+void RunWindowShowEngine::DisableButtonsWhilePlaying() {
+  RunWindow& w = Self();
+  if (Main* app = App()) {
+    app->AddToPlaylistMenuState = false;
+    app->RemoveFromPlaylistMenuState = false;
+    app->EditLyricsMenuState = false;
+    app->AddMIDIEventsMenuState = false;
+    app->BuildMIDIEventsMenuState = false;
+    app->DeleteMIDIEventsMenuState = false;
+    app->AddLightshowMenuState = false;
+    app->BuildLightshowMenuState = false;
+    app->DeleteLightshowMenuState = false;
+    app->AddHotkeysMenuState = false;
+    app->DeleteHotkeysMenuState = false;
+    app->BuildHotkeysMenuState = false;
+  }
+  w.ActionButton->setEnabled(false);
+  w.AddPlayListButton->setEnabled(false);
+}
+
+void RunWindowShowEngine::DisableMenusWhilePlaying() {
+  Main* app = App();
+  if (!app) return;
+  app->EditPreferencesMenuState = false;
+  app->AppleAboutMenuState = false;
+  app->EditMenuMenuState = false;
+  app->AddToPlaylistMenuState = false;
+  app->AddFolderToPlaylistMenuState = false;
+  app->RemoveFromPlaylistMenuState = false;
+  app->SaveDefaultMenuState = false;
+  app->SupressMidiTracksMenuState = false;
+  app->LyricsMenuMenuState = true;
+  app->LightsMenuMenuState = false;
+  app->HelpMenuMenuState = false;
+  app->EditLyricsMenuState = false;
+  app->ImportLRCMenuState = false;
+  app->UpdateCheckMenuState = false;
+  app->NewMenuState = false;
+  app->OpenPlaylistMenuState = false;
+  app->FileSaveMenuState = false;
+  app->FileSavePlaylistAsMenuState = false;
+  app->OpenRecentMenuState = false;
+  app->OpenRecentArrayMenuState = false;
+  app->PrintPlayListMenuState = false;
+  app->HotkeyMenuState = false;
+  app->MIDIMenuState = false;
+  app->GetInfoMenuState = false;
+  app->ConvertEmbeddedLyricsMenuState = false;
+  MainMenu::Menu().UpdateMenus();
+}
+
+void RunWindowShowEngine::ActivatePlayButton() {
+  DrawPlayButton(1);
+  PlayButton->setEnabled(false);
+  FootControllerTogglePlay();
+  PlayButtonIconStatus = false;
+}
+
+void RunWindowShowEngine::DisableStopButton() { DrawStopButton(3); }
+
+void RunWindowShowEngine::StopButtonPressed() {
+  RunWindow& w = Self();
+  if (HandlingPlayStopButton) return;
+  HandlingPlayStopButton = true;
+  GuardReset handling{HandlingPlayStopButton};
+  if (IsStartingPlayback || IndexOfPlayingSong < 0) return;
+  const QString E = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::StopOnOff);
+  StopButtonWasPressed = true;
+  PlayButton->setEnabled(true);
+  if (PlayButtonIconStatus) {
+    WaveformPlayer1->StopMovie();
+    MIDIPlayer::StopPlaying = true;
+    return;
+  }
+  if (LoopPlaying) {
+    StopLoopedAudio = true;
+    if (ExternalMIDIPlayer) StopMIDISongPlayer();
+    return;
+  }
+  // The player that sounds the song: after a hand-over that is the second one.
+  StopSongPlayer();
+  MIDIPlayer::StopPlaying = true;
+  if (IndexOfPlayingSong >= 0 && (E == QLatin1String("On") || E.endsWith(QLatin1String("Stop")))) {
+    DrawStopButton(1);
+    FootControllerToggleStop();
+    w.ActionButton->setEnabled(true);
+    w.AddPlayListButton->setEnabled(true);
+    DrawPlayButton(3);
+    PlayButtonIconStatus = true;
+    if (Main* app = App()) {
+      for (bool* flag : {&app->AddToPlaylistMenuState, &app->RemoveFromPlaylistMenuState, &app->EditLyricsMenuState,
+                         &app->BuildMIDIEventsMenuState, &app->BuildLightshowMenuState, &app->BuildHotkeysMenuState,
+                         &app->EditPreferencesMenuState, &app->AppleAboutMenuState, &app->EditMenuMenuState,
+                         &app->AudioMenuMenuState, &app->LyricsMenuMenuState, &app->LightsMenuMenuState,
+                         &app->HelpMenuMenuState, &app->UpdateCheckMenuState, &app->NewMenuState,
+                         &app->OpenPlaylistMenuState, &app->OpenRecentMenuState, &app->OpenRecentArrayMenuState,
+                         &app->HotkeyMenuState, &app->MIDIMenuState, &app->FileSavePlaylistAsMenuState,
+                         &app->FileMenuMenuState})
+        *flag = true;
+      app->FileSaveMenuState = WindowNeedsSaving;
+      Playlist->setEnabled(true);
+      if (Playlist->ListIndex() != -1) OfferCueFileCommands(*app, Playlist->ListIndex());
+    }
+    Playlist->setEnabled(true);
+    MainMenu::Menu().UpdateMenus();
+  }
+}
+
+void RunWindowShowEngine::PedalPlayStopButtonPressed() {
+  if (TuningLoopPlaying) {
+    PlayTuningLoop();
+    return;
+  }
+  int R = IndexOfPlayingSong;
+  if (R < -1) R = -1;
+  if (PlayButtonIconStatus)
+    PlayButtonPressed();
+  else
+    StopButtonPressed();
+  Playlist->InvalidateCell(R, -1);
+}

@@ -1,0 +1,326 @@
+// The song player's events and the end of a song: the Play event sets the
+// show's pace and places the cue lists, the Stop event fires the last cues and
+// decides by the song's ending mode whether the show stops or goes on; the
+// one-shot timers load and start the next song after the event has returned.
+#include <QDate>
+#include <QLocale>
+#include <QSlider>
+#include <cmath>
+
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/ShowSettings.h"
+#include "app/ui/WindowUtilities.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "engine/AudioEndingTimer.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "engine/CueStepping.h"
+#include "engine/HeaderReadouts.h"
+#include "engine/SongSettingRules.h"
+#include "engine/ui/SongVolumePopups.h"
+#include "engine/SoundLooper.h"
+#include "midi/PlayMIDI.h"
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/PictureRegistry.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+bool EndsWith(const QString& mode, const char* tail) { return mode.endsWith(QLatin1String(tail)); }
+
+}  // namespace
+
+void RunWindowShowEngine::WaveformPlayer1_Open() {
+  // Only the program starts, stops and moves the song player.
+  WaveformPlayer1->setEnabled(false);
+}
+
+bool RunWindowShowEngine::WaveformPlayer1_KeyDown(const QString&) { return false; }
+
+void RunWindowShowEngine::WaveformPlayer1_Play() {
+  MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
+  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimcodeTimer->SetPeriod(100);
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
+  if (LoopPlaying) {
+    IndexOfPlayingSong = Playlist->ListIndex();
+    CueWakeTimer->SetPeriod(1);
+    CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+    return;
+  }
+  if (IndexOfPlayingSong == -2) return;
+  const double position = WaveformPlayer1->Position();
+  // Every song of a show plays under the audio looper, whatever its ending.
+  WaveformPlayer1->Looping = true;
+  if (WaveformPlayer1->HasMovie()) {
+    StopLoopedAudio = false;
+    LoopAudio->Initialize();
+    ShowIsRunning = true;
+  }
+  StopButtonWasPressed = false;
+  if (!WaveformPlayer1->HasMovie() || TransportMoving) return;
+  if (!TuningLoopPlaying && PlayButtonIconStatus) {
+    DrawPlayButton(3);
+    DrawStopButton(1);
+    FootControllerToggleStop();
+  }
+  Self().UpdateSystemActivity();
+  WaveformPlayer1->SetVolume(SongSettingRules::PlayerVolume(LoadedSongVolume));
+  WaveformPlayer1->SetRate(HeaderReadouts::TunedRate(LoadedSongTuning, GlobalTuningSetting));
+
+  // A row exactly at the position is left to the main loop's next tick.
+  PLLyricList->SetListIndex(-1);
+  PLLyricList->SetListIndex(CueStepping::LastRowBefore(LyricTimes.Get(), position));
+  if (!PlayButtonIconStatus) {
+    LightShowSequence->SetListIndex(CueStepping::LastRowBefore(LightTimes.Get(), position));
+    MIDIEventSequence->SetListIndex(CueStepping::LastRowBefore(MIDITimes.Get(), position));
+    HotkeySequence->SetListIndex(CueStepping::LastRowBefore(HotkeyTimes.Get(), position));
+  }
+  // The loop looks at once, and from then on wakes for each cue as it falls due.
+  CueWakeTimer->SetPeriod(1);
+  CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+}
+
+void RunWindowShowEngine::WaveformPlayer1_Stop() {
+  TakePendingIdleMovie(WaveformPlayer1);
+  PlayerStopped(WaveformPlayer1);
+}
+
+void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
+  RunWindow& w = Self();
+  const int R = IndexOfPlayingSong;
+  // While the looper owns playback it deals with every pass itself.
+  if (LoopPlaying || R < 0) return;
+  MainEventLoop->SetPeriod(200);
+  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+  CueWakeTimer->SetMode(platform::Timer::ModeOff);
+  FinalEventCheck();
+  SendEndingEvents();
+  const QString M = Playlist->Cell(R, PlaylistRow::StopOnOff);
+  if (TransportMoving) return;
+  GlobalMethods::CheckEndingMenu();
+
+  // A stop that nobody asked for, away from the end, is not acted on.
+  const double P0 = P->Position();
+  const double D = P->Duration();
+  if (PlayButtonState == 1 && !StopButtonWasPressed && std::abs(P0 - D) > 0.0015) return;
+  ShowIsRunning = false;
+
+  // The end probe: a player at the end of its movie cannot move past it.
+  const double P1 = P->Position();
+  P->SetPosition(P1 + 0.3);
+  const double P2 = P->Position();
+  P->SetPosition(P1);
+  const bool ranToEnd = std::abs(P1 - P2) < 0.15;
+
+  if (PlayButtonIconStatus && Playlist->ListCount() >= 1) {
+    DrawPlayButton(3);
+    DrawStopButton(1);
+    FootControllerToggleStop();
+  }
+
+  // The length of the song this player holds: after a hand-over that is not
+  // the song loaded last.
+  const bool stopsHere = M == QLatin1String("On") || M == QLatin1String("Off") || EndsWith(M, "Stop");
+  if (!PlayButtonIconStatus && std::abs(P->Position() - P->Duration()) > 0.002 && stopsHere) {
+    if (GlobalMethods::StopButtonBehavior1) {
+      IgnorePlaylistChangeEvent = true;
+      Playlist->SetListIndex(R);
+    } else {
+      IndexOfPlayingSong = -2;
+      Playlist->InvalidateCell(R, -1);
+      Playlist->update();
+    }
+    DrawPlayButton(3);
+    DrawStopButton(1);
+    FootControllerToggleStop();
+    PlayButtonIconStatus = true;
+    w.ActivateAppropriateButtons();
+    w.ActivateAppropriateMenus();
+    if (!Playlist->isEnabled()) Playlist->setEnabled(true);
+  }
+
+  if (ranToEnd) {
+    if (PlayButtonState == 1 && (M == QLatin1String("Off") || EndsWith(M, "Go"))) {
+      ContinueWithNextSong();
+      return;
+    }
+    if (!PlayButtonIconStatus) {
+      ShowEnded(R);
+      return;
+    }
+  }
+  MainMenu::Menu().UpdateMenus();
+  IndexOfPlayingSong = -2;
+  ShowIsRunning = false;
+  w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
+}
+
+void RunWindowShowEngine::DrawIdleTransport() {
+  DrawPlayButton(3);
+  DrawStopButton(1);
+  PlayButtonIconStatus = true;
+  PlayButton->setEnabled(true);
+  FootControllerToggleStop();
+}
+
+void RunWindowShowEngine::OfferCueFileCommands(Main& app, int row) {
+  // One of each pair: add when the row has no such file, delete when it has.
+  (Playlist->Cell(row, PlaylistRow::LightshowFilename).isEmpty() ? app.AddLightshowMenuState
+                                                                   : app.DeleteLightshowMenuState) = true;
+  (Playlist->Cell(row, PlaylistRow::MIDIEventsFilename).isEmpty() ? app.AddMIDIEventsMenuState
+                                                                    : app.DeleteMIDIEventsMenuState) = true;
+  (Playlist->Cell(row, PlaylistRow::HotkeyEventsFilename).isEmpty() ? app.AddHotkeysMenuState
+                                                                      : app.DeleteHotkeysMenuState) = true;
+}
+
+void RunWindowShowEngine::ContinueWithNextSong() {
+  LoadNextSongTimer->SetPeriod(1);
+  LoadNextSongTimer->SetMode(platform::Timer::ModeSingle);
+  DrawStopButton(3);
+  PlayButtonIconStatus = false;
+}
+
+void RunWindowShowEngine::ShowEnded(int R) {
+  RunWindow& w = Self();
+  Main* app = App();
+  if (Playlist->ListIndex() != -1) {
+    // The selected song is loaded and waits for the next Play.
+    DrawIdleTransport();
+    if (app) {
+      app->AddToPlaylistMenuState = true;
+      app->RemoveFromPlaylistMenuState = true;
+      app->EditLyricsMenuState = true;
+    }
+    w.ActionButton->setEnabled(true);
+    w.AddPlayListButton->setEnabled(true);
+    Playlist->update();
+    w.ActivateAppropriateMenus();
+    if (app) {
+      app->BuildHotkeysMenuState = true;
+      app->BuildMIDIEventsMenuState = true;
+      app->BuildLightshowMenuState = true;
+      OfferCueFileCommands(*app, Playlist->ListIndex());
+    }
+    Playlist->setEnabled(true);
+    MainMenu::Menu().UpdateMenus();
+    IndexOfPlayingSong = -2;
+    ShowIsRunning = false;
+    w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
+    LoadSongAndWait->SetPeriod(1);
+    LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
+    return;
+  }
+  DrawIdleTransport();
+  IndexOfPlayingSong = -2;
+  if (R >= 0) Playlist->InvalidateCell(R, -1);
+  ShowIsRunning = false;
+  w.ButtonViewCanvas1->SetButtonPlaying(-1);
+  w.ActivateAppropriateButtons();
+  w.ActivateAppropriateMenus();
+  MainMenu::Menu().UpdateMenus();
+}
+
+void RunWindowShowEngine::LoadNextSongTimer_Action() {
+  RunWindow& w = Self();
+  const QDate today = QDate::currentDate();
+  IsStartingPlayback = true;
+  const int oldPlaying = IndexOfPlayingSong;
+  // The looper counts the songs it starts itself; the start below puts the
+  // song under the looper, so what counts is who owned playback before it.
+  const bool looperOwned = LoopPlaying;
+  if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
+  const int row = Playlist->ListIndex();
+  // Loading sets the song sliders, which write to the playing row: that is
+  // this row from now on, not the song that ended.
+  if (ShowIsRunning) IndexOfPlayingSong = row;
+  if (!looperOwned && !LoadSong()) {
+    // The song cannot be played (LoadSong has said why): the show stops
+    // rather than play the previous song again.
+    IsStartingPlayback = false;
+    EndShowAfterFailedLoad(oldPlaying);
+    return;
+  }
+  if (PlayMIDIExternally()) {
+    StartMIDIExternally();
+    ShowIsRunning = true;
+  } else if (!looperOwned) {
+    IndexOfPlayingSong = row;
+    WaveformPlayer1->PlayMovie();
+    ShowIsRunning = true;
+  }
+  IndexOfPlayingSong = row;
+  w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
+  GlobalMethods::CheckEndingMenu();
+  if (!looperOwned) CountPlay(row, today);
+  Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+  if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
+  IsStartingPlayback = false;
+}
+
+void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
+  const int count = platform::ValInt(Playlist->Cell(row, PlaylistRow::Count));
+  Playlist->SetCell(row, PlaylistRow::Count, QString::number(count + 1));
+  Playlist->SetCell(row, PlaylistRow::LastDate, QLocale().toString(date, QLocale::ShortFormat));
+  DatabaseModule::SaveCountAndDateToDatabase(row);
+}
+
+void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying) {
+  RunWindow& w = Self();
+  DrawIdleTransport();
+  IndexOfPlayingSong = -2;
+  ShowIsRunning = false;
+  if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
+  w.ButtonViewCanvas1->SetButtonPlaying(-1);
+  Playlist->setEnabled(true);
+  w.ActivateAppropriateButtons();
+  w.ActivateAppropriateMenus();
+}
+
+void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }
+
+void RunWindowShowEngine::WaitForAudioToEnd_Action() {
+  platform::media::MoviePlayer* player = LoopAudio->mPlayer1 ? LoopAudio->mPlayer1 : WaveformPlayer1;
+  // A player that stopped short of the end can never play the pass out:
+  // waiting for it would leave the show hanging, with Stop unheard.
+  if (player->Position() < LoopAudio->SongLength - LoopAudio->Overlap && player->isPlaying()) {
+    LoopEndWait = true;
+    const QString mode = Playlist->Cell(LoopAudio->RowBeingPlayed, PlaylistRow::StopOnOff);
+    if (mode != LoopAudio->StopAction) {
+      // The musician changed the ending while the last pass played: loop on.
+      StopLoopedAudio = false;
+      LoopEndWait = false;
+      PlayButton->SetBackdrop(Pictures::Get(QStringLiteral("PlayButtonOn")));
+      // The looper watches the song again; this wait would otherwise end the
+      // resumed loop at the end of its next pass.
+      WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+      // The pass goes on where it is: its cues have fired and must not again.
+      LoopAudio->InitializedInThisLoop = true;
+      LoopAudio->StartLooping();
+      return;
+    }
+    if (mode.left(4) == QLatin1String("Loop")) WaitForAudioToEnd->FlashThePlayButton();
+    return;
+  }
+  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+  LoopAudio->EndOfAudioReached();
+}
+
+void RunWindowShowEngine::WaitForAudioToEnd_FlashPlayButton() {
+  const QPixmap on = Pictures::Get(QStringLiteral("PlayButtonOn"));
+  if (on.isNull()) return;
+  const int grey = MIDIPlayer::PlayButtonFlashGrey(platform::Clock::NowMicroseconds());
+  PlayButton->SetBackdrop(FlashedPlayButton(on, grey));
+}
+

@@ -1,0 +1,425 @@
+#pragma once
+// The main window's facet of the show engine: the song being performed, the
+// loaded song, the transport, the cue files of the selected row and the pedal
+// settings the engine loads.
+#include <QDate>
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <memory>
+
+class Main;
+class QPainter;
+
+#include "engine/CueStepping.h"
+#include "playlist/ui/RunWindowPlaylist.h"
+
+namespace platform::media {
+class Movie;
+class MoviePlayer;
+}  // namespace platform::media
+
+namespace MIDIPlayer {
+class PlayMIDI;
+class PlayingRow;
+}  // namespace MIDIPlayer
+
+class RunWindowShowEngine : public RunWindowPlaylist {
+ public:
+  using RunWindowPlaylist::RunWindowPlaylist;
+
+  // --- the show --------------------------------------------------------------
+  bool ShowIsRunning = false;     // a song is being performed
+  int IndexOfPlayingSong = -2;    // its playlist row
+  bool StopLoopedAudio = false;          // asks the audio looper to stop
+  bool IsStartingPlayback = false;       // a song is being started: the stop command waits
+  bool HandlingPlayStopButton = false;   // the play or stop command is running
+  bool TransportMoving = false;          // rewind or fast forward moves a player
+  bool TuningLoopPlaying = false;        // the tuning loop plays part of the song
+  bool TunerStatus = false;              // the reference tone sounds
+  bool PlayButtonIconStatus = true;      // the transport is idle and offers play
+  bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own
+  // An auto-scroll moves the selection: its changes are not applied (no song
+  // loads) until the scroll stops on a row.
+  bool PlayListScrolling = false;
+  int ScrollStartRow = -1;  // the row selected when the scroll started, -1 for none
+  // Installs the handlers of the players, timers, transport, header and
+  // cue lists (the constructor does).
+  void InstallShowHandlers();
+
+  // --- the main loop: follows the sounding player and steps the cue lists ----
+  double LastMoviePlayerPosition = 0;    // the position the stopped loop last acted on
+  // The cue lists' times, read again only when a list changes.
+  CueStepping::ColumnTimes LyricTimes, LightTimes, MIDITimes, HotkeyTimes;
+  // Wakes the loop when the next cue falls due between two periods.
+  platform::Timer* CueWakeTimer = nullptr;
+  void MainEventLoop_Action();
+  // The cue lists placed at the player's position before a song starts, and
+  // the cues still due at a stop.
+  void FindEventPositions();
+  void FinalEventCheck();
+
+  // --- the song player's events and the end of a song ------------------------
+  void WaveformPlayer1_Open();
+  bool WaveformPlayer1_KeyDown(const QString& key);
+  void WaveformPlayer1_Play();
+  void WaveformPlayer1_Stop();
+  void LoadNextSongTimer_Action();
+  void LoadSongAndWait_Action();
+  // One more play of the row today: its count and date, in the playlist and
+  // the song database.
+  void CountPlay(int row, const QDate& date);
+  // A song ran to its end: the next song follows, or the show ends and the
+  // selected song is made ready.
+  void ContinueWithNextSong();
+  // Play ready, stop lit, the transport offering play again.
+  void DrawIdleTransport();
+  // Add or delete of each cue file kind, by what the row has.
+  void OfferCueFileCommands(Main& app, int row);
+  void ShowEnded(int playingRow);
+  // The next song could not be loaded: the show stops, idle.
+  void EndShowAfterFailedLoad(int oldPlaying);
+  void WaitForAudioToEnd_Action();
+  void WaitForAudioToEnd_FlashPlayButton();
+  // Pedal labels that follow the play and stop state.
+  void FootControllerToggleStop();
+  void FootControllerTogglePlay();
+  // The pedals showing "Scroll Stop" back to their other function, when an
+  // auto-scroll ends by itself.
+  void FootControllerToggleScrollStop();
+
+  // The end of a song on either player, once the looper has let go of it.
+  void PlayerStopped(platform::media::MoviePlayer* P);
+
+  // --- the audio looper: every song of a show plays under it -----------------
+  void InstallLooperHandlers();
+  // The player whose song is heard (the looper swaps them at each hand-over).
+  platform::media::MoviePlayer* SoundingPlayer() const;
+  void LoopAudio_InitializeLooper();
+  void LoopAudio_LoopingStarted();
+  void LoopAudio_Action();
+  void LoopAudio_AudioIsStopping();
+  void LoopAudio_AudioLoopInstanceComplete();
+  void LoopAudio_LooperIsFinishing();
+  void LoopAudio_ResetEventLists();
+  // The song stops after its pass: the looper lets go and the stop command ends it.
+  void FinishLoop();
+  // The cue lists and lyrics of the selected row, for the song handed over to.
+  void UpdateEventSequences();
+  void MovieLooper2_Play();
+  void MovieLooper2_Stop();
+  // Stops the sounding player; while the looper finishes, a player that has
+  // already run out is ended as if it had stopped now.
+  void StopSongPlayer();
+  bool FinishingLoop = false;
+  // The song for the idle player: at once, or once that player has played
+  // out the last moments of the song before.
+  std::shared_ptr<platform::media::Movie> OpenSongMovie(int row);
+  void PutIntoIdlePlayer(platform::media::MoviePlayer* idle, std::shared_ptr<platform::media::Movie> movie,
+                         const QString& songKey);
+  QString IdlePlayerSongKey;  // the song the idle player holds (or will)
+  void TakePendingIdleMovie(platform::media::MoviePlayer* stopped);
+  void DropPendingIdleMovie();
+  std::shared_ptr<platform::media::Movie> PendingIdleMovie;
+  platform::media::MoviePlayer* PendingIdlePlayer = nullptr;
+  platform::Timer* IdleLoadTimer = nullptr;
+  void ShowSoundingPlayer(platform::media::MoviePlayer* sounding, platform::media::MoviePlayer* idle);
+
+  // --- light fades: the show's light cue and the 35 ms light sender ----------
+  void InstallLightHandlers();
+  void LightShowSequence_Open();
+  void LightShowSequence_Change();
+  void LightshowSender_Action();
+
+  // --- transport buttons, rewind and fast forward ------------------------------
+  void InstallTransportHandlers();
+  int RewindAllButtonState = 0;
+  int RewindButtonState = 0;
+  int FastForwardButtonState = 0;
+  bool CancelTransportMove = false;      // the held button's release must not act
+  int MoviePlayerPrevVolume = 256;       // the moved player's volume at the press
+  double MoviePlayerPrevRate = 1.0;      // and its rate
+  void RewindAll_Open();
+  void RewindAll_Paint(QPainter& g);
+  bool RewindAll_MouseDown(int x, int y);
+  void RewindAll_MouseDrag(int x, int y);
+  void RewindAll_MouseUp(int x, int y);
+  void PlayButton_Open();
+  void PlayButton_Paint(QPainter& g);
+  bool PlayButton_MouseDown(int x, int y);
+  void PlayButton_MouseDrag(int x, int y);
+  void PlayButton_MouseUp(int x, int y);
+  bool PlayButton_KeyDown(const QString& key);
+  void StopButton_Open();
+  void StopButton_Paint(QPainter& g);
+  bool StopButton_MouseDown(int x, int y);
+  void StopButton_MouseDrag(int x, int y);
+  void StopButton_MouseUp(int x, int y);
+  void Rewind_Open();
+  void Rewind_Paint(QPainter& g);
+  bool Rewind_MouseDown(int x, int y);
+  void Rewind_MouseDrag(int x, int y);
+  void Rewind_MouseUp(int x, int y);
+  void FastForward_Open();
+  void FastForward_Paint(QPainter& g);
+  bool FastForward_MouseDown(int x, int y);
+  void FastForward_MouseDrag(int x, int y);
+  void FastForward_MouseUp(int x, int y);
+  // Sets a play or stop button's state and draws its picture at once.
+  void DrawPlayButton(int state);
+  void DrawStopButton(int state);
+
+  // --- play and stop commands ----------------------------------------------
+  void PlayButtonPressed();
+  void StopButtonPressed();
+  void PedalPlayStopButtonPressed();
+  void ActivatePlayButton();
+  void DisableStopButton();
+  void DisableButtonsWhilePlaying();
+  void DisableMenusWhilePlaying();
+  // The play command after the wait for an earlier MIDI song player.
+  void StartSongAfterWait(int row, const QDate& today);
+  platform::Timer* PlayWaitTimer = nullptr;
+  qint64 PlayWaitStarted = 0;
+  int PlayWaitRow = -1;
+  QDate PlayWaitDate;
+  // What identifies the loaded song: its file and the row's settings.
+  QString SongKeyOf(int row) const;
+  QString LoadedSongKey;
+
+  // --- header, system volume, global tuning, tuner and song buttons ----------
+  void InstallHeaderHandlers();
+  void HeaderControlsBackground_Open();
+  void HeaderControlsBackground_Paint(QPainter& g);
+  bool HeaderControlsBackground_MouseDown(int x, int y);
+  void RefreshTimcodeTimer_Action();
+  void SystemVolume_Open();
+  void SystemVolume_ValueChanged();
+  void GlobalTuning_ValueChanged();
+  void SystemVolumeCheck_Action();
+  void PlayTunerButton_Action();
+  void TunerTimer_Action();
+  void TunerOptionsButton_Action();
+  void VolumeSliderButton_Open();
+  void VolumeSliderButton_Action();
+  void TunerSliderButton_Open();
+  void TunerSliderButton_Action();
+  void PlayTuner();
+  void StopTuner();
+  void PlayTuningLoop();
+
+  // State of the loaded song (the add and remove commands reset it).
+  double MovieLength = 0;                 // seconds
+  double TuningLoopLeftPosition = 0;      // seconds
+  double TuningLoopRightPosition = 0;     // seconds
+  QString MostRecentSongTitle;            // "" when no song is loaded
+  int LoadedSongVolume = 100;
+  int LoadedSongTuning = 0;
+
+  // Transport state the opening and the enabling set (the engine draws it).
+  bool PlayButtonEnabledState = false;
+  int PlayButtonState = 0;
+  int StopButtonState = 0;
+  bool TransportDisabled = false;
+  bool LoopEndWait = false;             // a loop ending waits for its pass to play out
+  void EnableTransport();
+  void DisableTransport();
+  void CreateTransportMasks();
+  int GetEventCheckingPeriodBasedonEventLists();
+
+  // --- the MIDI song player --------------------------------------------------
+  // Plays the playing row's MIDI song to the song destination while it is set.
+  std::shared_ptr<MIDIPlayer::PlayMIDI> ExternalMIDIPlayer;
+  // What the player reads of the playing row (refreshed by RefreshTimcodeTimer).
+  std::shared_ptr<MIDIPlayer::PlayingRow> PlayingRowState;
+  bool LoopPlaying = false;          // the stop command goes to the player
+  int GlobalTuningSetting = 0;       // semitones
+  // External MIDI playback: whether the selected row's song goes to the MIDI
+  // song destination (one is chosen and the song is a MIDI file), starting
+  // the selected row's song there, and starting the playing song again at
+  // the movie player's position after a jump of the transport.
+  bool PlayMIDIExternally();
+  void StartMIDIExternally();
+  void TransportReStartMIDI();
+  // The stop command was given during this song (the method of the same
+  // name is the command itself).
+  bool StopButtonWasPressed = false;
+  // Plays the song of IndexOfPlayingSong, parsed into the live tables, from
+  // event `startNote`; the following MIDI songs of the playlist follow it.
+  void StartMIDISongPlayer(int startNote);
+  // The stop command while the player plays.
+  void StopMIDISongPlayer();
+  // The header follows the playing row (tuning loop end, volume and tuning
+  // sliders, title).
+  void UpdateDisplayInfo();
+  // The play button flashes orange while a looped song is played out after
+  // a stop.
+  bool PlayButtonFlashing = false;
+  void FlashPlayButton();
+  static QPixmap FlashedPlayButton(const QPixmap& on, int grey);
+  // A player ended a song (a PlayMIDI::Ending): the next MIDI song of the
+  // playlist follows, or the run ends. A player that has been replaced
+  // meanwhile is not listened to.
+  void MIDISongEnded(int ending, const MIDIPlayer::PlayMIDI* player);
+  // Reads the playing row into PlayingRowState.
+  void RefreshPlayingRow();
+
+  // The Ending menu: sets the ending mode (column 9) of the playing row while
+  // a show runs, else of the selected row, ticks its item, and hands a song
+  // that plays to the audio looper when a loop mode is chosen.
+  bool SetEndingMode(const QString& mode);
+
+  // The playlist's selection changed; with no show running the selected
+  // song is loaded, during a show it waits in the idle player.
+  void Playlist_Change();
+  void PlayListRowChanged();
+  bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
+  // The row's MIDI song written with its channel settings for the media layer.
+  platform::FolderItem WriteTemporaryMIDIFile(int row);
+  QString TemporaryMIDIName(int row) const;
+  platform::FolderItem TemporaryMIDIFileOf(int row) const;
+  // Loads the selected row's song; false when its file could not be opened
+  // (the musician has been told).
+  bool LoadSong();
+
+  // The selected row's cue files read into the three cue lists (a lost file
+  // is looked for under the song's title, or the user is asked for it).
+  void FillLightshowSequence();
+  void FillMIDIEventSequence();
+  void FillHotkeySequence();
+
+  // Cue files of the selected row.
+  void AddLightShow();
+  void AddMIDIEvents();
+  void AddHotkeys();
+  void ClearLightShow();
+  void ClearMIDIEvents();
+  void ClearHotkey();
+  void BuildLightshow();
+  void BuildMIDI();
+  void BuildHotkeys();
+
+  // Pedal settings.
+  void LoadHotKeySettings();
+  void LoadLightSceneMappings();
+  void LoadMIDISettings();
+
+  // --- members of the light cues (own block) ---------------------------------
+  // --- end of the light cues' block -------------------------------------------
+
+  // --- members of the transport (own block) ----------------------------------
+  // --- end of the transport's block -------------------------------------------
+
+  // --- members of the header, volume and tuner (own block) --------------------
+  // The header mask as the scratch picture's transparency, made with it.
+  QImage HeaderScratchMask;
+  // The header artwork the readable inks were chosen against (cached: the
+  // header repaints ten times a second while a song plays).
+  QImage HeaderBehindImage;
+  qint64 HeaderBehindKey = 0;
+  // Starts the tuning loop on the selected row's song; false, after an
+  // alert, when there is no row or its song does not open.
+  bool StartTuningLoop();
+  // --- end of the header's block ----------------------------------------------
+
+  // --- members of the pedal cue senders and ending cues (own block) ---------
+  // The ending cues of the playing row (light scene, MIDI event, hotkey, in
+  // that order), each from its cell's file; nothing without a playing row.
+  void SendEndingEvents();
+  // The file senders; a null file item is "no file". The scene sender cuts
+  // the running fades short even then.
+  void SendLightSceneFromFile(const platform::FolderItem& file);
+  void SendMIDIEventFromFile(const platform::FolderItem& file);
+  void SendHotkeyEventFromFile(const platform::FolderItem& file);
+  // The pedal senders, from the cue tables of slot 1-12.
+  void SendLightScene(int slot);
+  void SendMIDISequence(int slot);
+  void SendHotkey(int slot);
+  // --- end of the pedal cue senders and ending cues' block -------------------
+
+  // --- members of the song pop-ups (own block) --------------------------------
+  // A move of the song volume or tuning pop-up's slider, by the user or by
+  // code: the row being worked on, the players, the modified mark, the song
+  // database and the button follow the new slider value.
+  void ApplySongVolume(int sliderValue);
+  void ApplySongTuning(int sliderValue);
+  // --- end of the song pop-ups' block -------------------------------------------
+
+  // --- members of the fog machine and the pedal volume (own block) -----------
+  // The foot controller's port is open; the connection sets it.
+  bool PortTest = false;
+  // The last fog command sent switched the fog on.
+  bool FogOn = false;
+  // The fog machine's set-up pairs, sent once the foot controller's port has
+  // been opened; nothing while it is not.
+  void InitializeFogMachine();
+  void SendFogOn();
+  void SendFogOff();
+  // The pedals' per-song volume step (percent) on the current song.
+  void FootControllerVolumeChange(int step);
+
+  // Which action each pedal button 1-6 runs next: false its first slot (b),
+  // true its second (b + 6). Element 0 is unused.
+  std::array<bool, 7> ButtonToggleState{};
+  // Runs the active slot's function of pedal button 1-6 and switches the
+  // button to its other action where the function asks it; other numbers
+  // are ignored.
+  void FootControllerButtonPressed(int button);
+  // The picture and readout of button 1-6 in the status window for the
+  // function it runs next; a code outside 0-14 changes nothing but the paint.
+  void UpdateControllerStatusBar(int button, int function);
+  // The foot controller's line: what arrived, the poll, a port error, and
+  // the periodic look at the port list that (re)connects.
+  void Serial1_DataAvailable();
+  void SerialPollTimer_Action();
+  void Serial1_Error(int errorCode);
+  void ConnectFootController_Action();
+  // The line was lost (unplugged, or a port error): connect again as soon as
+  // the controller is listed again.
+  bool FootControllerLost = false;
+  // The device the foot controller's line is open on; empty while closed.
+  QString FootControllerPort;
+  // The line is closed and counted as lost; the status window says so.
+  void LoseFootControllerLine();
+  // A press is being run: pedal bytes that arrive meanwhile are dropped.
+  bool PedalPressRunning = false;
+  void InstallFootControllerHandlers();
+  // --- end of the fog machine and pedal volume block ---------------------------
+
+  // --- members of the cue files (own block) ----------------------------------
+  // Ending cues of the selected row (a scene, a MIDI event, a hotkey event),
+  // sent once when its song ends.
+  void AddLightSceneEnding();
+  void AddMIDIEventEnding();
+  void AddHotkeyEventEnding();
+  // The six attach operations for a given row: the song information window
+  // edits the row it was opened on while a show moves the selection on.
+  // Unless `rowIsLoadedSong`, the cue lists, the main loop and the menu
+  // states stay with the loaded song (a chosen sequence is only read to learn
+  // whether it can be).
+  void AddLightShowToRow(int row, bool rowIsLoadedSong);
+  void AddMIDIEventsToRow(int row, bool rowIsLoadedSong);
+  void AddHotkeysToRow(int row, bool rowIsLoadedSong);
+  void AddLightSceneEndingToRow(int row);
+  void AddMIDIEventEndingToRow(int row);
+  void AddHotkeyEventEndingToRow(int row);
+  // The loaded song lost its running sequence of `column` (7, 10 or 11): its
+  // cue list is emptied and the menus offer to add one; other columns: nothing.
+  void EmptyLoadedCueSequence(int column);
+  // Makes a change of a row's cells last: in the song database while a
+  // built-in library view (or no entry) is selected, else as an unsaved
+  // change of the open playlist.
+  void KeepRowChange(int row);
+  // The loaded song's row was edited and what the main window holds of the
+  // song followed the edit: it stays the loaded song, so Play does not load
+  // it again. Only for a row that was the loaded song before the edit.
+  void LoadedSongRowEdited(int row);
+  // The start-up update check: the one-shot timer's handler, and its wiring.
+  void UpdateChecker_Action();
+  void InstallUpdateCheckTrigger();
+  // What the trigger runs: a silent check by the version checker made from
+  // the product id, the server address and the logo (tests replace it).
+  using UpdateCheckRun = std::function<void(const QString& productId, const QString& serverAddress, const QPixmap& logo)>;
+  static UpdateCheckRun& SilentUpdateCheck();
+  // --- end of the cue files' block ---------------------------------------------
+};

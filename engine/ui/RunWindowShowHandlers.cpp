@@ -1,0 +1,35 @@
+// Wires the players, the show's timers, the transport, the header and the
+// cue lists to the main window's handlers.
+#include "midievents/MIDISequenceRow.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "engine/AudioEndingTimer.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "engine/SoundLooper.h"
+#include "hotkeys/HotkeySequenceRow.h"
+#include "lighting/LightEventRow.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "ui/mainwindow/RunWindow.h"
+
+void RunWindowShowEngine::InstallShowHandlers() {
+  MainEventLoop->Action = [this] { MainEventLoop_Action(); };
+  CueWakeTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
+  CueWakeTimer->Action = [this] { MainEventLoop_Action(); };
+  LyricTimes.Follow(PLLyricList, QRVNLyricList::kSecondsColumn);
+  LightTimes.Follow(LightShowSequence, LightEventRow::SecondsField);
+  MIDITimes.Follow(MIDIEventSequence, MIDISequenceRow::SecondsField);
+  HotkeyTimes.Follow(HotkeySequence, HotkeySequenceRow::SecondsField);
+  WaveformPlayer1->Open = [this] { WaveformPlayer1_Open(); };
+  WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
+  WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };
+  LoadNextSongTimer->Action = [this] { LoadNextSongTimer_Action(); };
+  LoadSongAndWait->Action = [this] { LoadSongAndWait_Action(); };
+  WaitForAudioToEnd->Action = [this] { WaitForAudioToEnd_Action(); };
+  WaitForAudioToEnd->FlashPlayButton = [this] { WaitForAudioToEnd_FlashPlayButton(); };
+  InstallLooperHandlers();
+  InstallLightHandlers();
+  InstallTransportHandlers();
+  InstallHeaderHandlers();
+}

@@ -1,0 +1,174 @@
+// Choosing a song in the playlist loads it while no show runs; loading puts
+// the selected row's song into a player with its settings, lyrics and cues.
+#include <QCryptographicHash>
+#include <QSlider>
+
+#include "app/AlertWindows.h"
+#include "app/ui/WindowUtilities.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "engine/ui/SongVolumePopups.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "platform/Canvas.h"
+#include "engine/SoundLooper.h"
+#include "midi/MIDIPlayer.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/UserFolders.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "ui/mainwindow/RunWindow.h"
+
+void RunWindowShowEngine::Playlist_Change() {
+  // The stop event's own move of the selection is not a choice of the musician.
+  if (IgnorePlaylistChangeEvent) {
+    IgnorePlaylistChangeEvent = false;
+    return;
+  }
+  // The auto-scroll applies only the row it stops on.
+  if (PlayListScrolling) return;
+  PlayListRowChanged();
+}
+
+void RunWindowShowEngine::PlayListRowChanged() {
+  RunWindow& w = Self();
+  const int row = Playlist->ListIndex();
+  // The next-song window follows every change of the playlist by itself.
+  if (!ShowIsRunning) w.ClearLyricDisplays();
+  w.UpdateTimeRemaining();
+  PlaylistToolbarFiller->update();
+
+  // The selected song waits in the player the looper is not sounding, so a
+  // following song is ready while one plays.
+  platform::FolderItem file;
+  if (row == -1) {
+    if (Playlist->ListCount() > 0) file = ResolveSavedFileReference(Playlist->Cell(0, PlaylistRow::SongFilename));
+  } else {
+    file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
+    if (file && IsFileMIDI()) {
+      MIDIPlayer::ParseMIDIFileOfRow(file, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
+      if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
+      MIDIFileParsed = true;
+    }
+  }
+  platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  // During a show the sounding player is never the one refilled.
+  if (!(ShowIsRunning && idle == WaveformPlayer1 && !LoopPlaying))
+    PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr,
+                      SongKeyOf(row == -1 ? 0 : row));
+  if (!ShowIsRunning) {
+    w.ActivateAppropriateButtons();
+    w.ActivateAppropriateMenus();
+    if (row != -1) {
+      LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
+      LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
+      LoadSong();
+    }
+  }
+  MIDIFileParsed = false;
+  // The button view marks the selected song's button and shows its page.
+  w.MarkSelectedButton();
+}
+
+QString RunWindowShowEngine::TemporaryMIDIName(int row) const {
+  // Named after the song and its settings, never after its title: two songs
+  // of one title, or a title that is no file name, cannot meet in one file.
+  const QByteArray digest = QCryptographicHash::hash(SongKeyOf(row).toUtf8(), QCryptographicHash::Sha1).toHex();
+  return QStringLiteral("Song-") + QString::fromLatin1(digest.left(16));
+}
+
+platform::FolderItem RunWindowShowEngine::TemporaryMIDIFileOf(int row) const {
+  return platform::SpecialFolder::Temporary().Child(QStringLiteral("Temp") + TemporaryMIDIName(row) +
+                                                    QStringLiteral(".mid"));
+}
+
+platform::FolderItem RunWindowShowEngine::WriteTemporaryMIDIFile(int row) {
+  MIDIPlayer::MIDIRowSettings settings;
+  settings.TrackEnable = Playlist->Cell(row, PlaylistRow::MIDITrackEnableString);
+  settings.Transpose = Playlist->Cell(row, PlaylistRow::MIDITransposeString);
+  settings.ModifiedInstrument = Playlist->Cell(row, PlaylistRow::ModifiedMIDIInstrumentString);
+  return MIDIPlayer::CreateMIDIFile(TemporaryMIDIName(row), settings);
+}
+
+namespace {
+
+// The path a reference names, for a message about a file that is gone.
+QString ReferencedPath(const QString& reference) {
+  const QString path = QString::fromUtf8(QByteArray::fromBase64(reference.toLatin1()));
+  return path.isEmpty() ? reference : path;
+}
+
+}  // namespace
+
+bool RunWindowShowEngine::LoadSong() {
+  RunWindow& w = Self();
+  const int row = Playlist->ListIndex();
+  if (row < 0) return false;
+  LightShowSequence->DeleteAllRows();
+  MIDIEventSequence->DeleteAllRows();
+  HotkeySequence->DeleteAllRows();
+  LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
+  LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
+
+  const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
+  const platform::FolderItem songFile = ResolveSavedFileReference(reference);
+  platform::FolderItem file = songFile;
+  if (IsFileMIDI() && songFile) {
+    // The parse feeds the lyrics and the external player; the media layer
+    // plays the row's own copy with its channel settings.
+    if (!MIDIFileParsed)
+      MIDIPlayer::ParseMIDIFileOfRow(songFile, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
+    if (!PlayMIDIExternally()) {
+      if (MIDIFileParsed) {
+        file = TemporaryMIDIFileOf(row);
+        if (!file.Exists()) file = WriteTemporaryMIDIFile(row);
+      } else {
+        file = WriteTemporaryMIDIFile(row);
+      }
+    }
+  }
+
+  bool loaded = false;
+  auto alert = [&] {
+    const QString path = songFile ? songFile.Path() : ReferencedPath(reference);
+    ShowAlert(QStringLiteral("Could not open the file ") + path + QStringLiteral("."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+  };
+  if (!file) {
+    alert();
+  } else {
+    std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(file.Path());
+    if (!movie) {
+      alert();
+    } else {
+      GlobalMethods::CheckEndingMenu();
+      // While a loop ending plays, the next song goes into the player that is silent.
+      platform::media::MoviePlayer* player =
+          LoopPlaying ? (LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2) : WaveformPlayer1;
+      player->SetMovie(movie);
+      if (LoopPlaying) IdlePlayerSongKey = SongKeyOf(row);
+      MovieLength = player->Duration();
+      player->setEnabled(true);
+      if (w.VolumeControlWindow)
+        w.VolumeControlWindow->Slider1->setValue(100 - platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol)));
+      if (w.TuningControlWindow)
+        w.TuningControlWindow->Slider1->setValue(-platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun)));
+      w.FillLyricList();
+      w.DisplayTimeZeroLyric();
+      MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
+      LoadedSongKey = SongKeyOf(row);
+      TuningLoopLeftPosition = 0;
+      TuningLoopRightPosition = MovieLength;
+      HeaderControlsBackground->update();
+      loaded = true;
+    }
+    w.CureKaraokeBug(file);
+  }
+  FillLightshowSequence();
+  FillMIDIEventSequence();
+  FillHotkeySequence();
+  DatabaseModule::GetDatabaseInfo(reference);
+  return loaded;
+}

@@ -1,0 +1,30 @@
+#include "footcontroller/ui/FootController.h"
+
+#include "app/GlobalState.h"
+#include "footcontroller/FootControllerConnection.h"
+#include "footcontroller/ui/FootControllerStatusWindow.h"
+#include "lighting/LightOutputState.h"
+#include "platform/SerialPort.h"
+#include "platform/SerialPortList.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace GlobalMethods {
+
+void ConnectToFootController() {
+  FootControllerHasLumivexCard = false;
+  RunWindow* w = PlayListEditor;
+  if (!w || !w->Serial1) return;
+  const FootControllerConnection::Outcome outcome =
+      FootControllerConnection::Connect(w->Serial1->Port(), platform::SerialPortList::Current().Ports());
+  w->PortTest = outcome.kind != FootControllerConnection::Kind::None;
+  w->FootControllerPort = outcome.location;
+  if (outcome.kind == FootControllerConnection::Kind::WithCard) FootControllerHasLumivexCard = true;
+  // A lost line stays lost until a controller opens again, so the check
+  // keeps trying while it is listed.
+  if (w->PortTest) w->FootControllerLost = false;
+  if (w->FootControllerStatusPalette) w->FootControllerStatusPalette->SetLineConnected(w->PortTest);
+  // The fog machine's set-up, in the connected kind's encoding.
+  if (w->PortTest) w->InitializeFogMachine();
+}
+
+}  // namespace GlobalMethods

@@ -1,0 +1,135 @@
+// The foot controller on the main window: the pedal bytes polled from its
+// serial line, the press of a pedal button and the switching of the
+// buttons' two actions with the show, and the periodic look at the port list
+// that connects the line and notices when it is gone.
+#include "ui/mainwindow/RunWindow.h"
+
+#include <QSerialPort>
+
+#include "engine/PedalCueTables.h"
+#include "footcontroller/ui/FootController.h"
+#include "footcontroller/FootControllerConnection.h"
+#include "footcontroller/ui/FootControllerStatusWindow.h"
+#include "footcontroller/PedalDispatch.h"
+#include "footcontroller/PedalMapping.h"
+#include "lighting/LightOutputState.h"
+#include "platform/PedalInput.h"
+#include "platform/SerialPort.h"
+#include "platform/SerialPortList.h"
+#include "platform/Timer.h"
+
+void RunWindowShowEngine::InstallFootControllerHandlers() {
+  platform::PedalInput::ConnectSerialLine(Serial1);
+  if (SerialPollTimer) SerialPollTimer->Action = [this] { SerialPollTimer_Action(); };
+  if (ConnectFootController) ConnectFootController->Action = [this] { ConnectFootController_Action(); };
+  if (Serial1) Serial1->Error = [this](int code) { Serial1_Error(code); };
+}
+
+void RunWindowShowEngine::SerialPollTimer_Action() {
+  if (platform::PedalInput::Current().HasInput()) Serial1_DataAvailable();
+}
+
+void RunWindowShowEngine::Serial1_DataAvailable() {
+  const QByteArray bytes = platform::PedalInput::Current().ReadAll();
+  // A press whose action is still running (a song loading, say) lets the
+  // event loop turn; what the pedals send meanwhile is dropped, never queued
+  // to fire after it.
+  if (PedalPressRunning) return;
+  const QString characters = PedalDispatch::CharactersOfRead(bytes);
+  if (characters.isEmpty()) return;
+  RunWindow& w = static_cast<RunWindow&>(*this);
+  PedalPressRunning = true;
+  for (const QChar c : characters) {
+    // An editor in front takes the pedals away; the rest of the read goes.
+    if (!w.WindowIsActive) break;
+    if (const int button = PedalDispatch::ButtonOfCharacter(c)) FootControllerButtonPressed(button);
+  }
+  PedalPressRunning = false;
+}
+
+void RunWindowShowEngine::FootControllerButtonPressed(int button) {
+  if (button < 1 || button > 6) return;
+  RunWindow& w = static_cast<RunWindow&>(*this);
+  auto& cues = GlobalMethods::PedalCues();
+  const int slot = PedalDispatch::ActiveSlot(button, ButtonToggleState[button]);
+  const qint32 code = cues.PedalChoice[slot];
+  switch (code) {
+    case GlobalMethods::kPedalPlay: PlayButtonPressed(); break;
+    case GlobalMethods::kPedalStop: StopButtonPressed(); break;
+    case GlobalMethods::kPedalScrollDown: w.ScrollPlayListDown(); break;
+    case GlobalMethods::kPedalScrollUp: w.ScrollPlayListUp(); break;
+    case GlobalMethods::kPedalScrollStop: w.ScrollPlayListStop(); break;
+    case GlobalMethods::kPedalVolumeDown: FootControllerVolumeChange(-5); break;
+    case GlobalMethods::kPedalVolumeUp: FootControllerVolumeChange(5); break;
+    case GlobalMethods::kPedalLyricZoom: w.FullScreenLyrics(); break;
+    case GlobalMethods::kPedalFogOn: SendFogOn(); break;
+    case GlobalMethods::kPedalFogOff: SendFogOff(); break;
+    case GlobalMethods::kPedalMIDIEvent: SendMIDISequence(slot); break;
+    case GlobalMethods::kPedalLightScene: SendLightScene(slot); break;
+    case GlobalMethods::kPedalHotkeyEvent: SendHotkey(slot); break;
+    case GlobalMethods::kPedalLyricsDown: w.ScrollLyricsDown(); break;
+    case GlobalMethods::kPedalLyricsUp: w.ScrollLyricsUp(); break;
+    default: break;
+  }
+  if (!PedalDispatch::PressSwitchesButton(code)) return;
+  ButtonToggleState[button] = !ButtonToggleState[button];
+  UpdateControllerStatusBar(button, cues.PedalChoice[PedalDispatch::ActiveSlot(button, ButtonToggleState[button])]);
+}
+
+namespace {
+
+void SwitchButtonsOn(RunWindowShowEngine& w, qint32 code) {
+  const auto& choices = GlobalMethods::PedalCues().PedalChoice;
+  for (const int button : PedalDispatch::ButtonsOnFunction(w.ButtonToggleState, choices, code)) {
+    w.ButtonToggleState[button] = !w.ButtonToggleState[button];
+    w.UpdateControllerStatusBar(button, choices[PedalDispatch::ActiveSlot(button, w.ButtonToggleState[button])]);
+  }
+}
+
+}  // namespace
+
+void RunWindowShowEngine::FootControllerTogglePlay() { SwitchButtonsOn(*this, GlobalMethods::kPedalPlay); }
+
+void RunWindowShowEngine::FootControllerToggleStop() { SwitchButtonsOn(*this, GlobalMethods::kPedalStop); }
+
+void RunWindowShowEngine::FootControllerToggleScrollStop() {
+  SwitchButtonsOn(*this, GlobalMethods::kPedalScrollStop);
+}
+
+void RunWindowShowEngine::ConnectFootController_Action() {
+  const QList<platform::SerialPortEntry> ports = platform::SerialPortList::Current().Ports();
+  // A controller unplugged mid-show: its device left the list.
+  if (PortTest && !FootControllerPort.isEmpty() &&
+      !FootControllerConnection::LocationListed(ports, FootControllerPort))
+    LoseFootControllerLine();
+  if (FootControllerConnection::ShouldConnect(static_cast<qint32>(ports.size()),
+                                              GlobalMethods::SystemSerialPortCount, FootControllerLost,
+                                              FootControllerConnection::ControllerListed(ports)))
+    GlobalMethods::ConnectToFootController();
+}
+
+void RunWindowShowEngine::Serial1_Error(int errorCode) {
+  // Only a line that was working can be lost; failures while connecting are
+  // the connection's own business.
+  if (!PortTest) return;
+  switch (errorCode) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+      // Closed once the port has finished reporting, not inside its report.
+      QMetaObject::invokeMethod(
+          this, [this] { if (PortTest) LoseFootControllerLine(); }, Qt::QueuedConnection);
+      break;
+    default: break;
+  }
+}
+
+void RunWindowShowEngine::LoseFootControllerLine() {
+  if (Serial1) Serial1->Port().close();
+  PortTest = false;
+  FootControllerPort.clear();
+  GlobalMethods::FootControllerHasLumivexCard = false;
+  FootControllerLost = true;
+  RunWindow& w = static_cast<RunWindow&>(*this);
+  if (w.FootControllerStatusPalette) w.FootControllerStatusPalette->SetLineConnected(false);
+}

@@ -1,0 +1,213 @@
+// The main window's side of the MIDI song player: starting it on the playing
+// row, keeping what it reads of the row up to date, carrying out on this
+// thread what it reports from its own, the header and the play button while
+// it plays, and going on to the next MIDI song of the playlist.
+#include <QDate>
+#include <QLocale>
+#include <QPainter>
+#include <QSlider>
+
+#include "app/PrefsStore.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "engine/ui/SongVolumePopups.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
+#include "midi/PlayMIDI.h"
+#include "platform/Canvas.h"
+#include "platform/FileReference.h"
+#include "platform/Clock.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/PictureRegistry.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "ui/controls/SuperSlider.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// Runs `work` on the window's thread, unless the window is gone by then.
+template <class Work>
+void Post(QObject* window, Work work) {
+  QMetaObject::invokeMethod(window, std::move(work), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void RunWindowShowEngine::RefreshPlayingRow() {
+  RunWindow& w = Self();
+  if (!PlayingRowState) PlayingRowState = std::make_shared<MIDIPlayer::PlayingRow>();
+  const int row = IndexOfPlayingSong;
+  const auto cell = [&](int column) { return Playlist->Cell(row, column); };
+  MIDIPlayer::RowSettings settings;
+  settings.enabledTracks = cell(PlaylistRow::MIDITrackEnableString);
+  if (settings.enabledTracks.isEmpty()) settings.enabledTracks = QStringLiteral("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+  settings.originalInstruments = cell(PlaylistRow::OriginalMIDIInstrumentString);
+  settings.instruments = cell(PlaylistRow::ModifiedMIDIInstrumentString);
+  settings.transpose = cell(PlaylistRow::MIDITransposeString);
+  settings.songVolume = platform::Val(cell(PlaylistRow::Vol));
+  settings.systemVolume = SystemVolume ? SystemVolume->Value() : 100;
+  // The tuning pop-up's slider holds the song's tuning negated.
+  const int songTuning = w.TuningControlWindow ? -w.TuningControlWindow->Slider1->value() : LoadedSongTuning;
+  settings.tuning = GlobalTuningSetting + songTuning;
+  PlayingRowState->Set(settings, cell(PlaylistRow::StopOnOff), row == -2);
+}
+
+void RunWindowShowEngine::StartMIDISongPlayer(int startNote) {
+  RunWindow& w = Self();
+  RefreshPlayingRow();
+  LoopPlaying = true;
+  ShowIsRunning = true;
+  const int row = IndexOfPlayingSong;
+  const std::shared_ptr<MIDIPlayer::PlayingRow> state = PlayingRowState;
+
+  MIDIPlayer::PlayMIDI::Host host;
+  host.Settings = [state] { return state->Settings(); };
+  host.EndingMode = [state] { return state->EndingMode(); };
+  host.ShowStopped = [state] { return state->ShowStopped(); };
+  host.PassStarting = [this, row](int) {
+    Post(this, [this, row] {
+      // The cues of the song fire again from its start.
+      for (platform::ListBox* list :
+           {static_cast<platform::ListBox*>(PLLyricList), LightShowSequence,
+            static_cast<platform::ListBox*>(MIDIEventSequence), static_cast<platform::ListBox*>(HotkeySequence)})
+        if (list) list->SetListIndex(-1);
+      DatabaseModule::SaveCountAndDateToDatabase(row);
+    });
+  };
+  // Only the newest position matters: one update waits at a time.
+  auto position = std::make_shared<std::atomic<double>>(0);
+  auto pending = std::make_shared<std::atomic<bool>>(false);
+  host.MoviePosition = [this, position, pending](double seconds) {
+    *position = seconds;
+    if (pending->exchange(true)) return;
+    Post(this, [this, position, pending] {
+      *pending = false;
+      WaveformPlayer1->SetPosition(*position);
+    });
+  };
+  host.LastEventSent = [this] { Post(this, [this] { WaveformPlayer1->SetPosition(WaveformPlayer1->Duration()); }); };
+  host.PlayingOut = [this](bool flashing) {
+    Post(this, [this, flashing] {
+      PlayButtonFlashing = flashing;
+      FlashPlayButton();
+    });
+  };
+
+  MIDIPlayer::PlayMIDI::SongStart start;
+  start.startNote = startNote;
+  start.resetControllers = PrefsStore::GetPrefBoolean(QStringLiteral("MIDIReset"), true);
+  start.songVolume = qint32(platform::Val(Playlist->Cell(row, PlaylistRow::Vol)));
+  start.sendPreEvents = MIDIPlayer::SendMIDIPreEventsFlag;
+  start.notesOffAtEnd = MIDIPlayer::SendMIDINotesOffFlag;
+
+  // While the song plays the row is read again ten times a second, so that
+  // changes of volume, tuning and ending mode reach the player.
+  RefreshTimcodeTimer->SetPeriod(100);
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
+
+  auto player = std::make_shared<MIDIPlayer::PlayMIDI>(std::move(host));
+  ExternalMIDIPlayer = player;
+  player->Start(start, [this, which = player.get()](MIDIPlayer::PlayMIDI::Ending ending) {
+    Post(this, [this, ending, which] { MIDISongEnded(int(ending), which); });
+  });
+  (void)w;
+}
+
+void RunWindowShowEngine::StopMIDISongPlayer() {
+  if (ExternalMIDIPlayer) ExternalMIDIPlayer->StopLoopedAudio = true;
+}
+
+void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayMIDI* player) {
+  if (!ExternalMIDIPlayer || ExternalMIDIPlayer.get() != player) return;
+  const auto ending = MIDIPlayer::PlayMIDI::Ending(endingValue);
+  RunWindow& w = Self();
+  if (ExternalMIDIPlayer) ExternalMIDIPlayer->Join();
+  PlayButtonFlashing = false;
+  const QString mode = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::StopOnOff);
+  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong) {
+    const int r = std::max(0, Playlist->ListIndex());
+    const platform::FolderItem next = ResolveSavedFileReference(Playlist->Cell(r, PlaylistRow::SongFilename), false);
+    // Only a MIDI song that exists goes on here: a song file that is gone
+    // would leave the player with the song before it.
+    if (next && Playlist->Cell(r, PlaylistRow::FileTypeString).compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) {
+      MIDIPlayer::ParseMIDIFile(next);
+      // A song that does not parse ends the run too.
+      if (MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(next))) {
+        Playlist->SetCell(r, PlaylistRow::Count, platform::Str(qint64(platform::Val(Playlist->Cell(r, PlaylistRow::Count))) + 1));
+        Playlist->SetCell(r, PlaylistRow::LastDate, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        const int previous = IndexOfPlayingSong;
+        IndexOfPlayingSong = r;
+        Playlist->InvalidateCell(previous, -1);
+        // The cue lists of the song that follows (each fill empties its list).
+        w.FillLyricList();
+        FillLightshowSequence();
+        FillMIDIEventSequence();
+        FillHotkeySequence();
+        w.DisplayTimeZeroLyric();
+        UpdateDisplayInfo();
+        Playlist->SetListIndex(r < Playlist->ListCount() - 1 ? r + 1 : 0);
+        StartMIDISongPlayer(0);
+        return;
+      }
+    }
+  }
+  // The end of the run (an audio song that follows is started by the show).
+  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && MIDIPlayer::SendMIDINotesOffFlag)
+    MIDIPlayer::SendAllMIDINotesOffCM();
+  LoopPlaying = false;
+  MIDIPlayer::MIDIIsPlaying = false;
+  if (mode != QLatin1String("Off")) WaveformPlayer1->StopMovie();
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+  ExternalMIDIPlayer.reset();
+  FlashPlayButton();
+  // The run is over: a song of another kind that follows is started by the
+  // show, else the show ends with the selected song made ready.
+  const int playing = IndexOfPlayingSong;
+  FinalEventCheck();
+  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && !StopButtonWasPressed && playing >= 0) {
+    ContinueWithNextSong();
+    return;
+  }
+  ShowIsRunning = false;
+  if (playing >= 0 && !PlayButtonIconStatus) ShowEnded(playing);
+}
+
+void RunWindowShowEngine::UpdateDisplayInfo() {
+  RunWindow& w = Self();
+  const int r = IndexOfPlayingSong;
+  TuningLoopRightPosition = SoundingPlayer()->Duration();
+  if (w.VolumeControlWindow)
+    w.VolumeControlWindow->Slider1->setValue(int(100 - platform::Val(Playlist->Cell(r, PlaylistRow::Vol))));
+  if (w.TuningControlWindow)
+    w.TuningControlWindow->Slider1->setValue(int(-platform::Val(Playlist->Cell(r, PlaylistRow::Tun))));
+  MostRecentSongTitle = Playlist->Cell(r, PlaylistRow::Song);
+  HeaderControlsBackground->update();
+}
+
+void RunWindowShowEngine::FlashPlayButton() {
+  const QPixmap on = Pictures::Get(QStringLiteral("PlayButtonOn"));
+  if (on.isNull()) return;
+  if (!PlayButtonFlashing) {
+    PlayButton->SetBackdrop(on);
+    return;
+  }
+  const int grey = MIDIPlayer::PlayButtonFlashGrey(platform::Clock::NowMicroseconds());
+  PlayButton->SetBackdrop(FlashedPlayButton(on, grey));
+}
+
+QPixmap RunWindowShowEngine::FlashedPlayButton(const QPixmap& on, int grey) {
+  QPixmap out = on;
+  // The mask grey is the tint's transparency; above 255 there is no tint.
+  const double opacity = std::clamp(1.0 - grey / 255.0, 0.0, 1.0);
+  if (opacity <= 0) return out;
+  QPainter p(&out);
+  p.setOpacity(opacity);
+  p.fillRect(QRect(4, 5, on.width() - 8, on.height() - 10), QColor(255, 116, 14));
+  return out;
+}

@@ -1,0 +1,146 @@
+#include "midievents/MIDIEventFile.h"
+
+#include <memory>
+
+#include "app/AlertWindows.h"
+#include "app/FileTypes.h"
+#include "app/PrefsStore.h"
+#include "midievents/MIDISequenceRow.h"
+#include "platform/Dialogs.h"
+#include "platform/FileErrors.h"
+#include "platform/NumberText.h"
+#include "platform/TextStreams.h"
+
+namespace MIDIEventFile {
+
+QString Extension() { return QStringLiteral(".mev"); }
+
+QString Contents::Line(int number) const {
+  return number >= 1 && number <= Lines.size() ? Lines[number - 1] : QString();
+}
+
+MIDISubEvent Contents::SubEvent(int k) const {
+  const int first = MIDISubEvent::FieldCount * (k - 1) + 1;
+  return MIDISubEvent{Line(first), Line(first + 1), Line(first + 2), Line(first + 3), Line(first + 4)};
+}
+
+qint32 Contents::Color() const {
+  if (!HasColorLine()) return 0;
+  const qint32 color = platform::ValInt(Line(ValueLineCount + 1));
+  return color >= 0 && color <= MaxColorIndex ? color : 0;
+}
+
+QStringList Contents::EventComponent() const {
+  QStringList component;
+  for (int line = 1; line <= ValueLineCount; ++line) component.append(Line(line));
+  component.append(HasColorLine() ? Line(ValueLineCount + 1) : QStringLiteral("0"));
+  return component;
+}
+
+std::optional<Contents> Read(const platform::FolderItem& file) {
+  if (file.IsNull() || file.IsFolder()) return std::nullopt;
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return std::nullopt;
+  return Contents{platform::SplitLines(in->ReadAll())};
+}
+
+bool Write(const platform::FolderItem& file, const MIDIEvent& event) {
+  const std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
+  if (!out) return false;
+  out->SetDelimiter(QStringLiteral("\r"));
+  for (const MIDISubEvent& sub : event.SubEvents)
+    for (const QString& field : sub.Fields()) out->WriteLine(field);
+  out->WriteLine(QString::number(event.MarkerColor));
+  return out->Close();
+}
+
+}  // namespace MIDIEventFile
+
+MIDIEvent StoredEvent(const MIDIEventPanel& panel, bool programsFromOne) {
+  MIDIEvent event;
+  for (int i = 0; i < MIDIEventPanel::SubEventCount; ++i)
+    event.SubEvents[size_t(i)] = StoredSubEvent(panel.SubEvents[size_t(i)], programsFromOne);
+  event.MarkerColor = panel.SelectedMarkerColor;
+  return event;
+}
+
+bool IsUsableMIDIEventName(const QString& name) { return IsUsableMIDISequenceField(name); }
+
+namespace {
+
+const QString& DamagedFileText() {
+  static const QString text = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+  return text;
+}
+
+}  // namespace
+
+platform::FolderItem MIDIEventLibrary::EventsFolder() {
+  return PrefsStore::GetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), platform::FolderItem::DefaultFolder());
+}
+
+platform::FolderItem MIDIEventLibrary::EventFile(const QString& name) {
+  return EventsFolder().Child(name + MIDIEventFile::Extension());
+}
+
+bool MIDIEventLibrary::SaveMIDIEvent(const MIDIEventPanel& panel) {
+  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
+      EventsFolder().Path(), QStringLiteral("New Event") + MIDIEventFile::Extension(), FileTypes::pMIDIEvent.Name);
+  if (!chosen) return false;
+  // The name becomes a line of the library and field 0 of every sequence
+  // row that places the event.
+  if (!IsUsableMIDIEventName(chosen->Name())) {
+    ShowAlert(QStringLiteral("Could not save the MIDI event."),
+              QStringLiteral("The name may not contain a tab or a line break."));
+    return false;
+  }
+  // The extension is added before anything is written, so that the question
+  // about replacing a file is asked about the name that is written.
+  const std::optional<platform::FolderItem> target =
+      platform::Dialogs::SaveTargetWithExtension(*chosen, MIDIEventFile::Extension());
+  if (!target) return false;
+  // A re-save of an event: the name chosen existed, and so does the file
+  // about to be replaced. A name chosen without the extension counts as new
+  // even when the file of the longer name exists.
+  const bool existed = chosen->Exists() && target->Exists();
+
+  if (!MIDIEventFile::Write(*target, StoredEvent(panel, ProgramNumbersShownFromOne()))) {
+    ShowAlert(QStringLiteral("Could not write the file ") + chosen->Name() + QStringLiteral(" to disk."),
+              platform::WithReason(QStringLiteral("Check the disk storage media."), platform::LastFileError()));
+    return false;
+  }
+
+  if (hooks_.SetupEventList) hooks_.SetupEventList();
+  if (existed) {
+    if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(*target);
+    if (hooks_.UpdateEventInAllSavedSequences) hooks_.UpdateEventInAllSavedSequences(CreateEventArray(target->Name(), panel));
+  }
+  return true;
+}
+
+bool MIDIEventLibrary::OpenMIDIEvent(const QString& name, MIDIEventPanel& panel) {
+  const std::optional<MIDIEventFile::Contents> contents = MIDIEventFile::Read(EventFile(name));
+  if (!contents) {
+    ShowAlert(QStringLiteral("Could not open the MIDI event file ") + name + MIDIEventFile::Extension() +
+                  QStringLiteral("."),
+              DamagedFileText());
+    return false;
+  }
+  const bool programsFromOne = ProgramNumbersShownFromOne();
+  for (int k = 1; k <= MIDIEventPanel::SubEventCount; ++k)
+    ApplyStoredSubEvent(panel.SubEvents[size_t(k - 1)], contents->SubEvent(k), programsFromOne);
+  panel.SelectedMarkerColor = contents->Color();
+  return true;
+}
+
+QStringList MIDIEventLibrary::CreateEventArray(const QString& fileName, const MIDIEventPanel& panel) {
+  QStringList row(MIDISequenceRow::FieldCount, QString());
+  row[MIDISequenceRow::NameField] = fileName.chopped(qMin<qsizetype>(4, fileName.size()));
+  const MIDIEvent event = StoredEvent(panel, ProgramNumbersShownFromOne());
+  for (int k = 1; k <= MIDIEventPanel::SubEventCount; ++k) {
+    const QStringList fields = event.SubEvents[size_t(k - 1)].Fields();
+    for (int f = 0; f < MIDISubEvent::FieldCount; ++f) row[MIDISequenceRow::SubEventField(k) + f] = fields[f];
+  }
+  row[MIDISequenceRow::ColorField] = QString::number(panel.SelectedMarkerColor);
+  return row;
+}

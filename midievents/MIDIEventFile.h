@@ -1,0 +1,115 @@
+#pragma once
+// MIDI event files (".mev") and the editor's operations that move an event
+// between its sub-event panel and a file.
+//
+// A file is text without header, 31 lines, each ended by CR: the five
+// stored fields of sub-events 1 to 6 (lines 1-30), then the marker colour.
+// Readers take CR, LF and CRLF; a missing line reads as empty text, so
+// files of 30 lines (no colour) still open. Lines after 31 are ignored.
+//
+// An event is known by its file name without ".mev": the library lists it,
+// and every sequence row that places it holds the name in its first field.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "midievents/MIDISubEvent.h"
+#include "platform/FolderItem.h"
+
+// An event in stored form, as the file holds it.
+struct MIDIEvent {
+  std::array<MIDISubEvent, MIDIEventPanel::SubEventCount> SubEvents{};
+  qint32 MarkerColor = 0;
+
+  bool operator==(const MIDIEvent&) const = default;
+};
+
+namespace MIDIEventFile {
+
+QString Extension();  // ".mev"
+constexpr int ValueLineCount = 30;
+constexpr int MaxColorIndex = 15;
+
+// The lines of an event file as read, without their line ends.
+struct Contents {
+  QStringList Lines;
+
+  // Line `number` counted from 1; "" past the end of the file.
+  QString Line(int number) const;
+  // Sub-event k (1-6): lines 5(k-1)+1 to 5(k-1)+5, as read.
+  MIDISubEvent SubEvent(int k) const;
+  // Line 31 holds a colour (the file is longer than the 30 value lines).
+  bool HasColorLine() const { return Lines.size() > ValueLineCount; }
+  // The colour an opened event takes: the number at the start of line 31; 0
+  // when the file ends after line 30, for no number, and outside 0-15.
+  qint32 Color() const;
+  // Lines 1 to 30 as one array (sub-event k's fields at 5(k-1)..5(k-1)+4),
+  // then line 31 or "0" when the file ends before it: the stored form the
+  // library keeps of its selected event.
+  QStringList EventComponent() const;
+};
+
+// Nothing when the file cannot be read.
+std::optional<Contents> Read(const platform::FolderItem& file);
+
+// Writes the 31 lines. The old file stays as it was unless every write
+// succeeded (platform::LastFileError tells why not).
+bool Write(const platform::FolderItem& file, const MIDIEvent& event);
+
+}  // namespace MIDIEventFile
+
+// The panel in stored form, as the file writer converts it.
+MIDIEvent StoredEvent(const MIDIEventPanel& panel, bool programsFromOne);
+
+// Whether a text can be an event's name: it is a line of the library and a
+// TAB-separated field of every sequence row, so it may hold no TAB, CR or LF.
+bool IsUsableMIDIEventName(const QString& name);
+
+// What the event operations ask of the editor window around them.
+struct MIDIEventLibraryHooks {
+  // Rebuilds the library list from the events folder.
+  std::function<void()> SetupEventList;
+  // An event was saved over its old file: offer to refresh its rows in the
+  // open sequence (the file is complete and under its final name).
+  std::function<void(const platform::FolderItem& eventFile)> UpdateEventInTimeCodeList;
+  // ... and then in every saved sequence, given the event row of the saved file.
+  std::function<void(const QStringList& eventRow)> UpdateEventInAllSavedSequences;
+};
+
+class MIDIEventLibrary {
+ public:
+  MIDIEventLibrary() = default;
+  explicit MIDIEventLibrary(MIDIEventLibraryHooks hooks) : hooks_(std::move(hooks)) {}
+
+  // The folder of "MIDIEventsFolder", the program's default folder when the
+  // preference names none.
+  static platform::FolderItem EventsFolder();
+  // An event's file: name + ".mev" in the events folder; none when the name
+  // cannot be a file name.
+  static platform::FolderItem EventFile(const QString& name);
+
+  // Asks for a file in the events folder (suggesting "New Event.mev") and
+  // writes the panel's event to it, with ".mev" added when the chosen name
+  // lacks it (asking about replacing that longer name when it is taken). A
+  // name that cannot be an event's name is refused with a message before
+  // anything is written; a failed write is reported. After a save the
+  // library is refilled, and when both the name chosen and the file
+  // written existed before, the open sequence and then the saved sequences
+  // are offered the new event. True when the file was written.
+  bool SaveMIDIEvent(const MIDIEventPanel& panel);
+
+  // Loads the event `name` into the panel and its marker colour. The whole
+  // file is read first: one that is missing or cannot be read is reported
+  // and leaves the panel as it was.
+  bool OpenMIDIEvent(const QString& name, MIDIEventPanel& panel);
+
+  // The event row of the panel for the update of saved sequences: 35 fields
+  // in the form of a sequence row, the name (the file name less its last
+  // four characters) in field 0, the stored sub-events in 2-31, the marker
+  // colour in 33; fields 1, 32 and 34 empty.
+  static QStringList CreateEventArray(const QString& fileName, const MIDIEventPanel& panel);
+
+ private:
+  MIDIEventLibraryHooks hooks_;
+};

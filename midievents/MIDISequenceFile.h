@@ -1,0 +1,100 @@
+#pragma once
+// MIDI event sequence files (".mds"): no header, one line per row, fields
+// 0-33 of a MIDISequenceRow joined by TAB, every line ended by CR. An empty
+// sequence is an empty file. Readers take CR, LF and CRLF.
+//
+// MIDISequenceDocument is the sequence the MIDI events editor edits: its
+// time-code list (a list of 35 columns, fields 0-34 of a row) and the state
+// that ties it to a file.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "midievents/MIDISequenceRow.h"
+#include "platform/FolderItem.h"
+
+namespace platform {
+class ListBox;
+}
+
+namespace MIDISequenceFile {
+
+QString Extension();  // ".mds"
+
+// The rows in file order (never sorted); see MIDISequenceRow::FromFileLine.
+// An empty line is a row of empty fields. Nothing when the file cannot be read.
+std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& file);
+
+// Writes the rows (fields 0-33), each line ended by CR. The old file stays
+// as it was unless every write succeeded (platform::LastFileError tells why not).
+bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>& rows);
+
+// The main window's cue list for a song: empties `cueList`, then adds one
+// row per line of the file with its cells 0-32 (fields 0-32), in file order.
+// False, with the list left empty, when the file is none or cannot be read;
+// the caller reports it.
+bool LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file);
+
+}  // namespace MIDISequenceFile
+
+// What the document asks of the editor window around it.
+struct MIDISequenceHooks {
+  // Removes every marker of the marker track (the numbering starts at 0 again).
+  std::function<void()> DeleteAllMarkers;
+  // Places a marker at a time in a colour (0-15) without adding a row and
+  // returns its index in the marker list.
+  std::function<qint32(double seconds, qint32 color)> CreateNewEventForChaseRecording;
+  // Redraws the marker track after an open.
+  std::function<void()> RefreshMarkers;
+  // Puts the file at the head of the recent sequences.
+  std::function<void(const platform::FolderItem& file)> TidyRecentMIDI;
+  // Sets or clears the window's modified mark.
+  std::function<void(bool modified)> SetWindowModifiedMark;
+  // Sets the application's File menu states (nothing: left as it is) and
+  // runs the menu enabling.
+  std::function<void(std::optional<bool> fileSave, std::optional<bool> fileSaveAs)> SetFileMenuStates;
+};
+
+class MIDISequenceDocument {
+ public:
+  // `timeCodeList` is the editor's time-code list; it must outlive the
+  // document. Its column count is set to 35.
+  explicit MIDISequenceDocument(platform::ListBox& timeCodeList, MIDISequenceHooks hooks = {});
+
+  // --- document state -----------------------------------------------------
+  platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
+  bool MIDIEventFileExists = false;          // Save writes to CurrentlyOpenedMIDI
+  bool WindowNeedsSaving = false;
+  bool SaveWasCancelled = false;             // the last save's dialog was cancelled
+
+  void WindowModified();
+  void WindowSaved();
+
+  // The rows of the time-code list, fields 0-34.
+  std::vector<MIDISequenceRow> Rows() const;
+
+  // The saves return true when the sequence was written. A failed save is
+  // reported ("Could not save the MIDI sequence file.") and changes no
+  // document state, SaveWasCancelled included; a question that goes on after
+  // a save must look at the result, not at SaveWasCancelled alone.
+  bool SaveMIDInoDialog();
+  // Asks for a file in the "MIDISequencesFolder" folder, suggesting
+  // `songTitle` + ".mds" ("Untitled.mds" for no title). The sequence is
+  // written to the chosen name with ".mds" added when it lacks it (any letter
+  // case), after asking about replacing that longer name when it is taken.
+  // A cancelled dialog or replace question sets SaveWasCancelled.
+  bool SaveMIDIwithDialog(const QString& songTitle);
+
+  // Replaces the list by the file's rows (fields 0-33), each with a new
+  // marker whose id becomes field 34. The whole file is read first: no file,
+  // or one that cannot be read, is reported and changes nothing (rows,
+  // markers, file and state stay as they were). Does not touch
+  // WindowNeedsSaving. Afterwards Save is disabled and Save As enabled.
+  bool OpenMIDISequence(const platform::FolderItem& file);
+
+ private:
+  bool WriteTo(const platform::FolderItem& file);
+
+  platform::ListBox& list_;
+  MIDISequenceHooks hooks_;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// One timed MIDI event of a song's sequence: text fields by number.
+//
+//   0       event name (its event file's name without ".mev")
+//   1       time code of the time
+//   2-31    the six sub-events in stored form, sub-event k (1-6) at
+//           2+5(k-1) .. 6+5(k-1): type, destination, channel 0-15,
+//           parameter 1, parameter 2
+//   32      time in seconds, the key by which rows are due
+//   33      marker colour 0-15
+//   34      the editor's marker id (never stored)
+//
+// A sequence file line is fields 0-33 joined by TAB, with no quoting, so no
+// field may hold a TAB, CR or LF (IsUsableMIDISequenceField). The main
+// window's cue list holds fields 0-32.
+#include <QString>
+#include <QStringList>
+
+#include "midievents/MIDISubEvent.h"
+
+class MIDISequenceRow {
+ public:
+  static constexpr int NameField = 0;
+  static constexpr int TimeCodeField = 1;
+  static constexpr int SecondsField = 32;
+  static constexpr int ColorField = 33;
+  static constexpr int MarkerIdField = 34;
+  static constexpr int FieldCount = 35;
+  static constexpr int StoredFieldCount = 34;  // fields 0-33, a file line
+  static constexpr int CueFieldCount = 33;     // fields 0-32, a cue list row
+  static constexpr int MaxColorIndex = 15;
+
+  // The first field of sub-event k (1-6).
+  static constexpr int SubEventField(int k) { return 2 + MIDISubEvent::FieldCount * (k - 1); }
+
+  // 35 empty fields.
+  MIDISequenceRow();
+  // Exactly 35 fields: missing ones empty, later ones dropped.
+  explicit MIDISequenceRow(QStringList fields);
+
+  // A file line split at TAB: fields 0-33, missing ones empty; a 35th field
+  // (left by the rewrite of saved sequences) and any later are dropped. The
+  // marker id stays empty.
+  static MIDISequenceRow FromFileLine(const QString& line);
+  // Fields 0-33 joined by TAB: 33 TABs, none at the end.
+  QString FileLine() const;
+  // Fields 0-32, the cells of a cue list row.
+  QStringList CueCells() const;
+
+  const QStringList& Fields() const { return fields_; }
+  // Outside 0-34: reads "", writes are ignored.
+  QString Field(int index) const;
+  void SetField(int index, const QString& text);
+
+  QString Name() const { return Field(NameField); }
+  MIDISubEvent SubEvent(int k) const;
+  // The number at the start of field 32; 0 for none.
+  double Seconds() const;
+  // The number at the start of field 33; 0 for none or outside 0-15.
+  qint32 Color() const;
+
+  bool operator==(const MIDISequenceRow& other) const { return fields_ == other.fields_; }
+
+ private:
+  QStringList fields_;
+};
+
+// A field of a row, or a line of an event file: a TAB would shift the later
+// fields, a CR or LF would split the line.
+bool IsUsableMIDISequenceField(const QString& text);

@@ -1,0 +1,378 @@
+// Adding song files to the open playlist and removing songs from it.
+#include <QFile>
+#include <algorithm>
+
+#include "app/ui/AudioFolderWindow.h"
+#include "app/FileTypes.h"
+#include "app/PrefsStore.h"
+#include "app/util/FileLists.h"
+#include "app/util/MP3Info.h"
+#include "app/util/MediaFacts.h"
+#include "app/util/SystemFacts.h"
+#include "app/util/TextRoutines.h"
+#include "midi/StandardMIDIFile.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/RichTextField.h"
+#include "platform/Timer.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/LyricFileCheck.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "ui/buttonview/ButtonViewLayout.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "app/AlertWindows.h"
+#include "playlist/AddSongsReport.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+using platform::media::Movie;
+
+namespace {
+
+constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the built-in views
+
+// One message for a whole add, naming the files that gave no row.
+void ReportNotAdded(const QStringList& names) {
+  if (const auto message = AddSongsReport::NotAddedMessage(names)) ShowAlert(message->first, message->second);
+}
+
+// What adding several files did: whether any row was added, the files that
+// gave none, and the last file with its movie (none when it cannot be played:
+// the player then stays as it was).
+struct AddedFiles {
+  bool added = false;
+  QStringList notAdded;
+  std::shared_ptr<Movie> lastMovie;
+  FolderItem lastFile;
+};
+
+AddedFiles AddEach(RunWindowPlaylist& window, const std::vector<FolderItem>& files) {
+  AddedFiles result;
+  for (const FolderItem& file : files) {
+    const int before = window.Playlist ? window.Playlist->RowCount() : 0;
+    result.lastMovie = window.OpenSongToPlayListWithAudioReturn(file);
+    result.lastFile = file;
+    if (window.Playlist && window.Playlist->RowCount() > before)
+      result.added = true;
+    else
+      result.notAdded.append(file.Name());
+  }
+  return result;
+}
+
+// The kinds of file the add dialog offers (folders stay visible).
+const QString kSongFileTypes = QStringLiteral("Audio File;audio/x-mpeg;audio/mp4;video/x-mpeg;video/x-msvideo;audio/m4p");
+
+// Names whose last four or five characters occur in this text are songs
+// for the folder add.
+const QString kFolderSongExtensions = QStringLiteral(
+    "*.mp3;*.m4a;*.swa;*.mid;*.midi;*.smf;*.kar;*.moov;*.mov;*.qt;*.wav;*.bwf;*.aiff;*.aif;*.aifc;*.cdda;*.mpeg;*.mpg;"
+    "*.m1s;*.m1a;*.mp2;*.mpm;*.mpa;*.mp4;*.mpg4;*.m1v;*.m75;*.m15;*.mpv;*.avi;*.vfw;*.m4p");
+
+// A cue file named after the song in the folder of `folderPreference`; none
+// when it is missing or cannot be read. The title is cut to 31 characters;
+// a title that cannot be a file name finds nothing.
+FolderItem FindCueFile(const QString& title, const QString& extension, const QString& folderPreference) {
+  const FolderItem folder = PrefsStore::GetPrefFolderItem(folderPreference, FolderItem::DefaultFolder());
+  const FolderItem file = folder.Child(title.left(31) + extension);
+  if (file.IsNull() || file.IsFolder()) return {};
+  QFile probe(file.Path());
+  if (!probe.open(QIODevice::ReadOnly)) return {};
+  return file;
+}
+
+struct CueLookup {
+  int column;
+  const char* extension;
+  const char* folderPreference;
+};
+constexpr CueLookup kCueLookups[] = {
+    {PlaylistRow::LightshowFilename, ".lsh", "LightShowFolder"},
+    {PlaylistRow::MIDIEventsFilename, ".mds", "MIDISequencesFolder"},
+    {PlaylistRow::HotkeyEventsFilename, ".hks", "HotkeySequencesFolder"},
+};
+
+// Attaches the cue files found by title to the empty cue cells of the row.
+void AttachCueFilesFoundByTitle(QStringList& row) {
+  if (!PrefsStore::GetPrefBoolean(QStringLiteral("AutoOpenSequences"), true)) return;
+  for (const CueLookup& lookup : kCueLookups) {
+    if (!row.at(lookup.column).isEmpty()) continue;
+    const FolderItem found = FindCueFile(row.at(PlaylistRow::Song), QLatin1String(lookup.extension),
+                                         QLatin1String(lookup.folderPreference));
+    if (!found.IsNull()) row[lookup.column] = MakeSavedFileReference(found);
+  }
+}
+
+bool EndsWith(const QString& name, const char* ending) {
+  return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+// --- the main loop stands still while songs are gathered --------------------
+
+RunWindowPlaylist::MainLoopPause::MainLoopPause(RunWindowControls& window) : window_(window) {
+  period_ = window_.MainEventLoop ? window_.MainEventLoop->Period() : 0;
+  if (window_.MainEventLoop) window_.MainEventLoop->SetMode(platform::Timer::ModeOff);
+  if (window_.SystemVolumeCheck) window_.SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
+}
+
+RunWindowPlaylist::MainLoopPause::~MainLoopPause() { Resume(); }
+
+void RunWindowPlaylist::MainLoopPause::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  if (window_.MainEventLoop) {
+    window_.MainEventLoop->SetPeriod(period_);
+    window_.MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  }
+  if (window_.SystemVolumeCheck && GlobalMethods::SystemVolumeIsObtainable) {
+    window_.SystemVolumeCheck->SetPeriod(500);
+    window_.SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
+  }
+}
+
+// --- one song file becomes one row ------------------------------------------
+
+RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f) {
+  using namespace PlaylistRow;
+  AddedSong result;
+  if (!Playlist || f.IsNull()) return result;
+  // The canvas's button size and columns as the buttons were last laid out,
+  // that is before this row.
+  const ButtonViewLayout::Grid grid = ButtonViewLayout::GridOfPlaylist(*Playlist);
+  const int n = Playlist->ListCount() + 1;
+  QStringList row;
+  for (int c = 0; c < ColumnCount; ++c) row << QString();
+  row[RowNumber] = QString::number(n);
+  row[SavedSortOrder] = QString::number(n);
+
+  bool rebuildButtons = false;
+  result.known = DatabaseModule::IsSongInDatabase(f);
+  if (!result.known) {
+    result.movie = Movie::Open(f.Path());
+    if (!result.movie) return result;
+    const double duration = result.movie->Duration();
+    const QString kind = GlobalMethods::GetFileType(f);
+    const QString title = ExtensionStripped(f);
+    row[Song] = PrefsStore::GetPrefBoolean(QStringLiteral("StripLeadingNumbers"), false)
+                    ? GlobalMethods::StripLeadingNumbers(title)
+                    : title;
+    row[StopOnOff] = QStringLiteral("On");
+    row[Vol] = QStringLiteral("100");
+    row[Tun] = FormatTuning(0);  // the column's own pattern, as for a known song
+    row[SongFilename] = MakeSavedFileReference(f);
+    row[TrackforLyricText] = QStringLiteral("0");
+    row[TrackforChordText] = QStringLiteral("0");
+    row[SongLength] = platform::Str(duration);
+    row[FileTypeString] = kind;
+    row[Length] = GlobalMethods::AbridgedTimeCode(duration);
+    row[Count] = QStringLiteral("0");
+    row[LastDate] = QStringLiteral("Never");
+    if (kind.compare(QLatin1String("MP3"), Qt::CaseInsensitive) == 0) {
+      MP3Info::MP3Info(f);
+      row[Category] = MP3Info::GenreString;
+      row[Artist] = MP3Info::Artist;
+    }
+    if (kind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) PlaylistRow::SetMIDIColumnsFromFile(row, f);
+    row[MIDIChannelVolumes] = DefaultChannelVolumes();
+    AttachCueFilesFoundByTitle(row);
+    row[ButtonViewConfig] = ButtonViewLayout::Make(QString::number(grid.size), QString::number(grid.columns), n,
+                                                   QStringLiteral("0"));
+  } else {
+    const QString reference = MakeSavedFileReference(f);
+    {
+      // The record values are shared with the MIDI song player's thread.
+      QRecursiveMutex& lock = DatabaseModule::RecordLock();
+      lock.lock();
+      DatabaseModule::GetDatabaseInfo(reference);
+      row[Song] = DatabaseModule::SongName;
+      row[StopOnOff] = DatabaseModule::StopAfter;
+      row[Vol] = DatabaseModule::VolumeLevel;
+      row[Tun] = FormatTuning(platform::Val(DatabaseModule::Tuning));
+      row[SongFilename] = reference;
+      row[SongLength] = DatabaseModule::Length;
+      row[FileTypeString] = DatabaseModule::SongFileType;
+      row[Length] = DatabaseModule::DurationDisplay;
+      row[Count] = DatabaseModule::Count;
+      row[LastDate] = DatabaseModule::Last;
+      row[Category] = DatabaseModule::Category;
+      row[Artist] = DatabaseModule::Artist;
+      row[MIDIEventsFilename] = DatabaseModule::MIDIFile;
+      row[LightshowFilename] = DatabaseModule::LightshowFile;
+      row[HotkeyEventsFilename] = DatabaseModule::HotkeyFile;
+      row[MIDITrackEnableString] = DatabaseModule::TrackEnabled;
+      row[OriginalMIDIInstrumentString] = DatabaseModule::OriginalMIDIInstrument;
+      row[ModifiedMIDIInstrumentString] = DatabaseModule::MIDIInstrument;
+      row[MIDITransposeString] = DatabaseModule::Transpose;
+      row[TrackforLyricText] = QString::number(DatabaseModule::LyricTrack);
+      row[TrackforChordText] = QString::number(DatabaseModule::ChordTrack);
+      row[LightSceneEnding] = DatabaseModule::EndingLightScene;
+      row[MIDIEventEnding] = DatabaseModule::EndingMIDIEvent;
+      row[HotkeyEventEnding] = DatabaseModule::EndingHotkey;
+      row[MIDIChannelVolumes] = DatabaseModule::MIDITrackVolume;
+      row[Rating] = DatabaseModule::SongRating;
+      result.allSongsLayout = DatabaseModule::AllSongsButtonViewConfig;
+      result.allAudioLayout = DatabaseModule::AllAudioButtonViewConfig;
+      result.allMIDILayout = DatabaseModule::AllMIDIButtonViewConfig;
+      lock.unlock();
+    }
+    AttachCueFilesFoundByTitle(row);
+    // A playlist file is shown: the song's button goes behind the last one.
+    // The library views give their rows a layout themselves.
+    rebuildButtons = PlayListLibraryList && PlayListLibraryList->ListIndex() > 3;
+    if (rebuildButtons) {
+      row[ButtonViewConfig] = ButtonViewLayout::Make(
+          QString::number(grid.size), QString::number(grid.columns), Self().GetMaxButtonViewPositionCurrentlyUsed() + 1,
+          PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0")));
+    }
+  }
+
+  Playlist->AddRow(row);
+  const int added = Playlist->LastIndex();
+  result.added = true;
+  if (rebuildButtons) Self().SetupButtonViewButtons();
+  if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
+  if (!result.known) DatabaseModule::SaveSongToDatabase(added);
+  return result;
+}
+
+void RunWindowPlaylist::OpenSongToPlayList(const FolderItem& f) { AppendSongRow(f); }
+
+std::shared_ptr<Movie> RunWindowPlaylist::OpenSongToPlayListWithAudioReturn(const FolderItem& f) {
+  AddedSong song = AppendSongRow(f);
+  // A movie opened for the new row is the same file opened again.
+  if (song.movie) return song.movie;
+  return f.IsNull() ? nullptr : Movie::Open(f.Path());
+}
+
+bool RunWindowPlaylist::IsFileMIDI() const {
+  if (!Playlist) return false;
+  const int row = Playlist->ListIndex();
+  if (row < 0) return false;
+  const FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
+  if (file.IsNull()) return false;
+  const QString name = file.Name();
+  if (EndsWith(name, ".mid") || EndsWith(name, ".midi")) return true;
+  if (EndsWith(name, ".m4a")) return false;
+  const QString typeName = FileTypes::TypeNameOf(file);
+  return typeName.compare(QLatin1String("audio/mid"), Qt::CaseInsensitive) == 0 ||
+         typeName.compare(QLatin1String("audio/midi"), Qt::CaseInsensitive) == 0;
+}
+
+// --- the adding commands -------------------------------------------------------
+
+bool RunWindowPlaylist::LibraryViewShown() const {
+  const int row = PlayListLibraryList ? PlayListLibraryList->ListIndex() : -1;
+  return row >= 0 && row < kFirstPlaylistFileRow;
+}
+
+void RunWindowPlaylist::AddToPlaylist() {
+  // A view is rebuilt from the audio folder: additions would be dropped.
+  if (LibraryViewShown()) return;
+  std::vector<FolderItem> files;
+  for (const FolderItem& chosen :
+       platform::Dialogs::GetOpenFiles(GlobalMethods::TheAudioFolder.Path(), kSongFileTypes))
+    if (!chosen.IsNull() && !chosen.IsFolder()) files.push_back(chosen);
+  AddChosenFilesToPlaylist(std::move(files));
+}
+
+void RunWindowPlaylist::AddChosenFilesToPlaylist(std::vector<FolderItem> files) {
+  std::stable_sort(files.begin(), files.end(), [](const FolderItem& a, const FolderItem& b) {
+    const int folded = QString::compare(a.Name(), b.Name(), Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : QString::compare(a.Name(), b.Name(), Qt::CaseSensitive) < 0;
+  });
+  const AddedFiles result = AddEach(*this, files);
+  if (result.lastMovie) AddToPlayListCleanUp(result.lastMovie, result.lastFile);
+  if (result.added) MarkToBeSaved();
+  Self().UpdateTimeRemaining();
+  Self().SetupButtonViewButtons();
+  ReportNotAdded(result.notAdded);
+}
+
+bool RunWindowPlaylist::IsFolderSongFile(const FolderItem& file) {
+  // Linux files carry no type codes, so only the two name tests apply.
+  const QString name = file.Name();
+  return kFolderSongExtensions.contains(name.right(4), Qt::CaseInsensitive) ||
+         kFolderSongExtensions.contains(name.right(5), Qt::CaseInsensitive);
+}
+
+void RunWindowPlaylist::AddFolderToPlayList() {
+  if (LibraryViewShown()) return;
+  MainLoopPause pause(*this);
+  const std::optional<FolderItem> folder = platform::Dialogs::SelectFolder(QString());
+  if (!folder || !folder->IsFolder()) return;
+  GlobalMethods::GetFileList(*folder);
+  GlobalMethods::BusyCursor busy;
+  // Taken before adding: adding a song may walk folders of its own.
+  std::vector<FolderItem> files;
+  for (const FolderItem& file : GlobalMethods::FileList)
+    if (IsFolderSongFile(file)) files.push_back(file);
+  const AddedFiles result = AddEach(*this, files);
+  if (result.lastMovie) AddToPlayListCleanUp(result.lastMovie, result.lastFile);
+  if (Playlist && Playlist->ListCount() > 0) Playlist->SetListIndex(0);
+  if (result.added) MarkToBeSaved();
+  Self().SetupButtonViewButtons();
+  pause.Resume();
+  ReportNotAdded(result.notAdded);
+  Self().UpdateTimeRemaining();
+}
+
+void RunWindowPlaylist::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie, const FolderItem& file) {
+  if (!movie || !WaveformPlayer1) return;
+  // Positions are seconds whatever the scale; kept for those who read it.
+  movie->TimeScale = 1000;
+  WaveformPlayer1->SetMovie(nullptr);
+  WaveformPlayer1->SetMovie(movie);
+  Self().MovieLength = WaveformPlayer1->Duration();
+  const int selected = Playlist ? Playlist->ListIndex() : -1;
+  if (selected >= 0 && Playlist->Cell(selected, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"))) {
+    WaveformPlayer1->SetMovie(nullptr);
+    if (MovieLooper2) MovieLooper2->SetMovie(nullptr);
+    std::shared_ptr<Movie> fresh = Movie::Open(file.Path());
+    if (!fresh) fresh = movie;
+    WaveformPlayer1->SetMovie(fresh);
+    if (MovieLooper2) MovieLooper2->SetMovie(fresh);
+  }
+  Self().TuningLoopLeftPosition = 0;
+  Self().TuningLoopRightPosition = Self().MovieLength;
+  Self().MostRecentSongTitle.clear();
+  if (Playlist) Playlist->SetListIndex(Playlist->LastIndex());
+  Self().EnableTransport();
+  WaveformPlayer1->setEnabled(true);
+  if (VolumeSliderButton) VolumeSliderButton->setEnabled(true);
+  if (TunerSliderButton) TunerSliderButton->setEnabled(true);
+  if (HeaderControlsBackground) HeaderControlsBackground->update();
+}
+
+// --- removing ------------------------------------------------------------------
+
+void RunWindowPlaylist::RemoveFromPlaylist() {
+  if (!Playlist) return;
+  for (int row = Playlist->LastIndex(); row >= 0; --row)
+    if (Playlist->Selected(row)) Playlist->RemoveRow(row);
+  if (LyricDisplay) LyricDisplay->clear();
+  Self().CurrentLyric.clear();
+  MarkToBeSaved();
+  if (Playlist->ListCount() == 0) {
+    Self().DisableTransport();
+    if (WaveformPlayer1) {
+      WaveformPlayer1->SetPosition(0);
+      WaveformPlayer1->SetMovie(nullptr);
+      WaveformPlayer1->setEnabled(false);
+    }
+    Self().MostRecentSongTitle.clear();
+    if (HeaderControlsBackground) HeaderControlsBackground->update();
+  } else {
+    Playlist->SetListIndex(0);
+  }
+  RenumberPlaylist();
+  Self().SetupButtonViewDirectory();
+  Self().SetupButtonViewButtons();
+  Self().UpdateTimeRemaining();
+}

@@ -1,0 +1,423 @@
+// The main window's playlist file operations.
+#include <QFile>
+#include <QHash>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "app/AlertWindows.h"
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "app/util/MediaFacts.h"
+#include "app/util/TextRoutines.h"
+#include "app/util/SystemFacts.h"
+#include "app/ui/WindowUtilities.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midi/StandardMIDIFile.h"
+#include "platform/Dialogs.h"
+#include "platform/Canvas.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "platform/Timer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/LyricFileCheck.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "songinfo/ui/InfoWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+void RunWindowPlaylist::GetInfoForPlayListItem() {
+  // The window edits the selected row: with none there is nothing to show.
+  if (!Playlist || Playlist->ListIndex() < 0) return;
+  // A new window every time; it opens over the main window and deletes
+  // itself when closed.
+  auto* window = new InfoWindow(this);
+  window->Open();
+  window->show();
+}
+
+bool RunWindowPlaylist::SavePlaylistNoDialog() {
+  if (PlaylistFilename.IsNull() || !Playlist) return false;
+  std::vector<QStringList> rows;
+  const int count = Playlist->ListCount();
+  rows.reserve(static_cast<size_t>(count));
+  for (int row = 0; row < count; ++row) {
+    QStringList cells;
+    cells.reserve(PlaylistRow::ColumnCount);
+    for (int column = 0; column < PlaylistRow::ColumnCount; ++column) cells.append(Playlist->Cell(row, column));
+    rows.push_back(std::move(cells));
+  }
+  // The file is replaced only once the new content is complete, so a failed
+  // write (full disk, no permission) keeps the last good playlist.
+  if (!PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion, HeldSongLines)) {
+    ShowAlert(QStringLiteral("Could not create the file ") + PlaylistFilename.Name() + QStringLiteral("."),
+              QStringLiteral("Check your disk storage medium."));
+    return false;
+  }
+  WindowSaved();
+  PlaylistFileExists = true;
+  // The Window menu keeps the caption an entry was made with: the entry is
+  // made anew under the new title.
+  GlobalMethods::RemoveFromWindowMenu(this);
+  Self().SetWindowTitleFromPlaylist();
+  GlobalMethods::AddToWindowMenu(this);
+  if (Main* app = App()) {
+    app->FileSavePlaylistAsMenuState = true;
+    app->FileSaveMenuState = false;
+  }
+  MainMenu::Menu().UpdateMenus();
+  return true;
+}
+
+void RunWindowPlaylist::WindowModified() {
+  WindowNeedsSaving = true;
+  setWindowModified(true);
+}
+
+void RunWindowPlaylist::WindowSaved() {
+  WindowNeedsSaving = false;
+  setWindowModified(false);
+}
+
+void RunWindowPlaylist::MarkToBeSaved() {
+  WindowModified();
+  if (Main* app = App()) app->FileSaveMenuState = true;
+  MainMenu::Menu().UpdateMenus();
+}
+
+void RunWindowPlaylist::RenumberPlaylist() {
+  if (Playlist) PlaylistRow::RenumberRows(*Playlist);
+}
+
+void RunWindowPlaylist::PlayListSortComplete() {
+  if (Playlist) PlaylistRow::RenumberAfterSort(*Playlist);
+}
+
+namespace {
+
+// Resolves one file cell of a row being read. A cell that still leads to its
+// file keeps its text; a missing file goes through the repair, and the cell
+// takes the replacement's reference or becomes empty. Returns the file.
+platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int column, const QString& kindTag,
+                                     const QString& title, DatabaseModule::WriteBatch& batch) {
+  const QString text = row.at(column);
+  platform::FolderItem item = ResolveSavedFileReference(text);
+  if (!item.IsNull()) return item;
+  // The repair may ask the user: no other writer waits for the answer.
+  batch.Flush();
+  item = ResolveOrRepairFile(text, kindTag, title);
+  window.MarkToBeSaved();
+  row[column] = item.IsNull() ? QString() : MakeSavedFileReference(item);
+  return item;
+}
+
+// Song lengths worked out ahead on worker threads. Opening a song to learn
+// its length takes milliseconds, and a playlist of songs new to the song
+// database needs it for nearly every line; the main thread takes each length
+// in line order, working it out itself when no worker has begun it.
+class LengthPrefetch {
+ public:
+  explicit LengthPrefetch(const QStringList& paths) : paths_(paths), states_(size_t(paths.size())) {
+    results_.resize(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths_.size(); ++i) index_.insert(paths_.at(i), size_t(i));
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    for (int w = 0; w < workers && w < paths_.size(); ++w) threads_.emplace_back([this] { Work(); });
+  }
+  ~LengthPrefetch() {
+    stop_ = true;
+    for (std::thread& thread : threads_) thread.join();
+  }
+  LengthPrefetch(const LengthPrefetch&) = delete;
+  LengthPrefetch& operator=(const LengthPrefetch&) = delete;
+
+  // The length Movie::Open gives for the file; none when it cannot be opened.
+  std::optional<double> Length(const QString& path) {
+    const auto found = index_.constFind(path);
+    if (found == index_.constEnd()) return Measure(path);
+    const size_t i = found.value();
+    if (Claim(i)) return results_[i];
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return states_[i].load() == kDone; });
+    return results_[i];
+  }
+
+ private:
+  enum : int { kFree, kClaimed, kDone };
+
+  static std::optional<double> Measure(const QString& path) {
+    const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(path);
+    if (!movie) return std::nullopt;
+    return movie->Duration();
+  }
+  // Works out item i when nobody has begun it; true when done here.
+  bool Claim(size_t i) {
+    int expected = kFree;
+    if (!states_[i].compare_exchange_strong(expected, kClaimed)) return false;
+    results_[i] = Measure(paths_.at(qsizetype(i)));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      states_[i] = kDone;
+    }
+    done_.notify_all();
+    return true;
+  }
+  void Work() {
+    for (size_t i = next_++; i < states_.size() && !stop_; i = next_++) Claim(i);
+  }
+
+  const QStringList paths_;
+  QHash<QString, size_t> index_;
+  std::vector<std::optional<double>> results_;
+  std::vector<std::atomic<int>> states_;
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
+  const bool hadChanges = WindowNeedsSaving;
+  WindowSaved();
+  PlaylistIsBeingOpened = true;
+  // Every way out gives the main loop back, so no cue stops firing after a
+  // failed open.
+  MainLoopPause pause(*this);
+  struct CommonEnding {
+    RunWindow& w;
+    ~CommonEnding() { w.PlaylistIsBeingOpened = false; }
+  } ending{Self()};
+
+  DatabaseModule::UpdateButtonViewConfigInDatabase();
+
+  const QString damaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+  // A file that cannot be opened leaves the open playlist as it was, its
+  // unsaved changes included.
+  auto fail = [this, hadChanges](const QString& big, const QString& small) {
+    if (hadChanges) WindowModified();
+    Self().TempTurnOffFloatingWindows();
+    ShowAlertAndWait(big, small);
+    PlaylistIsBeingOpened = false;
+    Self().ReinstateFloatingWindows();
+  };
+  if (f.IsNull()) {
+    fail(QStringLiteral("Could not open the play list."), damaged);
+    return;
+  }
+  if (f.IsFolder() || !f.Exists()) {
+    fail(QStringLiteral("Could not open the play list ") + f.Name() + QStringLiteral("."), damaged);
+    return;
+  }
+  // Read before anything is cleared: a file that cannot be read leaves the
+  // open playlist as it was.
+  const std::optional<PlaylistFile::Contents> contents = PlaylistFile::ReadLines(f);
+  if (!contents) {
+    fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is missing."));
+    Self().SetupButtonViewButtons();
+    return;
+  }
+  if (!PlaylistFile::LooksLikePlaylist(*contents)) {
+    fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is not a play list."));
+    Self().SetupButtonViewButtons();
+    return;
+  }
+
+  if (Playlist) Playlist->DeleteAllRows();
+  HeldSongLines.clear();
+  if (LightShowSequence) LightShowSequence->DeleteAllRows();
+  if (MIDIEventSequence) MIDIEventSequence->DeleteAllRows();
+  if (HotkeySequence) HotkeySequence->DeleteAllRows();
+  if (PLLyricList) PLLyricList->DeleteAllRows();
+
+  PlaylistFile::ButtonViewDefaults defaults;
+  defaults.size = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42"));
+  defaults.columns = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3"));
+  defaults.color = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0"));
+  auto makeReference = [](const QString& path) {
+    const platform::FolderItem item(path);
+    return path.isEmpty() ? QString() : MakeSavedFileReference(item);
+  };
+  const int version = contents->version;
+  // The songs new to the database are entered in a few commits rather than
+  // one disk sync each; the last commit is made when the rows are built.
+  std::optional<DatabaseModule::WriteBatch> batch(std::in_place);
+  // Only the record's positions the rows take are read (see below).
+  DatabaseModule::SongLookups lookups(
+      contents->songLines.size(),
+      {DatabaseModule::ColSongName, DatabaseModule::ColLength, DatabaseModule::ColDurationDisplay,
+       DatabaseModule::ColCount, DatabaseModule::ColLast, DatabaseModule::ColCategory, DatabaseModule::ColArtist,
+       DatabaseModule::ColType, DatabaseModule::ColSongRating});
+  // The last known song, whose whole record ends in the module's record
+  // values as reading each song's record would leave them.
+  platform::FolderItem lastKnown;
+  QString lastKnownType;
+  // Lengths the rows will need are worked out ahead once the first row needs
+  // one: the remaining lines whose length cells are empty and whose song the
+  // database read at the start does not give both lengths for.
+  std::unique_ptr<LengthPrefetch> lengths;
+  qsizetype linesSeen = 0;
+  auto startLengths = [&] {
+    PlaylistFile::Contents rest{contents->version, contents->songLines.mid(linesSeen)};
+    QStringList paths;
+    PlaylistFile::BuildRows(rest, defaults, makeReference, [&](QStringList& row) {
+      using namespace PlaylistRow;
+      if (!row.at(SongLength).isEmpty() && !row.at(Length).isEmpty()) return false;
+      const platform::FolderItem song = ResolveSavedFileReference(row.at(SongFilename));
+      if (song.IsNull()) return false;
+      const DatabaseModule::SongRecord* known = lookups.ReadAtStart(song, GlobalMethods::GetFileType(song));
+      if (known && !known->Value(DatabaseModule::ColLength).isEmpty() &&
+          !known->Value(DatabaseModule::ColDurationDisplay).isEmpty())
+        return false;
+      paths.append(song.Path());
+      return false;
+    });
+    lengths = std::make_unique<LengthPrefetch>(paths);
+  };
+  auto keep = [&, version](QStringList& row) {
+    using namespace PlaylistRow;
+    ++linesSeen;
+    // A line may take long (opening songs, the validity check): the batch's
+    // transaction must not hold off other writers meanwhile.
+    batch->FlushIfDue();
+    const QString title = row.at(Song);
+    // A line without a song file cannot become a playable row.
+    if (row.at(SongFilename).isEmpty()) return false;
+    const QStringList asRead = row;
+    const platform::FolderItem song = ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *batch);
+    if (song.IsNull()) {
+      // Its file is missing now, but may come back (a drive not mounted):
+      // the line is kept for the playlist's file.
+      HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, PlaylistFile::SongLine(asRead)});
+      return false;
+    }
+    const std::pair<int, const QString*> events[] = {
+        {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
+        {HotkeyEventsFilename, &FileKindTag::HKey}};
+    for (const auto& [column, tag] : events)
+      if (!row.at(column).isEmpty()) ResolveFileCell(Self(), row, column, *tag, title, *batch);
+    const QString type = GlobalMethods::GetFileType(song);
+    const bool midi = type == QStringLiteral("MIDI");
+    if (version < 3 && midi) {
+      PlaylistRow::SetMIDIColumnsFromFile(row, song);
+      row[MIDIChannelVolumes] = DefaultChannelVolumes();
+    }
+    // One lookup answers both whether the song is known and what its record
+    // holds. It is made with the resolved file, so a cell that names the song
+    // by its path still finds the song's own record.
+    DatabaseModule::SongRecord record;
+    const bool newSong = lookups.Find(song, type, &record) != DatabaseModule::Lookup::Found;
+    if (newSong) {
+      if (midi)
+        PlaylistRow::SetMIDIColumnsFromFile(row, song);
+      else
+        for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c].clear();
+      row[FileTypeString] = type;
+      row[Count] = QStringLiteral("0");
+      row[LastDate] = QStringLiteral("Never");
+      row[MIDIChannelVolumes] = DefaultChannelVolumes();
+      row[Rating] = QStringLiteral("0");
+    } else {
+      namespace db = DatabaseModule;
+      row[Song] = record.Value(db::ColSongName);
+      row[SongLength] = record.Value(db::ColLength);
+      row[Length] = record.Value(db::ColDurationDisplay);
+      row[Count] = record.Value(db::ColCount);
+      row[LastDate] = record.Value(db::ColLast);
+      row[Category] = record.Value(db::ColCategory);
+      row[Artist] = record.Value(db::ColArtist);
+      row[FileTypeString] = record.Value(db::ColType);
+      row[Rating] = record.Value(db::ColSongRating);
+      lastKnown = song;
+      lastKnownType = type;
+    }
+    // Durations the file and the database do not give come from the song itself.
+    if (row.at(SongLength).isEmpty() || row.at(Length).isEmpty()) {
+      if (!lengths) startLengths();
+      if (const std::optional<double> duration = lengths->Length(song.Path())) {
+        if (row.at(SongLength).isEmpty()) row[SongLength] = platform::Str(*duration);
+        row[Length] = GlobalMethods::AbridgedTimeCode(*duration);
+      }
+    }
+    if (!Playlist) return true;
+    Playlist->AddRow(row);
+    const int added = Playlist->LastIndex();
+    // Entered at once, so a second line of the same song finds it known.
+    if (newSong) DatabaseModule::SaveSongToDatabase(added);
+    if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
+    if (GlobalMethods::FileValidityCheck) {
+      const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
+      if (!movie) {
+        batch->Flush();
+        ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
+                         QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+        Playlist->RemoveRow(added);
+        return false;
+      }
+      Playlist->SetCell(added, SongLength, platform::Str(movie->Duration()));
+    }
+    return true;
+  };
+  const std::vector<QStringList> rows = PlaylistFile::BuildRows(*contents, defaults, makeReference, keep);
+  lengths.reset();
+  batch.reset();
+  if (!lastKnown.IsNull()) {
+    DatabaseModule::SongRecord record;
+    if (DatabaseModule::FindSongRecord(lastKnown, lastKnownType, &record) == DatabaseModule::Lookup::Found) {
+      DatabaseModule::LastError = false;
+      DatabaseModule::SetRecordValues(record);
+    }
+  }
+
+  // A readable file is now the open playlist, also when it holds no song:
+  // a later save must go to this file, not to the one opened before.
+  PlaylistFilename = f;
+  PlaylistFileExists = true;
+  if (Main* app = App()) {
+    app->FileSavePlaylistAsMenuState = true;
+    app->FileSaveMenuState = false;
+    app->TidyRecentList(f);
+  }
+  MainMenu::Menu().UpdateMenus();
+  Self().SetupButtonViewButtons();
+  if (!Playlist || rows.empty()) return;
+  // The selection always reports a change, so the first song gets loaded.
+  if (!Self().ShowingButtonView) {
+    Playlist->SetListIndex(-1);
+    Playlist->SetListIndex(0);
+  } else {
+    Self().SelectFirstButtonInButtonView();
+  }
+  const int selected = Playlist->ListIndex();
+  Self().MostRecentSongTitle = selected >= 0 ? Playlist->Cell(selected, PlaylistRow::Song) : QString();
+  if (HeaderControlsBackground) HeaderControlsBackground->update();
+  Self().EnableTransport();
+  for (QWidget* control : std::initializer_list<QWidget*>{WaveformPlayer1, VolumeSliderButton, TunerSliderButton})
+    if (control) control->setEnabled(true);
+  Self().TuningLoopLeftPosition = 0;
+  Self().TuningLoopRightPosition = Self().MovieLength;
+}
+
+platform::FolderItem RunWindowPlaylist::GetRecentOpenFolderItem(int index) const {
+  if (index < 0 || index > 4) return {};
+  const platform::FolderItem file = PrefsStore::GetPrefFolderItem(QStringLiteral("RecentFile%1").arg(index + 1),
+                                                                  platform::FolderItem::DefaultFolder());
+  if (!file.Exists() || file.IsFolder()) return {};
+  return file;
+}
+
+QString RunWindowPlaylist::ExtensionStripped(const platform::FolderItem& file) { return PlaylistFile::ExtensionStripped(file); }

@@ -1,0 +1,399 @@
+// The audio looper in a show: loops wrap without a gap, the next song starts
+// just before the last pass ends, partial loops are cut at once, and what is
+// heard is checked sample by sample on the recorded output.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/SoundLooper.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "app/PrefsStore.h"
+#include "midi/CoreMIDI.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MidiSystem.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+constexpr int SR = platform::media::kSampleRate;
+
+// The left channel of a song as the engine decodes it on its own.
+std::vector<float> Decoded(const QString& path) {
+  std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(path);
+  EXPECT_TRUE(movie) << path.toStdString();
+  std::vector<float> left;
+  if (!movie) return left;
+  std::unique_ptr<platform::media::AudioSource> source = movie->CreateSource();
+  std::vector<float> block(4096 * 2);
+  for (int n; (n = source->Read(block.data(), 4096)) > 0;)
+    for (int i = 0; i < n; ++i) left.push_back(block[2 * i]);
+  return left;
+}
+
+// A second content, told apart from the first song's ramp.
+int16_t OtherRamp(int64_t frame, int) { return int16_t((frame * 7 + 5000) % 30000 - 15000); }
+
+class AudioLooperTest : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the players
+  }
+
+  // With the first row's song `first` (as played) looping, a stop half-way
+  // through the second pass: the pass plays out and `second` follows at once.
+  void ExpectHandOverAfterTwoPasses(const QString& first, const QString& second) {
+    const double length = window->WaveformPlayer1->Duration();
+    ASSERT_GT(length, 0.1);
+    Run(length * 1.5);
+    window->StopButtonPressed();
+    Run(length * 0.5 + 0.05);
+    ASSERT_TRUE(window->MovieLooper2->isPlaying());
+    const int64_t start = ExpectSpliced(Decoded(first), 2, Decoded(second), window->MovieLooper2);
+    EXPECT_LE(start, std::llround(2 * length * SR));
+    EXPECT_GE(start, std::llround((2 * length - 0.012) * SR));
+  }
+
+  QString AddWav(const QString& title, const QString& ending, double seconds,
+                 const mediatest::SampleFn& fn = mediatest::RampSample) {
+    const QString path = mediatest::WriteTestFile(QStringLiteral("Looped/%1.wav").arg(title),
+                                                  mediatest::MakeWav(int64_t(seconds * SR), SR, 2, fn));
+    AddFileSong(title, ending, path);
+    return path;
+  }
+
+  // A new playlist of a 0.3 s song ending `mode` and a 0.5 s one ending
+  // "On", the first of them playing.
+  void PlayNewPair(const QString& mode) {
+    window->Playlist->DeleteAllRows();
+    AddWav(QStringLiteral("A%1").arg(songs++), mode, 0.3);
+    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+  }
+
+  void PlayFirstRow() {
+    out->SetRecording(true);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+  }
+
+  std::vector<float> Heard() const {
+    std::vector<float> left;
+    const std::vector<float>& rec = out->Recorded();
+    for (size_t i = 0; i < rec.size(); i += 2) left.push_back(rec[i]);
+    return left;
+  }
+
+  // Checks that what was heard is `passes` whole passes of `first` (or, when
+  // `cutAt` is given, `first` looped up to that frame) with `second` laid over
+  // from the frame at which it started; returns that frame.
+  int64_t ExpectSpliced(const std::vector<float>& first, int passes, const std::vector<float>& second,
+                        platform::media::MoviePlayer* secondPlayer, bool cut = false) {
+    const std::vector<float> heard = Heard();
+    const int64_t total = int64_t(heard.size());
+    const int64_t start = total - std::llround(secondPlayer->Position() * SR);
+    const int64_t firstEnd = cut ? start : int64_t(first.size()) * passes;
+    int64_t bad = -1;
+    for (int64_t t = 0; t < total && bad < 0; ++t) {
+      float expected = t < firstEnd ? first[size_t(t % int64_t(first.size()))] : 0.0f;
+      if (t >= start && t - start < int64_t(second.size())) expected += second[size_t(t - start)];
+      if (std::abs(heard[size_t(t)] - expected) > 1e-4f) bad = t;
+    }
+    EXPECT_EQ(bad, -1) << "first difference at frame " << bad << " of " << total << "; second song from " << start
+                       << ", first song until " << firstEnd;
+    return start;
+  }
+};
+
+TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsJustBeforeItsLastPassEnds) {
+  const QString a = AddWav("A", "LoopGo", 0.3);
+  const QString b = AddWav("B", "On", 0.5, OtherRamp);
+  PlayFirstRow();
+  EXPECT_TRUE(window->LoopPlaying);
+  Run(0.75);  // half-way through the third pass
+  window->StopButtonPressed();
+  EXPECT_TRUE(window->StopLoopedAudio);
+  Run(0.1);
+  // The pass plays out; the play button pulses meanwhile.
+  EXPECT_TRUE(window->LoopEndWait);
+  EXPECT_FALSE(window->MovieLooper2->isPlaying());
+  Run(0.2);
+  ASSERT_TRUE(window->MovieLooper2->isPlaying());
+  const int64_t start = ExpectSpliced(Decoded(a), 3, Decoded(b), window->MovieLooper2);
+  // No gap: the next song began at most a hundredth of a second (and a tick)
+  // before the loop's last sample, never after it.
+  EXPECT_LE(start, int64_t(0.9 * SR));
+  EXPECT_GE(start, int64_t((0.9 - 0.012) * SR));
+
+  // The players swapped roles; the show follows the one that sounds now,
+  // and its position strip takes the song player's place.
+  EXPECT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+  window->SetupControlPositions();  // as a resize lays the window out
+  EXPECT_TRUE(window->MovieLooper2->isVisibleTo(window));
+  EXPECT_FALSE(window->WaveformPlayer1->isVisibleTo(window));
+  EXPECT_EQ(window->MovieLooper2->mapTo(window, QPoint(0, 0)),
+            window->WaveformPlayer1->mapTo(window, QPoint(0, 0)));
+  EXPECT_EQ(window->MovieLooper2->size(), window->WaveformPlayer1->size());
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(window->MostRecentSongTitle, "B");
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+  EXPECT_EQ(window->Playlist->ListIndex(), 0);  // after the last row, the first
+  EXPECT_FALSE(window->StopLoopedAudio);
+  EXPECT_FALSE(window->LoopEndWait);
+
+  // B ends ("On"): the looper lets go and the show stops with A made ready.
+  Run(0.5);
+  EXPECT_FALSE(window->LoopPlaying);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, -2);
+  EXPECT_FALSE(window->LoopAudio->PlayingSecondaryPlayer);
+  EXPECT_TRUE(window->PlayButtonIconStatus);
+  EXPECT_EQ(window->LoopAudio->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(window->MostRecentSongTitle, "A");
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), a);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(AudioLooperTest, EveryPassFiresTheSongsCuesOnceAgain) {
+  AddWav("A", "LoopStop", 0.3);
+  PlayFirstRow();
+  for (const char* t : {"0.05", "0.2"}) window->HotkeySequence->AddRow(QStringList{"Key", "", t, "Program", "a", "No", ""});
+  std::vector<std::pair<int, double>> fired;
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (window->HotkeySequence->ListIndex() >= 0)
+      fired.emplace_back(window->HotkeySequence->ListIndex(), window->WaveformPlayer1->Position());
+  });
+  Run(0.95);  // three whole passes and a bit
+  ASSERT_EQ(fired.size(), 6u);
+  for (size_t i = 0; i < fired.size(); ++i) {
+    EXPECT_EQ(fired[i].first, int(i % 2));
+    EXPECT_NEAR(fired[i].second, i % 2 ? 0.2 : 0.05, 0.002) << i;
+  }
+}
+
+TEST_F(AudioLooperTest, APartialLoopIsCutAtOnceAndTheNextSongFollowsWithoutAGap) {
+  const QString a = AddWav("A", "LoopPartialGo", 0.3);
+  const QString b = AddWav("B", "On", 0.5, OtherRamp);
+  PlayFirstRow();
+  Run(0.45);
+  window->StopButtonPressed();
+  Run(0.01);
+  ASSERT_TRUE(window->MovieLooper2->isPlaying());
+  EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+  const int64_t start = ExpectSpliced(Decoded(a), 0, Decoded(b), window->MovieLooper2, true);
+  EXPECT_NEAR(double(start) / SR, 0.45, 0.005);
+  Run(0.2);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));  // the next song counted exactly once
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+}
+
+TEST_F(AudioLooperTest, SongsThatStopAfterTheLoopEndTheShowWithTheNextSongReady) {
+  struct Case {
+    const char* mode;
+    double stopAt;
+    double stoppedBy;  // when the song has ended after the stop
+  } cases[] = {
+      {"LoopPartialStop", 0.45, 0.46},  // cut at once
+      {"LoopStop", 0.45, 0.61},         // the pass plays to its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    PlayNewPair(c.mode);
+    Run(c.stopAt);
+    window->StopButtonPressed();
+    Run(c.stoppedBy - c.stopAt - 0.02);
+    EXPECT_TRUE(window->ShowIsRunning);
+    Run(0.04);
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_FALSE(window->LoopPlaying);
+    EXPECT_EQ(window->IndexOfPlayingSong, -2);
+    EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+    EXPECT_FALSE(window->MovieLooper2->isPlaying());
+    EXPECT_TRUE(window->PlayButtonIconStatus);
+    EXPECT_EQ(Counts(), QStringList({"1", "0"}));
+    Run(0.05);
+    EXPECT_EQ(window->Playlist->ListIndex(), 1);
+    // Nothing more happens afterwards.
+    Run(0.5);
+    EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+    EXPECT_EQ(window->LoopAudio->Mode(), platform::Timer::ModeOff);
+  }
+}
+
+TEST_F(AudioLooperTest, AModeChangedDuringAPassDecidesHowThatPassEnds) {
+  struct Case {
+    const char* newMode;
+    bool nextSongPlays;
+  } cases[] = {{"On", false}, {"Off", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.newMode);
+    PlayNewPair("LoopGo");
+    Run(0.4);
+    ASSERT_TRUE(window->SetEndingMode(c.newMode));
+    Run(0.25);  // past the end of the second pass
+    EXPECT_EQ(window->MovieLooper2->isPlaying(), c.nextSongPlays);
+    EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+    EXPECT_EQ(window->ShowIsRunning, c.nextSongPlays);
+    EXPECT_EQ(Counts(), QStringList({"1", c.nextSongPlays ? "1" : "0"}));
+    Run(0.6);
+  }
+}
+
+TEST_F(AudioLooperTest, ALoopModeChosenDuringTheLastPassResumesTheLoopWithoutFiringItsCuesAgain) {
+  AddWav("A", "LoopStop", 0.3);
+  AddWav("B", "On", 0.5);
+  PlayFirstRow();
+  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.05", "Program", "a", "No", ""});
+  int fired = 0;
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (window->HotkeySequence->ListIndex() >= 0) ++fired;
+  });
+  Run(0.4);
+  window->StopButtonPressed();
+  Run(0.05);
+  EXPECT_TRUE(window->LoopEndWait);
+  EXPECT_EQ(fired, 2);
+  window->SetEndingMode("LoopGo");
+  Run(0.05);
+  EXPECT_FALSE(window->LoopEndWait);
+  EXPECT_FALSE(window->StopLoopedAudio);
+  EXPECT_EQ(fired, 2);  // nothing of the pass fired twice
+  Run(0.5);             // the loop goes on: two more passes, and no next song
+  EXPECT_TRUE(window->WaveformPlayer1->isPlaying());
+  EXPECT_FALSE(window->MovieLooper2->isPlaying());
+  EXPECT_EQ(window->IndexOfPlayingSong, 0);
+  EXPECT_EQ(fired, 4);
+  EXPECT_EQ(Counts(), QStringList({"1", "0"}));
+}
+
+TEST_F(AudioLooperTest, AnMP3LoopHandsOverWithoutAGap) {
+  const QByteArray mp3 = mediatest::MakeMp3(int64_t(0.5 * SR), SR);
+  if (mp3.isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
+  const QString a = mediatest::WriteTestFile(QStringLiteral("Looped/A.mp3"), mp3);
+  AddFileSong("A", "LoopGo", a);
+  const QString b = AddWav("B", "On", 0.5, OtherRamp);
+  PlayFirstRow();
+  ExpectHandOverAfterTwoPasses(a, b);
+}
+
+TEST_F(AudioLooperTest, AMIDISongLoopsAndHandsOverWithoutAGap) {
+  const QString midi = testsupport::WriteFile(QStringLiteral("Looped/A.mid"), testsupport::FourNotes(60, 120));
+  AddFileSong("A", "LoopGo", midi);
+  window->Playlist->SetCell(0, PlaylistRow::FileTypeString, "MIDI");
+  const QString b = AddWav("B", "On", 0.5, OtherRamp);
+  PlayFirstRow();
+  // The song the player plays: the copy with the row's settings.
+  ExpectHandOverAfterTwoPasses(window->WaveformPlayer1->GetMovie()->Path(), b);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+}
+
+TEST_F(AudioLooperTest, ASongsEndingCuesFireOnceWhenItStopsNotAtEachPass) {
+  const QString hotkey = testsupport::WriteFile("Cues/End.htk", "QRVNHotkeySequenceV1\rEditor\rMain\rs\rNo\r");
+  keys.running = {"Editor"};
+  struct Case {
+    const char* mode;
+    bool stop;       // the stop command half-way through the second pass
+    double runFor;
+  } cases[] = {{"On", false, 0.4}, {"LoopStop", true, 0.8}, {"LoopPartialStop", true, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    window->Playlist->DeleteAllRows();
+    keys.steps.clear();
+    AddWav(QStringLiteral("A%1").arg(songs++), c.mode, 0.3);
+    window->Playlist->SetCell(0, PlaylistRow::HotkeyEventEnding, MakeSavedFileReference(platform::FolderItem(hotkey)));
+    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.3);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    if (c.stop) {
+      Run(0.45);
+      EXPECT_TRUE(keys.steps.empty());  // no pass so far ended the song
+      window->StopButtonPressed();
+    }
+    Run(c.runFor);
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_EQ(keys.steps, std::vector<testsupport::RecordingKeySender::Step>(
+                              {testsupport::RecordingKeySender::Activated("Editor"),
+                               testsupport::RecordingKeySender::Pressed(0x01)}));
+  }
+}
+
+TEST_F(AudioLooperTest, AMIDISongForTheExternalDestinationTakesOverFromTheLooper) {
+  AddWav("Band", "Off", 0.3);
+  const QString midi = testsupport::WriteFile(QStringLiteral("Looped/Seq.mid"), testsupport::FourNotes(60, 120));
+  AddFileSong("Seq", "On", midi);
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
+  MidiSystem::Virtual::Reset();
+  CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+  CoreMIDI::CMInitMIDI();
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  PlayFirstRow();
+  Run(0.35);
+  ASSERT_TRUE(window->ExternalMIDIPlayer);
+  // The looper has let go; the MIDI song player owns the stop command now.
+  EXPECT_EQ(window->LoopAudio->Mode(), platform::Timer::ModeOff);
+  EXPECT_FALSE(window->LoopAudio->PlayingSecondaryPlayer);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+  // The song player holds the MIDI song and keeps its position.
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), midi);
+  EXPECT_FALSE(window->MovieLooper2->isPlaying());
+  window->StopButtonPressed();
+}
+
+TEST_F(AudioLooperTest, StopStillActsWhenALoopingPlayerHasStoppedByItself) {
+  struct Case {
+    const char* mode;
+    bool nextSongPlays;
+  } cases[] = {{"LoopStop", false}, {"LoopGo", true}, {"LoopPartialGo", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    PlayNewPair(c.mode);
+    Run(0.4);
+    window->WaveformPlayer1->StopMovie();  // not asked for: the loop waits
+    Run(0.05);
+    EXPECT_TRUE(window->ShowIsRunning);
+    EXPECT_TRUE(window->LoopPlaying);
+    window->StopButtonPressed();
+    Run(0.02);
+    EXPECT_EQ(window->MovieLooper2->isPlaying(), c.nextSongPlays);
+    EXPECT_EQ(window->ShowIsRunning, c.nextSongPlays);
+    EXPECT_EQ(window->IndexOfPlayingSong, c.nextSongPlays ? 1 : -2);
+    Run(0.6);
+  }
+}
+
+TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackAndAStrayOneKeepsTheCues) {
+  AddWav("A", "Off", 0.3);
+  AddWav("B", "On", 1.0);
+  PlayFirstRow();
+  Run(0.35);  // B sounds in the second player
+  ASSERT_TRUE(window->MovieLooper2->isPlaying());
+  ASSERT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+  // A stop the looper owns changes nothing.
+  window->MovieLooper2_Stop();
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
+  // Once it has let go, a stop nobody asked for, away from the end, leaves
+  // the show running: its cues go on.
+  window->LoopPlaying = false;
+  window->LoopAudio->SetMode(platform::Timer::ModeOff);
+  window->MovieLooper2->StopMovie();
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_FALSE(window->PlayButtonIconStatus);
+}
+
+}  // namespace

@@ -1,0 +1,402 @@
+// Attaching and detaching a song's light show, MIDI event sequence and hotkey
+// sequence, choosing its ending cues, the editors' entry points and the
+// start-up update check, through the main window's commands.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "app/ui/WindowUtilities.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "online/VersionChecker.h"
+#include "platform/Clock.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "platform/media/AudioOutput.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+
+// What tells the three sequence kinds apart, as the tests see them.
+struct Kind {
+  const char* name;
+  bool (RunWindow::*add)();
+  bool (RunWindow::*remove)();
+  const char* fixture;
+  const char* filter;
+  const char* folderPref;
+  int column;
+  bool Main::*addFlag;
+  bool Main::*deleteFlag;
+  void (RunWindowShowEngine::*fill)();  // the song load's reading of the kind
+};
+
+// Every cell of a list, row by row.
+QList<QStringList> CellsOf(const platform::ListBox& list) {
+  QList<QStringList> rows;
+  for (int r = 0; r < list.ListCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < list.ColumnCount(); ++c) cells << list.Cell(r, c);
+    rows << cells;
+  }
+  return rows;
+}
+
+class CueFilesTest : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    w = window;
+  }
+
+  // A one-second WAV song without cue files.
+  void AddSong(const QString& title) {
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = title;
+    cells[PlaylistRow::Vol] = "100";
+    cells[PlaylistRow::Tun] = "+0";
+    cells[PlaylistRow::StopOnOff] = "Off";
+    cells[PlaylistRow::Count] = "0";
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(mediatest::WriteTestFile(
+        QStringLiteral("Songs/") + title + QStringLiteral(".wav"), mediatest::MakeWav(44100, 44100, 2))));
+    w->Playlist->AddRow(cells);
+  }
+
+  // A copy of a fixture among the user's cue files; its absolute path.
+  static QString CopyOf(const QString& fixture) {
+    return testsupport::WriteFile(QStringLiteral("Cues/") + QFileInfo(fixture).fileName(),
+                                  testsupport::ReadFile(testsupport::TestFixture(fixture)));
+  }
+  static QString CuesFolder() { return QDir(testsupport::TestHome()).filePath("Cues"); }
+
+  QString Cell(int column) const { return w->Playlist->Cell(w->Playlist->ListIndex(), column); }
+  QString CellPath(int column) const { return ResolveSavedFileReference(Cell(column)).Path(); }
+
+  // Shows an open playlist file (library row 4) without opening one.
+  void ShowPlaylistFile() {
+    platform::ListBox& library = *w->PlayListLibraryList;
+    library.Change = nullptr;
+    for (const char* name : {"All Songs in Library", "Songs", "Artists", "Genres", "Friday"})
+      library.AddRow(QStringList{name, ""});
+    library.SetListIndex(4);
+  }
+
+  RunWindow* w = nullptr;
+};
+
+const Kind kKinds[] = {
+    {"light show", &RunWindow::LightsAddLightshow_Action, &RunWindow::LightsDeleteLightshow_Action,
+     "lighting/lightshows/version6.lsh", "Lightshow", "LightShowFolder", PlaylistRow::LightshowFilename,
+     &Main::AddLightshowMenuState, &Main::DeleteLightshowMenuState, &RunWindowShowEngine::FillLightshowSequence},
+    {"MIDI event sequence", &RunWindow::MIDIAddMIDIEvents_Action, &RunWindow::MIDIDeleteMIDIEvents_Action,
+     "midievents/sequences/Show.mds", "MIDISequence", "MIDISequencesFolder", PlaylistRow::MIDIEventsFilename,
+     &Main::AddMIDIEventsMenuState, &Main::DeleteMIDIEventsMenuState, &RunWindowShowEngine::FillMIDIEventSequence},
+    {"hotkey sequence", &RunWindow::HotkeysAddHotKeyEvents_Action, &RunWindow::HotkeysDeleteHotkeyEvents_Action,
+     "hotkeys/sequences/Show.hks", "HotkeySequence", "HotkeySequencesFolder", PlaylistRow::HotkeyEventsFilename,
+     &Main::AddHotkeysMenuState, &Main::DeleteHotkeysMenuState, &RunWindowShowEngine::FillHotkeySequence},
+};
+
+// The MIDI and hotkey lists are of their own classes; this gives each kind's list.
+platform::ListBox& ListOf(RunWindow& w, const Kind& k) {
+  if (k.column == PlaylistRow::MIDIEventsFilename) return *w.MIDIEventSequence;
+  if (k.column == PlaylistRow::HotkeyEventsFilename) return *w.HotkeySequence;
+  return *w.LightShowSequence;
+}
+
+}  // namespace
+
+TEST_F(CueFilesTest, AttachFillsTheCueListAtOnceAndDetachEmptiesIt) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  ASSERT_TRUE(FolderItem(CuesFolder()).CreateAsFolder() || FolderItem(CuesFolder()).Exists());
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    PrefsStore::SetPrefFolderItem(k.folderPref, FolderItem(CuesFolder()));
+    app.*k.addFlag = true;
+    app.*k.deleteFlag = false;
+    const QString copy = CopyOf(k.fixture);
+    responder->files.push_back(copy);
+    responder->fileRequests.clear();
+
+    EXPECT_TRUE((w->*k.add)());
+    ASSERT_EQ(responder->fileRequests.size(), 1u);
+    EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Open);
+    EXPECT_EQ(responder->fileRequests[0].filter, k.filter);
+    EXPECT_EQ(responder->fileRequests[0].startFolder, CuesFolder());
+    EXPECT_EQ(CellPath(k.column), copy);
+    EXPECT_EQ(Cell(PlaylistRow::FX), " ");
+    // The list holds what loading the song would put there.
+    platform::ListBox& list = ListOf(*w, k);
+    const QList<QStringList> attached = CellsOf(list);
+    EXPECT_GT(attached.size(), 1);
+    (w->*k.fill)();
+    EXPECT_EQ(CellsOf(list), attached);
+    // Still the loaded song: Play does not load it again.
+    EXPECT_EQ(w->LoadedSongKey, w->SongKeyOf(0));
+    EXPECT_FALSE(app.*k.addFlag);
+    EXPECT_TRUE(app.*k.deleteFlag);
+    // A library view keeps the row in the song database, not in a playlist.
+    EXPECT_FALSE(w->WindowNeedsSaving);
+    EXPECT_TRUE(responder->shown.empty());
+
+    EXPECT_TRUE((w->*k.remove)());
+    EXPECT_EQ(Cell(k.column), "");
+    EXPECT_EQ(Cell(PlaylistRow::FX), "");
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_TRUE(app.*k.addFlag);
+    EXPECT_FALSE(app.*k.deleteFlag);
+    EXPECT_TRUE(QFile::exists(copy));  // the file itself stays
+    EXPECT_EQ(w->LoadedSongKey, w->SongKeyOf(0));
+    EXPECT_TRUE(responder->shown.empty());
+  }
+}
+
+TEST_F(CueFilesTest, DetachingOneKindLeavesTheOthersAttached) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  responder->files = {CopyOf("lighting/lightshows/version6.lsh"), CopyOf("midievents/sequences/Show.mds")};
+  w->LightsAddLightshow_Action();
+  w->MIDIAddMIDIEvents_Action();
+  const int midiRows = w->MIDIEventSequence->ListCount();
+  ASSERT_GT(midiRows, 0);
+  w->LightsDeleteLightshow_Action();
+  EXPECT_EQ(Cell(PlaylistRow::FX), "");  // the mark goes, whatever else the row holds
+  EXPECT_NE(Cell(PlaylistRow::MIDIEventsFilename), "");
+  EXPECT_EQ(w->MIDIEventSequence->ListCount(), midiRows);
+  EXPECT_EQ(w->LightShowSequence->ListCount(), 0);
+}
+
+TEST_F(CueFilesTest, OlderLightShowsAttachAsTheSongLoadReadsThem) {
+  const struct {
+    const char* fixture;
+    int row;
+    const char* name;
+    const char* seconds;  // column 34 in every version
+  } cases[] = {
+      {"lighting/lightshows/version0.lsh", 0, "Wash", "1.5"},
+      {"lighting/lightshows/version4.lsh", 0, "Red", "3"},
+      {"lighting/lightshows/version6.lsh", 0, "Wash", "1.5"},
+  };
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  for (const auto& c : cases) {
+    responder->files.push_back(CopyOf(c.fixture));
+    w->LightsAddLightshow_Action();
+    ASSERT_GT(w->LightShowSequence->ListCount(), c.row) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 0), c.name) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 34), c.seconds) << c.fixture;
+  }
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(CueFilesTest, CancellingChangesNothing) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  responder->files.push_back(CopyOf("lighting/lightshows/version6.lsh"));
+  w->LightsAddLightshow_Action();
+  const QString before = Cell(PlaylistRow::LightshowFilename);
+  w->MainEventLoop->SetMode(platform::Timer::ModeOff);
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    const QString cell = Cell(k.column);
+    const int rows = ListOf(*w, k).ListCount();
+    const bool add = app.*k.addFlag, remove = app.*k.deleteFlag;
+    responder->files.push_back(std::nullopt);
+    (w->*k.add)();
+    EXPECT_EQ(Cell(k.column), cell);
+    EXPECT_EQ(ListOf(*w, k).ListCount(), rows);
+    EXPECT_EQ(app.*k.addFlag, add);
+    EXPECT_EQ(app.*k.deleteFlag, remove);
+  }
+  EXPECT_EQ(Cell(PlaylistRow::LightshowFilename), before);
+  EXPECT_FALSE(w->WindowNeedsSaving);
+  // The light-show and MIDI commands leave the main loop running even then.
+  EXPECT_EQ(w->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(w->MainEventLoop->Period(), 200);
+}
+
+TEST_F(CueFilesTest, WithAPlaylistFileOpenTheChangeMarksItModified) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  ShowPlaylistFile();
+  app.FileSaveMenuState = false;
+  responder->files.push_back(CopyOf("hotkeys/sequences/Show.hks"));
+  w->HotkeysAddHotKeyEvents_Action();
+  EXPECT_TRUE(w->WindowNeedsSaving);
+  EXPECT_TRUE(app.FileSaveMenuState);
+
+  w->WindowNeedsSaving = false;
+  app.FileSaveMenuState = false;
+  w->HotkeysDeleteHotkeyEvents_Action();
+  EXPECT_TRUE(w->WindowNeedsSaving);
+  EXPECT_TRUE(app.FileSaveMenuState);
+}
+
+TEST_F(CueFilesTest, AFileThatCannotBeReadIsReportedOnceAndTheSongStillPlays) {
+  platform::Clock::InstallHandClock(0);
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  app.AddLightshowMenuState = true;
+  app.DeleteLightshowMenuState = false;
+  // A folder with a light show's name: there, but nothing to read.
+  const QString broken = QDir(CuesFolder()).filePath("Broken.lsh");
+  ASSERT_TRUE(QDir().mkpath(broken));
+  responder->files.push_back(broken);
+  w->LightsAddLightshow_Action();
+
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_FALSE(responder->shown[0].modal);  // told without holding anything up
+  EXPECT_EQ(responder->ShownTexts(), QStringList({"Could not open the file Broken.lsh.", kDamaged}));
+  // The row keeps naming it, with the FX mark; the list stays empty.
+  EXPECT_EQ(Cell(PlaylistRow::LightshowFilename), MakeSavedFileReference(FolderItem(broken)));
+  EXPECT_EQ(Cell(PlaylistRow::FX), " ");
+  EXPECT_EQ(w->LightShowSequence->ListCount(), 0);
+  EXPECT_TRUE(app.AddLightshowMenuState);
+  EXPECT_FALSE(app.DeleteLightshowMenuState);
+  EXPECT_FALSE(w->WindowNeedsSaving);
+
+  // Play starts the loaded song as it is: no second report, nothing modal.
+  w->PlayButtonPressed();
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_EQ(w->IndexOfPlayingSong, 0);
+  EXPECT_EQ(responder->shown.size(), 1u);
+}
+
+TEST_F(CueFilesTest, AttachingDuringAShowKeepsTheLoopPeriodThePlayingSongNeeds) {
+  platform::Clock::InstallHandClock(0);
+  AddSong("First");
+  AddSong("Second");
+  w->Playlist->SetListIndex(0);
+  responder->files.push_back(CopyOf("lighting/lightshows/version6.lsh"));
+  w->LightsAddLightshow_Action();
+  w->PlayButtonPressed();
+  ASSERT_TRUE(w->ShowIsRunning);
+  ASSERT_EQ(w->Playlist->ListIndex(), 1);  // the next song waits selected
+  ASSERT_EQ(w->GetEventCheckingPeriodBasedonEventLists(), 5);  // the playing song's light show
+
+  // A MIDI sequence for the next song: the playing light show keeps its 5 ms.
+  responder->files.push_back(CopyOf("midievents/sequences/Show.mds"));
+  w->MIDIAddMIDIEvents_Action();
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_EQ(w->MainEventLoop->Period(), 5);
+  EXPECT_EQ(w->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_NE(Cell(PlaylistRow::MIDIEventsFilename), "");
+  EXPECT_GT(w->MIDIEventSequence->ListCount(), 0);
+  for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
+}
+
+TEST_F(CueFilesTest, TheEditorsSayTheyAreNotPartOfThisVersion) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  const struct {
+    bool (RunWindow::*command)();
+    const char* text;
+  } cases[] = {
+      {&RunWindow::LightsBuildLightshow_Action, "The light-show editor is not part of this version yet."},
+      {&RunWindow::MIDIBuildMIDIEvents_Action, "The MIDI event editor is not part of this version yet."},
+      {&RunWindow::HotkeysBuildHotkeyEvents_Action, "The hotkey editor is not part of this version yet."},
+  };
+  for (const auto& c : cases) {
+    responder->shown.clear();
+    EXPECT_TRUE((w->*c.command)());
+    ASSERT_EQ(responder->shown.size(), 1u) << c.text;
+    EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
+    EXPECT_EQ(responder->shown[0].texts.value(0), c.text);
+  }
+}
+
+TEST_F(CueFilesTest, EndingCuesStoreTheChosenFileInTheirColumn) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  const struct {
+    void (RunWindowShowEngine::*command)();
+    const char* file;
+    const char* filter;
+    const char* folderPref;
+    int column;
+  } cases[] = {
+      {&RunWindowShowEngine::AddLightSceneEnding, "Blue.scn", "SceneFile", "LightSceneFolder", PlaylistRow::LightSceneEnding},
+      {&RunWindowShowEngine::AddMIDIEventEnding, "Stop.mev", "MIDIEvent", "MIDIEventsFolder", PlaylistRow::MIDIEventEnding},
+      {&RunWindowShowEngine::AddHotkeyEventEnding, "Next.htk", "Hotkey", "HotkeyEventsFolder", PlaylistRow::HotkeyEventEnding},
+  };
+  ASSERT_TRUE(QDir().mkpath(CuesFolder()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PrefsStore::SetPrefFolderItem(c.folderPref, FolderItem(CuesFolder()));
+    // Not opened: any content will do.
+    const QString path = testsupport::WriteFile(QStringLiteral("Cues/") + c.file, "anything");
+    responder->fileRequests.clear();
+    responder->files.push_back(std::nullopt);
+    (w->*c.command)();
+    EXPECT_EQ(Cell(c.column), "");
+    responder->files.push_back(path);
+    (w->*c.command)();
+    ASSERT_EQ(responder->fileRequests.size(), 2u);
+    EXPECT_EQ(responder->fileRequests[1].filter, c.filter);
+    EXPECT_EQ(responder->fileRequests[1].startFolder, CuesFolder());
+    EXPECT_EQ(CellPath(c.column), path);
+    EXPECT_FALSE(w->WindowNeedsSaving);  // a library view: the song database keeps it
+  }
+  EXPECT_TRUE(responder->shown.empty());
+
+  // With a playlist file open, choosing the same file again marks it modified.
+  ShowPlaylistFile();
+  app.FileSaveMenuState = false;
+  const QString path = QDir(CuesFolder()).filePath("Next.htk");
+  responder->files.push_back(path);
+  w->AddHotkeyEventEnding();
+  EXPECT_EQ(CellPath(PlaylistRow::HotkeyEventEnding), path);
+  EXPECT_TRUE(w->WindowNeedsSaving);
+  EXPECT_TRUE(app.FileSaveMenuState);
+
+  // A folder preference that names a removed folder: the platform's default place.
+  ASSERT_TRUE(QDir(CuesFolder()).removeRecursively());
+  responder->fileRequests.clear();
+  responder->files.push_back(std::nullopt);
+  w->AddHotkeyEventEnding();
+  ASSERT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_EQ(responder->fileRequests[0].startFolder, "");
+}
+
+TEST_F(CueFilesTest, TheStartUpUpdateCheckFollowsCheckForUpdates) {
+  QStringList calls;
+  RunWindowShowEngine::SilentUpdateCheck() = [&calls](const QString& productId, const QString& server, const QPixmap& logo) {
+    calls << productId + " " + server;
+    EXPECT_FALSE(logo.isNull());
+  };
+  // The opening wires the timer when it loads the pedal hotkeys (the test
+  // window skips the opening).
+  w->LoadHotKeySettings();
+  ASSERT_TRUE(static_cast<bool>(w->UpdateChecker->Action));
+  EXPECT_EQ(w->UpdateChecker->Mode(), platform::Timer::ModeSingle);
+
+  const struct {
+    const char* pref;  // nullptr: not stored
+    bool checks;
+  } cases[] = {{nullptr, true}, {"false", false}, {"FALSE", false}, {"true", true}};
+  for (const auto& c : cases) {
+    calls.clear();
+    PrefsStore::DeletePref("CheckForUpdates");
+    if (c.pref) PrefsStore::SetPrefString("CheckForUpdates", c.pref);
+    w->UpdateChecker->Action();
+    EXPECT_EQ(calls.size(), c.checks ? 1 : 0) << (c.pref ? c.pref : "unset");
+  }
+  EXPECT_EQ(calls.value(0), QString("Quorvane ") + VersionChecker::DefaultServerAddress);
+  EXPECT_TRUE(responder->shown.empty());
+}

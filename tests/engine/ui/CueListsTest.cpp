@@ -1,0 +1,133 @@
+// A song's light show, MIDI event sequence and hotkey sequence read into the
+// main window's cue lists when the song is chosen: every file version, the
+// columns each list holds, and what happens when a file is gone.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/GlobalState.h"
+#include "app/PrefsStore.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+class CueListsTest : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    w = window;
+  }
+  // A song row whose cue cells name copies of these fixtures ("" for none).
+  void AddSong(const QString& title, const QString& light, const QString& midi, const QString& hotkeys) {
+    QStringList cells;
+    for (int c = 0; c <= PlaylistRow::FileTypeString; ++c) cells << QString();
+    cells[PlaylistRow::Song] = title;
+    // A song to load: the lists are filled whether or not it opens, but a
+    // missing song would be reported.
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(
+        mediatest::WriteTestFile(QStringLiteral("Songs/%1 %2.wav").arg(++songs).arg(title), mediatest::MakeWav(4410, 44100, 2))));
+    const auto copy = [&](const QString& fixture) {
+      if (fixture.isEmpty()) return QString();
+      const QString path = testsupport::WriteFile(QStringLiteral("Cues/") + QFileInfo(fixture).fileName(),
+                                                  testsupport::ReadFile(testsupport::TestFixture(fixture)));
+      return MakeSavedFileReference(FolderItem(path));
+    };
+    cells[PlaylistRow::LightshowFilename] = copy(light);
+    cells[PlaylistRow::MIDIEventsFilename] = copy(midi);
+    cells[PlaylistRow::HotkeyEventsFilename] = copy(hotkeys);
+    w->Playlist->AddRow(cells);
+  }
+
+  RunWindow* w = nullptr;
+  int songs = 0;
+};
+
+}  // namespace
+
+TEST_F(CueListsTest, ChoosingASongFillsItsThreeCueLists) {
+  AddSong("Song", "lighting/lightshows/version6.lsh", "midievents/sequences/Show.mds", "hotkeys/sequences/Show.hks");
+  w->Playlist->SetListIndex(0);
+  ASSERT_EQ(w->LightShowSequence->ListCount(), 2);  // the version line gives no row
+  EXPECT_EQ(w->LightShowSequence->Cell(0, 0), "Wash");
+  EXPECT_EQ(w->LightShowSequence->Cell(0, 34), "1.5");
+  EXPECT_EQ(w->LightShowSequence->Cell(0, 66), "10");  // the last fade speed; colour and id are not held
+  EXPECT_EQ(w->LightShowSequence->Cell(1, 33), "15");
+  EXPECT_GT(w->MIDIEventSequence->ListCount(), 0);
+  EXPECT_EQ(w->MIDIEventSequence->Cell(0, 0), "Intro");
+  ASSERT_GE(w->HotkeySequence->ListCount(), 2);
+  EXPECT_EQ(w->HotkeySequence->Cell(0, 3), "Keynote");
+  EXPECT_EQ(w->HotkeySequence->Cell(0, 6), "Show Window");
+  EXPECT_TRUE(responder->shown.empty());
+
+  // A song without cue files empties the lists, silently.
+  AddSong("Plain", "", "", "");
+  w->Playlist->SetListIndex(1);
+  EXPECT_EQ(w->LightShowSequence->ListCount(), 0);
+  EXPECT_EQ(w->MIDIEventSequence->ListCount(), 0);
+  EXPECT_EQ(w->HotkeySequence->ListCount(), 0);
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(CueListsTest, OlderLightShowsEndWithTheirSecondsInColumn34) {
+  const struct {
+    const char* fixture;
+    int row;  // the first event's row
+    const char* name;
+    const char* seconds;
+    const char* channel17;  // column 18
+    const char* speed1;     // column 35
+  } cases[] = {
+      // No version line: 16 channels, the seconds moved from column 18.
+      {"lighting/lightshows/version0.lsh", 0, "Wash", "1.5", "", ""},
+      // Below version 3 the first line is read as an event like the others.
+      {"lighting/lightshows/version2.lsh", 1, "Wash", "1.5", "", ""},
+      {"lighting/lightshows/version4.lsh", 0, "Red", "3", "116", ""},
+      {"lighting/lightshows/version6.lsh", 0, "Wash", "1.5", "116", "0"},
+  };
+  for (const auto& c : cases) {
+    w->Playlist->DeleteAllRows();
+    AddSong("Song", c.fixture, "", "");
+    w->Playlist->SetListIndex(0);
+    ASSERT_GT(w->LightShowSequence->ListCount(), c.row) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 0), c.name) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 34), c.seconds) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 18), c.channel17) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 35), c.speed1) << c.fixture;
+  }
+}
+
+TEST_F(CueListsTest, ALostFileIsFoundUnderTheSongsTitleOrReported) {
+  AddSong("Encore", "lighting/lightshows/version6.lsh", "", "");
+  const QString lost = ResolveSavedFileReference(w->Playlist->Cell(0, PlaylistRow::LightshowFilename)).Path();
+  QFile::remove(lost);
+  // Nothing under the title and no file picked: one alert, an empty list.
+  w->Playlist->SetListIndex(0);
+  EXPECT_EQ(w->LightShowSequence->ListCount(), 0);
+  QStringList texts = responder->ShownTexts();
+  EXPECT_EQ(texts.count("Could not open the lightshow file for Encore."), 1);
+
+  // A light show named after the song in the light-show folder, accepted.
+  const FolderItem folder = FileKindFolder(FileKindTag::Light);
+  ASSERT_TRUE(folder.CreateAsFolder() || folder.Exists());
+  testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(folder.Child("Encore.lsh").Path()),
+                         testsupport::ReadFile(testsupport::TestFixture("lighting/lightshows/version6.lsh")));
+  responder->shown.clear();
+  responder->answers = {"OK"};
+  w->Playlist->SetListIndex(-1);
+  w->Playlist->SetListIndex(0);
+  EXPECT_EQ(w->LightShowSequence->ListCount(), 2);
+  EXPECT_EQ(ResolveSavedFileReference(w->Playlist->Cell(0, PlaylistRow::LightshowFilename)).Path(),
+            folder.Child("Encore.lsh").Path());
+}

@@ -1,0 +1,226 @@
+// A playlist played end to end: the play command, the song player's events,
+// the end of each song by its ending mode, the next song and the main loop's
+// cue stepping, on the hand clock with the sound going to a hand-driven Null
+// output that moves in step with it.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <map>
+#include <vector>
+
+#include "app/GlobalState.h"
+#include "app/ShowSettings.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midi/MIDIPlayer.h"
+#include "platform/Clock.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/RecordingKeySender.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+class ShowPlaybackTest : public ShowFixture {};
+
+}  // namespace
+
+TEST_F(ShowPlaybackTest, APlaylistPlaysOnOrStopsByEachSongsEndingMode) {
+  const struct {
+    QStringList endings;
+    QStringList counts;  // how often each row played
+    int selectedAfter;
+  } cases[] = {
+      {{"On", "On", "On"}, {"1", "0", "0"}, 1},
+      {{"Off", "Off", "On"}, {"1", "1", "1"}, 0},
+      {{"Off", "On", "Off"}, {"1", "1", "0"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.endings.join(",").toStdString());
+    window->Playlist->DeleteAllRows();
+    for (int i = 0; i < c.endings.size(); ++i) AddSong(QStringLiteral("Song %1").arg(i), c.endings[i], 0.5);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    EXPECT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(window->IndexOfPlayingSong, 0);
+    EXPECT_EQ(window->PlayButtonState, 1);
+    EXPECT_FALSE(window->PlayButtonIconStatus);
+    EXPECT_EQ(window->Playlist->ListIndex(), 1);  // the next song is selected at once
+    Run(2.5);
+    EXPECT_EQ(Counts(), c.counts);
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_EQ(window->IndexOfPlayingSong, -2);
+    EXPECT_TRUE(window->PlayButtonIconStatus);
+    EXPECT_EQ(window->PlayButtonState, 3);
+    EXPECT_EQ(window->StopButtonState, 1);
+    EXPECT_EQ(window->MainEventLoop->Period(), 200);
+    EXPECT_EQ(window->Playlist->ListIndex(), c.selectedAfter);
+    EXPECT_FALSE(window->HandlingPlayStopButton);
+    EXPECT_FALSE(window->IsStartingPlayback);
+  }
+}
+
+TEST_F(ShowPlaybackTest, StopInTheMiddleEndsTheShowAndASecondPlayResumesUncounted) {
+  AddSong("First", "Off");
+  AddSong("Second", "Off");
+  GlobalMethods::StopButtonBehavior1 = true;  // stopping keeps the song selected
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.4);
+  window->StopButtonPressed();
+  Run(0.005);  // the looper acts on the stop at its next tick
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, -2);
+  EXPECT_TRUE(window->PlayButtonIconStatus);
+  EXPECT_EQ(window->Playlist->ListIndex(), 0);
+  EXPECT_NEAR(window->WaveformPlayer1->Position(), 0.4, 0.01);
+  EXPECT_FALSE(window->LoopPlaying);
+  EXPECT_FALSE(window->HandlingPlayStopButton);
+
+  window->PlayButtonPressed();  // resumes where it stopped
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->Playlist->Cell(0, PlaylistRow::Count), "1");
+  Run(0.7);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);  // the first ran out; "Off" went on
+  EXPECT_EQ(window->Playlist->Cell(1, PlaylistRow::Count), "1");
+}
+
+TEST_F(ShowPlaybackTest, StopAndPlayAreIgnoredWhileTheOtherRunsAndNeverLeftDead) {
+  AddSong("Only", "On");
+  window->Playlist->SetListIndex(0);
+  window->HandlingPlayStopButton = true;
+  window->PlayButtonPressed();
+  EXPECT_FALSE(window->ShowIsRunning);
+  window->HandlingPlayStopButton = false;
+  window->StopButtonPressed();  // nothing plays: nothing changes
+  EXPECT_FALSE(window->StopButtonWasPressed);
+  window->PlayButtonPressed();
+  EXPECT_TRUE(window->ShowIsRunning);
+  window->IsStartingPlayback = true;
+  window->StopButtonPressed();
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_FALSE(window->HandlingPlayStopButton);
+  window->IsStartingPlayback = false;
+  window->StopButtonPressed();
+  Run(0.005);
+  EXPECT_FALSE(window->ShowIsRunning);
+}
+
+TEST_F(ShowPlaybackTest, ASongThatCannotBeLoadedNeverPlaysTheOldOneAgain) {
+  AddSong("Good", "Off", 0.3);
+  AddSong("Gone", "Off", 0.3);
+  QFile::remove(ResolveSavedFileReference(window->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(1.0);
+  // The next song's file is gone: the show stops with the musician told.
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, -2);
+  EXPECT_EQ(window->Playlist->Cell(0, PlaylistRow::Count), "1");
+  EXPECT_EQ(window->Playlist->Cell(1, PlaylistRow::Count), "0");
+  EXPECT_TRUE(window->PlayButtonIconStatus);
+  ASSERT_FALSE(responder->shown.empty());
+  EXPECT_TRUE(responder->ShownTexts().join("|").contains("Could not open the file"));
+  EXPECT_FALSE(responder->shown.back().modal);  // the show is never held up by it
+
+  // Playing the missing song from the transport starts nothing either.
+  window->Playlist->SetListIndex(1);
+  window->PlayButtonPressed();
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_FALSE(window->HandlingPlayStopButton);
+}
+
+TEST_F(ShowPlaybackTest, TwoRowsOfOneTitleAreTwoSongs) {
+  AddSong("Same", "On", 0.5);
+  AddSong("Same", "On", 0.8);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(1.0);
+  window->Playlist->SetListIndex(1);
+  window->PlayButtonPressed();
+  EXPECT_NEAR(window->MovieLength, 0.8, 0.01);
+}
+
+TEST_F(ShowPlaybackTest, CuesFireOnTimeOneRowPerTickAndTheLyricsFollowTheSong) {
+  AddSong("Cued", "On", 1.0);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  // Two hotkeys at one time and one later.
+  for (const char* t : {"0.2", "0.2", "0.5"}) {
+    QStringList cells{"Key", "", t, "Program", "a", "No", ""};
+    window->HotkeySequence->AddRow(cells);
+  }
+  std::vector<std::pair<int, double>> fired;
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    fired.emplace_back(window->HotkeySequence->ListIndex(), window->WaveformPlayer1->Position());
+  });
+  Run(0.8);
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0].first, 0);
+  EXPECT_EQ(fired[1].first, 1);
+  EXPECT_EQ(fired[2].first, 2);
+  // Due from 0.0005 s before their time, fired within a millisecond of it.
+  EXPECT_NEAR(fired[0].second, 0.2, 0.0015);
+  EXPECT_GT(fired[1].second, fired[0].second);  // the second of a pair waits for the next tick
+  EXPECT_NEAR(fired[1].second, 0.2, 0.003);
+  EXPECT_NEAR(fired[2].second, 0.5, 0.0015);
+
+  // A jump back leaves the list where it is: nothing fires twice.
+  window->WaveformPlayer1->SetPosition(0.1);
+  Run(0.1);
+  EXPECT_EQ(fired.size(), 3u);
+}
+
+TEST_F(ShowPlaybackTest, AStoppedSongsLyricsFollowItsPosition) {
+  AddSong("Sung", "On", 2.0);
+  window->Playlist->SetListIndex(0);
+  window->PLLyricList->DeleteAllRows();
+  for (const char* t : {"0.5", "1.0"}) window->PLLyricList->AddRow(QStringList{"{\\rtf1 line}", "", t});
+  window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);  // as the opening starts it
+  window->WaveformPlayer1->SetPosition(1.2);
+  clock->AdvanceMilliseconds(200);
+  EXPECT_EQ(window->PLLyricList->ListIndex(), 1);
+  window->WaveformPlayer1->SetPosition(0.6);
+  clock->AdvanceMilliseconds(200);
+  EXPECT_EQ(window->PLLyricList->ListIndex(), 0);
+  window->CurrentLyric = "kept";
+  window->WaveformPlayer1->SetPosition(0.0);
+  clock->AdvanceMilliseconds(200);
+  EXPECT_EQ(window->PLLyricList->ListIndex(), -1);
+  EXPECT_EQ(window->CurrentLyric, "");  // cleared with the display
+}
+
+TEST_F(ShowPlaybackTest, AudioAndMIDISongsFollowOneAnotherThroughTheMediaLayer) {
+  AddSong("Opener", "Off", 0.3);
+  const QString midi = testsupport::WriteFile(QStringLiteral("Songs/Middle.mid"), testsupport::FourNotes(60, 120));
+  QStringList cells;
+  for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+  cells[PlaylistRow::Song] = "Middle";
+  cells[PlaylistRow::Vol] = "100";
+  cells[PlaylistRow::StopOnOff] = "Off";
+  cells[PlaylistRow::Count] = "0";
+  cells[PlaylistRow::FileTypeString] = "MIDI";
+  cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(midi));
+  window->Playlist->AddRow(cells);
+  AddSong("Closer", "On", 0.3);
+  MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the movie player
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(4.0);
+  EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
+  EXPECT_FALSE(window->ShowIsRunning);
+  // After the show the selected first song is loaded and waits for Play.
+  EXPECT_EQ(window->Playlist->ListIndex(), 0);
+  EXPECT_EQ(window->MostRecentSongTitle, "Opener");
+  EXPECT_TRUE(responder->shown.empty());
+}

@@ -1,0 +1,294 @@
+// The main window playing MIDI songs to the song destination: the run of a
+// song and of the MIDI songs after it, play counts, the end of the run, the
+// header following the playing row and the play button's flash.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QSlider>
+#include <thread>
+
+#include "app/GlobalState.h"
+#include "app/PrefsStore.h"
+#include "engine/ui/SongVolumePopups.h"
+#include "midi/CoreMIDI.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
+#include "midi/MidiSystem.h"
+#include "midi/PlayMIDI.h"
+#include "platform/FileReference.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+// Four quarter notes from middle C at 120 a minute, on channel 1.
+QByteArray FourNotes(int firstNote) { return testsupport::FourNotes(firstNote); }
+
+class MainWindowMIDIPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    responder = testsupport::ScriptedResponder::Install();
+    MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
+    MidiSystem::Virtual::Reset();
+    CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+    CoreMIDI::CMInitMIDI();
+    w = std::make_unique<RunWindow>();
+    GlobalMethods::PlayListEditor = w.get();
+  }
+  void TearDown() override {
+    w.reset();
+    GlobalMethods::PlayListEditor = nullptr;
+  }
+
+  void AddSong(const QString& title, const QByteArray& smf, const QString& ending, const QString& kind = "MIDI") {
+    const FolderItem file(testsupport::WriteFile(QStringLiteral("Songs/") + title + ".mid", smf));
+    QStringList cells;
+    for (int c = 0; c <= PlaylistRow::FileTypeString; ++c) cells << QString();
+    cells[PlaylistRow::Song] = title;
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(file);
+    cells[PlaylistRow::Vol] = "100";
+    cells[PlaylistRow::StopOnOff] = ending;
+    cells[PlaylistRow::Count] = "4";
+    cells[PlaylistRow::FileTypeString] = kind;
+    w->Playlist->AddRow(cells);
+  }
+  // What the show does before it starts the player: the song of row 0 live,
+  // the selection on the song that follows.
+  void StartRowZero() {
+    w->Playlist->SetListIndex(0);  // loads the song, parsing it
+    ASSERT_TRUE(MIDIPlayer::SwitchBuffer(MIDIPlayer::BufferedSong()->File));
+    w->IndexOfPlayingSong = 0;
+    w->ShowIsRunning = true;
+    w->Playlist->SetListIndex(w->Playlist->ListCount() > 1 ? 1 : 0);
+    w->StartMIDISongPlayer(0);
+  }
+  // Lets the MIDI clock run until the player is done (or `limitMs` of song).
+  void RunUntilDone(int limitMs = 30000) {
+    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) {
+      MidiSystem::Virtual::AdvanceClock(20000000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      QCoreApplication::processEvents();
+    }
+  }
+  std::vector<int> NotesOn() const {
+    std::vector<int> notes;
+    for (const auto& m : MidiSystem::Virtual::Delivered())
+      if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x90 && m.Bytes[2] > 0) notes.push_back(m.Bytes[1]);
+    return notes;
+  }
+
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  std::unique_ptr<RunWindow> w;
+};
+
+}  // namespace
+
+TEST_F(MainWindowMIDIPlayerTest, ASongThatContinuesIsFollowedByTheNextMIDISong) {
+  AddSong("First", FourNotes(60), "Off");
+  AddSong("Second", FourNotes(72), "On");
+  StartRowZero();
+  EXPECT_TRUE(w->LoopPlaying);
+  RunUntilDone();
+  ASSERT_FALSE(w->ExternalMIDIPlayer) << "the run did not end";
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63, 72, 73, 74, 75}));
+  // The second song became the playing row, with one more play.
+  EXPECT_EQ(w->IndexOfPlayingSong, 1);
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "5");
+  EXPECT_FALSE(w->Playlist->Cell(1, PlaylistRow::LastDate).isEmpty());
+  EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "4");
+  EXPECT_EQ(w->Playlist->ListIndex(), 0);  // after the last row, the first
+  EXPECT_EQ(w->MostRecentSongTitle, "Second");
+  EXPECT_FALSE(w->LoopPlaying);
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(MIDIPlayer::MIDIIsPlaying);
+}
+
+TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneEndsTheRun) {
+  AddSong("First", FourNotes(60), "Off");
+  AddSong("Gone", FourNotes(72), "On");
+  QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
+  StartRowZero();
+  RunUntilDone();
+  ASSERT_FALSE(w->ExternalMIDIPlayer);
+  MidiSystem::Virtual::AdvanceClock(1000000000);  // what was sent ahead sounds
+  // The first song is not played again in place of the missing one.
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+  // The show goes on to load it, cannot, says so and stops.
+  for (int i = 0; i < 50 && w->ShowIsRunning; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_TRUE(responder->ShownTexts().join("|").contains("Could not open the file"));
+}
+
+TEST_F(MainWindowMIDIPlayerTest, TheStopCommandEndsALoopedSong) {
+  AddSong("Loop", FourNotes(60), "LoopPartialStop");
+  StartRowZero();
+  for (int i = 0; i < 200; ++i) {  // four seconds: two passes and more
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_GE(NotesOn().size(), 8u);
+  w->StopMIDISongPlayer();
+  RunUntilDone();
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->LoopPlaying);
+}
+
+TEST_F(MainWindowMIDIPlayerTest, TheSelectedMIDISongStartsOnTheChosenDestination) {
+  AddSong("First", FourNotes(60), "On");
+  AddSong("Audio", "not a MIDI file", "On", "AUDIO");
+  w->Playlist->SetListIndex(0);
+  // No destination chosen for MIDI songs: the movie player plays them.
+  MIDIPlayer::MIDIFileDestination = -1;
+  EXPECT_FALSE(w->PlayMIDIExternally());
+  MIDIPlayer::MIDIFileDestination = 0;
+  EXPECT_TRUE(w->PlayMIDIExternally());
+
+  // A destination name nothing has: the user is told and the show stays idle.
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
+  w->StartMIDIExternally();
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(MIDIPlayer::MIDIIsInitialized);
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
+
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("synth"));
+  w->StartMIDIExternally();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(MIDIPlayer::MIDIIsInitialized);
+  RunUntilDone();
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+}
+
+TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneIsReportedAndNothingStarts) {
+  AddSong("Gone", FourNotes(60), "On");
+  w->Playlist->SetListIndex(0);
+  QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(0, PlaylistRow::SongFilename)).Path());
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  w->StartMIDIExternally();
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_EQ(responder->ShownTexts().value(0), "Could not open the file of Gone.");
+}
+
+TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsTheLoopBeforeIt) {
+  AddSong("Loop", FourNotes(60), "LoopPartialStop");
+  StartRowZero();
+  for (int i = 0; i < 50; ++i) {
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  const std::shared_ptr<MIDIPlayer::PlayMIDI> before = w->ExternalMIDIPlayer;
+  ASSERT_TRUE(before);
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::StopPlaying = true;  // the transport's button went down
+  w->TransportReStartMIDI();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_NE(w->ExternalMIDIPlayer, before);
+  EXPECT_FALSE(MIDIPlayer::StopPlaying);
+  // The replaced player's end does not end the run.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(w->LoopPlaying);
+  w->StopMIDISongPlayer();
+  RunUntilDone();
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+}
+
+TEST_F(MainWindowMIDIPlayerTest, TheHeaderFollowsThePlayingRow) {
+  w->VolumeControlWindow = new VolumeSliderPopupWindow(w.get());
+  w->TuningControlWindow = new TunerSliderPopupWindow(w.get());
+  AddSong("Tuned", FourNotes(60), "On");
+  const struct {
+    const char* volume;
+    const char* tuning;
+    int volumeSlider, tuningSlider;
+  } cases[] = {{"80", "+3", 20, -3}, {"100", "-2", 0, 2}, {"50", "", 50, 0}};
+  for (const auto& c : cases) {
+    w->Playlist->SetCell(0, PlaylistRow::Vol, c.volume);
+    w->Playlist->SetCell(0, PlaylistRow::Tun, c.tuning);
+    w->IndexOfPlayingSong = 0;
+    w->UpdateDisplayInfo();
+    EXPECT_EQ(w->VolumeControlWindow->Slider1->value(), c.volumeSlider) << c.volume;
+    EXPECT_EQ(w->TuningControlWindow->Slider1->value(), c.tuningSlider) << c.tuning;
+    EXPECT_EQ(w->MostRecentSongTitle, "Tuned");
+  }
+}
+
+TEST(PlayButtonFlash, TheTintPulsesEachSecond) {
+  const struct {
+    double micros;
+    int grey;
+  } cases[] = {{0, 255},        {40000, 255},   {100000, 235}, {400000, 178}, {450000, 159},
+               {500000, 350},   {900000, 274},  {1000000, 255}, {7100000, 235}};
+  for (const auto& c : cases) EXPECT_EQ(MIDIPlayer::PlayButtonFlashGrey(c.micros), c.grey) << c.micros;
+
+  QPixmap on(40, 30);
+  on.fill(Qt::black);
+  const QImage none = RunWindow::FlashedPlayButton(on, 255).toImage();
+  const QImage above = RunWindow::FlashedPlayButton(on, 300).toImage();
+  const QImage tinted = RunWindow::FlashedPlayButton(on, 159).toImage();
+  EXPECT_EQ(none, on.toImage());
+  EXPECT_EQ(above, on.toImage());
+  // Only the inner rectangle takes the orange.
+  EXPECT_EQ(tinted.pixelColor(1, 1), QColor(Qt::black));
+  const QColor inner = tinted.pixelColor(20, 15);
+  EXPECT_GT(inner.red(), 80);
+  EXPECT_GT(inner.red(), inner.blue() + 60);
+}
+
+// The play command starts a MIDI song on the chosen destination; when it
+// has played, an audio song that follows is started by the show.
+TEST_F(MainWindowMIDIPlayerTest, PlayStartsTheMIDISongOnItsDestinationAndAnAudioSongFollows) {
+  AddSong("Sequenced", FourNotes(60), "Off");
+  const FolderItem wav(testsupport::WriteFile(QStringLiteral("Songs/Band.wav"), mediatest::MakeWav(44100, 44100, 2)));
+  QStringList cells;
+  for (int c = 0; c <= PlaylistRow::FileTypeString; ++c) cells << QString();
+  cells[PlaylistRow::Song] = "Band";
+  cells[PlaylistRow::SongFilename] = MakeSavedFileReference(wav);
+  cells[PlaylistRow::Vol] = "100";
+  cells[PlaylistRow::StopOnOff] = "On";
+  cells[PlaylistRow::Count] = "0";
+  cells[PlaylistRow::FileTypeString] = "Wave";
+  w->Playlist->AddRow(cells);
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  w->Playlist->SetListIndex(0);
+  w->PlayButtonPressed();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_EQ(w->IndexOfPlayingSong, 0);
+  EXPECT_EQ(w->PlayButtonState, 1);
+  EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "5");
+  RunUntilDone();
+  ASSERT_FALSE(w->ExternalMIDIPlayer);
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+  for (int i = 0; i < 50 && w->IndexOfPlayingSong != 1; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->IndexOfPlayingSong, 1);
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_TRUE(w->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "1");
+}

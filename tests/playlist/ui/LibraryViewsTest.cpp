@@ -1,0 +1,321 @@
+// The four built-in views of the song library, and the button-layout row
+// arithmetic they rely on.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+#include "app/ui/AudioFolderWindow.h"
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/util/SystemFacts.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SongDatabase.h"
+#include "tests/playlist/ui/SongLibraryFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/buttonview/ButtonViewLayout.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+namespace db = DatabaseModule;
+namespace col = PlaylistRow;
+
+
+namespace {
+
+FolderItem Song(const QString& relativePath) { return songfiles::WriteSong(relativePath, 0.5); }
+
+class LibraryViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    responder = testsupport::ScriptedResponder::Install();
+    audio = songlibrary::Fresh();
+    ASSERT_TRUE(db::SongDatabase());
+    window = std::make_unique<RunWindow>();
+    GlobalMethods::PlayListEditor = window.get();
+    // The tests choose which list is shown; choosing must not switch playlists.
+    window->PlayListLibraryList->Change = nullptr;
+    window->PlayListLibraryList->DeleteAllRows();
+    for (const char* name : {"All Songs in Library", "All Audio in Library", "All MIDI in Library",
+                             "Top 25 Most Played", "Show"})
+      window->PlayListLibraryList->AddRow(QString::fromLatin1(name));
+  }
+  void TearDown() override { window.reset(); }
+  // Builds the view of library row 0-3 the way selecting that row does.
+  void Build(int libraryRow) {
+    window->PlayListLibraryList->SetListIndex(libraryRow);
+    switch (libraryRow) {
+      case 0: window->AddEntireLibraryToPlayList(); break;
+      case 1: window->AddAllAudioFilesToPlaylist(); break;
+      case 2: window->AddAllMIDIFilesToPlaylist(); break;
+      default: window->AddTop25FilesToPlaylist(); break;
+    }
+  }
+  platform::ListBox& Playlist() { return *window->Playlist; }
+  QString Cell(int row, int column) { return window->Playlist->Cell(row, column); }
+  QStringList Column(int column) {
+    QStringList cells;
+    for (int row = 0; row < Playlist().ListCount(); ++row) cells << Cell(row, column);
+    return cells;
+  }
+
+  FolderItem audio;
+  Main app;
+  std::unique_ptr<RunWindow> window;
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+};
+
+TEST_F(LibraryViews, ScannedViewsTakeTheirKindsOfFile) {
+  const struct {
+    QStringList files;
+    int libraryRow;
+    QStringList titles;
+  } cases[] = {
+      {{"Deep/Down/Only.wav", "notes.txt"}, 0, {"Only"}},
+      {{"a.mid", "b.mid"}, 1, {}},
+      {{"a.mid", "b.mid"}, 2, {"a", "b"}},
+      {{"x.wav", "y.mid", "z.aiff"}, 1, {"x", "z"}},
+      {{"x.wav", "y.mid", "z.aiff"}, 2, {"y"}},
+      {{"x.wav", "y.mid", "z.aiff"}, 0, {"x", "y", "z"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.files.join(" ") + " view " + QString::number(c.libraryRow)).toStdString());
+    QDir(audio.Path()).removeRecursively();
+    audio.CreateAsFolder();
+    for (const QString& file : c.files) {
+      if (file.endsWith(QLatin1String(".txt")))
+        testsupport::WriteFile("Music/" + file, "text");
+      else
+        Song("Music/" + file);
+    }
+    window->PlaylistFilename = FolderItem(testsupport::WriteFile(QStringLiteral("Old.pls"), "QRVNVersion4\n"));
+    Build(c.libraryRow);
+    EXPECT_TRUE(window->PlaylistFilename.IsNull());
+    EXPECT_EQ(Column(col::Song), c.titles);
+    QStringList layouts;
+    for (int i = 1; i <= c.titles.size(); ++i) layouts << QStringLiteral("42,3,%1,0").arg(i);
+    EXPECT_EQ(Column(col::ButtonViewConfig), layouts);
+    EXPECT_EQ(Playlist().ListIndex(), c.titles.isEmpty() ? -1 : 0);
+    EXPECT_FALSE(window->WindowNeedsSaving);
+  }
+}
+
+TEST_F(LibraryViews, NoAudioFolderGivesAnEmptyView) {
+  Song(QStringLiteral("Music/Song.wav"));
+  GlobalMethods::TheAudioFolder = FolderItem();
+  Build(0);
+  EXPECT_EQ(Playlist().ListCount(), 0);
+}
+
+TEST_F(LibraryViews, BuildPausesTheLoopsAndForgetsOkForAll) {
+  Song(QStringLiteral("Music/Song.wav"));
+  for (bool obtainable : {false, true}) {
+    SCOPED_TRACE(obtainable);
+    GlobalMethods::SystemVolumeIsObtainable = obtainable;
+    window->MainEventLoop->SetPeriod(5);
+    window->SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
+    window->SubstituteAllFiles = true;
+    int modeWhileAdding = -1;
+    Playlist().Change = [&] { modeWhileAdding = window->MainEventLoop->Mode(); };
+    Build(0);
+    EXPECT_EQ(Playlist().ListCount(), 1);
+    EXPECT_EQ(modeWhileAdding, platform::Timer::ModeOff);  // row 0 is selected inside the build
+    EXPECT_FALSE(window->SubstituteAllFiles);
+    EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+    EXPECT_EQ(window->MainEventLoop->Period(), 5);
+    EXPECT_EQ(window->SystemVolumeCheck->Mode(), obtainable ? platform::Timer::ModeMultiple : platform::Timer::ModeOff);
+    if (obtainable) {
+      EXPECT_EQ(window->SystemVolumeCheck->Period(), 500);
+    }
+    Playlist().Change = nullptr;
+  }
+}
+
+TEST_F(LibraryViews, StoredLayoutsComeBackAndAClaimedPositionGoesToTheFirst) {
+  for (const char* name : {"a", "b", "c", "d"}) Song(QStringLiteral("Music/%1.wav").arg(QLatin1String(name)));
+  Build(0);  // all new: default layouts 1-4
+  ASSERT_EQ(Column(col::ButtonViewConfig), (QStringList{"42,3,1,0", "42,3,2,0", "42,3,3,0", "42,3,4,0"}));
+  // a and b both store position 3, c stores 7, d stores no position.
+  const QStringList stored = {"65,4,3,2", "65,4,3,1", "65,4,7,5", "65,4"};
+  std::vector<QStringList> rows;
+  for (int row = 0; row < 4; ++row) {
+    Playlist().SetCell(row, col::ButtonViewConfig, stored[row]);
+    rows.push_back(Playlist().RowCells(row));
+  }
+  ASSERT_TRUE(db::SaveButtonViewConfig(0, rows));
+
+  Build(0);
+  EXPECT_EQ(Column(col::ButtonViewConfig), (QStringList{"65,4,3,2", "65,4,8,0", "65,4,7,5", "65,4,9,0"}));
+  // Another view keeps layouts of its own.
+  Build(1);
+  EXPECT_EQ(Column(col::ButtonViewConfig), (QStringList{"42,3,1,0", "42,3,2,0", "42,3,3,0", "42,3,4,0"}));
+}
+
+TEST_F(LibraryViews, FileThatGivesNoRowLeavesTheRowBeforeItAlone) {
+  Song(QStringLiteral("Music/a.wav"));
+  Build(0);
+  ASSERT_EQ(Playlist().ListCount(), 1);
+  Playlist().SetCell(0, col::ButtonViewConfig, QStringLiteral("42,3,7,0"));
+  ASSERT_TRUE(db::SaveButtonViewConfig(0, {Playlist().RowCells(0)}));
+  testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio");
+  Build(0);
+  ASSERT_EQ(Playlist().ListCount(), 1);
+  EXPECT_EQ(Cell(0, col::ButtonViewConfig), "42,3,7,0");
+}
+
+TEST_F(LibraryViews, Top25KeepsTheMostPlayedAndTies) {
+  auto descending = [](int from, int count) {
+    std::vector<int> counts;
+    for (int i = 0; i < count; ++i) counts.push_back(from - i);
+    return counts;
+  };
+  std::vector<int> ties = descending(40, 23);  // 40..18
+  for (int i = 0; i < 5; ++i) ties.push_back(5);  // 24th to 28th
+  ties.push_back(1);
+  ties.push_back(0);
+  const struct {
+    const char* name;
+    std::vector<int> counts;  // play counts in file order
+    int rows;
+    int lowestKept;
+  } cases[] = {
+      {"30 down to 1", descending(30, 30), 25, 6},
+      {"ties at the 25th", ties, 28, 5},
+      {"20 songs", descending(20, 20), 20, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::CloseDatabase();
+    QFile::remove(db::SongDatabaseFile().Path());
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    QDir(audio.Path()).removeRecursively();
+    audio.CreateAsFolder();
+    // Reversed in the file list, so the sort has work to do.
+    const int n = int(c.counts.size());
+    for (int i = 0; i < n; ++i) Song(QStringLiteral("Music/Song%1.wav").arg(n - 1 - i, 2, 10, QLatin1Char('0')));
+    Build(0);
+    ASSERT_EQ(Playlist().ListCount(), n);
+    for (int row = 0; row < n; ++row) {
+      const int index = Cell(row, col::Song).mid(4).toInt();
+      Playlist().SetCell(row, col::Count, QString::number(c.counts[size_t(n - 1 - index)]));
+      db::SaveCountAndDateToDatabase(row);
+    }
+
+    Build(3);
+
+    ASSERT_EQ(Playlist().ListCount(), c.rows);
+    for (int row = 0; row < c.rows; ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(Cell(row, col::SavedSortOrder), QString::number(row + 1));
+      EXPECT_EQ(Cell(row, col::ButtonViewConfig), QStringLiteral("42,3,%1,0").arg(row + 1));
+      if (row > 0) {
+        EXPECT_GE(Cell(row - 1, col::Count).toInt(), Cell(row, col::Count).toInt());
+      }
+    }
+    EXPECT_EQ(Cell(0, col::Count).toInt(), c.counts.front());
+    EXPECT_EQ(Cell(c.rows - 1, col::Count).toInt(), c.lowestKept);
+    EXPECT_EQ(Playlist().SortedColumn(), col::Count);
+    EXPECT_EQ(Playlist().ColumnSortDirection(col::Count), platform::ListBox::SortDescending);
+    EXPECT_EQ(Playlist().ListIndex(), 0);
+  }
+}
+
+// --- the button-layout row arithmetic --------------------------------------------
+
+std::unique_ptr<platform::ListBox> PlaylistWithLayouts(const QStringList& layouts) {
+  auto list = std::make_unique<platform::ListBox>(nullptr, col::ColumnCount);
+  for (const QString& layout : layouts) {
+    QStringList row;
+    for (int c = 0; c < col::ColumnCount; ++c) row << QString();
+    row[col::Song] = QStringLiteral("Song %1").arg(list->ListCount() + 1);
+    row[col::ButtonViewConfig] = layout;
+    list->AddRow(row);
+  }
+  return list;
+}
+
+QStringList Layouts(const platform::ListBox& list) {
+  QStringList layouts;
+  for (int row = 0; row < list.ListCount(); ++row) layouts << list.Cell(row, col::ButtonViewConfig);
+  return layouts;
+}
+
+TEST(ButtonLayoutRows, MissingLayoutsContinueAfterTheHighestPosition) {
+  const struct {
+    QStringList before, after;
+  } cases[] = {
+      {{"", "65,4,3,1", "", ""}, {"65,4,4,0", "65,4,3,1", "65,4,5,0", "65,4,6,0"}},
+      {{"", "", ""}, {"42,3,1,0", "42,3,2,0", "42,3,3,0"}},
+      {{"abc", "", ""}, {"abc", "42,3,1,0", "42,3,2,0"}},
+      {{"0,0,5,1", ""}, {"0,0,5,1", "42,3,6,0"}},
+      {{"30,2", "", "12,1,9,3"}, {"30,2", "30,2,10,0", "12,1,9,3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before.join("|").toStdString());
+    const auto list = PlaylistWithLayouts(c.before);
+    ButtonViewLayout::FillMissingLayouts(*list, "42", "3", "0");
+    EXPECT_EQ(Layouts(*list), c.after);
+  }
+}
+
+TEST(ButtonLayoutRows, PositionTakenReadsEveryRowOnce) {
+  const auto list = PlaylistWithLayouts({"42,3,1,0", "42,3,5,0", "42,3,2,0", "", "42,3,12,1"});
+  const struct {
+    int position;
+    bool taken;
+  } cases[] = {{1, true}, {5, true}, {2, true}, {12, true}, {3, false}, {0, true}, {7, false}, {-1, false}};
+  for (const auto& c : cases) EXPECT_EQ(ButtonViewLayout::PositionTaken(*list, c.position), c.taken) << c.position;
+  const auto full = PlaylistWithLayouts({"42,3,1,0", "42,3,2,0"});
+  EXPECT_FALSE(ButtonViewLayout::PositionTaken(*full, 0));
+}
+
+TEST(ButtonLayoutRows, DirectoryGivesTheHighestPositionAndKeepsPlaylistOrder) {
+  const auto playlist = PlaylistWithLayouts({"42,3,4,0", "42,3,9,0", "42,3,2,0", ""});
+  platform::ListBox directory(nullptr, 4);
+  ButtonViewLayout::FillDirectory(directory, *playlist);
+  ASSERT_EQ(directory.ListCount(), 4);
+  EXPECT_EQ(directory.RowCells(3), (QStringList{"4", "4", "Song 4", "3"}));  // no layout: its row number
+  EXPECT_EQ(ButtonViewLayout::HighestPosition(directory), 9);
+  QStringList rows;
+  for (int r = 0; r < 4; ++r) rows << directory.Cell(r, 3);
+  EXPECT_EQ(rows, (QStringList{"0", "1", "2", "3"}));
+  EXPECT_EQ(ButtonViewLayout::RowOfLowestPosition(directory), 2);
+
+  platform::ListBox empty(nullptr, 4);
+  EXPECT_EQ(ButtonViewLayout::HighestPosition(empty), 0);
+  EXPECT_EQ(ButtonViewLayout::RowOfLowestPosition(empty), -1);
+}
+
+TEST(ButtonLayoutRows, NumberCellsSortAsNumbers) {
+  platform::ListBox list(nullptr, 1);
+  for (const char* cell : {"10", "0", "2", "9", "2"}) list.AddRow(QString::fromLatin1(cell));
+  ButtonViewLayout::UseCellComparison(list);
+  list.SetSortedColumn(0);
+  list.Sort();
+  QStringList order;
+  for (int r = 0; r < list.ListCount(); ++r) order << list.Cell(r, 0);
+  EXPECT_EQ(order, (QStringList{"0", "2", "2", "9", "10"}));
+}
+
+TEST(ButtonLayoutRows, GridOfPlaylistAsTheCanvasTakesIt) {
+  const struct {
+    QStringList layouts;
+    int size, columns;
+  } cases[] = {
+      {{}, 42, 3},           {{"65,4,1,0"}, 65, 4}, {{"250,0,1,0"}, 63, 1},
+      {{"10,2,1,0"}, 43, 2}, {{""}, 43, 1},         {{"200,-2,1,0", "30,5,2,0"}, 200, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layouts.join("|").toStdString());
+    const ButtonViewLayout::Grid grid = ButtonViewLayout::GridOfPlaylist(*PlaylistWithLayouts(c.layouts));
+    EXPECT_EQ(grid.size, c.size);
+    EXPECT_EQ(grid.columns, c.columns);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// What the playlist keeps when the things it names are not what they should
+// be: songs whose files are missing, files that are not playlists or not
+// songs, names typed without an extension, and the built-in library views.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/MenuModel.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/playlist/ui/SongLibraryFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+class PlaylistKeeping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    responder = testsupport::ScriptedResponder::Install();
+    audio = songlibrary::Fresh();
+    folder = FolderItem(testsupport::TestHome() + QStringLiteral("/Playlists"));
+    QDir().mkpath(folder.Path());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("PlaylistFolder"), folder);
+    window = std::make_unique<RunWindow>();
+    GlobalMethods::PlayListEditor = window.get();
+    responder->shown.clear();
+  }
+  void TearDown() override {
+    GlobalMethods::PlayListEditor = nullptr;
+    window.reset();
+  }
+
+  // A song line of the current layout for `song` titled `title`.
+  static QString LineFor(const QString& title, const FolderItem& song) {
+    QStringList row(PlaylistRow::ColumnCount, QString());
+    row[PlaylistRow::Song] = title;
+    row[PlaylistRow::SongFilename] = MakeSavedFileReference(song);
+    row[PlaylistRow::StopOnOff] = QStringLiteral("On");
+    row[PlaylistRow::Vol] = QStringLiteral("100");
+    row[PlaylistRow::Tun] = QStringLiteral("+0");
+    row[PlaylistRow::ButtonViewConfig] = QStringLiteral("42,3,1,0");
+    return PlaylistFile::SongLine(row);
+  }
+  QString WritePlaylist(const QString& name, const QStringList& lines) {
+    QByteArray bytes = "QRVNVersion4\n";
+    for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+    return testsupport::WriteFile(QStringLiteral("Playlists/") + name, bytes);
+  }
+  int RowOf(const QString& name) const {
+    for (int r = 0; r < window->PlayListLibraryList->RowCount(); ++r)
+      if (window->PlayListLibraryList->Cell(r, 0) == name) return r;
+    return -1;
+  }
+  QStringList Titles() const {
+    QStringList titles;
+    for (int r = 0; r < window->Playlist->RowCount(); ++r) titles << window->Playlist->Cell(r, PlaylistRow::Song);
+    return titles;
+  }
+  QStringList FileLines(const QString& path) const {
+    QStringList lines = QString::fromUtf8(testsupport::ReadFile(path)).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+  }
+  bool MenuEnabled(const QString& item) {
+    window->Event_EnableMenuItems();
+    const platform::MenuItem* found = MainMenu::Menu().Find(item);
+    return found && found->Enabled;
+  }
+
+  Main app;
+  FolderItem audio;
+  FolderItem folder;
+  std::unique_ptr<RunWindow> window;
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+};
+
+TEST_F(PlaylistKeeping, SongsWhoseFilesAreMissingAreWrittenBackInTheirPlaces) {
+  const FolderItem first = songfiles::WriteSong(QStringLiteral("Music/First.wav"));
+  const FolderItem last = songfiles::WriteSong(QStringLiteral("Music/Last.wav"));
+  // The middle song sits on a drive that is not mounted now.
+  const FolderItem gone(testsupport::TestHome() + QStringLiteral("/Drive/Middle.wav"));
+  const QString missingLine = LineFor(QStringLiteral("Middle"), gone);
+  const QString path = WritePlaylist(QStringLiteral("Gig.pls"), {LineFor(QStringLiteral("First"), first), missingLine,
+                                                                  LineFor(QStringLiteral("Last"), last)});
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));  // the repair question is cancelled
+  ASSERT_EQ(window->PlaylistFilename.Path(), FolderItem(path).Path());
+  EXPECT_EQ(Titles(), QStringList({"First", "Last"}));
+
+  // Saved (a switch to another playlist saves a modified one without asking).
+  window->MarkToBeSaved();
+  ASSERT_TRUE(window->SavePlaylistNoDialog());
+  QStringList lines = FileLines(path);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[2], missingLine);
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("First\t")));
+  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Last\t")));
+
+  // Once the drive is back, the song is in the playlist again.
+  songfiles::WriteSong(QStringLiteral("Drive/Middle.wav"));
+  window->PlayListLibraryList->SetListIndex(0);
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  EXPECT_EQ(Titles(), QStringList({"First", "Middle", "Last"}));
+}
+
+TEST_F(PlaylistKeeping, AFileThatIsNotAPlaylistIsRefusedAndTheOpenPlaylistStays) {
+  const FolderItem song = songfiles::WriteSong(QStringLiteral("Music/Song.wav"));
+  WritePlaylist(QStringLiteral("Good.pls"), {LineFor(QStringLiteral("Song"), song)});
+  QByteArray garbage;
+  for (int i = 0; i < 600; ++i) garbage.append(char((i * 37 + 11) % 256));
+  testsupport::WriteFile(QStringLiteral("Playlists/Garbage.pls"), garbage);
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Good")));
+  window->MarkToBeSaved();
+  responder->shown.clear();
+
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Garbage")));
+  ASSERT_FALSE(responder->shown.empty());
+  EXPECT_TRUE(responder->shown.back().texts.contains(QStringLiteral("The file is not a play list.")));
+  EXPECT_EQ(Titles(), QStringList{"Song"});
+  EXPECT_EQ(window->PlaylistFilename.Name(), "Good.pls");
+  EXPECT_EQ(window->PlayListLibraryList->ListIndex(), RowOf(QStringLiteral("Good")));
+  EXPECT_EQ(window->CurrentPlayListLibraryRow, RowOf(QStringLiteral("Good")));
+  // The garbage file is untouched.
+  EXPECT_EQ(testsupport::ReadFile(folder.Path() + QStringLiteral("/Garbage.pls")), garbage);
+}
+
+TEST_F(PlaylistKeeping, SaveAsAddsTheExtensionAndTheLibraryShowsTheNewName) {
+  const FolderItem song = songfiles::WriteSong(QStringLiteral("Music/Song.wav"));
+  WritePlaylist(QStringLiteral("Old.pls"), {LineFor(QStringLiteral("Song"), song)});
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Old")));
+  responder->files = {folder.Path() + QStringLiteral("/Encore")};
+  window->SavePlaylistWithDialog();
+  EXPECT_FALSE(window->SaveWasCancelled);
+  EXPECT_EQ(window->PlaylistFilename.Name(), "Encore.pls");
+  EXPECT_TRUE(QFile::exists(folder.Path() + QStringLiteral("/Encore.pls")));
+  EXPECT_FALSE(QFile::exists(folder.Path() + QStringLiteral("/Encore")));
+  const int row = RowOf(QStringLiteral("Encore"));
+  ASSERT_GE(row, 4);
+  EXPECT_EQ(window->PlayListLibraryList->ListIndex(), row);
+  EXPECT_EQ(window->CurrentPlayListLibraryRow, row);
+  EXPECT_EQ(window->windowTitle(), "Encore[*]");
+  EXPECT_EQ(Titles(), QStringList{"Song"});  // selecting the row did not reopen anything
+}
+
+TEST_F(PlaylistKeeping, FilesThatAreNotSongsAreNamedInOneMessageAndChangeNothing) {
+  WritePlaylist(QStringLiteral("Gig.pls"), {});
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  const QString fake1 = testsupport::WriteFile(QStringLiteral("Music/Fake.mp3"), QByteArray(400, 'x'));
+  const QString fake2 = testsupport::WriteFile(QStringLiteral("Music/Other.mp3"), QByteArray(400, 'y'));
+  responder->shown.clear();
+  responder->fileLists = {QStringList{fake1, fake2}};
+  window->AddToPlaylist();
+  EXPECT_EQ(window->Playlist->RowCount(), 0);
+  EXPECT_FALSE(window->WindowNeedsSaving);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  const QString texts = responder->shown[0].texts.join(QLatin1Char(' '));
+  EXPECT_TRUE(texts.contains(QStringLiteral("Could not add 2 files."))) << texts.toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Fake.mp3"))) << texts.toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Other.mp3"))) << texts.toStdString();
+
+  // A real song among them is added and marks the playlist modified; the
+  // message names only the file that was not added.
+  const FolderItem song = songfiles::WriteSong(QStringLiteral("Music/Real.wav"));
+  responder->shown.clear();
+  responder->fileLists = {QStringList{fake1, song.Path()}};
+  window->AddToPlaylist();
+  EXPECT_EQ(Titles(), QStringList{"Real"});
+  EXPECT_TRUE(window->WindowNeedsSaving);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_TRUE(responder->shown[0].texts.join(QLatin1Char(' ')).contains(QStringLiteral("Fake.mp3")));
+}
+
+TEST_F(PlaylistKeeping, SongsCannotBeAddedToABuiltInView) {
+  WritePlaylist(QStringLiteral("Gig.pls"), {});
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  app.AddToPlaylistMenuState = true;  // as the idle enabling leaves them
+  app.AddFolderToPlaylistMenuState = true;
+  EXPECT_TRUE(MenuEnabled(QStringLiteral("AudioAddToPlaylist")));
+  EXPECT_TRUE(MenuEnabled(QStringLiteral("AudioAddFolderToPlayList")));
+
+  for (int view = 0; view < 4; ++view) {
+    SCOPED_TRACE(view);
+    window->PlayListLibraryList->SetListIndex(view);
+    EXPECT_FALSE(MenuEnabled(QStringLiteral("AudioAddToPlaylist")));
+    EXPECT_FALSE(MenuEnabled(QStringLiteral("AudioAddFolderToPlayList")));
+    const int rows = window->Playlist->RowCount();
+    responder->fileRequests.clear();
+    window->AddToPlaylist();
+    window->AddFolderToPlayList();
+    EXPECT_TRUE(responder->fileRequests.empty());  // no dialog was even offered
+    EXPECT_EQ(window->Playlist->RowCount(), rows);
+    EXPECT_FALSE(window->WindowNeedsSaving);
+  }
+}
+
+TEST_F(PlaylistKeeping, TheTitleIsThePlaylistsNameAfterOpeningAndAfterSaving) {
+  WritePlaylist(QStringLiteral("Gig.pls"), {});
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  EXPECT_EQ(window->windowTitle(), "Gig[*]");
+  window->MarkToBeSaved();
+  ASSERT_TRUE(window->SavePlaylistNoDialog());
+  EXPECT_EQ(window->windowTitle(), "Gig[*]");
+}
+
+}  // namespace

@@ -1,0 +1,677 @@
+// The song database: file and table, key and lookup, whole-row and
+// single-column writes, button-view layouts, re-basing, and a database that
+// is damaged, read-only or locked.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "app/ui/AudioFolderWindow.h"
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "platform/FileReference.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/SongDatabase.h"
+#include "tests/support/TestSupport.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::FolderItem;
+namespace db = DatabaseModule;
+
+namespace {
+
+// A direct connection of the test's own, to look at the file as it is.
+class RawFile {
+ public:
+  explicit RawFile(const QString& path) {
+    static int serial = 0;
+    name_ = QStringLiteral("raw-%1").arg(++serial);
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    d.setDatabaseName(path);
+    d.open();
+  }
+  ~RawFile() {
+    { QSqlDatabase::database(name_, false).close(); }
+    QSqlDatabase::removeDatabase(name_);
+  }
+  QSqlQuery Exec(const QString& statement) {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    q.exec(statement);
+    return q;
+  }
+  QStringList Column(const QString& statement) {
+    QSqlQuery q = Exec(statement);
+    QStringList values;
+    while (q.next()) values.append(q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+    return values;
+  }
+  int Count() { return Column(QStringLiteral("select count(*) from songinfo")).value(0).toInt(); }
+
+ private:
+  QString name_;
+};
+
+class SongDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    responder = testsupport::ScriptedResponder::Install();
+    audio = FolderItem(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music/Audio")));
+    audio.CreateAsFolder();
+    GlobalMethods::TheAudioFolder = audio;
+  }
+
+  QString DatabasePath() const { return db::SongDatabaseFile().Path(); }
+
+  // A song file below the test home (relative to it), created empty.
+  static FolderItem Song(const QString& relative) { return FolderItem(testsupport::WriteFile(relative, "x")); }
+
+  // A playlist row of 33 cells for the song, every cell a distinct text.
+  static QStringList Row(const FolderItem& song, const QString& type = QStringLiteral("MP3")) {
+    QStringList row;
+    for (int c = 0; c < db::kPlaylistColumnCount; ++c) row.append(QStringLiteral("cell%1").arg(c));
+    row[6] = platform::MakePersistentReference(song);
+    row[31] = type;
+    return row;
+  }
+
+  // Lets the queued problem reports reach the responder.
+  static void DeliverReports() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  QStringList ShownTexts() const {
+    QStringList texts;
+    for (const auto& shown : responder->shown) texts += shown.texts.join(QLatin1Char(' '));
+    return texts;
+  }
+  // The system's words for an errno value, as a message gives them after its text.
+  static QString Reason(int error) { return QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error)); }
+
+  void CreateAndOpen() {
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+  }
+
+  Main app;
+  FolderItem audio;
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+};
+
+// --- file and table ----------------------------------------------------------
+
+TEST_F(SongDatabase, FirstStartCreatesFolderFileTableAndIndexAndTheSecondOpenAddsNothing) {
+  ASSERT_FALSE(Main::DocumentTreeRoot().Exists());
+  db::CreateNewDatabase();
+  ASSERT_TRUE(db::SongDatabaseFile().Exists());
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  EXPECT_EQ(db::DatabaseFields, db::SongColumnNames());
+
+  RawFile raw(DatabasePath());
+  QSqlQuery info = raw.Exec(QStringLiteral("pragma table_info(songinfo)"));
+  QStringList types;
+  while (info.next()) types.append(info.value(2).toString());
+  EXPECT_EQ(types, QStringList(30, QStringLiteral("TEXT")));
+  EXPECT_EQ(raw.Column(QStringLiteral("select name from sqlite_master where type = 'index'")),
+            QStringList{QStringLiteral("IDX_FileNameAndType")});
+  // The key lookup uses the index rather than reading the whole table.
+  QSqlQuery planQuery = raw.Exec(QStringLiteral(
+      "explain query plan select * from songinfo where SongFileName = 'a' COLLATE NOCASE and Type = 'MP3' "
+      "COLLATE NOCASE"));
+  QString detail;
+  while (planQuery.next()) detail += planQuery.value(3).toString();
+  EXPECT_TRUE(detail.contains(QStringLiteral("IDX_FileNameAndType"))) << detail.toStdString();
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(SongDatabase, AnExistingFileIsNeverRecreatedOrEmptied) {
+  CreateAndOpen();
+  ASSERT_TRUE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
+  db::CreateNewDatabase();
+  db::OpenDatabase();
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Count(), 1);
+}
+
+TEST_F(SongDatabase, TextColumnsKeepNumberLikeTextsAsWritten) {
+  CreateAndOpen();
+  QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
+  row[27] = QStringLiteral("007");
+  row[8] = QStringLiteral("+3");
+  row[24] = QStringLiteral("1.50");
+  row[5] = QStringLiteral("1e3");
+  ASSERT_TRUE(db::SaveSongRow(row));
+  db::GetDatabaseInfo(row[6]);
+  EXPECT_EQ(db::Count, QStringLiteral("007"));
+  EXPECT_EQ(db::Tuning, QStringLiteral("+3"));
+  EXPECT_EQ(db::Length, QStringLiteral("1.50"));
+  EXPECT_EQ(db::VolumeLevel, QStringLiteral("1e3"));
+}
+
+TEST_F(SongDatabase, AnOlderFileGetsTheFiveColumnsAppendedAndOldRecordsReadThemEmpty) {
+  Main::DocumentTreeRoot().CreateAsFolder();
+  {
+    RawFile raw(DatabasePath());
+    QStringList first25 = db::SongColumnNames().mid(0, 25);
+    // A rating column in other letter case counts as present.
+    raw.Exec(QStringLiteral("create table songinfo(") + first25.join(QStringLiteral(" string, ")) +
+             QStringLiteral(" string, songrating string)"));
+    raw.Exec(QStringLiteral("insert into songinfo (SongName, SongFileName, Type) values ('Old', 'Old.mp3', 'MP3')"));
+  }
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  QStringList expected = db::SongColumnNames();
+  expected[25] = QStringLiteral("songrating");
+  RawFile raw(DatabasePath());
+  QStringList names;
+  QSqlQuery info = raw.Exec(QStringLiteral("pragma table_info(songinfo)"));
+  while (info.next()) names.append(info.value(1).toString());
+  EXPECT_EQ(names, expected);
+
+  Song(QStringLiteral("Music/Audio/Old.mp3"));
+  db::SongRecord record;
+  ASSERT_EQ(db::FindSong(QStringLiteral("Old.mp3"), nullptr, &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColSongName), QStringLiteral("Old"));
+  for (int position = db::ColSongRating; position <= db::ColTopSongsBVConfig; ++position)
+    EXPECT_EQ(record.Value(position), QString()) << position;
+}
+
+// --- key and lookup -----------------------------------------------------------
+
+TEST_F(SongDatabase, TheKeyIsThePathRelativeToTheAudioFolderWithQuotesDoubled) {
+  const struct {
+    const char* file;  // below the test home
+    const char* key;
+  } cases[] = {
+      {"Music/Audio/Song.mp3", "Song.mp3"},
+      {"Music/Audio/Set 1/My Song.mp3", "Set 1:My Song.mp3"},
+      {"Music/Audio/It's.mp3", "It''s.mp3"},
+      {"Music/Audio/It''s.mp3", "It''s.mp3"},  // already doubled stays one pair
+      {"Music/Audio/Café Ñ.mp3", "Café Ñ.mp3"},
+      {"Music/Audio/a:b.mp3", "a%3Ab.mp3"},    // a ":" in a name cannot split the path
+      {"Music/Other/Song.mp3", "..:Other:Song.mp3"},
+      {"Elsewhere/Song.mp3", "..:..:Elsewhere:Song.mp3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(db::SongKey(audio, Song(QString::fromUtf8(c.file))), QString::fromUtf8(c.key)) << c.file;
+  EXPECT_EQ(db::SongKey(FolderItem(QStringLiteral("/")), FolderItem(QStringLiteral("/x/Song.mp3"))),
+            QStringLiteral("x:Song.mp3"));
+}
+
+TEST_F(SongDatabase, TheLookupMatchesWholeKeysIgnoringAsciiCaseOnly) {
+  CreateAndOpen();
+  const std::shared_ptr<db::SongStore> store = db::SongDatabase();
+  const QStringList stored = {QStringLiteral("Song.mp3"),         QStringLiteral("AxB.mp3"),
+                              QStringLiteral("100 percent.mp3"),  QStringLiteral("It''s.mp3"),
+                              QStringLiteral("Café.mp3"),         QStringLiteral("Set 1:My Song.mp3"),
+                              QStringLiteral("..:Other:Song.mp3")};
+  for (const QString& key : stored) {
+    QStringList values = db::RecordValuesFromRow(Row(FolderItem()), key);
+    values[db::ColType - 1] = QStringLiteral("MP3");
+    values[db::ColSongName - 1] = key;
+    ASSERT_TRUE(store->SaveSong(values));
+  }
+  const struct {
+    const char* sought;
+    const char* type;
+    const char* found;  // the stored key found, or nullptr
+  } cases[] = {
+      {"song.MP3", "MP3", "Song.mp3"},
+      {"Song.mp3", "mp3", "Song.mp3"},
+      {"Song.mp3", "MIDI", nullptr},
+      {"A_B.mp3", "MP3", nullptr},            // "_" is no wildcard
+      {"AxB.mp3", "MP3", "AxB.mp3"},
+      {"100%.mp3", "MP3", nullptr},           // "%" is no wildcard
+      {"It''s.mp3", "MP3", "It''s.mp3"},
+      {"It's.mp3", "MP3", nullptr},           // only the stored, doubled form matches
+      {"Café.mp3", "MP3", "Café.mp3"},
+      {"CAFé.mp3", "MP3", "Café.mp3"},
+      {"Cafe.mp3", "MP3", nullptr},
+      {"set 1:my song.mp3", "MP3", "Set 1:My Song.mp3"},
+      {"Set 1:My  Song.mp3", "MP3", nullptr},
+      {"..:other:song.mp3", "MP3", "..:Other:Song.mp3"},
+      {"Song", "MP3", nullptr},
+  };
+  for (const auto& c : cases) {
+    const QString type = QString::fromUtf8(c.type);
+    db::SongRecord record;
+    const db::Lookup result = db::FindSong(QString::fromUtf8(c.sought), &type, &record);
+    if (c.found) {
+      EXPECT_EQ(result, db::Lookup::Found) << c.sought;
+      EXPECT_EQ(record.Value(db::ColSongName), QString::fromUtf8(c.found)) << c.sought;
+    } else {
+      EXPECT_EQ(result, db::Lookup::NotFound) << c.sought;
+    }
+  }
+}
+
+TEST_F(SongDatabase, IsSongInDatabaseUsesTheFilesKeyAndType) {
+  EXPECT_FALSE(db::IsSongInDatabase(Song(QStringLiteral("Music/Audio/A_B.mp3"))));  // no database
+  CreateAndOpen();
+  const FolderItem stored = Song(QStringLiteral("Music/Audio/Sub/AxB.mp3"));
+  ASSERT_TRUE(db::SaveSongRow(Row(stored)));
+  EXPECT_TRUE(db::IsSongInDatabase(stored));
+  EXPECT_FALSE(db::IsSongInDatabase(Song(QStringLiteral("Music/Audio/Sub/A_B.mp3"))));
+  EXPECT_FALSE(db::IsSongInDatabase(Song(QStringLiteral("Music/Audio/AxB.mp3"))));  // same name, other folder
+  EXPECT_FALSE(db::IsSongInDatabase(FolderItem()));
+  GlobalMethods::TheAudioFolder = FolderItem();
+  EXPECT_FALSE(db::IsSongInDatabase(stored));
+}
+
+// --- whole-row write and reading -----------------------------------------------
+
+TEST_F(SongDatabase, EveryColumnWrittenFromARowReadsBackIntoItsRecordValue) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Set 1/It's.mp3"));
+  QStringList row = Row(song);
+  row[16] = QStringLiteral("3");
+  row[17] = QStringLiteral("12 chords");
+  ASSERT_TRUE(db::SaveSongRow(row));
+
+  db::GetDatabaseInfo(row[6]);
+  EXPECT_FALSE(db::LastError);
+  const struct {
+    const QString* value;
+    int rowColumn;  // -1: not from the row
+  } mirrors[] = {
+      {&db::SongName, 2},          {&db::Length, 24},        {&db::DurationDisplay, 25},
+      {&db::SongFileType, 31},     {&db::Count, 27},         {&db::Last, 28},
+      {&db::Category, 29},         {&db::Artist, 30},        {&db::Tuning, 8},
+      {&db::VolumeLevel, 5},       {&db::StopAfter, 9},      {&db::LightshowFile, 7},
+      {&db::HotkeyFile, 11},       {&db::MIDIFile, 10},      {&db::TrackEnabled, 12},
+      {&db::OriginalMIDIInstrument, 13}, {&db::MIDIInstrument, 14}, {&db::Transpose, 15},
+      {&db::EndingLightScene, 18}, {&db::EndingMIDIEvent, 19}, {&db::EndingHotkey, 20},
+      {&db::MIDITrackVolume, 21},  {&db::SongRating, 32},
+  };
+  for (const auto& m : mirrors) EXPECT_EQ(*m.value, row[m.rowColumn]) << m.rowColumn;
+  EXPECT_EQ(db::SongFileName, QStringLiteral("Set 1:It''s.mp3"));
+  EXPECT_EQ(db::LyricTrack, 3);
+  EXPECT_EQ(db::ChordTrack, 12);
+  EXPECT_EQ(db::AllSongsButtonViewConfig, QString());
+
+  // The button-view columns of a new record hold no value at all.
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Column(QStringLiteral("select AllSongsBVConfig from songinfo")), QStringList{"<null>"});
+}
+
+TEST_F(SongDatabase, SavingAgainUpdatesTheOneRecordKeepsLayoutsAndTakesTheRowsLetterCase) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  QStringList row = Row(song);
+  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(db::SaveButtonViewConfig(0, {row}));
+  {
+    RawFile raw(DatabasePath());
+    raw.Exec(QStringLiteral("update songinfo set SongFileName = 'SONG.MP3', Type = 'mp3'"));
+  }
+  row[2] = QStringLiteral("New title");
+  row[27] = QString();
+  ASSERT_TRUE(db::SaveSongRow(row));
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Count(), 1);
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName || '|' || Type || '|' || SongName || '|' || Count || '|' "
+                                      "|| AllSongsBVConfig from songinfo")),
+            QStringList{QStringLiteral("Song.mp3|MP3|New title||cell22")});
+}
+
+TEST_F(SongDatabase, ARowOfAnotherTypeAddsASecondRecord) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mid"));
+  ASSERT_TRUE(db::SaveSongRow(Row(song, QStringLiteral("MIDI"))));
+  ASSERT_TRUE(db::SaveSongRow(Row(song, QStringLiteral("Unknown"))));
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Count(), 2);
+}
+
+TEST_F(SongDatabase, GetDatabaseInfoKeepsOrEmptiesTheValuesByOutcome) {
+  CreateAndOpen();
+  const FolderItem stored = Song(QStringLiteral("Music/Audio/Stored.mp3"));
+  ASSERT_TRUE(db::SaveSongRow(Row(stored)));
+  db::GetDatabaseInfo(platform::MakePersistentReference(stored));
+  ASSERT_EQ(db::SongName, QStringLiteral("cell2"));
+
+  // Not stored, a plain path, or no audio folder: the values stay.
+  db::GetDatabaseInfo(platform::MakePersistentReference(Song(QStringLiteral("Music/Audio/New.mp3"))));
+  db::GetDatabaseInfo(stored.Path());
+  EXPECT_EQ(db::SongName, QStringLiteral("cell2"));
+  EXPECT_FALSE(db::LastError);
+
+  // A failing statement empties them and is reported once.
+  {
+    RawFile raw(DatabasePath());
+    raw.Exec(QStringLiteral("drop table songinfo"));
+  }
+  db::GetDatabaseInfo(platform::MakePersistentReference(stored));
+  db::GetDatabaseInfo(platform::MakePersistentReference(stored));
+  EXPECT_TRUE(db::LastError);
+  EXPECT_EQ(db::SongName, QString());
+  EXPECT_EQ(db::LyricTrack, 0);
+  DeliverReports();
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + DatabasePath() + "."});
+}
+
+// --- single-column updates ---------------------------------------------------------
+
+TEST_F(SongDatabase, EachSingleColumnUpdateChangesOnlyItsColumns) {
+  const struct {
+    void (*routine)(qint32);
+    std::vector<int> rowColumns;
+  } updates[] = {
+      {db::SaveCountAndDateToDatabase, {27, 28}}, {db::SaveCategoryToDatabase, {29}},
+      {db::SaveArtistToDatabase, {30}},           {db::SaveSongNameToDatabase, {2}},
+      {db::SaveMIDIInstrumentsToDatabase, {14}},  {db::SaveMIDITransposeToDatabase, {15}},
+      {db::SaveMIDIEnableToDatabase, {12}},       {db::SaveMIDIVolumeToDatabase, {21}},
+      {db::SaveSongRatingToDatabase, {32}},
+  };
+  CreateAndOpen();
+  RunWindow window;
+  GlobalMethods::PlayListEditor = &window;
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  const QStringList original = Row(song);
+  window.Playlist->InsertRow(0, original);
+
+  for (const auto& update : updates) {
+    ASSERT_TRUE(db::SaveSongRow(original));
+    QStringList changed = original;
+    for (int column = 0; column < changed.size(); ++column)
+      if (column != 6 && column != 31) window.Playlist->SetCell(0, column, QStringLiteral("it's new %1").arg(column));
+    update.routine(0);
+    for (int column = 0; column < changed.size(); ++column) window.Playlist->SetCell(0, column, original[column]);
+
+    db::GetDatabaseInfo(original[6]);
+    for (int position = 1; position <= db::kRowWrittenColumnCount; ++position) {
+      const int column = db::RowColumnForPosition(position);
+      if (column < 0) continue;
+      const bool updated =
+          std::find(update.rowColumns.begin(), update.rowColumns.end(), column) != update.rowColumns.end();
+      db::SongRecord record;
+      const QString type = QStringLiteral("MP3");
+      ASSERT_EQ(db::FindSong(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+      EXPECT_EQ(record.Value(position), updated ? QStringLiteral("it's new %1").arg(column) : original[column])
+          << "column " << column << " after update of " << update.rowColumns.front();
+    }
+  }
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Count(), 1);
+}
+
+TEST_F(SongDatabase, SingleColumnUpdatesNeverAddARecordAndFollowTheRowsType) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/A_B.mp3"));
+  const FolderItem other = Song(QStringLiteral("Music/Audio/AxB.mp3"));
+  ASSERT_TRUE(db::SaveSongRow(Row(other)));
+  QStringList row = Row(song);
+  row[29] = QStringLiteral("Rock");
+  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
+  ASSERT_TRUE(db::SaveSongRow(Row(song)));
+  row[31] = QStringLiteral("MIDI");  // the row's type, not the file's
+  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
+  row[31] = QStringLiteral("mp3");
+  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::Found);
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName || '=' || Category from songinfo order by rowid")),
+            (QStringList{QStringLiteral("AxB.mp3=cell29"), QStringLiteral("A_B.mp3=Rock")}));
+  // A vanished file changes nothing.
+  QFile::remove(song.Path());
+  row[29] = QStringLiteral("Jazz");
+  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
+}
+
+// --- button-view layouts -----------------------------------------------------------
+
+TEST_F(SongDatabase, AViewsLayoutReplacesItsColumnAndLeavesTheOtherViews) {
+  CreateAndOpen();
+  const FolderItem a = Song(QStringLiteral("Music/Audio/A.mp3"));
+  const FolderItem b = Song(QStringLiteral("Music/Audio/B.mid"));
+  const FolderItem gone = Song(QStringLiteral("Music/Audio/Gone.mp3"));
+  QStringList rowA = Row(a), rowB = Row(b, QStringLiteral("MIDI")), rowGone = Row(gone);
+  for (const QStringList& row : {rowA, rowB, rowGone}) ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(db::SaveSongRow(Row(b, QStringLiteral("Unknown"))));  // same key, second record
+  for (int view = 0; view < 4; ++view) {
+    rowA[22] = QStringLiteral("42,3,%1,0").arg(view);
+    ASSERT_TRUE(db::SaveButtonViewConfig(view, {rowA, rowB, rowGone}));
+  }
+  rowA[22] = QStringLiteral("50,4,2,1");
+  rowB[22] = QString();
+  ASSERT_TRUE(db::SaveButtonViewConfig(0, {rowA, rowB}));
+  QFile::remove(gone.Path());
+
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName || '|' || Type || '|' || ifnull(AllSongsBVConfig, 'null') "
+                                      "|| '|' || ifnull(AllAudioBVConfig, 'null') from songinfo order by rowid")),
+            (QStringList{QStringLiteral("A.mp3|MP3|50,4,2,1|42,3,1,0"), QStringLiteral("B.mid|MIDI||cell22"),
+                         QStringLiteral("Gone.mp3|MP3||cell22"), QStringLiteral("B.mid|Unknown||")}));
+  // An empty playlist empties the view's column everywhere.
+  ASSERT_TRUE(db::SaveButtonViewConfig(3, {}));
+  EXPECT_EQ(raw.Column(QStringLiteral("select distinct TopSongsBVConfig from songinfo")), QStringList{QString()});
+  EXPECT_FALSE(db::SaveButtonViewConfig(4, {rowA}));
+}
+
+TEST_F(SongDatabase, TheDispatcherSavesOnlyTheBuiltInViews) {
+  CreateAndOpen();
+  RunWindow window;
+  // Only the dispatcher is under test: selecting a library row must not
+  // switch the playlist here.
+  window.PlayListLibraryList->Change = nullptr;
+  GlobalMethods::PlayListEditor = &window;
+  const FolderItem a = Song(QStringLiteral("Music/Audio/A.mp3"));
+  QStringList row = Row(a);
+  ASSERT_TRUE(db::SaveSongRow(row));
+  window.Playlist->InsertRow(0, row);
+  for (const char* name : {"All Songs in Library", "All Audio in Library", "All MIDI in Library",
+                           "Top 25 Most Played", "My Set.pls"})
+    window.PlayListLibraryList->AddRow(QString::fromUtf8(name));
+  RawFile raw(DatabasePath());
+  const QString columns = QStringLiteral(
+      "select ifnull(AllSongsBVConfig,'-') || ifnull(AllAudioBVConfig,'-') || ifnull(AllMIDIBVConfig,'-') || "
+      "ifnull(TopSongsBVConfig,'-') from songinfo");
+  for (int selected : {4, -1}) {
+    window.PlayListLibraryList->SetListIndex(selected);
+    db::UpdateButtonViewConfigInDatabase();
+    EXPECT_EQ(raw.Column(columns), QStringList{QStringLiteral("----")}) << selected;
+  }
+  window.PlayListLibraryList->SetListIndex(2);
+  db::UpdateButtonViewConfigInDatabase();
+  EXPECT_EQ(raw.Column(columns), QStringList{QStringLiteral("--cell22-")});
+}
+
+// --- re-basing ---------------------------------------------------------------------------
+
+TEST_F(SongDatabase, ReBasingKeepsEveryRecordOnTheSameFile) {
+  CreateAndOpen();
+  const std::shared_ptr<db::SongStore> store = db::SongDatabase();
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"Set 1:Song.mp3", "..:Audio:Set 1:Song.mp3"},
+      {"..:Other:Song.mp3", "..:Other:Song.mp3"},
+      {"..:..:..:Stage:Song.mp3", "..:..:..:Stage:Song.mp3"},
+      {"It''s.mp3", "..:Audio:It''s.mp3"},
+      {"Set 2/Song.mp3", "..:Audio:Set 2:Song.mp3"},
+  };
+  for (const auto& c : cases) {
+    QStringList values = db::RecordValuesFromRow({}, QString::fromUtf8(c.before));
+    ASSERT_TRUE(store->SaveSong(values));
+  }
+  db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:Audio:"), QStringLiteral("disk:music:Live:"));
+  RawFile raw(DatabasePath());
+  QStringList expected;
+  for (const auto& c : cases) expected.append(QString::fromUtf8(c.after));
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName from songinfo order by rowid")), expected);
+
+  // Back down into a sub-folder, and onto the folder it already is.
+  raw.Exec(QStringLiteral("delete from songinfo"));
+  ASSERT_TRUE(store->SaveSong(db::RecordValuesFromRow({}, QStringLiteral("Audio:Song.mp3"))));
+  db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:"), QStringLiteral("Disk:Music:Audio:"));
+  db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:Audio:"), QStringLiteral("Disk:Music:Audio:"));
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName from songinfo")), QStringList{"Song.mp3"});
+}
+
+TEST_F(SongDatabase, ReBasingRealFoldersLetsTheLookupFindTheSameFilesAgain) {
+  CreateAndOpen();
+  const QStringList songs = {QStringLiteral("Music/Audio/Set 1/It's.mp3"), QStringLiteral("Music/Audio/Top.mp3"),
+                             QStringLiteral("Music/Other/Out.mp3")};
+  for (const QString& song : songs) ASSERT_TRUE(db::SaveSongRow(Row(Song(song))));
+  const FolderItem live(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music/Live")));
+  live.CreateAsFolder();
+  db::ChangeDatabasePathReferences(audio, live);
+  GlobalMethods::TheAudioFolder = live;
+  for (const QString& song : songs) EXPECT_TRUE(db::IsSongInDatabase(Song(song))) << song.toStdString();
+  EXPECT_EQ(db::SongKeyOf(Song(songs[0])), QStringLiteral("..:Audio:Set 1:It''s.mp3"));
+}
+
+// --- failures ----------------------------------------------------------------------------------
+
+TEST_F(SongDatabase, AMissingFileIsReportedOnceAndEverythingElseDoesNothing) {
+  db::OpenDatabase();
+  db::OpenDatabase();
+  EXPECT_FALSE(db::SongDatabase());
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  EXPECT_FALSE(db::SaveSongRow(Row(song)));
+  EXPECT_EQ(db::UpdateSongColumns(Row(song), {db::ColCount}), db::Lookup::NotFound);
+  db::ChangeDatabasePathReferences(QStringLiteral("a:"), QStringLiteral("b:"));
+  DeliverReports();
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Song Database file is missing.") + Reason(ENOENT)});
+  EXPECT_FALSE(db::SongDatabaseFile().Exists());
+}
+
+// A plain file stands in for a folder that cannot be written (root writes a
+// read-only one all the same): first the tree root, then the Documents folder
+// itself, so that the tree root cannot be made. Each message says why, in the
+// system's words, on a line after its own text.
+TEST_F(SongDatabase, AFileThatCannotBeCreatedIsReportedWithTheSystemsReasonAndNothingIsOpened) {
+  const QString documents = Main::DocumentTreeRoot().Parent().Path();
+  for (const QString& plain : {Main::DocumentTreeRoot().Path(), documents}) {
+    SCOPED_TRACE(plain.toStdString());
+    QDir(documents).removeRecursively();
+    QFile::remove(documents);
+    testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(plain), "x");
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    EXPECT_FALSE(db::SongDatabase());
+    EXPECT_FALSE(QFileInfo(Main::DocumentTreeRoot().Path()).isDir());
+    DeliverReports();
+    EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Could not create a new database file at ") + DatabasePath() +
+                                             "." + Reason(ENOTDIR),
+                                         QStringLiteral("Song Database file is missing.") + Reason(ENOTDIR)}));
+    ASSERT_FALSE(responder->shown.empty());
+    EXPECT_EQ(responder->shown.front().buttons, QStringList{QStringLiteral("OK")});
+  }
+}
+
+TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
+  CreateAndOpen();
+  const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
+  const QString path = DatabasePath();
+  testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), QByteArray(4096, 'Z'));
+  db::OpenDatabase();
+  db::OpenDatabase();
+  EXPECT_EQ(db::SongDatabase(), earlier);
+  // Writes into the damaged file fail without a crash and are reported once.
+  EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
+  DeliverReports();
+  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to open ") + path + ".",
+                                       QStringLiteral("Unable to write to ") + path + "."}));
+  EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
+}
+
+TEST_F(SongDatabase, AReadOnlyDatabaseStillReadsAndReportsTheFailedWriteOnce) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  QStringList row = Row(song);
+  ASSERT_TRUE(db::SaveSongRow(row));
+  db::SongStore readOnly(DatabasePath(), db::SongStore::Access::ReadOnly);
+  row[29] = QStringLiteral("Changed");
+  const QStringList values = db::RecordValuesFromRow(row, QStringLiteral("Song.mp3"));
+  db::PerformanceIsRunning = [] { return true; };
+  EXPECT_FALSE(readOnly.SaveSong(values));
+  EXPECT_FALSE(readOnly.SaveSong(values));
+  EXPECT_EQ(readOnly.UpdateSong(QStringLiteral("Song.mp3"), QStringLiteral("MP3"), {{db::ColCategory, "x"}}),
+            db::Lookup::Failed);
+  db::SongRecord record;
+  const QString type = QStringLiteral("MP3");
+  EXPECT_EQ(readOnly.Find(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
+
+  // Nothing is shown while the show runs; the message comes once it stops.
+  DeliverReports();
+  EXPECT_TRUE(responder->shown.empty());
+  db::PerformanceIsRunning = [] { return false; };
+  QTest::qWait(1300);
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+}
+
+TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfterwards) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  QStringList row = Row(song);
+  {
+    RawFile other(DatabasePath());
+    other.Exec(QStringLiteral("begin exclusive"));
+    EXPECT_FALSE(db::SaveSongRow(row));
+    other.Exec(QStringLiteral("rollback"));
+  }
+  EXPECT_TRUE(db::SaveSongRow(row));
+  DeliverReports();
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+}
+
+TEST_F(SongDatabase, AThreadConnectingAfterTheFileVanishedMakesNoEmptyFile) {
+  CreateAndOpen();
+  ASSERT_TRUE(QFile::remove(DatabasePath()));
+  db::Lookup result = db::Lookup::Found;
+  std::thread player([&] {
+    const QString type = QStringLiteral("MP3");
+    result = db::FindSong(QStringLiteral("Song.mp3"), &type, nullptr);
+    db::SongDatabase()->CloseThisThread();
+  });
+  player.join();
+  EXPECT_EQ(result, db::Lookup::Failed);
+  EXPECT_FALSE(QFile::exists(DatabasePath()));
+  DeliverReports();
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Song Database file is missing.") + Reason(ENOENT)});
+}
+
+TEST_F(SongDatabase, AnotherThreadReadsAndWritesOverItsOwnConnection) {
+  CreateAndOpen();
+  std::vector<QStringList> rows;
+  for (int i = 0; i < 20; ++i) rows.push_back(Row(Song(QStringLiteral("Music/Audio/S%1.mp3").arg(i))));
+  std::atomic<int> threadFailures{0};
+  std::thread player([&] {
+    for (int pass = 0; pass < 5; ++pass)
+      for (const QStringList& row : rows) {
+        QStringList counted = row;
+        counted[27] = QString::number(pass);
+        if (!db::SaveSongRow(counted)) ++threadFailures;
+      }
+    db::SongDatabase()->CloseThisThread();
+  });
+  int uiFailures = 0;
+  for (int pass = 0; pass < 5; ++pass)
+    for (const QStringList& row : rows)
+      if (db::UpdateSongColumns(row, {db::ColCategory}) == db::Lookup::Failed) ++uiFailures;
+  player.join();
+  EXPECT_EQ(threadFailures, 0);
+  EXPECT_EQ(uiFailures, 0);
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Count(), 20);
+  EXPECT_EQ(raw.Column(QStringLiteral("select distinct Count from songinfo")), QStringList{"4"});
+}
+
+}  // namespace
