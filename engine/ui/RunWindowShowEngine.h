@@ -3,30 +3,24 @@
 // loaded song, the transport, the cue files of the selected row and the pedal
 // settings the engine loads.
 #include <QDate>
-#include <QPixmap>
+#include <QImage>
 #include <QString>
-#include <array>
 #include <memory>
 
 class Main;
 class QPainter;
 
 #include "engine/CueStepping.h"
-#include "playlist/ui/RunWindowPlaylist.h"
+#include "midi/ui/RunWindowMIDIPlayer.h"
 
 namespace platform::media {
 class Movie;
 class MoviePlayer;
 }  // namespace platform::media
 
-namespace MIDIPlayer {
-class PlayMIDI;
-class PlayingRow;
-}  // namespace MIDIPlayer
-
-class RunWindowShowEngine : public RunWindowPlaylist {
+class RunWindowShowEngine : public RunWindowMIDIPlayer {
  public:
-  using RunWindowPlaylist::RunWindowPlaylist;
+  using RunWindowMIDIPlayer::RunWindowMIDIPlayer;
 
   // --- the show --------------------------------------------------------------
   bool ShowIsRunning = false;     // a song is being performed
@@ -81,12 +75,6 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void EndShowAfterFailedLoad(int oldPlaying);
   void WaitForAudioToEnd_Action();
   void WaitForAudioToEnd_FlashPlayButton();
-  // Pedal labels that follow the play and stop state.
-  void FootControllerToggleStop();
-  void FootControllerTogglePlay();
-  // The pedals showing "Scroll Stop" back to their other function, when an
-  // auto-scroll ends by itself.
-  void FootControllerToggleScrollStop();
 
   // The end of a song on either player, once the looper has let go of it.
   void PlayerStopped(platform::media::MoviePlayer* P);
@@ -227,11 +215,7 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void CreateTransportMasks();
   int GetEventCheckingPeriodBasedonEventLists();
 
-  // --- the MIDI song player --------------------------------------------------
-  // Plays the playing row's MIDI song to the song destination while it is set.
-  std::shared_ptr<MIDIPlayer::PlayMIDI> ExternalMIDIPlayer;
-  // What the player reads of the playing row (refreshed by RefreshTimcodeTimer).
-  std::shared_ptr<MIDIPlayer::PlayingRow> PlayingRowState;
+  // --- the looping player, the global tuning and external MIDI playback ------
   bool LoopPlaying = false;          // the stop command goes to the player
   int GlobalTuningSetting = 0;       // semitones
   // External MIDI playback: whether the selected row's song goes to the MIDI
@@ -244,25 +228,6 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // The stop command was given during this song (the method of the same
   // name is the command itself).
   bool StopButtonWasPressed = false;
-  // Plays the song of IndexOfPlayingSong, parsed into the live tables, from
-  // event `startNote`; the following MIDI songs of the playlist follow it.
-  void StartMIDISongPlayer(int startNote);
-  // The stop command while the player plays.
-  void StopMIDISongPlayer();
-  // The header follows the playing row (tuning loop end, volume and tuning
-  // sliders, title).
-  void UpdateDisplayInfo();
-  // The play button flashes orange while a looped song is played out after
-  // a stop.
-  bool PlayButtonFlashing = false;
-  void FlashPlayButton();
-  static QPixmap FlashedPlayButton(const QPixmap& on, int grey);
-  // A player ended a song (a PlayMIDI::Ending): the next MIDI song of the
-  // playlist follows, or the run ends. A player that has been replaced
-  // meanwhile is not listened to.
-  void MIDISongEnded(int ending, const MIDIPlayer::PlayMIDI* player);
-  // Reads the playing row into PlayingRowState.
-  void RefreshPlayingRow();
 
   // The Ending menu: sets the ending mode (column 9) of the playing row while
   // a show runs, else of the selected row, ticks its item, and hands a song
@@ -304,13 +269,7 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void LoadLightSceneMappings();
   void LoadMIDISettings();
 
-  // --- members of the light cues (own block) ---------------------------------
-  // --- end of the light cues' block -------------------------------------------
-
-  // --- members of the transport (own block) ----------------------------------
-  // --- end of the transport's block -------------------------------------------
-
-  // --- members of the header, volume and tuner (own block) --------------------
+  // --- the header's drawing and the tuning loop ------------------------------
   // The header mask as the scratch picture's transparency, made with it.
   QImage HeaderScratchMask;
   // The header artwork the readable inks were chosen against (cached: the
@@ -320,9 +279,8 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // Starts the tuning loop on the selected row's song; false, after an
   // alert, when there is no row or its song does not open.
   bool StartTuningLoop();
-  // --- end of the header's block ----------------------------------------------
 
-  // --- members of the pedal cue senders and ending cues (own block) ---------
+  // --- the pedal cue senders and the ending cues ------------------------------
   // The ending cues of the playing row (light scene, MIDI event, hotkey, in
   // that order), each from its cell's file; nothing without a playing row.
   void SendEndingEvents();
@@ -335,58 +293,15 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   void SendLightScene(int slot);
   void SendMIDISequence(int slot);
   void SendHotkey(int slot);
-  // --- end of the pedal cue senders and ending cues' block -------------------
 
-  // --- members of the song pop-ups (own block) --------------------------------
+  // --- the song volume and tuning pop-ups -------------------------------------
   // A move of the song volume or tuning pop-up's slider, by the user or by
   // code: the row being worked on, the players, the modified mark, the song
   // database and the button follow the new slider value.
   void ApplySongVolume(int sliderValue);
   void ApplySongTuning(int sliderValue);
-  // --- end of the song pop-ups' block -------------------------------------------
 
-  // --- members of the fog machine and the pedal volume (own block) -----------
-  // The foot controller's port is open; the connection sets it.
-  bool PortTest = false;
-  // The last fog command sent switched the fog on.
-  bool FogOn = false;
-  // The fog machine's set-up pairs, sent once the foot controller's port has
-  // been opened; nothing while it is not.
-  void InitializeFogMachine();
-  void SendFogOn();
-  void SendFogOff();
-  // The pedals' per-song volume step (percent) on the current song.
-  void FootControllerVolumeChange(int step);
-
-  // Which action each pedal button 1-6 runs next: false its first slot (b),
-  // true its second (b + 6). Element 0 is unused.
-  std::array<bool, 7> ButtonToggleState{};
-  // Runs the active slot's function of pedal button 1-6 and switches the
-  // button to its other action where the function asks it; other numbers
-  // are ignored.
-  void FootControllerButtonPressed(int button);
-  // The picture and readout of button 1-6 in the status window for the
-  // function it runs next; a code outside 0-14 changes nothing but the paint.
-  void UpdateControllerStatusBar(int button, int function);
-  // The foot controller's line: what arrived, the poll, a port error, and
-  // the periodic look at the port list that (re)connects.
-  void Serial1_DataAvailable();
-  void SerialPollTimer_Action();
-  void Serial1_Error(int errorCode);
-  void ConnectFootController_Action();
-  // The line was lost (unplugged, or a port error): connect again as soon as
-  // the controller is listed again.
-  bool FootControllerLost = false;
-  // The device the foot controller's line is open on; empty while closed.
-  QString FootControllerPort;
-  // The line is closed and counted as lost; the status window says so.
-  void LoseFootControllerLine();
-  // A press is being run: pedal bytes that arrive meanwhile are dropped.
-  bool PedalPressRunning = false;
-  void InstallFootControllerHandlers();
-  // --- end of the fog machine and pedal volume block ---------------------------
-
-  // --- members of the cue files (own block) ----------------------------------
+  // --- a row's cue files and its edits ---------------------------------------
   // Ending cues of the selected row (a scene, a MIDI event, a hotkey event),
   // sent once when its song ends.
   void AddLightSceneEnding();
@@ -414,12 +329,4 @@ class RunWindowShowEngine : public RunWindowPlaylist {
   // song followed the edit: it stays the loaded song, so Play does not load
   // it again. Only for a row that was the loaded song before the edit.
   void LoadedSongRowEdited(int row);
-  // The start-up update check: the one-shot timer's handler, and its wiring.
-  void UpdateChecker_Action();
-  void InstallUpdateCheckTrigger();
-  // What the trigger runs: a silent check by the version checker made from
-  // the product id, the server address and the logo (tests replace it).
-  using UpdateCheckRun = std::function<void(const QString& productId, const QString& serverAddress, const QPixmap& logo)>;
-  static UpdateCheckRun& SilentUpdateCheck();
-  // --- end of the cue files' block ---------------------------------------------
 };

@@ -5,7 +5,7 @@
 #include "footcontroller/FogOutput.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
-#include "engine/ui/RunWindowShowEngine.h"
+#include "footcontroller/ui/RunWindowFootController.h"
 
 namespace {
 
@@ -23,18 +23,18 @@ void SendFogCommands(const std::vector<FogOutput::Command>& commands, bool tickA
 
 }  // namespace
 
-void RunWindowShowEngine::InitializeFogMachine() {
+void RunWindowFootController::InitializeFogMachine() {
   if (!PortTest) return;
   SendFogCommands(FogOutput::SetupCommands(), false);
   FogOn = false;
 }
 
-void RunWindowShowEngine::SendFogOn() {
+void RunWindowFootController::SendFogOn() {
   SendFogCommands({FogOutput::FogOnCommand()}, true);
   FogOn = true;
 }
 
-void RunWindowShowEngine::SendFogOff() {
+void RunWindowFootController::SendFogOff() {
   SendFogCommands({FogOutput::FogOffCommand()}, true);
   FogOn = false;
 }

@@ -18,18 +18,18 @@
 #include "platform/SerialPortList.h"
 #include "platform/Timer.h"
 
-void RunWindowShowEngine::InstallFootControllerHandlers() {
+void RunWindowFootController::InstallFootControllerHandlers() {
   platform::PedalInput::ConnectSerialLine(Serial1);
   if (SerialPollTimer) SerialPollTimer->Action = [this] { SerialPollTimer_Action(); };
   if (ConnectFootController) ConnectFootController->Action = [this] { ConnectFootController_Action(); };
   if (Serial1) Serial1->Error = [this](int code) { Serial1_Error(code); };
 }
 
-void RunWindowShowEngine::SerialPollTimer_Action() {
+void RunWindowFootController::SerialPollTimer_Action() {
   if (platform::PedalInput::Current().HasInput()) Serial1_DataAvailable();
 }
 
-void RunWindowShowEngine::Serial1_DataAvailable() {
+void RunWindowFootController::Serial1_DataAvailable() {
   const QByteArray bytes = platform::PedalInput::Current().ReadAll();
   // A press whose action is still running (a song loading, say) lets the
   // event loop turn; what the pedals send meanwhile is dropped, never queued
@@ -47,15 +47,15 @@ void RunWindowShowEngine::Serial1_DataAvailable() {
   PedalPressRunning = false;
 }
 
-void RunWindowShowEngine::FootControllerButtonPressed(int button) {
+void RunWindowFootController::FootControllerButtonPressed(int button) {
   if (button < 1 || button > 6) return;
   RunWindow& w = static_cast<RunWindow&>(*this);
   auto& cues = GlobalMethods::PedalCues();
   const int slot = PedalDispatch::ActiveSlot(button, ButtonToggleState[button]);
   const qint32 code = cues.PedalChoice[slot];
   switch (code) {
-    case GlobalMethods::kPedalPlay: PlayButtonPressed(); break;
-    case GlobalMethods::kPedalStop: StopButtonPressed(); break;
+    case GlobalMethods::kPedalPlay: w.PlayButtonPressed(); break;
+    case GlobalMethods::kPedalStop: w.StopButtonPressed(); break;
     case GlobalMethods::kPedalScrollDown: w.ScrollPlayListDown(); break;
     case GlobalMethods::kPedalScrollUp: w.ScrollPlayListUp(); break;
     case GlobalMethods::kPedalScrollStop: w.ScrollPlayListStop(); break;
@@ -64,9 +64,9 @@ void RunWindowShowEngine::FootControllerButtonPressed(int button) {
     case GlobalMethods::kPedalLyricZoom: w.FullScreenLyrics(); break;
     case GlobalMethods::kPedalFogOn: SendFogOn(); break;
     case GlobalMethods::kPedalFogOff: SendFogOff(); break;
-    case GlobalMethods::kPedalMIDIEvent: SendMIDISequence(slot); break;
-    case GlobalMethods::kPedalLightScene: SendLightScene(slot); break;
-    case GlobalMethods::kPedalHotkeyEvent: SendHotkey(slot); break;
+    case GlobalMethods::kPedalMIDIEvent: w.SendMIDISequence(slot); break;
+    case GlobalMethods::kPedalLightScene: w.SendLightScene(slot); break;
+    case GlobalMethods::kPedalHotkeyEvent: w.SendHotkey(slot); break;
     case GlobalMethods::kPedalLyricsDown: w.ScrollLyricsDown(); break;
     case GlobalMethods::kPedalLyricsUp: w.ScrollLyricsUp(); break;
     default: break;
@@ -78,7 +78,7 @@ void RunWindowShowEngine::FootControllerButtonPressed(int button) {
 
 namespace {
 
-void SwitchButtonsOn(RunWindowShowEngine& w, qint32 code) {
+void SwitchButtonsOn(RunWindowFootController& w, qint32 code) {
   const auto& choices = GlobalMethods::PedalCues().PedalChoice;
   for (const int button : PedalDispatch::ButtonsOnFunction(w.ButtonToggleState, choices, code)) {
     w.ButtonToggleState[button] = !w.ButtonToggleState[button];
@@ -88,15 +88,15 @@ void SwitchButtonsOn(RunWindowShowEngine& w, qint32 code) {
 
 }  // namespace
 
-void RunWindowShowEngine::FootControllerTogglePlay() { SwitchButtonsOn(*this, GlobalMethods::kPedalPlay); }
+void RunWindowFootController::FootControllerTogglePlay() { SwitchButtonsOn(*this, GlobalMethods::kPedalPlay); }
 
-void RunWindowShowEngine::FootControllerToggleStop() { SwitchButtonsOn(*this, GlobalMethods::kPedalStop); }
+void RunWindowFootController::FootControllerToggleStop() { SwitchButtonsOn(*this, GlobalMethods::kPedalStop); }
 
-void RunWindowShowEngine::FootControllerToggleScrollStop() {
+void RunWindowFootController::FootControllerToggleScrollStop() {
   SwitchButtonsOn(*this, GlobalMethods::kPedalScrollStop);
 }
 
-void RunWindowShowEngine::ConnectFootController_Action() {
+void RunWindowFootController::ConnectFootController_Action() {
   const QList<platform::SerialPortEntry> ports = platform::SerialPortList::Current().Ports();
   // A controller unplugged mid-show: its device left the list.
   if (PortTest && !FootControllerPort.isEmpty() &&
@@ -108,7 +108,7 @@ void RunWindowShowEngine::ConnectFootController_Action() {
     GlobalMethods::ConnectToFootController();
 }
 
-void RunWindowShowEngine::Serial1_Error(int errorCode) {
+void RunWindowFootController::Serial1_Error(int errorCode) {
   // Only a line that was working can be lost; failures while connecting are
   // the connection's own business.
   if (!PortTest) return;
@@ -124,7 +124,7 @@ void RunWindowShowEngine::Serial1_Error(int errorCode) {
   }
 }
 
-void RunWindowShowEngine::LoseFootControllerLine() {
+void RunWindowFootController::LoseFootControllerLine() {
   if (Serial1) Serial1->Port().close();
   PortTest = false;
   FootControllerPort.clear();

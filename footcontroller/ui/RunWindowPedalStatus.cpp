@@ -1,11 +1,11 @@
 // The pedal buttons' pictures and readouts in the status window.
-#include "engine/ui/RunWindowShowEngine.h"
+#include "footcontroller/ui/RunWindowFootController.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "footcontroller/PedalReadouts.h"
 #include "platform/PictureRegistry.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindowShowEngine::UpdateControllerStatusBar(int button, int function) {
+void RunWindowFootController::UpdateControllerStatusBar(int button, int function) {
   FootControllerStatusWindow* palette = static_cast<RunWindow&>(*this).FootControllerStatusPalette;
   if (!palette) return;
   if (button >= 1 && button <= FootControllerStatusWindow::kButtons) {

@@ -11,12 +11,12 @@
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindowShowEngine::FootControllerVolumeChange(int step) {
+void RunWindowFootController::FootControllerVolumeChange(int step) {
   RunWindow& w = Self();
   if (!Playlist || Playlist->ListCount() == 0) return;
   PedalVolume::Situation s;
-  s.showIsRunning = ShowIsRunning;
-  s.indexOfPlayingSong = IndexOfPlayingSong;
+  s.showIsRunning = w.ShowIsRunning;
+  s.indexOfPlayingSong = w.IndexOfPlayingSong;
   s.selectedRow = Playlist->ListIndex();
   s.rowCount = Playlist->ListCount();
   s.libraryRow = PlayListLibraryList ? PlayListLibraryList->ListIndex() : -1;

@@ -39,10 +39,10 @@ void Post(QObject* window, Work work) {
 
 }  // namespace
 
-void RunWindowShowEngine::RefreshPlayingRow() {
+void RunWindowMIDIPlayer::RefreshPlayingRow() {
   RunWindow& w = Self();
   if (!PlayingRowState) PlayingRowState = std::make_shared<MIDIPlayer::PlayingRow>();
-  const int row = IndexOfPlayingSong;
+  const int row = w.IndexOfPlayingSong;
   const auto cell = [&](int column) { return Playlist->Cell(row, column); };
   MIDIPlayer::RowSettings settings;
   settings.enabledTracks = cell(PlaylistRow::MIDITrackEnableString);
@@ -53,17 +53,17 @@ void RunWindowShowEngine::RefreshPlayingRow() {
   settings.songVolume = platform::Val(cell(PlaylistRow::Vol));
   settings.systemVolume = SystemVolume ? SystemVolume->Value() : 100;
   // The tuning pop-up's slider holds the song's tuning negated.
-  const int songTuning = w.TuningControlWindow ? -w.TuningControlWindow->Slider1->value() : LoadedSongTuning;
-  settings.tuning = GlobalTuningSetting + songTuning;
+  const int songTuning = w.TuningControlWindow ? -w.TuningControlWindow->Slider1->value() : w.LoadedSongTuning;
+  settings.tuning = w.GlobalTuningSetting + songTuning;
   PlayingRowState->Set(settings, cell(PlaylistRow::StopOnOff), row == -2);
 }
 
-void RunWindowShowEngine::StartMIDISongPlayer(int startNote) {
+void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   RunWindow& w = Self();
   RefreshPlayingRow();
-  LoopPlaying = true;
-  ShowIsRunning = true;
-  const int row = IndexOfPlayingSong;
+  w.LoopPlaying = true;
+  w.ShowIsRunning = true;
+  const int row = w.IndexOfPlayingSong;
   const std::shared_ptr<MIDIPlayer::PlayingRow> state = PlayingRowState;
 
   MIDIPlayer::PlayMIDI::Host host;
@@ -116,20 +116,19 @@ void RunWindowShowEngine::StartMIDISongPlayer(int startNote) {
   player->Start(start, [this, which = player.get()](MIDIPlayer::PlayMIDI::Ending ending) {
     Post(this, [this, ending, which] { MIDISongEnded(int(ending), which); });
   });
-  (void)w;
 }
 
-void RunWindowShowEngine::StopMIDISongPlayer() {
+void RunWindowMIDIPlayer::StopMIDISongPlayer() {
   if (ExternalMIDIPlayer) ExternalMIDIPlayer->StopLoopedAudio = true;
 }
 
-void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayMIDI* player) {
+void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayMIDI* player) {
   if (!ExternalMIDIPlayer || ExternalMIDIPlayer.get() != player) return;
   const auto ending = MIDIPlayer::PlayMIDI::Ending(endingValue);
   RunWindow& w = Self();
   if (ExternalMIDIPlayer) ExternalMIDIPlayer->Join();
   PlayButtonFlashing = false;
-  const QString mode = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::StopOnOff);
+  const QString mode = Playlist->Cell(w.IndexOfPlayingSong, PlaylistRow::StopOnOff);
   if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong) {
     const int r = std::max(0, Playlist->ListIndex());
     const platform::FolderItem next = ResolveSavedFileReference(Playlist->Cell(r, PlaylistRow::SongFilename), false);
@@ -141,14 +140,14 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
       if (MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(next))) {
         Playlist->SetCell(r, PlaylistRow::Count, platform::Str(qint64(platform::Val(Playlist->Cell(r, PlaylistRow::Count))) + 1));
         Playlist->SetCell(r, PlaylistRow::LastDate, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-        const int previous = IndexOfPlayingSong;
-        IndexOfPlayingSong = r;
+        const int previous = w.IndexOfPlayingSong;
+        w.IndexOfPlayingSong = r;
         Playlist->InvalidateCell(previous, -1);
         // The cue lists of the song that follows (each fill empties its list).
         w.FillLyricList();
-        FillLightshowSequence();
-        FillMIDIEventSequence();
-        FillHotkeySequence();
+        w.FillLightshowSequence();
+        w.FillMIDIEventSequence();
+        w.FillHotkeySequence();
         w.DisplayTimeZeroLyric();
         UpdateDisplayInfo();
         Playlist->SetListIndex(r < Playlist->ListCount() - 1 ? r + 1 : 0);
@@ -160,7 +159,7 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
   // The end of the run (an audio song that follows is started by the show).
   if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && MIDIPlayer::SendMIDINotesOffFlag)
     MIDIPlayer::SendAllMIDINotesOffCM();
-  LoopPlaying = false;
+  w.LoopPlaying = false;
   MIDIPlayer::MIDIIsPlaying = false;
   if (mode != QLatin1String("Off")) WaveformPlayer1->StopMovie();
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
@@ -168,29 +167,29 @@ void RunWindowShowEngine::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
   FlashPlayButton();
   // The run is over: a song of another kind that follows is started by the
   // show, else the show ends with the selected song made ready.
-  const int playing = IndexOfPlayingSong;
-  FinalEventCheck();
-  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && !StopButtonWasPressed && playing >= 0) {
-    ContinueWithNextSong();
+  const int playing = w.IndexOfPlayingSong;
+  w.FinalEventCheck();
+  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && !w.StopButtonWasPressed && playing >= 0) {
+    w.ContinueWithNextSong();
     return;
   }
-  ShowIsRunning = false;
-  if (playing >= 0 && !PlayButtonIconStatus) ShowEnded(playing);
+  w.ShowIsRunning = false;
+  if (playing >= 0 && !w.PlayButtonIconStatus) w.ShowEnded(playing);
 }
 
-void RunWindowShowEngine::UpdateDisplayInfo() {
+void RunWindowMIDIPlayer::UpdateDisplayInfo() {
   RunWindow& w = Self();
-  const int r = IndexOfPlayingSong;
-  TuningLoopRightPosition = SoundingPlayer()->Duration();
+  const int r = w.IndexOfPlayingSong;
+  w.TuningLoopRightPosition = w.SoundingPlayer()->Duration();
   if (w.VolumeControlWindow)
     w.VolumeControlWindow->Slider1->setValue(int(100 - platform::Val(Playlist->Cell(r, PlaylistRow::Vol))));
   if (w.TuningControlWindow)
     w.TuningControlWindow->Slider1->setValue(int(-platform::Val(Playlist->Cell(r, PlaylistRow::Tun))));
-  MostRecentSongTitle = Playlist->Cell(r, PlaylistRow::Song);
+  w.MostRecentSongTitle = Playlist->Cell(r, PlaylistRow::Song);
   HeaderControlsBackground->update();
 }
 
-void RunWindowShowEngine::FlashPlayButton() {
+void RunWindowMIDIPlayer::FlashPlayButton() {
   const QPixmap on = Pictures::Get(QStringLiteral("PlayButtonOn"));
   if (on.isNull()) return;
   if (!PlayButtonFlashing) {
@@ -201,7 +200,7 @@ void RunWindowShowEngine::FlashPlayButton() {
   PlayButton->SetBackdrop(FlashedPlayButton(on, grey));
 }
 
-QPixmap RunWindowShowEngine::FlashedPlayButton(const QPixmap& on, int grey) {
+QPixmap RunWindowMIDIPlayer::FlashedPlayButton(const QPixmap& on, int grey) {
   QPixmap out = on;
   // The mask grey is the tint's transparency; above 255 there is no tint.
   const double opacity = std::clamp(1.0 - grey / 255.0, 0.0, 1.0);

@@ -70,7 +70,7 @@ class RunWindowButtonView : public RunWindowLyrics {
   bool CheckForDuplicateButtonViewPosition(qint32 position) const;
   void AddDefaultButtonViewConfigToDefaultPlaylist();
 
-  // --- members of song stepping (own block) ---
+  // --- song stepping ---------------------------------------------------------
   // One song back / forward in the shown view's order, wrapping at the ends.
   void MoveSelectionUp();
   void MoveSelectionDown();
@@ -93,7 +93,4 @@ class RunWindowButtonView : public RunWindowLyrics {
   void FollowSelectedButtonPage();
   void ArmSelectFirstItemOnPage();
   void TurnButtonPage(qint32 page);
-
- public:
-  // --- end of song stepping's block ---
 };

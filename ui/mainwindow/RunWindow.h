@@ -1,6 +1,20 @@
 #pragma once
 // The main performance window: the open playlist, the cue lists of the
 // loaded song, the players, the serial line and the timers that run the show.
+//
+// The facets, bottom up; each is the base class of the next:
+//   ui/mainwindow/RunWindowControls.h            controls, timers, players, serial port
+//   playlist/ui/RunWindowPlaylist.h              the playlist documents, library views
+//   online/ui/RunWindowOnline.h                  online services: the update check
+//   footcontroller/ui/RunWindowFootController.h  the foot controller and the fog machine
+//   midi/ui/RunWindowMIDIPlayer.h                the MIDI song player
+//   engine/ui/RunWindowShowEngine.h              the show engine: players, transport, cues
+//   lyrics/ui/RunWindowLyrics.h                  the lyrics
+//   ui/buttonview/RunWindowButtonView.h          the button view
+//   ui/playlistview/RunWindowPlaylistView.h      the playlist views
+//   ui/mainwindow/RunWindow.h                    this class: the window shell
+// A facet's steps use the facets below it; a step that needs a facet above
+// (the foot controller starting the show, say) reaches it through Self().
 #include <QPixmap>
 #include <QPointer>
 #include <functional>
@@ -19,10 +33,9 @@ class TunerSliderPopupWindow;
 class QImage;
 
 // The main performance window. Each subsystem declares its part of it in a
-// facet of its own folder; the facets build on one another (controls,
-// playlist, show engine, lyrics, button view, playlist views) and this class,
-// the window shell, completes them: layout, splitters, toolbars, menus,
-// opening, activation, closing, enabling and readouts.
+// facet of its own folder; the facets build on one another (the map above)
+// and this class, the window shell, completes them: layout, splitters,
+// toolbars, menus, opening, activation, closing, enabling and readouts.
 class RunWindow : public RunWindowPlaylistView {
   Q_OBJECT
  public:

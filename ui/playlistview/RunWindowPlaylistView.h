@@ -29,12 +29,11 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   void AddPlayListButton_Action();  // a new playlist, unless just locked out
   void ActionButton_Action();       // the library menu
 
-  // --- members of the list view's columns and painting (own block) ----------
+  // --- the list view's columns and painting ----------------------------------
   // Hooks the playlist's set-up and cell painting; the end of OpenControls calls it.
   void InstallPlaylistPainting();
-  // --- end of the columns and painting block --------------------------------
 
-  // --- members of the playlist's clicks, sorting and drag (own block) --------
+  // --- the playlist's clicks, sorting and drag -------------------------------
   // Hooks the playlist's clicks, edits, selection, sorting and drags.
   void InstallPlaylistEditing();
   bool Playlist_CellClick(int row, int column, int x, int y);
@@ -58,9 +57,8 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   // The playing song (and the looper's row) after the rows were rearranged:
   // found again by the row itself, not by its old place.
   void FollowPlayingSong(const std::function<void()>& rearrange);
-  // --- end of the clicks, sorting and drag block -----------------------------
 
-  // --- members of the library list, switching and toolbar (own block) -------
+  // --- the library list, switching and toolbar -------------------------------
   // Keys go to the playlist; the list itself never moves by keys.
   bool PlayListLibraryList_KeyDown(QKeyEvent& key);
   // The library rows' look: the views' colours, the arrow, the drop target.
@@ -69,9 +67,8 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   void LockButton_Action();  // unlocking writes the open playlist at once
   void PlayListExpandButton_Action();
   void PlayListExpandButton_Open();
-  // --- end of the library, switching and toolbar block -----------------------
 
-  // --- members of the action and contextual menus and printing (own block) ---
+  // --- the action and contextual menus and printing --------------------------
   // Hooks the playlist's action and contextual menus.
   void InstallPlaylistMenus();
   void PlaylistActionButton_Action();  // the playlist action menu
@@ -82,9 +79,8 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   // Puts the rows into the order of their song buttons' positions, numbers
   // them from 1 in that order and marks the playlist modified.
   void ReorderPlaylistToMatchButtonView();
-  // --- end of the menus and printing block -----------------------------------
 
-  // --- members of the playlist auto-scroll (own block) ------------------------
+  // --- the playlist auto-scroll ----------------------------------------------
   // Hooks the two scroll timers; the end of OpenControls calls it.
   void InstallPlaylistAutoScroll();
   // Start a scroll of that direction, or stop a running one of either
@@ -98,5 +94,4 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   void LoopPlayListUp();
   void PlayListScrollTimer_Action();
   void PlaylistScrollUpTimer_Action();
-  // --- end of the auto-scroll block --------------------------------------------
 };

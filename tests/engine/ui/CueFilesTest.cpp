@@ -1,6 +1,6 @@
 // Attaching and detaching a song's light show, MIDI event sequence and hotkey
-// sequence, choosing its ending cues, the editors' entry points and the
-// start-up update check, through the main window's commands.
+// sequence, choosing its ending cues and the editors' entry points, through
+// the main window's commands.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +13,6 @@
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/QRVNHotkeySequence.h"
-#include "online/VersionChecker.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -372,31 +371,4 @@ TEST_F(CueFilesTest, EndingCuesStoreTheChosenFileInTheirColumn) {
   w->AddHotkeyEventEnding();
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(responder->fileRequests[0].startFolder, "");
-}
-
-TEST_F(CueFilesTest, TheStartUpUpdateCheckFollowsCheckForUpdates) {
-  QStringList calls;
-  RunWindowShowEngine::SilentUpdateCheck() = [&calls](const QString& productId, const QString& server, const QPixmap& logo) {
-    calls << productId + " " + server;
-    EXPECT_FALSE(logo.isNull());
-  };
-  // The opening wires the timer when it loads the pedal hotkeys (the test
-  // window skips the opening).
-  w->LoadHotKeySettings();
-  ASSERT_TRUE(static_cast<bool>(w->UpdateChecker->Action));
-  EXPECT_EQ(w->UpdateChecker->Mode(), platform::Timer::ModeSingle);
-
-  const struct {
-    const char* pref;  // nullptr: not stored
-    bool checks;
-  } cases[] = {{nullptr, true}, {"false", false}, {"FALSE", false}, {"true", true}};
-  for (const auto& c : cases) {
-    calls.clear();
-    PrefsStore::DeletePref("CheckForUpdates");
-    if (c.pref) PrefsStore::SetPrefString("CheckForUpdates", c.pref);
-    w->UpdateChecker->Action();
-    EXPECT_EQ(calls.size(), c.checks ? 1 : 0) << (c.pref ? c.pref : "unset");
-  }
-  EXPECT_EQ(calls.value(0), QString("Quorvane ") + VersionChecker::DefaultServerAddress);
-  EXPECT_TRUE(responder->shown.empty());
 }

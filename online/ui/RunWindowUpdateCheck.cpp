@@ -1,17 +1,18 @@
 // A few seconds after start-up the main window asks the update server, without
 // a word, whether a newer version exists (unless the user switched it off).
+#include "online/ui/RunWindowOnline.h"
+
 #include "app/PrefsStore.h"
 #include "app/ui/WindowUtilities.h"
 #include "online/VersionChecker.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
 struct UpdateCheckState {
-  RunWindowShowEngine::UpdateCheckRun run = [](const QString& productId, const QString& serverAddress,
+  RunWindowOnline::UpdateCheckRun run = [](const QString& productId, const QString& serverAddress,
                                                const QPixmap& logo) {
     VersionChecker checker(productId, serverAddress, logo);
     checker.CheckForNewVersion(true);
@@ -22,13 +23,13 @@ platform::ModuleState<UpdateCheckState> state("RunWindowUpdateCheck");
 
 }  // namespace
 
-RunWindowShowEngine::UpdateCheckRun& RunWindowShowEngine::SilentUpdateCheck() { return state->run; }
+RunWindowOnline::UpdateCheckRun& RunWindowOnline::SilentUpdateCheck() { return state->run; }
 
-void RunWindowShowEngine::InstallUpdateCheckTrigger() {
+void RunWindowOnline::InstallUpdateCheckTrigger() {
   if (UpdateChecker) UpdateChecker->Action = [this] { UpdateChecker_Action(); };
 }
 
-void RunWindowShowEngine::UpdateChecker_Action() {
+void RunWindowOnline::UpdateChecker_Action() {
   // Read when the timer fires, so a change made since start-up counts.
   if (!PrefsStore::GetPrefBoolean(QStringLiteral("CheckForUpdates"), true)) return;
   if (state->run)
