@@ -181,7 +181,8 @@ class RunWindow : public RunWindowPlaylistView {
   // pedal tables, floating windows, timers, the last playlist). Only the
   // program's start-up asks for that; a window made for anything else opens
   // bare, with its controls only.
-  static bool OpenForTheShow;
+  // Module state: false again at every reset.
+  static bool& OpenForTheShow;
   // The bare window background: a click is claimed, nothing else happens.
   bool Event_MouseDown(int x, int y);
   void Event_Paint(QPainter& g);
@@ -205,7 +206,8 @@ class RunWindow : public RunWindowPlaylistView {
   // Closing and quitting.
   bool CancelClose(bool appQuitting) override;
   // Ends the application once the windows are closed (tests replace it).
-  static std::function<void()> QuitApplication;
+  // Module state: none again at every reset.
+  static std::function<void()>& QuitApplication;
   // Delete the temporary MIDI copies (only those of the program's own temporary folder).
   void CleanupTempMIDIFiles();
 

@@ -28,6 +28,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
+#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
@@ -40,7 +41,17 @@
 
 using platform::Timer;
 
-bool RunWindow::OpenForTheShow = false;
+namespace {
+
+struct OpeningState {
+  bool openForTheShow = false;
+};
+OpeningState openingState;
+platform::ModuleReset openingReset("RunWindow.Opening", [] { openingState = OpeningState(); });
+
+}  // namespace
+
+bool& RunWindow::OpenForTheShow = openingState.openForTheShow;
 
 namespace ShellRules {
 

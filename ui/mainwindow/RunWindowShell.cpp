@@ -9,11 +9,22 @@
 #include "midi/MidiLink.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
-std::function<void()> RunWindow::QuitApplication;
+namespace {
+
+struct ShellState {
+  std::function<void()> quitApplication;
+};
+ShellState shellState;
+platform::ModuleReset shellReset("RunWindow.Shell", [] { shellState = ShellState(); });
+
+}  // namespace
+
+std::function<void()>& RunWindow::QuitApplication = shellState.quitApplication;
 
 bool RunWindow::SavePlaylistBeforeClosing() {
   // Without a file there is nowhere to save to without a dialog.

@@ -295,7 +295,7 @@ TEST_F(InfoEventsPageTest, OnTheLoadedSongTheCueListsFollowTheRow) {
   AddSong("Song");
   w->Playlist->SetListIndex(0);  // selecting the row loads it
   auto info = OpenInfo(0);
-  if (!info->RowIsLoadedSong()) GTEST_SKIP() << "the window does not yet tell the loaded song";
+  ASSERT_TRUE(info->RowIsLoadedSong());
   responder->files.push_back(CopyOf("lighting/lightshows/version6.lsh"));
   info->EventsPage->ChangeLightshowButton_Action();
   EXPECT_GT(w->LightShowSequence->ListCount(), 1);

@@ -331,7 +331,7 @@ TEST_F(InfoLyricsPageTest, OnTheLoadedSongEveryChoiceReloadsTheMainWindowsLyrics
   const FolderItem song = AddSong("LyricsInTracks2And5.mid", "0", "0");
   w->Playlist->SetListIndex(0);  // selecting the row loads it
   auto info = OpenInfo(0, song);
-  if (!info->RowIsLoadedSong()) GTEST_SKIP() << "the window does not yet tell the loaded song";
+  ASSERT_TRUE(info->RowIsLoadedSong());
   ChooseLyricSource(1);  // track 2
   ASSERT_GT(w->PLLyricList->ListCount(), 0);
   EXPECT_TRUE(w->PLLyricList->Cell(0, 0).contains("One"));

@@ -325,7 +325,7 @@ TEST_F(InfoMidiPageTest, ClosingRendersTheLoadedSongAgainWhileItIsIdle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto info = OpenInfo(row);
-    if (!info->RowIsLoadedSong()) GTEST_SKIP() << "the window does not know the main window's loaded song yet";
+    ASSERT_TRUE(info->RowIsLoadedSong());
     const auto before = window->WaveformPlayer1->GetMovie();
     info->MidiPage->Shown();
     if (c.change) info->MidiPage->TrackEnabled[1]->click();

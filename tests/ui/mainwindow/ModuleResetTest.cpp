@@ -51,6 +51,10 @@ std::vector<ModuleCase> Cases(Made& made) {
          GlobalMethods::PlayListEditor = made.mainWindow.get();
        },
        [] { return GlobalMethods::PlayListEditor ? QStringList{"PlayListEditor"} : QStringList{}; }},
+      {"RunWindow.Opening", [] { RunWindow::OpenForTheShow = true; },
+       [] { return RunWindow::OpenForTheShow ? QStringList{"OpenForTheShow"} : QStringList{}; }},
+      {"RunWindow.Shell", [] { RunWindow::QuitApplication = [] {}; },
+       [] { return RunWindow::QuitApplication ? QStringList{"QuitApplication"} : QStringList{}; }},
       {"GlobalMethods.WindowUtilities", [] { GlobalMethods::WindowsAreClosing = true; },
        [] { return GlobalMethods::WindowsAreClosing ? QStringList{"WindowsAreClosing"} : QStringList{}; }},
       {"GlobalMethods.LightOutputState",
