@@ -14,7 +14,7 @@ Result SaveWithDialog(const Request& request) {
   if (request.refuseName) {
     if (const std::optional<Message> refusal = request.refuseName(*chosen)) {
       ShowAlert(refusal->text, refusal->detail);
-      result.outcome = platform::SaveOutcome::Failed(QString());
+      result.outcome = platform::SaveOutcome::Refused(refusal->detail);
       return result;
     }
   }
@@ -35,7 +35,11 @@ Result SaveWithDialog(const Request& request) {
 }
 
 bool ReportOutcome(const platform::SaveOutcome& outcome, const Message& message) {
-  if (outcome.IsFailed()) ShowAlert(message.text, platform::WithReason(message.detail, outcome.reason));
+  if (outcome.IsRefused()) {
+    ShowAlert(message.text, outcome.reason);
+  } else if (outcome.IsFailed()) {
+    ShowAlert(message.text, platform::WithReason(message.detail, outcome.reason));
+  }
   return outcome.IsWritten();
 }
 

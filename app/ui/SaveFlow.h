@@ -42,7 +42,7 @@ struct Request {
   QString fileType;       // the file type name(s) of the dialog's filter (see FileTypes)
   QString extension;      // ".lsh": put on a chosen name that lacks it
   // A chosen name the document cannot take: the message that refuses it (the
-  // save then fails, with nothing written), or nothing to go on.
+  // save is then refused, with nothing written), or nothing to go on.
   std::function<std::optional<Message>(const platform::FolderItem& chosen)> refuseName;
   // The document's own safe write of target.file.
   std::function<platform::SaveOutcome(const Target& target)> write;
@@ -52,8 +52,8 @@ struct Request {
 
 struct Result {
   // Written; Cancelled for a cancelled dialog or replace question, or a
-  // folder of the longer name; Failed for a refused name or a failed write
-  // (both already reported).
+  // folder of the longer name; Refused for a refused name, Failed or Refused
+  // for a write that did not happen (all already reported).
   platform::SaveOutcome outcome = platform::SaveOutcome::Cancelled();
   Target target;  // as far as the flow came: none where it stopped before
 };
@@ -61,8 +61,9 @@ struct Result {
 Result SaveWithDialog(const Request& request);
 
 // The one failure message: `message.text` over `message.detail` with the
-// outcome's reason on a line below. Nothing for an outcome that did not
-// fail. True when the outcome is Written.
+// outcome's reason on a line below; for a refusal, `message.text` over the
+// refusal's reason. Nothing for an outcome written or cancelled. True when
+// the outcome is Written.
 bool ReportOutcome(const platform::SaveOutcome& outcome, const Message& message);
 
 // "The file is either damaged, missing, or of the wrong format."
