@@ -2,14 +2,11 @@
 
 #include <memory>
 
-#include "app/AlertWindows.h"
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"
 #include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/HotkeySequenceRow.h"
-#include "platform/Dialogs.h"
-#include "platform/FileErrors.h"
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
 
@@ -68,20 +65,6 @@ QString UnusableValue(const HotkeyEventDefinition& definition) {
 
 }  // namespace HotkeyEventFile
 
-namespace {
-
-const QString& DamagedFileText() {
-  static const QString text = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
-  return text;
-}
-
-void ReportUnusable(const QString& what) {
-  ShowAlert(QStringLiteral("Could not save the Hotkey event."),
-            QStringLiteral("The ") + what + QStringLiteral(" may not contain a tab or a line break."));
-}
-
-}  // namespace
-
 platform::FolderItem HotkeyEventLibrary::EventsFolder() {
   return PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeyEventsFolder"), platform::FolderItem::DefaultFolder());
 }
@@ -99,56 +82,25 @@ void HotkeyEventLibrary::SetupHotkeyList() {
   if (hooks_.EventListChanged) hooks_.EventListChanged();
 }
 
-bool HotkeyEventLibrary::OpenHotkeyEvent(const QString& name, HotkeyEventDefinition& definition) {
+bool HotkeyEventLibrary::LoadHotkeyEvent(const QString& name, HotkeyEventDefinition& definition) {
   // The whole file is read before the definition changes.
   const std::optional<HotkeyEventFile::Contents> contents = HotkeyEventFile::Read(EventFile(name));
-  if (!contents) {
-    ShowAlert(QStringLiteral("Could not open the Hotkey event file ") + name + HotkeyEventFile::Extension() +
-                  QStringLiteral("."),
-              DamagedFileText());
-    return false;
-  }
+  if (!contents) return false;
   if (contents->HeaderMatches()) definition = contents->Values();
   definition.SelectedMarkerColor = contents->OpenedColor();
   return true;
 }
 
-bool HotkeyEventLibrary::CreateHotkeyEvent(const HotkeyEventDefinition& definition) {
-  // A TAB or line end would shift the lines of the event file and the
-  // fields of every sequence row made from it: refused before the dialog.
-  const QString unusable = HotkeyEventFile::UnusableValue(definition);
-  if (!unusable.isEmpty()) {
-    ReportUnusable(unusable);
-    return false;
-  }
-
-  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
-      EventsFolder().Path(), QStringLiteral("New Event") + HotkeyEventFile::Extension(), FileTypes::pHotkey.Name);
-  if (!chosen) return false;
-  // The name becomes field 0 of every sequence row that places the event.
-  if (!IsUsableHotkeyField(chosen->Name())) {
-    ReportUnusable(QStringLiteral("name"));
-    return false;
-  }
-  // The extension is added before anything is written, so that the question
-  // about replacing a file is asked about the name that is written.
-  const std::optional<platform::FolderItem> target =
-      platform::Dialogs::SaveTargetWithExtension(*chosen, HotkeyEventFile::Extension());
-  if (!target) return false;
-  const bool existed = target->Exists();
-
-  if (!HotkeyEventFile::Write(*target, definition)) {
-    ShowAlert(QStringLiteral("Could not write the file ") + chosen->Name() + QStringLiteral(" to disk."),
-              platform::WithReason(QStringLiteral("Check the disk storage media."), platform::LastFileError()));
-    return false;
-  }
-
+platform::SaveOutcome HotkeyEventLibrary::SaveEventTo(const platform::FolderItem& file,
+                                                      const HotkeyEventDefinition& definition, bool reSaved) {
+  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(HotkeyEventFile::Write(file, definition));
+  if (!outcome.IsWritten()) return outcome;
   SetupHotkeyList();
-  if (existed) {
-    if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(*target);
-    HotkeyEventUpdate::UpdateEventInAllSavedSequences(HotkeyEventUpdate::CreateEventArray(target->Name(), definition));
+  if (reSaved) {
+    if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(file);
+    HotkeyEventUpdate::UpdateEventInAllSavedSequences(HotkeyEventUpdate::CreateEventArray(file.Name(), definition));
   }
-  return true;
+  return outcome;
 }
 
 void HotkeyEventLibrary::DeleteEvent(const QString& selectedName) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 // What the editor's definition strip holds: the values an event file keeps,
@@ -100,17 +101,16 @@ class HotkeyEventLibrary {
 
   // Loads the event `name` into `definition`: its values only when the
   // header matches, its colour (see Contents::OpenedColor) either way. A
-  // file that is missing or cannot be read is reported and changes nothing.
-  bool OpenHotkeyEvent(const QString& name, HotkeyEventDefinition& definition);
+  // file that is missing or cannot be read gives false and changes nothing.
+  // Nothing is shown (hotkeys/ui/HotkeyEventEditorFile reports).
+  bool LoadHotkeyEvent(const QString& name, HotkeyEventDefinition& definition);
 
-  // Saves the definition as an event file chosen in a save dialog in the
-  // events folder, with ".htk" added when the chosen name lacks it (asking
-  // about replacing that longer name when it is taken). A value or name that
-  // a file line cannot carry is refused with a message before anything is
-  // written; a failed write is reported. After a save the list is rebuilt,
-  // and when the file existed before, the open sequence and then every saved
-  // sequence are offered the event's new values. True when the file was saved.
-  bool CreateHotkeyEvent(const HotkeyEventDefinition& definition);
+  // Writes the definition to `file` (its final name, ".htk" included) and
+  // says how it went; nothing is shown. After a written save the list is
+  // rebuilt, and when the file existed before (`reSaved`) the open sequence
+  // and then every saved sequence are offered the event's new values.
+  platform::SaveOutcome SaveEventTo(const platform::FolderItem& file, const HotkeyEventDefinition& definition,
+                                    bool reSaved);
 
   // Remembers the event to delete and asks for confirmation; the
   // confirmation deletes EventFile(HotkeyEventsFileName).

@@ -2,11 +2,7 @@
 
 #include <memory>
 
-#include "app/AlertWindows.h"
-#include "app/FileTypes.h"
-#include "app/PrefsStore.h"
 #include "lighting/LightFileProbes.h"
-#include "platform/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/TextStreams.h"
 
@@ -38,20 +34,6 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 
 }  // namespace LightShowFile
 
-namespace {
-
-void ReportSaveFailure() {
-  ShowAlert(QStringLiteral("Could not save the lightshow file."),
-            platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
-}
-
-const QString& DamagedFileText() {
-  static const QString text = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
-  return text;
-}
-
-}  // namespace
-
 void LightShowDocument::WindowModified() {
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
   WindowNeedsSaving = true;
@@ -63,64 +45,35 @@ void LightShowDocument::WindowSaved() {
   if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(false);
 }
 
-bool LightShowDocument::WriteTo(const platform::FolderItem& file) {
-  if (!LightShowFile::Write(file, LightEvents)) {
-    ReportSaveFailure();
-    return false;
-  }
+platform::SaveOutcome LightShowDocument::WriteTo(const platform::FolderItem& file) {
+  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(LightShowFile::Write(file, LightEvents));
+  if (!outcome.IsWritten()) return outcome;
   if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
   WindowSaved();
   LightShowFileExists = true;
   SaveWasCancelled = false;
-  return true;
+  return outcome;
 }
 
-bool LightShowDocument::SaveLSnoDialog() { return WriteTo(CurrentlyOpenedLS); }
+platform::SaveOutcome LightShowDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedLS); }
 
-bool LightShowDocument::SaveLSwithDialog(const QString& songTitle) {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("LightshowFolder"), platform::FolderItem::DefaultFolder());
-  const QString suggested = (songTitle.isEmpty() ? QStringLiteral("Untitled") : songTitle) + QStringLiteral(".lsh");
-  const std::optional<platform::FolderItem> chosen =
-      platform::Dialogs::GetSaveFile(folder.Path(), suggested, FileTypes::pLightshow.Name);
-  // The file is written under its final name at once: written first and
-  // renamed afterwards, it would replace a file of the longer name unasked.
-  const std::optional<platform::FolderItem> target =
-      chosen ? platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".lsh")) : std::nullopt;
-  if (!target) {
-    SaveWasCancelled = true;
-    return false;
-  }
-  if (!WriteTo(*target)) return false;
-  CurrentlyOpenedLS = *target;
-  return true;
+platform::SaveOutcome LightShowDocument::SaveToFile(const platform::FolderItem& file) {
+  const platform::SaveOutcome outcome = WriteTo(file);
+  if (outcome.IsWritten()) CurrentlyOpenedLS = file;
+  return outcome;
 }
 
-bool LightShowDocument::Save(const QString& songTitle) {
-  return LightShowFileExists ? SaveLSnoDialog() : SaveLSwithDialog(songTitle);
-}
-
-bool LightShowDocument::SaveAs(const QString& songTitle) {
-  const bool saved = SaveLSwithDialog(songTitle);
+void LightShowDocument::SaveAsFinished() {
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, std::nullopt);
-  return saved;
 }
 
-bool LightShowDocument::OpenLightShow(const platform::FolderItem& file,
+bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
                                       const std::bitset<LightEventRow::Channels>& disabledChannels) {
   // The whole file is read before anything is emptied: a file that cannot be
   // read must not leave an empty editor tied to the user's file, which the
   // next Save would overwrite.
-  if (file.IsNull()) {
-    ShowAlert(QStringLiteral("Could not open the lightshow file."), DamagedFileText());
-    return false;
-  }
   std::optional<std::vector<LightEventRow>> rows = LightShowFile::Read(file, disabledChannels);
-  if (!rows) {
-    ShowAlert(QStringLiteral("Could not open the lightshow file ") + file.Name() + QStringLiteral("."),
-              DamagedFileText());
-    return false;
-  }
+  if (!rows) return false;
 
   if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
   LightEvents.clear();

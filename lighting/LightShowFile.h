@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lighting/LightEventRow.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 namespace LightShowFile {
@@ -61,29 +62,27 @@ class LightShowDocument {
   void WindowModified();
   void WindowSaved();
 
-  // The saves return true when the light show was written. A failed save is
-  // reported and changes no document state, SaveWasCancelled included; so a
-  // question that goes on after a save must look at the result too, not at
-  // SaveWasCancelled alone, or it would drop the changes that failed to save.
-  bool SaveLSnoDialog();
-  // Asks for a file in the "LightshowFolder" folder, suggesting `songTitle`
-  // + ".lsh" ("Untitled.lsh" for no title). The light show is written to the
-  // chosen name with ".lsh" added when it lacks it (any letter case), after
-  // asking about replacing that longer name when it is taken. A cancelled
-  // dialog or replace question sets SaveWasCancelled.
-  bool SaveLSwithDialog(const QString& songTitle);
-  // File > Save: without a dialog when the document has its file.
-  bool Save(const QString& songTitle);
-  // File > Save As: always asks; File > Save is disabled afterwards, also
-  // when the dialog was cancelled.
-  bool SaveAs(const QString& songTitle);
+  // The saves say how they went and show nothing: the editor's File menu
+  // reports them (lighting/ui/LightShowEditorFile). A failed save changes no
+  // document state, SaveWasCancelled included; so a question that goes on
+  // after a save must look at the outcome too, not at SaveWasCancelled alone,
+  // or it would drop the changes that failed to save.
+  //
+  // Writes the light show to CurrentlyOpenedLS.
+  platform::SaveOutcome SaveToOwnFile();
+  // Writes the light show to `file` and ties the document to it.
+  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
+  // A save dialog or replace question was cancelled.
+  void SaveCancelled() { SaveWasCancelled = true; }
+  // After File > Save As, File > Save is disabled, also when it was cancelled.
+  void SaveAsFinished();
 
   // Replaces the light show by the file's rows, each with a new marker whose
   // index becomes field 68. Channels set in `disabledChannels` read "999" in
-  // files before version 4. A missing or unreadable file is reported and
+  // files before version 4. A missing or unreadable file gives false and
   // changes nothing: the rows, markers, file and state stay as they were.
   // Does not touch WindowNeedsSaving.
-  bool OpenLightShow(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
+  bool LoadLightShow(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
 
   // File > New: no events and no file tied (CurrentlyOpenedLS is kept, but
   // the next Save asks). The editor resets its sliders itself.
@@ -92,7 +91,7 @@ class LightShowDocument {
   int EventCount() const { return static_cast<int>(LightEvents.size()); }
 
  private:
-  bool WriteTo(const platform::FolderItem& file);
+  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
 
   LightShowHooks hooks_;
 };

@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/AlertWindows.h"
-#include "app/FileTypes.h"
-#include "app/PrefsStore.h"
 #include "lighting/LightFileProbes.h"
-#include "platform/Dialogs.h"
-#include "platform/FileErrors.h"
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
 
@@ -73,35 +68,6 @@ qint32 SliderValueForSceneValue(const std::vector<QString>& valueRow, qint32 max
     if (platform::ValInt(valueRow[static_cast<size_t>(k) + 1]) == wanted) position = maximum - k;
   }
   return position;
-}
-
-std::optional<SavedScene> SaveWithDialog(const Scene& scene) {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("LightSceneFolder"), platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
-      folder.Path(), QStringLiteral("New Scene.scn"), FileTypes::pSceneFile.Name);
-  if (!chosen) return std::nullopt;
-  // The scene's name becomes the name of its events in light shows, where a
-  // comma or tab would shift every later field of the event.
-  if (!IsUsableEventName(chosen->Name())) {
-    ShowAlert(QStringLiteral("The name ") + chosen->Name() + QStringLiteral(" cannot be used for a scene."),
-              QStringLiteral("A scene name cannot contain a comma, a tab or a line break."));
-    return std::nullopt;
-  }
-  // Written under its final name at once, so that the replace question is
-  // about the file that is really replaced.
-  const std::optional<platform::FolderItem> target =
-      platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".scn"));
-  if (!target) return std::nullopt;
-  SavedScene saved;
-  saved.File = *target;
-  saved.Replaced = target->Exists();
-  if (!Write(*target, scene)) {
-    ShowAlert(QStringLiteral("Could not write the file ") + target->Name() + QStringLiteral(" to disk."),
-              platform::WithReason(QStringLiteral("Check the disk storage media."), platform::LastFileError()));
-    return std::nullopt;
-  }
-  return saved;
 }
 
 }  // namespace SceneFile

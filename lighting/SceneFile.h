@@ -58,17 +58,10 @@ std::optional<QStringList> CreateEventArray(const QString& sceneFileName, const 
 // the slider at M, as "999" (entry 1) does.
 qint32 SliderValueForSceneValue(const std::vector<QString>& valueRow, qint32 maximum, const QString& value);
 
-// The result of saving a scene through the save dialog.
+// The result of saving a scene through the save dialog (lighting/ui/SceneEditorFile).
 struct SavedScene {
   platform::FolderItem File;  // the file written, its name ending in ".scn"
   bool Replaced = false;      // a scene of that name existed: the update offers follow
 };
-
-// Asks for a file in the "LightSceneFolder" folder, suggesting
-// "New Scene.scn", and writes the scene there with ".scn" added when the name
-// lacks it. Nothing when the user cancels, when the typed name cannot be an
-// event name (refused with an alert) or when the file cannot be written (the
-// write alert).
-std::optional<SavedScene> SaveWithDialog(const Scene& scene);
 
 }  // namespace SceneFile

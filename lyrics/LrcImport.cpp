@@ -102,12 +102,12 @@ std::vector<LyricRow> RowsFromLrc(const QString& text) {
   return rows;
 }
 
-bool ImportLrcFile(const platform::FolderItem& lrc, const QString& title) {
-  if (lrc.IsNull() || lrc.IsFolder()) return false;
+std::optional<platform::SaveOutcome> ImportLrcFile(const platform::FolderItem& lrc, const QString& title) {
+  if (lrc.IsNull() || lrc.IsFolder()) return std::nullopt;
   QFile in(lrc.Path());
-  if (!in.open(QIODevice::ReadOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
+  if (in.error() != QFileDevice::NoError) return std::nullopt;
   return LyricFile::SaveForTitle(title, LyricFile::Kind::Version4, RowsFromLrc(DecodeLrc(bytes)));
 }
 

@@ -3,6 +3,7 @@
 // the rows of a song's version-4 lyric file.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "lyrics/LyricFile.h"
@@ -46,9 +47,9 @@ QString DecodeLrc(const QByteArray& bytes);
 std::vector<LyricRow> RowsFromLrc(const QString& text);
 
 // Reads the LRC file and saves its rows as the title's version-4 lyric file,
-// replacing one of that name. False when the LRC file cannot be read
-// (nothing is written or shown) or the save failed (reported as
-// LyricFile::SaveForTitle reports it).
-bool ImportLrcFile(const platform::FolderItem& lrc, const QString& title);
+// replacing one of that name: how the save went (LyricFile::SaveForTitle),
+// for the window layer to report. Nothing when the LRC file cannot be read
+// (nothing is written). Nothing is shown.
+std::optional<platform::SaveOutcome> ImportLrcFile(const platform::FolderItem& lrc, const QString& title);
 
 }  // namespace LrcImport

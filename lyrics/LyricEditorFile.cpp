@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "app/AlertWindows.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
@@ -20,22 +19,21 @@ bool IsPresent(const platform::FolderItem& item) {
 
 }  // namespace
 
-std::optional<QString> LyricEditorFile::ReadOrReport(const platform::FolderItem& file) {
+std::optional<QString> LyricEditorFile::ReadOrNote(const platform::FolderItem& file) {
   std::optional<QString> text = LyricFile::ReadText(file);
-  if (!text)
-    ShowAlert(QStringLiteral("Could not open the lyrics file ") + file.Name() + QStringLiteral("."),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+  if (!text) unreadable_ = file;
   return text;
 }
 
 std::vector<LyricRow> LyricEditorFile::OpenLyrics(const QString& title) {
   title_ = title;
+  unreadable_ = platform::FolderItem();
   const platform::FolderItem file = LyricFile::FindLyricFile(title, Kind::Version4);
   if (file.IsNull()) return OpenPreVersion4Lyrics(title);
 
   std::vector<LyricRow> rows;
   fileLoaded_ = false;
-  if (const std::optional<QString> text = ReadOrReport(file)) {
+  if (const std::optional<QString> text = ReadOrNote(file)) {
     std::optional<std::vector<LyricRow>> parsed = LyricFile::ParseVersion4(*text);
     if (!parsed) return OpenPreVersion4Lyrics(title);
     rows = std::move(*parsed);
@@ -48,10 +46,11 @@ std::vector<LyricRow> LyricEditorFile::OpenLyrics(const QString& title) {
 
 std::vector<LyricRow> LyricEditorFile::OpenPreVersion4Lyrics(const QString& title) {
   title_ = title;
+  unreadable_ = platform::FolderItem();
   std::vector<LyricRow> rows;
   const platform::FolderItem file = LyricFile::FindLyricFile(title, Kind::Older);
   if (!file.IsNull()) {
-    if (const std::optional<QString> text = ReadOrReport(file))
+    if (const std::optional<QString> text = ReadOrNote(file))
       rows = LyricFile::ParseOlder(*text, LyricFile::OldMargins::Convert);
   }
   // Rows of an older file go back as a version-4 file beside it. Whatever
@@ -62,7 +61,6 @@ std::vector<LyricRow> LyricEditorFile::OpenPreVersion4Lyrics(const QString& titl
 }
 
 LyricEditorFile::QuitResult LyricEditorFile::LyricEditorQuit(const std::vector<LyricRow>& rows) {
-  const QString cannotSave = QStringLiteral("Could not save the lyric file.");
   // Child gives none for a name that is not one file name in the folder.
   const platform::FolderItem file = LyricFile::LyricsFolder().Child(lyricFileName_);
 
@@ -73,11 +71,7 @@ LyricEditorFile::QuitResult LyricEditorFile::LyricEditorQuit(const std::vector<L
     if (!fileLoaded_) return {IsPresent(file) ? Outcome::Kept : Outcome::Emptied, true};
     if (!IsPresent(file)) return {Outcome::Emptied, true};
     platform::ClearLastFileError();
-    if (!file.Delete()) {
-      ShowAlert(cannotSave,
-                platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
-      return {Outcome::Failed, false};
-    }
+    if (!file.Delete()) return {Outcome::Failed, false, platform::SaveOutcome::Failed()};
     fileLoaded_ = false;
     return {Outcome::Emptied, true};
   }
@@ -85,12 +79,12 @@ LyricEditorFile::QuitResult LyricEditorFile::LyricEditorQuit(const std::vector<L
   if (file.IsNull()) {
     // Only a name made from the title can be unusable; no later try could
     // save under it, so the window is not held open. SaveForTitle refuses the
-    // title with its message and writes nothing.
-    LyricFile::SaveForTitle(title_, Kind::Version4, rows);
-    return {Outcome::Failed, true};
+    // title and writes nothing.
+    return {Outcome::Failed, true, LyricFile::SaveForTitle(title_, Kind::Version4, rows)};
   }
-  if (!LyricFile::Save(file, Kind::Version4, rows)) return {Outcome::Failed, false};
+  const platform::SaveOutcome saved = LyricFile::Save(file, Kind::Version4, rows);
+  if (!saved.IsWritten()) return {Outcome::Failed, false, saved};
   fileLoaded_ = true;
-  return {Outcome::Saved, true};
+  return {Outcome::Saved, true, saved};
 }
 

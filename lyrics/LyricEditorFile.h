@@ -28,7 +28,7 @@ class LyricEditorFile {
     // not be read, or failed the header test) and stays as it was: the main
     // window's lyrics stay as they are.
     Kept,
-    // Writing or deleting failed and has been reported; nothing changed.
+    // Writing or deleting failed or was refused (see `save`); nothing changed.
     Failed,
   };
 
@@ -37,22 +37,27 @@ class LyricEditorFile {
     // False after a failed save, so that the user's timings are not lost: the
     // window stays open and closing can be tried again.
     bool mayClose = false;
-    bool operator==(const QuitResult&) const = default;
+    // How the write or the delete went, for the window layer to report
+    // (lyrics/ui/LyricFileWindow); Written when nothing had to be done.
+    platform::SaveOutcome save = platform::SaveOutcome::Written();
+    // Two results do the same to the window; `save` only says what to report.
+    bool operator==(const QuitResult& other) const {
+      return outcome == other.outcome && mayClose == other.mayClose;
+    }
   };
 
   // The rows of the song's version-4 file (the first in the lyric files folder
   // whose name without its extension is the title, ignoring case), colours
   // kept and plain texts made rich; the editor then saves under that file's
   // name. Without such a file, or when the file fails the header test, the
-  // rows of OpenPreVersion4Lyrics. A file that cannot be read is reported
-  // ("Could not open the lyrics file <name>." over "The file is either
-  // damaged, missing, or of the wrong format.") and gives no rows; its name
-  // is still the one saved under.
+  // rows of OpenPreVersion4Lyrics. A file that cannot be read gives no rows
+  // and becomes UnreadableFile (nothing is shown); its name is still the one
+  // saved under.
   std::vector<LyricRow> OpenLyrics(const QString& title);
 
   // The rows of the song's older file, margins converted and colours empty
-  // (none when there is no such file; one that cannot be read is reported as
-  // above). The editor then saves under title + ".ly4", beside the older
+  // (none when there is no such file, or when it cannot be read: it then
+  // becomes UnreadableFile). The editor then saves under title + ".ly4", beside the older
   // file, which is never touched.
   std::vector<LyricRow> OpenPreVersion4Lyrics(const QString& title);
 
@@ -60,16 +65,18 @@ class LyricEditorFile {
   // each opening, empty before the first.
   QString LyricFileName() const { return lyricFileName_; }
 
+  // The lyric file the last opening found but could not read; none when it
+  // read every file it found.
+  platform::FolderItem UnreadableFile() const { return unreadable_; }
+
   // The closing, given the editor's rows. With rows: the version-4 file is
-  // written under LyricFileName (an empty colour as "0"); a failed write is
-  // reported ("Could not save the lyric file." over "A disk error has
-  // occurred." and the system's reason) and keeps the window open. Without
-  // rows: the file under that name is deleted only when it is the one whose
-  // rows this editor loaded (a failed delete is reported and keeps the window
-  // open, as a failed write does); any other file of that name is kept. A
-  // name made from a title that cannot be a file name (a "/") is refused with
-  // a message and nothing is written; as no later try could succeed, the
-  // window may close.
+  // written under LyricFileName (an empty colour as "0"); a failed write
+  // keeps the window open. Without rows: the file under that name is deleted
+  // only when it is the one whose rows this editor loaded (a failed delete
+  // keeps the window open, as a failed write does); any other file of that
+  // name is kept. A name made from a title that cannot be a file name (a
+  // "/") is refused and nothing is written; as no later try could succeed,
+  // the window may close. Nothing is shown: `save` says what to report.
   QuitResult LyricEditorQuit(const std::vector<LyricRow>& rows);
 
   // The editor's time-code list has five columns: the four of a LyricRow
@@ -78,9 +85,9 @@ class LyricEditorFile {
   static constexpr int kListColumns = 5;
 
  private:
-  // The whole text of a lyric file; none when it cannot be read, reported in
-  // the shared alert.
-  static std::optional<QString> ReadOrReport(const platform::FolderItem& file);
+  // The whole text of a lyric file; none when it cannot be read, which makes
+  // it unreadable_.
+  std::optional<QString> ReadOrNote(const platform::FolderItem& file);
 
   QString title_;
   QString lyricFileName_;
@@ -88,4 +95,5 @@ class LyricEditorFile {
   // version-4 file it loaded, or the file it saved. Only such a file may be
   // deleted when the user has removed every row.
   bool fileLoaded_ = false;
+  platform::FolderItem unreadable_;
 };

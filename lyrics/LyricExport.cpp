@@ -2,7 +2,7 @@
 
 namespace LyricExport {
 
-bool ExportLyrics(const std::vector<LyricRow>& rows, const QString& title) {
+platform::SaveOutcome ExportLyrics(const std::vector<LyricRow>& rows, const QString& title) {
   return LyricFile::SaveForTitle(title, LyricFile::Kind::Older, rows);
 }
 

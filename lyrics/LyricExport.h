@@ -11,9 +11,9 @@ namespace LyricExport {
 
 // Writes the rows as the title's older lyric file in the lyric files folder,
 // replacing one of that name (a version-4 file of the song stays). A list
-// without rows gives an empty file. A title that cannot be a file name or a
-// failed write is reported ("Could not save the lyric file."), and then
-// false comes back and the old file stays.
-bool ExportLyrics(const std::vector<LyricRow>& rows, const QString& title);
+// without rows gives an empty file. A title that cannot be a file name is
+// refused; after that or a failed write the old file stays. Nothing is
+// shown: the outcome is for the window layer to report.
+platform::SaveOutcome ExportLyrics(const std::vector<LyricRow>& rows, const QString& title);
 
 }  // namespace LyricExport

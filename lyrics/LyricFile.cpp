@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "app/AlertWindows.h"
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
 #include "lyrics/LyricRichText.h"
@@ -159,16 +158,10 @@ bool Write(const platform::FolderItem& file, Kind kind, const std::vector<LyricR
   return out->Close();
 }
 
-bool Save(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows) {
+platform::SaveOutcome Save(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows) {
   const QString refused = RefusedRow(rows, kind);
-  if (!refused.isEmpty()) {
-    ShowAlert(QStringLiteral("Could not save the lyric file."), refused);
-    return false;
-  }
-  if (Write(file, kind, rows)) return true;
-  ShowAlert(QStringLiteral("Could not save the lyric file."),
-            platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
-  return false;
+  if (!refused.isEmpty()) return platform::SaveOutcome::Refused(refused);
+  return platform::SaveOutcome::Of(Write(file, kind, rows));
 }
 
 // --- the folder and the names
@@ -203,14 +196,13 @@ platform::FolderItem FileForTitle(const QString& title, Kind kind) {
   return LyricsFolder().Child(title + Extension(kind));
 }
 
-bool SaveForTitle(const QString& title, Kind kind, const std::vector<LyricRow>& rows) {
+platform::SaveOutcome SaveForTitle(const QString& title, Kind kind, const std::vector<LyricRow>& rows) {
   const platform::FolderItem file = FileForTitle(title, kind);
   if (file.IsNull()) {
-    ShowAlert(QStringLiteral("Could not save the lyric file."),
-              QStringLiteral("The song title \"%1\" cannot be used as a file name: a file name cannot hold a \"/\" "
-                             "or a NUL character.")
-                  .arg(title));
-    return false;
+    return platform::SaveOutcome::Refused(
+        QStringLiteral("The song title \"%1\" cannot be used as a file name: a file name cannot hold a \"/\" "
+                       "or a NUL character.")
+            .arg(title));
   }
   return Save(file, kind, rows);
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 // One timed lyric, as the lyric lists hold it.
@@ -95,10 +96,13 @@ std::optional<QString> OlderText(const std::vector<LyricRow>& rows);
 // refused or the file could not be written. Nothing is shown.
 bool Write(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows);
 
-// Write, reporting a failure in the shared alert: "Could not save the lyric
-// file." over "A disk error has occurred." (with the system's reason), or
-// over what made a row unwritable.
-bool Save(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows);
+// Write, saying how it went: Written; Refused, with what made a row
+// unwritable in words for the user ("Lyric row 2 holds ..."), and nothing
+// written; or Failed with the system's reason. Nothing is shown: the window
+// layer reports it (lyrics/ui/LyricFileMessages: "Could not save the lyric
+// file." over "A disk error has occurred." and the reason, or over the
+// refusal).
+platform::SaveOutcome Save(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows);
 
 // --- the folder and the names ---------------------------------------------
 
@@ -126,10 +130,9 @@ platform::FolderItem FindLyricFile(const QString& title, Kind kind);
 // NUL in the title), so no title leads out of the folder.
 platform::FolderItem FileForTitle(const QString& title, Kind kind);
 
-// Saves the rows as the title's file of that kind (FileForTitle). A title
-// that cannot be a file name is refused with the shared alert "Could not save
-// the lyric file." over a line that names it, and nothing is written; a
-// failed write is reported as Save does.
-bool SaveForTitle(const QString& title, Kind kind, const std::vector<LyricRow>& rows);
+// Saves the rows as the title's file of that kind (FileForTitle), as Save
+// does. A title that cannot be a file name is refused (the reason a line
+// that names it) and nothing is written.
+platform::SaveOutcome SaveForTitle(const QString& title, Kind kind, const std::vector<LyricRow>& rows);
 
 }  // namespace LyricFile

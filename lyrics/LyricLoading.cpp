@@ -3,6 +3,7 @@
 #include "app/AlertWindows.h"
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricScreens.h"
+#include "platform/FileErrors.h"
 #include "platform/NumberText.h"
 #include "playlist/PlaylistFile.h"
 
@@ -111,7 +112,13 @@ SaveResult SaveRowsToLyricFile(const platform::FolderItem& lyricFile, const std:
     ShowAlert(QStringLiteral("Could not save the lyric file."), QStringLiteral("A disk error has occurred."));
     return SaveResult::Failed;
   }
-  if (!LyricFile::Save(target, LyricFile::Kind::Version4, rows)) return SaveResult::Failed;
+  const platform::SaveOutcome saved = LyricFile::Save(target, LyricFile::Kind::Version4, rows);
+  if (!saved.IsWritten()) {
+    ShowAlert(QStringLiteral("Could not save the lyric file."),
+              saved.IsRefused() ? saved.reason
+                                : platform::WithReason(QStringLiteral("A disk error has occurred."), saved.reason));
+    return SaveResult::Failed;
+  }
   // The older file has become the version-4 file: it goes only now that
   // its rows are safely written.
   if (lyricFile.Path() != target.Path()) lyricFile.Delete();

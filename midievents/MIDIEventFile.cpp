@@ -2,11 +2,8 @@
 
 #include <memory>
 
-#include "app/AlertWindows.h"
-#include "app/FileTypes.h"
 #include "app/PrefsStore.h"
 #include "midievents/MIDISequenceRow.h"
-#include "platform/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
@@ -66,15 +63,6 @@ MIDIEvent StoredEvent(const MIDIEventPanel& panel, bool programsFromOne) {
 
 bool IsUsableMIDIEventName(const QString& name) { return IsUsableMIDISequenceField(name); }
 
-namespace {
-
-const QString& DamagedFileText() {
-  static const QString text = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
-  return text;
-}
-
-}  // namespace
-
 platform::FolderItem MIDIEventLibrary::EventsFolder() {
   return PrefsStore::GetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), platform::FolderItem::DefaultFolder());
 }
@@ -83,49 +71,22 @@ platform::FolderItem MIDIEventLibrary::EventFile(const QString& name) {
   return EventsFolder().Child(name + MIDIEventFile::Extension());
 }
 
-bool MIDIEventLibrary::SaveMIDIEvent(const MIDIEventPanel& panel) {
-  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
-      EventsFolder().Path(), QStringLiteral("New Event") + MIDIEventFile::Extension(), FileTypes::pMIDIEvent.Name);
-  if (!chosen) return false;
-  // The name becomes a line of the library and field 0 of every sequence
-  // row that places the event.
-  if (!IsUsableMIDIEventName(chosen->Name())) {
-    ShowAlert(QStringLiteral("Could not save the MIDI event."),
-              QStringLiteral("The name may not contain a tab or a line break."));
-    return false;
-  }
-  // The extension is added before anything is written, so that the question
-  // about replacing a file is asked about the name that is written.
-  const std::optional<platform::FolderItem> target =
-      platform::Dialogs::SaveTargetWithExtension(*chosen, MIDIEventFile::Extension());
-  if (!target) return false;
-  // A re-save of an event: the name chosen existed, and so does the file
-  // about to be replaced. A name chosen without the extension counts as new
-  // even when the file of the longer name exists.
-  const bool existed = chosen->Exists() && target->Exists();
-
-  if (!MIDIEventFile::Write(*target, StoredEvent(panel, ProgramNumbersShownFromOne()))) {
-    ShowAlert(QStringLiteral("Could not write the file ") + chosen->Name() + QStringLiteral(" to disk."),
-              platform::WithReason(QStringLiteral("Check the disk storage media."), platform::LastFileError()));
-    return false;
-  }
-
+platform::SaveOutcome MIDIEventLibrary::SaveEventTo(const platform::FolderItem& file, const MIDIEventPanel& panel,
+                                                    bool reSaved) {
+  const platform::SaveOutcome outcome =
+      platform::SaveOutcome::Of(MIDIEventFile::Write(file, StoredEvent(panel, ProgramNumbersShownFromOne())));
+  if (!outcome.IsWritten()) return outcome;
   if (hooks_.SetupEventList) hooks_.SetupEventList();
-  if (existed) {
-    if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(*target);
-    if (hooks_.UpdateEventInAllSavedSequences) hooks_.UpdateEventInAllSavedSequences(CreateEventArray(target->Name(), panel));
+  if (reSaved) {
+    if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(file);
+    if (hooks_.UpdateEventInAllSavedSequences) hooks_.UpdateEventInAllSavedSequences(CreateEventArray(file.Name(), panel));
   }
-  return true;
+  return outcome;
 }
 
-bool MIDIEventLibrary::OpenMIDIEvent(const QString& name, MIDIEventPanel& panel) {
+bool MIDIEventLibrary::LoadMIDIEvent(const QString& name, MIDIEventPanel& panel) {
   const std::optional<MIDIEventFile::Contents> contents = MIDIEventFile::Read(EventFile(name));
-  if (!contents) {
-    ShowAlert(QStringLiteral("Could not open the MIDI event file ") + name + MIDIEventFile::Extension() +
-                  QStringLiteral("."),
-              DamagedFileText());
-    return false;
-  }
+  if (!contents) return false;
   const bool programsFromOne = ProgramNumbersShownFromOne();
   for (int k = 1; k <= MIDIEventPanel::SubEventCount; ++k)
     ApplyStoredSubEvent(panel.SubEvents[size_t(k - 1)], contents->SubEvent(k), programsFromOne);

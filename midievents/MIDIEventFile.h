@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "midievents/MIDISubEvent.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 // An event in stored form, as the file holds it.
@@ -89,20 +90,17 @@ class MIDIEventLibrary {
   // cannot be a file name.
   static platform::FolderItem EventFile(const QString& name);
 
-  // Asks for a file in the events folder (suggesting "New Event.mev") and
-  // writes the panel's event to it, with ".mev" added when the chosen name
-  // lacks it (asking about replacing that longer name when it is taken). A
-  // name that cannot be an event's name is refused with a message before
-  // anything is written; a failed write is reported. After a save the
-  // library is refilled, and when both the name chosen and the file
-  // written existed before, the open sequence and then the saved sequences
-  // are offered the new event. True when the file was written.
-  bool SaveMIDIEvent(const MIDIEventPanel& panel);
+  // Writes the panel's event to `file` (its final name, ".mev" included)
+  // and says how it went; nothing is shown (the editor's save dialog flow,
+  // midievents/ui/MIDIEventEditorFile, reports). After a written save the
+  // library is refilled, and for a re-save of an event (`reSaved`) the open
+  // sequence and then the saved sequences are offered the new event.
+  platform::SaveOutcome SaveEventTo(const platform::FolderItem& file, const MIDIEventPanel& panel, bool reSaved);
 
   // Loads the event `name` into the panel and its marker colour. The whole
-  // file is read first: one that is missing or cannot be read is reported
+  // file is read first: one that is missing or cannot be read gives false
   // and leaves the panel as it was.
-  bool OpenMIDIEvent(const QString& name, MIDIEventPanel& panel);
+  bool LoadMIDIEvent(const QString& name, MIDIEventPanel& panel);
 
   // The event row of the panel for the update of saved sequences: 35 fields
   // in the form of a sequence row, the name (the file name less its last

@@ -2,11 +2,6 @@
 
 #include <memory>
 
-#include "app/AlertWindows.h"
-#include "app/FileTypes.h"
-#include "app/PrefsStore.h"
-#include "platform/Dialogs.h"
-#include "platform/FileErrors.h"
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"
 
@@ -43,20 +38,6 @@ bool LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file) {
 
 }  // namespace MIDISequenceFile
 
-namespace {
-
-void ReportSaveFailure() {
-  ShowAlert(QStringLiteral("Could not save the MIDI sequence file."),
-            platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
-}
-
-const QString& DamagedFileText() {
-  static const QString text = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
-  return text;
-}
-
-}  // namespace
-
 MIDISequenceDocument::MIDISequenceDocument(platform::ListBox& timeCodeList, MIDISequenceHooks hooks)
     : list_(timeCodeList), hooks_(std::move(hooks)) {
   list_.SetColumnCount(MIDISequenceRow::FieldCount);
@@ -80,56 +61,33 @@ std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const {
   return rows;
 }
 
-bool MIDISequenceDocument::WriteTo(const platform::FolderItem& file) {
+platform::SaveOutcome MIDISequenceDocument::WriteTo(const platform::FolderItem& file) {
   // Written beside the old file and put in its place only when complete:
   // the old sequence is never deleted before the new one exists.
-  if (file.IsNull() || !MIDISequenceFile::Write(file, Rows())) {
-    ReportSaveFailure();
-    return false;
-  }
+  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
+  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(MIDISequenceFile::Write(file, Rows()));
+  if (!outcome.IsWritten()) return outcome;
   if (hooks_.TidyRecentMIDI) hooks_.TidyRecentMIDI(file);
   WindowSaved();
   MIDIEventFileExists = true;
   SaveWasCancelled = false;
-  return true;
+  return outcome;
 }
 
-bool MIDISequenceDocument::SaveMIDInoDialog() { return WriteTo(CurrentlyOpenedMIDI); }
+platform::SaveOutcome MIDISequenceDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedMIDI); }
 
-bool MIDISequenceDocument::SaveMIDIwithDialog(const QString& songTitle) {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), platform::FolderItem::DefaultFolder());
-  const QString suggested =
-      (songTitle.isEmpty() ? QStringLiteral("Untitled") : songTitle) + MIDISequenceFile::Extension();
-  const std::optional<platform::FolderItem> chosen =
-      platform::Dialogs::GetSaveFile(folder.Path(), suggested, FileTypes::pMIDISequence.Name);
-  // Written under its final name at once: written first and renamed
-  // afterwards, it would replace a file of the longer name unasked.
-  const std::optional<platform::FolderItem> target =
-      chosen ? platform::Dialogs::SaveTargetWithExtension(*chosen, MIDISequenceFile::Extension()) : std::nullopt;
-  if (!target) {
-    SaveWasCancelled = true;
-    return false;
-  }
-  if (!WriteTo(*target)) return false;
-  CurrentlyOpenedMIDI = *target;
-  return true;
+platform::SaveOutcome MIDISequenceDocument::SaveToFile(const platform::FolderItem& file) {
+  const platform::SaveOutcome outcome = WriteTo(file);
+  if (outcome.IsWritten()) CurrentlyOpenedMIDI = file;
+  return outcome;
 }
 
-bool MIDISequenceDocument::OpenMIDISequence(const platform::FolderItem& file) {
+bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
   // The whole file is read before anything is emptied: a file that cannot be
   // read must not leave an empty list tied to the user's file, which the
   // next Save would write over it.
-  if (file.IsNull()) {
-    ShowAlert(QStringLiteral("Could not open the MIDI sequence."), DamagedFileText());
-    return false;
-  }
   const std::optional<std::vector<MIDISequenceRow>> rows = MIDISequenceFile::Read(file);
-  if (!rows) {
-    ShowAlert(QStringLiteral("Could not open the MIDI sequence file ") + file.Name() + QStringLiteral("."),
-              DamagedFileText());
-    return false;
-  }
+  if (!rows) return false;
 
   list_.DeleteAllRows();
   if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();

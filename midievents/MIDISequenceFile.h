@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "midievents/MIDISequenceRow.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 namespace platform {
@@ -73,27 +74,28 @@ class MIDISequenceDocument {
   // The rows of the time-code list, fields 0-34.
   std::vector<MIDISequenceRow> Rows() const;
 
-  // The saves return true when the sequence was written. A failed save is
-  // reported ("Could not save the MIDI sequence file.") and changes no
-  // document state, SaveWasCancelled included; a question that goes on after
-  // a save must look at the result, not at SaveWasCancelled alone.
-  bool SaveMIDInoDialog();
-  // Asks for a file in the "MIDISequencesFolder" folder, suggesting
-  // `songTitle` + ".mds" ("Untitled.mds" for no title). The sequence is
-  // written to the chosen name with ".mds" added when it lacks it (any letter
-  // case), after asking about replacing that longer name when it is taken.
-  // A cancelled dialog or replace question sets SaveWasCancelled.
-  bool SaveMIDIwithDialog(const QString& songTitle);
+  // The saves say how they went and show nothing: the editor's File menu
+  // reports them (midievents/ui/MIDISequenceEditorFile). A failed save
+  // changes no document state, SaveWasCancelled included; a question that
+  // goes on after a save must look at the outcome, not at SaveWasCancelled
+  // alone.
+  //
+  // Writes the sequence to CurrentlyOpenedMIDI (none: failed, no reason).
+  platform::SaveOutcome SaveToOwnFile();
+  // Writes the sequence to `file` and ties the document to it.
+  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
+  // A save dialog or replace question was cancelled.
+  void SaveCancelled() { SaveWasCancelled = true; }
 
   // Replaces the list by the file's rows (fields 0-33), each with a new
   // marker whose id becomes field 34. The whole file is read first: no file,
-  // or one that cannot be read, is reported and changes nothing (rows,
+  // or one that cannot be read, gives false and changes nothing (rows,
   // markers, file and state stay as they were). Does not touch
   // WindowNeedsSaving. Afterwards Save is disabled and Save As enabled.
-  bool OpenMIDISequence(const platform::FolderItem& file);
+  bool LoadMIDISequence(const platform::FolderItem& file);
 
  private:
-  bool WriteTo(const platform::FolderItem& file);
+  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
 
   platform::ListBox& list_;
   MIDISequenceHooks hooks_;

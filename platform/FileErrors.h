@@ -33,4 +33,32 @@ QString UnreachableReason(const QString& path);
 // there is no reason.
 QString WithReason(const QString& text, const QString& reason);
 
+// What a save came to: the document was written, the user cancelled it (a
+// dialog or a question), it failed, with the system's reason ("" when it
+// failed before reaching the disk), or the document refused to write, with
+// why in words for the user (a name or value a file cannot carry; nothing
+// was written). The document classes return it and show nothing; the window
+// layer tells the user (app/ui/SaveFlow).
+struct SaveOutcome {
+  enum class Kind { Written, Cancelled, Failed, Refused };
+  Kind kind = Kind::Failed;
+  QString reason;
+
+  static SaveOutcome Written() { return {Kind::Written, QString()}; }
+  static SaveOutcome Cancelled() { return {Kind::Cancelled, QString()}; }
+  // A failure for the reason given; the calling thread's LastFileError when none is.
+  static SaveOutcome Failed() { return {Kind::Failed, LastFileError()}; }
+  static SaveOutcome Failed(const QString& why) { return {Kind::Failed, why}; }
+  static SaveOutcome Refused(const QString& why) { return {Kind::Refused, why}; }
+  // From a writer's true or false: a false takes LastFileError as its reason.
+  static SaveOutcome Of(bool written) { return written ? Written() : Failed(); }
+
+  bool IsWritten() const { return kind == Kind::Written; }
+  bool IsCancelled() const { return kind == Kind::Cancelled; }
+  // Failed or refused: nothing was written.
+  bool IsFailed() const { return kind == Kind::Failed || kind == Kind::Refused; }
+  bool IsRefused() const { return kind == Kind::Refused; }
+  bool operator==(const SaveOutcome&) const = default;
+};
+
 }  // namespace platform

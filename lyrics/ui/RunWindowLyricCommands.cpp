@@ -6,6 +6,7 @@
 #include "lyrics/LyricExport.h"
 #include "lyrics/LyricScaling.h"
 #include "lyrics/QRVNLyricList.h"
+#include "lyrics/ui/LyricFileWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
@@ -48,7 +49,7 @@ void ConvertEmbeddedLyrics() {
   RunWindow* w = PlayListEditor;
   if (!w || w->Playlist->ListIndex() < 0) return;
   const QString title = w->Playlist->Cell(w->Playlist->ListIndex(), PlaylistRow::Song);
-  if (!LyricExport::ExportLyrics(LyricListRows(*w->PLLyricList), title)) return;
+  if (!LyricFileWindow::ReportSave(LyricExport::ExportLyrics(LyricListRows(*w->PLLyricList), title))) return;
   SwitchSelectedSongToLyricFile(*w);
 }
 
@@ -59,7 +60,8 @@ void ConvertLRCFile() {
       platform::Dialogs::GetOpenFile(QString(), FileTypes::pLRCFile.Name);
   if (!lrc) return;
   const QString title = w->Playlist->Cell(w->Playlist->ListIndex(), PlaylistRow::Song);
-  if (!LrcImport::ImportLrcFile(*lrc, title)) return;
+  const std::optional<platform::SaveOutcome> imported = LrcImport::ImportLrcFile(*lrc, title);
+  if (!imported || !LyricFileWindow::ReportSave(*imported)) return;
   SwitchSelectedSongToLyricFile(*w);
   w->FillLyricList();
 }

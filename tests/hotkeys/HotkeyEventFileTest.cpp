@@ -1,6 +1,7 @@
 // Hotkey event files and the library of saved events: reading and writing
-// the five lines, listing the events folder, loading an event into the
-// definition, saving the definition as an event and starting a deletion.
+// the five lines, listing the events folder, the library's silent load and
+// save, and starting a deletion (the editor's dialogs and messages:
+// ui/HotkeyEventEditorFileTest).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -175,170 +176,39 @@ TEST_F(HotkeyLibraryTest, ListsTheEventFilesByNameInFolderOrder) {
   EXPECT_TRUE(HotkeyEventLibrary::EventFile("../Next Slide").IsNull());
 }
 
-TEST_F(HotkeyLibraryTest, OpeningAnEventTakesItsValuesAndColour) {
-  HotkeyEventDefinition d = Definition("Old", "Old Title", "<f1>", false, 11);
-  ASSERT_TRUE(library.OpenHotkeyEvent("Coloured", d));
-  EXPECT_EQ(d, Definition("MainStage", "Concert", "<command>s", false, 7));
-  // A five-line file always gives colour 0.
-  ASSERT_TRUE(library.OpenHotkeyEvent("Next Slide", d));
-  EXPECT_EQ(d, Definition("Keynote", "Show Window", "<right>", true, 0));
-  EXPECT_TRUE(responder->shown.empty());
-}
-
-TEST_F(HotkeyLibraryTest, AFileWithoutTheHeaderChangesOnlyTheColour) {
-  HotkeyEventDefinition d = Definition("Old", "Old Title", "<f1>", false, 11);
-  ASSERT_TRUE(library.OpenHotkeyEvent("Not An Event", d));
-  EXPECT_EQ(d, Definition("Old", "Old Title", "<f1>", false, 5));
-  EXPECT_TRUE(responder->shown.empty());
-}
-
-TEST_F(HotkeyLibraryTest, AFailedOpenIsReportedAndChangesNothing) {
-  const HotkeyEventDefinition before = Definition("Old", "Old Title", "<f1>", true, 11);
-  HotkeyEventDefinition d = before;
-  EXPECT_FALSE(library.OpenHotkeyEvent("Gone", d));
-  QDir().mkpath(InEvents("Folder.htk"));
-  EXPECT_FALSE(library.OpenHotkeyEvent("Folder", d));
-  EXPECT_EQ(d, before);
-  EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the Hotkey event file Gone.htk.",
-                                       "The file is either damaged, missing, or of the wrong format.",
-                                       "Could not open the Hotkey event file Folder.htk.",
-                                       "The file is either damaged, missing, or of the wrong format."}));
-}
-
-TEST_F(HotkeyLibraryTest, ANewEventGetsTheExtensionAndOffersNoUpdate) {
-  const struct {
-    const char* chosen;
-    const char* written;
-    const char* listed;
-  } cases[] = {
-      {"Intro", "Intro.htk", "Intro"},
-      {"Loud.HTK", "Loud.HTK", "Loud"},
-      {"Cue.htk.txt", "Cue.htk.txt.htk", "Cue.htk.txt"},
-  };
-  const HotkeyEventDefinition d = Definition("Player", "Main", "<space>", true, 4);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.chosen);
-    responder->shown.clear();
-    responder->files.push_back(InEvents(c.chosen));
-    ASSERT_TRUE(library.CreateHotkeyEvent(d));
-    EXPECT_EQ(testsupport::ReadFile(InEvents(c.written)), "QRVNHotkeySequenceV1\rPlayer\rMain\r<space>\rYes\r");
-    EXPECT_TRUE(library.Events.contains(c.listed));
-    EXPECT_TRUE(responder->shown.empty()) << ShownWindows().join(", ").toStdString();  // no update questions
-  }
-  EXPECT_FALSE(QFile::exists(InEvents("Intro")));
-  EXPECT_EQ(listRebuilds, 3);
-  EXPECT_TRUE(timeCodeListUpdates.empty());
-  const auto& request = responder->fileRequests.front();
-  EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
-  EXPECT_EQ(request.startFolder, folder.Path());
-  EXPECT_EQ(request.suggestedName, "New Event.htk");
-  EXPECT_EQ(request.filter, "Hotkey");
-}
-
 // Whether the event is re-saved is decided on the name that is written: a
 // file "Fresh" without the extension does not make "Fresh.htk" a re-save.
-TEST_F(HotkeyLibraryTest, ASaveCountsAsReSavedOnlyWhenTheWrittenFileExisted) {
-  testsupport::WriteFile("Hotkey Events/Fresh", "not an event\r");
-  responder->files.push_back(InEvents("Fresh"));
-  ASSERT_TRUE(library.CreateHotkeyEvent(Definition("Player", "", "a", false)));
-  EXPECT_TRUE(responder->shown.empty());
-  EXPECT_TRUE(timeCodeListUpdates.empty());
-  EXPECT_EQ(testsupport::ReadFile(InEvents("Fresh")), "not an event\r");
-}
-
 // Saving over an event asks about the longer name when the dialog gave the
 // name without the extension, drops the sixth line, and offers both updates.
-TEST_F(HotkeyLibraryTest, ReSavingAnEventOffersTheUpdatesInOrder) {
-  const QString saved = InEvents("Coloured.htk");
-  responder->files.push_back(InEvents("Coloured"));
-  responder->answers = {"Replace", "Cancel"};
-  ASSERT_TRUE(library.CreateHotkeyEvent(Definition("MainStage", "Concert", "<command>d", true, 2)));
-  EXPECT_EQ(testsupport::ReadFile(saved), "QRVNHotkeySequenceV1\rMainStage\rConcert\r<command>d\rYes\r");
-  EXPECT_EQ(ShownWindows(), (QStringList{"ReplaceFileQuestion", "AlertReplaceEvent"}));
-  EXPECT_TRUE(ShownTexts().contains(
-      "Would you like to update all occurences of this event in all of the saved sequences?"));
-  ASSERT_EQ(timeCodeListUpdates.size(), 1u);
-  EXPECT_EQ(timeCodeListUpdates[0], FolderItem(saved));
-  EXPECT_FALSE(QFile::exists(InEvents("Coloured")));
-
-  // Reloaded, the colour line is gone.
-  HotkeyEventDefinition d = Definition("", "", "", false, 9);
-  ASSERT_TRUE(library.OpenHotkeyEvent("Coloured", d));
-  EXPECT_EQ(d.SelectedMarkerColor, 0);
-
-  // "Cancel" to the replace question saves nothing.
-  responder->shown.clear();
-  responder->files.push_back(InEvents("Coloured"));
-  responder->answers = {"Cancel"};
-  EXPECT_FALSE(library.CreateHotkeyEvent(Definition("Other", "", "x", false)));
-  EXPECT_EQ(ShownWindows(), QStringList{"ReplaceFileQuestion"});
-  EXPECT_EQ(testsupport::ReadFile(saved), "QRVNHotkeySequenceV1\rMainStage\rConcert\r<command>d\rYes\r");
-  EXPECT_EQ(timeCodeListUpdates.size(), 1u);
-}
-
-TEST_F(HotkeyLibraryTest, ACancelledDialogSavesNothing) {
-  const QStringList before = EventFiles();
-  responder->files.push_back(std::nullopt);
-  EXPECT_FALSE(library.CreateHotkeyEvent(Definition("Player", "", "a", false)));
-  EXPECT_EQ(EventFiles(), before);
-  EXPECT_EQ(listRebuilds, 0);
-  EXPECT_TRUE(responder->shown.empty());
-}
-
 // A TAB or line end in a value or in the name would corrupt the event file
 // and every sequence row made from it: refused with a message, nothing written.
-TEST_F(HotkeyLibraryTest, ValuesAndNamesWithTabsOrLineEndsAreRefused) {
-  const struct {
-    HotkeyEventDefinition d;
-    const char* chosen;  // nullptr: refused before the dialog
-    const char* small;
-  } cases[] = {
-      {Definition("Pla\tyer", "", "a", false), nullptr, "The application may not contain a tab or a line break."},
-      {Definition("Player", "Main\r", "a", false), nullptr, "The window title may not contain a tab or a line break."},
-      {Definition("Player", "", "a\nb", false), nullptr, "The key text may not contain a tab or a line break."},
-      {Definition("Player", "", "a", false), "Two\tParts", "The name may not contain a tab or a line break."},
-      {Definition("Player", "", "a", false), "Two\nLines.htk", "The name may not contain a tab or a line break."},
-  };
-  const QStringList before = EventFiles();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.small);
-    responder->shown.clear();
-    responder->fileRequests.clear();
-    if (c.chosen) responder->files.push_back(InEvents(c.chosen));
-    EXPECT_FALSE(library.CreateHotkeyEvent(c.d));
-    EXPECT_EQ(responder->fileRequests.size(), c.chosen ? 1u : 0u);
-    EXPECT_EQ(ShownTexts(), (QStringList{"Could not save the Hotkey event.", c.small}));
-  }
-  EXPECT_EQ(EventFiles(), before);
-  EXPECT_EQ(listRebuilds, 0);
-}
-
 // A failed write is reported with the name chosen, leaves an existing file
 // as it was, and neither rebuilds the list nor offers updates.
-TEST_F(HotkeyLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
-  const QByteArray old = testsupport::ReadFile(InEvents("Coloured.htk"));
-  {
-    testsupport::FileSizeLimit limit(10);
-    responder->files.push_back(InEvents("Coloured.htk"));
-    EXPECT_FALSE(library.CreateHotkeyEvent(Definition("A much longer application name", "", "x", false)));
-  }
-  responder->files.push_back(QDir(testsupport::TestHome()).filePath("No Such Folder/Intro"));
-  EXPECT_FALSE(library.CreateHotkeyEvent(Definition("Player", "", "x", false)));
-
-  EXPECT_EQ(testsupport::ReadFile(InEvents("Coloured.htk")), old);
-  EXPECT_EQ(listRebuilds, 0);
-  EXPECT_TRUE(timeCodeListUpdates.empty());
-  const QStringList texts = ShownTexts();
-  ASSERT_EQ(texts.size(), 4) << texts.join(" | ").toStdString();
-  EXPECT_EQ(texts[0], "Could not write the file Coloured.htk to disk.");
-  EXPECT_EQ(texts[2], "Could not write the file Intro to disk.");
-  for (int i : {1, 3})
-    EXPECT_TRUE(texts[i].startsWith(QLatin1String("Check the disk storage media."))) << texts[i].toStdString();
-}
-
 TEST_F(HotkeyLibraryTest, DeletingRemembersTheNameBeforeAsking) {
   library.DeleteEvent("Next Slide");
   EXPECT_EQ(library.HotkeyEventsFileName, "Next Slide");
   EXPECT_EQ(deleteQuestions, QStringList{"Next Slide"});
   EXPECT_TRUE(QFile::exists(InEvents("Next Slide.htk")));
+}
+
+// Loads and saves say how they went and show nothing.
+TEST_F(HotkeyLibraryTest, LoadsAndSavesShowNothing) {
+  HotkeyEventDefinition d = Definition("Old", "", "x", false, 9);
+  ASSERT_TRUE(library.LoadHotkeyEvent("Coloured", d));
+  const HotkeyEventDefinition loaded = d;
+  EXPECT_FALSE(library.LoadHotkeyEvent("Gone", d));
+  EXPECT_FALSE(library.LoadHotkeyEvent("Folder", d));
+  EXPECT_EQ(d, loaded);
+
+  EXPECT_EQ(library.SaveEventTo(FolderItem(InEvents("Fresh.htk")), loaded, false), platform::SaveOutcome::Written());
+  EXPECT_EQ(listRebuilds, 1);
+  EXPECT_TRUE(timeCodeListUpdates.empty());
+  const platform::SaveOutcome failed = library.SaveEventTo(
+      FolderItem(QDir(testsupport::TestHome()).filePath("No Such Folder/X.htk")), loaded, true);
+  EXPECT_TRUE(failed.IsFailed());
+  EXPECT_FALSE(failed.reason.isEmpty());
+  EXPECT_EQ(listRebuilds, 1);
+  EXPECT_TRUE(timeCodeListUpdates.empty());
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(responder->fileRequests.empty());
 }

@@ -283,9 +283,9 @@ TEST_F(HotkeyEventUpdateTest, ReSavingAnEventFromTheLibraryUpdatesTheSavedSequen
   const QString other = Sequence("Other.hks", SequenceFixture("Line Feeds.hks"));
 
   HotkeyEventLibrary library;
-  responder->files.push_back(QDir(events.Path()).filePath("Next Slide.htk"));
   responder->answers = {"Update"};
-  ASSERT_TRUE(library.CreateHotkeyEvent(NewValues()));
+  ASSERT_TRUE(library.SaveEventTo(FolderItem(QDir(events.Path()).filePath("Next Slide.htk")), NewValues(), true)
+                  .IsWritten());
   const QByteArray showBytes = testsupport::ReadFile(show);
   EXPECT_TRUE(showBytes.startsWith("Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r"))
       << showBytes.toStdString();

@@ -227,288 +227,61 @@ TEST(LightShowFileWrite, HeaderThenTabbedRowsEachEndedByCR) {
 }
 
 // --- the editor's document ------------------------------------------------
+// The document reads and writes and says how it went; it shows nothing (the
+// editor's File menu, tests/lighting/ui/LightShowEditorFileTest, reports).
 
-// The editor around the document: a marker track and the calls it receives.
-class LightShowDocumentTest : public ::testing::Test {
- protected:
-  struct Marker {
-    double seconds;
-    qint32 color;
-  };
-
-  void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
-    folder = FolderItem(QDir(testsupport::TestHome()).filePath("Shows"));
-    QDir().mkpath(folder.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("LightshowFolder"), folder);
-    LightShowHooks hooks;
-    hooks.DeleteAllMarkers = [this] {
-      markers.clear();
-      ++markerClears;
-    };
-    hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 color) {
-      markers.push_back({seconds, color});
-      return static_cast<qint32>(markers.size()) - 1;
-    };
-    hooks.TidyRecentLightshow = [this](const FolderItem& f) { recent.push_back(f); };
-    hooks.SetWindowModifiedMark = [this](bool on) { modifiedMark = on; };
-    hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
-      if (save) fileSaveState = *save;
-      if (saveAs) fileSaveAsState = *saveAs;
-    };
-    document = std::make_unique<LightShowDocument>(hooks);
-  }
-
-  QStringList ShownTexts() const { return responder->ShownTexts(); }
-  QString InShows(const QString& name) const { return QDir(folder.Path()).filePath(name); }
-
-  // Every part of the document's state, to compare before and after.
-  struct State {
-    QStringList events;
-    std::vector<double> times;
-    QString file;
-    bool exists, needsSaving, cancelled;
-    size_t recent;
-    bool operator==(const State&) const = default;
-    friend void PrintTo(const State& s, std::ostream* os) {
-      *os << s.events.size() << " events, file \"" << s.file.toStdString() << "\", exists " << s.exists
-          << ", needs saving " << s.needsSaving << ", cancelled " << s.cancelled << ", recent " << s.recent;
-    }
-  };
-  State Snapshot() const {
-    return {document->LightEvents, document->LightEventTimes, document->CurrentlyOpenedLS.Path(),
-            document->LightShowFileExists, document->WindowNeedsSaving, document->SaveWasCancelled, recent.size()};
-  }
-
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
-  FolderItem folder;
-  std::unique_ptr<LightShowDocument> document;
-  std::vector<Marker> markers;
-  int markerClears = 0;
-  std::vector<FolderItem> recent;
-  bool modifiedMark = false;
-  bool fileSaveState = false;
-  bool fileSaveAsState = false;
-};
-
-TEST_F(LightShowDocumentTest, OpeningMakesOneMarkerPerEventAndTakesItsIndexAsTheMarkerId) {
-  const FolderItem file = CopyOfFixture("version6.lsh");
-  document->WindowModified();
-  ASSERT_TRUE(document->OpenLightShow(file, {}));
-  ASSERT_EQ(document->EventCount(), 2);
-  ASSERT_EQ(markers.size(), 2u);
-  EXPECT_DOUBLE_EQ(markers[0].seconds, 1.5);
-  EXPECT_EQ(markers[0].color, 3);
-  EXPECT_DOUBLE_EQ(markers[1].seconds, 62.034);
-  EXPECT_EQ(markers[1].color, 12);
-  EXPECT_EQ(document->LightEventTimes, (std::vector<double>{1.5, 62.034}));
-  for (int i = 0; i < 2; ++i) {
-    const LightEventRow row = LightEventRow::FromMemoryText(document->LightEvents[i]);
-    EXPECT_EQ(row.FieldCount(), 69);
-    EXPECT_EQ(row.Field(LightEventRow::MarkerIdField), QString::number(i));
-  }
-  EXPECT_TRUE(document->LightShowFileExists);
-  EXPECT_EQ(document->CurrentlyOpenedLS, file);
-  EXPECT_TRUE(document->WindowNeedsSaving);  // opening does not touch it
-  EXPECT_FALSE(fileSaveState);
-  EXPECT_TRUE(fileSaveAsState);
-  ASSERT_EQ(recent.size(), 1u);
-  EXPECT_EQ(recent[0], file);
-
-  // A second open replaces the markers: the ids start at 0 again.
-  const FolderItem other = CopyOfFixture("version0.lsh");
-  ASSERT_TRUE(document->OpenLightShow(other, {}));
-  EXPECT_EQ(markerClears, 2);
-  ASSERT_EQ(markers.size(), 2u);
-  EXPECT_TRUE(document->LightEvents[1].endsWith(QLatin1String(",1")));
-  EXPECT_EQ(document->LightEventTimes, (std::vector<double>{1.5, 2.25}));
-}
-
-// Whatever field 68 held in the file, saving writes the ids the markers got:
-// here 0 and 1 again, so a version-6 file comes back byte for byte.
-TEST_F(LightShowDocumentTest, AVersionSixFileIsWrittenBackByteForByte) {
-  const FolderItem file = CopyOfFixture("version6.lsh");
-  ASSERT_TRUE(document->OpenLightShow(file, DisabledChannels({0, 5})));
-  document->WindowModified();
-  ASSERT_TRUE(document->Save(QStringLiteral("Song")));
+TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
+  const auto responder = testsupport::ScriptedResponder::Install();
+  LightShowDocument document;
+  document.LightEvents = {"A,00:00:01.000"};
+  document.LightEventTimes = {1};
+  document.WindowModified();
+  document.SaveCancelled();
+  const FolderItem file(QDir(testsupport::TestHome()).filePath("Encore.lsh"));
+  EXPECT_EQ(document.SaveToFile(file), platform::SaveOutcome::Written());
+  EXPECT_EQ(document.CurrentlyOpenedLS, file);
+  EXPECT_TRUE(document.LightShowFileExists);
+  EXPECT_FALSE(document.WindowNeedsSaving);
+  EXPECT_FALSE(document.SaveWasCancelled);
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\rA\t00:00:01.000\r");
+  document.LightEvents.append("B,00:00:02.000");
+  EXPECT_TRUE(document.SaveToOwnFile().IsWritten());
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\rA\t00:00:01.000\rB\t00:00:02.000\r");
+  EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(responder->fileRequests.empty());
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), testsupport::ReadFile(Fixture("version6.lsh")));
-  EXPECT_FALSE(document->WindowNeedsSaving);
-  EXPECT_FALSE(modifiedMark);
-  EXPECT_EQ(recent.size(), 2u);
 }
 
-TEST_F(LightShowDocumentTest, SaveAsAddsTheExtensionBeforeWritingAndKeepsOneInCapitals) {
-  const struct {
-    const char* chosen;
-    const char* written;
-  } cases[] = {
-      {"Encore", "Encore.lsh"},
-      {"Encore.LSH", "Encore.LSH"},
-      {"Encore.lsh.txt", "Encore.lsh.txt.lsh"},
-  };
-  document->LightEvents = {"A,00:00:01.000", "B,00:00:02.000"};
-  document->LightEventTimes = {1, 2};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.chosen);
-    QDir(folder.Path()).removeRecursively();
-    QDir().mkpath(folder.Path());
-    document->WindowModified();
-    responder->files.push_back(InShows(c.chosen));
-    ASSERT_TRUE(document->SaveAs(QStringLiteral("My Song")));
-    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{c.written});
-    EXPECT_EQ(testsupport::ReadFile(InShows(c.written)), "Version=6\rA\t00:00:01.000\rB\t00:00:02.000\r");
-    EXPECT_EQ(document->CurrentlyOpenedLS, FolderItem(InShows(c.written)));
-    EXPECT_TRUE(document->LightShowFileExists);
-    EXPECT_FALSE(document->WindowNeedsSaving);
-    EXPECT_FALSE(document->SaveWasCancelled);
-    EXPECT_FALSE(fileSaveState);
-  }
-  ASSERT_FALSE(responder->fileRequests.empty());
-  const auto& request = responder->fileRequests.front();
-  EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
-  EXPECT_EQ(request.suggestedName, "My Song.lsh");
-  EXPECT_EQ(request.startFolder, folder.Path());
-  EXPECT_EQ(request.filter, "Lightshow");
-}
-
-// The name with ".lsh" added may belong to another file: the user is asked
-// about that file, and "Cancel" counts as a cancelled save.
-TEST_F(LightShowDocumentTest, TheLongerNameIsReplacedOnlyWhenTheUserSaysSo) {
-  const QString taken = testsupport::WriteFile("Shows/Encore.lsh", "Version=6\rOld\r");
-  document->LightEvents = {"New,00:00:01.000"};
-  document->LightEventTimes = {1};
-  document->WindowModified();
-
-  responder->files.push_back(InShows("Encore"));
-  responder->answers.push_back(QStringLiteral("Cancel"));
-  EXPECT_FALSE(document->SaveLSwithDialog(QString()));
-  EXPECT_TRUE(document->SaveWasCancelled);
-  EXPECT_TRUE(document->WindowNeedsSaving);
-  EXPECT_FALSE(document->LightShowFileExists);
-  EXPECT_EQ(testsupport::ReadFile(taken), "Version=6\rOld\r");
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_EQ(responder->shown[0].window, "ReplaceFileQuestion");
-  EXPECT_EQ(responder->fileRequests[0].suggestedName, "Untitled.lsh");
-
-  responder->files.push_back(InShows("Encore"));
-  responder->answers.push_back(QStringLiteral("Replace"));
-  EXPECT_TRUE(document->SaveLSwithDialog(QString()));
-  EXPECT_EQ(testsupport::ReadFile(taken), "Version=6\rNew\t00:00:01.000\r");
-  EXPECT_FALSE(document->SaveWasCancelled);
-  EXPECT_FALSE(QFile::exists(InShows("Encore")));
-}
-
-TEST_F(LightShowDocumentTest, CancellingTheDialogOnlyRecordsTheCancel) {
-  const FolderItem file = CopyOfFixture("version6.lsh");
-  ASSERT_TRUE(document->OpenLightShow(file, {}));
-  document->WindowModified();
-  State before = Snapshot();
-  responder->files.push_back(std::nullopt);
-  EXPECT_FALSE(document->SaveAs(QStringLiteral("Song")));
-  EXPECT_TRUE(document->SaveWasCancelled);
-  before.cancelled = true;
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_FALSE(fileSaveState);  // Save As disables Save even when cancelled
-  EXPECT_TRUE(modifiedMark);
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), testsupport::ReadFile(Fixture("version6.lsh")));
-}
-
-// A failed save is reported and changes nothing: the document stays changed
-// and tied to the file it had, the old file stays as it was, and the result of
-// the last completed or cancelled save stands.
-TEST_F(LightShowDocumentTest, AFailedSaveKeepsTheStateAndTheOldFile) {
+// A failed write gives the system's reason and changes nothing: not the
+// document's file, not its state, not the old file.
+TEST(LightShowDocument, AFailedWriteGivesTheReasonAndChangesNothing) {
+  const auto responder = testsupport::ScriptedResponder::Install();
   const FolderItem file = CopyOfFixture("version6.lsh");
   const QByteArray old = testsupport::ReadFile(file.Path());
-  for (const bool cancelledBefore : {false, true}) {
-    SCOPED_TRACE(cancelledBefore ? "after a cancelled save" : "after a completed save");
-    ASSERT_TRUE(document->OpenLightShow(file, {}));
-    ASSERT_TRUE(document->Save(QString()));
-    if (cancelledBefore) {
-      responder->files.push_back(std::nullopt);
-      document->SaveLSwithDialog(QStringLiteral("Song"));
-    }
-    ASSERT_EQ(document->SaveWasCancelled, cancelledBefore);
-    document->LightEvents.append(QStringList(70, QStringLiteral("12345")).join(QLatin1Char(',')));
-    document->LightEventTimes.push_back(12345);
-    document->WindowModified();
-    const State before = Snapshot();
-    responder->shown.clear();
-    {
-      testsupport::FileSizeLimit limit(static_cast<unsigned long long>(old.size()));
-      EXPECT_FALSE(document->Save(QStringLiteral("Song")));
-      responder->files.push_back(InShows("Other.lsh"));
-      EXPECT_FALSE(document->SaveAs(QStringLiteral("Song")));
-    }
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_TRUE(modifiedMark);
-    EXPECT_EQ(testsupport::ReadFile(file.Path()), old);
-    EXPECT_FALSE(QFile::exists(InShows("Other.lsh")));
-    const QStringList texts = ShownTexts();
-    ASSERT_EQ(texts.size(), 4) << texts.join(" | ").toStdString();
-    for (int i : {0, 2}) {
-      EXPECT_EQ(texts[i], "Could not save the lightshow file.");
-      EXPECT_TRUE(texts[i + 1].startsWith(QLatin1String("A disk error has occurred."))) << texts[i + 1].toStdString();
-    }
+  LightShowDocument document;
+  ASSERT_TRUE(document.LoadLightShow(file, {}));
+  document.LightEvents.append(QStringList(70, QStringLiteral("12345")).join(QLatin1Char(',')));
+  document.WindowModified();
+  const FolderItem other(QDir(testsupport::TestHome()).filePath("Shows/Other.lsh"));
+  platform::SaveOutcome own, elsewhere;
+  {
+    testsupport::FileSizeLimit limit(static_cast<unsigned long long>(old.size()));
+    own = document.SaveToOwnFile();
+    elsewhere = document.SaveToFile(other);
   }
-}
-
-// A file that cannot be read must not empty the editor: the next Save would
-// write the empty light show over the user's file.
-TEST_F(LightShowDocumentTest, AFailedOpenKeepsTheRowsMarkersAndFile) {
-  const FolderItem file = CopyOfFixture("version6.lsh");
-  ASSERT_TRUE(document->OpenLightShow(file, {}));
-  document->WindowModified();
-  const State before = Snapshot();
-  const int clears = markerClears;
-  const FolderItem missing(InShows("Gone.lsh"));
-  EXPECT_FALSE(document->OpenLightShow(missing, {}));
-  EXPECT_FALSE(document->OpenLightShow(folder, {}));
-  EXPECT_FALSE(document->OpenLightShow(FolderItem(), {}));
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(markerClears, clears);
-  EXPECT_EQ(markers.size(), 2u);
-  EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lightshow file Gone.lsh.",
-                                       "The file is either damaged, missing, or of the wrong format.",
-                                       "Could not open the lightshow file Shows.",
-                                       "The file is either damaged, missing, or of the wrong format.",
-                                       "Could not open the lightshow file.",
-                                       "The file is either damaged, missing, or of the wrong format."}));
-  ASSERT_TRUE(document->Save(QString()));
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), testsupport::ReadFile(Fixture("version6.lsh")));
-}
-
-TEST_F(LightShowDocumentTest, NewEmptiesTheShowAndTheNextSaveAsksForAFile) {
-  const FolderItem file = CopyOfFixture("version6.lsh");
-  ASSERT_TRUE(document->OpenLightShow(file, {}));
-  document->NewLightShow();
-  EXPECT_TRUE(document->LightEvents.isEmpty());
-  EXPECT_TRUE(document->LightEventTimes.empty());
-  EXPECT_TRUE(markers.empty());
-  EXPECT_FALSE(document->LightShowFileExists);
-  EXPECT_EQ(document->CurrentlyOpenedLS, file);  // kept, but no longer the save target
-
-  responder->files.push_back(InShows("Empty"));
-  ASSERT_TRUE(document->Save(QStringLiteral("Song")));
-  ASSERT_EQ(responder->fileRequests.size(), 1u);
-  EXPECT_EQ(testsupport::ReadFile(InShows("Empty.lsh")), "Version=6\r");
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), testsupport::ReadFile(Fixture("version6.lsh")));
-
-  // An empty light show opens as no events, tied to its file.
-  ASSERT_TRUE(document->OpenLightShow(FolderItem(InShows("Empty.lsh")), {}));
-  EXPECT_EQ(document->EventCount(), 0);
-  EXPECT_TRUE(document->LightShowFileExists);
-}
-
-TEST_F(LightShowDocumentTest, ModifiedAndSavedMoveTheMarkAndTheSaveItem) {
-  document->WindowModified();
-  EXPECT_TRUE(document->WindowNeedsSaving);
-  EXPECT_TRUE(modifiedMark);
-  EXPECT_TRUE(fileSaveState);
-  document->WindowSaved();
-  EXPECT_FALSE(document->WindowNeedsSaving);
-  EXPECT_FALSE(modifiedMark);
-  EXPECT_TRUE(fileSaveState);  // saving alone leaves the menu states
+  for (const platform::SaveOutcome& outcome : {own, elsewhere}) {
+    EXPECT_TRUE(outcome.IsFailed());
+    EXPECT_FALSE(outcome.reason.isEmpty());
+  }
+  EXPECT_EQ(document.CurrentlyOpenedLS, file);
+  EXPECT_TRUE(document.WindowNeedsSaving);
+  EXPECT_FALSE(document.SaveWasCancelled);
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), old);
+  EXPECT_FALSE(QFile::exists(other.Path()));
+  // A file that cannot be read is refused the same way, silently.
+  EXPECT_FALSE(document.LoadLightShow(FolderItem(), {}));
+  EXPECT_FALSE(document.LoadLightShow(other, {}));
+  EXPECT_EQ(document.CurrentlyOpenedLS, file);
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 }  // namespace

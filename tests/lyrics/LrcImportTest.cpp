@@ -117,16 +117,17 @@ TEST(LrcImport, ImportWritesTheSongsVersion4File) {
   testsupport::WriteFile("Lyric Files/Song.lyr", "older");
   const FolderItem lrc(testsupport::WriteFile("in.lrc", "[00:01.00]One\n[00:02.00]Two\n"));
 
-  ASSERT_TRUE(LrcImport::ImportLrcFile(lrc, "Song"));
+  ASSERT_EQ(LrcImport::ImportLrcFile(lrc, "Song"), platform::SaveOutcome::Written());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.ly4").Path()),
             LyricFile::Version4Text({Row("One", "00:00:01:000", "1"), Row("Two", "00:00:02:000", "2")})->toUtf8());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.lyr").Path()), "older");
 
   // An LRC file without rows gives the header alone.
-  ASSERT_TRUE(LrcImport::ImportLrcFile(FolderItem(testsupport::WriteFile("empty.lrc", "[ti:x]\n")), "Empty"));
+  ASSERT_EQ(LrcImport::ImportLrcFile(FolderItem(testsupport::WriteFile("empty.lrc", "[ti:x]\n")), "Empty"),
+            platform::SaveOutcome::Written());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Empty.ly4").Path()), "Version<\t>4<\t><rs>");
 
   // An LRC file that cannot be read writes nothing.
-  EXPECT_FALSE(LrcImport::ImportLrcFile(FolderItem(testsupport::TestHome() + "/missing.lrc"), "Missing"));
+  EXPECT_FALSE(LrcImport::ImportLrcFile(FolderItem(testsupport::TestHome() + "/missing.lrc"), "Missing").has_value());
   EXPECT_FALSE(folder.Child("Missing.ly4").Exists());
 }

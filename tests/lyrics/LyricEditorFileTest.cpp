@@ -114,29 +114,6 @@ TEST_F(LyricEditorFileTest, OpensTheSongsFileAndTheNameItSavesUnder) {
   EXPECT_TRUE(responder->shown.empty()) << ShownTexts().join(" | ").toStdString();
 }
 
-TEST_F(LyricEditorFileTest, AFileThatCannotBeReadIsReportedAndOpensEmpty) {
-  PutUnreadable("Song.ly4");
-  Put({{"Song.lyr", FixtureBytes("older/Seven.lyr")}});
-  LyricEditorFile editor;
-  // The older file is not sought: the version-4 file was found.
-  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
-  EXPECT_EQ(editor.LyricFileName(), "Song.ly4");
-  EXPECT_EQ(ShownTexts(), kCannotOpen);
-  EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
-
-  // An older file that cannot be read is named in the alert; the editor still
-  // saves as version 4.
-  QDir(folder.Path()).removeRecursively();
-  ASSERT_TRUE(folder.CreateAsFolder());
-  PutUnreadable("Song.lyr");
-  responder->shown.clear();
-  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
-  EXPECT_EQ(editor.LyricFileName(), "Song.ly4");
-  EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lyrics file Song.lyr.", kCannotOpen[1]}));
-}
-
-// --- closing --------------------------------------------------------------------
-
 // With no rows left, only a file whose rows the editor loaded is deleted.
 TEST_F(LyricEditorFileTest, ClosingWithNoRowsDeletesOnlyALoadedFile) {
   const QByteArray seven = FixtureBytes("older/Seven.lyr");
@@ -228,92 +205,8 @@ TEST_F(LyricEditorFileTest, ClosingWritesExactlyTheVersion4Bytes) {
   EXPECT_EQ(Bytes("Song.lyr"), FixtureBytes("older/Seven.lyr"));
 }
 
-TEST_F(LyricEditorFileTest, TheUnreadableFileIsWrittenOnlyWhenRowsWereAdded) {
-  PutUnreadable("Song.ly4");
-  LyricEditorFile editor;
-  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
-  ASSERT_EQ(ShownTexts(), kCannotOpen);
-  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Kept, true}));
-  EXPECT_TRUE(QFileInfo(PathOf("Song.ly4")).isSymLink());
-
-  const Rows rows{{"{\\rtf1 timed}", "00:00:01:000", "1", "2"}};
-  EXPECT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
-  EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
-  // What was saved is the user's and may now be deleted.
-  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Emptied, true}));
-  EXPECT_TRUE(Contents().empty());
-}
-
 // A failed save keeps the window open with the rows, and closing again can
 // succeed once the cause is gone.
-TEST_F(LyricEditorFileTest, AFailedSaveKeepsTheWindowOpen) {
-  const Rows rows{{"{\\rtf1 a line long enough to pass the size limit}", "00:00:01:000", "1", "3"}};
-
-  // A folder in the way of the file.
-  ASSERT_TRUE(folder.Child("Song.ly4").CreateAsFolder());
-  LyricEditorFile editor;
-  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
-  EXPECT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Failed, false}));
-  QStringList texts = ShownTexts();
-  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
-  EXPECT_EQ(texts[0], "Could not save the lyric file.");
-  // The system's reason follows on a line of its own.
-  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.\n")) << texts[1].toStdString();
-  EXPECT_TRUE(folder.Child("Song.ly4").IsFolder());
-
-  ASSERT_TRUE(QDir(PathOf("Song.ly4")).removeRecursively());
-  responder->shown.clear();
-  EXPECT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
-  EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
-  EXPECT_TRUE(responder->shown.empty());
-
-  // A disk that cuts the write short: the loaded file stays as it was.
-  Put({{"Song.ly4", kVersion4}});
-  LyricEditorFile loaded;
-  ASSERT_EQ(loaded.OpenLyrics("Song"), kVersion4Rows);
-  responder->shown.clear();
-  {
-    testsupport::FileSizeLimit limit(40);
-    EXPECT_EQ(loaded.LyricEditorQuit(rows), (Result{Outcome::Failed, false}));
-  }
-  EXPECT_EQ(Bytes("Song.ly4"), kVersion4);
-  texts = ShownTexts();
-  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
-  EXPECT_EQ(texts[0], "Could not save the lyric file.");
-  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.")) << texts[1].toStdString();
-}
-
-TEST_F(LyricEditorFileTest, AFailedDeleteKeepsTheWindowOpen) {
-  Put({{"Song.ly4", kVersion4}});
-  LyricEditorFile editor;
-  ASSERT_EQ(editor.OpenLyrics("Song"), kVersion4Rows);
-  // Something that cannot be deleted has taken the file's place.
-  ASSERT_TRUE(QFile::remove(PathOf("Song.ly4")));
-  Put({{"Song.ly4/inside", "x"}});
-  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Failed, false}));
-  EXPECT_EQ(ShownTexts(), (QStringList{"Could not save the lyric file.", "A disk error has occurred."}));
-  EXPECT_EQ(testsupport::ReadFile(PathOf("Song.ly4") + "/inside"), "x");
-}
-
-TEST_F(LyricEditorFileTest, ATitleThatIsNoFileNameIsRefused) {
-  Put({{"AC.ly4", kVersion4}});
-  testsupport::WriteFile("DC.ly4", "outside");
-  LyricEditorFile editor;
-  EXPECT_EQ(editor.OpenLyrics("AC/DC"), Rows{});
-  // Nothing could ever be saved under that name, so the window may close.
-  EXPECT_EQ(editor.LyricEditorQuit(Rows{{"{\\rtf1 a}", "00:00:01:000", "1", "0"}}), (Result{Outcome::Failed, true}));
-  ASSERT_EQ(ShownTexts().size(), 2);
-  EXPECT_EQ(ShownTexts()[0], "Could not save the lyric file.");
-  EXPECT_TRUE(ShownTexts()[1].contains("\"AC/DC\"")) << ShownTexts()[1].toStdString();
-  EXPECT_EQ(Contents(), (Files{{"AC.ly4", kVersion4}}));
-  EXPECT_EQ(testsupport::ReadFile(QDir(testsupport::TestHome()).filePath("DC.ly4")), "outside");
-
-  responder->shown.clear();
-  EXPECT_EQ(editor.LyricEditorQuit({}), (Result{Outcome::Emptied, true}));
-  EXPECT_EQ(Contents(), (Files{{"AC.ly4", kVersion4}}));
-  EXPECT_TRUE(responder->shown.empty());
-}
-
 // Each editor saves under the name it opened with, whatever another editor
 // opened since.
 TEST_F(LyricEditorFileTest, TwoEditorsSaveUnderTheirOwnNames) {
@@ -367,4 +260,35 @@ TEST_F(LyricEditorFileTest, TheMarkerColumnIsTheEditorsAndNeverSaved) {
 
   SetLyricListRows(list, {});
   EXPECT_EQ(list.RowCount(), 0);
+}
+
+// The opening and the closing show nothing: what could not be read is
+// UnreadableFile, and a failed or refused write or delete is the outcome's
+// `save` (the window layer reports both, tests/lyrics/ui/LyricFileWindowTest).
+TEST_F(LyricEditorFileTest, OpeningAndClosingShowNothingAndSayWhatToReport) {
+  PutUnreadable("Song.ly4");
+  LyricEditorFile editor;
+  EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
+  EXPECT_EQ(editor.UnreadableFile(), folder.Child("Song.ly4"));
+  const Rows rows{{"{\\rtf1 timed}", "00:00:01:000", "1", "2"}};
+  Result result = editor.LyricEditorQuit(rows);
+  EXPECT_EQ(result, (Result{Outcome::Saved, true}));
+  EXPECT_TRUE(result.save.IsWritten());
+  EXPECT_EQ(editor.OpenLyrics("Song"), rows);
+  EXPECT_TRUE(editor.UnreadableFile().IsNull());
+
+  // A row the file cannot carry is refused with its reason.
+  result = editor.LyricEditorQuit(Rows{{"{\\rtf1 a}", "00:00:01:000", "1<rs>", "0"}});
+  EXPECT_EQ(result, (Result{Outcome::Failed, false}));
+  EXPECT_TRUE(result.save.IsRefused());
+  EXPECT_FALSE(result.save.reason.isEmpty());
+
+  // A title that is no file name is refused; the window may close.
+  LyricEditorFile slashed;
+  slashed.OpenLyrics("AC/DC");
+  result = slashed.LyricEditorQuit(rows);
+  EXPECT_EQ(result, (Result{Outcome::Failed, true}));
+  EXPECT_TRUE(result.save.IsRefused());
+  EXPECT_TRUE(result.save.reason.contains("\"AC/DC\""));
+  EXPECT_TRUE(responder->shown.empty()) << ShownTexts().join(" | ").toStdString();
 }

@@ -27,16 +27,15 @@ TEST(LyricExport, WritesTheListAsTabEndedTriples) {
   ASSERT_EQ(rows, (std::vector<LyricRow>{{"{\\rtf1 one C}", "00:00:01:000", "1", ""},
                                          {"{\\rtf1 two}", "00:00:02:500", "2.5", ""}}));
 
-  ASSERT_TRUE(LyricExport::ExportLyrics(rows, "Song"));
+  ASSERT_TRUE(LyricExport::ExportLyrics(rows, "Song").IsWritten());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.lyr").Path()),
             "{\\rtf1 one C}\t00:00:01:000\t1\t{\\rtf1 two}\t00:00:02:500\t2.5\t");
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.ly4").Path()), "version 4");
 
-  ASSERT_TRUE(LyricExport::ExportLyrics({}, "Song"));
+  ASSERT_TRUE(LyricExport::ExportLyrics({}, "Song").IsWritten());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.lyr").Path()), QByteArray());
   EXPECT_TRUE(responder->shown.empty());
 
-  EXPECT_FALSE(LyricExport::ExportLyrics(rows, "AC/DC"));
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_EQ(responder->shown[0].texts.value(0), "Could not save the lyric file.");
+  EXPECT_TRUE(LyricExport::ExportLyrics(rows, "AC/DC").IsRefused());
+  EXPECT_TRUE(responder->shown.empty());
 }

@@ -251,37 +251,33 @@ TEST_F(LyricFolderTest, RefusesARowWhoseNumbersHoldASeparator) {
   EXPECT_TRUE(LyricFile::OlderText(Rows{{"{\\rtf1 b}", "00:00:02:000", "2", "\t"}}));
 
   responder->shown.clear();
-  EXPECT_FALSE(LyricFile::Save(FolderItem(path), Kind::Version4, Rows{good, cases[0].row}));
-  EXPECT_EQ(ShownTexts(), (QStringList{"Could not save the lyric file.",
-                                       "Lyric row 2 holds a separator of the lyric file in its time or colour."}));
+  EXPECT_EQ(LyricFile::Save(FolderItem(path), Kind::Version4, Rows{good, cases[0].row}),
+            platform::SaveOutcome::Refused("Lyric row 2 holds a separator of the lyric file in its time or colour."));
+  EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(testsupport::ReadFile(path), "old");
   EXPECT_EQ(testsupport::ReadFile(oldPath), "old");
 }
 
-TEST_F(LyricFolderTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
+TEST_F(LyricFolderTest, AFailedSaveGivesTheReasonAndKeepsTheOldFile) {
   const QString path = Put("Song.ly4", "old content");
   const Rows rows{{GlobalMethods::MakeRichText("A line long enough to pass the limit"), "00:00:01:000", "1", "0"}};
   for (const Kind kind : {Kind::Version4, Kind::Older}) {
     responder->shown.clear();
     {
       testsupport::FileSizeLimit limit(20);
-      EXPECT_FALSE(LyricFile::Save(FolderItem(path), kind, rows));
+      const platform::SaveOutcome outcome = LyricFile::Save(FolderItem(path), kind, rows);
+      EXPECT_EQ(outcome.kind, platform::SaveOutcome::Kind::Failed);
+      EXPECT_FALSE(outcome.reason.isEmpty());
     }
     EXPECT_EQ(testsupport::ReadFile(path), "old content");
-    const QStringList texts = ShownTexts();
-    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
-    EXPECT_EQ(texts[0], "Could not save the lyric file.");
-    EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.")) << texts[1].toStdString();
   }
 
   // A folder that does not exist.
-  responder->shown.clear();
-  EXPECT_FALSE(LyricFile::Save(folder.Child("No Folder").Child("Song.ly4"), Kind::Version4, rows));
-  EXPECT_EQ(ShownTexts().value(0), "Could not save the lyric file.");
+  const platform::SaveOutcome outcome = LyricFile::Save(folder.Child("No Folder").Child("Song.ly4"), Kind::Version4, rows);
+  EXPECT_EQ(outcome.kind, platform::SaveOutcome::Kind::Failed);
+  EXPECT_FALSE(outcome.reason.isEmpty());
 
-  // A save that succeeds shows nothing.
-  responder->shown.clear();
-  EXPECT_TRUE(LyricFile::Save(FolderItem(path), Kind::Version4, rows));
+  EXPECT_EQ(LyricFile::Save(FolderItem(path), Kind::Version4, rows), platform::SaveOutcome::Written());
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(LyricFile::ParseVersion4(*LyricFile::ReadText(FolderItem(path))), rows);
 }
@@ -347,19 +343,18 @@ TEST_F(LyricFolderTest, WritersNameTheFileAfterTheTitle) {
     EXPECT_TRUE(LyricFile::FileForTitle(title, Kind::Version4).IsNull()) << title.toStdString();
 
   const Rows rows{{"{\\rtf1 a}", "00:00:01:000", "1", "0"}};
-  ASSERT_TRUE(LyricFile::SaveForTitle("New Song", Kind::Version4, rows));
+  ASSERT_TRUE(LyricFile::SaveForTitle("New Song", Kind::Version4, rows).IsWritten());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("New Song.ly4").Path()), LyricFile::Version4Text(rows)->toUtf8());
-  ASSERT_TRUE(LyricFile::SaveForTitle("New Song", Kind::Older, rows));
+  ASSERT_TRUE(LyricFile::SaveForTitle("New Song", Kind::Older, rows).IsWritten());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("New Song.lyr").Path()), LyricFile::OlderText(rows)->toUtf8());
   EXPECT_TRUE(responder->shown.empty());
 
   // A title that cannot be a file name is refused, never written elsewhere.
   const QString outside = testsupport::WriteFile("x.ly4", "outside");
-  EXPECT_FALSE(LyricFile::SaveForTitle("../x", Kind::Version4, rows));
-  EXPECT_EQ(ShownTexts(),
-            (QStringList{"Could not save the lyric file.",
-                         "The song title \"../x\" cannot be used as a file name: a file name cannot hold a "
-                         "\"/\" or a NUL character."}));
+  EXPECT_EQ(LyricFile::SaveForTitle("../x", Kind::Version4, rows),
+            platform::SaveOutcome::Refused("The song title \"../x\" cannot be used as a file name: a file name "
+                                           "cannot hold a \"/\" or a NUL character."));
+  EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(testsupport::ReadFile(outside), "outside");
   EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files, QDir::Name), (QStringList{"New Song.ly4", "New Song.lyr"}));
 }

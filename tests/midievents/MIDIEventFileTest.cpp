@@ -1,6 +1,6 @@
 // MIDI events: the stored and shown forms of a sub-event, event files and
-// the editor's operations that load an event into the sub-event panel and
-// save the panel as an event file.
+// the library's silent load and save (the editor's dialogs and messages:
+// ui/MIDIEventEditorFileTest).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,10 +17,6 @@ using platform::FolderItem;
 namespace {
 
 QString Fixture(const QString& name) { return testsupport::TestFixture(QStringLiteral("midievents/events/") + name); }
-
-void ProgramsFromOne(bool fromOne) {
-  PrefsStore::SetPrefString(QStringLiteral("MIDIPatchStart"), fromOne ? QStringLiteral("1") : QStringLiteral("0"));
-}
 
 // A panel row as shown, with the enabling the reader gives its type.
 PanelSubEvent Shown(const char* type, const char* destination, const char* channel, const char* p1, const char* p2,
@@ -174,231 +170,45 @@ TEST(MIDIEventFile, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(testsupport::ReadFile(path), testsupport::ReadFile(Fixture("Verse Patch.mev")));
 }
 
-// --- the editor's event operations ----------------------------------------------
+// --- the library: loads and saves say how they went and show nothing -------
 
-namespace {
-
-class MIDIEventLibraryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
-    folder = FolderItem(QDir(testsupport::TestHome()).filePath("MIDI Events"));
-    for (const QString& name : QDir(testsupport::TestFixture("midievents/events")).entryList(QDir::Files))
-      testsupport::WriteFile("MIDI Events/" + name, testsupport::ReadFile(Fixture(name)));
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), folder);
-
-    MIDIEventLibraryHooks hooks;
-    hooks.SetupEventList = [this] { calls << "SetupEventList"; };
-    hooks.UpdateEventInTimeCodeList = [this](const FolderItem& f) {
-      calls << "UpdateEventInTimeCodeList " + f.Name();
-      // The file is complete and under its final name by now.
-      readBack = testsupport::ReadFile(f.Path());
-    };
-    hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) {
-      calls << "UpdateEventInAllSavedSequences " + row[0];
-    };
-    library = MIDIEventLibrary(hooks);
-  }
-
-  QString InEvents(const QString& name) const { return QDir(folder.Path()).filePath(name); }
-  QStringList EventFiles() const { return QDir(folder.Path()).entryList(QDir::Files, QDir::Name); }
-
-  // Opens the event and saves it again under `name`; the bytes written.
-  QByteArray OpenAndSaveAs(const QString& event, const QString& name) {
-    MIDIEventPanel panel;
-    EXPECT_TRUE(library.OpenMIDIEvent(event, panel));
-    responder->files.push_back(InEvents(name));
-    EXPECT_TRUE(library.SaveMIDIEvent(panel));
-    return testsupport::ReadFile(InEvents(name));
-  }
-
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
-  FolderItem folder;
-  MIDIEventLibrary library;
+TEST(MIDIEventLibrary, SavingAndLoadingShowNothingAndFailuresGiveTheReason) {
+  const auto responder = testsupport::ScriptedResponder::Install();
+  const FolderItem folder(QDir(testsupport::TestHome()).filePath("MIDI Events"));
+  QDir().mkpath(folder.Path());
+  PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), folder);
   QStringList calls;
-  QByteArray readBack;
-};
+  MIDIEventLibraryHooks hooks;
+  hooks.SetupEventList = [&] { calls << "SetupEventList"; };
+  hooks.UpdateEventInTimeCodeList = [&](const FolderItem& f) { calls << "UpdateEventInTimeCodeList " + f.Name(); };
+  hooks.UpdateEventInAllSavedSequences = [&](const QStringList& row) {
+    calls << "UpdateEventInAllSavedSequences " + row[0];
+  };
+  MIDIEventLibrary library(hooks);
 
-}  // namespace
-
-// Opened into the panel and saved, an event file comes back byte for byte,
-// whichever way program numbers are shown.
-TEST_F(MIDIEventLibraryTest, AnEventComesBackByteForByte) {
-  for (const bool fromOne : {true, false}) {
-    SCOPED_TRACE(fromOne);
-    ProgramsFromOne(fromOne);
-    EXPECT_EQ(OpenAndSaveAs("Verse Patch", fromOne ? "Copy 1.mev" : "Copy 0.mev"),
-              testsupport::ReadFile(Fixture("Verse Patch.mev")));
-  }
-  EXPECT_TRUE(responder->shown.empty());
-}
-
-TEST_F(MIDIEventLibraryTest, OpeningShowsTheEventInThePanel) {
   MIDIEventPanel panel;
-  panel.SelectedMarkerColor = 9;
-  ASSERT_TRUE(library.OpenMIDIEvent("Verse Patch", panel));
-  EXPECT_EQ(panel.SubEvents[0], Shown("Program Chg", "Synth A", "1", "6", "0", 1, 1, 1, 0, 1));
-  EXPECT_EQ(panel.SubEvents[1], Shown("Control Msg", "Synth B", "16", "7", "100", 1, 1, 1, 1, 1));
-  EXPECT_EQ(panel.SubEvents[2], Shown("Note On", "Synth A", "10", "60", "127", 1, 1, 1, 1, 1));
-  EXPECT_EQ(panel.SubEvents[3], Shown("Note Off", "Synth A", "10", "60", "0", 1, 1, 1, 0, 1));
-  EXPECT_EQ(panel.SubEvents[4], Shown("None", "Lights", "1", "0", "0", 0, 0, 0, 0, 0));
-  EXPECT_EQ(panel.SubEvents[5], PanelSubEvent{});
-  EXPECT_EQ(panel.SelectedMarkerColor, 3);
-
-  // A file that ends after line 30 opens with colour 0 and is saved with it.
-  ASSERT_TRUE(library.OpenMIDIEvent("Old Short", panel));
-  EXPECT_EQ(panel.SelectedMarkerColor, 0);
-  EXPECT_EQ(panel.SubEvents[0], Shown("Program Chg", "Synth B", "3", "128", "0", 1, 1, 1, 0, 1));
-  const QByteArray old = testsupport::ReadFile(Fixture("Old Short.mev"));
-  EXPECT_EQ(OpenAndSaveAs("Old Short", "Old Short Saved.mev"), QByteArray(old).replace('\n', '\r') + "0\r");
-  // Mac Roman text is written back as UTF-8.
-  EXPECT_TRUE(OpenAndSaveAs("Mac Roman", "Mac Roman Saved.mev").startsWith("3\rSynth\xc3\xa9\r0\r60\r100\r"));
-}
-
-TEST_F(MIDIEventLibraryTest, AFailedOpenIsReportedAndChangesNothing) {
-  MIDIEventPanel panel;
-  panel.SubEvents[2] = Shown("Note On", "Synth A", "3", "60", "90", 1, 1, 1, 1, 1);
-  panel.SelectedMarkerColor = 11;
-  const MIDIEventPanel before = panel;
-  EXPECT_FALSE(library.OpenMIDIEvent("Gone", panel));
-  QDir().mkpath(InEvents("Folder.mev"));
-  EXPECT_FALSE(library.OpenMIDIEvent("Folder", panel));
-  PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), FolderItem(InEvents("No Such Folder")));
-  EXPECT_FALSE(library.OpenMIDIEvent("Verse Patch", panel));
-  EXPECT_EQ(panel, before);
-  const QString why = "The file is either damaged, missing, or of the wrong format.";
-  EXPECT_EQ(responder->ShownTexts(),
-            (QStringList{"Could not open the MIDI event file Gone.mev.", why, "Could not open the MIDI event file Folder.mev.",
-                         why, "Could not open the MIDI event file Verse Patch.mev.", why}));
-}
-
-TEST_F(MIDIEventLibraryTest, AnUntouchedPanelIsSavedWithTheExtensionAndNoUpdate) {
-  const struct {
-    const char* chosen;
-    const char* written;
-  } cases[] = {{"New Event", "New Event.mev"}, {"Loud.MEV", "Loud.MEV"}, {"Cue.mev.txt", "Cue.mev.txt.mev"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.chosen);
-    responder->files.push_back(InEvents(c.chosen));
-    ASSERT_TRUE(library.SaveMIDIEvent(MIDIEventPanel{}));
-    EXPECT_EQ(testsupport::ReadFile(InEvents(c.written)), Lines(UntouchedLines() << "0"));
-  }
-  EXPECT_FALSE(QFile::exists(InEvents("New Event")));
-  EXPECT_EQ(calls, (QStringList{"SetupEventList", "SetupEventList", "SetupEventList"}));
-  EXPECT_TRUE(responder->shown.empty());
-  const auto& request = responder->fileRequests.front();
-  EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
-  EXPECT_EQ(request.startFolder, folder.Path());
-  EXPECT_EQ(request.suggestedName, "New Event.mev");
-  EXPECT_EQ(request.filter, "MIDIEvent");
-}
-
-// Saving over an event refills the library, then offers the open sequence
-// and then the saved sequences the new event, after the file is complete.
-TEST_F(MIDIEventLibraryTest, ReSavingAnEventRunsBothUpdatesInOrder) {
-  MIDIEventPanel panel;
-  panel.SubEvents[0] = Shown("Note On", "Synth A", "1", "61", "90", 1, 1, 1, 1, 1);
-  panel.SelectedMarkerColor = 5;
-  responder->files.push_back(InEvents("Verse Patch.mev"));
-  ASSERT_TRUE(library.SaveMIDIEvent(panel));
-  EXPECT_EQ(calls, (QStringList{"SetupEventList", "UpdateEventInTimeCodeList Verse Patch.mev",
-                                "UpdateEventInAllSavedSequences Verse Patch"}));
-  EXPECT_EQ(readBack, testsupport::ReadFile(InEvents("Verse Patch.mev")));
-  EXPECT_TRUE(readBack.startsWith("3\rSynth A\r0\r61\r90\r0\rNone Selected\r"));
-  EXPECT_TRUE(readBack.endsWith("\r5\r"));
-}
-
-// A name chosen without the extension is a new event even when the file of
-// the longer name exists; the user is asked before that file is replaced.
-TEST_F(MIDIEventLibraryTest, TheLongerNameIsAskedAboutAndCountsAsNew) {
-  const QByteArray old = testsupport::ReadFile(InEvents("Verse Patch.mev"));
-  responder->files.push_back(InEvents("Verse Patch"));
-  responder->answers = {"Cancel"};
-  EXPECT_FALSE(library.SaveMIDIEvent(MIDIEventPanel{}));
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_EQ(responder->shown[0].window, "ReplaceFileQuestion");
-  EXPECT_EQ(testsupport::ReadFile(InEvents("Verse Patch.mev")), old);
-  EXPECT_TRUE(calls.isEmpty());
-
-  responder->files.push_back(InEvents("Verse Patch"));
-  responder->answers = {"Replace"};
-  ASSERT_TRUE(library.SaveMIDIEvent(MIDIEventPanel{}));
-  EXPECT_EQ(testsupport::ReadFile(InEvents("Verse Patch.mev")), Lines(UntouchedLines() << "0"));
-  EXPECT_FALSE(QFile::exists(InEvents("Verse Patch")));
+  panel.SelectedMarkerColor = 7;
+  const FolderItem file = folder.Child("Intro.mev");
+  EXPECT_EQ(library.SaveEventTo(file, panel, false), platform::SaveOutcome::Written());
   EXPECT_EQ(calls, QStringList{"SetupEventList"});
-
-  // A file of the chosen name that is not replaced (it lacks the extension)
-  // makes no re-save either, and stays as it was.
   calls.clear();
-  testsupport::WriteFile("MIDI Events/Fresh", "not an event\r");
-  responder->files.push_back(InEvents("Fresh"));
-  ASSERT_TRUE(library.SaveMIDIEvent(MIDIEventPanel{}));
-  EXPECT_EQ(calls, QStringList{"SetupEventList"});
-  EXPECT_EQ(testsupport::ReadFile(InEvents("Fresh")), "not an event\r");
-}
+  EXPECT_TRUE(library.SaveEventTo(file, panel, true).IsWritten());
+  EXPECT_EQ(calls, (QStringList{"SetupEventList", "UpdateEventInTimeCodeList Intro.mev",
+                                "UpdateEventInAllSavedSequences Intro"}));
+  calls.clear();
 
-// The name is a line of the library and a TAB-separated field of every
-// sequence row: a TAB, CR or LF in it is refused before anything is written.
-TEST_F(MIDIEventLibraryTest, NamesWithTabsOrLineEndsAreRefused) {
-  const QStringList before = EventFiles();
-  for (const char* name : {"Two\tParts", "Two\rLines.mev", "Two\nLines", "\r\n.mev"}) {
-    SCOPED_TRACE(name);
-    responder->shown.clear();
-    responder->files.push_back(InEvents(name));
-    EXPECT_FALSE(library.SaveMIDIEvent(MIDIEventPanel{}));
-    EXPECT_EQ(responder->ShownTexts(),
-              (QStringList{"Could not save the MIDI event.", "The name may not contain a tab or a line break."}));
-  }
-  EXPECT_EQ(EventFiles(), before);
-  EXPECT_TRUE(calls.isEmpty());
-  for (const char* good : {"Verse", "Été", "a,b;c"}) EXPECT_TRUE(IsUsableMIDIEventName(QString::fromUtf8(good)));
-}
+  MIDIEventPanel loaded;
+  ASSERT_TRUE(library.LoadMIDIEvent("Intro", loaded));
+  EXPECT_EQ(loaded.SelectedMarkerColor, 7);
 
-TEST_F(MIDIEventLibraryTest, ACancelledDialogSavesNothing) {
-  const QStringList before = EventFiles();
-  responder->files.push_back(std::nullopt);
-  EXPECT_FALSE(library.SaveMIDIEvent(MIDIEventPanel{}));
-  EXPECT_EQ(EventFiles(), before);
+  // A write that cannot be done gives the system's reason and runs no hook.
+  const platform::SaveOutcome failed =
+      library.SaveEventTo(FolderItem(QDir(testsupport::TestHome()).filePath("No Such Folder/X.mev")), panel, true);
+  EXPECT_TRUE(failed.IsFailed());
+  EXPECT_FALSE(failed.reason.isEmpty());
   EXPECT_TRUE(calls.isEmpty());
+  // A missing event leaves the panel as it was.
+  EXPECT_FALSE(library.LoadMIDIEvent("Gone", loaded));
+  EXPECT_EQ(loaded.SelectedMarkerColor, 7);
   EXPECT_TRUE(responder->shown.empty());
-}
-
-TEST_F(MIDIEventLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
-  const QByteArray old = testsupport::ReadFile(InEvents("Verse Patch.mev"));
-  MIDIEventPanel panel;
-  panel.SubEvents[0].Destination = QString(300, QLatin1Char('d'));
-  {
-    testsupport::FileSizeLimit limit(50);
-    responder->files.push_back(InEvents("Verse Patch.mev"));
-    EXPECT_FALSE(library.SaveMIDIEvent(panel));
-  }
-  responder->files.push_back(QDir(testsupport::TestHome()).filePath("No Such Folder/Intro.mev"));
-  EXPECT_FALSE(library.SaveMIDIEvent(panel));
-  EXPECT_EQ(testsupport::ReadFile(InEvents("Verse Patch.mev")), old);
-  EXPECT_TRUE(calls.isEmpty());
-  const QStringList texts = responder->ShownTexts();
-  ASSERT_EQ(texts.size(), 4);
-  EXPECT_EQ(texts[0], "Could not write the file Verse Patch.mev to disk.");
-  EXPECT_TRUE(texts[1].startsWith("Check the disk storage media."));
-  EXPECT_EQ(texts[2], "Could not write the file Intro.mev to disk.");
-}
-
-TEST_F(MIDIEventLibraryTest, TheEventArrayIsASequenceRowOfThePanel) {
-  ProgramsFromOne(true);
-  MIDIEventPanel panel;
-  panel.SubEvents[0] = Shown("Program Chg", "Synth A", "2", "1", "0", 1, 1, 1, 0, 1);
-  panel.SubEvents[5] = Shown("Note Off", "Synth B", "16", "60", "0", 1, 1, 1, 0, 1);
-  panel.SelectedMarkerColor = 12;
-  const QStringList row = MIDIEventLibrary::CreateEventArray("New Event.mev", panel);
-  ASSERT_EQ(row.size(), 35);
-  EXPECT_EQ(row[0], "New Event");
-  EXPECT_EQ(row[1], "");
-  EXPECT_EQ(row.mid(2, 5), (QStringList{"1", "Synth A", "1", "0", "0"}));
-  EXPECT_EQ(row.mid(7, 5), (QStringList{"0", "None Selected", "0", "0", "0"}));
-  EXPECT_EQ(row.mid(27, 5), (QStringList{"4", "Synth B", "15", "60", "0"}));
-  EXPECT_EQ(row[32], "");
-  EXPECT_EQ(row[33], "12");
-  EXPECT_EQ(row[34], "");
-  EXPECT_EQ(MIDISequenceRow(row).SubEvent(6), Stored("4", "Synth B", "15", "60", "0"));
-  EXPECT_EQ(MIDIEventLibrary::CreateEventArray("Loud.MEV", panel)[0], "Loud");
 }

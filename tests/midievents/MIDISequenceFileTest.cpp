@@ -1,6 +1,6 @@
 // MIDI event sequences: the row, the ".mds" file in its current and older
-// forms, and the editor's document operations (saves with and without a
-// dialog, opening a file into the time-code list).
+// forms, and the document's silent saves and open (the editor's dialogs and
+// messages: ui/MIDISequenceEditorFileTest).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -178,211 +178,38 @@ TEST(MIDISequenceFile, AFileThatCannotBeReadGivesNothing) {
 
 // --- the editor's document --------------------------------------------------------
 
-namespace {
-
-class MIDISequenceDocumentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
-    folder = FolderItem(QDir(testsupport::TestHome()).filePath("MIDI Sequences"));
-    QDir().mkpath(folder.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), folder);
-
-    MIDISequenceHooks hooks;
-    hooks.DeleteAllMarkers = [this] {
-      calls << "DeleteAllMarkers";
-      markers.clear();
-    };
-    hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 color) {
-      markers.push_back({seconds, color});
-      return qint32(markers.size() - 1);
-    };
-    hooks.RefreshMarkers = [this] { calls << "RefreshMarkers"; };
-    hooks.TidyRecentMIDI = [this](const FolderItem& f) { calls << "TidyRecentMIDI " + f.Name(); };
-    hooks.SetWindowModifiedMark = [this](bool on) { calls << (on ? "mark on" : "mark off"); };
-    hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
-      calls << QStringLiteral("menus %1 %2")
-                   .arg(save ? (*save ? "on" : "off") : "-")
-                   .arg(saveAs ? (*saveAs ? "on" : "off") : "-");
-    };
-    document = std::make_unique<MIDISequenceDocument>(list, hooks);
-  }
-
-  QString InSequences(const QString& name) const { return QDir(folder.Path()).filePath(name); }
-  void AddRow(const QStringList& fields, const QString& marker) { list.AddRow(WithMarker(fields, marker)); }
-  std::vector<QStringList> ListRows() const {
-    std::vector<QStringList> rows;
-    for (int r = 0; r < list.RowCount(); ++r) rows.push_back(list.RowCells(r));
-    return rows;
-  }
-
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
-  FolderItem folder;
+TEST(MIDISequenceDocument, SavesAndOpensSayHowTheyWentAndShowNothing) {
+  const auto responder = testsupport::ScriptedResponder::Install();
   platform::ListBox list;
-  std::unique_ptr<MIDISequenceDocument> document;
-  QStringList calls;
-  std::vector<std::pair<double, qint32>> markers;
-};
+  MIDISequenceDocument document(list);
+  // No file yet: the save fails before reaching the disk.
+  EXPECT_EQ(document.SaveToOwnFile(), platform::SaveOutcome::Failed(QString()));
 
-}  // namespace
+  list.AddRow(WithMarker(kIntro, "0"));
+  document.WindowModified();
+  document.SaveCancelled();
+  const FolderItem file(QDir(testsupport::TestHome()).filePath("Show.mds"));
+  EXPECT_EQ(document.SaveToFile(file), platform::SaveOutcome::Written());
+  EXPECT_EQ(document.CurrentlyOpenedMIDI, file);
+  EXPECT_TRUE(document.MIDIEventFileExists);
+  EXPECT_FALSE(document.WindowNeedsSaving);
+  EXPECT_FALSE(document.SaveWasCancelled);
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), FileOf({kIntro}));
 
-TEST_F(MIDISequenceDocumentTest, ModifiedAndSavedMarks) {
-  EXPECT_EQ(list.ColumnCount(), 35);
-  document->WindowModified();
-  EXPECT_TRUE(document->WindowNeedsSaving);
-  document->WindowSaved();
-  EXPECT_FALSE(document->WindowNeedsSaving);
-  EXPECT_EQ(calls, (QStringList{"menus on -", "mark on", "mark off"}));
-}
+  // A failed write gives the reason and keeps the file the document had.
+  document.WindowModified();
+  const platform::SaveOutcome failed =
+      document.SaveToFile(FolderItem(QDir(testsupport::TestHome()).filePath("No Such Folder/Other.mds")));
+  EXPECT_TRUE(failed.IsFailed());
+  EXPECT_FALSE(failed.reason.isEmpty());
+  EXPECT_EQ(document.CurrentlyOpenedMIDI, file);
+  EXPECT_TRUE(document.WindowNeedsSaving);
 
-TEST_F(MIDISequenceDocumentTest, OpeningFillsTheListWithRowsAndMarkers) {
-  AddRow(kOutro, "0");
-  document->WindowNeedsSaving = true;
-  ASSERT_TRUE(document->OpenMIDISequence(FolderItem(Fixture("Show.mds"))));
-  EXPECT_EQ(ListRows(), (std::vector<QStringList>{WithMarker(kIntro, "0"), WithMarker(kChorus, "1"),
-                                                  WithMarker(kOutro, "2")}));
-  EXPECT_EQ(markers, (std::vector<std::pair<double, qint32>>{{5.25, 3}, {62.034, 15}, {0, 0}}));
-  EXPECT_EQ(calls, (QStringList{"DeleteAllMarkers", "RefreshMarkers", "TidyRecentMIDI Show.mds", "menus off on"}));
-  EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(Fixture("Show.mds")));
-  EXPECT_TRUE(document->MIDIEventFileExists);
-  EXPECT_TRUE(document->WindowNeedsSaving);  // the callers decide about unsaved changes
+  EXPECT_FALSE(document.LoadMIDISequence(FolderItem()));
+  EXPECT_FALSE(document.LoadMIDISequence(FolderItem(QDir(testsupport::TestHome()).filePath("Gone.mds"))));
+  EXPECT_EQ(list.RowCount(), 1);
+  EXPECT_TRUE(document.LoadMIDISequence(FolderItem(Fixture("Show.mds"))));
+  EXPECT_EQ(list.RowCount(), 3);
   EXPECT_TRUE(responder->shown.empty());
-
-  // Short, empty and over-long lines: missing fields empty, the marker at 0 s
-  // in colour 0 for an empty line.
-  ASSERT_TRUE(document->OpenMIDISequence(FolderItem(Fixture("Older Forms.mds"))));
-  ASSERT_EQ(list.RowCount(), 5);
-  EXPECT_EQ(list.RowCells(0), WithMarker(kIntro, "0"));
-  EXPECT_EQ(list.RowCells(2), WithMarker(Fields({"Short", "00:00:01:000", "3", "Synth A"}), "2"));
-  EXPECT_EQ(list.RowCells(3), WithMarker({}, "3"));
-  EXPECT_EQ(markers[3], (std::pair<double, qint32>{0, 0}));
-}
-
-// A failed open changes nothing: the next Save must not write an empty list
-// over the user's file.
-TEST_F(MIDISequenceDocumentTest, AFailedOpenChangesNothing) {
-  const QString path = testsupport::WriteFile("MIDI Sequences/Mine.mds", testsupport::ReadFile(Fixture("Show.mds")));
-  ASSERT_TRUE(document->OpenMIDISequence(FolderItem(path)));
-  calls.clear();
-  const std::vector<QStringList> before = ListRows();
-
-  QDir().mkpath(InSequences("Folder.mds"));
-  EXPECT_FALSE(document->OpenMIDISequence(FolderItem()));
-  EXPECT_FALSE(document->OpenMIDISequence(FolderItem(InSequences("Gone.mds"))));
-  EXPECT_FALSE(document->OpenMIDISequence(FolderItem(InSequences("Folder.mds"))));
-  const QString why = "The file is either damaged, missing, or of the wrong format.";
-  EXPECT_EQ(responder->ShownTexts(),
-            (QStringList{"Could not open the MIDI sequence.", why, "Could not open the MIDI sequence file Gone.mds.", why,
-                         "Could not open the MIDI sequence file Folder.mds.", why}));
-  EXPECT_EQ(ListRows(), before);
-  EXPECT_EQ(markers.size(), 3u);
-  EXPECT_TRUE(calls.isEmpty());
-  EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(path));
-
-  ASSERT_TRUE(document->SaveMIDInoDialog());
-  EXPECT_EQ(testsupport::ReadFile(path), testsupport::ReadFile(Fixture("Show.mds")));
-}
-
-TEST_F(MIDISequenceDocumentTest, SavingWithADialogAddsTheExtension) {
-  AddRow(kIntro, "0");
-  const struct {
-    const char* chosen;
-    const char* written;
-  } cases[] = {{"Song", "Song.mds"}, {"Song.MDS", "Song.MDS"}, {"Song.mds.txt", "Song.mds.txt.mds"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.chosen);
-    calls.clear();
-    document->WindowNeedsSaving = true;
-    document->SaveWasCancelled = true;
-    responder->files.push_back(InSequences(c.chosen));
-    ASSERT_TRUE(document->SaveMIDIwithDialog("My Song"));
-    EXPECT_EQ(testsupport::ReadFile(InSequences(c.written)), kIntro.join('\t').toUtf8() + "\r");
-    EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(InSequences(c.written)));
-    EXPECT_TRUE(document->MIDIEventFileExists);
-    EXPECT_FALSE(document->WindowNeedsSaving);
-    EXPECT_FALSE(document->SaveWasCancelled);
-    EXPECT_EQ(calls, (QStringList{"TidyRecentMIDI " + QString::fromUtf8(c.written), "mark off"}));
-  }
-  EXPECT_FALSE(QFile::exists(InSequences("Song")));
-  const auto& request = responder->fileRequests.front();
-  EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
-  EXPECT_EQ(request.startFolder, folder.Path());
-  EXPECT_EQ(request.suggestedName, "My Song.mds");
-  EXPECT_EQ(request.filter, "MIDISequence");
-  responder->files.push_back(std::nullopt);
-  document->SaveMIDIwithDialog("");
-  EXPECT_EQ(responder->fileRequests.back().suggestedName, "Untitled.mds");
-
-  // Saving an empty list gives an empty file.
-  list.DeleteAllRows();
-  ASSERT_TRUE(document->SaveMIDInoDialog());
-  EXPECT_EQ(testsupport::ReadFile(InSequences("Song.mds.txt.mds")), "");
-}
-
-// The file written is the one asked about: a taken longer name is replaced
-// only after the user agreed, and a cancel there counts as a cancelled save.
-TEST_F(MIDISequenceDocumentTest, ACancelledSaveChangesOnlyTheCancelFlag) {
-  const QByteArray old = "old\r";
-  testsupport::WriteFile("MIDI Sequences/Song.mds", old);
-  AddRow(kIntro, "0");
-  document->WindowNeedsSaving = true;
-  for (const bool atTheDialog : {true, false}) {
-    SCOPED_TRACE(atTheDialog);
-    document->SaveWasCancelled = false;
-    if (atTheDialog) {
-      responder->files.push_back(std::nullopt);
-    } else {
-      responder->files.push_back(InSequences("Song"));
-      responder->answers = {"Cancel"};
-    }
-    EXPECT_FALSE(document->SaveMIDIwithDialog("Song"));
-    EXPECT_TRUE(document->SaveWasCancelled);
-    EXPECT_TRUE(document->WindowNeedsSaving);
-    EXPECT_FALSE(document->MIDIEventFileExists);
-    EXPECT_TRUE(document->CurrentlyOpenedMIDI.IsNull());
-  }
-  EXPECT_EQ(testsupport::ReadFile(InSequences("Song.mds")), old);
-  EXPECT_FALSE(QFile::exists(InSequences("Song")));
-  EXPECT_TRUE(calls.isEmpty());
-}
-
-// A failed save leaves the old file whole and changes no state.
-TEST_F(MIDISequenceDocumentTest, AFailedSaveKeepsTheOldFileAndTheState) {
-  const QString path = testsupport::WriteFile("MIDI Sequences/Mine.mds", testsupport::ReadFile(Fixture("Show.mds")));
-  ASSERT_TRUE(document->OpenMIDISequence(FolderItem(path)));
-  for (int i = 0; i < 20; ++i) AddRow(kChorus, QString::number(3 + i));
-  document->WindowNeedsSaving = true;
-  document->SaveWasCancelled = true;
-  calls.clear();
-  {
-    testsupport::FileSizeLimit limit(static_cast<unsigned long long>(testsupport::ReadFile(path).size()));
-    EXPECT_FALSE(document->SaveMIDInoDialog());
-    responder->files.push_back(InSequences("Other.mds"));
-    EXPECT_FALSE(document->SaveMIDIwithDialog("Mine"));
-  }
-  EXPECT_EQ(testsupport::ReadFile(path), testsupport::ReadFile(Fixture("Show.mds")));
-  EXPECT_FALSE(QFile::exists(InSequences("Other.mds")));
-  EXPECT_TRUE(document->WindowNeedsSaving);
-  EXPECT_TRUE(document->SaveWasCancelled);
-  EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(path));
-  EXPECT_TRUE(calls.isEmpty());
-  const QStringList texts = responder->ShownTexts();
-  ASSERT_EQ(texts.size(), 4);
-  EXPECT_EQ(texts[0], "Could not save the MIDI sequence file.");
-  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred."));
-
-  // No current file at all is a failed save too.
-  MIDISequenceDocument fresh(list);
-  responder->shown.clear();
-  EXPECT_FALSE(fresh.SaveMIDInoDialog());
-  EXPECT_FALSE(fresh.MIDIEventFileExists);
-  EXPECT_EQ(responder->ShownTexts().value(0), "Could not save the MIDI sequence file.");
-}
-
-// Opened and saved again, a sequence comes back byte for byte.
-TEST_F(MIDISequenceDocumentTest, OpenThenSaveGivesTheSameBytes) {
-  ASSERT_TRUE(document->OpenMIDISequence(FolderItem(Fixture("Show.mds"))));
-  responder->files.push_back(InSequences("Copy.mds"));
-  ASSERT_TRUE(document->SaveMIDIwithDialog("Show"));
-  EXPECT_EQ(testsupport::ReadFile(InSequences("Copy.mds")), testsupport::ReadFile(Fixture("Show.mds")));
+  EXPECT_TRUE(responder->fileRequests.empty());
 }

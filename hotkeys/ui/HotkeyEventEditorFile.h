@@ -1,0 +1,29 @@
+#pragma once
+// The hotkey events editor's event operations that show a dialog or a
+// message: saving the definition strip as an event file through the shared
+// save dialog flow (app/ui/SaveFlow), and opening an event into it.
+#include <QString>
+
+#include "hotkeys/HotkeyEventFile.h"
+
+namespace HotkeyEventEditorFile {
+
+// Loads the event `name` into `definition` (HotkeyEventLibrary::
+// LoadHotkeyEvent); a file that is missing or cannot be read is reported as
+// damaged ("Could not open the Hotkey event file <name>.htk.") and changes
+// nothing.
+bool OpenHotkeyEvent(HotkeyEventLibrary& library, const QString& name, HotkeyEventDefinition& definition);
+
+// Saves the definition as an event file chosen in a save dialog in the
+// events folder, with ".htk" added when the chosen name lacks it (asking
+// about replacing that longer name when it is taken). A value or name that
+// a file line cannot carry is refused with a message before anything is
+// written ("Could not save the Hotkey event."); a failed write is reported
+// ("Could not write the file <chosen name> to disk." over "Check the disk
+// storage media." and the system's reason). After a save the list is
+// rebuilt, and when the file existed before, the open sequence and then
+// every saved sequence are offered the event's new values. True when the
+// file was saved.
+bool CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition& definition);
+
+}  // namespace HotkeyEventEditorFile

@@ -1,0 +1,33 @@
+#pragma once
+// The light-show editor's File menu over its document: the saves and the
+// open, with the save dialog, the replace question and the messages of
+// app/ui/SaveFlow.
+#include <QString>
+#include <bitset>
+
+#include "lighting/LightShowFile.h"
+
+namespace LightShowEditorFile {
+
+// The saves return true when the light show was written. A failed save is
+// reported ("Could not save the lightshow file." over "A disk error has
+// occurred." and the system's reason) and changes no document state.
+bool SaveLSnoDialog(LightShowDocument& document);
+// Asks for a file in the "LightshowFolder" folder, suggesting `songTitle`
+// + ".lsh" ("Untitled.lsh" for no title). The light show is written to the
+// chosen name with ".lsh" added when it lacks it (any letter case), after
+// asking about replacing that longer name when it is taken. A cancelled
+// dialog or replace question sets SaveWasCancelled.
+bool SaveLSwithDialog(LightShowDocument& document, const QString& songTitle);
+// File > Save: without a dialog when the document has its file.
+bool Save(LightShowDocument& document, const QString& songTitle);
+// File > Save As: always asks; File > Save is disabled afterwards, also
+// when the dialog was cancelled.
+bool SaveAs(LightShowDocument& document, const QString& songTitle);
+
+// LightShowDocument::LoadLightShow, a file that cannot be read reported as
+// damaged ("Could not open the lightshow file <name>.").
+bool OpenLightShow(LightShowDocument& document, const platform::FolderItem& file,
+                   const std::bitset<LightEventRow::Channels>& disabledChannels);
+
+}  // namespace LightShowEditorFile

@@ -1,0 +1,31 @@
+#pragma once
+// The messages of the lyric files, and the lyrics editor's opening and
+// closing with them: the lyric file classes read and write and say how it
+// went; these tell the user, through app/ui/SaveFlow's messages.
+#include <QString>
+#include <vector>
+
+#include "lyrics/LyricEditorFile.h"
+#include "lyrics/LyricFile.h"
+
+namespace LyricFileWindow {
+
+// A lyric file save that did not happen: "Could not save the lyric file."
+// over "A disk error has occurred." and the system's reason, or over what
+// refused it. Nothing for a save written. True when it was written.
+bool ReportSave(const platform::SaveOutcome& outcome);
+
+// "Could not open the lyrics file <name>." over "The file is either damaged,
+// missing, or of the wrong format."
+void ReportUnreadable(const platform::FolderItem& file);
+
+// The lyrics editor's opening (LyricEditorFile::OpenLyrics and
+// OpenPreVersion4Lyrics), a file that cannot be read reported.
+std::vector<LyricRow> OpenLyrics(LyricEditorFile& file, const QString& title);
+std::vector<LyricRow> OpenPreVersion4Lyrics(LyricEditorFile& file, const QString& title);
+
+// The lyrics editor's closing (LyricEditorFile::LyricEditorQuit), a failed
+// or refused write or delete reported.
+LyricEditorFile::QuitResult LyricEditorQuit(LyricEditorFile& file, const std::vector<LyricRow>& rows);
+
+}  // namespace LyricFileWindow

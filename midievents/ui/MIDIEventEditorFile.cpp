@@ -1,0 +1,42 @@
+#include "midievents/ui/MIDIEventEditorFile.h"
+
+#include "app/FileTypes.h"
+#include "app/ui/SaveFlow.h"
+
+namespace MIDIEventEditorFile {
+
+bool SaveMIDIEvent(MIDIEventLibrary& library, const MIDIEventPanel& panel) {
+  SaveFlow::Request request;
+  request.startFolder = MIDIEventLibrary::EventsFolder().Path();
+  request.suggestedName = QStringLiteral("New Event") + MIDIEventFile::Extension();
+  request.fileType = FileTypes::pMIDIEvent.Name;
+  request.extension = MIDIEventFile::Extension();
+  // The name becomes a line of the library and field 0 of every sequence
+  // row that places the event.
+  request.refuseName = [](const platform::FolderItem& chosen) -> std::optional<SaveFlow::Message> {
+    if (IsUsableMIDIEventName(chosen.Name())) return std::nullopt;
+    return SaveFlow::Message{QStringLiteral("Could not save the MIDI event."),
+                             QStringLiteral("The name may not contain a tab or a line break.")};
+  };
+  request.write = [&library, &panel](const SaveFlow::Target& target) {
+    // A re-save of an event: the name chosen existed, and so does the file
+    // about to be replaced. A name chosen without the extension counts as
+    // new even when the file of the longer name exists.
+    return library.SaveEventTo(target.file, panel, target.chosenExisted && target.replaced);
+  };
+  request.failure = [](const SaveFlow::Target& target) {
+    return SaveFlow::Message{QStringLiteral("Could not write the file ") + target.chosen.Name() +
+                                 QStringLiteral(" to disk."),
+                             QStringLiteral("Check the disk storage media.")};
+  };
+  return SaveFlow::SaveWithDialog(request).outcome.IsWritten();
+}
+
+bool OpenMIDIEvent(MIDIEventLibrary& library, const QString& name, MIDIEventPanel& panel) {
+  if (library.LoadMIDIEvent(name, panel)) return true;
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the MIDI event file ") + name +
+                              MIDIEventFile::Extension() + QStringLiteral("."));
+  return false;
+}
+
+}  // namespace MIDIEventEditorFile

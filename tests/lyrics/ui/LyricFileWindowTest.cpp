@@ -1,0 +1,193 @@
+// The lyrics editor's opening and closing as the window runs them: the
+// messages for a file that cannot be read and for a write or delete that
+// fails or is refused.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+#include "app/PrefsStore.h"
+#include "lyrics/LyricEditorFile.h"
+#include "lyrics/ui/LyricFileWindow.h"
+#include "lyrics/QRVNLyricList.h"
+#include "lyrics/LyricFile.h"
+#include "lyrics/LyricRichText.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/lyrics/LyricFolder.h"
+
+using platform::FolderItem;
+using Outcome = LyricEditorFile::Outcome;
+using Result = LyricEditorFile::QuitResult;
+using Rows = std::vector<LyricRow>;
+using Files = std::map<QString, QByteArray>;
+
+// Lets GoogleTest show results in failure messages.
+static void PrintTo(const Result& result, std::ostream* os) {
+  static const char* const names[] = {"Saved", "Emptied", "Kept", "Failed"};
+  *os << "{" << names[static_cast<int>(result.outcome)] << ", mayClose " << result.mayClose << "}";
+}
+
+namespace {
+
+QString Rich(const QString& text) { return GlobalMethods::MakeRichText(text); }
+QString Old(const QString& rtf) { return GlobalMethods::ConvertOldLyricMargins(rtf); }
+
+QByteArray FixtureBytes(const QString& name) {
+  return testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("lyrics/") + name));
+}
+
+// A version-4 file of a plain record and a document, with colours.
+const QByteArray kVersion4 =
+    "Version<\t>4<\t><rs>plain words<\t>00:00:01:000<\t>1<\t>7<rs>{\\rtf1 doc}<\t>00:00:02:500<\t>2.5<\t>12<rs>";
+const Rows kVersion4Rows{{Rich("plain words"), "00:00:01:000", "1", "7"},
+                         {"{\\rtf1 doc}", "00:00:02:500", "2.5", "12"}};
+// Passes for a lyric file by its name, but not by its header.
+const QByteArray kVersion5 = "Version<\t>5<\t><rs>hidden<\t>00:00:01:000<\t>1<\t>3<rs>";
+
+// The rows of tests/fixtures/lyrics/older/Seven.lyr as the editor reads them.
+Rows SevenRows() {
+  return Rows{{Old(Rich("First")), "00:00:01:000", "1", ""}, {Old(Rich("Second line")), "00:00:02:500", "2.5", ""}};
+}
+
+const QStringList kCannotOpen{"Could not open the lyrics file Song.ly4.",
+                              "The file is either damaged, missing, or of the wrong format."};
+
+class LyricEditorFileTest : public testsupport::LyricFolderTest {
+ protected:
+  using LyricFolderTest::Put;
+  void Put(const Files& files) {
+    for (const auto& [name, bytes] : files) Put(name, bytes);
+  }
+  QString PathOf(const QString& name) const { return folder.Child(name).Path(); }
+  QByteArray Bytes(const QString& name) const { return testsupport::ReadFile(PathOf(name)); }
+  // What the lyric files folder holds, each name with its bytes.
+  Files Contents() const {
+    Files files;
+    for (const QString& name : QDir(folder.Path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      files[name] = QFileInfo(PathOf(name)).isSymLink() ? QByteArray("<link>") : Bytes(name);
+    return files;
+  }
+};
+
+}  // namespace
+TEST_F(LyricEditorFileTest, AFileThatCannotBeReadIsReportedAndOpensEmpty) {
+  PutUnreadable("Song.ly4");
+  Put({{"Song.lyr", FixtureBytes("older/Seven.lyr")}});
+  LyricEditorFile editor;
+  // The older file is not sought: the version-4 file was found.
+  EXPECT_EQ(LyricFileWindow::OpenLyrics(editor, "Song"), Rows{});
+  EXPECT_EQ(editor.LyricFileName(), "Song.ly4");
+  EXPECT_EQ(ShownTexts(), kCannotOpen);
+  EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
+
+  // An older file that cannot be read is named in the alert; the editor still
+  // saves as version 4.
+  QDir(folder.Path()).removeRecursively();
+  ASSERT_TRUE(folder.CreateAsFolder());
+  PutUnreadable("Song.lyr");
+  responder->shown.clear();
+  EXPECT_EQ(LyricFileWindow::OpenLyrics(editor, "Song"), Rows{});
+  EXPECT_EQ(editor.LyricFileName(), "Song.ly4");
+  EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lyrics file Song.lyr.", kCannotOpen[1]}));
+}
+
+// --- closing --------------------------------------------------------------------
+
+TEST_F(LyricEditorFileTest, TheUnreadableFileIsWrittenOnlyWhenRowsWereAdded) {
+  PutUnreadable("Song.ly4");
+  LyricEditorFile editor;
+  EXPECT_EQ(LyricFileWindow::OpenLyrics(editor, "Song"), Rows{});
+  ASSERT_EQ(ShownTexts(), kCannotOpen);
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, {}), (Result{Outcome::Kept, true}));
+  EXPECT_TRUE(QFileInfo(PathOf("Song.ly4")).isSymLink());
+
+  const Rows rows{{"{\\rtf1 timed}", "00:00:01:000", "1", "2"}};
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, rows), (Result{Outcome::Saved, true}));
+  EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
+  // What was saved is the user's and may now be deleted.
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, {}), (Result{Outcome::Emptied, true}));
+  EXPECT_TRUE(Contents().empty());
+}
+
+TEST_F(LyricEditorFileTest, AFailedSaveKeepsTheWindowOpen) {
+  const Rows rows{{"{\\rtf1 a line long enough to pass the size limit}", "00:00:01:000", "1", "3"}};
+
+  // A folder in the way of the file.
+  ASSERT_TRUE(folder.Child("Song.ly4").CreateAsFolder());
+  LyricEditorFile editor;
+  EXPECT_EQ(LyricFileWindow::OpenLyrics(editor, "Song"), Rows{});
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, rows), (Result{Outcome::Failed, false}));
+  QStringList texts = ShownTexts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[0], "Could not save the lyric file.");
+  // The system's reason follows on a line of its own.
+  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.\n")) << texts[1].toStdString();
+  EXPECT_TRUE(folder.Child("Song.ly4").IsFolder());
+
+  ASSERT_TRUE(QDir(PathOf("Song.ly4")).removeRecursively());
+  responder->shown.clear();
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, rows), (Result{Outcome::Saved, true}));
+  EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
+  EXPECT_TRUE(responder->shown.empty());
+
+  // A disk that cuts the write short: the loaded file stays as it was.
+  Put({{"Song.ly4", kVersion4}});
+  LyricEditorFile loaded;
+  ASSERT_EQ(LyricFileWindow::OpenLyrics(loaded, "Song"), kVersion4Rows);
+  responder->shown.clear();
+  {
+    testsupport::FileSizeLimit limit(40);
+    EXPECT_EQ(LyricFileWindow::LyricEditorQuit(loaded, rows), (Result{Outcome::Failed, false}));
+  }
+  EXPECT_EQ(Bytes("Song.ly4"), kVersion4);
+  texts = ShownTexts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[0], "Could not save the lyric file.");
+  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.")) << texts[1].toStdString();
+}
+
+TEST_F(LyricEditorFileTest, AFailedDeleteKeepsTheWindowOpen) {
+  Put({{"Song.ly4", kVersion4}});
+  LyricEditorFile editor;
+  ASSERT_EQ(LyricFileWindow::OpenLyrics(editor, "Song"), kVersion4Rows);
+  // Something that cannot be deleted has taken the file's place.
+  ASSERT_TRUE(QFile::remove(PathOf("Song.ly4")));
+  Put({{"Song.ly4/inside", "x"}});
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, {}), (Result{Outcome::Failed, false}));
+  EXPECT_EQ(ShownTexts(), (QStringList{"Could not save the lyric file.", "A disk error has occurred."}));
+  EXPECT_EQ(testsupport::ReadFile(PathOf("Song.ly4") + "/inside"), "x");
+}
+
+TEST_F(LyricEditorFileTest, ATitleThatIsNoFileNameIsRefused) {
+  Put({{"AC.ly4", kVersion4}});
+  testsupport::WriteFile("DC.ly4", "outside");
+  LyricEditorFile editor;
+  EXPECT_EQ(LyricFileWindow::OpenLyrics(editor, "AC/DC"), Rows{});
+  // Nothing could ever be saved under that name, so the window may close.
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, Rows{{"{\\rtf1 a}", "00:00:01:000", "1", "0"}}), (Result{Outcome::Failed, true}));
+  ASSERT_EQ(ShownTexts().size(), 2);
+  EXPECT_EQ(ShownTexts()[0], "Could not save the lyric file.");
+  EXPECT_TRUE(ShownTexts()[1].contains("\"AC/DC\"")) << ShownTexts()[1].toStdString();
+  EXPECT_EQ(Contents(), (Files{{"AC.ly4", kVersion4}}));
+  EXPECT_EQ(testsupport::ReadFile(QDir(testsupport::TestHome()).filePath("DC.ly4")), "outside");
+
+  responder->shown.clear();
+  EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, {}), (Result{Outcome::Emptied, true}));
+  EXPECT_EQ(Contents(), (Files{{"AC.ly4", kVersion4}}));
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+// One message for every lyric save that did not happen: the reason under
+// "A disk error has occurred.", or a refusal's own words.
+TEST_F(LyricEditorFileTest, ASaveThatDidNotHappenIsReportedOnce) {
+  EXPECT_TRUE(LyricFileWindow::ReportSave(platform::SaveOutcome::Written()));
+  EXPECT_FALSE(LyricFileWindow::ReportSave(platform::SaveOutcome::Failed("No space left on device")));
+  EXPECT_FALSE(LyricFileWindow::ReportSave(platform::SaveOutcome::Refused("Lyric row 2 holds a separator.")));
+  EXPECT_EQ(ShownTexts(), (QStringList{"Could not save the lyric file.",
+                                       "A disk error has occurred.\nNo space left on device",
+                                       "Could not save the lyric file.", "Lyric row 2 holds a separator."}));
+}

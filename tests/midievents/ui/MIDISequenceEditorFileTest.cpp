@@ -1,0 +1,260 @@
+// The MIDI events editor's File menu over its sequence: saves with and
+// without a dialog, and opening a file into the time-code list, with the
+// messages they show.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/PrefsStore.h"
+#include "midievents/MIDISequenceFile.h"
+#include "midievents/ui/MIDISequenceEditorFile.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "tests/support/TestSupport.h"
+
+using platform::FolderItem;
+
+namespace {
+
+QString Fixture(const QString& name) {
+  return testsupport::TestFixture(QStringLiteral("midievents/sequences/") + name);
+}
+
+QStringList Fields(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* t : texts) list << QString::fromUtf8(t);
+  return list;
+}
+
+QStringList NoSubEvents(int count) {
+  QStringList f;
+  for (int i = 0; i < count; ++i) f << "0" << "None Selected" << "0" << "0" << "0";
+  return f;
+}
+
+// Fields 0-33 of the rows of Show.mds.
+const QStringList kIntro = Fields({"Intro", "00:00:05:250", "1", "Synth A", "0", "5", "0", "2", "Synth B", "15", "7",
+                                   "100", "3", "Synth A", "9", "60", "127", "4", "Synth A", "9", "60", "64", "0",
+                                   "Synth A", "0", "0", "0", "1", "None Selected", "0", "1", "0", "5.25", "3"});
+const QStringList kChorus = Fields({"Chorus Été", "00:01:02:034", "2", "Synth B", "0", "64", "127"}) + NoSubEvents(5) +
+                            Fields({"62.034", "15"});
+const QStringList kOutro = Fields({"Outro", "00:00:00:000", "3", "Gone Device", "0", "60", "100", "4", "Synth A", "0",
+                                   "10", "0"}) +
+                           NoSubEvents(4) + Fields({"0", "0"});
+
+QStringList WithMarker(QStringList fields, const QString& marker) {
+  fields.resize(34);
+  return fields << marker;
+}
+
+}  // namespace
+
+namespace {
+
+class MIDISequenceDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    responder = testsupport::ScriptedResponder::Install();
+    folder = FolderItem(QDir(testsupport::TestHome()).filePath("MIDI Sequences"));
+    QDir().mkpath(folder.Path());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), folder);
+
+    MIDISequenceHooks hooks;
+    hooks.DeleteAllMarkers = [this] {
+      calls << "DeleteAllMarkers";
+      markers.clear();
+    };
+    hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 color) {
+      markers.push_back({seconds, color});
+      return qint32(markers.size() - 1);
+    };
+    hooks.RefreshMarkers = [this] { calls << "RefreshMarkers"; };
+    hooks.TidyRecentMIDI = [this](const FolderItem& f) { calls << "TidyRecentMIDI " + f.Name(); };
+    hooks.SetWindowModifiedMark = [this](bool on) { calls << (on ? "mark on" : "mark off"); };
+    hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
+      calls << QStringLiteral("menus %1 %2")
+                   .arg(save ? (*save ? "on" : "off") : "-")
+                   .arg(saveAs ? (*saveAs ? "on" : "off") : "-");
+    };
+    document = std::make_unique<MIDISequenceDocument>(list, hooks);
+  }
+
+  QString InSequences(const QString& name) const { return QDir(folder.Path()).filePath(name); }
+  void AddRow(const QStringList& fields, const QString& marker) { list.AddRow(WithMarker(fields, marker)); }
+  std::vector<QStringList> ListRows() const {
+    std::vector<QStringList> rows;
+    for (int r = 0; r < list.RowCount(); ++r) rows.push_back(list.RowCells(r));
+    return rows;
+  }
+
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  FolderItem folder;
+  platform::ListBox list;
+  std::unique_ptr<MIDISequenceDocument> document;
+  QStringList calls;
+  std::vector<std::pair<double, qint32>> markers;
+};
+
+}  // namespace
+
+TEST_F(MIDISequenceDocumentTest, ModifiedAndSavedMarks) {
+  EXPECT_EQ(list.ColumnCount(), 35);
+  document->WindowModified();
+  EXPECT_TRUE(document->WindowNeedsSaving);
+  document->WindowSaved();
+  EXPECT_FALSE(document->WindowNeedsSaving);
+  EXPECT_EQ(calls, (QStringList{"menus on -", "mark on", "mark off"}));
+}
+
+TEST_F(MIDISequenceDocumentTest, OpeningFillsTheListWithRowsAndMarkers) {
+  AddRow(kOutro, "0");
+  document->WindowNeedsSaving = true;
+  ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(Fixture("Show.mds"))));
+  EXPECT_EQ(ListRows(), (std::vector<QStringList>{WithMarker(kIntro, "0"), WithMarker(kChorus, "1"),
+                                                  WithMarker(kOutro, "2")}));
+  EXPECT_EQ(markers, (std::vector<std::pair<double, qint32>>{{5.25, 3}, {62.034, 15}, {0, 0}}));
+  EXPECT_EQ(calls, (QStringList{"DeleteAllMarkers", "RefreshMarkers", "TidyRecentMIDI Show.mds", "menus off on"}));
+  EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(Fixture("Show.mds")));
+  EXPECT_TRUE(document->MIDIEventFileExists);
+  EXPECT_TRUE(document->WindowNeedsSaving);  // the callers decide about unsaved changes
+  EXPECT_TRUE(responder->shown.empty());
+
+  // Short, empty and over-long lines: missing fields empty, the marker at 0 s
+  // in colour 0 for an empty line.
+  ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(Fixture("Older Forms.mds"))));
+  ASSERT_EQ(list.RowCount(), 5);
+  EXPECT_EQ(list.RowCells(0), WithMarker(kIntro, "0"));
+  EXPECT_EQ(list.RowCells(2), WithMarker(Fields({"Short", "00:00:01:000", "3", "Synth A"}), "2"));
+  EXPECT_EQ(list.RowCells(3), WithMarker({}, "3"));
+  EXPECT_EQ(markers[3], (std::pair<double, qint32>{0, 0}));
+}
+
+// A failed open changes nothing: the next Save must not write an empty list
+// over the user's file.
+TEST_F(MIDISequenceDocumentTest, AFailedOpenChangesNothing) {
+  const QString path = testsupport::WriteFile("MIDI Sequences/Mine.mds", testsupport::ReadFile(Fixture("Show.mds")));
+  ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(path)));
+  calls.clear();
+  const std::vector<QStringList> before = ListRows();
+
+  QDir().mkpath(InSequences("Folder.mds"));
+  EXPECT_FALSE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem()));
+  EXPECT_FALSE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(InSequences("Gone.mds"))));
+  EXPECT_FALSE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(InSequences("Folder.mds"))));
+  const QString why = "The file is either damaged, missing, or of the wrong format.";
+  EXPECT_EQ(responder->ShownTexts(),
+            (QStringList{"Could not open the MIDI sequence.", why, "Could not open the MIDI sequence file Gone.mds.", why,
+                         "Could not open the MIDI sequence file Folder.mds.", why}));
+  EXPECT_EQ(ListRows(), before);
+  EXPECT_EQ(markers.size(), 3u);
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(path));
+
+  ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDInoDialog(*document));
+  EXPECT_EQ(testsupport::ReadFile(path), testsupport::ReadFile(Fixture("Show.mds")));
+}
+
+TEST_F(MIDISequenceDocumentTest, SavingWithADialogAddsTheExtension) {
+  AddRow(kIntro, "0");
+  const struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {{"Song", "Song.mds"}, {"Song.MDS", "Song.MDS"}, {"Song.mds.txt", "Song.mds.txt.mds"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    calls.clear();
+    document->WindowNeedsSaving = true;
+    document->SaveWasCancelled = true;
+    responder->files.push_back(InSequences(c.chosen));
+    ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "My Song"));
+    EXPECT_EQ(testsupport::ReadFile(InSequences(c.written)), kIntro.join('\t').toUtf8() + "\r");
+    EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(InSequences(c.written)));
+    EXPECT_TRUE(document->MIDIEventFileExists);
+    EXPECT_FALSE(document->WindowNeedsSaving);
+    EXPECT_FALSE(document->SaveWasCancelled);
+    EXPECT_EQ(calls, (QStringList{"TidyRecentMIDI " + QString::fromUtf8(c.written), "mark off"}));
+  }
+  EXPECT_FALSE(QFile::exists(InSequences("Song")));
+  const auto& request = responder->fileRequests.front();
+  EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
+  EXPECT_EQ(request.startFolder, folder.Path());
+  EXPECT_EQ(request.suggestedName, "My Song.mds");
+  EXPECT_EQ(request.filter, "MIDISequence");
+  responder->files.push_back(std::nullopt);
+  MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "");
+  EXPECT_EQ(responder->fileRequests.back().suggestedName, "Untitled.mds");
+
+  // Saving an empty list gives an empty file.
+  list.DeleteAllRows();
+  ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDInoDialog(*document));
+  EXPECT_EQ(testsupport::ReadFile(InSequences("Song.mds.txt.mds")), "");
+}
+
+// The file written is the one asked about: a taken longer name is replaced
+// only after the user agreed, and a cancel there counts as a cancelled save.
+TEST_F(MIDISequenceDocumentTest, ACancelledSaveChangesOnlyTheCancelFlag) {
+  const QByteArray old = "old\r";
+  testsupport::WriteFile("MIDI Sequences/Song.mds", old);
+  AddRow(kIntro, "0");
+  document->WindowNeedsSaving = true;
+  for (const bool atTheDialog : {true, false}) {
+    SCOPED_TRACE(atTheDialog);
+    document->SaveWasCancelled = false;
+    if (atTheDialog) {
+      responder->files.push_back(std::nullopt);
+    } else {
+      responder->files.push_back(InSequences("Song"));
+      responder->answers = {"Cancel"};
+    }
+    EXPECT_FALSE(MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "Song"));
+    EXPECT_TRUE(document->SaveWasCancelled);
+    EXPECT_TRUE(document->WindowNeedsSaving);
+    EXPECT_FALSE(document->MIDIEventFileExists);
+    EXPECT_TRUE(document->CurrentlyOpenedMIDI.IsNull());
+  }
+  EXPECT_EQ(testsupport::ReadFile(InSequences("Song.mds")), old);
+  EXPECT_FALSE(QFile::exists(InSequences("Song")));
+  EXPECT_TRUE(calls.isEmpty());
+}
+
+// A failed save leaves the old file whole and changes no state.
+TEST_F(MIDISequenceDocumentTest, AFailedSaveKeepsTheOldFileAndTheState) {
+  const QString path = testsupport::WriteFile("MIDI Sequences/Mine.mds", testsupport::ReadFile(Fixture("Show.mds")));
+  ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(path)));
+  for (int i = 0; i < 20; ++i) AddRow(kChorus, QString::number(3 + i));
+  document->WindowNeedsSaving = true;
+  document->SaveWasCancelled = true;
+  calls.clear();
+  {
+    testsupport::FileSizeLimit limit(static_cast<unsigned long long>(testsupport::ReadFile(path).size()));
+    EXPECT_FALSE(MIDISequenceEditorFile::SaveMIDInoDialog(*document));
+    responder->files.push_back(InSequences("Other.mds"));
+    EXPECT_FALSE(MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "Mine"));
+  }
+  EXPECT_EQ(testsupport::ReadFile(path), testsupport::ReadFile(Fixture("Show.mds")));
+  EXPECT_FALSE(QFile::exists(InSequences("Other.mds")));
+  EXPECT_TRUE(document->WindowNeedsSaving);
+  EXPECT_TRUE(document->SaveWasCancelled);
+  EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(path));
+  EXPECT_TRUE(calls.isEmpty());
+  const QStringList texts = responder->ShownTexts();
+  ASSERT_EQ(texts.size(), 4);
+  EXPECT_EQ(texts[0], "Could not save the MIDI sequence file.");
+  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred."));
+
+  // No current file at all is a failed save too.
+  MIDISequenceDocument fresh(list);
+  responder->shown.clear();
+  EXPECT_FALSE(MIDISequenceEditorFile::SaveMIDInoDialog(fresh));
+  EXPECT_FALSE(fresh.MIDIEventFileExists);
+  EXPECT_EQ(responder->ShownTexts().value(0), "Could not save the MIDI sequence file.");
+}
+
+// Opened and saved again, a sequence comes back byte for byte.
+TEST_F(MIDISequenceDocumentTest, OpenThenSaveGivesTheSameBytes) {
+  ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(Fixture("Show.mds"))));
+  responder->files.push_back(InSequences("Copy.mds"));
+  ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "Show"));
+  EXPECT_EQ(testsupport::ReadFile(InSequences("Copy.mds")), testsupport::ReadFile(Fixture("Show.mds")));
+}
