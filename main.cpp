@@ -11,6 +11,7 @@
 #include "platform/EventGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "platform/Window.h"
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
   QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] {
     platform::Window::SetAppQuitting(true);
     platform::GuardedCall([&] { app.Event_Close(); });
+    // Hotkeys still on their way are dropped, the one under way stops at
+    // once: the show is over, and keys typed into another application after
+    // this program has gone (or a quit held up by a slow window manager)
+    // would be worse than keys not typed.
+    platform::KeySender::StopSending();
   });
   return qapp.exec();
 }

@@ -1,8 +1,10 @@
 // How close to their time the show's cues fire: a generated song (10 minutes
 // by default) plays through the main window's song player, with 2,000 light
-// cues, 500 MIDI cues, 300 hotkey cues (to a key sender that records) and 400
-// lyric rows in the four cue lists, while two other threads keep two cores
-// busy. For every cue the player's position at the moment its row is selected
+// cues, 500 MIDI cues, 300 hotkey cues and 400 lyric rows in the four cue
+// lists, while two other threads keep two cores busy. The hotkey cues go to a
+// target that takes 300 ms to come to the front (a stand-in key sender, as a
+// busy application's window under a slow window manager): the show must not
+// wait for it. For every cue the player's position at the moment its row is selected
 // (when its cue fires) is compared with the cue's time; printed are p50, p99
 // and max of that error per list and for all, and the cues missed or fired
 // twice (goal: p99 within 1 ms, max within one period of the loop, none missed
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -55,7 +58,7 @@
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
-#include "tests/support/RecordingKeySender.h"
+#include "platform/KeySender.h"
 #include "ui/mainwindow/RunWindow.h"
 
 extern char** environ;
@@ -70,6 +73,31 @@ class CountingLightOutput : public LightOutput {
   void SendMIDILight(LightFrames::LightMessage, qint32, qint32) override { ++messages; }
   qint64 bytes = 0;
   qint64 messages = 0;
+};
+
+// The application the hotkey cues type into: its window takes 300 ms to come
+// to the front, after which its keys go in at once.
+class SlowToFrontTarget : public platform::KeySender {
+ public:
+  static constexpr const char* kName = "SlowToFront";
+  static constexpr int kActivationMs = 300;
+
+  SlowToFrontTarget() { platform::KeySender::Install(this); }
+  ~SlowToFrontTarget() override { platform::KeySender::Install(nullptr); }
+
+  bool CanSend(QString*) override { return true; }
+  bool IsRunning(const QString& application) override { return application == QLatin1String(kName); }
+  bool Activate(const QString&) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kActivationMs));
+    ++activations;
+    return true;
+  }
+  void Press(const platform::KeyPress&) override { ++presses; }
+  void Pause(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+  void ActivateSelf(quintptr) override {}
+
+  std::atomic<int> activations{0};
+  std::atomic<int> presses{0};
 };
 
 // A silent 16-bit stereo WAV of the given length.
@@ -240,7 +268,7 @@ int main(int argc, char** argv) {
   }
   CountingLightOutput lights;
   LightOutput::Install(&lights);
-  testsupport::RecordingKeySender keys;
+  SlowToFrontTarget keys;
 
   Main app;
   PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
@@ -289,7 +317,7 @@ int main(int argc, char** argv) {
   }
   for (double t : hotkey.times)
     window->HotkeySequence->AddRow(
-        QStringList{QStringLiteral("Key"), QString(), number(t), QStringLiteral("Nowhere"), QStringLiteral("a"),
+        QStringList{QStringLiteral("Key"), QString(), number(t), QLatin1String(SlowToFrontTarget::kName), QStringLiteral("a"),
                     QStringLiteral("No"), QString()});
   for (double t : lyric.times)
     window->PLLyricList->AddRow(QStringList{QStringLiteral("{\\rtf1 line}"), QString(), number(t)});
@@ -330,6 +358,8 @@ int main(int argc, char** argv) {
   QTimer::singleShot(int((seconds + 5) * 1000), &loop, &QEventLoop::quit);
   loop.exec();
   const int xruns = jack ? jackRun.Xruns() : 0;
+  // The keys of the last hotkey cues may still be on their way.
+  platform::KeySender::WaitUntilIdle();
   const int64_t periods = jack ? jackRun.Periods() : 0;
   stop = true;
   for (std::thread& t : busy) t.join();
@@ -367,8 +397,10 @@ int main(int argc, char** argv) {
   for (double e : all) worst = std::max(worst, std::abs(e));
   std::printf("%-8s %6zu %9.3f %9.3f %9.3f %7d %7d\n", "all", all.size(), Percentile(all, 0.5), Percentile(all, 0.99),
               worst, missedAll, twiceAll);
-  std::printf("light output: %lld serial bytes, %lld MIDI light messages; %zu key steps\n",
-              static_cast<long long>(lights.bytes), static_cast<long long>(lights.messages), keys.steps.size());
+  std::printf("light output: %lld serial bytes, %lld MIDI light messages; hotkey target brought to the front %d "
+              "times (%d ms each), %d keys typed\n",
+              static_cast<long long>(lights.bytes), static_cast<long long>(lights.messages), keys.activations.load(),
+              SlowToFrontTarget::kActivationMs, keys.presses.load());
   if (jack)
     std::printf("%s%d (in %lld server periods)\n", kXrunsLine, xruns, static_cast<long long>(periods));
   else

@@ -108,7 +108,9 @@ std::optional<HotkeyCue> ReadHotkeyCue(const platform::FolderItem& file);
 // The hotkey of a pedal slot; nothing for a slot outside 1-12.
 std::optional<HotkeyCue> PedalHotkeyCue(int slot);
 
-// Sends the keys to the cue's application (nothing when there is no cue).
+// Sends the keys to the cue's application (nothing when there is no cue), on
+// the key worker: returns at once, the keys going out after those of every
+// hotkey fired before.
 void SendHotkeyCue(const std::optional<HotkeyCue>& cue);
 
 }  // namespace CueSenders

@@ -1,6 +1,7 @@
 #include "hotkeys/HotkeySender.h"
 
 #include <QStringList>
+#include <functional>
 
 #include "app/AlertWindows.h"
 #include "hotkeys/HotkeyKeys.h"
@@ -33,11 +34,40 @@ bool ReadKeyCode(const QString& field, quint8* code) {
 }
 
 // Tells the user without stopping the show: the shared alert is shown
-// without waiting, and a later failure replaces its texts.
-void ReportFailure(const QString& application, const QString& reason) {
-  const QString big = QStringLiteral("The hotkey could not be sent to %1.").arg(application);
-  state.LastHotkeyFailure = big + QLatin1Char(' ') + reason;
-  ShowAlert(big, reason);
+// without waiting, and a later failure replaces its texts. Made on the key
+// worker, run on the UI thread.
+std::function<void()> ReportFailure(const QString& application, const QString& reason) {
+  return [application, reason] {
+    const QString big = QStringLiteral("The hotkey could not be sent to %1.").arg(application);
+    state.LastHotkeyFailure = big + QLatin1Char(' ') + reason;
+    ShowAlert(big, reason);
+  };
+}
+
+// The hotkey's work on the key worker; what is to be told on the UI thread.
+std::function<void()> Send(platform::KeySender& sender, const QString& application, const QString& codes,
+                           bool returnWhenDone, quintptr self) {
+  QString reason;
+  if (!sender.CanSend(&reason)) {
+    if (reason.isEmpty()) reason = QStringLiteral("Keystrokes cannot be sent to other applications here.");
+    return ReportFailure(application, reason);
+  }
+  // A target that is not running is no failure of the show: the cue counts
+  // as fired, and this program stays in front.
+  if (!sender.IsRunning(application)) return {};
+
+  if (!sender.Activate(application)) {
+    // Typing now would put the keys into whatever window is in front.
+    // The raise may have half happened; this program goes back in front
+    // when the hotkey asked for it.
+    if (returnWhenDone) sender.ActivateSelf(self);
+    return ReportFailure(application,
+                         QStringLiteral("%1 did not come to the front, so no keys were typed.").arg(application));
+  }
+
+  TypeCodeList(codes, sender);
+  if (returnWhenDone) sender.ActivateSelf(self);
+  return {};
 }
 }  // namespace
 
@@ -67,30 +97,12 @@ void TypeCodeList(const QString& codeList, platform::KeySender& sender) {
 
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone) {
   const QString codes = ParseHotkey(keyText);
-  platform::KeySender& sender = platform::KeySender::Current();
-
-  QString reason;
-  if (!sender.CanSend(&reason)) {
-    if (reason.isEmpty()) reason = QStringLiteral("Keystrokes cannot be sent to other applications here.");
-    ReportFailure(application, reason);
-    return;
-  }
-  // A target that is not running is no failure of the show: the cue counts
-  // as fired, and this program stays in front.
-  if (!sender.IsRunning(application)) return;
-
-  if (!sender.Activate(application)) {
-    // Typing now would put the keys into whatever window is in front.
-    ReportFailure(application,
-                  QStringLiteral("%1 did not come to the front, so no keys were typed.").arg(application));
-    // The raise may have half happened; this program goes back in front
-    // when the hotkey asked for it.
-    if (returnWhenDone) sender.ActivateSelf();
-    return;
-  }
-
-  TypeCodeList(codes, sender);
-  if (returnWhenDone) sender.ActivateSelf();
+  // The window to come back to is known only here: once the target is in
+  // front, this program's windows may hear that they lost the focus.
+  const quintptr self = returnWhenDone ? platform::KeySender::Current().FocusedWindowOfThisProgram() : 0;
+  platform::KeySender::Post([application, codes, returnWhenDone, self](platform::KeySender& sender) {
+    return Send(sender, application, codes, returnWhenDone, self);
+  });
 }
 
 void SendHotKeyWin32(const QString&, const QString&, bool, const QString&) {}

@@ -11,10 +11,13 @@ class KeySender;
 
 namespace GlobalMethods {
 
-// Sends one hotkey through platform::KeySender::Current(). A target that is
-// not running is dropped silently. When keys cannot be sent here at all, or
-// the target never comes to the front, nothing is typed and the failure is
-// shown in the shared alert without waiting: a show must never stop for it.
+// Sends one hotkey through platform::KeySender::Current(), on the key worker:
+// it returns at once, and the keys go out after those of every hotkey fired
+// before (the target's raise takes up to half a second, a pause 100 ms; the
+// show never waits for them). A target that is not running is dropped
+// silently. When keys cannot be sent here at all, or the target never comes
+// to the front, nothing is typed and the failure is shown in the shared
+// alert without waiting, back on the UI thread: a show must never stop for it.
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone);
 
 // The sender of the other desktop platform, the only one that took the
@@ -28,7 +31,8 @@ void SendHotKeyWin32(const QString& application, const QString& keyText, bool re
 // are no key code are skipped; modifiers left at the end are dropped.
 void TypeCodeList(const QString& codeList, platform::KeySender& sender);
 
-// The texts of the last hotkey that could not be sent ("" when none failed).
+// The texts of the last hotkey that could not be sent ("" when none failed),
+// set on the UI thread with the alert.
 extern QString& LastHotkeyFailure;
 
 }  // namespace GlobalMethods

@@ -3,8 +3,14 @@
 // sender and the desktop. The program's own sender works on X11 (XTest,
 // with the window manager's client list to find and raise the target);
 // tests install a recording one.
+//
+// A sender's work is done on the key worker, a thread of its own, never on
+// the UI thread: raising a target waits for the window manager (up to about
+// half a second) and a key text may pause, and the show must not wait for
+// either. Only FocusedWindowOfThisProgram is asked on the UI thread.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace platform {
 
@@ -38,13 +44,46 @@ class KeySender {
   virtual void Press(const KeyPress& key) = 0;
   // A pause written in the key text.
   virtual void Pause(int milliseconds) = 0;
-  // Brings this program's own window back to the front.
-  virtual void ActivateSelf() = 0;
+  // Brings this program's own window back to the front: `window` when it is
+  // not 0 (what FocusedWindowOfThisProgram gave), else this program's first
+  // window.
+  virtual void ActivateSelf(quintptr window) = 0;
+
+  // Asked on the UI thread when a hotkey is fired, before its keys go out:
+  // the window of this program that has the focus, as the desktop names it
+  // (0 when there is none or the desktop is not this sender's). Once the
+  // target is raised the program's windows may already know they lost it.
+  virtual quintptr FocusedWindowOfThisProgram() { return 0; }
+  // Called from another thread to stop the sender for good: a wait under
+  // way (the raise, a pause) ends at once, and nothing more is raised or
+  // typed.
+  virtual void Interrupt() {}
 
   // The sender hotkeys use: the one a test installed, else the program's own.
   static KeySender& Current();
   // Installs a sender in place of the program's own; nullptr puts it back.
   static void Install(KeySender* sender);
+
+  // --- the key worker ---------------------------------------------------------
+
+  // What the worker does with a sender. What it returns, when anything, is
+  // run afterwards on the UI thread (a failure to tell the user, say).
+  using Job = std::function<std::function<void()>(KeySender&)>;
+
+  // Called on the UI thread; returns at once. The job runs on the key worker
+  // with Current() as it is now, after every job posted before it has ended:
+  // hotkeys go out in the order they were fired, a later one waiting for the
+  // keys of the one before.
+  static void Post(Job job);
+  // Called on the UI thread: returns when every job posted so far has ended,
+  // after running what they handed back to the UI thread. For tests and for
+  // a program that wants the keys out before it goes on.
+  static void WaitUntilIdle();
+  // Called on the UI thread at quit: the jobs still waiting are dropped, the
+  // one under way is interrupted (no further raise, key or pause of it), and
+  // the worker ends. Nothing of them reaches the UI thread any more. A later
+  // Post starts the worker again.
+  static void StopSending();
 };
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -190,6 +189,10 @@ X11KeySender::~X11KeySender() {
 }
 
 Display* X11KeySender::Connection() {
+  // Opened by the thread that first uses the sender, the key worker; Qt's
+  // own display is another connection. (Xlib's process-wide state is made
+  // thread-safe by libX11 itself since 1.8, which calls XInitThreads on
+  // loading.)
   if (!display_ && !triedToOpen_) {
     triedToOpen_ = true;
     display_ = XOpenDisplay(nullptr);
@@ -256,15 +259,32 @@ bool X11KeySender::MakeActive(unsigned long window) {
   for (;;) {
     if (ActiveWindow(display) == window) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kActivatePoll);
+    if (!Wait(kActivatePoll)) return false;
   }
+}
+
+bool X11KeySender::Wait(std::chrono::milliseconds time) {
+  std::unique_lock<std::mutex> lock(waitMutex_);
+  return !waitEnded_.wait_for(lock, time, [this] { return interrupted_.load(); });
+}
+
+void X11KeySender::Interrupt() {
+  {
+    std::lock_guard<std::mutex> lock(waitMutex_);
+    interrupted_ = true;
+  }
+  waitEnded_.notify_all();
 }
 
 bool X11KeySender::IsRunning(const QString& application) { return FindClient(application) != 0; }
 
-bool X11KeySender::Activate(const QString& application) { return MakeActive(FindClient(application)); }
+bool X11KeySender::Activate(const QString& application) {
+  if (interrupted_) return false;
+  return MakeActive(FindClient(application));
+}
 
 void X11KeySender::Press(const KeyPressOfOurs& key) {
+  if (interrupted_) return;
   Display* display = Connection();
   if (!display) return;
   const KeyOfCode* entry = KeyFor(key.keyCode);
@@ -296,19 +316,24 @@ void X11KeySender::Press(const KeyPressOfOurs& key) {
 }
 
 void X11KeySender::Pause(int milliseconds) {
-  // The sender runs to its end, pauses included, without yielding.
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  // On the key worker: the show goes on meanwhile.
+  if (milliseconds > 0) Wait(std::chrono::milliseconds(milliseconds));
 }
 
-void X11KeySender::ActivateSelf() {
+quintptr X11KeySender::FocusedWindowOfThisProgram() {
+  // Asked before the keys go out: once the target is in front, Qt may hear
+  // that its window lost the focus and know none any more.
+  if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (QWindow* focus = QGuiApplication::focusWindow()) return focus->winId();
+  }
+  return 0;
+}
+
+void X11KeySender::ActivateSelf(quintptr focused) {
+  if (interrupted_) return;
   Display* display = Connection();
   if (!display) return;
-  unsigned long self = 0;
-  // Qt still holds the window that had the focus before the keys went out:
-  // the sender does not let its event loop run in between.
-  if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
-    if (QWindow* focus = QGuiApplication::focusWindow()) self = focus->winId();
-  }
+  unsigned long self = focused;
   if (!self) {
     IgnoreXErrors ignore(display);
     const auto clients = LongsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);

@@ -3,10 +3,20 @@
 // found through the window manager's client list (EWMH), by the process name
 // behind each window or by its window class.
 //
+// One sender is used by one thread at a time (the key worker's): it opens an
+// X connection of its own on first use, never Qt's, since one Xlib display
+// must not be used by two threads at once. FocusedWindowOfThisProgram reads
+// Qt's windows only and belongs to the UI thread; Interrupt may come from any
+// thread.
+//
 // No X header here: Xlib's macros (KeyPress, None, Bool, Status...) would
 // clash with ours and with Qt's names in every file that includes this one.
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/KeySender.h"
 
@@ -26,7 +36,9 @@ class X11KeySender : public KeySender {
   bool Activate(const QString& application) override;
   void Press(const KeyPress& key) override;
   void Pause(int milliseconds) override;
-  void ActivateSelf() override;
+  void ActivateSelf(quintptr focused) override;
+  quintptr FocusedWindowOfThisProgram() override;
+  void Interrupt() override;
 
  private:
   // The connection, opened on first use and kept until the sender goes.
@@ -37,6 +49,13 @@ class X11KeySender : public KeySender {
   // Asks the window manager to make `window` active and waits, bounded,
   // until it is.
   bool MakeActive(unsigned long window);
+  // Waits that long, or less when the sender is interrupted meanwhile;
+  // false when it was.
+  bool Wait(std::chrono::milliseconds time);
+
+  std::atomic<bool> interrupted_{false};
+  std::mutex waitMutex_;
+  std::condition_variable waitEnded_;
 
   _XDisplay* display_ = nullptr;
   bool triedToOpen_ = false;

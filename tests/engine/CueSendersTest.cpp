@@ -415,19 +415,19 @@ TEST(HotkeyCueOfPedal, SendsTheSlotsKeysAndComesBackOnlyWhenAsked) {
   PedalCues().HotkeyReturn[4] = false;
   ASSERT_EQ(PedalHotkeyCue(4), (HotkeyCue{"Editor", "<command>s", false}));
   SendHotkeyCue(PedalHotkeyCue(4));
-  EXPECT_EQ(keys.steps, (std::vector<R::Step>{R::Activated("Editor"), R::Pressed(0x01, false, true)}));
+  EXPECT_EQ(keys.Steps(), (std::vector<R::Step>{R::Activated("Editor"), R::Pressed(0x01, false, true)}));
 
-  keys.steps.clear();
+  keys.ClearSteps();
   PedalCues().HotkeyReturn[4] = true;
   SendHotkeyCue(PedalHotkeyCue(4));
-  EXPECT_EQ(keys.steps,
+  EXPECT_EQ(keys.Steps(),
             (std::vector<R::Step>{R::Activated("Editor"), R::Pressed(0x01, false, true), R::SelfActivated()}));
 
-  keys.steps.clear();
+  keys.ClearSteps();
   EXPECT_EQ(PedalHotkeyCue(0), std::nullopt);
   EXPECT_EQ(PedalHotkeyCue(13), std::nullopt);
   SendHotkeyCue(std::nullopt);
-  EXPECT_TRUE(keys.steps.empty());
+  EXPECT_TRUE(keys.Steps().empty());
 }
 
 }  // namespace

@@ -2,16 +2,21 @@
 // sends the hotkey of the row the show moves onto.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "hotkeys/HotkeySender.h"
 #include "hotkeys/QRVNHotkeySequence.h"
+#include "platform/KeySender.h"
 #include "platform/ModuleState.h"
 #include "tests/support/ModuleResetCheck.h"
 #include "tests/support/RecordingKeySender.h"
 #include "tests/support/TestSupport.h"
 
+using testsupport::BlockingKeySender;
 using testsupport::RecordingKeySender;
 using Step = RecordingKeySender::Step;
 
@@ -61,9 +66,9 @@ TEST_F(HotkeySender, TypesTheKeysWithTheirModifiers) {
       {"", Typed({})},
   };
   for (const auto& c : cases) {
-    keys.steps.clear();
+    keys.ClearSteps();
     GlobalMethods::SendHotKeyOSX("Target", c.keyText, false);
-    EXPECT_EQ(keys.steps, c.steps) << c.keyText;
+    EXPECT_EQ(keys.Steps(), c.steps) << c.keyText;
   }
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
@@ -72,22 +77,22 @@ TEST_F(HotkeySender, TypesTheKeysWithTheirModifiers) {
 TEST_F(HotkeySender, BringsThisProgramBackOnlyWhenAsked) {
   using R = RecordingKeySender;
   GlobalMethods::SendHotKeyOSX("Target", "<command>s", true);
-  EXPECT_EQ(keys.steps, Typed({R::Pressed(0x01, false, true)}, true));
+  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x01, false, true)}, true));
 
-  keys.steps.clear();
+  keys.ClearSteps();
   GlobalMethods::SendHotKeyOSX("Target", "<command>s", false);
-  EXPECT_EQ(keys.steps, Typed({R::Pressed(0x01, false, true)}, false));
+  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x01, false, true)}, false));
 
   // Also with nothing to type.
-  keys.steps.clear();
+  keys.ClearSteps();
   GlobalMethods::SendHotKeyOSX("Target", "", true);
-  EXPECT_EQ(keys.steps, Typed({}, true));
+  EXPECT_EQ(keys.Steps(), Typed({}, true));
 }
 
 TEST_F(HotkeySender, ATargetThatIsNotRunningIsDroppedSilently) {
   for (bool returnWhenDone : {false, true}) {
     GlobalMethods::SendHotKeyOSX("Absent", "<command>s", returnWhenDone);
-    EXPECT_TRUE(keys.steps.empty()) << "nothing typed, nothing raised, this program not brought back";
+    EXPECT_TRUE(keys.Steps().empty()) << "nothing typed, nothing raised, this program not brought back";
   }
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
@@ -96,7 +101,7 @@ TEST_F(HotkeySender, ATargetThatIsNotRunningIsDroppedSilently) {
 TEST_F(HotkeySender, ATargetThatNeverComesForwardGetsNoKeysAndIsReported) {
   keys.activates = false;
   GlobalMethods::SendHotKeyOSX("Target", "abc<return>", false);
-  EXPECT_EQ(keys.steps, Typed({})) << "no key goes to whatever window is in front";
+  EXPECT_EQ(keys.Steps(), Typed({})) << "no key goes to whatever window is in front";
 
   ASSERT_EQ(responder->shown.size(), 1u);
   const platform::Dialogs::Shown& notice = responder->shown[0];
@@ -109,16 +114,16 @@ TEST_F(HotkeySender, ATargetThatNeverComesForwardGetsNoKeysAndIsReported) {
             "The hotkey could not be sent to Target. Target did not come to the front, so no keys were typed.");
 
   // Asked to come back, this program does, though nothing was typed.
-  keys.steps.clear();
+  keys.ClearSteps();
   GlobalMethods::SendHotKeyOSX("Target", "abc", true);
-  EXPECT_EQ(keys.steps, Typed({}, true));
+  EXPECT_EQ(keys.Steps(), Typed({}, true));
 }
 
 TEST_F(HotkeySender, NoKeysWhereKeysCannotBeSentAndTheReasonIsReported) {
   keys.canSend = false;
   keys.cannotSendReason = "Keystrokes cannot be sent in a Wayland session.";
   GlobalMethods::SendHotKeyOSX("Target", "<command>s", true);
-  EXPECT_TRUE(keys.steps.empty());
+  EXPECT_TRUE(keys.Steps().empty());
 
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_FALSE(responder->shown[0].modal);
@@ -131,10 +136,100 @@ TEST_F(HotkeySender, NoKeysWhereKeysCannotBeSentAndTheReasonIsReported) {
   // A later failure replaces the texts of the one notice.
   keys.cannotSendReason = "No X display.";
   GlobalMethods::SendHotKeyOSX("Other", "x", false);
+  platform::KeySender::WaitUntilIdle();
   ASSERT_EQ(responder->shown.size(), 2u);
   EXPECT_EQ(responder->shown[1].texts.value(0), "The hotkey could not be sent to Other.");
   EXPECT_EQ(responder->shown[1].texts.value(1), "No X display.");
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, "The hotkey could not be sent to Other. No X display.");
+}
+
+// The hotkeys go out on the key worker: the show never waits for a target
+// to come to the front nor for a pause.
+
+TEST(HotkeyWorker, FiringReturnsWhileTheTargetComesForwardAndLaterHotkeysWaitForItsKeys) {
+  using R = RecordingKeySender;
+  BlockingKeySender keys;
+  keys.running = {"Slow", "Next"};
+  auto responder = testsupport::ScriptedResponder::Install();
+  GlobalMethods::SendHotKeyOSX("Slow", "ab", true);
+  ASSERT_TRUE(keys.WaitUntilBlocked()) << "the hotkey came back only after its target was in front";
+  GlobalMethods::SendHotKeyOSX("Next", "c", false);
+  GlobalMethods::SendHotKeyOSX("Slow", "<pause>d", false);
+  EXPECT_EQ(keys.StepsSoFar(), std::vector<Step>{R::Activated("Slow")})
+      << "no later hotkey begins before the keys of the one before are typed";
+
+  keys.Release();
+  EXPECT_EQ(keys.Steps(), (std::vector<Step>{R::Activated("Slow"), R::Pressed(0x00), R::Pressed(0x0B),
+                                             R::SelfActivated(), R::Activated("Next"), R::Pressed(0x08),
+                                             R::Activated("Slow"), R::Paused(100), R::Pressed(0x02)}));
+  EXPECT_FALSE(keys.TimedOut());
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+// Tells which thread showed each notice.
+class ThreadNotingResponder : public testsupport::ScriptedResponder {
+ public:
+  void Noticed(const platform::Dialogs::Shown& window) override {
+    ScriptedResponder::Noticed(window);
+    threads.push_back(QThread::currentThread());
+  }
+  std::vector<QThread*> threads;
+};
+
+TEST(HotkeyWorker, AFailureIsToldOnTheUIThreadWhenItsEventLoopComesRound) {
+  RecordingKeySender keys;
+  keys.running = {"Target"};
+  keys.activates = false;
+  auto responder = std::make_shared<ThreadNotingResponder>();
+  platform::Dialogs::SetResponder(responder);
+  GlobalMethods::SendHotKeyOSX("Target", "a", false);
+  // The event loop turns as the program's does; a guard, never a measure.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (responder->shown.empty() && std::chrono::steady_clock::now() < guard)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].texts.value(0), "The hotkey could not be sent to Target.");
+  EXPECT_EQ(responder->threads, std::vector<QThread*>{QCoreApplication::instance()->thread()});
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure,
+            "The hotkey could not be sent to Target. Target did not come to the front, so no keys were typed.");
+  EXPECT_EQ(keys.Steps(), std::vector<Step>{RecordingKeySender::Activated("Target")});
+}
+
+TEST(HotkeyWorker, StoppingWhileATargetComesForwardDropsTheRestAndDoesNotWaitForIt) {
+  using R = RecordingKeySender;
+  BlockingKeySender keys;
+  keys.running = {"Slow"};
+  auto responder = testsupport::ScriptedResponder::Install();
+  GlobalMethods::SendHotKeyOSX("Slow", "ab", true);
+  ASSERT_TRUE(keys.WaitUntilBlocked());
+  GlobalMethods::SendHotKeyOSX("Slow", "c", false);
+
+  platform::KeySender::StopSending();
+  EXPECT_TRUE(keys.Interrupted());
+  EXPECT_FALSE(keys.TimedOut()) << "the stop waited for the raise to end by itself";
+  // Neither the keys of the one under way nor the hotkey waiting went out,
+  // and nothing is told of them.
+  EXPECT_EQ(keys.StepsSoFar(), std::vector<Step>{R::Activated("Slow")});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+
+  // A hotkey fired later starts the worker again.
+  RecordingKeySender next;
+  next.running = {"Slow"};
+  GlobalMethods::SendHotKeyOSX("Slow", "c", false);
+  EXPECT_EQ(next.Steps(), (std::vector<Step>{R::Activated("Slow"), R::Pressed(0x08)}));
+}
+
+TEST(HotkeyWorker, TheResetBetweenTestsEndsARaiseUnderWay) {
+  BlockingKeySender keys;
+  keys.running = {"Slow"};
+  testsupport::ScriptedResponder::Install();
+  GlobalMethods::SendHotKeyOSX("Slow", "a", false);
+  ASSERT_TRUE(keys.WaitUntilBlocked());
+  platform::ResetAllModules();
+  EXPECT_TRUE(keys.Interrupted());
+  EXPECT_FALSE(keys.TimedOut());
 }
 
 TEST(TypeCodeList, SkipsFieldsThatAreNoKeyCode) {
@@ -158,7 +253,7 @@ TEST(TypeCodeList, SkipsFieldsThatAreNoKeyCode) {
   for (const auto& c : cases) {
     RecordingKeySender keys;
     GlobalMethods::TypeCodeList(c.codes, keys);
-    EXPECT_EQ(keys.steps, c.steps) << c.codes;
+    EXPECT_EQ(keys.Steps(), c.steps) << c.codes;
   }
 }
 
@@ -167,7 +262,7 @@ TEST(HotkeySenderWin32, SendsNothing) {
   keys.running = {"Target"};
   auto responder = testsupport::ScriptedResponder::Install();
   GlobalMethods::SendHotKeyWin32("Target", "<command>s", true, "Untitled");
-  EXPECT_TRUE(keys.steps.empty());
+  EXPECT_TRUE(keys.Steps().empty());
   EXPECT_TRUE(responder->shown.empty());
 }
 
@@ -225,22 +320,22 @@ TEST_F(HotkeyCueList, SelectingARowSendsItsHotkey) {
   list.AddRow({"", "00:00:03.00", "3", "Absent", "x", "Yes", ""});
 
   list.SetListIndex(0);
-  EXPECT_EQ(keys.steps, Typed({R::Pressed(0x01, false, true)}, true));
+  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x01, false, true)}, true));
 
-  keys.steps.clear();
+  keys.ClearSteps();
   list.SetListIndex(1);
-  EXPECT_EQ(keys.steps, Typed({R::Pressed(0x04, true), R::Pressed(0x22)}, false));
+  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x04, true), R::Pressed(0x22)}, false));
 
   // A target that is not running: nothing, and the selection stays on the row.
-  keys.steps.clear();
+  keys.ClearSteps();
   list.SetListIndex(2);
-  EXPECT_TRUE(keys.steps.empty());
+  EXPECT_TRUE(keys.Steps().empty());
   EXPECT_EQ(list.ListIndex(), 2);
 
   // No row selected: nothing is sent.
-  keys.steps.clear();
+  keys.ClearSteps();
   list.SetListIndex(-1);
-  EXPECT_TRUE(keys.steps.empty());
+  EXPECT_TRUE(keys.Steps().empty());
   EXPECT_TRUE(responder->shown.empty());
 }
 
@@ -255,9 +350,9 @@ TEST_F(HotkeyCueList, TheReturnFlagIsYesInAnyLetterCase) {
   for (const auto& c : cases) {
     list.DeleteAllRows();
     AddCue("s", c.cell);
-    keys.steps.clear();
+    keys.ClearSteps();
     list.SetListIndex(0);
-    EXPECT_EQ(keys.steps, Typed({RecordingKeySender::Pressed(0x01)}, c.returned)) << '"' << c.cell << '"';
+    EXPECT_EQ(keys.Steps(), Typed({RecordingKeySender::Pressed(0x01)}, c.returned)) << '"' << c.cell << '"';
   }
 }
 

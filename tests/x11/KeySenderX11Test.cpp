@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "hotkeys/HotkeySender.h"
@@ -421,6 +424,7 @@ TEST_F(KeySenderX11, ANameThatIsNotRunningIsNotFoundAndNothingReachesTheRecorder
   // Through the whole hotkey path: the keys of a hotkey for a program that is
   // not running go nowhere, not into the window in front.
   GlobalMethods::SendHotKeyOSX(QStringLiteral("NoSuchProgram"), QStringLiteral("abc<return>"), false);
+  platform::KeySender::WaitUntilIdle();
   EXPECT_EQ(Active(), before);
   EXPECT_EQ(TypedKeys(Send(recorder, {Key(0x10)})), QStringList{"y -"});
 }
@@ -444,6 +448,7 @@ TEST_F(KeySenderX11, AHotkeyIsTypedIntoItsTarget) {
   GlobalMethods::SendHotKeyOSX(QStringLiteral("quorvanekeyrecorder"), QStringLiteral("<command>s"), false);
   GlobalMethods::SendHotKeyOSX(QStringLiteral("QuorvaneKeyRecorder"), QStringLiteral("Hi<return>"), false);
   GlobalMethods::SendHotKeyOSX(QStringLiteral("QuorvaneKeyRecorder"), QStringLiteral("A!<pause><f5>"), false);
+  platform::KeySender::WaitUntilIdle();
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
   EXPECT_EQ(TypedKeys(Send(recorder, {})),
             (QStringList{"s control", "h shift", "i -", "Return -", "a shift", "1 shift", "F5 -"}));
@@ -463,9 +468,11 @@ TEST_F(KeySenderX11, ActivateSelfBringsThisProgramsWindowBack) {
       << "the first window is the first of this program in the client list";
 
   Recorder& recorder = StartRecorder(QStringLiteral("self"));
-  // As in a hotkey: Qt has not yet heard that its window lost the focus, and
-  // the window that had it comes back.
-  sender_.ActivateSelf();
+  // As in a hotkey: the window that had the focus when it was fired (Qt has
+  // not yet heard that it lost it) comes back.
+  const quintptr focused = sender_.FocusedWindowOfThisProgram();
+  EXPECT_EQ(focused, second.winId());
+  sender_.ActivateSelf(focused);
   EXPECT_EQ(Active(), second.winId());
 
   // Once Qt knows it has no window in front: the first of this program's.
@@ -474,11 +481,13 @@ TEST_F(KeySenderX11, ActivateSelfBringsThisProgramsWindowBack) {
   guard.start();
   while (QGuiApplication::focusWindow() && guard.elapsed() < kGuardMs) QTest::qWait(10);
   ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
-  sender_.ActivateSelf();
+  EXPECT_EQ(sender_.FocusedWindowOfThisProgram(), 0U);
+  sender_.ActivateSelf(0);
   EXPECT_EQ(Active(), first.winId());
 
   // A hotkey that asks for it brings this program back after typing.
   GlobalMethods::SendHotKeyOSX(kRecorderClass, QStringLiteral("<command>s"), true);
+  platform::KeySender::WaitUntilIdle();
   EXPECT_EQ(Active(), first.winId());
   ASSERT_TRUE(sender_.Activate(kRecorderClass));
   EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"s control"});
@@ -513,6 +522,24 @@ TEST(X11KeySenderWithoutDisplay, SaysWhyKeysCannotBeSent) {
     qunsetenv("WAYLAND_DISPLAY");
   else
     qputenv("WAYLAND_DISPLAY", wayland);
+}
+
+// At quit the key worker interrupts its sender: a pause under way ends at
+// once, and nothing more is raised or typed. Needs no display.
+TEST(X11KeySenderInterrupt, EndsAPauseUnderWayAndEveryLaterWait) {
+  X11KeySender sender;
+  std::promise<void> paused;
+  std::future<void> done = paused.get_future();
+  std::thread worker([&] {
+    sender.Pause(60000);
+    sender.Pause(60000);
+    paused.set_value();
+  });
+  sender.Interrupt();
+  // A guard against hanging, never a measure.
+  EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  worker.join();
+  EXPECT_FALSE(sender.Activate(kRecorderClass));
 }
 
 TEST(KeySenderCurrent, IsTheProgramsOwnSenderUnlessOneIsInstalledUntilTheReset) {

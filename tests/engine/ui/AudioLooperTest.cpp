@@ -308,7 +308,7 @@ TEST_F(AudioLooperTest, ASongsEndingCuesFireOnceWhenItStopsNotAtEachPass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     window->Playlist->DeleteAllRows();
-    keys.steps.clear();
+    keys.ClearSteps();
     AddWav(QStringLiteral("A%1").arg(songs++), c.mode, 0.3);
     window->Playlist->SetCell(0, PlaylistRow::HotkeyEventEnding, MakeSavedFileReference(platform::FolderItem(hotkey)));
     AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.3);
@@ -316,12 +316,12 @@ TEST_F(AudioLooperTest, ASongsEndingCuesFireOnceWhenItStopsNotAtEachPass) {
     window->PlayButtonPressed();
     if (c.stop) {
       Run(0.45);
-      EXPECT_TRUE(keys.steps.empty());  // no pass so far ended the song
+      EXPECT_TRUE(keys.Steps().empty());  // no pass so far ended the song
       window->StopButtonPressed();
     }
     Run(c.runFor);
     EXPECT_FALSE(window->ShowIsRunning);
-    EXPECT_EQ(keys.steps, std::vector<testsupport::RecordingKeySender::Step>(
+    EXPECT_EQ(keys.Steps(), std::vector<testsupport::RecordingKeySender::Step>(
                               {testsupport::RecordingKeySender::Activated("Editor"),
                                testsupport::RecordingKeySender::Pressed(0x01)}));
   }

@@ -112,7 +112,7 @@ TEST_F(CueSendersWindowTest, EachEndingCueOfThePlayingRowFires) {
 
   // The note on is not sent; channel 15 goes out as 16, program 0 as 0.
   EXPECT_EQ(testsupport::Delivered(), MessagesOfTheEndingEvent());
-  EXPECT_EQ(keys.steps, KeysOfTheEndingHotkey());
+  EXPECT_EQ(keys.Steps(), KeysOfTheEndingHotkey());
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeMultiple);
   EXPECT_EQ(window->LightshowSender->Period(), 35);
   EXPECT_EQ(LightEndValue[1], 11);
@@ -142,7 +142,7 @@ TEST_F(CueSendersWindowTest, NoPlayingRowFiresNothingAndLeavesTheFadesAlone) {
   EXPECT_EQ(LightSpeed[1], 10);
   EXPECT_EQ(LightChangeStartTime[1], 0.0);
   EXPECT_TRUE(testsupport::Delivered().empty());
-  EXPECT_TRUE(keys.steps.empty());
+  EXPECT_TRUE(keys.Steps().empty());
   clock->AdvanceMilliseconds(35);
   EXPECT_EQ(recording.writes.back(), Pass(AllAt(100))) << "the fade goes on";
 }
@@ -153,7 +153,7 @@ TEST_F(CueSendersWindowTest, EmptyCellsOnlyCutTheRunningFadesShort) {
   window->IndexOfPlayingSong = 0;
   window->SendEndingEvents();
   EXPECT_TRUE(testsupport::Delivered().empty());
-  EXPECT_TRUE(keys.steps.empty());
+  EXPECT_TRUE(keys.Steps().empty());
   clock->AdvanceMilliseconds(35);
   EXPECT_EQ(recording.writes.back(), Pass(AllAt(200))) << "every fade jumps to its target";
 }
@@ -193,12 +193,12 @@ TEST_F(CueSendersWindowTest, ACueThatCannotFireDoesNotStopTheOthers) {
     window->IndexOfPlayingSong = 0;
     window->LightshowSender->SetMode(platform::Timer::ModeOff);
     LightEndValue[1] = 77;
-    keys.steps.clear();
+    keys.ClearSteps();
     window->SendEndingEvents();
     EXPECT_EQ(window->LightshowSender->Mode() == platform::Timer::ModeMultiple, c.sceneFires);
     EXPECT_EQ(LightEndValue[1], c.sceneFires ? 11 : 77);
     EXPECT_EQ(testsupport::Delivered(), c.eventFires ? MessagesOfTheEndingEvent() : std::vector<Sent>{});
-    EXPECT_EQ(keys.steps, c.hotkeyFires ? KeysOfTheEndingHotkey() : std::vector<Step>{});
+    EXPECT_EQ(keys.Steps(), c.hotkeyFires ? KeysOfTheEndingHotkey() : std::vector<Step>{});
   }
   EXPECT_TRUE(responder->shown.empty()) << "every failure is silent";
 }
@@ -241,7 +241,30 @@ TEST_F(CueSendersWindowTest, APedalSendsItsSlotsMIDIEventAndHotkey) {
   PedalCues().Hotkey[2] = "s";
   PedalCues().HotkeyReturn[2] = false;
   window->SendHotkey(2);
-  EXPECT_EQ(keys.steps, (std::vector<Step>{RecordingKeySender::Activated("editor"), RecordingKeySender::Pressed(0x01)}));
+  EXPECT_EQ(keys.Steps(), (std::vector<Step>{RecordingKeySender::Activated("editor"), RecordingKeySender::Pressed(0x01)}));
+}
+
+// A hotkey's keys go out on the key worker: the pedal's call returns while
+// the target is still on its way to the front, and the fades go on.
+TEST_F(CueSendersWindowTest, AHotkeyWhoseTargetIsSlowToComeForwardHoldsUpNeitherThePedalNorTheLights) {
+  testsupport::BlockingKeySender slow;
+  slow.running = {"Editor"};
+  PedalCues().HotKeyWindow[4] = "Editor";
+  PedalCues().Hotkey[4] = "s";
+  PedalCues().HotkeyReturn[4] = false;
+  PedalCues().LightScene[1].fill("200");
+  PedalCues().LightSceneSpeed[1].fill("10");
+  window->SendLightScene(1);
+  window->SendHotkey(4);
+  ASSERT_TRUE(slow.WaitUntilBlocked()) << "the pedal's hotkey came back only once its target was in front";
+
+  clock->AdvanceMilliseconds(5005);
+  EXPECT_EQ(recording.writes.back(), Pass(AllAt(100))) << "the light sender ran on";
+  EXPECT_EQ(slow.StepsSoFar(), std::vector<Step>{RecordingKeySender::Activated("Editor")});
+
+  slow.Release();
+  EXPECT_EQ(slow.Steps(), (std::vector<Step>{RecordingKeySender::Activated("Editor"), RecordingKeySender::Pressed(0x01)}));
+  EXPECT_FALSE(slow.TimedOut());
 }
 
 }  // namespace

@@ -181,6 +181,41 @@ TEST_F(ShowPlaybackTest, CuesFireOnTimeOneRowPerTickAndTheLyricsFollowTheSong) {
   EXPECT_EQ(fired.size(), 3u);
 }
 
+// The hotkey cue list sends on the key worker: while a hotkey's target takes
+// its time to come to the front, the main loop goes on firing the other
+// cues, and the next hotkey waits for the keys of the one before.
+TEST_F(ShowPlaybackTest, AHotkeyCueWhoseTargetIsSlowToComeForwardHoldsUpNoOtherCue) {
+  using R = testsupport::RecordingKeySender;
+  testsupport::BlockingKeySender slow;
+  slow.running = {"Program"};
+  AddSong("Cued", "On", 1.0);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.2", "Program", "a", "No", ""});
+  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.3", "Program", "b", "No", ""});
+  window->PLLyricList->DeleteAllRows();
+  for (const char* t : {"0.25", "0.5"}) window->PLLyricList->AddRow(QStringList{"{\\rtf1 line}", "", t});
+  std::vector<double> lyricAt;
+  std::vector<bool> whileTheTargetComesForward;
+  QObject::connect(window->PLLyricList, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (window->PLLyricList->ListIndex() < 0) return;
+    lyricAt.push_back(window->WaveformPlayer1->Position());
+    whileTheTargetComesForward.push_back(slow.WaitUntilBlocked());
+  });
+  Run(0.6);
+  ASSERT_EQ(lyricAt.size(), 2u);
+  EXPECT_NEAR(lyricAt[0], 0.25, 0.0015);
+  EXPECT_NEAR(lyricAt[1], 0.5, 0.0015);
+  EXPECT_EQ(whileTheTargetComesForward, (std::vector<bool>{true, true}));
+  EXPECT_EQ(slow.StepsSoFar(), std::vector<R::Step>{R::Activated("Program")})
+      << "the second hotkey waits for the keys of the first";
+
+  slow.Release();
+  EXPECT_EQ(slow.Steps(), (std::vector<R::Step>{R::Activated("Program"), R::Pressed(0x00), R::Activated("Program"),
+                                                R::Pressed(0x0B)}));
+  EXPECT_FALSE(slow.TimedOut());
+}
+
 TEST_F(ShowPlaybackTest, AStoppedSongsLyricsFollowItsPosition) {
   AddSong("Sung", "On", 2.0);
   window->Playlist->SetListIndex(0);

@@ -36,12 +36,14 @@ using testsupport::Sent;
 namespace {
 
 // A key sender that lets the test act while a hotkey is being typed.
+// Runs a hook in the part of a hotkey that is done on the UI thread, inside
+// the pedal press that fires it (its keys go out later, on the key worker).
 class HookedKeySender : public RecordingKeySender {
  public:
   std::function<void()> duringPress;
-  void Press(const platform::KeyPress& key) override {
-    RecordingKeySender::Press(key);
+  quintptr FocusedWindowOfThisProgram() override {
     if (duringPress) duringPress();
+    return 0;
   }
 };
 
@@ -248,7 +250,7 @@ TEST_F(PedalShow, EventPedalsFireTheirSlotsMIDIEventLightSceneAndHotkey) {
   EXPECT_TRUE(Written().contains(LightFrames::SerialLightFrame(4, 200, true)));
 
   Press("3");
-  EXPECT_EQ(keys.steps, (std::vector<RecordingKeySender::Step>{RecordingKeySender::Activated("Editor"),
+  EXPECT_EQ(keys.Steps(), (std::vector<RecordingKeySender::Step>{RecordingKeySender::Activated("Editor"),
                                                               RecordingKeySender::Pressed(0x01)}));
 }
 
@@ -272,10 +274,10 @@ TEST_F(PedalShow, PedalBytesArrivingWhileAPressIsStillRunningAreDroppedNotQueued
   cues.PedalChoice[3] = GlobalMethods::kPedalHotkeyEvent;
   cues.HotKeyWindow[3] = "Editor";
   cues.Hotkey[3] = "s";
-  cues.HotkeyReturn[3] = false;
+  cues.HotkeyReturn[3] = true;
   ASSERT_EQ(Written(), kFogSetUp);
-  // While the keys are typed the event loop turns and the poll comes round:
-  // a burst of fog presses arrives then.
+  // While the press fires its hotkey the event loop turns and the poll comes
+  // round: a burst of fog presses arrives then.
   slow.duringPress = [&] {
     slow.duringPress = nullptr;
     pty->WriteMaster("6");
@@ -286,7 +288,7 @@ TEST_F(PedalShow, PedalBytesArrivingWhileAPressIsStillRunningAreDroppedNotQueued
     window->SerialPollTimer_Action();
   };
   Press("3");
-  EXPECT_EQ(slow.steps.size(), 2u) << "the hotkey was typed";
+  EXPECT_EQ(slow.Steps().size(), 3u) << "the hotkey was typed";
   Run(0.5);
   EXPECT_TRUE(Written().isEmpty()) << "no fog command fired after the hotkey";
   EXPECT_FALSE(window->ButtonToggleState[6]);
