@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/AlertWindows.h"
 #include "app/PrefsStore.h"
 #include "platform/FileErrors.h"
 #include "platform/ModuleState.h"
@@ -86,13 +85,13 @@ void SetConfigString(const QString& name, const QString& value) {
   state.ConfigItems.append(value);
 }
 
-bool WriteConfigFile() {
+platform::SaveOutcome WriteConfigFile() {
   platform::FolderItem target = state.ConfigFile;
   // The extension is settled before writing, so the file is written once
   // under its final name and an existing file is never left half renamed.
   if (!target.IsNull() && !target.Name().endsWith(kExtension, Qt::CaseInsensitive))
     target = target.Parent().Child(target.Name() + kExtension);
-  if (target.IsNull()) return false;
+  if (target.IsNull()) return platform::SaveOutcome::Failed(QString());
   state.ConfigFile = target;
 
   std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(target);
@@ -105,11 +104,7 @@ bool WriteConfigFile() {
     }
     written = out->Close();
   }
-  if (!written) {
-    ShowAlert(QStringLiteral("Could not save the light configuration file ") + target.Name() + QStringLiteral("."),
-              platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
-  }
-  return written;
+  return platform::SaveOutcome::Of(written);
 }
 
 platform::FolderItem GetConfigFolderItem(const QString& name, const platform::FolderItem& defaultValue) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 namespace ConfigStore {
@@ -50,9 +51,9 @@ void SetConfigString(const QString& name, const QString& value);
 // Writes every entry to ConfigFile, each line ended by a carriage return.
 // A name that does not end in ".cfg" (any letter case) gets it before the
 // write, and ConfigFile becomes that name. The old file stays as it was
-// unless the new one was written completely; a failure is reported in the
-// shared alert and gives false.
-bool WriteConfigFile();
+// unless the new one was written completely. Says how it went (Failed with
+// the system's reason; without a reason for no file) and shows nothing.
+platform::SaveOutcome WriteConfigFile();
 
 // The existing item whose colon path is stored under `name`; `defaultValue`
 // when there is none or it does not exist.

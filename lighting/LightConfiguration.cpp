@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-#include "app/AlertWindows.h"
-#include "app/FileTypes.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "app/util/FileLists.h"
 #include "app/util/TextRoutines.h"
 #include "lighting/ConfigStore.h"
 #include "lighting/DeviceFile.h"
 #include "lighting/DeviceValueTable.h"
 #include "lighting/LightOutputState.h"
-#include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 
@@ -26,21 +22,16 @@ struct State {
 State state;
 platform::ModuleReset reset("GlobalMethods.LightConfiguration", [] { state = State(); });
 
-const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
-
-QString StartFolder() {
-  return PrefsStore::GetPrefFolderItem(QStringLiteral("ConfigFolder"), platform::FolderItem::DefaultFolder()).Path();
-}
 
 // The channels that both the configuration and the value table hold.
 int ChannelCount() { return std::clamp<int>(NumberOfDMXChannels, 0, SliderValueHolder::kLastChannel); }
 
 QString Key(const char* word, int channel) { return QString::fromLatin1(word) + QString::number(channel); }
 
-// Loads channel n's configured device into the value table; an alert names
-// the device file that could not be read, and the channel's rows stay as
-// they were.
-void LoadConfiguredDevice(int n) {
+// Loads channel n's configured device into the value table; a device file
+// that cannot be read is named in `unreadable`, and the channel's rows stay
+// as they were.
+void LoadConfiguredDevice(int n, QStringList& unreadable) {
   const QString device = ConfigStore::GetConfigString(Key("Device", n), QStringLiteral("None"));
   if (device.compare(QStringLiteral("None"), Qt::CaseInsensitive) == 0) {
     SliderValueHolder::SetNoDevice(n);
@@ -49,9 +40,7 @@ void LoadConfiguredDevice(int n) {
   const platform::FolderItem file = DeviceValueTable::DeviceFileOf(device);
   const std::optional<DeviceFile::Content> content = DeviceFile::ReadDeviceFile(file);
   if (!content) {
-    ShowAlert(QStringLiteral("Could not open the file ") + RestoreAmpersands(device) + QStringLiteral(".dmx") +
-                  QStringLiteral("."),
-              kDamaged);
+    unreadable.append(RestoreAmpersands(device) + QStringLiteral(".dmx"));
     return;
   }
   SliderValueHolder::LoadDevice(n, *content);
@@ -62,38 +51,29 @@ std::function<void()>& LightshowEditorConfigurationOpened = state.LightshowEdito
 std::function<std::vector<LightChannelSettings>()>& LightshowEditorChannelSettings =
     state.LightshowEditorChannelSettings;
 
-void OpenLightConfiguration() {
-  const std::optional<platform::FolderItem> chosen =
-      platform::Dialogs::GetOpenFile(StartFolder(), FileTypes::pConfigurationFile.Name);
-  if (!chosen) return;
-  BusyCursor busy;
+platform::FolderItem ConfigurationFolder() {
+  return PrefsStore::GetPrefFolderItem(QStringLiteral("ConfigFolder"), platform::FolderItem::DefaultFolder());
+}
 
+bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unreadableDevices) {
   // The file is read before anything is replaced, so one that cannot be read
   // leaves the configuration in use as it was.
-  if (!ConfigStore::LoadConfigFile(*chosen)) {
-    ShowAlert(QStringLiteral("Could not open the file ") + chosen->Name() + QStringLiteral("."), kDamaged);
-    return;
-  }
+  if (!ConfigStore::LoadConfigFile(file)) return false;
 
   Main* app = App();
   const int channels = ChannelCount();
   for (int n = 1; n <= channels; ++n) {
     if (app)
       app->Channel[n] = platform::ValInt(ConfigStore::GetConfigString(Key("Channel", n), QString::number(n)));
-    LoadConfiguredDevice(n);
+    LoadConfiguredDevice(n, unreadableDevices);
   }
 
   if (state.LightshowEditorConfigurationOpened) state.LightshowEditorConfigurationOpened();
+  return true;
 }
 
-void SaveLightConfiguration() {
-  const std::optional<platform::FolderItem> chosen =
-      platform::Dialogs::GetSaveFile(StartFolder(), QString(), FileTypes::pConfigurationFile.Name);
-  if (!chosen) return;
-  const std::optional<platform::FolderItem> target =
-      platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".cfg"));
-  if (!target) return;
-  ConfigStore::ConfigFile = *target;
+platform::SaveOutcome SaveLightConfigurationTo(const platform::FolderItem& file) {
+  ConfigStore::ConfigFile = file;
 
   // Without a light-show editor there are no strips to copy: the store is
   // written as it is.
@@ -107,7 +87,7 @@ void SaveLightConfiguration() {
       ConfigStore::SetConfigString(Key("Channel", n), strip.addressCaption);
     }
   }
-  ConfigStore::WriteConfigFile();
+  return ConfigStore::WriteConfigFile();
 }
 
 }  // namespace GlobalMethods

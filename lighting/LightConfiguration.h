@@ -1,8 +1,12 @@
 #pragma once
 // Opening and saving the light configuration from the Lights menu.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
+
+#include "platform/FileErrors.h"
+#include "platform/FolderItem.h"
 
 namespace GlobalMethods {
 
@@ -20,13 +24,22 @@ struct LightChannelSettings {
 extern std::function<void()>& LightshowEditorConfigurationOpened;
 extern std::function<std::vector<LightChannelSettings>()>& LightshowEditorChannelSettings;
 
-// Asks for a light configuration file and makes it the current one: the
-// store, the DMX addresses of the main window and the channel value table.
-// A file that cannot be read changes nothing.
-void OpenLightConfiguration();
-// Asks for a file name and writes the configuration to it, with the open
-// light-show editor's channel settings copied in (the store as it is when
-// no editor is open).
-void SaveLightConfiguration();
+// The folder of "ConfigFolder", where the Lights menu's dialogs open.
+platform::FolderItem ConfigurationFolder();
+
+// Makes the file the current light configuration: the store, the DMX
+// addresses of the main window and the channel value table, and then tells
+// an open light-show editor. A file that cannot be read changes nothing and
+// gives false. A configured device whose file cannot be read leaves its
+// channel's rows as they were; its file name ("Stage Wash.dmx") is added to
+// `unreadableDevices`. Nothing is shown (the Lights menu,
+// lighting/ui/LightConfigurationMenu, reports).
+bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unreadableDevices);
+
+// Writes the configuration to `file` (its final name), with the open
+// light-show editor's channel settings copied in (the store as it is when no
+// editor is open); the store's file becomes `file`. Says how it went and
+// shows nothing.
+platform::SaveOutcome SaveLightConfigurationTo(const platform::FolderItem& file);
 
 }  // namespace GlobalMethods

@@ -117,7 +117,7 @@ QString CheckConfigFile(const uint8_t* data, size_t size) {
   }
   // Saved elsewhere and read again, the store is the same.
   ConfigStore::ConfigFile = platform::FolderItem(WriteScratchFile(QStringLiteral("-copy.cfg"), nullptr, 0));
-  if (!ConfigStore::WriteConfigFile()) return QStringLiteral("the configuration could not be written");
+  if (!ConfigStore::WriteConfigFile().IsWritten()) return QStringLiteral("the configuration could not be written");
   const auto again = ConfigStore::ReadConfigFile(ConfigStore::ConfigFile);
   if (!again || again->names != entries->names || again->items != entries->items) {
     return QStringLiteral("the configuration differs after writing and reading");

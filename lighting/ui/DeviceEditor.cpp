@@ -15,6 +15,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
 #include "lighting/DeviceFile.h"
 #include "lighting/ui/LightRangeTool.h"
@@ -231,20 +232,20 @@ void DeviceEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void DeviceEditor::PushButton2_Action() {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("DeviceFolder"), platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> chosen =
-      platform::Dialogs::GetSaveFile(folder.Path(), QString(), QStringLiteral("Device"));
-  if (!chosen) return;
-  // The extension goes on before anything is written, so that the replace
-  // question is asked about the file that is really replaced.
-  const std::optional<platform::FolderItem> target =
-      platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".dmx"));
-  if (!target) return;
-  if (!DeviceTypes::WriteDeviceFile(*target, SelectedIcon(), ValueRows(), ValueSuffix)) {
-    ShowAlert(QStringLiteral("Could not save the device file."), QStringLiteral("A disk error has occurred."));
-    return;
-  }
+  SaveFlow::Request request;
+  request.startFolder =
+      PrefsStore::GetPrefFolderItem(QStringLiteral("DeviceFolder"), platform::FolderItem::DefaultFolder()).Path();
+  request.fileType = QStringLiteral("Device");
+  request.extension = QStringLiteral(".dmx");
+  request.write = [this](const SaveFlow::Target& target) {
+    return platform::SaveOutcome::Of(
+        DeviceTypes::WriteDeviceFile(target.file, SelectedIcon(), ValueRows(), ValueSuffix));
+  };
+  request.failure = [](const SaveFlow::Target&) {
+    return SaveFlow::Message{QStringLiteral("Could not save the device file."),
+                             QStringLiteral("A disk error has occurred.")};
+  };
+  if (!SaveFlow::SaveWithDialog(request).outcome.IsWritten()) return;
   if (App() && App()->LightshowBuilderWindowOpen && GlobalMethods::BuildLightshowDeviceMenus)
     GlobalMethods::BuildLightshowDeviceMenus();
   close();
@@ -290,10 +291,9 @@ void DeviceEditor::OpenDeviceFile(int menuWindowWidth) {
   if (!file) return;
 
   const QString bigText = QStringLiteral("Could not open the file ") + file->Name() + QStringLiteral(".");
-  const QString smallText = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
   const std::optional<DeviceFile::Content> content = DeviceFile::ReadDeviceFile(*file);
   if (!content) {
-    ShowAlert(bigText, smallText);
+    SaveFlow::ReportDamagedFile(bigText);
     return;
   }
 
@@ -304,7 +304,7 @@ void DeviceEditor::OpenDeviceFile(int menuWindowWidth) {
   // built only once the whole file was read.
   editor->TempArray = device.descriptions;
   if (device.damaged) {
-    ShowAlert(bigText, smallText);
+    SaveFlow::ReportDamagedFile(bigText);
     return;
   }
   editor->SetDeviceType(device.type);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "playlist/PlaylistFile.h"
 #include "ui/mainwindow/RunWindowControls.h"
@@ -41,6 +42,9 @@ class RunWindowPlaylist : public RunWindowControls {
   void AddFolderToPlayList();
   void RemoveFromPlaylist();
   void GetInfoForPlayListItem();
+  // Writes the open playlist to PlaylistFilename and, when written, marks it
+  // saved; says how it went and shows nothing.
+  platform::SaveOutcome WritePlaylist();
   // False when there is no file or the write failed (the user was told).
   bool SavePlaylistNoDialog();
   void SavePlaylistWithDialog();

@@ -2,6 +2,7 @@
 #include "app/AlertWindows.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "app/ui/SaveFlow.h"
 #include "app/util/FileLists.h"
 #include "platform/Dialogs.h"
 #include "platform/FileErrors.h"
@@ -122,31 +123,33 @@ void RunWindowPlaylist::RenamePlaylist() {
 
 void RunWindowPlaylist::SavePlaylistWithDialog() {
   SaveWasCancelled = false;
-  const platform::FolderItem folder = PlaylistFolder();
-  std::optional<platform::FolderItem> chosen =
-      platform::Dialogs::GetSaveFile(folder.Path(), QString(), QStringLiteral("Playlist"));
-  if (!chosen) {
-    SaveWasCancelled = true;
-    return;
-  }
-  // A name typed without an extension gets the playlists' one, or neither
-  // the library nor the Open dialog would list the file.
-  if (!chosen->Name().contains(QLatin1Char('.'))) chosen = chosen->Parent().Child(chosen->Name() + kExtension);
-  if (!chosen || chosen->IsNull()) {
-    SaveWasCancelled = true;
-    return;
-  }
+  SaveFlow::Request request;
+  request.startFolder = PlaylistFolder().Path();
+  request.fileType = QStringLiteral("Playlist");
+  // A name typed without the playlists' extension gets it, or neither the
+  // library nor the Open dialog would list the file.
+  request.extension = kExtension;
   // A file of the chosen name is replaced by the save itself, and only once
   // the new content is complete; it is never deleted beforehand.
-  const bool oldExists = PlaylistFileExists;
-  const platform::FolderItem oldFile = PlaylistFilename;
-  PlaylistFileExists = true;
-  PlaylistFilename = *chosen;
-  if (!SavePlaylistNoDialog()) {
-    // The failure was reported; the playlist stays with the file it had, so
-    // a later save does not go to a file that holds something else.
-    PlaylistFileExists = oldExists;
-    PlaylistFilename = oldFile;
+  request.write = [this](const SaveFlow::Target& target) {
+    const bool oldExists = PlaylistFileExists;
+    const platform::FolderItem oldFile = PlaylistFilename;
+    PlaylistFileExists = true;
+    PlaylistFilename = target.file;
+    const platform::SaveOutcome outcome = WritePlaylist();
+    if (!outcome.IsWritten()) {
+      // The playlist stays with the file it had, so a later save does not go
+      // to a file that holds something else.
+      PlaylistFileExists = oldExists;
+      PlaylistFilename = oldFile;
+    }
+    return outcome;
+  };
+  request.failure = [](const SaveFlow::Target& target) {
+    return SaveFlow::Message{QStringLiteral("Could not create the file ") + target.file.Name() + QStringLiteral("."),
+                             QStringLiteral("Check your disk storage medium.")};
+  };
+  if (!SaveFlow::SaveWithDialog(request).outcome.IsWritten()) {
     SaveWasCancelled = true;
     return;
   }

@@ -51,6 +51,14 @@ void RunWindowPlaylist::GetInfoForPlayListItem() {
 
 bool RunWindowPlaylist::SavePlaylistNoDialog() {
   if (PlaylistFilename.IsNull() || !Playlist) return false;
+  if (WritePlaylist().IsWritten()) return true;
+  ShowAlert(QStringLiteral("Could not create the file ") + PlaylistFilename.Name() + QStringLiteral("."),
+            QStringLiteral("Check your disk storage medium."));
+  return false;
+}
+
+platform::SaveOutcome RunWindowPlaylist::WritePlaylist() {
+  if (PlaylistFilename.IsNull() || !Playlist) return platform::SaveOutcome::Failed(QString());
   std::vector<QStringList> rows;
   const int count = Playlist->ListCount();
   rows.reserve(static_cast<size_t>(count));
@@ -62,11 +70,9 @@ bool RunWindowPlaylist::SavePlaylistNoDialog() {
   }
   // The file is replaced only once the new content is complete, so a failed
   // write (full disk, no permission) keeps the last good playlist.
-  if (!PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion, HeldSongLines)) {
-    ShowAlert(QStringLiteral("Could not create the file ") + PlaylistFilename.Name() + QStringLiteral("."),
-              QStringLiteral("Check your disk storage medium."));
-    return false;
-  }
+  const platform::SaveOutcome outcome =
+      platform::SaveOutcome::Of(PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion, HeldSongLines));
+  if (!outcome.IsWritten()) return outcome;
   WindowSaved();
   PlaylistFileExists = true;
   // The Window menu keeps the caption an entry was made with: the entry is
@@ -79,7 +85,7 @@ bool RunWindowPlaylist::SavePlaylistNoDialog() {
     app->FileSaveMenuState = false;
   }
   MainMenu::Menu().UpdateMenus();
-  return true;
+  return outcome;
 }
 
 void RunWindowPlaylist::WindowModified() {

@@ -26,12 +26,6 @@ QStringList Pairs() {
   return pairs;
 }
 
-const platform::Dialogs::Shown* LastAlert(const testsupport::ScriptedResponder& responder) {
-  for (auto it = responder.shown.rbegin(); it != responder.shown.rend(); ++it)
-    if (it->window == "GeneralAlertBox") return &*it;
-  return nullptr;
-}
-
 // --- Reading ------------------------------------------------------------------
 
 TEST(ConfigStore, StartUpReadsTheFileThePreferenceNamesAndLooksKeysUpIgnoringCase) {
@@ -133,7 +127,7 @@ TEST(ConfigStore, AnUpdateChangesTheFirstMatchAndEveryEntryIsWrittenBackInOrder)
 
   const FolderItem target = HomeFile("out.cfg");
   ConfigStore::ConfigFile = target;
-  ASSERT_TRUE(ConfigStore::WriteConfigFile());
+  ASSERT_TRUE(ConfigStore::WriteConfigFile().IsWritten());
 
   QByteArray expected = testsupport::ReadFile(Fixture("stage.cfg").Path());
   expected.replace("Name1\rFront Wash\r", "Name1\rSpot\r");
@@ -160,7 +154,7 @@ TEST(ConfigStore, TheFileGetsTheExtensionBeforeItIsWritten) {
     const FolderItem folder = HomeFile(QString("Case ") + c.chosen);
     ASSERT_TRUE(folder.CreateAsFolder());
     ConfigStore::ConfigFile = folder.Child(c.chosen);
-    ASSERT_TRUE(ConfigStore::WriteConfigFile()) << c.chosen;
+    ASSERT_TRUE(ConfigStore::WriteConfigFile().IsWritten()) << c.chosen;
     EXPECT_EQ(ConfigStore::ConfigFile, folder.Child(c.written)) << c.chosen;
     EXPECT_EQ(testsupport::ReadFile(folder.Child(c.written).Path()), QByteArray("Name1\rA\r")) << c.chosen;
     // Written once, under its final name: nothing else is left in the folder.
@@ -168,34 +162,34 @@ TEST(ConfigStore, TheFileGetsTheExtensionBeforeItIsWritten) {
   }
 }
 
+// A failed write says why, shows nothing, and leaves the old file as it was
+// (the Lights menu reports it: tests/lighting/ui/LightConfigurationMenuTest).
 TEST(ConfigStore, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   auto responder = testsupport::ScriptedResponder::Install();
   const QByteArray old = "Name1\rOld\r";
   const FolderItem target(testsupport::WriteFile("Configs/Rig.cfg", old));
   for (int n = 1; n <= 32; ++n) ConfigStore::SetConfigString(QString("Name%1").arg(n), QString(40, QChar('x')));
   ConfigStore::ConfigFile = target;
+  platform::SaveOutcome outcome;
   {
     testsupport::FileSizeLimit limit(256);
-    EXPECT_FALSE(ConfigStore::WriteConfigFile());
+    outcome = ConfigStore::WriteConfigFile();
   }
   EXPECT_EQ(testsupport::ReadFile(target.Path()), old);
-  const platform::Dialogs::Shown* alert = LastAlert(*responder);
-  ASSERT_NE(alert, nullptr);
-  ASSERT_GE(alert->texts.size(), 2);
-  EXPECT_EQ(alert->texts[0], "Could not save the light configuration file Rig.cfg.");
-  EXPECT_TRUE(alert->texts[1].startsWith("A disk error has occurred.")) << alert->texts[1].toStdString();
-  EXPECT_TRUE(alert->texts[1].contains("File too large")) << alert->texts[1].toStdString();
+  EXPECT_EQ(outcome.kind, platform::SaveOutcome::Kind::Failed);
+  EXPECT_TRUE(outcome.reason.contains("File too large")) << outcome.reason.toStdString();
+  EXPECT_TRUE(responder->shown.empty());
 }
 
-TEST(ConfigStore, AFileThatCannotBeCreatedIsReported) {
+TEST(ConfigStore, AFileThatCannotBeCreatedFails) {
   auto responder = testsupport::ScriptedResponder::Install();
   ConfigStore::SetConfigString("Name1", "A");
   ConfigStore::ConfigFile = HomeFile("No Such Folder/Rig.cfg");
-  EXPECT_FALSE(ConfigStore::WriteConfigFile());
+  const platform::SaveOutcome outcome = ConfigStore::WriteConfigFile();
+  EXPECT_EQ(outcome.kind, platform::SaveOutcome::Kind::Failed);
+  EXPECT_FALSE(outcome.reason.isEmpty());
   EXPECT_FALSE(HomeFile("No Such Folder").Exists());
-  const platform::Dialogs::Shown* alert = LastAlert(*responder);
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->texts.value(0), "Could not save the light configuration file Rig.cfg.");
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 // --- Folder items stored by path -------------------------------------------------

@@ -18,10 +18,6 @@ namespace {
 
 QString Fixture(const QString& name) { return testsupport::TestFixture(QStringLiteral("midievents/events/") + name); }
 
-void ProgramsFromOne(bool fromOne) {
-  PrefsStore::SetPrefString(QStringLiteral("MIDIPatchStart"), fromOne ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
 // A panel row as shown, with the enabling the reader gives its type.
 PanelSubEvent Shown(const char* type, const char* destination, const char* channel, const char* p1, const char* p2,
                     bool destinationOn, bool channelOn, bool p1On, bool p2On, bool testOn) {

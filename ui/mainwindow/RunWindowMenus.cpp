@@ -14,6 +14,7 @@
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/LightConfiguration.h"
+#include "lighting/ui/LightConfigurationMenu.h"
 #include "lyrics/LyricCommands.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/MidiMessages.h"

@@ -31,12 +31,6 @@ HotkeyEventDefinition Definition(const QString& application, const QString& titl
   return d;
 }
 
-HotkeyEventFile::Contents ReadFixture(const QString& name) {
-  const std::optional<HotkeyEventFile::Contents> contents = HotkeyEventFile::Read(FolderItem(Fixture(name)));
-  EXPECT_TRUE(contents.has_value()) << name.toStdString();
-  return contents.value_or(HotkeyEventFile::Contents{});
-}
-
 }  // namespace
 
 namespace {

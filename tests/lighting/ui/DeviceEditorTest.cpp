@@ -269,8 +269,13 @@ TEST_F(DeviceEditorWindow, AFailedSaveReportsItAndKeepsTheEditorAndTheOldFile) {
   }
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
-  EXPECT_TRUE(responder->shown[0].texts.contains("Could not save the device file."));
-  EXPECT_TRUE(responder->shown[0].texts.contains("A disk error has occurred."));
+  // The one failure message of every save: the system's reason on a line
+  // under "A disk error has occurred.".
+  ASSERT_EQ(responder->shown[0].texts.size(), 2);
+  EXPECT_EQ(responder->shown[0].texts[0], "Could not save the device file.");
+  EXPECT_TRUE(responder->shown[0].texts[1].startsWith("A disk error has occurred.\n"))
+      << responder->shown[0].texts[1].toStdString();
+  EXPECT_TRUE(responder->shown[0].texts[1].contains("File too large")) << responder->shown[0].texts[1].toStdString();
   EXPECT_EQ(testsupport::ReadFile(old), QByteArray("3\rOld\t1\r"));
   EXPECT_TRUE(Alive(editor));
 

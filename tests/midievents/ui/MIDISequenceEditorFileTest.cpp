@@ -48,18 +48,6 @@ QStringList WithMarker(QStringList fields, const QString& marker) {
   return fields << marker;
 }
 
-std::vector<MIDISequenceRow> ReadRows(const QString& path) {
-  std::optional<std::vector<MIDISequenceRow>> rows = MIDISequenceFile::Read(FolderItem(path));
-  EXPECT_TRUE(rows.has_value()) << path.toStdString();
-  return rows.value_or(std::vector<MIDISequenceRow>{});
-}
-
-QByteArray FileOf(const std::vector<QStringList>& rows) {
-  QByteArray bytes;
-  for (const QStringList& r : rows) bytes += r.mid(0, 34).join('\t').toUtf8() + '\r';
-  return bytes;
-}
-
 }  // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <cerrno>
@@ -383,6 +384,32 @@ TEST_F(PlaylistCommands, SaveWithDialogCancelReplaceAndFailure) {
   const auto contents = PlaylistFile::ReadLines(FolderItem(target));
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->songLines.size(), big.size() + 1);
+}
+
+// A name typed without ".pls" is saved with it, and when that longer name is
+// taken the user is asked about that file first, as every save dialog does.
+TEST_F(PlaylistCommands, SaveWithDialogAsksBeforeReplacingTheNameWithTheExtension) {
+  const QString taken = Touch(QStringLiteral("Gig.pls"), "QRVNVersion4\nkeep me\t\n");
+  const QByteArray takenBytes = testsupport::ReadFile(taken);
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = QStringLiteral("Song");
+  window->Playlist->AddRow(row);
+
+  responder->files = {folder.Path() + QStringLiteral("/Gig")};
+  responder->answers = {QStringLiteral("Cancel")};
+  window->SavePlaylistWithDialog();
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, "ReplaceFileQuestion");
+  EXPECT_TRUE(window->SaveWasCancelled);
+  EXPECT_EQ(testsupport::ReadFile(taken), takenBytes);
+  EXPECT_FALSE(QFile::exists(folder.Path() + QStringLiteral("/Gig")));
+
+  responder->files = {folder.Path() + QStringLiteral("/Gig")};
+  responder->answers = {QStringLiteral("Replace")};
+  window->SavePlaylistWithDialog();
+  EXPECT_FALSE(window->SaveWasCancelled);
+  EXPECT_EQ(window->PlaylistFilename.Path(), FolderItem(taken).Path());
+  EXPECT_NE(testsupport::ReadFile(taken), takenBytes);
 }
 
 // The Window menu names the window by its title: a save under a new name
