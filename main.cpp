@@ -6,8 +6,8 @@
 #include "app/Main.h"
 #include "midi/MidiSongReader.h"
 #include "online/ui/JoinMailingList.h"
-#include "online/ui/UpdateWindow.h"
-#include "online/VersionChecker.h"
+#include "online/ui/UpdateCheckWindows.h"
+#include "app/ui/ModelMessages.h"
 #include "platform/EventGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -46,16 +46,16 @@ int main(int argc, char** argv) {
   ErrorReport::InstallUnhandledExceptionHandler();
   // The file types exist before the application object.
   FileTypes::Initialize();
+  platform::Dialogs::SetFilterTranslator(&FileTypes::NameFilters);
+  // What the model reports while it works reaches the user in these messages.
+  ModelMessages::Install();
   // MIDI songs play as audio through the program's own MIDI file reader.
   MIDIPlayer::InstallMidiSongReader();
 
-  // A newer version found by the update check opens the update window, with
-  // the description's Linux update; the first start offers the mailing list.
-  VersionChecker::ShowUpdateWindow = [](const UpdateOffer& offer) {
-    UpdaterWindow window(offer.newVersion, offer.changes, offer.linuxDownload, offer.displayName, offer.logo,
-                         offer.linuxInstallerFileName, offer.linuxExecutableFileName, offer.diskImageName);
-    platform::Dialogs::ShowModal(window);
-  };
+  // A newer version found by the update check opens the update window, and
+  // a check the user asked for tells its answer; the first start offers the
+  // mailing list.
+  UpdateCheckWindows::Install();
   JoinMailingList::Offer = [] {
     JoinMailingList window;
     platform::Dialogs::ShowModal(window);

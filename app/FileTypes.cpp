@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
 
 namespace FileTypes {
@@ -127,10 +126,7 @@ const std::vector<const FileType*>& All() {
   return table;
 }
 
-void Initialize() {
-  EnsureRegistered();
-  platform::Dialogs::SetFilterTranslator(&NameFilters);
-}
+void Initialize() { EnsureRegistered(); }
 
 const std::vector<const FileType*>& Registered() {
   EnsureRegistered();

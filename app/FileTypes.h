@@ -54,9 +54,9 @@ extern const FileType pLightChase;
 extern const FileType pLRCFile;
 extern const FileType pPreVersion4Lyrics;
 
-// Registers every entry once, in table order, and installs NameFilters as the
-// dialogs' filter translator. Start-up calls it before the application object
-// exists; calling it again registers nothing twice.
+// Registers every entry once, in table order. Start-up calls it before the
+// application object exists (and installs NameFilters as the dialogs' filter
+// translator); calling it again registers nothing twice.
 void Initialize();
 
 // The 30 entries in table order.

@@ -5,7 +5,6 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "app/util/SystemFacts.h"
-#include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/UserFolders.h"
 

@@ -2,6 +2,7 @@
 // The application object: start-up and shut-down, and the state the menus
 // and several windows share. Reached everywhere through App().
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <array>
 
@@ -54,7 +55,10 @@ class Main : public QObject {
   void PrefFolderSetup();
   void CreatePrefFolder(const QString& key, const QString& childName);
   // Copies the files of an older installation into the document tree once.
-  void MigrateAppFolderFilesToDocumentsFolder();
+  // `announce` is called first, when there is an older installation to copy,
+  // and the copy starts when it returns (the window layer shows the
+  // announcement to upgraders, playlist/ui/MigrationAnnouncement).
+  void MigrateAppFolderFilesToDocumentsFolder(const std::function<void()>& announce);
   // Redirects the paths the preferences file holds from the older
   // installation's Applications folder to Documents, and reloads the store.
   void ConvertPrefsFromAppsToDocsFolder();

@@ -8,7 +8,6 @@
 #include "footcontroller/PedalMapping.h"
 #include "hotkeys/HotkeyEventFile.h"
 #include "lighting/LightFileProbes.h"
-#include "platform/Dialogs.h"
 #include "platform/TextStreams.h"
 
 namespace PedalEventPickers {
@@ -125,13 +124,12 @@ std::optional<PickerKind> Kind(qint32 function) {
   }
 }
 
-PickResult PickPedalEvent(int slot, qint32 function) {
+PickResult PickPedalEvent(int slot, qint32 function, const ChooseEventFile& choose) {
   const std::optional<PickerKind> kind = Kind(function);
-  if (!kind || !IsSlot(slot)) return {};
+  if (!kind || !IsSlot(slot) || !choose) return {};
   // An unset or vanished folder leaves the dialog where the platform puts it.
   const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(kind->FolderKey, platform::FolderItem());
-  const std::optional<platform::FolderItem> chosen =
-      platform::Dialogs::GetOpenFile(folder.IsNull() ? QString() : folder.Path(), kind->FileType, kind->Title);
+  const std::optional<platform::FolderItem> chosen = choose(folder.IsNull() ? QString() : folder.Path(), *kind);
   if (!chosen || chosen->IsNull()) return {};
   return LoadPedalEvent(slot, function, *chosen);
 }

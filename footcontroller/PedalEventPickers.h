@@ -31,10 +31,18 @@ struct PickerKind {
 // Nothing for a function that has no event file.
 std::optional<PickerKind> Kind(qint32 function);
 
-// Asks for the file of `function` (10, 11 or 12) for slot 1-12 and loads it.
-// Cancelled when the dialog is cancelled, or for a slot or function that
-// has no event file; nothing changes then.
-PickResult PickPedalEvent(int slot, qint32 function);
+// Asks the user for the event file of a kind: an open dialog with the kind's
+// title and filter, starting in `startFolder` ("" leaves it where the
+// platform puts it); nothing for Cancel. The window layer supplies it
+// (footcontroller/ui/PedalEventDialog).
+using ChooseEventFile =
+    std::function<std::optional<platform::FolderItem>(const QString& startFolder, const PickerKind& kind)>;
+
+// Asks `choose` for the file of `function` (10, 11 or 12) for slot 1-12,
+// starting in the kind's folder, and loads it. Cancelled when the choice is
+// cancelled, or for a slot or function that has no event file (nothing is
+// asked then); nothing changes then.
+PickResult PickPedalEvent(int slot, qint32 function, const ChooseEventFile& choose);
 
 // Loads an already chosen file as PickPedalEvent does after its dialog. A
 // file that cannot be read (for a hotkey event: also one that lacks the

@@ -98,7 +98,8 @@ platform::SaveOutcome HotkeyEventLibrary::SaveEventTo(const platform::FolderItem
   SetupHotkeyList();
   if (reSaved) {
     if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(file);
-    HotkeyEventUpdate::UpdateEventInAllSavedSequences(HotkeyEventUpdate::CreateEventArray(file.Name(), definition));
+    if (hooks_.UpdateEventInAllSavedSequences)
+      hooks_.UpdateEventInAllSavedSequences(HotkeyEventUpdate::CreateEventArray(file.Name(), definition));
   }
   return outcome;
 }

@@ -74,6 +74,10 @@ struct HotkeyLibraryHooks {
   // An event was saved over its old file: offer to refresh its rows in the
   // open sequence (HotkeyEventUpdate::UpdateEventInTimeCodeList).
   std::function<void(const platform::FolderItem& eventFile)> UpdateEventInTimeCodeList;
+  // ... and then in every saved sequence, given the event row of the saved
+  // file (HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences asks and
+  // reports).
+  std::function<void(const QStringList& eventRow)> UpdateEventInAllSavedSequences;
   // Ask whether to delete the event named in HotkeyEventsFileName.
   std::function<void()> ConfirmDelete;
 };

@@ -1,13 +1,10 @@
 #include "hotkeys/HotkeyEventUpdate.h"
 
-#include <QLabel>
 #include <algorithm>
 #include <memory>
 
-#include "app/AlertWindows.h"
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
-#include "app/QuestionWindows.h"
 #include "app/util/MediaFacts.h"
 #include "platform/FileErrors.h"
 #include "platform/NumberText.h"
@@ -16,12 +13,6 @@
 namespace {
 
 constexpr int EventArraySize = 9;
-
-bool Ask(const QString& question) {
-  AlertReplaceEvent window;
-  window.StaticText1->setText(question);
-  return window.DoDialog();
-}
 
 // Rows and lines are found by the event's name; an event named by the
 // extension alone has none and uses nothing (nor may the empty last piece
@@ -37,19 +28,6 @@ QStringList SplitAtLineEnds(const QString& text) {
   QStringList lines = platform::SplitLines(text);
   if (text.isEmpty() || text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n'))) lines.append(QString());
   return lines;
-}
-
-void ReportFailures(const std::vector<platform::FolderItem>& failed, const QString& lastReason) {
-  if (failed.empty()) return;
-  if (failed.size() == 1) {
-    ShowAlert(QStringLiteral("Could not update the hotkey sequence file ") + failed.front().Name() + QStringLiteral("."),
-              platform::WithReason(QStringLiteral("A disk error has occurred."), lastReason));
-    return;
-  }
-  QStringList names;
-  for (const platform::FolderItem& file : failed) names << file.Name();
-  ShowAlert(QStringLiteral("Could not update %1 hotkey sequence files.").arg(failed.size()),
-            QStringLiteral("They were left as they were: ") + names.join(QStringLiteral(", ")) + QStringLiteral("."));
 }
 
 }  // namespace
@@ -68,7 +46,7 @@ QString SavedSequencesQuestion() {
 
 std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
                                                           const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor) {
+                                                          qint32 selectedMarkerColor, const AskUpdate& ask) {
   const QString name = GlobalMethods::ExtensionStripped(eventFile);
   bool used = false;
   for (const HotkeySequenceRow& row : rows)
@@ -76,7 +54,7 @@ std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequ
       used = true;
       break;
     }
-  if (!used || !Ask(TimeCodeListQuestion())) return std::nullopt;
+  if (!used || !ask || !ask(TimeCodeListQuestion())) return std::nullopt;
 
   std::vector<int> refreshed;
   const std::optional<HotkeyEventFile::Contents> contents = HotkeyEventFile::Read(eventFile);
@@ -115,9 +93,9 @@ QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinitio
   return e;
 }
 
-SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray) {
+SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const AskUpdate& ask) {
   SavedSequencesResult result;
-  if (!Ask(SavedSequencesQuestion())) return result;
+  if (!ask || !ask(SavedSequencesQuestion())) return result;
   result.Accepted = true;
 
   // No fallback: without its own folder no sequence is touched.
@@ -125,7 +103,6 @@ SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray) {
       PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), platform::FolderItem());
   if (folder.IsNull() || !folder.IsFolder()) return result;
 
-  QString lastReason;
   for (const platform::FolderItem& item : folder.Children()) {
     if (item.IsFolder() || !FileTypes::Matches(FileTypes::pHotkeySequence.Name, item)) continue;
     switch (UpdateEventInSavedSequence(item, eventArray)) {
@@ -137,11 +114,10 @@ SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray) {
       case SequenceUpdate::NotRead:
       case SequenceUpdate::NotWritten:
         result.Failed.push_back(item);
-        lastReason = platform::LastFileError();
+        result.LastReason = platform::LastFileError();
         break;
     }
   }
-  ReportFailures(result.Failed, lastReason);
   return result;
 }
 

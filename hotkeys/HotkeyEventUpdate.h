@@ -8,6 +8,7 @@
 // editor's current marker colour.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,16 +22,21 @@ namespace HotkeyEventUpdate {
 QString TimeCodeListQuestion();
 QString SavedSequencesQuestion();
 
+// Asks the user a question (one of the two above); true for "Update". The
+// window layer supplies it (hotkeys/ui/HotkeyEventUpdateWindows).
+using AskUpdate = std::function<bool(const QString& question)>;
+
 // The open sequence (the editor's time-code list, columns 0-7). When a row
-// is named after the event file, asks; after "Update" every such row takes
-// the application, key text, return flag and window title of the file and
-// `selectedMarkerColor`. Gives the indices of the refreshed rows (empty when
-// the file could not be read: the rows stay as they were), so that the
-// editor recolours their markers, redraws and marks itself modified; nothing
-// when no row uses the event or the answer was "Cancel".
+// is named after the event file, asks TimeCodeListQuestion through `ask`;
+// after "Update" every such row takes the application, key text, return flag
+// and window title of the file and `selectedMarkerColor`. Gives the indices
+// of the refreshed rows (empty when the file could not be read: the rows
+// stay as they were), so that the editor recolours their markers, redraws
+// and marks itself modified; nothing when no row uses the event or the
+// answer was "Cancel".
 std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
                                                           const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor);
+                                                          qint32 selectedMarkerColor, const AskUpdate& ask);
 
 // The nine fields a refreshed line gets: 0 the event name (`fileName` less
 // its last four characters), 1 and 2 empty (each line's own time code and
@@ -50,13 +56,16 @@ struct SavedSequencesResult {
   bool Accepted = false;  // the user answered "Update"
   std::vector<platform::FolderItem> Updated;
   std::vector<platform::FolderItem> Failed;  // not read or not written
+  QString LastReason;  // the system's reason of the last failure ("" for none known)
 };
 
-// Asks (every time, whether any file uses the event or not); after "Update"
-// rewrites every ".hks" file of the "HotkeySequencesFolder" folder that uses
-// the event. No such folder: nothing is updated. The files that could not be
-// read or written are named in one message, after all the others were done.
-SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray);
+// Asks SavedSequencesQuestion through `ask` (every time, whether any file
+// uses the event or not); after "Update" rewrites every ".hks" file of the
+// "HotkeySequencesFolder" folder that uses the event. No such folder: nothing
+// is updated. The files that could not be read or written are left as they
+// were and listed, after all the others were done; nothing is shown (the
+// window layer names them in one message).
+SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const AskUpdate& ask);
 
 // Rewrites the lines of one sequence file whose first field is the event's
 // name: the event's fields with the line's own fields 2, 3 and 9 (which are

@@ -1,6 +1,5 @@
 #include "lyrics/LyricLoading.h"
 
-#include "app/AlertWindows.h"
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricScreens.h"
 #include "platform/FileErrors.h"
@@ -16,15 +15,6 @@ Source ChooseSource(const QString& lyricSourceCell, const QString& fileKindCell,
                                                                                        : Source::MIDILyrics;
 }
 
-namespace {
-
-void AlertUnreadable(const QString& title) {
-  ShowAlert(QStringLiteral("Could not open the lyrics file for ") + title + QStringLiteral("."),
-            QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-}
-
-}  // namespace
-
 FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
   FileLyrics result;
   if (!rowSelected) return result;
@@ -32,7 +22,7 @@ FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
     result.file = file;
     const std::optional<QString> text = LyricFile::ReadText(file);
     if (!text) {
-      AlertUnreadable(title);
+      result.unreadable.push_back(file);
       continue;
     }
     result.rows = LyricFile::ParseOlder(*text, LyricFile::OldMargins::Convert);
@@ -41,27 +31,40 @@ FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
   return result;
 }
 
+namespace {
+
+// The older files' lyrics, after the version-4 files that could not be read.
+FileLyrics OlderAfter(std::vector<platform::FolderItem> unreadable, const QString& title, bool rowSelected) {
+  FileLyrics older = ReadOlderSongLyrics(title, rowSelected);
+  unreadable.insert(unreadable.end(), older.unreadable.begin(), older.unreadable.end());
+  older.unreadable = std::move(unreadable);
+  return older;
+}
+
+}  // namespace
+
 FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
   if (!rowSelected) return ReadOlderSongLyrics(title, rowSelected);
+  std::vector<platform::FolderItem> unreadable;
   for (const platform::FolderItem& file : LyricFile::MatchingFiles(title, LyricFile::Kind::Version4)) {
     const std::optional<QString> text = LyricFile::ReadText(file);
     if (!text) {
-      AlertUnreadable(title);
+      unreadable.push_back(file);
       continue;
     }
     std::optional<std::vector<LyricRow>> rows = LyricFile::ParseVersion4(*text);
     if (!rows) {
-      FileLyrics older = ReadOlderSongLyrics(title, rowSelected);
+      FileLyrics older = OlderAfter(std::move(unreadable), title, rowSelected);
       older.headerTestFailed = true;
       return older;
     }
     FileLyrics result;
     result.file = file;
     result.rows = std::move(*rows);
+    result.unreadable = std::move(unreadable);
     return result;
   }
-  FileLyrics older = ReadOlderSongLyrics(title, rowSelected);
-  return older;
+  return OlderAfter(std::move(unreadable), title, rowSelected);
 }
 
 std::vector<LyricRow> RowsFromScreens() {
@@ -103,26 +106,19 @@ platform::FolderItem Version4FileFor(const platform::FolderItem& lyricFile) {
   return lyricFile.Parent().Child(PlaylistFile::ExtensionStripped(lyricFile) + LyricFile::Extension(LyricFile::Kind::Version4));
 }
 
-SaveResult SaveRowsToLyricFile(const platform::FolderItem& lyricFile, const std::vector<LyricRow>& rows) {
+std::optional<platform::SaveOutcome> SaveRowsToLyricFile(const platform::FolderItem& lyricFile,
+                                                         const std::vector<LyricRow>& rows) {
   // Lyrics built from a MIDI song have no file to go back to; they are made
   // again from the song each time it loads.
-  if (lyricFile.IsNull() || rows.empty()) return SaveResult::Skipped;
+  if (lyricFile.IsNull() || rows.empty()) return std::nullopt;
   const platform::FolderItem target = Version4FileFor(lyricFile);
-  if (target.IsNull()) {
-    ShowAlert(QStringLiteral("Could not save the lyric file."), QStringLiteral("A disk error has occurred."));
-    return SaveResult::Failed;
-  }
+  if (target.IsNull()) return platform::SaveOutcome::Failed(QString());
   const platform::SaveOutcome saved = LyricFile::Save(target, LyricFile::Kind::Version4, rows);
-  if (!saved.IsWritten()) {
-    ShowAlert(QStringLiteral("Could not save the lyric file."),
-              saved.IsRefused() ? saved.reason
-                                : platform::WithReason(QStringLiteral("A disk error has occurred."), saved.reason));
-    return SaveResult::Failed;
-  }
+  if (!saved.IsWritten()) return saved;
   // The older file has become the version-4 file: it goes only now that
   // its rows are safely written.
   if (lyricFile.Path() != target.Path()) lyricFile.Delete();
-  return SaveResult::Saved;
+  return saved;
 }
 
 }  // namespace LyricLoading

@@ -4,9 +4,11 @@
 // files, the rows of MIDI lyric screens, the row due at a time, and the
 // manual stepping of the lyrics.
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "lyrics/LyricFile.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 namespace LyricLoading {
@@ -29,15 +31,18 @@ struct FileLyrics {
   std::vector<LyricRow> rows;
   platform::FolderItem file;   // the lyric file the rows came from (or the last one tried)
   bool headerTestFailed = false;  // a version-4 file failed its header test
+  // The files of the title that exist but could not be read, in the order
+  // they were tried; the window layer reports each ("Could not open the
+  // lyrics file for " + title + ".").
+  std::vector<platform::FolderItem> unreadable;
 };
 
 // The song's lyrics from its lyric files in the lyric files folder: the
 // first version-4 file of the title that can be read; when none can, or one
 // fails the header test, the first older file that can be read (its margins
-// narrowed). A file that exists but cannot be read is reported in the shared
-// alert ("Could not open the lyrics file for " + title + ".") and the search
-// goes on. No file: no rows, no message. With `rowSelected` false nothing is
-// read.
+// narrowed). A file that exists but cannot be read is noted in `unreadable`
+// and the search goes on; nothing is shown. No file: no rows, nothing
+// unreadable. With `rowSelected` false nothing is read.
 FileLyrics ReadSongLyrics(const QString& title, bool rowSelected);
 // The older reader alone (title's ".lyr" files).
 FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected);
@@ -72,11 +77,13 @@ bool PaneFillsWindow(int windowWidth, int paneWidth);
 // (an older ".lyr" file becomes "<name>.ly4"). The new file is written safely
 // first; an older file it replaces is removed only once the new one is
 // complete. Nothing is written for rows that came from no lyric file (a MIDI
-// song's lyrics) or when there are no rows. A failed write is reported in the
-// shared alert ("Could not save the lyric file." over "A disk error has
-// occurred.") and the old file stays as it was.
-enum class SaveResult { Skipped, Saved, Failed };
-SaveResult SaveRowsToLyricFile(const platform::FolderItem& lyricFile, const std::vector<LyricRow>& rows);
+// song's lyrics) or when there are no rows: nothing comes back. Otherwise
+// how the save went; a failed or refused write leaves the old file as it was
+// and is reported by the window layer (LyricFileWindow::ReportSave: "Could
+// not save the lyric file." over "A disk error has occurred."). Nothing is
+// shown.
+std::optional<platform::SaveOutcome> SaveRowsToLyricFile(const platform::FolderItem& lyricFile,
+                                                         const std::vector<LyricRow>& rows);
 // The file SaveRowsToLyricFile writes for a lyric file.
 platform::FolderItem Version4FileFor(const platform::FolderItem& lyricFile);
 

@@ -47,7 +47,7 @@ void CMInitMIDI() {
   QString error;
   std::unique_ptr<MidiSystem::Client> client = MidiSystem::OpenClient(QStringLiteral("Quorvane"), &error);
   if (!client) {
-    MidiSystem::AlertSetUpFailure(error);
+    MidiSystem::ReportSetUpFailure(error);
     return;
   }
   std::lock_guard<std::recursive_mutex> lock(state.mutex);

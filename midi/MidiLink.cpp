@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 
-#include "app/AlertWindows.h"
 #include "midi/MidiJobs.h"
 #include "platform/ModuleState.h"
 
@@ -88,7 +87,7 @@ void MidiLinkInitialize() {
   std::shared_ptr<MidiSystem::Client> client = MidiSystem::OpenClient(QStringLiteral("Quorvane"), &error);
   if (!client) {
     state.MidiLinkClientIsInitialized = false;
-    MidiSystem::AlertSetUpFailure(error);
+    MidiSystem::ReportSetUpFailure(error);
     return;
   }
   std::vector<MidiSystem::Endpoint> endpoints = client->Destinations();
@@ -184,9 +183,7 @@ qint32 MidiLinkControlPanel(qint32 unused) {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
     if (!path.isEmpty() && QProcess::startDetached(path, {})) return 0;
   }
-  ShowAlert(QStringLiteral("No MIDI set-up program is installed."),
-            QStringLiteral("Install a MIDI patch-bay program (patchage, qjackctl or aconnectgui) to connect MIDI devices."));
-  return 0;
+  return -1;
 }
 
 void WaitForPendingJobs() { MidiJobs::Wait(); }

@@ -47,7 +47,10 @@ qint32 MidiLinkReset(qint32 destination);
 qint32 MidiLinkGetNumberOfDestinations();
 QString MidiLinkGetMidiDestinationName(qint32 index);  // "" outside the list
 
-// Opens the system's MIDI set-up program; the argument is not read. Returns 0.
+// Opens the system's MIDI set-up program, the first installed of patchage,
+// qjackctl and aconnectgui; the argument is not read. Returns 0, or -1 when
+// none could be started (nothing is shown: the window layer tells the user,
+// midi/ui/MidiMessages).
 qint32 MidiLinkControlPanel(qint32 unused);
 
 // Returns when every job started so far has run (tests, and before quitting).

@@ -12,7 +12,6 @@
 #include <mutex>
 #include <thread>
 
-#include "app/AlertWindows.h"
 #include "platform/ModuleState.h"
 
 namespace MidiSystem {
@@ -333,10 +332,32 @@ std::unique_ptr<Client> OpenClient(const QString& name, QString* error) {
   return std::make_unique<VirtualClient>(name);
 }
 
-void AlertSetUpFailure(const QString& error) {
+namespace {
+
+// Installed once by the window layer; not part of State, which tests reset.
+std::mutex noticeMutex;
+SetUpFailureNotice& Notice() {
+  static SetUpFailureNotice notice;
+  return notice;
+}
+
+}  // namespace
+
+SetUpFailureNotice InstallSetUpFailureNotice(SetUpFailureNotice notice) {
+  std::lock_guard<std::mutex> lock(noticeMutex);
+  std::swap(Notice(), notice);
+  return notice;
+}
+
+void ReportSetUpFailure(const QString& error) {
   if (state.alerted.exchange(true)) return;
-  ShowAlert(QStringLiteral("Couldn't create a MIDI Client..."),
-            QStringLiteral("The MIDI system could not be opened (%1). The program goes on without MIDI output.").arg(error));
+  qWarning("The MIDI system could not be opened (%s).", qPrintable(error));
+  SetUpFailureNotice notice;
+  {
+    std::lock_guard<std::mutex> lock(noticeMutex);
+    notice = Notice();
+  }
+  if (notice) notice(error);
 }
 
 quint64 HostTimeNs() { return EffectiveBackend() == Backend::Virtual ? Virtual::Now() : MonotonicNs(); }

@@ -4,6 +4,7 @@
 // destinations tests create and which records every message with the time
 // it leaves.
 #include <QString>
+#include <functional>
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,14 @@ Backend EffectiveBackend();
 std::unique_ptr<Client> OpenClient(const QString& name, QString* error);
 
 // Tells the user, once per run, that MIDI output could not be set up and that
-// the program goes on without it.
-void AlertSetUpFailure(const QString& error);
+// the program goes on without it: through the notice the window layer
+// installs (midi/ui/MidiMessages); without one only the log hears of it.
+void ReportSetUpFailure(const QString& error);
+// How a set-up failure reaches the user, given the system's reason. The
+// window layer installs it once at start-up; it is wiring, not state, so the
+// module reset keeps it. Returns the notice it replaces.
+using SetUpFailureNotice = std::function<void(const QString& error)>;
+SetUpFailureNotice InstallSetUpFailureNotice(SetUpFailureNotice notice);
 
 // The clock time stamps are given in: nanoseconds of the monotonic clock
 // (the Virtual system's own clock while it is selected).

@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <memory>
 
-#include "app/AlertWindows.h"
 #include "app/PrefsStore.h"
 #include "online/ServerAddress.h"
 #include "online/VersionDescription.h"
@@ -21,6 +20,7 @@ struct State {
                                   online::FinalStage};
   int timeoutMilliseconds = 5000;
   std::function<void(const UpdateOffer&)> showUpdateWindow;
+  std::function<void(const QString&, const QString&)> showMessage;
   std::function<void()> checkEnded;
 };
 platform::ModuleState<State> state("VersionChecker");
@@ -34,12 +34,16 @@ struct Answer {
   QByteArray body;
 };
 
+void Tell(const QString& text, const QString& detail) {
+  if (state->showMessage) state->showMessage(text, detail);
+}
+
 void ReportFailure(const QString& displayName, const QString& why) {
-  ShowAlertAndWait(QStringLiteral("Could not check for a newer version of %1.").arg(displayName), why);
+  Tell(QStringLiteral("Could not check for a newer version of %1.").arg(displayName), why);
 }
 
 void ReportUpToDate(const QString& displayName) {
-  ShowAlertAndWait(QStringLiteral("You have the most recent version of %1.").arg(displayName), QString());
+  Tell(QStringLiteral("You have the most recent version of %1.").arg(displayName), QString());
 }
 
 void Finish(const VersionChecker& checker, bool silent, const Answer& answer) {
@@ -91,6 +95,7 @@ void End() {
 VersionChecker::Version& VersionChecker::RunningVersion = state->running;
 int& VersionChecker::TimeoutMilliseconds = state->timeoutMilliseconds;
 std::function<void(const UpdateOffer&)>& VersionChecker::ShowUpdateWindow = state->showUpdateWindow;
+std::function<void(const QString&, const QString&)>& VersionChecker::ShowMessage = state->showMessage;
 std::function<void()>& VersionChecker::CheckEnded = state->checkEnded;
 
 VersionChecker::VersionChecker(const QString& productId, const QString& serverAddress, const QPixmap& logo)

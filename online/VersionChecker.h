@@ -30,9 +30,10 @@ class VersionChecker {
 
   // Starts the check and returns at once: the answer is handled on the event
   // loop, so a slow server never freezes a window, and the check outlives
-  // this object. A newer version opens the update window; otherwise, unless
-  // silent, the user hears that this version is the most recent one, or why
-  // the server could not tell.
+  // this object. A newer version opens the update window (ShowUpdateWindow);
+  // otherwise, unless silent, the user hears that this version is the most
+  // recent one, or why the server could not tell (ShowMessage). Nothing is
+  // shown here: the window layer installs both (online/ui/UpdateCheckWindows).
   void CheckForNewVersion(bool silent);
 
   static qint64 GetVersionNumberForComparison(qint32 major, qint32 minor, qint32 fix, qint32 stage);
@@ -57,6 +58,10 @@ class VersionChecker {
   static int& TimeoutMilliseconds;
   // Opens the update window modally and returns when it has closed.
   static std::function<void(const UpdateOffer&)>& ShowUpdateWindow;
+  // Tells the user the answer of a check asked for: a text ("You have the
+  // most recent version of Quorvane.", "Could not check for a newer version
+  // of Quorvane.") over a detail (why, or ""); returns when it was read.
+  static std::function<void(const QString& text, const QString& detail)>& ShowMessage;
   // Called when a check has ended, whatever its outcome (tests wait on it).
   static std::function<void()>& CheckEnded;
 

@@ -1,18 +1,15 @@
 #include "playlist/Migration.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QStringList>
 #include <array>
 
-#include "app/AlertWindows.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
 #include "midi/MIDIPlayer.h"
-#include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/FileReference.h"
 #include "platform/NumberText.h"
@@ -177,7 +174,7 @@ QString ConvertRow(Main& app, const QString& line, int version) {
 
 }  // namespace
 
-void Main::MigrateAppFolderFilesToDocumentsFolder() {
+void Main::MigrateAppFolderFilesToDocumentsFolder(const std::function<void()>& announce) {
   const QString marker = QString::fromLatin1(Migration::MarkerKey);
   if (PrefsStore::GetPrefBoolean(marker, false)) return;
   const platform::FolderItem oldRoot = OlderInstallationFolder;
@@ -186,12 +183,7 @@ void Main::MigrateAppFolderFilesToDocumentsFolder() {
     return;
   }
 
-  {
-    BigAnnouncementDialog announcement;
-    announcement.BigText->setText(Migration::AnnouncementHeadline());
-    announcement.SmallText->setText(Migration::AnnouncementBody());
-    platform::Dialogs::ShowModal(announcement);
-  }
+  if (announce) announce();
 
   const platform::FolderItem newRoot = DocumentTreeRoot();
   if (!newRoot.Exists()) newRoot.CreateAsFolder();

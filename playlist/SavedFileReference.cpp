@@ -7,7 +7,6 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "app/util/TextRoutines.h"
-#include "platform/Dialogs.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistFile.h"
@@ -131,10 +130,7 @@ platform::FolderItem SubstituteFile(const QString& name, const QString& kindTag,
     *use = false;
     FileReplaceAnswers answers = context.answers;
     answers.useSubstitute = use;
-    AlertReplaceFile window(answers);
-    window.OldFileNameDisplay->setText(wanted);
-    window.NewFileNameDisplay->setText(candidate.Path());
-    platform::Dialogs::ShowModal(window);
+    if (context.proposeSubstitute) context.proposeSubstitute(wanted, candidate, answers);
     if (context.reinstateFloatingWindows) context.reinstateFloatingWindows();
   }
   return *use ? candidate : platform::FolderItem();
@@ -152,12 +148,10 @@ platform::FolderItem GetManualReplacementFile(const QString& kindTag, const QStr
   {
     FileReplaceAnswers answers = context.answers;
     answers.manual = picked;
-    ManualReplaceFile window(answers);
-    window.BigText->setText(QStringLiteral("Can not find the ") + kind.kindWords + QStringLiteral("for \"") + name +
-                            QStringLiteral("\".\n\nWould you like to look for a replacement?"));
-    window.SearchStartDirectory = folder;
-    window.SearchFilter = kind.filter;
-    platform::Dialogs::ShowModal(window);
+    if (context.askForReplacement)
+      context.askForReplacement(QStringLiteral("Can not find the ") + kind.kindWords + QStringLiteral("for \"") + name +
+                                    QStringLiteral("\".\n\nWould you like to look for a replacement?"),
+                                folder, kind.filter, answers);
   }
   if (context.reinstateFloatingWindows) context.reinstateFloatingWindows();
   return *picked;

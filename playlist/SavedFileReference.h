@@ -6,7 +6,6 @@
 #include <QString>
 #include <functional>
 
-#include "app/QuestionWindows.h"
 #include "platform/FolderItem.h"
 
 // The kinds of file a repair can look for.
@@ -39,7 +38,17 @@ QString MakeSavedFileReference(const platform::FolderItem& file);
 // then, with `pathStep`, as a native absolute path. None otherwise.
 platform::FolderItem ResolveSavedFileReference(const QString& text, bool pathStep = true);
 
-// Where the repair keeps its answers and what it does around its windows.
+// Where the repair's questions put their answers; a null pointer is not written.
+struct FileReplaceAnswers {
+  bool* useSubstitute = nullptr;          // UseSubstituteFile
+  bool* substituteAll = nullptr;          // SubstituteAllFiles
+  platform::FolderItem* manual = nullptr; // ManuallyReplacedFile
+
+  // The main window's properties; all null while there is no main window.
+  static FileReplaceAnswers OfMainWindow();
+};
+
+// Where the repair keeps its answers and what it does around its questions.
 // OfMainWindow() ties it to the main window; tests fill it themselves.
 struct FileRepairContext {
   FileReplaceAnswers answers;
@@ -48,6 +57,18 @@ struct FileRepairContext {
   // Called first by SubstituteFile; marks the open playlist modified when a
   // playlist file (not a built-in view) is selected.
   std::function<void()> markPlaylistModified;
+  // The two questions, asked by the window layer (playlist/ui/
+  // FileRepairQuestions) and returning once answered; without them the user
+  // is taken to have given up. The first proposes `candidate` for the
+  // missing file named `wanted` and writes the answer into
+  // answers.useSubstitute (and substituteAll); the second tells `message`,
+  // offers to look for a replacement in `folder` with the file type
+  // `filter`, and writes the file picked into answers.manual.
+  std::function<void(const QString& wanted, const platform::FolderItem& candidate, const FileReplaceAnswers& answers)>
+      proposeSubstitute;
+  std::function<void(const QString& message, const platform::FolderItem& folder, const QString& filter,
+                     const FileReplaceAnswers& answers)>
+      askForReplacement;
 
   static FileRepairContext OfMainWindow();
 };

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QPushButton>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,7 +19,6 @@
 #include "app/GlobalState.h"
 #include "app/util/FileLists.h"
 #include "app/util/TextRoutines.h"
-#include "platform/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
@@ -95,18 +93,6 @@ QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") 
 // The engine's reason for a failed statement.
 QString Reason(const QSqlQuery& query) { return query.lastError().text(); }
 
-// The plain message box of the song database: one text and OK.
-class SongDatabaseMessage : public platform::AlertDialog {
- public:
-  explicit SongDatabaseMessage(const QString& text)
-      : platform::AlertDialog(QStringLiteral("SongDatabaseMessage"), 420, 110) {
-    AddText(QRect(20, 16, 380, 48), 13, false, true, text);
-    QPushButton* ok = AddButton(QStringLiteral("OK"), 320, 76, [this] { accept(); });
-    SetDefaultButton(ok);
-    SetCancelButton(ok);
-  }
-};
-
 // Writers of this process queue here rather than in the engine's busy
 // handler, which polls with growing sleeps and lets one busy thread starve
 // another; the busy timeout is left for other processes.
@@ -130,14 +116,20 @@ platform::ModuleReset reset("DatabaseModule.SongDatabase", [] {
   state = State();
 });
 
+// Installed once by the window layer; not part of State, which tests reset.
+DatabaseModule::ProblemNotice& Notice() {
+  static DatabaseModule::ProblemNotice notice;
+  return notice;
+}
+
 void ShowWhenNoPerformance(const QString& text) {
   if (PerformanceIsRunning && PerformanceIsRunning()) {
     // Ask again shortly; the message appears once the show has stopped.
     QTimer::singleShot(1000, QCoreApplication::instance(), [text] { ShowWhenNoPerformance(text); });
     return;
   }
-  SongDatabaseMessage box(text);
-  platform::Dialogs::ShowModal(box);
+  // Read here, on the user interface's thread, where it is installed.
+  if (const DatabaseModule::ProblemNotice& notice = Notice()) notice(text);
 }
 
 }  // namespace
@@ -772,6 +764,11 @@ void ReportDatabaseProblem(const QString& text) {
   // Always from the event loop: the reporting operation may hold a lock or
   // a transaction, and another thread must never wait for the box.
   QMetaObject::invokeMethod(app, [text] { ShowWhenNoPerformance(text); }, Qt::QueuedConnection);
+}
+
+ProblemNotice InstallProblemNotice(ProblemNotice notice) {
+  std::swap(Notice(), notice);
+  return notice;
 }
 
 void ForgetReportedProblems() {

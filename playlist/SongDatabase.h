@@ -205,11 +205,18 @@ class SongStore {
 
 // --- problems the user must hear of ---------------------------------------
 
-// Tells the user once per run of each problem text, in the plain message
-// box, from the user interface's event loop: never inside the operation that
-// met the problem, never on another thread, and never while a song is
-// performed (the message waits until the show stops). Safe from any thread.
+// Tells the user once per run of each problem text, through the notice the
+// window layer installs (the song database's plain message box,
+// playlist/ui/SongDatabaseMessage), from the user interface's event loop:
+// never inside the operation that met the problem, never on another thread,
+// and never while a song is performed (the message waits until the show
+// stops). Every problem also goes to the log. Safe from any thread.
 void ReportDatabaseProblem(const QString& text);
+// How a problem reaches the user. The window layer installs it once at
+// start-up, from the user interface's thread; it is wiring, not state, so
+// the module reset keeps it. Returns the notice it replaces.
+using ProblemNotice = std::function<void(const QString& text)>;
+ProblemNotice InstallProblemNotice(ProblemNotice notice);
 // Whether a song is being performed; the main window installs the question
 // (without it no show is running).
 extern std::function<bool()>& PerformanceIsRunning;

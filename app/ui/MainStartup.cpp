@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
+#include "playlist/ui/MigrationAnnouncement.h"
 #include "ui/mainwindow/RunWindow.h"
 
 Main::Startup Main::Event_Open() {
@@ -41,7 +42,7 @@ Main::Startup Main::Event_Open() {
   // 4.-7. Preferences, light configuration, older installation, folder tree.
   PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
   ConfigStore::InitConfigFile();
-  MigrateAppFolderFilesToDocumentsFolder();
+  MigrateAppFolderFilesToDocumentsFolder(&MigrationAnnouncement::Show);
   PrefFolderSetup();
 
   // 8.-12.

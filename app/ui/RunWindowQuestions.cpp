@@ -1,6 +1,6 @@
 // The questions' ties to the main window: its answers and its library list.
 #include "app/GlobalState.h"
-#include "app/QuestionWindows.h"
+#include "app/ui/QuestionWindows.h"
 #include "platform/ListBox.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -226,6 +226,10 @@ QString CheckEventFiles(const uint8_t* data, size_t size) {
   platform::FolderItem manual;
   FileRepairContext context;
   context.answers = FileReplaceAnswers{&use, &all, &manual};
+  // The repair's questions, answered with Cancel: nothing is written into the answers.
+  context.proposeSubstitute = [](const QString&, const platform::FolderItem&, const FileReplaceAnswers&) {};
+  context.askForReplacement = [](const QString&, const platform::FolderItem&, const QString&,
+                                 const FileReplaceAnswers&) {};
   int stored = 0;
   ValidateEventFiles(list, 0, context, [&stored](int) { ++stored; });
   platform::Dialogs::SetResponder(nullptr);

@@ -13,6 +13,10 @@ void ReportUnreadable(const platform::FolderItem& file) {
   SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the lyrics file ") + file.Name() + QStringLiteral("."));
 }
 
+void ReportUnreadableForTitle(const QString& title) {
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the lyrics file for ") + title + QStringLiteral("."));
+}
+
 namespace {
 
 std::vector<LyricRow> Reported(const LyricEditorFile& file, std::vector<LyricRow> rows) {

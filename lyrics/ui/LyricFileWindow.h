@@ -18,6 +18,10 @@ bool ReportSave(const platform::SaveOutcome& outcome);
 // "Could not open the lyrics file <name>." over "The file is either damaged,
 // missing, or of the wrong format."
 void ReportUnreadable(const platform::FolderItem& file);
+// A lyric file the main window could not read for a song (LyricLoading::
+// ReadSongLyrics): "Could not open the lyrics file for <title>." over the
+// same second text.
+void ReportUnreadableForTitle(const QString& title);
 
 // The lyrics editor's opening (LyricEditorFile::OpenLyrics and
 // OpenPreVersion4Lyrics), a file that cannot be read reported.

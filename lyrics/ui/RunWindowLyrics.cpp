@@ -9,6 +9,7 @@
 #include "lyrics/LyricScaling.h"
 #include "lyrics/MIDILyrics.h"
 #include "lyrics/QRVNLyricList.h"
+#include "lyrics/ui/LyricFileWindow.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -137,8 +138,9 @@ void RunWindowLyrics::GetLyricsFromLyricFile() {
   PLLyricList->DeleteAllRows();
   CurrentLyricFile = {};
   const int row = Playlist->ListIndex();
-  const LyricLoading::FileLyrics found =
-      LyricLoading::ReadSongLyrics(Playlist->Cell(row, PlaylistRow::Song), row >= 0);
+  const QString title = Playlist->Cell(row, PlaylistRow::Song);
+  const LyricLoading::FileLyrics found = LyricLoading::ReadSongLyrics(title, row >= 0);
+  for (size_t i = 0; i < found.unreadable.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
   CurrentLyricFile = found.file;
   SetLyricRows(found.rows);
   if (found.headerTestFailed) {
@@ -234,7 +236,10 @@ void RunWindowLyrics::ScrollLyricsUp() {
   if (const int row = LyricLoading::StepUp(PLLyricList->ListIndex()); row >= 0) PLLyricList->SetListIndex(row);
 }
 
-void RunWindowLyrics::SaveLyrics() { LyricLoading::SaveRowsToLyricFile(CurrentLyricFile, LyricRows()); }
+void RunWindowLyrics::SaveLyrics() {
+  if (const std::optional<platform::SaveOutcome> saved = LyricLoading::SaveRowsToLyricFile(CurrentLyricFile, LyricRows()))
+    LyricFileWindow::ReportSave(*saved);
+}
 
 namespace {
 void ShowAll(std::initializer_list<QWidget*> controls) {

@@ -8,6 +8,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/ui/FileRepairQuestions.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the bui
 }  // namespace
 
 FileRepairContext FileRepairContext::OfMainWindow() {
-  FileRepairContext context;
+  FileRepairContext context = FileRepairQuestions::Asked(FileRepairContext());
   context.answers = FileReplaceAnswers::OfMainWindow();
   QPointer<RunWindow> window = GlobalMethods::PlayListEditor;
   if (!window) return context;

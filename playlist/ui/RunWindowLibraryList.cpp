@@ -5,7 +5,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
-#include "app/QuestionWindows.h"
+#include "app/ui/QuestionWindows.h"
 #include "platform/ContextualMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"

@@ -15,6 +15,7 @@
 #include "engine/PedalCueTables.h"
 #include "footcontroller/PedalEventPickers.h"
 #include "footcontroller/PedalMapping.h"
+#include "footcontroller/ui/PedalEventDialog.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using PedalEventPickers::PickOutcome;
@@ -181,7 +182,7 @@ void PedalMappingPage::ControllerFunctionList_Change(int i) {
   const int slot = SlotOf(i);
   const qint32 function = ControllerFunctionList[size_t(i)]->currentIndex();
   if (PedalEventPickers::IsEventFunction(function)) {
-    TakePick(i, function, PedalEventPickers::PickPedalEvent(slot, function));
+    TakePick(i, function, PedalEventDialog::PickPedalEvent(slot, function));
   } else {
     PrimaryButtonEvent[size_t(i)]->clear();
     ShowEventControls(i, false);
@@ -192,7 +193,7 @@ void PedalMappingPage::ControllerFunctionList_Change(int i) {
 void PedalMappingPage::ButtonEventEdit1_Action(int i) {
   const qint32 function = ControllerFunctionList[size_t(i)]->currentIndex();
   if (PedalEventPickers::IsEventFunction(function))
-    TakePick(i, function, PedalEventPickers::PickPedalEvent(SlotOf(i), function));
+    TakePick(i, function, PedalEventDialog::PickPedalEvent(SlotOf(i), function));
   CommitSlot(i);
 }
 

@@ -110,7 +110,26 @@ class PedalEventPickersTest : public ::testing::Test {
     responder = testsupport::ScriptedResponder::Install();
     MarkTables();
   }
+
+  // The user's side of the choice: each request is noted and answered with
+  // the next of `answers` (Cancel when none is left).
+  struct Request {
+    QString startFolder;
+    PedalEventPickers::PickerKind kind;
+  };
+  PedalEventPickers::ChooseEventFile Chooser() {
+    return [this](const QString& startFolder, const PedalEventPickers::PickerKind& kind) {
+      requests.push_back({startFolder, kind});
+      if (answers.empty()) return std::optional<FolderItem>();
+      const FolderItem answer = answers.front();
+      answers.erase(answers.begin());
+      return std::optional<FolderItem>(answer);
+    };
+  }
+
   std::shared_ptr<testsupport::ScriptedResponder> responder;
+  std::vector<Request> requests;
+  std::vector<FolderItem> answers;
 };
 
 }  // namespace
@@ -281,34 +300,36 @@ TEST_F(PedalEventPickersTest, EachKindAsksWithItsTitleFilterAndFolderAndACancelC
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    responder->fileRequests.clear();
+    requests.clear();
     const Snapshot before = Snapshot::Take();
-    const PedalEventPickers::PickResult result = PedalEventPickers::PickPedalEvent(kSlot, c.function);
+    const PedalEventPickers::PickResult result = PedalEventPickers::PickPedalEvent(kSlot, c.function, Chooser());
     EXPECT_EQ(result.Outcome, PickOutcome::Cancelled);
     EXPECT_TRUE(Snapshot::Take() == before);
-    ASSERT_EQ(responder->fileRequests.size(), 1u);
-    const platform::Dialogs::FileRequest& asked = responder->fileRequests.front();
-    EXPECT_EQ(asked.kind, platform::Dialogs::FileRequest::Open);
-    EXPECT_EQ(asked.title, c.title);
-    EXPECT_EQ(asked.filter, c.filter);
-    EXPECT_EQ(asked.startFolder, c.folder);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind.Title, c.title);
+    EXPECT_EQ(requests[0].kind.FileType, c.filter);
+    EXPECT_EQ(requests[0].startFolder, c.folder);
   }
   EXPECT_FALSE(PrefsStore::Names().contains("FootControllerFunction4", Qt::CaseInsensitive));
+  // The pickers themselves show nothing.
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(responder->fileRequests.empty());
 }
 
 TEST_F(PedalEventPickersTest, APickLoadsTheChosenFileAndOnlyEventFunctionsAsk) {
-  responder->files.push_back(testsupport::TestFixture("lighting/scenes/Old16.scn"));
-  const PedalEventPickers::PickResult result = PedalEventPickers::PickPedalEvent(9, GlobalMethods::kPedalLightScene);
+  answers.push_back(Scene("Old16.scn"));
+  const PedalEventPickers::PickResult result =
+      PedalEventPickers::PickPedalEvent(9, GlobalMethods::kPedalLightScene, Chooser());
   EXPECT_EQ(result.Outcome, PickOutcome::Loaded);
   EXPECT_EQ(result.File.Name(), "Old16.scn");
   EXPECT_EQ(SceneValues(9).first(), "200");
   EXPECT_EQ(PedalCues().LightSceneFile[9].Name(), "Old16.scn");
 
-  responder->fileRequests.clear();
+  requests.clear();
   for (const auto& [slot, function] : std::vector<std::pair<int, qint32>>{{4, 0}, {4, 13}, {0, 11}, {13, 10}}) {
-    EXPECT_EQ(PedalEventPickers::PickPedalEvent(slot, function).Outcome, PickOutcome::Cancelled);
+    EXPECT_EQ(PedalEventPickers::PickPedalEvent(slot, function, Chooser()).Outcome, PickOutcome::Cancelled);
   }
-  EXPECT_TRUE(responder->fileRequests.empty()) << "no dialog for a function without a file or a slot out of range";
+  EXPECT_TRUE(requests.empty()) << "no dialog for a function without a file or a slot out of range";
 }
 
 TEST(PedalEventPickerTexts, TheAlertNamesTheFileOnceWithItsOwnExtension) {

@@ -46,11 +46,20 @@ class HotkeyEventUpdateTest : public ::testing::Test {
   QString Sequence(const QString& name, const QByteArray& bytes) const {
     return testsupport::WriteFile("Hotkey Sequences/" + name, bytes);
   }
-  QStringList ShownTexts() const { return responder->ShownTexts(); }
+  // The user's side of the questions: each is noted and answered with the
+  // next of `answers` (Cancel when none is left).
+  HotkeyEventUpdate::AskUpdate Asker() {
+    return [this](const QString& question) {
+      questions << question;
+      return !answers.isEmpty() && answers.takeFirst() == QLatin1String("Update");
+    };
+  }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem sequences;
   FolderItem events;
+  QStringList questions;
+  QStringList answers;
 };
 
 }  // namespace
@@ -126,7 +135,7 @@ TEST_F(HotkeyEventUpdateTest, AFileThatDoesNotUseTheEventIsNotWritten) {
 }
 
 // Every ".hks" file of the folder that uses the event is rewritten; a file
-// that cannot be written (or read) is named in one message and left as it
+// that cannot be written (or read) is listed with the reason and left as it
 // was, and the files after it are still updated.
 TEST_F(HotkeyEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot) {
   const QByteArray uses = "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\r";
@@ -142,12 +151,12 @@ TEST_F(HotkeyEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot
   QDir().mkpath(InSequences("Sub.hks"));
   const QString nested = Sequence("Sub.hks/F.hks", uses);
 
-  responder->answers = {"Update"};
+  answers = {"Update"};
   HotkeyEventUpdate::SavedSequencesResult result;
   {
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(big.size()));
     result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
-        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()));
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), Asker());
   }
   EXPECT_TRUE(result.Accepted);
   const QByteArray refreshed = "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r";
@@ -160,35 +169,32 @@ TEST_F(HotkeyEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot
   EXPECT_EQ(result.Updated, (std::vector<FolderItem>{FolderItem(a), FolderItem(d)}));
   EXPECT_EQ(result.Failed, std::vector<FolderItem>{FolderItem(b)});
 
-  ASSERT_EQ(responder->shown.size(), 2u);
-  EXPECT_EQ(responder->shown[0].window, "AlertReplaceEvent");
-  EXPECT_EQ(responder->shown[0].texts,
+  EXPECT_FALSE(result.LastReason.isEmpty());  // the system's words, for the message
+
+  EXPECT_EQ(questions,
             QStringList{"Would you like to update all occurences of this event in all of the saved sequences?"});
-  EXPECT_EQ(responder->shown[1].window, "GeneralAlertBox");
-  ASSERT_EQ(responder->shown[1].texts.size(), 2);
-  EXPECT_EQ(responder->shown[1].texts[0], "Could not update the hotkey sequence file B Big.hks.");
-  EXPECT_TRUE(responder->shown[1].texts[1].startsWith(QLatin1String("A disk error has occurred.")));
+  EXPECT_TRUE(responder->shown.empty());
 }
 
-TEST_F(HotkeyEventUpdateTest, SeveralFailuresAreNamedInOneMessage) {
+TEST_F(HotkeyEventUpdateTest, EveryFailureIsListedInFolderOrder) {
   const QByteArray uses = "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\r";
   const QString a = Sequence("A.hks", uses);
   // A link to nothing is listed but cannot be read.
   ASSERT_TRUE(QFile::link(InSequences("Nowhere/x.hks"), InSequences("Broken.hks")));
   const QString c = Sequence("C.hks", uses);
-  responder->answers = {"Update"};
+  answers = {"Update"};
   HotkeyEventUpdate::SavedSequencesResult result;
   {
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(uses.size()));
     result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
-        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()));
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), Asker());
   }
-  EXPECT_EQ(result.Failed.size(), 3u);
+  EXPECT_EQ(result.Failed,
+            (std::vector<FolderItem>{FolderItem(a), FolderItem(InSequences("Broken.hks")), FolderItem(c)}));
   EXPECT_TRUE(result.Updated.empty());
   EXPECT_EQ(testsupport::ReadFile(a), uses);
   EXPECT_EQ(testsupport::ReadFile(c), uses);
-  EXPECT_EQ(ShownTexts().mid(1), (QStringList{"Could not update 3 hotkey sequence files.",
-                                              "They were left as they were: A.hks, Broken.hks, C.hks."}));
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(HotkeyEventUpdateTest, CancelOrNoFolderUpdatesNothingButTheQuestionComesAnyway) {
@@ -196,20 +202,21 @@ TEST_F(HotkeyEventUpdateTest, CancelOrNoFolderUpdatesNothingButTheQuestionComesA
   const QString a = Sequence("A.hks", uses);
   const QStringList e = HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues());
 
-  responder->answers = {"Cancel"};
-  HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e);
+  answers = {"Cancel"};
+  HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e, Asker());
   EXPECT_FALSE(result.Accepted);
   EXPECT_EQ(testsupport::ReadFile(a), uses);
 
   // No sequences folder of its own: the program's folder is not searched.
   PrefsStore::DeletePref(QStringLiteral("HotkeySequencesFolder"));
-  responder->answers = {"Update"};
-  result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e);
+  answers = {"Update"};
+  result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e, Asker());
   EXPECT_TRUE(result.Accepted);
   EXPECT_TRUE(result.Updated.empty());
+  EXPECT_TRUE(result.Failed.empty());
   EXPECT_EQ(testsupport::ReadFile(a), uses);
-  ASSERT_EQ(responder->shown.size(), 2u);
-  for (const auto& shown : responder->shown) EXPECT_EQ(shown.window, "AlertReplaceEvent");
+  EXPECT_EQ(questions.size(), 2);
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 // --- the open sequence ----------------------------------------------------------
@@ -228,8 +235,8 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceTakesTheFilesValuesAndTheEditorsCol
   const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rno\r"));
   std::vector<HotkeySequenceRow> rows = OpenRows();
-  responder->answers = {"Update"};
-  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9);
+  answers = {"Update"};
+  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
   ASSERT_TRUE(refreshed);
   EXPECT_EQ(*refreshed, (std::vector<int>{0, 2}));
   EXPECT_EQ(rows[0].Fields(),
@@ -238,11 +245,10 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceTakesTheFilesValuesAndTheEditorsCol
   EXPECT_EQ(rows[2].Fields(),
             (QStringList{"NEXT SLIDE", "00:02:00:000", "120", "Presenter", "<page down>", "no", "Slides", "9"}));
   EXPECT_EQ(rows[1], OpenRows()[1]);
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_EQ(responder->shown[0].window, "AlertReplaceEvent");
-  EXPECT_EQ(responder->shown[0].texts,
+  EXPECT_EQ(questions,
             QStringList{"This hotkey event is being used in being used in the current events sequence.  Would you "
                         "like to update all occurences of this hotkey in the current sequence?"});
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadableOrUnusable) {
@@ -250,45 +256,50 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rNo\r"));
   // No row uses the event: nothing is asked.
   std::vector<HotkeySequenceRow> rows = {OpenRows()[1]};
-  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9));
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker()));
+  EXPECT_TRUE(questions.isEmpty());
 
   rows = OpenRows();
-  responder->answers = {"Cancel"};
-  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9));
+  answers = {"Cancel"};
+  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker()));
   EXPECT_TRUE(rows == OpenRows());
 
   // Accepted, but the file is gone: no row changes, yet the editor goes on.
   ASSERT_TRUE(QFile::remove(file.Path()));
-  responder->answers = {"Update"};
-  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9);
+  answers = {"Update"};
+  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
   ASSERT_TRUE(refreshed);
   EXPECT_TRUE(refreshed->empty());
   EXPECT_TRUE(rows == OpenRows());
 
   // A value with a TAB (a file changed by hand) would split the row's line.
   testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rPresenter\rSlides\r<tab>\tx\rNo\r");
-  responder->answers = {"Update"};
-  const std::optional<std::vector<int>> refused = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9);
+  answers = {"Update"};
+  const std::optional<std::vector<int>> refused = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
   ASSERT_TRUE(refused);
   EXPECT_TRUE(refused->empty());
   EXPECT_TRUE(rows == OpenRows());
-  EXPECT_EQ(responder->shown.size(), 3u);
+  EXPECT_EQ(questions.size(), 3);
+  EXPECT_TRUE(responder->shown.empty());
 }
 
-// Saving an event over its file carries it into every saved sequence.
-TEST_F(HotkeyEventUpdateTest, ReSavingAnEventFromTheLibraryUpdatesTheSavedSequences) {
+// Saving an event over its file offers it to the open sequence and then to
+// every saved sequence, through the editor's hooks, with the saved file's
+// event row.
+TEST_F(HotkeyEventUpdateTest, ReSavingAnEventFromTheLibraryOffersBothUpdatesInOrder) {
   testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rKeynote\rShow Window\r<right>\rYes\r");
-  const QString show = Sequence("Show.hks", SequenceFixture("Show.hks"));
-  const QString other = Sequence("Other.hks", SequenceFixture("Line Feeds.hks"));
-
-  HotkeyEventLibrary library;
-  responder->answers = {"Update"};
-  ASSERT_TRUE(library.SaveEventTo(FolderItem(QDir(events.Path()).filePath("Next Slide.htk")), NewValues(), true)
-                  .IsWritten());
-  const QByteArray showBytes = testsupport::ReadFile(show);
-  EXPECT_TRUE(showBytes.startsWith("Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r"))
-      << showBytes.toStdString();
-  EXPECT_TRUE(testsupport::ReadFile(other).startsWith(
-      "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r"));
+  QStringList calls;
+  HotkeyLibraryHooks hooks;
+  hooks.UpdateEventInTimeCodeList = [&](const FolderItem& f) { calls << "open sequence " + f.Name(); };
+  hooks.UpdateEventInAllSavedSequences = [&](const QStringList& row) { calls << "saved sequences " + row.join('|'); };
+  HotkeyEventLibrary library(hooks);
+  const FolderItem file(QDir(events.Path()).filePath("Next Slide.htk"));
+  ASSERT_TRUE(library.SaveEventTo(file, NewValues(), true).IsWritten());
+  EXPECT_EQ(calls, (QStringList{"open sequence Next Slide.htk",
+                                "saved sequences Next Slide|||Presenter|<page down>|No|Slides|12|"}));
+  // A first save of the file offers neither.
+  calls.clear();
+  ASSERT_TRUE(library.SaveEventTo(file, NewValues(), false).IsWritten());
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_TRUE(responder->shown.empty());
 }

@@ -76,8 +76,19 @@ TEST_F(SongLyricsTest, AnUnreadableVersion4FileIsReportedAndTheOlderFileRead) {
   EXPECT_EQ(found.rows[0].Color, "");
   // Older documents have their margins narrowed.
   EXPECT_TRUE(found.rows[0].Text.contains("\\margl86"));
-  EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lyrics file for Title.",
-                                                  "The file is either damaged, missing, or of the wrong format."}));
+  // The unreadable file is noted for the window layer's message; nothing is shown.
+  EXPECT_EQ(found.unreadable, std::vector<FolderItem>{folder.Child("Title.ly4")});
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(SongLyricsTest, EveryUnreadableFileIsNotedTheVersion4FileFirst) {
+  PutUnreadable("Title.lyr");
+  PutUnreadable("Title.ly4");
+  const LyricLoading::FileLyrics found = LyricLoading::ReadSongLyrics("Title", true);
+  EXPECT_TRUE(found.rows.empty());
+  EXPECT_EQ(found.unreadable, (std::vector<FolderItem>{folder.Child("Title.ly4"), folder.Child("Title.lyr")}));
+  // Nothing is read without a selected row, so nothing is unreadable.
+  EXPECT_TRUE(LyricLoading::ReadSongLyrics("Title", false).unreadable.empty());
 }
 
 TEST_F(SongLyricsTest, AFileFailingTheHeaderTestSendsTheReaderToTheOlderFile) {
@@ -171,7 +182,7 @@ TEST(LyricSizes, BiggerAndSmallerRules) {
 TEST_F(SongLyricsTest, SavingAnOlderFileMakesItAVersion4File) {
   const QString older = Put("Title.lyr", "old\t00:00:01:000\t1\t");
   const Rows rows = {{"{\\rtf1 one}", "00:00:01:000", "1", ""}};
-  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(older), rows), LyricLoading::SaveResult::Saved);
+  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(older), rows), platform::SaveOutcome::Written());
   EXPECT_FALSE(QFile::exists(older));
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Title.ly4").Path()), kHeader + "{\\rtf1 one}<\t>00:00:01:000<\t>1<\t>0<rs>");
   EXPECT_TRUE(responder->shown.empty());
@@ -180,16 +191,16 @@ TEST_F(SongLyricsTest, SavingAnOlderFileMakesItAVersion4File) {
 TEST_F(SongLyricsTest, SavingAVersion4FileKeepsItsNameAndColours) {
   const QString file = Put("title.LY4", kHeader + Record("{\\rtf1 a}", "1", "7"));
   const Rows rows = {{"{\\rtf1 b}", "00:00:01:000", "1", "7"}};
-  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(file), rows), LyricLoading::SaveResult::Saved);
+  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(file), rows), platform::SaveOutcome::Written());
   // The name is the stripped name with ".ly4", as the readers find it.
   EXPECT_EQ(testsupport::ReadFile(folder.Child("title.ly4").Path()), kHeader + Record("{\\rtf1 b}", "1", "7"));
 }
 
 TEST_F(SongLyricsTest, NothingIsSavedForMIDILyricsOrNoRows) {
   const Rows rows = {{"{\\rtf1 one}", "00:00:01:000", "1", ""}};
-  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(), rows), LyricLoading::SaveResult::Skipped);
+  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(), rows), std::nullopt);
   const QString older = Put("Title.lyr", "old\t00:00:01:000\t1\t");
-  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(older), {}), LyricLoading::SaveResult::Skipped);
+  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(older), {}), std::nullopt);
   EXPECT_TRUE(QFile::exists(older));
   EXPECT_FALSE(folder.Child("Title.ly4").Exists());
   EXPECT_TRUE(responder->shown.empty());
@@ -200,10 +211,12 @@ TEST_F(SongLyricsTest, AFailedSaveKeepsTheOlderFile) {
   // A folder in the way of the version-4 file: the write cannot succeed.
   ASSERT_TRUE(folder.Child("Title.ly4").CreateAsFolder());
   const Rows rows = {{"{\\rtf1 one}", "00:00:01:000", "1", ""}};
-  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(older), rows), LyricLoading::SaveResult::Failed);
+  const std::optional<platform::SaveOutcome> saved = LyricLoading::SaveRowsToLyricFile(FolderItem(older), rows);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->kind, platform::SaveOutcome::Kind::Failed);
+  EXPECT_FALSE(saved->reason.isEmpty());  // the system's reason goes to the message
   EXPECT_EQ(testsupport::ReadFile(older), "old\t00:00:01:000\t1\t");
-  ASSERT_FALSE(responder->shown.empty());
-  EXPECT_EQ(ShownTexts().value(0), "Could not save the lyric file.");
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(SongLyricsTest, AnUnreadableVersion4FileBesideTheOlderOneIsReplacedOnlyByCompleteRows) {
@@ -214,11 +227,13 @@ TEST_F(SongLyricsTest, AnUnreadableVersion4FileBesideTheOlderOneIsReplacedOnlyBy
   {
     // Not even the header fits: the old files stay as they were.
     testsupport::FileSizeLimit limit(8);
-    EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(found.file, found.rows), LyricLoading::SaveResult::Failed);
+    const std::optional<platform::SaveOutcome> saved = LyricLoading::SaveRowsToLyricFile(found.file, found.rows);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->IsFailed());
   }
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Title.ly4").Path()), "Other<\t>3<\t><rs>");
   EXPECT_TRUE(QFile::exists(older));
-  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(found.file, found.rows), LyricLoading::SaveResult::Saved);
+  EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(found.file, found.rows), platform::SaveOutcome::Written());
   EXPECT_FALSE(QFile::exists(older));
   EXPECT_TRUE(testsupport::ReadFile(folder.Child("Title.ly4").Path()).startsWith(kHeader));
 }

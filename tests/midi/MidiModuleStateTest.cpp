@@ -17,6 +17,7 @@
 #include "platform/FileReference.h"
 #include "platform/ModuleState.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/midi/SetUpFailureRecorder.h"
 
 namespace {
 
@@ -80,13 +81,9 @@ std::map<std::string, std::string> Observe() {
   };
 }
 
-int Alerts(const testsupport::ScriptedResponder& responder) {
-  return int(std::count_if(responder.shown.begin(), responder.shown.end(),
-                           [](const auto& shown) { return shown.window == QStringLiteral("GeneralAlertBox"); }));
-}
-
 TEST(MidiModules, TheResetReturnsEveryModuleToItsStartState) {
   auto responder = testsupport::ScriptedResponder::Install();
+  testsupport::SetUpFailureRecorder told;
   const std::map<std::string, std::string> fresh = Observe();
   // The start values the program relies on.
   EXPECT_EQ(MIDIPlayer::LiveSong(), nullptr);
@@ -121,8 +118,9 @@ TEST(MidiModules, TheResetReturnsEveryModuleToItsStartState) {
   MIDIPlayer::SendMIDIPreEventsFlag = false;
   MIDIPlayer::SendMIDINotesOffFlag = false;
   MidiSystem::Virtual::RefuseClients(true);
-  MidiSystem::AlertSetUpFailure(QStringLiteral("refused"));
-  ASSERT_EQ(Alerts(*responder), 1);
+  MidiSystem::ReportSetUpFailure(QStringLiteral("refused"));
+  MidiSystem::ReportSetUpFailure(QStringLiteral("refused again"));
+  ASSERT_EQ(told.errors, QStringList{"refused"});
 
   const std::map<std::string, std::string> used = Observe();
   for (const auto& [name, value] : fresh)
@@ -140,8 +138,11 @@ TEST(MidiModules, TheResetReturnsEveryModuleToItsStartState) {
   MidiSystem::SelectBackend(Backend::Virtual);
   QString error;
   EXPECT_NE(MidiSystem::OpenClient(QStringLiteral("Quorvane"), &error), nullptr) << error.toStdString();
-  MidiSystem::AlertSetUpFailure(QStringLiteral("refused"));
-  EXPECT_EQ(Alerts(*responder), 1);
+  // The notice is wiring, not state: the reset keeps it, and it hears the
+  // failure again.
+  MidiSystem::ReportSetUpFailure(QStringLiteral("refused"));
+  EXPECT_EQ(told.errors, (QStringList{"refused", "refused"}));
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 // --- which MIDI system new clients get ----------------------------------------

@@ -12,6 +12,7 @@
 #include "midi/MidiSystem.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/DeliveredMessages.h"
+#include "tests/support/midi/SetUpFailureRecorder.h"
 
 using MidiSystem::Virtual::Message;
 using namespace MidiLink;
@@ -221,6 +222,7 @@ TEST_F(MidiOutput, ResetMIDISystemSeesDestinationsThatCameAndWent) {
 }
 
 TEST_F(MidiOutput, ARefusedClientIsToldOnceAndLeavesMIDIOff) {
+  testsupport::SetUpFailureRecorder told;
   MidiSystem::Virtual::RefuseClients(true);
   MidiLinkInitialize();
   EXPECT_FALSE(MidiLinkClientIsInitialized);
@@ -230,9 +232,10 @@ TEST_F(MidiOutput, ARefusedClientIsToldOnceAndLeavesMIDIOff) {
   EXPECT_FALSE(CoreMIDI::IsSetUp());
   MidiLinkInitialize();
   MIDIPlayer::SendAllMIDINotesOffCM();  // must not fail without a song output
-  int alerts = 0;
-  for (const auto& shown : responder->shown) alerts += shown.window == QStringLiteral("GeneralAlertBox");
-  EXPECT_EQ(alerts, 1);  // told once, not once per attempt or per output
+  // Told once, not once per attempt or per output, with the system's reason;
+  // the MIDI layer itself shows nothing.
+  EXPECT_EQ(told.errors, QStringList{"the MIDI system refused the client"});
+  EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(Delivered().empty());
   MidiSystem::Virtual::RefuseClients(false);
 }

@@ -32,6 +32,9 @@ class VersionCheckerTest : public ::testing::Test {
     responder = testsupport::ScriptedResponder::Install();
     server.TrustInThisProcess();
     VersionChecker::ShowUpdateWindow = [this](const UpdateOffer& offer) { offers.push_back(offer); };
+    VersionChecker::ShowMessage = [this](const QString& text, const QString& detail) {
+      messages.push_back({text, detail});
+    };
     VersionChecker::CheckEnded = [this] { ++ended; };
   }
 
@@ -52,9 +55,17 @@ class VersionCheckerTest : public ::testing::Test {
     return versions;
   }
 
+  // The texts of the messages told, each text followed by its detail.
+  QStringList MessageTexts() const {
+    QStringList texts;
+    for (const auto& [text, detail] : messages) texts << text << detail;
+    return texts;
+  }
+
   LocalHttpsServer server;
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   std::vector<UpdateOffer> offers;
+  std::vector<std::pair<QString, QString>> messages;
   int ended = 0;
 };
 
@@ -75,19 +86,21 @@ TEST_F(VersionCheckerTest, NewerSameAndOlderVersions) {
     for (const bool silent : {false, true}) {
       SCOPED_TRACE(QStringLiteral("server %1, silent %2").arg(c.server).arg(silent).toStdString());
       offers.clear();
-      responder->shown.clear();
+      messages.clear();
       VersionChecker::RunningVersion = c.running;
       Serve(Description(c.server));
       Check(silent);
       if (c.offered) {
         EXPECT_EQ(OffersVersions(), QStringList{QString(c.server).remove(QRegularExpression("^0"))});
-        EXPECT_TRUE(responder->shown.empty());
+        EXPECT_TRUE(messages.empty());
       } else {
         EXPECT_TRUE(offers.empty());
-        EXPECT_EQ(responder->ShownTexts().contains(UpToDate), !silent) << responder->ShownTexts().join('|').toStdString();
+        EXPECT_EQ(MessageTexts().contains(UpToDate), !silent) << MessageTexts().join('|').toStdString();
       }
     }
   }
+  // The checker itself shows nothing: its window and messages are the window layer's.
+  EXPECT_TRUE(responder->shown.empty());
   ASSERT_FALSE(server.Requests().empty());
   EXPECT_EQ(server.Requests().front().method, "GET");
   EXPECT_EQ(server.Requests().front().path, "/ZazedEdareva.xml");
@@ -146,15 +159,15 @@ TEST_F(VersionCheckerTest, FailuresAreReportedOnlyWhenAsked) {
       LocalHttpsServer failing;
       failing.TrustInThisProcess();
       c.prepare(failing);
-      responder->shown.clear();
+      messages.clear();
       Check(silent, "Quorvane", c.address.isNull() ? failing.BaseAddress() : c.address);
       EXPECT_TRUE(offers.empty());
-      const QStringList texts = responder->ShownTexts();
+      const QStringList texts = MessageTexts();
       EXPECT_FALSE(texts.contains(UpToDate));
       if (silent) {
-        EXPECT_TRUE(responder->shown.empty()) << texts.join('|').toStdString();
+        EXPECT_TRUE(messages.empty()) << texts.join('|').toStdString();
       } else {
-        ASSERT_EQ(responder->shown.size(), 1u);
+        ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(texts.contains(CouldNotCheck)) << texts.join('|').toStdString();
         EXPECT_TRUE(texts.join(' ').contains(c.why)) << texts.join('|').toStdString();
       }

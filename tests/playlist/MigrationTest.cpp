@@ -17,13 +17,6 @@ namespace {
 
 using platform::FolderItem;
 
-const char* const kHeadline = "Important Announcement for Upgraders!";
-const char* const kBody =
-    "Beginning with version 3.6 of Quorvane, all user-created files are now be located in your Documents folder "
-    "in a folder called \"Quorvane\".  Press OK to copy your existing files over to this new methodolgy.  Your old "
-    "files will remain intact in the Applications folder and can be deleted once you are comfortable that the new "
-    "files are working.  This process may take a couple of minutes.";
-
 QString Home(const QString& relative) { return QDir(testsupport::TestHome()).filePath(relative); }
 QString Old(const QString& relative) { return Home(QStringLiteral("Applications/Quorvane/") + relative); }
 QString Tree(const QString& relative) { return Home(QStringLiteral("Documents/Quorvane/") + relative); }
@@ -90,8 +83,19 @@ class MigrationRun : public ::testing::Test {
   }
   static QString Cell(const QString& line, int column) { return line.split('\t').value(column - 2); }
 
+  // Runs the migration; its announcement counts and notes whether the copy
+  // had already begun.
+  void Migrate() {
+    app.MigrateAppFolderFilesToDocumentsFolder([this] {
+      ++announcements;
+      if (QFileInfo::exists(Tree(""))) announcedAfterTheCopyBegan = true;
+    });
+  }
+
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   Main app;
+  int announcements = 0;
+  bool announcedAfterTheCopyBegan = false;
 };
 
 // An older installation with something in most of its folders.
@@ -138,13 +142,13 @@ TEST_F(MigrationRun, CopiesConvertsAndRedirectsOnceLeavingTheOldFilesAlone) {
               "ShowClock", "true"});
   const auto oldBefore = Snapshot(Old(""));
 
-  app.MigrateAppFolderFilesToDocumentsFolder();
+  Migrate();
 
-  // The announcement, once, with its texts.
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_EQ(responder->shown[0].window, "BigAnnouncementDialog");
-  EXPECT_EQ(responder->shown[0].texts, (QStringList{kHeadline, kBody}));
-  EXPECT_EQ(responder->shown[0].buttons, QStringList{"OK"});
+  // The announcement, once, before anything is copied; the migration itself
+  // shows nothing.
+  EXPECT_EQ(announcements, 1);
+  EXPECT_FALSE(announcedAfterTheCopyBegan);
+  EXPECT_TRUE(responder->shown.empty());
 
   // The documents are in the tree, sub-folders included.
   EXPECT_EQ(testsupport::ReadFile(Tree("Song Database")), "old database");
@@ -208,8 +212,8 @@ TEST_F(MigrationRun, CopiesConvertsAndRedirectsOnceLeavingTheOldFilesAlone) {
   // A second run does nothing.
   const auto treeAfter = Snapshot(Tree(""));
   const QByteArray prefsAfter = testsupport::ReadFile(PrefsPath());
-  app.MigrateAppFolderFilesToDocumentsFolder();
-  EXPECT_EQ(responder->shown.size(), 1u);
+  Migrate();
+  EXPECT_EQ(announcements, 1);
   EXPECT_EQ(Snapshot(Tree("")), treeAfter);
   EXPECT_EQ(testsupport::ReadFile(PrefsPath()), prefsAfter);
   EXPECT_EQ(Snapshot(Old("")), oldBefore);
@@ -220,16 +224,16 @@ TEST_F(MigrationRun, ARepeatedRunNeverReplacesWhatTheTreeHolds) {
   // migration; by then the user may have changed the copies.
   PrepareOlderInstallation();
   WritePrefs({});
-  app.MigrateAppFolderFilesToDocumentsFolder();
+  Migrate();
   testsupport::WriteFile("Documents/Quorvane/Lightshows/Opener.lsh", "edited since");
   testsupport::WriteFile("Documents/Quorvane/Playlists/Set.pls", "QRVNVersion4\nedited since\t\n");
   testsupport::WriteFile("Documents/Quorvane/Song Database", "newer database");
   QFile::remove(Tree("Device Library/Par64.dmx"));
   PrefsStore::SetPrefBoolean("V3.6Migration", false);
 
-  app.MigrateAppFolderFilesToDocumentsFolder();
+  Migrate();
 
-  EXPECT_EQ(responder->shown.size(), 2u);
+  EXPECT_EQ(announcements, 2);
   EXPECT_EQ(testsupport::ReadFile(Tree("Lightshows/Opener.lsh")), "edited since");
   EXPECT_EQ(testsupport::ReadFile(Tree("Playlists/Set.pls")), "QRVNVersion4\nedited since\t\n");
   EXPECT_EQ(testsupport::ReadFile(Tree("Song Database")), "newer database");
@@ -242,15 +246,15 @@ TEST_F(MigrationRun, HelpPagesAreCopiedOnlyIntoAnEmptyHelpFolder) {
   testsupport::WriteFile("Applications/Quorvane/Help/old.html", "old");
   testsupport::WriteFile("Documents/Quorvane/Help/new.html", "new");
   WritePrefs({});
-  app.MigrateAppFolderFilesToDocumentsFolder();
+  Migrate();
   EXPECT_EQ(QDir(Tree("Help")).entryList(QDir::Files), QStringList{"new.html"});
 }
 
 TEST_F(MigrationRun, AnEmptyOlderFolderStillAnnouncesAndBuildsTheTree) {
   QDir().mkpath(Old(""));
   WritePrefs({});
-  app.MigrateAppFolderFilesToDocumentsFolder();
-  EXPECT_EQ(responder->shown.size(), 1u);
+  Migrate();
+  EXPECT_EQ(announcements, 1);
   EXPECT_EQ(QDir(Tree("")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 12);
   EXPECT_FALSE(QFileInfo::exists(Tree("Song Database")));
   EXPECT_TRUE(PrefsStore::GetPrefBoolean("V3.6Migration", false));
@@ -264,9 +268,9 @@ TEST_F(MigrationRun, NoOlderInstallationNothingHappensNothingIsShown) {
     const QByteArray prefsBefore = testsupport::ReadFile(PrefsPath());
     Main::OlderInstallationFolder = older;
 
-    app.MigrateAppFolderFilesToDocumentsFolder();
+    Migrate();
 
-    EXPECT_TRUE(responder->shown.empty());
+    EXPECT_EQ(announcements, 0);
     EXPECT_FALSE(QFileInfo::exists(Tree("")));
     EXPECT_EQ(testsupport::ReadFile(PrefsPath()), prefsBefore);
     EXPECT_EQ(PrefsStore::GetPrefString("LightShowFolder", ""), Colon(Old("Lightshows")));
@@ -278,8 +282,8 @@ TEST_F(MigrationRun, NoOlderInstallationNothingHappensNothingIsShown) {
 TEST_F(MigrationRun, TheMarkerStopsItEvenWithAnOlderFolder) {
   PrepareOlderInstallation();
   WritePrefs({"V3.6Migration", "TRUE"});
-  app.MigrateAppFolderFilesToDocumentsFolder();
-  EXPECT_TRUE(responder->shown.empty());
+  Migrate();
+  EXPECT_EQ(announcements, 0);
   EXPECT_FALSE(QFileInfo::exists(Tree("")));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/SongDatabase.h"
 #include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 
@@ -81,18 +82,37 @@ TEST(ModuleReset, SongDatabaseModulesStartFreshAndReturnToTheirStartState) {
   testsupport::ExpectFreshChangedAndResetBack(cases);
 }
 
+// The notice the window layer would install, for one test: it records what
+// reaches the user and puts the notice installed before back.
+class RecordedProblems {
+ public:
+  RecordedProblems() : previous_(db::InstallProblemNotice([this](const QString& text) { texts << text; })) {}
+  ~RecordedProblems() { db::InstallProblemNotice(std::move(previous_)); }
+  QStringList texts;
+
+ private:
+  db::ProblemNotice previous_;
+};
+
 TEST(ModuleReset, AProblemIsToldOncePerRunAndAgainAfterAReset) {
   const QString problem = QStringLiteral("Song Database file is missing.");
+  RecordedProblems told;
+  auto responder = testsupport::ScriptedResponder::Install();
   const auto reportAndCount = [&] {
-    auto responder = testsupport::ScriptedResponder::Install();
+    told.texts.clear();
     db::ReportDatabaseProblem(problem);
+    // Never inside the operation: the notice hears it from the event loop.
+    EXPECT_TRUE(told.texts.isEmpty());
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    return responder->shown.size();
+    return told.texts;
   };
-  EXPECT_EQ(reportAndCount(), 1u);
-  EXPECT_EQ(reportAndCount(), 0u);
+  EXPECT_EQ(reportAndCount(), QStringList{problem});
+  EXPECT_EQ(reportAndCount(), QStringList{});
+  // The reset forgets what was told but keeps the notice (wiring, not state).
   platform::ResetAllModules();
-  EXPECT_EQ(reportAndCount(), 1u);
+  responder = testsupport::ScriptedResponder::Install();
+  EXPECT_EQ(reportAndCount(), QStringList{problem});
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "lighting/ui/LightConfigurationMenu.h"
 #include "lyrics/LyricCommands.h"
 #include "midi/MIDIPlayer.h"
-#include "midi/MidiLink.h"
+#include "midi/ui/MidiMessages.h"
 #include "midi/ui/RemoveInstrument.h"
 #include "online/ui/JoinMailingList.h"
 #include "platform/Dialogs.h"
@@ -414,7 +414,7 @@ bool RunWindow::MIDIResetMIDIDevices_Action() {
 }
 
 bool RunWindow::MIDILaunchMIDIControlPanel_Action() {
-  MidiLink::MidiLinkControlPanel(0);
+  MidiMessages::LaunchMIDIControlPanel();
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "app/GlobalState.h"
-#include "app/QuestionWindows.h"
+#include "app/ui/QuestionWindows.h"
 #include "platform/Dialogs.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -10,6 +10,7 @@
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
+#include "hotkeys/ui/HotkeyEventUpdateWindows.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
 
@@ -49,6 +50,10 @@ class HotkeyLibraryTest : public ::testing::Test {
     HotkeyLibraryHooks hooks;
     hooks.EventListChanged = [this] { ++listRebuilds; };
     hooks.UpdateEventInTimeCodeList = [this](const FolderItem& f) { timeCodeListUpdates.push_back(f); };
+    // As the editor wires it: the saved sequences are asked about in the window layer.
+    hooks.UpdateEventInAllSavedSequences = [](const QStringList& row) {
+      HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences(row);
+    };
     hooks.ConfirmDelete = [this] { deleteQuestions << library.HotkeyEventsFileName; };
     library = HotkeyEventLibrary(hooks);
   }

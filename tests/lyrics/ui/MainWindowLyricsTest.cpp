@@ -305,6 +305,32 @@ TEST_F(MainWindowLyricsTest, BiggerAndSmallerChangeTheRowsTheDisplayAndTheFile) 
   EXPECT_TRUE(responder->shown.empty());
 }
 
+TEST_F(MainWindowLyricsTest, AnUnreadableLyricFileIsReportedWhenTheSongIsChosen) {
+  PutUnreadable("Song.ly4");
+  Put("Song.lyr", "older words\t00:00:00:000\t0\t");
+  AddSong("Song", PutSongFile("Song.mp3", "x"), "0", "AUDIO");
+  w->Playlist->SetListIndex(0);
+  EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lyrics file for Song.",
+                                       "The file is either damaged, missing, or of the wrong format."}));
+  // The search went on to the older file.
+  EXPECT_EQ(w->CurrentLyricFile.Name(), "Song.lyr");
+  EXPECT_EQ(Shown(*w->LyricDisplay), "older words");
+}
+
+TEST_F(MainWindowLyricsTest, AFailedWriteOfBiggerIsReportedAndKeepsTheOlderFile) {
+  const QString older = Put("Song.lyr", "one\t00:00:00:000\t0\t");
+  AddSong("Song", PutSongFile("Song.mp3", "x"), "0", "AUDIO");
+  w->Playlist->SetListIndex(0);
+  // A folder in the way of the version-4 file: the write cannot succeed.
+  ASSERT_TRUE(folder.Child("Song.ly4").CreateAsFolder());
+  GlobalMethods::GrowLyrics();
+  const QStringList texts = ShownTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[0], "Could not save the lyric file.");
+  EXPECT_TRUE(texts[1].startsWith("A disk error has occurred.\n")) << texts[1].toStdString();
+  EXPECT_EQ(testsupport::ReadFile(older), "one\t00:00:00:000\t0\t");
+}
+
 TEST_F(MainWindowLyricsTest, ImportingAnLRCFileMakesItTheSongsLyrics) {
   AddSong("Song", PutSongFile("Song.mid", "x"), "3", "MIDI");
   w->Playlist->SetCellItalic(0, PlaylistRow::Song, true);

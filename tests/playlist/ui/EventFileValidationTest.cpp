@@ -15,6 +15,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/ui/FileRepairQuestions.h"
 #include "playlist/SongDatabase.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +37,8 @@ class EventFileValidationTest : public ::testing::Test {
       PrefsStore::SetPrefFolderItem(key, folder);
     }
     context.answers = FileReplaceAnswers{&use, &all, &manual};
+    // The questions as the program asks them.
+    context = FileRepairQuestions::Asked(context);
     responder = testsupport::ScriptedResponder::Install();
   }
 

@@ -10,6 +10,7 @@
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/ui/FileRepairQuestions.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
@@ -30,6 +31,8 @@ class SavedFileReferenceTest : public ::testing::Test {
     context.closeFloatingWindows = [this] { ++closed; };
     context.reinstateFloatingWindows = [this] { ++reinstated; };
     context.markPlaylistModified = [this] { ++marked; };
+    // The questions as the program asks them.
+    context = FileRepairQuestions::Asked(context);
     responder = testsupport::ScriptedResponder::Install();
   }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "playlist/SavedFileReference.h"  // FileReplaceAnswers
 
 class QLabel;
 class QPushButton;
@@ -17,16 +18,6 @@ namespace platform {
 class Canvas;
 class ListBox;
 }  // namespace platform
-
-// Where the file questions put their answers; a null pointer is not written.
-struct FileReplaceAnswers {
-  bool* useSubstitute = nullptr;          // UseSubstituteFile
-  bool* substituteAll = nullptr;          // SubstituteAllFiles
-  platform::FolderItem* manual = nullptr; // ManuallyReplacedFile
-
-  // The main window's properties; all null while there is no main window.
-  static FileReplaceAnswers OfMainWindow();
-};
 
 // Asks whether every use of a changed event is to be updated as well.
 class AlertReplaceEvent : public platform::AlertDialog {

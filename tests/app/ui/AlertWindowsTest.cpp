@@ -12,7 +12,7 @@
 
 #include "app/AlertWindows.h"
 #include "app/GlobalState.h"
-#include "app/QuestionWindows.h"
+#include "app/ui/QuestionWindows.h"
 #include "platform/Canvas.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"

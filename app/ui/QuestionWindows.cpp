@@ -1,4 +1,4 @@
-#include "app/QuestionWindows.h"
+#include "app/ui/QuestionWindows.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,0 +1,30 @@
+#pragma once
+// Carrying a re-saved hotkey event into the sequences that use it, with the
+// user's side: the two questions (AlertReplaceEvent) and the message that
+// names the saved sequences that could not be updated. The work itself is
+// HotkeyEventUpdate's.
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "hotkeys/HotkeyEventUpdate.h"
+
+namespace HotkeyEventUpdateWindows {
+
+// Asks `question` in the event question window; true for "Update".
+bool Ask(const QString& question);
+
+// HotkeyEventUpdate::UpdateEventInTimeCodeList, asked in that window.
+std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
+                                                          const platform::FolderItem& eventFile,
+                                                          qint32 selectedMarkerColor);
+
+// HotkeyEventUpdate::UpdateEventInAllSavedSequences, asked in that window;
+// the files that could not be read or written are named in one message once
+// all the others were done: "Could not update the hotkey sequence file
+// <name>." over "A disk error has occurred." and the system's reason, or for
+// several "Could not update <n> hotkey sequence files." over "They were left
+// as they were: <names>.".
+HotkeyEventUpdate::SavedSequencesResult UpdateEventInAllSavedSequences(const QStringList& eventArray);
+
+}  // namespace HotkeyEventUpdateWindows

@@ -1,0 +1,17 @@
+#pragma once
+// The plain message box in which the user hears of a problem of the song
+// database (DatabaseModule::ReportDatabaseProblem): one text and OK.
+#include <QString>
+
+#include "platform/Dialogs.h"
+
+class SongDatabaseMessage : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  explicit SongDatabaseMessage(const QString& text);
+
+  // Shows the box modally with the text and returns when OK was pressed.
+  static void Show(const QString& text);
+  // Installs Show as the song database's problem notice.
+  static void Install();
+};
