@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/AlertWindows.h"
 #include "hotkeys/HotkeyKeys.h"
 #include "platform/KeySender.h"
 #include "platform/ModuleState.h"
@@ -33,14 +32,19 @@ bool ReadKeyCode(const QString& field, quint8* code) {
   return true;
 }
 
-// Tells the user without stopping the show: the shared alert is shown
-// without waiting, and a later failure replaces its texts. Made on the key
-// worker, run on the UI thread.
+// Told on the UI thread only, so it needs no lock.
+GlobalMethods::HotkeyFailureNotice& FailureNotice() {
+  static GlobalMethods::HotkeyFailureNotice notice;
+  return notice;
+}
+
+// Tells the user without stopping the show (the window layer's notice shows
+// it without waiting). Made on the key worker, run on the UI thread.
 std::function<void()> ReportFailure(const QString& application, const QString& reason) {
   return [application, reason] {
     const QString big = QStringLiteral("The hotkey could not be sent to %1.").arg(application);
     state.LastHotkeyFailure = big + QLatin1Char(' ') + reason;
-    ShowAlert(big, reason);
+    if (const auto& notice = FailureNotice()) notice(big, reason);
   };
 }
 
@@ -72,6 +76,11 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
 }  // namespace
 
 QString& LastHotkeyFailure = state.LastHotkeyFailure;
+
+HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice) {
+  std::swap(FailureNotice(), notice);
+  return notice;
+}
 
 void TypeCodeList(const QString& codeList, platform::KeySender& sender) {
   platform::KeyPress pending;

@@ -4,6 +4,7 @@
 // Every place that fires a hotkey (the cue list, pedals, a song's ending
 // hotkey, the hotkey editor) goes through SendHotKeyOSX.
 #include <QString>
+#include <functional>
 
 namespace platform {
 class KeySender;
@@ -16,8 +17,9 @@ namespace GlobalMethods {
 // before (the target's raise takes up to half a second, a pause 100 ms; the
 // show never waits for them). A target that is not running is dropped
 // silently. When keys cannot be sent here at all, or the target never comes
-// to the front, nothing is typed and the failure is shown in the shared
-// alert without waiting, back on the UI thread: a show must never stop for it.
+// to the front, nothing is typed and the failure notice is told, back on the
+// UI thread; the window layer's notice shows it without waiting: a show must
+// never stop for it.
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone);
 
 // The sender of the other desktop platform, the only one that took the
@@ -32,7 +34,14 @@ void SendHotKeyWin32(const QString& application, const QString& keyText, bool re
 void TypeCodeList(const QString& codeList, platform::KeySender& sender);
 
 // The texts of the last hotkey that could not be sent ("" when none failed),
-// set on the UI thread with the alert.
+// set on the UI thread with the notice.
 extern QString& LastHotkeyFailure;
+
+// What is told of a hotkey that could not be sent: "The hotkey could not be
+// sent to <application>." and the reason. The window layer installs its
+// message once at start-up (it outlives the module's reset); returns the
+// notice installed before. Without one, nothing is shown.
+using HotkeyFailureNotice = std::function<void(const QString& text, const QString& reason)>;
+HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice);
 
 }  // namespace GlobalMethods

@@ -2,7 +2,7 @@
 // every subsystem and the main window.
 #include "app/Main.h"
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/ui/HelpViewer.h"
 #include "app/PrefsStore.h"

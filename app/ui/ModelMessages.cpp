@@ -1,5 +1,6 @@
 #include "app/ui/ModelMessages.h"
 
+#include "hotkeys/ui/HotkeyMessages.h"
 #include "midi/ui/MidiMessages.h"
 #include "playlist/ui/SongDatabaseMessage.h"
 
@@ -7,6 +8,7 @@ namespace ModelMessages {
 
 void Install() {
   MidiMessages::Install();
+  HotkeyMessages::Install();
   SongDatabaseMessage::Install();
 }
 

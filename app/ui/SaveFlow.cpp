@@ -1,6 +1,6 @@
 #include "app/ui/SaveFlow.h"
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "platform/Dialogs.h"
 
 namespace SaveFlow {

@@ -3,7 +3,7 @@
 // it, and the editors' entry points.
 #include <optional>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"

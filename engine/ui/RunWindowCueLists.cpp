@@ -1,6 +1,6 @@
 // Reading a song's light show, MIDI event sequence and hotkey sequence into
 // the main window's hidden cue lists.
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/HotkeySequenceFile.h"

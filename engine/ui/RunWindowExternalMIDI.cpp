@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"
 #include "app/ui/WindowUtilities.h"

@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QSlider>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"

@@ -5,7 +5,7 @@
 #include <QSlider>
 #include <memory>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"

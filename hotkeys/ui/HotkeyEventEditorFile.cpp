@@ -1,6 +1,6 @@
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/FileTypes.h"
 #include "app/ui/SaveFlow.h"
 #include "hotkeys/HotkeySequenceRow.h"

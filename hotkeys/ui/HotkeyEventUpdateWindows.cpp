@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/QuestionWindows.h"
 #include "platform/FileErrors.h"
 

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"

@@ -1,5 +1,5 @@
 // The main window's lyric operations.
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"

@@ -1,6 +1,6 @@
 #include "midi/ui/MidiMessages.h"
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 

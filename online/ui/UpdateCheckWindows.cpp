@@ -1,6 +1,6 @@
 #include "online/ui/UpdateCheckWindows.h"
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "online/VersionChecker.h"
 #include "online/ui/UpdateWindow.h"
 #include "platform/Dialogs.h"

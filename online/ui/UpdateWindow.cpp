@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "online/UpdateInstaller.h"
 #include "online/UpdateSession.h"
 #include "platform/Dialogs.h"

@@ -25,7 +25,7 @@
 #include "playlist/SavedFileReference.h"
 #include "ui/buttonview/ButtonViewLayout.h"
 #include "ui/controls/SkinnedButtons.h"
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "playlist/AddSongsReport.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -1,7 +1,7 @@
 // Dropping songs of the open playlist on another playlist of the library.
 #include <QCursor>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/util/TextRoutines.h"
 #include "platform/FileErrors.h"
 #include "platform/FileReference.h"

@@ -1,5 +1,5 @@
 // Playlist file commands: new, duplicate, rename, save under a chosen name.
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/ui/SaveFlow.h"

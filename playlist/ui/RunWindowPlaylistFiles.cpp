@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"

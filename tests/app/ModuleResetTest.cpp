@@ -2,13 +2,10 @@
 // every test begins with.
 #include <gtest/gtest.h>
 
-#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <functional>
-#include <typeinfo>
 
-#include "app/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -28,21 +25,8 @@ namespace {
 
 using platform::FolderItem;
 
+using testsupport::Differences;
 using testsupport::ModuleCase;
-
-// Collects the names of the values that differ from their start values.
-class Differences {
- public:
-  template <class T, class U>
-  Differences& Expect(const char* name, const T& value, const U& startValue) {
-    if (!(value == startValue)) found_ << QString::fromLatin1(name);
-    return *this;
-  }
-  operator QStringList() const { return found_; }
-
- private:
-  QStringList found_;
-};
 
 class SilentMixer : public GlobalMethods::SystemMixer {
  public:
@@ -50,11 +34,6 @@ class SilentMixer : public GlobalMethods::SystemMixer {
   bool Write(double) override { return true; }
   std::optional<bool> GetMute() override { return false; }
   bool SetMute(bool) override { return true; }
-};
-
-struct CountingQuit {
-  int* quits;
-  void operator()() const { ++*quits; }
 };
 
 // The menu items as a text, for comparing two models item by item.
@@ -80,9 +59,6 @@ QStringList Describe(platform::MenuModel& model) {
 // What the changes installed and what stays to be looked at afterwards.
 struct Installed {
   std::shared_ptr<GlobalMethods::SystemMixer> mixer;
-  int quits = 0;
-  QPointer<GeneralAlertBox> sharedAlert;
-  QPointer<QuickTimeAlert> quickTimeAlert;
   std::unique_ptr<Main> app;
   QWidget keyTarget;
 };
@@ -214,19 +190,6 @@ std::vector<ModuleCase> Cases(Installed& installed) {
        [] { return Differences().Expect("held key", MenuEnabling::KeyIsDown(Qt::Key_PageDown), false); }},
       {"Main", [&] { installed.app = std::make_unique<Main>(); },
        [] { return Differences().Expect("application object", App(), nullptr); }},
-      {"AlertWindows",
-       [&] {
-         installed.sharedAlert = GeneralAlertBox::Shared();
-         installed.quickTimeAlert = QuickTimeAlert::Shared();
-         QuittingAlertBox::QuitProgram = CountingQuit{&installed.quits};
-       },
-       [&] {
-         return Differences()
-             .Expect("shared alert", installed.sharedAlert.isNull(), true)
-             .Expect("media alert", installed.quickTimeAlert.isNull(), true)
-             .Expect("quit", QuittingAlertBox::QuitProgram.target_type() == typeid(CountingQuit), false)
-             .Expect("no quit", static_cast<bool>(QuittingAlertBox::QuitProgram), true);
-       }},
   };
 }
 

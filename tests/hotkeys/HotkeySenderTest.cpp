@@ -22,6 +22,25 @@ using Step = RecordingKeySender::Step;
 
 namespace {
 
+// Records what the sender tells of a failed hotkey, in place of the window
+// layer's message, and which thread told it; puts the notice before back.
+struct FailureRecorder {
+  struct Told {
+    QString text, reason;
+    QThread* thread;
+  };
+  FailureRecorder()
+      : previous(GlobalMethods::InstallHotkeyFailureNotice([this](const QString& text, const QString& reason) {
+          told.push_back({text, reason, QThread::currentThread()});
+        })) {}
+  ~FailureRecorder() { GlobalMethods::InstallHotkeyFailureNotice(std::move(previous)); }
+  FailureRecorder(const FailureRecorder&) = delete;
+  FailureRecorder& operator=(const FailureRecorder&) = delete;
+
+  std::vector<Told> told;
+  GlobalMethods::HotkeyFailureNotice previous;
+};
+
 std::vector<Step> Typed(std::initializer_list<Step> keys, bool returned = false) {
   std::vector<Step> steps{RecordingKeySender::Activated("Target")};
   steps.insert(steps.end(), keys);
@@ -33,7 +52,7 @@ class HotkeySender : public ::testing::Test {
  protected:
   HotkeySender() { keys.running = {"Finder", "Target"}; }
   RecordingKeySender keys;
-  std::shared_ptr<testsupport::ScriptedResponder> responder = testsupport::ScriptedResponder::Install();
+  FailureRecorder failures;
 };
 
 TEST_F(HotkeySender, TypesTheKeysWithTheirModifiers) {
@@ -70,7 +89,7 @@ TEST_F(HotkeySender, TypesTheKeysWithTheirModifiers) {
     GlobalMethods::SendHotKeyOSX("Target", c.keyText, false);
     EXPECT_EQ(keys.Steps(), c.steps) << c.keyText;
   }
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(failures.told.empty());
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
 }
 
@@ -94,7 +113,7 @@ TEST_F(HotkeySender, ATargetThatIsNotRunningIsDroppedSilently) {
     GlobalMethods::SendHotKeyOSX("Absent", "<command>s", returnWhenDone);
     EXPECT_TRUE(keys.Steps().empty()) << "nothing typed, nothing raised, this program not brought back";
   }
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(failures.told.empty());
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
 }
 
@@ -103,13 +122,9 @@ TEST_F(HotkeySender, ATargetThatNeverComesForwardGetsNoKeysAndIsReported) {
   GlobalMethods::SendHotKeyOSX("Target", "abc<return>", false);
   EXPECT_EQ(keys.Steps(), Typed({})) << "no key goes to whatever window is in front";
 
-  ASSERT_EQ(responder->shown.size(), 1u);
-  const platform::Dialogs::Shown& notice = responder->shown[0];
-  EXPECT_EQ(notice.window, "GeneralAlertBox");
-  EXPECT_FALSE(notice.modal) << "the show must not wait for the user";
-  ASSERT_GE(notice.texts.size(), 2);
-  EXPECT_EQ(notice.texts[0], "The hotkey could not be sent to Target.");
-  EXPECT_EQ(notice.texts[1], "Target did not come to the front, so no keys were typed.");
+  ASSERT_EQ(failures.told.size(), 1u);
+  EXPECT_EQ(failures.told[0].text, "The hotkey could not be sent to Target.");
+  EXPECT_EQ(failures.told[0].reason, "Target did not come to the front, so no keys were typed.");
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure,
             "The hotkey could not be sent to Target. Target did not come to the front, so no keys were typed.");
 
@@ -125,21 +140,19 @@ TEST_F(HotkeySender, NoKeysWhereKeysCannotBeSentAndTheReasonIsReported) {
   GlobalMethods::SendHotKeyOSX("Target", "<command>s", true);
   EXPECT_TRUE(keys.Steps().empty());
 
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_FALSE(responder->shown[0].modal);
-  ASSERT_GE(responder->shown[0].texts.size(), 2);
-  EXPECT_EQ(responder->shown[0].texts[0], "The hotkey could not be sent to Target.");
-  EXPECT_EQ(responder->shown[0].texts[1], "Keystrokes cannot be sent in a Wayland session.");
+  ASSERT_EQ(failures.told.size(), 1u);
+  EXPECT_EQ(failures.told[0].text, "The hotkey could not be sent to Target.");
+  EXPECT_EQ(failures.told[0].reason, "Keystrokes cannot be sent in a Wayland session.");
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure,
             "The hotkey could not be sent to Target. Keystrokes cannot be sent in a Wayland session.");
 
-  // A later failure replaces the texts of the one notice.
+  // A later failure is told again (the window layer's alert takes its texts).
   keys.cannotSendReason = "No X display.";
   GlobalMethods::SendHotKeyOSX("Other", "x", false);
   platform::KeySender::WaitUntilIdle();
-  ASSERT_EQ(responder->shown.size(), 2u);
-  EXPECT_EQ(responder->shown[1].texts.value(0), "The hotkey could not be sent to Other.");
-  EXPECT_EQ(responder->shown[1].texts.value(1), "No X display.");
+  ASSERT_EQ(failures.told.size(), 2u);
+  EXPECT_EQ(failures.told[1].text, "The hotkey could not be sent to Other.");
+  EXPECT_EQ(failures.told[1].reason, "No X display.");
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, "The hotkey could not be sent to Other. No X display.");
 }
 
@@ -150,7 +163,7 @@ TEST(HotkeyWorker, FiringReturnsWhileTheTargetComesForwardAndLaterHotkeysWaitFor
   using R = RecordingKeySender;
   BlockingKeySender keys;
   keys.running = {"Slow", "Next"};
-  auto responder = testsupport::ScriptedResponder::Install();
+  FailureRecorder failures;
   GlobalMethods::SendHotKeyOSX("Slow", "ab", true);
   ASSERT_TRUE(keys.WaitUntilBlocked()) << "the hotkey came back only after its target was in front";
   GlobalMethods::SendHotKeyOSX("Next", "c", false);
@@ -163,33 +176,22 @@ TEST(HotkeyWorker, FiringReturnsWhileTheTargetComesForwardAndLaterHotkeysWaitFor
                                              R::SelfActivated(), R::Activated("Next"), R::Pressed(0x08),
                                              R::Activated("Slow"), R::Paused(100), R::Pressed(0x02)}));
   EXPECT_FALSE(keys.TimedOut());
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(failures.told.empty());
 }
-
-// Tells which thread showed each notice.
-class ThreadNotingResponder : public testsupport::ScriptedResponder {
- public:
-  void Noticed(const platform::Dialogs::Shown& window) override {
-    ScriptedResponder::Noticed(window);
-    threads.push_back(QThread::currentThread());
-  }
-  std::vector<QThread*> threads;
-};
 
 TEST(HotkeyWorker, AFailureIsToldOnTheUIThreadWhenItsEventLoopComesRound) {
   RecordingKeySender keys;
   keys.running = {"Target"};
   keys.activates = false;
-  auto responder = std::make_shared<ThreadNotingResponder>();
-  platform::Dialogs::SetResponder(responder);
+  FailureRecorder failures;
   GlobalMethods::SendHotKeyOSX("Target", "a", false);
   // The event loop turns as the program's does; a guard, never a measure.
   const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (responder->shown.empty() && std::chrono::steady_clock::now() < guard)
+  while (failures.told.empty() && std::chrono::steady_clock::now() < guard)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_EQ(responder->shown[0].texts.value(0), "The hotkey could not be sent to Target.");
-  EXPECT_EQ(responder->threads, std::vector<QThread*>{QCoreApplication::instance()->thread()});
+  ASSERT_EQ(failures.told.size(), 1u);
+  EXPECT_EQ(failures.told[0].text, "The hotkey could not be sent to Target.");
+  EXPECT_EQ(failures.told[0].thread, QCoreApplication::instance()->thread());
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure,
             "The hotkey could not be sent to Target. Target did not come to the front, so no keys were typed.");
   EXPECT_EQ(keys.Steps(), std::vector<Step>{RecordingKeySender::Activated("Target")});
@@ -199,7 +201,7 @@ TEST(HotkeyWorker, StoppingWhileATargetComesForwardDropsTheRestAndDoesNotWaitFor
   using R = RecordingKeySender;
   BlockingKeySender keys;
   keys.running = {"Slow"};
-  auto responder = testsupport::ScriptedResponder::Install();
+  FailureRecorder failures;
   GlobalMethods::SendHotKeyOSX("Slow", "ab", true);
   ASSERT_TRUE(keys.WaitUntilBlocked());
   GlobalMethods::SendHotKeyOSX("Slow", "c", false);
@@ -211,7 +213,7 @@ TEST(HotkeyWorker, StoppingWhileATargetComesForwardDropsTheRestAndDoesNotWaitFor
   // and nothing is told of them.
   EXPECT_EQ(keys.StepsSoFar(), std::vector<Step>{R::Activated("Slow")});
   QCoreApplication::processEvents();
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(failures.told.empty());
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
 
   // A hotkey fired later starts the worker again.
@@ -260,10 +262,10 @@ TEST(TypeCodeList, SkipsFieldsThatAreNoKeyCode) {
 TEST(HotkeySenderWin32, SendsNothing) {
   RecordingKeySender keys;
   keys.running = {"Target"};
-  auto responder = testsupport::ScriptedResponder::Install();
+  FailureRecorder failures;
   GlobalMethods::SendHotKeyWin32("Target", "<command>s", true, "Untitled");
   EXPECT_TRUE(keys.Steps().empty());
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(failures.told.empty());
 }
 
 TEST(HotkeySenderModule, TheLastFailureIsForgottenByTheReset) {
@@ -296,7 +298,7 @@ class HotkeyCueList : public ::testing::Test {
     list.AddRow({"", "00:00:01.00", "1", "Target", keyText, returnFlag, "Untitled"});
   }
   RecordingKeySender keys;
-  std::shared_ptr<testsupport::ScriptedResponder> responder = testsupport::ScriptedResponder::Install();
+  FailureRecorder failures;
   QRVNHotkeySequence list;
 };
 
@@ -336,7 +338,7 @@ TEST_F(HotkeyCueList, SelectingARowSendsItsHotkey) {
   keys.ClearSteps();
   list.SetListIndex(-1);
   EXPECT_TRUE(keys.Steps().empty());
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(failures.told.empty());
 }
 
 TEST_F(HotkeyCueList, TheReturnFlagIsYesInAnyLetterCase) {

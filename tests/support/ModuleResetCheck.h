@@ -15,6 +15,20 @@ struct ModuleCase {
   std::function<QStringList()> differences;
 };
 
+// Collects the names of the values that differ from their start values.
+class Differences {
+ public:
+  template <class T, class U>
+  Differences& Expect(const char* name, const T& value, const U& startValue) {
+    if (!(value == startValue)) found_ << QString::fromLatin1(name);
+    return *this;
+  }
+  operator QStringList() const { return found_; }
+
+ private:
+  QStringList found_;
+};
+
 // Expects no differences at first, some after each change, none after
 // platform::ResetAllModules().
 void ExpectFreshChangedAndResetBack(const std::vector<ModuleCase>& cases);

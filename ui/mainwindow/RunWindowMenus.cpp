@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "app/ui/AboutBox.h"
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/HelpViewer.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"

@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "app/ui/AboutBox.h"
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"

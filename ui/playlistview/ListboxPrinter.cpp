@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"

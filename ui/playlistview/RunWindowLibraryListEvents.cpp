@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTableView>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
 #include "app/ui/WindowUtilities.h"

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/ui/QuestionWindows.h"
 #include "platform/Canvas.h"

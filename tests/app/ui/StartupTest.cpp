@@ -4,7 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"

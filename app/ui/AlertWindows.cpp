@@ -1,4 +1,4 @@
-#include "app/AlertWindows.h"
+#include "app/ui/AlertWindows.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,0 +1,12 @@
+#include "hotkeys/ui/HotkeyMessages.h"
+
+#include "app/ui/AlertWindows.h"
+#include "hotkeys/HotkeySender.h"
+
+namespace HotkeyMessages {
+
+void Install() {
+  GlobalMethods::InstallHotkeyFailureNotice([](const QString& text, const QString& reason) { ShowAlert(text, reason); });
+}
+
+}  // namespace HotkeyMessages
