@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -106,8 +107,15 @@ std::vector<float> OnNull(const QString& path, const Settings& settings, int64_t
 // listening to its ports.
 class MediaJackOutput : public testing::Test {
  protected:
+  // The dummy driver's period. jackd runs here without real-time scheduling,
+  // so a period is as long as it must be for the server to keep up with
+  // other work on the machine: at 256 frames (5.8 ms) a few cores' busy loops
+  // made it miss periods in most takes; at 512 (11.6 ms), a usual live
+  // setting too, it keeps up with half the cores busy.
+  static constexpr int kServerPeriod = 512;
+
   static void SetUpTestSuite() {
-    server_ = new JackServer;
+    server_ = new JackServer(kServerPeriod);
     started_ = server_->Start();
   }
   static void TearDownTestSuite() {
@@ -140,7 +148,10 @@ class MediaJackOutput : public testing::Test {
   // server and returns what arrived from just before the start. A server
   // that missed a period (an xrun) loses a block between the output and our
   // recorder through no fault of the output: such a take is played again.
-  // Empty when every take had one.
+  // Empty, the test failed, when something went wrong or every take had one:
+  // the server's period is chosen so that it keeps up when the machine is
+  // busy, and a take lost every time is more likely an output that holds it
+  // up than bad luck.
   std::vector<float> OnJack(const QString& path, const Settings& settings,
                             const std::function<bool(PlaybackVoice&, int take)>& done) {
     constexpr int kTakes = 5;
@@ -180,6 +191,7 @@ class MediaJackOutput : public testing::Test {
       }
       return recorder_->Recorded(mark);
     }
+    ADD_FAILURE() << "the JACK server missed periods in every one of " << kTakes << " takes";
     return {};
   }
 
@@ -245,10 +257,7 @@ TEST_F(MediaJackOutput, PlaysEachSongAndSettingSampleForSampleAsTheNullOutputDoe
     const std::vector<float> got = OnJack(path, s, [&](PlaybackVoice& v, int) {
       return loop ? v.Wraps() >= uint32_t(c.rounds) : !v.Playing();
     });
-    if (got.empty()) {
-      if (!HasFailure()) GTEST_SKIP() << "The JACK server missed periods in every take";
-      return;
-    }
+    if (got.empty()) return;  // the failure is told
     const size_t start = FirstSound(got);
     ASSERT_LT(start, got.size() / 2) << "nothing arrived from the output";
     ASSERT_GE(got.size(), start * 2 + expected.size()) << "the song was cut short";
@@ -295,10 +304,7 @@ TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
       }
       return moved && !v.Playing();
     });
-    if (got.empty()) {
-      if (!HasFailure()) GTEST_SKIP() << "The JACK server missed periods in every take";
-      return;
-    }
+    if (got.empty()) return;  // the failure is told
     got = FromFirstSound(got);
 
     // Where the recording leaves the song played straight through is where the
@@ -334,70 +340,114 @@ TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
 }
 
 // The player's position (what the cues follow) against the sound delivered to
-// the server: the player counts what it handed to the output, moved on between
-// periods by the clock, less the output's latency as PortAudio reports it. Put
-// the latency back and it is the frames delivered, to within one period. The
-// figures printed set it beside the server's own playback latency too.
+// the server, both as they stood at one and the same server period: the
+// position as the output's callback saw it once it had mixed the period's
+// block, and the frames our recorder had received before that period. The
+// player counts what it handed to the output less the output's latency as
+// PortAudio reports it: put the latency back and it is the frames delivered
+// before the block, to within one period. Neither figure depends on when the
+// test's own thread runs. The figures printed set it beside the server's own
+// playback latency too. A take in which the server missed a period is played
+// again, as above.
+namespace {
+
+// Notes, at each server period, the player's position as the output's callback
+// saw it just after mixing the period's block.
+class PositionProbe : public PortAudioOutput::MixObserver {
+ public:
+  struct Seen {
+    jack_nframes_t period;  // the server's frame time at the period's start
+    double position;        // the player's position then, in frames
+  };
+  PositionProbe(const JackRecorder& recorder, const MoviePlayer& player, size_t capacity)
+      : recorder_(recorder), player_(player), seen_(capacity) {}
+
+  // The audio thread. The test's thread leaves the player alone meanwhile.
+  void Mixed(int) override {
+    const jack_nframes_t period = recorder_.CycleFrameTime();
+    const size_t n = count_.load();
+    // PortAudio may split a server period into several callbacks; the first
+    // is the one that starts at the frames delivered before the period.
+    if (n == seen_.size() || (n > 0 && seen_[n - 1].period == period)) return;
+    seen_[n] = {period, player_.Position() * kSampleRate};
+    count_.store(n + 1);
+  }
+  // Once the probe is no longer set.
+  std::vector<Seen> Taken() const { return {seen_.begin(), seen_.begin() + std::ptrdiff_t(count_.load())}; }
+
+ private:
+  const JackRecorder& recorder_;
+  const MoviePlayer& player_;
+  std::vector<Seen> seen_;  // sized up front: the audio thread must not allocate
+  std::atomic<size_t> count_{0};
+};
+
+}  // namespace
+
 TEST_F(MediaJackOutput, PlayerPositionStaysWithinOnePeriodOfTheSoundDelivered) {
   const QString path =
       mediatest::WriteTestFile("position.wav", mediatest::MakeWav(kSampleRate * 4, kSampleRate, 2, CountingSample));
-  MoviePlayer player;
-  player.SetOutput(output_.get());
-  player.SetMovie(Movie::Open(path));
-  ASSERT_TRUE(player.HasMovie());
-
-  struct Reading {
-    int64_t delivered;  // frames the recorder had received
-    double position;    // the player's position then, in frames
-  };
-  std::vector<Reading> readings;
-  readings.reserve(10000);
-  const int64_t mark = recorder_->Frames();
-  const int xruns = recorder_->Xruns();
-  player.PlayMovie();
-  while (recorder_->Frames() < mark + 2 * kSampleRate) {
-    // Only readings that no period passed in the middle of.
-    const int64_t before = recorder_->Frames();
-    const double position = player.Position() * kSampleRate;
-    if (recorder_->Frames() == before) readings.push_back({before - mark, position});
-    std::this_thread::sleep_for(300us);
-  }
-  player.StopMovie();
-  const std::vector<float> got = recorder_->Recorded(mark);
-  const auto start = int64_t(FirstSound(got));
-  ASSERT_LT(size_t(start), got.size() / 2) << "nothing arrived from the output";
-
   const int period = recorder_->PeriodFrames();
-  const int serverLatency = recorder_->PlaybackLatencyFrames();
-  const double outputLatency = output_->Latency() * kSampleRate;
-  double lo = 1e9, hi = -1e9, rawLo = 1e9, rawHi = -1e9, heardLo = 1e9, heardHi = -1e9, sum = 0;
-  int counted = 0;
-  for (const Reading& r : readings) {
-    const int64_t delivered = r.delivered - start;  // song frames delivered
-    // Before the first sound is heard the position stays at the start.
-    if (double(delivered) - outputLatency < period) continue;
-    const double offset = r.position + outputLatency - double(delivered);
-    lo = std::min(lo, offset);
-    hi = std::max(hi, offset);
-    rawLo = std::min(rawLo, r.position - double(delivered));
-    rawHi = std::max(rawHi, r.position - double(delivered));
-    heardLo = std::min(heardLo, r.position - double(delivered - serverLatency));
-    heardHi = std::max(heardHi, r.position - double(delivered - serverLatency));
-    sum += offset;
-    ++counted;
-    EXPECT_LE(std::abs(offset), period + 0.5) << "position " << r.position << " with " << delivered
-                                               << " song frames delivered";
+  ASSERT_GT(period, 0);
+  constexpr int kTakes = 5;
+  for (int take = 0; take < kTakes; ++take) {
+    MoviePlayer player;
+    player.SetOutput(output_.get());
+    player.SetMovie(Movie::Open(path));
+    ASSERT_TRUE(player.HasMovie());
+    // Two seconds of periods, and some to spare.
+    PositionProbe probe(*recorder_, player, size_t(3 * kSampleRate / period));
+    const int64_t mark = recorder_->Frames();
+    const int xruns = recorder_->Xruns();
+    player.PlayMovie();
+    output_->SetMixObserver(&probe);
+    const bool flowed = Eventually([&] { return recorder_->Frames() >= mark + 2 * kSampleRate; });
+    output_->SetMixObserver(nullptr);
+    player.StopMovie();
+    ASSERT_TRUE(flowed) << "the server stopped taking periods";
+    if (recorder_->Xruns() != xruns) {
+      std::printf("take %d: the server missed a period; played again\n", take + 1);
+      continue;
+    }
+    const std::vector<float> got = recorder_->Recorded(mark);
+    const auto start = int64_t(FirstSound(got));
+    ASSERT_LT(size_t(start), got.size() / 2) << "nothing arrived from the output";
+
+    const int serverLatency = recorder_->PlaybackLatencyFrames();
+    const double outputLatency = output_->Latency() * kSampleRate;
+    double lo = 1e9, hi = -1e9, rawLo = 1e9, rawHi = -1e9, heardLo = 1e9, heardHi = -1e9, sum = 0;
+    int counted = 0;
+    for (const PositionProbe::Seen& s : probe.Taken()) {
+      const int64_t before = recorder_->FramesBeforePeriod(s.period);
+      ASSERT_GE(before, 0) << "the recorder has no period at frame time " << s.period;
+      const int64_t delivered = before - mark - start;  // song frames delivered before the period
+      // Before the first sound is heard the position stays at the start.
+      if (double(delivered) - outputLatency < period) continue;
+      const double offset = s.position + outputLatency - double(delivered);
+      lo = std::min(lo, offset);
+      hi = std::max(hi, offset);
+      rawLo = std::min(rawLo, s.position - double(delivered));
+      rawHi = std::max(rawHi, s.position - double(delivered));
+      heardLo = std::min(heardLo, s.position - double(delivered - serverLatency));
+      heardHi = std::max(heardHi, s.position - double(delivered - serverLatency));
+      sum += offset;
+      ++counted;
+      EXPECT_LE(std::abs(offset), period + 0.5)
+          << "position " << s.position << " with " << delivered << " song frames delivered before the period";
+    }
+    ASSERT_GT(counted, 100) << "too few periods while the song was heard";
+    std::printf("period %d frames; output latency (PortAudio) %.0f frames = %.2f ms; server playback latency %d "
+                "frames = %.2f ms; %d periods\n",
+                period, outputLatency, output_->Latency() * 1000, serverLatency, 1000.0 * serverLatency / kSampleRate,
+                counted);
+    std::printf("position + output latency - delivered: %.1f .. %.1f frames, mean %.1f\n", lo, hi, sum / counted);
+    std::printf("position - delivered: %.0f .. %.0f frames; position - (delivered - server latency): %.0f .. %.0f\n",
+                rawLo, rawHi, heardLo, heardHi);
+    RecordProperty("positionOffsetMinFrames", int(std::lround(lo)));
+    RecordProperty("positionOffsetMaxFrames", int(std::lround(hi)));
+    RecordProperty("serverLatencyFrames", serverLatency);
+    RecordProperty("outputLatencyFrames", int(std::lround(outputLatency)));
+    return;
   }
-  ASSERT_GT(counted, 100) << "too few readings while the song was heard";
-  std::printf("period %d frames; output latency (PortAudio) %.0f frames = %.2f ms; server playback latency %d "
-              "frames = %.2f ms; %d readings, %d xruns\n",
-              period, outputLatency, output_->Latency() * 1000, serverLatency, 1000.0 * serverLatency / kSampleRate,
-              counted, recorder_->Xruns() - xruns);
-  std::printf("position + output latency - delivered: %.0f .. %.0f frames, mean %.0f\n", lo, hi, sum / counted);
-  std::printf("position - delivered: %.0f .. %.0f frames; position - (delivered - server latency): %.0f .. %.0f\n",
-              rawLo, rawHi, heardLo, heardHi);
-  RecordProperty("positionOffsetMinFrames", int(std::lround(lo)));
-  RecordProperty("positionOffsetMaxFrames", int(std::lround(hi)));
-  RecordProperty("serverLatencyFrames", serverLatency);
-  RecordProperty("outputLatencyFrames", int(std::lround(outputLatency)));
+  FAIL() << "the JACK server missed periods in every one of " << kTakes << " takes";
 }
