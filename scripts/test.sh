@@ -8,7 +8,12 @@ root="$(pwd)"
 cd "${BUILD_DIR:-build}"
 # Widget tests draw offscreen; nothing needs a display.
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# The PortAudio output's tests play to a JACK server of their own, which keeps
+# its periods only when the tests around it leave it the machine: they run
+# after the others, one at a time.
+jack_tests='^MediaJackOutput\.'
+ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$jack_tests"
+ctest --output-on-failure --timeout 300 -R "$jack_tests"
 # How the floating windows stack and take the focus needs a real X server and
 # window manager (offscreen those tests skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace platform::media {
 
@@ -185,8 +186,19 @@ PortAudioOutput::~PortAudioOutput() {
 
 int PortAudioOutput::Callback(const void*, void* out, unsigned long frames, const void*, unsigned long,
                               void* self) {
-  static_cast<PortAudioOutput*>(self)->Mix(static_cast<float*>(out), int(frames));
+  auto* output = static_cast<PortAudioOutput*>(self);
+  output->Mix(static_cast<float*>(out), int(frames));
+  // Marked busy before the observer is read, so that SetMixObserver sees
+  // either the mark or its own new observer taken here.
+  output->observing_.store(true);
+  if (MixObserver* observer = output->observer_.load()) observer->Mixed(int(frames));
+  output->observing_.store(false);
   return paContinue;
+}
+
+void PortAudioOutput::SetMixObserver(MixObserver* observer) {
+  observer_.store(observer);
+  while (observing_.load()) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 // ---- Default ---------------------------------------------------------------

@@ -99,10 +99,25 @@ class PortAudioOutput : public Output {
   QString Name() const override { return name_; }
   double Latency() const override { return latency_; }
 
+  // Sees each callback once it has mixed its voices, on the audio thread: what
+  // the players hold then is what they handed to the device in that period.
+  // Tests use it to pair the player's position with the device's own count.
+  class MixObserver {
+   public:
+    virtual ~MixObserver() = default;
+    // Audio thread; must not allocate, lock or wait.
+    virtual void Mixed(int frames) = 0;
+  };
+  // nullptr for none (the default). Returns once the audio thread no longer
+  // calls the observer set before.
+  void SetMixObserver(MixObserver* observer);
+
  private:
   PortAudioOutput() = default;
   static int Callback(const void* in, void* out, unsigned long frames, const void* timeInfo,
                       unsigned long flags, void* self);
+  std::atomic<MixObserver*> observer_{nullptr};
+  std::atomic<bool> observing_{false};
   void* stream_ = nullptr;
   QString name_;
   double latency_ = 0;

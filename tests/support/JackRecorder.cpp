@@ -28,6 +28,12 @@ bool JackRecorder::Open(const QString& server) {
     error_ = QStringLiteral("could not register the recorder's ports");
     return false;
   }
+  // A period for every one the recording can hold, and a few to spare for
+  // the periods that arrive once it is full.
+  if (!buffer_.empty()) {
+    const int64_t period = std::max<int64_t>(jack_get_buffer_size(client_), 1);
+    periodLog_.resize(size_t(int64_t(buffer_.size() / 2) / period + 64));
+  }
   jack_set_process_callback(client_, &JackRecorder::Process, this);
   jack_set_xrun_callback(client_, &JackRecorder::Xrun, this);
   if (jack_activate(client_) != 0) {
@@ -74,6 +80,15 @@ std::vector<float> JackRecorder::Recorded(int64_t from) const {
   return {buffer_.begin() + from * 2, buffer_.begin() + end * 2};
 }
 
+jack_nframes_t JackRecorder::CycleFrameTime() const { return client_ != nullptr ? jack_last_frame_time(client_) : 0; }
+
+int64_t JackRecorder::FramesBeforePeriod(jack_nframes_t frameTime) const {
+  // Latest first: the periods asked about are mostly recent ones.
+  for (int64_t i = logged_.load() - 1; i >= 0; --i)
+    if (periodLog_[size_t(i)].frameTime == frameTime) return periodLog_[size_t(i)].framesBefore;
+  return -1;
+}
+
 int JackRecorder::Process(jack_nframes_t n, void* arg) {
   auto* self = static_cast<JackRecorder*>(arg);
   self->periods_.fetch_add(1);
@@ -81,6 +96,11 @@ int JackRecorder::Process(jack_nframes_t n, void* arg) {
   const auto* l = static_cast<const float*>(jack_port_get_buffer(self->in_[0], n));
   const auto* r = static_cast<const float*>(jack_port_get_buffer(self->in_[1], n));
   const int64_t at = self->frames_.load();
+  const int64_t logged = self->logged_.load();
+  if (logged < int64_t(self->periodLog_.size())) {
+    self->periodLog_[size_t(logged)] = {jack_last_frame_time(self->client_), at};
+    self->logged_.store(logged + 1);
+  }
   const int64_t take = std::min<int64_t>(n, int64_t(self->buffer_.size() / 2) - at);
   for (int64_t i = 0; i < take; ++i) {
     self->buffer_[size_t(at + i) * 2] = l[i];

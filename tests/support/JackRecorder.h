@@ -37,6 +37,14 @@ class JackRecorder {
   int PlaybackLatencyFrames() const;
   // What arrived from frame `from` of the recording on.
   std::vector<float> Recorded(int64_t from = 0) const;
+
+  // The server's frame time at the start of the period it runs now. Read from
+  // another client's process callback, it names the period that client runs
+  // in: every client of a period sees the same frame time.
+  jack_nframes_t CycleFrameTime() const;
+  // Frames recorded in the periods before the one that began at `frameTime`;
+  // -1 when that period is not among those recorded.
+  int64_t FramesBeforePeriod(jack_nframes_t frameTime) const;
   QString Error() const { return error_; }
 
  private:
@@ -45,6 +53,14 @@ class JackRecorder {
   jack_client_t* client_ = nullptr;
   jack_port_t* in_[2] = {nullptr, nullptr};
   std::vector<float> buffer_;
+  // One entry per period recorded, sized on Open (the process callback must
+  // not allocate); `logged_` entries are complete.
+  struct PeriodEntry {
+    jack_nframes_t frameTime;
+    int64_t framesBefore;
+  };
+  std::vector<PeriodEntry> periodLog_;
+  std::atomic<int64_t> logged_{0};
   std::atomic<int64_t> frames_{0};
   std::atomic<int64_t> periods_{0};
   std::atomic<int> xruns_{0};

@@ -96,6 +96,13 @@ void JackServer::Stop() {
   }
 }
 
+QString JackServer::Log() {
+  // No event loop runs here: take what the pipe holds now.
+  while (process_.waitForReadyRead(0)) log_ += process_.readAll();
+  log_ += process_.readAll();
+  return QString::fromLocal8Bit(log_);
+}
+
 bool JackServer::RealTime() const {
   const qint64 pid = process_.processId();
   if (pid <= 0) return false;

@@ -31,6 +31,8 @@ class JackServer {
   bool RealTime() const;
   // jackd's own CPU time (user + system) so far, in seconds; -1 when unknown.
   double CpuSeconds() const;
+  // What jackd has said so far (it names the client a missed period waited for).
+  QString Log();
 
  private:
   int periodFrames_;
@@ -40,6 +42,7 @@ class JackServer {
   QByteArray oldEnv_;  // JACK_DEFAULT_SERVER as it was, put back on Stop
   bool hadEnv_ = false;
   QProcess process_;
+  QByteArray log_;
 };
 
 }  // namespace testsupport

@@ -1,10 +1,12 @@
 // The PortAudio output played to a real device: a JACK server on the dummy
 // driver, with a client of our own recording what the output sends. What
 // arrives must be what the Null output makes of the same song and settings.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -106,8 +108,15 @@ std::vector<float> OnNull(const QString& path, const Settings& settings, int64_t
 // listening to its ports.
 class MediaJackOutput : public testing::Test {
  protected:
+  // The dummy driver's period: as long as it must be for the server and our
+  // two clients to keep up, real-time as they are, when other work keeps the
+  // machine busy. With half the cores busy, at 256 frames (5.8 ms) periods
+  // were missed in most runs and some lost every take; 512 (11.6 ms), a usual
+  // live setting too, keeps up.
+  static constexpr int kServerPeriod = 512;
+
   static void SetUpTestSuite() {
-    server_ = new JackServer;
+    server_ = new JackServer(kServerPeriod);
     started_ = server_->Start();
   }
   static void TearDownTestSuite() {
@@ -135,52 +144,67 @@ class MediaJackOutput : public testing::Test {
     recorder_.reset();
   }
 
+  static constexpr int kTakes = 5;
+
+  // Runs `check` (assertions on a take) for good when the server kept every
+  // period of the take. A server that missed one (an xrun) may lose a block
+  // between the output and our recorder through no fault of the output: then
+  // `check` runs quietly, and a take it finds wrong is played again (false).
+  static bool Accept(int take, bool missedPeriod, const std::function<void()>& check) {
+    if (!missedPeriod) {
+      check();
+      return true;
+    }
+    testing::TestPartResultArray results;
+    {
+      const testing::ScopedFakeTestPartResultReporter quiet(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+      check();
+    }
+    for (int i = 0; i < results.size(); ++i) {
+      if (results.GetTestPartResult(i).failed()) {
+        std::printf("take %d: the server missed a period and sound was lost; played again\n", take + 1);
+        return false;
+      }
+    }
+    std::printf("take %d: the server missed a period, yet everything arrived\n", take + 1);
+    return true;
+  }
+
   // Plays the song on the PortAudio output until `done` (called while it
-  // plays, every millisecond, with the take's number) says so, lets the last periods through the
-  // server and returns what arrived from just before the start. A server
-  // that missed a period (an xrun) loses a block between the output and our
-  // recorder through no fault of the output: such a take is played again.
-  // Empty when every take had one.
-  std::vector<float> OnJack(const QString& path, const Settings& settings,
-                            const std::function<bool(PlaybackVoice&, int take)>& done) {
-    constexpr int kTakes = 5;
+  // plays, every millisecond, with the take's number) says so, lets the last
+  // periods through the server and hands `check` what arrived from just
+  // before the start. A take that lost sound to a missed period is played
+  // again (see Accept); losing every take fails the test: the server's period
+  // is chosen so that it keeps up when the machine is busy, and a take lost
+  // every time is more likely an output that holds it up than bad luck.
+  void OnJack(const QString& path, const Settings& settings, const std::function<bool(PlaybackVoice&, int take)>& done,
+              const std::function<void(const std::vector<float>&)>& check) {
     for (int take = 0; take < kTakes; ++take) {
       auto movie = Movie::Open(path);
-      if (!movie) {
-        ADD_FAILURE() << "cannot open " << path.toStdString();
-        return {};
-      }
+      ASSERT_TRUE(movie) << "cannot open " << path.toStdString();
       PlaybackVoice voice(movie);
       settings.Apply(voice);
       // Started with its ring full, so that what arrives is the song, not the
       // decoder's pace.
-      if (!Eventually([&] { return voice.DecoderAsleep(); })) {
-        ADD_FAILURE() << "the decoder never filled its ring";
-        return {};
-      }
+      ASSERT_TRUE(Eventually([&] { return voice.DecoderAsleep(); })) << "the decoder never filled its ring";
       const int64_t mark = recorder_->Frames();
       const int xruns = recorder_->Xruns();
-      if (!output_->Add(&voice)) {
-        ADD_FAILURE() << "the output took no voice";
-        return {};
-      }
+      ASSERT_TRUE(output_->Add(&voice)) << "the output took no voice";
       voice.Start(settings.Rate());
       const bool finished = Eventually([&] { return done(voice, take); });
       const int64_t after = recorder_->Frames();
       const bool passed = Eventually([&] { return recorder_->Frames() > after + 4096; });
       voice.Halt();
       output_->Remove(&voice);
-      if (!finished || !passed) {
-        ADD_FAILURE() << (finished ? "the server stopped taking periods" : "the song never finished");
-        return {};
-      }
-      if (recorder_->Xruns() != xruns) {
-        std::printf("take %d: the server missed a period; played again\n", take + 1);
-        continue;
-      }
-      return recorder_->Recorded(mark);
+      ASSERT_TRUE(finished) << "the song never finished";
+      ASSERT_TRUE(passed) << "the server stopped taking periods";
+      const std::vector<float> got = recorder_->Recorded(mark);
+      if (Accept(take, recorder_->Xruns() != xruns, [&] { check(got); })) return;
     }
-    return {};
+    FAIL() << "the JACK server missed periods and lost sound in every one of " << kTakes
+           << " takes; jackd said:\n"
+           << server_->Log().toStdString();
   }
 
   static JackServer* server_;
@@ -242,22 +266,20 @@ TEST_F(MediaJackOutput, PlaysEachSongAndSettingSampleForSampleAsTheNullOutputDoe
     ASSERT_FALSE(expected.empty()) << "the Null output made nothing of the song";
     if (!loop) TrimSilentEnd(expected);
 
-    const std::vector<float> got = OnJack(path, s, [&](PlaybackVoice& v, int) {
-      return loop ? v.Wraps() >= uint32_t(c.rounds) : !v.Playing();
-    });
-    if (got.empty()) {
-      if (!HasFailure()) GTEST_SKIP() << "The JACK server missed periods in every take";
-      return;
-    }
-    const size_t start = FirstSound(got);
-    ASSERT_LT(start, got.size() / 2) << "nothing arrived from the output";
-    ASSERT_GE(got.size(), start * 2 + expected.size()) << "the song was cut short";
-    for (size_t i = 0; i < expected.size(); ++i)
-      ASSERT_EQ(got[start * 2 + i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
-    if (!loop) {
-      for (size_t i = start * 2 + expected.size(); i < got.size(); ++i)
-        ASSERT_EQ(got[i], 0.0f) << "sound after the song's end, frame " << (i - start * 2) / 2;
-    }
+    OnJack(
+        path, s, [&](PlaybackVoice& v, int) { return loop ? v.Wraps() >= uint32_t(c.rounds) : !v.Playing(); },
+        [&](const std::vector<float>& got) {
+          const size_t start = FirstSound(got);
+          ASSERT_LT(start, got.size() / 2) << "nothing arrived from the output";
+          ASSERT_GE(got.size(), start * 2 + expected.size()) << "the song was cut short";
+          for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(got[start * 2 + i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
+          if (!loop) {
+            for (size_t i = start * 2 + expected.size(); i < got.size(); ++i)
+              ASSERT_EQ(got[i], 0.0f) << "sound after the song's end, frame " << (i - start * 2) / 2;
+          }
+        });
+    if (HasFatalFailure()) return;
   }
 }
 
@@ -286,7 +308,7 @@ TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
 
     bool moved = false;
     int movedIn = -1;
-    std::vector<float> got = OnJack(path, plain, [&](PlaybackVoice& v, int take) {
+    const auto done = [&](PlaybackVoice& v, int take) {
       if (movedIn != take) moved = false;  // a take played again moves again
       movedIn = take;
       if (!moved && v.Position() >= double(c.from)) {
@@ -294,110 +316,152 @@ TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
         moved = true;
       }
       return moved && !v.Playing();
+    };
+    OnJack(path, plain, done, [&](const std::vector<float>& recorded) {
+      std::vector<float> got = FromFirstSound(recorded);
+
+      // Where the recording leaves the song played straight through is where the
+      // seek was made.
+      const std::vector<float> straight = OnNull(path, plain, songFrames + 4096);
+      const size_t lead = FirstSound(straight);
+      size_t seekAt = 0;  // frames of the song that arrived before the seek
+      while (seekAt * 2 + 1 < got.size() && (lead + seekAt) * 2 + 1 < straight.size() &&
+             got[seekAt * 2] == straight[(lead + seekAt) * 2] && got[seekAt * 2 + 1] == straight[(lead + seekAt) * 2 + 1])
+        ++seekAt;
+      ASSERT_GE(seekAt, size_t(c.from)) << "the song left its course before the seek";
+      size_t resume = seekAt;
+      while (resume * 2 + 1 < got.size() && got[resume * 2] == 0.0f && got[resume * 2 + 1] == 0.0f) ++resume;
+      const size_t gap = resume - seekAt;
+      EXPECT_LT(gap, size_t(kSampleRate / 10)) << "the seek left a long silence";
+      std::printf("%s: moved after %zu frames, %zu frames (%.1f ms) of silence while the decoder got there\n", c.name,
+                  seekAt, gap, 1000.0 * double(gap) / kSampleRate);
+      RecordProperty(std::string("seekGapFrames ") + c.name, int(gap));
+
+      std::vector<float> expected =
+          OnNull(path, plain, int64_t(lead + seekAt) + (songFrames - c.to) + 4096, int64_t(lead + seekAt), c.to);
+      TrimSilentEnd(expected);
+      ASSERT_GE(expected.size(), (lead + seekAt) * 2);
+      // The recording, the silence taken out, is the Null output's play.
+      got.erase(got.begin() + seekAt * 2, got.begin() + resume * 2);
+      expected.erase(expected.begin(), expected.begin() + lead * 2);
+      ASSERT_GE(got.size(), expected.size()) << "the song was cut short after the seek";
+      for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(got[i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
+      for (size_t i = expected.size(); i < got.size(); ++i)
+        ASSERT_EQ(got[i], 0.0f) << "sound after the song's end, frame " << i / 2;
     });
-    if (got.empty()) {
-      if (!HasFailure()) GTEST_SKIP() << "The JACK server missed periods in every take";
-      return;
-    }
-    got = FromFirstSound(got);
-
-    // Where the recording leaves the song played straight through is where the
-    // seek was made.
-    const std::vector<float> straight = OnNull(path, plain, songFrames + 4096);
-    const size_t lead = FirstSound(straight);
-    size_t seekAt = 0;  // frames of the song that arrived before the seek
-    while (seekAt * 2 + 1 < got.size() && (lead + seekAt) * 2 + 1 < straight.size() &&
-           got[seekAt * 2] == straight[(lead + seekAt) * 2] && got[seekAt * 2 + 1] == straight[(lead + seekAt) * 2 + 1])
-      ++seekAt;
-    ASSERT_GE(seekAt, size_t(c.from)) << "the song left its course before the seek";
-    size_t resume = seekAt;
-    while (resume * 2 + 1 < got.size() && got[resume * 2] == 0.0f && got[resume * 2 + 1] == 0.0f) ++resume;
-    const size_t gap = resume - seekAt;
-    EXPECT_LT(gap, size_t(kSampleRate / 10)) << "the seek left a long silence";
-    std::printf("%s: moved after %zu frames, %zu frames (%.1f ms) of silence while the decoder got there\n", c.name,
-                seekAt, gap, 1000.0 * double(gap) / kSampleRate);
-    RecordProperty(std::string("seekGapFrames ") + c.name, int(gap));
-
-    std::vector<float> expected =
-        OnNull(path, plain, int64_t(lead + seekAt) + (songFrames - c.to) + 4096, int64_t(lead + seekAt), c.to);
-    TrimSilentEnd(expected);
-    ASSERT_GE(expected.size(), (lead + seekAt) * 2);
-    // The recording, the silence taken out, is the Null output's play.
-    got.erase(got.begin() + seekAt * 2, got.begin() + resume * 2);
-    expected.erase(expected.begin(), expected.begin() + lead * 2);
-    ASSERT_GE(got.size(), expected.size()) << "the song was cut short after the seek";
-    for (size_t i = 0; i < expected.size(); ++i)
-      ASSERT_EQ(got[i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
-    for (size_t i = expected.size(); i < got.size(); ++i)
-      ASSERT_EQ(got[i], 0.0f) << "sound after the song's end, frame " << i / 2;
+    if (HasFatalFailure()) return;
   }
 }
 
 // The player's position (what the cues follow) against the sound delivered to
-// the server: the player counts what it handed to the output, moved on between
-// periods by the clock, less the output's latency as PortAudio reports it. Put
-// the latency back and it is the frames delivered, to within one period. The
-// figures printed set it beside the server's own playback latency too.
+// the server, both as they stood at one and the same server period: the
+// position as the output's callback saw it once it had mixed the period's
+// block, and the frames our recorder had received before that period. The
+// player counts what it handed to the output less the output's latency as
+// PortAudio reports it: put the latency back and it is the frames delivered
+// before the block, to within one period. Neither figure depends on when the
+// test's own thread runs. The figures printed set it beside the server's own
+// playback latency too. A take that lost sound to a missed period is played
+// again, as above.
+namespace {
+
+// Notes, at each server period, the player's position as the output's callback
+// saw it just after mixing the period's block.
+class PositionProbe : public PortAudioOutput::MixObserver {
+ public:
+  struct Seen {
+    jack_nframes_t period;  // the server's frame time at the period's start
+    double position;        // the player's position then, in frames
+  };
+  PositionProbe(const JackRecorder& recorder, const MoviePlayer& player, size_t capacity)
+      : recorder_(recorder), player_(player), seen_(capacity) {}
+
+  // The audio thread. The test's thread leaves the player alone meanwhile.
+  void Mixed(int) override {
+    const jack_nframes_t period = recorder_.CycleFrameTime();
+    const size_t n = count_.load();
+    // PortAudio may split a server period into several callbacks; the first
+    // is the one that starts at the frames delivered before the period.
+    if (n == seen_.size() || (n > 0 && seen_[n - 1].period == period)) return;
+    seen_[n] = {period, player_.Position() * kSampleRate};
+    count_.store(n + 1);
+  }
+  // Once the probe is no longer set.
+  std::vector<Seen> Taken() const { return {seen_.begin(), seen_.begin() + std::ptrdiff_t(count_.load())}; }
+
+ private:
+  const JackRecorder& recorder_;
+  const MoviePlayer& player_;
+  std::vector<Seen> seen_;  // sized up front: the audio thread must not allocate
+  std::atomic<size_t> count_{0};
+};
+
+}  // namespace
+
 TEST_F(MediaJackOutput, PlayerPositionStaysWithinOnePeriodOfTheSoundDelivered) {
   const QString path =
       mediatest::WriteTestFile("position.wav", mediatest::MakeWav(kSampleRate * 4, kSampleRate, 2, CountingSample));
-  MoviePlayer player;
-  player.SetOutput(output_.get());
-  player.SetMovie(Movie::Open(path));
-  ASSERT_TRUE(player.HasMovie());
-
-  struct Reading {
-    int64_t delivered;  // frames the recorder had received
-    double position;    // the player's position then, in frames
-  };
-  std::vector<Reading> readings;
-  readings.reserve(10000);
-  const int64_t mark = recorder_->Frames();
-  const int xruns = recorder_->Xruns();
-  player.PlayMovie();
-  while (recorder_->Frames() < mark + 2 * kSampleRate) {
-    // Only readings that no period passed in the middle of.
-    const int64_t before = recorder_->Frames();
-    const double position = player.Position() * kSampleRate;
-    if (recorder_->Frames() == before) readings.push_back({before - mark, position});
-    std::this_thread::sleep_for(300us);
-  }
-  player.StopMovie();
-  const std::vector<float> got = recorder_->Recorded(mark);
-  const auto start = int64_t(FirstSound(got));
-  ASSERT_LT(size_t(start), got.size() / 2) << "nothing arrived from the output";
-
   const int period = recorder_->PeriodFrames();
-  const int serverLatency = recorder_->PlaybackLatencyFrames();
-  const double outputLatency = output_->Latency() * kSampleRate;
-  double lo = 1e9, hi = -1e9, rawLo = 1e9, rawHi = -1e9, heardLo = 1e9, heardHi = -1e9, sum = 0;
-  int counted = 0;
-  for (const Reading& r : readings) {
-    const int64_t delivered = r.delivered - start;  // song frames delivered
-    // Before the first sound is heard the position stays at the start.
-    if (double(delivered) - outputLatency < period) continue;
-    const double offset = r.position + outputLatency - double(delivered);
-    lo = std::min(lo, offset);
-    hi = std::max(hi, offset);
-    rawLo = std::min(rawLo, r.position - double(delivered));
-    rawHi = std::max(rawHi, r.position - double(delivered));
-    heardLo = std::min(heardLo, r.position - double(delivered - serverLatency));
-    heardHi = std::max(heardHi, r.position - double(delivered - serverLatency));
-    sum += offset;
-    ++counted;
-    EXPECT_LE(std::abs(offset), period + 0.5) << "position " << r.position << " with " << delivered
-                                               << " song frames delivered";
+  ASSERT_GT(period, 0);
+  for (int take = 0; take < kTakes; ++take) {
+    MoviePlayer player;
+    player.SetOutput(output_.get());
+    player.SetMovie(Movie::Open(path));
+    ASSERT_TRUE(player.HasMovie());
+    // Two seconds, and at least 130 periods of a long period.
+    const int64_t span = std::max<int64_t>(2 * kSampleRate, 130 * int64_t(period));
+    PositionProbe probe(*recorder_, player, size_t(span / period + 64));
+    const int64_t mark = recorder_->Frames();
+    const int xruns = recorder_->Xruns();
+    player.PlayMovie();
+    output_->SetMixObserver(&probe);
+    const bool flowed = Eventually([&] { return recorder_->Frames() >= mark + span; });
+    output_->SetMixObserver(nullptr);
+    player.StopMovie();
+    ASSERT_TRUE(flowed) << "the server stopped taking periods";
+    const std::vector<float> got = recorder_->Recorded(mark);
+    const auto check = [&] {
+      const auto start = int64_t(FirstSound(got));
+      ASSERT_LT(size_t(start), got.size() / 2) << "nothing arrived from the output";
+
+      const int serverLatency = recorder_->PlaybackLatencyFrames();
+      const double outputLatency = output_->Latency() * kSampleRate;
+      double lo = 1e9, hi = -1e9, rawLo = 1e9, rawHi = -1e9, heardLo = 1e9, heardHi = -1e9, sum = 0;
+      int counted = 0;
+      for (const PositionProbe::Seen& s : probe.Taken()) {
+        const int64_t before = recorder_->FramesBeforePeriod(s.period);
+        ASSERT_GE(before, 0) << "the recorder has no period at frame time " << s.period;
+        const int64_t delivered = before - mark - start;  // song frames delivered before the period
+        // Before the first sound is heard the position stays at the start.
+        if (double(delivered) - outputLatency < period) continue;
+        const double offset = s.position + outputLatency - double(delivered);
+        lo = std::min(lo, offset);
+        hi = std::max(hi, offset);
+        rawLo = std::min(rawLo, s.position - double(delivered));
+        rawHi = std::max(rawHi, s.position - double(delivered));
+        heardLo = std::min(heardLo, s.position - double(delivered - serverLatency));
+        heardHi = std::max(heardHi, s.position - double(delivered - serverLatency));
+        sum += offset;
+        ++counted;
+        EXPECT_LE(std::abs(offset), period + 0.5)
+            << "position " << s.position << " with " << delivered << " song frames delivered before the period";
+      }
+      ASSERT_GT(counted, 100) << "too few periods while the song was heard";
+      std::printf("period %d frames; output latency (PortAudio) %.0f frames = %.2f ms; server playback latency %d "
+                  "frames = %.2f ms; %d periods\n",
+                  period, outputLatency, output_->Latency() * 1000, serverLatency, 1000.0 * serverLatency / kSampleRate,
+                  counted);
+      std::printf("position + output latency - delivered: %.1f .. %.1f frames, mean %.1f\n", lo, hi, sum / counted);
+      std::printf("position - delivered: %.0f .. %.0f frames; position - (delivered - server latency): %.0f .. %.0f\n",
+                  rawLo, rawHi, heardLo, heardHi);
+      RecordProperty("positionOffsetMinFrames", int(std::lround(lo)));
+      RecordProperty("positionOffsetMaxFrames", int(std::lround(hi)));
+      RecordProperty("serverLatencyFrames", serverLatency);
+      RecordProperty("outputLatencyFrames", int(std::lround(outputLatency)));
+    };
+    if (Accept(take, recorder_->Xruns() != xruns, check)) return;
   }
-  ASSERT_GT(counted, 100) << "too few readings while the song was heard";
-  std::printf("period %d frames; output latency (PortAudio) %.0f frames = %.2f ms; server playback latency %d "
-              "frames = %.2f ms; %d readings, %d xruns\n",
-              period, outputLatency, output_->Latency() * 1000, serverLatency, 1000.0 * serverLatency / kSampleRate,
-              counted, recorder_->Xruns() - xruns);
-  std::printf("position + output latency - delivered: %.0f .. %.0f frames, mean %.0f\n", lo, hi, sum / counted);
-  std::printf("position - delivered: %.0f .. %.0f frames; position - (delivered - server latency): %.0f .. %.0f\n",
-              rawLo, rawHi, heardLo, heardHi);
-  RecordProperty("positionOffsetMinFrames", int(std::lround(lo)));
-  RecordProperty("positionOffsetMaxFrames", int(std::lround(hi)));
-  RecordProperty("serverLatencyFrames", serverLatency);
-  RecordProperty("outputLatencyFrames", int(std::lround(outputLatency)));
+  FAIL() << "the JACK server missed periods and lost sound in every one of " << kTakes << " takes; jackd said:\n"
+         << server_->Log().toStdString();
 }
