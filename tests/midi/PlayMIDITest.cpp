@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <atomic>
 
 #include "midi/CoreMIDI.h"
 #include "midi/MIDISongPlayerState.h"
@@ -45,7 +46,7 @@ class PlayMIDITest : public ::testing::Test {
     responder = testsupport::ScriptedResponder::Install();
     MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
     MidiSystem::Virtual::Reset();
-    CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+    CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
     CoreMIDI::CMInitMIDI();
     host.Settings = [this] { return settings; };
     host.EndingMode = [this] { return mode; };
@@ -125,6 +126,27 @@ TEST_F(PlayMIDITest, AStopRequestEndsTheSongAndSilencesIt) {
   for (const auto& m : MidiSystem::Virtual::Delivered())
     if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x80) ++notesOff;
   EXPECT_GE(notesOff, 16 * 128);
+}
+
+// Whoever waits for the player to end reads MIDIIsPlaying: while it still
+// reads true the player may send, so the notes-off at the end must have left
+// before it reads false.
+TEST_F(PlayMIDITest, ThePlayerReadsAsPlayingUntilItsNotesOffHaveLeft) {
+  static std::atomic<int> sentWhileNotPlaying;
+  static std::atomic<int> notesOff;
+  sentWhileNotPlaying = 0;
+  notesOff = 0;
+  MidiSystem::Virtual::WatchDeliveries([](const MidiSystem::Virtual::Message& m) {
+    if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x80) ++notesOff;
+    if (!MIDIPlayer::MIDIIsPlaying) ++sentWhileNotPlaying;
+  });
+  start.notesOffAtEnd = true;
+  PlayMIDI player(host);
+  EXPECT_EQ(player.PlaySong(NotesAt({0, 250000}), start), Ending::EndOfRun);
+  MidiSystem::Virtual::WatchDeliveries(nullptr);
+  EXPECT_GE(notesOff, 16 * 128);
+  EXPECT_EQ(sentWhileNotPlaying, 0);
+  EXPECT_FALSE(MIDIPlayer::MIDIIsPlaying);
 }
 
 TEST_F(PlayMIDITest, EndingModesDecideWhatFollows) {
