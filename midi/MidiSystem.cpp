@@ -44,7 +44,7 @@ bool LeavesLater(const Pending& a, const Pending& b) {
 // is on.
 struct Deliverer {
   std::condition_variable wake;
-  bool stop = false;
+  std::atomic<bool> stop{false};  // read unlocked by the spin before a stamp
   std::thread thread;
 };
 
