@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <atomic>
+#include <thread>
 
 #include "midi/CoreMIDI.h"
 #include "midi/MIDISongPlayerState.h"
@@ -147,6 +148,34 @@ TEST_F(PlayMIDITest, ThePlayerReadsAsPlayingUntilItsNotesOffHaveLeft) {
   EXPECT_GE(notesOff, 16 * 128);
   EXPECT_EQ(sentWhileNotPlaying, 0);
   EXPECT_FALSE(MIDIPlayer::MIDIIsPlaying);
+}
+
+// The show may choose the song destination while the player's thread sends:
+// every message goes whole to one destination, those sent before the choice
+// to the old one and those after it to the new one.
+TEST_F(PlayMIDITest, ADestinationChosenWhileTheSongPlaysTakesOverBetweenTwoMessages) {
+  const QString second = MidiSystem::Virtual::AddDestination(QStringLiteral("Second"));
+  const quint64 origin = MidiSystem::Virtual::Now();
+  std::atomic<bool> chosen{false};
+  // From two seconds into the song the player waits for the choice.
+  host.Sleep = [&](double micros) {
+    MidiSystem::Virtual::AdvanceClock(quint64(micros * 1000));
+    while (MidiSystem::Virtual::Now() >= origin + 2000000000ull && !chosen) std::this_thread::yield();
+  };
+  std::vector<double> times;
+  for (int i = 0; i < 16; ++i) times.push_back(i * 250000.0);
+  PlayMIDI player(host);
+  std::thread playing([&] { player.PlaySong(NotesAt(times), start); });
+  // The choice falls while the song's first messages leave.
+  while (MidiSystem::Virtual::Delivered().empty()) std::this_thread::yield();
+  CoreMIDI::SetCurrentDest(second);
+  chosen = true;
+  playing.join();
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  QStringList order;
+  for (const auto& m : MidiSystem::Virtual::Delivered())
+    if (order.isEmpty() || order.back() != m.Destination) order << m.Destination;
+  EXPECT_EQ(order, QStringList({"Synth", "Second"}));
 }
 
 TEST_F(PlayMIDITest, EndingModesDecideWhatFollows) {
