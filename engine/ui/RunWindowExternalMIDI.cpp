@@ -12,6 +12,7 @@
 #include "midi/PlayMIDI.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
+#include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -67,8 +68,15 @@ void RunWindowShowEngine::StartMIDIExternally() {
   const std::shared_ptr<const MIDIPlayer::ParsedSong> buffered = MIDIPlayer::BufferedSong();
   const int startEvent = loop ? 1 : MIDIPlayer::StartEventAt(buffered ? buffered->Times : std::vector<double>{}, position);
   // The player before this one ends first, at once, as after a jump of the
-  // transport: nothing else of the show runs while it ends.
-  EndAtOnce(ExternalMIDIPlayer);
+  // transport: nothing else of the show runs while it ends. What it kept
+  // going ends with it; a start below sets it going again.
+  if (ExternalMIDIPlayer) {
+    EndAtOnce(ExternalMIDIPlayer);
+    LoopPlaying = false;
+    PlayButtonFlashing = false;
+    RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+    FlashPlayButton();
+  }
   if (!MIDIPlayer::MIDIIsInitialized) {
     CoreMIDI::CMInitMIDI();
     const std::optional<QString> destination =

@@ -19,6 +19,7 @@
 #include "midi/PlayMIDI.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
+#include "platform/Timer.h"
 #include "platform/ListBox.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
@@ -255,6 +256,30 @@ TEST_F(MainWindowMIDIPlayerTest, StartingASongEndsThePlayerBeforeItWithoutTaking
   w->StopMIDISongPlayer();
   RunUntilDone();
   EXPECT_FALSE(w->ExternalMIDIPlayer);
+}
+
+// The player before is ended and the new song cannot start: nothing is left
+// running for a stop command to wait on.
+TEST_F(MainWindowMIDIPlayerTest, AStartThatFailsAfterEndingThePlayerBeforeItLeavesNothingRunning) {
+  AddSong("Loop", FourNotes(60), "LoopPartialStop");
+  StartRowZero();
+  for (int i = 0; i < 20; ++i) {
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  ASSERT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
+  // The device for MIDI songs is not there any more.
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
+  w->StartMIDIExternally();
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->LoopPlaying);
+  EXPECT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeOff);
+  QCoreApplication::processEvents();  // the ended player's report changes nothing
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->LoopPlaying);
 }
 
 TEST_F(MainWindowMIDIPlayerTest, TheHeaderFollowsThePlayingRow) {
