@@ -323,7 +323,7 @@ void TimeVirtual(const std::shared_ptr<const ParsedSong>& song, const std::vecto
     std::printf("Virtual MIDI system: the song output could not be set up; skipped\n");
     return;
   }
-  CoreMIDI::currentDest = id;
+  CoreMIDI::SetCurrentDest(id);
   const double start = PlayWithBusyCores(song, expected.back().micros);
   MidiSystem::Virtual::UseRealClock(false);
   std::vector<Arrival> arrivals;
@@ -453,7 +453,7 @@ void TimeAlsa(const std::shared_ptr<const ParsedSong>& song, const std::vector<E
                 id.toUtf8().constData());
     return;
   }
-  CoreMIDI::currentDest = id;
+  CoreMIDI::SetCurrentDest(id);
   const double start = PlayWithBusyCores(song, expected.back().micros);
   CoreMIDI::ShutDown();
   const std::vector<Arrival> arrivals = receiver.Stop();

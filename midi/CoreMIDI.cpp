@@ -41,7 +41,16 @@ void Send(std::vector<quint8> bytes, quint64 stamp) {
 }  // namespace
 
 std::vector<MidiSystem::Endpoint>& realDestinations = state.realDestinations;
-QString& currentDest = state.currentDest;
+
+QString CurrentDest() {
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  return state.currentDest;
+}
+
+void SetCurrentDest(const QString& endpointId) {
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
+  state.currentDest = endpointId;
+}
 
 void CMInitMIDI() {
   QString error;

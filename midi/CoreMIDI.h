@@ -11,8 +11,11 @@ namespace CoreMIDI {
 
 // Every destination endpoint, as read at the last set-up.
 extern std::vector<MidiSystem::Endpoint>& realDestinations;
-// Id of the endpoint every message goes to ("" = none chosen).
-extern QString& currentDest;
+// Id of the endpoint every message goes to ("" = none chosen). The song
+// player's thread sends while the show chooses: both go through the
+// output's lock.
+QString CurrentDest();
+void SetCurrentDest(const QString& endpointId);
 
 // Creates the client ("Quorvane") and its port and reads the destinations.
 // A client the system refuses leaves this output off: the user is told once

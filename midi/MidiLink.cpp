@@ -79,8 +79,12 @@ qint32 StartSendJob(qint32 destination, std::vector<quint8> bytes) {
 
 QStringList& MIDIDestinationName = state.MIDIDestinationName;
 std::vector<MidiSystem::Endpoint>& realDestinations = state.realDestinations;
-QString& currentDest = state.currentDest;
 std::atomic<bool>& MidiLinkClientIsInitialized = state.MidiLinkClientIsInitialized;
+
+QString CurrentDest() {
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.currentDest;
+}
 
 void MidiLinkInitialize() {
   QString error;

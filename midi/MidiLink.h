@@ -16,8 +16,8 @@ namespace MidiLink {
 extern QStringList& MIDIDestinationName;
 // The endpoints as the last successful initialisation listed them.
 extern std::vector<MidiSystem::Endpoint>& realDestinations;
-// Id of the endpoint addressed last.
-extern QString& currentDest;
+// Id of the endpoint addressed last (the send worker sets it too).
+QString CurrentDest();
 // The layer's client exists (set by initialisation and reset, cleared by a close).
 extern std::atomic<bool>& MidiLinkClientIsInitialized;
 

@@ -43,7 +43,7 @@ bool LeavesLater(const Pending& a, const Pending& b) {
 // is on.
 struct Deliverer {
   std::condition_variable wake;
-  bool stop = false;
+  std::atomic<bool> stop{false};  // read unlocked by the spin before a stamp
   std::thread thread;
 };
 
@@ -58,6 +58,7 @@ struct VirtualState {
   quint64 nextId = 1;
   quint64 nextOrder = 0;
   bool refuse = false;
+  Virtual::DeliveryWatcher watcher = nullptr;
 
   // A thread still running at exit would end the program abnormally.
   ~VirtualState() { EndRealClock(); }
@@ -77,6 +78,12 @@ struct VirtualState {
     d->thread.join();
   }
 
+  // Mutex held: the message leaves.
+  void Deliver(Virtual::Message m) {
+    if (watcher) watcher(m);
+    delivered.push_back(std::move(m));
+  }
+
   bool HasDestination(const QString& id) const {
     return std::any_of(destinations.begin(), destinations.end(), [&](const Endpoint& e) { return e.Id == id; });
   }
@@ -90,7 +97,7 @@ struct VirtualState {
       timed.pop_back();
       if (!HasDestination(due.endpointId)) continue;
       due.message.TimeNs = MonotonicNs();
-      delivered.push_back(std::move(due.message));
+      Deliver(std::move(due.message));
     }
   }
 
@@ -141,6 +148,7 @@ struct State {
     v.nextId = 1;
     v.nextOrder = 0;
     v.refuse = false;
+    v.watcher = nullptr;
   }
 };
 
@@ -174,7 +182,7 @@ class VirtualClient : public Client {
       Virtual::Message m{it->Name, bytes, 0, name_};
       if (stampNs <= now) {
         m.TimeNs = MonotonicNs();
-        v.delivered.push_back(std::move(m));
+        v.Deliver(std::move(m));
         return true;
       }
       const quint64 order = v.nextOrder++;
@@ -186,7 +194,7 @@ class VirtualClient : public Client {
     }
     Virtual::Message m{it->Name, bytes, v.now, name_};
     if (stampNs <= v.now) {
-      v.delivered.push_back(std::move(m));
+      v.Deliver(std::move(m));
     } else {
       m.TimeNs = stampNs;
       v.pending.push_back({stampNs, v.nextOrder++, std::move(m), endpointId});
@@ -373,6 +381,7 @@ void Reset() {
   v.pending.clear();
   v.now = 1000000000ull;
   v.refuse = false;
+  v.watcher = nullptr;
   state.alerted = false;
 }
 
@@ -407,6 +416,11 @@ void ClearDelivered() {
   V().delivered.clear();
 }
 
+void WatchDeliveries(DeliveryWatcher watcher) {
+  std::lock_guard<std::mutex> lock(V().mutex);
+  V().watcher = watcher;
+}
+
 quint64 Now() {
   std::lock_guard<std::mutex> lock(V().mutex);
   return V().deliverer ? MonotonicNs() : V().now;
@@ -425,7 +439,7 @@ void AdvanceClock(quint64 ns) {
     // A message whose destination went away meanwhile does not arrive.
     const bool present = std::any_of(v.destinations.begin(), v.destinations.end(),
                                      [&](const Endpoint& e) { return e.Id == due->endpointId; });
-    if (present) v.delivered.push_back(std::move(due->message));
+    if (present) v.Deliver(std::move(due->message));
     ++due;
   }
   v.pending.erase(v.pending.begin(), due);

@@ -82,6 +82,12 @@ void RefuseClients(bool refuse);
 // Messages that have left, in the order they left.
 std::vector<Message> Delivered();
 void ClearDelivered();
+// Called for every message as it leaves, on the thread it leaves on and
+// before it joins Delivered(), so that a test can see what the program's
+// state was at that moment; it must not call back into this system.
+// nullptr stops it; both resets do too.
+using DeliveryWatcher = void (*)(const Message& message);
+void WatchDeliveries(DeliveryWatcher watcher);
 // The Virtual clock; advancing it delivers the messages stamped up to the new time.
 quint64 Now();
 void AdvanceClock(quint64 ns);

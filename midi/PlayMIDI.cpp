@@ -233,8 +233,9 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
     host_.Sleep(std::min(wait, kWaitStep));
     waited += std::min(wait, kWaitStep);
   }
-  MIDIIsPlaying = false;
   if (start.notesOffAtEnd) SendAllMIDINotesOffCM();
+  // Cleared only now: whoever waits for the flag knows this player sends no more.
+  MIDIIsPlaying = false;
   return Ending::EndOfRun;
 }
 

@@ -1,7 +1,5 @@
 // Starting the MIDI song player for the selected song, and again after a
 // jump of the transport.
-#include <QCoreApplication>
-#include <thread>
 #include <utility>
 
 #include "app/ui/AlertWindows.h"
@@ -14,6 +12,7 @@
 #include "midi/PlayMIDI.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
+#include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -28,6 +27,17 @@ QString SongDestinationName() {
 void AlertNoDestination() {
   ShowAlert(QStringLiteral("The MIDI destination \"") + SongDestinationName() + QStringLiteral("\" was not found."),
             QStringLiteral("Connect the MIDI device, or choose another destination for MIDI songs in the preferences."));
+}
+
+// Ends the player at once, whatever its ending mode (a looped song would not
+// end by itself), and waits for its thread: on return it sends no more. The
+// ending it reports on its way out finds another player, or none, in place
+// and is ignored.
+void EndAtOnce(std::shared_ptr<MIDIPlayer::PlayMIDI>& player) {
+  if (const std::shared_ptr<MIDIPlayer::PlayMIDI> old = std::exchange(player, nullptr)) {
+    old->Abort = true;
+    old->Join();
+  }
 }
 
 }  // namespace
@@ -57,10 +67,15 @@ void RunWindowShowEngine::StartMIDIExternally() {
   const bool loop = Playlist->Cell(row, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"));
   const std::shared_ptr<const MIDIPlayer::ParsedSong> buffered = MIDIPlayer::BufferedSong();
   const int startEvent = loop ? 1 : MIDIPlayer::StartEventAt(buffered ? buffered->Times : std::vector<double>{}, position);
-  // The player before this one ends first; it has been asked to stop.
-  while (MIDIPlayer::MIDIIsPlaying && ExternalMIDIPlayer) {
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The player before this one ends first, at once, as after a jump of the
+  // transport: nothing else of the show runs while it ends. What it kept
+  // going ends with it; a start below sets it going again.
+  if (ExternalMIDIPlayer) {
+    EndAtOnce(ExternalMIDIPlayer);
+    LoopPlaying = false;
+    PlayButtonFlashing = false;
+    RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+    FlashPlayButton();
   }
   if (!MIDIPlayer::MIDIIsInitialized) {
     CoreMIDI::CMInitMIDI();
@@ -70,7 +85,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
       AlertNoDestination();
       return;
     }
-    CoreMIDI::currentDest = *destination;
+    CoreMIDI::SetCurrentDest(*destination);
     MIDIPlayer::MIDIIsInitialized = true;
   }
   // The player plays only the song it was started for.
@@ -96,10 +111,7 @@ void RunWindowShowEngine::TransportReStartMIDI() {
   // The player the transport stopped ends first, at once whatever its ending
   // mode (a looped song would not end by itself), before the output is made
   // anew.
-  if (const std::shared_ptr<MIDIPlayer::PlayMIDI> old = std::exchange(ExternalMIDIPlayer, nullptr)) {
-    old->Abort = true;
-    old->Join();
-  }
+  EndAtOnce(ExternalMIDIPlayer);
   CoreMIDI::CMInitMIDI();
   const std::optional<QString> destination =
       MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), true);
@@ -110,7 +122,7 @@ void RunWindowShowEngine::TransportReStartMIDI() {
     AlertNoDestination();
     return;
   }
-  CoreMIDI::currentDest = *destination;
+  CoreMIDI::SetCurrentDest(*destination);
   MIDIPlayer::StopPlaying = false;
   if (MIDIPlayer::SendMIDIPreEventsFlag) MIDIPlayer::SendMIDIPreEvents(startEvent);
   StartMIDISongPlayer(startEvent);

@@ -3,7 +3,6 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "engine/CueStepping.h"
 #include "engine/SoundLooper.h"
@@ -11,6 +10,7 @@
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDISongPlayerState.h"
+#include "platform/EventGuard.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
@@ -29,8 +29,9 @@ void StepOneRow(platform::ListBox& list, CueStepping::ColumnTimes& times, double
 
 void RunWindowShowEngine::MainEventLoop_Action() {
   RunWindow& w = Self();
-  // A fault in one tick must not stop the show: the next tick runs as usual.
-  try {
+  // A fault in one tick must not stop the show: it is reported like a fault
+  // in any other handler, and the next tick runs as usual.
+  platform::GuardedCall([&] {
     // A MIDI song on an external destination keeps WaveformPlayer1 in step
     // with itself, whatever the looper says.
     const bool external = MIDIPlayer::MIDIIsPlaying.load();
@@ -77,8 +78,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
     const int due = CueStepping::LastDueRow(LyricTimes.Get(), position);
     PLLyricList->SetListIndex(due);
     if (due == -1) w.ClearLyricDisplays();
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void RunWindowShowEngine::FindEventPositions() {

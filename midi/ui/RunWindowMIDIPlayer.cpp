@@ -113,8 +113,13 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
 
   auto player = std::make_shared<MIDIPlayer::PlayMIDI>(std::move(host));
   ExternalMIDIPlayer = player;
-  player->Start(start, [this, which = player.get()](MIDIPlayer::PlayMIDI::Ending ending) {
-    Post(this, [this, ending, which] { MIDISongEnded(int(ending), which); });
+  // A player ended at once to make way for another reports its ending all
+  // the same; by then it may be gone and another made at its address, so it
+  // is known by its own reference, not by its address.
+  player->Start(start, [this, which = std::weak_ptr<MIDIPlayer::PlayMIDI>(player)](MIDIPlayer::PlayMIDI::Ending ending) {
+    Post(this, [this, ending, which] {
+      if (const std::shared_ptr<MIDIPlayer::PlayMIDI> ended = which.lock()) MIDISongEnded(int(ending), ended.get());
+    });
   });
 }
 

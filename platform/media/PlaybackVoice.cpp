@@ -106,7 +106,7 @@ void PlaybackVoice::Produce() {
       continue;
     }
     if (parked) {
-      if (!looping_->load() || end <= start) {
+      if (!Looping() || end <= start) {
         Sleep(seen);  // until a seek, a new range or looping
         continue;
       }
@@ -132,7 +132,7 @@ void PlaybackVoice::Produce() {
     if (got < want || cursor >= end) {
       // The end of the range (or of the decodable audio): go round again
       // without a gap when looping, else mark the end.
-      if (looping_->load() && end > start && !emptyPass && src) {
+      if (Looping() && end > start && !emptyPass && src) {
         emptyPass = got == 0;
         cursor = start;
         src->Seek(start);
@@ -213,11 +213,11 @@ PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, i
     if (blockOffset_ == 0) {
       if (b.endMark) {
         ReleaseBlock(rd + 1);
-        if (looping_->load()) continue;
+        if (Looping()) continue;
         return Pull::End;
       }
       if (b.wrapped) {
-        if (!looping_->load()) return Pull::End;
+        if (!Looping()) return Pull::End;
         wraps_.fetch_add(1);
       }
     }
@@ -333,7 +333,7 @@ bool PlaybackVoice::FrontReady(uint32_t gen, int needFrames) {
     const Block& b = ring_[rd % kBlocks];
     if (b.gen != gen) continue;
     if (b.endMark) return true;
-    if (b.wrapped && !looping_->load()) return true;
+    if (b.wrapped && !Looping()) return true;
     count += b.frames - (rd == readIndex_.load() ? blockOffset_ : 0);
     if (count >= needFrames) return true;
   }

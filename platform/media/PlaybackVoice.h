@@ -40,7 +40,10 @@ class PlaybackVoice : public Voice {
   }
   // Reads looping from the player's own flag from now on; whoever sets that
   // flag calls LoopingChanged after.
-  void LinkLooping(const std::atomic<bool>* flag) { looping_ = flag; }
+  void LinkLooping(const std::atomic<bool>* flag) {
+    looping_.store(flag);
+    WakeDecoder();
+  }
   void LoopingChanged() { WakeDecoder(); }
   void SetRange(int64_t start, int64_t end);  // the part that plays; end exclusive
   int64_t RangeStart() const { return rangeStart_.load(); }
@@ -113,7 +116,9 @@ class PlaybackVoice : public Voice {
   std::atomic<double> rate_{1.0};
   std::atomic<float> gain_{1.0f};
   std::atomic<bool> ownLooping_{false};
-  const std::atomic<bool>* looping_ = &ownLooping_;
+  // Set on the control side while the decoder already runs.
+  std::atomic<const std::atomic<bool>*> looping_{&ownLooping_};
+  bool Looping() const { return looping_.load()->load(); }
   std::atomic<int64_t> rangeStart_{0}, rangeEnd_{0};
   std::atomic<bool> quit_{false};
 

@@ -70,11 +70,11 @@ std::map<std::string, std::string> Observe() {
       {"GlobalMethods MIDIDestinationNames", Text(GlobalMethods::MIDIDestinationNames)},
       {"CoreMIDI set up", Text(CoreMIDI::IsSetUp())},
       {"CoreMIDI realDestinations", Text(CoreMIDI::realDestinations)},
-      {"CoreMIDI currentDest", Text(CoreMIDI::currentDest)},
+      {"CoreMIDI currentDest", Text(CoreMIDI::CurrentDest())},
       {"MidiLink MidiLinkClientIsInitialized", Text(MidiLink::MidiLinkClientIsInitialized.load())},
       {"MidiLink MIDIDestinationName", Text(MidiLink::MIDIDestinationName)},
       {"MidiLink realDestinations", Text(MidiLink::realDestinations)},
-      {"MidiLink currentDest", Text(MidiLink::currentDest)},
+      {"MidiLink currentDest", Text(MidiLink::CurrentDest())},
       {"MidiSystem selected back-end", Text(qint64(MidiSystem::SelectedBackend()))},
       {"MidiSystem delivered messages", Text(qint64(MidiSystem::Virtual::Delivered().size()))},
       {"MidiSystem virtual clock", Text(qint64(MidiSystem::Virtual::Now()))},
@@ -102,7 +102,7 @@ TEST(MidiModules, TheResetReturnsEveryModuleToItsStartState) {
   ASSERT_EQ(MidiLink::MidiLinkOpenMidiDestination(1), 1);
   GlobalMethods::SetupMIDIDestinations();
   CoreMIDI::CMInitMIDI();
-  CoreMIDI::currentDest = firstId;
+  CoreMIDI::SetCurrentDest(firstId);
   CoreMIDI::SendPgm(0, 1);
   CoreMIDI::SendPgm(0, 2, MidiSystem::HostTimeNs() + 1000000000000ull);  // still pending at the reset
   MidiSystem::Virtual::AdvanceClock(1000);

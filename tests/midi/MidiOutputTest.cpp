@@ -248,7 +248,7 @@ class SongOutput : public MidiOutput {
     MidiOutput::SetUp();
     CoreMIDI::CMInitMIDI();
     ASSERT_EQ(CoreMIDI::realDestinations.size(), 3u);
-    CoreMIDI::currentDest = CoreMIDI::realDestinations[1].Id;
+    CoreMIDI::SetCurrentDest(CoreMIDI::realDestinations[1].Id);
     EXPECT_EQ(CoreMIDI::GetDeviceNames(CoreMIDI::realDestinations[1]), QStringLiteral("Synth B"));
   }
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <atomic>
+#include <thread>
 
 #include "midi/CoreMIDI.h"
 #include "midi/MIDISongPlayerState.h"
@@ -45,7 +47,7 @@ class PlayMIDITest : public ::testing::Test {
     responder = testsupport::ScriptedResponder::Install();
     MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
     MidiSystem::Virtual::Reset();
-    CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+    CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
     CoreMIDI::CMInitMIDI();
     host.Settings = [this] { return settings; };
     host.EndingMode = [this] { return mode; };
@@ -125,6 +127,55 @@ TEST_F(PlayMIDITest, AStopRequestEndsTheSongAndSilencesIt) {
   for (const auto& m : MidiSystem::Virtual::Delivered())
     if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x80) ++notesOff;
   EXPECT_GE(notesOff, 16 * 128);
+}
+
+// Whoever waits for the player to end reads MIDIIsPlaying: while it still
+// reads true the player may send, so the notes-off at the end must have left
+// before it reads false.
+TEST_F(PlayMIDITest, ThePlayerReadsAsPlayingUntilItsNotesOffHaveLeft) {
+  static std::atomic<int> sentWhileNotPlaying;
+  static std::atomic<int> notesOff;
+  sentWhileNotPlaying = 0;
+  notesOff = 0;
+  MidiSystem::Virtual::WatchDeliveries([](const MidiSystem::Virtual::Message& m) {
+    if (m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0x80) ++notesOff;
+    if (!MIDIPlayer::MIDIIsPlaying) ++sentWhileNotPlaying;
+  });
+  start.notesOffAtEnd = true;
+  PlayMIDI player(host);
+  EXPECT_EQ(player.PlaySong(NotesAt({0, 250000}), start), Ending::EndOfRun);
+  MidiSystem::Virtual::WatchDeliveries(nullptr);
+  EXPECT_GE(notesOff, 16 * 128);
+  EXPECT_EQ(sentWhileNotPlaying, 0);
+  EXPECT_FALSE(MIDIPlayer::MIDIIsPlaying);
+}
+
+// The show may choose the song destination while the player's thread sends:
+// every message goes whole to one destination, those sent before the choice
+// to the old one and those after it to the new one.
+TEST_F(PlayMIDITest, ADestinationChosenWhileTheSongPlaysTakesOverBetweenTwoMessages) {
+  const QString second = MidiSystem::Virtual::AddDestination(QStringLiteral("Second"));
+  const quint64 origin = MidiSystem::Virtual::Now();
+  std::atomic<bool> chosen{false};
+  // From two seconds into the song the player waits for the choice.
+  host.Sleep = [&](double micros) {
+    MidiSystem::Virtual::AdvanceClock(quint64(micros * 1000));
+    while (MidiSystem::Virtual::Now() >= origin + 2000000000ull && !chosen) std::this_thread::yield();
+  };
+  std::vector<double> times;
+  for (int i = 0; i < 16; ++i) times.push_back(i * 250000.0);
+  PlayMIDI player(host);
+  std::thread playing([&] { player.PlaySong(NotesAt(times), start); });
+  // The choice falls while the song's first messages leave.
+  while (MidiSystem::Virtual::Delivered().empty()) std::this_thread::yield();
+  CoreMIDI::SetCurrentDest(second);
+  chosen = true;
+  playing.join();
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  QStringList order;
+  for (const auto& m : MidiSystem::Virtual::Delivered())
+    if (order.isEmpty() || order.back() != m.Destination) order << m.Destination;
+  EXPECT_EQ(order, QStringList({"Synth", "Second"}));
 }
 
 TEST_F(PlayMIDITest, EndingModesDecideWhatFollows) {

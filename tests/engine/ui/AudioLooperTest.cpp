@@ -334,7 +334,7 @@ TEST_F(AudioLooperTest, AMIDISongForTheExternalDestinationTakesOverFromTheLooper
   window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
   MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
   MidiSystem::Virtual::Reset();
-  CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+  CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
   CoreMIDI::CMInitMIDI();
   PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
   MIDIPlayer::MIDIFileDestination = 0;

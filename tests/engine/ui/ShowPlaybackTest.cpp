@@ -4,11 +4,15 @@
 // output that moves in step with it.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "app/GlobalState.h"
+#include "app/ui/ErrorReport.h"
 #include "app/ShowSettings.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
@@ -258,4 +262,56 @@ TEST_F(ShowPlaybackTest, AudioAndMIDISongsFollowOneAnotherThroughTheMediaLayer) 
   EXPECT_EQ(window->Playlist->ListIndex(), 0);
   EXPECT_EQ(window->MostRecentSongTitle, "Opener");
   EXPECT_TRUE(responder->shown.empty());
+}
+
+namespace {
+
+// A hand-driven output that fails, while `failing` is set, when a player asks
+// how late its sound is heard: the position a show tick reads then throws.
+class FailingOutput : public platform::media::NullOutput {
+ public:
+  double Latency() const override {
+    if (failing) throw std::runtime_error("audio device gone");
+    return 0;
+  }
+  bool failing = false;
+};
+
+class MainLoopFaultTest : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    ErrorReport::InstallUnhandledExceptionHandler();  // as the program's start does
+  }
+  FailingOutput output;  // outlives the window, whose song player uses it
+};
+
+}  // namespace
+
+TEST_F(MainLoopFaultTest, AFaultInATickIsReportedAndTheNextTickRunsAsUsual) {
+  AddSong("Cued", "On", 1.0);
+  output.PeriodFrames = 1;
+  window->WaveformPlayer1->SetOutput(&output);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->WaveformPlayer1->isPlaying());
+  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.1", "Program", "a", "No", ""});
+  output.Advance(0.2);  // the cue is due
+  // The user saves the report the error offers.
+  const QString report = QDir::home().filePath(QStringLiteral("Documents/Quorvane Error.txt"));
+  responder->answers = {QStringLiteral("Save")};
+  responder->files = {report};
+  output.failing = true;
+  window->MainEventLoop_Action();
+  EXPECT_EQ(window->HotkeySequence->ListIndex(), -1);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].texts.value(0), "An unhandled exception occurred.");
+  QFile saved(report);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains("Exception Type = std::runtime_error: audio device gone"));
+  // The next tick fires the cue that was due.
+  output.failing = false;
+  window->MainEventLoop_Action();
+  EXPECT_EQ(window->HotkeySequence->ListIndex(), 0);
+  EXPECT_EQ(responder->shown.size(), 1u);
 }

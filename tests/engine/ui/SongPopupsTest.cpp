@@ -244,7 +244,7 @@ class SongPopupsMIDITest : public SongPopupsTest {
     MidiLink::MidiLinkInitialize();
     CoreMIDI::CMInitMIDI();
     ASSERT_EQ(CoreMIDI::realDestinations.size(), 1u);
-    CoreMIDI::currentDest = CoreMIDI::realDestinations[0].Id;
+    CoreMIDI::SetCurrentDest(CoreMIDI::realDestinations[0].Id);
     LoadAndPlay();
     Select(3);
     w->ShowIsRunning = true;

@@ -196,7 +196,7 @@ class GlobalTuningMIDITest : public GlobalTuningTest {
     MidiLink::MidiLinkInitialize();
     CoreMIDI::CMInitMIDI();
     ASSERT_EQ(CoreMIDI::realDestinations.size(), 1u);
-    CoreMIDI::currentDest = CoreMIDI::realDestinations[0].Id;
+    CoreMIDI::SetCurrentDest(CoreMIDI::realDestinations[0].Id);
     testsupport::Delivered();
     // The playing song is tuned +5, as its pop-up shows it.
     Select(4);

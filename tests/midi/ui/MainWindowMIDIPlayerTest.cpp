@@ -19,6 +19,7 @@
 #include "midi/PlayMIDI.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
+#include "platform/Timer.h"
 #include "platform/ListBox.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
@@ -42,7 +43,7 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
     responder = testsupport::ScriptedResponder::Install();
     MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
     MidiSystem::Virtual::Reset();
-    CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
+    CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
     CoreMIDI::CMInitMIDI();
     w = std::make_unique<RunWindow>();
     GlobalMethods::PlayListEditor = w.get();
@@ -212,6 +213,73 @@ TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsThe
   w->StopMIDISongPlayer();
   RunUntilDone();
   EXPECT_FALSE(w->ExternalMIDIPlayer);
+}
+
+// A song started while the one before still plays ends that one at once, as
+// a jump of the transport does: the window takes in no other event
+// meanwhile (one that did could run the show in the middle of the start).
+TEST_F(MainWindowMIDIPlayerTest, StartingASongEndsThePlayerBeforeItWithoutTakingInOtherEvents) {
+  AddSong("Loop", FourNotes(60), "LoopPartialStop");
+  StartRowZero();
+  for (int i = 0; i < 50; ++i) {
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  const std::shared_ptr<MIDIPlayer::PlayMIDI> before = w->ExternalMIDIPlayer;
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(MIDIPlayer::MIDIIsPlaying);
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  bool starting = true;
+  bool ranDuringStart = false;
+  // Taken in during the start, this event would also end the looped song
+  // that the start would otherwise wait for without end.
+  QMetaObject::invokeMethod(
+      w.get(),
+      [&] {
+        if (!starting) return;
+        ranDuringStart = true;
+        before->Abort = true;
+      },
+      Qt::QueuedConnection);
+  w->StartMIDIExternally();
+  starting = false;
+  EXPECT_FALSE(ranDuringStart);
+  EXPECT_TRUE(before->Abort);
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_NE(w->ExternalMIDIPlayer, before);
+  // The replaced player's end does not end the run.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(w->LoopPlaying);
+  EXPECT_TRUE(w->ShowIsRunning);
+  w->StopMIDISongPlayer();
+  RunUntilDone();
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+}
+
+// The player before is ended and the new song cannot start: nothing is left
+// running for a stop command to wait on.
+TEST_F(MainWindowMIDIPlayerTest, AStartThatFailsAfterEndingThePlayerBeforeItLeavesNothingRunning) {
+  AddSong("Loop", FourNotes(60), "LoopPartialStop");
+  StartRowZero();
+  for (int i = 0; i < 20; ++i) {
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  ASSERT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
+  // The device for MIDI songs is not there any more.
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
+  w->StartMIDIExternally();
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->LoopPlaying);
+  EXPECT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeOff);
+  QCoreApplication::processEvents();  // the ended player's report changes nothing
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->LoopPlaying);
 }
 
 TEST_F(MainWindowMIDIPlayerTest, TheHeaderFollowsThePlayingRow) {
