@@ -4,6 +4,7 @@
 #include "app/ui/ErrorReport.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "midi/MidiSongReader.h"
 #include "online/ui/JoinMailingList.h"
 #include "online/ui/UpdateWindow.h"
@@ -66,12 +67,12 @@ int main(int argc, char** argv) {
   RunWindow::OpenForTheShow = true;
   Main app;
   Main::Startup state = Main::Startup::Quitting;
-  platform::GuardedCall([&] { state = app.Event_Open(); });
+  platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });
   if (state != Main::Startup::Running) return 0;
 
   QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] {
     platform::Window::SetAppQuitting(true);
-    platform::GuardedCall([&] { app.Event_Close(); });
+    platform::GuardedCall([&] { MainEvents::Event_Close(app); });
   });
   return qapp.exec();
 }

@@ -23,9 +23,6 @@ struct FileReplaceAnswers {
   bool* useSubstitute = nullptr;          // UseSubstituteFile
   bool* substituteAll = nullptr;          // SubstituteAllFiles
   platform::FolderItem* manual = nullptr; // ManuallyReplacedFile
-
-  // The main window's properties; all null while there is no main window.
-  static FileReplaceAnswers OfMainWindow();
 };
 
 // Asks whether every use of a changed event is to be updated as well.
@@ -98,9 +95,6 @@ class ManualReplaceFile : public platform::AlertDialog {
 class AlertDeletePlaylist : public platform::AlertDialog {
   Q_OBJECT
  public:
-  // The main window's playlist library, or null while there is none.
-  static platform::ListBox* MainWindowLibrary();
-
   explicit AlertDeletePlaylist(platform::ListBox* library);
 
   QLabel* StaticText1;

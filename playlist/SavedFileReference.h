@@ -40,7 +40,8 @@ QString MakeSavedFileReference(const platform::FolderItem& file);
 platform::FolderItem ResolveSavedFileReference(const QString& text, bool pathStep = true);
 
 // Where the repair keeps its answers and what it does around its windows.
-// OfMainWindow() ties it to the main window; tests fill it themselves.
+// MainWindowFileRepairContext() (playlist/ui/MainWindowFileRepair.h) ties it
+// to the main window; tests fill it themselves.
 struct FileRepairContext {
   FileReplaceAnswers answers;
   std::function<void()> closeFloatingWindows;     // before a question is shown
@@ -48,23 +49,20 @@ struct FileRepairContext {
   // Called first by SubstituteFile; marks the open playlist modified when a
   // playlist file (not a built-in view) is selected.
   std::function<void()> markPlaylistModified;
-
-  static FileRepairContext OfMainWindow();
 };
 
 // Proposes the file of the kind's folder named `name` (the song's title);
 // the file when accepted (or when "OK for All" was given earlier), else none.
 platform::FolderItem SubstituteFile(const QString& name, const QString& kindTag,
-                                    const FileRepairContext& context = FileRepairContext::OfMainWindow());
+                                    const FileRepairContext& context);
 // Asks the user to pick a replacement for the `kindTag` file of the song
 // `name`; the file picked, or none.
 platform::FolderItem GetManualReplacementFile(const QString& kindTag, const QString& name,
-                                              const FileRepairContext& context = FileRepairContext::OfMainWindow());
+                                              const FileRepairContext& context);
 
 // The whole chain for one stored text: resolve (with the path step), else
 // propose a same-named file, else ask. None for an empty text or when the
 // user gives up. `repaired` tells whether the file came from the repair (the
 // caller then stores MakeSavedFileReference of it in place of the text).
 platform::FolderItem ResolveOrRepairFile(const QString& text, const QString& kindTag, const QString& songTitle,
-                                         bool* repaired = nullptr,
-                                         const FileRepairContext& context = FileRepairContext::OfMainWindow());
+                                         bool* repaired, const FileRepairContext& context);

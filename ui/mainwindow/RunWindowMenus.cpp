@@ -6,6 +6,7 @@
 #include "app/AlertWindows.h"
 #include "app/ui/HelpViewer.h"
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
@@ -14,7 +15,7 @@
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/LightConfiguration.h"
-#include "lyrics/LyricCommands.h"
+#include "lyrics/ui/LyricCommands.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiLink.h"
 #include "midi/ui/RemoveInstrument.h"
@@ -25,6 +26,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
@@ -58,7 +60,7 @@ void RunWindow::InstallMenuHandlers() {
   // The one command the application object answers, whichever window is in front.
   MainMenu::Menu().SetApplicationHandler(QStringLiteral("LyricsSeparateWindow"), [](int) {
     Main* app = App();
-    return app ? app->LyricsSeparateWindow_Action() : false;
+    return app ? MainEvents::LyricsSeparateWindow_Action(*app) : false;
   });
   using Command = bool (RunWindow::*)();
   static const std::pair<const char*, Command> commands[] = {

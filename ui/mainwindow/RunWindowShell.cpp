@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
