@@ -4,6 +4,7 @@
 #include "app/ui/ErrorReport.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "midi/MidiSongReader.h"
 #include "online/ui/JoinMailingList.h"
 #include "online/ui/UpdateCheckWindows.h"
@@ -67,12 +68,12 @@ int main(int argc, char** argv) {
   RunWindow::OpenForTheShow = true;
   Main app;
   Main::Startup state = Main::Startup::Quitting;
-  platform::GuardedCall([&] { state = app.Event_Open(); });
+  platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });
   if (state != Main::Startup::Running) return 0;
 
   QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] {
     platform::Window::SetAppQuitting(true);
-    platform::GuardedCall([&] { app.Event_Close(); });
+    platform::GuardedCall([&] { MainEvents::Event_Close(app); });
     // Hotkeys still on their way are dropped, the one under way stops at
     // once: the show is over, and keys typed into another application after
     // this program has gone (or a quit held up by a slow window manager)

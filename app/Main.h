@@ -21,20 +21,12 @@ class Main : public QObject {
   // How start-up ended.
   enum class Startup { NotStarted, Running, Stopped, Quitting };
 
-  // Start-up, in the order the program depends on; see Main.cpp.
-  Startup Event_Open();
-  // Writes the preferences file when the application closes.
-  void Event_Close();
+  // The application's opening, closing, error report and Lyric Window
+  // command show windows: they are in the window layer (app/ui/MainEvents.h).
   void Event_Activate() {}
   void Event_Deactivate() {}
-  // An exception that nothing handled: offers to save an error report; the
-  // program goes on. Returns true (handled) on every path.
-  bool Event_UnhandledException(const ErrorReport::UnhandledError& error);
   // The application's menu update: copies the menu states into the items.
   void Event_EnableMenuItems();
-  // The Lyric Window command, answered here whichever window is in front:
-  // opens a new lyric window. Returns false.
-  bool LyricsSeparateWindow_Action();
 
   // Records a playlist as the most recent one (preferences RecentFile1 to
   // RecentFile5), writes the preferences file and rebuilds the submenu.
@@ -44,6 +36,11 @@ class Main : public QObject {
   void BuildOpenRecentMenu();
 
   Startup StartupState() const { return startup_; }
+  // Records how start-up ended and returns it (the opening's last step).
+  Startup RecordStartup(Startup state) { return startup_ = state; }
+  // The menu states of a fresh start: the always-available commands on, the
+  // ones that need a playlist or a selection off.
+  void SetStartMenuStates();
 
   // The colon path of a file or folder ("" for none).
   static QString CreateFilename(const platform::FolderItem& item);
@@ -145,7 +142,6 @@ class Main : public QObject {
   bool WindowsMenuState = false;
 
  private:
-  void SetStartMenuStates();
   Startup startup_ = Startup::NotStarted;
 };
 

@@ -33,6 +33,22 @@ foreach(layer IN LISTS layer_names)
   endforeach()
 endforeach()
 
+# The libraries whose sources need QtWidgets, and why (the others build with
+# the model set of Qt modules and its precompiled header, see CMakeLists.txt):
+#   platform     its widget classes: Canvas, ListBox and its view, Window,
+#                Dialogs, RichTextField, ContextualMenu, the movie player
+#   app          the alert and question windows, the menus' key handling
+#   midi, hotkeys, playlist, lyrics, midievents, engine, preferences
+#                platform::ListBox (a QWidget, also as a hidden table) in
+#                their headers and sources
+#   lighting, footcontroller, online, songinfo
+#                platform/Dialogs.h and the alert windows of
+#                app/AlertWindows.h, which their documents and checks use
+#   controls, windows   window code
+# A library that is not listed and includes a widget header does not compile.
+set(QUORVANE_WIDGET_LIBRARIES platform app midi hotkeys playlist lyrics lighting midievents engine
+  footcontroller online songinfo preferences controls windows)
+
 set(QUORVANE_MODEL_LIBRARIES "")
 foreach(layer IN LISTS layer_names)
   set(sources ${sources_${layer}})
@@ -41,8 +57,13 @@ foreach(layer IN LISTS layer_names)
   endif()
   set(target quorvane_${layer})
   add_library(${target} STATIC ${sources})
-  target_link_libraries(${target} PUBLIC quorvane_qt)
-  target_precompile_headers(${target} REUSE_FROM quorvane_pch)
+  if(layer IN_LIST QUORVANE_WIDGET_LIBRARIES)
+    target_link_libraries(${target} PRIVATE quorvane_qt)
+    target_precompile_headers(${target} REUSE_FROM quorvane_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM quorvane_model_pch)
+  endif()
+  target_link_libraries(${target} PUBLIC quorvane_qt_model)
   # What it may use: itself and, in turn, what the libraries it names use.
   set(layer_${layer}_reach ${layer})
   if(layer_${layer}_uses STREQUAL "*")

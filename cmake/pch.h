@@ -1,4 +1,5 @@
-// Precompiled header shared by every library: the Qt headers many files use.
+// Precompiled header of the libraries that use widgets (the model libraries
+// without widgets have cmake/model_pch.h): the Qt headers many files use.
 // Named headers rather than whole Qt modules: a header of all of QtGui and
 // QtWidgets is over 350 MB, and mapping it into every compile cost more than
 // it saved.

@@ -168,14 +168,13 @@ extern qint32& IndexOfWaitingSong;
 // Why the last parse failed ("" when it succeeded or was skipped).
 extern QString& LastParseError;
 
-// Reads the file and publishes it as the buffered song. A file that does not
-// parse, or cannot be opened, gives an empty song: the dummy entries, the
-// default tempo, the given channel volumes and the header values (format,
-// track count, division) of the song buffered before it. A malformed file
-// sets LastParseError; one that cannot be opened clears it.
-void ParseMIDIFile(const platform::FolderItem& file);
-// Same as above with the channel volumes given (the main window passes its
-// selected row's volumes); used where there is no main window.
+// Reads the file and publishes it as the buffered song with the channel
+// volumes given. A file that does not parse, or cannot be opened, gives an
+// empty song: the dummy entries, the default tempo, the given channel volumes
+// and the header values (format, track count, division) of the song buffered
+// before it. A malformed file sets LastParseError; one that cannot be opened
+// clears it. (The main window's own read, with its selected row's volumes,
+// is in midi/ui/MainWindowMIDI.h.)
 void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolumesText);
 // The parse of a playlist row's song: as above, and a song that parsed
 // becomes CurrentParsedMIDIFile, so that asking again reads nothing.
@@ -188,8 +187,6 @@ int GetTracksInstrument(int channel);
 // from the buffered song and the row settings. Returns the file, or none
 // when the title cannot be part of a file name or the write failed.
 platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSettings& settings);
-// Writes the copy for the main window's selected row.
-void CreateMIDIFile();
 // Deletes the temporary copies ("Temp*.mid") of the private temporary folder.
 void DeleteTemporaryMIDIFiles();
 
@@ -226,9 +223,7 @@ void ResetMIDISystem();
 void SetMIDIChannelVolumes(qint32 volume);
 // Sends again every control change and program change of the live song
 // before event startEvent, through the song player's output, at once;
-// controller 7 scaled by the playing row's volume (column 5).
-void SendMIDIPreEvents(qint32 startEvent);
-// The same, with the playing row's volume given.
+// controller 7 scaled by the playing row's volume, given.
 void SendMIDIPreEvents(qint32 startEvent, double rowVolume);
 // Two passes of note-off for every note on every channel, then the controller
 // reset, through the song player's output; nothing when it is not set up.

@@ -95,27 +95,16 @@ Lookup FindSongRecord(const platform::FolderItem& file, const QString& type, Son
 // regard to letter case, in the same folder (Linux has one volume).
 bool Equal(const platform::FolderItem& a, const platform::FolderItem& b);
 
-// --- writers (row: a row of the main window's Playlist) --------------------
-// The routines that take a row number read the main window's list and so run
-// on the user-interface thread; another thread passes the row's cells to the
-// plain-data forms (SaveSongRow, UpdateSongColumns) instead.
+// --- writers ----------------------------------------------------------------
+// They take a playlist row's cells (the forms that take a row number of the
+// main window's list are in playlist/ui/MainWindowDatabase.h).
 
-// Writes the per-song settings of the row: updates its record or adds one.
-void SaveSongToDatabase(qint32 row);
-// Plain-data form: the row's cells; false when nothing was written.
+// Writes the per-song settings of the row: updates its record or adds one;
+// false when nothing was written.
 bool SaveSongRow(const QStringList& row);
 
-// Single-column updates of an existing record; never add one.
-void SaveCountAndDateToDatabase(qint32 row);
-void SaveCategoryToDatabase(qint32 row);
-void SaveArtistToDatabase(qint32 row);
-void SaveSongNameToDatabase(qint32 row);
-void SaveMIDIInstrumentsToDatabase(qint32 row);
-void SaveMIDITransposeToDatabase(qint32 row);
-void SaveMIDIEnableToDatabase(qint32 row);
-void SaveMIDIVolumeToDatabase(qint32 row);
-void SaveSongRatingToDatabase(qint32 row);
-// Plain-data form: copies the row's cells of the given table positions.
+// Single-column updates of an existing record, never adding one: copies the
+// row's cells of the given table positions.
 Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions);
 
 // The lookups of many songs in a row (opening a playlist), for callers that
@@ -162,13 +151,9 @@ class WriteBatch {
 
 // --- button-view layouts ---------------------------------------------------
 
-// Saves the layout of the open library view (library rows 0-3).
-void UpdateButtonViewConfigInDatabase();
-void SaveAllSongsButtonViewConfigToDatabase();
-void SaveAllAudioButtonViewConfigToDatabase();
-void SaveAllMIDIButtonViewConfigToDatabase();
-void SaveTopSongsButtonViewConfigToDatabase();
-// Plain-data form: the library row (0-3) and the playlist's rows.
+// Saves the layout of a library view: the library row (0-3) and the
+// playlist's rows (the forms that read the main window are in
+// playlist/ui/MainWindowDatabase.h).
 bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows);
 
 // --- re-basing --------------------------------------------------------------
@@ -177,8 +162,5 @@ bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows);
 // are folder paths in FolderBasePath form (":home:me:Audio:").
 void ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath);
 void ChangeDatabasePathReferences(const platform::FolderItem& oldFolder, const platform::FolderItem& newFolder);
-
-// The main window's Playlist row as plain cells (empty when there is none).
-QStringList PlaylistRowCells(qint32 row);
 
 }  // namespace DatabaseModule

@@ -14,8 +14,3 @@ class ListBox;
 // repaired or emptied. Row -1 (or any row out of range) does nothing.
 void ValidateEventFiles(platform::ListBox& playlist, int row, const FileRepairContext& context,
                         const std::function<void(int row)>& store);
-
-// The main window's form (its Playlist, its repair answers): a change is
-// written to the song database while a built-in view (library row below 4,
-// or none) is shown, else the open playlist is marked modified.
-void ValidateEventFilesOnPlaylist(int row);

@@ -43,13 +43,11 @@ struct FileReplaceAnswers {
   bool* useSubstitute = nullptr;          // UseSubstituteFile
   bool* substituteAll = nullptr;          // SubstituteAllFiles
   platform::FolderItem* manual = nullptr; // ManuallyReplacedFile
-
-  // The main window's properties; all null while there is no main window.
-  static FileReplaceAnswers OfMainWindow();
 };
 
 // Where the repair keeps its answers and what it does around its questions.
-// OfMainWindow() ties it to the main window; tests fill it themselves.
+// MainWindowFileRepairContext() (playlist/ui/MainWindowFileRepair.h) ties it
+// to the main window; tests fill it themselves.
 struct FileRepairContext {
   FileReplaceAnswers answers;
   std::function<void()> closeFloatingWindows;     // before a question is shown
@@ -69,23 +67,20 @@ struct FileRepairContext {
   std::function<void(const QString& message, const platform::FolderItem& folder, const QString& filter,
                      const FileReplaceAnswers& answers)>
       askForReplacement;
-
-  static FileRepairContext OfMainWindow();
 };
 
 // Proposes the file of the kind's folder named `name` (the song's title);
 // the file when accepted (or when "OK for All" was given earlier), else none.
 platform::FolderItem SubstituteFile(const QString& name, const QString& kindTag,
-                                    const FileRepairContext& context = FileRepairContext::OfMainWindow());
+                                    const FileRepairContext& context);
 // Asks the user to pick a replacement for the `kindTag` file of the song
 // `name`; the file picked, or none.
 platform::FolderItem GetManualReplacementFile(const QString& kindTag, const QString& name,
-                                              const FileRepairContext& context = FileRepairContext::OfMainWindow());
+                                              const FileRepairContext& context);
 
 // The whole chain for one stored text: resolve (with the path step), else
 // propose a same-named file, else ask. None for an empty text or when the
 // user gives up. `repaired` tells whether the file came from the repair (the
 // caller then stores MakeSavedFileReference of it in place of the text).
 platform::FolderItem ResolveOrRepairFile(const QString& text, const QString& kindTag, const QString& songTitle,
-                                         bool* repaired = nullptr,
-                                         const FileRepairContext& context = FileRepairContext::OfMainWindow());
+                                         bool* repaired, const FileRepairContext& context);

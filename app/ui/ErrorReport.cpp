@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "app/ui/WindowUtilities.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
@@ -47,7 +48,7 @@ void ReportOnUiThread(const UnhandledError& error) {
     Reporting() { g_reporting = true; }
     ~Reporting() { g_reporting = false; }
   } reporting;
-  app->Event_UnhandledException(error);
+  MainEvents::Event_UnhandledException(*app, error);
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ QString getProcessorType() {
 
 }  // namespace GlobalMethods
 
-bool Main::Event_UnhandledException(const ErrorReport::UnhandledError& error) {
+bool MainEvents::Event_UnhandledException(Main&, const ErrorReport::UnhandledError& error) {
   // Whatever happens in the report, the exception counts as handled and the
   // program goes on.
   platform::GuardedCall([&] { ErrorReport::OfferReport(error); });

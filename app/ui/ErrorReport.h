@@ -18,7 +18,7 @@ struct UnhandledError {
 // Where the user is asked to send the report (a setting of the program).
 inline constexpr const char* SupportAddress = "support@quorvane.example";
 
-// Makes Main::Event_UnhandledException the receiver of every exception that
+// Makes MainEvents::Event_UnhandledException the receiver of every exception that
 // platform::GuardedCall (and the application's notify) catches, on any
 // thread. Called by the application object's constructor.
 void InstallUnhandledExceptionHandler();

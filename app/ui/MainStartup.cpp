@@ -1,5 +1,7 @@
 // The application's opening and closing: the start-up sequence that brings up
 // every subsystem and the main window.
+#include "app/ui/MainEvents.h"
+
 #include "app/Main.h"
 
 #include "app/ui/AlertWindows.h"
@@ -15,12 +17,14 @@
 #include "playlist/ui/MigrationAnnouncement.h"
 #include "ui/mainwindow/RunWindow.h"
 
-Main::Startup Main::Event_Open() {
+namespace MainEvents {
+
+Main::Startup Event_Open(Main& app) {
   // 1. Without the media layer nothing can play.
   if (!platform::media::MediaLayerPresent()) {
     QuickTimeAlert* alert = QuickTimeAlert::Shared();
     platform::Dialogs::ShowModal(*alert);
-    return startup_ = Startup::Quitting;
+    return app.RecordStartup(Main::Startup::Quitting);
   }
 
   // 2. Start-up goes on whatever the MIDI layer reports.
@@ -29,26 +33,26 @@ Main::Startup Main::Event_Open() {
   // 3. The preferences need a little room on the disk that holds them.
   const qint64 freeKB = platform::VolumeFreeSizeKB(platform::SpecialFolder::Preferences());
   // A probe that cannot read the volume does not stop the show.
-  if (freeKB >= 0 && freeKB < MinimumFreeSpaceKB) {
-    NotEnoughFreeSpaceFlag = true;
+  if (freeKB >= 0 && freeKB < Main::MinimumFreeSpaceKB) {
+    app.NotEnoughFreeSpaceFlag = true;
     auto* alert = new QuittingAlertBox;
     alert->BigText->setText(QStringLiteral("Not enough free space available to initialize preferences."));
     alert->SmallText->setText(QStringLiteral("Free up at least 20KB of disk space and retry."));
     platform::Dialogs::ShowModal(*alert);
-    return startup_ = Startup::Stopped;
+    return app.RecordStartup(Main::Startup::Stopped);
   }
-  NotEnoughFreeSpaceFlag = false;
+  app.NotEnoughFreeSpaceFlag = false;
 
   // 4.-7. Preferences, light configuration, older installation, folder tree.
   PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
   ConfigStore::InitConfigFile();
-  MigrateAppFolderFilesToDocumentsFolder(&MigrationAnnouncement::Show);
-  PrefFolderSetup();
+  app.MigrateAppFolderFilesToDocumentsFolder(&MigrationAnnouncement::Show);
+  app.PrefFolderSetup();
 
   // 8.-12.
-  SetStartMenuStates();
-  LightshowBuilderWindowOpen = false;
-  DefaultFont = QStringLiteral("Geneva");
+  app.SetStartMenuStates();
+  app.LightshowBuilderWindowOpen = false;
+  app.DefaultFont = QStringLiteral("Geneva");
   GlobalMethods::ProcessorSpeed = GlobalMethods::GetProcessorSpeed();
   UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>();
   GlobalMethods::SetSystemVolumeControllableFlag();
@@ -58,12 +62,13 @@ Main::Startup Main::Event_Open() {
   window->setAttribute(Qt::WA_DeleteOnClose, true);
   GlobalMethods::PlayListEditor = window;
   window->show();
-  return startup_ = Startup::Running;
+  return app.RecordStartup(Main::Startup::Running);
 }
 
-void Main::Event_Close() {
+void Event_Close(Main&) {
   // When start-up stopped for lack of space no preferences file is bound,
   // and this writes nothing.
   PrefsStore::WritePrefsFile();
 }
 
+}  // namespace MainEvents

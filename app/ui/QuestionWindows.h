@@ -89,9 +89,6 @@ class ManualReplaceFile : public platform::AlertDialog {
 class AlertDeletePlaylist : public platform::AlertDialog {
   Q_OBJECT
  public:
-  // The main window's playlist library, or null while there is none.
-  static platform::ListBox* MainWindowLibrary();
-
   explicit AlertDeletePlaylist(platform::ListBox* library);
 
   QLabel* StaticText1;

@@ -1,10 +1,11 @@
 // The questions' ties to the main window: its answers and its library list.
 #include "app/GlobalState.h"
+#include "app/ui/MainWindowQuestions.h"
 #include "app/ui/QuestionWindows.h"
 #include "platform/ListBox.h"
 #include "ui/mainwindow/RunWindow.h"
 
-FileReplaceAnswers FileReplaceAnswers::OfMainWindow() {
+FileReplaceAnswers MainWindowReplaceAnswers() {
   FileReplaceAnswers answers;
   if (RunWindow* window = GlobalMethods::PlayListEditor) {
     answers.useSubstitute = &window->UseSubstituteFile;
@@ -14,7 +15,7 @@ FileReplaceAnswers FileReplaceAnswers::OfMainWindow() {
   return answers;
 }
 
-platform::ListBox* AlertDeletePlaylist::MainWindowLibrary() {
+platform::ListBox* MainWindowPlaylistLibrary() {
   RunWindow* window = GlobalMethods::PlayListEditor;
   return window ? window->PlayListLibraryList : nullptr;
 }

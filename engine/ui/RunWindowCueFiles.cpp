@@ -17,6 +17,7 @@
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"

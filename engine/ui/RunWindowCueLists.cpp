@@ -9,6 +9,7 @@
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/ui/MainWindowFileRepair.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -29,11 +30,11 @@ platform::FolderItem CueFileOf(platform::ListBox& playlist, int column, const QS
   platform::FolderItem file = ResolveSavedFileReference(text, false);
   const QString title = playlist.Cell(row, PlaylistRow::Song);
   if (!file) {
-    file = SubstituteFile(title, kindTag);
+    file = SubstituteFile(title, kindTag, MainWindowFileRepairContext());
     if (file) playlist.SetCell(row, column, MakeSavedFileReference(file));
   }
   if (!file) {
-    file = GetManualReplacementFile(kindTag, title);
+    file = GetManualReplacementFile(kindTag, title, MainWindowFileRepairContext());
     if (file) playlist.SetCell(row, column, MakeSavedFileReference(file));
   }
   if (!file) ShowAlertAndWait(failure, kDamaged);

@@ -5,6 +5,7 @@
 #include "engine/SoundLooper.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/mainwindow/RunWindow.h"

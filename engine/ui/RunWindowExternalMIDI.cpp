@@ -8,6 +8,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/ui/MainWindowMIDI.h"
 #include "midi/MIDISongPlayerState.h"
 #include "midi/PlayMIDI.h"
 #include "platform/FileReference.h"

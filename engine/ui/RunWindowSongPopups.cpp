@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "engine/SongSettingRules.h"
 #include "ui/mainwindow/RunWindow.h"

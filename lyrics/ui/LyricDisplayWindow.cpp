@@ -10,6 +10,7 @@
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
@@ -190,7 +191,7 @@ platform::ModuleState<State> state("GlobalMethods.LyricDisplayWindow");
 QPointer<LyricDisplayWindow>& AltLyricDisplay = state->AltLyricDisplay;
 }  // namespace GlobalMethods
 
-bool Main::LyricsSeparateWindow_Action() {
+bool MainEvents::LyricsSeparateWindow_Action(Main&) {
   // The window's own opening disables this command until it closes again.
   GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
   return false;

@@ -2,7 +2,7 @@
 #include "app/GlobalState.h"
 #include "app/FileTypes.h"
 #include "lyrics/LrcImport.h"
-#include "lyrics/LyricCommands.h"
+#include "lyrics/ui/LyricCommands.h"
 #include "lyrics/LyricExport.h"
 #include "lyrics/LyricScaling.h"
 #include "lyrics/QRVNLyricList.h"

@@ -3,6 +3,7 @@
 #include "app/GlobalState.h"
 #include "app/util/SystemFacts.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/ui/MainWindowMIDI.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"

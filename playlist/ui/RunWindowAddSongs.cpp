@@ -20,6 +20,7 @@
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/LyricFileCheck.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

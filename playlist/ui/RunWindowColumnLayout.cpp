@@ -6,7 +6,7 @@
 #include "app/PrefsStore.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
-#include "playlist/PlaylistColumnLayout.h"
+#include "playlist/ui/PlaylistColumnLayout.h"
 #include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"
 

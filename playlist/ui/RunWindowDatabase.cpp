@@ -3,6 +3,7 @@
 #include "app/GlobalState.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace DatabaseModule {

@@ -4,20 +4,23 @@
 #include <QPointer>
 
 #include "app/GlobalState.h"
+#include "app/ui/MainWindowQuestions.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/ui/FileRepairQuestions.h"
+#include "playlist/ui/MainWindowFileRepair.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
 constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the built-in views
 }  // namespace
 
-FileRepairContext FileRepairContext::OfMainWindow() {
+FileRepairContext MainWindowFileRepairContext() {
   FileRepairContext context = FileRepairQuestions::Asked(FileRepairContext());
-  context.answers = FileReplaceAnswers::OfMainWindow();
+  context.answers = MainWindowReplaceAnswers();
   QPointer<RunWindow> window = GlobalMethods::PlayListEditor;
   if (!window) return context;
   context.closeFloatingWindows = [window] {
@@ -37,7 +40,7 @@ FileRepairContext FileRepairContext::OfMainWindow() {
 void ValidateEventFilesOnPlaylist(int row) {
   RunWindow* window = GlobalMethods::PlayListEditor;
   if (!window || !window->Playlist) return;
-  ValidateEventFiles(*window->Playlist, row, FileRepairContext::OfMainWindow(), [window](int changed) {
+  ValidateEventFiles(*window->Playlist, row, MainWindowFileRepairContext(), [window](int changed) {
     const int library = window->PlayListLibraryList ? window->PlayListLibraryList->ListIndex() : -1;
     if (library < kFirstPlaylistFileRow) {
       DatabaseModule::SaveSongToDatabase(changed);

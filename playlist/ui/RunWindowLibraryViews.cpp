@@ -6,6 +6,7 @@
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "playlist/EventFileValidation.h"
+#include "playlist/ui/MainWindowFileRepair.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/buttonview/ButtonViewLayout.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -32,10 +32,12 @@
 #include "ui/controls/SkinnedButtons.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/LyricFileCheck.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/ui/MainWindowFileRepair.h"
 #include "songinfo/ui/InfoWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -124,7 +126,7 @@ platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int co
   if (!item.IsNull()) return item;
   // The repair may ask the user: no other writer waits for the answer.
   batch.Flush();
-  item = ResolveOrRepairFile(text, kindTag, title);
+  item = ResolveOrRepairFile(text, kindTag, title, nullptr, MainWindowFileRepairContext());
   window.MarkToBeSaved();
   row[column] = item.IsNull() ? QString() : MakeSavedFileReference(item);
   return item;

@@ -9,6 +9,7 @@
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "preferences/ui/GeneralPage.h"
 #include "songinfo/ui/InfoWindow.h"

@@ -12,6 +12,7 @@
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "songinfo/ui/InfoWindow.h"

@@ -18,6 +18,7 @@
 #include "playlist/ButtonLayoutRows.h"
 #include "playlist/ButtonViewMenus.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"

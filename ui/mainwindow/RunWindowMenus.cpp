@@ -6,6 +6,7 @@
 #include "app/ui/AlertWindows.h"
 #include "app/ui/HelpViewer.h"
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
@@ -15,7 +16,7 @@
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/LightConfiguration.h"
 #include "lighting/ui/LightConfigurationMenu.h"
-#include "lyrics/LyricCommands.h"
+#include "lyrics/ui/LyricCommands.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/MidiMessages.h"
 #include "midi/ui/RemoveInstrument.h"
@@ -26,6 +27,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
@@ -59,7 +61,7 @@ void RunWindow::InstallMenuHandlers() {
   // The one command the application object answers, whichever window is in front.
   MainMenu::Menu().SetApplicationHandler(QStringLiteral("LyricsSeparateWindow"), [](int) {
     Main* app = App();
-    return app ? app->LyricsSeparateWindow_Action() : false;
+    return app ? MainEvents::LyricsSeparateWindow_Action(*app) : false;
   });
   using Command = bool (RunWindow::*)();
   static const std::pair<const char*, Command> commands[] = {

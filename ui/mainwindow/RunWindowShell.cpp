@@ -11,6 +11,7 @@
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 

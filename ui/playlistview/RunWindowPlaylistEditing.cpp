@@ -17,6 +17,7 @@
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistClicks.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/PlaylistSorting.h"

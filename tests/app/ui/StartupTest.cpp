@@ -7,6 +7,7 @@
 #include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "app/PrefsStore.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
@@ -48,7 +49,7 @@ QStringList TreeListing() {
 TEST_F(Startup, EmptyHomeCreatesPrefsAndTheTwelveFolders) {
   Main app;
   ASSERT_FALSE(QFile::exists(PrefsPath()));
-  EXPECT_EQ(app.Event_Open(), Main::Startup::Running);
+  EXPECT_EQ(MainEvents::Event_Open(app), Main::Startup::Running);
 
   ASSERT_TRUE(QFile::exists(PrefsPath()));
   const QString prefs = QString::fromUtf8(testsupport::ReadFile(PrefsPath()));
@@ -69,21 +70,21 @@ TEST_F(Startup, EmptyHomeCreatesPrefsAndTheTwelveFolders) {
 TEST_F(Startup, SecondStartChangesNothing) {
   {
     Main app;
-    ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+    ASSERT_EQ(MainEvents::Event_Open(app), Main::Startup::Running);
     delete GlobalMethods::PlayListEditor.data();
   }
   const QByteArray prefsBefore = testsupport::ReadFile(PrefsPath());
   const QStringList treeBefore = TreeListing();
   PrefsStore::Reset();
   Main again;
-  ASSERT_EQ(again.Event_Open(), Main::Startup::Running);
+  ASSERT_EQ(MainEvents::Event_Open(again), Main::Startup::Running);
   EXPECT_EQ(testsupport::ReadFile(PrefsPath()), prefsBefore);
   EXPECT_EQ(TreeListing(), treeBefore);
 }
 
 TEST_F(Startup, MenuStatesAfterStartup) {
   Main app;
-  ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+  ASSERT_EQ(MainEvents::Event_Open(app), Main::Startup::Running);
   for (bool on : {app.NewMenuState, app.OpenPlaylistMenuState, app.OpenRecentMenuState, app.QuitMenuState,
                   app.PreferencesMenuState, app.LyricsSeparateWindowMenuState, app.HelpMenuMenuState})
     EXPECT_TRUE(on);
@@ -100,7 +101,7 @@ TEST_F(Startup, TooLittleFreeSpaceShowsTheQuittingAlertAndCreatesNothing) {
   QuittingAlertBox::QuitProgram = [&] { quitCalled = true; };
   responder->answers.push_back("Quit");
   Main app;
-  EXPECT_EQ(app.Event_Open(), Main::Startup::Stopped);
+  EXPECT_EQ(MainEvents::Event_Open(app), Main::Startup::Stopped);
 
   EXPECT_TRUE(app.NotEnoughFreeSpaceFlag);
   ASSERT_EQ(responder->shown.size(), 1u);
@@ -114,22 +115,22 @@ TEST_F(Startup, TooLittleFreeSpaceShowsTheQuittingAlertAndCreatesNothing) {
   EXPECT_FALSE(QFileInfo::exists(TreeRoot()));
   EXPECT_FALSE(GlobalMethods::PlayListEditor);
   // Quitting from the alert writes no preferences either.
-  app.Event_Close();
+  MainEvents::Event_Close(app);
   EXPECT_FALSE(QFile::exists(PrefsPath()));
 }
 
 TEST_F(Startup, ExactlyTwentyKBFreeGoesOn) {
   g_freeKB = 20;
   Main app;
-  EXPECT_EQ(app.Event_Open(), Main::Startup::Running);
+  EXPECT_EQ(MainEvents::Event_Open(app), Main::Startup::Running);
   EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(Startup, ClosingWritesThePreferences) {
   Main app;
-  ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+  ASSERT_EQ(MainEvents::Event_Open(app), Main::Startup::Running);
   PrefsStore::SetPrefString("ShowClock", "true");
-  app.Event_Close();
+  MainEvents::Event_Close(app);
   EXPECT_TRUE(QString::fromUtf8(testsupport::ReadFile(PrefsPath())).contains("ShowClock\ntrue\n"));
 }
 

@@ -12,7 +12,7 @@
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
-#include "lyrics/LyricCommands.h"
+#include "lyrics/ui/LyricCommands.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
 #include "lyrics/QRVNLyricList.h"

@@ -2,6 +2,7 @@
 
 #include "app/util/MediaFacts.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/ui/MainWindowMIDI.h"
 #include "platform/FileReference.h"
 #include "tests/support/TestSupport.h"
 

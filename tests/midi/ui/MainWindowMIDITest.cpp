@@ -4,6 +4,7 @@
 
 #include "app/GlobalState.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/ui/MainWindowMIDI.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -16,6 +16,7 @@
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabase.h"

@@ -14,6 +14,7 @@
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/EventFileValidation.h"
+#include "playlist/ui/MainWindowFileRepair.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/ui/FileRepairQuestions.h"
 #include "playlist/SongDatabase.h"

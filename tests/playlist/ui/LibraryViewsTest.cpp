@@ -13,6 +13,7 @@
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"

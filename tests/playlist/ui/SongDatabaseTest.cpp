@@ -23,6 +23,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/SongDatabase.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"

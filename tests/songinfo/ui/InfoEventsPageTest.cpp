@@ -17,6 +17,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabase.h"

@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "songinfo/ui/InfoLyricsPage.h"

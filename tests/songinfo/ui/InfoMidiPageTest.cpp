@@ -21,6 +21,7 @@
 #include "platform/ListBox.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
 #include "songinfo/ui/InfoMidiPage.h"

@@ -7,7 +7,7 @@
 
 #include "app/PrefsStore.h"
 #include "platform/ListBox.h"
-#include "playlist/PlaylistColumnLayout.h"
+#include "playlist/ui/PlaylistColumnLayout.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using PlaylistColumnLayout::ShownColumns;

@@ -7,6 +7,7 @@
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
+#include "app/ui/MainEvents.h"
 #include "lighting/ConfigStore.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "platform/FolderItem.h"
@@ -53,7 +54,7 @@ TEST_F(LightConfigurationStart, TheAddressesComeFromTheConfigurationThePreferenc
   WritePrefs(platform::ColonPath(file));
   Main app;
 
-  ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+  ASSERT_EQ(MainEvents::Event_Open(app), Main::Startup::Running);
 
   EXPECT_EQ(ConfigStore::ConfigFile, file);
   EXPECT_EQ(ConfigStore::GetConfigString("Name1", "---"), "Front");
@@ -69,7 +70,7 @@ TEST_F(LightConfigurationStart, AConfigurationThatIsGoneLeavesEveryChannelAtItsO
   WritePrefs(platform::ColonPath(platform::FolderItem(QDir(testsupport::TestHome()).filePath("Lights/Gone.cfg"))));
   Main app;
 
-  ASSERT_EQ(app.Event_Open(), Main::Startup::Running);
+  ASSERT_EQ(MainEvents::Event_Open(app), Main::Startup::Running);
 
   EXPECT_TRUE(ConfigStore::ConfigNames.isEmpty());
   for (int n = 1; n <= 32; ++n) EXPECT_EQ(app.Channel[n], n) << n;

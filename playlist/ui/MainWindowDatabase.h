@@ -1,0 +1,36 @@
+#pragma once
+// The song database's forms that name a row of the main window's Playlist or
+// the view its library shows. They read the main window's list and so run on
+// the user-interface thread; another thread passes the row's cells to the
+// plain-data forms of playlist/DatabaseModule.h (SaveSongRow,
+// UpdateSongColumns, SaveButtonViewConfig) instead.
+#include <QStringList>
+#include <QtGlobal>
+
+namespace DatabaseModule {
+
+// Writes the per-song settings of the row: updates its record or adds one.
+void SaveSongToDatabase(qint32 row);
+
+// Single-column updates of an existing record; never add one.
+void SaveCountAndDateToDatabase(qint32 row);
+void SaveCategoryToDatabase(qint32 row);
+void SaveArtistToDatabase(qint32 row);
+void SaveSongNameToDatabase(qint32 row);
+void SaveMIDIInstrumentsToDatabase(qint32 row);
+void SaveMIDITransposeToDatabase(qint32 row);
+void SaveMIDIEnableToDatabase(qint32 row);
+void SaveMIDIVolumeToDatabase(qint32 row);
+void SaveSongRatingToDatabase(qint32 row);
+
+// Saves the layout of the open library view (library rows 0-3).
+void UpdateButtonViewConfigInDatabase();
+void SaveAllSongsButtonViewConfigToDatabase();
+void SaveAllAudioButtonViewConfigToDatabase();
+void SaveAllMIDIButtonViewConfigToDatabase();
+void SaveTopSongsButtonViewConfigToDatabase();
+
+// The main window's Playlist row as plain cells (empty when there is none).
+QStringList PlaylistRowCells(qint32 row);
+
+}  // namespace DatabaseModule
