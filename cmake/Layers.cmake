@@ -37,17 +37,15 @@ endforeach()
 # the model set of Qt modules and its precompiled header, see CMakeLists.txt):
 #   platform     its widget classes: Canvas, ListBox and its view, Window,
 #                Dialogs, RichTextField, ContextualMenu, the movie player
-#   app          the alert and question windows, the menus' key handling
+#   app          QApplication in the menus' key handling and the file lists,
+#                QWidget in the preferences store
 #   midi, hotkeys, playlist, lyrics, midievents, engine, preferences
 #                platform::ListBox (a QWidget, also as a hidden table) in
 #                their headers and sources
-#   lighting, footcontroller, online, songinfo
-#                platform/Dialogs.h and the alert windows of
-#                app/AlertWindows.h, which their documents and checks use
 #   controls, windows   window code
 # A library that is not listed and includes a widget header does not compile.
-set(QUORVANE_WIDGET_LIBRARIES platform app midi hotkeys playlist lyrics lighting midievents engine
-  footcontroller online songinfo preferences controls windows)
+set(QUORVANE_WIDGET_LIBRARIES platform app midi hotkeys playlist lyrics midievents engine
+  preferences controls windows)
 
 set(QUORVANE_MODEL_LIBRARIES "")
 foreach(layer IN LISTS layer_names)
