@@ -18,9 +18,10 @@ struct UnhandledError {
 // Where the user is asked to send the report (a setting of the program).
 inline constexpr const char* SupportAddress = "support@quorvane.example";
 
-// Makes MainEvents::Event_UnhandledException the receiver of every exception that
-// platform::GuardedCall (and the application's notify) catches, on any
-// thread. Called by the application object's constructor.
+// Makes MainEvents::Event_UnhandledException the receiver of every exception
+// that platform::GuardedCall (and the application's notify) catches, on any
+// thread. The program calls it at start-up, before the application object
+// opens.
 void InstallUnhandledExceptionHandler();
 
 // Runs a worker thread's body. An exception escaping it ends the body and is
