@@ -42,7 +42,6 @@ struct Sent {
 class PlayMIDITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
     MidiSystem::Virtual::Reset();
     CoreMIDI::currentDest = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth"));
@@ -79,7 +78,6 @@ class PlayMIDITest : public ::testing::Test {
     at = std::move(action);
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   PlayMIDI::Host host;
   PlayMIDI::SongStart start;
   MIDIPlayer::RowSettings settings;

@@ -25,6 +25,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;

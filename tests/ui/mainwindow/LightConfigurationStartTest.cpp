@@ -12,6 +12,7 @@
 #include "platform/FolderItem.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
