@@ -10,7 +10,7 @@
 #include "online/ui/UpdateCheckWindows.h"
 #include "app/ui/ModelMessages.h"
 #include "platform/EventGuard.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"

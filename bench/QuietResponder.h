@@ -3,7 +3,7 @@
 // so that a benchmark never waits for a person.
 #include <optional>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 class QuietResponder : public platform::Dialogs::Responder {
  public:

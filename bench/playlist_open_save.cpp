@@ -14,7 +14,7 @@
 #include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"

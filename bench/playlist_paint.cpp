@@ -18,7 +18,7 @@
 #include "bench/QuietResponder.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -11,7 +11,7 @@
 #include "app/ui/ErrorReport.h"
 #include "app/Main.h"
 #include "platform/Canvas.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/ModuleState.h"
 #include "platform/Timer.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 class QLabel;
 class QPushButton;

@@ -2,7 +2,7 @@
 // Asks at first start where the user's audio files are: pick a folder,
 // create one, or put the choice off.
 #include "app/GlobalState.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/FolderItem.h"
 
 class QLabel;

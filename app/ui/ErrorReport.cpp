@@ -14,7 +14,7 @@
 #include "app/Main.h"
 #include "app/ui/MainEvents.h"
 #include "app/ui/WindowUtilities.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/ModuleState.h"
 #include "platform/UserFolders.h"

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/ModuleState.h"
 #include "platform/UserFolders.h"

@@ -11,7 +11,7 @@
 #include "app/util/SystemFacts.h"
 #include "lighting/ConfigStore.h"
 #include "midi/MidiLink.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
 #include "playlist/ui/MigrationAnnouncement.h"

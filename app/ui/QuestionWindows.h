@@ -7,7 +7,7 @@
 #include <functional>
 #include <QString>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/FolderItem.h"
 #include "playlist/SavedFileReference.h"  // FileReplaceAnswers
 

@@ -1,7 +1,7 @@
 #include "app/ui/SaveFlow.h"
 
 #include "app/ui/AlertWindows.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 namespace SaveFlow {
 

@@ -15,7 +15,7 @@
 #include "app/MainMenu.h"
 #include "app/util/TextRoutines.h"
 #include "online/VersionChecker.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"

@@ -12,7 +12,7 @@
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lighting/LightShowFile.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"

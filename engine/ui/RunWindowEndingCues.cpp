@@ -4,7 +4,7 @@
 
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"

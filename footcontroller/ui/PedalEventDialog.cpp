@@ -1,6 +1,6 @@
 #include "footcontroller/ui/PedalEventDialog.h"
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 namespace PedalEventDialog {
 

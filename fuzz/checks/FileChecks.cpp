@@ -10,7 +10,6 @@
 #include "app/PrefsStore.h"
 #include "fuzz/FuzzChecks.h"
 #include "midi/StandardMIDIFile.h"
-#include "platform/Dialogs.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -64,12 +63,6 @@ const MIDIPlayer::ParsedSong& SmallSong() {
   }();
   return song;
 }
-
-class CancelEverything : public platform::Dialogs::Responder {
- public:
-  QString Answer(const platform::Dialogs::Shown&) override { return {}; }
-  std::optional<QString> ChooseFile(const platform::Dialogs::FileRequest&) override { return std::nullopt; }
-};
 
 }  // namespace
 
@@ -213,8 +206,6 @@ QString CheckEventFiles(const uint8_t* data, size_t size) {
   while (fields.size() < 4) fields << QString();
   constexpr int kColumns[] = {7, 10, 11};
 
-  // Every question is cancelled, as a user who gives up would.
-  platform::Dialogs::SetResponder(std::make_shared<CancelEverything>());
   platform::ListBox list(nullptr, 33);
   QStringList cells;
   for (int i = 0; i < 33; ++i) cells << QString();
@@ -226,13 +217,13 @@ QString CheckEventFiles(const uint8_t* data, size_t size) {
   platform::FolderItem manual;
   FileRepairContext context;
   context.answers = FileReplaceAnswers{&use, &all, &manual};
-  // The repair's questions, answered with Cancel: nothing is written into the answers.
+  // The repair's questions, answered with Cancel as a user who gives up
+  // would: nothing is written into the answers.
   context.proposeSubstitute = [](const QString&, const platform::FolderItem&, const FileReplaceAnswers&) {};
   context.askForReplacement = [](const QString&, const platform::FolderItem&, const QString&,
                                  const FileReplaceAnswers&) {};
   int stored = 0;
   ValidateEventFiles(list, 0, context, [&stored](int) { ++stored; });
-  platform::Dialogs::SetResponder(nullptr);
 
   int changed = 0;
   for (int k = 0; k < 3; ++k) {

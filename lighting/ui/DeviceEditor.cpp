@@ -19,7 +19,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "lighting/DeviceFile.h"
 #include "lighting/ui/LightRangeTool.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"

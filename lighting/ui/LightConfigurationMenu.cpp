@@ -4,7 +4,7 @@
 #include "app/ui/SaveFlow.h"
 #include "app/util/FileLists.h"
 #include "lighting/LightConfiguration.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 namespace GlobalMethods {
 

@@ -7,7 +7,7 @@
 #include "lyrics/LyricScaling.h"
 #include "lyrics/QRVNLyricList.h"
 #include "lyrics/ui/LyricFileWindow.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "playlist/PlaylistRow.h"

@@ -3,7 +3,7 @@
 #include "app/ui/AlertWindows.h"
 #include "online/VersionChecker.h"
 #include "online/ui/UpdateWindow.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 namespace UpdateCheckWindows {
 

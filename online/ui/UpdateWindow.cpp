@@ -14,7 +14,7 @@
 #include "app/ui/AlertWindows.h"
 #include "online/UpdateInstaller.h"
 #include "online/UpdateSession.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ModuleState.h"
 
 OKCancelControl::OKCancelControl(QWidget* parent) : QWidget(parent) {

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "app/ui/QuestionWindows.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 namespace FileRepairQuestions {
 

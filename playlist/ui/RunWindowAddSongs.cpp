@@ -12,7 +12,7 @@
 #include "app/util/TextRoutines.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/Canvas.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/RichTextField.h"

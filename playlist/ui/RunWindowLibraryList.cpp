@@ -7,7 +7,7 @@
 #include "app/PrefsStore.h"
 #include "app/ui/QuestionWindows.h"
 #include "platform/ContextualMenu.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "playlist/SavedFileReference.h"
 #include "platform/PictureRegistry.h"

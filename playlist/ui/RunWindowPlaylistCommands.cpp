@@ -4,7 +4,7 @@
 #include "app/PrefsStore.h"
 #include "app/ui/SaveFlow.h"
 #include "app/util/FileLists.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"

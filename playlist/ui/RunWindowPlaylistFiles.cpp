@@ -23,7 +23,7 @@
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/StandardMIDIFile.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"

@@ -3,7 +3,7 @@
 // database (DatabaseModule::ReportDatabaseProblem): one text and OK.
 #include <QString>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 class SongDatabaseMessage : public platform::AlertDialog {
   Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/PictureRegistry.h"
 

@@ -17,7 +17,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
 #include "platform/Canvas.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/RichTextField.h"

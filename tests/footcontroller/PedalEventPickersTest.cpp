@@ -107,7 +107,6 @@ struct Snapshot {
 class PedalEventPickersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     MarkTables();
   }
 
@@ -127,7 +126,6 @@ class PedalEventPickersTest : public ::testing::Test {
     };
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   std::vector<Request> requests;
   std::vector<FolderItem> answers;
 };
@@ -311,9 +309,6 @@ TEST_F(PedalEventPickersTest, EachKindAsksWithItsTitleFilterAndFolderAndACancelC
     EXPECT_EQ(requests[0].startFolder, c.folder);
   }
   EXPECT_FALSE(PrefsStore::Names().contains("FootControllerFunction4", Qt::CaseInsensitive));
-  // The pickers themselves show nothing.
-  EXPECT_TRUE(responder->shown.empty());
-  EXPECT_TRUE(responder->fileRequests.empty());
 }
 
 TEST_F(PedalEventPickersTest, APickLoadsTheChosenFileAndOnlyEventFunctionsAsk) {

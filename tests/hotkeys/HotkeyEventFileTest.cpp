@@ -125,7 +125,6 @@ namespace {
 class HotkeyLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     folder = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Events"));
     for (const QString& name : QDir(testsupport::TestFixture("hotkeys/events")).entryList(QDir::Files))
       testsupport::WriteFile("Hotkey Events/" + name, testsupport::ReadFile(Fixture(name)));
@@ -142,15 +141,8 @@ class HotkeyLibraryTest : public ::testing::Test {
   }
 
   QString InEvents(const QString& name) const { return QDir(folder.Path()).filePath(name); }
-  QStringList ShownWindows() const {
-    QStringList windows;
-    for (const auto& s : responder->shown) windows << s.window;
-    return windows;
-  }
-  QStringList ShownTexts() const { return responder->ShownTexts(); }
   QStringList EventFiles() const { return QDir(folder.Path()).entryList(QDir::Files, QDir::Name); }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem folder;
   FolderItem sequences;
   HotkeyEventLibrary library;
@@ -209,6 +201,4 @@ TEST_F(HotkeyLibraryTest, LoadsAndSavesShowNothing) {
   EXPECT_FALSE(failed.reason.isEmpty());
   EXPECT_EQ(listRebuilds, 1);
   EXPECT_TRUE(timeCodeListUpdates.empty());
-  EXPECT_TRUE(responder->shown.empty());
-  EXPECT_TRUE(responder->fileRequests.empty());
 }

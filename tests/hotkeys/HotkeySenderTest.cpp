@@ -226,7 +226,6 @@ TEST(HotkeyWorker, StoppingWhileATargetComesForwardDropsTheRestAndDoesNotWaitFor
 TEST(HotkeyWorker, TheResetBetweenTestsEndsARaiseUnderWay) {
   BlockingKeySender keys;
   keys.running = {"Slow"};
-  testsupport::ScriptedResponder::Install();
   GlobalMethods::SendHotKeyOSX("Slow", "a", false);
   ASSERT_TRUE(keys.WaitUntilBlocked());
   platform::ResetAllModules();
@@ -275,7 +274,6 @@ TEST(HotkeySenderModule, TheLastFailureIsForgottenByTheReset) {
          RecordingKeySender keys;
          keys.canSend = false;
          keys.cannotSendReason = "No X display.";
-         testsupport::ScriptedResponder::Install();
          GlobalMethods::SendHotKeyOSX("Target", "x", false);
        },
        [] {

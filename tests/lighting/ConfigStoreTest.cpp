@@ -74,7 +74,6 @@ TEST(ConfigStore, ReadingTakesLinesInPairsWhateverTheLineEnds) {
 }
 
 TEST(ConfigStore, NoUsableFileLeavesTheStoreEmptyWithoutAWord) {
-  auto responder = testsupport::ScriptedResponder::Install();
   const FolderItem folder = HomeFile("Configs");
   ASSERT_TRUE(folder.CreateAsFolder());
   const FolderItem deleted(testsupport::WriteFile("Configs/gone.cfg", "Name1\rA\r"));
@@ -97,7 +96,6 @@ TEST(ConfigStore, NoUsableFileLeavesTheStoreEmptyWithoutAWord) {
     EXPECT_TRUE(ConfigStore::ConfigItems.isEmpty()) << c.what;
     EXPECT_EQ(ConfigStore::GetConfigString("Name1", "---"), "---") << c.what;
   }
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST(ConfigStore, ReadConfigFileRefusesWhatCannotBeRead) {
@@ -165,7 +163,6 @@ TEST(ConfigStore, TheFileGetsTheExtensionBeforeItIsWritten) {
 // A failed write says why, shows nothing, and leaves the old file as it was
 // (the Lights menu reports it: tests/lighting/ui/LightConfigurationMenuTest).
 TEST(ConfigStore, AFailedWriteLeavesTheOldFileAndSaysWhy) {
-  auto responder = testsupport::ScriptedResponder::Install();
   const QByteArray old = "Name1\rOld\r";
   const FolderItem target(testsupport::WriteFile("Configs/Rig.cfg", old));
   for (int n = 1; n <= 32; ++n) ConfigStore::SetConfigString(QString("Name%1").arg(n), QString(40, QChar('x')));
@@ -178,18 +175,15 @@ TEST(ConfigStore, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(testsupport::ReadFile(target.Path()), old);
   EXPECT_EQ(outcome.kind, platform::SaveOutcome::Kind::Failed);
   EXPECT_TRUE(outcome.reason.contains("File too large")) << outcome.reason.toStdString();
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST(ConfigStore, AFileThatCannotBeCreatedFails) {
-  auto responder = testsupport::ScriptedResponder::Install();
   ConfigStore::SetConfigString("Name1", "A");
   ConfigStore::ConfigFile = HomeFile("No Such Folder/Rig.cfg");
   const platform::SaveOutcome outcome = ConfigStore::WriteConfigFile();
   EXPECT_EQ(outcome.kind, platform::SaveOutcome::Kind::Failed);
   EXPECT_FALSE(outcome.reason.isEmpty());
   EXPECT_FALSE(HomeFile("No Such Folder").Exists());
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 // --- Folder items stored by path -------------------------------------------------

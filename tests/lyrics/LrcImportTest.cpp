@@ -109,7 +109,6 @@ TEST(LrcImport, WhichLinesGiveRows) {
 }
 
 TEST(LrcImport, ImportWritesTheSongsVersion4File) {
-  testsupport::ScriptedResponder::Install();
   const FolderItem folder(QDir(testsupport::TestHome()).filePath("Lyric Files"));
   ASSERT_TRUE(folder.CreateAsFolder());
   PrefsStore::SetPrefFolderItem("LyricsFolder", folder);

@@ -13,7 +13,6 @@
 using platform::FolderItem;
 
 TEST(LyricExport, WritesTheListAsTabEndedTriples) {
-  auto responder = testsupport::ScriptedResponder::Install();
   const FolderItem folder(QDir(testsupport::TestHome()).filePath("Lyric Files"));
   ASSERT_TRUE(folder.CreateAsFolder());
   PrefsStore::SetPrefFolderItem("LyricsFolder", folder);
@@ -34,8 +33,6 @@ TEST(LyricExport, WritesTheListAsTabEndedTriples) {
 
   ASSERT_TRUE(LyricExport::ExportLyrics({}, "Song").IsWritten());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Song.lyr").Path()), QByteArray());
-  EXPECT_TRUE(responder->shown.empty());
 
   EXPECT_TRUE(LyricExport::ExportLyrics(rows, "AC/DC").IsRefused());
-  EXPECT_TRUE(responder->shown.empty());
 }

@@ -250,10 +250,8 @@ TEST_F(LyricFolderTest, RefusesARowWhoseNumbersHoldASeparator) {
   EXPECT_TRUE(LyricFile::Version4Text(Rows{{"{\\rtf1 b}", "00:00:02:000", "2\t", "0"}}));
   EXPECT_TRUE(LyricFile::OlderText(Rows{{"{\\rtf1 b}", "00:00:02:000", "2", "\t"}}));
 
-  responder->shown.clear();
   EXPECT_EQ(LyricFile::Save(FolderItem(path), Kind::Version4, Rows{good, cases[0].row}),
             platform::SaveOutcome::Refused("Lyric row 2 holds a separator of the lyric file in its time or colour."));
-  EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(testsupport::ReadFile(path), "old");
   EXPECT_EQ(testsupport::ReadFile(oldPath), "old");
 }
@@ -262,7 +260,6 @@ TEST_F(LyricFolderTest, AFailedSaveGivesTheReasonAndKeepsTheOldFile) {
   const QString path = Put("Song.ly4", "old content");
   const Rows rows{{GlobalMethods::MakeRichText("A line long enough to pass the limit"), "00:00:01:000", "1", "0"}};
   for (const Kind kind : {Kind::Version4, Kind::Older}) {
-    responder->shown.clear();
     {
       testsupport::FileSizeLimit limit(20);
       const platform::SaveOutcome outcome = LyricFile::Save(FolderItem(path), kind, rows);
@@ -278,7 +275,6 @@ TEST_F(LyricFolderTest, AFailedSaveGivesTheReasonAndKeepsTheOldFile) {
   EXPECT_FALSE(outcome.reason.isEmpty());
 
   EXPECT_EQ(LyricFile::Save(FolderItem(path), Kind::Version4, rows), platform::SaveOutcome::Written());
-  EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(LyricFile::ParseVersion4(*LyricFile::ReadText(FolderItem(path))), rows);
 }
 
@@ -347,14 +343,12 @@ TEST_F(LyricFolderTest, WritersNameTheFileAfterTheTitle) {
   EXPECT_EQ(testsupport::ReadFile(folder.Child("New Song.ly4").Path()), LyricFile::Version4Text(rows)->toUtf8());
   ASSERT_TRUE(LyricFile::SaveForTitle("New Song", Kind::Older, rows).IsWritten());
   EXPECT_EQ(testsupport::ReadFile(folder.Child("New Song.lyr").Path()), LyricFile::OlderText(rows)->toUtf8());
-  EXPECT_TRUE(responder->shown.empty());
 
   // A title that cannot be a file name is refused, never written elsewhere.
   const QString outside = testsupport::WriteFile("x.ly4", "outside");
   EXPECT_EQ(LyricFile::SaveForTitle("../x", Kind::Version4, rows),
             platform::SaveOutcome::Refused("The song title \"../x\" cannot be used as a file name: a file name "
                                            "cannot hold a \"/\" or a NUL character."));
-  EXPECT_TRUE(responder->shown.empty());
   EXPECT_EQ(testsupport::ReadFile(outside), "outside");
   EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files, QDir::Name), (QStringList{"New Song.ly4", "New Song.lyr"}));
 }

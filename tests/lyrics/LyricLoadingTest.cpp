@@ -63,7 +63,6 @@ TEST_F(SongLyricsTest, TheVersion4FileWinsOverTheOlderOne) {
   EXPECT_FALSE(found.headerTestFailed);
   EXPECT_EQ(found.rows, (Rows{{GlobalMethods::MakeRichText("plain"), "00:00:01:000", "1", "7"},
                               {"{\\rtf1 rich}", "00:00:02:000", "2", ""}}));
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(SongLyricsTest, AnUnreadableVersion4FileIsReportedAndTheOlderFileRead) {
@@ -76,9 +75,8 @@ TEST_F(SongLyricsTest, AnUnreadableVersion4FileIsReportedAndTheOlderFileRead) {
   EXPECT_EQ(found.rows[0].Color, "");
   // Older documents have their margins narrowed.
   EXPECT_TRUE(found.rows[0].Text.contains("\\margl86"));
-  // The unreadable file is noted for the window layer's message; nothing is shown.
+  // The unreadable file is noted for the window layer's message.
   EXPECT_EQ(found.unreadable, std::vector<FolderItem>{folder.Child("Title.ly4")});
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(SongLyricsTest, EveryUnreadableFileIsNotedTheVersion4FileFirst) {
@@ -114,7 +112,6 @@ TEST_F(SongLyricsTest, HeaderOnlyNoFileAndNoSelectionGiveNoRows) {
   found = LyricLoading::ReadSongLyrics("Title", false);
   EXPECT_TRUE(found.rows.empty());
   EXPECT_TRUE(found.file.IsNull());
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST(LyricLoading, ScreensBecomeRowsDueAtTheirTimes) {
@@ -185,7 +182,6 @@ TEST_F(SongLyricsTest, SavingAnOlderFileMakesItAVersion4File) {
   EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(older), rows), platform::SaveOutcome::Written());
   EXPECT_FALSE(QFile::exists(older));
   EXPECT_EQ(testsupport::ReadFile(folder.Child("Title.ly4").Path()), kHeader + "{\\rtf1 one}<\t>00:00:01:000<\t>1<\t>0<rs>");
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(SongLyricsTest, SavingAVersion4FileKeepsItsNameAndColours) {
@@ -203,7 +199,6 @@ TEST_F(SongLyricsTest, NothingIsSavedForMIDILyricsOrNoRows) {
   EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(FolderItem(older), {}), std::nullopt);
   EXPECT_TRUE(QFile::exists(older));
   EXPECT_FALSE(folder.Child("Title.ly4").Exists());
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(SongLyricsTest, AFailedSaveKeepsTheOlderFile) {
@@ -216,7 +211,6 @@ TEST_F(SongLyricsTest, AFailedSaveKeepsTheOlderFile) {
   EXPECT_EQ(saved->kind, platform::SaveOutcome::Kind::Failed);
   EXPECT_FALSE(saved->reason.isEmpty());  // the system's reason goes to the message
   EXPECT_EQ(testsupport::ReadFile(older), "old\t00:00:01:000\t1\t");
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(SongLyricsTest, AnUnreadableVersion4FileBesideTheOlderOneIsReplacedOnlyByCompleteRows) {

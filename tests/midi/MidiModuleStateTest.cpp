@@ -82,7 +82,6 @@ std::map<std::string, std::string> Observe() {
 }
 
 TEST(MidiModules, TheResetReturnsEveryModuleToItsStartState) {
-  auto responder = testsupport::ScriptedResponder::Install();
   testsupport::SetUpFailureRecorder told;
   const std::map<std::string, std::string> fresh = Observe();
   // The start values the program relies on.
@@ -127,7 +126,6 @@ TEST(MidiModules, TheResetReturnsEveryModuleToItsStartState) {
     EXPECT_NE(used.at(name), value) << name << " was not changed, so its reset is not tested";
 
   platform::ResetAllModules();
-  responder = testsupport::ScriptedResponder::Install();  // the reset may have taken it
   EXPECT_EQ(Observe(), fresh);
 
   // What the names do not show: ids are counted afresh, a message that was
@@ -142,7 +140,6 @@ TEST(MidiModules, TheResetReturnsEveryModuleToItsStartState) {
   // failure again.
   MidiSystem::ReportSetUpFailure(QStringLiteral("refused"));
   EXPECT_EQ(told.errors, (QStringList{"refused", "refused"}));
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 // --- which MIDI system new clients get ----------------------------------------

@@ -26,14 +26,12 @@ using testsupport::Sent;
 class MidiOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     synthA = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
     synthB = MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
     lights = MidiSystem::Virtual::AddDestination(QStringLiteral("Lights"));
     MidiLinkInitialize();
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   QString synthA, synthB, lights;
 };
 
@@ -232,10 +230,8 @@ TEST_F(MidiOutput, ARefusedClientIsToldOnceAndLeavesMIDIOff) {
   EXPECT_FALSE(CoreMIDI::IsSetUp());
   MidiLinkInitialize();
   MIDIPlayer::SendAllMIDINotesOffCM();  // must not fail without a song output
-  // Told once, not once per attempt or per output, with the system's reason;
-  // the MIDI layer itself shows nothing.
+  // Told once, not once per attempt or per output, with the system's reason.
   EXPECT_EQ(told.errors, QStringList{"the MIDI system refused the client"});
-  EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(Delivered().empty());
   MidiSystem::Virtual::RefuseClients(false);
 }

@@ -44,7 +44,6 @@ struct Sent {
 class PlayMIDITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
     MidiSystem::Virtual::Reset();
     CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
@@ -81,7 +80,6 @@ class PlayMIDITest : public ::testing::Test {
     at = std::move(action);
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   PlayMIDI::Host host;
   PlayMIDI::SongStart start;
   MIDIPlayer::RowSettings settings;

@@ -35,7 +35,6 @@ QStringList Row(const char* type, const char* destination, const char* channel, 
 class MIDICueListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
     MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
     MidiLink::MidiLinkInitialize();
@@ -46,7 +45,6 @@ class MIDICueListTest : public ::testing::Test {
     list.RaiseOpen();
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   QRVNMIDIEventsSequence list;
 };
 

@@ -29,7 +29,6 @@ QByteArray Description(const QString& version, const QByteArray& extra = {}) {
 class VersionCheckerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     server.TrustInThisProcess();
     VersionChecker::ShowUpdateWindow = [this](const UpdateOffer& offer) { offers.push_back(offer); };
     VersionChecker::ShowMessage = [this](const QString& text, const QString& detail) {
@@ -63,7 +62,6 @@ class VersionCheckerTest : public ::testing::Test {
   }
 
   LocalHttpsServer server;
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   std::vector<UpdateOffer> offers;
   std::vector<std::pair<QString, QString>> messages;
   int ended = 0;
@@ -99,8 +97,6 @@ TEST_F(VersionCheckerTest, NewerSameAndOlderVersions) {
       }
     }
   }
-  // The checker itself shows nothing: its window and messages are the window layer's.
-  EXPECT_TRUE(responder->shown.empty());
   ASSERT_FALSE(server.Requests().empty());
   EXPECT_EQ(server.Requests().front().method, "GET");
   EXPECT_EQ(server.Requests().front().path, "/ZazedEdareva.xml");

@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include "platform/ContextualMenu.h"
-#include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
@@ -29,33 +28,13 @@ qint64 SevenKB(const QString&) { return 7; }
 
 // What the changes installed, and what they saw called.
 struct Installed {
-  int sounds = 0;
   int handled = 0;
   int chosen = 0;
-  QPixmap warning;
   platform::FolderItem temporary;
 };
 
 std::vector<ModuleCase> Cases(Installed& installed) {
   return {
-      {"platform.Dialogs",
-       [&] {
-         testsupport::ScriptedResponder::Install();
-         installed.warning = QPixmap(8, 8);
-         installed.warning.fill(Qt::red);
-         platform::Dialogs::SetWarningPicture(installed.warning);
-         platform::Dialogs::SetAlertSound([&] { ++installed.sounds; });
-       },
-       [&] {
-         QStringList found;
-         if (platform::Dialogs::HasResponder()) found << "a responder";
-         if (!installed.warning.isNull() && platform::Dialogs::WarningPicture().cacheKey() == installed.warning.cacheKey())
-           found << "the warning picture";
-         const int before = installed.sounds;
-         platform::Dialogs::PlayAlertSound();
-         if (installed.sounds != before) found << "the alert sound";
-         return found;
-       }},
       {"platform.EventGuard",
        [&] { platform::SetUnhandledExceptionHandler([&](const QString&, const QString&) { ++installed.handled; }); },
        [&] {

@@ -20,7 +20,6 @@ namespace {
 class FileRepairTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     home = testsupport::TestHome();
     lights = FolderItem(home + "/Lightshows");
     lights.CreateAsFolder();
@@ -61,7 +60,6 @@ class FileRepairTest : public ::testing::Test {
   QStringList calls, messages;
   QString proposalAnswer;  // "OK", "OK for All" or "Cancel"
   QString picked;          // relative path picked by hand, "" for none
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
 };
 
 }  // namespace
@@ -106,7 +104,6 @@ TEST_F(FileRepairTest, TheQuestionsComeInOrderBetweenTheFloatingWindowsAndDecide
     for (const QString& message : messages)
       EXPECT_EQ(message, "Can not find the lightshow for \"Encore\".\n\nWould you like to look for a replacement?");
   }
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(FileRepairTest, OkForAllTakesLaterCandidatesWithoutAsking) {
@@ -127,6 +124,4 @@ TEST_F(FileRepairTest, WithoutQuestionsTheUserIsTakenToGiveUp) {
   EXPECT_EQ(ResolveOrRepairFile(Lost("Old/Encore.lsh"), FileKindTag::Light, QStringLiteral("Encore"), &repaired, silent),
             FolderItem());
   EXPECT_FALSE(repaired);
-  EXPECT_TRUE(responder->shown.empty());
-  EXPECT_TRUE(responder->fileRequests.empty());
 }

@@ -63,7 +63,6 @@ std::map<QString, QByteArray> Snapshot(const QString& folder) {
 class MigrationRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     Main::OlderInstallationFolder = FolderItem(Old(""));
   }
 
@@ -92,7 +91,6 @@ class MigrationRun : public ::testing::Test {
     });
   }
 
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
   Main app;
   int announcements = 0;
   bool announcedAfterTheCopyBegan = false;
@@ -144,11 +142,9 @@ TEST_F(MigrationRun, CopiesConvertsAndRedirectsOnceLeavingTheOldFilesAlone) {
 
   Migrate();
 
-  // The announcement, once, before anything is copied; the migration itself
-  // shows nothing.
+  // The announcement, once, before anything is copied.
   EXPECT_EQ(announcements, 1);
   EXPECT_FALSE(announcedAfterTheCopyBegan);
-  EXPECT_TRUE(responder->shown.empty());
 
   // The documents are in the tree, sub-folders included.
   EXPECT_EQ(testsupport::ReadFile(Tree("Song Database")), "old database");

@@ -97,7 +97,6 @@ class RecordedProblems {
 TEST(ModuleReset, AProblemIsToldOncePerRunAndAgainAfterAReset) {
   const QString problem = QStringLiteral("Song Database file is missing.");
   RecordedProblems told;
-  auto responder = testsupport::ScriptedResponder::Install();
   const auto reportAndCount = [&] {
     told.texts.clear();
     db::ReportDatabaseProblem(problem);
@@ -110,9 +109,7 @@ TEST(ModuleReset, AProblemIsToldOncePerRunAndAgainAfterAReset) {
   EXPECT_EQ(reportAndCount(), QStringList{});
   // The reset forgets what was told but keeps the notice (wiring, not state).
   platform::ResetAllModules();
-  responder = testsupport::ScriptedResponder::Install();
   EXPECT_EQ(reportAndCount(), QStringList{problem});
-  EXPECT_TRUE(responder->shown.empty());
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ class RawFile {
 class FolderPrefs : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = testsupport::ScriptedResponder::Install();
     PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
   }
 
@@ -84,7 +83,6 @@ class FolderPrefs : public ::testing::Test {
   }
 
   Main app;
-  std::shared_ptr<testsupport::ScriptedResponder> responder;
 };
 
 // --- what the boxes show -----------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/media/AudioOutput.h"
 
@@ -24,7 +23,9 @@ class PrivateHome : public ::testing::EmptyTestEventListener {
     // MIDI goes to the in-process ports, never to the machine's devices; set
     // first, so that a module reading it while it resets sees it too.
     qputenv("QUORVANE_MIDI_BACKEND", "virtual");
-    // Every module starts from its start-up state, on the real clock.
+    // Every module starts from its start-up state, on the real clock (in the
+    // window tests that includes the dialogs seam: the real dialogs, no
+    // responder of an earlier test).
     platform::ResetAllModules();
     platform::Clock::ResetForTests();
     // Sound goes to a Null output that moves only when a test advances it; a
@@ -50,7 +51,6 @@ class PrivateHome : public ::testing::EmptyTestEventListener {
     QFile::setPermissions(home + QStringLiteral("/.runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
-    platform::Dialogs::SetResponder(nullptr);
     dir_.reset();
     RestoreTmp();
   }

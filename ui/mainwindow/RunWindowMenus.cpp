@@ -21,7 +21,7 @@
 #include "midi/ui/MidiMessages.h"
 #include "midi/ui/RemoveInstrument.h"
 #include "online/ui/JoinMailingList.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"

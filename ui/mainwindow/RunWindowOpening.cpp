@@ -25,7 +25,7 @@
 #include "midi/MIDIPlayer.h"
 #include "online/ui/JoinMailingList.h"
 #include "platform/Canvas.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"

@@ -7,7 +7,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiLink.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"

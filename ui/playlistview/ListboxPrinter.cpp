@@ -8,7 +8,7 @@
 #include <map>
 
 #include "app/ui/AlertWindows.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/PlaylistPrintLayout.h"

@@ -23,6 +23,7 @@
 #include "platform/UserFolders.h"
 #include "platform/Timer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "platform/PictureRegistry.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "platform/PictureRegistry.h"
 
 namespace {

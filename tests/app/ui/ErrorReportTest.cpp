@@ -13,6 +13,7 @@
 #include "platform/EventGuard.h"
 #include "platform/Timer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 namespace {
 

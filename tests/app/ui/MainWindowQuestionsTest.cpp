@@ -6,8 +6,9 @@
 #include "app/GlobalState.h"
 #include "app/ui/MainWindowQuestions.h"
 #include "app/ui/QuestionWindows.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {

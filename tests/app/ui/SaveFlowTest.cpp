@@ -9,6 +9,7 @@
 #include "app/ui/SaveFlow.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 using platform::SaveOutcome;

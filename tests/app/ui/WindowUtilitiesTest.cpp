@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/WindowMenuItem.h"
 
 namespace {

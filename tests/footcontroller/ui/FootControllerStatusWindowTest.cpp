@@ -24,6 +24,7 @@
 #include "preferences/ui/PreferencesWindow.h"
 #include "preferences/ui/PrefsPage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 

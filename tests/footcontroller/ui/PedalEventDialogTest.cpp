@@ -10,8 +10,9 @@
 #include "app/PrefsStore.h"
 #include "engine/PedalCueTables.h"
 #include "footcontroller/PedalMapping.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 using PedalEventPickers::PickOutcome;

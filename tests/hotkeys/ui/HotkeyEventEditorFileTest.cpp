@@ -13,6 +13,7 @@
 #include "hotkeys/ui/HotkeyEventUpdateWindows.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 

@@ -12,6 +12,7 @@
 #include "hotkeys/HotkeyEventFile.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 

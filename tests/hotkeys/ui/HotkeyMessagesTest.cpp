@@ -6,6 +6,7 @@
 #include "platform/KeySender.h"
 #include "tests/support/RecordingKeySender.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 TEST(HotkeyMessages, AFailedHotkeyShowsTheSharedAlertWithoutWaitingAndALaterOneRetitlesIt) {
   testsupport::RecordingKeySender keys;

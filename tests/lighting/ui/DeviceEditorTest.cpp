@@ -27,6 +27,7 @@
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;

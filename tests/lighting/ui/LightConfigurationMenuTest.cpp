@@ -11,6 +11,7 @@
 #include "lighting/ui/LightConfigurationMenu.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 using SliderValueHolder::SliderValues;

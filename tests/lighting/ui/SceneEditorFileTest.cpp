@@ -10,6 +10,7 @@
 #include "lighting/ui/SceneEditorFile.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 

@@ -16,8 +16,8 @@
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "tests/lyrics/ui/LyricWindowFolder.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/lyrics/LyricFolder.h"
 
 using platform::FolderItem;
 using Outcome = LyricEditorFile::Outcome;
@@ -56,9 +56,9 @@ Rows SevenRows() {
 const QStringList kCannotOpen{"Could not open the lyrics file Song.ly4.",
                               "The file is either damaged, missing, or of the wrong format."};
 
-class LyricEditorFileTest : public testsupport::LyricFolderTest {
+class LyricEditorFileTest : public testsupport::LyricWindowFolderTest {
  protected:
-  using LyricFolderTest::Put;
+  using LyricWindowFolderTest::Put;
   void Put(const Files& files) {
     for (const auto& [name, bytes] : files) Put(name, bytes);
   }

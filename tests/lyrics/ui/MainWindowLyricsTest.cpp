@@ -24,9 +24,9 @@
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/lyrics/ui/LyricWindowFolder.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/lyrics/LyricFolder.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -53,11 +53,11 @@ QString Shown(platform::RichTextField& field) { return field.toPlainText().trimm
 
 QRect WindowRect(RunWindow& w, QWidget* c) { return QRect(c->mapTo(w.Content(), QPoint(0, 0)), c->size()); }
 
-class MainWindowLyricsTest : public testsupport::LyricFolderTest {
+class MainWindowLyricsTest : public testsupport::LyricWindowFolderTest {
  protected:
   void SetUp() override {
     PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-    LyricFolderTest::SetUp();
+    LyricWindowFolderTest::SetUp();
     w = std::make_unique<RunWindow>();
     GlobalMethods::PlayListEditor = w.get();
     w->SetContentSize(1300, 600);

@@ -26,6 +26,7 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -11,6 +11,7 @@
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 namespace {
 

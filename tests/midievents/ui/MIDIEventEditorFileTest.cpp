@@ -12,6 +12,7 @@
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 

@@ -12,6 +12,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 

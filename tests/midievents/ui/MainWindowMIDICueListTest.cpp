@@ -9,6 +9,7 @@
 #include "midi/MidiSystem.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 TEST(MainWindowMIDICueList, ASongsSequenceLoadsAndSendsAsItsRowsAreSelected) {

@@ -8,6 +8,7 @@
 #include "online/ui/UpdateCheckWindows.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 namespace {
 

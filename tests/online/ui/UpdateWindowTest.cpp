@@ -15,6 +15,7 @@
 #include "tests/online/UpdateFixtures.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 namespace {
 

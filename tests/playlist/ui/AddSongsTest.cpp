@@ -23,6 +23,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/buttonview/ButtonViewDir.h"
 #include "ui/mainwindow/RunWindow.h"
 

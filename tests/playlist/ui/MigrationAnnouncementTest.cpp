@@ -9,6 +9,7 @@
 #include "app/PrefsStore.h"
 #include "playlist/ui/MigrationAnnouncement.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 namespace {
 

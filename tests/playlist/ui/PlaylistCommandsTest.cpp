@@ -20,6 +20,7 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;

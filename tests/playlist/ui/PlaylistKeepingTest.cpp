@@ -18,6 +18,7 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;

@@ -13,6 +13,7 @@
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "playlist/SavedFileReference.h"
 #include "playlist/ui/FileRepairQuestions.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
 

@@ -26,6 +26,7 @@
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/SongDatabase.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;

@@ -21,6 +21,7 @@
 #include "playlist/SongDatabase.h"
 #include "preferences/ui/FoldersPage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "playlist/PlaylistRow.h"
 #include "preferences/ui/FontsColorsPage.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using FontColorPrefsRules::Swatch;
 

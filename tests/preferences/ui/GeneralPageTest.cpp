@@ -33,6 +33,7 @@
 #include "preferences/GeneralPrefsRules.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/AquaSwitch.h"
 #include "ui/mainwindow/RunWindow.h"
 

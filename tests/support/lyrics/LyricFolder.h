@@ -1,7 +1,7 @@
 #pragma once
 // The lyric files folder of a test: a "Lyric Files" folder in the test's
-// private home, named by the "LyricsFolder" preference, with a scripted
-// responder for the alerts the lyric code shows.
+// private home, named by the "LyricsFolder" preference (the window tests add
+// a scripted responder: tests/lyrics/ui/LyricWindowFolder.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,7 +24,6 @@ namespace testsupport {
 class LyricFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    responder = ScriptedResponder::Install();
     folder = platform::FolderItem(QDir(TestHome()).filePath("Lyric Files"));
     ASSERT_TRUE(folder.CreateAsFolder());
     PrefsStore::SetPrefFolderItem("LyricsFolder", folder);
@@ -38,9 +37,7 @@ class LyricFolderTest : public ::testing::Test {
   void PutUnreadable(const QString& name) {
     ASSERT_TRUE(QFile::link(QDir(TestHome()).filePath("gone"), folder.Child(name).Path()));
   }
-  QStringList ShownTexts() const { return responder->ShownTexts(); }
 
-  std::shared_ptr<ScriptedResponder> responder;
   platform::FolderItem folder;
 };
 

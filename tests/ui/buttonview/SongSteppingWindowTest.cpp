@@ -9,6 +9,7 @@
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
 #include "ui/mainwindow/RunWindow.h"

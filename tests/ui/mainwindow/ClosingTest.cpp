@@ -12,6 +12,7 @@
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 

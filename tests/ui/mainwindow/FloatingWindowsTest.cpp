@@ -26,6 +26,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/WindowManager.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/controls/ClockWindow.h"

@@ -13,6 +13,7 @@
 #include "platform/FolderItem.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {

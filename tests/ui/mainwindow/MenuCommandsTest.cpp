@@ -17,6 +17,7 @@
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/controls/SkinnedButtons.h"

@@ -19,6 +19,7 @@
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "platform/PictureRegistry.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -25,6 +25,7 @@
 #include "platform/ModuleState.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/WindowMenuItem.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "tests/support/ModuleResetCheck.h"

@@ -11,6 +11,7 @@
 #include "app/PrefsStore.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 class OpenedMainWindow : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "playlist/PlaylistRow.h"
 #include "online/ui/JoinMailingList.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"

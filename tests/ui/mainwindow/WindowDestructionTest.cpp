@@ -11,6 +11,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {

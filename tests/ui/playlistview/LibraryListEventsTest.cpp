@@ -17,6 +17,7 @@
 #include "playlist/LibraryListRules.h"
 #include "playlist/PlaylistFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"

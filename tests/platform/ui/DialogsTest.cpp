@@ -11,9 +11,10 @@
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 namespace {
 
