@@ -36,7 +36,7 @@ endforeach()
 # The libraries whose sources need QtWidgets, and why (the others build with
 # the model set of Qt modules and its precompiled header, see CMakeLists.txt):
 #   platform     its widget classes: Canvas, ListBox and its view, Window,
-#                Dialogs, RichTextField, ContextualMenu, the movie player
+#                RichTextField, ContextualMenu, the movie player
 #   app          QApplication in the menus' key handling and the file lists,
 #                QWidget in the preferences store
 #   midi, hotkeys, playlist, lyrics, midievents, engine, preferences
