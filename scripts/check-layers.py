@@ -9,21 +9,7 @@ import os
 import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def read_layers():
-    layers, order = {}, []
-    with open(os.path.join(ROOT, "cmake", "layers.txt"), encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            words = line.split()
-            name, folders, uses = words[0], words[1:-1], words[-1]
-            layers[name] = (folders, [] if uses == "-" else uses.split(","))
-            order.append(name)
-    return layers, order
+from layers import ROOT, reach_of, read_layers
 
 
 def main():
@@ -38,17 +24,7 @@ def main():
     def library_of(path):
         return folder_of.get(os.path.dirname(path))
 
-    # What each library may use: itself and, transitively, what it names.
-    reach = {}
-    for name in order:
-        uses = layers[name][1]
-        if uses == ["*"]:
-            reach[name] = set(order)
-            continue
-        allowed = {name}
-        for use in uses:
-            allowed |= reach[use]
-        reach[name] = allowed
+    reach = reach_of(layers, order)
 
     problems = []
     # A folder of sources that no line names would build into nothing.

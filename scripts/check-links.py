@@ -17,34 +17,7 @@ import os
 import subprocess
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def read_layers():
-    layers, order = {}, []
-    with open(os.path.join(ROOT, "cmake", "layers.txt"), encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            words = line.split()
-            name, uses = words[0], words[-1]
-            layers[name] = [] if uses == "-" else uses.split(",")
-            order.append(name)
-    return layers, order
-
-
-def reach_of(layers, order):
-    reach = {}
-    for name in order:
-        if layers[name] == ["*"]:
-            reach[name] = set(order)
-            continue
-        allowed = {name}
-        for use in layers[name]:
-            allowed |= reach[use]
-        reach[name] = allowed
-    return reach
+from layers import ROOT, reach_of, read_layers
 
 
 def symbols(archive, which):
@@ -94,7 +67,7 @@ def main():
     defined = {name: symbols(path, "--defined-only") for name, path in archives.items()}
     problems = []
     for name in order:
-        if layers[name] == ["*"]:
+        if layers[name][1] == ["*"]:
             continue
         # What its own objects need from outside themselves, less what another
         # object of the same library defines.

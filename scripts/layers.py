@@ -1,0 +1,36 @@
+"""cmake/layers.txt as the checks read it: the libraries bottom up, each with
+its folders and what it may use, and what each may reach in turn."""
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def read_layers():
+    """({library: (folders, uses)}, [libraries bottom up]); uses is ["*"] for
+    the windows library, which may use everything."""
+    layers, order = {}, []
+    with open(os.path.join(ROOT, "cmake", "layers.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            words = line.split()
+            name, folders, uses = words[0], words[1:-1], words[-1]
+            layers[name] = (folders, [] if uses == "-" else uses.split(","))
+            order.append(name)
+    return layers, order
+
+
+def reach_of(layers, order):
+    """{library: the libraries it may use}: itself and, transitively, what it names."""
+    reach = {}
+    for name in order:
+        uses = layers[name][1]
+        if uses == ["*"]:
+            reach[name] = set(order)
+            continue
+        allowed = {name}
+        for use in uses:
+            allowed |= reach[use]
+        reach[name] = allowed
+    return reach
