@@ -10,24 +10,13 @@
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
 #include "platform/FolderItem.h"
+#include "tests/hotkeys/EventFileFixture.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
+using namespace hotkeyfixture;
 
 namespace {
-
-QString Fixture(const QString& name) { return testsupport::TestFixture(QStringLiteral("hotkeys/events/") + name); }
-
-HotkeyEventDefinition Definition(const QString& application, const QString& title, const QString& keys,
-                                 bool returnWhenDone, qint32 color = 0) {
-  HotkeyEventDefinition d;
-  d.Application = application;
-  d.WindowTitle = title;
-  d.KeyText = keys;
-  d.ReturnWhenDone = returnWhenDone;
-  d.SelectedMarkerColor = color;
-  return d;
-}
 
 HotkeyEventFile::Contents ReadFixture(const QString& name) {
   const std::optional<HotkeyEventFile::Contents> contents = HotkeyEventFile::Read(FolderItem(Fixture(name)));
@@ -122,34 +111,7 @@ TEST(HotkeyEventFile, NamesTheFirstValueALineCannotCarry) {
 
 namespace {
 
-class HotkeyLibraryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Events"));
-    for (const QString& name : QDir(testsupport::TestFixture("hotkeys/events")).entryList(QDir::Files))
-      testsupport::WriteFile("Hotkey Events/" + name, testsupport::ReadFile(Fixture(name)));
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeyEventsFolder"), folder);
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Sequences"));
-    QDir().mkpath(sequences.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), sequences);
-
-    HotkeyLibraryHooks hooks;
-    hooks.EventListChanged = [this] { ++listRebuilds; };
-    hooks.UpdateEventInTimeCodeList = [this](const FolderItem& f) { timeCodeListUpdates.push_back(f); };
-    hooks.ConfirmDelete = [this] { deleteQuestions << library.HotkeyEventsFileName; };
-    library = HotkeyEventLibrary(hooks);
-  }
-
-  QString InEvents(const QString& name) const { return QDir(folder.Path()).filePath(name); }
-  QStringList EventFiles() const { return QDir(folder.Path()).entryList(QDir::Files, QDir::Name); }
-
-  FolderItem folder;
-  FolderItem sequences;
-  HotkeyEventLibrary library;
-  int listRebuilds = 0;
-  std::vector<FolderItem> timeCodeListUpdates;
-  QStringList deleteQuestions;
-};
+class HotkeyLibraryTest : public hotkeyfixture::HotkeyLibraryFixture {};
 
 }  // namespace
 

@@ -12,69 +12,38 @@
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
 #include "hotkeys/ui/HotkeyEventUpdateWindows.h"
 #include "platform/FolderItem.h"
+#include "tests/hotkeys/EventFileFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
+using namespace hotkeyfixture;
 
 namespace {
 
-QString Fixture(const QString& name) { return testsupport::TestFixture(QStringLiteral("hotkeys/events/") + name); }
-
-HotkeyEventDefinition Definition(const QString& application, const QString& title, const QString& keys,
-                                 bool returnWhenDone, qint32 color = 0) {
-  HotkeyEventDefinition d;
-  d.Application = application;
-  d.WindowTitle = title;
-  d.KeyText = keys;
-  d.ReturnWhenDone = returnWhenDone;
-  d.SelectedMarkerColor = color;
-  return d;
-}
-
-}  // namespace
-
-namespace {
-
-class HotkeyLibraryTest : public ::testing::Test {
+class HotkeyLibraryTest : public hotkeyfixture::HotkeyLibraryFixture {
  protected:
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
-    folder = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Events"));
-    for (const QString& name : QDir(testsupport::TestFixture("hotkeys/events")).entryList(QDir::Files))
-      testsupport::WriteFile("Hotkey Events/" + name, testsupport::ReadFile(Fixture(name)));
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeyEventsFolder"), folder);
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Sequences"));
-    QDir().mkpath(sequences.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), sequences);
-
-    HotkeyLibraryHooks hooks;
-    hooks.EventListChanged = [this] { ++listRebuilds; };
-    hooks.UpdateEventInTimeCodeList = [this](const FolderItem& f) { timeCodeListUpdates.push_back(f); };
+    HotkeyLibraryFixture::SetUp();
+  }
+  HotkeyLibraryHooks Hooks() override {
+    HotkeyLibraryHooks hooks = HotkeyLibraryFixture::Hooks();
     // As the editor wires it: the saved sequences are asked about in the window layer.
     hooks.UpdateEventInAllSavedSequences = [](const QStringList& row) {
       HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences(row);
     };
-    hooks.ConfirmDelete = [this] { deleteQuestions << library.HotkeyEventsFileName; };
-    library = HotkeyEventLibrary(hooks);
+    return hooks;
   }
 
-  QString InEvents(const QString& name) const { return QDir(folder.Path()).filePath(name); }
   QStringList ShownWindows() const {
     QStringList windows;
     for (const auto& s : responder->shown) windows << s.window;
     return windows;
   }
   QStringList ShownTexts() const { return responder->ShownTexts(); }
-  QStringList EventFiles() const { return QDir(folder.Path()).entryList(QDir::Files, QDir::Name); }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
-  FolderItem folder;
-  FolderItem sequences;
-  HotkeyEventLibrary library;
-  int listRebuilds = 0;
-  std::vector<FolderItem> timeCodeListUpdates;
-  QStringList deleteQuestions;
 };
 
 }  // namespace

@@ -16,64 +16,19 @@
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "tests/lyrics/LyricEditorFileFixture.h"
 #include "tests/lyrics/ui/LyricWindowFolder.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
-using Outcome = LyricEditorFile::Outcome;
-using Result = LyricEditorFile::QuitResult;
-using Rows = std::vector<LyricRow>;
-using Files = std::map<QString, QByteArray>;
-
-// Lets GoogleTest show results in failure messages.
-static void PrintTo(const Result& result, std::ostream* os) {
-  static const char* const names[] = {"Saved", "Emptied", "Kept", "Failed"};
-  *os << "{" << names[static_cast<int>(result.outcome)] << ", mayClose " << result.mayClose << "}";
-}
+using namespace lyricfixture;
 
 namespace {
 
-QString Rich(const QString& text) { return GlobalMethods::MakeRichText(text); }
-QString Old(const QString& rtf) { return GlobalMethods::ConvertOldLyricMargins(rtf); }
-
-QByteArray FixtureBytes(const QString& name) {
-  return testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("lyrics/") + name));
-}
-
-// A version-4 file of a plain record and a document, with colours.
-const QByteArray kVersion4 =
-    "Version<\t>4<\t><rs>plain words<\t>00:00:01:000<\t>1<\t>7<rs>{\\rtf1 doc}<\t>00:00:02:500<\t>2.5<\t>12<rs>";
-const Rows kVersion4Rows{{Rich("plain words"), "00:00:01:000", "1", "7"},
-                         {"{\\rtf1 doc}", "00:00:02:500", "2.5", "12"}};
-// Passes for a lyric file by its name, but not by its header.
-const QByteArray kVersion5 = "Version<\t>5<\t><rs>hidden<\t>00:00:01:000<\t>1<\t>3<rs>";
-
-// The rows of tests/fixtures/lyrics/older/Seven.lyr as the editor reads them.
-Rows SevenRows() {
-  return Rows{{Old(Rich("First")), "00:00:01:000", "1", ""}, {Old(Rich("Second line")), "00:00:02:500", "2.5", ""}};
-}
-
-const QStringList kCannotOpen{"Could not open the lyrics file Song.ly4.",
-                              "The file is either damaged, missing, or of the wrong format."};
-
-class LyricEditorFileTest : public testsupport::LyricWindowFolderTest {
- protected:
-  using LyricWindowFolderTest::Put;
-  void Put(const Files& files) {
-    for (const auto& [name, bytes] : files) Put(name, bytes);
-  }
-  QString PathOf(const QString& name) const { return folder.Child(name).Path(); }
-  QByteArray Bytes(const QString& name) const { return testsupport::ReadFile(PathOf(name)); }
-  // What the lyric files folder holds, each name with its bytes.
-  Files Contents() const {
-    Files files;
-    for (const QString& name : QDir(folder.Path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-      files[name] = QFileInfo(PathOf(name)).isSymLink() ? QByteArray("<link>") : Bytes(name);
-    return files;
-  }
-};
+class LyricEditorFileTest : public LyricEditorFileFixture<testsupport::LyricWindowFolderTest> {};
 
 }  // namespace
+
 TEST_F(LyricEditorFileTest, AFileThatCannotBeReadIsReportedAndOpensEmpty) {
   PutUnreadable("Song.ly4");
   Put({{"Song.lyr", FixtureBytes("older/Seven.lyr")}});

@@ -11,40 +11,17 @@
 #include "midievents/MIDISequenceRow.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "platform/FolderItem.h"
+#include "tests/midievents/EventFileFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
+using namespace eventfixture;
 
 namespace {
 
-QString Fixture(const QString& name) { return testsupport::TestFixture(QStringLiteral("midievents/events/") + name); }
-
 void ProgramsFromOne(bool fromOne) {
   PrefsStore::SetPrefString(QStringLiteral("MIDIPatchStart"), fromOne ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-// A panel row as shown, with the enabling the reader gives its type.
-PanelSubEvent Shown(const char* type, const char* destination, const char* channel, const char* p1, const char* p2,
-                    bool destinationOn, bool channelOn, bool p1On, bool p2On, bool testOn) {
-  return PanelSubEvent{type,  destination, channel, p1,     p2,
-                       destinationOn, channelOn,   p1On,    p2On, testOn};
-}
-
-MIDISubEvent Stored(const char* type, const char* destination, const char* channel, const char* p1, const char* p2) {
-  return MIDISubEvent{type, destination, channel, p1, p2};
-}
-
-QByteArray Lines(const QStringList& lines) {
-  QByteArray bytes;
-  for (const QString& l : lines) bytes += l.toUtf8() + '\r';
-  return bytes;
-}
-
-QStringList UntouchedLines() {
-  QStringList lines;
-  for (int i = 0; i < 6; ++i) lines << "0" << "None Selected" << "0" << "0" << "0";
-  return lines;
 }
 
 }  // namespace
