@@ -10,9 +10,11 @@
 #include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "platform/FolderItem.h"
+#include "tests/hotkeys/EventUpdateFixture.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
+using namespace eventupdatefixture;
 
 namespace {
 
@@ -20,31 +22,9 @@ QByteArray SequenceFixture(const QString& name) {
   return testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("hotkeys/sequences/") + name));
 }
 
-HotkeyEventDefinition NewValues() {
-  HotkeyEventDefinition d;
-  d.Application = QStringLiteral("Presenter");
-  d.WindowTitle = QStringLiteral("Slides");
-  d.KeyText = QStringLiteral("<page down>");
-  d.ReturnWhenDone = false;
-  d.SelectedMarkerColor = 12;
-  return d;
-}
-
-class HotkeyEventUpdateTest : public ::testing::Test {
+class HotkeyEventUpdateTest : public eventupdatefixture::HotkeyEventUpdateFixture {
  protected:
-  void SetUp() override {
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Sequences"));
-    QDir().mkpath(sequences.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), sequences);
-    events = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Events"));
-    QDir().mkpath(events.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeyEventsFolder"), events);
-  }
-
   QString InSequences(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
-  QString Sequence(const QString& name, const QByteArray& bytes) const {
-    return testsupport::WriteFile("Hotkey Sequences/" + name, bytes);
-  }
   // The user's side of the questions: each is noted and answered with the
   // next of `answers` (Cancel when none is left).
   HotkeyEventUpdate::AskUpdate Asker() {
@@ -54,8 +34,6 @@ class HotkeyEventUpdateTest : public ::testing::Test {
     };
   }
 
-  FolderItem sequences;
-  FolderItem events;
   QStringList questions;
   QStringList answers;
 };

@@ -9,26 +9,13 @@
 #include "lighting/LightEventRow.h"
 #include "lighting/LightShowFile.h"
 #include "platform/FolderItem.h"
+#include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
+using namespace lightshowfixture;
 
 namespace {
-
-using Disabled = std::bitset<LightEventRow::Channels>;
-
-QString Fixture(const QString& name) { return testsupport::TestFixture(QStringLiteral("lighting/lightshows/") + name); }
-
-// A copy of a fixture in the test's home, free to be opened and saved over.
-FolderItem CopyOfFixture(const QString& name) {
-  return FolderItem(testsupport::WriteFile(QStringLiteral("Shows/") + name, testsupport::ReadFile(Fixture(name))));
-}
-
-Disabled DisabledChannels(std::initializer_list<int> channels) {
-  Disabled d;
-  for (int c : channels) d.set(static_cast<size_t>(c));
-  return d;
-}
 
 std::vector<LightEventRow> ReadRows(const FolderItem& file, const Disabled& disabled = {}) {
   std::optional<std::vector<LightEventRow>> rows = LightShowFile::Read(file, disabled);

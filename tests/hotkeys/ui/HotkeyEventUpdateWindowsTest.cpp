@@ -11,10 +11,12 @@
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
 #include "platform/FolderItem.h"
+#include "tests/hotkeys/EventUpdateFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
+using namespace eventupdatefixture;
 
 namespace {
 
@@ -23,35 +25,16 @@ const QByteArray kRefreshed = "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page d
 const QString kSavedQuestion =
     QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?");
 
-HotkeyEventDefinition NewValues() {
-  HotkeyEventDefinition d;
-  d.Application = QStringLiteral("Presenter");
-  d.WindowTitle = QStringLiteral("Slides");
-  d.KeyText = QStringLiteral("<page down>");
-  d.SelectedMarkerColor = 12;
-  return d;
-}
-
-class HotkeyEventUpdateWindowsTest : public ::testing::Test {
+class HotkeyEventUpdateWindowsTest : public eventupdatefixture::HotkeyEventUpdateFixture {
  protected:
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Sequences"));
-    QDir().mkpath(sequences.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), sequences);
-    events = FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Events"));
-    QDir().mkpath(events.Path());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeyEventsFolder"), events);
+    HotkeyEventUpdateFixture::SetUp();
   }
 
-  QString Sequence(const QString& name, const QByteArray& bytes) const {
-    return testsupport::WriteFile("Hotkey Sequences/" + name, bytes);
-  }
   static QStringList EventArray() { return HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()); }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
-  FolderItem sequences;
-  FolderItem events;
 };
 
 }  // namespace

@@ -9,28 +9,16 @@
 #include "lighting/LightShowFile.h"
 #include "lighting/ui/LightShowEditorFile.h"
 #include "platform/FolderItem.h"
+#include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 
 using platform::FolderItem;
+using namespace lightshowfixture;
 
 namespace {
 
-using Disabled = std::bitset<LightEventRow::Channels>;
 namespace File = LightShowEditorFile;
-
-QString Fixture(const QString& name) { return testsupport::TestFixture(QStringLiteral("lighting/lightshows/") + name); }
-
-// A copy of a fixture in the test's home, free to be opened and saved over.
-FolderItem CopyOfFixture(const QString& name) {
-  return FolderItem(testsupport::WriteFile(QStringLiteral("Shows/") + name, testsupport::ReadFile(Fixture(name))));
-}
-
-Disabled DisabledChannels(std::initializer_list<int> channels) {
-  Disabled d;
-  for (int c : channels) d.set(static_cast<size_t>(c));
-  return d;
-}
 
 // The editor around the document: a marker track and the calls it receives.
 class LightShowDocumentTest : public ::testing::Test {
