@@ -6,6 +6,7 @@
 #include "hotkeys/HotkeyKeys.h"
 #include "platform/KeySender.h"
 #include "platform/ModuleState.h"
+#include "platform/Notice.h"
 
 namespace GlobalMethods {
 
@@ -32,9 +33,8 @@ bool ReadKeyCode(const QString& field, quint8* code) {
   return true;
 }
 
-// Told on the UI thread only, so it needs no lock.
-GlobalMethods::HotkeyFailureNotice& FailureNotice() {
-  static GlobalMethods::HotkeyFailureNotice notice;
+platform::Notice<const QString&, const QString&>& FailureNotice() {
+  static platform::Notice<const QString&, const QString&> notice;
   return notice;
 }
 
@@ -44,7 +44,7 @@ std::function<void()> ReportFailure(const QString& application, const QString& r
   return [application, reason] {
     const QString big = QStringLiteral("The hotkey could not be sent to %1.").arg(application);
     state.LastHotkeyFailure = big + QLatin1Char(' ') + reason;
-    if (const auto& notice = FailureNotice()) notice(big, reason);
+    FailureNotice()(big, reason);
   };
 }
 
@@ -78,8 +78,7 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
 QString& LastHotkeyFailure = state.LastHotkeyFailure;
 
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice) {
-  std::swap(FailureNotice(), notice);
-  return notice;
+  return FailureNotice().Install(std::move(notice));
 }
 
 void TypeCodeList(const QString& codeList, platform::KeySender& sender) {

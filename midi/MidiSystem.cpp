@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/ModuleState.h"
+#include "platform/Notice.h"
 
 namespace MidiSystem {
 
@@ -342,30 +343,19 @@ std::unique_ptr<Client> OpenClient(const QString& name, QString* error) {
 
 namespace {
 
-// Installed once by the window layer; not part of State, which tests reset.
-std::mutex noticeMutex;
-SetUpFailureNotice& Notice() {
-  static SetUpFailureNotice notice;
+platform::Notice<const QString&>& Notice() {
+  static platform::Notice<const QString&> notice;
   return notice;
 }
 
 }  // namespace
 
-SetUpFailureNotice InstallSetUpFailureNotice(SetUpFailureNotice notice) {
-  std::lock_guard<std::mutex> lock(noticeMutex);
-  std::swap(Notice(), notice);
-  return notice;
-}
+SetUpFailureNotice InstallSetUpFailureNotice(SetUpFailureNotice notice) { return Notice().Install(std::move(notice)); }
 
 void ReportSetUpFailure(const QString& error) {
   if (state.alerted.exchange(true)) return;
   qWarning("The MIDI system could not be opened (%s).", qPrintable(error));
-  SetUpFailureNotice notice;
-  {
-    std::lock_guard<std::mutex> lock(noticeMutex);
-    notice = Notice();
-  }
-  if (notice) notice(error);
+  Notice()(error);
 }
 
 quint64 HostTimeNs() { return EffectiveBackend() == Backend::Virtual ? Virtual::Now() : MonotonicNs(); }

@@ -22,6 +22,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
+#include "platform/Notice.h"
 
 namespace DatabaseModule {
 
@@ -116,9 +117,8 @@ platform::ModuleReset reset("DatabaseModule.SongDatabase", [] {
   state = State();
 });
 
-// Installed once by the window layer; not part of State, which tests reset.
-DatabaseModule::ProblemNotice& Notice() {
-  static DatabaseModule::ProblemNotice notice;
+platform::Notice<const QString&>& Notice() {
+  static platform::Notice<const QString&> notice;
   return notice;
 }
 
@@ -129,7 +129,7 @@ void ShowWhenNoPerformance(const QString& text) {
     return;
   }
   // Read here, on the user interface's thread, where it is installed.
-  if (const DatabaseModule::ProblemNotice& notice = Notice()) notice(text);
+  Notice()(text);
 }
 
 }  // namespace
@@ -767,8 +767,7 @@ void ReportDatabaseProblem(const QString& text) {
 }
 
 ProblemNotice InstallProblemNotice(ProblemNotice notice) {
-  std::swap(Notice(), notice);
-  return notice;
+  return Notice().Install(std::move(notice));
 }
 
 void ForgetReportedProblems() {

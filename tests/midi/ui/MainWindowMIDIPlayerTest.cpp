@@ -76,13 +76,20 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
     w->Playlist->SetListIndex(w->Playlist->ListCount() > 1 ? 1 : 0);
     w->StartMIDISongPlayer(0);
   }
+  // One 20 ms step of the MIDI clock, with a moment for the player's thread
+  // and the window's events.
+  static void Step() {
+    MidiSystem::Virtual::AdvanceClock(20000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  // Lets the MIDI clock run for `steps` steps of 20 ms.
+  static void RunFor(int steps) {
+    for (int i = 0; i < steps; ++i) Step();
+  }
   // Lets the MIDI clock run until the player is done (or `limitMs` of song).
   void RunUntilDone(int limitMs = 30000) {
-    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) {
-      MidiSystem::Virtual::AdvanceClock(20000000);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      QCoreApplication::processEvents();
-    }
+    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) Step();
   }
   std::vector<int> NotesOn() const {
     std::vector<int> notes;
@@ -140,11 +147,7 @@ TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneEndsTheRun) {
 TEST_F(MainWindowMIDIPlayerTest, TheStopCommandEndsALoopedSong) {
   AddSong("Loop", FourNotes(60), "LoopPartialStop");
   StartRowZero();
-  for (int i = 0; i < 200; ++i) {  // four seconds: two passes and more
-    MidiSystem::Virtual::AdvanceClock(20000000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    QCoreApplication::processEvents();
-  }
+  RunFor(200);  // four seconds: two passes and more
   EXPECT_TRUE(w->ExternalMIDIPlayer);
   EXPECT_GE(NotesOn().size(), 8u);
   w->StopMIDISongPlayer();
@@ -194,11 +197,7 @@ TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneIsReportedAndNothingStarts) 
 TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsTheLoopBeforeIt) {
   AddSong("Loop", FourNotes(60), "LoopPartialStop");
   StartRowZero();
-  for (int i = 0; i < 50; ++i) {
-    MidiSystem::Virtual::AdvanceClock(20000000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    QCoreApplication::processEvents();
-  }
+  RunFor(50);
   const std::shared_ptr<MIDIPlayer::PlayMIDI> before = w->ExternalMIDIPlayer;
   ASSERT_TRUE(before);
   PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
@@ -222,11 +221,7 @@ TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsThe
 TEST_F(MainWindowMIDIPlayerTest, StartingASongEndsThePlayerBeforeItWithoutTakingInOtherEvents) {
   AddSong("Loop", FourNotes(60), "LoopPartialStop");
   StartRowZero();
-  for (int i = 0; i < 50; ++i) {
-    MidiSystem::Virtual::AdvanceClock(20000000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    QCoreApplication::processEvents();
-  }
+  RunFor(50);
   const std::shared_ptr<MIDIPlayer::PlayMIDI> before = w->ExternalMIDIPlayer;
   ASSERT_TRUE(before);
   ASSERT_TRUE(MIDIPlayer::MIDIIsPlaying);
@@ -264,11 +259,7 @@ TEST_F(MainWindowMIDIPlayerTest, StartingASongEndsThePlayerBeforeItWithoutTaking
 TEST_F(MainWindowMIDIPlayerTest, AStartThatFailsAfterEndingThePlayerBeforeItLeavesNothingRunning) {
   AddSong("Loop", FourNotes(60), "LoopPartialStop");
   StartRowZero();
-  for (int i = 0; i < 20; ++i) {
-    MidiSystem::Virtual::AdvanceClock(20000000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    QCoreApplication::processEvents();
-  }
+  RunFor(20);
   ASSERT_TRUE(w->ExternalMIDIPlayer);
   ASSERT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
   // The device for MIDI songs is not there any more.
