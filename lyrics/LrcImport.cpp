@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cmath>
 
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricRichText.h"
@@ -12,15 +13,32 @@
 
 namespace GlobalMethods {
 
-double ConvertLRCTime(const QString& tag) {
-  const QStringList fields = tag.split(QLatin1Char(':'));
-  const qint64 minutes = platform::ValInt(fields.value(0));
-  const double seconds = platform::Val(fields.value(1));
-  return static_cast<double>(minutes * 60) + seconds;
+namespace {
+
+// A time tag's text: minutes, seconds and an optional fraction.
+const QString kTimePattern = QStringLiteral("([0-9]+):([0-9]{1,2})(?:[.:]([0-9]{1,3}))?");
+
+// Time codes have two places for the hours.
+constexpr double kTimeLimit = 100.0 * 3600.0;
+
+}  // namespace
+
+std::optional<double> ConvertLRCTime(const QString& tag) {
+  static const QRegularExpression time(QRegularExpression::anchoredPattern(kTimePattern));
+  const QRegularExpressionMatch m = time.match(tag);
+  if (!m.hasMatch()) return std::nullopt;
+  // Digits only, so the minutes read as a whole number (or infinity, for a
+  // run of digits no double holds) and the seconds exactly as written.
+  const double minutes = m.captured(1).toDouble();
+  const QString fraction = m.captured(3);
+  const double seconds = (fraction.isEmpty() ? m.captured(2) : m.captured(2) + QLatin1Char('.') + fraction).toDouble();
+  const double total = minutes * 60.0 + seconds;
+  if (!std::isfinite(total) || total >= kTimeLimit) return std::nullopt;
+  return total;
 }
 
 QString RemoveSyllableTimes(const QString& text) {
-  static const QRegularExpression stamp(QStringLiteral("<[0-9]{2}:[0-9]{2}\\.[0-9]{2}>"));
+  static const QRegularExpression stamp(QStringLiteral("<%1>|\\[%1\\]").arg(kTimePattern));
   QString out = text;
   out.remove(stamp);
   return out;
@@ -51,10 +69,6 @@ QString Cleaned(const QString& text) {
   return out;
 }
 
-// A tag whose minutes field begins with a letter names information about the
-// song ("ar", "ti", "offset", "length"), not a time.
-bool IsInformationTag(const QString& tag) { return !tag.isEmpty() && tag.at(0).isLetter(); }
-
 }  // namespace
 
 QString DecodeLrc(const QByteArray& bytes) {
@@ -73,21 +87,22 @@ std::vector<LyricRow> RowsFromLrc(const QString& text) {
   };
   std::vector<Timed> timed;
   for (const QString& line : platform::SplitLines(text)) {
-    qsizetype close = line.indexOf(QLatin1Char(']'));
-    const QString tag = (close < 0 ? line : line.left(close)).mid(1);
-    if (tag.section(QLatin1Char(':'), 0, 0).isEmpty()) continue;
-    if (IsInformationTag(tag)) continue;
-
-    std::vector<double> times{GlobalMethods::ConvertLRCTime(tag)};
-    QString rest = close < 0 ? QString() : line.mid(close + 1);
-    // Further time tags directly behind the first: the same words again later.
-    while (rest.startsWith(QLatin1Char('['))) {
-      const qsizetype end = rest.indexOf(QLatin1Char(']'));
-      const QString next = end < 0 ? QString() : rest.mid(1, end - 1);
-      if (next.isEmpty() || !next.at(0).isDigit()) break;
-      times.push_back(GlobalMethods::ConvertLRCTime(next));
-      rest = rest.mid(end + 1);
+    // The time tags at the start of the line, blanks around them passed over.
+    std::vector<double> times;
+    qsizetype pos = 0;
+    while (true) {
+      while (pos < line.size() && (line.at(pos) == QLatin1Char(' ') || line.at(pos) == QLatin1Char('\t'))) ++pos;
+      if (pos >= line.size() || line.at(pos) != QLatin1Char('[')) break;
+      const qsizetype close = line.indexOf(QLatin1Char(']'), pos);
+      if (close < 0) break;
+      const std::optional<double> time = GlobalMethods::ConvertLRCTime(line.mid(pos + 1, close - pos - 1));
+      if (!time) break;
+      times.push_back(*time);
+      pos = close + 1;
     }
+    // Information tags, plain text and tags that hold no usable time.
+    if (times.empty()) continue;
+    const QString rest = GlobalMethods::RemoveSyllableTimes(line.mid(pos)).trimmed();
     const QString lyric = GlobalMethods::MakeRichText(kLeadIn + Cleaned(rest));
     for (const double time : times) timed.push_back(Timed{time, lyric});
   }

@@ -11,14 +11,17 @@
 
 namespace GlobalMethods {
 
-// The time in seconds of a time tag given without its brackets: the fields
-// split at ":" are minutes (fraction dropped) and seconds; a field that is no
-// number, or missing, counts 0, and fields after the second are ignored
-// ("01:02.03" -> 62.03, "00:12:50" -> 12).
-double ConvertLRCTime(const QString& tag);
+// The time in seconds of a time tag given without its brackets: minutes (one
+// or more digits), ":", seconds (one or two digits), and an optional fraction
+// of one to three digits behind "." or a second ":" ("01:02.03" -> 62.03,
+// "00:12:50" -> 12.5, "1:05.5" -> 65.5). Nothing for a tag of another form
+// ("ar:Someone", " 00:12", "0:1e999", "-1:30") or for a time at or beyond
+// 100 hours, which no time code holds.
+std::optional<double> ConvertLRCTime(const QString& tag);
 
-// The text with every word stamp "<mm:ss.xx>" (exactly two digits in each
-// place) removed.
+// The text with every word stamp removed: a time tag in angle brackets
+// ("<00:12.34>", the enhanced form) or in square brackets inside the line
+// ("[00:12.34]"), of the form ConvertLRCTime reads. Other brackets stay.
 QString RemoveSyllableTimes(const QString& text);
 
 }  // namespace GlobalMethods
@@ -31,16 +34,16 @@ QString DecodeLrc(const QByteArray& bytes);
 
 // The rows of an LRC text, one per time of a lyric line, in time order (lines
 // with equal times keep the file's order). For each line:
-// - the tag is the text before the first "]" (the whole line without one)
-//   less its first character; a line whose tag has nothing before its first
-//   ":" gives no row (empty lines, "[]", "[:...");
-// - a line whose tag begins with a letter is an information tag ("[ar:...]",
-//   "[offset:500]") or no tag at all, and gives no row;
-// - the first tag's time and that of every further time tag directly behind
-//   it ("[00:12.00][00:45.00]Chorus") each give a row with the same text: the
-//   rest of the line behind the last of them, "]" included;
-// - the text loses its word stamps, its backslashes and the control
-//   characters 127-159 except U+0092 (which the rich text turns into an
+// - blanks and tabs before, between and after the time tags at its start
+//   are passed over; a line without a time tag there (empty lines, plain
+//   text, information tags such as "[ar:...]" or "[offset:500]") gives no
+//   row, and neither does a tag whose time ConvertLRCTime does not read;
+// - every time tag at its start ("[00:12.00][00:45.00]Chorus",
+//   "[00:12.00] [00:45.00]Chorus") gives a row with the same text: the rest
+//   of the line behind the last of them;
+// - the text loses its word stamps and time tags (RemoveSyllableTimes) and
+//   the blanks at its ends, its backslashes and the control characters
+//   127-159 except U+0092 (which the rich text turns into an
 //   apostrophe), is put behind six carriage returns (six empty paragraphs
 //   before each lyric) and made a lyric document.
 // Time code and seconds come from the time; the marker colour is "0".

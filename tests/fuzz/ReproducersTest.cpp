@@ -21,6 +21,9 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("media"), {QStringLiteral("mediafacts"), QStringLiteral("media")}},
       {QStringLiteral("text"), {QStringLiteral("text")}},
       {QStringLiteral("savedref"), {QStringLiteral("savedref")}},
+      // No fuzz check reads LRC files yet: tests/lyrics/LrcImportTest.cpp
+      // replays these through the import.
+      {QStringLiteral("lrc"), {}},
   };
   return folders;
 }
