@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 
 #include <QRegularExpression>
 
@@ -20,23 +21,28 @@ struct BadFile {
 
 [[noreturn]] void Fail(const QString& why) { throw BadFile{why}; }
 
-// A big-endian cursor over the file's bytes. A file cut short reads as if
+// A big-endian cursor over the file's bytes, or over the part of them up to
+// a limit (the end of a track chunk). A file or chunk cut short reads as if
 // zeros followed it: the position may run past the end, but no byte behind
 // the end is ever touched.
 class Cursor {
  public:
   explicit Cursor(const QByteArray& bytes)
-      : data_(reinterpret_cast<const quint8*>(bytes.constData())), size_(bytes.size()) {}
+      : data_(reinterpret_cast<const quint8*>(bytes.constData())), size_(bytes.size()), limit_(size_) {}
 
   qsizetype Pos() const { return pos_; }
-  qsizetype Remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+  // Where the bytes being read end: the limit, or the file's end before it.
+  qsizetype Limit() const { return limit_; }
+  void SetLimit(qsizetype limit) { limit_ = std::clamp<qsizetype>(limit, 0, size_); }
+  void ClearLimit() { limit_ = size_; }
+  qsizetype Remaining() const { return pos_ < limit_ ? limit_ - pos_ : 0; }
   // True once the reading has come to the end of the bytes or gone past it.
-  bool AtEnd() const { return pos_ >= size_; }
+  bool AtEnd() const { return pos_ >= limit_; }
   void Seek(qsizetype pos) { pos_ = std::max<qsizetype>(pos, 0); }
   void StepBack() { if (pos_ > 0) --pos_; }
 
   quint8 Byte() {
-    const quint8 b = pos_ < size_ ? data_[pos_] : 0;
+    const quint8 b = pos_ < limit_ ? data_[pos_] : 0;
     ++pos_;
     return b;
   }
@@ -76,6 +82,7 @@ class Cursor {
  private:
   const quint8* data_;
   qsizetype size_;
+  qsizetype limit_;
   qsizetype pos_ = 0;
 };
 
@@ -90,17 +97,19 @@ qint32 AddTicks(qint64 tick, qint64 delta) {
 }
 
 // Moves the cursor behind the identifier and length of the next "MTrk"
-// chunk; false when the file has none left. Other chunks are skipped.
-bool FindTrackChunk(Cursor& in) {
+// chunk and gives where the chunk ends (its length read as unsigned, so at
+// most the end of the file when it claims more); none when the file has no
+// track chunk left. Other chunks are skipped.
+std::optional<qsizetype> FindTrackChunk(Cursor& in) {
   while (in.Remaining() >= 8) {
     const bool isTrack = in.Peek4("MTrk");
     in.Seek(in.Pos() + 4);
     const qint64 length = in.Int32();
-    if (isTrack) return true;
-    if (length < 0 || length > in.Remaining()) return false;  // nothing usable behind it
+    if (isTrack) return in.Pos() + qsizetype(quint32(length));
+    if (length < 0 || length > in.Remaining()) return std::nullopt;  // nothing usable behind it
     in.Seek(in.Pos() + length);
   }
-  return false;
+  return std::nullopt;
 }
 
 double TickToMicroseconds(qint32 tick, const ParsedSong& s, int fps, int tpf) {
@@ -157,12 +166,34 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     }
     in.Seek(14);
 
+    // One channel message of the tables; a note on is scaled by its channel's volume.
+    const auto store = [&s](qint32 tick, qint32 status, qint32 p1, qint32 p2) {
+      const qint32 channel = (status & 0x0F) + 1;
+      const qint32 kind = (status >> 4) - 7;
+      if (kind == kNoteOn) p2 = p2 * s.ChannelVolume[size_t(channel - 1)] / 100;
+      s.MIDIClock.push_back(tick);
+      s.Times.push_back(0.0);
+      s.EventType.push_back(kind);
+      s.Channels.push_back(channel);
+      s.MIDIParam1.push_back(p1);
+      s.MIDIParam2.push_back(p2);
+    };
+    const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
+
     for (qint32 t = 1; t <= s.TrackCount; ++t) {
       qint32 tick = s.MIDIFileType == 2 ? s.MIDIClock.back() : 0;
-      if (!FindTrackChunk(in)) continue;  // missing chunks give empty tracks
+      const std::optional<qsizetype> chunkEnd = FindTrackChunk(in);
+      if (!chunkEnd) continue;  // missing chunks give empty tracks
+      // The track's messages end where its chunk does, whether or not an
+      // end-of-track event closes them: the next chunk is never read as
+      // part of this track.
+      in.SetLimit(*chunkEnd);
       // Running status belongs to its track: a track does not continue the
       // status of the track read before it.
       qint32 runningStatus = 0;
+      // A system exclusive message sent in several packets (F0, then F7
+      // continuations) stays open until a packet ends with F7.
+      bool sysexOpen = false;
       bool trackDone = false;
       while (!trackDone) {
         tick = AddTicks(tick, in.VariableLength());
@@ -173,20 +204,40 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
         }
         if (status >= 0x80 && status <= 0xEF) {
           runningStatus = status;
-          const qint32 channel = (status & 0x0F) + 1;
           const qint32 kind = (status >> 4) - 7;
           const qint32 p1 = in.DataByte();
           qint32 p2 = 0;
           if (kind != kProgramChange && kind != kChannelAftertouch) p2 = in.DataByte();
-          if (kind == kNoteOn) p2 = p2 * s.ChannelVolume[size_t(channel - 1)] / 100;
-          s.MIDIClock.push_back(tick);
-          s.Times.push_back(0.0);
-          s.EventType.push_back(kind);
-          s.Channels.push_back(channel);
-          s.MIDIParam1.push_back(p1);
-          s.MIDIParam2.push_back(p2);
-        } else if (status == 0xF0) {
-          in.Skip(in.VariableLength());
+          store(tick, status, p1, p2);
+        } else if (status == 0xF0 || status == 0xF7) {
+          // Both carry a length, then that many bytes: a system exclusive
+          // packet (F0, or F7 continuing an open one), or an escape (F7
+          // otherwise), whose bytes go out as they stand.
+          const qint32 length = in.VariableLength();
+          const qsizetype start = in.Pos();
+          in.Skip(length);
+          const qsizetype have = std::clamp<qsizetype>(in.Limit() - start, 0, length);
+          if (status == 0xF7 && !sysexOpen) {
+            // The complete channel messages of an escape are kept; anything
+            // else in it (system messages, stray data) has no table.
+            for (qsizetype k = 0; k < have;) {
+              const quint8 b = data[start + k];
+              const qint32 kind = (b >> 4) - 7;
+              const qsizetype dataBytes = kind == kProgramChange || kind == kChannelAftertouch ? 1 : 2;
+              const bool whole = b >= 0x80 && b <= 0xEF && k + dataBytes < have && data[start + k + 1] < 0x80 &&
+                                 (dataBytes == 1 || data[start + k + 2] < 0x80);
+              if (!whole) {
+                ++k;
+                continue;
+              }
+              store(tick, b, data[start + k + 1], dataBytes == 2 ? data[start + k + 2] : 0);
+              k += dataBytes + 1;
+            }
+          } else if (have > 0) {
+            sysexOpen = data[start + have - 1] != 0xF7;
+          } else {
+            sysexOpen = status == 0xF0 || sysexOpen;
+          }
         } else if (status == 0xF1 || status == 0xF3) {
           in.Skip(1);  // quarter frame, song select
         } else if (status == 0xF2) {
@@ -200,7 +251,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
               const qsizetype start = in.Pos();
               in.Skip(length);
               // A text cut by the end of the file keeps the characters it has.
-              const qsizetype have = std::clamp<qsizetype>(bytes.size() - start, 0, length);
+              const qsizetype have = std::clamp<qsizetype>(in.Limit() - start, 0, length);
               s.Lyric.push_back(have > 0 ? QString::fromLatin1(bytes.constData() + start, have) : QString());
               s.LyricEventClock.push_back(tick);
               s.LyricTimes.push_back(0.0);
@@ -243,15 +294,19 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
           // status yet: nothing is stored, and the byte is read again as the
           // next delta time.
         }
-        // 0xF4 to 0xFE: no data bytes.
+        // 0xF4 to 0xF6 and 0xF8 to 0xFE: no data bytes.
 
-        // A file cut short: the track ends after the message in which its
-        // end is reached, with or without an end-of-track event.
+        // The end of the chunk, or of a file cut short: the track ends after
+        // the message in which its end is reached, with or without an
+        // end-of-track event.
         if (!trackDone && in.AtEnd()) {
           s.EndClock = std::max(s.EndClock, tick);
           trackDone = true;
         }
       }
+      // The next chunk starts where this one ends, whatever the events left unread.
+      in.ClearLimit();
+      in.Seek(*chunkEnd);
     }
 
     // Merge the tracks: a stable sort keeps equal ticks in reading order.

@@ -71,9 +71,14 @@ struct SMFReadResult {
 std::array<qint32, 16> ChannelVolumesFromText(const QString& text);
 
 // Reads a whole file's bytes. Never reads past `bytes`, never loops forever;
-// a malformed file gives ok == false and an empty song. A file cut short
-// reads as if zeros followed it; the track in which its end is reached ends
-// after that message. Running status starts empty in each track.
+// a malformed file gives ok == false and an empty song. A track's messages
+// end at its chunk's length, with or without an end-of-track event, and the
+// next track is looked for behind the chunk. A chunk or file cut short reads
+// as if zeros followed it; the track in which its end is reached ends after
+// that message. Running status starts empty in each track. F0 and F7 carry a
+// length and that many bytes: system exclusive packets (F7 continuing one
+// whose last packet did not end with F7) are passed over; of an escape (any
+// other F7) the complete channel messages it holds are kept.
 SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qint32, 16>& channelVolumes);
 
 // --- writer -------------------------------------------------------------

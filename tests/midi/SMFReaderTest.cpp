@@ -349,6 +349,99 @@ TEST(SMFReaderRules, SystemCommonMessagesSkipTheirDataBytes) {
   }
 }
 
+TEST(SMFReaderRules, SystemExclusiveAndEscapesCarryALength) {
+  // F0 and F7 are each followed by a length and that many bytes. An F7 after
+  // an F0 packet that did not end with F7 continues the system exclusive
+  // message; any other F7 is an escape, whose channel messages are kept.
+  // The note behind each must keep its own tick.
+  const QByteArray note = Bytes({0x10, 0x90, 60, 100});
+  struct SysexCase {
+    const char* what;
+    QByteArray before;
+    std::vector<Event> events;
+  };
+  const std::vector<SysexCase> cases = {
+      {"one packet", Bytes({0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}), {{16, 2, 1, 60, 100}}},
+      {"two packets", Bytes({0x00, 0xF0, 0x03, 0x43, 0x12, 0x00, 0x81, 0x48, 0xF7, 0x04, 0x43, 0x12, 0x00, 0xF7}),
+       {{216, 2, 1, 60, 100}}},
+      {"three packets",
+       Bytes({0x00, 0xF0, 0x02, 0x43, 0x12, 0x60, 0xF7, 0x02, 0x00, 0x43, 0x60, 0xF7, 0x02, 0x12, 0xF7}),
+       {{208, 2, 1, 60, 100}}},
+      {"a packet of length 0 keeps it open",
+       Bytes({0x00, 0xF0, 0x00, 0x00, 0xF7, 0x00, 0x00, 0xF7, 0x02, 0xC0, 0xF7}), {{16, 2, 1, 60, 100}}},
+      {"an escaped program change", Bytes({0x00, 0xF7, 0x02, 0xC0, 0x05}), {{0, 5, 1, 5, 0}, {16, 2, 1, 60, 100}}},
+      {"an escape after a whole system exclusive",
+       Bytes({0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x08, 0xF7, 0x03, 0xB3, 0x07, 0x64}),
+       {{8, 4, 4, 7, 100}, {24, 2, 1, 60, 100}}},
+      {"two messages in one escape", Bytes({0x00, 0xF7, 0x06, 0x91, 0x40, 0x7F, 0x81, 0x40, 0x00}),
+       {{0, 2, 2, 64, 127}, {0, 1, 2, 64, 0}, {16, 2, 1, 60, 100}}},
+      {"system messages and stray data in an escape", Bytes({0x00, 0xF7, 0x05, 0xF8, 0xF2, 0x01, 0x02, 0x33}),
+       {{16, 2, 1, 60, 100}}},
+      {"a message cut by the escape's end", Bytes({0x00, 0xF7, 0x02, 0x90, 0x40}), {{16, 2, 1, 60, 100}}},
+      {"a status among the data bytes", Bytes({0x00, 0xF7, 0x03, 0x90, 0x90, 0x40}), {{16, 2, 1, 60, 100}}},
+      {"an empty escape", Bytes({0x00, 0xF7, 0x00}), {{16, 2, 1, 60, 100}}},
+  };
+  for (const SysexCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SMFReadResult r = Read(Header(0, 1, 96) + Track(c.before + note + kEnd));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.song.EventCount(), int(c.events.size()));
+    for (size_t i = 0; i < c.events.size(); ++i) ExpectEvent(r.song, int(i) + 1, c.events[i]);
+    EXPECT_EQ(r.song.EndClock, c.events.back().tick);
+  }
+  // Escaped note ons are scaled by their channel's volume like any other.
+  const SMFReadResult quiet =
+      Read(Header(0, 1, 96) + Track(Bytes({0x00, 0xF7, 0x03, 0x90, 0x40, 0x7F}) + kEnd), QStringLiteral("50"));
+  ASSERT_TRUE(quiet.ok);
+  ASSERT_EQ(quiet.song.EventCount(), 1);
+  ExpectEvent(quiet.song, 1, {0, 2, 1, 64, 63});
+}
+
+TEST(SMFReaderRules, ATrackEndsWithItsChunk) {
+  // Without its end-of-track event a track still ends where its chunk does,
+  // and the next track is read from the next chunk.
+  const QByteArray first = Bytes({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0});
+  const QByteArray second = Bytes({0x00, 0x91, 64, 100, 0x81, 0x40, 0x81, 64, 0}) + kEnd;
+  struct ChunkCase {
+    const char* what;
+    QByteArray file;
+    std::vector<Event> events;
+    qint32 endClock;
+  };
+  const std::vector<ChunkCase> cases = {
+      {"no end of track before the next chunk", Header(1, 2, 96) + Track(first) + Track(second),
+       {{0, 2, 1, 60, 100}, {0, 2, 2, 64, 100}, {96, 1, 1, 60, 0}, {192, 1, 2, 64, 0}}, 192},
+      {"no end of track in either", Header(1, 2, 96) + Track(first) + Track(second.chopped(4)),
+       {{0, 2, 1, 60, 100}, {0, 2, 2, 64, 100}, {96, 1, 1, 60, 0}, {192, 1, 2, 64, 0}}, 192},
+      // Bytes behind the end-of-track event inside the chunk are not read,
+      // and the next chunk is found behind them.
+      {"bytes behind the end of track", Header(1, 2, 96) + Track(first + kEnd + Bytes({0x00, 0x92, 67, 100})) +
+                                            Track(second),
+       {{0, 2, 1, 60, 100}, {0, 2, 2, 64, 100}, {96, 1, 1, 60, 0}, {192, 1, 2, 64, 0}}, 192},
+      // A message that the chunk's end cuts reads zeros, not the next chunk.
+      {"a note cut by the chunk", Header(1, 2, 96) + Track(first + Bytes({0x00, 0x90, 62})) + Track(second),
+       {{0, 2, 1, 60, 100}, {0, 2, 2, 64, 100}, {96, 1, 1, 60, 0}, {96, 2, 1, 62, 0}, {192, 1, 2, 64, 0}}, 192},
+      // Format 2: the second track starts at the first one's last message.
+      {"format 2", Header(2, 2, 96) + Track(first) + Track(second),
+       {{0, 2, 1, 60, 100}, {96, 1, 1, 60, 0}, {96, 2, 2, 64, 100}, {288, 1, 2, 64, 0}}, 288},
+  };
+  for (const ChunkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SMFReadResult r = Read(c.file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.song.EventCount(), int(c.events.size()));
+    for (size_t i = 0; i < c.events.size(); ++i) ExpectEvent(r.song, int(i) + 1, c.events[i]);
+    EXPECT_EQ(r.song.EndClock, c.endClock);
+  }
+  // A text event cut by its chunk keeps the characters inside the chunk.
+  const SMFReadResult text =
+      Read(Header(1, 2, 96) + Track(Bytes({0x00, 0xFF, 0x05, 0x05, 'l', 'a'})) + Track(second));
+  ASSERT_TRUE(text.ok);
+  ASSERT_EQ(text.song.Lyric.size(), 2u);
+  EXPECT_EQ(text.song.Lyric[1], QStringLiteral("la"));
+  EXPECT_EQ(text.song.EventCount(), 2);
+}
+
 TEST(SMFReaderRules, RunningStatusStartsEmptyInEachTrack) {
   // Track b starts with a data byte. With no status of its own to continue,
   // nothing is stored for it and the byte is read again as a delta time,

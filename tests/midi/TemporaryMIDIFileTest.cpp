@@ -247,10 +247,12 @@ TEST(TemporaryMIDIFile, RowValuesTooLargeForAnIntegerAreLeftOutLikeAnyOutOfRange
 
 TEST(TemporaryMIDIFile, TheCopyOfAVeryLongSongEndsWhereTheReaderStillReadsIt) {
   // The last event lies a few ticks below the 28-bit limit of a song; the
-  // next beat would lie beyond it.
-  QFile f(testsupport::TestFixture(QStringLiteral("reproducers/smf/copy-end-past-28-bits.mid")));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const SMFReadResult source = ReadBack(f.readAll());
+  // next beat would lie beyond it. These are the bytes of the reproducer
+  // reproducers/smf/copy-end-past-28-bits.mid with its track chunk's length
+  // covering all of its events (the file's own chunk ends after the first,
+  // where its track now ends).
+  const SMFReadResult source =
+      ReadBack(Hex("4d546864 00000006 0002 0002 0060 4d54726b 0000000c 72db00 ffffff0200 00ff2f00"));
   ASSERT_TRUE(source.ok) << source.error.toStdString();
   ASSERT_GT(source.song.MIDIClock.back(), 0x0FFFFFFF - 96);
   EXPECT_EQ(CalculateEndOffset(source.song), 0x0FFFFFFF);
