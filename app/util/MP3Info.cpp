@@ -226,6 +226,34 @@ QByteArray Resynchronised(const QByteArray& bytes) {
   return out;
 }
 
+// What a frame's flags say about its body.
+struct FrameFormat {
+  bool readable = true;        // neither compressed nor encrypted
+  qsizetype leadingBytes = 0;  // bytes the flags add in front of the frame's data
+  bool unsynchronised = false; // the data bytes are unsynchronised (2.4 only)
+};
+
+// Version 2.3 flags: compression (0x0080, a 4-byte size added), encryption
+// (0x0040, a method byte) and grouping (0x0020, a group byte).
+FrameFormat FrameFormatV23(quint16 flags) {
+  FrameFormat f;
+  f.readable = !(flags & 0x00C0);
+  if (flags & 0x0020) f.leadingBytes += 1;
+  return f;
+}
+
+// Version 2.4 flags: grouping (0x0040, a group byte), compression (0x0008),
+// encryption (0x0004, a method byte), unsynchronisation (0x0002) and a data
+// length indicator (0x0001, a 4-byte syncsafe length).
+FrameFormat FrameFormatV24(quint16 flags) {
+  FrameFormat f;
+  f.readable = !(flags & 0x000C);
+  if (flags & 0x0040) f.leadingBytes += 1;
+  if (flags & 0x0001) f.leadingBytes += 4;
+  f.unsynchronised = flags & 0x0002;
+  return f;
+}
+
 // The frame loop. `offset` is where `stream` starts in the file, so that the
 // position compared with the tag size counts from the start of the file.
 // Every pass reads a whole frame header or reaches the end, where no
@@ -234,23 +262,21 @@ void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, L
   while (offset + stream.Position() < tagSize) {
     QByteArray id;
     qint64 size = 0;
-    bool frameUnsynchronised = false;
+    FrameFormat format;
     if (layout == Layout::FourCharacter) {
       id = stream.ReadBytes(4);
-      qint32 rawSize = stream.ReadInt32();
+      const qint32 rawSize = stream.ReadInt32();
       const quint16 frameFlags = stream.ReadUInt16();
-      if (frameFlags & 0x0002) {
-        rawSize = unsnyc(rawSize);
-        // In a 2.4 tag this flag marks a frame whose own bytes are unsynchronised.
-        frameUnsynchronised = major == 4;
-      }
-      size = rawSize;
+      // Version 2.4 writes frame sizes as syncsafe integers, 2.3 as plain ones.
+      size = major == 4 ? unsnyc(rawSize) : rawSize;
+      format = major == 4 ? FrameFormatV24(frameFlags) : FrameFormatV23(frameFlags);
     } else {
+      // Version 2.2: a plain 24-bit size.
       id = stream.ReadBytes(3);
       const int s1 = stream.ReadUInt8();
       const int s2 = stream.ReadUInt8();
       const int s3 = stream.ReadUInt8();
-      size = s1 * 16384 + s2 * 128 + s3;
+      size = (s1 << 16) | (s2 << 8) | s3;
     }
     // The padding after the last frame is zero bytes, where no identifier
     // can start; a negative size is damage. Either ends the tag.
@@ -259,12 +285,13 @@ void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, L
     if (size == 0) continue;
     // The body ends where the file does, whatever the size says. A frame
     // that is passed over (a picture, say) is stepped over unread.
-    const Target target = TargetOf(id, layout);
+    // Compressed or encrypted frames hold no text this reader can show.
+    const Target target = format.readable ? TargetOf(id, layout) : Target::None;
     if (target == Target::None) {
       MoveBy(stream, size);
     } else {
-      QByteArray body = stream.ReadBytes(size);
-      if (frameUnsynchronised) body = Resynchronised(body);
+      QByteArray body = stream.ReadBytes(size).mid(format.leadingBytes);
+      if (format.unsynchronised) body = Resynchronised(body);
       Apply(target, body);
     }
   }
@@ -282,15 +309,18 @@ qint64 ReadID3v2(platform::BinaryStream& stream) {
   const quint8 flags = stream.ReadUInt8();
   const qint32 tagSize = unsnyc(stream.ReadInt32());
   const qint64 tagEnd = std::min<qint64>(10 + static_cast<qint64>(tagSize), stream.Length());
-  if (flags & 0x40) {
+  if ((flags & 0x40) && (major == 3 || major == 4)) {
     // Some writers set the flag without writing the header: a frame follows
     // at once. Only an extended header that fits inside the tag is skipped;
-    // otherwise the flag is ignored and the frames start here.
-    constexpr qint32 kSmallestExtendedHeader = 6;
+    // otherwise the flag is ignored and the frames start here. Version 2.4
+    // gives its size as a syncsafe integer that counts the size field too;
+    // version 2.3 as a plain one that counts the bytes behind the field.
     const qint64 afterHeader = stream.Position();
-    const qint32 extendedSize = unsnyc(stream.ReadInt32());
-    if (extendedSize >= kSmallestExtendedHeader && extendedSize <= tagSize) {
-      MoveBy(stream, static_cast<qint64>(extendedSize) - 4);
+    const qint32 field = stream.ReadInt32();
+    const qint64 extendedSize = major == 4 ? unsnyc(field) : static_cast<qint64>(field) + 4;
+    constexpr qint32 kSmallestExtendedHeader = 6;
+    if (extendedSize >= kSmallestExtendedHeader + (major == 3 ? 4 : 0) && extendedSize <= tagSize) {
+      MoveBy(stream, extendedSize - 4);
     } else {
       stream.SetPosition(afterHeader);
     }

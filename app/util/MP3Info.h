@@ -3,13 +3,16 @@
 // tag (the last 128 bytes), its ID3v2 tag (2.2, 2.3 or 2.4, at the start) and
 // its first MPEG audio frame header. It only reads.
 //
-// The reader follows the layouts the way the program always has, which is not
-// quite the published ID3 layouts: a 2.4 frame size counts as syncsafe only
-// when the frame's flag 0x0002 is set, 2.2 frame sizes are read in seven-bit
-// groups, a 2.3 extended header is skipped by the 2.4 rule, and major
-// versions 5 and above use the 2.2 frame layout. Unsynchronisation is undone
-// (the whole tag for 2.2 and 2.3, each flagged frame for 2.4), since its
-// texts would otherwise come out garbled.
+// Each version is read by its own rules: 2.4 frame sizes and extended header
+// size are syncsafe integers (the latter counting its own four bytes), 2.3
+// frame sizes and extended header size are plain 32-bit numbers (the latter
+// counting the bytes behind it), 2.2 frame sizes plain 24-bit numbers. The
+// bytes that frame flags add before a frame's data (a group byte, a 2.4 data
+// length indicator) are passed over, and a compressed or encrypted frame is
+// passed over whole. Major versions 5 and above use the 2.2 frame layout, as
+// the program always had them. Unsynchronisation is undone (the whole tag for
+// 2.2 and 2.3, each flagged frame for 2.4), since its texts would otherwise
+// come out garbled.
 // Every size read from the file is bounded by the bytes that remain, so a
 // damaged file only yields the fields read before the damage. An empty frame
 // is passed over, and an extended-header flag without an extended header

@@ -185,6 +185,51 @@ TEST_F(MP3InfoTest, ReadsTheSharedAudioFilesAsAnIndependentReaderDoes) {
   }
 }
 
+TEST_F(MP3InfoTest, ReadsTaggedFilesAsFfprobeDoes) {
+  // Files tagged by python3-mutagen and by ffmpeg, and two layouts built from
+  // the same frames (see fixtures/mp3tags/README.md): in each, a comment,
+  // lyrics or picture frame of 128 bytes or more, or an extended header,
+  // stands before frames that must still be read. Title, artist, album and
+  // the audio's format are those ffprobe reports; the lyrics are the body of
+  // the lyrics frame (language, empty description, text).
+  const QString lyrics = QString::fromLatin1("eng") + QChar(0) + [] {
+    QString text;
+    for (int i = 0; i < 25; ++i) text += QStringLiteral("La la la %1, ").arg(i, 2, 10, QLatin1Char('0'));
+    return text;
+  }();
+  const struct {
+    const char* file;
+    const char* album;
+    const char* encoder;
+    bool lyrics;
+  } cases[] = {
+      {"v24-mutagen.mp3", "The Album", "", true},
+      {"v23-mutagen.mp3", "The Album", "", false},
+      {"v23-extended-header.mp3", "The Album", "", false},
+      {"v22-long-comment.mp3", "The Album", "", false},
+      {"v24-ffmpeg-long-frames-first.mp3", "", "Lavf59.27.100", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString path = testsupport::TestFixture(QStringLiteral("mp3tags/") + QLatin1String(c.file));
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    MP3Info::MP3Info(platform::FolderItem(path));
+    EXPECT_EQ(MP3Info::TagVersion, QStringLiteral("ID3v2"));
+    EXPECT_TRUE(MP3Info::ok);
+    EXPECT_EQ(MP3Info::Title, QStringLiteral("Title of the song"));
+    EXPECT_EQ(MP3Info::Artist, QStringLiteral("The Artist"));
+    EXPECT_EQ(MP3Info::Album, QLatin1String(c.album));
+    EXPECT_EQ(MP3Info::encoder, QLatin1String(c.encoder));
+    // Version 2.3 lyrics are UTF-16, which this reader does not take apart.
+    if (c.lyrics) EXPECT_EQ(MP3Info::UnsynchronizedLyrics, lyrics);
+    EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 1.0"));
+    EXPECT_EQ(MP3Info::layer, QStringLiteral("Layer III"));
+    EXPECT_EQ(MP3Info::bitrate, QStringLiteral("32"));
+    EXPECT_EQ(MP3Info::frequency, QStringLiteral("44100"));
+    EXPECT_EQ(MP3Info::ChannelMode, QStringLiteral("Mono"));
+  }
+}
+
 TEST_F(MP3InfoTest, AnMpeg4FileHasNoId3Tags) {
   const QString path = testsupport::SharedFixture(QStringLiteral("audio/has-tags.m4a"));
   ASSERT_TRUE(QFileInfo::exists(path));
@@ -330,7 +375,8 @@ TEST_F(MP3InfoTest, EncoderAndLyricsFramesAndTheLastOfARepeatedFrame) {
   const QByteArray lyrics = QByteArray(1, '\0') + QByteArray("eng", 3) + QByteArray(1, '\0') + "La la";
   const QByteArray frames = Frame4("TPE1", Latin1Text("First")) + Frame4("TSSE", Latin1Text("LAME")) +
                             Frame4("TEN ", Latin1Text("Studio")) + Frame4("USLT", lyrics) +
-                            Frame4("APIC", QByteArray(500, '\xFF')) + Frame4("TPE1", Latin1Text("Second"));
+                            Frame4WithSizeBytes("APIC", Syncsafe(500), 0, QByteArray(500, '\xFF')) +
+                            Frame4("TPE1", Latin1Text("Second"));
   Read(Tag(4, frames, 0, 1000) + Audio());
   EXPECT_EQ(MP3Info::Artist, QStringLiteral("Second"));
   EXPECT_EQ(MP3Info::encoder, QStringLiteral("Studio"));
@@ -412,40 +458,84 @@ TEST_F(MP3InfoTest, GenreFrameTexts) {
   EXPECT_EQ(MP3Info::GenreString, QStringLiteral("Rock"));
 }
 
-TEST_F(MP3InfoTest, FrameSizesFollowTheFlagAndTheLayout) {
-  // A title frame whose size field says 00 00 01 00, followed by 128 bytes
-  // that form an artist frame: if 256 bytes are the body, there is no artist.
+TEST_F(MP3InfoTest, FrameSizesFollowTheirVersionsRules) {
+  // A title frame whose size bytes are 00 00 01 00, followed by 128 bytes
+  // that form an artist frame: version 2.4 reads the size as syncsafe (128,
+  // so the artist follows), version 2.3 as a plain number (256, so the
+  // artist's bytes are part of the title), whatever the frame flags say.
   const QByteArray title = QByteArray(1, '\0') + QByteArray(127, 'x');
   const QByteArray artist = Frame4("TPE1", QByteArray(1, '\0') + QByteArray(117, 'y'));
   ASSERT_EQ(artist.size(), 128);
-  for (int major : {3, 4}) {
-    SCOPED_TRACE(major);
-    Read(Tag(major, Frame4WithSizeBytes("TIT2", Bytes({0, 0, 1, 0}), 0, title + artist), 0, 600) + Audio());
+  for (int flags : {0, 0x0002}) {
+    SCOPED_TRACE(flags);
+    Read(Tag(3, Frame4WithSizeBytes("TIT2", Bytes({0, 0, 1, 0}), flags, title + artist), 0, 600) + Audio());
     EXPECT_EQ(MP3Info::Title.size(), 255);  // 256 bytes less the encoding byte
     EXPECT_EQ(MP3Info::Artist, QString());
 
-    Read(Tag(major, Frame4WithSizeBytes("TIT2", Bytes({0, 0, 1, 0}), 0x0002, title + artist), 0, 600) + Audio());
+    Read(Tag(4, Frame4WithSizeBytes("TIT2", Bytes({0, 0, 1, 0}), flags, title + artist), 0, 600) + Audio());
     EXPECT_EQ(MP3Info::Title, QString(127, QLatin1Char('x')));
     EXPECT_EQ(MP3Info::Artist, QString(117, QLatin1Char('y')));
   }
 
-  // Version 2.2: size bytes 00 01 05 are 1 * 128 + 5 = 133 bytes, not 261.
-  const QByteArray body = QByteArray(1, '\0') + QByteArray(132, 't');
+  // Frames of 128 bytes and more before the title: their size is read by the
+  // version's rule, so the frames behind them count.
+  const QByteArray longComment = QByteArray(1, '\0') + "eng" + QByteArray(1, '\0') + QByteArray(295, 'c');
+  for (int major : {3, 4}) {
+    SCOPED_TRACE(major);
+    const QByteArray size = major == 4 ? Syncsafe(quint32(longComment.size())) : BigEndian32(quint32(longComment.size()));
+    Read(Tag(major, Frame4WithSizeBytes("COMM", size, 0, longComment) + Frame4("TIT2", Latin1Text("Behind")) +
+                        Frame4("TPE1", Latin1Text("Artist")), 0, 800) + Audio());
+    EXPECT_EQ(MP3Info::Title, QStringLiteral("Behind"));
+    EXPECT_EQ(MP3Info::Artist, QStringLiteral("Artist"));
+  }
+
+  // Version 2.2: size bytes 00 01 05 are 1 * 256 + 5 = 261 bytes.
+  const QByteArray body = QByteArray(1, '\0') + QByteArray(260, 't');
   const QByteArray v22 = QByteArray("TT2") + Bytes({0, 1, 5}) + body + Frame3("TP1", Latin1Text("After"));
   Read(Tag(2, v22, 0, 400) + Audio());
-  EXPECT_EQ(MP3Info::Title, QString(132, QLatin1Char('t')));
+  EXPECT_EQ(MP3Info::Title, QString(260, QLatin1Char('t')));
   EXPECT_EQ(MP3Info::Artist, QStringLiteral("After"));
 }
 
-TEST_F(MP3InfoTest, TheExtendedHeaderIsSkippedBySizeMinusFour) {
-  const QByteArray frames = Frame4("TIT2", Latin1Text("Behind the extended header"));
-  for (int major : {3, 4}) {
-    SCOPED_TRACE(major);
-    // Extended header of 10 bytes: its syncsafe size, then 6 more bytes.
-    const QByteArray extended = Syncsafe(10) + Bytes({0, 0, 0xFF, 0xFB, 0x90, 0x44});
-    Read(Tag(major, extended + frames, 0x40, 200) + Audio());
-    EXPECT_EQ(MP3Info::Title, QStringLiteral("Behind the extended header"));
+TEST_F(MP3InfoTest, BytesThatFrameFlagsAddAreNotText) {
+  // A group byte (2.3 0x0020, 2.4 0x0040) and a 2.4 data length indicator
+  // (0x0001) stand before a frame's data; a compressed or encrypted frame
+  // (2.3 0x0080 and 0x0040, 2.4 0x0008 and 0x0004) is passed over, and the
+  // frames behind it still count.
+  const struct {
+    int major;
+    int flags;
+    QByteArray body;
+    const char* title;
+  } cases[] = {
+      {3, 0x0020, QByteArray(1, '\x07') + Latin1Text("Grouped"), "Grouped"},
+      {4, 0x0040, QByteArray(1, '\x07') + Latin1Text("Grouped"), "Grouped"},
+      {4, 0x0001, Syncsafe(9) + Latin1Text("Counted"), "Counted"},
+      {4, 0x0041, QByteArray(1, '\x07') + Syncsafe(9) + Latin1Text("Both"), "Both"},
+      {4, 0x0003, Syncsafe(4) + Bytes({0, 'A', 0xFF, 0x00, 0xE0}), "A\xc3\xbf\xc3\xa0"},
+      {3, 0x0080, BigEndian32(20) + QByteArray(12, '\x9c'), "song.mp3"},
+      {3, 0x0040, QByteArray(1, '\x80') + Latin1Text("Secret"), "song.mp3"},
+      {4, 0x0009, Syncsafe(20) + QByteArray(12, '\x9c'), "song.mp3"},
+      {4, 0x0004, QByteArray(1, '\x80') + Latin1Text("Secret"), "song.mp3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "2." << c.major << " flags " << c.flags);
+    Read(Tag(c.major, Frame4("TIT2", c.body, c.flags) + Frame4("TPE1", Latin1Text("Artist")), 0, 200) + Audio());
+    EXPECT_EQ(MP3Info::Title, Text(c.title));
+    EXPECT_EQ(MP3Info::Artist, QStringLiteral("Artist"));
   }
+}
+
+TEST_F(MP3InfoTest, TheExtendedHeaderIsSkippedByItsVersionsRule) {
+  const QByteArray frames = Frame4("TIT2", Latin1Text("Behind the extended header"));
+  // Version 2.4: a syncsafe size that counts its own four bytes.
+  Read(Tag(4, Syncsafe(10) + Bytes({0x01, 0x20, 0x00, 0xFF, 0xFB, 0x90}) + frames, 0x40, 200) + Audio());
+  EXPECT_EQ(MP3Info::Title, QStringLiteral("Behind the extended header"));
+  // Version 2.3: a plain size of the 6 or 10 bytes behind it.
+  Read(Tag(3, BigEndian32(6) + Bytes({0, 0, 0, 0, 0, 0}) + frames, 0x40, 200) + Audio());
+  EXPECT_EQ(MP3Info::Title, QStringLiteral("Behind the extended header"));
+  Read(Tag(3, BigEndian32(10) + Bytes({0x80, 0, 0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78}) + frames, 0x40, 200) + Audio());
+  EXPECT_EQ(MP3Info::Title, QStringLiteral("Behind the extended header"));
 }
 
 TEST_F(MP3InfoTest, AnExtendedHeaderFlagWithoutAFittingHeaderIsIgnored) {
