@@ -175,6 +175,14 @@ UnreadableLinesMessage TellUnreadableLines(const QString& fileName, const std::v
   return message;
 }
 
+bool RemoveIfEmptyPlaylist(const platform::FolderItem& file) {
+  const std::optional<Contents> contents = ReadLines(file);
+  if (!contents || contents->version == 1) return false;
+  for (const QString& line : contents->songLines)
+    if (!IsBlankLine(line)) return false;
+  return !file.IsFolder() && file.Delete();
+}
+
 QString ExtensionStripped(const platform::FolderItem& file) {
   if (file.IsNull()) return QString();
   const QString name = file.Name();

@@ -99,6 +99,12 @@ struct UnreadableLinesMessage {
 // `lineNumbers` are numbers in the file, in order; at most ten are listed.
 UnreadableLinesMessage TellUnreadableLines(const QString& fileName, const std::vector<int>& lineNumbers);
 
+// Removes a playlist file that holds no song line (its tag at most, blank
+// lines) and nothing unreadable: the file a new playlist starts as. True
+// when it is gone; a file with anything in it, or one that cannot be read,
+// stays.
+bool RemoveIfEmptyPlaylist(const platform::FolderItem& file);
+
 // A file's name without its extension of three or four characters: the
 // title of a song or the library name of a playlist file. "" for none.
 QString ExtensionStripped(const platform::FolderItem& file);

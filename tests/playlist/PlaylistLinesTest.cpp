@@ -3,9 +3,13 @@
 // from other files, and the message of an add.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "playlist/AddSongsReport.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
+#include "platform/FolderItem.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -105,6 +109,30 @@ TEST(UnreadableLines, AreNamedInOneMessage) {
     EXPECT_EQ(m.smallText, QString::fromUtf8(c.small));
     EXPECT_EQ(m.IsEmpty(), c.lines.empty());
   }
+}
+
+// What Escape takes back is only ever the empty file the new playlist began as.
+TEST(EmptyPlaylistFile, IsRemovedOnlyWhileItHoldsNothing) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"the tag alone", "QRVNVersion3\n", true},
+      {"the tag and blank lines", "QRVNVersion4\r\n\r\n \t\n", true},
+      {"a song line", "QRVNVersion4\nSong\t \t \t100\tQUJD\t\n", false},
+      {"a line that names no song", "QRVNVersion4\nHalf a line\n", false},
+      {"no tag: not a new playlist", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = testsupport::WriteFile(QStringLiteral("Empty.pls"), c.bytes);
+    EXPECT_EQ(PlaylistFile::RemoveIfEmptyPlaylist(platform::FolderItem(path)), c.removed);
+    EXPECT_EQ(QFile::exists(path), !c.removed);
+  }
+  EXPECT_FALSE(PlaylistFile::RemoveIfEmptyPlaylist(platform::FolderItem(testsupport::TestHome() + QStringLiteral("/Gone.pls"))));
+  EXPECT_FALSE(PlaylistFile::RemoveIfEmptyPlaylist(platform::FolderItem(testsupport::TestHome())));
 }
 
 TEST(LooksLikePlaylist, TellsPlaylistsFromOtherFiles) {
