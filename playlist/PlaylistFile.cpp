@@ -136,6 +136,53 @@ bool Write(const platform::FolderItem& file, const std::vector<QStringList>& row
   return out->Close();
 }
 
+bool IsBlankLine(const QString& line) {
+  for (const QChar c : line)
+    if (c != QLatin1Char(' ') && c != kTab) return false;
+  return true;
+}
+
+bool NamesSongFile(const QStringList& row) {
+  return row.size() > PlaylistRow::SongFilename && !row.at(PlaylistRow::SongFilename).trimmed().isEmpty();
+}
+
+int FileLineNumber(const Contents& contents, qsizetype index) {
+  return static_cast<int>(index) + (contents.version > 1 ? 2 : 1);
+}
+
+UnreadableLinesMessage TellUnreadableLines(const QString& fileName, const std::vector<int>& lineNumbers) {
+  if (lineNumbers.empty()) return {};
+  constexpr size_t kListed = 10;
+  const size_t count = lineNumbers.size();
+  const bool one = count == 1;
+  QStringList listed;
+  for (size_t i = 0; i < count && i < kListed; ++i) listed << QString::number(lineNumbers[i]);
+  QString numbers;
+  if (count > kListed) {
+    numbers = listed.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(count - kListed);
+  } else if (one) {
+    numbers = listed.first();
+  } else {
+    const QString lastNumber = listed.takeLast();
+    numbers = listed.join(QStringLiteral(", ")) + QStringLiteral(" and ") + lastNumber;
+  }
+  UnreadableLinesMessage message;
+  message.bigText = (one ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count)) +
+                    QStringLiteral(" of the play list ") + fileName + QStringLiteral(" could not be read.");
+  message.smallText = (one ? QStringLiteral("Line ") : QStringLiteral("Lines ")) + numbers +
+                      (one ? QStringLiteral(" names no song file. It is kept in the file as it is.")
+                           : QStringLiteral(" name no song file. They are kept in the file as they are."));
+  return message;
+}
+
+bool RemoveIfEmptyPlaylist(const platform::FolderItem& file) {
+  const std::optional<Contents> contents = ReadLines(file);
+  if (!contents || contents->version == 1) return false;
+  for (const QString& line : contents->songLines)
+    if (!IsBlankLine(line)) return false;
+  return !file.IsFolder() && file.Delete();
+}
+
 QString ExtensionStripped(const platform::FolderItem& file) {
   if (file.IsNull()) return QString();
   const QString name = file.Name();

@@ -63,13 +63,14 @@ std::vector<QStringList> BuildRows(const Contents& contents, const ButtonViewDef
 // only when every write succeeded. False (the old file as it was) otherwise.
 bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion);
 
-// A song line left out of the rows when the playlist was opened because its
-// song file was missing (a drive not mounted, a folder renamed). It is
-// written back whenever the playlist is saved, so the song returns with its
-// file instead of being lost.
+// A song line left out of the rows when the playlist was opened: its song
+// file was missing (a drive not mounted, a folder renamed) or could not be
+// opened, or the line named no song file at all. It is written back whenever
+// the playlist is saved, so the song returns with its file instead of being
+// lost.
 struct HeldLine {
   int rowsBefore = 0;  // rows of the playlist that came before it
-  QString line;        // the song line, in the current layout
+  QString line;        // the line written back: a song line, or a line as read
 };
 // The song lines to write: each row's line, with every held line back in its
 // place (after the rows that came before it, in the order they were read).
@@ -77,6 +78,32 @@ QStringList SongLinesWithHeld(const std::vector<QStringList>& rows, const std::v
 // Writes the header and SongLinesWithHeld.
 bool Write(const platform::FolderItem& file, const std::vector<QStringList>& rows, int majorVersion,
            const std::vector<HeldLine>& held);
+
+// Whether the line is blank: nothing but spaces and TABs. It holds nothing
+// to keep or to tell about.
+bool IsBlankLine(const QString& line);
+// Whether a row built from a song line names its song file. A line that does
+// not cannot become a row; it is held as read (see HeldLine).
+bool NamesSongFile(const QStringList& row);
+// The number in the file of song line `index` of `contents` (1 for the
+// first line of the file, which is the tag line when there is one).
+int FileLineNumber(const Contents& contents, qsizetype index);
+
+// What the musician is told, once per opening, about the lines of a playlist
+// file that could not be read; empty texts when there are none.
+struct UnreadableLinesMessage {
+  QString bigText;
+  QString smallText;
+  bool IsEmpty() const { return bigText.isEmpty(); }
+};
+// `lineNumbers` are numbers in the file, in order; at most ten are listed.
+UnreadableLinesMessage TellUnreadableLines(const QString& fileName, const std::vector<int>& lineNumbers);
+
+// Removes a playlist file that holds no song line (its tag at most, blank
+// lines) and nothing unreadable: the file a new playlist starts as. True
+// when it is gone; a file with anything in it, or one that cannot be read,
+// stays.
+bool RemoveIfEmptyPlaylist(const platform::FolderItem& file);
 
 // A file's name without its extension of three or four characters: the
 // title of a song or the library name of a playlist file. "" for none.

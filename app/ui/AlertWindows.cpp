@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QUrl>
 
 #include "platform/Canvas.h"
@@ -24,6 +27,7 @@ void LeaveEventLoop() {
 struct State {
   QPointer<GeneralAlertBox> sharedAlert;
   QPointer<QuickTimeAlert> quickTimeAlert;
+  QPointer<StageNotice> stageNotice;
   std::function<void()> QuitProgram = LeaveEventLoop;
 };
 State state;
@@ -32,6 +36,7 @@ State state;
 platform::ModuleReset reset("AlertWindows", [] {
   delete state.sharedAlert.data();
   delete state.quickTimeAlert.data();
+  delete state.stageNotice.data();
   state = State();
 });
 
@@ -81,6 +86,65 @@ void ShowAlertAndWait(const QString& bigText, const QString& smallText) {
   box.BigText->setText(bigText);
   box.SmallText->setText(smallText);
   platform::Dialogs::ShowModal(box);
+}
+
+// --- StageNotice -----------------------------------------------------------
+
+StageNotice::StageNotice() : AlertDialog(QStringLiteral("StageNotice"), 451, 143) {
+  // Nothing waits for it and nothing is blocked by it.
+  setModal(false);
+  setWindowModality(Qt::NonModal);
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setFocusPolicy(Qt::NoFocus);
+  BigText = AddText(QRect(109, 14, 309, 56), 13, true, true);
+  SmallText = AddText(QRect(109, 75, 321, 31), 12, false, true);
+  CancelButton = AddButton(QStringLiteral("OK"), 350, 109, [this] { CancelButton_Action(); });
+  CancelButton->setFocusPolicy(Qt::NoFocus);
+  Canvas1 = WarningIcon(*this);
+  SetDefaultButton(CancelButton);
+  SetCancelButton(CancelButton);
+}
+
+void StageNotice::CancelButton_Action() { accept(); }
+
+StageNotice* StageNotice::Shared() {
+  if (!state.stageNotice) {
+    auto* notice = new StageNotice;
+    state.stageNotice = notice;
+    QObject::connect(notice, &QDialog::finished, notice, [notice] {
+      if (state.stageNotice == notice) state.stageNotice = nullptr;
+      notice->deleteLater();
+    });
+  }
+  return state.stageNotice;
+}
+
+StageNotice* StageNotice::Open() { return state.stageNotice; }
+
+void StageNotice::showEvent(QShowEvent* event) {
+  AlertDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  // At the foot of the screen, clear of the stage in its middle.
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QRect r = frameGeometry();
+  r.moveCenter(QPoint(area.center().x(), r.center().y()));
+  r.moveBottom(area.bottom() - 24);
+  move(r.topLeft());
+}
+
+void ShowStageNotice(const QString& bigText, const QString& smallText) {
+  StageNotice* notice = StageNotice::Shared();
+  notice->BigText->setText(bigText);
+  notice->SmallText->setText(smallText);
+  platform::Dialogs::ShowWithoutActivating(*notice);
+}
+
+void CloseStageNotice() {
+  if (StageNotice* notice = StageNotice::Open()) notice->CancelButton->click();
 }
 
 // --- QuickTimeAlert --------------------------------------------------------

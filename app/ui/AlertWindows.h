@@ -39,6 +39,39 @@ void ShowAlert(const QString& bigText, const QString& smallText);
 // Reports a failure in a window of its own and returns when the user pressed OK.
 void ShowAlertAndWait(const QString& bigText, const QString& smallText);
 
+// The notice of a show that could not go on by itself (the next song cannot
+// be played). The stage must not wait for it: it is not modal, never becomes
+// the active window, so the main window keeps the keyboard and the pedals,
+// and it sits at the foot of the screen rather than in the middle of the
+// stage. OK closes it, and so does the next song the show starts.
+class StageNotice : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  StageNotice();
+
+  // The one notice, created when none is open; a later notice replaces its
+  // texts. It deletes itself when closed.
+  static StageNotice* Shared();
+  // The notice on screen, or nullptr.
+  static StageNotice* Open();
+
+  QLabel* BigText;
+  QLabel* SmallText;
+  QPushButton* CancelButton;  // "OK"
+  platform::Canvas* Canvas1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CancelButton_Action();
+};
+
+// Shows the stage notice and returns at once.
+void ShowStageNotice(const QString& bigText, const QString& smallText);
+// Closes the stage notice, if one is open.
+void CloseStageNotice();
+
 // Told at start-up when the media layer is missing; the program quits after it.
 class QuickTimeAlert : public platform::AlertDialog {
   Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDIPlayer.h"
@@ -91,6 +92,8 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
   }
+  // The show goes on: a notice of why it had stopped has had its day.
+  CloseStageNotice();
   IndexOfPlayingSong = R;
   ShowIsRunning = true;
   IsStartingPlayback = true;

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/ShowSettings.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
@@ -17,6 +18,7 @@
 #include "lyrics/QRVNLyricList.h"
 #include "engine/CueStepping.h"
 #include "engine/HeaderReadouts.h"
+#include "engine/ShowContinuation.h"
 #include "engine/SongSettingRules.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
@@ -246,11 +248,13 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   // Loading sets the song sliders, which write to the playing row: that is
   // this row from now on, not the song that ended.
   if (ShowIsRunning) IndexOfPlayingSong = row;
-  if (!looperOwned && !LoadSong()) {
+  // The show goes on by itself here, with nobody at the computer: what stops
+  // it is told without holding up the stage or taking the pedals.
+  if (!looperOwned && !LoadSong(ShowStageNotice)) {
     // The song cannot be played (LoadSong has said why): the show stops
     // rather than play the previous song again.
     IsStartingPlayback = false;
-    EndShowAfterFailedLoad(oldPlaying);
+    EndShowAfterFailedLoad(oldPlaying, row);
     return;
   }
   if (PlayMIDIExternally()) {
@@ -277,7 +281,7 @@ void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
   DatabaseModule::SaveCountAndDateToDatabase(row);
 }
 
-void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying) {
+void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying, int failedRow) {
   RunWindow& w = Self();
   DrawIdleTransport();
   IndexOfPlayingSong = -2;
@@ -287,6 +291,10 @@ void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying) {
   Playlist->setEnabled(true);
   w.ActivateAppropriateButtons();
   w.ActivateAppropriateMenus();
+  // Selecting the song loads it, as a choice of the musician does.
+  const int next = ShowContinuation::NextPlayableRow(failedRow, Playlist->ListCount(),
+                                                     [this](int row) { return OpenSongMovie(row) != nullptr; });
+  if (next >= 0) Playlist->SetListIndex(next);
 }
 
 void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }

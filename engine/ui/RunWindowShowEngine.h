@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Main;
@@ -71,8 +72,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // Add or delete of each cue file kind, by what the row has.
   void OfferCueFileCommands(Main& app, int row);
   void ShowEnded(int playingRow);
-  // The next song could not be loaded: the show stops, idle.
-  void EndShowAfterFailedLoad(int oldPlaying);
+  // The next song could not be loaded: the show stops, idle, and the
+  // selection waits on the next song that can be played, loaded, so that
+  // one press of Play goes on.
+  void EndShowAfterFailedLoad(int oldPlaying, int failedRow);
   void WaitForAudioToEnd_Action();
   void WaitForAudioToEnd_FlashPlayButton();
 
@@ -246,6 +249,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // Loads the selected row's song; false when its file could not be opened
   // (the musician has been told).
   bool LoadSong();
+  // The same, with the file that could not be opened told to `report` (the
+  // texts of its message) instead of the shared alert.
+  using SongLoadReport = std::function<void(const QString& bigText, const QString& smallText)>;
+  bool LoadSong(const SongLoadReport& report);
 
   // The selected row's cue files read into the three cue lists (a lost file
   // is looked for under the song's title, or the user is asked for it).

@@ -102,7 +102,9 @@ QString ReferencedPath(const QString& reference) {
 
 }  // namespace
 
-bool RunWindowShowEngine::LoadSong() {
+bool RunWindowShowEngine::LoadSong() { return LoadSong(ShowAlert); }
+
+bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   RunWindow& w = Self();
   const int row = Playlist->ListIndex();
   if (row < 0) return false;
@@ -133,8 +135,9 @@ bool RunWindowShowEngine::LoadSong() {
   bool loaded = false;
   auto alert = [&] {
     const QString path = songFile ? songFile.Path() : ReferencedPath(reference);
-    ShowAlert(QStringLiteral("Could not open the file ") + path + QStringLiteral("."),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    if (report)
+      report(QStringLiteral("Could not open the file ") + path + QStringLiteral("."),
+             QStringLiteral("The file is either damaged, missing, or of the wrong format."));
   };
   if (!file) {
     alert();

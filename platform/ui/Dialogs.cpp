@@ -227,6 +227,16 @@ void ShowModeless(QWidget& window) {
   window.activateWindow();
 }
 
+void ShowWithoutActivating(QWidget& window) {
+  if (const std::shared_ptr<Responder> responder = TheState().responder) {
+    responder->Noticed(Describe(window, false));
+    return;
+  }
+  window.setAttribute(Qt::WA_ShowWithoutActivating, true);
+  window.show();
+  window.raise();
+}
+
 void SetFilterTranslator(std::function<QStringList(const QString& typeNames)> translator) {
   TheState().filterTranslator = std::move(translator);
 }

@@ -100,6 +100,11 @@ int ShowModal(QDialog& window);
 
 // Shows a program window without waiting for it.
 void ShowModeless(QWidget& window);
+// Shows a program window without waiting for it and without making it the
+// active window: the window in front keeps the keyboard (and so the pedals).
+// The window itself must not be modal. Tests see it as one shown without
+// waiting.
+void ShowWithoutActivating(QWidget& window);
 
 // Turns file type names joined by ";" into Qt name filters
 // ("Playlist (*.pls)"); the file-type table installs it at start-up.

@@ -38,6 +38,7 @@ void RunWindowPlaylist::FillPlayListLibrary() {
   // A name being typed went with its row, and the list drops such an edit
   // without its lost-focus event: nothing holds the switch any more.
   Self().PlayListNameIsBeingEdited = false;
+  NewPlaylistBeingNamed = platform::FolderItem();
   for (const QString& view : {QStringLiteral("All Songs in Library"), QStringLiteral("All Audio in Library"),
                               QStringLiteral("All MIDI in Library"), QStringLiteral("Top 25 Most Played")})
     PlayListLibraryList->AddRow(QStringList{view, QString()});

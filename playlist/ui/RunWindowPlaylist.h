@@ -38,6 +38,9 @@ class RunWindowPlaylist : public RunWindowControls {
   bool LibraryViewShown() const;
 
   void CreateNewPlaylist();
+  // The file CreateNewPlaylist made, while its name is being typed: an
+  // Escape there takes it back.
+  platform::FolderItem NewPlaylistBeingNamed;
   void AddToPlaylist();
   void AddFolderToPlayList();
   void RemoveFromPlaylist();

@@ -83,7 +83,9 @@ void RunWindowPlaylist::CreateNewPlaylist() {
     if (PlayListLibraryList) {
       PlayListLibraryList->AddRow(QStringList{name.left(name.size() - kExtension.size()), MakeSavedFileReference(file)});
       Self().PlayListNameIsBeingEdited = true;
+      NewPlaylistBeingNamed = file;
       StartNameEditing(Self(), PlayListLibraryList->LastIndex());
+      if (!Self().PlayListNameIsBeingEdited) NewPlaylistBeingNamed = platform::FolderItem();
     }
   } else {
     ReportDiskError(file.IsNull() ? QString() : platform::LastFileError());
@@ -118,6 +120,7 @@ void RunWindowPlaylist::RenamePlaylist() {
   if (!PlayListLibraryList) return;
   const int row = PlayListLibraryList->ListIndex();
   if (row < kFirstPlaylistRow) return;  // the built-in views keep their names
+  NewPlaylistBeingNamed = platform::FolderItem();
   StartNameEditing(Self(), row);
 }
 

@@ -279,6 +279,8 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   // database read at the start does not give both lengths for.
   std::unique_ptr<LengthPrefetch> lengths;
   qsizetype linesSeen = 0;
+  // The file's numbers of the lines that could not be read.
+  std::vector<int> unreadableLines;
   auto startLengths = [&] {
     PlaylistFile::Contents rest{contents->version, contents->songLines.mid(linesSeen)};
     QStringList paths;
@@ -303,8 +305,16 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
     // transaction must not hold off other writers meanwhile.
     batch->FlushIfDue();
     const QString title = row.at(Song);
-    // A line without a song file cannot become a playable row.
-    if (row.at(SongFilename).isEmpty()) return false;
+    const QString& line = contents->songLines.at(linesSeen - 1);
+    // A line without a song file cannot become a playable row. Unless it is
+    // blank, it is kept for the file exactly as it was read, and named once.
+    if (!PlaylistFile::NamesSongFile(row)) {
+      if (!PlaylistFile::IsBlankLine(line)) {
+        HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, line});
+        unreadableLines.push_back(PlaylistFile::FileLineNumber(*contents, linesSeen - 1));
+      }
+      return false;
+    }
     const QStringList asRead = row;
     const platform::FolderItem song = ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *batch);
     if (song.IsNull()) {
@@ -374,6 +384,9 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
         ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
                          QStringLiteral("The file is either damaged, missing, or of the wrong format."));
         Playlist->RemoveRow(added);
+        // Kept for the file like a song whose file is missing: the file may
+        // be one still being copied, or need a decoder installed later.
+        HeldSongLines.push_back({Playlist->RowCount(), PlaylistFile::SongLine(asRead)});
         return false;
       }
       Playlist->SetCell(added, SongLength, platform::Str(movie->Duration()));
@@ -402,6 +415,8 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   }
   MainMenu::Menu().UpdateMenus();
   Self().SetupButtonViewButtons();
+  const PlaylistFile::UnreadableLinesMessage unreadable = PlaylistFile::TellUnreadableLines(f.Name(), unreadableLines);
+  if (!unreadable.IsEmpty()) ShowAlert(unreadable.bigText, unreadable.smallText);
   if (!Playlist || rows.empty()) return;
   // The selection always reports a change, so the first song gets loaded.
   if (!Self().ShowingButtonView) {

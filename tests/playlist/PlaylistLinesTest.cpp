@@ -1,10 +1,15 @@
 // The plain rules of playlist files: held song lines back in their places,
-// telling a playlist from other files, and the message of an add.
+// lines that could not be read and how they are told, telling a playlist
+// from other files, and the message of an add.
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include "playlist/AddSongsReport.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
+#include "platform/FolderItem.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -49,6 +54,85 @@ TEST(HeldSongLines, AreWrittenExactlyAsHeld) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[1], held);
   EXPECT_EQ(lines[0], PlaylistFile::SongLine(Row("A")));
+}
+
+TEST(UnreadableLines, LinesWithoutASongFileAreToldByTheirNumberInTheFile) {
+  struct Case {
+    const char* name;
+    int version;
+    QStringList lines;
+    std::vector<int> unreadable;  // FileLineNumber of the lines that name no song file
+  };
+  const QString song = QStringLiteral("Song\t \t \t100\tQUJD\t");
+  const Case cases[] = {
+      {"all readable", 4, {song, song}, {}},
+      {"no file field, after the tag", 4, {song, QStringLiteral("Half\t \t "), song}, {3}},
+      {"an empty file cell", 3, {QStringLiteral("Title\t \t \t80\t\t\t+3\t")}, {2}},
+      {"a file cell of spaces", 4, {QStringLiteral("Title\t \t \t80\t  \t")}, {2}},
+      {"no tag line: counted from 1", 1, {QStringLiteral("Only a title"), song}, {1}},
+      {"blank lines are not told", 4, {QString(), QStringLiteral(" \t \t"), song}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlaylistFile::Contents contents{c.version, c.lines};
+    std::vector<int> unreadable;
+    for (qsizetype i = 0; i < c.lines.size(); ++i) {
+      if (PlaylistFile::IsBlankLine(c.lines[i])) continue;
+      if (!PlaylistFile::NamesSongFile(PlaylistFile::RowFromLine(c.lines[i], 1)))
+        unreadable.push_back(PlaylistFile::FileLineNumber(contents, i));
+    }
+    EXPECT_EQ(unreadable, c.unreadable);
+  }
+}
+
+TEST(UnreadableLines, AreNamedInOneMessage) {
+  struct Case {
+    std::vector<int> lines;
+    const char* big;
+    const char* small;
+  };
+  const Case cases[] = {
+      {{}, "", ""},
+      {{7}, "1 line of the play list Gig.pls could not be read.",
+       "Line 7 names no song file. It is kept in the file as it is."},
+      {{2, 4}, "2 lines of the play list Gig.pls could not be read.",
+       "Lines 2 and 4 name no song file. They are kept in the file as they are."},
+      {{2, 3, 9}, "3 lines of the play list Gig.pls could not be read.",
+       "Lines 2, 3 and 9 name no song file. They are kept in the file as they are."},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "12 lines of the play list Gig.pls could not be read.",
+       "Lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more name no song file. They are kept in the file as they are."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.size());
+    const PlaylistFile::UnreadableLinesMessage m = PlaylistFile::TellUnreadableLines(QStringLiteral("Gig.pls"), c.lines);
+    EXPECT_EQ(m.bigText, QString::fromUtf8(c.big));
+    EXPECT_EQ(m.smallText, QString::fromUtf8(c.small));
+    EXPECT_EQ(m.IsEmpty(), c.lines.empty());
+  }
+}
+
+// What Escape takes back is only ever the empty file the new playlist began as.
+TEST(EmptyPlaylistFile, IsRemovedOnlyWhileItHoldsNothing) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"the tag alone", "QRVNVersion3\n", true},
+      {"the tag and blank lines", "QRVNVersion4\r\n\r\n \t\n", true},
+      {"a song line", "QRVNVersion4\nSong\t \t \t100\tQUJD\t\n", false},
+      {"a line that names no song", "QRVNVersion4\nHalf a line\n", false},
+      {"no tag: not a new playlist", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = testsupport::WriteFile(QStringLiteral("Empty.pls"), c.bytes);
+    EXPECT_EQ(PlaylistFile::RemoveIfEmptyPlaylist(platform::FolderItem(path)), c.removed);
+    EXPECT_EQ(QFile::exists(path), !c.removed);
+  }
+  EXPECT_FALSE(PlaylistFile::RemoveIfEmptyPlaylist(platform::FolderItem(testsupport::TestHome() + QStringLiteral("/Gone.pls"))));
+  EXPECT_FALSE(PlaylistFile::RemoveIfEmptyPlaylist(platform::FolderItem(testsupport::TestHome())));
 }
 
 TEST(LooksLikePlaylist, TellsPlaylistsFromOtherFiles) {

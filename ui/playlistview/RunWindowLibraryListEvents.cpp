@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTableView>
+#include <utility>
 
 #include "app/ui/AlertWindows.h"
 #include "app/PrefsStore.h"
@@ -21,6 +22,7 @@
 #include "platform/media/MoviePlayer.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/LibraryListRules.h"
+#include "playlist/PlaylistFile.h"
 #include "playlist/SavedFileReference.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -63,6 +65,8 @@ void RunWindowPlaylistView::InstallPlayListLibraryEvents() {
     list.DoubleClick = [this] { PlayListLibraryList_DoubleClick(); };
     list.CellGotFocus = [this](int row, int column) { PlayListLibraryList_CellGotFocus(row, column); };
     list.CellLostFocus = [this](int row, int column) { PlayListLibraryList_CellLostFocus(row, column); };
+    // Raised before the lost focus when the name is confirmed; Escape does not.
+    list.CellAction = [this](int, int) { PlayListNameConfirmed = true; };
     // The heading never sorts the library: its rows keep the order they were added in.
     list.HeaderPressed = [](int) { return true; };
     list.SetScrollBarHorizontal(false);  // long names are shortened, never scrolled
@@ -215,16 +219,27 @@ void RunWindowPlaylistView::PlayListLibraryList_DoubleClick() {
   if (PlayListLibraryList && PlayListLibraryList->ListIndex() >= kFirstPlaylistRow) RenamePlaylist();
 }
 
-void RunWindowPlaylistView::PlayListLibraryList_CellGotFocus(int, int) { PlayListNameIsBeingEdited = true; }
+void RunWindowPlaylistView::PlayListLibraryList_CellGotFocus(int, int) {
+  PlayListNameIsBeingEdited = true;
+  PlayListNameConfirmed = false;
+}
 
 void RunWindowPlaylistView::PlayListLibraryList_CellLostFocus(int row, int column) {
   if (!PlayListLibraryList) return;
   platform::ListBox& library = *PlayListLibraryList;
   library.SetCellType(row, column, platform::ListBox::TypeNormal);
   PlayListNameIsBeingEdited = false;
+  const bool confirmed = std::exchange(PlayListNameConfirmed, false);
+  const platform::FolderItem created = std::exchange(NewPlaylistBeingNamed, platform::FolderItem());
   if (column != 0 || row < kFirstPlaylistRow || row >= library.RowCount()) return;
 
   const platform::FolderItem file = platform::ResolvePersistentReference(library.Cell(row, 1));
+  if (!confirmed && !created.IsNull() && !file.IsNull() && file.Path() == created.Path()) {
+    // Escape while a new playlist is named: the new playlist is not wanted.
+    // Its file goes only while it is still the empty playlist made for it.
+    if (PlaylistFile::RemoveIfEmptyPlaylist(file)) library.RemoveRow(row);
+    return;
+  }
   if (file.IsNull()) {
     // The file went away while it was listed: there is nothing to rename.
     ShowAlert(QStringLiteral("Could not rename the play list."),

@@ -165,8 +165,11 @@ class PlaylistDropFeedback : public QObject, public DragModule::DropFeedback {
   }
 
   RunWindow& w_;
-  QPointer<platform::ListBox> list_;
-  QPointer<QWidget> viewport_;
+  // Held as plain objects: the filter also sees the events a list or a
+  // viewport gets while it is being destroyed, when it is no longer a list
+  // or a widget, and comparing with a typed pointer would cast to one.
+  QPointer<QObject> list_;
+  QPointer<QObject> viewport_;
   QPoint pointer_;
   int pressScreenX_ = 0;
 };

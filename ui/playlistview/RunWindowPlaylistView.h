@@ -14,6 +14,9 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   using RunWindowButtonView::RunWindowButtonView;
 
   bool PlayListNameIsBeingEdited = false;
+  // The name being typed was confirmed (Return, Tab, a click elsewhere), not
+  // abandoned with Escape.
+  bool PlayListNameConfirmed = false;
 
   // Hooks the events of the library list, of the playlist's contextual click
   // and of the library timers; the end of OpenControls calls it once.

@@ -196,6 +196,52 @@ TEST_F(AlertWindowsTest, SharedAlertWithoutResponderIsOnScreenWhenTheCallReturns
   EXPECT_FALSE(box->isHidden());
 }
 
+// The notice a show gives when it stops by itself: the window in front keeps
+// the keyboard, nothing is blocked, a second notice replaces the first, and
+// it closes by its OK or from code.
+TEST_F(AlertWindowsTest, TheStageNoticeNeitherBlocksNorTakesTheKeyboard) {
+  QWidget front;
+  front.resize(400, 300);
+  front.show();
+  front.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+
+  ShowStageNotice(QStringLiteral("Could not open the file Gone.wav."), QStringLiteral("Why"));
+  QPointer<StageNotice> notice = StageNotice::Open();
+  ASSERT_FALSE(notice.isNull());
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_FALSE(notice->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The window system is told not to give it the focus (the offscreen
+  // platform of the tests activates every window all the same).
+  EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_EQ(notice->CancelButton->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(front.isEnabled());
+
+  ShowStageNotice(QStringLiteral("Could not open the file Other.wav."), QStringLiteral("Why not"));
+  EXPECT_EQ(StageNotice::Open(), notice.data());
+  EXPECT_EQ(notice->BigText->text(), "Could not open the file Other.wav.");
+  notice->CancelButton->click();
+  EXPECT_EQ(StageNotice::Open(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(notice.isNull());
+
+  ShowStageNotice(QStringLiteral("Third"), QString());
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  CloseStageNotice();
+  EXPECT_EQ(StageNotice::Open(), nullptr);
+  CloseStageNotice();  // none open: nothing happens
+
+  // Tests see it as a window shown without waiting.
+  auto responder = testsupport::ScriptedResponder::Install();
+  ShowStageNotice(QStringLiteral("Could not open the file Gone.wav."), QStringLiteral("Why"));
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, "StageNotice");
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_EQ(responder->shown[0].texts, QStringList({"Could not open the file Gone.wav.", "Why"}));
+}
+
 TEST_F(AlertWindowsTest, ShowAlertAndWaitUsesAWindowOfItsOwn) {
   auto responder = testsupport::ScriptedResponder::Install();
   ShowAlert(QStringLiteral("Shared"), QStringLiteral("one"));

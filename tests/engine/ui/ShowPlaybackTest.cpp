@@ -4,7 +4,9 @@
 // output that moves in step with it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
@@ -12,15 +14,20 @@
 #include <vector>
 
 #include "app/GlobalState.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/ErrorReport.h"
 #include "app/ShowSettings.h"
+#include "engine/PedalCueTables.h"
+#include "footcontroller/PedalMapping.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "platform/PedalInput.h"
 #include "platform/Timer.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
@@ -142,6 +149,53 @@ TEST_F(ShowPlaybackTest, ASongThatCannotBeLoadedNeverPlaysTheOldOneAgain) {
   window->PlayButtonPressed();
   EXPECT_FALSE(window->ShowIsRunning);
   EXPECT_FALSE(window->HandlingPlayStopButton);
+}
+
+// A song of a Continue chain whose file is gone stops the show there, with
+// nobody at the computer: the notice holds nothing up and leaves the keyboard
+// and the pedals with the main window, and the next song that can play waits
+// loaded, so that one press of the play pedal goes on.
+TEST_F(ShowPlaybackTest, AMissingSongInAContinueChainLeavesTheNextPlayableSongToOnePedalPress) {
+  AddSong("First", "Off", 0.3);
+  AddSong("Gone", "Off", 0.3);
+  AddSong("Also gone", "Off", 0.3);
+  AddSong("Fourth", "On", 0.3);
+  for (int row : {1, 2})
+    QFile::remove(ResolveSavedFileReference(window->Playlist->Cell(row, PlaylistRow::SongFilename)).Path());
+  GlobalMethods::PedalCues().PedalChoice[1] = GlobalMethods::kPedalPlay;
+  window->WindowIsActive = true;
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  // The windows are real from here on: what is shown is what the stage gets.
+  platform::Dialogs::SetResponder(nullptr);
+  Run(1.0);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, -2);
+  EXPECT_EQ(Counts(), QStringList({"1", "0", "0", "0"}));
+
+  // Nothing is blocked; the fourth song waits, loaded.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(window->Playlist->ListIndex(), 3);
+  EXPECT_EQ(window->MostRecentSongTitle, "Fourth");
+  EXPECT_EQ(window->LoadedSongKey, window->SongKeyOf(3));
+  StageNotice* notice = StageNotice::Open();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_FALSE(notice->isModal());
+  EXPECT_TRUE(notice->BigText->text().startsWith(QStringLiteral("Could not open the file ")));
+  EXPECT_TRUE(notice->BigText->text().contains(QStringLiteral("Gone.wav")));
+
+  platform::ScriptedPedalInput pedals;
+  platform::PedalInput::Install(&pedals);
+  pedals.Send("1");
+  window->SerialPollTimer_Action();
+  platform::PedalInput::Install(nullptr);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 3);
+  EXPECT_EQ(StageNotice::Open(), nullptr);  // the show went on: the notice is gone
+  Run(0.5);
+  EXPECT_EQ(Counts(), QStringList({"1", "0", "0", "1"}));
+  platform::Dialogs::SetResponder(responder);
 }
 
 TEST_F(ShowPlaybackTest, TwoRowsOfOneTitleAreTwoSongs) {

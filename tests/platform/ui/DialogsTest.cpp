@@ -140,6 +140,27 @@ TEST_F(DialogsTest, ShowModelessWithoutResponderShowsWithoutWaiting) {
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(DialogsTest, ShowWithoutActivatingLeavesTheFrontWindowInFront) {
+  {
+    auto responder = testsupport::ScriptedResponder::Install();
+    SampleWindow window;
+    window.setModal(false);
+    platform::Dialogs::ShowWithoutActivating(window);
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_FALSE(responder->shown[0].modal);
+    EXPECT_FALSE(window.isVisible());
+    platform::Dialogs::SetResponder(nullptr);
+  }
+  SampleWindow window;
+  window.setModal(false);
+  platform::Dialogs::ShowWithoutActivating(window);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  window.right->click();
+  EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(DialogsTest, FileRequestsReachTheResponderAndItsChoiceComesBack) {
   auto responder = testsupport::ScriptedResponder::Install();
   const QString chosen = testsupport::WriteFile("Songs/Gig.pls", "x");

@@ -162,6 +162,52 @@ TEST_F(PlaylistCommands, NewPlaylistIsNamedByTyping) {
   EXPECT_EQ(window->PlayListLibraryList->CellType(row, 0), platform::ListBox::TypeNormal);
 }
 
+// Escape abandons the naming: a new playlist is then not made at all, while
+// an existing playlist keeps its name and file.
+TEST_F(PlaylistCommands, EscapeWhileNamingMakesNoNewPlaylistAndKeepsAnOldOne) {
+  struct Case {
+    const char* name;
+    bool existing;    // rename Gig instead of naming a new playlist
+    QString typed;    // typed before the last key
+    Qt::Key last;
+    QStringList files;
+    QStringList rows;  // the library's playlist rows afterwards
+  };
+  const Case cases[] = {
+      {"new, Escape at once", false, {}, Qt::Key_Escape, {"Gig.pls"}, {"Gig"}},
+      {"new, Escape after typing", false, "Enc", Qt::Key_Escape, {"Gig.pls"}, {"Gig"}},
+      {"new, Return at once", false, {}, Qt::Key_Return, {"Gig.pls", "Untitled Play List.pls"},
+       {"Gig", "Untitled Play List"}},
+      {"existing, Escape after typing", true, "Enc", Qt::Key_Escape, {"Gig.pls"}, {"Gig"}},
+  };
+  ShowWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    QDir().mkpath(folder.Path());
+    Touch(QStringLiteral("Gig.pls"));
+    window->FillPlayListLibrary();
+    window->PlayListLibraryList->SetListIndex(1);
+    if (c.existing) {
+      window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+      window->RenamePlaylist();
+    } else {
+      window->CreateNewPlaylist();
+    }
+    QLineEdit* editor = window->PlayListLibraryList->CellEditor();
+    ASSERT_NE(editor, nullptr);
+    if (!c.typed.isEmpty()) QTest::keyClicks(editor, c.typed);
+    QTest::keyClick(editor, c.last);
+    EXPECT_FALSE(window->PlayListLibraryList->IsEditing());
+    EXPECT_FALSE(window->PlayListNameIsBeingEdited);
+    EXPECT_EQ(FolderNames(), c.files);
+    QStringList rows;
+    for (int r = 4; r < window->PlayListLibraryList->RowCount(); ++r) rows << window->PlayListLibraryList->Cell(r, 0);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_TRUE(responder->shown.empty());
+  }
+}
+
 TEST_F(PlaylistCommands, NewPlaylistInAFolderThatCannotTakeItIsReported) {
   PrefsStore::SetPrefFolderItem(QStringLiteral("PlaylistFolder"), FolderItem(testsupport::WriteFile(
                                                                       QStringLiteral("plain-file"), "x")));

@@ -115,6 +115,88 @@ TEST_F(PlaylistKeeping, SongsWhoseFilesAreMissingAreWrittenBackInTheirPlaces) {
   EXPECT_EQ(Titles(), QStringList({"First", "Middle", "Last"}));
 }
 
+// A song the validity check cannot open is kept for the file just as a
+// song whose file is missing: both may play another day (a drive mounted, a
+// file copied in full), so neither line is lost by the next save.
+TEST_F(PlaylistKeeping, SongsThatCannotBeUsedNowAreWrittenBackInTheirPlaces) {
+  struct Case {
+    const char* name;
+    bool validityCheck;
+    bool fileExists;  // the middle song's file is there, but is no song
+  };
+  const Case cases[] = {
+      {"missing, check off", false, false},
+      {"missing, check on", true, false},
+      {"cannot be opened, check on", true, true},
+  };
+  const FolderItem first = songfiles::WriteSong(QStringLiteral("Music/First.wav"));
+  const FolderItem last = songfiles::WriteSong(QStringLiteral("Music/Last.wav"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FolderItem middle(testsupport::TestHome() + QStringLiteral("/Drive/Middle.wav"));
+    QFile::remove(middle.Path());
+    if (c.fileExists) {
+      QDir().mkpath(middle.Parent().Path());
+      testsupport::WriteFile(QStringLiteral("Drive/Middle.wav"), QByteArray("RIFF, but no more"));
+    }
+    const QString middleLine = LineFor(QStringLiteral("Middle"), middle);
+    const QString path = WritePlaylist(QStringLiteral("Gig.pls"), {LineFor(QStringLiteral("First"), first), middleLine,
+                                                                    LineFor(QStringLiteral("Last"), last)});
+    GlobalMethods::FileValidityCheck = c.validityCheck;
+    window->OpenPlaylist(FolderItem(path));  // a repair question is cancelled
+    ASSERT_EQ(window->PlaylistFilename.Path(), FolderItem(path).Path());
+    EXPECT_EQ(Titles(), QStringList({"First", "Last"}));
+
+    // A later change saves the playlist.
+    window->MarkToBeSaved();
+    ASSERT_TRUE(window->SavePlaylistNoDialog());
+    const QStringList lines = FileLines(path);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("First\t")));
+    EXPECT_EQ(lines[2], middleLine);
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Last\t")));
+  }
+}
+
+// Lines that name no song file cannot become rows; they stay in the file as
+// they were, the musician is told once which they are, and opening the file
+// does not count as a change, so switching playlists does not rewrite it.
+TEST_F(PlaylistKeeping, LinesWithoutASongFileAreKeptAsTheyWereAndNamedOnce) {
+  const FolderItem song = songfiles::WriteSong(QStringLiteral("Music/Song.wav"));
+  const FolderItem other = songfiles::WriteSong(QStringLiteral("Music/Other.wav"));
+  const QString noFileField = QStringLiteral("Half a line\t \t ");
+  const QString emptyFileCell = QStringLiteral("Title only\t \t \t80\t\t\t+3\tOn\t");
+  const QString path = WritePlaylist(QStringLiteral("Gig.pls"), {noFileField, LineFor(QStringLiteral("Song"), song),
+                                                                  emptyFileCell});
+  const QByteArray before = testsupport::ReadFile(path);
+  WritePlaylist(QStringLiteral("Other.pls"), {LineFor(QStringLiteral("Other"), other)});
+  window->FillPlayListLibrary();
+  responder->shown.clear();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  EXPECT_EQ(Titles(), QStringList{"Song"});
+  EXPECT_FALSE(window->WindowNeedsSaving);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  const QString told = responder->shown[0].texts.join(QLatin1Char(' '));
+  EXPECT_TRUE(told.contains(QStringLiteral("Gig.pls"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("2 lines"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("Lines 2 and 4"))) << told.toStdString();
+  EXPECT_FALSE(responder->shown[0].modal);
+
+  // Switching away leaves the file as it was.
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Other")));
+  EXPECT_EQ(testsupport::ReadFile(path), before);
+
+  // A save for a real change writes the lines back in their places.
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  window->MarkToBeSaved();
+  ASSERT_TRUE(window->SavePlaylistNoDialog());
+  const QStringList lines = FileLines(path);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[1], noFileField);
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Song\t")));
+  EXPECT_EQ(lines[3], emptyFileCell);
+}
+
 TEST_F(PlaylistKeeping, AFileThatIsNotAPlaylistIsRefusedAndTheOpenPlaylistStays) {
   const FolderItem song = songfiles::WriteSong(QStringLiteral("Music/Song.wav"));
   WritePlaylist(QStringLiteral("Good.pls"), {LineFor(QStringLiteral("Song"), song)});

@@ -469,3 +469,23 @@ TEST_F(PlaylistEditing, TheNoteFollowsADragAndADropOnAnotherPlaylistAddsTheSongs
 }
 
 }  // namespace
+
+namespace {
+
+// The watcher of the playlist's rows also sees the events the list and its
+// viewport get while they are destroyed with the window; it must take them
+// for plain objects then, never for the list or widget they no longer are.
+TEST_F(PlaylistEditing, TheWindowGoesWithItsPlaylistRowsWatched) {
+  AddSongs({"A", "B"});
+  Show();
+  const QPoint at = Centre(1, Song);
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(w->PlaylistPointer, Viewport()->mapTo(w, at));  // the rows are watched
+  EXPECT_TRUE(w->PlaylistReleaseInside);
+  GlobalMethods::PlayListEditor = nullptr;
+  delete window;
+  window = w = nullptr;
+}
+
+}  // namespace
