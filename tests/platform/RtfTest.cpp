@@ -365,6 +365,9 @@ TEST(RtfTest, DocumentsOfOtherWritersReadAsLibreOfficeReadsThem) {
     QString fixture;
     QString difference;  // our reading where it departs from LibreOffice's, and why
   } cases[] = {
+      {"third_party/rtf/lyric-centred.rtf", ""},
+      {"third_party/rtf/verse-styles.rtf", ""},
+      {"third_party/rtf/chords-tabs.rtf", ""},
       {"third_party/rtfparserkit/testGreekEncoding.rtf", ""},
       {"third_party/rtfparserkit/testJapaneseJisEncodingTwoFonts.rtf", ""},
       {"third_party/rtfparserkit/testMultiByteHex.rtf", ""},
@@ -387,6 +390,7 @@ TEST(RtfTest, DocumentsOfOtherWritersReadAsLibreOfficeReadsThem) {
       {"rtf/other-writers/hidden-text.rtf", ""},
       {"rtf/other-writers/table-cells.rtf", ""},
       {"rtf/other-writers/underline-kinds.rtf", ""},
+      {"rtf/other-writers/pandoc-lyric.rtf", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture.toStdString());
