@@ -1,5 +1,6 @@
 #include "lyrics/LyricFile.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include "app/FileTypes.h"
@@ -66,9 +67,13 @@ QString TypeName(Kind kind) {
 // --- reading
 
 std::optional<QString> ReadText(const platform::FolderItem& file) {
-  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return std::nullopt;
-  return in->ReadAll();
+  if (file.IsNull() || file.IsFolder()) return std::nullopt;
+  QFile f(file.Path());
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) return std::nullopt;
+  // The lyric texts are RTF documents, whose bytes are in their own code pages.
+  return platform::Rtf::DecodeBytes(bytes);
 }
 
 bool PassesHeaderTest(const QString& text) {

@@ -42,7 +42,8 @@ QString TypeName(Kind kind);   // "Lyrics" or "PreVersion4Lyrics"
 
 // --- reading --------------------------------------------------------------
 
-// The whole text of a lyric file; nothing when it cannot be opened.
+// The whole text of a lyric file, its lyric documents read in their own code
+// pages (platform::Rtf::DecodeBytes); nothing when it cannot be opened.
 std::optional<QString> ReadText(const platform::FolderItem& file);
 
 // The header test: a text is refused only when its first record is not

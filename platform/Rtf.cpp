@@ -1,12 +1,15 @@
 #include "platform/Rtf.h"
 
 #include <QColor>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +29,7 @@ constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxFallbackCount = 16;
 constexpr int kMaxWordLetters = 32;
 constexpr long long kMaxParameter = 2147483647LL;
+constexpr size_t kMaxCodePages = 32;
 
 // Where a document keeps the page margins it was read with (twips).
 constexpr const char* kMarginProperty[4] = {"quorvane.rtf.margl", "quorvane.rtf.margr", "quorvane.rtf.margt",
@@ -45,7 +49,105 @@ QChar Cp1252Char(unsigned char c) {
   return QChar(c);
 }
 
-enum class CodePage { Windows1252, MacRoman };
+constexpr int kWindows1252 = 1252;
+constexpr int kMacRoman = 10000;
+
+// The code page a Windows character set (\fcharset) stands for; 0 for the
+// default set and those that name none (the document's code page applies).
+int CodePageOfCharset(int charset) {
+  static const std::map<int, int> pages = {
+      {0, 1252},   {77, 10000}, {78, 10001}, {79, 10003}, {80, 10008},  {81, 10002},  {83, 10005},
+      {84, 10004}, {85, 10006}, {86, 10081}, {87, 10021}, {88, 10029},  {89, 10007},  {128, 932},
+      {129, 949},  {130, 1361}, {134, 936},  {136, 950},  {161, 1253},  {162, 1254},  {163, 1258},
+      {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},   {238, 1250},  {254, 437},
+      {255, 850},
+  };
+  const auto found = pages.find(charset);
+  return found == pages.end() ? 0 : found->second;
+}
+
+// The converter names of the code pages whose names do not follow from the
+// number ("windows-N", "cpN" and "ibm-N" are tried for the others).
+const char* ConverterName(int codePage) {
+  switch (codePage) {
+    case 932: return "windows-31j";
+    case 936: return "GBK";
+    case 949: return "windows-949";
+    case 950: return "windows-950";
+    case 10006: return "x-mac-greek";
+    case 10007: return "x-mac-cyrillic";
+    case 10029: return "x-mac-ce";
+    case 10081: return "x-mac-turkish";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    default: return nullptr;
+  }
+}
+
+// Whether a byte begins a two-byte character of a double-byte code page.
+bool IsLeadByte(int codePage, unsigned char b) {
+  switch (codePage) {
+    case 932:
+    case 10001:
+      return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 10002:
+    case 10003:
+    case 10008:
+      return b >= 0x81 && b <= 0xFE;
+    default:
+      return false;
+  }
+}
+
+// One code page as the reader decodes it: the characters of the single
+// bytes from 0x80 up, and for a double-byte page the converter of pairs.
+struct CodePageTable {
+  int codePage = kWindows1252;  // the page in use (1252 for one no converter knows)
+  bool doubleByte = false;
+  std::array<char16_t, 128> high{};
+  std::unique_ptr<QStringDecoder> pairs;
+};
+
+std::unique_ptr<CodePageTable> MakeTable(int codePage) {
+  auto table = std::make_unique<CodePageTable>();
+  if (codePage == kMacRoman) {
+    table->codePage = kMacRoman;
+    for (int b = 0x80; b <= 0xFF; ++b) table->high[size_t(b - 0x80)] = MacRomanChar(uchar(b)).unicode();
+    return table;
+  }
+  std::unique_ptr<QStringDecoder> decoder;
+  if (codePage != kWindows1252 && codePage > 0) {
+    QStringList names;
+    if (const char* name = ConverterName(codePage)) names << QLatin1String(name);
+    names << QStringLiteral("windows-%1").arg(codePage) << QStringLiteral("cp%1").arg(codePage)
+          << QStringLiteral("ibm-%1").arg(codePage);
+    for (const QString& name : names) {
+      const QByteArray latin = name.toLatin1();
+      auto d = std::make_unique<QStringDecoder>(latin.constData(), QStringConverter::Flag::Stateless);
+      if (d->isValid()) {
+        decoder = std::move(d);
+        break;
+      }
+    }
+  }
+  if (!decoder) {
+    for (int b = 0x80; b <= 0xFF; ++b) table->high[size_t(b - 0x80)] = Cp1252Char(uchar(b)).unicode();
+    return table;
+  }
+  table->codePage = codePage;
+  table->doubleByte = IsLeadByte(codePage, 0x81);
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const char byte = char(b);
+    const QString c = decoder->decode(QByteArrayView(&byte, 1));
+    table->high[size_t(b - 0x80)] = c.size() == 1 ? c[0].unicode() : char16_t(0xFFFD);
+  }
+  if (table->doubleByte) table->pairs = std::move(decoder);
+  return table;
+}
 
 struct CharState {
   int font = -1;        // index into the font table; -1 for the default font
@@ -54,6 +156,7 @@ struct CharState {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  bool hidden = false;  // \v: read, not shown
   bool operator==(const CharState&) const = default;
 };
 
@@ -72,6 +175,12 @@ struct Group {
   ParaState para;
   Destination destination = Destination::Text;
   int fallbackCount = 1;  // \uc
+  int codePage = 0;       // of the bytes of \'hh, set by \f and the code-page words; 0: not set
+};
+
+struct Font {
+  QString name;
+  int codePage = 0;  // of its \fcharset or \cpg; 0: the document's
 };
 
 struct Run {
@@ -89,7 +198,7 @@ enum class Word {
   Unknown, Ansi, Mac, AnsiCodePage, DefaultFont, FontTable, ColourTable, SkipDestination, Font, FontSize,
   Colour, Bold, Italic, Underline, UnderlineNone, Plain, Pard, AlignLeft, AlignCentre, AlignRight, AlignJustify,
   LeftIndent, RightIndent, FirstIndent, TabStop, MarginLeft, MarginRight, MarginTop, MarginBottom, Red, Green,
-  Blue, Par, Line, Tab, Unicode, FallbackCount, Binary,
+  Blue, Par, Line, Tab, Unicode, FallbackCount, Binary, Pc, Pca, FontCharset, FontCodePage, Hidden, Cell, Row,
 };
 
 const std::unordered_map<std::string, Word>& Words() {
@@ -112,7 +221,26 @@ const std::unordered_map<std::string, Word>& Words() {
       {"margl", Word::MarginLeft}, {"margr", Word::MarginRight}, {"margt", Word::MarginTop},
       {"margb", Word::MarginBottom}, {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue},
       {"par", Word::Par}, {"line", Word::Line}, {"tab", Word::Tab}, {"u", Word::Unicode},
-      {"uc", Word::FallbackCount}, {"bin", Word::Binary},
+      {"uc", Word::FallbackCount}, {"bin", Word::Binary}, {"pc", Word::Pc}, {"pca", Word::Pca},
+      {"fcharset", Word::FontCharset}, {"cpg", Word::FontCodePage}, {"v", Word::Hidden}, {"cell", Word::Cell},
+      {"nestcell", Word::Cell}, {"row", Word::Row}, {"nestrow", Word::Row},
+      // Every kind of underline (double, words only, wave, dotted, dashed, thick) reads as underline.
+      {"uld", Word::Underline}, {"uldash", Word::Underline}, {"uldashd", Word::Underline},
+      {"uldashdd", Word::Underline}, {"uldb", Word::Underline}, {"ulhwave", Word::Underline},
+      {"ulldash", Word::Underline}, {"ulth", Word::Underline}, {"ulthd", Word::Underline},
+      {"ulthdash", Word::Underline}, {"ulthdashd", Word::Underline}, {"ulthdashdd", Word::Underline},
+      {"ulthldash", Word::Underline}, {"ululdbwave", Word::Underline}, {"ulw", Word::Underline},
+      {"ulwave", Word::Underline},
+  };
+  return words;
+}
+
+// Control words that stand for one character of text.
+const std::unordered_map<std::string, char16_t>& SymbolWords() {
+  static const std::unordered_map<std::string, char16_t> words = {
+      {"lquote", 0x2018}, {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+      {"bullet", 0x2022}, {"endash", 0x2013},  {"emdash", 0x2014},    {"emspace", 0x2003},
+      {"enspace", 0x2002}, {"qmspace", 0x2005},
   };
   return words;
 }
@@ -150,6 +278,7 @@ class Reader {
         Literal(c);
       }
     }
+    DropLeadByte();
     FlushHighSurrogate();
     if (!current_.runs.empty()) {
       current_.end = current_.runs.back().format;
@@ -182,6 +311,7 @@ class Reader {
   // ---- tokens
   void OpenGroup() {
     fallbackLeft_ = 0;
+    DropLeadByte();
     FlushHighSurrogate();
     if (overflow_ > 0 || int(stack_.size()) >= kMaxGroupDepth) {
       ++overflow_;
@@ -192,6 +322,7 @@ class Reader {
 
   void CloseGroup() {
     fallbackLeft_ = 0;
+    DropLeadByte();
     FlushHighSurrogate();
     if (overflow_ > 0) {
       --overflow_;
@@ -253,12 +384,19 @@ class Reader {
         v = v * 16 + HexValue(s_[pos_++]);
         ++digits;
       }
-      if (Skipping() || TakeFallback() || digits < 2) return;
-      const auto byte = static_cast<unsigned char>(v);
-      Emit((codePage_ == CodePage::MacRoman ? MacRomanChar(byte) : Cp1252Char(byte)).unicode());
+      if (Skipping() || TakeFallback() || digits < 2) {
+        DropLeadByte();
+        return;
+      }
+      Byte(static_cast<unsigned char>(v));
       return;
     }
     if (Skipping()) return;
+    if (leadByte_ >= 0 && (c == '\\' || c == '{' || c == '}')) {  // the second byte of a pair
+      Byte(static_cast<unsigned char>(c));
+      return;
+    }
+    DropLeadByte();
     if (c == '*') {
       stack_.back().destination = Destination::Skip;
       return;
@@ -289,6 +427,7 @@ class Reader {
   }
 
   void ControlWord(const std::string& name, bool hasParameter, int p) {
+    DropLeadByte();
     const auto found = Words().find(name);
     const Word word = found == Words().end() ? Word::Unknown : found->second;
     if (word == Word::Binary) {  // raw data follows, whatever the destination
@@ -300,17 +439,33 @@ class Reader {
     CharState& chr = g.chr;
     ParaState& para = g.para;
     switch (word) {
-      case Word::Unknown:
+      case Word::Unknown: {
+        const auto symbol = SymbolWords().find(name);
+        if (symbol != SymbolWords().end()) Emit(symbol->second);
+        break;
+      }
       case Word::Binary:
         break;
       case Word::Ansi:
-        codePage_ = CodePage::Windows1252;
+        SetDocumentCodePage(g, kWindows1252);
         break;
       case Word::Mac:
-        codePage_ = CodePage::MacRoman;
+        SetDocumentCodePage(g, kMacRoman);
+        break;
+      case Word::Pc:
+        SetDocumentCodePage(g, 437);
+        break;
+      case Word::Pca:
+        SetDocumentCodePage(g, 850);
         break;
       case Word::AnsiCodePage:
-        codePage_ = p == 10000 ? CodePage::MacRoman : CodePage::Windows1252;
+        if (hasParameter && p > 0) SetDocumentCodePage(g, p);
+        break;
+      case Word::FontCharset:
+        if (g.destination == Destination::FontTable) fontCodePage_ = CodePageOfCharset(p);
+        break;
+      case Word::FontCodePage:
+        if (g.destination == Destination::FontTable && p > 0) fontCodePage_ = p;
         break;
       case Word::DefaultFont:
         defaultFont_ = hasParameter ? p : 0;
@@ -332,6 +487,7 @@ class Reader {
           fontNumber_ = p;
         } else {
           chr.font = p;
+          g.codePage = CodePageOfFont(p);
         }
         break;
       case Word::FontSize:
@@ -352,8 +508,12 @@ class Reader {
       case Word::UnderlineNone:
         chr.underline = false;
         break;
+      case Word::Hidden:
+        chr.hidden = !hasParameter || p != 0;
+        break;
       case Word::Plain:
         chr = CharState{};
+        g.codePage = CodePageOfFont(-1);
         break;
       case Word::Pard:
         para = ParaState{};
@@ -404,7 +564,11 @@ class Reader {
         if (g.destination == Destination::ColourTable) blue_ = Clamp(p, 0, 255);
         break;
       case Word::Par:
+      case Word::Cell:  // each cell of a table is a paragraph of its own
         EndParagraph();
+        break;
+      case Word::Row:  // a row whose last cell was not ended
+        if (!current_.runs.empty()) EndParagraph();
         break;
       case Word::Line:
         Emit(0x2028);
@@ -427,6 +591,11 @@ class Reader {
   }
 
   void Literal(char16_t c) {
+    if (leadByte_ >= 0 && c >= 0x40 && c <= 0x7E && !Skipping() && fallbackLeft_ == 0) {
+      Byte(static_cast<unsigned char>(c));  // the second byte of a pair, written as it is
+      return;
+    }
+    DropLeadByte();
     if (Skipping() || TakeFallback()) return;
     const Destination d = stack_.back().destination;
     if (c == ';' && d == Destination::FontTable) {
@@ -475,7 +644,7 @@ class Reader {
       fontName_ += QChar(unit);
       return;
     }
-    if (g.destination != Destination::Text) return;
+    if (g.destination != Destination::Text || g.chr.hidden) return;
     if (current_.runs.empty() || !(current_.runs.back().format == g.chr)) {
       current_.runs.push_back(Run{g.chr, QString()});
       current_.para = g.para;
@@ -486,7 +655,8 @@ class Reader {
   void EndParagraph() {
     FlushHighSurrogate();
     const Group& g = stack_.back();
-    if (g.destination != Destination::Text) return;
+    // A hidden paragraph mark joins its paragraph to the next one.
+    if (g.destination != Destination::Text || g.chr.hidden) return;
     current_.para = g.para;
     current_.end = g.chr;
     paragraphs_.push_back(std::move(current_));
@@ -494,19 +664,72 @@ class Reader {
   }
 
   void FinishFont() {
+    DropLeadByte();
     FlushHighSurrogate();
     const QString name = fontName_.trimmed();
     fontName_.clear();
-    if (fontNumber_ >= 0 && !name.isEmpty()) fonts_[fontNumber_] = name;
+    if (fontNumber_ >= 0 && (!name.isEmpty() || fontCodePage_ != 0)) fonts_[fontNumber_] = Font{name, fontCodePage_};
     fontNumber_ = -1;
+    fontCodePage_ = 0;
   }
+
+  // ---- code pages
+  void SetDocumentCodePage(Group& g, int codePage) {
+    documentCodePage_ = codePage;
+    g.codePage = codePage;
+  }
+
+  // The code page of a font's text: its own, else the document's; -1 is the default font.
+  int CodePageOfFont(int number) const {
+    const auto font = fonts_.find(number >= 0 ? number : defaultFont_);
+    return font != fonts_.end() && font->second.codePage != 0 ? font->second.codePage : documentCodePage_;
+  }
+
+  int CodePageInForce() const {
+    const Group& g = stack_.back();
+    if (g.destination == Destination::FontTable) return fontCodePage_ != 0 ? fontCodePage_ : documentCodePage_;
+    return g.codePage != 0 ? g.codePage : documentCodePage_;  // before any \f: the document's
+  }
+
+  const CodePageTable& Table(int codePage) {
+    // A damaged document may name any number of pages: beyond a few, Windows 1252 serves.
+    if (tables_.size() >= kMaxCodePages && tables_.count(codePage) == 0) codePage = kWindows1252;
+    std::unique_ptr<CodePageTable>& table = tables_[codePage];
+    if (!table) table = MakeTable(codePage);
+    return *table;
+  }
+
+  // One byte of text in the code page in force (from \'hh, or the second
+  // byte of a pair written as it is).
+  void Byte(unsigned char b) {
+    const CodePageTable& table = Table(CodePageInForce());
+    if (leadByte_ >= 0) {
+      const bool samePage = leadPage_ == table.codePage;
+      const char pair[2] = {char(leadByte_), char(b)};
+      leadByte_ = -1;
+      if (samePage && table.pairs) {
+        const QString text = table.pairs->decode(QByteArrayView(pair, 2));
+        for (const QChar c : text) Emit(c.unicode());
+        return;
+      }
+    }
+    if (table.doubleByte && IsLeadByte(table.codePage, b)) {
+      leadByte_ = b;
+      leadPage_ = table.codePage;
+      return;
+    }
+    Emit(b < 0x80 ? char16_t(b) : table.high[b - 0x80]);
+  }
+
+  // A first byte of a pair whose second byte did not come is left out.
+  void DropLeadByte() { leadByte_ = -1; }
 
   // ---- formats
   QTextCharFormat CharFormat(const CharState& c) const {
     QTextCharFormat f;
     const int fontNumber = c.font >= 0 ? c.font : defaultFont_;
     const auto font = fonts_.find(fontNumber);
-    if (font != fonts_.end()) f.setFontFamilies(QStringList{font->second});
+    if (font != fonts_.end() && !font->second.name.isEmpty()) f.setFontFamilies(QStringList{font->second.name});
     if (c.halfPoints > 0) f.setFontPointSize(c.halfPoints / 2.0);
     if (c.colour >= 0 && size_t(c.colour) < colours_.size() && colours_[size_t(c.colour)].isValid()) {
       f.setForeground(colours_[size_t(c.colour)]);
@@ -537,13 +760,17 @@ class Reader {
   bool finished_ = false;
   int overflow_ = 0;  // groups open beyond the depth bound
   std::vector<Group> stack_;
-  CodePage codePage_ = CodePage::Windows1252;
+  int documentCodePage_ = kWindows1252;
+  std::map<int, std::unique_ptr<CodePageTable>> tables_;
+  int leadByte_ = -1;  // the first byte of a two-byte character, waiting for its second
+  int leadPage_ = 0;
   int fallbackLeft_ = 0;
   char16_t highSurrogate_ = 0;
 
   int defaultFont_ = -1;
-  std::map<int, QString> fonts_;
+  std::map<int, Font> fonts_;
   int fontNumber_ = -1;
+  int fontCodePage_ = 0;  // of the font table entry being read
   QString fontName_;
   std::vector<QColor> colours_;  // an invalid colour is the automatic one
   int red_ = -1, green_ = -1, blue_ = -1;
@@ -736,6 +963,83 @@ class Writer {
 }  // namespace
 
 bool IsRtf(const QString& text) { return text.startsWith(QLatin1String("{\\rtf1"), Qt::CaseInsensitive); }
+
+namespace {
+
+bool StartsDocument(const QByteArray& bytes, qsizetype i) {
+  return i + 6 <= bytes.size() &&
+         QLatin1String(bytes.constData() + i, 6).compare(QLatin1String("{\\rtf1"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Copies the RTF document that starts at i up to its closing brace, each
+// byte above 0x7F as the \'hh that means the same byte (the data of \bin
+// stays as it is, one character a byte); returns where it ended.
+qsizetype CopyDocument(const QByteArray& bytes, qsizetype i, QString& out) {
+  static const char kHex[] = "0123456789abcdef";
+  const qsizetype n = bytes.size();
+  int depth = 0;
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\\' && i + 1 < n && IsAsciiLetter(bytes[i + 1])) {
+      const qsizetype start = i++;
+      while (i < n && IsAsciiLetter(bytes[i])) ++i;
+      const bool binary = i - start == 4 && QLatin1String(bytes.constData() + start + 1, 3) == QLatin1String("bin");
+      if (i < n && bytes[i] == '-') ++i;
+      long long count = 0;
+      while (i < n && bytes[i] >= '0' && bytes[i] <= '9') {
+        if (count <= kMaxParameter) count = count * 10 + (bytes[i] - '0');
+        ++i;
+      }
+      if (i < n && bytes[i] == ' ') ++i;
+      out += QLatin1String(bytes.constData() + start, i - start);
+      if (binary && bytes[start + 4] != '-') {
+        for (const qsizetype end = i + std::min<qsizetype>(count, n - i); i < end; ++i) out += QChar(uchar(bytes[i]));
+      }
+      continue;
+    }
+    if (c == '\\' && i + 1 < n) {  // a control symbol: its character is not text
+      out += QLatin1Char('\\');
+      out += QChar(uchar(bytes[i + 1]));
+      i += 2;
+      continue;
+    }
+    ++i;
+    if (c >= 0x80) {
+      out += QLatin1String("\\'");
+      out += QLatin1Char(kHex[c >> 4]);
+      out += QLatin1Char(kHex[c & 15]);
+      continue;
+    }
+    out += QLatin1Char(char(c));
+    if (c == '{') ++depth;
+    if (c == '}' && --depth == 0) break;
+  }
+  return i;
+}
+
+}  // namespace
+
+QString DecodeBytes(const QByteArray& bytes) {
+  const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString asUtf8 = utf8.decode(data);  // decoded (and checked) only when taken as text
+  if (!utf8.hasError()) return DecodeText(bytes);
+  // Not UTF-8: the text outside RTF documents is Mac Roman (as any text
+  // file), while the bytes inside a document are in its own code pages.
+  QString out;
+  out.reserve(data.size() + data.size() / 4);
+  qsizetype i = 0;
+  while (i < data.size()) {
+    if (StartsDocument(data, i)) {
+      i = CopyDocument(data, i, out);
+    } else {
+      out += MacRomanChar(static_cast<unsigned char>(data[i++]));
+    }
+  }
+  return out;
+}
 
 void ReadInto(const QString& rtf, QTextDocument& document) {
   if (!IsRtf(rtf)) {

@@ -1,10 +1,14 @@
 #pragma once
 // Our own RTF reader and writer, for the subset of RTF the lyric documents
-// use and older lyric files hold: \rtf1, the \ansi and \mac code pages with
-// \'hh, \uN with its fallback count, the font and colour tables, \b \i \ul
-// \fs \cf \f, alignment, margins and indents, \par, \line, \tab, \tx.
-// Unknown control words and \* groups are skipped; malformed input never
-// crashes or hangs.
+// use and older lyric files hold: \rtf1, \uN with its fallback count, \'hh
+// in the code page of the font in force (its \fcharset or \cpg) or of the
+// document (\ansi with \ansicpgN, \mac, \pc, \pca), double-byte pages
+// included, the font and colour tables, \b \i \ul (and its kinds) \fs \cf
+// \f, hidden text (\v, left out), alignment, margins and indents, \par,
+// \line, \tab, \tx, the words of quotes, dashes, spaces and the bullet, and
+// table cells (each a paragraph). Unknown control words and \* groups are
+// skipped; malformed input never crashes or hangs.
+#include <QByteArray>
 #include <QString>
 
 class QTextDocument;
@@ -13,6 +17,13 @@ namespace platform::Rtf {
 
 // Whether a text is an RTF document: it begins with "{\rtf1" (any case).
 bool IsRtf(const QString& text);
+
+// The text of a file's bytes. UTF-8 as any text file (the characters of an
+// RTF document in it are text as they stand); otherwise the bytes of each
+// RTF document in it are in that document's code pages, and each byte above
+// 0x7F in one becomes the \'hh escape that means the same, while text
+// outside documents is Mac Roman.
+QString DecodeBytes(const QByteArray& bytes);
 
 // Replaces the document's content by the RTF text (plain text when it is
 // not RTF). Never fails: what cannot be read is left out.

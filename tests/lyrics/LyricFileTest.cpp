@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTextDocument>
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricFile.h"
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
+#include "platform/Rtf.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
 
@@ -120,6 +122,23 @@ TEST(LyricFileOlder, ReadsTriplesOfTabEndedFields) {
                 {"\t\t\t", 1}};
   for (const auto& c : counts)
     EXPECT_EQ(LyricFile::ParseOlder(c.text, LyricFile::OldMargins::Keep).size(), c.rows) << c.text;
+}
+
+TEST(LyricFileOlder, LyricDocumentsOfAFileThatIsNotUtf8ReadInTheirOwnCodePages) {
+  // A document of code page 1251 with its text as raw bytes, beside a plain
+  // lyric in the Mac character set, in a file that is not UTF-8.
+  const QString path = testsupport::WriteFile(
+      "Cyrillic.lyr",
+      "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \xcf\xf0\xe8\xe2\xe5\xf2\\par}\t00:00:01:000\t1\t"
+      "Caf\x8e\t00:00:02:000\t2\t");
+  const std::optional<QString> text = LyricFile::ReadText(FolderItem(path));
+  ASSERT_TRUE(text.has_value());
+  const Rows rows = LyricFile::ParseOlder(*text, LyricFile::OldMargins::Keep);
+  ASSERT_EQ(rows.size(), 2u);
+  QTextDocument doc;
+  platform::Rtf::ReadInto(rows[0].Text, doc);
+  EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442"));
+  EXPECT_EQ(rows[1], (LyricRow{Rich(QString::fromUtf8("Caf\u00e9")), "00:00:02:000", "2", ""}));
 }
 
 TEST(LyricFile, ReadTextOfWhatCannotBeOpenedIsNothing) {

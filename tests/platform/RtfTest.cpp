@@ -231,6 +231,187 @@ TEST(RtfTest, ReadsCodePagesUnicodeAndControlSymbols) {
   }
 }
 
+TEST(RtfTest, ReadsSymbolWordsHiddenTextAndTableCells) {
+  const struct {
+    const char* rtf;
+    const char16_t* text;
+  } cases[] = {
+      // The words of quotes, dashes, spaces and the bullet are their characters.
+      {"{\\rtf1 Don\\rquote t}", u"Don\u2019t"},
+      {"{\\rtf1 \\lquote a\\rquote  \\ldblquote b\\rdblquote}", u"\u2018a\u2019 \u201cb\u201d"},
+      {"{\\rtf1 \\bullet  x\\endash y\\emdash z}", u"\u2022 x\u2013y\u2014z"},
+      {"{\\rtf1 a\\emspace b\\enspace c\\qmspace d}", u"a\u2003b\u2002c\u2005d"},
+      // As the fallback of \u they are skipped like any other; in a left-out group they are left out.
+      {"{\\rtf1 \\u8217\\rquote s}", u"\u2019s"},
+      {"{\\rtf1 a{\\*\\comment \\rquote}b}", u"ab"},
+      // Hidden text is left out, up to \v0, the end of its group or \plain.
+      {"{\\rtf1 a{\\v hidden}b}", u"ab"},
+      {"{\\rtf1 a\\v hidden\\v0 b}", u"ab"},
+      {"{\\rtf1 a\\v hidden\\plain b}", u"ab"},
+      {"{\\rtf1 a\\v \\'e9\\u233?\\rquote\\tab\\line b}", u"a"},
+      // A hidden paragraph mark joins its paragraph to the next.
+      {"{\\rtf1 one{\\v two\\par}three\\par four}", u"onethree\u2029four"},
+      // Each table cell is a paragraph; a row ends one whose last cell was not ended.
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000 \\pard\\intbl A\\cell B\\cell\\row\\pard after}", u"A\u2029B\u2029after"},
+      {"{\\rtf1\\pard\\intbl A\\cell\\cell C\\cell\\row x}", u"A\u2029\u2029C\u2029x"},
+      {"{\\rtf1 A\\cell B\\row C}", u"A\u2029B\u2029C"},
+      {"{\\rtf1 A\\nestcell B\\nestrow C}", u"A\u2029B\u2029C"},
+      {"{\\rtf1 A\\row\\row B}", u"A\u2029B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    EXPECT_EQ(RawText(QString::fromUtf8(c.rtf)), QString::fromUtf16(c.text));
+  }
+}
+
+TEST(RtfTest, EveryKindOfUnderlineIsUnderlined) {
+  QTextDocument doc;
+  Rtf::ReadInto(QStringLiteral("{\\rtf1 {\\ul a}{\\uldb b}{\\ulw c}{\\ulwave d}{\\uld e}{\\uldash f}{\\ulth g}"
+                               "{\\ulhwave h}{\\ululdbwave i}{\\ulthdashdd j}{\\ul0 k}{\\uldb0 l}{\\ulw\\ulnone m}"
+                               "{\\ulwave\\plain n}{\\ulc1 o}}"),
+                doc);
+  QString underlined;
+  QString plain;
+  for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+    (it.fragment().charFormat().fontUnderline() ? underlined : plain) += it.fragment().text();
+  }
+  EXPECT_EQ(underlined, QStringLiteral("abcdefghij"));
+  EXPECT_EQ(plain, QStringLiteral("klmno"));
+}
+
+TEST(RtfTest, DecodesBytesByTheCodePageInForce) {
+  const struct {
+    const char* rtf;
+    const char16_t* text;
+  } cases[] = {
+      // The document's code page.
+      {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}", u"\u041f\u0440\u0438\u0432\u0435\u0442"},
+      {"{\\rtf1\\ansi\\ansicpg1253 \\'c3\\'e5\\'e9\\'dc}", u"\u0393\u03b5\u03b9\u03ac"},
+      {"{\\rtf1\\ansi\\ansicpg1250 \\'8e\\'9d\\'f9}", u"\u017d\u0165\u016f"},
+      {"{\\rtf1\\pc \\'f1\\'f2\\'f3}", u"\u00b1\u2265\u2264"},
+      {"{\\rtf1\\pca \\'f1\\'9b}", u"\u00b1\u00f8"},
+      {"{\\rtf1\\ansi\\ansicpg99999 \\'e9\\'80}", u"\u00e9\u20ac"},  // a page no converter knows: 1252
+      // The font's character set, or its \cpg, over the document's page; a font without one follows the document.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset161 B;}{\\f2\\fcharset238 C;}}\\f0 \\'cf\\f1\\'e1\\f2\\'9a}",
+       u"\u041f\u03b1\u0161"},
+      {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}{\\f1 B;}}\\f0 \\'cf\\f1\\'cf}", u"\u00cf\u041f"},
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1253 A;}}\\f0 \\'e1}", u"\u03b1"},
+      {"{\\rtf1\\ansi{\\fonttbl\\f0\\fcharset204 A;\\f1\\fcharset0 B;}\\f0 \\'cf\\f1\\'cf}", u"\u041f\u00cf"},
+      // Before any \\f the document's page applies; \\plain gives the default font and its set.
+      {"{\\rtf1\\deff0{\\fonttbl{\\f0\\fcharset204 A;}}\\'cf{\\plain\\'cf}}", u"\u00cf\u041f"},
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 A;}}{\\f0 \\'cf}\\'cf}", u"\u041f\u00cf"},
+      // A code page word after the font sets the page again.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 A;}}\\f0\\ansicpg1251 \\'cf}", u"\u041f"},
+      // Double-byte pages: a first byte waits for its second, which may be written as a plain character.
+      {"{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b\\'83J\\'95\\\\x}", u"\u65e5\u672c\u30ab\u8868x"},
+      {"{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}", u"\u4e2d\u6587"},
+      {"{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4\\'a4\\'e5}", u"\u4e2d\u6587"},
+      {"{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1\\'b1\\'db}", u"\ud55c\uae00"},
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 A;}}\\f0 \\'b1\\'93\\'fa}", u"\uff71\u65e5"},  // a one-byte kana
+      // A first byte whose second does not come is left out.
+      {"{\\rtf1\\ansi\\ansicpg932 a\\'93}b}", u"a"},
+      {"{\\rtf1\\ansi\\ansicpg932 a\\'93\\par b}", u"a\u2029b"},
+      {"{\\rtf1\\ansi\\ansicpg932 a\\'93{}\\'b1b}", u"a\uff71b"},
+      {"{\\rtf1\\ansi\\ansicpg932 a\\'93 b}", u"a b"},
+      // The fallback bytes of \u are counted one by one, whatever the page.
+      {"{\\rtf1\\ansi\\ansicpg932\\uc2 \\u26085\\'93\\'fa!}", u"\u65e5!"},
+      // The font table's names are in their own character set.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0 x}", u"x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    EXPECT_EQ(RawText(QString::fromUtf8(c.rtf)), QString::fromUtf16(c.text));
+  }
+  QTextDocument doc;
+  Rtf::ReadInto(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0 x}"), doc);
+  EXPECT_EQ(Family(doc.begin().begin().fragment().charFormat()), QStringLiteral("\u5b8b\u4f53"));
+}
+
+TEST(RtfTest, FileBytesOutsideUtf8AreReadInTheDocumentsCodePage) {
+  const struct {
+    QByteArray bytes;
+    QString text;  // what the bytes decode to
+    QString read;  // the text of the document read from that
+  } cases[] = {
+      // Raw 8-bit text in the document's code page, not Mac Roman.
+      {"{\\rtf1\\ansi Caf\xe9 \x93q\x94}", "{\\rtf1\\ansi Caf\\'e9 \\'93q\\'94}", "Caf\u00e9 \u201cq\u201d"},
+      {"{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0}", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}", "\u041f\u0440"},
+      {"{\\rtf1\\mac \x8e\xc9}", "{\\rtf1\\mac \\'8e\\'c9}", "\u00e9\u2026"},
+      {"{\\rtf1\\ansi\\ansicpg932 \x8c\xea\x82\xcc}", "{\\rtf1\\ansi\\ansicpg932 \\'8c\\'ea\\'82\\'cc}", "\u8a9e\u306e"},
+      // The data of \bin stays one character a byte; the character of a control symbol is not text.
+      {"{\\rtf1 a\\bin2 \xe9} b\xe9}", "{\\rtf1 a\\bin2 \u00e9} b\\'e9}", "a b\u00e9"},
+      {"{\\rtf1 a\\\xe9 b}", "{\\rtf1 a\\\u00e9 b}", "a b"},
+      // A UTF-8 file is read as UTF-8: the characters of a document in it are text as they stand.
+      {"{\\rtf1\\mac caf\xc3\xa9}", "{\\rtf1\\mac caf\u00e9}", "caf\u00e9"},
+      {"\xef\xbb\xbf{\\rtf1 x}", "{\\rtf1 x}", "x"},
+      // Text outside documents is Mac Roman, as in any text file; each document has its own page.
+      {"Caf\x8e\t{\\rtf1\\ansi\\ansicpg1251 \xcf}\t{\\RTF1\\mac \x8e}\t\x8e",
+       "Caf\u00e9\t{\\rtf1\\ansi\\ansicpg1251 \\'cf}\t{\\RTF1\\mac \\'8e}\t\u00e9", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.toStdString());
+    const QString text = Rtf::DecodeBytes(c.bytes);
+    EXPECT_EQ(text, c.text);
+    if (Rtf::IsRtf(text)) EXPECT_EQ(RawText(text), c.read);
+  }
+  // Bytes that hold no document read as any text file's.
+  for (const QByteArray bytes : {QByteArray("plain \x8e"), QByteArray("plain \xc3\xa9"), QByteArray()}) {
+    EXPECT_EQ(Rtf::DecodeBytes(bytes), platform::DecodeText(bytes));
+  }
+}
+
+TEST(RtfTest, DocumentsOfOtherWritersReadAsLibreOfficeReadsThem) {
+  const struct {
+    QString fixture;
+    QString difference;  // our reading where it departs from LibreOffice's, and why
+  } cases[] = {
+      {"third_party/rtf/lyric-centred.rtf", ""},
+      {"third_party/rtf/verse-styles.rtf", ""},
+      {"third_party/rtf/chords-tabs.rtf", ""},
+      {"third_party/rtfparserkit/testGreekEncoding.rtf", ""},
+      {"third_party/rtfparserkit/testJapaneseJisEncodingTwoFonts.rtf", ""},
+      {"third_party/rtfparserkit/testMultiByteHex.rtf", ""},
+      {"third_party/rtfparserkit/testNecCharacters.rtf", ""},
+      {"third_party/rtfparserkit/testKoreanEncoding.rtf", ""},
+      {"third_party/rtfparserkit/testTurkishEncoding.rtf", ""},
+      {"third_party/rtfparserkit/test950Encoding.rtf", ""},
+      {"third_party/rtfparserkit/test10007Encoding.rtf", ""},
+      {"third_party/pandoc/accent.rtf", ""},
+      {"third_party/pandoc/unicode.rtf", ""},
+      // LibreOffice keeps the first cell of each row only: the rows define one cell boundary for four cells.
+      {"third_party/pandoc/table_simple.rtf", "\nA \nB \nC \nD \nE \nF \nG \nH "},
+      {"third_party/libreoffice-qa/fdo85889-pc.rtf", ""},
+      {"third_party/libreoffice-qa/fdo85889-mac.rtf", ""},
+      {"rtf/other-writers/code-pages.rtf", ""},
+      {"rtf/other-writers/symbols.rtf", ""},
+      {"rtf/other-writers/raw-bytes-1252.rtf", ""},
+      {"rtf/other-writers/raw-bytes-1251.rtf", ""},
+      {"rtf/other-writers/raw-bytes-932.rtf", ""},
+      {"rtf/other-writers/hidden-text.rtf", ""},
+      {"rtf/other-writers/table-cells.rtf", ""},
+      {"rtf/other-writers/underline-kinds.rtf", ""},
+      {"rtf/other-writers/pandoc-lyric.rtf", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture.toStdString());
+    const QString path = testsupport::TestFixture(c.fixture);
+    QString expected =
+        platform::DecodeText(testsupport::ReadFile(path.left(path.size() - 4) + QStringLiteral(".libreoffice.txt")));
+    ASSERT_FALSE(expected.isEmpty());
+    // LibreOffice ends every paragraph with a line end; the last one ends no line of ours.
+    if (expected.endsWith(QLatin1Char('\n'))) expected.chop(1);
+    if (!c.difference.isEmpty()) {
+      EXPECT_NE(c.difference, expected);
+      expected = c.difference;
+    }
+    const QString text = Rtf::DecodeBytes(testsupport::ReadFile(path));
+    ASSERT_TRUE(Rtf::IsRtf(text));
+    QTextDocument doc;
+    Rtf::ReadInto(text, doc);
+    EXPECT_EQ(doc.toPlainText(), expected);
+  }
+}
+
 TEST(RtfTest, MalformedInputReadsWhatItCan) {
   const struct {
     QString rtf;
