@@ -8,19 +8,62 @@
 
 namespace LightShowFile {
 
-std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
-                                               const std::bitset<LightEventRow::Channels>& disabledChannels) {
-  if (file.IsNull()) return std::nullopt;
-  const int version = GlobalMethods::GetVersionOfLightshowFile(file);
+namespace {
+
+// The first line names the version: the text before its first "=" is
+// "Version" (in any letter case).
+bool NamesVersion(const QString& line) {
+  return line.section(QLatin1Char('='), 0, 0).compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0;
+}
+
+// The header: a first line that names the version gives it as a whole
+// number, not below 0.
+bool IsVersionLine(const QString& line, int version) {
+  const QStringList parts = line.split(QLatin1Char('='));
+  return parts.size() == 2 && platform::IsWholeNumber(parts[1]) && version >= 0;
+}
+
+}  // namespace
+
+Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels) {
+  Reading reading;
+  if (file.IsNull()) return reading;
+  reading.version = GlobalMethods::GetVersionOfLightshowFile(file);
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return std::nullopt;
-  QStringList lines = platform::SplitLines(in->ReadAll());
-  // Files before version 3 have no header: their first line is an event.
-  if (version >= 3 && !lines.isEmpty()) lines.removeFirst();
+  if (!in) return reading;
+  const QString text = in->ReadAll();
+  const QStringList lines = platform::SplitLines(text);
+  reading.outcome = platform::FileReading::NotOfItsKind;
+  if (!platform::HoldsOnlyText(text)) return reading;
+  const bool header = !lines.isEmpty() && NamesVersion(lines[0]);
+  if (header && !IsVersionLine(lines[0], reading.version)) return reading;
   std::vector<LightEventRow> rows;
   rows.reserve(static_cast<size_t>(lines.size()));
-  for (const QString& line : lines) rows.push_back(LightEventRow::FromFileLine(line, version, disabledChannels));
-  return rows;
+  bool someText = false, someTime = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    // From version 3 on the first line is the header; before, it is read as
+    // an event, the line naming the version too.
+    if (i == 0 && reading.version >= 3) continue;
+    LightEventRow fields = LightEventRow::FromFileLine(lines[i]);
+    if (!(i == 0 && header)) {
+      if (!LightEventRow::IsEventLine(fields.Cells(), reading.version)) return reading;
+      someText = someText || !lines[i].isEmpty();
+      someTime = someTime || LightEventRow::IsTimedLine(fields.Cells(), reading.version);
+    }
+    rows.push_back(LightEventRow::FromFileFields(std::move(fields), reading.version, disabledChannels));
+  }
+  // Lines of text none of which has a time are no events (a text file).
+  if (someText && !someTime) return reading;
+  reading.rows = std::move(rows);
+  reading.outcome = platform::FileReading::Read;
+  return reading;
+}
+
+std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
+                                               const std::bitset<LightEventRow::Channels>& disabledChannels) {
+  Reading reading = Load(file, disabledChannels);
+  if (reading.outcome != platform::FileReading::Read) return std::nullopt;
+  return std::move(reading.rows);
 }
 
 bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {

@@ -13,12 +13,29 @@
 #include "lighting/LightEventRow.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/TextFileChecks.h"
 
 namespace LightShowFile {
 
+// What reading a light-show file gave: the outcome, the file's version and,
+// when it was read, its rows.
+struct Reading {
+  platform::FileReading outcome = platform::FileReading::CannotOpen;
+  int version = 0;
+  std::vector<LightEventRow> rows;
+};
+
 // The rows of a light-show file as the editor reads them (fields 0-67 of
 // every line, see LightEventRow::FromFileLine); the header line is skipped
-// from version 3 on. Nothing when the file cannot be read.
+// from version 3 on. No rows when the file cannot be opened, or when it is no
+// light show: it holds control characters other than TAB, CR and LF, its
+// first line names a "Version" without a whole number, a line is no event
+// line (LightEventRow::IsEventLine), or no line of a file with text in it
+// has a time (LightEventRow::IsTimedLine). Below version 3 a first line
+// naming the version is read as an event of its own.
+Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
+
+// Load's rows; nothing when the file cannot be read or is no light show.
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
                                                const std::bitset<LightEventRow::Channels>& disabledChannels);
 

@@ -9,15 +9,37 @@ namespace MIDISequenceFile {
 
 QString Extension() { return QStringLiteral(".mds"); }
 
-std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& file) {
-  if (file.IsNull() || file.IsFolder()) return std::nullopt;
+Reading Load(const platform::FolderItem& file) {
+  Reading reading;
+  if (file.IsNull() || file.IsFolder()) return reading;
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return std::nullopt;
-  const QStringList lines = platform::SplitLines(in->ReadAll());
+  if (!in) return reading;
+  const QString text = in->ReadAll();
+  reading.outcome = platform::FileReading::NotOfItsKind;
+  if (!platform::HoldsOnlyText(text)) return reading;
+  const QStringList lines = platform::SplitLines(text);
   std::vector<MIDISequenceRow> rows;
   rows.reserve(static_cast<size_t>(lines.size()));
-  for (const QString& line : lines) rows.push_back(MIDISequenceRow::FromFileLine(line));
-  return rows;
+  bool someText = false, someTime = false;
+  for (const QString& line : lines) {
+    QStringList fields = line.split(QLatin1Char('\t'));
+    if (!MIDISequenceRow::IsFileLine(fields)) return reading;
+    rows.push_back(MIDISequenceRow::FromFileFields(std::move(fields)));
+    someText = someText || !line.isEmpty();
+    someTime = someTime || !rows.back().Field(MIDISequenceRow::TimeCodeField).isEmpty() ||
+               !rows.back().Field(MIDISequenceRow::SecondsField).isEmpty();
+  }
+  // Lines of text none of which has a time are no events (a text file).
+  if (someText && !someTime) return reading;
+  reading.rows = std::move(rows);
+  reading.outcome = platform::FileReading::Read;
+  return reading;
+}
+
+std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& file) {
+  Reading reading = Load(file);
+  if (reading.outcome != platform::FileReading::Read) return std::nullopt;
+  return std::move(reading.rows);
 }
 
 bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>& rows) {
@@ -28,12 +50,11 @@ bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>&
   return out->Close();
 }
 
-bool LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file) {
+platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file) {
   cueList.DeleteAllRows();
-  const std::optional<std::vector<MIDISequenceRow>> rows = Read(file);
-  if (!rows) return false;
-  for (const MIDISequenceRow& row : *rows) cueList.AddRow(row.CueCells());
-  return true;
+  const Reading reading = Load(file);
+  for (const MIDISequenceRow& row : reading.rows) cueList.AddRow(row.CueCells());
+  return reading.outcome;
 }
 
 }  // namespace MIDISequenceFile
