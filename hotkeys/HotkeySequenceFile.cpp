@@ -6,36 +6,50 @@
 
 namespace HotkeySequenceFile {
 
-Reading Load(const platform::FolderItem& file) {
-  Reading reading;
-  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return reading;
-  const QString text = in->ReadAll();
-  reading.outcome = platform::FileReading::NotOfItsKind;
-  if (!platform::HoldsOnlyText(text)) return reading;
+namespace {
+
+// The rows of the text's lines, and whether they are a hotkey sequence.
+std::vector<HotkeySequenceRow> RowsOf(const QString& text, bool& isSequence) {
   const QStringList lines = platform::SplitLines(text);
+  isSequence = platform::HoldsOnlyText(text);
   std::vector<HotkeySequenceRow> rows;
   rows.reserve(static_cast<size_t>(lines.size()));
   bool someText = false, someTime = false;
   for (const QString& line : lines) {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (!HotkeySequenceRow::IsFileLine(fields)) return reading;
+    isSequence = isSequence && HotkeySequenceRow::IsFileLine(fields);
     rows.emplace_back(fields);
     someText = someText || !line.isEmpty();
     someTime = someTime || !rows.back().Field(HotkeySequenceRow::TimeCodeField).isEmpty() ||
                !rows.back().Field(HotkeySequenceRow::SecondsField).isEmpty();
   }
   // Lines of text none of which has a time are no events (a text file).
-  if (someText && !someTime) return reading;
+  if (someText && !someTime) isSequence = false;
+  return rows;
+}
+
+}  // namespace
+
+Reading Load(const platform::FolderItem& file) {
+  Reading reading;
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return reading;
+  bool isSequence = false;
+  std::vector<HotkeySequenceRow> rows = RowsOf(in->ReadAll(), isSequence);
+  if (!isSequence) {
+    reading.outcome = platform::FileReading::NotOfItsKind;
+    return reading;
+  }
   reading.rows = std::move(rows);
   reading.outcome = platform::FileReading::Read;
   return reading;
 }
 
 std::optional<std::vector<HotkeySequenceRow>> Read(const platform::FolderItem& file) {
-  Reading reading = Load(file);
-  if (reading.outcome != platform::FileReading::Read) return std::nullopt;
-  return std::move(reading.rows);
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return std::nullopt;
+  bool isSequence = false;
+  return RowsOf(in->ReadAll(), isSequence);
 }
 
 bool Write(const platform::FolderItem& file, const std::vector<HotkeySequenceRow>& rows) {

@@ -26,7 +26,9 @@ struct Reading {
 // it has a time (a time code or seconds).
 Reading Load(const platform::FolderItem& file);
 
-// Load's rows; nothing when the file cannot be read or is no hotkey sequence.
+// The rows as Load reads them, without asking whether the file is a
+// sequence; nothing when it cannot be opened. The program's readers go
+// through Load.
 std::optional<std::vector<HotkeySequenceRow>> Read(const platform::FolderItem& file);
 
 // Writes the rows, each line ended by CR. The old file stays as it was

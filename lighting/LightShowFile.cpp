@@ -23,6 +23,32 @@ bool IsVersionLine(const QString& line, int version) {
   return parts.size() == 2 && platform::IsWholeNumber(parts[1]) && version >= 0;
 }
 
+// The rows of the text's lines, and whether they are a light show.
+std::vector<LightEventRow> RowsOf(const QString& text, int version,
+                                  const std::bitset<LightEventRow::Channels>& disabledChannels, bool& isLightShow) {
+  const QStringList lines = platform::SplitLines(text);
+  const bool header = !lines.isEmpty() && NamesVersion(lines[0]);
+  isLightShow = platform::HoldsOnlyText(text) && (!header || IsVersionLine(lines[0], version));
+  std::vector<LightEventRow> rows;
+  rows.reserve(static_cast<size_t>(lines.size()));
+  bool someText = false, someTime = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    // From version 3 on the first line is the header; before, it is read as
+    // an event, the line naming the version too.
+    if (i == 0 && version >= 3) continue;
+    LightEventRow fields = LightEventRow::FromFileLine(lines[i]);
+    if (!(i == 0 && header)) {
+      isLightShow = isLightShow && LightEventRow::IsEventLine(fields.Cells(), version);
+      someText = someText || !lines[i].isEmpty();
+      someTime = someTime || LightEventRow::IsTimedLine(fields.Cells(), version);
+    }
+    rows.push_back(LightEventRow::FromFileFields(std::move(fields), version, disabledChannels));
+  }
+  // Lines of text none of which has a time are no events (a text file).
+  if (someText && !someTime) isLightShow = false;
+  return rows;
+}
+
 }  // namespace
 
 Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels) {
@@ -31,29 +57,12 @@ Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::
   reading.version = GlobalMethods::GetVersionOfLightshowFile(file);
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
   if (!in) return reading;
-  const QString text = in->ReadAll();
-  const QStringList lines = platform::SplitLines(text);
-  reading.outcome = platform::FileReading::NotOfItsKind;
-  if (!platform::HoldsOnlyText(text)) return reading;
-  const bool header = !lines.isEmpty() && NamesVersion(lines[0]);
-  if (header && !IsVersionLine(lines[0], reading.version)) return reading;
-  std::vector<LightEventRow> rows;
-  rows.reserve(static_cast<size_t>(lines.size()));
-  bool someText = false, someTime = false;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    // From version 3 on the first line is the header; before, it is read as
-    // an event, the line naming the version too.
-    if (i == 0 && reading.version >= 3) continue;
-    LightEventRow fields = LightEventRow::FromFileLine(lines[i]);
-    if (!(i == 0 && header)) {
-      if (!LightEventRow::IsEventLine(fields.Cells(), reading.version)) return reading;
-      someText = someText || !lines[i].isEmpty();
-      someTime = someTime || LightEventRow::IsTimedLine(fields.Cells(), reading.version);
-    }
-    rows.push_back(LightEventRow::FromFileFields(std::move(fields), reading.version, disabledChannels));
+  bool isLightShow = false;
+  std::vector<LightEventRow> rows = RowsOf(in->ReadAll(), reading.version, disabledChannels, isLightShow);
+  if (!isLightShow) {
+    reading.outcome = platform::FileReading::NotOfItsKind;
+    return reading;
   }
-  // Lines of text none of which has a time are no events (a text file).
-  if (someText && !someTime) return reading;
   reading.rows = std::move(rows);
   reading.outcome = platform::FileReading::Read;
   return reading;
@@ -61,9 +70,12 @@ Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::
 
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
                                                const std::bitset<LightEventRow::Channels>& disabledChannels) {
-  Reading reading = Load(file, disabledChannels);
-  if (reading.outcome != platform::FileReading::Read) return std::nullopt;
-  return std::move(reading.rows);
+  if (file.IsNull()) return std::nullopt;
+  const int version = GlobalMethods::GetVersionOfLightshowFile(file);
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return std::nullopt;
+  bool isLightShow = false;
+  return RowsOf(in->ReadAll(), version, disabledChannels, isLightShow);
 }
 
 bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
@@ -115,15 +127,16 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   // The whole file is read before anything is emptied: a file that cannot be
   // read must not leave an empty editor tied to the user's file, which the
   // next Save would overwrite.
-  std::optional<std::vector<LightEventRow>> rows = LightShowFile::Read(file, disabledChannels);
-  if (!rows) return false;
+  LightShowFile::Reading reading = LightShowFile::Load(file, disabledChannels);
+  if (reading.outcome != platform::FileReading::Read) return false;
+  std::vector<LightEventRow>& rows = reading.rows;
 
   if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
   LightEvents.clear();
   LightEventTimes.clear();
-  LightEvents.reserve(static_cast<qsizetype>(rows->size()));
-  LightEventTimes.reserve(rows->size());
-  for (LightEventRow& row : *rows) {
+  LightEvents.reserve(static_cast<qsizetype>(rows.size()));
+  LightEventTimes.reserve(rows.size());
+  for (LightEventRow& row : rows) {
     const double seconds = row.Seconds();
     const qint32 marker = hooks_.CreateNewEventForChaseRecording
                               ? hooks_.CreateNewEventForChaseRecording(seconds, row.Color())

@@ -35,7 +35,9 @@ struct Reading {
 // naming the version is read as an event of its own.
 Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
 
-// Load's rows; nothing when the file cannot be read or is no light show.
+// The rows as Load reads them, without asking whether the file is a light
+// show; nothing when it cannot be opened. The program's readers go through
+// Load.
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
                                                const std::bitset<LightEventRow::Channels>& disabledChannels);
 
@@ -96,8 +98,9 @@ class LightShowDocument {
 
   // Replaces the light show by the file's rows, each with a new marker whose
   // index becomes field 68. Channels set in `disabledChannels` read "999" in
-  // files before version 4. A missing or unreadable file gives false and
-  // changes nothing: the rows, markers, file and state stay as they were.
+  // files before version 4. A missing or unreadable file, or one that is no
+  // light show (LightShowFile::Load), gives false and changes nothing: the
+  // rows, markers, file and state stay as they were.
   // Does not touch WindowNeedsSaving.
   bool LoadLightShow(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
 

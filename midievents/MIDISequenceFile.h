@@ -37,7 +37,9 @@ struct Reading {
 // a time (a time code or seconds).
 Reading Load(const platform::FolderItem& file);
 
-// Load's rows; nothing when the file cannot be read or is no sequence.
+// The rows as Load reads them, without asking whether the file is a
+// sequence; nothing when it cannot be opened. The program's readers go
+// through Load.
 std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& file);
 
 // Writes the rows (fields 0-33), each line ended by CR. The old file stays
@@ -102,7 +104,8 @@ class MIDISequenceDocument {
 
   // Replaces the list by the file's rows (fields 0-33), each with a new
   // marker whose id becomes field 34. The whole file is read first: no file,
-  // or one that cannot be read, gives false and changes nothing (rows,
+  // one that cannot be read, or one that is no sequence
+  // (MIDISequenceFile::Load) gives false and changes nothing (rows,
   // markers, file and state stay as they were). Does not touch
   // WindowNeedsSaving. Afterwards Save is disabled and Save As enabled.
   bool LoadMIDISequence(const platform::FolderItem& file);

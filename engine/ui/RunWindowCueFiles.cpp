@@ -54,9 +54,9 @@ Reading ReadMIDISequence(platform::ListBox& list, const platform::FolderItem& fi
 }
 
 Reading ReadHotkeySequence(platform::ListBox& list, const platform::FolderItem& file) {
-  const auto rows = HotkeySequenceFile::Read(file);
-  if (!rows) return Reading::Failed;
-  for (const HotkeySequenceRow& row : *rows) list.AddRow(row.Fields().mid(0, kHotkeyCueColumns));
+  const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
+  if (reading.outcome != platform::FileReading::Read) return Reading::Failed;
+  for (const HotkeySequenceRow& row : reading.rows) list.AddRow(row.Fields().mid(0, kHotkeyCueColumns));
   return Reading::Read;
 }
 

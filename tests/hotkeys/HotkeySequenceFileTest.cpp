@@ -216,7 +216,6 @@ TEST(HotkeySequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
     const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
-    EXPECT_FALSE(HotkeySequenceFile::Read(file).has_value());
   }
   EXPECT_EQ(HotkeySequenceFile::Load(FolderItem(Fixture("Gone.hks"))).outcome, platform::FileReading::CannotOpen);
 }

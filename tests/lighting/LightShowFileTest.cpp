@@ -236,7 +236,10 @@ TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
     const LightShowFile::Reading reading = LightShowFile::Load(file, {});
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
-    EXPECT_FALSE(LightShowFile::Read(file, {}).has_value());
+    // The editor's document refuses it the same way.
+    LightShowDocument document;
+    EXPECT_FALSE(document.LoadLightShow(file, {}));
+    EXPECT_EQ(document.EventCount(), 0);
   }
   // What the cases change is what makes them no light show; MIDI light
   // values carry their kind's letter.

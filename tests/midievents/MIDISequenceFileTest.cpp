@@ -173,7 +173,13 @@ TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
     const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
-    EXPECT_FALSE(MIDISequenceFile::Read(file).has_value());
+    // The editor's document and the main window's cue list refuse it the same way.
+    platform::ListBox list;
+    MIDISequenceDocument document(list);
+    EXPECT_FALSE(document.LoadMIDISequence(file));
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(MIDISequenceFile::LoadCueList(list, file), platform::FileReading::NotOfItsKind);
+    EXPECT_EQ(list.RowCount(), 0);
   }
   // The line the cases start from is one.
   const FolderItem good(testsupport::WriteFile("Seq/Good.mds", line(0, "Intro")));
