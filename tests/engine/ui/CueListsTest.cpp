@@ -209,7 +209,7 @@ TEST_F(CueListsTest, CueFilesThatAreNotOfTheirKindAreToldOnceWithoutWaitingAndGi
                             "Could not open the MIDI event file for Song.",
                             "Could not open the hotkey event file for Song."})
     EXPECT_EQ(texts.count(first), 1) << first;
-  ASSERT_EQ(responder->shown.size(), 4u);
+  EXPECT_EQ(responder->shown.size(), 4u);
   for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
   // The rows still name their files.
   EXPECT_NE(w->Playlist->Cell(0, PlaylistRow::LightshowFilename), "");
