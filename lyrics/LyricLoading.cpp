@@ -65,7 +65,10 @@ FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
     std::optional<std::vector<LyricRow>> rows =
         LyricFile::ReadRows(*text, LyricFile::Kind::Version4, LyricFile::OldMargins::Keep);
     if (!rows) {
-      FileLyrics older = OlderAfter(std::move(unreadable), {file}, title, rowSelected);
+      // An empty file holds no lyrics, but nothing of another kind either.
+      std::vector<platform::FolderItem> notOfItsKind;
+      if (!text->trimmed().isEmpty()) notOfItsKind.push_back(file);
+      FileLyrics older = OlderAfter(std::move(unreadable), std::move(notOfItsKind), title, rowSelected);
       older.headerTestFailed = !LyricFile::PassesHeaderTest(*text);
       return older;
     }

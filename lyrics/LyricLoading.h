@@ -36,8 +36,9 @@ struct FileLyrics {
   // lyrics file for " + title + ".").
   std::vector<platform::FolderItem> unreadable;
   // The files of the title that were read but are no lyric files of their
-  // kind (LyricFile::ReadRows), in the order they were tried; they give no
-  // rows, and the window layer reports each once as it does an unreadable one.
+  // kind (LyricFile::ReadRows; an empty file is not noted), in the order they
+  // were tried; they give no rows, and the window layer reports each once as
+  // it does an unreadable one.
   std::vector<platform::FolderItem> notOfItsKind;
 };
 

@@ -118,6 +118,13 @@ TEST_F(SongLyricsTest, FilesThatAreNoLyricFilesAreNotedAndGiveNoRows) {
   EXPECT_EQ(found.rows.size(), 1u);
   EXPECT_EQ(found.notOfItsKind, std::vector<FolderItem>{folder.Child("Title.ly4")});
   EXPECT_FALSE(found.headerTestFailed);
+
+  // An empty version-4 file fails the header test but is of no other kind.
+  Put("Title.ly4", "");
+  found = LyricLoading::ReadSongLyrics("Title", true);
+  EXPECT_TRUE(found.headerTestFailed);
+  EXPECT_EQ(found.rows.size(), 1u);
+  EXPECT_TRUE(found.notOfItsKind.empty());
 }
 
 TEST_F(SongLyricsTest, HeaderOnlyNoFileAndNoSelectionGiveNoRows) {
