@@ -34,7 +34,8 @@ std::vector<LyricRow> LyricEditorFile::OpenLyrics(const QString& title) {
   std::vector<LyricRow> rows;
   fileLoaded_ = false;
   if (const std::optional<QString> text = ReadOrNote(file)) {
-    std::optional<std::vector<LyricRow>> parsed = LyricFile::ReadRows(*text, Kind::Version4, LyricFile::OldMargins::Keep);
+    std::optional<std::vector<LyricRow>> parsed =
+        LyricFile::ReadRows(*text, Kind::Version4, LyricFile::OldMargins::Keep);
     if (!parsed) return OpenPreVersion4Lyrics(title);
     rows = std::move(*parsed);
     fileLoaded_ = true;

@@ -7,7 +7,9 @@ MIDISequenceRow::MIDISequenceRow() : fields_(FieldCount, QString()) {}
 
 MIDISequenceRow::MIDISequenceRow(QStringList fields) : fields_(std::move(fields)) { fields_.resize(FieldCount); }
 
-MIDISequenceRow MIDISequenceRow::FromFileLine(const QString& line) { return FromFileFields(line.split(QLatin1Char('\t'))); }
+MIDISequenceRow MIDISequenceRow::FromFileLine(const QString& line) {
+  return FromFileFields(line.split(QLatin1Char('\t')));
+}
 
 MIDISequenceRow MIDISequenceRow::FromFileFields(QStringList fields) {
   fields.resize(StoredFieldCount);

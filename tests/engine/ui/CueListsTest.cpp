@@ -57,8 +57,8 @@ class CueListsTest : public OpenedMainWindow {
 
   // Names a file of these bytes in a cue column of the row.
   void SetCueFile(int row, int column, const QString& name, const QByteArray& bytes) {
-    w->Playlist->SetCell(row, column,
-                         MakeSavedFileReference(FolderItem(testsupport::WriteFile(QStringLiteral("Cues/") + name, bytes))));
+    const QString path = testsupport::WriteFile(QStringLiteral("Cues/") + name, bytes);
+    w->Playlist->SetCell(row, column, MakeSavedFileReference(FolderItem(path)));
   }
 
   RunWindow* w = nullptr;
