@@ -5,6 +5,7 @@
 
 #include "app/util/TextRoutines.h"
 #include "platform/NumberText.h"
+#include "platform/TextFileChecks.h"
 
 HotkeySequenceRow::HotkeySequenceRow() : fields_(FieldCount, QString()) {}
 
@@ -14,6 +15,19 @@ HotkeySequenceRow::HotkeySequenceRow(QStringList fields) : fields_(std::move(fie
 
 HotkeySequenceRow HotkeySequenceRow::FromFileLine(const QString& line) {
   return HotkeySequenceRow(line.split(QLatin1Char('\t')));
+}
+
+bool HotkeySequenceRow::IsFileLine(const QStringList& fields) {
+  if (fields.size() == 1 && fields[0].isEmpty()) return true;
+  if (fields.size() > FieldCount + 1) return false;
+  const auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
+  if (!platform::IsTimeCodeText(field(TimeCodeField))) return false;
+  if (!field(SecondsField).isEmpty() && !platform::IsDecimalNumber(field(SecondsField))) return false;
+  const QString returnFlag = field(ReturnField);
+  if (!returnFlag.isEmpty() && returnFlag.compare(QLatin1String("Yes"), Qt::CaseInsensitive) != 0 &&
+      returnFlag.compare(QLatin1String("No"), Qt::CaseInsensitive) != 0)
+    return false;
+  return field(ColorField).isEmpty() || platform::IsWholeNumber(field(ColorField));
 }
 
 QString HotkeySequenceRow::FileLine() const { return fields_.join(QLatin1Char('\t')); }

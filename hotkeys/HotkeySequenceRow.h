@@ -28,6 +28,12 @@ class HotkeySequenceRow {
   // A line of a sequence file, split at TAB: a line of fewer fields reads
   // them as empty, a ninth field (left by the re-saved event update) is dropped.
   static HotkeySequenceRow FromFileLine(const QString& line);
+  // Whether the fields of a file line, as split at TAB, can be one of a
+  // sequence's hotkeys: an empty line, or at most nine fields (the ninth
+  // left by the re-saved event update) with a time code of digits, ":" and
+  // "."; the seconds empty (0) or a number, the return flag empty, "Yes" or
+  // "No" (any letter case) and the colour empty or a whole number.
+  static bool IsFileLine(const QStringList& fields);
   // The eight fields joined by TAB: seven TABs, none at the end.
   QString FileLine() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/NumberText.h"
+#include "platform/TextFileChecks.h"
 
 LightEventRow LightEventRow::FromMemoryText(const QString& text) {
   return LightEventRow(text.split(QLatin1Char(',')));
@@ -18,7 +19,11 @@ QString LightEventRow::FileLine() const { return fields_.join(QLatin1Char('\t'))
 
 LightEventRow LightEventRow::FromFileLine(const QString& line, int version,
                                           const std::bitset<Channels>& disabledChannels) {
-  LightEventRow row = FromFileLine(line);
+  return FromFileFields(FromFileLine(line), version, disabledChannels);
+}
+
+LightEventRow LightEventRow::FromFileFields(LightEventRow row, int version,
+                                            const std::bitset<Channels>& disabledChannels) {
   row.Resize(ReadFieldCount);
   // Files before version 3 held 16 channels and the seconds right after them.
   constexpr int kOldSecondsField = FirstValueField + 16;
@@ -35,6 +40,64 @@ LightEventRow LightEventRow::FromFileLine(const QString& line, int version,
     }
   }
   return row;
+}
+
+namespace {
+
+// A channel value as the editor writes it: digits with at most one letter
+// after them (the kind of a MIDI light channel), or a number.
+bool IsChannelValue(const QString& text) {
+  if (text.isEmpty() || platform::IsDecimalNumber(text)) return true;
+  const QStringView digits = QStringView(text).chopped(1);
+  return text.back().isLetter() && text.back().unicode() < 0x80 && platform::IsWholeNumber(digits);
+}
+
+bool IsEmptyOrWhole(const QString& text) { return text.isEmpty() || platform::IsWholeNumber(text); }
+
+}  // namespace
+
+bool LightEventRow::IsEventLine(const QStringList& fields, int version) {
+  if (version <= CurrentVersion && fields.size() > FileFieldCount) return false;
+  if (fields.size() > TimeCodeField && !platform::IsTimeCodeText(fields[TimeCodeField])) return false;
+  const int secondsField = SecondsFieldOf(version);
+  for (int i = FirstValueField; i < fields.size(); ++i) {
+    const QString& field = fields[i];
+    if (i == secondsField || i == SecondsField) {
+      // Empty reads as 0, as a row of empty fields (an empty line) has it.
+      if (!field.isEmpty() && !platform::IsDecimalNumber(field)) return false;
+    } else if (i < SecondsField) {
+      if (!IsChannelValue(field)) return false;
+    } else if (i <= MarkerIdField) {
+      if (!IsEmptyOrWhole(field)) return false;
+    }
+  }
+  return true;
+}
+
+int LightEventRow::SecondsFieldOf(int version) { return version < 3 ? FirstValueField + 16 : SecondsField; }
+
+bool LightEventRow::IsTimedLine(const QStringList& fields, int version) {
+  const int secondsField = SecondsFieldOf(version);
+  return (fields.size() > TimeCodeField && !fields[TimeCodeField].isEmpty()) ||
+         (fields.size() > secondsField && !fields[secondsField].isEmpty());
+}
+
+int LightEventRow::CueFieldCount(int version) {
+  if (version < 3) return FirstValueField + 16 + 1;
+  if (version < 5) return SecondsField + 1;
+  return CueListColumns;
+}
+
+QStringList LightEventRow::CueCells(int version) const {
+  QStringList cells;
+  cells.reserve(CueListColumns);
+  const int taken = CueFieldCount(version);
+  for (int i = 0; i < CueListColumns; ++i) {
+    // Below version 3 the seconds have already moved to field 34.
+    const bool carried = i < taken || (version < 3 && i == SecondsField);
+    cells << (carried ? Field(i) : QString());
+  }
+  return cells;
 }
 
 QString LightEventRow::Field(int index) const {

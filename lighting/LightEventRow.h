@@ -20,6 +20,10 @@ class LightEventRow {
   static constexpr int MarkerIdField = 68;
   // What a reader keeps of a file line: fields 0-67.
   static constexpr int ReadFieldCount = 68;
+  // What the main window's cue list holds of a row: fields 0-66.
+  static constexpr int CueListColumns = 67;
+  // The most fields a line of a version-6 file has (the marker id last).
+  static constexpr int FileFieldCount = 69;
   // The files written since this version have a header line and 32 channels.
   static constexpr int CurrentVersion = 6;
 
@@ -47,6 +51,33 @@ class LightEventRow {
   // such a file holds (16 below version 3, else 32) reads "999". Versions
   // above 6 read as 6.
   static LightEventRow FromFileLine(const QString& line, int version, const std::bitset<Channels>& disabledChannels);
+  // The same for a line already split (FromFileLine(line)).
+  static LightEventRow FromFileFields(LightEventRow fields, int version, const std::bitset<Channels>& disabledChannels);
+
+  // Whether the fields of a line of a light-show file of `version`, as split
+  // and before anything is moved, can be one of its events: at most the 69
+  // fields a writer makes (any number from version 7 on), a time code of
+  // digits, ":" and "."; channel values empty or a number with at most one
+  // letter after it; the seconds empty (0) or a number; the fade speeds,
+  // colour and marker id empty or whole numbers. Fields a short line lacks
+  // read as empty, so an empty line is an (empty) event.
+  static bool IsEventLine(const QStringList& fields, int version);
+  // Whether such a line gives its event a time: its time code or its seconds
+  // (field 18 below version 3, else 34) are not empty.
+  static bool IsTimedLine(const QStringList& fields, int version);
+  // Where a line of `version` holds its seconds: 18 below version 3, else 34.
+  static int SecondsFieldOf(int version);
+
+  // How many fields of a line of `version` the main window's cue list
+  // takes: 19 (16 channels) below version 3, 35 for versions 3 and 4, 67
+  // (with the fade speeds) from version 5 on.
+  static int CueFieldCount(int version);
+  // The cells of the cue list (fields 0-66) of a row read with
+  // FromFileLine(line, version, ...): the fields the version's lines do not
+  // carry for the show are empty, so a header-less line of a later form
+  // gives only its 16 channels and its seconds, and a line below version 5
+  // no fade speeds.
+  QStringList CueCells(int version) const;
 
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   // A field the row does not have reads as empty text.

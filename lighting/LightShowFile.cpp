@@ -8,19 +8,74 @@
 
 namespace LightShowFile {
 
+namespace {
+
+// The first line names the version: the text before its first "=" is
+// "Version" (in any letter case).
+bool NamesVersion(const QString& line) {
+  return line.section(QLatin1Char('='), 0, 0).compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0;
+}
+
+// The header: a first line that names the version gives it as a whole
+// number, not below 0.
+bool IsVersionLine(const QString& line, int version) {
+  const QStringList parts = line.split(QLatin1Char('='));
+  return parts.size() == 2 && platform::IsWholeNumber(parts[1]) && version >= 0;
+}
+
+// The rows of the text's lines, and whether they are a light show.
+std::vector<LightEventRow> RowsOf(const QString& text, int version,
+                                  const std::bitset<LightEventRow::Channels>& disabledChannels, bool& isLightShow) {
+  const QStringList lines = platform::SplitLines(text);
+  const bool header = !lines.isEmpty() && NamesVersion(lines[0]);
+  isLightShow = platform::HoldsOnlyText(text) && (!header || IsVersionLine(lines[0], version));
+  std::vector<LightEventRow> rows;
+  rows.reserve(static_cast<size_t>(lines.size()));
+  bool someText = false, someTime = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    // From version 3 on the first line is the header; before, it is read as
+    // an event, the line naming the version too.
+    if (i == 0 && version >= 3) continue;
+    LightEventRow fields = LightEventRow::FromFileLine(lines[i]);
+    if (!(i == 0 && header)) {
+      isLightShow = isLightShow && LightEventRow::IsEventLine(fields.Cells(), version);
+      someText = someText || !lines[i].isEmpty();
+      someTime = someTime || LightEventRow::IsTimedLine(fields.Cells(), version);
+    }
+    rows.push_back(LightEventRow::FromFileFields(std::move(fields), version, disabledChannels));
+  }
+  // Lines of text none of which has a time are no events (a text file).
+  if (someText && !someTime) isLightShow = false;
+  return rows;
+}
+
+}  // namespace
+
+Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels) {
+  Reading reading;
+  if (file.IsNull()) return reading;
+  reading.version = GlobalMethods::GetVersionOfLightshowFile(file);
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return reading;
+  bool isLightShow = false;
+  std::vector<LightEventRow> rows = RowsOf(in->ReadAll(), reading.version, disabledChannels, isLightShow);
+  if (!isLightShow) {
+    reading.outcome = platform::FileReading::NotOfItsKind;
+    return reading;
+  }
+  reading.rows = std::move(rows);
+  reading.outcome = platform::FileReading::Read;
+  return reading;
+}
+
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
                                                const std::bitset<LightEventRow::Channels>& disabledChannels) {
   if (file.IsNull()) return std::nullopt;
   const int version = GlobalMethods::GetVersionOfLightshowFile(file);
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
   if (!in) return std::nullopt;
-  QStringList lines = platform::SplitLines(in->ReadAll());
-  // Files before version 3 have no header: their first line is an event.
-  if (version >= 3 && !lines.isEmpty()) lines.removeFirst();
-  std::vector<LightEventRow> rows;
-  rows.reserve(static_cast<size_t>(lines.size()));
-  for (const QString& line : lines) rows.push_back(LightEventRow::FromFileLine(line, version, disabledChannels));
-  return rows;
+  bool isLightShow = false;
+  return RowsOf(in->ReadAll(), version, disabledChannels, isLightShow);
 }
 
 bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
@@ -72,15 +127,16 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   // The whole file is read before anything is emptied: a file that cannot be
   // read must not leave an empty editor tied to the user's file, which the
   // next Save would overwrite.
-  std::optional<std::vector<LightEventRow>> rows = LightShowFile::Read(file, disabledChannels);
-  if (!rows) return false;
+  LightShowFile::Reading reading = LightShowFile::Load(file, disabledChannels);
+  if (reading.outcome != platform::FileReading::Read) return false;
+  std::vector<LightEventRow>& rows = reading.rows;
 
   if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
   LightEvents.clear();
   LightEventTimes.clear();
-  LightEvents.reserve(static_cast<qsizetype>(rows->size()));
-  LightEventTimes.reserve(rows->size());
-  for (LightEventRow& row : *rows) {
+  LightEvents.reserve(static_cast<qsizetype>(rows.size()));
+  LightEventTimes.reserve(rows.size());
+  for (LightEventRow& row : rows) {
     const double seconds = row.Seconds();
     const qint32 marker = hooks_.CreateNewEventForChaseRecording
                               ? hooks_.CreateNewEventForChaseRecording(seconds, row.Color())

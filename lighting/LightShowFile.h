@@ -13,12 +13,31 @@
 #include "lighting/LightEventRow.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/TextFileChecks.h"
 
 namespace LightShowFile {
 
+// What reading a light-show file gave: the outcome, the file's version and,
+// when it was read, its rows.
+struct Reading {
+  platform::FileReading outcome = platform::FileReading::CannotOpen;
+  int version = 0;
+  std::vector<LightEventRow> rows;
+};
+
 // The rows of a light-show file as the editor reads them (fields 0-67 of
 // every line, see LightEventRow::FromFileLine); the header line is skipped
-// from version 3 on. Nothing when the file cannot be read.
+// from version 3 on. No rows when the file cannot be opened, or when it is no
+// light show: it holds control characters other than TAB, CR and LF, its
+// first line names a "Version" without a whole number, a line is no event
+// line (LightEventRow::IsEventLine), or no line of a file with text in it
+// has a time (LightEventRow::IsTimedLine). Below version 3 a first line
+// naming the version is read as an event of its own.
+Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
+
+// The rows as Load reads them, without asking whether the file is a light
+// show; nothing when it cannot be opened. The program's readers go through
+// Load.
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
                                                const std::bitset<LightEventRow::Channels>& disabledChannels);
 
@@ -79,8 +98,9 @@ class LightShowDocument {
 
   // Replaces the light show by the file's rows, each with a new marker whose
   // index becomes field 68. Channels set in `disabledChannels` read "999" in
-  // files before version 4. A missing or unreadable file gives false and
-  // changes nothing: the rows, markers, file and state stay as they were.
+  // files before version 4. A missing or unreadable file, or one that is no
+  // light show (LightShowFile::Load), gives false and changes nothing: the
+  // rows, markers, file and state stay as they were.
   // Does not touch WindowNeedsSaving.
   bool LoadLightShow(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
 

@@ -34,7 +34,8 @@ std::vector<LyricRow> LyricEditorFile::OpenLyrics(const QString& title) {
   std::vector<LyricRow> rows;
   fileLoaded_ = false;
   if (const std::optional<QString> text = ReadOrNote(file)) {
-    std::optional<std::vector<LyricRow>> parsed = LyricFile::ParseVersion4(*text);
+    std::optional<std::vector<LyricRow>> parsed =
+        LyricFile::ReadRows(*text, Kind::Version4, LyricFile::OldMargins::Keep);
     if (!parsed) return OpenPreVersion4Lyrics(title);
     rows = std::move(*parsed);
     fileLoaded_ = true;
@@ -51,7 +52,7 @@ std::vector<LyricRow> LyricEditorFile::OpenPreVersion4Lyrics(const QString& titl
   const platform::FolderItem file = LyricFile::FindLyricFile(title, Kind::Older);
   if (!file.IsNull()) {
     if (const std::optional<QString> text = ReadOrNote(file))
-      rows = LyricFile::ParseOlder(*text, LyricFile::OldMargins::Convert);
+      rows = LyricFile::ReadRows(*text, Kind::Older, LyricFile::OldMargins::Convert).value_or(std::vector<LyricRow>());
   }
   // Rows of an older file go back as a version-4 file beside it. Whatever
   // may lie under that name was not loaded here.

@@ -8,6 +8,7 @@
 #include "lyrics/LyricRichText.h"
 #include "platform/FileErrors.h"
 #include "platform/Rtf.h"
+#include "platform/TextFileChecks.h"
 #include "platform/TextStreams.h"
 
 namespace LyricFile {
@@ -111,6 +112,24 @@ std::vector<LyricRow> ParseOlder(const QString& text, OldMargins margins) {
     QString lyric = RichText(fields[k]);
     if (margins == OldMargins::Convert) lyric = GlobalMethods::ConvertOldLyricMargins(lyric);
     rows.push_back(LyricRow{lyric, fields[k + 1], fields[k + 2], QString()});
+  }
+  return rows;
+}
+
+std::optional<std::vector<LyricRow>> ReadRows(const QString& text, Kind kind, OldMargins margins) {
+  if (!platform::HoldsOnlyText(text)) return std::nullopt;
+  std::optional<std::vector<LyricRow>> rows;
+  if (kind == Kind::Version4) {
+    rows = ParseVersion4(text);
+    if (!rows) return std::nullopt;
+  } else {
+    rows = ParseOlder(text, margins);
+    if (rows->empty() && !text.trimmed().isEmpty()) return std::nullopt;
+  }
+  for (const LyricRow& row : *rows) {
+    if (!platform::IsTimeCodeText(row.TimeCode)) return std::nullopt;
+    if (!row.Seconds.isEmpty() && !platform::IsDecimalNumber(row.Seconds)) return std::nullopt;
+    if (!row.Color.isEmpty() && !platform::IsWholeNumber(row.Color)) return std::nullopt;
   }
   return rows;
 }

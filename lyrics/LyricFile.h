@@ -70,6 +70,15 @@ enum class OldMargins { Keep, Convert };
 // through GlobalMethods::ConvertOldLyricMargins. Colours stay empty.
 std::vector<LyricRow> ParseOlder(const QString& text, OldMargins margins);
 
+// The rows of a lyric file's text of that kind, as ParseVersion4 or
+// ParseOlder reads them; nothing when the text is no lyric file of that
+// kind: it holds control characters other than TAB, CR and LF, a version-4
+// text fails the header test, a row's time code is not made of digits, ":"
+// and ".", its seconds are neither empty nor a number or its colour neither
+// empty nor a whole number, or an older text with more than blanks in it
+// gives no row. Every reader of lyric files reads through it.
+std::optional<std::vector<LyricRow>> ReadRows(const QString& text, Kind kind, OldMargins margins);
+
 // --- writing --------------------------------------------------------------
 //
 // No field of a written record may hold a separator, or the record would

@@ -25,7 +25,13 @@ FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
       result.unreadable.push_back(file);
       continue;
     }
-    result.rows = LyricFile::ParseOlder(*text, LyricFile::OldMargins::Convert);
+    std::optional<std::vector<LyricRow>> rows =
+        LyricFile::ReadRows(*text, LyricFile::Kind::Older, LyricFile::OldMargins::Convert);
+    if (!rows) {
+      result.notOfItsKind.push_back(file);
+      continue;
+    }
+    result.rows = std::move(*rows);
     break;
   }
   return result;
@@ -33,11 +39,15 @@ FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
 
 namespace {
 
-// The older files' lyrics, after the version-4 files that could not be read.
-FileLyrics OlderAfter(std::vector<platform::FolderItem> unreadable, const QString& title, bool rowSelected) {
+// The older files' lyrics, after the version-4 files that could not be read
+// or were no lyric files.
+FileLyrics OlderAfter(std::vector<platform::FolderItem> unreadable, std::vector<platform::FolderItem> notOfItsKind,
+                      const QString& title, bool rowSelected) {
   FileLyrics older = ReadOlderSongLyrics(title, rowSelected);
   unreadable.insert(unreadable.end(), older.unreadable.begin(), older.unreadable.end());
   older.unreadable = std::move(unreadable);
+  notOfItsKind.insert(notOfItsKind.end(), older.notOfItsKind.begin(), older.notOfItsKind.end());
+  older.notOfItsKind = std::move(notOfItsKind);
   return older;
 }
 
@@ -52,10 +62,14 @@ FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
       unreadable.push_back(file);
       continue;
     }
-    std::optional<std::vector<LyricRow>> rows = LyricFile::ParseVersion4(*text);
+    std::optional<std::vector<LyricRow>> rows =
+        LyricFile::ReadRows(*text, LyricFile::Kind::Version4, LyricFile::OldMargins::Keep);
     if (!rows) {
-      FileLyrics older = OlderAfter(std::move(unreadable), title, rowSelected);
-      older.headerTestFailed = true;
+      // An empty file holds no lyrics, but nothing of another kind either.
+      std::vector<platform::FolderItem> notOfItsKind;
+      if (!text->trimmed().isEmpty()) notOfItsKind.push_back(file);
+      FileLyrics older = OlderAfter(std::move(unreadable), std::move(notOfItsKind), title, rowSelected);
+      older.headerTestFailed = !LyricFile::PassesHeaderTest(*text);
       return older;
     }
     FileLyrics result;
@@ -64,7 +78,7 @@ FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
     result.unreadable = std::move(unreadable);
     return result;
   }
-  return OlderAfter(std::move(unreadable), title, rowSelected);
+  return OlderAfter(std::move(unreadable), {}, title, rowSelected);
 }
 
 std::vector<LyricRow> RowsFromScreens() {

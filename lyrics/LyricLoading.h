@@ -35,13 +35,19 @@ struct FileLyrics {
   // they were tried; the window layer reports each ("Could not open the
   // lyrics file for " + title + ".").
   std::vector<platform::FolderItem> unreadable;
+  // The files of the title that were read but are no lyric files of their
+  // kind (LyricFile::ReadRows; an empty file is not noted), in the order they
+  // were tried; they give no rows, and the window layer reports each once as
+  // it does an unreadable one.
+  std::vector<platform::FolderItem> notOfItsKind;
 };
 
 // The song's lyrics from its lyric files in the lyric files folder: the
 // first version-4 file of the title that can be read; when none can, or one
-// fails the header test, the first older file that can be read (its margins
-// narrowed). A file that exists but cannot be read is noted in `unreadable`
-// and the search goes on; nothing is shown. No file: no rows, nothing
+// fails the header test or is otherwise no lyric file (noted in
+// `notOfItsKind`), the first older file that can be read and is one (its
+// margins narrowed). A file that exists but cannot be read is noted in
+// `unreadable` and the search goes on; nothing is shown. No file: no rows, nothing
 // unreadable. With `rowSelected` false nothing is read.
 FileLyrics ReadSongLyrics(const QString& title, bool rowSelected);
 // The older reader alone (title's ".lyr" files).

@@ -9,15 +9,52 @@ namespace MIDISequenceFile {
 
 QString Extension() { return QStringLiteral(".mds"); }
 
+namespace {
+
+// The rows of the text's lines, and whether they are a MIDI event sequence.
+std::vector<MIDISequenceRow> RowsOf(const QString& text, bool& isSequence) {
+  const QStringList lines = platform::SplitLines(text);
+  isSequence = platform::HoldsOnlyText(text);
+  std::vector<MIDISequenceRow> rows;
+  rows.reserve(static_cast<size_t>(lines.size()));
+  bool someText = false, someTime = false;
+  for (const QString& line : lines) {
+    QStringList fields = line.split(QLatin1Char('\t'));
+    isSequence = isSequence && MIDISequenceRow::IsFileLine(fields);
+    rows.push_back(MIDISequenceRow::FromFileFields(std::move(fields)));
+    someText = someText || !line.isEmpty();
+    someTime = someTime || !rows.back().Field(MIDISequenceRow::TimeCodeField).isEmpty() ||
+               !rows.back().Field(MIDISequenceRow::SecondsField).isEmpty();
+  }
+  // Lines of text none of which has a time are no events (a text file).
+  if (someText && !someTime) isSequence = false;
+  return rows;
+}
+
+}  // namespace
+
+Reading Load(const platform::FolderItem& file) {
+  Reading reading;
+  if (file.IsNull() || file.IsFolder()) return reading;
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return reading;
+  bool isSequence = false;
+  std::vector<MIDISequenceRow> rows = RowsOf(in->ReadAll(), isSequence);
+  if (!isSequence) {
+    reading.outcome = platform::FileReading::NotOfItsKind;
+    return reading;
+  }
+  reading.rows = std::move(rows);
+  reading.outcome = platform::FileReading::Read;
+  return reading;
+}
+
 std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& file) {
   if (file.IsNull() || file.IsFolder()) return std::nullopt;
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
   if (!in) return std::nullopt;
-  const QStringList lines = platform::SplitLines(in->ReadAll());
-  std::vector<MIDISequenceRow> rows;
-  rows.reserve(static_cast<size_t>(lines.size()));
-  for (const QString& line : lines) rows.push_back(MIDISequenceRow::FromFileLine(line));
-  return rows;
+  bool isSequence = false;
+  return RowsOf(in->ReadAll(), isSequence);
 }
 
 bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>& rows) {
@@ -28,12 +65,11 @@ bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>&
   return out->Close();
 }
 
-bool LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file) {
+platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file) {
   cueList.DeleteAllRows();
-  const std::optional<std::vector<MIDISequenceRow>> rows = Read(file);
-  if (!rows) return false;
-  for (const MIDISequenceRow& row : *rows) cueList.AddRow(row.CueCells());
-  return true;
+  const Reading reading = Load(file);
+  for (const MIDISequenceRow& row : reading.rows) cueList.AddRow(row.CueCells());
+  return reading.outcome;
 }
 
 }  // namespace MIDISequenceFile
@@ -86,12 +122,13 @@ bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
   // The whole file is read before anything is emptied: a file that cannot be
   // read must not leave an empty list tied to the user's file, which the
   // next Save would write over it.
-  const std::optional<std::vector<MIDISequenceRow>> rows = MIDISequenceFile::Read(file);
-  if (!rows) return false;
+  const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
+  if (reading.outcome != platform::FileReading::Read) return false;
+  const std::vector<MIDISequenceRow>& rows = reading.rows;
 
   list_.DeleteAllRows();
   if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
-  for (MIDISequenceRow row : *rows) {
+  for (MIDISequenceRow row : rows) {
     const qint32 marker = hooks_.CreateNewEventForChaseRecording
                               ? hooks_.CreateNewEventForChaseRecording(row.Seconds(), row.Color())
                               : static_cast<qint32>(list_.RowCount());

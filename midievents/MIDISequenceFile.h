@@ -13,6 +13,7 @@
 #include "midievents/MIDISequenceRow.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/TextFileChecks.h"
 
 namespace platform {
 class ListBox;
@@ -22,8 +23,23 @@ namespace MIDISequenceFile {
 
 QString Extension();  // ".mds"
 
+// What reading a sequence file gave: the outcome and, when it was read, the rows.
+struct Reading {
+  platform::FileReading outcome = platform::FileReading::CannotOpen;
+  std::vector<MIDISequenceRow> rows;
+};
+
 // The rows in file order (never sorted); see MIDISequenceRow::FromFileLine.
-// An empty line is a row of empty fields. Nothing when the file cannot be read.
+// An empty line is a row of empty fields. No rows when the file is none or
+// cannot be opened, or when it is no MIDI event sequence: it holds control
+// characters other than TAB, CR and LF, a line is no event line
+// (MIDISequenceRow::IsFileLine), or no line of a file with text in it has
+// a time (a time code or seconds).
+Reading Load(const platform::FolderItem& file);
+
+// The rows as Load reads them, without asking whether the file is a
+// sequence; nothing when it cannot be opened. The program's readers go
+// through Load.
 std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& file);
 
 // Writes the rows (fields 0-33), each line ended by CR. The old file stays
@@ -32,9 +48,8 @@ bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>&
 
 // The main window's cue list for a song: empties `cueList`, then adds one
 // row per line of the file with its cells 0-32 (fields 0-32), in file order.
-// False, with the list left empty, when the file is none or cannot be read;
-// the caller reports it.
-bool LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file);
+// Anything but Read leaves the list empty; the caller reports it.
+platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file);
 
 }  // namespace MIDISequenceFile
 
@@ -89,7 +104,8 @@ class MIDISequenceDocument {
 
   // Replaces the list by the file's rows (fields 0-33), each with a new
   // marker whose id becomes field 34. The whole file is read first: no file,
-  // or one that cannot be read, gives false and changes nothing (rows,
+  // one that cannot be read, or one that is no sequence
+  // (MIDISequenceFile::Load) gives false and changes nothing (rows,
   // markers, file and state stay as they were). Does not touch
   // WindowNeedsSaving. Afterwards Save is disabled and Save As enabled.
   bool LoadMIDISequence(const platform::FolderItem& file);

@@ -42,6 +42,15 @@ class MIDISequenceRow {
   // (left by the rewrite of saved sequences) and any later are dropped. The
   // marker id stays empty.
   static MIDISequenceRow FromFileLine(const QString& line);
+  // The same for a line already split at TAB.
+  static MIDISequenceRow FromFileFields(QStringList fields);
+  // Whether the fields of a file line, as split, can be one of a sequence's
+  // events: an empty line, or at most 35 fields (the 35th carried by the
+  // rewrite of saved sequences) with a time code of digits, ":" and "."; the
+  // type (0-4), channel (0-15) and parameters (0-127) of each sub-event
+  // empty or whole numbers in their ranges, the colour empty or a whole
+  // number, and the seconds empty (0) or a number.
+  static bool IsFileLine(const QStringList& fields);
   // Fields 0-33 joined by TAB: 33 TABs, none at the end.
   QString FileLine() const;
   // Fields 0-32, the cells of a cue list row.

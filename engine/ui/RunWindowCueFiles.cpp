@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kLightCueColumns = 67;  // fields 0-66: up to the fade speeds
 constexpr int kHotkeyCueColumns = 7;  // fields 0-6: up to the window title
 
 enum class Reading { Read, CannotOpen, Failed };
@@ -42,26 +41,22 @@ struct CueKind {
 };
 
 Reading ReadLightShow(platform::ListBox& list, const platform::FolderItem& file) {
-  // Every version reads: the seconds end in field 34, older files have no
-  // fade speeds.
-  const auto rows = LightShowFile::Read(file, {});
-  if (!rows) return Reading::Failed;
-  for (const LightEventRow& row : *rows) {
-    QStringList cells;
-    for (int i = 0; i < kLightCueColumns; ++i) cells << row.Field(i);
-    list.AddRow(cells);
-  }
+  // Read as the song loading reads it: the seconds end in field 34, a file
+  // takes the fields its version has (no fade speeds before version 5).
+  const LightShowFile::Reading reading = LightShowFile::Load(file, {});
+  if (reading.outcome != platform::FileReading::Read) return Reading::Failed;
+  for (const LightEventRow& row : reading.rows) list.AddRow(row.CueCells(reading.version));
   return Reading::Read;
 }
 
 Reading ReadMIDISequence(platform::ListBox& list, const platform::FolderItem& file) {
-  return MIDISequenceFile::LoadCueList(list, file) ? Reading::Read : Reading::Failed;
+  return MIDISequenceFile::LoadCueList(list, file) == platform::FileReading::Read ? Reading::Read : Reading::Failed;
 }
 
 Reading ReadHotkeySequence(platform::ListBox& list, const platform::FolderItem& file) {
-  const auto rows = HotkeySequenceFile::Read(file);
-  if (!rows) return Reading::Failed;
-  for (const HotkeySequenceRow& row : *rows) list.AddRow(row.Fields().mid(0, kHotkeyCueColumns));
+  const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
+  if (reading.outcome != platform::FileReading::Read) return Reading::Failed;
+  for (const HotkeySequenceRow& row : reading.rows) list.AddRow(row.Fields().mid(0, kHotkeyCueColumns));
   return Reading::Read;
 }
 

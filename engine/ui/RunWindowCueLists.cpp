@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kLightCueColumns = 67;     // fields 0-66: up to the fade speeds
 constexpr int kHotkeyCueColumns = 7;     // fields 0-6: up to the window title
 
 const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
@@ -52,6 +51,18 @@ void Fill(platform::ListBox& list, const std::vector<QStringList>& rows) {
   for (const QStringList& cells : rows) list.AddRow(cells);
 }
 
+// Whether the file was read; when not, the failure alert. A file that opened
+// but is not of its kind is told without waiting, once for the file: it
+// gives no cues, and the song loading (a show may be running) goes on.
+bool WasRead(platform::FileReading reading, const QString& failure) {
+  if (reading == platform::FileReading::Read) return true;
+  if (reading == platform::FileReading::NotOfItsKind)
+    ShowAlert(failure, kDamaged);
+  else
+    ShowAlertAndWait(failure, kDamaged);
+  return false;
+}
+
 }  // namespace
 
 void RunWindowShowEngine::FillLightshowSequence() {
@@ -59,19 +70,14 @@ void RunWindowShowEngine::FillLightshowSequence() {
   const QString failure = FailureFor(*Playlist, QStringLiteral("lightshow"));
   const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::LightshowFilename, FileKindTag::Light, failure);
   if (!file) return;
-  // Every version: the seconds end in field 34, the fade speeds of older
-  // files stay empty; the marker colour and id are the editor's.
-  const auto rows = LightShowFile::Read(file, {});
-  if (!rows) {
-    ShowAlertAndWait(failure, kDamaged);
-    return;
-  }
+  // Every version ends with its seconds in field 34; a file takes the
+  // fields its version has (no fade speeds before version 5). The marker
+  // colour and id are the editor's.
+  const LightShowFile::Reading reading = LightShowFile::Load(file, {});
+  if (!WasRead(reading.outcome, failure)) return;
   std::vector<QStringList> cells;
-  for (const LightEventRow& row : *rows) {
-    QStringList c;
-    for (int i = 0; i < kLightCueColumns; ++i) c << row.Field(i);
-    cells.push_back(c);
-  }
+  cells.reserve(reading.rows.size());
+  for (const LightEventRow& row : reading.rows) cells.push_back(row.CueCells(reading.version));
   Fill(*LightShowSequence, cells);
 }
 
@@ -80,7 +86,7 @@ void RunWindowShowEngine::FillMIDIEventSequence() {
   const QString failure = FailureFor(*Playlist, QStringLiteral("MIDI event"));
   const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::MIDIEventsFilename, FileKindTag::MIDI, failure);
   if (!file) return;
-  if (!MIDISequenceFile::LoadCueList(*MIDIEventSequence, file)) ShowAlertAndWait(failure, kDamaged);
+  WasRead(MIDISequenceFile::LoadCueList(*MIDIEventSequence, file), failure);
 }
 
 void RunWindowShowEngine::FillHotkeySequence() {
@@ -88,12 +94,9 @@ void RunWindowShowEngine::FillHotkeySequence() {
   const QString failure = FailureFor(*Playlist, QStringLiteral("hotkey event"));
   const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::HotkeyEventsFilename, FileKindTag::HKey, failure);
   if (!file) return;
-  const auto rows = HotkeySequenceFile::Read(file);
-  if (!rows) {
-    ShowAlertAndWait(failure, kDamaged);
-    return;
-  }
+  const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
+  if (!WasRead(reading.outcome, failure)) return;
   std::vector<QStringList> cells;
-  for (const HotkeySequenceRow& row : *rows) cells.push_back(row.Fields().mid(0, kHotkeyCueColumns));
+  for (const HotkeySequenceRow& row : reading.rows) cells.push_back(row.Fields().mid(0, kHotkeyCueColumns));
   Fill(*HotkeySequence, cells);
 }

@@ -141,6 +141,8 @@ void RunWindowLyrics::GetLyricsFromLyricFile() {
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
   const LyricLoading::FileLyrics found = LyricLoading::ReadSongLyrics(title, row >= 0);
   for (size_t i = 0; i < found.unreadable.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
+  // Told without waiting, like an unreadable file: the show goes on.
+  for (size_t i = 0; i < found.notOfItsKind.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
   CurrentLyricFile = found.file;
   SetLyricRows(found.rows);
   if (found.headerTestFailed) {

@@ -9,6 +9,7 @@
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FolderItem.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
@@ -194,6 +195,29 @@ TEST(HotkeySequenceFile, AFileThatCannotBeReadGivesNothing) {
   EXPECT_FALSE(HotkeySequenceFile::Read(FolderItem(Fixture("Gone.hks"))));
   EXPECT_FALSE(HotkeySequenceFile::Read(FolderItem(testsupport::TestHome())));
   EXPECT_FALSE(HotkeySequenceFile::Read(FolderItem()));
+}
+
+TEST(HotkeySequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
+  for (const char* file : {"Show.hks", "Empty.hks", "Line Feeds.hks", "CRLF No Final End.hks", "Nine Fields.hks",
+                           "Short Lines.hks"}) {
+    EXPECT_EQ(HotkeySequenceFile::Load(FolderItem(Fixture(file))).outcome, platform::FileReading::Read) << file;
+  }
+  const QByteArray next = "Next Slide\t00:00:01:500\t1.5\tKeynote\t<right>\tYes\tShow Window\t3\r";
+  std::vector<cuefilesamples::Sample> samples = cuefilesamples::NotOfTheKind("hotkeys/");
+  samples.push_back({"ten fields", next + "Intro\t00:00:02:000\t2\tKeynote\t<left>\tNo\t\t0\tx\ty\r"});
+  samples.push_back({"seconds that are no number", next + "Intro\t00:00:02:000\ttwo\tKeynote\r"});
+  samples.push_back({"a time code of letters", next + "Intro\tsoon\t2\r"});
+  samples.push_back({"a return flag other than Yes or No", next + "Intro\t00:00:02:000\t2\tKeynote\t<left>\tMaybe\r"});
+  samples.push_back({"a colour that is no number", next + "Intro\t00:00:02:000\t2\tKeynote\t<left>\tNo\t\tred\r"});
+  samples.push_back({"a NUL byte", next + QByteArray("Intro\0\t00:00:02:000\t2\r", 20)});
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.what);
+    const FolderItem file(testsupport::WriteFile("Seq/Other.hks", sample.bytes));
+    const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
+    EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
+    EXPECT_TRUE(reading.rows.empty());
+  }
+  EXPECT_EQ(HotkeySequenceFile::Load(FolderItem(Fixture("Gone.hks"))).outcome, platform::FileReading::CannotOpen);
 }
 
 TEST(HotkeySequenceFile, AFailedWriteLeavesTheOldFile) {

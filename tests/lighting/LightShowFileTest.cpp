@@ -10,6 +10,7 @@
 #include "lighting/LightShowFile.h"
 #include "platform/FolderItem.h"
 #include "tests/lighting/LightShowFileFixture.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
@@ -202,6 +203,86 @@ TEST(LightShowFileRead, AFileThatCannotBeReadGivesNothing) {
   const FolderItem home(testsupport::TestHome());
   for (const FolderItem& file : {FolderItem(), home, home.Child("missing.lsh")}) {
     EXPECT_FALSE(LightShowFile::Read(file, {}).has_value()) << file.Path().toStdString();
+  }
+}
+
+TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
+  for (const char* name : {"version0.lsh", "version2.lsh", "version3.lsh", "version4.lsh", "version5.lsh",
+                           "version6.lsh", "version7.lsh"}) {
+    const LightShowFile::Reading reading = LightShowFile::Load(FolderItem(Fixture(name)), {});
+    EXPECT_EQ(reading.outcome, platform::FileReading::Read) << name;
+    EXPECT_FALSE(reading.rows.empty()) << name;
+  }
+  // A version-6 event with one field replaced.
+  const auto show = [](int field, const QString& text) {
+    QStringList fields = QStringList{"Wash", "00:00:01.500"} + Numbers(100, 32) + QStringList{"1.5"} +
+                         Numbers(0, 32) + QStringList{"3", "0"};
+    fields[field] = text;
+    return "Version=6\r" + fields.join('\t').toUtf8() + '\r';
+  };
+  std::vector<cuefilesamples::Sample> samples = cuefilesamples::NotOfTheKind("lighting/");
+  samples.push_back({"70 fields in version 6", show(68, "0\tmore")});
+  samples.push_back({"seconds that are no number", show(34, "soon")});
+  samples.push_back({"a channel value that is no number", show(5, "bright")});
+  samples.push_back({"a letter alone as a value", show(5, "N")});
+  samples.push_back({"a fade speed that is no number", show(40, "slow")});
+  samples.push_back({"a time code of letters", show(1, "soon")});
+  samples.push_back({"a version that is no number", "Version=six\r" + show(0, "Wash").mid(10)});
+  samples.push_back({"a header-less line of letters", "Wash\tsoon\r"});
+  samples.push_back({"a NUL byte", show(0, QString(QChar(0)))});
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.what);
+    const FolderItem file(testsupport::WriteFile("Shows/Other.lsh", sample.bytes));
+    const LightShowFile::Reading reading = LightShowFile::Load(file, {});
+    EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
+    EXPECT_TRUE(reading.rows.empty());
+    // The editor's document refuses it the same way.
+    LightShowDocument document;
+    EXPECT_FALSE(document.LoadLightShow(file, {}));
+    EXPECT_EQ(document.EventCount(), 0);
+  }
+  // What the cases change is what makes them no light show; MIDI light
+  // values carry their kind's letter.
+  for (const QString& value : {QString("64N"), QString("999"), QString()}) {
+    const FolderItem file(testsupport::WriteFile("Shows/Good.lsh", show(5, value)));
+    EXPECT_EQ(LightShowFile::Load(file, {}).outcome, platform::FileReading::Read) << value.toStdString();
+  }
+  EXPECT_EQ(LightShowFile::Load(FolderItem(Fixture("gone.lsh")), {}).outcome, platform::FileReading::CannotOpen);
+}
+
+// The main window's cue list takes of each line the fields its version has.
+TEST(LightEventRow, TheCueListTakesTheFieldsOfTheVersion) {
+  // A line of the current form: channel c holds "c", the speeds "5", the seconds "9".
+  const QString line =
+      (QStringList{"Wash", "00:00:09.000"} + Numbers(1, 32) + QStringList{"9"} + QStringList(32, "5") +
+       QStringList{"3", "0"})
+          .join('\t');
+  const struct {
+    int version;
+    int lastChannel;     // channels 1 to this hold their value, the others none
+    const char* seconds;
+    bool speeds;
+  } cases[] = {
+      // Without a header the line is a 16-channel one: its field 18 (here
+      // channel 17's value) is its seconds.
+      {0, 16, "17", false},
+      {2, 16, "17", false},
+      {3, 32, "9", false},
+      {4, 32, "9", false},
+      {5, 32, "9", true},
+      {6, 32, "9", true},
+      {7, 32, "9", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const QStringList cells = LightEventRow::FromFileLine(line, c.version, {}).CueCells(c.version);
+    ASSERT_EQ(cells.size(), 67);
+    EXPECT_EQ(cells[0], "Wash");
+    EXPECT_EQ(cells[1], "00:00:09.000");
+    for (int ch = 1; ch <= 32; ++ch)
+      EXPECT_EQ(cells[ch + 1], ch <= c.lastChannel ? QString::number(ch) : QString()) << "channel " << ch;
+    EXPECT_EQ(cells[34], c.seconds);
+    EXPECT_EQ(cells.mid(35, 32), QStringList(32, c.speeds ? "5" : "")) << "fade speeds";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
 #include "platform/Rtf.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
 
@@ -139,6 +140,54 @@ TEST(LyricFileOlder, LyricDocumentsOfAFileThatIsNotUtf8ReadInTheirOwnCodePages) 
   platform::Rtf::ReadInto(rows[0].Text, doc);
   EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442"));
   EXPECT_EQ(rows[1], (LyricRow{Rich(QString::fromUtf8("Caf\u00e9")), "00:00:02:000", "2", ""}));
+}
+
+TEST(LyricFile, EveryFileOfTheKindReadsAsItsParserReadsItAndNoOtherDoes) {
+  for (const char* name : {"v4/AnyFirstField.ly4", "v4/Empty.ly4", "v4/Full.ly4", "v4/HeaderOnly.ly4",
+                           "v4/Unterminated.ly4", "v4/VersionOnly.ly4", "v4/Written.ly4"}) {
+    SCOPED_TRACE(name);
+    const QString text = FixtureText(name);
+    if (text.isEmpty()) {
+      EXPECT_FALSE(LyricFile::ReadRows(text, Kind::Version4, LyricFile::OldMargins::Keep).has_value());
+      continue;  // an empty text fails the header test
+    }
+    EXPECT_EQ(LyricFile::ReadRows(text, Kind::Version4, LyricFile::OldMargins::Keep), LyricFile::ParseVersion4(text));
+  }
+  for (const char* name : {"older/Eight.lyr", "older/MacRoman.lyr", "older/Seven.lyr", "older/Written.lyr"}) {
+    SCOPED_TRACE(name);
+    const QString text = FixtureText(name);
+    for (const auto margins : {LyricFile::OldMargins::Keep, LyricFile::OldMargins::Convert})
+      EXPECT_EQ(LyricFile::ReadRows(text, Kind::Older, margins), LyricFile::ParseOlder(text, margins));
+  }
+  EXPECT_EQ(LyricFile::ReadRows("", Kind::Older, LyricFile::OldMargins::Keep), Rows{});
+
+  const QString header = "Version" + kSep + "4" + kSep + "<rs>";
+  const struct {
+    const char* what;
+    QString text;
+    Kind kind;
+  } others[] = {
+      {"seconds that are no number", header + "a" + kSep + "00:00:01:000" + kSep + "soon" + kSep + "0<rs>",
+       Kind::Version4},
+      {"a time code of letters", header + "a" + kSep + "later" + kSep + "1" + kSep + "0<rs>", Kind::Version4},
+      {"a colour that is no number", header + "a" + kSep + "00:00:01:000" + kSep + "1" + kSep + "red<rs>",
+       Kind::Version4},
+      {"a failed header test", "Version" + kSep + "5" + kSep + "<rs>", Kind::Version4},
+      {"older seconds that are no number", "a\t00:00:01:000\tsoon\t", Kind::Older},
+      {"an older time code of letters", "a\tlater\t1\t", Kind::Older},
+      {"an older text without a row", "a\tb\t", Kind::Older},
+      {"a control character", header + "a\x01" + kSep + "00:00:01:000" + kSep + "1" + kSep + "0<rs>",
+       Kind::Version4},
+  };
+  for (const auto& o : others) {
+    EXPECT_FALSE(LyricFile::ReadRows(o.text, o.kind, LyricFile::OldMargins::Keep).has_value()) << o.what;
+  }
+  for (const auto& sample : cuefilesamples::NotOfTheKind("lyrics/")) {
+    const QString path = testsupport::WriteFile("Lyrics/Other.ly4", sample.bytes);
+    const QString text = LyricFile::ReadText(FolderItem(path)).value_or(QString());
+    for (const Kind kind : {Kind::Version4, Kind::Older})
+      EXPECT_FALSE(LyricFile::ReadRows(text, kind, LyricFile::OldMargins::Keep).has_value()) << sample.what;
+  }
 }
 
 TEST(LyricFile, ReadTextOfWhatCannotBeOpenedIsNothing) {

@@ -12,6 +12,7 @@
 #include "lyrics/LyricScaling.h"
 #include "lyrics/LyricScreens.h"
 #include "platform/FolderItem.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
 
@@ -96,6 +97,34 @@ TEST_F(SongLyricsTest, AFileFailingTheHeaderTestSendsTheReaderToTheOlderFile) {
   EXPECT_TRUE(found.headerTestFailed);
   EXPECT_EQ(found.file.Name(), "Title.lyr");
   EXPECT_EQ(found.rows.size(), 2u);
+}
+
+TEST_F(SongLyricsTest, FilesThatAreNoLyricFilesAreNotedAndGiveNoRows) {
+  // Random bytes under both names: no rows, each file noted once.
+  const QByteArray noise = cuefilesamples::RandomBytes(512);
+  Put("Title.ly4", noise);
+  Put("Title.lyr", noise);
+  LyricLoading::FileLyrics found = LyricLoading::ReadSongLyrics("Title", true);
+  EXPECT_TRUE(found.rows.empty());
+  EXPECT_TRUE(found.unreadable.empty());
+  EXPECT_EQ(found.notOfItsKind, (std::vector<FolderItem>{folder.Child("Title.ly4"), folder.Child("Title.lyr")}));
+
+  // A version-4 file that passes the header test but holds no lyric rows
+  // sends the reader on to the older file, as a failed header test does.
+  Put("Title.ly4", kHeader + "a<\t>00:00:01:000<\t>soon<\t>0<rs>");
+  Put("Title.lyr", "old\t00:00:01:000\t1\t");
+  found = LyricLoading::ReadSongLyrics("Title", true);
+  EXPECT_EQ(found.file.Name(), "Title.lyr");
+  EXPECT_EQ(found.rows.size(), 1u);
+  EXPECT_EQ(found.notOfItsKind, std::vector<FolderItem>{folder.Child("Title.ly4")});
+  EXPECT_FALSE(found.headerTestFailed);
+
+  // An empty version-4 file fails the header test but is of no other kind.
+  Put("Title.ly4", "");
+  found = LyricLoading::ReadSongLyrics("Title", true);
+  EXPECT_TRUE(found.headerTestFailed);
+  EXPECT_EQ(found.rows.size(), 1u);
+  EXPECT_TRUE(found.notOfItsKind.empty());
 }
 
 TEST_F(SongLyricsTest, HeaderOnlyNoFileAndNoSelectionGiveNoRows) {

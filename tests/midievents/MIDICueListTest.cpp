@@ -59,7 +59,7 @@ TEST_F(MIDICueListTest, ASequenceFileLoadsAndItsRowsSendTheirMIDI) {
   list.SetListIndex(0);
   Delivered();
 
-  ASSERT_TRUE(MIDISequenceFile::LoadCueList(list, FolderItem(Fixture("Show.mds"))));
+  ASSERT_EQ(MIDISequenceFile::LoadCueList(list, FolderItem(Fixture("Show.mds"))), platform::FileReading::Read);
   ASSERT_EQ(list.RowCount(), 3);
   EXPECT_EQ(list.ListIndex(), -1);
   EXPECT_EQ(list.Cell(0, 0), "Intro");
@@ -91,9 +91,9 @@ TEST_F(MIDICueListTest, ASequenceFileLoadsAndItsRowsSendTheirMIDI) {
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0xB0, 0x40, 0x7F}}}));
 
   // A file that cannot be read leaves the list empty.
-  EXPECT_FALSE(MIDISequenceFile::LoadCueList(list, FolderItem(Fixture("Gone.mds"))));
+  EXPECT_EQ(MIDISequenceFile::LoadCueList(list, FolderItem(Fixture("Gone.mds"))), platform::FileReading::CannotOpen);
   EXPECT_EQ(list.RowCount(), 0);
-  EXPECT_FALSE(MIDISequenceFile::LoadCueList(list, FolderItem()));
+  EXPECT_EQ(MIDISequenceFile::LoadCueList(list, FolderItem()), platform::FileReading::CannotOpen);
   EXPECT_TRUE(Delivered().empty());
 }
 

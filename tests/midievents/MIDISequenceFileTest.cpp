@@ -11,6 +11,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/midievents/SequenceFileFixture.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
@@ -145,6 +146,44 @@ TEST(MIDISequenceFile, AFileThatCannotBeReadGivesNothing) {
   EXPECT_FALSE(MIDISequenceFile::Read(FolderItem(Fixture("Gone.mds"))));
   EXPECT_FALSE(MIDISequenceFile::Read(FolderItem(testsupport::TestHome())));
   EXPECT_FALSE(MIDISequenceFile::Read(FolderItem()));
+}
+
+TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
+  for (const char* file : {"Show.mds", "Empty.mds", "Older Forms.mds", "Mac Roman.mds"})
+    EXPECT_EQ(MIDISequenceFile::Load(FolderItem(Fixture(file))).outcome, platform::FileReading::Read) << file;
+  // An event of one program change to channel 1, with its sub-event fields replaced.
+  const auto line = [](int field, const char* text) {
+    QStringList fields = Fields({"Intro", "00:00:05:250", "1", "Synth A", "0", "5", "0"});
+    for (int k = 2; k <= 6; ++k) fields += Fields({"0", "None Selected", "0", "0", "0"});
+    fields += Fields({"5.25", "3"});
+    fields[field] = QString::fromUtf8(text);
+    return fields.join('\t').toUtf8() + '\r';
+  };
+  std::vector<cuefilesamples::Sample> samples = cuefilesamples::NotOfTheKind("midievents/");
+  samples.push_back({"36 fields", line(0, "Intro") .chopped(1) + "\tcarried\tmore\r"});
+  samples.push_back({"seconds that are no number", line(32, "soon")});
+  samples.push_back({"a time code of letters", line(1, "soon")});
+  samples.push_back({"a sub-event type beyond 4", line(2, "9")});
+  samples.push_back({"a channel beyond 16", line(4, "16")});
+  samples.push_back({"a data byte beyond 127", line(6, "128")});
+  samples.push_back({"a parameter that is no number", line(5, "loud")});
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.what);
+    const FolderItem file(testsupport::WriteFile("Seq/Other.mds", sample.bytes));
+    const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
+    EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
+    EXPECT_TRUE(reading.rows.empty());
+    // The editor's document and the main window's cue list refuse it the same way.
+    platform::ListBox list;
+    MIDISequenceDocument document(list);
+    EXPECT_FALSE(document.LoadMIDISequence(file));
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(MIDISequenceFile::LoadCueList(list, file), platform::FileReading::NotOfItsKind);
+    EXPECT_EQ(list.RowCount(), 0);
+  }
+  // The line the cases start from is one.
+  const FolderItem good(testsupport::WriteFile("Seq/Good.mds", line(0, "Intro")));
+  EXPECT_EQ(MIDISequenceFile::Load(good).outcome, platform::FileReading::Read);
 }
 
 // --- the editor's document --------------------------------------------------------

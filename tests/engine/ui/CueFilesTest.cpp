@@ -21,6 +21,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -202,6 +203,56 @@ TEST_F(CueFilesTest, OlderLightShowsAttachAsTheSongLoadReadsThem) {
     EXPECT_EQ(w->LightShowSequence->Cell(c.row, 34), c.seconds) << c.fixture;
   }
   EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(CueFilesTest, AttachingALightShowTakesTheFieldsOfItsVersion) {
+  // A line of the current form: channel c holds "c", every fade speed "5".
+  QStringList fields{"Wash", "00:00:09.000"};
+  for (int c = 1; c <= 32; ++c) fields << QString::number(c);
+  fields << "9";
+  for (int c = 1; c <= 32; ++c) fields << "5";
+  fields << "3" << "0";
+  const QByteArray line = fields.join('\t').toUtf8() + '\r';
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  const struct {
+    const char* file;
+    QByteArray bytes;
+    const char* channel20;
+    const char* seconds;
+    const char* speed1;
+  } cases[] = {
+      {"Four.lsh", "Version=4\r" + line, "20", "9", ""},
+      {"Headerless.lsh", line, "", "17", ""},
+      {"Six.lsh", "Version=6\r" + line, "20", "9", "5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    responder->files.push_back(testsupport::WriteFile(QStringLiteral("Cues/") + c.file, c.bytes));
+    w->LightsAddLightshow_Action();
+    ASSERT_EQ(w->LightShowSequence->ListCount(), 1);
+    EXPECT_EQ(w->LightShowSequence->Cell(0, 21), c.channel20);
+    EXPECT_EQ(w->LightShowSequence->Cell(0, 34), c.seconds);
+    EXPECT_EQ(w->LightShowSequence->Cell(0, 35), c.speed1);
+    EXPECT_EQ(w->LightShowSequence->Cell(0, 66), c.speed1);
+  }
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(CueFilesTest, AFileNotOfTheKindIsToldWithoutWaitingAndTheRowForgetsIt) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    responder->shown.clear();
+    responder->files.push_back(testsupport::WriteFile("Cues/Noise.bin", cuefilesamples::RandomBytes(4096)));
+    (w->*k.add)();
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_FALSE(responder->shown[0].modal);
+    EXPECT_EQ(responder->ShownTexts(), QStringList({"Could not open the file Noise.bin.", kDamaged}));
+    EXPECT_EQ(ListOf(*w, k).ListCount(), 0);
+    EXPECT_EQ(Cell(k.column), "");
+  }
 }
 
 TEST_F(CueFilesTest, CancellingChangesNothing) {

@@ -10,12 +10,17 @@
 #include "app/PrefsStore.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"
+#include "platform/Clock.h"
 #include "platform/ListBox.h"
+#include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/lighting/RecordingLightOutput.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -50,9 +55,26 @@ class CueListsTest : public OpenedMainWindow {
     w->Playlist->AddRow(cells);
   }
 
+  // Names a file of these bytes in a cue column of the row.
+  void SetCueFile(int row, int column, const QString& name, const QByteArray& bytes) {
+    const QString path = testsupport::WriteFile(QStringLiteral("Cues/") + name, bytes);
+    w->Playlist->SetCell(row, column, MakeSavedFileReference(FolderItem(path)));
+  }
+
   RunWindow* w = nullptr;
   int songs = 0;
 };
+
+// A line of the current form: channel c holds "c", every fade speed "5", the
+// seconds "9", then the colour and marker id.
+QByteArray CurrentFormLine() {
+  QStringList fields{"Wash", "00:00:09.000"};
+  for (int c = 1; c <= 32; ++c) fields << QString::number(c);
+  fields << "9";
+  for (int c = 1; c <= 32; ++c) fields << "5";
+  fields << "3" << "0";
+  return fields.join('\t').toUtf8() + '\r';
+}
 
 }  // namespace
 
@@ -130,4 +152,74 @@ TEST_F(CueListsTest, ALostFileIsFoundUnderTheSongsTitleOrReported) {
   EXPECT_EQ(w->LightShowSequence->ListCount(), 2);
   EXPECT_EQ(ResolveSavedFileReference(w->Playlist->Cell(0, PlaylistRow::LightshowFilename)).Path(),
             folder.Child("Encore.lsh").Path());
+}
+
+TEST_F(CueListsTest, ALightShowGivesTheCueListOnlyTheFieldsOfItsVersion) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    int lastChannel;  // channels 1 to this hold their value, the others none
+    const char* seconds;
+    bool speeds;
+  } cases[] = {
+      // A version-4 line with values where later files keep their fade speeds.
+      {"version 4", "Version=4\r" + CurrentFormLine(), 32, "9", false},
+      // A line of the current form (as the scene update writes) in a file
+      // without a header is a 16-channel line with its seconds in field 18.
+      {"no header", CurrentFormLine(), 16, "17", false},
+      {"version 5", "Version=5\r" + CurrentFormLine(), 32, "9", true},
+  };
+  AddSong("Song", "", "", "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCueFile(0, PlaylistRow::LightshowFilename, "Show.lsh", c.bytes);
+    w->Playlist->SetListIndex(-1);
+    w->Playlist->SetListIndex(0);
+    ASSERT_EQ(w->LightShowSequence->ListCount(), 1);
+    const QStringList cells = w->LightShowSequence->RowCells(0);
+    for (int ch = 1; ch <= 32; ++ch)
+      EXPECT_EQ(cells.value(ch + 1), ch <= c.lastChannel ? QString::number(ch) : QString()) << "channel " << ch;
+    EXPECT_EQ(cells.value(34), c.seconds);
+    for (int i = 35; i <= 66; ++i) EXPECT_EQ(cells.value(i), c.speeds ? "5" : "") << "field " << i;
+  }
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(CueListsTest, CueFilesThatAreNotOfTheirKindAreToldOnceWithoutWaitingAndGiveNoCues) {
+  platform::Clock::InstallHandClock(0);
+  testsupport::RecordingLightOutput lights;
+  const FolderItem lyrics(QDir(testsupport::TestHome()).filePath("Lyric Files"));
+  ASSERT_TRUE(lyrics.CreateAsFolder());
+  PrefsStore::SetPrefFolderItem("LyricsFolder", lyrics);
+  testsupport::WriteFile("Lyric Files/Song.ly4", cuefilesamples::RandomBytes(2048, 1));
+  AddSong("Song", "", "", "");
+  AddSong("Next", "", "", "");
+  SetCueFile(0, PlaylistRow::LightshowFilename, "Noise.lsh", cuefilesamples::RandomBytes(4096, 2));
+  SetCueFile(0, PlaylistRow::MIDIEventsFilename, "Noise.mds", cuefilesamples::RandomBytes(4096, 3));
+  SetCueFile(0, PlaylistRow::HotkeyEventsFilename, "Notes.hks", cuefilesamples::PlainText());
+
+  w->Playlist->SetListIndex(0);
+  EXPECT_EQ(w->LightShowSequence->ListCount(), 0);
+  EXPECT_EQ(w->MIDIEventSequence->ListCount(), 0);
+  EXPECT_EQ(w->HotkeySequence->ListCount(), 0);
+  EXPECT_EQ(w->PLLyricList->ListCount(), 0);
+  // One notice per file, none of them holding the song loading up.
+  const QStringList texts = responder->ShownTexts();
+  for (const char* first : {"Could not open the lyrics file for Song.", "Could not open the lightshow file for Song.",
+                            "Could not open the MIDI event file for Song.",
+                            "Could not open the hotkey event file for Song."})
+    EXPECT_EQ(texts.count(first), 1) << first;
+  EXPECT_EQ(responder->shown.size(), 4u);
+  for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
+  // The rows still name their files.
+  EXPECT_NE(w->Playlist->Cell(0, PlaylistRow::LightshowFilename), "");
+
+  // Play sends no light (no 0 to every channel) and tells nothing again.
+  w->PlayButtonPressed();
+  ASSERT_TRUE(w->ShowIsRunning);
+  EXPECT_EQ(w->LightShowSequence->ListCount(), 0);
+  EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
+  EXPECT_TRUE(lights.writes.empty());
+  EXPECT_TRUE(lights.midi.empty());
+  EXPECT_EQ(responder->shown.size(), 4u);
 }

@@ -25,8 +25,9 @@ TEST(MainWindowMIDICueList, ASongsSequenceLoadsAndSendsAsItsRowsAreSelected) {
   EXPECT_EQ(list->ColumnCount(), QRVNMIDIEventsSequence::Columns);
   EXPECT_FALSE(list->isVisible());
 
-  ASSERT_TRUE(MIDISequenceFile::LoadCueList(
-      *list, platform::FolderItem(testsupport::TestFixture("midievents/sequences/Show.mds"))));
+  ASSERT_EQ(MIDISequenceFile::LoadCueList(
+                *list, platform::FolderItem(testsupport::TestFixture("midievents/sequences/Show.mds"))),
+            platform::FileReading::Read);
   ASSERT_EQ(list->RowCount(), 3);
   EXPECT_EQ(list->Cell(0, 32), "5.25");
 
