@@ -21,6 +21,10 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("media"), {QStringLiteral("mediafacts"), QStringLiteral("media")}},
       {QStringLiteral("text"), {QStringLiteral("text")}},
       {QStringLiteral("savedref"), {QStringLiteral("savedref")}},
+      // Button-view layouts: replayed by the grid's own tests
+      // (tests/playlist/ButtonViewGridTest.cpp), which drop every button on
+      // every pixel of its cell.
+      {QStringLiteral("buttongrid"), {}},
   };
   return folders;
 }
