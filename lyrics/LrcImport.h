@@ -41,8 +41,7 @@ QString DecodeLrc(const QByteArray& bytes);
 //   rest of the line behind the last of them, "]" included;
 // - the text loses its word stamps, its backslashes and the control
 //   characters 127-159 except U+0092 (which the rich text turns into an
-//   apostrophe), is put behind six carriage returns (six empty paragraphs
-//   before each lyric) and made a lyric document.
+//   apostrophe), and is made a lyric document with nothing before the words.
 // Time code and seconds come from the time; the marker colour is "0".
 std::vector<LyricRow> RowsFromLrc(const QString& text);
 
