@@ -263,8 +263,8 @@ TEST(ButtonGridLayout, EveryPointOfACellDropsOnThatCell) {
 }
 
 // The layouts that once let a button move when dropped on its own cell:
-// each file's first line is the canvas's width and height, every further
-// line one button's "size,columns,position".
+// each file's first line is the canvas's width and height, the second the
+// layout "size,columns" followed by one position a song.
 TEST(ButtonGridLayout, ReproducersDropEveryButtonOnItsOwnCell) {
   const QDir dir(testsupport::TestFixture(QStringLiteral("reproducers/buttongrid")));
   const QStringList names = dir.entryList(QDir::Files, QDir::Name);
@@ -275,24 +275,20 @@ TEST(ButtonGridLayout, ReproducersDropEveryButtonOnItsOwnCell) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
-    const QStringList canvas = lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList canvas = lines.at(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     ASSERT_EQ(canvas.size(), 2);
+    const QStringList layout = lines.at(1).trimmed().split(QLatin1Char(','));
+    ASSERT_GE(layout.size(), 3) << lines.at(1).toStdString();
     QStringList titles;
     QList<qint32> positions, colours;
-    qint32 size = 0, columns = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      const QStringList fields = lines.at(i).trimmed().split(QLatin1Char(','));
-      ASSERT_EQ(fields.size(), 3) << lines.at(i).toStdString();
-      if (i == 1) {
-        size = fields.at(0).toInt();
-        columns = fields.at(1).toInt();
-      }
-      titles << QStringLiteral("Song %1").arg(i);
-      positions << fields.at(2).toInt();
+    for (qsizetype i = 2; i < layout.size(); ++i) {
+      titles << QStringLiteral("Song %1").arg(i - 1);
+      positions << layout.at(i).toInt();
       colours << 0;
     }
     ButtonGrid grid;
-    grid.SetupButtons(titles, positions, colours, size, columns, canvas.at(0).toInt(), canvas.at(1).toInt());
+    grid.SetupButtons(titles, positions, colours, layout.at(0).toInt(), layout.at(1).toInt(), canvas.at(0).toInt(),
+                      canvas.at(1).toInt());
     ASSERT_TRUE(grid.HasGrid());
     ExpectEveryPointOfEachCellIsItsOwn(grid);
   }
