@@ -50,8 +50,12 @@ namespace LrcImport {
 
 namespace {
 
-// Six empty paragraphs in front of every imported lyric.
-const QString kLeadIn(6, QLatin1Char('\r'));
+QString Cleaned(const QString& text);
+
+// The lyric document of one imported line: its cleaned words alone. Nothing
+// goes in front of them: empty paragraphs before the words would push a line
+// out of the lyric window at full-screen size.
+QString ImportedLyric(const QString& words) { return GlobalMethods::MakeRichText(Cleaned(words)); }
 
 // What a lyric text keeps: no backslashes, no DEL or C1 control characters
 // (a Latin-1 reading gives those for a Windows file's punctuation), except
@@ -103,7 +107,7 @@ std::vector<LyricRow> RowsFromLrc(const QString& text) {
     // Information tags, plain text and tags that hold no usable time.
     if (times.empty()) continue;
     const QString rest = GlobalMethods::RemoveSyllableTimes(line.mid(pos)).trimmed();
-    const QString lyric = GlobalMethods::MakeRichText(kLeadIn + Cleaned(rest));
+    const QString lyric = ImportedLyric(rest);
     for (const double time : times) timed.push_back(Timed{time, lyric});
   }
   // The show steps through the rows in list order, so they must run in time

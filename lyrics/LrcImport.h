@@ -44,8 +44,8 @@ QString DecodeLrc(const QByteArray& bytes);
 // - the text loses its word stamps and time tags (RemoveSyllableTimes) and
 //   the blanks at its ends, its backslashes and the control characters
 //   127-159 except U+0092 (which the rich text turns into an
-//   apostrophe), is put behind six carriage returns (six empty paragraphs
-//   before each lyric) and made a lyric document.
+//   apostrophe), and is made a lyric document with nothing before the
+//   words.
 // Time code and seconds come from the time; the marker colour is "0".
 std::vector<LyricRow> RowsFromLrc(const QString& text);
 

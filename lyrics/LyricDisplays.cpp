@@ -1,6 +1,9 @@
 #include "lyrics/LyricDisplays.h"
 
 #include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/Main.h"
 #include "app/PrefsStore.h"
@@ -53,7 +56,32 @@ QString DisplayText(const QString& storedLyric, bool fullScreen) {
   return fullScreen ? GlobalMethods::ConvertLyricsToFullScreenSize(storedLyric) : storedLyric;
 }
 
-void ShowLyric(platform::RichTextField& field, const QString& text) { field.SetRTF(text); }
+int FitLyricToHeight(QTextDocument& shown, double height) {
+  int left = 0;
+  while (shown.size().height() > height && shown.blockCount() > 1) {
+    const QTextBlock first = shown.firstBlock();
+    if (!first.text().trimmed().isEmpty()) break;
+    QTextCursor cursor(first);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    ++left;
+  }
+  return left;
+}
+
+int FitLyricToField(platform::RichTextField& field) {
+  // The text area from the field's own bounds: a field not shown yet has
+  // neither laid out its text area nor wrapped its text to it.
+  const QRect area = field.TextArea();
+  if (!field.isVisible() && field.lineWrapMode() == QTextEdit::WidgetWidth)
+    field.document()->setTextWidth(area.width());
+  return FitLyricToHeight(*field.document(), area.height());
+}
+
+void ShowLyric(platform::RichTextField& field, const QString& text) {
+  field.SetRTF(text);
+  FitLyricToField(field);
+}
 
 void ClearLyric(platform::RichTextField& field) {
   field.DeleteAll();

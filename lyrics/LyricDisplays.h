@@ -8,6 +8,8 @@
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 
+class QTextDocument;
+
 namespace GlobalMethods {
 
 // True while the main window shows its lyrics full screen.
@@ -45,7 +47,19 @@ void StyleLyricField(platform::RichTextField& field);
 // `fullScreen`, else the lyric as stored.
 QString DisplayText(const QString& storedLyric, bool fullScreen);
 
-// Shows a stored lyric in a field (the whole content replaced).
+// A display shows the lyric within its area: while the shown document is
+// taller than `height` pixels, the empty paragraphs in front of its first
+// words are left out of it, one at a time, until it fits or none is left
+// (lyrics imported from LRC files used to stand behind six of them, which
+// pushed the words out of the lyric window). A document that fits, and
+// everything from the first words on, stays as it is. Returns how many
+// paragraphs were left out.
+int FitLyricToHeight(QTextDocument& shown, double height);
+// The same for what a field shows, against the height of its text area.
+int FitLyricToField(platform::RichTextField& field);
+
+// Shows a stored lyric in a field (the whole content replaced), fitted to
+// the field's area (FitLyricToField); the stored lyric is not changed.
 void ShowLyric(platform::RichTextField& field, const QString& text);
 // Empties a field and repaints it.
 void ClearLyric(platform::RichTextField& field);

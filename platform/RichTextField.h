@@ -31,6 +31,9 @@ class RichTextField : public QTextEdit {
   void SetPageBackgroundColor(const QColor& color);
   // Equal margins around the text, in inches.
   void SetViewMargins(double inches);
+  // The area the text is shown in, from the field's bounds less its frame
+  // and margins (known before the field is first shown).
+  QRect TextArea() const { return contentsRect().marginsRemoved(viewportMargins()); }
 
   std::function<void()> Open;
   std::function<bool(int x, int y)> MouseDown;

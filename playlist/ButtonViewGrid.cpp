@@ -193,8 +193,15 @@ QRect ButtonGrid::CellRect(qint32 column, qint32 row) const {
 
 qint32 ButtonGrid::ColumnAt(qint32 x) const {
   if (!HasGrid()) return 0;
-  const qint32 strip = mWidth / ColumnCount;
-  return Store(double(x) / strip + 1.0);
+  // The cells stand LeftMargin from the left edge, ColumnMargin apart: the
+  // column is the one whose own cell holds the point, not a strip cut from
+  // x = 0, which would give the first pixels of a cell to the column before.
+  const double pitch = double(ButtonWidth) + ColumnMargin;
+  if (pitch <= 0) return 0;
+  const qint32 column = Store(std::floor((double(x) - LeftMargin) / pitch) + 1.0);
+  if (column < 1 || column > ColumnCount) return 0;
+  const QRect cell = CellRect(column, 1);
+  return x >= cell.left() && x <= cell.right() ? column : 0;
 }
 
 qint32 ButtonGrid::RowAt(qint32 y) const {

@@ -124,8 +124,10 @@ class ButtonGrid {
 
   // The left edge and top edge of a cell, and its rectangle.
   QRect CellRect(qint32 column, qint32 row) const;
-  // Column and row under a canvas point; below 1 or above ColumnCount
-  // (RowCount) means outside the grid. Both give 0 without a grid.
+  // Column and row under a canvas point. The column is the one whose cell
+  // holds the point: 0 in the margins, in the gaps between cells and without
+  // a grid. The row counts from the top edge of the first row; below 1 or
+  // above RowCount means outside the grid, and 0 without a grid.
   qint32 ColumnAt(qint32 x) const;
   qint32 RowAt(qint32 y) const;
 
@@ -144,7 +146,8 @@ class ButtonGrid {
 
   // The position a button dropped at a canvas point takes: the cell under the
   // point on the button's own page (a drag never changes the page); 0 when
-  // the point lies outside the grid or the number is no button.
+  // the point lies in no cell (outside the grid, in a margin or a gap between
+  // columns) or the number is no button.
   qint32 DropPosition(qint32 number, qint32 x, qint32 y) const;
   // Gives button `number` position `to` as an insertion, not a swap: the
   // buttons between its old and its new place close up behind it or make

@@ -33,14 +33,19 @@ Look LookOf(int colourIndex, bool playing, bool selected) {
       {QColor(0xFF, 0xFF, 0xF0), QColor(0x7E, 0x77, 0x2C), QColor(0xD1, 0xCA, 0x25), QColor(0x7E, 0x77, 0x2C)},
       {QColor(0xE6, 0xE6, 0xE6), QColor(0x5F, 0x5F, 0x5F), QColor(0xAB, 0xAB, 0xAB), QColor(0x5F, 0x5F, 0x5F)},
   };
-  if (selected) {
-    // Amber, the brightest look on the page: the song about to be started.
-    return {QColor(0xFF, 0xD7, 0x66), QColor(0x55, 0x55, 0x55), QColor(Qt::white), QColor(0x55, 0x55, 0x55), true};
-  }
+  // Amber, the brightest look on the page: the song about to be started.
+  const Look kSelected{QColor(0xFF, 0xD7, 0x66), QColor(0x55, 0x55, 0x55), QColor(Qt::white),
+                       QColor(0x55, 0x55, 0x55), true};
   if (playing) {
-    // Dark green with a white title: the one song that is running.
-    return {QColor(0x1F, 0x5C, 0x2C), QColor(0x0B, 0x2A, 0x12), QColor(0x80, 0x80, 0x80), QColor(Qt::white), true};
+    // Dark green with a white title: the one song that is running. It stays
+    // so when it is also the selected song (the last song of the page plays
+    // and nothing comes after it): the stage must see what is playing; the
+    // selection shows only in the amber edge.
+    Look look{QColor(0x1F, 0x5C, 0x2C), QColor(0x0B, 0x2A, 0x12), QColor(0x80, 0x80, 0x80), QColor(Qt::white), true};
+    if (selected) look.edge = kSelected.body;
+    return look;
   }
+  if (selected) return kSelected;
   if (colourIndex >= 0 && colourIndex < 6) return kColours[colourIndex];
   return {QColor(Qt::white), QColor(Qt::black), QColor(Qt::black), QColor(Qt::black)};
 }

@@ -22,8 +22,9 @@ struct Look {
   bool operator==(const Look&) const = default;
 };
 // Colour indices 0 Teal, 1 Blue, 2 Red, 3 Magenta, 4 Yellow, 5 Gray; any
-// other index has a plain white body with black title and shadow. Playing
-// wins over the colour, selected over both.
+// other index has a plain white body with black title and shadow. Selected
+// wins over the colour, playing over both: a playing button that is also
+// selected keeps the playing look, with the selected body's amber as edge.
 Look LookOf(int colourIndex, bool playing, bool selected);
 // The frame drawn round the selected button while buttons can be moved.
 QColor RingColour();

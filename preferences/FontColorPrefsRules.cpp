@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricScaling.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -159,7 +160,8 @@ void ChangeTextColor(QTextEdit& field, const QColor& colour) {
 void ReloadScaledLyric(platform::RichTextField& field, const QString& currentLyric, int points) {
   field.SetDefaultFontSize(points);
   const bool isDocument = currentLyric.left(6).compare(QLatin1String("{\\rtf1"), Qt::CaseInsensitive) == 0;
-  field.SetRTF(isDocument ? GlobalMethods::ConvertLyricsToFullScreenSize(currentLyric) : currentLyric);
+  // Shown like every lyric: within the field's area.
+  LyricDisplays::ShowLyric(field, isDocument ? GlobalMethods::ConvertLyricsToFullScreenSize(currentLyric) : currentLyric);
   field.viewport()->update();
 }
 

@@ -167,6 +167,8 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   MainMenu::Menu().UpdateMenus();
   IndexOfPlayingSong = -2;
   ShowIsRunning = false;
+  // The row loses its playing colour on the screen too.
+  Playlist->InvalidateCell(R, -1);
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
 }
 
@@ -220,6 +222,9 @@ void RunWindowShowEngine::ShowEnded(int R) {
     MainMenu::Menu().UpdateMenus();
     IndexOfPlayingSong = -2;
     ShowIsRunning = false;
+    // The list's own update above does not reach its rows: the row that
+    // played is repainted without its playing colour.
+    if (R >= 0) Playlist->InvalidateCell(R, -1);
     w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
     LoadSongAndWait->SetPeriod(1);
     LoadSongAndWait->SetMode(platform::Timer::ModeSingle);

@@ -90,6 +90,7 @@ void LyricDisplayWindow::LyricDisplay_Open() {
   LyricDisplay->DeleteAll();
   LyricDisplays::ShowLyric(*LyricDisplay, LyricDisplays::DisplayText(lyric, true));
   LyricDisplay->Resize();
+  LyricDisplays::FitLyricToField(*LyricDisplay);
 }
 
 bool LyricDisplayWindow::LyricDisplay_MouseDown(int, int) { return true; }
@@ -162,6 +163,7 @@ void LyricDisplayWindow::ResizeWindow() {
   LyricDisplay->SetRTF(text);
   LyricDisplay->viewport()->update();
   LyricDisplay->Resize();
+  LyricDisplays::FitLyricToField(*LyricDisplay);
   LyricDisplay->viewport()->update();
 }
 

@@ -277,6 +277,7 @@ void RunWindowLyrics::FullScreenLyrics() {
     SetWidth(LyricDisplay, W);
     SetLeft(LyricDisplay, 0);
     LyricDisplay->Resize();
+    LyricDisplays::FitLyricToField(*LyricDisplay);
     LyricsFullScreen = true;
     GlobalMethods::FullScreenLyrics = true;
     LyricDisplay->show();
@@ -308,6 +309,7 @@ void RunWindowLyrics::FullScreenLyrics() {
       SetTop(LyricDisplay, 84);
       LyricDisplay->SetDefaultFontSize(LyricDisplays::SmallLyricPointSize());
       LyricDisplay->Resize();
+      LyricDisplays::FitLyricToField(*LyricDisplay);
     } else {
       SetWidth(LyricDisplay, 0);
       LyricDisplay->hide();

@@ -331,6 +331,16 @@ void PlayAlertSound() {
 
 // --- AlertDialog ---------------------------------------------------------
 
+int Dialogs::AccentRoomAbove(const QFont& font) {
+  const QFontMetrics metrics(font);
+  // The tallest capitals of Latin, Greek and Cyrillic text, and one of the
+  // Vietnamese capitals that stack two marks.
+  static const QString kTall = QStringLiteral("\u00C5\u00C9\u00D1\u00D6\u00DB\u0106\u0160\u017D\u0386\u0419\u1EA4");
+  const int top = -metrics.tightBoundingRect(kTall).top();  // above the baseline
+  // One pixel more for the smoothed edge of the outline.
+  return std::max(0, top + 1 - metrics.ascent());
+}
+
 namespace {
 
 QFont DesignFont(int size, bool bold) {
@@ -390,10 +400,15 @@ QLabel* AlertDialog::AddText(const QRect& bounds, int size, bool bold, bool mult
   // Texts name files and songs; they are shown as written, never as markup.
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
-  label->setFont(DesignFont(size, bold));
+  const QFont font = DesignFont(size, bold);
+  label->setFont(font);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setWordWrap(multiLine);
-  label->setGeometry(bounds);
+  // A label cuts off what rises above its first line's ascent, as accents
+  // on capitals do: it starts that much higher, with that much room on top.
+  const int room = Dialogs::AccentRoomAbove(font);
+  label->setContentsMargins(0, room, 0, 0);
+  label->setGeometry(bounds.adjusted(0, -room, 0, 0));
   return label;
 }
 

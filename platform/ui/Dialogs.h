@@ -149,6 +149,11 @@ QPixmap WarningPicture();
 void SetAlertSound(std::function<void()> sound);
 void PlayAlertSound();
 
+// How far, in pixels, capitals with accents ("\u00C9", "\u00C5", "\u1EA4")
+// drawn in `font` rise above the font's ascent, the top of a label's first
+// line; 0 when they stay below it.
+int AccentRoomAbove(const QFont& font);
+
 }  // namespace Dialogs
 
 // Base of the program's small alert and question windows: a fixed size, no
@@ -176,7 +181,9 @@ class AlertDialog : public QDialog {
 
   // Controls at their design bounds. Sizes are pixels: the design's point
   // sizes were meant for a 72 dpi screen, where a point is a pixel, and the
-  // bounds only fit the texts at that scale.
+  // bounds only fit the texts at that scale. A text's label starts higher by
+  // the room its accented capitals need above the first line (the text
+  // itself stays where the bounds put it), so that they are not cut off.
   QLabel* AddText(const QRect& bounds, int size, bool bold, bool multiLine,
                   const QString& text = QString());
   // An 80 x 20 push button in 13 px; a click runs `action` guarded.

@@ -24,6 +24,10 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       // No fuzz check reads LRC files yet: tests/lyrics/LrcImportTest.cpp
       // replays these through the import.
       {QStringLiteral("lrc"), {}},
+      // Button-view layouts: replayed by the grid's own tests
+      // (tests/playlist/ButtonViewGridTest.cpp), which drop every button on
+      // every pixel of its cell.
+      {QStringLiteral("buttongrid"), {}},
   };
   return folders;
 }

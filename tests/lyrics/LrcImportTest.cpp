@@ -21,8 +21,9 @@ static void PrintTo(const LyricRow& row, std::ostream* os) {
 
 namespace {
 
-// The document of an imported lyric: six empty paragraphs, then the words.
-QString Imported(const QString& words) { return GlobalMethods::MakeRichText(QString(6, QLatin1Char('\r')) + words); }
+// The document of an imported lyric: the words alone, with no empty
+// paragraphs before them.
+QString Imported(const QString& words) { return GlobalMethods::MakeRichText(words); }
 
 LyricRow Row(const QString& words, const char* timeCode, const char* seconds) {
   return LyricRow{Imported(words), timeCode, seconds, "0"};

@@ -2,10 +2,13 @@
 // visibility, hit and draw lists, draw order and the directory arithmetic.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <limits>
 
 #include "platform/ListBox.h"
 #include "playlist/ButtonViewGrid.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -194,20 +197,101 @@ TEST(ButtonGridLayout, WidthChangeMovesColumnsOnly) {
   }
   EXPECT_EQ(repaint, Range(1, 21));  // the button of page 2 waits for its page
   EXPECT_EQ(grid.RowCount, 7);
-  EXPECT_EQ(grid.ColumnAt(138), 1);  // strips follow the new width: 418 div 3 = 139
-  EXPECT_EQ(grid.ColumnAt(139), 2);
+  // The columns follow the new cells: 10-135, 146-271, 282-407.
+  const struct {
+    qint32 x, column;
+  } columns[] = {{135, 1}, {136, 0}, {145, 0}, {146, 2}, {271, 2}, {282, 3}, {407, 3}, {408, 0}};
+  for (const auto& c : columns) EXPECT_EQ(grid.ColumnAt(c.x), c.column) << c.x;
 }
 
 TEST(ButtonGridLayout, PointsToColumnsAndRows) {
   const ButtonGrid grid = Built({1});
+  // 92-pixel cells from x = 10, 10 pixels apart: 10-101, 112-203, 214-305.
+  // A point is in the column whose cell holds it; margins and gaps are in none.
   const struct {
     qint32 x, column;
-  } columns[] = {{0, 1}, {105, 1}, {106, 2}, {211, 2}, {212, 3}, {317, 3}, {318, 4}, {-50, 0}};
+  } columns[] = {{0, 0},    {9, 0},    {10, 1},   {101, 1},  {102, 0},  {111, 0},  {112, 2},
+                 {203, 2},  {204, 0},  {213, 0},  {214, 3},  {305, 3},  {306, 0},  {317, 0},
+                 {318, 0},  {-50, 0},  {std::numeric_limits<qint32>::min(), 0}, {std::numeric_limits<qint32>::max(), 0}};
   for (const auto& c : columns) EXPECT_EQ(grid.ColumnAt(c.x), c.column) << c.x;
   const struct {
     qint32 y, row;
   } rows[] = {{5, 0}, {6, 1}, {47, 1}, {48, 2}, {299, 7}, {300, 8}, {-100, -1}};
   for (const auto& c : rows) EXPECT_EQ(grid.RowAt(c.y), c.row) << c.y;
+}
+
+// Every pixel of a shown button's cell is a drop on that button's own cell,
+// so letting go of a button where it stands never moves it.
+void ExpectEveryPointOfEachCellIsItsOwn(const ButtonGrid& grid) {
+  for (qint32 n = 1; n <= grid.ButtonCount(); ++n) {
+    const ButtonViewButton& button = *grid.Button(n);
+    if (button.Page < 1) continue;
+    SCOPED_TRACE(QStringLiteral("button %1 at position %2").arg(n).arg(button.ButtonPositionNumber).toStdString());
+    const QRect cell = grid.CellRect(button.Column, button.Row);
+    ASSERT_EQ(cell, PictureRect(button.x, button.y, grid.ButtonWidth, grid.ButtonHeight));
+    for (qint32 x = cell.left(); x <= cell.right(); ++x) {
+      ASSERT_EQ(grid.ColumnAt(x), button.Column) << "x = " << x;
+      for (const qint32 y : {cell.top(), cell.center().y(), cell.bottom()})
+        ASSERT_EQ(grid.DropPosition(n, x, y), button.ButtonPositionNumber) << "at " << x << ", " << y;
+    }
+    // Just left of the cell: the gap before it (or the left margin) is in no cell.
+    EXPECT_EQ(grid.ColumnAt(cell.left() - 1), 0);
+    EXPECT_EQ(grid.ColumnAt(cell.right() + 1), 0);
+  }
+}
+
+TEST(ButtonGridLayout, EveryPointOfACellDropsOnThatCell) {
+  const struct {
+    qint32 size, columns, width, height;
+  } cases[] = {
+      {42, 3, 318, 307}, {42, 15, 1010, 600}, {65, 2, 598, 298}, {42, 15, 200, 300},
+      {30, 7, 777, 400}, {200, 1, 60, 250},   {15, 10, 1919, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 columns on %2 x %3").arg(c.columns).arg(c.width).arg(c.height).toStdString());
+    ButtonGrid probe = Built({1}, c.size, c.columns, c.width, c.height);
+    ASSERT_TRUE(probe.HasGrid());
+    ExpectEveryPointOfEachCellIsItsOwn(Built(Range(1, qint32(probe.PerPage())), c.size, c.columns, c.width, c.height));
+  }
+  // 15 columns on 1,010 pixels: 56-pixel cells 66 pixels apart. The first
+  // pixel of column 14's cell is x = 868, which a strip of 1010 div 15 = 67
+  // pixels from x = 0 would give to column 13.
+  const ButtonGrid wide = Built(Range(1, 30), 42, 15, 1010, 84);
+  EXPECT_EQ(wide.CellRect(14, 1).left(), 868);
+  EXPECT_EQ(wide.ColumnAt(868), 14);
+  EXPECT_EQ(wide.DropPosition(1, 868, 10), 27) << "row 1 of column 14";
+}
+
+// The layouts that once let a button move when dropped on its own cell:
+// each file's first line is the canvas's width and height, the second the
+// layout "size,columns" followed by one position a song.
+TEST(ButtonGridLayout, ReproducersDropEveryButtonOnItsOwnCell) {
+  const QDir dir(testsupport::TestFixture(QStringLiteral("reproducers/buttongrid")));
+  const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(names.isEmpty()) << dir.path().toStdString();
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    const QStringList canvas = lines.at(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(canvas.size(), 2);
+    const QStringList layout = lines.at(1).trimmed().split(QLatin1Char(','));
+    ASSERT_GE(layout.size(), 3) << lines.at(1).toStdString();
+    QStringList titles;
+    QList<qint32> positions, colours;
+    for (qsizetype i = 2; i < layout.size(); ++i) {
+      titles << QStringLiteral("Song %1").arg(i - 1);
+      positions << layout.at(i).toInt();
+      colours << 0;
+    }
+    ButtonGrid grid;
+    grid.SetupButtons(titles, positions, colours, layout.at(0).toInt(), layout.at(1).toInt(), canvas.at(0).toInt(),
+                      canvas.at(1).toInt());
+    ASSERT_TRUE(grid.HasGrid());
+    ExpectEveryPointOfEachCellIsItsOwn(grid);
+  }
 }
 
 TEST(ButtonGridLayout, CanvasTooSmallForAGridShowsNothing) {

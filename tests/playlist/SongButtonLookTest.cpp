@@ -21,8 +21,8 @@ TEST(SongButtonLook, EffectAndTitleColoursPerLook) {
       {6, false, false, 0x000000, 0x000000, false}, {-1, false, false, 0x000000, 0x000000, false},
       // Playing: the colour index plays no part.
       {2, true, false, 0x808080, 0xFFFFFF, true},   {7, true, false, 0x808080, 0xFFFFFF, true},
-      // Selected wins over playing.
-      {0, false, true, 0xFFFFFF, 0x555555, true},   {4, true, true, 0xFFFFFF, 0x555555, true},
+      // Selected wins over the colour, playing over selected.
+      {0, false, true, 0xFFFFFF, 0x555555, true},   {4, true, true, 0x808080, 0xFFFFFF, true},
   };
   for (const auto& c : cases) {
     const Look look = LookOf(c.colour, c.playing, c.selected);
@@ -32,6 +32,11 @@ TEST(SongButtonLook, EffectAndTitleColoursPerLook) {
     EXPECT_EQ(look.outline, c.outline) << label;
   }
   EXPECT_EQ(LookOf(3, true, false), LookOf(5, true, false));
+  // The playing song that is also selected is still the playing song, and
+  // the selection still shows.
+  const Look both = LookOf(4, true, true);
+  EXPECT_EQ(both.body, LookOf(4, true, false).body);
+  EXPECT_EQ(both.edge, LookOf(4, false, true).body);
   EXPECT_EQ(RingColour().rgb() & 0xFFFFFF, 0xC1DEFCu);
 }
 

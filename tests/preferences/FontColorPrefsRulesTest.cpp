@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "app/PrefsStore.h"
@@ -174,6 +176,18 @@ TEST(FontColorPrefsRules, FullScreenReloadScalesADocumentsSizesAndLoadsPlainText
 
   rules::ReloadScaledLyric(field, QString(), 30);
   EXPECT_TRUE(field.toPlainText().isEmpty());
+
+  // A lyric behind six empty paragraphs (as LRC lines were once imported)
+  // still shows its words in a lyric window's field, at twice its size.
+  PrefsStore::SetPrefString(QStringLiteral("FullscreenLyricScale"), QStringLiteral("4"));  // 2.00x
+  field.resize(350, 250);  // the lyric window at its smallest
+  rules::ReloadScaledLyric(
+      field, QStringLiteral("{\\rtf1\\ansi {\\fonttbl\\f0 Arial;}\\f0\\fs36 \\par \\par \\par \\par \\par \\par Words}"), 36);
+  EXPECT_EQ(field.toPlainText().trimmed(), "Words");
+  // Measured as the field lays its text out once it is shown.
+  field.document()->setTextWidth(field.TextArea().width());
+  EXPECT_LE(field.document()->size().height(), field.TextArea().height());
+  EXPECT_EQ(field.document()->lastBlock().text(), "Words");
 }
 
 class LyricFileLookup : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "platform/Timer.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SongButtonLook.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
@@ -164,6 +165,34 @@ TEST_F(ButtonViewShow, PlayStartsAtTheLowestPositionAndStepsByPositionWithoutWra
   window->PlayButtonPressed();
   EXPECT_EQ(window->IndexOfPlayingSong, 0);
   EXPECT_EQ(selected(), 0) << "after the last button the selection stays";
+}
+
+// The last button has no button after it, so the selection stays on the
+// song that plays: the button must still look like the playing song.
+TEST_F(ButtonViewShow, TheLastSongPlayingLooksPlayingThoughItStaysSelected) {
+  AddLaidOut({"42,2,1,0", "42,2,2,1"}, 5.0);
+  window->ShowButtonView();
+  window->Playlist->SetListIndex(1);
+  window->PlayButtonPressed();
+  ASSERT_EQ(window->IndexOfPlayingSong, 1);
+  ASSERT_EQ(selected(), 1) << "after the last button the selection stays";
+  ASSERT_TRUE(grid().Button(2)->PlayingSong);
+  ASSERT_TRUE(grid().Button(2)->Selected);
+  const QImage picture = canvas().Picture(2);
+  ASSERT_FALSE(picture.isNull());
+  // Left of the title, clear of the rounded end.
+  const QColor body =
+      picture.pixelColor(int(SongButtonLook::EndWidth(picture.height())) + 2, picture.height() / 2);
+  const QColor playing = SongButtonLook::LookOf(1, true, false).body;
+  const QColor chosen = SongButtonLook::LookOf(1, false, true).body;
+  const auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+           std::abs(a.blue() - b.blue()) <= 12;
+  };
+  EXPECT_TRUE(near(body, playing)) << body.name().toStdString();
+  EXPECT_FALSE(near(body, chosen)) << body.name().toStdString();
+  window->StopButtonPressed();
+  Run(0.05);
 }
 
 TEST_F(ButtonViewShow, TheLockSwitchesMovableButtonsAndItsHelpTag) {

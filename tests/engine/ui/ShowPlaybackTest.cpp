@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -42,7 +43,21 @@
 
 namespace {
 
-class ShowPlaybackTest : public ShowFixture {};
+class ShowPlaybackTest : public ShowFixture {
+ protected:
+  // The colour the screen shows in a row's Song cell: the window's last
+  // painted picture, not a fresh rendering, so a row that nobody asked to
+  // be repainted shows what it showed before.
+  QRgb OnScreen(int row) {
+    QApplication::processEvents();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const QRect cell = window->Playlist->CellBounds(row, PlaylistRow::Song);
+    EXPECT_TRUE(cell.isValid()) << row;
+    const QPoint probe = window->Playlist->mapTo(window, QPoint(cell.right() - 4, cell.center().y()));
+    return shown.pixel(probe);
+  }
+  static bool MarkedPlaying(QRgb colour) { return qGreen(colour) > qRed(colour) + 20; }
+};
 
 }  // namespace
 
@@ -104,6 +119,47 @@ TEST_F(ShowPlaybackTest, StopInTheMiddleEndsTheShowAndASecondPlayResumesUncounte
   Run(0.7);
   EXPECT_EQ(window->IndexOfPlayingSong, 1);  // the first ran out; "Off" went on
   EXPECT_EQ(window->Playlist->Cell(1, PlaylistRow::Count), "1");
+}
+
+// However the show ends, the row that was playing loses its green on the
+// screen, without waiting for something else to repaint the list.
+TEST_F(ShowPlaybackTest, WhenTheShowEndsNoRowStaysMarkedAsPlayingOnScreen) {
+  const struct {
+    const char* name;
+    QStringList endings;
+    double stopAt;  // the stop command after this many seconds; < 0 for none
+    bool stopKeepsSelection;  // "StopBehavior1"
+    int lastPlaying;
+  } cases[] = {
+      {"the song's ending stops the show", {"On", "On", "On"}, -1, false, 0},
+      {"the last song stops the show", {"Off", "On"}, -1, false, 1},
+      {"the stop command", {"Off", "Off"}, 0.3, false, 0},
+      {"the stop command keeping the song selected", {"Off", "Off"}, 0.3, true, 0},
+  };
+  window->resize(1280, 720);
+  window->show();
+  ASSERT_TRUE(window->Playlist->isVisible());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    for (int i = 0; i < c.endings.size(); ++i) AddSong(QStringLiteral("Song %1").arg(i), c.endings[i], 0.5);
+    GlobalMethods::StopButtonBehavior1 = c.stopKeepsSelection;
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    Run(0.1 + 0.5 * c.lastPlaying);
+    ASSERT_EQ(window->IndexOfPlayingSong, c.lastPlaying);
+    EXPECT_TRUE(MarkedPlaying(OnScreen(c.lastPlaying))) << "the probe sees the playing row";
+    if (c.stopAt >= 0) {
+      Run(c.stopAt - 0.1);
+      window->StopButtonPressed();
+      Run(0.01);
+    } else {
+      Run(1.0);
+    }
+    ASSERT_FALSE(window->ShowIsRunning);
+    for (int row = 0; row < c.endings.size(); ++row)
+      EXPECT_FALSE(MarkedPlaying(OnScreen(row))) << "row " << row << " still green";
+  }
 }
 
 TEST_F(ShowPlaybackTest, StopAndPlayAreIgnoredWhileTheOtherRunsAndNeverLeftDead) {

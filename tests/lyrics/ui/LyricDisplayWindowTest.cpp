@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -18,6 +20,8 @@
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
+#include "lyrics/LrcImport.h"
+#include "lyrics/QRVNLyricList.h"
 #include "lyrics/ui/LyricDisplayWindow.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
@@ -26,6 +30,7 @@
 #include "platform/RichTextField.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
@@ -51,6 +56,26 @@ QStringList WindowMenuEntries() {
 bool ItemEnabled(const QString& name) {
   platform::MenuItem* item = MainMenu::Menu().Find(name);
   return item && item->Enabled;
+}
+
+// Whether every line of words a field shows lies within its text area, as
+// far as it is scrolled; false when it shows no words at all.
+bool WordsWithinArea(platform::RichTextField& field) {
+  QTextDocument* shown = field.document();
+  const int scrolled = field.verticalScrollBar()->value();
+  const QRect area = field.TextArea();
+  bool words = false;
+  for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+    if (block.text().trimmed().isEmpty()) continue;
+    words = true;
+    const QRectF at = shown->documentLayout()->blockBoundingRect(block).translated(0, -scrolled);
+    if (at.top() < 0 || at.bottom() > area.height()) {
+      ADD_FAILURE() << block.text().toStdString() << " at " << at.top() << "-" << at.bottom() << " of "
+                    << area.height();
+      return false;
+    }
+  }
+  return words;
 }
 
 // Closes the window through its close box and lets it go.
@@ -249,6 +274,60 @@ TEST_F(LyricWindow, ResizingKeepsTheLyricAndItsSize) {
     EXPECT_EQ(lyrics->LyricDisplay->geometry(), QRect(QPoint(0, 0), size));
     EXPECT_EQ(ShownText(*lyrics->LyricDisplay), text);
     EXPECT_EQ(ShownPointSize(*lyrics->LyricDisplay), points);
+  }
+}
+
+// An imported LRC line, and one imported before the words stood alone
+// (behind six empty paragraphs), show within every lyric display: the lyric
+// window at its design size, its smallest size and maximised on 1280 x 720 and
+// 1920 x 1080 screens, and the main window's pane and full-screen lyrics in
+// windows filling those screens.
+TEST_F(LyricWindow, AnImportedLyricShowsWithinEveryDisplayAtEachSize) {
+  const std::vector<LyricRow> imported =
+      LrcImport::RowsFromLrc(QString::fromUtf8("[00:01.00]\u00C9l \u00D1and\u00FA \u00C5ngstr\u00F6m first line\n"));
+  ASSERT_EQ(imported.size(), 1u);
+  const struct {
+    const char* name;
+    QString lyric;
+  } lyrics[] = {
+      {"imported now", imported.front().Text},
+      {"imported behind six empty paragraphs",
+       GlobalMethods::MakeRichText(QString(6, QLatin1Char('\r')) + QString::fromUtf8("\u00C9l \u00D1and\u00FA first line"))},
+  };
+  const QSize lyricWindowSizes[] = {{LyricDisplayWindow::DesignWidth, LyricDisplayWindow::DesignHeight},
+                                    {350, 250}, {1280, 720 - 30}, {1920, 1080 - 30}};
+  const QSize mainWindowSizes[] = {{1280, 720 - 30}, {1920, 1080 - 30}};
+  for (const auto& l : lyrics) {
+    SCOPED_TRACE(l.name);
+    window->SetLyricRows({LyricRow{l.lyric, "00:00:01:000", "1", "0"}});
+    window->PLLyricList->SetListIndex(-1);
+    LyricDisplayWindow* lyrics = Open();
+    ASSERT_TRUE(lyrics);
+    window->PLLyricList->SetListIndex(0);
+    for (const QSize size : lyricWindowSizes) {
+      SCOPED_TRACE(QStringLiteral("lyric window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+      lyrics->SetContentSize(size.width(), size.height());
+      LyricDisplays::ShowInLyricWindow(l.lyric);
+      EXPECT_TRUE(WordsWithinArea(*lyrics->LyricDisplay)) << "shown from the show";
+      lyrics->SetContentSize(size.width() - 10, size.height() - 10);
+      EXPECT_TRUE(WordsWithinArea(*lyrics->LyricDisplay)) << "after a resize";
+    }
+    for (const QSize size : mainWindowSizes) {
+      SCOPED_TRACE(QStringLiteral("main window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+      window->SetContentSize(size.width(), size.height());
+      window->SetupControlPositions();
+      window->PLLyricList->SetListIndex(-1);
+      window->PLLyricList->SetListIndex(0);
+      EXPECT_TRUE(WordsWithinArea(*window->LyricDisplay)) << "the pane";
+      window->FullScreenLyrics();
+      ASSERT_TRUE(window->LyricsFullScreen);
+      EXPECT_TRUE(WordsWithinArea(*window->LyricDisplay)) << "full screen";
+      window->PLLyricList->SetListIndex(-1);
+      window->PLLyricList->SetListIndex(0);
+      EXPECT_TRUE(WordsWithinArea(*window->LyricDisplay)) << "full screen, from the show";
+      window->FullScreenLyrics();
+    }
+    CloseAndDelete(lyrics);
   }
 }
 

@@ -95,6 +95,46 @@ TEST_F(DialogsTest, DescribeReadsLabelsInReadingOrderAndButtonsLeftToRight) {
   EXPECT_EQ(platform::Dialogs::Describe(plain, true).window, "QDialog");
 }
 
+// Accents on capitals rise above a line's ascent: an alert's text shows
+// them whole, with its first line where the design puts it.
+TEST_F(DialogsTest, AlertTextsShowTheAccentsOfCapitalsWhole) {
+  const struct {
+    const char* text;
+    int size;
+    bool bold;
+  } cases[] = {
+      {"\u00C9l \u00D1and\u00FA \u00C5ngstr\u00F6m", 13, true},
+      {"\u00C9l \u00D1and\u00FA \u00C5ngstr\u00F6m", 12, false},
+      {"\u00C5\u00C9\u00D1 \u0160\u017D \u0419", 13, true},
+      {"\u1EA4p B\u1EAFc", 12, false},
+      {"Plain words", 13, true},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    SCOPED_TRACE(text.toStdString() + " at " + std::to_string(c.size) + (c.bold ? " bold" : ""));
+    AlertDialog window(QStringLiteral("AccentWindow"), 451, 143);
+    const QRect bounds(109, 14, 309, 56);
+    QLabel* label = window.AddText(bounds, c.size, c.bold, true, text);
+    const QFontMetrics metrics(label->font());
+    // The first line's top stays at the design's top.
+    EXPECT_EQ(label->geometry().top() + label->contentsMargins().top(), bounds.top());
+    EXPECT_EQ(label->geometry().bottom(), bounds.bottom());
+    // Every pixel of ink the glyphs have is on the label: its ink is as tall
+    // as the text's own outline, and does not touch the label's top edge.
+    const QImage shown = label->grab().toImage();
+    int top = shown.height(), bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (qGray(shown.pixel(x, y)) < 170) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(bottom, 0) << "nothing drawn";
+    EXPECT_GT(top, 0) << "the ink starts at the label's edge: cut off";
+    EXPECT_GE(bottom - top + 1, metrics.tightBoundingRect(text).height() - 1);
+  }
+}
+
 TEST_F(DialogsTest, ShowModalClicksTheAnsweredButtonSoItsOwnCodeRuns) {
   auto responder = testsupport::ScriptedResponder::Install();
   responder->answers = {"Right"};
