@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -17,6 +19,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
+#include "lyrics/ui/LyricDisplayWindow.h"
 #include "online/ui/JoinMailingList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -126,6 +129,97 @@ TEST_F(NextSongAcrossRuns, ComesBackNamingTheNextSongOfTheReloadedPlaylist) {
   Settle();
   EXPECT_EQ(next->LastPainted().title, QStringLiteral("Ballad"));
   delete next;
+}
+
+// --- where the windows open ----------------------------------------------------
+
+namespace {
+
+class WindowPlaces : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    window->setGeometry(0, 0, 1200, 560);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override {
+    delete GlobalMethods::AltLyricDisplay.data();
+    delete palette;
+    OpenedMainWindow::TearDown();
+  }
+  // The menu bar and the header band, on the screen.
+  QRect MenusAndHeader() const {
+    const QWidget* header = window->HeaderControlsBackground;
+    const QRect band(header->mapToGlobal(QPoint(0, 0)), header->size());
+    QRect all(window->frameGeometry().topLeft(), QPoint(window->frameGeometry().right(), band.bottom()));
+    if (const QWidget* bar = window->menuWidget()) all = all.united(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+    return all;
+  }
+  QPointer<FootControllerStatusWindow> palette;
+};
+
+}  // namespace
+
+TEST_F(WindowPlaces, NewWindowsOpenOnTheScreenClearOfTheMenusAndTheHeader) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect keepClear = MenusAndHeader();
+  ASSERT_GT(keepClear.height(), 84);
+  NextSongWindow::Shared()->show();
+  ClockWindow::Shared()->show();
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
+  const std::vector<QWidget*> opened = {NextSongWindow::Existing(), ClockWindow::Existing(), palette.data(),
+                                        GlobalMethods::AltLyricDisplay.data()};
+  for (QWidget* w : opened) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_FALSE(w->frameGeometry().intersects(keepClear)) << w->x() << "," << w->y();
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->x() << "," << w->y();
+  }
+}
+
+TEST_F(WindowPlaces, EveryFloatingWindowReopensWhereItWasLeftFittedToTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // The pedal status palette: its place is kept when it is hidden.
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  palette->move(300, 400);
+  const QRect left = palette->geometry();
+  window->FootControllerStatusPalette = palette;
+  window->FileShowButtonStatus_Action();  // not ticked yet: shows
+  window->FileShowButtonStatus_Action();  // hides
+  delete palette;
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  EXPECT_EQ(palette->geometry(), left);
+
+  // The next-song window: where it closed.
+  NextSongWindow* next = NextSongWindow::Shared();
+  next->show();
+  next->move(20, 300);
+  const QRect nextLeft = next->geometry();
+  next->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  NextSongWindow::Shared()->show();
+  EXPECT_EQ(NextSongWindow::Existing()->geometry(), nextLeft);
+
+  // A place on a monitor that is no longer there, or larger than the
+  // screen: brought onto the screen, its own size kept where it fits.
+  PrefsStore::SetPrefString(QStringLiteral("FootControllerStatusWindow"), QStringLiteral("3000,200,450,48"));
+  delete palette;
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  EXPECT_TRUE(screen.contains(palette->frameGeometry())) << palette->x() << "," << palette->y();
+  EXPECT_EQ(palette->Width(), 450);
+  EXPECT_EQ(palette->Height(), 48);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockLeft"), 100);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockTop"), 500);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockWidth"), 1700);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockHeight"), 664);
+  ClockWindow* clock = ClockWindow::Shared();
+  clock->show();
+  EXPECT_TRUE(screen.contains(clock->frameGeometry())) << clock->width() << "x" << clock->height();
 }
 
 // --- under a window manager ------------------------------------------------------
