@@ -18,6 +18,7 @@
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"
 #include "preferences/ui/PreferencesWindow.h"
+#include "ui/controls/StageWindows.h"
 #include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -60,6 +61,8 @@ FootControllerStatusWindow::FootControllerStatusWindow(QWidget* parent) : platfo
   setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   setFocusPolicy(Qt::NoFocus);
+  // Above another application while that is in front, as on stage it must be.
+  StageWindows::Mark(this);
   SetLineConnected(false);
   SetContentSize(kWidth, kHeight);
   SetMinimumContentSize(kWidth, kHeight);

@@ -19,6 +19,7 @@
 #include "lyrics/LyricWindowPlacement.h"
 #include "platform/ModuleState.h"
 #include "platform/RichTextField.h"
+#include "ui/controls/StageWindows.h"
 #include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -36,6 +37,8 @@ LyricDisplayWindow::LyricDisplayWindow(QWidget* parent) : platform::Window(paren
   // On X11 only a tool (or dialog) window is made transient for the main
   // window, which is what keeps it above the main window.
   setWindowFlag(Qt::Tool, true);
+  // Above another application while that is in front, as on stage it must be.
+  StageWindows::Mark(this);
   setWindowTitle(QStringLiteral("Lyric Display"));
   SetContentSize(DesignWidth, DesignHeight);
   SetMinimumContentSize(350, 250);

@@ -8,6 +8,7 @@
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
 #include "platform/Timer.h"
+#include "ui/controls/StageWindows.h"
 #include "ui/controls/WindowPlacing.h"
 
 namespace {
@@ -28,6 +29,7 @@ FloatingDisplayWindow::FloatingDisplayWindow(const Keys& keys, QWidget* parent)
   setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   setFocusPolicy(Qt::NoFocus);
+  StageWindows::Mark(this);
   setWindowTitle(QString::fromLatin1(keys.title));
   SetContentSize(keys.designWidth, keys.designHeight);
   SetMinimumContentSize(64, 64);

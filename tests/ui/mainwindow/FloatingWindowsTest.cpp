@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -301,4 +302,106 @@ TEST_F(UnderWindowManager, FloatingWindowsStayAboveTheMainWindowAndLeaveItTheFoc
   EXPECT_TRUE(window->ShowNextSongDisplay);
   EXPECT_TRUE(window->ShowClock);
   for (FloatingDisplayWindow* f : floating) delete f;
+}
+
+namespace {
+
+// Another application: an X client of its own with one window, which the
+// window manager brings to the front as a hotkey cue would.
+class OtherApplication {
+ public:
+  OtherApplication() {
+    process_.setProgram(QStringLiteral(QUORVANE_KEY_RECORDER));
+    process_.setArguments({QStringLiteral("other"), QStringLiteral("QuorvaneOtherApplication"),
+                           QStringLiteral("Other Application"), QStringLiteral("60")});
+    process_.start();
+  }
+  ~OtherApplication() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  // Its window once it is mapped, else 0.
+  WId Window() {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--class"), QStringLiteral("QuorvaneOtherApplication")});
+    if (!search.waitForFinished(5000)) return 0;
+    return static_cast<WId>(QString::fromLatin1(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toULongLong());
+  }
+
+ private:
+  QProcess process_;
+};
+
+bool Xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+int StackingPositionOf(WId id) {
+  const std::vector<WId> stack = RootWindowList("_NET_CLIENT_LIST_STACKING");
+  for (size_t i = 0; i < stack.size(); ++i)
+    if (stack[i] == id) return static_cast<int>(i);
+  return -1;
+}
+
+bool KeptAboveEverything(const QWidget* w) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
+  return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("_NET_WM_STATE_ABOVE");
+}
+
+}  // namespace
+
+TEST_F(UnderWindowManager, StageWindowsStayInSightWhileAnotherApplicationIsInFront) {
+  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  window->FileShowNextSong_Action();
+  window->FileShowClock_Action();
+  QPointer<FootControllerStatusWindow> palette = new FootControllerStatusWindow(window);
+  window->FootControllerStatusPalette = palette;
+  palette->show();
+  GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
+  const std::vector<QPointer<QWidget>> stage = {NextSongWindow::Existing(), ClockWindow::Existing(), palette.data(),
+                                               GlobalMethods::AltLyricDisplay.data()};
+  for (QWidget* w : stage) ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << w->windowTitle().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+
+  OtherApplication other;
+  WId otherWindow = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (otherWindow = other.Window()) != 0; }, 10000)) << "xdotool is missing";
+  const QString id = QString::number(otherWindow);
+  // Over the whole screen, in front.
+  ASSERT_TRUE(Xdotool({QStringLiteral("windowmove"), id, QStringLiteral("0"), QStringLiteral("0"),
+                       QStringLiteral("windowsize"), id, QStringLiteral("1600"), QStringLiteral("1200"),
+                       QStringLiteral("windowactivate"), id}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() == otherWindow; }, 5000));
+  // The program has seen it lose the front, and what follows from that is done.
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 5000));
+  QTest::qWait(300);
+  const auto stageInSight = [&] {
+    const int front = StackingPositionOf(otherWindow);
+    for (QWidget* w : stage)
+      if (!w || !w->isVisible() || front < 0 || StackingPosition(w) <= front) return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(stageInSight, 5000)) << "a stage window went behind the other application";
+  EXPECT_TRUE(window->ShowNextSongDisplay);
+  EXPECT_TRUE(window->ShowClock);
+  EXPECT_TRUE(MainMenu::Menu().Find(QStringLiteral("FileShowNextSong"))->Checked);
+  EXPECT_TRUE(MainMenu::Menu().Find(QStringLiteral("FileShowClock"))->Checked);
+
+  // The program in front again: the stage windows stack as ordinary windows
+  // (above the main window, not above every other one).
+  ASSERT_TRUE(Xdotool({QStringLiteral("windowactivate"), QString::number(window->winId())}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() == window->winId(); }, 5000));
+  const auto ordinary = [&] {
+    for (QWidget* w : stage)
+      if (!w || !w->isVisible() || KeptAboveEverything(w)) return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(ordinary, 5000));
+  for (QWidget* w : stage) delete w;
 }
