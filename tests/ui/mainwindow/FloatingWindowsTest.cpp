@@ -33,6 +33,7 @@
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/WindowManager.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "songinfo/ui/InfoWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -403,5 +404,55 @@ TEST_F(UnderWindowManager, StageWindowsStayInSightWhileAnotherApplicationIsInFro
     return true;
   };
   EXPECT_TRUE(QTest::qWaitFor(ordinary, 5000));
+  for (QWidget* w : stage) delete w;
+}
+
+// With the window manager's own frames (title bars): every window a show
+// opens lies on the screen and leaves the menus and the header free.
+TEST_F(UnderWindowManager, NewWindowsLeaveTheMenusAndTheHeaderFree) {
+  window->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::qWait(300);  // the maximised frame settles
+  const QRect screen = window->screen()->availableGeometry();
+  const QWidget* header = window->HeaderControlsBackground;
+  const QRect keepClear(window->frameGeometry().topLeft(),
+                        QPoint(window->frameGeometry().right(), header->mapToGlobal(QPoint(0, header->height() - 1)).y()));
+  ASSERT_TRUE(window->menuWidget() && keepClear.contains(QRect(window->menuWidget()->mapToGlobal(QPoint(0, 0)),
+                                                               window->menuWidget()->size())));
+
+  window->FileShowNextSong_Action();
+  window->FileShowClock_Action();
+  QPointer<FootControllerStatusWindow> palette = new FootControllerStatusWindow(window);
+  window->FootControllerStatusPalette = palette;
+  palette->show();
+  GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
+  const auto check = [&](QWidget* w) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // Framed by the window manager.
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->frameGeometry().height() > w->height(); }, 3000));
+    const QRect frame = w->frameGeometry();
+    EXPECT_FALSE(frame.intersects(keepClear)) << frame.x() << "," << frame.y();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  };
+  const std::vector<QPointer<QWidget>> stage = {NextSongWindow::Existing(), ClockWindow::Existing(), palette.data(),
+                                               GlobalMethods::AltLyricDisplay.data()};
+  for (QWidget* w : stage) check(w);
+
+  // The song info window (which, another window of ours, takes the clock
+  // and the next-song window off while it is in front).
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = QStringLiteral("Opener");
+  window->Playlist->AddRow(row);
+  window->Playlist->SetListIndex(0);
+  window->GetInfoForPlayListItem();
+  QPointer<QWidget> info;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<InfoWindow*>(w) && w->isVisible()) info = w;
+  ASSERT_TRUE(info);
+  check(info);
+  delete info;
   for (QWidget* w : stage) delete w;
 }
