@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -17,12 +18,16 @@
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"
 #include "preferences/ui/PreferencesWindow.h"
+#include "ui/controls/StageWindows.h"
+#include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Foot Controller Button Status");
 const QString kBar = QStringLiteral("FootControllerStatusBar");
+// The preference that keeps the window's place.
+const QString kPlaceKey = QStringLiteral("FootControllerStatusWindow");
 // The pedal mapping page of the preferences window.
 constexpr int kPedalMappingPage = 5;
 // Icon lefts within the bar (the first is one pixel further right than the rhythm).
@@ -56,6 +61,8 @@ FootControllerStatusWindow::FootControllerStatusWindow(QWidget* parent) : platfo
   setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   setFocusPolicy(Qt::NoFocus);
+  // Above another application while that is in front, as on stage it must be.
+  StageWindows::Mark(this);
   SetLineConnected(false);
   SetContentSize(kWidth, kHeight);
   SetMinimumContentSize(kWidth, kHeight);
@@ -216,5 +223,18 @@ void FootControllerStatusWindow::showEvent(QShowEvent* event) {
   QWidget* main = parentWidget() ? parentWidget()->window() : static_cast<QWidget*>(GlobalMethods::PlayListEditor);
   QWindow* mainWindow = main ? main->windowHandle() : nullptr;
   if (windowHandle() && mainWindow && mainWindow != windowHandle()) windowHandle()->setTransientParent(mainWindow);
+  // At the place it had when it was last hidden, fitted to the screens; the
+  // first time below the main window's header, at the right.
+  if (!placed_) {
+    placed_ = true;
+    WindowPlacing::Place(this, WindowPlacing::StoredPlace(kPlaceKey, *this), WindowPlacement::Corner::BottomRight);
+  }
   platform::Window::showEvent(event);
+}
+
+void FootControllerStatusWindow::hideEvent(QHideEvent* event) {
+  // Hidden by its close box, the File menu or the program's quitting: the
+  // next start opens it where the user left it.
+  if (placed_ && !event->spontaneous()) PrefsStore::SetPrefWindow(kPlaceKey, this);
+  platform::Window::hideEvent(event);
 }

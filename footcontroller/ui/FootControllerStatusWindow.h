@@ -67,9 +67,11 @@ class FootControllerStatusWindow : public platform::Window {
  protected:
   bool CancelClose(bool appQuitting) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void PopUpMenu();
   bool lineConnected_ = false;
+  bool placed_ = false;
 };

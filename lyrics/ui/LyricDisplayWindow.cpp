@@ -19,6 +19,8 @@
 #include "lyrics/LyricWindowPlacement.h"
 #include "platform/ModuleState.h"
 #include "platform/RichTextField.h"
+#include "ui/controls/StageWindows.h"
+#include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -35,6 +37,8 @@ LyricDisplayWindow::LyricDisplayWindow(QWidget* parent) : platform::Window(paren
   // On X11 only a tool (or dialog) window is made transient for the main
   // window, which is what keeps it above the main window.
   setWindowFlag(Qt::Tool, true);
+  // Above another application while that is in front, as on stage it must be.
+  StageWindows::Mark(this);
   setWindowTitle(QStringLiteral("Lyric Display"));
   SetContentSize(DesignWidth, DesignHeight);
   SetMinimumContentSize(350, 250);
@@ -101,27 +105,29 @@ void LyricDisplayWindow::Event_Open() {
   if (Main* app = App()) app->LyricsSeparateWindowMenuState = false;
   MainMenu::Menu().UpdateMenus();
   GlobalMethods::LyricsWindowIsOpen = true;
-  if (!PrefsStore::GetPrefString(kFrameKey, QString()).isEmpty())
-    PrefsStore::GetPrefWindow(kFrameKey, *this);
-  else
-    PlaceOnFreeScreen();
-  GlobalMethods::FitWindowToScreens(this);
+  // A kept frame is fitted to the screens; without one the window goes on a
+  // second screen when there is one, else clear of the main window's header.
+  if (const std::optional<QRect> stored = WindowPlacing::StoredPlace(kFrameKey, *this))
+    WindowPlacing::Place(this, stored, WindowPlacement::Corner::Centre);
+  else if (!PlaceOnFreeScreen())
+    WindowPlacing::Place(this, std::nullopt, WindowPlacement::Corner::Centre);
   GlobalMethods::AddToWindowMenu(this);
 }
 
-void LyricDisplayWindow::PlaceOnFreeScreen() {
+bool LyricDisplayWindow::PlaceOnFreeScreen() {
   std::vector<LyricWindowPlacement::Screen> screens;
   for (QScreen* screen : QGuiApplication::screens()) screens.push_back({screen->geometry(), screen->availableGeometry()});
   std::optional<QRect> mainFrame;
   if (RunWindow* main = GlobalMethods::PlayListEditor; main && main->isVisible()) mainFrame = main->frameGeometry();
   const std::optional<QRect> area = LyricWindowPlacement::AreaForNewWindow(screens, mainFrame);
-  if (!area) return;
+  if (!area) return false;
   // Maximised, the window manager fits the whole frame, title bar included,
   // into that screen's area; un-maximised it keeps its design size there.
   QRect normal(0, 0, DesignWidth, DesignHeight);
   normal.moveCenter(area->center());
   setGeometry(normal);
   setWindowState(windowState() | Qt::WindowMaximized);
+  return true;
 }
 
 void LyricDisplayWindow::Event_Close() {

@@ -41,8 +41,8 @@ class LyricDisplayWindow : public platform::Window {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // No frame saved yet: on a second screen, when there is one.
-  void PlaceOnFreeScreen();
+  // No frame saved yet: on a second screen, when there is one (false: none).
+  bool PlaceOnFreeScreen();
   void StayAboveMainWindow();
 };
 

@@ -21,6 +21,7 @@
 #include "songinfo/ui/InfoLyricsPage.h"
 #include "songinfo/ui/InfoMidiPage.h"
 #include "songinfo/SongFacts.h"
+#include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -156,6 +157,8 @@ void InfoWindow::Event_Open() {
     for (int tab = 0; tab < 4; ++tab) Page(tab)->Fill();
   }
   if (!f.IsNull() && f.Exists()) CureKaraokeBug(f);
+  // Over the main window's lists, clear of its menus and header.
+  WindowPlacing::Place(this, std::nullopt, WindowPlacement::Corner::Centre);
   GlobalMethods::AddToWindowMenu(this);
   Opening = false;
 }

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr FloatingDisplayWindow::Keys kKeys = {"Clock",      "ClockTop",  "ClockLeft", "ClockHeight", "ClockWidth",
-                                               "ShowClock",  "FileShowClock", 174,    68};
+                                               "ShowClock",  "FileShowClock", 174,    68,
+                                               WindowPlacement::Corner::TopRight};
 
 struct State {
   QPointer<ClockWindow> window;
@@ -55,11 +56,13 @@ ClockWindow::ClockWindow(QWidget* parent) : FloatingDisplayWindow(kKeys, parent)
 }
 
 ClockWindow* ClockWindow::Shared() {
-  if (!Instance()) Instance() = new ClockWindow;
+  // A closed window waits for its deletion until the event loop runs again
+  // (after a dialog's, say): it is not shown again, a new one takes its place.
+  if (!Instance() || Instance()->Closed()) Instance() = new ClockWindow;
   return Instance();
 }
 
-ClockWindow* ClockWindow::Existing() { return Instance(); }
+ClockWindow* ClockWindow::Existing() { return Instance() && !Instance()->Closed() ? Instance().data() : nullptr; }
 
 QString ClockWindow::TimeText(const QTime& time) {
   int h = time.hour();

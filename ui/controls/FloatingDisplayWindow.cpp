@@ -8,6 +8,8 @@
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
 #include "platform/Timer.h"
+#include "ui/controls/StageWindows.h"
+#include "ui/controls/WindowPlacing.h"
 
 namespace {
 
@@ -27,13 +29,17 @@ FloatingDisplayWindow::FloatingDisplayWindow(const Keys& keys, QWidget* parent)
   setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   setFocusPolicy(Qt::NoFocus);
+  StageWindows::Mark(this);
   setWindowTitle(QString::fromLatin1(keys.title));
   SetContentSize(keys.designWidth, keys.designHeight);
   SetMinimumContentSize(64, 64);
   SetMaximumContentSize(32000, 32000);
   AspectRatio = double(keys.designWidth) / keys.designHeight;
   Timer1 = new platform::Timer(this, platform::Timer::ModeSingle, 200);
-  Timer1->Action = [this] { SetAnnounced(true); };
+  // A window closed before its announcement is not announced at all.
+  Timer1->Action = [this] {
+    if (!closed_) SetAnnounced(true);
+  };
 }
 
 int FloatingDisplayWindow::HeightForWidth(int width) const { return static_cast<int>(width / AspectRatio); }
@@ -71,12 +77,19 @@ void FloatingDisplayWindow::showEvent(QShowEvent* event) {
 void FloatingDisplayWindow::Event_Open() {
   SetMinimumContentSize(110, 64);
   const QRect g = geometry();
-  const int top = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.top), g.top());
-  const int left = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.left), g.left());
   const int height = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.height), keys_.designHeight);
   const int width = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.width), keys_.designWidth);
-  setGeometry(left, top, width, height);  // the content area's place, not the frame's
-  SetContentSize(width, height);
+  // Never placed before: a place of its own below the main window's header.
+  std::optional<QRect> stored;
+  if (!PrefsStore::GetPrefString(QString::fromLatin1(keys_.left), QString()).isEmpty() ||
+      !PrefsStore::GetPrefString(QString::fromLatin1(keys_.top), QString()).isEmpty()) {
+    const int top = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.top), g.top());
+    const int left = PrefsStore::GetPrefNumber(QString::fromLatin1(keys_.left), g.left());
+    stored = QRect(left, top, width, height);  // the content area's place, not the frame's
+  }
+  resize(width, height);
+  const QRect placed = WindowPlacing::Place(this, stored, keys_.corner).rect;
+  SetContentSize(placed.width(), placed.height());
 }
 
 void FloatingDisplayWindow::CloseTemporarily() {
@@ -92,6 +105,8 @@ bool FloatingDisplayWindow::CancelClose(bool appQuitting) {
 }
 
 void FloatingDisplayWindow::Event_Close() {
+  closed_ = true;
+  Timer1->SetMode(platform::Timer::ModeOff);
   SetAnnounced(false);
   MainMenu::Menu().SetChecked(QString::fromLatin1(keys_.menuItem), false);
   MainMenu::Menu().Changed();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/WindowPlacement.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -26,6 +27,8 @@ class FloatingDisplayWindow : public platform::Window {
     const char* menuItem;
     int designWidth;
     int designHeight;
+    // Where the window first opens, below the main window's header.
+    WindowPlacement::Corner corner = WindowPlacement::Corner::TopLeft;
   };
 
   FloatingDisplayWindow(const Keys& keys, QWidget* parent);
@@ -37,6 +40,10 @@ class FloatingDisplayWindow : public platform::Window {
   // Closes the window for a while (the main window inactive, a dialog up):
   // the "show" preference keeps its value, so the next start still reopens it.
   void CloseTemporarily();
+
+  // True once the window has closed: it is on its way to deletion and never
+  // shows again (reaching the window then makes a new one).
+  bool Closed() const { return closed_; }
 
   platform::Timer* Timer1 = nullptr;  // single, 200 ms: the announcement
 
@@ -60,4 +67,5 @@ class FloatingDisplayWindow : public platform::Window {
   Keys keys_;
   bool opened_ = false;
   bool temporary_ = false;
+  bool closed_ = false;
 };

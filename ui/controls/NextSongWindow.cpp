@@ -56,11 +56,13 @@ NextSongWindow::NextSongWindow(QWidget* parent) : FloatingDisplayWindow(kKeys, p
 }
 
 NextSongWindow* NextSongWindow::Shared() {
-  if (!Instance()) Instance() = new NextSongWindow;
+  // A closed window waits for its deletion until the event loop runs again
+  // (after a dialog's, say): it is not shown again, a new one takes its place.
+  if (!Instance() || Instance()->Closed()) Instance() = new NextSongWindow;
   return Instance();
 }
 
-NextSongWindow* NextSongWindow::Existing() { return Instance(); }
+NextSongWindow* NextSongWindow::Existing() { return Instance() && !Instance()->Closed() ? Instance().data() : nullptr; }
 
 QString NextSongWindow::EndingPicture(const QString& mode) {
   static const std::pair<const char*, const char*> table[] = {

@@ -27,6 +27,7 @@
 #include "playlist/SongDatabase.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
+#include "ui/controls/WindowPlacing.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"
 
@@ -63,6 +64,18 @@ void InstallMainWindowHooks() {
     return s;
   };
   FloatingDisplayWindow::Owner = []() -> QWidget* { return GlobalMethods::PlayListEditor.data(); };
+  // New windows keep clear of the title bar, the menus and the header band.
+  WindowPlacing::MainWindow = []() -> std::optional<WindowPlacing::MainWindowArea> {
+    RunWindow* w = GlobalMethods::PlayListEditor;
+    if (!w || !w->isVisible() || !w->HeaderControlsBackground) return std::nullopt;
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    const QWidget* header = w->HeaderControlsBackground;
+    const int headerBottom = header->mapToGlobal(QPoint(0, header->height())).y() - 1;
+    return WindowPlacing::MainWindowArea{
+        QRect(outer.topLeft(), QPoint(outer.right(), std::max(outer.top(), headerBottom))),
+        QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom())};
+  };
 }
 
 // The next-song window shows the song the playlist would play next: once it

@@ -64,10 +64,13 @@ void RunWindow::Event_Deactivate() {
 void RunWindow::DeactivationSettled() {
   QWidget* now = QApplication::activeWindow();
   if (now == this || isActiveWindow()) return;  // came straight back
-  // Another application (no active window of ours) or another of our own
-  // windows takes the floating windows off; a click on a floating window,
+  // Another application in front (none of our windows active) leaves the
+  // floating windows up: a hotkey cue brings one forward in the middle of a
+  // show, and nothing brings the main window back until the show is over.
+  if (!now) return;
+  // Another of our own windows takes them off; a click on a floating window,
   // which never takes the focus, or a pop-up of ours does not.
-  if (now && (qobject_cast<FloatingDisplayWindow*>(now) || now->windowType() == Qt::Popup)) return;
+  if (qobject_cast<FloatingDisplayWindow*>(now) || now->windowType() == Qt::Popup) return;
   TempTurnOffFloatingWindows();
 }
 

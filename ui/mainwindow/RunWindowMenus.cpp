@@ -237,7 +237,12 @@ bool RunWindow::FileShowNextSong_Action() {
     PrefsStore::SetPrefBoolean(QStringLiteral("ShowNextSongDisplay"), true);
   } else {
     // The window's own closing turns the property off and stores the preference.
-    NextSongWindow::Shared()->close();
+    if (NextSongWindow* window = NextSongWindow::Existing())
+      window->close();
+    else {  // none to close, and none to store its frame over the one kept
+      ShowNextSongDisplay = false;
+      PrefsStore::SetPrefBoolean(QStringLiteral("ShowNextSongDisplay"), false);
+    }
     SetTick(item, false);
   }
   return true;
@@ -252,7 +257,12 @@ bool RunWindow::FileShowClock_Action() {
     PrefsStore::SetPrefBoolean(QStringLiteral("ShowClock"), true);
   } else {
     // The window's own closing turns the property off and stores the preference.
-    ClockWindow::Shared()->close();
+    if (ClockWindow* window = ClockWindow::Existing())
+      window->close();
+    else {  // none to close, and none to store its frame over the one kept
+      ShowClock = false;
+      PrefsStore::SetPrefBoolean(QStringLiteral("ShowClock"), false);
+    }
     SetTick(item, false);
   }
   return true;

@@ -36,6 +36,7 @@
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "ui/mainwindow/ShellRules.h"
 
@@ -185,7 +186,15 @@ void RunWindow::Event_Open() {
     // the size is applied again: a move would place the frame there and the
     // window would creep down by its title bar at every start.
     PrefsStore::GetPrefWindow(QStringLiteral("RunWindow"), *this);
-    SetContentSize(width(), std::max(0, height() - MenuBarHeightOf(*this)));
+    SetupMinimumWindowSize();  // the least size the panes take, known before the layout pass
+    // Fitted to the screen it opens on (stored on a larger screen, or on one
+    // that is gone, it would reach past the edges with the transport).
+    const WindowPlacement::Placement placed =
+        WindowPlacing::Place(this, geometry(), WindowPlacement::Corner::TopLeft);
+    SetContentSize(placed.rect.width(), std::max(0, placed.rect.height() - MenuBarHeightOf(*this)));
+    // Cut down to the screen, it fills it: the window manager's maximised
+    // state fits the frame exactly, title bar included, once it appears.
+    if (placed.shrunk) setWindowState(windowState() | Qt::WindowMaximized);
   }
   EnsureWindowNotSmallerThanMinimumSize();
 

@@ -176,15 +176,14 @@ TEST_F(LyricWindow, NextWindowOpensAtTheFrameTheLastOneClosedWith) {
 
 TEST_F(LyricWindow, SavedFramesAreRestoredThenFittedToTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const int fullWidth = QGuiApplication::primaryScreen()->geometry().width();
   const struct {
     const char* saved;
     QRect expected;
     bool exactPlace;  // else only the size: the platform may shift the frame by its border
   } cases[] = {
       {"20,30,400,300", QRect(20, 30, 400, 300), true},
-      // Off the only screen: its upper-left quarter.
-      {"5000,5000,600,400", QRect(0, screen.top(), fullWidth / 2, screen.height() / 2), false},
+      // Off the only screen: its size kept, brought onto the screen.
+      {"5000,5000,600,400", QRect(0, 0, 600, 400), false},
       // Missing fields read 0; the minimum size holds.
       {"40,50", QRect(40, 50, 350, 250), true},
   };

@@ -12,6 +12,7 @@
 #include "ui/controls/DragModule.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/controls/WindowMenuItem.h"
+#include "ui/controls/WindowPlacing.h"
 #include "tests/support/ModuleResetCheck.h"
 
 namespace {
@@ -58,6 +59,11 @@ std::vector<ModuleCase> Cases(Made& made) {
       {"FloatingDisplayWindow",
        [&] { FloatingDisplayWindow::Owner = []() -> QWidget* { return nullptr; }; },
        [&] { return FloatingDisplayWindow::Owner ? QStringList{"Owner"} : QStringList{}; }},
+      {"WindowPlacing",
+       [&] {
+         WindowPlacing::MainWindow = [] { return std::optional<WindowPlacing::MainWindowArea>(); };
+       },
+       [&] { return WindowPlacing::MainWindow ? QStringList{"MainWindow"} : QStringList{}; }},
       {"DragModule",
        [&] {
          made.window = std::make_unique<QWidget>();

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -17,6 +20,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
+#include "lyrics/ui/LyricDisplayWindow.h"
 #include "online/ui/JoinMailingList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -29,6 +33,7 @@
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/WindowManager.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "songinfo/ui/InfoWindow.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -128,6 +133,97 @@ TEST_F(NextSongAcrossRuns, ComesBackNamingTheNextSongOfTheReloadedPlaylist) {
   delete next;
 }
 
+// --- where the windows open ----------------------------------------------------
+
+namespace {
+
+class WindowPlaces : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    window->setGeometry(0, 0, 1200, 560);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override {
+    delete GlobalMethods::AltLyricDisplay.data();
+    delete palette;
+    OpenedMainWindow::TearDown();
+  }
+  // The menu bar and the header band, on the screen.
+  QRect MenusAndHeader() const {
+    const QWidget* header = window->HeaderControlsBackground;
+    const QRect band(header->mapToGlobal(QPoint(0, 0)), header->size());
+    QRect all(window->frameGeometry().topLeft(), QPoint(window->frameGeometry().right(), band.bottom()));
+    if (const QWidget* bar = window->menuWidget()) all = all.united(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+    return all;
+  }
+  QPointer<FootControllerStatusWindow> palette;
+};
+
+}  // namespace
+
+TEST_F(WindowPlaces, NewWindowsOpenOnTheScreenClearOfTheMenusAndTheHeader) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect keepClear = MenusAndHeader();
+  ASSERT_GT(keepClear.height(), 84);
+  NextSongWindow::Shared()->show();
+  ClockWindow::Shared()->show();
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
+  const std::vector<QWidget*> opened = {NextSongWindow::Existing(), ClockWindow::Existing(), palette.data(),
+                                        GlobalMethods::AltLyricDisplay.data()};
+  for (QWidget* w : opened) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_FALSE(w->frameGeometry().intersects(keepClear)) << w->x() << "," << w->y();
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->x() << "," << w->y();
+  }
+}
+
+TEST_F(WindowPlaces, EveryFloatingWindowReopensWhereItWasLeftFittedToTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // The pedal status palette: its place is kept when it is hidden.
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  palette->move(300, 400);
+  const QRect left = palette->geometry();
+  window->FootControllerStatusPalette = palette;
+  window->FileShowButtonStatus_Action();  // not ticked yet: shows
+  window->FileShowButtonStatus_Action();  // hides
+  delete palette;
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  EXPECT_EQ(palette->geometry(), left);
+
+  // The next-song window: where it closed.
+  NextSongWindow* next = NextSongWindow::Shared();
+  next->show();
+  next->move(20, 300);
+  const QRect nextLeft = next->geometry();
+  next->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  NextSongWindow::Shared()->show();
+  EXPECT_EQ(NextSongWindow::Existing()->geometry(), nextLeft);
+
+  // A place on a monitor that is no longer there, or larger than the
+  // screen: brought onto the screen, its own size kept where it fits.
+  PrefsStore::SetPrefString(QStringLiteral("FootControllerStatusWindow"), QStringLiteral("3000,200,450,48"));
+  delete palette;
+  palette = new FootControllerStatusWindow(window);
+  palette->show();
+  EXPECT_TRUE(screen.contains(palette->frameGeometry())) << palette->x() << "," << palette->y();
+  EXPECT_EQ(palette->Width(), 450);
+  EXPECT_EQ(palette->Height(), 48);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockLeft"), 100);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockTop"), 500);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockWidth"), 1700);
+  PrefsStore::SetPrefNumber(QStringLiteral("ClockHeight"), 664);
+  ClockWindow* clock = ClockWindow::Shared();
+  clock->show();
+  EXPECT_TRUE(screen.contains(clock->frameGeometry())) << clock->width() << "x" << clock->height();
+}
+
 // --- under a window manager ------------------------------------------------------
 //
 // scripts/test.sh runs these on Xvfb with openbox managing the windows
@@ -207,4 +303,156 @@ TEST_F(UnderWindowManager, FloatingWindowsStayAboveTheMainWindowAndLeaveItTheFoc
   EXPECT_TRUE(window->ShowNextSongDisplay);
   EXPECT_TRUE(window->ShowClock);
   for (FloatingDisplayWindow* f : floating) delete f;
+}
+
+namespace {
+
+// Another application: an X client of its own with one window, which the
+// window manager brings to the front as a hotkey cue would.
+class OtherApplication {
+ public:
+  OtherApplication() {
+    process_.setProgram(QStringLiteral(QUORVANE_KEY_RECORDER));
+    process_.setArguments({QStringLiteral("other"), QStringLiteral("QuorvaneOtherApplication"),
+                           QStringLiteral("Other Application"), QStringLiteral("60")});
+    process_.start();
+  }
+  ~OtherApplication() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  // Its window once it is mapped, else 0.
+  WId Window() {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--class"), QStringLiteral("QuorvaneOtherApplication")});
+    if (!search.waitForFinished(5000)) return 0;
+    return static_cast<WId>(QString::fromLatin1(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toULongLong());
+  }
+
+ private:
+  QProcess process_;
+};
+
+bool Xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+int StackingPositionOf(WId id) {
+  const std::vector<WId> stack = RootWindowList("_NET_CLIENT_LIST_STACKING");
+  for (size_t i = 0; i < stack.size(); ++i)
+    if (stack[i] == id) return static_cast<int>(i);
+  return -1;
+}
+
+bool KeptAboveEverything(const QWidget* w) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
+  return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("_NET_WM_STATE_ABOVE");
+}
+
+}  // namespace
+
+TEST_F(UnderWindowManager, StageWindowsStayInSightWhileAnotherApplicationIsInFront) {
+  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  window->FileShowNextSong_Action();
+  window->FileShowClock_Action();
+  QPointer<FootControllerStatusWindow> palette = new FootControllerStatusWindow(window);
+  window->FootControllerStatusPalette = palette;
+  palette->show();
+  GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
+  const std::vector<QPointer<QWidget>> stage = {NextSongWindow::Existing(), ClockWindow::Existing(), palette.data(),
+                                               GlobalMethods::AltLyricDisplay.data()};
+  for (QWidget* w : stage) ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << w->windowTitle().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+
+  OtherApplication other;
+  WId otherWindow = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (otherWindow = other.Window()) != 0; }, 10000)) << "xdotool is missing";
+  const QString id = QString::number(otherWindow);
+  // Over the whole screen, in front.
+  ASSERT_TRUE(Xdotool({QStringLiteral("windowmove"), id, QStringLiteral("0"), QStringLiteral("0"),
+                       QStringLiteral("windowsize"), id, QStringLiteral("1600"), QStringLiteral("1200"),
+                       QStringLiteral("windowactivate"), id}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() == otherWindow; }, 5000));
+  // The program has seen it lose the front, and what follows from that is done.
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 5000));
+  QTest::qWait(300);
+  const auto stageInSight = [&] {
+    const int front = StackingPositionOf(otherWindow);
+    for (QWidget* w : stage)
+      if (!w || !w->isVisible() || front < 0 || StackingPosition(w) <= front) return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(stageInSight, 5000)) << "a stage window went behind the other application";
+  EXPECT_TRUE(window->ShowNextSongDisplay);
+  EXPECT_TRUE(window->ShowClock);
+  EXPECT_TRUE(MainMenu::Menu().Find(QStringLiteral("FileShowNextSong"))->Checked);
+  EXPECT_TRUE(MainMenu::Menu().Find(QStringLiteral("FileShowClock"))->Checked);
+
+  // The program in front again: the stage windows stack as ordinary windows
+  // (above the main window, not above every other one).
+  ASSERT_TRUE(Xdotool({QStringLiteral("windowactivate"), QString::number(window->winId())}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow() == window->winId(); }, 5000));
+  const auto ordinary = [&] {
+    for (QWidget* w : stage)
+      if (!w || !w->isVisible() || KeptAboveEverything(w)) return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(ordinary, 5000));
+  for (QWidget* w : stage) delete w;
+}
+
+// With the window manager's own frames (title bars): every window a show
+// opens lies on the screen and leaves the menus and the header free.
+TEST_F(UnderWindowManager, NewWindowsLeaveTheMenusAndTheHeaderFree) {
+  window->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::qWait(300);  // the maximised frame settles
+  const QRect screen = window->screen()->availableGeometry();
+  const QWidget* header = window->HeaderControlsBackground;
+  const QRect keepClear(window->frameGeometry().topLeft(),
+                        QPoint(window->frameGeometry().right(), header->mapToGlobal(QPoint(0, header->height() - 1)).y()));
+  ASSERT_TRUE(window->menuWidget() && keepClear.contains(QRect(window->menuWidget()->mapToGlobal(QPoint(0, 0)),
+                                                               window->menuWidget()->size())));
+
+  window->FileShowNextSong_Action();
+  window->FileShowClock_Action();
+  QPointer<FootControllerStatusWindow> palette = new FootControllerStatusWindow(window);
+  window->FootControllerStatusPalette = palette;
+  palette->show();
+  GlobalMethods::AltLyricDisplay = new LyricDisplayWindow;
+  const auto check = [&](QWidget* w) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // Framed by the window manager.
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->frameGeometry().height() > w->height(); }, 3000));
+    const QRect frame = w->frameGeometry();
+    EXPECT_FALSE(frame.intersects(keepClear)) << frame.x() << "," << frame.y();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  };
+  const std::vector<QPointer<QWidget>> stage = {NextSongWindow::Existing(), ClockWindow::Existing(), palette.data(),
+                                               GlobalMethods::AltLyricDisplay.data()};
+  for (QWidget* w : stage) check(w);
+
+  // The song info window (which, another window of ours, takes the clock
+  // and the next-song window off while it is in front).
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = QStringLiteral("Opener");
+  window->Playlist->AddRow(row);
+  window->Playlist->SetListIndex(0);
+  window->GetInfoForPlayListItem();
+  QPointer<QWidget> info;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<InfoWindow*>(w) && w->isVisible()) info = w;
+  ASSERT_TRUE(info);
+  check(info);
+  delete info;
+  for (QWidget* w : stage) delete w;
 }

@@ -253,7 +253,9 @@ TEST_F(Opening, StoredPaneWidthsAndFrameComeBackAfterAQuit) {
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     w.show();
     w.setWindowState(Qt::WindowNoState);
-    w.setGeometry(40, 50, 1100, 600);
+    // (Within the 800 x 600 screen of the tests as far as the window's
+    // least width lets it: a frame off the screen would be fitted to it.)
+    w.setGeometry(0, 20, 1100, 560);
     QCoreApplication::processEvents();
     frame = w.geometry();
     w.QuitProgram();
@@ -272,6 +274,42 @@ TEST_F(Opening, StoredPaneWidthsAndFrameComeBackAfterAQuit) {
   second.window->show();
   QCoreApplication::processEvents();
   EXPECT_EQ(second.window->geometry(), frame);
+}
+
+// A frame stored on a larger screen (or on a monitor that is gone) is fitted
+// to the screen the window opens on, so that the header's transport (Play,
+// Stop) is on it; one that fits is left as it was.
+TEST_F(Opening, StoredFrameIsFittedToTheScreenItOpensOn) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QString stored;
+    bool maximised;
+  };
+  const Case cases[] = {
+      {"1920 x 1080", QStringLiteral("0,0,1920,1080"), true},
+      {"on a monitor to the right that is gone", QStringLiteral("2000,100,1200,500"), false},
+      {"fits", QStringLiteral("0,30,1200,500"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsStore::SetPrefString(QStringLiteral("RunWindow"), c.stored);
+    ShowWindow s;
+    RunWindow& w = *s.window;
+    EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), c.maximised);
+    const QRect normal = w.windowState() & Qt::WindowMaximized ? w.normalGeometry() : w.geometry();
+    // The window's least width (1200) is more than the tests' screen has:
+    // its left edge and its height are on the screen.
+    EXPECT_EQ(normal.left(), screen.left());
+    EXPECT_GE(normal.top(), screen.top());
+    EXPECT_LE(normal.bottom(), screen.bottom());
+    if (!c.maximised) {
+      EXPECT_EQ(normal.height(), 500);
+    }
+    // The transport's buttons are within the screen's height.
+    const QRect play(w.PlayButton->mapTo(&w, QPoint(0, 0)) + normal.topLeft(), w.PlayButton->size());
+    EXPECT_LE(play.bottom(), screen.bottom());
+  }
 }
 
 // --- activation --------------------------------------------------------------
@@ -365,11 +403,31 @@ TEST_F(Activation, MainLoopPeriodFitsTheSongPerformed) {
   }
 }
 
-TEST_F(Activation, FloatingWindowsLeaveWithTheShowAndComeBack) {
+TEST_F(Activation, FloatingWindowsStayForAnotherApplicationAndLeaveForOurOwnWindows) {
   Activate();
   ShowFloatingWindows();
-  // Another application comes to the front.
+  // Another application comes to the front (a hotkey cue raises it during a
+  // show): the stage windows stay, announced.
   QApplication::setActiveWindow(nullptr);
+  Settle();
+  EXPECT_TRUE(Visible(Clock));
+  EXPECT_TRUE(Visible(Next));
+  EXPECT_FALSE(window->TempHideClock);
+  EXPECT_FALSE(window->TempHideNextSongDisplay);
+  EXPECT_TRUE(window->ShowClock);
+  EXPECT_TRUE(window->ShowNextSongDisplay);
+  // The frame is stored at every deactivation.
+  const QRect g = window->geometry();
+  EXPECT_EQ(PrefsStore::GetPrefString("RunWindow", ""),
+            QStringLiteral("%1,%2,%3,%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
+
+  // Another of our own windows takes them off.
+  Activate();
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   Settle();
   EXPECT_FALSE(Visible(Clock));
   EXPECT_FALSE(Visible(Next));
@@ -377,10 +435,6 @@ TEST_F(Activation, FloatingWindowsLeaveWithTheShowAndComeBack) {
   EXPECT_TRUE(window->TempHideNextSongDisplay);
   EXPECT_FALSE(window->ShowClock);
   EXPECT_FALSE(Ticked("FileShowClock"));
-  // The frame is stored at every deactivation.
-  const QRect g = window->geometry();
-  EXPECT_EQ(PrefsStore::GetPrefString("RunWindow", ""),
-            QStringLiteral("%1,%2,%3,%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
 
   Activate();
   EXPECT_TRUE(Visible(Clock));
@@ -394,6 +448,47 @@ TEST_F(Activation, FloatingWindowsLeaveWithTheShowAndComeBack) {
   EXPECT_TRUE(window->ShowClock);
 }
 
+// Alerts one after another (missing files while a playlist opens) each take
+// the floating windows off and bring them back before the event loop has
+// deleted the closed ones: what comes back is a window of its own, on screen
+// when the loop has run, and its menu item's tick says so.
+TEST_F(Activation, WindowsBroughtBackAfterDialogsStayWithTheirTicks) {
+  Activate();
+  ShowFloatingWindows();
+  for (int alert = 1; alert <= 3; ++alert) {
+    SCOPED_TRACE(alert);
+    window->TempTurnOffFloatingWindows();
+    window->ReinstateFloatingWindows();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Visible(Next));
+    ASSERT_TRUE(Visible(Clock));
+    EXPECT_TRUE(Ticked("FileShowNextSong"));
+    EXPECT_TRUE(Ticked("FileShowClock"));
+    // Announced by the new windows, 200 ms after they opened.
+    NextSongWindow::Existing()->Timer1->Fire();
+    ClockWindow::Existing()->Timer1->Fire();
+    EXPECT_TRUE(window->ShowNextSongDisplay);
+    EXPECT_TRUE(window->ShowClock);
+  }
+  // The menu command closes the window that is on screen.
+  window->FileShowNextSong_Action();
+  Settle();
+  EXPECT_FALSE(Visible(Next));
+  EXPECT_FALSE(Ticked("FileShowNextSong"));
+  EXPECT_FALSE(window->ShowNextSongDisplay);
+}
+
+// A window closed within 200 ms of opening is not announced by its timer.
+TEST_F(Activation, AWindowClosedBeforeItsAnnouncementStaysUnannounced) {
+  NextSongWindow* next = NextSongWindow::Shared();
+  next->show();
+  next->close();
+  next->Timer1->Fire();
+  EXPECT_FALSE(window->ShowNextSongDisplay);
+  EXPECT_EQ(NextSongWindow::Existing(), nullptr);
+}
+
 TEST_F(Activation, WhereTheFocusGoesDecidesAboutTheFloatingWindows) {
   struct Case {
     const char* name;
@@ -403,7 +498,7 @@ TEST_F(Activation, WhereTheFocusGoesDecidesAboutTheFloatingWindows) {
   QWidget other;  // another of our own windows
   other.resize(200, 100);
   const Case cases[] = {
-      {"another application", [] { return nullptr; }, false},
+      {"another application", [] { return nullptr; }, true},
       {"another of our windows", [&other] { return &other; }, false},
       {"the clock itself", [] { return ClockWindow::Existing(); }, true},
   };
@@ -412,7 +507,13 @@ TEST_F(Activation, WhereTheFocusGoesDecidesAboutTheFloatingWindows) {
     ShowFloatingWindows();
     QWidget* front = c.front();
     if (front) front->show();
-    QApplication::setActiveWindow(front);
+    if (front == &other) {
+      // Through the window system, as a click on it would.
+      other.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << c.name;
+    } else {
+      QApplication::setActiveWindow(front);
+    }
     Settle();
     EXPECT_EQ(Visible(Clock), c.keep) << c.name;
     EXPECT_EQ(window->TempHideClock, !c.keep) << c.name;

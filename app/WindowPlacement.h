@@ -1,0 +1,50 @@
+#pragma once
+// Where a window opens: at the place stored for it when that still lies on a
+// screen, else (a new window, or its screen is gone) in a free part of a
+// screen that covers neither the main window's menus nor its header, and in
+// either case fitted to the screen it opens on. Plain rectangles in desktop
+// coordinates: the windows gather them and take the result.
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <optional>
+#include <vector>
+
+namespace WindowPlacement {
+
+// Where in the free part of its screen a window without a place of its own
+// goes, so that the floating windows do not open on top of each other.
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight, Centre };
+
+struct Request {
+  // The screens' available rectangles (without panels and docks), the main
+  // screen first.
+  std::vector<QRect> screens;
+  // The stored place: the window's own rectangle, its frame excluded.
+  std::optional<QRect> stored;
+  // The window's size when nothing is stored, and the least it takes.
+  QSize size;
+  QSize minimum;
+  // The window manager's frame around the window (title bar on top).
+  QMargins frame;
+  // The main window's title bar, menus and header, frame included; none when
+  // there is no main window on screen.
+  std::optional<QRect> keepClear;
+  Corner corner = Corner::TopLeft;
+};
+
+struct Placement {
+  QRect rect;           // the window's own rectangle, frame excluded
+  bool shrunk = false;  // smaller than it was stored or asked for, to fit its screen
+};
+
+// The distance kept from the edges of the free area.
+constexpr int kGap = 8;
+
+Placement Place(const Request& request);
+
+// The screen (index into `screens`) that holds a frame: the one under its
+// centre, else the one it overlaps most; -1 when it lies on none.
+int ScreenHolding(const std::vector<QRect>& screens, const QRect& frame);
+
+}  // namespace WindowPlacement

@@ -1,0 +1,119 @@
+#include "app/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using WindowPlacement::Corner;
+using WindowPlacement::Place;
+using WindowPlacement::Request;
+
+namespace {
+
+// A frame of one pixel with a 22-pixel title bar.
+const QMargins kFrame(1, 22, 1, 1);
+const QRect kSmall(0, 0, 1280, 720);
+const QRect kLarge(0, 0, 1920, 1080);
+// The main window's title bar, menus and header at the top of the small screen.
+const QRect kHeader(0, 0, 1280, 150);
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+}  // namespace
+
+TEST(WindowPlacement, StoredPlacesAreKeptAndFittedNewOnesAvoidTheHeader) {
+  struct Case {
+    const char* name;
+    std::vector<QRect> screens;
+    std::optional<QRect> stored;
+    QSize size, minimum;
+    std::optional<QRect> keepClear;
+    Corner corner;
+    QRect expected;
+    bool shrunk;
+  };
+  const Case cases[] = {
+      {"main window stored on 1920x1080, opened on 1280x720", {kSmall}, QRect(1, 22, 1918, 1057), {},
+       QSize(1200, 280), std::nullopt, Corner::TopLeft, QRect(1, 22, 1278, 697), true},
+      {"stored place that fits stays as it is", {kLarge}, QRect(40, 60, 1100, 600), {}, QSize(800, 280),
+       std::nullopt, Corner::TopLeft, QRect(40, 60, 1100, 600), false},
+      {"stored place on the second of two monitors", {kLarge, QRect(1920, 0, 1280, 1024)},
+       QRect(2000, 100, 500, 300), {}, {}, QRect(0, 0, 1920, 150), Corner::TopLeft, QRect(2000, 100, 500, 300),
+       false},
+      {"stored place pushed off the right edge is pulled in", {kSmall}, QRect(1200, 200, 174, 68), {}, {}, kHeader,
+       Corner::TopRight, QRect(1105, 200, 174, 68), false},
+      {"stored place over the header is the user's choice", {kSmall}, QRect(9, 30, 650, 64), {}, {}, kHeader,
+       Corner::BottomLeft, QRect(9, 30, 650, 64), false},
+      {"stored place on a screen that is gone: a new place, the stored size", {kSmall},
+       QRect(2000, 100, 650, 64), {}, {}, kHeader, Corner::BottomLeft, QRect(9, 647, 650, 64),
+       false},
+      {"new window, top left below the header", {kSmall}, std::nullopt, QSize(650, 64), {}, kHeader,
+       Corner::TopLeft, QRect(9, 180, 650, 64), false},
+      {"new window, top right below the header", {kSmall}, std::nullopt, QSize(174, 68), {}, kHeader,
+       Corner::TopRight, QRect(1097, 180, 174, 68), false},
+      {"new window, centred below the header", {kSmall}, std::nullopt, QSize(441, 500), {}, kHeader,
+       Corner::Centre, QRect(419, 195, 441, 500), false},
+      {"new window without a main window on screen", {kSmall}, std::nullopt, QSize(450, 48), {}, std::nullopt,
+       Corner::BottomRight, QRect(821, 663, 450, 48), false},
+      {"main window lower down: below its header still", {kSmall}, std::nullopt, QSize(650, 64), {},
+       QRect(0, 300, 1280, 150), Corner::TopLeft, QRect(9, 480, 650, 64), false},
+      {"main window low on the screen: above its title bar", {kSmall}, std::nullopt, QSize(650, 64), {},
+       QRect(0, 600, 1280, 100), Corner::TopLeft, QRect(9, 30, 650, 64), false},
+      {"too tall for the room below the header: shrunk to it", {kSmall}, std::nullopt, QSize(500, 600),
+       QSize(350, 250), kHeader, Corner::TopLeft, QRect(9, 172, 500, 547), true},
+      {"no room at the least size beside the main window: the other monitor",
+       {kSmall, QRect(1280, 0, 1920, 1080)}, std::nullopt, QSize(800, 600), QSize(800, 600), kHeader,
+       Corner::TopLeft, QRect(1289, 30, 800, 600), false},
+      {"main window on the second monitor: below its header there",
+       {kSmall, QRect(1280, 0, 1920, 1080)}, std::nullopt, QSize(650, 64), {}, QRect(1400, 100, 1600, 160),
+       Corner::TopLeft, QRect(1289, 290, 650, 64), false},
+      {"wider than the screen even at its least size: its left edge stays", {QRect(0, 0, 800, 600)},
+       QRect(40, 50, 1920, 1080), {}, QSize(1200, 280), std::nullopt, Corner::TopLeft, QRect(40, 22, 1200, 577),
+       true},
+      {"wider than the screen, left of it: its left edge onto it", {QRect(0, 0, 800, 600)},
+       QRect(-300, 50, 1920, 400), {}, QSize(1200, 280), std::nullopt, Corner::TopLeft, QRect(1, 50, 1200, 400),
+       true},
+      {"no room anywhere: as low as its screen lets it, over the header", {kSmall}, std::nullopt,
+       QSize(600, 650), QSize(600, 650), kHeader, Corner::TopLeft, QRect(9, 69, 600, 650), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Request r;
+    r.screens = c.screens;
+    r.stored = c.stored;
+    r.size = c.size;
+    r.minimum = c.minimum;
+    r.frame = kFrame;
+    r.keepClear = c.keepClear;
+    r.corner = c.corner;
+    const WindowPlacement::Placement p = Place(r);
+    EXPECT_EQ(Text(p.rect), Text(c.expected));
+    EXPECT_EQ(p.shrunk, c.shrunk);
+    // Whatever the case, a window that can fit lies on one of the screens,
+    // frame and all.
+    const QRect outer = p.rect.marginsAdded(kFrame);
+    bool inside = false;
+    for (const QRect& s : c.screens) inside = inside || s.contains(outer);
+    const bool canFit = c.minimum.grownBy(kFrame).width() <= c.screens.front().width();
+    if (canFit) {
+      EXPECT_TRUE(inside) << Text(outer);
+    }
+    if (!c.stored && c.keepClear && std::string(c.name).find("no room anywhere") == std::string::npos) {
+      EXPECT_FALSE(outer.intersects(*c.keepClear)) << Text(outer);
+    }
+  }
+}
+
+TEST(WindowPlacement, WithoutScreensTheStoredPlaceStands) {
+  Request r;
+  r.stored = QRect(-3000, 40, 300, 200);
+  r.minimum = QSize(350, 100);
+  EXPECT_EQ(Place(r).rect, QRect(-3000, 40, 350, 200));
+  r.stored.reset();
+  r.size = QSize(200, 100);
+  EXPECT_EQ(Place(r).rect, QRect(0, 0, 350, 100));
+}

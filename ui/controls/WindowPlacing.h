@@ -1,0 +1,44 @@
+#pragma once
+// The windows' side of the placement rules (app/WindowPlacement.h): the
+// screens as the window system reports them, the frame the window manager
+// puts around a window, and the main window's menus and header, which new
+// windows keep clear of.
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/WindowPlacement.h"
+
+class QWidget;
+
+namespace WindowPlacing {
+
+// What the main window tells about itself while it is on screen: its title
+// bar, menus and header in screen coordinates, and its frame.
+struct MainWindowArea {
+  QRect keepClear;
+  QMargins frame;
+};
+// The main window installs it; nothing while there is none on screen.
+extern std::function<std::optional<MainWindowArea>()>& MainWindow;
+
+// Every screen's available rectangle, the main screen first.
+std::vector<QRect> AvailableScreens();
+
+// The frame around `window`: its own once the window manager has framed it,
+// else that of the main window (the best guess before the window is shown).
+QMargins FrameOf(const QWidget* window);
+
+// Gives `window` its place: `stored` when that still lies on a screen, else a
+// new place at `corner` of a free area; fitted to the screen either way.
+WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& stored,
+                                 WindowPlacement::Corner corner);
+
+// The place kept under a preference in the preferences' window form
+// ("left,top,width,height"), brought into the window's own size limits;
+// nothing when none is kept.
+std::optional<QRect> StoredPlace(const QString& key, QWidget& window);
+
+}  // namespace WindowPlacing
