@@ -37,6 +37,8 @@ const std::vector<Target>& Targets() {
       {"midievent", CheckMIDIEventFile},
       {"midisequence", CheckMIDISequenceFile},
       {"rtf", CheckRtf},
+      {"versiondesc", CheckVersionDescription},
+      {"updatezip", CheckUpdateArchive},
   };
   return targets;
 }

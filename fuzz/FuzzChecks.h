@@ -55,5 +55,7 @@ QString CheckHotkeySequenceFile(const uint8_t* data, size_t size);
 QString CheckMIDIEventFile(const uint8_t* data, size_t size);
 QString CheckMIDISequenceFile(const uint8_t* data, size_t size);
 QString CheckRtf(const uint8_t* data, size_t size);
+QString CheckVersionDescription(const uint8_t* data, size_t size);
+QString CheckUpdateArchive(const uint8_t* data, size_t size);
 
 }  // namespace fuzzchecks

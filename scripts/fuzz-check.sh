@@ -23,6 +23,7 @@ targets=(
   lightshow:- scene:- device:- lightconfig:-
   hotkeytext:- hotkeyevent:- hotkeysequence:-
   rtf:- midievent:- midisequence:-
+  versiondesc:versiondesc updatezip:updatezip
 )
 programs=()
 for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done

@@ -21,6 +21,8 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("media"), {QStringLiteral("mediafacts"), QStringLiteral("media")}},
       {QStringLiteral("text"), {QStringLiteral("text")}},
       {QStringLiteral("savedref"), {QStringLiteral("savedref")}},
+      {QStringLiteral("versiondesc"), {QStringLiteral("versiondesc")}},
+      {QStringLiteral("updatezip"), {QStringLiteral("updatezip")}},
   };
   return folders;
 }
