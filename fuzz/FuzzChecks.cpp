@@ -37,8 +37,12 @@ const std::vector<Target>& Targets() {
       {"midievent", CheckMIDIEventFile},
       {"midisequence", CheckMIDISequenceFile},
       {"rtf", CheckRtf},
+      {"midirow", CheckMIDIRow},
       {"versiondesc", CheckVersionDescription},
       {"updatezip", CheckUpdateArchive},
+      {"pedal", CheckPedalBytes},
+      {"buttongrid", CheckButtonGrid},
+      {"prefspages", CheckPreferencesPages},
   };
   return targets;
 }

@@ -20,10 +20,11 @@ fi
 targets=(
   smf:smf mp3tags:- mediafacts:media media:media playlist:playlist savedref:savedref
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
-  lightshow:- scene:- device:- lightconfig:-
+  lightshow:lightshow scene:- device:- lightconfig:-
   hotkeytext:- hotkeyevent:- hotkeysequence:-
   rtf:- midievent:- midisequence:-
-  versiondesc:versiondesc updatezip:updatezip
+  midirow:midirow
+  versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs
 )
 programs=()
 for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done

@@ -17,10 +17,13 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
   static const std::map<QString, QStringList> folders = {
       {QStringLiteral("smf"), {QStringLiteral("smf")}},
       {QStringLiteral("playlist"), {QStringLiteral("playlist")}},
-      {QStringLiteral("prefs"), {QStringLiteral("prefs")}},
+      {QStringLiteral("prefs"), {QStringLiteral("prefs"), QStringLiteral("prefspages")}},
       {QStringLiteral("media"), {QStringLiteral("mediafacts"), QStringLiteral("media")}},
       {QStringLiteral("text"), {QStringLiteral("text")}},
       {QStringLiteral("savedref"), {QStringLiteral("savedref")}},
+      {QStringLiteral("midirow"), {QStringLiteral("midirow")}},
+      {QStringLiteral("lightshow"), {QStringLiteral("lightshow")}},
+      {QStringLiteral("buttongrid"), {QStringLiteral("buttongrid")}},
       {QStringLiteral("versiondesc"), {QStringLiteral("versiondesc")}},
       {QStringLiteral("updatezip"), {QStringLiteral("updatezip")}},
   };
