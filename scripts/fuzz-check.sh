@@ -23,7 +23,7 @@ targets=(
   lightshow:lightshow scene:- device:- lightconfig:-
   hotkeytext:- hotkeyevent:- hotkeysequence:-
   rtf:- midievent:- midisequence:-
-  midirow:midirow
+  midirow:midirow lrc:lrc lyricfile:- midilyrics:midilyrics
   versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs
 )
 programs=()
