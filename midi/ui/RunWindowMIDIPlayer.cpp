@@ -56,7 +56,8 @@ void RunWindowMIDIPlayer::RefreshPlayingRow() {
   settings.systemVolume = SystemVolume ? SystemVolume->Value() : 100;
   // The tuning pop-up's slider holds the song's tuning negated.
   const int songTuning = w.TuningControlWindow ? -w.TuningControlWindow->Slider1->value() : w.LoadedSongTuning;
-  settings.tuning = w.GlobalTuningSetting + songTuning;
+  // A tuning cell far outside any int is held to it, and so is the sum.
+  settings.tuning = platform::ToInt32(double(w.GlobalTuningSetting) + songTuning);
   PlayingRowState->Set(settings, cell(PlaylistRow::StopOnOff), row == -2);
 }
 
