@@ -37,6 +37,15 @@ const std::vector<Target>& Targets() {
       {"midievent", CheckMIDIEventFile},
       {"midisequence", CheckMIDISequenceFile},
       {"rtf", CheckRtf},
+      {"midirow", CheckMIDIRow},
+      {"lrc", CheckLrc},
+      {"lyricfile", CheckLyricFile},
+      {"midilyrics", CheckMIDILyrics},
+      {"versiondesc", CheckVersionDescription},
+      {"updatezip", CheckUpdateArchive},
+      {"pedal", CheckPedalBytes},
+      {"buttongrid", CheckButtonGrid},
+      {"prefspages", CheckPreferencesPages},
   };
   return targets;
 }

@@ -55,5 +55,14 @@ QString CheckHotkeySequenceFile(const uint8_t* data, size_t size);
 QString CheckMIDIEventFile(const uint8_t* data, size_t size);
 QString CheckMIDISequenceFile(const uint8_t* data, size_t size);
 QString CheckRtf(const uint8_t* data, size_t size);
+QString CheckMIDIRow(const uint8_t* data, size_t size);
+QString CheckLrc(const uint8_t* data, size_t size);
+QString CheckLyricFile(const uint8_t* data, size_t size);
+QString CheckMIDILyrics(const uint8_t* data, size_t size);
+QString CheckVersionDescription(const uint8_t* data, size_t size);
+QString CheckUpdateArchive(const uint8_t* data, size_t size);
+QString CheckPedalBytes(const uint8_t* data, size_t size);
+QString CheckButtonGrid(const uint8_t* data, size_t size);
+QString CheckPreferencesPages(const uint8_t* data, size_t size);
 
 }  // namespace fuzzchecks

@@ -54,12 +54,14 @@ LightFrames::LightMessage MessageOf(const QString& type) {
   }
 }
 
-// Truncated toward zero; a fade whose start lies far in the future can reach
-// beyond 32 bits before the send clamps it.
-qint32 Truncate(double value) {
-  constexpr double low = std::numeric_limits<qint32>::min();
-  constexpr double high = std::numeric_limits<qint32>::max();
-  return static_cast<qint32>(std::clamp(value, low, high));
+// The value part way along a fade, truncated toward zero. A fade whose start
+// lies far in the future can reach beyond 32 bits before the send clamps it;
+// one that starts at no finite time (a row due at an infinite second) has no
+// finite ratio, and a channel that does not change stays where it is.
+qint32 FadeValue(qint32 start, qint32 end, double ratio) {
+  const double change = double(end) - double(start);
+  if (change == 0) return start;
+  return platform::ToInt32(double(start) + change * ratio);
 }
 
 }  // namespace
@@ -78,8 +80,7 @@ SenderPass RunSenderPass(qint64 nowMicroseconds, const LightChannelArray<qint32>
     const double elapsed = double(nowMicroseconds) - LightChangeStartTime[i];
     double ratio = LightSpeed[i] == 0 ? 1.0 : elapsed / (double(LightSpeed[i]) * 1000000.0);
     if (ratio > 1.0) ratio = 1.0;
-    const qint32 value =
-        Truncate(double(LightStartValue[i]) + (double(LightEndValue[i]) - double(LightStartValue[i])) * ratio);
+    const qint32 value = FadeValue(LightStartValue[i], LightEndValue[i], ratio);
     if (!LightComplete[i]) {
       const LightFrames::LightMessage message = MessageOf(LightType[i]);
       if (message == LightFrames::LightMessage::DMX) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <queue>
 
 #include "lyrics/ChordNames.h"
 #include "midi/MIDIPlayer.h"
@@ -75,15 +77,24 @@ void MakeChordArrays(const ParsedSong& song, qint32 chordChannel) {
 
   // A chord that only repeats the one kept before it within the window is
   // dropped; the next chord is then compared with that same predecessor.
-  size_t i = 2;
-  while (i < state.Chord.size()) {
-    if (state.Chord[i] == state.Chord[i - 1] && state.ChordTime[i] - state.ChordTime[i - 1] < kChordRepeatWindow) {
-      state.Chord.erase(state.Chord.begin() + std::ptrdiff_t(i));
-      state.ChordTime.erase(state.ChordTime.begin() + std::ptrdiff_t(i));
-      state.ChordText.erase(state.ChordText.begin() + std::ptrdiff_t(i));
-    } else {
-      ++i;
+  // The kept chords move down in one pass (erasing them one at a time took
+  // time in the square of the chords).
+  size_t kept = 1;  // the last chord kept
+  for (size_t i = 2; i < state.Chord.size(); ++i) {
+    if (state.Chord[i] == state.Chord[kept] && state.ChordTime[i] - state.ChordTime[kept] < kChordRepeatWindow) {
+      continue;
     }
+    ++kept;
+    if (kept != i) {
+      state.Chord[kept] = std::move(state.Chord[i]);
+      state.ChordTime[kept] = state.ChordTime[i];
+      state.ChordText[kept] = std::move(state.ChordText[i]);
+    }
+  }
+  if (state.Chord.size() > 1) {
+    state.Chord.resize(kept + 1);
+    state.ChordTime.resize(kept + 1);
+    state.ChordText.resize(kept + 1);
   }
 }
 
@@ -118,21 +129,53 @@ void AssembleChordLines() {
   const size_t lines =
       std::min({state.ChordLine.size(), state.LyricLineFirstTime.size(), state.LyricLineLastTime.size()});
   const size_t chords = std::min(state.ChordTime.size(), state.ChordText.size());
+  if (chords <= 1 || lines <= 1) return;
+
+  // The first line whose span holds each chord's time, found in one sweep
+  // over the times (scanning every line for every chord took time in the
+  // product of the two): the chords in time order meet the lines in order of
+  // their first times; the lines begun so far wait in a heap that gives the
+  // lowest line number, and a line that ended before one chord holds no
+  // later one.
+  std::vector<size_t> byTime;
+  byTime.reserve(chords);
   for (size_t i = 1; i < chords; ++i) {
+    if (!std::isnan(state.ChordTime[i])) byTime.push_back(i);
+  }
+  std::stable_sort(byTime.begin(), byTime.end(),
+                   [](size_t a, size_t b) { return state.ChordTime[a] < state.ChordTime[b]; });
+  std::vector<size_t> byStart;
+  byStart.reserve(lines);
+  for (size_t j = 1; j < lines; ++j) {
+    if (state.LyricLineFirstTime[j] <= state.LyricLineLastTime[j]) byStart.push_back(j);  // a span, no NaN
+  }
+  std::stable_sort(byStart.begin(), byStart.end(), [](size_t a, size_t b) {
+    return state.LyricLineFirstTime[a] < state.LyricLineFirstTime[b];
+  });
+  std::vector<size_t> lineOf(chords, 0);  // 0: no line holds the chord
+  std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> begun;
+  size_t next = 0;
+  for (const size_t i : byTime) {
     const double time = state.ChordTime[i];
-    for (size_t j = 1; j < lines; ++j) {
-      const double first = state.LyricLineFirstTime[j];
-      const double last = state.LyricLineLastTime[j];
-      if (first > time || last < time) continue;
-      // A line whose span is one instant has no proportion: its chords go to
-      // the line's start.
-      int column = 0;
-      if (last > first) column = int(std::floor((time - first) / (last - first) * kChordLineWidth));
-      const QString& name = state.ChordText[i];
-      QString& line = state.ChordLine[j];
-      line = line.left(column) + name + line.mid(column + name.size());
-      break;
-    }
+    while (next < byStart.size() && state.LyricLineFirstTime[byStart[next]] <= time) begun.push(byStart[next++]);
+    while (!begun.empty() && state.LyricLineLastTime[begun.top()] < time) begun.pop();
+    if (!begun.empty()) lineOf[i] = begun.top();
+  }
+
+  // The names are written in the chords' order, a later one over an earlier.
+  for (size_t i = 1; i < chords; ++i) {
+    const size_t j = lineOf[i];
+    if (j == 0) continue;
+    const double time = state.ChordTime[i];
+    const double first = state.LyricLineFirstTime[j];
+    const double last = state.LyricLineLastTime[j];
+    // A line whose span is one instant has no proportion: its chords go to
+    // the line's start.
+    int column = 0;
+    if (last > first) column = int(std::floor((time - first) / (last - first) * kChordLineWidth));
+    const QString& name = state.ChordText[i];
+    QString& line = state.ChordLine[j];
+    line = line.left(column) + name + line.mid(column + name.size());
   }
 }
 

@@ -34,7 +34,7 @@ QPointer<platform::RichTextField>& LyricWindowField = state->LyricWindowField;
 
 int SmallLyricPointSize() {
   return Main::ConvertFontSize(
-      static_cast<int>(platform::Val(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5")))));
+      platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5"))));
 }
 
 int FullScreenLyricPointSize() {

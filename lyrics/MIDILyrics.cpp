@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 #include "lyrics/ChordDetection.h"
 #include "lyrics/LyricScreens.h"
@@ -45,7 +46,7 @@ void Assemble(const ParsedSong& song, qint32 lyricTrack, qint32 chordChannel,
   AssembleChordLines();
   if (ChordLine.size() > 1) {
     for (qint32 n = qint32(ChordLine.size()) - 1; n >= 1; --n) EliminateWhiteSpaceInChordLine(n);
-    for (qint32 n = qint32(ChordLine.size()) - 1; n >= 1; --n) EliminateDuplicateBlankLyricLines(n);
+    EliminateDuplicateBlankLyricLines();
   }
   MakeLyricsRTF();
   DivideLyricsIntoPages();
@@ -125,6 +126,60 @@ void EliminateDuplicateBlankLyricLines(qint32 line) {
     ChordLine.erase(ChordLine.begin() + qsizetype(n + 1));
     RemoveLineEntry(n, false);
   }
+}
+
+void EliminateDuplicateBlankLyricLines() {
+  const size_t count = ChordLine.size();
+  if (count <= 1) return;
+  const bool aligned = LyricLine.size() == count && LyricLineFirstTime.size() == count &&
+                       LyricLineLastTime.size() == count && LyricLineEndOfPage.size() == count &&
+                       LyricLineTextWasEmpty.size() == count;
+  if (!aligned) {  // tables a caller cut short: the steps one by one bound themselves
+    for (size_t n = count - 1; n >= 1; --n) EliminateDuplicateBlankLyricLines(qint32(n));
+    return;
+  }
+  // The steps from the last line to the first only ever change the lines
+  // from the one they are at onwards, so the lines kept so far form a stack
+  // whose top is the line at hand. Each line that survives carries the chord
+  // line of one entry and the lyric, times and marks of another.
+  struct Kept {
+    size_t chords;
+    size_t rest;
+  };
+  std::vector<Kept> kept;  // the last line at the bottom
+  kept.reserve(count);
+  for (size_t n = count - 1; n >= 1; --n) {
+    if (!(IsBlank(ChordLine[n]) && IsBlank(LyricLine[n]))) kept.push_back({n, n});
+    if (kept.size() >= 2) {
+      const Kept at = kept[kept.size() - 1];
+      const Kept next = kept[kept.size() - 2];
+      if (IsBlank(ChordLine[next.chords]) && IsBlank(LyricLine[at.rest])) {
+        kept.pop_back();
+        kept.back() = Kept{at.chords, next.rest};
+      }
+    }
+  }
+  // The tables rebuilt once from the stack (erasing lines one at a time
+  // took time in the square of the lines).
+  std::vector<QString> lyrics(1), chords(1);
+  std::vector<double> firsts(1, LyricLineFirstTime[0]), lasts(1, LyricLineLastTime[0]);
+  std::vector<bool> ends(1, LyricLineEndOfPage[0]), empties(1, LyricLineTextWasEmpty[0]);
+  lyrics[0] = std::move(LyricLine[0]);
+  chords[0] = std::move(ChordLine[0]);
+  for (auto k = kept.rbegin(); k != kept.rend(); ++k) {
+    chords.push_back(std::move(ChordLine[k->chords]));
+    lyrics.push_back(std::move(LyricLine[k->rest]));
+    firsts.push_back(LyricLineFirstTime[k->rest]);
+    lasts.push_back(LyricLineLastTime[k->rest]);
+    ends.push_back(LyricLineEndOfPage[k->rest]);
+    empties.push_back(LyricLineTextWasEmpty[k->rest]);
+  }
+  LyricLine = std::move(lyrics);
+  ChordLine = std::move(chords);
+  LyricLineFirstTime = std::move(firsts);
+  LyricLineLastTime = std::move(lasts);
+  LyricLineEndOfPage = std::move(ends);
+  LyricLineTextWasEmpty = std::move(empties);
 }
 
 void AssembleLyricLines(const ParsedSong& song, qint32 lyricTrack, qint32 chordChannel) {

@@ -30,6 +30,9 @@ void AddChordTailLine();
 // Removes line n when both it and its chords are blank; then lets a blank
 // lyric line n take over the next line when that line has no chords.
 void EliminateDuplicateBlankLyricLines(qint32 line);
+// The same for every line from the last to the first, in one pass: the
+// tables end as that walk leaves them.
+void EliminateDuplicateBlankLyricLines();
 
 // The whole assembly over `song`: lines from track `lyricTrack`, chords from
 // `chordChannel` (1 to 16; anything else is no chords), then the screens.

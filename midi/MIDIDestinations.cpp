@@ -108,7 +108,7 @@ void SetMIDIChannelVolumes(qint32 volume) {
   const double factor = volume * 0.01;
   for (size_t k = 0; k < 16; ++k) {
     const qint32 level = song ? song->ChannelVolume[k] : 127;
-    MidiLink::MidiLinkSendCtlMsg(destination, qint32(k) + 1, 7, qint32(std::trunc(level * factor)));
+    MidiLink::MidiLinkSendCtlMsg(destination, qint32(k) + 1, 7, platform::ToInt32(level * factor));
   }
 }
 
@@ -122,7 +122,7 @@ void SendMIDIPreEvents(qint32 startEvent, double rowVolume) {
     const size_t k = size_t(i);
     if (s.EventType[k] == kControlChange) {
       qint32 value = s.MIDIParam2[k];
-      if (s.MIDIParam1[k] == 7) value = qint32(std::trunc(value * (rowVolume * 0.01)));
+      if (s.MIDIParam1[k] == 7) value = platform::ToInt32(value * (rowVolume * 0.01));
       CoreMIDI::SendCtlMsg(s.Channels[k] - 1, s.MIDIParam1[k], value, 0);
     } else if (s.EventType[k] == kProgramChange) {
       CoreMIDI::SendPgm(s.Channels[k] - 1, s.MIDIParam1[k], 0);

@@ -8,6 +8,7 @@
 #include "midi/MIDIPlayer.h"
 #include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
+#include "platform/NumberText.h"
 
 namespace MIDIPlayer {
 
@@ -165,7 +166,7 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
   // song's own output so that it comes before the song's first events. The
   // row's channel percentages are in the note velocities already.
   for (int channel = 0; channel < 16; ++channel)
-    CoreMIDI::SendCtlMsg(channel, 7, int(127 * (start.songVolume * 0.01)));
+    CoreMIDI::SendCtlMsg(channel, 7, platform::ToInt32(127 * (start.songVolume * 0.01)));
   if (start.sendPreEvents) SendMIDIPreEvents(start.startNote, start.songVolume);
 
   QString stopAction = mode();

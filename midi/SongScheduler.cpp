@@ -32,22 +32,22 @@ std::optional<SongMessage> ComposeMessage(const ParsedSong& song, int k, const R
     case kNoteOff:
     case kNoteOn:
       if (c != kDrumChannel)
-        m.data1 = static_cast<int>((p1 + settings.tuning) + platform::Val(Field(settings.transpose, c)));
+        m.data1 = platform::ToInt32((double(p1) + settings.tuning) + platform::Val(Field(settings.transpose, c)));
       if (kind == kNoteOn) {
         // The row's channel volume is in the stored velocity since the parse;
         // the channel level of 127 maps a full velocity to 100.
-        const int a = static_cast<int>(p2 / (127 * 0.01));
-        const int b = static_cast<int>((a * settings.songVolume) * 0.01);
-        m.data2 = static_cast<int>((b * settings.systemVolume) * 0.01);
+        const int a = platform::ToInt32(p2 / (127 * 0.01));
+        const int b = platform::ToInt32((a * settings.songVolume) * 0.01);
+        m.data2 = platform::ToInt32((b * double(settings.systemVolume)) * 0.01);
       }
       return m;
     case kControlChange:
-      if (p1 == 7) m.data2 = static_cast<int>(p2 * (settings.songVolume * 0.01));
+      if (p1 == 7) m.data2 = platform::ToInt32(p2 * (settings.songVolume * 0.01));
       return m;
     case kProgramChange: {
       const double over = platform::Val(Field(settings.instruments, c));
       const double first = platform::Val(Field(settings.originalInstruments, c));
-      if (over != first && over != -1) m.data1 = static_cast<int>(over);
+      if (over != first && over != -1) m.data1 = platform::ToInt32(over);
       return m;
     }
     case kPolyAftertouch:

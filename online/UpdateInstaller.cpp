@@ -17,8 +17,10 @@
 namespace update {
 
 bool IsSafeServerName(const QString& name) {
-  return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.contains("..") &&
-         !name.startsWith('-') && !name.contains(QChar(0));
+  // "." is the private folder itself; ":x" is a Qt resource path to every
+  // file routine that would open it.
+  return !name.isEmpty() && name != QLatin1String(".") && !name.contains('/') && !name.contains('\\') &&
+         !name.contains("..") && !name.startsWith('-') && !name.startsWith(':') && !name.contains(QChar(0));
 }
 
 QString FileNameOfAddress(const QString& address) { return address.mid(address.lastIndexOf('/') + 1); }
@@ -79,7 +81,6 @@ std::optional<std::vector<ZipEntry>> ReadZipEntries(const QByteArray& archive) {
   qsizetype at = offset;
   for (int i = 0; i < count; ++i) {
     if (at + 46 > qsizetype(offset) + size || U32(archive, at) != 0x02014b50u) return std::nullopt;
-    const int madeBy = U16(archive, at + 4) >> 8;
     const quint16 nameLength = U16(archive, at + 28);
     const quint16 extraLength = U16(archive, at + 30);
     const quint16 commentLength = U16(archive, at + 32);
@@ -87,8 +88,11 @@ std::optional<std::vector<ZipEntry>> ReadZipEntries(const QByteArray& archive) {
     if (at + 46 + nameLength > qsizetype(offset) + size) return std::nullopt;
     ZipEntry entry;
     entry.name = QString::fromUtf8(archive.mid(at + 46, nameLength));
-    // Unix-made entries keep the file mode in the high half of the attributes.
-    entry.symlink = madeBy == 3 && ((external >> 16) & 0170000u) == 0120000u;
+    // Entries of Unix-like hosts keep the file mode in the high half of the
+    // attributes, and the unpacker makes links of them for several host kinds
+    // besides Unix (Amiga, VMS, Atari, BeOS, ...): a link mode is a link
+    // whichever host the entry names.
+    entry.symlink = ((external >> 16) & 0170000u) == 0120000u;
     entries.push_back(entry);
     at += 46 + nameLength + extraLength + commentLength;
   }

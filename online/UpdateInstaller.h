@@ -13,7 +13,8 @@ namespace update {
 
 // A name the server hands over (archive, package, program file) names one
 // item inside our private folder: no "/", no "..", no leading "-" (it could
-// pass for an option), not empty.
+// pass for an option), no leading ":" (a Qt resource path), not "." (the
+// folder itself), not empty.
 bool IsSafeServerName(const QString& name);
 
 // The part of a download address after its last "/" (the whole address when
@@ -39,7 +40,7 @@ bool VerifySignature(const QByteArray& data, const QByteArray& signature, const 
 // One entry of a zip archive's central directory.
 struct ZipEntry {
   QString name;
-  bool symlink = false;
+  bool symlink = false;  // its attributes give a link's file mode, whatever host made it
 };
 
 // The entries of a zip archive, read from its central directory; nothing when

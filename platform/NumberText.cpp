@@ -91,8 +91,10 @@ double Val(const QString& text) {
   return negative ? -value : value;
 }
 
-qint32 ValInt(const QString& text) {
-  const double value = std::trunc(Val(text));
+qint32 ValInt(const QString& text) { return ToInt32(Val(text)); }
+
+qint32 ToInt32(double number) {
+  const double value = std::trunc(number);
   if (std::isnan(value)) return 0;
   if (value <= static_cast<double>(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
   if (value >= static_cast<double>(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();

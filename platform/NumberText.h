@@ -20,4 +20,9 @@ double Val(const QString& text);
 // Val made whole with the fraction dropped, clamped to the int32 range.
 qint32 ValInt(const QString& text);
 
+// The same for a number already read and worked with: the fraction dropped,
+// clamped to the int32 range, 0 for not-a-number. Every whole number made
+// from a cell, a preference or arithmetic on one goes through here.
+qint32 ToInt32(double value);
+
 }  // namespace platform

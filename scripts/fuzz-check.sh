@@ -16,13 +16,16 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCHMARKS=OFF "${launcher[@]}"
 fi
 
-# Each fuzz program, and the folder of reproducers it starts from ("-" for none).
+# Each fuzz program, the folder of reproducers it starts from ("-" for none)
+# and, for a reader whose every input is a whole song, fewer runs than the rest.
 targets=(
   smf:smf mp3tags:- mediafacts:media media:media playlist:playlist savedref:savedref
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
-  lightshow:- scene:- device:- lightconfig:-
+  lightshow:lightshow scene:- device:- lightconfig:-
   hotkeytext:- hotkeyevent:- hotkeysequence:-
   rtf:- midievent:- midisequence:-
+  midirow:midirow lrc:lrc lyricfile:- midilyrics:midilyrics:300
+  versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs
 )
 programs=()
 for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done
@@ -33,13 +36,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 for entry in "${targets[@]}"; do
-  name=${entry%%:*}
-  seeds=${entry##*:}
+  IFS=: read -r name seeds runs <<< "$entry"
+  # FUZZ_ONLY="lrc pedal" runs only those programs.
+  if [ -n "${FUZZ_ONLY:-}" ] && [[ " $FUZZ_ONLY " != *" $name "* ]]; then continue; fi
+  runs=${runs:-$RUNS}
+  if [ "$runs" -gt "$RUNS" ]; then runs=$RUNS; fi
   corpus="$work/$name"
   mkdir -p "$corpus"
   if [ "$seeds" != "-" ]; then cp tests/fixtures/reproducers/"$seeds"/* "$corpus"/; fi
-  echo "fuzz_$name: $RUNS runs"
-  (cd "$work" && "$bin/fuzz_$name" -seed=1 -runs="$RUNS" -rss_limit_mb=2048 -timeout=30 \
+  echo "fuzz_$name: $runs runs"
+  (cd "$work" && "$bin/fuzz_$name" -seed=1 -runs="$runs" -rss_limit_mb=2048 -timeout=30 \
      -artifact_prefix="$work/$name-" "$corpus" > "$work/$name.log" 2>&1) || {
     tail -40 "$work/$name.log"
     echo "fuzz_$name found an input that breaks its reader; it is in $work (kept)" >&2

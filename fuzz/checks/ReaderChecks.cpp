@@ -8,7 +8,9 @@
 #include "app/util/MP3Info.h"
 #include "app/util/MediaFacts.h"
 #include "fuzz/FuzzChecks.h"
+#include "midi/SongScheduler.h"
 #include "midi/StandardMIDIFile.h"
+#include "platform/NumberText.h"
 #include "platform/FolderItem.h"
 #include "platform/media/Movie.h"
 
@@ -80,6 +82,45 @@ QString CheckStandardMIDIFile(const uint8_t* data, size_t size) {
   const MIDIPlayer::SMFReadResult copy =
       MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::BuildTemporaryMIDIFile(r.song, every), FullVolume());
   if (!copy.ok) return QStringLiteral("the song's playing copy is refused by the reader: ") + copy.error;
+  return {};
+}
+
+QString CheckMIDIRow(const uint8_t* data, size_t size) {
+  // A playlist row's MIDI settings, one a line (enabled tracks, original
+  // instruments, instruments, transposition, song volume, tuning), then a
+  // MIDI file.
+  const QByteArray bytes = Bytes(data, size);
+  QStringList fields;
+  qsizetype at = 0;
+  while (fields.size() < 6) {
+    const qsizetype end = bytes.indexOf('\n', at);
+    if (end < 0) return {};
+    fields << QString::fromUtf8(bytes.mid(at, end - at));
+    at = end + 1;
+  }
+  const MIDIPlayer::SMFReadResult r = MIDIPlayer::ReadStandardMIDIFile(bytes.mid(at), FullVolume());
+  if (!r.ok) return {};
+  MIDIPlayer::RowSettings settings;
+  settings.enabledTracks = fields[0];
+  settings.originalInstruments = fields[1];
+  settings.instruments = fields[2];
+  settings.transpose = fields[3];
+  settings.songVolume = platform::Val(fields[4]);
+  settings.tuning = platform::ValInt(fields[5]);
+  // Every message the external player composes keeps its event's kind and
+  // channel, whatever the numbers.
+  for (int k = 1; k <= r.song.EventCount(); ++k) {
+    const std::optional<MIDIPlayer::SongMessage> m = MIDIPlayer::ComposeMessage(r.song, k, settings);
+    if (!m) continue;
+    if (m->kind != r.song.EventType[size_t(k)] || m->channel != r.song.Channels[size_t(k)] - 1) {
+      return QStringLiteral("a composed message changed its kind or channel");
+    }
+  }
+  // The copy the movie player plays under the same row is a file our reader takes.
+  const MIDIPlayer::MIDIRowSettings row{fields[0], fields[3], fields[2]};
+  const MIDIPlayer::SMFReadResult copy =
+      MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::BuildTemporaryMIDIFile(r.song, row), FullVolume());
+  if (!copy.ok) return QStringLiteral("a row's settings made a copy the reader refuses: ") + copy.error;
   return {};
 }
 

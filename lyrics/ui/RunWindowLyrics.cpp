@@ -157,8 +157,8 @@ void RunWindowLyrics::GenerateEmbeddedLyricsKaraoke() { FillFromScreens(true); }
 
 void RunWindowLyrics::FillFromScreens(bool karaoke) {
   const int row = Playlist->ListIndex();
-  const auto track = static_cast<qint32>(platform::Val(Playlist->Cell(row, PlaylistRow::TrackforLyricText)));
-  const auto channel = static_cast<qint32>(platform::Val(Playlist->Cell(row, PlaylistRow::TrackforChordText)));
+  const qint32 track = platform::ValInt(Playlist->Cell(row, PlaylistRow::TrackforLyricText));
+  const qint32 channel = platform::ValInt(Playlist->Cell(row, PlaylistRow::TrackforChordText));
   // The assembly can take a while on a long song: the show's timers wait.
   MainEventLoop->SetMode(platform::Timer::ModeOff);
   SystemVolumeCheck->SetMode(platform::Timer::ModeOff);

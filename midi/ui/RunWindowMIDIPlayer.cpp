@@ -56,7 +56,8 @@ void RunWindowMIDIPlayer::RefreshPlayingRow() {
   settings.systemVolume = SystemVolume ? SystemVolume->Value() : 100;
   // The tuning pop-up's slider holds the song's tuning negated.
   const int songTuning = w.TuningControlWindow ? -w.TuningControlWindow->Slider1->value() : w.LoadedSongTuning;
-  settings.tuning = w.GlobalTuningSetting + songTuning;
+  // A tuning cell far outside any int is held to it, and so is the sum.
+  settings.tuning = platform::ToInt32(double(w.GlobalTuningSetting) + songTuning);
   PlayingRowState->Set(settings, cell(PlaylistRow::StopOnOff), row == -2);
 }
 
@@ -104,7 +105,7 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   MIDIPlayer::PlayMIDI::SongStart start;
   start.startNote = startNote;
   start.resetControllers = PrefsStore::GetPrefBoolean(QStringLiteral("MIDIReset"), true);
-  start.songVolume = qint32(platform::Val(Playlist->Cell(row, PlaylistRow::Vol)));
+  start.songVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
   start.sendPreEvents = MIDIPlayer::SendMIDIPreEventsFlag;
   start.notesOffAtEnd = MIDIPlayer::SendMIDINotesOffFlag;
 
@@ -145,7 +146,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
       MIDIPlayer::ParseMIDIFile(next);
       // A song that does not parse ends the run too.
       if (MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(next))) {
-        Playlist->SetCell(r, PlaylistRow::Count, platform::Str(qint64(platform::Val(Playlist->Cell(r, PlaylistRow::Count))) + 1));
+        Playlist->SetCell(r, PlaylistRow::Count, platform::Str(qint64(platform::ValInt(Playlist->Cell(r, PlaylistRow::Count))) + 1));
         Playlist->SetCell(r, PlaylistRow::LastDate, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
         const int previous = w.IndexOfPlayingSong;
         w.IndexOfPlayingSong = r;
@@ -189,9 +190,9 @@ void RunWindowMIDIPlayer::UpdateDisplayInfo() {
   const int r = w.IndexOfPlayingSong;
   w.TuningLoopRightPosition = w.SoundingPlayer()->Duration();
   if (w.VolumeControlWindow)
-    w.VolumeControlWindow->Slider1->setValue(int(100 - platform::Val(Playlist->Cell(r, PlaylistRow::Vol))));
+    w.VolumeControlWindow->Slider1->setValue(platform::ToInt32(100 - platform::Val(Playlist->Cell(r, PlaylistRow::Vol))));
   if (w.TuningControlWindow)
-    w.TuningControlWindow->Slider1->setValue(int(-platform::Val(Playlist->Cell(r, PlaylistRow::Tun))));
+    w.TuningControlWindow->Slider1->setValue(platform::ToInt32(-platform::Val(Playlist->Cell(r, PlaylistRow::Tun))));
   w.MostRecentSongTitle = Playlist->Cell(r, PlaylistRow::Song);
   HeaderControlsBackground->update();
 }

@@ -17,17 +17,17 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
   static const std::map<QString, QStringList> folders = {
       {QStringLiteral("smf"), {QStringLiteral("smf")}},
       {QStringLiteral("playlist"), {QStringLiteral("playlist")}},
-      {QStringLiteral("prefs"), {QStringLiteral("prefs")}},
+      {QStringLiteral("prefs"), {QStringLiteral("prefs"), QStringLiteral("prefspages")}},
       {QStringLiteral("media"), {QStringLiteral("mediafacts"), QStringLiteral("media")}},
       {QStringLiteral("text"), {QStringLiteral("text")}},
       {QStringLiteral("savedref"), {QStringLiteral("savedref")}},
-      // No fuzz check reads LRC files yet: tests/lyrics/LrcImportTest.cpp
-      // replays these through the import.
-      {QStringLiteral("lrc"), {}},
-      // Button-view layouts: replayed by the grid's own tests
-      // (tests/playlist/ButtonViewGridTest.cpp), which drop every button on
-      // every pixel of its cell.
-      {QStringLiteral("buttongrid"), {}},
+      {QStringLiteral("midilyrics"), {QStringLiteral("midilyrics")}},
+      {QStringLiteral("midirow"), {QStringLiteral("midirow")}},
+      {QStringLiteral("lightshow"), {QStringLiteral("lightshow")}},
+      {QStringLiteral("lrc"), {QStringLiteral("lrc")}},
+      {QStringLiteral("buttongrid"), {QStringLiteral("buttongrid")}},
+      {QStringLiteral("versiondesc"), {QStringLiteral("versiondesc")}},
+      {QStringLiteral("updatezip"), {QStringLiteral("updatezip")}},
   };
   return folders;
 }

@@ -4,6 +4,8 @@
 
 #include "lighting/LightFades.h"
 #include "lighting/LightOutputState.h"
+#include "lighting/LightShowFile.h"
+#include "platform/FolderItem.h"
 #include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 
@@ -287,6 +289,33 @@ TEST_F(LightCueTest, ACuePositionedWhileStoppedStartsWhereTheEventLiesBeforeTheP
     EXPECT_EQ(Frames(RunSenderPass(105 * kSecond, addresses).serial).value(0), c.fiveSecondsOn) << c.position;
     LightEndValue[1] = 0;
   }
+}
+
+// A row due at an infinite second, positioned while stopped, starts its
+// fades at no finite time: a channel that does not change stays where it is
+// (0 times infinity is no number), one that changes is held to its range.
+TEST_F(LightCueTest, ARowDueAtAnInfiniteSecondSendsNoValueOutsideItsRange) {
+  EXPECT_TRUE(LightFades::ApplyLightCue(0, Row({"200", "200", "10"}, {"0", "0", "0"}), 100 * kSecond, true, 0));
+  RunSenderPass(100 * kSecond, addresses);
+  EXPECT_TRUE(LightFades::ApplyLightCue(1, Row({"200", "50", "250"}, {"4", "4", "4"}, "1e999"), 101 * kSecond, false,
+                                        30.0));
+  const QStringList frames = Frames(RunSenderPass(101 * kSecond, addresses).serial);
+  EXPECT_EQ(frames.value(0), "101200*");  // 200 to 200: stays
+  EXPECT_EQ(frames.value(1), "102255*");  // falling, infinitely far before its start
+  EXPECT_EQ(frames.value(2), "103000*");  // rising, likewise
+  EXPECT_TRUE(LightsAreStreaming);
+
+  // The reproducer, through the light-show reader, as the first row.
+  const auto rows = LightShowFile::Read(
+      platform::FolderItem(testsupport::TestFixture("reproducers/lightshow/light-row-seconds-1e999-nan-fade.lsh")),
+      {});
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_FALSE(rows->empty());
+  SetUp();
+  EXPECT_TRUE(LightFades::ApplyLightCue(0, rows->front(), 5 * kSecond, false, 0));
+  const QStringList first = Frames(RunSenderPass(5 * kSecond, addresses).serial);
+  ASSERT_EQ(first.size(), 32);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(first[i], QString::number(101 + i) + QStringLiteral("000*")) << i;
 }
 
 TEST(LightFadesState, TheOneResetPutsEveryChannelBackToRest) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "lyrics/ChordDetection.h"
@@ -156,6 +159,23 @@ TEST(ChordDetection, DropsAChordThatRepeatsTheOneKeptBeforeItWithinFiveSeconds) 
     MakeChordArrays(SongOf(c.notes), 1);
     EXPECT_EQ(Chords(), c.chords);
     EXPECT_EQ(Names(), QStringList(qsizetype(c.chords.size()), QStringLiteral("?")));
+  }
+}
+
+// A long song of one chord struck every second: only every fifth stroke is
+// kept (compared with the one kept before it), and the lists stay aligned.
+TEST(ChordDetection, ALongRunOfRepeatsKeepsOneChordInEveryFiveSeconds) {
+  std::vector<Note> notes;
+  for (int second = 0; second < 20000; ++second) {
+    for (const qint32 note : {60, 64, 67}) notes.push_back({second * kSecond, 1, note});
+  }
+  MakeChordArrays(SongOf(notes), 1);
+  ASSERT_EQ(Chord.size(), 4001u);
+  ASSERT_EQ(ChordTime.size(), Chord.size());
+  ASSERT_EQ(ChordText.size(), Chord.size());
+  for (size_t i = 1; i < Chord.size(); ++i) {
+    ASSERT_EQ(Chord[i], QStringLiteral("0,4,7")) << i;
+    ASSERT_EQ(ChordTime[i], double(i - 1) * 5 * kSecond) << i;
   }
 }
 
@@ -327,6 +347,89 @@ TEST(ChordLines, PlaceEachNameAtTheColumnOfItsTimeOnTheFirstLineThatHoldsIt) {
     AssembleChordLines();
     EXPECT_EQ(ChordLines(), c.expected);
     EXPECT_EQ(ChordLine[0], QStringLiteral("placeholder"));
+  }
+}
+
+// Lines need not come in time order: a line inside another, lines whose
+// times go back, lines that start together, a line that ends before it
+// starts. Each chord still goes to the lowest line number that holds it,
+// and names are written in the chords' order.
+TEST(ChordLines, TheFirstLineThatHoldsAChordWhateverTheLinesOrder) {
+  const QString blank = Spaces(100);
+  const struct {
+    const char* what;
+    std::vector<Line> lines;
+    std::vector<std::pair<double, const char*>> chords;
+    QStringList expected;
+  } cases[] = {
+      {"a line inside a longer one before it in time",
+       {{5 * kSecond, 6 * kSecond}, {0, 10 * kSecond}},
+       {{5.5 * kSecond, "C"}, {kSecond, "G"}},
+       {Spaces(50) + "C" + Spaces(49), Spaces(10) + "G" + Spaces(89)}},
+      {"the longer line first takes the chord inside the shorter",
+       {{0, 10 * kSecond}, {5 * kSecond, 6 * kSecond}},
+       {{5.5 * kSecond, "C"}},
+       {Spaces(55) + "C" + Spaces(44), blank}},
+      {"lines whose times go back, chords not in time order",
+       {{3 * kSecond, 4 * kSecond}, {0, kSecond}},
+       {{3.5 * kSecond, "A"}, {0.5 * kSecond, "B"}},
+       {Spaces(50) + "A" + Spaces(49), Spaces(50) + "B" + Spaces(49)}},
+      {"lines that start together",
+       {{0, kSecond}, {0, 2 * kSecond}},
+       {{1.5 * kSecond, "D"}, {0.5 * kSecond, "E"}},
+       {Spaces(50) + "E" + Spaces(49), Spaces(75) + "D" + Spaces(24)}},
+      {"a line that ends before it starts holds nothing",
+       {{2 * kSecond, kSecond}, {0, 3 * kSecond}},
+       {{1.5 * kSecond, "F"}},
+       {blank, Spaces(50) + "F" + Spaces(49)}},
+      {"an earlier chord written later overwrites a later one",
+       {{0, kSecond}},
+       {{0.12 * kSecond, "C"}, {0.1 * kSecond, "Bdim7"}},
+       {Spaces(10) + "Bdim7" + Spaces(85)}},
+      {"a chord on the end of one line and the start of the next goes to the earlier line number",
+       {{kSecond, 2 * kSecond}, {0, kSecond}},
+       {{kSecond, "G"}},
+       {"G" + Spaces(99), blank}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLines(c.lines);
+    SetNamedChords(c.chords);
+    AssembleChordLines();
+    EXPECT_EQ(ChordLines(), c.expected);
+  }
+}
+
+// Many small random cases against the rule itself: for each chord in turn,
+// the first line whose span holds its time gets its name at its column.
+TEST(ChordLines, SmallRandomCasesFollowTheRule) {
+  std::mt19937 random(1);
+  const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  static const char* const names[] = {"C", "Am", "G7", "Bdim"};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<Line> lines;
+    for (int k = pick(6); k > 0; --k) {
+      const double first = pick(9) * 0.5 * kSecond;
+      lines.push_back({first, first + (pick(6) - 1) * 0.5 * kSecond});
+    }
+    std::vector<std::pair<double, const char*>> chords;
+    for (int k = pick(7); k > 0; --k) chords.emplace_back(pick(12) * 0.25 * kSecond, names[pick(4)]);
+
+    QStringList expected(qsizetype(lines.size()), Spaces(100));
+    for (const auto& [time, name] : chords) {
+      for (size_t j = 0; j < lines.size(); ++j) {
+        const double first = lines[j].first, last = lines[j].last;
+        if (time < first || time > last) continue;
+        const int column = last > first ? int(std::floor((time - first) / (last - first) * 100)) : 0;
+        QString& line = expected[qsizetype(j)];
+        line = line.left(column) + QString::fromLatin1(name) + line.mid(column + qsizetype(strlen(name)));
+        break;
+      }
+    }
+    SetLines(lines);
+    SetNamedChords(chords);
+    AssembleChordLines();
+    ASSERT_EQ(ChordLines(), expected) << "round " << round;
   }
 }
 

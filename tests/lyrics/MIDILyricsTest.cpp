@@ -2,7 +2,9 @@
 // blank-line clean-up and the whole assembly down to the screens.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -263,6 +265,65 @@ TEST(LyricLineCleanUp, DropsBlankLinesAndPutsGapChordsAboveTheNextLyric) {
   EXPECT_EQ(Lines().size(), 1u);
 }
 
+// The clean-up of every line in one pass leaves the tables as the steps from
+// the last line to the first do: every pattern of blank and filled lyric and
+// chord lines up to six lines.
+TEST(LyricLineCleanUp, OnePassOverEveryLineEqualsTheStepsFromTheLast) {
+  struct Table {
+    std::vector<Made> lines;
+    QStringList chords;
+    std::vector<bool> empties;
+    bool operator==(const Table&) const = default;
+  };
+  const auto table = [] {
+    QStringList chords;
+    for (size_t n = 1; n < ChordLine.size(); ++n) chords << ChordLine[n];
+    return Table{Lines(), chords, {LyricLineTextWasEmpty.begin() + 1, LyricLineTextWasEmpty.end()}};
+  };
+  static const char* const lyrics[] = {"", "la\r"};
+  static const char* const chords[] = {"   ", " C "};
+  for (int count = 0; count <= 6; ++count) {
+    int combinations = 1;
+    for (int k = 0; k < count; ++k) combinations *= 4;
+    for (int pattern = 0; pattern < combinations; ++pattern) {
+      const auto fill = [&] {
+        ResetLyricLines();
+        for (int k = 0, p = pattern; k < count; ++k, p /= 4) {
+          AddLyricLine(QString::fromLatin1(lyrics[p % 2]), QString::fromLatin1(chords[p / 2 % 2]), double(k),
+                       double(k) + 0.5, k % 3 == 2);
+          LyricLineTextWasEmpty.back() = k % 2 == 1;
+        }
+      };
+      fill();
+      for (qint32 n = qint32(ChordLine.size()) - 1; n >= 1; --n) EliminateDuplicateBlankLyricLines(n);
+      const Table stepwise = table();
+      fill();
+      EliminateDuplicateBlankLyricLines();
+      ASSERT_EQ(table(), stepwise) << count << " lines, pattern " << pattern;
+      ASSERT_EQ(LyricLineEndOfPage.size(), LyricLine.size());
+    }
+  }
+
+  // Tables a caller cut short come out as the steps, which bound themselves,
+  // leave them.
+  const auto cutShort = [] {
+    ResetLyricLines();
+    AddLyricLine("", "  ", 0, 1, false);
+    AddLyricLine("", " C", 1, 2, false);
+    AddLyricLine("a\r", "  ", 2, 3, false);
+    LyricLineLastTime.pop_back();
+  };
+  cutShort();
+  for (qint32 n = qint32(ChordLine.size()) - 1; n >= 1; --n) EliminateDuplicateBlankLyricLines(n);
+  const std::vector<QString> lyricsLeft = LyricLine, chordsLeft = ChordLine;
+  const std::vector<double> lastsLeft = LyricLineLastTime;
+  cutShort();
+  EliminateDuplicateBlankLyricLines();
+  EXPECT_EQ(LyricLine, lyricsLeft);
+  EXPECT_EQ(ChordLine, chordsLeft);
+  EXPECT_EQ(LyricLineLastTime, lastsLeft);
+}
+
 // ---------------------------------------------------------------------------
 // The whole assembly
 
@@ -343,4 +404,39 @@ TEST(MIDILyricAssembly, AKaraokeFileBecomesScreensOfItsLines) {
   EXPECT_EQ(ScreenLyrics(), (std::vector<QStringList>{{"Mary was a little lame,", "Little lame,", "Little lame,",
                                                        "Mary was a little lame,", "A little lame was she!"}}));
   EXPECT_EQ(ScreenTimes(), (std::vector<double>{0.0}));
+}
+
+// ---------------------------------------------------------------------------
+// Files that once took seconds: each reproducer's first two bytes are the
+// lyric track and the chord channel a playlist row would give, the rest is
+// the song. Both flavours assemble them into screens in due order, with the
+// line tables aligned.
+TEST(MIDILyricAssembly, TheReproducersAssembleIntoOrderedScreens) {
+  const QDir folder(testsupport::TestFixture("reproducers/midilyrics"));
+  const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    const QByteArray bytes = testsupport::ReadFile(folder.filePath(name));
+    ASSERT_GT(bytes.size(), 2);
+    std::array<qint32, 16> volumes;
+    volumes.fill(100);
+    const SMFReadResult read = ReadStandardMIDIFile(bytes.mid(2), volumes);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    using Assembly = void (*)(const ParsedSong&, qint32, qint32);
+    for (const Assembly assemble : {Assembly(&AssembleLyricLines), Assembly(&AssembleKaraokeLyrics)}) {
+      assemble(read.song, quint8(bytes[0]), quint8(bytes[1]));
+      EXPECT_EQ(ChordTime.size(), Chord.size());
+      EXPECT_EQ(ChordText.size(), Chord.size());
+      for (size_t i = 2; i < Chord.size(); ++i) {
+        // No chord repeats the one kept before it within the window.
+        ASSERT_FALSE(Chord[i] == Chord[i - 1] && ChordTime[i] - ChordTime[i - 1] < kChordRepeatWindow) << i;
+      }
+      EXPECT_EQ(ChordLine.size(), LyricLine.size());
+      EXPECT_EQ(LyricLineFirstTime.size(), LyricLine.size());
+      EXPECT_EQ(LyricLineLastTime.size(), LyricLine.size());
+      ASSERT_EQ(LyricDisplayTime.size(), LyricDisplayScreen.size());
+      for (size_t k = 2; k < LyricDisplayTime.size(); ++k) ASSERT_LE(LyricDisplayTime[k - 1], LyricDisplayTime[k]) << k;
+    }
+  }
 }

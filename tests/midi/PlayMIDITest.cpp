@@ -3,7 +3,9 @@
 // a loop ending, the ending modes and stop requests, the notes-off at the end.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -11,6 +13,8 @@
 #include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "midi/PlayMIDI.h"
+#include "midi/StandardMIDIFile.h"
+#include "platform/NumberText.h"
 #include "tests/support/TestSupport.h"
 
 using MIDIPlayer::ParsedSong;
@@ -240,6 +244,67 @@ TEST_F(PlayMIDITest, AnEmptyLoopedSongPassesOncePerLoopLength) {
   // second ahead of its start), not one after the other at once.
   EXPECT_LE(passes.size(), 6u);
   EXPECT_GE(passes.size(), 4u);
+}
+
+// The reproducers' rows: enabled tracks, original instruments, instruments,
+// transposition, song volume and tuning, one a line, then a small song. Their
+// numbers lie far outside any int; played through the external player, what
+// cannot be a MIDI message is not sent and the rest goes out as composed.
+TEST_F(PlayMIDITest, RowNumbersFarOutsideAnyIntSendOnlyWhatFits) {
+  const struct {
+    const char* file;
+    std::vector<std::vector<quint8>> song;  // the song's own messages, in order
+  } cases[] = {
+      // The notes transposed past any note are not sent.
+      {"transpose-1e19.bin", {{0xC0, 5}, {0xB0, 7, 100}}},
+      // An instrument past any program is not sent; the notes are.
+      {"instrument-1e300.bin", {{0xB0, 7, 100}, {0x90, 60, 50}, {0x80, 60, 0}}},
+      // A song volume past any level: neither the level nor the note-on fits.
+      {"song-volume-1e10.bin", {{0xC0, 5}, {0x80, 60, 0}}},
+      {"found-by-fuzzer-instrument-minus-1e50.bin", {}},
+  };
+  const QDir folder(testsupport::TestFixture("reproducers/midirow"));
+  EXPECT_EQ(folder.entryList(QDir::Files).size(), qsizetype(std::size(cases)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QByteArray bytes = testsupport::ReadFile(folder.filePath(c.file));
+    QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_GT(lines.size(), 6);
+    settings.enabledTracks = QString::fromUtf8(lines[0]);
+    settings.originalInstruments = QString::fromUtf8(lines[1]);
+    settings.instruments = QString::fromUtf8(lines[2]);
+    settings.transpose = QString::fromUtf8(lines[3]);
+    settings.songVolume = platform::Val(QString::fromUtf8(lines[4]));
+    settings.tuning = platform::ValInt(QString::fromUtf8(lines[5]));
+    start.songVolume = platform::ValInt(QString::fromUtf8(lines[4]));
+    qsizetype at = 0;
+    for (int k = 0; k < 6; ++k) at = bytes.indexOf('\n', at) + 1;
+    std::array<qint32, 16> volumes;
+    volumes.fill(100);
+    const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(bytes.mid(at), volumes);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+
+    MidiSystem::Virtual::ClearDelivered();
+    PlayMIDI player(host);
+    player.PlaySong(std::make_shared<ParsedSong>(read.song), start);
+    MidiSystem::Virtual::AdvanceClock(1000000000);
+    std::vector<std::vector<quint8>> song;
+    int levels = 0;
+    for (const auto& m : MidiSystem::Virtual::Delivered()) {
+      for (size_t k = 1; k < m.Bytes.size(); ++k) ASSERT_LT(m.Bytes[k], 0x80) << "a data byte out of range";
+      // The channel levels of the start, sent before the song; 127 scaled
+      // by the song's volume fits only for the ordinary volume.
+      if (song.empty() && levels < 16 && m.Bytes.size() == 3 && (m.Bytes[0] & 0xF0) == 0xB0 && m.Bytes[1] == 7 &&
+          m.Bytes[2] == 127) {
+        ++levels;
+        continue;
+      }
+      song.push_back(m.Bytes);
+    }
+    if (std::string(c.file).rfind("found-by-fuzzer", 0) == 0) continue;  // only that nothing out of range left
+    EXPECT_EQ(levels, std::string(c.file) == "song-volume-1e10.bin" ? 0 : 16);
+    EXPECT_EQ(song, c.song);
+  }
 }
 
 TEST(ExternalMIDI, TheStartEventFollowsThePosition) {

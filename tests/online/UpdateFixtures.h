@@ -40,6 +40,7 @@ struct Entry {
   QString name;        // a name ending in "/" is a folder
   QByteArray data;     // a link's target for links
   bool symlink = false;
+  quint8 host = 3;     // the host kind of the central directory's "made by" (3: Unix)
 };
 
 inline quint32 Crc32(const QByteArray& data) {
@@ -51,7 +52,8 @@ inline quint32 Crc32(const QByteArray& data) {
   return ~crc;
 }
 
-// A zip archive of stored (uncompressed) entries, made by a Unix zipper.
+// A zip archive of stored (uncompressed) entries, made by a Unix zipper
+// unless an entry names another host.
 inline QByteArray ZipBytes(const std::vector<Entry>& entries) {
   QByteArray out, directory;
   auto u16 = [](QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
@@ -70,7 +72,7 @@ inline QByteArray ZipBytes(const std::vector<Entry>& entries) {
     out.append(name).append(e.data);
     const quint32 mode = e.symlink ? 0120777u : e.name.endsWith('/') ? 040755u : 0100755u;
     u32(directory, 0x02014b50u);
-    u16(directory, (3 << 8) | 20); u16(directory, 20); u16(directory, 0); u16(directory, 0);
+    u16(directory, quint16((e.host << 8) | 20)); u16(directory, 20); u16(directory, 0); u16(directory, 0);
     u16(directory, 0); u16(directory, 0x21);
     u32(directory, crc); u32(directory, quint32(e.data.size())); u32(directory, quint32(e.data.size()));
     u16(directory, quint16(name.size())); u16(directory, 0); u16(directory, 0); u16(directory, 0);

@@ -11,6 +11,7 @@
 #include "app/PrefsStore.h"
 #include "online/UpdateInstaller.h"
 #include "online/UpdateSession.h"
+#include "online/VersionDescription.h"
 #include "tests/online/UpdateFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,6 +31,8 @@ TEST(UpdateNames, OnlyPlainNamesFromTheServerAreTaken) {
       {"", false},                {"../x.zip", false},     {"a/b.zip", false},
       {"..", false},              {"x..zip", false},       {"-rf.zip", false},
       {"--help", false},          {"a\\b.zip", false},     {"/etc/passwd", false},
+      {".", false},               {":quorvane", false},    {":", false},
+      {":/x.zip", false},         {"a:b.zip", true},       {".quorvane", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeServerName(c.name), c.safe) << c.name.toStdString();
 }
@@ -105,6 +108,14 @@ TEST(UpdateArchive, EntriesThatCouldLeaveTheFolderAreRefused) {
       {{{"-d", "x"}}, false},
       {{{"Quorvane\\..\\evil", "x"}}, false},
       {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true}}, false},
+      // The unpacker makes links for hosts other than Unix as well.
+      {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true, 1}}, false},   // Amiga
+      {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true, 2}}, false},   // VMS
+      {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true, 5}}, false},   // Atari
+      {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true, 16}}, false},  // BeOS
+      {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true, 30}}, false},  // AtheOS
+      {{{"Quorvane/", {}}, {"Quorvane/link", "/etc", true, 0}}, false},   // FAT
+      {{{"Quorvane/", {}}, {"Quorvane/quorvane", "x", false, 16}}, true},
   };
   const TestKey key;
   for (const auto& c : cases) {
@@ -201,6 +212,28 @@ TEST(UpdateSessionUnpack, RefusedArchivesAreDeletedAndNothingIsUnpacked) {
   }
 }
 
+// The archives of the reproducers, signed as genuine: links made on other
+// hosts than Unix are refused before anything is unpacked.
+TEST(UpdateSessionUnpack, LinksOfOtherHostsAreRefusedBeforeUnpacking) {
+  const TestKey key;
+  const QDir folder(testsupport::TestFixture("reproducers/updatezip"));
+  const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    const QByteArray archive = testsupport::ReadFile(folder.filePath(name));
+    const auto entries = ReadZipEntries(archive);
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_TRUE(entries->front().symlink);
+    const Unpacked result = Unpack(archive, key.Sign(archive), key.PublicBase64());
+    EXPECT_FALSE(result.ready);
+    EXPECT_TRUE(result.failure.contains("evil-link")) << result.failure.toStdString();
+    EXPECT_FALSE(result.archiveLeft);
+    EXPECT_FALSE(result.unpackedAnything);
+  }
+}
+
 TEST(UpdateSessionUnpack, AnUnpackedLinkIsNoticed) {
   const QString home = testsupport::TestHome();
   testsupport::WriteFile("plain/a/b.txt", "b");
@@ -227,6 +260,41 @@ TEST(UpdateSessionStart, RefusedAddressesAndNamesFetchNothing) {
     ASSERT_EQ(failed.size(), 1) << c.address.toStdString();
     EXPECT_TRUE(failed.first().first().toString().contains(c.expected)) << c.address.toStdString();
     EXPECT_TRUE(QDir(session.Folder()).isEmpty()) << c.address.toStdString();
+  }
+}
+
+// The descriptions of the reproducers (the product on the first line, then
+// the description) name "." or a name beginning with ":": the update they
+// describe fetches nothing, and the program file is never looked for.
+TEST(UpdateSessionStart, TheReproducersNamesFetchNothing) {
+  const QDir folder(testsupport::TestFixture("reproducers/versiondesc"));
+  const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    const QByteArray bytes = testsupport::ReadFile(folder.filePath(file));
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    ASSERT_GT(lineEnd, 0);
+    const auto entries = online::ParseVersionDescription(bytes.mid(lineEnd + 1), QString::fromUtf8(bytes.left(lineEnd)));
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 1u);
+    const online::VersionEntry& entry = entries->front();
+    const QString named = entry.linuxInstallerFileName + entry.linuxExecutableFileName;
+    ASSERT_FALSE(named.isEmpty());
+    if (!entry.linuxInstallerFileName.isEmpty()) {
+      UpdateSession session(entry.linuxInstallerFileName, TestKey().PublicBase64());
+      QSignalSpy failed(&session, &UpdateSession::Failed);
+      session.Start("https://127.0.0.1:9/Update.zip");
+      ASSERT_EQ(failed.size(), 1);
+      EXPECT_TRUE(failed.first().first().toString().contains("not allowed"));
+      EXPECT_TRUE(QDir(session.Folder()).isEmpty());
+    }
+    if (!entry.linuxExecutableFileName.isEmpty()) {
+      EXPECT_FALSE(IsSafeServerName(entry.linuxExecutableFileName));
+      testsupport::WriteFile("package/placeholder", "x");
+      EXPECT_FALSE(RunningProgramFacts(testsupport::TestHome() + "/package", entry.linuxExecutableFileName)
+                       .packageHoldsProgram);
+    }
   }
 }
 

@@ -101,4 +101,26 @@ TEST(NumberTextTest, ValIntTruncatesAndClamps) {
   for (const auto& c : cases) EXPECT_EQ(ValInt(c.text), c.value) << '"' << c.text << '"';
 }
 
+// Numbers already read and worked with (a volume times a level, a note plus
+// a transposition) are made whole the same way, and no number is left out.
+TEST(NumberTextTest, ToInt32TruncatesAndClampsEveryDouble) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double number;
+    qint32 value;
+  } cases[] = {
+      {12.9, 12},
+      {-12.9, -12},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {inf, 2147483647},
+      {-inf, -2147483647 - 1},
+      {1e19 + 60, 2147483647},
+      {-1e50, -2147483647 - 1},
+      {2147483647.9, 2147483647},
+      {-2147483648.9, -2147483647 - 1},
+      {127 * (2147483647 * 0.01), 2147483647},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::ToInt32(c.number), c.value) << c.number;
+}
+
 }  // namespace

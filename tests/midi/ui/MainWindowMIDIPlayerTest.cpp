@@ -124,6 +124,26 @@ TEST_F(MainWindowMIDIPlayerTest, ASongThatContinuesIsFollowedByTheNextMIDISong) 
   EXPECT_FALSE(MIDIPlayer::MIDIIsPlaying);
 }
 
+// A chained song whose cells hold numbers far outside any int: its play
+// count, volume and transposition are held to the int range on the way, so the count goes up by one and what cannot be a MIDI message is not
+// sent (its note-ons at that volume), while the rest of the show goes on.
+TEST_F(MainWindowMIDIPlayerTest, ACellFarOutsideAnyIntIsHeldToItOnTheWay) {
+  AddSong("First", FourNotes(60), "Off");
+  AddSong("Second", FourNotes(72), "On");
+  w->Playlist->SetCell(1, PlaylistRow::Count, "1e300");
+  w->Playlist->SetCell(1, PlaylistRow::Vol, "1e10");
+  w->Playlist->SetCell(1, PlaylistRow::MIDITransposeString, "1e19");
+  StartRowZero();
+  RunUntilDone();
+  ASSERT_FALSE(w->ExternalMIDIPlayer) << "the run did not end";
+  EXPECT_EQ(w->IndexOfPlayingSong, 1);
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "2147483648");
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));  // the first song's only
+  for (const auto& m : MidiSystem::Virtual::Delivered()) {
+    for (size_t k = 1; k < m.Bytes.size(); ++k) ASSERT_LT(m.Bytes[k], 0x80) << "a data byte out of range";
+  }
+}
+
 TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneEndsTheRun) {
   AddSong("First", FourNotes(60), "Off");
   AddSong("Gone", FourNotes(72), "On");
