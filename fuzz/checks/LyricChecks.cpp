@@ -29,6 +29,12 @@ bool IsLyricDocument(const QString& text) { return platform::Rtf::IsRtf(text); }
 
 QString CheckLrc(const uint8_t* data, size_t size) {
   const std::vector<LyricRow> rows = LrcImport::RowsFromLrc(LrcImport::DecodeLrc(Bytes(data, size)));
+  // The show steps through the rows in list order: their seconds must rise.
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (platform::Val(rows[i].Seconds) < platform::Val(rows[i - 1].Seconds)) {
+      return QStringLiteral("imported rows out of the order of their seconds");
+    }
+  }
   for (const LyricRow& row : rows) {
     if (!IsLyricDocument(row.Text)) return QStringLiteral("an imported lyric is no lyric document");
     if (row.Color != QLatin1String("0")) return QStringLiteral("an imported row's colour is not 0");

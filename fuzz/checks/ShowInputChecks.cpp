@@ -119,11 +119,11 @@ QString CheckButtonGrid(const uint8_t* data, size_t size) {
       }
       if (!b.Visible) continue;
       if (!grid.ButtonsUnder(b.x, b.y).contains(number)) return QStringLiteral("a shown button is not under its centre");
-      // A point of a cell lies in the grid, whichever column it is given.
+      // Every point of a cell is given that cell's column, so a drop on a
+      // button's own cell leaves it where it is.
       const QRect cell = grid.CellRect(b.Column, b.Row);
       for (const qint32 x : {cell.left(), cell.center().x(), cell.right()}) {
-        const qint32 column = grid.ColumnAt(x);
-        if (column < 1 || column > grid.ColumnCount) return QStringLiteral("a point of a cell lies outside the columns");
+        if (grid.ColumnAt(x) != b.Column) return QStringLiteral("a point of a cell is given another column");
       }
     }
     return {};
