@@ -1,7 +1,9 @@
 // The program's processor use while it sits idle (nothing playing): starts
-// the program with the offscreen platform and a fresh home folder, lets it
-// settle, then reads its processor time (user + system, /proc/<pid>/stat)
-// over a measuring window and prints it as a percentage of one core.
+// the program with the offscreen platform and a fresh home folder whose
+// preferences answer the first start's questions (mailing list, audio
+// folder), so that the main window opens and its timers run; lets it settle,
+// then reads its processor time (user + system, /proc/<pid>/stat) over a
+// measuring window and prints it as a percentage of one core.
 // Run: bench_idle_cpu [--program=PATH] [--settle=SECONDS] [--seconds=SECONDS]
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +22,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include "app/PrefsStore.h"
+#include "platform/FolderItem.h"
 
 namespace {
 
@@ -61,6 +66,14 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
   setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  PrefsStore::SetPrefBoolean(QStringLiteral("UserChoseElistOption"), true);
+  PrefsStore::SetPrefFolderItem(QStringLiteral("AudioFileFolder"),
+                                platform::FolderItem(home.path() + QStringLiteral("/Documents")));
+  if (!PrefsStore::WritePrefsFile()) {
+    std::fprintf(stderr, "cannot write the preferences\n");
+    return 1;
+  }
 
   std::vector<char*> args{program.data(), nullptr};
   posix_spawn_file_actions_t actions;

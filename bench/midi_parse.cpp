@@ -8,7 +8,7 @@
 // file (--read-one=FILE) against midicsv on the same file, 20 pairs per large
 // file; it prints the medians of both and the peak resident memory of each
 // (measured by GNU time, /usr/bin/time).
-// Run: bench_midi_parse [--fixtures=DIR] [--pairs=N] [--benchmark_filter=...]
+// Run: bench_midi_parse [--fixtures=DIR] [--pairs=N (0: no whole processes)] [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     if (arg.startsWith(QStringLiteral("--fixtures="))) fixtureDir = arg.mid(11);
-    if (arg.startsWith(QStringLiteral("--pairs="))) pairs = std::max(1, arg.mid(8).toInt());
+    if (arg.startsWith(QStringLiteral("--pairs="))) pairs = std::max(0, arg.mid(8).toInt());
   }
   if (!QFileInfo(fixtureDir).isDir()) std::fprintf(stderr, "no fixture folder %s\n", qPrintable(fixtureDir));
   QTemporaryDir temp;
@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
+  if (pairs == 0) return 0;
   const QString midicsv = QStandardPaths::findExecutable(QStringLiteral("midicsv"));
   if (midicsv.isEmpty()) {
     std::printf("midicsv is not installed (Debian package midicsv): no whole-process comparison\n");
