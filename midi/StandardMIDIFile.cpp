@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <optional>
 
@@ -128,6 +129,99 @@ void Permute(std::vector<T>& table, const std::vector<size_t>& order) {
   table.swap(sorted);
 }
 
+// A channel message as read: its tick, status and two data bytes (the
+// second 0 for the one-byte messages), before the channel volume.
+struct PackedMessage {
+  qint32 tick;
+  quint8 status;
+  quint8 p1;
+  quint8 p2;
+  quint8 unused;
+};
+static_assert(sizeof(PackedMessage) == 8);
+
+// Fills the six event tables (behind their dummy entry) from the messages
+// of the tracks, which start at `trackStarts` and are each in tick order:
+// merged by tick, a track's message before a later track's at equal ticks,
+// as a stable sort of the reading order gives them. A note on is scaled by
+// its channel's volume; the times come from the song's finished tempo map.
+void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts,
+                     int fps, int tpf) {
+  const size_t n = messages.size();
+  for (auto* table : {&s.MIDIClock, &s.EventType, &s.Channels, &s.MIDIParam1, &s.MIDIParam2}) {
+    table->clear();
+    table->reserve(n + 1);
+    table->push_back(0);
+  }
+  s.Times.clear();
+  s.Times.reserve(n + 1);
+  s.Times.push_back(0.0);
+  // The events come in tick order, so the tempo entry of each is found by
+  // stepping on from the one before: the entry TickToMicroseconds picks.
+  size_t tempo = 0;
+  const auto put = [&](const PackedMessage& m) {
+    const qint32 channel = (m.status & 0x0F) + 1;
+    const qint32 kind = (m.status >> 4) - 7;
+    qint32 p2 = m.p2;
+    if (kind == kNoteOn) p2 = p2 * s.ChannelVolume[size_t(channel - 1)] / 100;
+    s.MIDIClock.push_back(m.tick);
+    s.EventType.push_back(kind);
+    s.Channels.push_back(channel);
+    s.MIDIParam1.push_back(m.p1);
+    s.MIDIParam2.push_back(p2);
+    if (fps > 0) {
+      s.Times.push_back(TickToMicroseconds(m.tick, s, fps, tpf));
+    } else {
+      while (tempo + 1 < s.ConductorTime.size() && s.ConductorTime[tempo + 1] <= m.tick) ++tempo;
+      s.Times.push_back(s.TempoTime[tempo] +
+                        double(m.tick - s.ConductorTime[tempo]) / s.TimeIncrement * s.TempoList[tempo]);
+    }
+  };
+  // A track's next message and where the track ends.
+  struct Run {
+    size_t next, end;
+  };
+  std::vector<Run> runs;
+  runs.reserve(trackStarts.size());
+  for (size_t t = 0; t < trackStarts.size(); ++t) {
+    const size_t end = t + 1 < trackStarts.size() ? trackStarts[t + 1] : n;
+    if (trackStarts[t] < end) runs.push_back({trackStarts[t], end});
+  }
+  // A heap of the runs that have messages left, keyed by the tick of their
+  // next message and then by the run's number (ticks are at most 28 bits),
+  // the smallest key on top: merged straight into the tables, with no copy
+  // of the messages beside them.
+  const auto key = [&](size_t r) { return quint64(quint32(messages[runs[r].next].tick)) << 32 | quint64(r); };
+  std::vector<quint64> heap;
+  heap.reserve(runs.size());
+  for (size_t r = 0; r < runs.size(); ++r) heap.push_back(key(r));
+  std::make_heap(heap.begin(), heap.end(), std::greater<>());
+  while (!heap.empty()) {
+    const size_t r = size_t(heap.front() & 0xFFFFFFFFu);
+    put(messages[runs[r].next]);
+    quint64 moved;
+    if (++runs[r].next < runs[r].end) {
+      moved = key(r);
+    } else {
+      moved = heap.back();
+      heap.pop_back();
+      if (heap.empty()) break;
+    }
+    // The top's new key sinks to its place.
+    size_t i = 0;
+    const size_t size = heap.size();
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= size) break;
+      if (child + 1 < size && heap[child + 1] < heap[child]) ++child;
+      if (heap[child] >= moved) break;
+      heap[i] = heap[child];
+      i = child;
+    }
+    heap[i] = moved;
+  }
+}
+
 }  // namespace
 
 std::array<qint32, 16> ChannelVolumesFromText(const QString& text) {
@@ -166,24 +260,25 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     }
     in.Seek(14);
 
-    // One channel message of the tables; a note on is scaled by its channel's volume.
-    const auto store = [&s](qint32 tick, qint32 status, qint32 p1, qint32 p2) {
-      const qint32 channel = (status & 0x0F) + 1;
-      const qint32 kind = (status >> 4) - 7;
-      if (kind == kNoteOn) p2 = p2 * s.ChannelVolume[size_t(channel - 1)] / 100;
-      s.MIDIClock.push_back(tick);
-      s.Times.push_back(0.0);
-      s.EventType.push_back(kind);
-      s.Channels.push_back(channel);
-      s.MIDIParam1.push_back(p1);
-      s.MIDIParam2.push_back(p2);
+    // The channel messages as read, track after track, four bytes of message
+    // beside their tick. The tables are filled from it once the tracks are
+    // merged, each table at its final size: no table is grown per event.
+    // A message takes at least two bytes of the file (a delta time and a data
+    // byte under running status), so half the file's size holds them all.
+    std::vector<PackedMessage> messages;
+    messages.reserve(size_t(bytes.size()) / 2 + 16);
+    // Where each track's messages start in `messages`.
+    std::vector<size_t> trackStarts;
+    const auto store = [&messages](qint32 tick, qint32 status, qint32 p1, qint32 p2) {
+      messages.push_back({tick, quint8(status), quint8(p1), quint8(p2), 0});
     };
     const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
 
     for (qint32 t = 1; t <= s.TrackCount; ++t) {
-      qint32 tick = s.MIDIFileType == 2 ? s.MIDIClock.back() : 0;
+      qint32 tick = s.MIDIFileType == 2 && !messages.empty() ? messages.back().tick : 0;
       const std::optional<qsizetype> chunkEnd = FindTrackChunk(in);
       if (!chunkEnd) continue;  // missing chunks give empty tracks
+      trackStarts.push_back(messages.size());
       // The track's messages end where its chunk does, whether or not an
       // end-of-track event closes them: the next chunk is never read as
       // part of this track.
@@ -309,18 +404,6 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
       in.Seek(*chunkEnd);
     }
 
-    // Merge the tracks: a stable sort keeps equal ticks in reading order.
-    const size_t n = s.MIDIClock.size();
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin() + 1, order.end(),
-                     [&](size_t a, size_t b) { return s.MIDIClock[a] < s.MIDIClock[b]; });
-    Permute(s.MIDIClock, order);
-    Permute(s.EventType, order);
-    Permute(s.Channels, order);
-    Permute(s.MIDIParam1, order);
-    Permute(s.MIDIParam2, order);
-
     std::vector<size_t> tempoOrder(s.ConductorTime.size());
     std::iota(tempoOrder.begin(), tempoOrder.end(), 0);
     std::stable_sort(tempoOrder.begin() + 1, tempoOrder.end(),
@@ -341,7 +424,10 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
       // the start so that no time is negative.
       std::fill(s.TempoTime.begin(), s.TempoTime.end(), 0.0);
     }
-    for (size_t i = 1; i < n; ++i) s.Times[i] = TickToMicroseconds(s.MIDIClock[i], s, fps, tpf);
+    // Merge the tracks into the tables (equal ticks keep reading order),
+    // with each event's time on the tempo map.
+    FillEventTables(s, messages, trackStarts, fps, tpf);
+    std::vector<PackedMessage>().swap(messages);
     s.EndTime = TickToMicroseconds(s.EndClock, s, fps, tpf);
     for (size_t i = 1; i < s.LyricEventClock.size(); ++i)
       s.LyricTimes[i] = TickToMicroseconds(s.LyricEventClock[i], s, fps, tpf);

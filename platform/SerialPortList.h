@@ -4,6 +4,9 @@
 // are pseudo-terminals) and change it to plug and unplug devices.
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -24,6 +27,49 @@ class SerialPortList {
   static SerialPortList& Current();
   // Installs a list in place of the system's; nullptr puts it back.
   static void Install(SerialPortList* list);
+};
+
+// A device node of the system's device folder: its name there and the
+// number of the node (a device plugged in again gets a new node under the
+// old name).
+struct DeviceNode {
+  QString name;
+  quint64 node = 0;
+};
+
+// What a look at the device folder must probe, against the look before it.
+struct DeviceProbePlan {
+  QStringList fresh;  // names that are new, or whose node changed
+  QStringList again;  // names fresh at the look before, unchanged since: probed once more,
+                      // as the system may still have been setting the device up
+  QStringList gone;   // names that left the folder
+  bool Probe() const { return !fresh.isEmpty() || !again.isEmpty(); }
+};
+DeviceProbePlan PlanDeviceProbes(const QList<DeviceNode>& before, const QList<DeviceNode>& now,
+                                 const QStringList& freshBefore);
+
+// The serial device nodes (tty*, rfcomm*) of a device folder, or none when
+// the folder cannot be read.
+std::optional<QList<DeviceNode>> SerialDeviceNodes(const QString& folder);
+
+// A port list that asks the system's full listing (which reads every port's
+// facts, opening some ports to tell real ones from placeholders) only when the
+// serial nodes of the device folder have changed; otherwise it answers with
+// the ports found last, less the ones whose node has gone. A folder that
+// cannot be read leaves every call to the full listing.
+class CachedSerialPortList : public SerialPortList {
+ public:
+  using Listing = std::function<QList<SerialPortEntry>()>;
+  CachedSerialPortList(QString folder, Listing listing);
+  QList<SerialPortEntry> Ports() override;
+
+ private:
+  QString folder_;
+  Listing listing_;
+  bool listed_ = false;
+  QList<DeviceNode> nodes_;
+  QStringList fresh_;
+  QList<SerialPortEntry> ports_;
 };
 
 // A list a test sets.

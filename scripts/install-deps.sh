@@ -13,7 +13,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core ccache
   openbox x11-utils x11-xserver-utils xdotool
-  ffmpeg unrtf
+  ffmpeg unrtf midicsv time
   poppler-utils
   clang libclang-rt-14-dev
   libssl-dev unzip
