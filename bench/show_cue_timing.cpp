@@ -619,23 +619,48 @@ int main(int argc, char** argv) {
       return serverUs + int64_t(std::llround(double(before.offset()) + f * double(after.offset() - before.offset())));
     };
     const int playbackLatency = recorder.PlaybackLatencyFrames();
+    // Each marker, in song order, where the recording holds it: at the song's
+    // frame from the first sound on, moved by whole periods when the server
+    // lost one to an xrun (the frames after it then arrive a period earlier
+    // or later than counted). -1 for a marker not found.
+    std::map<int64_t, int64_t> heardOfFrame;
     int markersLost = 0;
-    // -1 when the cue's marker is not where it belongs in the recording.
-    auto heardAt = [&](double t) -> int64_t {
-      if (base < 0) return -1;
-      const int64_t frame = base + frameOf(t);
-      if (size_t(frame) * 2 >= recorded.size() || recorded[size_t(frame) * 2] == 0.0f) {
-        ++markersLost;
-        return -1;
+    {
+      std::vector<int64_t> sorted = markers;
+      std::sort(sorted.begin(), sorted.end());
+      sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+      const int64_t period = std::max(recorder.PeriodFrames(), 1);
+      int64_t shift = 0;
+      auto holds = [&](int64_t at) { return at >= 0 && size_t(at) * 2 < recorded.size() && recorded[size_t(at) * 2] != 0.0f; };
+      for (const int64_t f : sorted) {
+        int64_t at = -1;
+        if (base >= 0) {
+          for (int k = 0; k <= 16 && at < 0; ++k) {
+            if (holds(base + shift + f + k * period)) at = base + shift + f + k * period;
+            else if (k > 0 && holds(base + shift + f - k * period)) at = base + shift + f - k * period;
+          }
+        }
+        if (at < 0) {
+          ++markersLost;
+          heardOfFrame[f] = -1;
+          continue;
+        }
+        shift = at - base - f;
+        const int64_t us = recorder.FrameMicroseconds(at);
+        heardOfFrame[f] = us < 0 ? -1 : toSteady(us) + int64_t(playbackLatency) * 1000000 / kSampleRate;
       }
-      const int64_t us = recorder.FrameMicroseconds(frame);
-      return us < 0 ? -1 : toSteady(us) + int64_t(playbackLatency) * 1000000 / kSampleRate;
-    };
+    }
+    auto heardAt = [&](double t) -> int64_t { return heardOfFrame.count(frameOf(t)) ? heardOfFrame[frameOf(t)] : -1; };
     struct EndToEnd {
       const char* name;
       const char* leaves;  // what leaves, or nullptr
       std::vector<double> fired, left;
       int unmatched = 0;
+      double latestAt = -1;  // the song time of the cue that left latest
+      void Left(double delay, double songTime) {
+        if (left.empty() || delay > *std::max_element(left.begin(), left.end())) latestAt = songTime;
+        left.push_back(delay);
+      }
     };
     auto firstFirings = [](const ListFigures& f) {
       std::map<int, int64_t> first;
@@ -667,7 +692,7 @@ int main(int argc, char** argv) {
         const int64_t heard = heardAt(light.times[size_t(r)]);
         if (heard < 0) continue;
         if (fired.count(r)) e.fired.push_back(ms(fired.at(r), heard));
-        if (leftAt.count(r)) e.left.push_back(ms(leftAt[r], heard));
+        if (leftAt.count(r)) e.Left(ms(leftAt[r], heard), light.times[size_t(r)]);
         else ++e.unmatched;
       }
       rows.push_back(std::move(e));
@@ -703,7 +728,7 @@ int main(int argc, char** argv) {
           ++waitedForFront;
           continue;
         }
-        if (k < presses.size()) e.left.push_back(ms(presses[k], heard));
+        if (k < presses.size()) e.Left(ms(presses[k], heard), hotkey.times[size_t(r)]);
         else ++e.unmatched;
       }
       rows.push_back(std::move(e));
@@ -716,7 +741,7 @@ int main(int argc, char** argv) {
         const int64_t heard = heardAt(lyric.times[size_t(r)]);
         if (heard < 0) continue;
         e.fired.push_back(ms(at, heard));
-        if (paints.paintedAt.count(r)) e.left.push_back(ms(paints.paintedAt.at(r), heard));
+        if (paints.paintedAt.count(r)) e.Left(ms(paints.paintedAt.at(r), heard), lyric.times[size_t(r)]);
         else ++e.unmatched;
       }
       rows.push_back(std::move(e));
@@ -727,9 +752,12 @@ int main(int argc, char** argv) {
                 playbackLatency, static_cast<long long>(before.offset()), static_cast<long long>(after.offset()));
     std::printf("%-8s %28s  %28s  %9s  %s\n", "list", "fired - heard: p50/p99/max ms", "leaves - heard: p50/p99/max ms",
                 "no output", "what leaves");
-    for (const EndToEnd& e : rows)
-      std::printf("%-8s %s     %s  %9d  %s\n", e.name, Figures(e.fired).c_str(), Figures(e.left).c_str(), e.unmatched,
+    for (const EndToEnd& e : rows) {
+      std::printf("%-8s %s     %s  %9d  %s", e.name, Figures(e.fired).c_str(), Figures(e.left).c_str(), e.unmatched,
                   e.leaves ? e.leaves : "-");
+      if (e.latestAt >= 0) std::printf(" (latest: the cue at %.3f s)", e.latestAt);
+      std::printf("\n");
+    }
     std::vector<double> leftAll;
     for (const EndToEnd& e : rows) leftAll.insert(leftAll.end(), e.left.begin(), e.left.end());
     std::printf("%-8s %28s     %s\n", "leaves", "", Figures(leftAll).c_str());
