@@ -16,6 +16,10 @@ class JackOutputRun {
  public:
   static constexpr int kPeriodFrames = 256;
 
+  // `recordFrames`: how much of what the output sends our client keeps (0:
+  // nothing, it only counts xruns).
+  explicit JackOutputRun(int64_t recordFrames = 0) : recorder_(recordFrames) {}
+
   // Must come before any PortAudio use in the process: PortAudio joins the
   // server it finds when first set up and keeps it. False, with Error(), when
   // the run cannot be made on JACK; the steps after it then fail as well.
@@ -37,10 +41,15 @@ class JackOutputRun {
     return true;
   }
 
-  // From here on the server's xruns are counted.
-  bool StartCounting() {
+  // From here on the server's xruns are counted; when recording, our client
+  // records what the output sends from here on too.
+  bool StartCounting(bool record = false) {
     if (!error_.isEmpty()) return false;
     if (!recorder_.Open(server_.Name())) return Fail(recorder_.Error());
+    if (record) {
+      const QString why = recorder_.ConnectToOutput();
+      if (!why.isEmpty()) return Fail(why);
+    }
     xrunsBefore_ = recorder_.Xruns();
     periodsBefore_ = recorder_.Periods();
     return true;
@@ -49,6 +58,7 @@ class JackOutputRun {
   int64_t Periods() const { return recorder_.Periods() - periodsBefore_; }
 
   platform::media::Output* Output() const { return output_.get(); }
+  const testsupport::JackRecorder& Recorder() const { return recorder_; }
   const testsupport::JackServer& Server() const { return server_; }
   QString Error() const { return error_; }
 
@@ -68,7 +78,7 @@ class JackOutputRun {
   }
   // In the order they start: they go in reverse, the output before the server.
   testsupport::JackServer server_{kPeriodFrames};
-  testsupport::JackRecorder recorder_{0};
+  testsupport::JackRecorder recorder_;
   std::unique_ptr<platform::media::PortAudioOutput> output_;
   QString error_;
   int xrunsBefore_ = 0;

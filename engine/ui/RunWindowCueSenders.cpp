@@ -16,11 +16,6 @@ platform::FolderItem EndingCueFile(const platform::ListBox& playlist, int row, i
   return ResolveSavedFileReference(playlist.Cell(row, column), false);
 }
 
-void StartLightSender(platform::Timer& sender) {
-  sender.SetPeriod(CueSenders::kLightSenderPeriodMs);
-  sender.SetMode(platform::Timer::ModeMultiple);
-}
-
 }  // namespace
 
 void RunWindowShowEngine::SendEndingEvents() {
@@ -34,7 +29,7 @@ void RunWindowShowEngine::SendEndingEvents() {
 
 void RunWindowShowEngine::SendLightSceneFromFile(const platform::FolderItem& file) {
   if (CueSenders::ApplyEndingScene(CueSenders::ReadSceneCue(file), platform::Clock::NowMicroseconds()))
-    StartLightSender(*LightshowSender);
+    StartLightshowSender();
 }
 
 void RunWindowShowEngine::SendMIDIEventFromFile(const platform::FolderItem& file) {
@@ -47,7 +42,7 @@ void RunWindowShowEngine::SendHotkeyEventFromFile(const platform::FolderItem& fi
 }
 
 void RunWindowShowEngine::SendLightScene(int slot) {
-  if (CueSenders::ApplyPedalScene(slot, platform::Clock::NowMicroseconds())) StartLightSender(*LightshowSender);
+  if (CueSenders::ApplyPedalScene(slot, platform::Clock::NowMicroseconds())) StartLightshowSender();
 }
 
 void RunWindowShowEngine::SendMIDISequence(int slot) {

@@ -1,5 +1,6 @@
 // The show's light cue and the 35 ms light sender.
 #include "app/Main.h"
+#include "engine/CueSenders.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/LightFades.h"
 #include "lighting/LightOutput.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kLightCueColumns = 67;     // name, time code, 32 values, seconds, 32 fade speeds
-constexpr int kLightSenderPeriodMs = 35;
 
 }  // namespace
 
@@ -33,8 +33,16 @@ void RunWindowShowEngine::LightShowSequence_Change() {
   if (!LightFades::ApplyLightCue(row, cue, platform::Clock::NowMicroseconds(), ShowIsRunning,
                                  WaveformPlayer1->Position()))
     return;
-  LightshowSender->SetPeriod(kLightSenderPeriodMs);
+  StartLightshowSender();
+}
+
+void RunWindowShowEngine::StartLightshowSender() {
+  LightshowSender->SetPeriod(CueSenders::kLightSenderPeriodMs);
   LightshowSender->SetMode(platform::Timer::ModeMultiple);
+  // The new values leave with the cue that set them: waiting for the timer
+  // would put them a whole period (and, with cues closer together than that,
+  // each restarting the timer, many periods) behind the music.
+  LightshowSender_Action();
 }
 
 void RunWindowShowEngine::LightshowSender_Action() {

@@ -121,6 +121,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void LightShowSequence_Open();
   void LightShowSequence_Change();
   void LightshowSender_Action();
+  // What every writer of the fades does once they are set up: the sender runs
+  // every 35 ms from now on, and its first pass goes out at once.
+  void StartLightshowSender();
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();

@@ -184,10 +184,27 @@ PortAudioOutput::~PortAudioOutput() {
   }
 }
 
-int PortAudioOutput::Callback(const void*, void* out, unsigned long frames, const void*, unsigned long,
+double LatencyFromCallbackTimes(double previous, double currentTime, double dacTime) {
+  const double lead = dacTime - currentTime;
+  return (lead > 0 && lead < 1.0) ? lead : previous;
+}
+
+double PortAudioOutput::Latency() const {
+  const double timed = callbackLatency_.load();
+  return timed > 0 ? timed : latency_;
+}
+
+int PortAudioOutput::Callback(const void*, void* out, unsigned long frames, const void* timeInfo, unsigned long,
                               void* self) {
   auto* output = static_cast<PortAudioOutput*>(self);
   output->Mix(static_cast<float*>(out), int(frames));
+  // The lead of the block just mixed, which the players' positions now
+  // count from. A host that splits a server period into several callbacks
+  // times each block on its own: the later ones lie further ahead.
+  if (const auto* times = static_cast<const PaStreamCallbackTimeInfo*>(timeInfo)) {
+    output->callbackLatency_.store(LatencyFromCallbackTimes(output->callbackLatency_.load(), times->currentTime,
+                                                            times->outputBufferDacTime));
+  }
   // Marked busy before the observer is read, so that SetMixObserver sees
   // either the mark or its own new observer taken here.
   output->observing_.store(true);

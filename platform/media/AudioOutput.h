@@ -90,6 +90,12 @@ class NullOutput : public Output {
   std::vector<float> buffer_;
 };
 
+// The latency an output takes from what its device says of one callback:
+// the block handed over in it sounds at `dacTime`, `currentTime` being the
+// callback's own moment (seconds, both on the device's clock). A lead that
+// is not in (0, 1 s) (a host that gives no times says 0) keeps `previous`.
+double LatencyFromCallbackTimes(double previous, double currentTime, double dacTime);
+
 // The default device through PortAudio.
 class PortAudioOutput : public Output {
  public:
@@ -97,7 +103,12 @@ class PortAudioOutput : public Output {
   static std::unique_ptr<PortAudioOutput> OpenDefault();
   ~PortAudioOutput() override;
   QString Name() const override { return name_; }
-  double Latency() const override { return latency_; }
+  // How far ahead of its sounding the last callback handed its block over,
+  // as the device timed it; before the first timed callback, the latency the
+  // stream was opened with. The stream's figure leaves out what lies behind
+  // the device: a JACK server's playback latency (a period or more) counts
+  // only in the callbacks' times.
+  double Latency() const override;
 
   // Sees each callback once it has mixed its voices, on the audio thread: what
   // the players hold then is what they handed to the device in that period.
@@ -121,6 +132,7 @@ class PortAudioOutput : public Output {
   void* stream_ = nullptr;
   QString name_;
   double latency_ = 0;
+  std::atomic<double> callbackLatency_{0};  // 0 until a callback was timed
 };
 
 // True when PortAudio finds a default output device. Probed once, quietly.

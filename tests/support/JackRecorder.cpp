@@ -89,6 +89,24 @@ int64_t JackRecorder::FramesBeforePeriod(jack_nframes_t frameTime) const {
   return -1;
 }
 
+int64_t JackRecorder::FrameMicroseconds(int64_t frame) const {
+  const int64_t logged = logged_.load();
+  // The entries are in recording order: the last that begins at or before `frame`.
+  int64_t lo = 0, hi = logged;
+  while (lo < hi) {
+    const int64_t mid = (lo + hi) / 2;
+    if (periodLog_[size_t(mid)].framesBefore <= frame) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo == 0) return -1;
+  const PeriodEntry& e = periodLog_[size_t(lo - 1)];
+  if (frame >= e.framesBefore + e.frames || e.startMicroseconds < 0) return -1;
+  const int64_t rate = client_ != nullptr ? int64_t(jack_get_sample_rate(client_)) : 44100;
+  return e.startMicroseconds + (frame - e.framesBefore) * 1000000 / rate;
+}
+
+int64_t JackRecorder::NowMicroseconds() const { return int64_t(jack_get_time()); }
+
 int JackRecorder::Process(jack_nframes_t n, void* arg) {
   auto* self = static_cast<JackRecorder*>(arg);
   self->periods_.fetch_add(1);
@@ -97,11 +115,16 @@ int JackRecorder::Process(jack_nframes_t n, void* arg) {
   const auto* r = static_cast<const float*>(jack_port_get_buffer(self->in_[1], n));
   const int64_t at = self->frames_.load();
   const int64_t logged = self->logged_.load();
+  const int64_t take = std::min<int64_t>(n, int64_t(self->buffer_.size() / 2) - at);
   if (logged < int64_t(self->periodLog_.size())) {
-    self->periodLog_[size_t(logged)] = {jack_last_frame_time(self->client_), at};
+    jack_nframes_t frames = 0;
+    jack_time_t start = 0, next = 0;
+    float periodUsecs = 0;
+    const bool timed = jack_get_cycle_times(self->client_, &frames, &start, &next, &periodUsecs) == 0;
+    self->periodLog_[size_t(logged)] = {jack_last_frame_time(self->client_), at,
+                                        timed ? int64_t(start) : int64_t(-1), int(take)};
     self->logged_.store(logged + 1);
   }
-  const int64_t take = std::min<int64_t>(n, int64_t(self->buffer_.size() / 2) - at);
   for (int64_t i = 0; i < take; ++i) {
     self->buffer_[size_t(at + i) * 2] = l[i];
     self->buffer_[size_t(at + i) * 2 + 1] = r[i];

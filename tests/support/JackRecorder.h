@@ -45,6 +45,13 @@ class JackRecorder {
   // Frames recorded in the periods before the one that began at `frameTime`;
   // -1 when that period is not among those recorded.
   int64_t FramesBeforePeriod(jack_nframes_t frameTime) const;
+  // When recorded frame `frame` passed through the server: the start of its
+  // period on the server's clock (jack_get_time, CLOCK_MONOTONIC on Linux,
+  // the steady clock's own), in microseconds, moved on by the frames before
+  // it in that period. -1 when the frame is not among those recorded.
+  int64_t FrameMicroseconds(int64_t frame) const;
+  // The server's clock now, in microseconds.
+  int64_t NowMicroseconds() const;
   QString Error() const { return error_; }
 
  private:
@@ -58,6 +65,8 @@ class JackRecorder {
   struct PeriodEntry {
     jack_nframes_t frameTime;
     int64_t framesBefore;
+    int64_t startMicroseconds;  // the period's start on the server's clock
+    int frames;
   };
   std::vector<PeriodEntry> periodLog_;
   std::atomic<int64_t> logged_{0};

@@ -120,13 +120,16 @@ TEST_F(CueSendersWindowTest, EachEndingCueOfThePlayingRowFires) {
   EXPECT_EQ(LightSpeed[2], 4);
   EXPECT_EQ(LightEndValue[5], 0) << "999 keeps the target it had";
 
-  // At the next tick every channel but the fading one stands at its target.
-  clock->AdvanceMilliseconds(35);
+  // The first pass goes out with the scene, before the clock moves: every
+  // channel but the fading one stands at its target.
   std::vector<int> expected;
   for (int c = 1; c <= 32; ++c) expected.push_back(c == 5 ? 0 : 10 + c);
   expected[1] = 0;  // channel 2 has just begun its 4 s fade from 0
   ASSERT_FALSE(recording.writes.empty());
   EXPECT_EQ(recording.writes.back(), Pass(expected));
+  // The next, a period later, sends only the fading channel.
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(recording.writes.back(), QByteArray("002000*"));
 }
 
 TEST_F(CueSendersWindowTest, NoPlayingRowFiresNothingAndLeavesTheFadesAlone) {
@@ -212,8 +215,11 @@ TEST_F(CueSendersWindowTest, APedalFiresItsSlotsScene) {
   window->SendLightScene(7);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeMultiple);
   EXPECT_EQ(window->LightshowSender->Period(), 35);
-  clock->AdvanceMilliseconds(1015);  // 29 ticks: 1.015 s of the 2 s fade
+  // The first pass leaves with the press, every fade at its start.
+  ASSERT_FALSE(recording.writes.empty());
   std::vector<int> expected = AllAt(0);
+  EXPECT_EQ(recording.writes.back(), Pass(expected));
+  clock->AdvanceMilliseconds(1015);  // 29 ticks: 1.015 s of the 2 s fade
   expected[0] = 129;  // 255 x 1.015 / 2, the fraction dropped
   expected[2] = 20;
   EXPECT_EQ(recording.writes.back(), Pass(expected));

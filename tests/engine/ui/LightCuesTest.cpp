@@ -76,36 +76,56 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitches
   w->LightShowSequence->SetListIndex(0);
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
   EXPECT_EQ(w->LightshowSender->Period(), 35);
-  EXPECT_TRUE(recording.writes.empty());
 
-  // Each pass writes its frames twice, waiting for the line in between.
-  clock->AdvanceMilliseconds(35);
+  // The first pass leaves with the cue, before the clock has moved: every
+  // channel, the fading one at its start. Each pass writes its frames twice,
+  // waiting for the line in between.
   ASSERT_EQ(recording.writes.size(), 2u);
   EXPECT_EQ(recording.writes[0], recording.writes[1]);
   EXPECT_EQ(recording.waits, 1);
   const QStringList first = Frames(recording.writes[0]);
   ASSERT_EQ(first.size(), 32);
-  EXPECT_EQ(first[0], "001008*");  // 255 x 35/1000
+  EXPECT_EQ(first[0], "001000*");
   EXPECT_EQ(first[31], "032000*");
 
-  // Then only the fading channel, until it reaches 255 at the pass of 1015 ms.
+  // Then every 35 ms only the fading channel, until it reaches 255 at the
+  // pass of 1015 ms.
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(LastPass(recording), QStringList{"001008*"});  // 255 x 35/1000
   clock->AdvanceMilliseconds(35);
   EXPECT_EQ(LastPass(recording), QStringList{"001017*"});
   clock->Set(1015000);
   EXPECT_EQ(LastPass(recording), QStringList{"001255*"});
-  EXPECT_EQ(recording.writes.size(), 2u * 29);
+  EXPECT_EQ(recording.writes.size(), 2u * 30);
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
 
   // One more pass sends every channel at its target and switches the sender off.
   clock->AdvanceMilliseconds(35);
-  EXPECT_EQ(recording.writes.size(), 2u * 30);
+  EXPECT_EQ(recording.writes.size(), 2u * 31);
   const QStringList last = LastPass(recording);
   ASSERT_EQ(last.size(), 32);
   EXPECT_EQ(last[0], "001255*");
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
   clock->AdvanceMilliseconds(1000);
-  EXPECT_EQ(recording.writes.size(), 2u * 30);
-  EXPECT_EQ(recording.waits, 30);
+  EXPECT_EQ(recording.writes.size(), 2u * 31);
+  EXPECT_EQ(recording.waits, 31);
+}
+
+// Cues closer together than the sender's period: each one's values leave
+// when it fires, none waits for a pass that the next cue would put off again.
+TEST_F(LightCuesTest, EachCueOfADenseRunLeavesWhenItFires) {
+  testsupport::RecordingLightOutput recording;
+  for (int r = 0; r < 6; ++r) w->LightShowSequence->AddRow(CueRow({QString::number(10 * (r + 1))}, {"2"}));
+  QStringList sent;
+  for (int r = 0; r < 6; ++r) {
+    w->LightShowSequence->SetListIndex(r);
+    ASSERT_FALSE(recording.writes.empty());
+    sent << Frames(recording.writes.back()).value(0);
+    clock->AdvanceMilliseconds(20);
+  }
+  // Each cue's channel starts its fade from the target of the cue before.
+  EXPECT_EQ(sent, (QStringList{"001000*", "001010*", "001020*", "001030*", "001040*", "001050*"}));
+  EXPECT_EQ(recording.writes.size(), 2u * 6) << "no pass of the timer came between them";
 }
 
 TEST_F(LightCuesTest, ClearingTheSelectionMakesARunningSenderSendEveryChannelAgain) {
@@ -157,8 +177,7 @@ TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
   for (int i = 1; i <= 32; ++i)
     text += QStringLiteral("%1%2*").arg(i, 3, 10, QLatin1Char('0')).arg(i == 1 ? 255 : i == 2 ? 7 : 0, 3, 10,
                                                                         QLatin1Char('0')).toLatin1();
-  w->LightShowSequence->SetListIndex(0);
-  clock->AdvanceMilliseconds(35);
+  w->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
   EXPECT_EQ(pty.ReadMaster(2 * 32 * 7), text + text);
   clock->AdvanceMilliseconds(35);  // the final pass
   EXPECT_EQ(pty.ReadMaster(2 * 32 * 7), text + text);
@@ -169,7 +188,6 @@ TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
   QByteArray bytes;
   for (int i = 1; i <= 32; ++i) bytes += QByteArray(1, char(i)) + QByteArray(1, char(i == 1 ? 16 : i == 2 ? 7 : i == 3 ? 255 : 0));
   w->LightShowSequence->SetListIndex(1);
-  clock->AdvanceMilliseconds(35);
   EXPECT_EQ(pty.ReadMaster(2 * 32 * 2), bytes + bytes);
 }
 
@@ -189,8 +207,7 @@ TEST_F(LightCuesTest, MIDIKindChannelsGoToTheMIDILightDevice) {
   QStringList values{"64N", "5P", "100A", "127C"};
   for (int i = 5; i <= 32; ++i) values << QStringLiteral("5C");
   w->LightShowSequence->AddRow(CueRow(values, {}));
-  w->LightShowSequence->SetListIndex(0);
-  clock->AdvanceMilliseconds(35);
+  w->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
   MidiLink::WaitForPendingJobs();
   std::vector<std::vector<quint8>> delivered;
   for (const MidiSystem::Virtual::Message& m : MidiSystem::Virtual::Delivered())

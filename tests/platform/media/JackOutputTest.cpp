@@ -359,11 +359,13 @@ TEST_F(MediaJackOutput, ASeekWhilePlayingGoesOnFromItsTargetAsOnTheNullOutput) {
 // position as the output's callback saw it once it had mixed the period's
 // block, and the frames our recorder had received before that period. The
 // player counts what it handed to the output less the output's latency as
-// PortAudio reports it: put the latency back and it is the frames delivered
-// before the block, to within one period. Neither figure depends on when the
-// test's own thread runs. The figures printed set it beside the server's own
-// playback latency too. A take that lost sound to a missed period is played
-// again, as above.
+// PortAudio times its callbacks: put the latency back and it is the frames
+// delivered before the block, to within one period; and it is what the server
+// plays out then, the frames delivered less the server's own playback latency,
+// to within half a period (the latency the stream was opened with leaves
+// that out, and the cues would fire a period before their sound). Neither
+// figure depends on when the test's own thread runs. A take that lost sound
+// to a missed period is played again, as above.
 namespace {
 
 // Notes, at each server period, the player's position as the output's callback
@@ -446,6 +448,11 @@ TEST_F(MediaJackOutput, PlayerPositionStaysWithinOnePeriodOfTheSoundDelivered) {
         ++counted;
         EXPECT_LE(std::abs(offset), period + 0.5)
             << "position " << s.position << " with " << delivered << " song frames delivered before the period";
+        // And what comes out of the server then: the frames delivered before,
+        // less those its playback latency still holds. Taken in the same
+        // callback as the block, the position is that, well within a period.
+        EXPECT_LE(std::abs(s.position - double(delivered - serverLatency)), period / 2.0)
+            << "position " << s.position << " while the server plays frame " << delivered - serverLatency;
       }
       ASSERT_GT(counted, 100) << "too few periods while the song was heard";
       std::printf("period %d frames; output latency (PortAudio) %.0f frames = %.2f ms; server playback latency %d "
