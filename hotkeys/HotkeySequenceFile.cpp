@@ -11,39 +11,24 @@ namespace {
 // The rows of the text's lines, and whether they are a hotkey sequence.
 std::vector<HotkeySequenceRow> RowsOf(const QString& text, bool& isSequence) {
   const QStringList lines = platform::SplitLines(text);
-  isSequence = platform::HoldsOnlyText(text);
   std::vector<HotkeySequenceRow> rows;
   rows.reserve(static_cast<size_t>(lines.size()));
-  bool someText = false, someTime = false;
+  platform::KindCheck check(platform::HoldsOnlyText(text));
   for (const QString& line : lines) {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    isSequence = isSequence && HotkeySequenceRow::IsFileLine(fields);
+    const bool eventLine = HotkeySequenceRow::IsFileLine(fields);
     rows.emplace_back(fields);
-    someText = someText || !line.isEmpty();
-    someTime = someTime || !rows.back().Field(HotkeySequenceRow::TimeCodeField).isEmpty() ||
-               !rows.back().Field(HotkeySequenceRow::SecondsField).isEmpty();
+    check.Line(eventLine, !line.isEmpty(),
+               !rows.back().Field(HotkeySequenceRow::TimeCodeField).isEmpty() ||
+                   !rows.back().Field(HotkeySequenceRow::SecondsField).isEmpty());
   }
-  // Lines of text none of which has a time are no events (a text file).
-  if (someText && !someTime) isSequence = false;
+  isSequence = check.OfItsKind();
   return rows;
 }
 
 }  // namespace
 
-Reading Load(const platform::FolderItem& file) {
-  Reading reading;
-  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return reading;
-  bool isSequence = false;
-  std::vector<HotkeySequenceRow> rows = RowsOf(in->ReadAll(), isSequence);
-  if (!isSequence) {
-    reading.outcome = platform::FileReading::NotOfItsKind;
-    return reading;
-  }
-  reading.rows = std::move(rows);
-  reading.outcome = platform::FileReading::Read;
-  return reading;
-}
+Reading Load(const platform::FolderItem& file) { return platform::ReadRowsChecked(file, Reading{}, RowsOf); }
 
 std::optional<std::vector<HotkeySequenceRow>> Read(const platform::FolderItem& file) {
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);

@@ -28,24 +28,21 @@ std::vector<LightEventRow> RowsOf(const QString& text, int version,
                                   const std::bitset<LightEventRow::Channels>& disabledChannels, bool& isLightShow) {
   const QStringList lines = platform::SplitLines(text);
   const bool header = !lines.isEmpty() && NamesVersion(lines[0]);
-  isLightShow = platform::HoldsOnlyText(text) && (!header || IsVersionLine(lines[0], version));
+  platform::KindCheck check(platform::HoldsOnlyText(text) && (!header || IsVersionLine(lines[0], version)));
   std::vector<LightEventRow> rows;
   rows.reserve(static_cast<size_t>(lines.size()));
-  bool someText = false, someTime = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     // From version 3 on the first line is the header; before, it is read as
     // an event, the line naming the version too.
     if (i == 0 && version >= 3) continue;
     LightEventRow fields = LightEventRow::FromFileLine(lines[i]);
     if (!(i == 0 && header)) {
-      isLightShow = isLightShow && LightEventRow::IsEventLine(fields.Cells(), version);
-      someText = someText || !lines[i].isEmpty();
-      someTime = someTime || LightEventRow::IsTimedLine(fields.Cells(), version);
+      check.Line(LightEventRow::IsEventLine(fields.Cells(), version), !lines[i].isEmpty(),
+                 LightEventRow::IsTimedLine(fields.Cells(), version));
     }
     rows.push_back(LightEventRow::FromFileFields(std::move(fields), version, disabledChannels));
   }
-  // Lines of text none of which has a time are no events (a text file).
-  if (someText && !someTime) isLightShow = false;
+  isLightShow = check.OfItsKind();
   return rows;
 }
 
@@ -54,18 +51,11 @@ std::vector<LightEventRow> RowsOf(const QString& text, int version,
 Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels) {
   Reading reading;
   if (file.IsNull()) return reading;
-  reading.version = GlobalMethods::GetVersionOfLightshowFile(file);
-  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return reading;
-  bool isLightShow = false;
-  std::vector<LightEventRow> rows = RowsOf(in->ReadAll(), reading.version, disabledChannels, isLightShow);
-  if (!isLightShow) {
-    reading.outcome = platform::FileReading::NotOfItsKind;
-    return reading;
-  }
-  reading.rows = std::move(rows);
-  reading.outcome = platform::FileReading::Read;
-  return reading;
+  const int version = GlobalMethods::GetVersionOfLightshowFile(file);
+  reading.version = version;
+  return platform::ReadRowsChecked(file, std::move(reading), [&](const QString& text, bool& isLightShow) {
+    return RowsOf(text, version, disabledChannels, isLightShow);
+  });
 }
 
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,

@@ -14,39 +14,26 @@ namespace {
 // The rows of the text's lines, and whether they are a MIDI event sequence.
 std::vector<MIDISequenceRow> RowsOf(const QString& text, bool& isSequence) {
   const QStringList lines = platform::SplitLines(text);
-  isSequence = platform::HoldsOnlyText(text);
   std::vector<MIDISequenceRow> rows;
   rows.reserve(static_cast<size_t>(lines.size()));
-  bool someText = false, someTime = false;
+  platform::KindCheck check(platform::HoldsOnlyText(text));
   for (const QString& line : lines) {
     QStringList fields = line.split(QLatin1Char('\t'));
-    isSequence = isSequence && MIDISequenceRow::IsFileLine(fields);
+    const bool eventLine = MIDISequenceRow::IsFileLine(fields);
     rows.push_back(MIDISequenceRow::FromFileFields(std::move(fields)));
-    someText = someText || !line.isEmpty();
-    someTime = someTime || !rows.back().Field(MIDISequenceRow::TimeCodeField).isEmpty() ||
-               !rows.back().Field(MIDISequenceRow::SecondsField).isEmpty();
+    check.Line(eventLine, !line.isEmpty(),
+               !rows.back().Field(MIDISequenceRow::TimeCodeField).isEmpty() ||
+                   !rows.back().Field(MIDISequenceRow::SecondsField).isEmpty());
   }
-  // Lines of text none of which has a time are no events (a text file).
-  if (someText && !someTime) isSequence = false;
+  isSequence = check.OfItsKind();
   return rows;
 }
 
 }  // namespace
 
 Reading Load(const platform::FolderItem& file) {
-  Reading reading;
-  if (file.IsNull() || file.IsFolder()) return reading;
-  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return reading;
-  bool isSequence = false;
-  std::vector<MIDISequenceRow> rows = RowsOf(in->ReadAll(), isSequence);
-  if (!isSequence) {
-    reading.outcome = platform::FileReading::NotOfItsKind;
-    return reading;
-  }
-  reading.rows = std::move(rows);
-  reading.outcome = platform::FileReading::Read;
-  return reading;
+  if (file.IsNull() || file.IsFolder()) return Reading{};
+  return platform::ReadRowsChecked(file, Reading{}, RowsOf);
 }
 
 std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& file) {

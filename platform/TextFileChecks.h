@@ -5,6 +5,10 @@
 // reads a file.
 #include <QString>
 #include <QStringView>
+#include <memory>
+#include <utility>
+
+#include "platform/TextStreams.h"
 
 namespace platform {
 
@@ -31,5 +35,42 @@ bool IsWholeNumber(QStringView text);
 // Empty, or made only of digits, ":" and ".", with a ":" among them
 // ("00:01:02:034", "00:00:01.500"): what the program writes as a time code.
 bool IsTimeCodeText(QStringView text);
+
+// Gathers, line by line, whether a text is a file of its kind: every line
+// must pass the kind's own line check, and lines of text none of which has a
+// time are no events (a plain text file).
+class KindCheck {
+ public:
+  explicit KindCheck(bool whole) : ofItsKind_(whole) {}
+  void Line(bool ofItsKind, bool hasText, bool hasTime) {
+    ofItsKind_ = ofItsKind_ && ofItsKind;
+    someText_ = someText_ || hasText;
+    someTime_ = someTime_ || hasTime;
+  }
+  bool OfItsKind() const { return ofItsKind_ && (!someText_ || someTime_); }
+
+ private:
+  bool ofItsKind_;
+  bool someText_ = false;
+  bool someTime_ = false;
+};
+
+// Opens a file and reads its rows with rowsOf(text, ofItsKind): the rows
+// when the file is of its kind, otherwise none and the outcome that says
+// why. The reading passed in carries what the caller already knows.
+template <class Reading, class RowsOf>
+Reading ReadRowsChecked(const FolderItem& file, Reading reading, RowsOf&& rowsOf) {
+  const std::unique_ptr<TextInputStream> in = TextInputStream::Open(file);
+  if (!in) return reading;
+  bool ofItsKind = false;
+  auto rows = rowsOf(in->ReadAll(), ofItsKind);
+  if (!ofItsKind) {
+    reading.outcome = FileReading::NotOfItsKind;
+    return reading;
+  }
+  reading.rows = std::move(rows);
+  reading.outcome = FileReading::Read;
+  return reading;
+}
 
 }  // namespace platform
