@@ -21,7 +21,7 @@ bool IsDecimalNumber(QStringView text) {
 
 bool IsWholeNumber(QStringView text) {
   bool ok = false;
-  text.trimmed().toLongLong(&ok, 10);
+  (void)text.trimmed().toLongLong(&ok, 10);
   return ok;
 }
 

@@ -221,7 +221,9 @@ TEST_F(MP3InfoTest, ReadsTaggedFilesAsFfprobeDoes) {
     EXPECT_EQ(MP3Info::Album, QLatin1String(c.album));
     EXPECT_EQ(MP3Info::encoder, QLatin1String(c.encoder));
     // Version 2.3 lyrics are UTF-16, which this reader does not take apart.
-    if (c.lyrics) EXPECT_EQ(MP3Info::UnsynchronizedLyrics, lyrics);
+    if (c.lyrics) {
+      EXPECT_EQ(MP3Info::UnsynchronizedLyrics, lyrics);
+    }
     EXPECT_EQ(MP3Info::MPEGVersion, QStringLiteral("MPEG Version 1.0"));
     EXPECT_EQ(MP3Info::layer, QStringLiteral("Layer III"));
     EXPECT_EQ(MP3Info::bitrate, QStringLiteral("32"));

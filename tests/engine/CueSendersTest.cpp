@@ -270,8 +270,9 @@ TEST_F(SceneFades, ThePedalFadeTimesAreLoadedFromThePreferences) {
   EXPECT_EQ(PedalCues().LightScene[3][2], "40");
   for (int n = 1; n <= 12; ++n)
     for (int c = 1; c <= 32; ++c)
-      if (!(n == 3 && c == 2) && !(n == 12 && c == 32))
+      if (!(n == 3 && c == 2) && !(n == 12 && c == 32)) {
         EXPECT_EQ(PedalCues().LightSceneSpeed[n][c], "0") << n << "_" << c;
+      }
 }
 
 // ---------------------------------------------------------------------------

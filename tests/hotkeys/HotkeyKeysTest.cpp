@@ -101,8 +101,9 @@ TEST(StringToKeyCode, EveryPrintableCharacterOfTheUSLayout) {
     const QString c(QLatin1Char(k.character));
     EXPECT_EQ(StringToKeyCode(c), QLatin1String(k.code)) << k.character;
     // A capital letter is its letter key; the Shift comes from ParseHotkey.
-    if (k.character >= 'a' && k.character <= 'z')
+    if (k.character >= 'a' && k.character <= 'z') {
       EXPECT_EQ(StringToKeyCode(c.toUpper()), QLatin1String(k.code)) << k.character;
+    }
   }
   // Nothing from space to "~" is left without a key.
   for (char c = ' '; c <= '~'; ++c) EXPECT_FALSE(StringToKeyCode(QString(QLatin1Char(c))).isEmpty()) << c;

@@ -174,7 +174,9 @@ TEST(DeviceFileEditorReader, GoodShortAndDamagedFiles) {
     const EditorDevice device = OpenFixture(c.file);
     EXPECT_EQ(device.damaged, c.damaged);
     EXPECT_EQ(device.icon, c.icon);
-    if (!c.damaged) EXPECT_EQ(device.type, c.type);
+    if (!c.damaged) {
+      EXPECT_EQ(device.type, c.type);
+    }
     TempArray expected;
     for (const auto& [value, text] : c.descriptions) expected[static_cast<size_t>(value)] = text;
     EXPECT_EQ(device.descriptions, expected);

@@ -77,7 +77,9 @@ TEST(ConvertLRCTime, ReadsTheTimeTagsOfLrcReaders) {
   for (const auto& c : cases) {
     const std::optional<double> time = GlobalMethods::ConvertLRCTime(QString::fromLatin1(c.tag));
     ASSERT_EQ(time.has_value(), c.seconds.has_value()) << c.tag;
-    if (time) EXPECT_DOUBLE_EQ(*time, *c.seconds) << c.tag;
+    if (time) {
+      EXPECT_DOUBLE_EQ(*time, *c.seconds) << c.tag;
+    }
   }
   // More digits than a double holds read as infinity, which is no time.
   EXPECT_EQ(GlobalMethods::ConvertLRCTime(QString(400, QLatin1Char('9')) + QStringLiteral(":00")), std::nullopt);

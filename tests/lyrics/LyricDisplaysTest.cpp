@@ -94,11 +94,14 @@ TEST(LyricDisplays, ADisplayLeavesOutTheEmptyParagraphsThatPushTheWordsOut) {
     const double height = c.areaLines * line + 2 * shown.documentMargin() + line / 2;
     EXPECT_EQ(LyricDisplays::FitLyricToHeight(shown, height), c.leftOut);
     EXPECT_EQ(shown.toPlainText(), QString(c.emptyInFront - c.leftOut, QLatin1Char('\n')) + words);
-    if (c.emptyInFront - c.leftOut == 0 && !c.words.contains(QLatin1Char('\r')))
+    if (c.emptyInFront - c.leftOut == 0 && !c.words.contains(QLatin1Char('\r'))) {
       EXPECT_LE(shown.size().height(), height) << "the words are within the area";
+    }
     // The words keep their size.
     QTextCursor cursor(shown.lastBlock());
     cursor.movePosition(QTextCursor::NextCharacter);
-    if (!c.words.isEmpty()) EXPECT_EQ(cursor.charFormat().fontPointSize(), 18);
+    if (!c.words.isEmpty()) {
+      EXPECT_EQ(cursor.charFormat().fontPointSize(), 18);
+    }
   }
 }

@@ -61,7 +61,9 @@ TEST(MailingListSignupTest, OnlyHttpsAddressesAreUsed) {
   for (const auto& c : cases) {
     const QUrl url = online::MailingListFormAddress(c.server);
     EXPECT_EQ(url.isValid(), c.used) << c.server;
-    if (c.used) EXPECT_EQ(url.toString(), QString(c.server) + "/qrvnelistregistrationform.php");
+    if (c.used) {
+      EXPECT_EQ(url.toString(), QString(c.server) + "/qrvnelistregistrationform.php");
+    }
   }
   EXPECT_FALSE(online::SendMailingListSignup("http://127.0.0.1:9", "a@example.org"));
 }

@@ -352,10 +352,12 @@ TEST(RtfTest, FileBytesOutsideUtf8AreReadInTheDocumentsCodePage) {
     SCOPED_TRACE(c.bytes.toStdString());
     const QString text = Rtf::DecodeBytes(c.bytes);
     EXPECT_EQ(text, c.text);
-    if (Rtf::IsRtf(text)) EXPECT_EQ(RawText(text), c.read);
+    if (Rtf::IsRtf(text)) {
+      EXPECT_EQ(RawText(text), c.read);
+    }
   }
   // Bytes that hold no document read as any text file's.
-  for (const QByteArray bytes : {QByteArray("plain \x8e"), QByteArray("plain \xc3\xa9"), QByteArray()}) {
+  for (const QByteArray& bytes : {QByteArray("plain \x8e"), QByteArray("plain \xc3\xa9"), QByteArray()}) {
     EXPECT_EQ(Rtf::DecodeBytes(bytes), platform::DecodeText(bytes));
   }
 }

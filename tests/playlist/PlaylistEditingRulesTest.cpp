@@ -46,7 +46,9 @@ TEST(PlaylistClicks, EndingModesStepThroughTheirCycle) {
     const PlaylistClicks::EndingStep step = PlaylistClicks::StepEndingMode(QString::fromLatin1(c.before));
     EXPECT_EQ(step.stepped, c.stepped) << c.before;
     EXPECT_EQ(step.mode, QString::fromLatin1(c.after)) << c.before;
-    if (c.stepped) EXPECT_EQ(step.marker, QString::fromLatin1(c.marker)) << c.before;
+    if (c.stepped) {
+      EXPECT_EQ(step.marker, QString::fromLatin1(c.marker)) << c.before;
+    }
   }
 
   // Six clicks bring every mode back.

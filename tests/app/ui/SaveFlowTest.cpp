@@ -82,7 +82,9 @@ TEST_F(SaveFlowTest, TheExtensionGoesOnFirstAndTheQuestionIsAboutTheFinalName) {
     EXPECT_EQ(result.outcome.kind, c.kind);
     EXPECT_EQ(written, *c.file ? QStringList{c.file} : QStringList{});
     EXPECT_EQ(responder->shown.size(), *c.answer ? 1u : 0u);
-    if (*c.answer) EXPECT_EQ(responder->shown[0].window, "ReplaceFileQuestion");
+    if (*c.answer) {
+      EXPECT_EQ(responder->shown[0].window, "ReplaceFileQuestion");
+    }
     if (*c.file) {
       EXPECT_EQ(result.target.file, FolderItem(InDocs(c.file)));
       EXPECT_EQ(result.target.chosenExisted, c.chosenExisted);

@@ -140,7 +140,9 @@ TEST(MediaMovie, RatesNoDecoderProducesAreRefusedAsDamaged) {
       EXPECT_EQ(source.Open(path), c.opens);
       auto movie = Movie::Open(path);
       EXPECT_EQ(bool(movie), c.opens);
-      if (movie) EXPECT_NEAR(movie->Duration(), 0.5, 0.002);
+      if (movie) {
+        EXPECT_NEAR(movie->Duration(), 0.5, 0.002);
+      }
     }
   }
 }
