@@ -1,13 +1,17 @@
 // Opening and saving a 5,000-song playlist in the main window, with every
 // song file present: the first open (songs new to the song database, each
 // opened for its length and entered), a later open (every song known), and
-// the save. Run: bench_playlist_open_save
+// the save. The known-songs open also reports the memory the process holds
+// after it (resident set, heap in use, the button pictures kept while the
+// button view is hidden), and showing the button view over those songs is
+// timed with the pictures it keeps. Run: bench_playlist_open_save
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <malloc.h>
 #include <memory>
 
 #include "bench/QuietResponder.h"
@@ -22,11 +26,36 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabase.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
 constexpr int kSongs = 5000;
+
+double Megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// The resident set of this process now (VmRSS), in bytes.
+double ResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
+  return 0;
+}
+
+// Bytes the allocator has handed out and not had back: what the program
+// holds, whatever the allocator keeps for later.
+double HeapInUseBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks) + double(info.hblkhd);
+}
+
+void ReportMemory(benchmark::State& state, RunWindow& window) {
+  state.counters["rss_MB"] = Megabytes(ResidentBytes());
+  state.counters["heap_MB"] = Megabytes(HeapInUseBytes());
+  state.counters["pictures_MB"] = Megabytes(double(window.ButtonViewCanvas1->PictureBytes()));
+}
 
 
 // A tenth of a second of 8 kHz mono silence.
@@ -133,6 +162,7 @@ void BM_OpenPlaylistKnownSongs(benchmark::State& state) {
     scene.window->OpenPlaylist(scene.playlist);
   }
   state.counters["rows"] = scene.window->Playlist->ListCount();
+  ReportMemory(state, *scene.window);
 }
 BENCHMARK(BM_OpenPlaylistKnownSongs)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -143,6 +173,23 @@ void BM_SavePlaylist(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SavePlaylist)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The button view over the open playlist, shown and drawn, then the
+// playlist view again.
+void BM_ShowButtonView(benchmark::State& state) {
+  Scene& scene = TheScene();
+  RunWindow& window = *scene.window;
+  double shownPictures = 0;
+  for (auto _ : state) {
+    window.ShowButtonView();
+    benchmark::DoNotOptimize(window.ButtonViewCanvas1->grab());
+    shownPictures = double(window.ButtonViewCanvas1->PictureBytes());
+    window.ShowPlaylistView();
+  }
+  state.counters["shown_pictures_MB"] = Megabytes(shownPictures);
+  ReportMemory(state, window);
+}
+BENCHMARK(BM_ShowButtonView)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include "ui/buttonview/ButtonViewCanvas.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
@@ -59,21 +62,27 @@ void ButtonViewCanvas::SetupButtons(const QStringList& titles, const QList<qint3
                                     const QList<qint32>& colours, qint32 size, qint32 columns) {
   mGrid.SetupButtons(titles, positions, colours, size, columns, width(), height());
   ++mBuild;
-  mPictures.assign(size_t(mGrid.ButtonCount()), QImage());
+  DropAllPictures();
+  MatchButtonCount();
   MarkPlaying();
-  QList<qint32> all;
-  for (qint32 n = 1; n <= mGrid.ButtonCount(); ++n) all.append(n);
-  PaintButtons(all);
+  QList<qint32> shown;
+  for (qint32 n = 1; n <= mGrid.ButtonCount(); ++n)
+    if (mGrid.Button(n)->Visible) shown.append(n);
+  PaintButtons(shown);
   SetPageUpDownButton();
 }
 
 void ButtonViewCanvas::WidthChanged() {
-  PaintButtons(mGrid.WidthChanged(width()));
+  const QList<qint32> shown = mGrid.WidthChanged(width());
+  DropPicturesOfHiddenButtons();
+  PaintButtons(shown);
   update();
 }
 
 void ButtonViewCanvas::UpdateButtonLayout() {
-  PaintButtons(mGrid.UpdateLayout(width(), height()));
+  const QList<qint32> shown = mGrid.UpdateLayout(width(), height());
+  DropPicturesOfHiddenButtons();
+  PaintButtons(shown);
   update();
   if (ButtonLayoutChanged) ButtonLayoutChanged();
   RebuildDirectory();
@@ -84,7 +93,9 @@ void ButtonViewCanvas::RebuildDirectory() {
 }
 
 void ButtonViewCanvas::ShowButtonsAppropriateForPage() {
-  PaintButtons(mGrid.ShowPage());
+  const QList<qint32> shown = mGrid.ShowPage();
+  DropPicturesOfHiddenButtons();
+  PaintButtons(shown);
   update();
   SetPageUpDownButton();
 }
@@ -101,7 +112,94 @@ void ButtonViewCanvas::PaintButtons(const QList<qint32>& numbers) {
   for (qint32 n : numbers) PaintButton(n);
 }
 
+bool ButtonViewCanvas::MayDraw() const {
+  // A canvas its owner never showed nor hid (one drawn only through grab())
+  // draws; one hidden by its owner waits until it is shown.
+  return !isHidden() || !testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+void ButtonViewCanvas::MatchButtonCount() {
+  // The grid may have been rebuilt straight through Grid().
+  if (mPictures.size() == size_t(mGrid.ButtonCount())) return;
+  DropAllPictures();
+  mPictures.assign(size_t(mGrid.ButtonCount()), QImage());
+  mLastUse.assign(size_t(mGrid.ButtonCount()), 0);
+}
+
+void ButtonViewCanvas::Drop(qint32 n) {
+  if (n < 1 || n > qint32(mPictures.size())) return;
+  QImage& held = mPictures[size_t(n - 1)];
+  if (held.isNull()) return;
+  mPictureBytes -= held.sizeInBytes();
+  held = QImage();
+  mHeld.erase(std::find(mHeld.begin(), mHeld.end(), n));
+}
+
+void ButtonViewCanvas::DropAllPictures() {
+  for (QImage& picture : mPictures) picture = QImage();
+  mHeld.clear();
+  mPictureBytes = 0;
+}
+
+void ButtonViewCanvas::DropPicturesOfHiddenButtons() {
+  MatchButtonCount();
+  const std::vector<qint32> held = mHeld;
+  for (const qint32 n : held) {
+    const ButtonViewGrid::ButtonViewButton* button = mGrid.Button(n);
+    if (!button || !button->Visible) Drop(n);
+  }
+}
+
+void ButtonViewCanvas::MakeRoom(qint64 bytes, qint32 keep) {
+  while (mPictureBytes + bytes > mPictureBudget) {
+    qint32 oldest = 0;
+    for (const qint32 n : mHeld)
+      if (n != keep && (oldest == 0 || mLastUse[size_t(n - 1)] < mLastUse[size_t(oldest - 1)])) oldest = n;
+    if (oldest == 0) return;  // only `keep` is left
+    Drop(oldest);
+  }
+}
+
+void ButtonViewCanvas::Keep(qint32 n, const QImage& picture) {
+  Drop(n);
+  MakeRoom(picture.sizeInBytes(), n);
+  mPictures[size_t(n - 1)] = picture;
+  mLastUse[size_t(n - 1)] = ++mUseCount;
+  mHeld.push_back(n);
+  mPictureBytes += picture.sizeInBytes();
+}
+
+void ButtonViewCanvas::SetPictureBudget(qint64 bytes) {
+  mPictureBudget = std::max<qint64>(0, bytes);
+  MakeRoom(0, 0);
+}
+
+const QImage& ButtonViewCanvas::EnsurePicture(qint32 n) {
+  static const QImage none;
+  MatchButtonCount();
+  if (n < 1 || n > qint32(mPictures.size())) return none;
+  if (mPictures[size_t(n - 1)].isNull()) {
+    const ButtonViewGrid::ButtonViewButton* button = mGrid.Button(n);
+    if (!button || !button->Visible) return none;
+    PaintPicture(n);
+  } else {
+    mLastUse[size_t(n - 1)] = ++mUseCount;
+  }
+  return mPictures[size_t(n - 1)];
+}
+
 void ButtonViewCanvas::PaintButton(qint32 n) {
+  const ButtonViewGrid::ButtonViewButton* button = mGrid.Button(n);
+  if (!button) return;
+  MatchButtonCount();
+  if (!button->Visible || !MayDraw()) {
+    Drop(n);  // stale now; made again when it is drawn
+    return;
+  }
+  PaintPicture(n);
+}
+
+void ButtonViewCanvas::PaintPicture(qint32 n) {
   const ButtonViewGrid::ButtonViewButton* button = mGrid.Button(n);
   if (!button) return;
   const int w = mGrid.ButtonWidth;
@@ -109,8 +207,6 @@ void ButtonViewCanvas::PaintButton(qint32 n) {
   if (w <= 0 || h <= 0) return;
   QImage picture = NewPicture(w, h);
   if (picture.isNull()) return;  // no memory: the old picture stays
-  // The grid may have been rebuilt straight through Grid().
-  if (mPictures.size() != size_t(mGrid.ButtonCount())) mPictures.resize(size_t(mGrid.ButtonCount()));
   picture.fill(Qt::transparent);
 
   const SongButtonLook::Look look = SongButtonLook::LookOf(button->ButtonColor, button->PlayingSong, button->Selected);
@@ -153,12 +249,13 @@ void ButtonViewCanvas::PaintButton(qint32 n) {
     g.drawRoundedRect(SongButtonLook::RingRect(w, h), arc, arc);
   }
   g.end();
-  mPictures[size_t(n - 1)] = picture;
+  Keep(n, picture);
 }
 
 QImage ButtonViewCanvas::Picture(qint32 n) const {
-  if (n < 1 || n > qint32(mPictures.size())) return QImage();
-  return mPictures[size_t(n - 1)];
+  // The store is a cache of what the grid's state draws: filling it changes
+  // nothing that can be seen.
+  return const_cast<ButtonViewCanvas*>(this)->EnsurePicture(n);
 }
 
 QRect ButtonViewCanvas::PictureRectOf(qint32 n) const {
@@ -212,7 +309,7 @@ void ButtonViewCanvas::Redraw(QPainter& g, const QRect& region) {
   stage.setColorAt(1, QColor(0xB2, 0xB2, 0xB2));
   g.fillRect(region, stage);
   for (qint32 n : mGrid.ButtonsToDraw(region)) {
-    const QImage picture = Picture(n);
+    const QImage picture = EnsurePicture(n);
     if (picture.isNull()) continue;
     g.drawImage(PictureRectOf(n).topLeft(), picture);
   }
@@ -221,6 +318,19 @@ void ButtonViewCanvas::Redraw(QPainter& g, const QRect& region) {
 void ButtonViewCanvas::paintEvent(QPaintEvent* event) {
   mPaintRegion = event->rect();
   platform::Canvas::paintEvent(event);
+}
+
+void ButtonViewCanvas::hideEvent(QHideEvent* event) {
+  platform::Canvas::hideEvent(event);
+  DropAllPictures();
+  mBuffer = QImage();
+}
+
+void ButtonViewCanvas::setVisible(bool visible) {
+  platform::Canvas::setVisible(visible);
+  if (visible) return;
+  DropAllPictures();
+  mBuffer = QImage();
 }
 
 void ButtonViewCanvas::HandlePaint(QPainter& g) {

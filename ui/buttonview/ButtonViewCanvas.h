@@ -1,8 +1,11 @@
 #pragma once
 // The paged grid of song buttons shown in place of the playlist. The grid,
 // paging and draw order live in ButtonViewGrid::ButtonGrid, the look of a
-// button in SongButtonLook; this control keeps one picture per button and an
-// off-screen picture of itself, and copies from it to the screen.
+// button in SongButtonLook; this control keeps the pictures of the buttons it
+// shows and an off-screen picture of itself, and copies from it to the
+// screen. Pictures are made for the displayed page only, not while the canvas
+// is hidden, and their bytes never pass the picture budget: one dropped for
+// room is made again when it is drawn.
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -14,6 +17,7 @@
 #include "playlist/ButtonViewGrid.h"
 
 class QAction;
+class QHideEvent;
 class QMenu;
 namespace platform {
 class ListBox;
@@ -89,7 +93,8 @@ class ButtonViewCanvas : public platform::Canvas {
   const ButtonViewGrid::ButtonGrid& Grid() const { return mGrid; }
 
   // Builds the buttons anew for the canvas's present size (see
-  // ButtonGrid::SetupButtons), paints their pictures and reports the pages.
+  // ButtonGrid::SetupButtons), paints the pictures of the displayed page
+  // (none while the canvas is hidden) and reports the pages.
   // The playing mark follows PlayingButton. The canvas is not repainted: the
   // caller shows the wanted page.
   void SetupButtons(const QStringList& titles, const QList<qint32>& positions, const QList<qint32>& colours,
@@ -105,14 +110,28 @@ class ButtonViewCanvas : public platform::Canvas {
 
   // Rebuilds the picture of button n from its state. Numbers that are not a
   // button paint nothing. When no new picture can be had the old one stays.
+  // A button that is not shown, or any button while the canvas is hidden,
+  // only loses its old picture: it is made when it is next drawn.
   void PaintButton(qint32 n);
   // Repaints button n's picture and, once the canvas has been drawn, its
   // rectangle on screen at once.
   void RefreshPic(qint32 n);
   // Draws button n over the others; its number stays.
   void BringToFront(qint32 n);
-  // Button n's present picture (null before its first paint or for no button).
+  // Button n's present picture, made now for a visible button that has none;
+  // null for a button of another page without one, or for no button.
   QImage Picture(qint32 n) const;
+
+  // The pictures held: how many, their bytes, and the most bytes they may
+  // take (the least recently drawn picture goes first to make room; one
+  // picture larger than the budget is still kept alone).
+  int PictureCount() const { return int(mHeld.size()); }
+  qint64 PictureBytes() const { return mPictureBytes; }
+  qint64 PictureBudget() const { return mPictureBudget; }
+  void SetPictureBudget(qint64 bytes);
+  static constexpr qint64 kDefaultPictureBudget = 32LL * 1024 * 1024;
+  // Hiding the canvas drops its pictures and its off-screen picture.
+  void setVisible(bool visible) override;
 
   // Marks button n (the button of playlist row n - 1) as the playing song;
   // 0 or a negative number clears the mark.
@@ -129,6 +148,9 @@ class ButtonViewCanvas : public platform::Canvas {
   // Background and the visible buttons overlapping the region, into g.
   void Redraw(QPainter& g, const QRect& region);
   void paintEvent(QPaintEvent* event) override;
+  // A hidden canvas keeps no pictures: not after hide(), nor while its window
+  // is hidden.
+  void hideEvent(QHideEvent* event) override;
   void HandlePaint(QPainter& g) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool HandleMouseDown(int x, int y) override;
@@ -137,13 +159,31 @@ class ButtonViewCanvas : public platform::Canvas {
 
  private:
   void PaintButtons(const QList<qint32>& numbers);
+  // Paints button n's picture now, shown or not.
+  void PaintPicture(qint32 n);
   void MarkPlaying();
   QRect PictureRectOf(qint32 n) const;
   bool ShapeHolds(qint32 n, int x, int y) const;
   void RebuildDirectory();
+  // False while the owner keeps the canvas hidden.
+  bool MayDraw() const;
+  // Button n's picture, painted first when it has none (empty for no button).
+  const QImage& EnsurePicture(qint32 n);
+  // The picture store follows the grid's button count.
+  void MatchButtonCount();
+  void Keep(qint32 n, const QImage& picture);
+  void Drop(qint32 n);
+  void DropAllPictures();
+  void DropPicturesOfHiddenButtons();
+  void MakeRoom(qint64 bytes, qint32 keep);
 
   ButtonViewGrid::ButtonGrid mGrid;
   std::vector<QImage> mPictures;  // element i is button number i + 1
+  std::vector<quint64> mLastUse;  // element i: when button i + 1's picture was last drawn or made
+  std::vector<qint32> mHeld;      // the buttons that hold a picture
+  quint64 mUseCount = 0;
+  qint64 mPictureBytes = 0;
+  qint64 mPictureBudget = kDefaultPictureBudget;
   QImage mBuffer;
   QRect mPaintRegion;
   int mLastX = 0;

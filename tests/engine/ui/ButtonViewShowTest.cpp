@@ -195,6 +195,41 @@ TEST_F(ButtonViewShow, TheLastSongPlayingLooksPlayingThoughItStaysSelected) {
   Run(0.05);
 }
 
+// Building the buttons for a playlist while the playlist view is shown (as
+// every open does) paints nothing; the shown view holds only its page's
+// pictures, and lets them go when the playlist view returns.
+TEST_F(ButtonViewShow, OnlyTheShownButtonViewHoldsPicturesAndOnlyOfItsPage) {
+  // 300 - 2 px high canvas, 65 px buttons: 4 rows x 2 columns, 8 a page.
+  QStringList layouts;
+  for (int p = 1; p <= 20; ++p) layouts << QStringLiteral("65,2,%1,%2").arg(p).arg(p % 6);
+  AddLaidOut(layouts);
+  window->SetupButtonViewButtons();
+  ASSERT_EQ(grid().ButtonCount(), 20);
+  EXPECT_EQ(canvas().PictureCount(), 0);
+  EXPECT_EQ(canvas().PictureBytes(), 0);
+  window->Playlist->SetListIndex(18);
+  window->ShowButtonView();
+  const QImage shot = canvas().grab().toImage();
+  QList<qint32> shown;
+  for (qint32 n = 1; n <= grid().ButtonCount(); ++n)
+    if (grid().Button(n)->Visible) shown << n;
+  ASSERT_GT(grid().PageCount, 1);
+  EXPECT_EQ(canvas().PictureCount(), shown.size()) << "the pictures of the shown page only";
+  for (const qint32 n : shown) {
+    const ButtonViewGrid::ButtonViewButton* b = grid().Button(n);
+    if (b->Selected) continue;
+    const QRect r = ButtonViewGrid::PictureRect(b->x, b->y, grid().ButtonWidth, grid().ButtonHeight);
+    const QColor body = shot.pixelColor(r.left() + int(SongButtonLook::EndWidth(r.height())) + 2, r.center().y());
+    const QColor expected = SongButtonLook::LookOf(b->ButtonColor, false, false).body;
+    EXPECT_LE(std::abs(body.red() - expected.red()) + std::abs(body.green() - expected.green()) +
+                  std::abs(body.blue() - expected.blue()),
+              24)
+        << n << " " << body.name().toStdString();
+  }
+  window->ShowPlaylistView();
+  EXPECT_EQ(canvas().PictureCount(), 0);
+}
+
 TEST_F(ButtonViewShow, TheLockSwitchesMovableButtonsAndItsHelpTag) {
   AddLaidOut({"42,2,1,0"});
   window->ShowButtonView();

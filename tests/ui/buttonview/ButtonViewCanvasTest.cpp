@@ -12,11 +12,13 @@
 
 namespace {
 
-// A canvas whose pictures can be refused, as when memory runs out.
+// A canvas whose pictures can be refused, as when memory runs out, and that
+// counts the pictures it makes.
 class StarvedCanvas : public ButtonViewCanvas {
  public:
   bool refuse = false;
   int refused = 0;
+  int made = 0;
 
  protected:
   QImage NewPicture(int width, int height) override {
@@ -24,9 +26,16 @@ class StarvedCanvas : public ButtonViewCanvas {
       ++refused;
       return QImage();
     }
+    ++made;
     return ButtonViewCanvas::NewPicture(width, height);
   }
 };
+
+bool Near(QRgb a, const QColor& b, int tolerance = 12) {
+  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+         std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+std::string Hex(QRgb c) { return QColor(c).name().toStdString(); }
 
 struct CanvasFixture : ::testing::Test {
   StarvedCanvas canvas;
@@ -62,13 +71,22 @@ struct CanvasFixture : ::testing::Test {
     return QPoint(r.left() + int(SongButtonLook::EndWidth(r.height())) + 2, r.top() + r.height() / 2);
   }
   QImage Shot() { return canvas.grab().toImage(); }
+  // The buttons of the displayed page.
+  QList<qint32> Shown() const {
+    QList<qint32> shown;
+    for (qint32 n = 1; n <= canvas.Grid().ButtonCount(); ++n)
+      if (canvas.Grid().Button(n)->Visible) shown << n;
+    return shown;
+  }
+  // Each of the given buttons shows its own colour on the shot.
+  void ExpectDrawn(const QImage& shot, const QList<qint32>& buttons) const {
+    for (const qint32 n : buttons) {
+      const QColor body = SongButtonLook::LookOf(canvas.Grid().Button(n)->ButtonColor, false, false).body;
+      EXPECT_TRUE(Near(shot.pixel(BodyPoint(n)), body)) << n << " " << Hex(shot.pixel(BodyPoint(n)));
+    }
+  }
 };
 
-bool Near(QRgb a, const QColor& b, int tolerance = 12) {
-  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
-         std::abs(qBlue(a) - b.blue()) <= tolerance;
-}
-std::string Hex(QRgb c) { return QColor(c).name().toStdString(); }
 bool IsStage(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 0xB2 && qRed(c) <= 0xE2; }
 
 TEST_F(CanvasFixture, PageEventsReportPagesAboveAndBelow) {
@@ -260,6 +278,85 @@ TEST_F(CanvasFixture, RelayoutForANewWidthRepaintsButtonsAtTheNewWidth) {
   canvas.UpdateButtonLayout();
   EXPECT_EQ(layouts, 1);
   EXPECT_EQ(canvas.Picture(2).height(), canvas.Grid().ButtonHeight);
+}
+
+// Pictures: made for the displayed page only, none while hidden, dropped on
+// hiding and on turning the page, and never more bytes than the budget.
+
+TEST_F(CanvasFixture, OnlyTheDisplayedPageHasPictures) {
+  Build(40);
+  const QList<qint32> firstPage = Shown();
+  ASSERT_GT(canvas.Grid().PageCount, 1);
+  ASSERT_LT(firstPage.size(), 40);
+  EXPECT_EQ(canvas.PictureCount(), firstPage.size());
+  EXPECT_EQ(canvas.made, firstPage.size());
+  EXPECT_EQ(canvas.PictureBytes(), qint64(firstPage.size()) * canvas.Picture(1).sizeInBytes());
+  canvas.Grid().DisplayedPage = 2;
+  canvas.ShowButtonsAppropriateForPage();
+  const QList<qint32> secondPage = Shown();
+  EXPECT_EQ(canvas.PictureCount(), secondPage.size()) << "the first page's pictures are dropped";
+  ExpectDrawn(Shot(), secondPage);
+  // A button of another page has no picture and gets none by asking.
+  EXPECT_TRUE(canvas.Picture(firstPage.first()).isNull());
+  EXPECT_FALSE(canvas.Picture(secondPage.first()).isNull());
+}
+
+TEST_F(CanvasFixture, AHiddenCanvasMakesNoPicturesUntilItIsShown) {
+  canvas.hide();
+  Build(40);
+  canvas.SetButtonPlaying(2);
+  canvas.SetButtonSelected(3);
+  canvas.Grid().DisplayedPage = 2;
+  canvas.ShowButtonsAppropriateForPage();
+  canvas.Grid().DisplayedPage = 1;
+  canvas.ShowButtonsAppropriateForPage();
+  canvas.UpdateButtonLayout();
+  EXPECT_EQ(canvas.made, 0);
+  EXPECT_EQ(canvas.PictureCount(), 0);
+  EXPECT_EQ(canvas.PictureBytes(), 0);
+  // Shown, the page is drawn in its present state.
+  canvas.show();
+  const QImage shot = Shot();
+  EXPECT_EQ(canvas.PictureCount(), Shown().size());
+  EXPECT_TRUE(Near(shot.pixel(BodyPoint(2)), SongButtonLook::LookOf(1, true, false).body))
+      << Hex(shot.pixel(BodyPoint(2)));
+  EXPECT_TRUE(Near(shot.pixel(BodyPoint(3)), SongButtonLook::LookOf(2, false, true).body))
+      << Hex(shot.pixel(BodyPoint(3)));
+  ExpectDrawn(shot, Shown().mid(3));
+  // Hidden again, it lets go of them.
+  canvas.hide();
+  EXPECT_EQ(canvas.PictureCount(), 0);
+  EXPECT_EQ(canvas.PictureBytes(), 0);
+}
+
+TEST_F(CanvasFixture, PicturesNeverPassTheBudgetAndThePageStillDrawsInFull) {
+  Build(12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1});  // three buttons stacked on cell 1
+  const QList<qint32> shown = Shown();
+  ASSERT_EQ(shown.size(), 12);
+  const qint64 onePicture = canvas.Picture(1).sizeInBytes();
+  ASSERT_GT(onePicture, 0);
+  const struct {
+    qint64 budget;
+    int held;
+  } cases[] = {{0, 1}, {onePicture, 1}, {3 * onePicture + onePicture / 2, 3}, {100 * onePicture, 12}};
+  for (const auto& c : cases) {
+    canvas.SetPictureBudget(c.budget);
+    EXPECT_LE(canvas.PictureBytes(), std::max(c.budget, onePicture)) << c.budget;
+    const QImage shot = Shot();
+    EXPECT_LE(canvas.PictureBytes(), std::max(c.budget, onePicture)) << c.budget;
+    EXPECT_EQ(canvas.PictureCount(), c.held) << c.budget;
+    // The topmost of the stacked buttons is on cell 1.
+    ExpectDrawn(shot, {2, 3, 4, 5, 6, 7, 8, 9, 12});
+    canvas.SetButtonPlaying(5);
+    EXPECT_TRUE(Near(Shot().pixel(BodyPoint(5)), SongButtonLook::LookOf(4, true, false).body)) << c.budget;
+    canvas.SetButtonPlaying(0);
+    for (const qint32 n : shown) canvas.RefreshPic(n);
+    EXPECT_LE(canvas.PictureBytes(), std::max(c.budget, onePicture)) << c.budget;
+  }
+  // A hit needs the pressed button's picture, made again when it was dropped.
+  canvas.SetPictureBudget(0);
+  (void)Shot();
+  EXPECT_EQ(canvas.PicHit(BodyPoint(5).x(), BodyPoint(5).y()), 5);
 }
 
 }  // namespace
