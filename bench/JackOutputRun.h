@@ -3,8 +3,10 @@
 // server on the dummy driver (256-frame period), PortAudio's default output
 // on it, and a client of our own that counts the server's xruns.
 #include <QString>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "platform/media/AudioOutput.h"
 #include "tests/support/JackRecorder.h"
@@ -55,6 +57,34 @@ class JackOutputRun {
     return true;
   }
   int Xruns() const { return recorder_.Xruns() - xrunsBefore_; }
+
+  // The control beside the program's figures: the server with only a client
+  // of ours that does nothing (it reads no port and records nothing), for
+  // `seconds`, under whatever load the caller keeps up meanwhile. On a
+  // virtual machine the server alone loses some periods; the program's run
+  // is weighed against these. Comes before OpenOutput (PortAudio's client
+  // would be on the server too).
+  struct ServerAlone {
+    bool made = false;
+    int xruns = 0;
+    int64_t periods = 0;
+  };
+  ServerAlone RunServerAlone(double seconds) {
+    ServerAlone figures;
+    if (!error_.isEmpty() || output_) return figures;
+    testsupport::JackRecorder idle;
+    if (!idle.Open(server_.Name())) {
+      Fail(idle.Error());
+      return figures;
+    }
+    const int xruns = idle.Xruns();
+    const int64_t periods = idle.Periods();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    figures.xruns = idle.Xruns() - xruns;
+    figures.periods = idle.Periods() - periods;
+    figures.made = true;
+    return figures;
+  }
   int64_t Periods() const { return recorder_.Periods() - periodsBefore_; }
 
   platform::media::Output* Output() const { return output_.get(); }

@@ -5,8 +5,10 @@
 //    and against our own decoder read at real-time pace with nothing else;
 //  - the same song on the program's PortAudio output played to a private JACK
 //    server (dummy driver, 256-frame period) while two other processes keep two
-//    cores busy, with the server's xruns during it (goal: none) and jackd's
-//    own CPU apart;
+//    cores busy, with the server's xruns during it and jackd's own CPU apart;
+//    beside it the control: the same server and busy processes for as long,
+//    with only a client of ours that does nothing (goal: no more xruns than
+//    the control has; on a virtual machine the server alone loses some);
 //  - eight loaded players that stand stopped: what their decoder threads cost
 //    while nothing happens (CPU and wake-ups a second);
 //  - one loop pass of a MIDI song: rendering the pass and going back to its
@@ -301,6 +303,8 @@ int main(int argc, char** argv) {
   // periods waiting for our client).
   std::optional<BusyProcesses> busy;
   if (onJack) busy.emplace(2);
+  const benchsupport::JackOutputRun::ServerAlone control =
+      onJack ? jack.RunServerAlone(seconds) : benchsupport::JackOutputRun::ServerAlone{};
   if (onJack && jack.OpenOutput() && jack.StartCounting()) {
     const double jackdBefore = jack.Server().CpuSeconds();
     const Usage u = Measure([&] { PlayToTheEnd(movie, jack.Output()); });
@@ -333,7 +337,13 @@ int main(int argc, char** argv) {
     std::printf("%-76s (could not be made: %s)\n", "MoviePlayer on the PortAudio output (JACK, 256-frame period)",
                 qPrintable(jack.Error()));
   }
+  if (control.made)
+    std::printf("%-76s %9d %9s %11s %9s %6d\n", "control: the JACK server alone, a client that does nothing, two cores busy",
+                seconds, "-", "-", "-", control.xruns);
   if (onJackPlayed) {
+    const std::string audio = jack.Output()->AudioThreadScheduling();
+    std::printf("on JACK: the control's xruns in %lld server periods; the audio callback's thread %s\n",
+                static_cast<long long>(control.periods), audio.empty() ? "not seen" : audio.c_str());
     std::printf("on JACK: two other processes kept two cores busy; xruns in %lld server "
                 "periods; jackd's own CPU meanwhile (not the program's): %s ms\n",
                 static_cast<long long>(periods),

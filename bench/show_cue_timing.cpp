@@ -16,7 +16,12 @@
 // both: then each is a run of this program of its own (PortAudio stays with
 // the first server it finds, and one process builds one main window), and a
 // summary puts them side by side. On JACK the server's xruns during the song
-// are counted (goal: none).
+// are counted (goal: no more than the control's: a run of its own with the
+// same server, the same two busy threads and as many seconds, but only a
+// client of ours that does nothing on it; on a virtual machine the server
+// alone loses some periods). Each run says how its threads are scheduled:
+// the audio thread asks for real-time priority, the busy threads keep the
+// normal one.
 // On JACK the cues are also measured where the audience meets them: each cue
 // has a marker sound at its time in the song, found again in what the server
 // received (our own client records the output), and taken at the moment it
@@ -28,13 +33,14 @@
 // reached the target (the key sender's press) and when the main lyric pane
 // was painted with its line. Printed are p50, p99 and max of each (goal:
 // what leaves within 10 ms of the sound).
-// Run: bench_show_cue_timing [--seconds N] [--output=null|jack|both] (the
-// song's length, 600 by default; the cue counts stay the same; both by
-// default)
+// Run: bench_show_cue_timing [--seconds N] [--output=null|jack|control|both]
+// (the song's length, 600 by default; the cue counts stay the same; both,
+// the default, is all three runs)
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -79,6 +85,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "platform/KeySender.h"
+#include "platform/ThreadPriority.h"
 #include "ui/mainwindow/RunWindow.h"
 
 extern char** environ;
@@ -275,6 +282,7 @@ struct RunSummary {
   double p50 = 0, p99 = 0, max = 0;
   int missed = 0, twice = 0;
   std::string xruns = "-";
+  std::string periods = "-";
 };
 
 constexpr char kXrunsLine[] = "xruns during the song: ";
@@ -286,7 +294,9 @@ RunSummary ReadSummary(const QByteArray& report) {
       s.made = std::sscanf(line.constData(), "all %*d %lf %lf %lf %d %d", &s.p50, &s.p99, &s.max, &s.missed,
                            &s.twice) == 5;
     } else if (line.startsWith(kXrunsLine)) {
-      s.xruns = line.mid(int(sizeof kXrunsLine) - 1).split(' ').value(0).toStdString();
+      const QList<QByteArray> words = line.mid(int(sizeof kXrunsLine) - 1).split(' ');
+      s.xruns = words.value(0).toStdString();
+      if (words.value(1) == "(in") s.periods = words.value(2).toStdString();
     }
   }
   return s;
@@ -321,7 +331,7 @@ int RunBoth(const char* self, double seconds) {
     const char* output;
     const char* title;
     RunSummary summary;
-  } runs[] = {{"null", "Null", {}}, {"jack", "JACK", {}}};
+  } runs[] = {{"null", "Null", {}}, {"jack", "JACK", {}}, {"control", "JACK server alone", {}}};
   int worst = 0;
   for (Run& run : runs) {
     const QString reportPath = dir.path() + QStringLiteral("/") + QLatin1String(run.output);
@@ -339,9 +349,12 @@ int RunBoth(const char* self, double seconds) {
   for (const Run& run : runs) {
     const RunSummary& r = run.summary;
     std::fputs(&run == runs ? " " : " | ", stdout);
-    if (r.made)
-      std::printf("%s p50 %.3f / p99 %.3f / max %.3f ms, missed %d, twice %d, xruns %s", run.title, r.p50, r.p99,
-                  r.max, r.missed, r.twice, r.xruns.c_str());
+    if (std::strcmp(run.output, "control") == 0)
+      std::printf("%s (a client that does nothing): xruns %s in %s periods", run.title, r.xruns.c_str(),
+                  r.periods.c_str());
+    else if (r.made)
+      std::printf("%s p50 %.3f / p99 %.3f / max %.3f ms, missed %d, twice %d, xruns %s in %s periods", run.title, r.p50,
+                  r.p99, r.max, r.missed, r.twice, r.xruns.c_str(), r.periods.c_str());
     else
       std::printf("%s not made", run.title);
   }
@@ -374,6 +387,61 @@ std::string Figures(const std::vector<double>& v) {
   return text;
 }
 
+std::string RtprioLimitText() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_RTPRIO, &limit) != 0) return "unknown";
+  return limit.rlim_cur == RLIM_INFINITY ? "unlimited" : std::to_string(limit.rlim_cur);
+}
+
+// Two threads that keep two cores busy, at the normal priority, as long as
+// the object lives.
+class BusyThreads {
+ public:
+  BusyThreads() {
+    for (int i = 0; i < 2; ++i)
+      threads_.emplace_back([this, i] {
+        if (i == 0) schedulingText_ = platform::CurrentThreadSchedulingText();
+        volatile double x = 0;
+        while (!stop_.load(std::memory_order_relaxed)) x = x + 1.0;
+      });
+  }
+  ~BusyThreads() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+  // How the first of them is scheduled (read after Stop).
+  std::string Scheduling() const { return schedulingText_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+  std::string schedulingText_;
+};
+
+// The control run: the JACK server with a client of ours that does nothing,
+// the same two busy threads, as long as the song and the time around it.
+int RunServerAlone(double seconds) {
+  benchsupport::JackOutputRun jackRun;
+  if (!jackRun.StartServer()) {
+    std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
+    return 3;
+  }
+  BusyThreads busy;
+  const benchsupport::JackOutputRun::ServerAlone figures = jackRun.RunServerAlone(seconds + 5);
+  busy.Stop();
+  if (!figures.made) {
+    std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
+    return 3;
+  }
+  std::printf("the JACK server alone (256-frame period, dummy driver, jackd real-time %s) with a client that does "
+              "nothing, %.0f s, two busy threads (%s)\n",
+              jackRun.Server().RealTime() ? "yes" : "no", seconds + 5, busy.Scheduling().c_str());
+  std::printf("%s%d (in %lld server periods)\n", kXrunsLine, figures.xruns, static_cast<long long>(figures.periods));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,11 +451,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(10.0, std::atof(argv[i + 1]));
     if (std::strncmp(argv[i], "--output=", 9) == 0) output = argv[i] + 9;
   }
-  if (output != "null" && output != "jack" && output != "both") {
-    std::fprintf(stderr, "--output is null, jack or both\n");
+  if (output != "null" && output != "jack" && output != "control" && output != "both") {
+    std::fprintf(stderr, "--output is null, jack, control or both\n");
     return 1;
   }
   if (output == "both") return RunBoth(argv[0], seconds);
+  if (output == "control") return RunServerAlone(seconds);
   const bool jack = output == "jack";
   using platform::media::kSampleRate;
 
@@ -516,13 +585,7 @@ int main(int argc, char** argv) {
   follow(window->HotkeySequence, hotkey);
   follow(window->PLLyricList, lyric);
 
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> busy;
-  for (int i = 0; i < 2; ++i)
-    busy.emplace_back([&stop] {
-      volatile double x = 0;
-      while (!stop.load(std::memory_order_relaxed)) x = x + 1.0;
-    });
+  BusyThreads busy;
 
   if (jack && !jackRun.StartCounting(true)) {
     std::printf("show cue timing on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
@@ -551,12 +614,17 @@ int main(int argc, char** argv) {
     drain.exec();
   }
   const int64_t periods = jack ? jackRun.Periods() : 0;
-  stop = true;
-  for (std::thread& t : busy) t.join();
+  busy.Stop();
 
   std::printf("show cue timing on the %s: %.0f s song, loop period 5 ms, two busy threads\n",
               jack ? "PortAudio output (JACK, 256-frame period)" : "real-time Null output", seconds);
   if (jack) jackRun.PrintSetup();
+  {
+    const std::string audio = platform::media::DefaultOutput()->AudioThreadScheduling();
+    std::printf("threads: audio callback %s (RLIMIT_RTPRIO %s%s), cue loop (UI) %s, busy threads %s\n",
+                audio.empty() ? "not seen" : audio.c_str(), RtprioLimitText().c_str(), getuid() == 0 ? ", root" : "",
+                platform::CurrentThreadSchedulingText().c_str(), busy.Scheduling().c_str());
+  }
   std::printf("cue fired (row selected), the player's position against the cue's time:\n");
   std::printf("%-8s %6s %9s %9s %9s %7s %7s\n", "list", "cues", "p50 ms", "p99 ms", "max ms", "missed", "twice");
   std::vector<double> all;

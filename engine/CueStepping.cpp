@@ -1,6 +1,7 @@
 #include "engine/CueStepping.h"
 
 #include <QObject>
+#include <cmath>
 
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -8,6 +9,15 @@
 namespace CueStepping {
 
 double CueTime(const QString& cell) { return platform::Val(cell); }
+
+int CueWakeDelayMs(double next, double position, double rate, int periodMs) {
+  if (!std::isfinite(next) || !std::isfinite(position) || !(rate > 0 && rate <= 4.0)) return -1;
+  const double waitMs = (next - DueMargin - position) / rate * 1000.0;
+  if (waitMs <= 0) return 0;
+  if (waitMs >= double(periodMs)) return -1;
+  const int ms = static_cast<int>(std::ceil(waitMs));
+  return ms < periodMs ? ms : -1;
+}
 
 ColumnTimes::~ColumnTimes() { QObject::disconnect(connection_); }
 

@@ -30,6 +30,16 @@ using timeline::Times;
 // The number a time cell starts with; 0 when it starts with none.
 double CueTime(const QString& cell);
 
+// How many milliseconds the show loop sleeps before it looks again for the
+// next cue, due at `next` seconds of the song (`position` now, played at
+// `rate`), when that comes before the loop's own next tick (`periodMs`):
+// the first whole millisecond at which it falls due (within DueMargin). A
+// cue already due waits for the next pass of the event loop only (0): one
+// row per list per tick, without a millisecond's delay for the second of two
+// cues that close. -1: no earlier wake (no next cue, the loop's tick comes
+// first, or a rate the loop does not follow).
+int CueWakeDelayMs(double next, double position, double rate, int periodMs);
+
 // The times of one column of a cue list, read again only when the list's
 // content has changed, so a show tick reads no text.
 class ColumnTimes {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/EventGuard.h"
+#include "platform/ThreadPriority.h"
 
 namespace platform {
 
@@ -13,6 +14,9 @@ qint64 PeriodMicroseconds(int periodMs) { return static_cast<qint64>(std::max(0,
 
 Timer::Timer(QObject* parent, int mode, int periodMs) : QObject(parent), period_(periodMs) {
   timer_.setTimerType(Qt::PreciseTimer);
+  // A precise timer's thread should wake when asked, not up to the default
+  // 50 us timer slack later.
+  TightenCurrentThreadTimerSlack();
   connect(&timer_, &QTimer::timeout, this, &Timer::Fire);
   SetMode(mode);
 }

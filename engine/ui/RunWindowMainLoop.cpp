@@ -59,15 +59,10 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       consider(*MIDIEventSequence, MIDITimes);
       consider(*HotkeySequence, HotkeyTimes);
       if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);
-      const double rate = sounding->Rate();
-      if (next != HUGE_VAL && rate > 0 && rate <= 4.0) {
-        const double waitMs = (next - CueStepping::DueMargin - position) / rate * 1000.0;
-        // A cue due now waits for the next tick: one row per list per tick.
-        const int ms = std::max(1, static_cast<int>(std::ceil(waitMs)));
-        if (ms < MainEventLoop->Period()) {
-          CueWakeTimer->SetPeriod(ms);
-          CueWakeTimer->SetMode(platform::Timer::ModeSingle);
-        }
+      const int ms = CueStepping::CueWakeDelayMs(next, position, sounding->Rate(), MainEventLoop->Period());
+      if (ms >= 0) {
+        CueWakeTimer->SetPeriod(ms);
+        CueWakeTimer->SetMode(platform::Timer::ModeSingle);
       }
       return;
     }

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <portaudio.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +12,8 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+#include "platform/ThreadPriority.h"
 
 namespace platform::media {
 
@@ -44,6 +49,24 @@ void Output::Mix(float* out, int frames) {
   mixing_.store(false);
   // The audio thread wakes nobody (no system call) unless a Remove waits.
   if (removers_.load() > 0) mixCount_.notify_all();
+}
+
+void Output::SetUpAudioThread() {
+  if (threadSetUp_.exchange(true)) return;
+  RaiseCurrentThreadToRealTime(kAudioThreadPriority);
+  TightenCurrentThreadTimerSlack();
+  int policy = 0;
+  sched_param param{};
+  if (pthread_getschedparam(pthread_self(), &policy, &param) != 0) return;
+  threadPriority_.store(param.sched_priority);
+  threadNice_.store(getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))));
+  threadPolicy_.store(policy);
+}
+
+std::string Output::AudioThreadScheduling() const {
+  const int policy = threadPolicy_.load();
+  if (policy < 0) return {};
+  return SchedulingText(policy, threadPriority_.load(), threadNice_.load());
 }
 
 void Output::PrepareVoices(int frames) {
@@ -89,6 +112,7 @@ void NullOutput::Advance(double seconds) { AdvanceFrames(int64_t(seconds * kSamp
 void NullOutput::Run() {
   constexpr int kPeriod = 512;
   const auto period = std::chrono::nanoseconds(int64_t(kPeriod) * 1000000000 / kSampleRate);
+  SetUpAudioThread();
   auto next = std::chrono::steady_clock::now();
   while (!quit_.load()) {
     Mix(buffer_.data(), kPeriod);
@@ -197,6 +221,9 @@ double PortAudioOutput::Latency() const {
 int PortAudioOutput::Callback(const void*, void* out, unsigned long frames, const void* timeInfo, unsigned long,
                               void* self) {
   auto* output = static_cast<PortAudioOutput*>(self);
+  // The host's thread (JACK's own, or PortAudio's for ALSA) is real-time
+  // only when its server or PortAudio asked for it: ask here too.
+  output->SetUpAudioThread();
   output->Mix(static_cast<float*>(out), int(frames));
   // The lead of the block just mixed, which the players' positions now
   // count from. A host that splits a server period into several callbacks

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,7 +43,16 @@ class Output {
   bool Add(Voice* voice);
   void Remove(Voice* voice);
 
+  // How the thread that mixes is scheduled ("SCHED_FIFO 70"), as it was once
+  // it had asked for real-time priority before its first block; empty before
+  // that, and for a hand-driven output (it mixes on the caller's thread).
+  std::string AudioThreadScheduling() const;
+
  protected:
+  // Audio thread, before its first block: asks for real-time priority (what
+  // the system grants) and notes what the thread got. Once per output.
+  void SetUpAudioThread();
+
   // Audio thread: clears `out` and mixes every voice into it.
   void Mix(float* out, int frames);
   void PrepareVoices(int frames);
@@ -54,6 +64,10 @@ class Output {
   std::atomic<bool> mixing_{false};
   std::atomic<uint32_t> mixCount_{0};  // Remove waits on it for a mix to end
   std::atomic<int> removers_{0};       // threads waiting so; none: no wake to send
+  std::atomic<bool> threadSetUp_{false};
+  std::atomic<int> threadPolicy_{-1};  // -1 until SetUpAudioThread ran
+  std::atomic<int> threadPriority_{0};
+  std::atomic<int> threadNice_{0};
 };
 
 // Keeps time without a sound card. Hand-driven (tests advance the clock and may

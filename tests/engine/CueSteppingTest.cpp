@@ -1,6 +1,8 @@
 // The show loop's cue lists: their time cells, read as the due rules need them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/CueStepping.h"
 
 using namespace CueStepping;
@@ -10,4 +12,27 @@ TEST(CueSteppingTest, TimeCellsReadTheirLeadingNumber) {
   EXPECT_EQ(CueTime("3.25s"), 3.25);
   EXPECT_EQ(CueTime("Intro"), 0.0);  // due at once
   EXPECT_EQ(CueTime(""), 0.0);
+}
+
+TEST(CueSteppingTest, WakeComesAtTheFirstMillisecondTheNextCueIsDue) {
+  struct Case {
+    const char* what;
+    double next, position, rate;
+    int periodMs, expected;
+  } cases[] = {
+      {"2.4 ms ahead (less the margin): the third millisecond", 10.0024, 10.0, 1.0, 5, 2},
+      {"just over a millisecond ahead", 10.00151, 10.0, 1.0, 5, 2},
+      {"due within the margin: the next pass at once", 10.0004, 10.0, 1.0, 5, 0},
+      {"already past: the next pass at once", 9.99, 10.0, 1.0, 5, 0},
+      {"the loop's own tick comes first", 10.006, 10.0, 1.0, 5, -1},
+      {"within the millisecond before the loop's tick", 10.0044, 10.0, 1.0, 5, 4},
+      {"in the loop's last millisecond: its tick does", 10.0049, 10.0, 1.0, 5, -1},
+      {"at double speed the song gets there in half the time", 10.0060, 10.0, 2.0, 5, 3},
+      {"at half speed twice the time", 10.0022, 10.0, 0.5, 5, 4},
+      {"no next cue", HUGE_VAL, 10.0, 1.0, 5, -1},
+      {"stopped", 10.001, 10.0, 0.0, 5, -1},
+      {"a scrub rate the loop does not follow", 10.001, 10.0, 8.0, 5, -1},
+      {"a song not playing at a number", 10.001, 10.0, std::nan(""), 5, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CueWakeDelayMs(c.next, c.position, c.rate, c.periodMs), c.expected) << c.what;
 }
