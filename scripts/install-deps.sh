@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config python3
+  g++ cmake ninja-build pkg-config python3 lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   portaudio19-dev libfluidsynth-dev timgm6mb-soundfont
