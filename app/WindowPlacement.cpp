@@ -80,6 +80,7 @@ QPoint AtCorner(const QRect& area, const QSize& outer, Corner corner) {
     case Corner::TopRight: return {right, top};
     case Corner::BottomLeft: return {left, bottom};
     case Corner::BottomRight: return {right, bottom};
+    case Corner::BottomCentre: return {area.left() + (area.width() - outer.width()) / 2, bottom};
     case Corner::Centre: break;
   }
   return {area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2};

@@ -14,7 +14,8 @@ namespace WindowPlacement {
 
 // Where in the free part of its screen a window without a place of its own
 // goes, so that the floating windows do not open on top of each other.
-enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight, Centre };
+// BottomCentre is the middle of the bottom edge (notices kept off the stage).
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight, Centre, BottomCentre };
 
 struct Request {
   // The screens' available rectangles (without panels and docks), the main

@@ -2,18 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
 
 #include "platform/Canvas.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
+#include "ui/controls/WindowPlacing.h"
 
 namespace {
 
@@ -46,9 +45,9 @@ platform::Canvas* WarningIcon(platform::AlertDialog& window) {
 
 }  // namespace
 
-// --- GeneralAlertBox -------------------------------------------------------
+// --- InformingAlert --------------------------------------------------------
 
-GeneralAlertBox::GeneralAlertBox() : AlertDialog(QStringLiteral("GeneralAlertBox"), 451, 143) {
+InformingAlert::InformingAlert(const QString& name) : AlertDialog(name, 451, 143) {
   BigText = AddText(QRect(109, 14, 309, 56), 13, true, true);
   SmallText = AddText(QRect(109, 75, 321, 31), 12, false, true);
   CancelButton = AddButton(QStringLiteral("OK"), 350, 109, [this] { CancelButton_Action(); });
@@ -57,7 +56,11 @@ GeneralAlertBox::GeneralAlertBox() : AlertDialog(QStringLiteral("GeneralAlertBox
   SetCancelButton(CancelButton);
 }
 
-void GeneralAlertBox::CancelButton_Action() { accept(); }
+void InformingAlert::CancelButton_Action() { accept(); }
+
+// --- GeneralAlertBox -------------------------------------------------------
+
+GeneralAlertBox::GeneralAlertBox() : InformingAlert(QStringLiteral("GeneralAlertBox")) {}
 
 GeneralAlertBox* GeneralAlertBox::Shared() {
   if (!state.sharedAlert) {
@@ -90,7 +93,7 @@ void ShowAlertAndWait(const QString& bigText, const QString& smallText) {
 
 // --- StageNotice -----------------------------------------------------------
 
-StageNotice::StageNotice() : AlertDialog(QStringLiteral("StageNotice"), 451, 143) {
+StageNotice::StageNotice() : InformingAlert(QStringLiteral("StageNotice")) {
   // Nothing waits for it and nothing is blocked by it.
   setModal(false);
   setWindowModality(Qt::NonModal);
@@ -98,16 +101,8 @@ StageNotice::StageNotice() : AlertDialog(QStringLiteral("StageNotice"), 451, 143
   setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setFocusPolicy(Qt::NoFocus);
-  BigText = AddText(QRect(109, 14, 309, 56), 13, true, true);
-  SmallText = AddText(QRect(109, 75, 321, 31), 12, false, true);
-  CancelButton = AddButton(QStringLiteral("OK"), 350, 109, [this] { CancelButton_Action(); });
   CancelButton->setFocusPolicy(Qt::NoFocus);
-  Canvas1 = WarningIcon(*this);
-  SetDefaultButton(CancelButton);
-  SetCancelButton(CancelButton);
 }
-
-void StageNotice::CancelButton_Action() { accept(); }
 
 StageNotice* StageNotice::Shared() {
   if (!state.stageNotice) {
@@ -127,13 +122,7 @@ void StageNotice::showEvent(QShowEvent* event) {
   AlertDialog::showEvent(event);
   if (event->spontaneous()) return;
   // At the foot of the screen, clear of the stage in its middle.
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  QRect r = frameGeometry();
-  r.moveCenter(QPoint(area.center().x(), r.center().y()));
-  r.moveBottom(area.bottom() - 24);
-  move(r.topLeft());
+  WindowPlacing::Place(this, std::nullopt, WindowPlacement::Corner::BottomCentre);
 }
 
 void ShowStageNotice(const QString& bigText, const QString& smallText) {

@@ -13,10 +13,27 @@ namespace platform {
 class Canvas;
 }
 
+// The layout both informing alerts share: the warning icon, the bold text,
+// the smaller text and "OK", which closes the window.
+class InformingAlert : public platform::AlertDialog {
+  Q_OBJECT
+ public:
+  QLabel* BigText;
+  QLabel* SmallText;
+  QPushButton* CancelButton;  // "OK"
+  platform::Canvas* Canvas1;
+
+ protected:
+  explicit InformingAlert(const QString& name);
+
+ private:
+  void CancelButton_Action();
+};
+
 // The alert most subsystems report failures in. Callers either use the one
 // shared window (shown without waiting; a later report while it is still open
 // replaces its texts) or create one of their own and wait for OK.
-class GeneralAlertBox : public platform::AlertDialog {
+class GeneralAlertBox : public InformingAlert {
   Q_OBJECT
  public:
   GeneralAlertBox();
@@ -24,14 +41,6 @@ class GeneralAlertBox : public platform::AlertDialog {
   // The one shared window, created when none is open. It deletes itself when
   // OK closes it; the next call then creates a fresh one.
   static GeneralAlertBox* Shared();
-
-  QLabel* BigText;
-  QLabel* SmallText;
-  QPushButton* CancelButton;  // "OK"
-  platform::Canvas* Canvas1;
-
- private:
-  void CancelButton_Action();
 };
 
 // Reports a failure in the shared alert and returns at once.
@@ -44,7 +53,7 @@ void ShowAlertAndWait(const QString& bigText, const QString& smallText);
 // the active window, so the main window keeps the keyboard and the pedals,
 // and it sits at the foot of the screen rather than in the middle of the
 // stage. OK closes it, and so does the next song the show starts.
-class StageNotice : public platform::AlertDialog {
+class StageNotice : public InformingAlert {
   Q_OBJECT
  public:
   StageNotice();
@@ -55,16 +64,8 @@ class StageNotice : public platform::AlertDialog {
   // The notice on screen, or nullptr.
   static StageNotice* Open();
 
-  QLabel* BigText;
-  QLabel* SmallText;
-  QPushButton* CancelButton;  // "OK"
-  platform::Canvas* Canvas1;
-
  protected:
   void showEvent(QShowEvent* event) override;
-
- private:
-  void CancelButton_Action();
 };
 
 // Shows the stage notice and returns at once.

@@ -57,6 +57,8 @@ TEST(WindowPlacement, StoredPlacesAreKeptAndFittedNewOnesAvoidTheHeader) {
        Corner::TopRight, QRect(1097, 180, 174, 68), false},
       {"new window, centred below the header", {kSmall}, std::nullopt, QSize(441, 500), {}, kHeader,
        Corner::Centre, QRect(419, 195, 441, 500), false},
+      {"notice at the foot of the screen, centred", {kSmall}, std::nullopt, QSize(451, 143), {}, kHeader,
+       Corner::BottomCentre, QRect(414, 568, 451, 143), false},
       {"new window without a main window on screen", {kSmall}, std::nullopt, QSize(450, 48), {}, std::nullopt,
        Corner::BottomRight, QRect(821, 663, 450, 48), false},
       {"main window lower down: below its header still", {kSmall}, std::nullopt, QSize(650, 64), {},

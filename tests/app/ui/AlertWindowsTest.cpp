@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <memory>
 
 #include "app/ui/AlertWindows.h"
+#include "app/WindowPlacement.h"
 #include "app/GlobalState.h"
 #include "app/ui/QuestionWindows.h"
 #include "platform/Canvas.h"
@@ -218,6 +220,11 @@ TEST_F(AlertWindowsTest, TheStageNoticeNeitherBlocksNorTakesTheKeyboard) {
   EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_EQ(notice->CancelButton->focusPolicy(), Qt::NoFocus);
   EXPECT_TRUE(front.isEnabled());
+  // At the foot of its screen, in the middle, clear of the stage.
+  const QRect area = notice->screen()->availableGeometry();
+  const QRect frame = notice->frameGeometry();
+  EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << frame.x() << " in " << area.width();
+  EXPECT_EQ(frame.bottom(), area.bottom() - WindowPlacement::kGap);
 
   ShowStageNotice(QStringLiteral("Could not open the file Other.wav."), QStringLiteral("Why not"));
   EXPECT_EQ(StageNotice::Open(), notice.data());
