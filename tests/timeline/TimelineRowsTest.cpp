@@ -87,6 +87,11 @@ TEST(TimelineRowsTest, ReplacingRemovesEveryRowWithinTheTolerance) {
       {"midi", MidiEventsSchema(), 10.0, false, {10.0, 10.0005}, {10.0, 10.0005}},
       {"hotkeys", HotkeySchema(), 12.346, true, {12.346, 12.348}, {12.348}},
       {"light", LightShowSchema(), 5.0, true, {5.0, 5.0, 5.0015}, {5.0015}},
+      // Compared on the stored doubles: exactly 1 ms away goes when the
+      // difference falls just below 0.001 (10.001 - 10) and stays when it
+      // falls just above (5.001 - 5).
+      {"light", LightShowSchema(), 10.0, true, {10.001, 9.998}, {9.998}},
+      {"light", LightShowSchema(), 5.0, true, {5.001, 4.998}, {4.998, 5.001}},
       // The lyrics editor replaces always, within half a millisecond.
       {"lyrics", LyricsSchema(), 3.0, false, {3.0, 3.0004, 3.0006}, {3.0006}},
   };
@@ -115,6 +120,17 @@ TEST(TimelineRowsTest, ReplacingLowersTheIdsAboveTheReplacedMarkers) {
   EXPECT_EQ(added.markerId, 3);  // announced as 4 before the replacement
   EXPECT_EQ(Names(rows), (std::vector<QString>{"E0", "new", "E2", "E3"}));
   EXPECT_EQ(MarkerIds(rows), (std::vector<int>{0, 3, 1, 2}));
+  EXPECT_TRUE(Consistent(rows));
+}
+
+TEST(TimelineRowsTest, ReplacingTheSelectedRowWhilePlayingChangesTheSelection) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {1, 2, 3});
+  rows.SelectOnly(1);
+  const AddResult added = rows.Add(2.0, QStringLiteral("new"), MidiEvent(), true, true);
+  EXPECT_EQ(added.replaced, 1);
+  EXPECT_TRUE(added.edit.selectionChanged);  // the selected event is gone
+  EXPECT_FALSE(added.edit.fireCurrentRow);   // and nothing new was selected
+  EXPECT_EQ(rows.ListIndex(), -1);
   EXPECT_TRUE(Consistent(rows));
 }
 
