@@ -1,0 +1,430 @@
+// The time-code rows and markers of the timeline editors: ids that follow
+// removals, adding with and without replacement, the selection shared by
+// rows and markers, re-timing, and the follow of playback, for the four
+// editors' schemas.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "TimelineTestRows.h"
+#include "timeline/MarkerDrag.h"
+#include "timeline/TimelineRows.h"
+
+using namespace timeline;
+using timeline::test::Consistent;
+using timeline::test::MakeRow;
+using timeline::test::MakeRows;
+using timeline::test::MarkerIds;
+using timeline::test::Names;
+
+namespace {
+
+// A complete library event of the MIDI editor: 30 sub-event fields, colour.
+std::vector<QString> MidiEvent(int colour = 2) {
+  std::vector<QString> source;
+  for (int i = 0; i < 30; ++i) source.push_back(QStringLiteral("f%1").arg(i));
+  source.push_back(QString::number(colour));
+  return source;
+}
+
+}  // namespace
+
+TEST(TimelineRowsTest, RenumberMarkersLowersOnlyTheIdsAboveTheRemovedOne) {
+  std::vector<int> ids{10, 9, 2};
+  RenumberMarkers(ids, 9);
+  EXPECT_EQ(ids, (std::vector<int>{9, 9, 2}));
+}
+
+TEST(TimelineRowsTest, RemovingMarkersRenumbersTheRest) {
+  // Eight markers, made out of time order; the ones with ids 2, 5 and 7 go.
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {3, 1, 7, 2, 5, 8, 4, 6});
+  rows.SelectMarkers({2, 5, 7});
+  ASSERT_EQ(rows.SelectedRows().size(), 3u);
+  const Edit edit = rows.RemoveSelected();
+  EXPECT_TRUE(edit.rowsChanged);
+  EXPECT_TRUE(edit.selectionChanged);
+  EXPECT_TRUE(edit.modified);
+  EXPECT_EQ(rows.MarkerCount(), 5);
+  EXPECT_TRUE(Consistent(rows));
+  // E0, E1, E3, E4, E6 keep their markers, now 0 to 4 in the same order.
+  const struct {
+    const char* name;
+    int id;
+  } kept[] = {{"E0", 0}, {"E1", 1}, {"E3", 2}, {"E4", 3}, {"E6", 4}};
+  for (const auto& k : kept) {
+    const int row = rows.RowOfMarker(k.id);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(rows.Cell(row, 0), QString::fromLatin1(k.name));
+  }
+}
+
+TEST(TimelineRowsTest, RemovingRowsInTimeOrderKeepsEachRowWithItsMarker) {
+  // Marker ids 2, 0, 4, 1, 3 in list order; the second and fifth rows go.
+  TimelineRows rows = MakeRows(HotkeySchema(), {2, 4, 1, 5, 3});
+  ASSERT_EQ(MarkerIds(rows), (std::vector<int>{2, 0, 4, 1, 3}));
+  rows.RemoveRows({1, 4});
+  EXPECT_EQ(MarkerIds(rows), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(Names(rows), (std::vector<QString>{"E2", "E4", "E1"}));
+  EXPECT_TRUE(Consistent(rows));
+  // Removing nothing still counts as an edit of the document.
+  const Edit none = rows.RemoveSelected();
+  EXPECT_FALSE(none.rowsChanged);
+  EXPECT_TRUE(none.modified);
+}
+
+TEST(TimelineRowsTest, ReplacingRemovesEveryRowWithinTheTolerance) {
+  const struct {
+    const char* schema;
+    RowSchema rowSchema;
+    double time;
+    bool replace;
+    std::vector<double> existing;
+    std::vector<double> left;  // times of the old rows that stay
+  } cases[] = {
+      // All three neighbours within 1 ms go, also those that move up into a
+      // replaced row's place; 1.5 ms away stays.
+      {"midi", MidiEventsSchema(), 10.0, true, {10.0, 10.0005, 9.9991, 10.0015, 12.0}, {10.0015, 12.0}},
+      {"midi", MidiEventsSchema(), 10.0, false, {10.0, 10.0005}, {10.0, 10.0005}},
+      {"hotkeys", HotkeySchema(), 12.346, true, {12.346, 12.348}, {12.348}},
+      {"light", LightShowSchema(), 5.0, true, {5.0, 5.0, 5.0015}, {5.0015}},
+      // Compared on the stored doubles: exactly 1 ms away goes when the
+      // difference falls just below 0.001 (10.001 - 10) and stays when it
+      // falls just above (5.001 - 5).
+      {"light", LightShowSchema(), 10.0, true, {10.001, 9.998}, {9.998}},
+      {"light", LightShowSchema(), 5.0, true, {5.001, 4.998}, {4.998, 5.001}},
+      // The lyrics editor replaces always, within half a millisecond.
+      {"lyrics", LyricsSchema(), 3.0, false, {3.0, 3.0004, 3.0006}, {3.0006}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schema);
+    TimelineRows rows = MakeRows(c.rowSchema, c.existing);
+    std::vector<QString> source(c.rowSchema.SourceLength(), QStringLiteral("1"));
+    const AddResult added = rows.Add(c.time, QStringLiteral("new"), source, c.replace, false);
+    ASSERT_TRUE(added.added);
+    EXPECT_EQ(added.replaced, static_cast<int>(c.existing.size() - c.left.size()));
+    // The new marker is the last one, after the replaced ones left.
+    EXPECT_EQ(added.markerId, static_cast<int>(c.left.size()));
+    EXPECT_TRUE(Consistent(rows));
+    std::vector<double> left;
+    for (int row = 0; row < rows.RowCount(); ++row)
+      if (rows.Cell(row, c.rowSchema.nameColumn) != QStringLiteral("new")) left.push_back(rows.Time(row));
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+TEST(TimelineRowsTest, ReplacingLowersTheIdsAboveTheReplacedMarkers) {
+  // Markers 0-3 at 1, 2, 3, 4 s; replacing the one at 2 s lowers 2 and 3.
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {1, 2, 3, 4});
+  const AddResult added = rows.Add(2.0004, QStringLiteral("new"), MidiEvent(), true, false);
+  EXPECT_EQ(added.replaced, 1);
+  EXPECT_EQ(added.markerId, 3);  // announced as 4 before the replacement
+  EXPECT_EQ(Names(rows), (std::vector<QString>{"E0", "new", "E2", "E3"}));
+  EXPECT_EQ(MarkerIds(rows), (std::vector<int>{0, 3, 1, 2}));
+  EXPECT_TRUE(Consistent(rows));
+}
+
+TEST(TimelineRowsTest, ReplacingTheSelectedRowWhilePlayingChangesTheSelection) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {1, 2, 3});
+  rows.SelectOnly(1);
+  const AddResult added = rows.Add(2.0, QStringLiteral("new"), MidiEvent(), true, true);
+  EXPECT_EQ(added.replaced, 1);
+  EXPECT_TRUE(added.edit.selectionChanged);  // the selected event is gone
+  EXPECT_FALSE(added.edit.fireCurrentRow);   // and nothing new was selected
+  EXPECT_EQ(rows.ListIndex(), -1);
+  EXPECT_TRUE(Consistent(rows));
+}
+
+TEST(TimelineRowsTest, TheNewRowTakesTheEventsCellsWhereTheSchemaPutsThem) {
+  TimelineRows midi(MidiEventsSchema());
+  const AddResult added = midi.Add(62.034, QStringLiteral("Patch"), MidiEvent(7), false, false);
+  ASSERT_TRUE(added.added);
+  EXPECT_EQ(midi.Cell(0, 0), "Patch");
+  EXPECT_EQ(midi.Cell(0, 1), "00:01:02:034");
+  EXPECT_EQ(midi.Cell(0, 2), "f0");
+  EXPECT_EQ(midi.Cell(0, 31), "f29");
+  EXPECT_EQ(midi.Cell(0, 32), "62.034");
+  EXPECT_EQ(midi.Cell(0, 33), "7");
+  EXPECT_EQ(midi.Cell(0, 34), "0");
+  EXPECT_EQ(midi.Marker(0).colour, 7);
+
+  TimelineRows hotkeys(HotkeySchema());
+  const std::vector<QString> saved{"Slides", "Main window", "cmd-K", "Yes", "4"};
+  hotkeys.Add(-1.0, QStringLiteral("Next slide"), saved, false, false);  // a negative time is taken as 0
+  EXPECT_EQ(hotkeys.RowText(0), "Next slide\t00:00:00:000\t0\tSlides\tcmd-K\tYes\tMain window\t4\t0");
+
+  TimelineRows light(LightShowSchema());
+  std::vector<QString> scene;
+  for (int i = 0; i < 65; ++i) scene.push_back(QString::number(i));
+  light.Add(1.5, QStringLiteral("Blue"), scene, false, false);
+  EXPECT_EQ(light.Cell(0, 2), "0");    // channel 1's value
+  EXPECT_EQ(light.Cell(0, 33), "31");  // channel 32's value
+  EXPECT_EQ(light.Cell(0, 34), "1.5");
+  EXPECT_EQ(light.Cell(0, 35), "32");  // channel 1's fade speed
+  EXPECT_EQ(light.Cell(0, 67), "64");
+  EXPECT_EQ(light.Cell(0, 68), "0");
+}
+
+TEST(TimelineRowsTest, AnIncompleteEventAddsNothing) {
+  const struct {
+    const char* schema;
+    RowSchema rowSchema;
+  } cases[] = {{"midi", MidiEventsSchema()}, {"light", LightShowSchema()}, {"hotkeys", HotkeySchema()}, {"lyrics", LyricsSchema()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schema);
+    TimelineRows rows = MakeRows(c.rowSchema, {1, 2, 3});
+    rows.SelectOnly(1);
+    // One entry short (an event file that could not be read, or none at all).
+    for (const size_t length : {size_t(c.rowSchema.SourceLength() - 1), size_t(0)}) {
+      const std::vector<QString> source(length, QStringLiteral("1"));
+      const AddResult added = rows.Add(2.0, QStringLiteral("new"), source, true, false);
+      EXPECT_FALSE(added.added);
+      EXPECT_FALSE(added.edit.modified);
+      EXPECT_FALSE(added.edit.selectionChanged);
+      EXPECT_EQ(rows.RowCount(), 3);
+      EXPECT_EQ(rows.MarkerCount(), 3);
+      EXPECT_EQ(rows.ListIndex(), 1);
+    }
+    // A row shorter than the schema's is refused the same way.
+    EXPECT_FALSE(rows.AddRow(2.0, Row(c.rowSchema.columnCount - 1), false, false).added);
+    EXPECT_EQ(rows.RowCount(), 3);
+  }
+}
+
+TEST(TimelineRowsTest, AddingSelectsTheNewRowOrOneJustAfterIt) {
+  const struct {
+    const char* schema;
+    RowSchema rowSchema;
+    bool playing;
+    double time;
+    int selected;  // -1: the selection stays as it was (row 0 selected before)
+  } cases[] = {
+      // Stopped: the last row at most 4 ms after the new one.
+      {"midi", MidiEventsSchema(), false, 4.997, 3},  // 5.000 is within 4 ms
+      {"midi", MidiEventsSchema(), false, 4.990, 2},  // the new row itself
+      {"midi", MidiEventsSchema(), false, 0.5, 0},
+      {"midi", MidiEventsSchema(), true, 4.997, -1},  // playing: left alone
+      {"light", LightShowSchema(), true, 4.997, -1},
+      {"hotkeys", HotkeySchema(), false, 4.997, 2},  // within 0.5 ms only
+      {"lyrics", LyricsSchema(), true, 4.997, 2},    // also while playing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.schema << " at " << c.time);
+    TimelineRows rows = MakeRows(c.rowSchema, {1.0, 2.0, 5.0});
+    rows.SelectOnly(0);
+    std::vector<QString> source(c.rowSchema.SourceLength(), QStringLiteral("3"));
+    const AddResult added = rows.Add(c.time, QStringLiteral("new"), source, false, c.playing);
+    EXPECT_TRUE(Consistent(rows));
+    // The list is in time order whether or not the song plays.
+    EXPECT_EQ(rows.Cell(added.row, c.rowSchema.nameColumn), "new");
+    if (c.selected < 0) {
+      EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{0}));
+      EXPECT_FALSE(added.edit.selectionChanged);
+    } else {
+      EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{c.selected}));
+      EXPECT_TRUE(added.edit.selectionChanged);
+      EXPECT_TRUE(added.edit.fireCurrentRow);
+    }
+    EXPECT_TRUE(added.edit.modified);
+  }
+}
+
+TEST(TimelineRowsTest, SelectingRowsOrMarkersIsOneSelection) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {3, 1, 2});  // ids 1, 2, 0 in list order
+  Edit edit = rows.SelectMarkers({0, 2});
+  EXPECT_TRUE(edit.selectionChanged);
+  EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(edit.listIndex, 1);
+  EXPECT_TRUE(rows.IsMarkerSelected(0));
+  EXPECT_FALSE(rows.IsMarkerSelected(1));
+  // The same set again is no change.
+  EXPECT_FALSE(rows.SelectRows({2, 1}).selectionChanged);
+  edit = rows.SetRowSelected(0, true);
+  EXPECT_TRUE(edit.selectionChanged);
+  EXPECT_EQ(rows.SelectedMarkers(), (std::vector<int>{0, 1, 2}));
+  EXPECT_FALSE(rows.SetMarkerSelected(1, true).selectionChanged);
+  edit = rows.ClearSelection();
+  EXPECT_TRUE(edit.selectionChanged);
+  EXPECT_EQ(edit.listIndex, -1);
+  EXPECT_FALSE(rows.ClearSelection().selectionChanged);
+  EXPECT_TRUE(Consistent(rows));
+}
+
+TEST(TimelineRowsTest, FollowingPlaybackStepsTheWayTheSchemaSays) {
+  // Rows at 1.000, 1.002 and 5.000 s; the position jumps from 0.9 to 2.0 s.
+  const struct {
+    const char* schema;
+    RowSchema rowSchema;
+    std::vector<std::pair<double, int>> ticks;  // position, selected row after the tick
+  } cases[] = {
+      {"midi", MidiEventsSchema(), {{0.9, -1}, {2.0, 0}, {2.005, 1}, {2.01, 1}, {4.9994, 1}, {4.9995, 2}, {9.0, 2}}},
+      {"lyrics", LyricsSchema(), {{0.9, -1}, {2.0, 1}, {4.9995, 2}, {1.5, 1}, {0.5, -1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schema);
+    TimelineRows rows = MakeRows(c.rowSchema, {1.0, 1.002, 5.0});
+    for (const auto& [position, selected] : c.ticks) {
+      if (const std::optional<int> row = rows.FollowTick(position, true, true)) rows.SelectOnly(*row);
+      EXPECT_EQ(rows.ListIndex(), selected) << "at " << position;
+    }
+  }
+}
+
+TEST(TimelineRowsTest, AStoppedSongIsFollowedOnlyWhereTheSchemaSays) {
+  TimelineRows light = MakeRows(LightShowSchema(), {1.0, 2.0, 5.0});
+  EXPECT_EQ(light.FollowTick(2.5, false, true), 1);
+  EXPECT_EQ(light.FollowTick(2.5, false, false), std::nullopt);  // position unchanged
+  EXPECT_EQ(light.FollowTick(0.5, false, true), -1);
+  TimelineRows midi = MakeRows(MidiEventsSchema(), {1.0, 2.0, 5.0});
+  EXPECT_EQ(midi.FollowTick(2.5, false, true), std::nullopt);
+  TimelineRows lyrics = MakeRows(LyricsSchema(), {1.0, 2.0, 5.0});
+  EXPECT_EQ(lyrics.FollowTick(2.5, false, false), 1);  // every tick
+}
+
+TEST(TimelineRowsTest, PlayAndStopPlaceTheSelection) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {1.0, 2.0, 5.0});
+  // A row exactly at the start position is left for the first follow tick.
+  EXPECT_EQ(rows.SelectAtPlay(2.0).listIndex, 0);
+  EXPECT_EQ(rows.SelectAtPlay(0.5).listIndex, -1);
+  const struct {
+    double stop;
+    int row;
+  } stops[] = {{1.997, 1}, {1.995, 0}, {0.2, 0}, {9.0, 2}};
+  for (const auto& s : stops) {
+    const Edit edit = rows.SelectAtStop(s.stop);
+    EXPECT_EQ(edit.listIndex, s.row) << s.stop;
+    EXPECT_TRUE(edit.fireCurrentRow);  // the row fires again even when it stays selected
+  }
+  EXPECT_EQ(rows.SelectAtStop(9.0).selectionChanged, false);
+  // Editors that leave their list alone at the stop, and an empty list.
+  TimelineRows lyrics = MakeRows(LyricsSchema(), {1.0, 2.0});
+  EXPECT_EQ(lyrics.SelectAtStop(1.5).listIndex, -1);
+  EXPECT_EQ(lyrics.SelectAtPlay(1.5).listIndex, -1);
+  TimelineRows empty(MidiEventsSchema());
+  EXPECT_EQ(empty.SelectAtStop(1.0).listIndex, -1);
+  EXPECT_FALSE(empty.SelectAtStop(1.0).fireCurrentRow);
+}
+
+TEST(TimelineRowsTest, TypedTimeCodesReTimeTheRowAndItsMarker) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30});
+  const auto applied = rows.ApplyTimeCodeEdit(0, QStringLiteral("00:00:25:250"));
+  ASSERT_TRUE(applied.accepted);
+  EXPECT_DOUBLE_EQ(applied.time, 25.25);
+  EXPECT_EQ(applied.row, 1);  // moved between 20 and 30
+  EXPECT_EQ(Names(rows), (std::vector<QString>{"E1", "E0", "E2"}));
+  EXPECT_EQ(rows.Cell(1, 32), "25.25");
+  EXPECT_DOUBLE_EQ(rows.Marker(0).time, 25.25);
+  EXPECT_TRUE(applied.edit.modified);
+  EXPECT_TRUE(Consistent(rows));
+  // Refused: nothing changes.
+  const auto refused = rows.ApplyTimeCodeEdit(0, QStringLiteral("00:61:00:000"));
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_FALSE(refused.edit.modified);
+  EXPECT_EQ(rows.Cell(0, 1), "00:00:20:000");
+  // A time equal to another row's keeps both rows.
+  ASSERT_TRUE(rows.ApplyTimeCodeEdit(2, QStringLiteral("00:00:20:000")).accepted);
+  EXPECT_EQ(rows.RowCount(), 3);
+  EXPECT_TRUE(Consistent(rows));
+}
+
+TEST(TimelineRowsTest, ColourAndOtherCellsChangeWithoutBreakingTheLink) {
+  TimelineRows rows = MakeRows(HotkeySchema(), {1, 2});
+  EXPECT_TRUE(rows.SetMarkerColour(1, 12).modified);
+  EXPECT_EQ(rows.Cell(rows.RowOfMarker(1), 7), "12");
+  EXPECT_EQ(rows.Marker(1).colour, 12);
+  // A colour for a marker that has no row still marks the document changed.
+  const Edit gone = rows.SetMarkerColour(5, 3);
+  EXPECT_FALSE(gone.rowsChanged);
+  EXPECT_TRUE(gone.modified);
+  // The linked cells are not written directly.
+  for (int column : {1, 2, 7, 8}) EXPECT_FALSE(rows.SetCell(0, column, QStringLiteral("9")).modified) << column;
+  EXPECT_TRUE(rows.SetCell(0, 4, QStringLiteral("cmd-L")).modified);
+  EXPECT_EQ(rows.Cell(0, 4), "cmd-L");
+  EXPECT_TRUE(Consistent(rows));
+}
+
+TEST(TimelineRowsTest, LoadingGivesEachRowANewMarker) {
+  TimelineRows rows(MidiEventsSchema());
+  rows.Add(1.0, QStringLiteral("old"), MidiEvent(), false, false);
+  // Rows from a file have no marker-id column and may come out of order.
+  Row late = MakeRow(MidiEventsSchema(), "late", 9.0, 5);
+  late.resize(34);
+  const Edit edit = rows.Load({late, MakeRow(MidiEventsSchema(), "early", 2.0)});
+  EXPECT_TRUE(edit.rowsChanged);
+  EXPECT_FALSE(edit.modified);
+  EXPECT_EQ(Names(rows), (std::vector<QString>{"early", "late"}));
+  EXPECT_EQ(MarkerIds(rows), (std::vector<int>{1, 0}));
+  EXPECT_EQ(rows.Marker(0).colour, 5);
+  EXPECT_EQ(rows.ListIndex(), -1);
+  EXPECT_TRUE(Consistent(rows));
+  rows.Clear();
+  EXPECT_EQ(rows.RowCount(), 0);
+  EXPECT_EQ(rows.MarkerCount(), 0);
+  // After emptying, the next marker is id 0 again.
+  EXPECT_EQ(rows.Add(1.0, QStringLiteral("a"), MidiEvent(), false, false).markerId, 0);
+}
+
+// ---- dragging markers
+
+namespace {
+
+TimelineView EditorView() {
+  TimelineView view;
+  view.pictureWidth = 32000;
+  view.canvasWidth = 861;
+  view.duration = 200;
+  view.drawEnd = 32000;
+  return view;
+}
+
+}  // namespace
+
+TEST(TimelineRowsTest, AClickOnAMarkerWithoutADragReTimesNothing) {
+  // 10.1 s is not the time of its own pixel column: a release re-timing
+  // from x would move it.
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {10.1, 20.0});
+  rows.SelectMarkers({0});
+  const TimelineView view = EditorView();
+  MarkerDrag drag(0, XAtTime(view, 10.1), 15);
+  EXPECT_FALSE(drag.Step(XAtTime(view, 10.1), 15));  // no movement: no step
+  const DragResult result = FinishDrag(rows, drag, view);
+  EXPECT_FALSE(result.edit.modified);
+  EXPECT_FALSE(result.grabbedTime.has_value());
+  EXPECT_EQ(rows.Time(0), 10.1);
+}
+
+TEST(TimelineRowsTest, DraggingSelectedMarkersReTimesTheirRows) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {10.0, 11.0, 12.0, 30.0});
+  rows.SelectMarkers({0, 1});
+  const TimelineView view = EditorView();
+  const int pressX = XAtTime(view, 11.0);
+  MarkerDrag drag(1, pressX, 15);
+  EXPECT_TRUE(drag.Step(pressX + 4, 15));
+  EXPECT_TRUE(drag.Step(pressX + 10, 18));
+  EXPECT_EQ(drag.Offset(), 10);
+  const DragResult result = FinishDrag(rows, drag, view);
+  EXPECT_TRUE(result.edit.modified);
+  const double grabbed = MarkerTimeAtX(view, pressX + 10);
+  ASSERT_TRUE(result.grabbedTime.has_value());
+  EXPECT_DOUBLE_EQ(*result.grabbedTime, grabbed);
+  EXPECT_DOUBLE_EQ(rows.Marker(1).time, grabbed);
+  EXPECT_DOUBLE_EQ(rows.Marker(0).time, MarkerTimeAtX(view, XAtTime(view, 10.0) + 10));
+  // Both went past the marker at 12 s: after the sort their rows follow it.
+  EXPECT_EQ(Names(rows), (std::vector<QString>{"E2", "E0", "E1", "E3"}));
+  EXPECT_EQ(rows.SelectedMarkers(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(rows.Cell(rows.RowOfMarker(1), 1), GlobalMethods::TimeCode(grabbed));
+  EXPECT_TRUE(Consistent(rows));
+}
+
+TEST(TimelineRowsTest, AVerticalDragCountsAsADrag) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {10.1});
+  rows.SelectMarkers({0});
+  const TimelineView view = EditorView();
+  const int x = XAtTime(view, 10.1);
+  MarkerDrag drag(0, x, 15);
+  EXPECT_TRUE(drag.Step(x, 20));
+  EXPECT_TRUE(drag.Step(x, 20));  // away from the press height every step runs
+  FinishDrag(rows, drag, view);
+  // The marker keeps its pixel column: the row takes that column's time.
+  EXPECT_DOUBLE_EQ(rows.Time(0), MarkerTimeAtX(view, x));
+  EXPECT_NE(rows.Time(0), 10.1);
+}

@@ -1,0 +1,498 @@
+#include "timeline/TimelineRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/util/TextRoutines.h"
+#include "platform/NumberText.h"
+#include "timeline/TimeCodeEdit.h"
+
+namespace timeline {
+
+void RenumberMarkers(std::vector<int>& ids, int removedId) {
+  for (int& id : ids)
+    if (id > removedId) --id;
+}
+
+namespace {
+
+// The list's order: time-code text, then seconds.
+template <typename A, typename B>
+bool Before(const A& a, const B& b, int timeCodeColumn) {
+  const int text = QString::compare(a.cells[timeCodeColumn], b.cells[timeCodeColumn]);
+  if (text != 0) return text < 0;
+  return a.time < b.time;
+}
+
+}  // namespace
+
+TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)) {}
+
+QString TimelineRows::Cell(int row, int column) const {
+  const RowData& data = rows_[row];
+  if (column == schema_.markerIdColumn) return platform::Str(data.marker);
+  if (column < 0 || column >= static_cast<int>(data.cells.size())) return {};
+  return data.cells[column];
+}
+
+Row TimelineRows::RowCells(int row) const {
+  Row cells = rows_[row].cells;
+  if (schema_.markerIdColumn < static_cast<int>(cells.size()))
+    cells[schema_.markerIdColumn] = platform::Str(rows_[row].marker);
+  return cells;
+}
+
+QString TimelineRows::RowText(int row) const {
+  const Row cells = RowCells(row);
+  QString text;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i != 0) text += QLatin1Char('\t');
+    text += cells[i];
+  }
+  return text;
+}
+
+int TimelineRows::RowOfMarker(int markerId) const {
+  if (markerId < 0 || markerId >= MarkerCount()) return -1;
+  return markerRow_[markerId];
+}
+
+MarkerInfo TimelineRows::Marker(int markerId) const {
+  const int row = RowOfMarker(markerId);
+  if (row < 0) return {};
+  const RowData& data = rows_[row];
+  return {data.time, platform::ValInt(data.cells[schema_.colourColumn]), data.selected};
+}
+
+bool TimelineRows::IsMarkerSelected(int markerId) const {
+  const int row = RowOfMarker(markerId);
+  return row >= 0 && rows_[row].selected;
+}
+
+int TimelineRows::ListIndex() const {
+  for (int row = 0; row < RowCount(); ++row)
+    if (rows_[row].selected) return row;
+  return -1;
+}
+
+std::vector<int> TimelineRows::SelectedRows() const {
+  std::vector<int> rows;
+  for (int row = 0; row < RowCount(); ++row)
+    if (rows_[row].selected) rows.push_back(row);
+  return rows;
+}
+
+std::vector<int> TimelineRows::SelectedMarkers() const {
+  std::vector<int> ids;
+  for (int id = 0; id < MarkerCount(); ++id)
+    if (rows_[markerRow_[id]].selected) ids.push_back(id);
+  return ids;
+}
+
+// ---- internal upkeep
+
+std::vector<quint64> TimelineRows::SelectedSerials() const {
+  std::vector<quint64> serials;
+  for (const RowData& row : rows_)
+    if (row.selected) serials.push_back(row.serial);
+  std::sort(serials.begin(), serials.end());
+  return serials;
+}
+
+void TimelineRows::RebuildMarkerRows() {
+  markerRow_.assign(rows_.size(), -1);
+  times_.resize(rows_.size());
+  for (int row = 0; row < RowCount(); ++row) {
+    markerRow_[rows_[row].marker] = row;
+    times_[row] = rows_[row].time;
+  }
+}
+
+void TimelineRows::InsertSorted(RowData row) {
+  const int column = schema_.timeCodeColumn;
+  auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
+                             [column](const RowData& a, const RowData& b) { return Before(a, b, column); });
+  rows_.insert(at, std::move(row));
+}
+
+void TimelineRows::SortRows() {
+  const int column = schema_.timeCodeColumn;
+  std::stable_sort(rows_.begin(), rows_.end(),
+                   [column](const RowData& a, const RowData& b) { return Before(a, b, column); });
+}
+
+void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
+  if (sortedRows.empty()) return;
+  std::vector<int> removedIds;
+  removedIds.reserve(sortedRows.size());
+  for (int row : sortedRows) removedIds.push_back(rows_[row].marker);
+  std::sort(removedIds.begin(), removedIds.end());
+  std::vector<RowData> kept;
+  kept.reserve(rows_.size() - sortedRows.size());
+  size_t next = 0;
+  for (int row = 0; row < RowCount(); ++row) {
+    if (next < sortedRows.size() && sortedRows[next] == row) {
+      ++next;
+      continue;
+    }
+    kept.push_back(std::move(rows_[row]));
+  }
+  rows_ = std::move(kept);
+  // One pass does what removing the markers one by one, each followed by
+  // RenumberMarkers, does: every id drops by the number of removed ids below it.
+  for (RowData& row : rows_) {
+    const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), row.marker) - removedIds.begin();
+    row.marker -= static_cast<int>(below);
+  }
+}
+
+void TimelineRows::SetTimeCells(RowData& row, double time) const {
+  row.cells[schema_.timeCodeColumn] = GlobalMethods::TimeCode(time);
+  row.cells[schema_.secondsColumn] = platform::Str(time);
+  row.time = time;
+}
+
+Row TimelineRows::Normalised(Row row) const {
+  if (static_cast<int>(row.size()) < schema_.columnCount) row.resize(schema_.columnCount);
+  row[schema_.markerIdColumn].clear();
+  return row;
+}
+
+// ---- whole list
+
+Edit TimelineRows::Clear() {
+  const bool hadSelection = ListIndex() >= 0;
+  const bool hadRows = !rows_.empty();
+  rows_.clear();
+  RebuildMarkerRows();
+  Edit edit;
+  edit.rowsChanged = hadRows;
+  edit.selectionChanged = hadSelection;
+  return edit;
+}
+
+Edit TimelineRows::Load(std::vector<Row> rows) {
+  Edit edit = Clear();
+  rows_.reserve(rows.size());
+  for (Row& cells : rows) {
+    RowData data;
+    data.cells = Normalised(std::move(cells));
+    data.time = platform::Val(data.cells[schema_.secondsColumn]);
+    data.marker = RowCount();
+    data.serial = nextSerial_++;
+    rows_.push_back(std::move(data));
+  }
+  SortRows();
+  RebuildMarkerRows();
+  edit.rowsChanged = edit.rowsChanged || !rows_.empty();
+  edit.listIndex = -1;
+  return edit;
+}
+
+// ---- adding
+
+std::optional<Row> TimelineRows::BuildRow(const QString& name, std::span<const QString> source) const {
+  if (static_cast<int>(source.size()) < schema_.SourceLength()) return std::nullopt;
+  Row row(schema_.columnCount);
+  row[schema_.nameColumn] = name;
+  for (const SourceCells& cells : schema_.sourceCells)
+    for (int i = 0; i < cells.count; ++i) row[cells.firstColumn + i] = source[cells.firstSource + i];
+  return row;
+}
+
+AddResult TimelineRows::Add(double time, const QString& name, std::span<const QString> source, bool replace,
+                            bool playing) {
+  std::optional<Row> row = BuildRow(name, source);
+  if (!row) return {};
+  return AddRow(time, std::move(*row), replace, playing);
+}
+
+void TimelineRows::SelectAddRow(double time) {
+  // The last row, in list order, at most the tolerance after the new time;
+  // row 0 when none is.
+  int chosen = 0;
+  for (int row = 0; row < RowCount(); ++row)
+    if (rows_[row].time - schema_.addSelectTolerance <= time) chosen = row;
+  for (int row = 0; row < RowCount(); ++row) rows_[row].selected = row == chosen;
+}
+
+AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playing) {
+  AddResult result;
+  if (static_cast<int>(cells.size()) < schema_.columnCount) return result;
+  if (schema_.addClampsAtZero && time < 0) time = 0;
+  const std::vector<quint64> selectedBefore = SelectedSerials();
+
+  // Every row less than the tolerance away goes, however many there are.
+  if (replace || schema_.replace == ReplaceRule::Always) {
+    std::vector<int> near;
+    for (int row = 0; row < RowCount(); ++row)
+      if (std::abs(rows_[row].time - time) < schema_.replaceTolerance) near.push_back(row);
+    result.replaced = static_cast<int>(near.size());
+    RemoveRowsAt(near);
+  }
+
+  RowData data;
+  data.cells = Normalised(std::move(cells));
+  SetTimeCells(data, time);
+  data.marker = static_cast<int>(rows_.size());
+  data.serial = nextSerial_++;
+  result.markerId = data.marker;
+  InsertSorted(std::move(data));
+  RebuildMarkerRows();
+
+  const bool selects = !playing || schema_.addSelectsWhilePlaying;
+  if (selects) SelectAddRow(time);
+
+  result.added = true;
+  result.row = markerRow_[result.markerId];
+  result.edit.rowsChanged = true;
+  result.edit.modified = true;
+  result.edit.listIndex = ListIndex();
+  // The set of selected events changes when the add selects another one or
+  // replaces a selected one.
+  result.edit.selectionChanged = SelectedSerials() != selectedBefore;
+  result.edit.fireCurrentRow = selects;
+  return result;
+}
+
+// ---- removing
+
+Edit TimelineRows::RemoveRows(std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int row) { return row < 0 || row >= RowCount(); }),
+             rows.end());
+  bool selectedGone = false;
+  for (int row : rows) selectedGone = selectedGone || rows_[row].selected;
+  RemoveRowsAt(rows);
+  RebuildMarkerRows();
+  Edit edit;
+  edit.rowsChanged = !rows.empty();
+  edit.selectionChanged = selectedGone;
+  // Removing marks the document changed even when nothing was removed.
+  edit.modified = true;
+  edit.listIndex = ListIndex();
+  return edit;
+}
+
+Edit TimelineRows::RemoveSelected() { return RemoveRows(SelectedRows()); }
+
+Edit TimelineRows::RemoveMarkers(std::vector<int> markerIds) {
+  std::vector<int> rows;
+  rows.reserve(markerIds.size());
+  for (int id : markerIds) {
+    const int row = RowOfMarker(id);
+    if (row >= 0) rows.push_back(row);
+  }
+  return RemoveRows(std::move(rows));
+}
+
+// ---- selection
+
+namespace {
+
+Edit SelectionEdit(bool changed, int listIndex) {
+  Edit edit;
+  edit.selectionChanged = changed;
+  edit.listIndex = listIndex;
+  return edit;
+}
+
+}  // namespace
+
+Edit TimelineRows::SelectRows(const std::vector<int>& rows) {
+  std::vector<bool> wanted(rows_.size(), false);
+  for (int row : rows)
+    if (row >= 0 && row < RowCount()) wanted[row] = true;
+  bool changed = false;
+  for (int row = 0; row < RowCount(); ++row) {
+    changed = changed || rows_[row].selected != wanted[row];
+    rows_[row].selected = wanted[row];
+  }
+  return SelectionEdit(changed, ListIndex());
+}
+
+Edit TimelineRows::SelectMarkers(const std::vector<int>& markerIds) {
+  std::vector<int> rows;
+  rows.reserve(markerIds.size());
+  for (int id : markerIds) {
+    const int row = RowOfMarker(id);
+    if (row >= 0) rows.push_back(row);
+  }
+  return SelectRows(rows);
+}
+
+Edit TimelineRows::SetRowSelected(int row, bool selected) {
+  if (row < 0 || row >= RowCount() || rows_[row].selected == selected) return SelectionEdit(false, ListIndex());
+  rows_[row].selected = selected;
+  return SelectionEdit(true, ListIndex());
+}
+
+Edit TimelineRows::SetMarkerSelected(int markerId, bool selected) {
+  return SetRowSelected(RowOfMarker(markerId), selected);
+}
+
+Edit TimelineRows::SelectOnly(int row) {
+  if (row < 0 || row >= RowCount()) return SelectRows({});
+  return SelectRows({row});
+}
+
+// ---- re-timing and other cells
+
+Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& markerTimes) {
+  bool any = false;
+  for (const auto& [id, time] : markerTimes) {
+    const int row = RowOfMarker(id);
+    if (row < 0) continue;
+    SetTimeCells(rows_[row], time);
+    any = true;
+  }
+  Edit edit;
+  if (!any) {
+    edit.listIndex = ListIndex();
+    return edit;
+  }
+  SortRows();
+  RebuildMarkerRows();
+  // The rows of the moved markers are selected again; the others keep theirs.
+  bool changed = false;
+  for (const auto& [id, time] : markerTimes) {
+    const int row = RowOfMarker(id);
+    if (row < 0 || rows_[row].selected) continue;
+    rows_[row].selected = true;
+    changed = true;
+  }
+  edit.rowsChanged = true;
+  edit.selectionChanged = changed;
+  edit.modified = true;
+  edit.listIndex = ListIndex();
+  return edit;
+}
+
+TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QString& text) {
+  CellEditResult result;
+  if (row < 0 || row >= RowCount()) return result;
+  const std::optional<double> time = CheckTimeCode(text);
+  if (!time) {
+    result.row = row;
+    result.edit.listIndex = ListIndex();
+    return result;
+  }
+  RowData& data = rows_[row];
+  const int marker = data.marker;
+  data.cells[schema_.secondsColumn] = platform::Str(*time);
+  data.cells[schema_.timeCodeColumn] = text;  // kept as typed
+  data.time = *time;
+  SortRows();
+  RebuildMarkerRows();
+  result.accepted = true;
+  result.time = *time;
+  result.row = markerRow_[marker];
+  result.edit.rowsChanged = true;
+  result.edit.modified = true;
+  result.edit.listIndex = ListIndex();
+  return result;
+}
+
+Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
+  const int row = RowOfMarker(markerId);
+  Edit edit;
+  if (row >= 0) {
+    rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
+    edit.rowsChanged = true;
+  }
+  // A colour change marks the document changed even when its row is gone.
+  edit.modified = true;
+  edit.listIndex = ListIndex();
+  return edit;
+}
+
+Edit TimelineRows::SetCell(int row, int column, const QString& text) {
+  Edit edit;
+  edit.listIndex = ListIndex();
+  if (row < 0 || row >= RowCount() || column < 0 || column >= schema_.columnCount) return edit;
+  if (column == schema_.timeCodeColumn || column == schema_.secondsColumn || column == schema_.markerIdColumn ||
+      column == schema_.colourColumn)
+    return edit;  // these have their own edits, which keep rows and markers in step
+  if (column >= static_cast<int>(rows_[row].cells.size())) rows_[row].cells.resize(column + 1);
+  rows_[row].cells[column] = text;
+  edit.rowsChanged = true;
+  edit.modified = true;
+  return edit;
+}
+
+// ---- playback
+
+std::optional<int> TimelineRows::FollowTick(double position, bool playing, bool positionChanged) const {
+  const int current = ListIndex();
+  if (playing) {
+    if (schema_.follow == FollowRule::OneRowPerTick) return OneRowStep(times_, current, position);
+    const int due = LyricWalk(times_, position);
+    if (due == current) return std::nullopt;
+    return due;
+  }
+  switch (schema_.stoppedFollow) {
+    case StoppedFollow::Never:
+      return std::nullopt;
+    case StoppedFollow::OnPositionChange:
+      if (!positionChanged) return std::nullopt;
+      return LastDueRow(times_, position);
+    case StoppedFollow::EveryTick: {
+      const int due = LyricWalk(times_, position);
+      if (due == current) return std::nullopt;
+      return due;
+    }
+  }
+  return std::nullopt;
+}
+
+Edit TimelineRows::SelectAtPlay(double position) {
+  if (!schema_.selectsAtPlay) return SelectionEdit(false, ListIndex());
+  return SelectOnly(LastRowBefore(times_, position));
+}
+
+Edit TimelineRows::SelectAtStop(double position) {
+  if (!schema_.stopSelectTolerance || rows_.empty()) return SelectionEdit(false, ListIndex());
+  int chosen = 0;
+  for (int row = 0; row < RowCount(); ++row)
+    if (rows_[row].time - *schema_.stopSelectTolerance <= position) chosen = row;
+  Edit edit = SelectOnly(chosen);
+  // The list is cleared before the row is selected, so the row fires again.
+  edit.fireCurrentRow = true;
+  return edit;
+}
+
+// ---- pasting
+
+Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) {
+  std::vector<int> newIds;
+  newIds.reserve(pasted.size());
+  const size_t existing = rows_.size();
+  rows_.reserve(existing + pasted.size());
+  for (const auto& [time, cells] : pasted) {
+    RowData data;
+    data.cells = Normalised(cells);
+    SetTimeCells(data, time);
+    data.marker = static_cast<int>(rows_.size());
+    data.serial = nextSerial_++;
+    newIds.push_back(data.marker);
+    rows_.push_back(std::move(data));
+  }
+  // One merge puts them where inserting them one by one would: after the
+  // rows of an equal key already there, in the order pasted.
+  const int column = schema_.timeCodeColumn;
+  const auto before = [column](const RowData& a, const RowData& b) { return Before(a, b, column); };
+  const auto middle = rows_.begin() + static_cast<std::ptrdiff_t>(existing);
+  std::stable_sort(middle, rows_.end(), before);
+  std::inplace_merge(rows_.begin(), middle, rows_.end(), before);
+  RebuildMarkerRows();
+  Edit edit;
+  if (schema_.pasteSelects) edit = SelectMarkers(newIds);
+  edit.rowsChanged = !pasted.empty();
+  edit.modified = true;
+  edit.listIndex = ListIndex();
+  return edit;
+}
+
+}  // namespace timeline
