@@ -62,3 +62,55 @@ TEST(MediaRawSoundData, PartOfTheSongAndCancel) {
   EXPECT_FALSE(cancelled);
   EXPECT_GE(calls, 2);
 }
+
+// The block stream is what the one array is made of: the same bytes, in
+// blocks of at most 8192 samples, as many as RawSoundDataSize says before
+// any decoding, for the direct path from the start and the seeking path.
+TEST(MediaRawSoundData, BlocksAreTheArrayInPieces) {
+  const struct {
+    const char* name;
+    double start, length;
+  } cases[] = {
+      {"wav", 0, 1e9},        // the whole song, straight from the decoder
+      {"wav", 1.25, 0.7},     // a stretch after a seek
+      {"mp3", 0, 1e9},        // compressed: the decoder's own frames
+      {"mp3", 0.5, 1.0},
+  };
+  const QString wav = mediatest::WriteTestFile("blocks.wav", mediatest::MakeWav(44100 * 2 + 77, 44100, 2));
+  const QString mp3 = testsupport::SharedFixture("audio/silence-44-s.mp3");
+  for (const auto& c : cases) {
+    auto movie = Movie::Open(QString(c.name) == "wav" ? wav : mp3);
+    ASSERT_TRUE(movie) << c.name;
+    const auto whole = RawSoundData(*movie, c.start, c.length);
+    ASSERT_TRUE(whole) << c.name;
+    QByteArray joined;
+    int biggest = 0;
+    const bool ok = platform::media::RawSoundDataBlocks(*movie, c.start, c.length, [&](const uint8_t* p, int n) {
+      biggest = std::max(biggest, n);
+      joined.append(reinterpret_cast<const char*>(p), n);
+      return true;
+    });
+    EXPECT_TRUE(ok) << c.name << " " << c.start;
+    EXPECT_EQ(joined.size(), platform::media::RawSoundDataSize(*movie, c.start, c.length)) << c.name << " " << c.start;
+    EXPECT_TRUE(joined == *whole) << c.name << " " << c.start;
+    EXPECT_LE(biggest, 8192) << c.name;
+  }
+}
+
+TEST(MediaRawSoundData, ABlockThatSaysStopEndsTheStream) {
+  auto movie = Movie::Open(mediatest::WriteTestFile("stop.wav", mediatest::MakeWav(44100 * 3, 44100, 2)));
+  ASSERT_TRUE(movie);
+  int64_t seen = 0;
+  bool stopped = false;
+  int callsAfterStop = 0;
+  const bool ok = platform::media::RawSoundDataBlocks(*movie, 0, 3, [&](const uint8_t*, int n) {
+    if (stopped) ++callsAfterStop;
+    seen += n;
+    stopped = seen >= 20000;
+    return !stopped;
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(callsAfterStop, 0);
+  EXPECT_LT(seen, 20000 + 8192);
+}

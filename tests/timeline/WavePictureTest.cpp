@@ -1,0 +1,509 @@
+// The editors' wave picture: its arithmetic, the waveform and note bars it
+// draws, and the builder that makes it on a worker thread.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <random>
+#include <vector>
+
+#include "platform/media/Movie.h"
+#include "platform/media/RawSoundData.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
+#include "timeline/WaveBuilder.h"
+#include "timeline/WavePicture.h"
+
+using namespace timeline;
+using platform::media::Movie;
+
+namespace {
+
+const QRgb kPen = qRgb(0x10, 0x20, 0x30);
+const QRgb kBack = qRgb(0xF0, 0xE0, 0xD0);
+const WaveColors kColors{QColor(kPen), QColor(kBack)};
+
+// The waveform exactly as the steps read, one line per drawn sample over
+// the whole array in memory: what the streamed drawing must equal.
+QImage WaveAsTheStepsRead(const std::vector<uint8_t>& samples, int height) {
+  QImage p(WavePictureWidth, height, QImage::Format_RGB32);
+  p.fill(kBack);
+  const double W = p.width(), H = p.height();
+  const int64_t N = int64_t(samples.size());
+  int64_t step = int64_t(N / (W * 16));
+  if (step < 1) step = 1;
+  const int64_t count = int64_t(N / double(step));
+  const double ratio = count / W;
+  const int mid = int(H / 2.0);
+  int64_t offset = 0;
+  for (int64_t i = 0; i <= count; ++i) {
+    if (offset >= N) continue;
+    const int v = samples[size_t(offset)];
+    offset += step;
+    const int x = int(i / ratio);
+    int y = int(v / 256.0 * height);
+    if (y == 0) y = mid;
+    if (x < 0 || x >= p.width()) continue;
+    for (int r = std::min(mid, y); r <= std::max(mid, y); ++r)
+      if (r >= 0 && r < height) p.setPixel(x, r, kPen);
+  }
+  return p;
+}
+
+// The note bars exactly as the steps read: every note event in table order
+// paints its row from its x to the right edge.
+QImage NotesAsTheStepsRead(const MIDIPlayer::ParsedSong& song, double duration, int height) {
+  QImage p(WavePictureWidth, height, QImage::Format_RGB32);
+  p.fill(kBack);
+  for (size_t i = 0; i < song.Times.size(); ++i) {
+    const int kind = song.EventType[i];
+    if (kind != 1 && kind != 2) continue;
+    const int x = PictureXAtTime(song.Times[i] / 1000000.0, duration);
+    const int y = height - 1 - song.MIDIParam1[i];
+    const QRgb c = kind == 2 && song.MIDIParam2[i] != 0 ? qRgb(0x61, 0x89, 0xD1) : kBack;
+    for (int px = x; px < p.width(); ++px) p.setPixel(px, y, c);
+  }
+  return p;
+}
+
+// The rows of column x painted in `color`, as a run "first-last" ("" for none).
+std::string PaintedRows(const QImage& p, int x, QRgb color) {
+  int first = -1, last = -1;
+  for (int y = 0; y < p.height(); ++y)
+    if (p.pixel(x, y) == color) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  return first < 0 ? "" : std::to_string(first) + "-" + std::to_string(last);
+}
+
+// The columns of row y painted in `color`, as a run "first-last" ("" for none).
+std::string PaintedColumns(const QImage& p, int y, QRgb color) {
+  int first = -1, last = -1;
+  for (int x = 0; x < p.width(); ++x)
+    if (p.pixel(x, y) == color) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? "" : std::to_string(first) + "-" + std::to_string(last);
+}
+
+MIDIPlayer::ParsedSong SongOf(const std::vector<std::tuple<double, int, int, int>>& events) {
+  MIDIPlayer::ParsedSong s;  // entry 0: the dummy
+  for (const auto& [seconds, kind, note, velocity] : events) {
+    s.Times.push_back(seconds * 1000000.0);
+    s.EventType.push_back(kind);
+    s.Channels.push_back(1);
+    s.MIDIParam1.push_back(note);
+    s.MIDIParam2.push_back(velocity);
+    s.MIDIClock.push_back(0);
+  }
+  return s;
+}
+
+}  // namespace
+
+// --- arithmetic ----------------------------------------------------------------
+
+TEST(WavePictureTest, SampleStepAndCountFollowTheSongsLength) {
+  const struct {
+    int64_t samples;
+    int64_t step, count;
+    double ratio;
+  } cases[] = {
+      {26460000, 51, 518823, 16.21321875},   // 10 minutes
+      {441000, 1, 441000, 13.78125},         // 10 seconds: every sample
+      {511999, 1, 511999, 511999 / 32000.0}, // just under 32000 x 16
+      {512000, 1, 512000, 16.0},
+      {1023999, 1, 1023999, 1023999 / 32000.0},
+      {1024000, 2, 512000, 16.0},
+      {1, 1, 1, 1 / 32000.0},
+      {0, 1, 0, 0.0},
+  };
+  for (const auto& c : cases) {
+    const WaveLayout l = WaveLayout::Of(c.samples);
+    EXPECT_EQ(l.step, c.step) << c.samples;
+    EXPECT_EQ(l.count, c.count) << c.samples;
+    EXPECT_DOUBLE_EQ(l.ratio, c.ratio) << c.samples;
+    EXPECT_EQ(l.mid, 65);
+  }
+  // The 10-minute song's lines run from x 0 to 32000, the last just right of the picture.
+  const WaveLayout tenMinutes = WaveLayout::Of(26460000);
+  EXPECT_EQ(tenMinutes.ColumnOf(0), 0);
+  EXPECT_EQ(tenMinutes.ColumnOf(tenMinutes.count), 32000);
+  EXPECT_LT(tenMinutes.count * tenMinutes.step, 26460000);  // so its sample exists and is drawn
+  // Fewer than 1,024,000 lines for any song; at least 512,000 from 512,000 samples on.
+  for (int64_t n : {512000LL, 777777LL, 1024000LL, 1535999LL, 26460000LL, 3600LL * 44100, 4LL * 3600 * 44100}) {
+    const WaveLayout l = WaveLayout::Of(n);
+    const int64_t lines = l.count + (l.count * l.step < n ? 1 : 0);
+    EXPECT_GE(lines, 512000) << n;
+    EXPECT_LT(lines, 1024000) << n;
+  }
+}
+
+TEST(WavePictureTest, SampleBytesAndNotesMapToRows) {
+  const struct {
+    int byte, end;
+  } bytes[] = {{0, 65}, {1, 65}, {2, 1}, {127, 64}, {128, 65}, {129, 65}, {255, 129}};
+  for (const auto& b : bytes) EXPECT_EQ(WaveLineEnd(b.byte), b.end) << b.byte;
+  EXPECT_EQ(NoteRow(60), 69);
+  EXPECT_EQ(NoteRow(127), 2);
+  EXPECT_EQ(NoteRow(0), 129);
+  EXPECT_EQ(PictureXAtTime(100, 200), 16000);
+  EXPECT_EQ(PictureXAtTime(199.99999, 200), 31999);
+  EXPECT_EQ(PictureXAtTime(5, 0), 0);  // a song of no length puts everything at 0
+}
+
+// --- the waveform -----------------------------------------------------------------
+
+TEST(WavePictureTest, EachSampleByteDrawsItsLineFromTheZeroLine) {
+  // 10 s of silence with single bytes at known places: every sample drawn,
+  // ratio 13.78125, so sample i lands at column trunc(i / 13.78125).
+  std::vector<uint8_t> samples(441000, 128);
+  const struct {
+    int64_t at;
+    uint8_t byte;
+    int column;
+    const char* rows;  // painted in the pen colour
+  } cases[] = {
+      {0, 255, 0, "65-129"},     // down to the bottom row
+      {1000, 2, 72, "1-65"},     // up to row 1
+      {2000, 0, 145, "65-65"},   // a point on the zero line
+      {3000, 1, 217, "65-65"},
+      {4000, 192, 290, "65-97"},
+  };
+  for (const auto& c : cases) samples[size_t(c.at)] = c.byte;
+  WaveDrawer drawer(int64_t(samples.size()), 130, kColors);
+  ASSERT_TRUE(drawer.HasPicture());
+  drawer.Feed(samples.data(), int64_t(samples.size()));
+  const QImage p = drawer.TakePicture();
+  ASSERT_EQ(p.size(), QSize(32000, 130));
+  for (const auto& c : cases) {
+    EXPECT_EQ(int(double(c.at) / 13.78125), c.column);
+    EXPECT_EQ(PaintedRows(p, c.column, kPen), c.rows) << c.at;
+  }
+  // Silence is the zero line alone; nothing else is painted.
+  EXPECT_EQ(PaintedRows(p, 31999, kPen), "65-65");
+  EXPECT_EQ(PaintedColumns(p, 0, kPen), "");
+  EXPECT_EQ(PaintedColumns(p, 64, kPen), "72-72");
+}
+
+TEST(WavePictureTest, StreamedWaveformEqualsTheWholeSongDrawnLineByLine) {
+  std::mt19937 random(7);
+  for (const int64_t n : {1000LL, 441000LL, 1100001LL}) {
+    std::vector<uint8_t> samples(static_cast<size_t>(n));
+    for (auto& s : samples) s = uint8_t(random());
+    const QImage expected = WaveAsTheStepsRead(samples, 130);
+    // Blocks of uneven sizes, as a decoder hands them over.
+    WaveDrawer drawer(n, 130, kColors);
+    for (int64_t at = 0, size = 1; at < n; at += size, size = size * 3 % 9001 + 1)
+      drawer.Feed(samples.data() + at, std::min(size, n - at));
+    EXPECT_TRUE(drawer.TakePicture() == expected) << n;
+  }
+}
+
+TEST(WavePictureTest, ASongOfNoSamplesIsBackgroundOnly) {
+  WaveDrawer drawer(0, 130, kColors);
+  QImage p = drawer.TakePicture();
+  ASSERT_FALSE(p.isNull());
+  QImage back(p.size(), p.format());
+  back.fill(kBack);
+  EXPECT_TRUE(p == back);
+}
+
+TEST(WavePictureTest, APictureThatCannotBeMadeIsReportedNotDrawn) {
+  auto movie = Movie::Open(mediatest::WriteTestFile("flat.wav", mediatest::MakeWav(44100, 44100, 2)));
+  ASSERT_TRUE(movie);
+  const DrawResult r = DrawWave(*movie, 0, kColors);
+  EXPECT_EQ(r.status, DrawStatus::PictureFailed);
+  EXPECT_TRUE(r.picture.isNull());
+  EXPECT_EQ(DrawMIDI(SongOf({{0, 2, 60, 100}}), 1, 0, QColor(kBack)).status, DrawStatus::PictureFailed);
+}
+
+TEST(WavePictureTest, DrawingAMovieStreamsItsSoundAndCanBeCancelled) {
+  // Left channel a constant +0.5, right silent: every mono byte is 160, whose line ends on row 81.
+  const auto half = [](int64_t, int c) -> int16_t { return c == 0 ? 16384 : 0; };
+  auto movie = Movie::Open(mediatest::WriteTestFile("half.wav", mediatest::MakeWav(44100 * 13, 44100, 2, half)));
+  ASSERT_TRUE(movie);
+  std::vector<double> reports;
+  const DrawResult r = DrawWave(*movie, 130, kColors, [&](double f) { reports.push_back(f); });
+  ASSERT_EQ(r.status, DrawStatus::Drawn);
+  for (int x : {0, 1, 16000, 31999}) EXPECT_EQ(PaintedRows(r.picture, x, kPen), "65-81") << x;
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_EQ(reports.back(), 1.0);
+
+  std::atomic<bool> cancel{false};
+  const DrawResult cancelled = DrawWave(*movie, 130, kColors, [&](double f) { cancel = f > 0.3; }, &cancel);
+  EXPECT_EQ(cancelled.status, DrawStatus::Cancelled);
+  EXPECT_TRUE(cancelled.picture.isNull());
+}
+
+// --- the note bars -----------------------------------------------------------------
+
+TEST(WavePictureTest, NoteBarsRunFromNoteOnToNoteOff) {
+  const QRgb bar = qRgb(0x61, 0x89, 0xD1);
+  // A 10-second song: 3200 picture columns a second.
+  const auto song = SongOf({
+      {1.0, 2, 60, 100}, {2.0, 1, 60, 0},   // note 60: row 69, 1 s to 2 s
+      {3.0, 2, 61, 90}, {4.0, 2, 61, 0},    // a note on of velocity 0 ends a bar
+      {5.0, 2, 62, 80}, {6.0, 1, 62, 64},   // a note off ends it, whatever its velocity
+      {7.0, 2, 127, 1},                     // never ended: to the right edge, on row 2
+      {8.0, 4, 63, 10}, {9.0, 5, 64, 0},    // other kinds draw nothing
+  });
+  const DrawResult r = DrawMIDI(song, 10.0, 130, QColor(kBack));
+  ASSERT_EQ(r.status, DrawStatus::Drawn);
+  const struct {
+    int row;
+    const char* columns;
+  } rows[] = {{69, "3200-6399"}, {68, "9600-12799"}, {67, "16000-19199"}, {2, "22400-31999"}, {66, ""}, {65, ""}};
+  for (const auto& c : rows) EXPECT_EQ(PaintedColumns(r.picture, c.row, bar), c.columns) << c.row;
+  EXPECT_TRUE(r.picture == NotesAsTheStepsRead(song, 10.0, 130));
+  // The bar colour is fixed; the rest is background.
+  EXPECT_EQ(r.picture.pixel(0, 69), kBack);
+  EXPECT_EQ(r.picture.pixel(6400, 69), kBack);
+}
+
+TEST(WavePictureTest, NoteBarsEqualTheEventsPaintedInOrder) {
+  // Overlapping notes of one number, notes at one time, events beyond the
+  // song's end and out of time order: each leaves what painting every event
+  // in table order would.
+  std::mt19937 random(11);
+  for (int round = 0; round < 8; ++round) {
+    std::vector<std::tuple<double, int, int, int>> events;
+    double t = 0;
+    for (int i = 0; i < 400; ++i) {
+      t += (random() % 5) * 0.01;
+      const double at = round % 4 == 3 ? (random() % 1100) * 0.01 : t;  // some songs out of order
+      events.emplace_back(at, 1 + int(random() % 3), 58 + int(random() % 6), int(random() % 3) * 50);
+    }
+    const auto song = SongOf(events);
+    const DrawResult r = DrawMIDI(song, 10.0, 130, QColor(kBack));
+    ASSERT_EQ(r.status, DrawStatus::Drawn);
+    EXPECT_TRUE(r.picture == NotesAsTheStepsRead(song, 10.0, 130)) << round;
+  }
+  // A song of no length puts every note at x 0.
+  const DrawResult atZero = DrawMIDI(SongOf({{3.0, 2, 60, 100}}), 0.0, 130, QColor(kBack));
+  EXPECT_EQ(PaintedColumns(atZero.picture, 69, qRgb(0x61, 0x89, 0xD1)), "0-31999");
+}
+
+// --- the builder -------------------------------------------------------------------
+
+namespace {
+
+// What a builder delivered, in order.
+struct Delivered {
+  QStringList order;  // "movie", "progress", "complete"
+  std::shared_ptr<Movie> movie;
+  std::vector<double> progress;
+  std::optional<WaveOutcome> outcome;
+  QImage picture;
+  bool movieBeforeComplete = false;
+
+  WaveBuildEvents Events() {
+    return {[this](std::shared_ptr<Movie> m) {
+              order << "movie";
+              movie = std::move(m);
+            },
+            [this](double f) {
+              if (order.isEmpty() || order.back() != "progress") order << "progress";
+              progress.push_back(f);
+            },
+            [this](WaveOutcome o, QImage p) {
+              order << "complete";
+              outcome = o;
+              picture = std::move(p);
+            }};
+  }
+  bool WaitForComplete() {
+    return QTest::qWaitFor([&] { return outcome.has_value(); }, 20000);
+  }
+};
+
+WaveRequest RequestFor(const QString& path) {
+  WaveRequest r;
+  r.song = path;
+  r.colors = kColors;
+  return r;
+}
+
+// Delivers whatever was posted, with the worker known to be done.
+void DeliverEverythingPosted() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents();
+}
+
+}  // namespace
+
+TEST(WaveBuilderTest, AWavSongArrivesAsMovieProgressAndPicture) {
+  const auto half = [](int64_t, int c) -> int16_t { return c == 0 ? 16384 : 0; };
+  const QString path = mediatest::WriteTestFile("song.wav", mediatest::MakeWav(44100 * 12, 44100, 2, half));
+  QObject receiver;
+  Delivered got;
+  WaveBuilder builder(&receiver, got.Events());
+  ASSERT_TRUE(builder.Start(RequestFor(path)));
+  EXPECT_FALSE(builder.Start(RequestFor(path)));  // one build a builder
+  ASSERT_TRUE(got.WaitForComplete());
+  EXPECT_EQ(got.order, QStringList({"movie", "progress", "complete"}));
+  ASSERT_TRUE(got.movie);
+  EXPECT_EQ(got.movie->TimeScale, 10000);
+  EXPECT_DOUBLE_EQ(got.movie->Duration(), 12.0);
+  EXPECT_TRUE(std::is_sorted(got.progress.begin(), got.progress.end()));
+  EXPECT_EQ(got.progress.back(), 1.0);
+  EXPECT_LE(got.progress.size(), 102u);
+  EXPECT_EQ(*got.outcome, WaveOutcome::Picture);
+  ASSERT_EQ(got.picture.size(), QSize(32000, 130));
+  for (int x : {0, 12345, 31999}) EXPECT_EQ(PaintedRows(got.picture, x, kPen), "65-81") << x;
+  EXPECT_EQ(got.picture.pixel(100, 0), kBack);
+}
+
+TEST(WaveBuilderTest, AnMp3SongIsDrawnFromItsDecodedSound) {
+  const QByteArray mp3 = mediatest::MakeMp3(44100 * 5, 44100);
+  if (mp3.isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
+  const QString path = mediatest::WriteTestFile("tone.mp3", mp3);
+  QObject receiver;
+  Delivered got;
+  WaveBuilder builder(&receiver, got.Events());
+  builder.Start(RequestFor(path));
+  ASSERT_TRUE(got.WaitForComplete());
+  EXPECT_EQ(got.order, QStringList({"movie", "progress", "complete"}));
+  ASSERT_EQ(*got.outcome, WaveOutcome::Picture);
+  // The same picture as the song's samples drawn line by line.
+  auto movie = Movie::Open(path);
+  const auto bytes = platform::media::RawSoundData(*movie, 0, movie->Duration());
+  ASSERT_TRUE(bytes);
+  const std::vector<uint8_t> samples(bytes->begin(), bytes->end());
+  EXPECT_TRUE(got.picture == WaveAsTheStepsRead(samples, 130));
+  // A tone reaches well above and below the zero line.
+  EXPECT_NE(PaintedRows(got.picture, 16000, kPen), "65-65");
+}
+
+TEST(WaveBuilderTest, AMidiSongGetsItsNoteBars) {
+  // Four notes up from middle C, a quarter note (0.5 s) apart, each held an
+  // eighth; the song ends with the last note off at 1.75 s.
+  const QString path = testsupport::WriteFile("songs/scale.mid", testsupport::FourNotes(60));
+  QObject receiver;
+  Delivered got;
+  WaveBuilder builder(&receiver, got.Events());
+  builder.Start(RequestFor(path));
+  ASSERT_TRUE(got.WaitForComplete());
+  EXPECT_EQ(got.order, QStringList({"movie", "progress", "complete"}));
+  ASSERT_TRUE(got.movie);
+  EXPECT_EQ(got.movie->GetKind(), Movie::Kind::MIDI);
+  ASSERT_EQ(*got.outcome, WaveOutcome::Picture);
+  const double d = got.movie->Duration();
+  ASSERT_NEAR(d, 1.75, 0.001);
+  const QRgb bar = qRgb(0x61, 0x89, 0xD1);
+  for (int i = 0; i < 4; ++i) {
+    const std::string expected = std::to_string(PictureXAtTime(0.5 * i, d)) + "-" +
+                                 std::to_string(PictureXAtTime(0.5 * i + 0.25, d) - 1);
+    EXPECT_EQ(PaintedColumns(got.picture, NoteRow(60 + i), bar), expected) << i;
+  }
+  EXPECT_EQ(PaintedColumns(got.picture, NoteRow(64), bar), "");
+  // The bars are all there is: the waveform colour appears nowhere.
+  EXPECT_EQ(PaintedRows(got.picture, 100, kPen), "");
+
+  // Notes handed in (the tables of a parse already made) are used as given.
+  QObject receiver2;
+  Delivered given;
+  WaveBuilder builder2(&receiver2, given.Events());
+  WaveRequest request = RequestFor(path);
+  request.notes = std::make_shared<MIDIPlayer::ParsedSong>(SongOf({{0.0, 2, 100, 1}}));
+  builder2.Start(request);
+  ASSERT_TRUE(given.WaitForComplete());
+  EXPECT_EQ(PaintedColumns(given.picture, NoteRow(100), bar), "0-31999");
+  EXPECT_EQ(PaintedColumns(given.picture, NoteRow(60), bar), "");
+}
+
+TEST(WaveBuilderTest, MissingAndUnreadableSongsHaveOutcomesOfTheirOwn) {
+  const QString garbage = testsupport::WriteFile("songs/garbage.wav", QByteArray(5000, 'x'));
+  const struct {
+    QString path;
+    WaveOutcome outcome;
+  } cases[] = {
+      {testsupport::TestHome() + "/songs/gone.mp3", WaveOutcome::Missing},
+      {"", WaveOutcome::Missing},
+      {garbage, WaveOutcome::Unreadable},
+      {testsupport::TestHome() + "/songs", WaveOutcome::Unreadable},  // a folder
+  };
+  for (const auto& c : cases) {
+    QObject receiver;
+    Delivered got;
+    WaveBuilder builder(&receiver, got.Events());
+    builder.Start(RequestFor(c.path));
+    ASSERT_TRUE(got.WaitForComplete()) << c.path.toStdString();
+    EXPECT_EQ(*got.outcome, c.outcome) << c.path.toStdString();
+    EXPECT_EQ(got.order, QStringList({"complete"})) << c.path.toStdString();  // no movie, no progress
+    EXPECT_TRUE(got.picture.isNull());
+  }
+}
+
+TEST(WaveBuilderTest, CancelledWhileThePlayerTakesTheMovie) {
+  const QString path = mediatest::WriteTestFile("long.wav", mediatest::MakeWav(44100 * 30, 44100, 2));
+  QObject receiver;
+  Delivered got;
+  WaveBuilder* self = nullptr;
+  WaveBuildEvents events = got.Events();
+  const auto movieReady = events.MovieReady;
+  events.MovieReady = [&](std::shared_ptr<Movie> m) {
+    movieReady(std::move(m));
+    self->Cancel();  // before the picture work starts: the worker waits for this handler
+  };
+  WaveBuilder builder(&receiver, events);
+  self = &builder;
+  builder.Start(RequestFor(path));
+  ASSERT_TRUE(got.WaitForComplete());
+  EXPECT_EQ(got.order, QStringList({"movie", "complete"}));
+  EXPECT_EQ(*got.outcome, WaveOutcome::Cancelled);
+  EXPECT_TRUE(got.picture.isNull());
+  EXPECT_TRUE(got.movie);  // the player keeps the song: it can still be played
+}
+
+TEST(WaveBuilderTest, NothingArrivesAfterTheEditorCloses) {
+  const QString path = mediatest::WriteTestFile("long.wav", mediatest::MakeWav(44100 * 30, 44100, 2));
+  enum class CloseAt { MovieReady, FirstProgress, RightAfterStart, ReceiverDestroyed };
+  for (const CloseAt at : {CloseAt::MovieReady, CloseAt::FirstProgress, CloseAt::RightAfterStart,
+                           CloseAt::ReceiverDestroyed}) {
+    auto receiver = std::make_unique<QObject>();
+    Delivered got;
+    std::unique_ptr<WaveBuilder> builder;
+    WaveBuildEvents events = got.Events();
+    const auto movieReady = events.MovieReady;
+    const auto progress = events.Progress;
+    bool destroyed = false;
+    QObject::connect(receiver.get(), &QObject::destroyed, [&] { destroyed = true; });
+    events.MovieReady = [&](std::shared_ptr<Movie> m) {
+      movieReady(std::move(m));
+      if (at == CloseAt::MovieReady) builder->Close();
+      if (at == CloseAt::ReceiverDestroyed) receiver.release()->deleteLater();
+    };
+    events.Progress = [&](double f) {
+      progress(f);
+      if (at == CloseAt::FirstProgress) builder->Close();
+    };
+    builder = std::make_unique<WaveBuilder>(receiver.get(), events);
+    builder->Start(RequestFor(path));
+    if (at == CloseAt::RightAfterStart) builder->Close();
+    if (at == CloseAt::ReceiverDestroyed) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return destroyed; }, 20000));
+    }
+    if (at == CloseAt::MovieReady || at == CloseAt::FirstProgress) {
+      const QString last = at == CloseAt::MovieReady ? "movie" : "progress";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !got.order.isEmpty() && got.order.back() == last; }, 20000));
+    }
+    // Closing waited for the worker; whatever it posted is now delivered or dropped.
+    builder->Close();
+    DeliverEverythingPosted();
+    EXPECT_FALSE(got.outcome.has_value()) << int(at);
+    if (at == CloseAt::FirstProgress) {
+      EXPECT_EQ(got.progress.size(), 1u);
+    }
+    if (at == CloseAt::RightAfterStart) {
+      EXPECT_TRUE(got.order.isEmpty());
+    }
+    builder.reset();
+    DeliverEverythingPosted();
+    EXPECT_FALSE(got.outcome.has_value()) << int(at);
+  }
+}

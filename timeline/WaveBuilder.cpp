@@ -1,0 +1,170 @@
+#include "timeline/WaveBuilder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/util/MediaFacts.h"
+#include "platform/FolderItem.h"
+
+namespace timeline {
+
+namespace {
+
+WaveOutcome OutcomeOf(DrawStatus status) {
+  switch (status) {
+    case DrawStatus::Drawn: return WaveOutcome::Picture;
+    case DrawStatus::NoSamples: return WaveOutcome::NoSamples;
+    case DrawStatus::PictureFailed: return WaveOutcome::PictureFailed;
+    case DrawStatus::Cancelled: return WaveOutcome::Cancelled;
+  }
+  return WaveOutcome::NoSamples;
+}
+
+// The song's own notes, read with the program's one MIDI file reader.
+std::shared_ptr<const MIDIPlayer::ParsedSong> ReadNotes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  std::array<qint32, 16> fullVolume;
+  fullVolume.fill(100);
+  MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(file.readAll(), fullVolume);
+  if (!read.ok) return nullptr;
+  return std::make_shared<const MIDIPlayer::ParsedSong>(std::move(read.song));
+}
+
+}  // namespace
+
+void RunWaveBuild(const WaveRequest& request, const WaveBuildSteps& steps, const std::atomic<bool>& cancel) {
+  const auto complete = [&](WaveOutcome outcome, QImage picture = {}) {
+    if (steps.complete) steps.complete(outcome, std::move(picture));
+  };
+  if (request.song.isEmpty() || !QFileInfo::exists(request.song)) return complete(WaveOutcome::Missing);
+  std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(request.song);
+  if (cancel.load()) return complete(WaveOutcome::Cancelled);
+  if (!movie) return complete(QFileInfo::exists(request.song) ? WaveOutcome::Unreadable : WaveOutcome::Missing);
+  movie->TimeScale = 10000;  // player positions to 0.1 ms
+  const double duration = movie->Duration();
+  if (steps.movieReady) steps.movieReady(movie);
+  if (cancel.load()) return complete(WaveOutcome::Cancelled);
+
+  const bool isMIDI =
+      request.isMIDI.value_or(GlobalMethods::IsLibraryFileMIDI(platform::FolderItem(request.song)));
+  if (!isMIDI) {
+    DrawResult drawn = DrawWave(*movie, request.height, request.colors, steps.progress, &cancel);
+    return complete(OutcomeOf(drawn.status), std::move(drawn.picture));
+  }
+  // A MIDI song's picture is its note bars alone: its rendered sound would
+  // be drawn only to be painted over.
+  if (steps.progress) steps.progress(0.0);
+  const std::shared_ptr<const MIDIPlayer::ParsedSong> notes = request.notes ? request.notes : ReadNotes(request.song);
+  if (!notes) return complete(cancel.load() ? WaveOutcome::Cancelled : WaveOutcome::NoSamples);
+  DrawResult drawn = DrawMIDI(*notes, duration, request.height, request.colors.background, &cancel);
+  if (drawn.status == DrawStatus::Drawn && steps.progress) steps.progress(1.0);
+  complete(OutcomeOf(drawn.status), std::move(drawn.picture));
+}
+
+struct WaveBuilder::Shared {
+  WaveBuildEvents events;
+  QObject* receiver = nullptr;       // the worker posts to it; alive until Close has joined
+  QMetaObject::Connection onDestroyed;
+  std::atomic<bool> cancel{false};
+  bool closed = false;               // receiver's thread only
+  std::mutex lock;
+  std::condition_variable handed;    // the movie's handler ran, or the work is to stop
+  bool movieTaken = false;
+  std::thread worker;
+
+  // Runs `call` on the receiver's thread, unless the builder closed first.
+  template <class Fn>
+  static void Post(const std::shared_ptr<Shared>& self, Fn call) {
+    QMetaObject::invokeMethod(
+        self->receiver,
+        [self, call = std::move(call)]() mutable {
+          if (!self->closed) call();
+        },
+        Qt::QueuedConnection);
+  }
+
+  static void Close(const std::shared_ptr<Shared>& self) {
+    if (!self->closed) {
+      self->closed = true;
+      QObject::disconnect(self->onDestroyed);
+    }
+    {
+      std::lock_guard<std::mutex> guard(self->lock);
+      self->cancel = true;
+    }
+    self->handed.notify_all();
+    if (self->worker.joinable()) self->worker.join();
+  }
+};
+
+WaveBuilder::WaveBuilder(QObject* receiver, WaveBuildEvents events) : shared_(std::make_shared<Shared>()) {
+  shared_->events = std::move(events);
+  shared_->receiver = receiver;
+  if (receiver == nullptr) {
+    shared_->closed = true;  // nowhere to deliver: Start refuses
+    return;
+  }
+  std::weak_ptr<Shared> weak = shared_;
+  shared_->onDestroyed = QObject::connect(receiver, &QObject::destroyed, [weak] {
+    if (auto self = weak.lock()) Shared::Close(self);
+  });
+}
+
+WaveBuilder::~WaveBuilder() { Close(); }
+
+bool WaveBuilder::Start(WaveRequest request) {
+  if (started_ || shared_->closed) return false;
+  started_ = true;
+  std::shared_ptr<Shared> self = shared_;
+  self->worker = std::thread([self, request = std::move(request)] {
+    double reported = -1;
+    WaveBuildSteps steps;
+    steps.movieReady = [&](std::shared_ptr<platform::media::Movie> movie) {
+      Shared::Post(self, [self, movie] {
+        if (self->events.MovieReady) self->events.MovieReady(movie);
+        {
+          std::lock_guard<std::mutex> guard(self->lock);
+          self->movieTaken = true;
+        }
+        self->handed.notify_all();
+      });
+      // The player holds the movie before the picture work starts.
+      std::unique_lock<std::mutex> wait(self->lock);
+      self->handed.wait(wait, [&] { return self->movieTaken || self->cancel.load(); });
+    };
+    steps.progress = [&](double fraction) {
+      // At most about a hundred reports a song.
+      if (fraction < 1.0 && fraction - reported < 0.01) return;
+      reported = fraction;
+      Shared::Post(self, [self, fraction] {
+        if (self->events.Progress) self->events.Progress(fraction);
+      });
+    };
+    steps.complete = [&](WaveOutcome outcome, QImage picture) {
+      Shared::Post(self, [self, outcome, picture = std::move(picture)]() mutable {
+        if (self->events.Complete) self->events.Complete(outcome, std::move(picture));
+      });
+    };
+    RunWaveBuild(request, steps, self->cancel);
+  });
+  return true;
+}
+
+void WaveBuilder::Cancel() {
+  {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->cancel = true;
+  }
+  shared_->handed.notify_all();
+}
+
+void WaveBuilder::Close() { Shared::Close(shared_); }
+
+}  // namespace timeline

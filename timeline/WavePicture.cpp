@@ -1,0 +1,133 @@
+#include "timeline/WavePicture.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/media/RawSoundData.h"
+
+namespace timeline {
+
+WaveLayout WaveLayout::Of(int64_t samples, int width, int height) {
+  WaveLayout l;
+  l.samples = std::max<int64_t>(samples, 0);
+  l.width = width;
+  l.step = std::max<int64_t>(int64_t(double(l.samples) / (double(width) * 16.0)), 1);
+  l.count = int64_t(double(l.samples) / double(l.step));
+  l.ratio = double(l.count) / double(width);
+  l.mid = int(double(height) / 2.0);
+  return l;
+}
+
+int WaveLineEnd(int sampleByte, int height) {
+  const int y = int(double(sampleByte) / 256.0 * double(height));
+  return y == 0 ? int(double(height) / 2.0) : y;
+}
+
+int PictureXAtTime(double seconds, double duration, int width) {
+  if (duration == 0) return 0;
+  return int(seconds / duration * double(width));
+}
+
+namespace {
+
+// A new picture filled with the background; null when its memory cannot be had.
+QImage NewPicture(int width, int height, const QColor& background) {
+  if (width <= 0 || height <= 0) return {};
+  QImage picture(width, height, QImage::Format_RGB32);
+  if (!picture.isNull()) picture.fill(background.rgb());
+  return picture;
+}
+
+}  // namespace
+
+WaveDrawer::WaveDrawer(int64_t samples, int height, const WaveColors& colors, int width)
+    : layout_(WaveLayout::Of(samples, width, height)),
+      picture_(NewPicture(width, height, colors.background)),
+      pen_(colors.pen.rgb()),
+      height_(height) {}
+
+void WaveDrawer::Feed(const uint8_t* samples, int64_t count) {
+  if (picture_.isNull()) {
+    fed_ += count;
+    return;
+  }
+  const int64_t end = std::min(fed_ + count, layout_.samples);
+  for (int64_t at = nextI_ * layout_.step; nextI_ <= layout_.count && at < end; at = ++nextI_ * layout_.step) {
+    const int x = layout_.ColumnOf(nextI_);
+    if (x != column_) {
+      Flush();
+      column_ = x;
+      top_ = bottom_ = layout_.mid;
+    }
+    const int y = WaveLineEnd(samples[at - fed_], height_);
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
+  }
+  fed_ += count;
+}
+
+void WaveDrawer::Flush() {
+  // Each line of the column runs from the zero line to its end, both included.
+  if (column_ < 0 || column_ >= picture_.width()) return;
+  const int first = std::max(top_, 0);
+  const int last = std::min(bottom_, height_ - 1);
+  for (int y = first; y <= last; ++y) reinterpret_cast<QRgb*>(picture_.scanLine(y))[column_] = pen_;
+}
+
+QImage WaveDrawer::TakePicture() {
+  Flush();
+  column_ = -1;
+  return std::move(picture_);
+}
+
+DrawResult DrawWave(const platform::media::Movie& movie, int height, const WaveColors& colors,
+                    const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
+  const double duration = movie.Duration();
+  WaveDrawer drawer(platform::media::RawSoundDataSize(movie, 0.0, duration), height, colors);
+  if (!drawer.HasPicture()) return {DrawStatus::PictureFailed, {}};
+  const bool read = platform::media::RawSoundDataBlocks(
+      movie, 0.0, duration,
+      [&](const uint8_t* samples, int count) {
+        drawer.Feed(samples, count);
+        return true;
+      },
+      progress, cancel);
+  if (cancel != nullptr && cancel->load()) return {DrawStatus::Cancelled, {}};
+  if (!read) return {DrawStatus::NoSamples, {}};
+  return {DrawStatus::Drawn, drawer.TakePicture()};
+}
+
+DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int height, const QColor& background,
+                    const std::atomic<bool>* cancel) {
+  QImage picture = NewPicture(WavePictureWidth, height, background);
+  if (picture.isNull()) return {DrawStatus::PictureFailed, {}};
+  const size_t n = std::min({song.Times.size(), song.EventType.size(), song.MIDIParam1.size(), song.MIDIParam2.size()});
+  // Each note event paints its row from its x to the right edge, over what
+  // the events before it painted there. Taken from the last event back, an
+  // event paints only up to where a later event of its row starts, which
+  // leaves every pixel in the colour of the last event that reached it, as
+  // painting them all in order would, for events in any order.
+  std::vector<int> paintedFrom(size_t(height), WavePictureWidth);
+  const QRgb bar = NoteBarColor().rgb();
+  const QRgb back = background.rgb();
+  for (size_t k = n; k-- > 0;) {
+    if ((k & 1023) == 0 && cancel != nullptr && cancel->load()) return {DrawStatus::Cancelled, {}};
+    const qint32 kind = song.EventType[k];
+    if (kind != MIDIPlayer::kNoteOn && kind != MIDIPlayer::kNoteOff) continue;
+    const qint32 note = song.MIDIParam1[k];
+    if (note < 0 || note > 127) continue;
+    const int y = NoteRow(note, height);
+    if (y < 0 || y >= height) continue;
+    const int x = std::max(PictureXAtTime(song.Times[k] / 1000000.0, duration), 0);
+    int& limit = paintedFrom[size_t(y)];
+    if (x >= limit) continue;
+    const QRgb color = kind == MIDIPlayer::kNoteOn && song.MIDIParam2[k] != 0 ? bar : back;
+    std::fill(reinterpret_cast<QRgb*>(picture.scanLine(y)) + x, reinterpret_cast<QRgb*>(picture.scanLine(y)) + limit,
+              color);
+    limit = x;
+  }
+  return {DrawStatus::Drawn, std::move(picture)};
+}
+
+}  // namespace timeline

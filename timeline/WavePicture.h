@@ -1,0 +1,112 @@
+#pragma once
+// The whole-song picture of the timeline editors: 32000 pixels of song time
+// across, as high as the waveform canvas. For an audio song the outline of
+// its 8-bit mono samples at 44.1 kHz, drawn from the decoder's stream block
+// by block (the song is never held whole); for a Standard MIDI File a bar per
+// sounding note, note numbers counted up from the bottom row. No
+// anti-aliasing: every line is whole pixels of one colour.
+#include <QColor>
+#include <QImage>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "midi/StandardMIDIFile.h"
+#include "platform/media/Movie.h"
+
+namespace timeline {
+
+constexpr int WavePictureWidth = 32000;
+constexpr int WavePictureHeight = 130;  // the waveform canvas's height in every editor
+
+// The canvas's defaults of the preferences "WaveformColor" and "WaveformBackgroundColor".
+inline QColor DefaultWaveColor() { return QColor(0x61, 0x89, 0xD1); }
+inline QColor DefaultWaveBackgroundColor() { return QColor(0xCF, 0xDB, 0xEF); }
+// The colour of every note bar, whatever the waveform colour is.
+inline QColor NoteBarColor() { return QColor(0x61, 0x89, 0xD1); }
+
+struct WaveColors {
+  QColor pen = DefaultWaveColor();
+  QColor background = DefaultWaveBackgroundColor();
+};
+
+// Which samples the waveform draws and where. Every `step`-th sample, from
+// sample 0, for i = 0 to `count` while the song has the sample; sample i*step
+// is a line at column trunc(i / ratio). 16 to 32 samples a column for songs
+// of 512,000 samples or more, every sample of shorter ones.
+struct WaveLayout {
+  int64_t samples = 0;  // the song's samples (44,100 a second)
+  int64_t step = 1;
+  int64_t count = 0;
+  double ratio = 0;  // count / width
+  int width = WavePictureWidth;
+  int mid = WavePictureHeight / 2;  // the zero line
+
+  static WaveLayout Of(int64_t samples, int width = WavePictureWidth, int height = WavePictureHeight);
+  // The column of the i-th drawn sample; `width` for the last of a song
+  // whose sample count the step divides into (just right of the picture).
+  int ColumnOf(int64_t i) const { return int(double(i) / ratio); }
+};
+
+// Where the line of a sample byte ends, drawn from the zero line: 128 is the
+// zero line, smaller bytes reach up, larger ones down; a byte whose height
+// truncates to 0 (0 and 1 for 130 rows) is a point on the zero line.
+int WaveLineEnd(int sampleByte, int height = WavePictureHeight);
+// The row of a note number: counted up from the bottom row (note 60 of 130 rows: 69).
+inline int NoteRow(int note, int height = WavePictureHeight) { return height - 1 - note; }
+// The picture x of a song time: trunc(t / duration x width); 0 for a song of no length.
+int PictureXAtTime(double seconds, double duration, int width = WavePictureWidth);
+
+// Draws the waveform as the samples come: Feed each block in order, then
+// TakePicture. The lines of a column all start on the zero line, so each
+// column is painted once, from its highest to its lowest line end.
+class WaveDrawer {
+ public:
+  WaveDrawer(int64_t samples, int height, const WaveColors& colors, int width = WavePictureWidth);
+  // False when the picture's memory could not be had (nothing is drawn then).
+  bool HasPicture() const { return !picture_.isNull(); }
+  const WaveLayout& Layout() const { return layout_; }
+  // The next `count` samples of the song; samples past the song are ignored.
+  void Feed(const uint8_t* samples, int64_t count);
+  // The picture as drawn so far (the song's remaining samples count as absent).
+  QImage TakePicture();
+
+ private:
+  void Flush();
+
+  WaveLayout layout_;
+  QImage picture_;
+  QRgb pen_ = 0;
+  int height_ = 0;
+  int64_t fed_ = 0;      // samples seen so far
+  int64_t nextI_ = 0;    // the next drawn sample is nextI_ * step
+  int column_ = -1;      // the column being gathered
+  int top_ = 0, bottom_ = 0;
+};
+
+enum class DrawStatus {
+  Drawn,
+  NoSamples,      // the movie gave no samples: the file can no longer be decoded
+  PictureFailed,  // the 32000-pixel picture could not be made (no memory for it)
+  Cancelled,
+};
+
+struct DrawResult {
+  DrawStatus status = DrawStatus::NoSamples;
+  QImage picture;  // null unless Drawn
+};
+
+// The waveform of the whole song of `movie`, streamed from its decoder.
+// `progress` gets the fraction done now and then, on the calling thread.
+DrawResult DrawWave(const platform::media::Movie& movie, int height, const WaveColors& colors,
+                    const std::function<void(double)>& progress = {}, const std::atomic<bool>* cancel = nullptr);
+
+// The note bars of a parsed song (its event tables, entry 0 a dummy, in time
+// order) over a song of `duration` seconds: a note on with a velocity paints
+// its row from its time to the right edge in the bar colour; a note off, or a
+// note on of velocity 0, paints the rest of the row back in the background.
+// Channels are not told apart. Note numbers outside the picture are skipped.
+DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int height, const QColor& background,
+                    const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace timeline
