@@ -7,6 +7,8 @@
 #include <numeric>
 #include <optional>
 
+#include <sys/mman.h>
+
 #include <QRegularExpression>
 
 #include "platform/NumberText.h"
@@ -129,6 +131,21 @@ void Permute(std::vector<T>& table, const std::vector<size_t>& order) {
   table.swap(sorted);
 }
 
+// Reserves room for `count` entries of a table that may be large (a song
+// of a million events fills tens of megabytes) and asks the system to back
+// the whole 2 MB blocks of it with huge pages where it offers them: each
+// block is then one page fault instead of 512, which costs more here than
+// reading the events. Where the system has no huge pages, nothing changes.
+template <typename T>
+void ReserveLarge(std::vector<T>& table, size_t count) {
+  table.reserve(count);
+  constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(table.data());
+  const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t to = (begin + table.capacity() * sizeof(T)) & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // A channel message as read: its tick, status and two data bytes (the
 // second 0 for the one-byte messages), before the channel volume.
 struct PackedMessage {
@@ -140,43 +157,13 @@ struct PackedMessage {
 };
 static_assert(sizeof(PackedMessage) == 8);
 
-// Fills the six event tables (behind their dummy entry) from the messages
-// of the tracks, which start at `trackStarts` and are each in tick order:
-// merged by tick, a track's message before a later track's at equal ticks,
-// as a stable sort of the reading order gives them. A note on is scaled by
-// its channel's volume; the times come from the song's finished tempo map.
-void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts,
-                     int fps, int tpf) {
+// Calls put(message) for the messages of the tracks, which start at
+// `trackStarts` and are each in tick order: merged by tick, a track's message
+// before a later track's at equal ticks, as a stable sort of the reading
+// order gives them.
+template <typename Put>
+void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts, Put&& put) {
   const size_t n = messages.size();
-  for (auto* table : {&s.MIDIClock, &s.EventType, &s.Channels, &s.MIDIParam1, &s.MIDIParam2}) {
-    table->clear();
-    table->reserve(n + 1);
-    table->push_back(0);
-  }
-  s.Times.clear();
-  s.Times.reserve(n + 1);
-  s.Times.push_back(0.0);
-  // The events come in tick order, so the tempo entry of each is found by
-  // stepping on from the one before: the entry TickToMicroseconds picks.
-  size_t tempo = 0;
-  const auto put = [&](const PackedMessage& m) {
-    const qint32 channel = (m.status & 0x0F) + 1;
-    const qint32 kind = (m.status >> 4) - 7;
-    qint32 p2 = m.p2;
-    if (kind == kNoteOn) p2 = p2 * s.ChannelVolume[size_t(channel - 1)] / 100;
-    s.MIDIClock.push_back(m.tick);
-    s.EventType.push_back(kind);
-    s.Channels.push_back(channel);
-    s.MIDIParam1.push_back(m.p1);
-    s.MIDIParam2.push_back(p2);
-    if (fps > 0) {
-      s.Times.push_back(TickToMicroseconds(m.tick, s, fps, tpf));
-    } else {
-      while (tempo + 1 < s.ConductorTime.size() && s.ConductorTime[tempo + 1] <= m.tick) ++tempo;
-      s.Times.push_back(s.TempoTime[tempo] +
-                        double(m.tick - s.ConductorTime[tempo]) / s.TimeIncrement * s.TempoList[tempo]);
-    }
-  };
   // A track's next message and where the track ends.
   struct Run {
     size_t next, end;
@@ -187,38 +174,107 @@ void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, 
     const size_t end = t + 1 < trackStarts.size() ? trackStarts[t + 1] : n;
     if (trackStarts[t] < end) runs.push_back({trackStarts[t], end});
   }
-  // A heap of the runs that have messages left, keyed by the tick of their
-  // next message and then by the run's number (ticks are at most 28 bits),
-  // the smallest key on top: merged straight into the tables, with no copy
-  // of the messages beside them.
-  const auto key = [&](size_t r) { return quint64(quint32(messages[runs[r].next].tick)) << 32 | quint64(r); };
-  std::vector<quint64> heap;
-  heap.reserve(runs.size());
-  for (size_t r = 0; r < runs.size(); ++r) heap.push_back(key(r));
-  std::make_heap(heap.begin(), heap.end(), std::greater<>());
-  while (!heap.empty()) {
-    const size_t r = size_t(heap.front() & 0xFFFFFFFFu);
-    put(messages[runs[r].next]);
-    quint64 moved;
-    if (++runs[r].next < runs[r].end) {
-      moved = key(r);
-    } else {
-      moved = heap.back();
-      heap.pop_back();
-      if (heap.empty()) break;
+  if (runs.size() == 1) {
+    for (size_t i = runs[0].next; i < runs[0].end; ++i) put(messages[i]);
+    return;
+  }
+  // A tournament over the runs that have messages left, keyed by the tick of
+  // their next message and then by the run's number (ticks are at most 28
+  // bits), the smallest key winning; a run with none left has the largest
+  // key. Each inner node keeps the key that lost there. After a run's message
+  // is taken, its next key plays its way up against the losers on the path
+  // to the top: one fixed number of comparisons a message, without branches,
+  // however the tracks' ticks interleave.
+  constexpr quint64 kNone = ~quint64(0);
+  const auto key = [&](size_t r) {
+    return runs[r].next < runs[r].end ? quint64(quint32(messages[runs[r].next].tick)) << 32 | quint64(r) : kNone;
+  };
+  size_t leaves = 1;
+  int levels = 0;
+  while (leaves < runs.size()) {
+    leaves *= 2;
+    ++levels;
+  }
+  // Winners of each node while building; then `losers` keeps node 1 up.
+  std::vector<quint64> winners(2 * leaves, kNone), losers(leaves, kNone);
+  for (size_t r = 0; r < runs.size(); ++r) winners[leaves + r] = key(r);
+  for (size_t node = leaves - 1; node >= 1; --node) {
+    const quint64 a = winners[2 * node], b = winners[2 * node + 1];
+    winners[node] = std::min(a, b);
+    losers[node] = std::max(a, b);
+  }
+  quint64 top = winners[1];
+  for (size_t taken = 0; taken < n; ++taken) {
+    const size_t r = size_t(top & 0xFFFFFFFFu);
+    put(messages[runs[r].next++]);
+    quint64 playing = key(r);
+    size_t node = (leaves + r) / 2;
+    for (int level = 0; level < levels; ++level, node /= 2) {
+      const quint64 held = losers[node];
+      losers[node] = std::max(held, playing);
+      playing = std::min(held, playing);
     }
-    // The top's new key sinks to its place.
-    size_t i = 0;
-    const size_t size = heap.size();
-    for (;;) {
-      size_t child = 2 * i + 1;
-      if (child >= size) break;
-      if (child + 1 < size && heap[child + 1] < heap[child]) ++child;
-      if (heap[child] >= moved) break;
-      heap[i] = heap[child];
-      i = child;
-    }
-    heap[i] = moved;
+    top = playing;
+  }
+}
+
+// Fills the six event tables (behind their dummy entry) from the messages
+// of the tracks, which start at `trackStarts` and are each in tick order:
+// merged by tick, a track's message before a later track's at equal ticks,
+// as a stable sort of the reading order gives them. A note on is scaled by
+// its channel's volume; the times come from the song's finished tempo map.
+void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts,
+                     int fps, int tpf) {
+  const size_t n = messages.size();
+  // The tables are sized once; the merge writes each entry in its place.
+  s.MIDIClock.assign(1, 0);
+  ReserveLarge(s.MIDIClock, n + 1);
+  s.MIDIClock.resize(n + 1);
+  for (auto* table : {&s.EventType, &s.Channels, &s.MIDIParam1, &s.MIDIParam2}) {
+    table->assign(1, 0);
+    ReserveLarge(*table, n + 1);
+    table->resize(n + 1);
+  }
+  qint32* const clocks = s.MIDIClock.data();
+  quint8* const kinds = s.EventType.data();
+  quint8* const channels = s.Channels.data();
+  quint8* const firsts = s.MIDIParam1.data();
+  quint8* const seconds = s.MIDIParam2.data();
+  const std::array<qint32, 16> volumes = s.ChannelVolume;
+  size_t filled = 0;
+  const auto put = [&](const PackedMessage& m) {
+    const size_t i = ++filled;
+    const qint32 channel = (m.status & 0x0F) + 1;
+    const qint32 kind = (m.status >> 4) - 7;
+    qint32 p2 = m.p2;
+    if (kind == kNoteOn) p2 = p2 * volumes[size_t(channel - 1)] / 100;
+    clocks[i] = m.tick;
+    kinds[i] = quint8(kind);
+    channels[i] = quint8(channel);
+    firsts[i] = m.p1;
+    seconds[i] = quint8(p2);
+  };
+  Merge(messages, trackStarts, put);
+
+  // The times, in tick order: the tempo entry of each event is found by
+  // stepping on from the one before, the entry TickToMicroseconds picks.
+  s.Times.assign(1, 0.0);
+  ReserveLarge(s.Times, n + 1);
+  if (fps > 0) {
+    for (size_t i = 1; i <= n; ++i) s.Times.push_back(TickToMicroseconds(clocks[i], s, fps, tpf));
+    return;
+  }
+  const size_t entries = s.ConductorTime.size();
+  size_t i = 1;
+  for (size_t tempo = 0; tempo < entries && i <= n; ++tempo) {
+    // The events before the next entry's tick lie in this one's span.
+    const qint32 base = s.ConductorTime[tempo];
+    const double start = s.TempoTime[tempo], perQuarter = s.TempoList[tempo];
+    const double division = s.TimeIncrement;
+    const bool last = tempo + 1 == entries;
+    const qint32 next = last ? 0 : s.ConductorTime[tempo + 1];
+    for (; i <= n && (last || clocks[i] < next); ++i)
+      s.Times.push_back(start + double(clocks[i] - base) / division * perQuarter);
   }
 }
 
@@ -266,7 +322,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     // A message takes at least two bytes of the file (a delta time and a data
     // byte under running status), so half the file's size holds them all.
     std::vector<PackedMessage> messages;
-    messages.reserve(size_t(bytes.size()) / 2 + 16);
+    ReserveLarge(messages, size_t(bytes.size()) / 2 + 16);
     // Where each track's messages start in `messages`.
     std::vector<size_t> trackStarts;
     const auto store = [&messages](qint32 tick, qint32 status, qint32 p1, qint32 p2) {

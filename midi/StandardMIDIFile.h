@@ -29,12 +29,14 @@ constexpr qint32 kDefaultTempo = 500000;  // microseconds per quarter note
 struct ParsedSong {
   QString File;  // the persistent reference of the file it was read from
 
+  // Kind (MessageKind), channel (1-16) and the two data bytes of an event
+  // fit a byte each; a song of a million events keeps 16 bytes an event.
   std::vector<qint32> MIDIClock{0};
   std::vector<double> Times{0.0};
-  std::vector<qint32> EventType{0};
-  std::vector<qint32> Channels{0};
-  std::vector<qint32> MIDIParam1{0};
-  std::vector<qint32> MIDIParam2{0};
+  std::vector<quint8> EventType{0};
+  std::vector<quint8> Channels{0};
+  std::vector<quint8> MIDIParam1{0};
+  std::vector<quint8> MIDIParam2{0};
 
   std::vector<qint32> ConductorTime{0};
   std::vector<qint32> TempoList{kDefaultTempo};
