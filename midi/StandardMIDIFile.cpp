@@ -135,15 +135,25 @@ void Permute(std::vector<T>& table, const std::vector<size_t>& order) {
 // of a million events fills tens of megabytes) and asks the system to back
 // the whole 2 MB blocks of it with huge pages where it offers them: each
 // block is then one page fault instead of 512, which costs more here than
-// reading the events. Where the system has no huge pages, nothing changes.
+// reading the events. A table that will be filled to `count` has its pages
+// made ready in one call rather than one fault at a time. Where the system
+// offers neither, nothing changes.
+enum class Filling { Whole, Partly };
 template <typename T>
-void ReserveLarge(std::vector<T>& table, size_t count) {
+void ReserveLarge(std::vector<T>& table, size_t count, Filling filling) {
   table.reserve(count);
   constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
   const auto begin = reinterpret_cast<std::uintptr_t>(table.data());
   const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t to = (begin + table.capacity() * sizeof(T)) & ~(kHugePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t last = (begin + count * sizeof(T)) & ~(kPage - 1);
+  if (filling == Filling::Whole && last > first + 16 * kPage)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 // A channel message as read: its tick, status and two data bytes (the
@@ -186,8 +196,12 @@ void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>
   // to the top: one fixed number of comparisons a message, without branches,
   // however the tracks' ticks interleave.
   constexpr quint64 kNone = ~quint64(0);
+  // Plain pointers: the tables written between two keys are bytes, which
+  // the compiler must otherwise assume may overwrite the vectors' own.
+  const PackedMessage* const data = messages.data();
+  Run* const run = runs.data();
   const auto key = [&](size_t r) {
-    return runs[r].next < runs[r].end ? quint64(quint32(messages[runs[r].next].tick)) << 32 | quint64(r) : kNone;
+    return run[r].next < run[r].end ? quint64(quint32(data[run[r].next].tick)) << 32 | quint64(r) : kNone;
   };
   size_t leaves = 1;
   int levels = 0;
@@ -206,7 +220,10 @@ void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>
   quint64 top = winners[1];
   for (size_t taken = 0; taken < n; ++taken) {
     const size_t r = size_t(top & 0xFFFFFFFFu);
-    put(messages[runs[r].next++]);
+    // Each track is read front to back, all of them at once: the cache is
+    // asked for a track's coming messages before its key needs them.
+    __builtin_prefetch(data + std::min(run[r].next + 32, run[r].end - 1));
+    put(data[run[r].next++]);
     quint64 playing = key(r);
     size_t node = (leaves + r) / 2;
     for (int level = 0; level < levels; ++level, node /= 2) {
@@ -223,16 +240,17 @@ void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>
 // merged by tick, a track's message before a later track's at equal ticks,
 // as a stable sort of the reading order gives them. A note on is scaled by
 // its channel's volume; the times come from the song's finished tempo map.
-void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts,
+// The messages are used up: their room is given back once they are merged.
+void FillEventTables(ParsedSong& s, std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts,
                      int fps, int tpf) {
   const size_t n = messages.size();
   // The tables are sized once; the merge writes each entry in its place.
   s.MIDIClock.assign(1, 0);
-  ReserveLarge(s.MIDIClock, n + 1);
+  ReserveLarge(s.MIDIClock, n + 1, Filling::Whole);
   s.MIDIClock.resize(n + 1);
   for (auto* table : {&s.EventType, &s.Channels, &s.MIDIParam1, &s.MIDIParam2}) {
     table->assign(1, 0);
-    ReserveLarge(*table, n + 1);
+    ReserveLarge(*table, n + 1, Filling::Whole);
     table->resize(n + 1);
   }
   qint32* const clocks = s.MIDIClock.data();
@@ -255,11 +273,14 @@ void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, 
     seconds[i] = quint8(p2);
   };
   Merge(messages, trackStarts, put);
+  // The messages are in the tables now: their room goes back before the
+  // times take theirs, so that the two are never held at once.
+  std::vector<PackedMessage>().swap(messages);
 
   // The times, in tick order: the tempo entry of each event is found by
   // stepping on from the one before, the entry TickToMicroseconds picks.
   s.Times.assign(1, 0.0);
-  ReserveLarge(s.Times, n + 1);
+  ReserveLarge(s.Times, n + 1, Filling::Whole);
   if (fps > 0) {
     for (size_t i = 1; i <= n; ++i) s.Times.push_back(TickToMicroseconds(clocks[i], s, fps, tpf));
     return;
@@ -322,7 +343,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     // A message takes at least two bytes of the file (a delta time and a data
     // byte under running status), so half the file's size holds them all.
     std::vector<PackedMessage> messages;
-    ReserveLarge(messages, size_t(bytes.size()) / 2 + 16);
+    ReserveLarge(messages, size_t(bytes.size()) / 2 + 16, Filling::Partly);
     // Where each track's messages start in `messages`.
     std::vector<size_t> trackStarts;
     const auto store = [&messages](qint32 tick, qint32 status, qint32 p1, qint32 p2) {
@@ -483,7 +504,6 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     // Merge the tracks into the tables (equal ticks keep reading order),
     // with each event's time on the tempo map.
     FillEventTables(s, messages, trackStarts, fps, tpf);
-    std::vector<PackedMessage>().swap(messages);
     s.EndTime = TickToMicroseconds(s.EndClock, s, fps, tpf);
     for (size_t i = 1; i < s.LyricEventClock.size(); ++i)
       s.LyricTimes[i] = TickToMicroseconds(s.LyricEventClock[i], s, fps, tpf);
