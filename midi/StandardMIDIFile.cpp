@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -167,12 +168,46 @@ struct PackedMessage {
 };
 static_assert(sizeof(PackedMessage) == 8);
 
+// The channel messages as read, track after track, kept in the room of the
+// song's times table until the times take it over once the messages are in
+// the other tables: a song's messages and its times are never held at once.
+// One 8-byte slot a message behind the table's dummy entry 0; a message's
+// bytes are copied in and out, never read as a number.
+class MessageSlots {
+ public:
+  explicit MessageSlots(std::vector<double>& room) : slots_(room) { slots_.assign(1, 0.0); }
+  // A message takes at least two bytes of the file (a delta time and a data
+  // byte under running status): room for half the file's size holds them
+  // all, and only the part that they fill is ever touched.
+  void ReserveFor(qsizetype fileSize) { ReserveLarge(slots_, size_t(fileSize) / 2 + 16, Filling::Partly); }
+  size_t size() const { return slots_.size() - 1; }
+  void push_back(const PackedMessage& m) {
+    slots_.emplace_back();
+    std::memcpy(&slots_.back(), &m, sizeof m);
+  }
+  PackedMessage operator[](size_t i) const { return At(slots_.data() + 1, i); }
+  const double* data() const { return slots_.data() + 1; }
+  static PackedMessage At(const double* room, size_t i) {
+    PackedMessage m;
+    std::memcpy(&m, room + i, sizeof m);
+    return m;
+  }
+  static qint32 TickAt(const double* room, size_t i) {
+    qint32 tick;
+    std::memcpy(&tick, room + i, sizeof tick);
+    return tick;
+  }
+
+ private:
+  std::vector<double>& slots_;
+};
+
 // Calls put(message) for the messages of the tracks, which start at
 // `trackStarts` and are each in tick order: merged by tick, a track's message
 // before a later track's at equal ticks, as a stable sort of the reading
 // order gives them.
 template <typename Put>
-void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts, Put&& put) {
+void Merge(const MessageSlots& messages, const std::vector<size_t>& trackStarts, Put&& put) {
   const size_t n = messages.size();
   // A track's next message and where the track ends.
   struct Run {
@@ -198,10 +233,11 @@ void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>
   constexpr quint64 kNone = ~quint64(0);
   // Plain pointers: the tables written between two keys are bytes, which
   // the compiler must otherwise assume may overwrite the vectors' own.
-  const PackedMessage* const data = messages.data();
+  const double* const data = messages.data();
   Run* const run = runs.data();
   const auto key = [&](size_t r) {
-    return run[r].next < run[r].end ? quint64(quint32(data[run[r].next].tick)) << 32 | quint64(r) : kNone;
+    return run[r].next < run[r].end ? quint64(quint32(MessageSlots::TickAt(data, run[r].next))) << 32 | quint64(r)
+                                     : kNone;
   };
   size_t leaves = 1;
   int levels = 0;
@@ -223,7 +259,7 @@ void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>
     // Each track is read front to back, all of them at once: the cache is
     // asked for a track's coming messages before its key needs them.
     __builtin_prefetch(data + std::min(run[r].next + 32, run[r].end - 1));
-    put(data[run[r].next++]);
+    put(MessageSlots::At(data, run[r].next++));
     quint64 playing = key(r);
     size_t node = (leaves + r) / 2;
     for (int level = 0; level < levels; ++level, node /= 2) {
@@ -240,8 +276,8 @@ void Merge(const std::vector<PackedMessage>& messages, const std::vector<size_t>
 // merged by tick, a track's message before a later track's at equal ticks,
 // as a stable sort of the reading order gives them. A note on is scaled by
 // its channel's volume; the times come from the song's finished tempo map.
-// The messages are used up: their room is given back once they are merged.
-void FillEventTables(ParsedSong& s, std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts,
+// The times take the messages' room, which the song's times table lent.
+void FillEventTables(ParsedSong& s, const MessageSlots& messages, const std::vector<size_t>& trackStarts,
                      int fps, int tpf) {
   const size_t n = messages.size();
   // The tables are sized once; the merge writes each entry in its place.
@@ -273,19 +309,15 @@ void FillEventTables(ParsedSong& s, std::vector<PackedMessage>& messages, const 
     seconds[i] = quint8(p2);
   };
   Merge(messages, trackStarts, put);
-  // The messages are in the tables now: their room goes back before the
-  // times take theirs, so that the two are never held at once.
-  std::vector<PackedMessage>().swap(messages);
 
-  // The times, in tick order: the tempo entry of each event is found by
-  // stepping on from the one before, the entry TickToMicroseconds picks.
-  s.Times.assign(1, 0.0);
-  ReserveLarge(s.Times, n + 1, Filling::Whole);
-  if (fps > 0) {
-    for (size_t i = 1; i <= n; ++i) s.Times.push_back(TickToMicroseconds(clocks[i], s, fps, tpf));
-    return;
-  }
-  const size_t entries = s.ConductorTime.size();
+  // The times, in tick order, over the messages now in the tables: the
+  // tempo entry of each event is found by stepping on from the one before,
+  // the entry TickToMicroseconds picks.
+  double* const times = s.Times.data();
+  times[0] = 0.0;
+  const size_t entries = fps > 0 ? 0 : s.ConductorTime.size();
+  if (fps > 0)
+    for (size_t i = 1; i <= n; ++i) times[i] = TickToMicroseconds(clocks[i], s, fps, tpf);
   size_t i = 1;
   for (size_t tempo = 0; tempo < entries && i <= n; ++tempo) {
     // The events before the next entry's tick lie in this one's span.
@@ -295,8 +327,12 @@ void FillEventTables(ParsedSong& s, std::vector<PackedMessage>& messages, const 
     const bool last = tempo + 1 == entries;
     const qint32 next = last ? 0 : s.ConductorTime[tempo + 1];
     for (; i <= n && (last || clocks[i] < next); ++i)
-      s.Times.push_back(start + double(clocks[i] - base) / division * perQuarter);
+      times[i] = start + double(clocks[i] - base) / division * perQuarter;
   }
+  // The room lent for the messages was sized by the file's length; of a
+  // large table only the part the times fill was ever touched, a small one
+  // is made to fit.
+  if (n < 65536) s.Times.shrink_to_fit();
 }
 
 }  // namespace
@@ -338,12 +374,10 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     in.Seek(14);
 
     // The channel messages as read, track after track, four bytes of message
-    // beside their tick. The tables are filled from it once the tracks are
+    // beside their tick. The tables are filled from them once the tracks are
     // merged, each table at its final size: no table is grown per event.
-    // A message takes at least two bytes of the file (a delta time and a data
-    // byte under running status), so half the file's size holds them all.
-    std::vector<PackedMessage> messages;
-    ReserveLarge(messages, size_t(bytes.size()) / 2 + 16, Filling::Partly);
+    MessageSlots messages(s.Times);
+    messages.ReserveFor(bytes.size());
     // Where each track's messages start in `messages`.
     std::vector<size_t> trackStarts;
     const auto store = [&messages](qint32 tick, qint32 status, qint32 p1, qint32 p2) {
@@ -352,7 +386,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
 
     for (qint32 t = 1; t <= s.TrackCount; ++t) {
-      qint32 tick = s.MIDIFileType == 2 && !messages.empty() ? messages.back().tick : 0;
+      qint32 tick = s.MIDIFileType == 2 && messages.size() > 0 ? messages[messages.size() - 1].tick : 0;
       const std::optional<qsizetype> chunkEnd = FindTrackChunk(in);
       if (!chunkEnd) continue;  // missing chunks give empty tracks
       trackStarts.push_back(messages.size());
