@@ -10,6 +10,7 @@
 
 #include <sys/mman.h>
 
+#include <QIODevice>
 #include <QRegularExpression>
 
 #include "platform/NumberText.h"
@@ -132,29 +133,34 @@ void Permute(std::vector<T>& table, const std::vector<size_t>& order) {
   table.swap(sorted);
 }
 
-// Reserves room for `count` entries of a table that may be large (a song
-// of a million events fills tens of megabytes) and asks the system to back
-// the whole 2 MB blocks of it with huge pages where it offers them: each
-// block is then one page fault instead of 512, which costs more here than
-// reading the events. A table that will be filled to `count` has its pages
-// made ready in one call rather than one fault at a time. Where the system
-// offers neither, nothing changes.
-enum class Filling { Whole, Partly };
-template <typename T>
-void ReserveLarge(std::vector<T>& table, size_t count, Filling filling) {
-  table.reserve(count);
+// Asks the system to back the whole 2 MB blocks of `reserved` bytes from
+// `at` with huge pages where it offers them: each block is then one page
+// fault instead of 512, which costs more here than reading the events. The
+// first `filled` bytes, which will all be written, have their pages made
+// ready in one call rather than one fault at a time. Where the system offers
+// neither, nothing changes.
+void AdviseLarge(void* at, size_t reserved, size_t filled) {
   constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(table.data());
+  const auto begin = reinterpret_cast<std::uintptr_t>(at);
   const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t to = (begin + table.capacity() * sizeof(T)) & ~(kHugePage - 1);
+  const std::uintptr_t to = (begin + reserved) & ~(kHugePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
   constexpr std::uintptr_t kPage = 4096;
   const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
-  const std::uintptr_t last = (begin + count * sizeof(T)) & ~(kPage - 1);
-  if (filling == Filling::Whole && last > first + 16 * kPage)
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  const std::uintptr_t last = (begin + filled) & ~(kPage - 1);
+  if (last > first + 16 * kPage) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
+}
+
+// Reserves room for `count` entries of a table that may be large (a song
+// of a million events fills tens of megabytes), advised as above; a table
+// that will be filled to `count` has its pages made ready.
+enum class Filling { Whole, Partly };
+template <typename T>
+void ReserveLarge(std::vector<T>& table, size_t count, Filling filling) {
+  table.reserve(count);
+  AdviseLarge(table.data(), table.capacity() * sizeof(T), filling == Filling::Whole ? count * sizeof(T) : 0);
 }
 
 // A channel message as read: its tick, status and two data bytes (the
@@ -552,6 +558,23 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     result.error = QStringLiteral("Invalid MIDI File! (%1)").arg(bad.why);
   }
   return result;
+}
+
+QByteArray ReadWholeFile(QIODevice& file) {
+  const qint64 size = file.isSequential() ? 0 : file.size() - file.pos();
+  if (size < (qint64(1) << 20)) return file.readAll();
+  // A large file is read into memory whose pages are made ready first.
+  QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+  AdviseLarge(bytes.data(), size_t(size), size_t(size));
+  qint64 got = 0;
+  while (got < size) {
+    const qint64 read = file.read(bytes.data() + got, size - got);
+    if (read <= 0) break;
+    got += read;
+  }
+  bytes.truncate(qsizetype(got));
+  if (got == size) bytes += file.readAll();  // whatever was added meanwhile
+  return bytes;
 }
 
 QByteArray ConvertToVariableLength(qint32 value) {

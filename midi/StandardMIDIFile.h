@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+class QIODevice;
+
 namespace MIDIPlayer {
 
 // Message kinds of the event tables (the status byte's high nibble minus 7).
@@ -82,6 +84,11 @@ std::array<qint32, 16> ChannelVolumesFromText(const QString& text);
 // whose last packet did not end with F7) are passed over; of an escape (any
 // other F7) the complete channel messages it holds are kept.
 SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qint32, 16>& channelVolumes);
+
+// What file.readAll() gives, from where the file stands to its end; a large
+// file is read in one go into memory made ready beforehand, which costs a
+// song of megabytes far fewer page faults than reading it in pieces.
+QByteArray ReadWholeFile(QIODevice& file);
 
 // --- writer -------------------------------------------------------------
 
