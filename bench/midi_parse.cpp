@@ -76,7 +76,7 @@ void ParseFile(benchmark::State& state, const QString& path) {
       state.SkipWithError("cannot open the file");
       return;
     }
-    const MIDIPlayer::SMFReadResult r = MIDIPlayer::ReadStandardMIDIFile(f.readAll(), volumes);
+    const MIDIPlayer::SMFReadResult r = MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(f), volumes);
     events = r.song.EventCount();
     benchmark::DoNotOptimize(r.song.Times.data());
   }
@@ -152,7 +152,7 @@ void CompareProcesses(const QString& self, const QString& midicsv, const QString
   {
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))
-      events = MIDIPlayer::ReadStandardMIDIFile(f.readAll(), MIDIPlayer::ChannelVolumesFromText(QString()))
+      events = MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(f), MIDIPlayer::ChannelVolumesFromText(QString()))
                    .song.EventCount();
   }
   const std::string file = path.toStdString();
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     QFile f(QString::fromLocal8Bit(arg.mid(11)));
     if (!f.open(QIODevice::ReadOnly)) return 2;
     const MIDIPlayer::SMFReadResult r =
-        MIDIPlayer::ReadStandardMIDIFile(f.readAll(), MIDIPlayer::ChannelVolumesFromText(QString()));
+        MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(f), MIDIPlayer::ChannelVolumesFromText(QString()));
     std::printf("%d\n", r.song.EventCount());
     return r.ok ? 0 : 3;
   }

@@ -88,7 +88,7 @@ QString SongEnableText(const platform::FolderItem& file, const InstrumentChoice&
   if (!file.IsNull() && in.open(QIODevice::ReadOnly)) {
     // Only programs are read here: the channel volumes are left at full.
     MIDIPlayer::SMFReadResult read =
-        MIDIPlayer::ReadStandardMIDIFile(in.readAll(), MIDIPlayer::ChannelVolumesFromText(QString()));
+        MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(in), MIDIPlayer::ChannelVolumesFromText(QString()));
     if (read.ok) song = std::move(read.song);
   }
   return ChannelEnableText(ChannelStartPrograms(song), choice);

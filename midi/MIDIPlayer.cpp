@@ -72,7 +72,7 @@ void ParseInto(const platform::FolderItem& file, const QString& channelVolumesTe
   bool parsed = false;
   QFile in(file.Path());
   if (!file.IsNull() && in.open(QIODevice::ReadOnly)) {
-    SMFReadResult result = ReadStandardMIDIFile(in.readAll(), ChannelVolumesFromText(channelVolumesText));
+    SMFReadResult result = ReadStandardMIDIFile(ReadWholeFile(in), ChannelVolumesFromText(channelVolumesText));
     state.LastParseError = result.error;
     parsed = result.ok;
     *song = std::move(result.song);

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <optional>
 
+#include <sys/mman.h>
+
+#include <QIODevice>
 #include <QRegularExpression>
 
 #include "platform/NumberText.h"
@@ -129,6 +133,36 @@ void Permute(std::vector<T>& table, const std::vector<size_t>& order) {
   table.swap(sorted);
 }
 
+// Asks the system to back the whole 2 MB blocks of `reserved` bytes from
+// `at` with huge pages where it offers them: each block is then one page
+// fault instead of 512, which costs more here than reading the events. The
+// first `filled` bytes, which will all be written, have their pages made
+// ready in one call rather than one fault at a time. Where the system offers
+// neither, nothing changes.
+void AdviseLarge(void* at, size_t reserved, size_t filled) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(at);
+  const std::uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t to = (begin + reserved) & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t last = (begin + filled) & ~(kPage - 1);
+  if (last > first + 16 * kPage) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+}
+
+// Reserves room for `count` entries of a table that may be large (a song
+// of a million events fills tens of megabytes), advised as above; a table
+// that will be filled to `count` has its pages made ready.
+enum class Filling { Whole, Partly };
+template <typename T>
+void ReserveLarge(std::vector<T>& table, size_t count, Filling filling) {
+  table.reserve(count);
+  AdviseLarge(table.data(), table.capacity() * sizeof(T), filling == Filling::Whole ? count * sizeof(T) : 0);
+}
+
 // A channel message as read: its tick, status and two data bytes (the
 // second 0 for the one-byte messages), before the channel volume.
 struct PackedMessage {
@@ -140,43 +174,47 @@ struct PackedMessage {
 };
 static_assert(sizeof(PackedMessage) == 8);
 
-// Fills the six event tables (behind their dummy entry) from the messages
-// of the tracks, which start at `trackStarts` and are each in tick order:
-// merged by tick, a track's message before a later track's at equal ticks,
-// as a stable sort of the reading order gives them. A note on is scaled by
-// its channel's volume; the times come from the song's finished tempo map.
-void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, const std::vector<size_t>& trackStarts,
-                     int fps, int tpf) {
-  const size_t n = messages.size();
-  for (auto* table : {&s.MIDIClock, &s.EventType, &s.Channels, &s.MIDIParam1, &s.MIDIParam2}) {
-    table->clear();
-    table->reserve(n + 1);
-    table->push_back(0);
+// The channel messages as read, track after track, kept in the room of the
+// song's times table until the times take it over once the messages are in
+// the other tables: a song's messages and its times are never held at once.
+// One 8-byte slot a message behind the table's dummy entry 0; a message's
+// bytes are copied in and out, never read as a number.
+class MessageSlots {
+ public:
+  explicit MessageSlots(std::vector<double>& room) : slots_(room) { slots_.assign(1, 0.0); }
+  // A message takes at least two bytes of the file (a delta time and a data
+  // byte under running status): room for half the file's size holds them
+  // all, and only the part that they fill is ever touched.
+  void ReserveFor(qsizetype fileSize) { ReserveLarge(slots_, size_t(fileSize) / 2 + 16, Filling::Partly); }
+  size_t size() const { return slots_.size() - 1; }
+  void push_back(const PackedMessage& m) {
+    slots_.emplace_back();
+    std::memcpy(&slots_.back(), &m, sizeof m);
   }
-  s.Times.clear();
-  s.Times.reserve(n + 1);
-  s.Times.push_back(0.0);
-  // The events come in tick order, so the tempo entry of each is found by
-  // stepping on from the one before: the entry TickToMicroseconds picks.
-  size_t tempo = 0;
-  const auto put = [&](const PackedMessage& m) {
-    const qint32 channel = (m.status & 0x0F) + 1;
-    const qint32 kind = (m.status >> 4) - 7;
-    qint32 p2 = m.p2;
-    if (kind == kNoteOn) p2 = p2 * s.ChannelVolume[size_t(channel - 1)] / 100;
-    s.MIDIClock.push_back(m.tick);
-    s.EventType.push_back(kind);
-    s.Channels.push_back(channel);
-    s.MIDIParam1.push_back(m.p1);
-    s.MIDIParam2.push_back(p2);
-    if (fps > 0) {
-      s.Times.push_back(TickToMicroseconds(m.tick, s, fps, tpf));
-    } else {
-      while (tempo + 1 < s.ConductorTime.size() && s.ConductorTime[tempo + 1] <= m.tick) ++tempo;
-      s.Times.push_back(s.TempoTime[tempo] +
-                        double(m.tick - s.ConductorTime[tempo]) / s.TimeIncrement * s.TempoList[tempo]);
-    }
-  };
+  PackedMessage operator[](size_t i) const { return At(slots_.data() + 1, i); }
+  const double* data() const { return slots_.data() + 1; }
+  static PackedMessage At(const double* room, size_t i) {
+    PackedMessage m;
+    std::memcpy(&m, room + i, sizeof m);
+    return m;
+  }
+  static qint32 TickAt(const double* room, size_t i) {
+    qint32 tick;
+    std::memcpy(&tick, room + i, sizeof tick);
+    return tick;
+  }
+
+ private:
+  std::vector<double>& slots_;
+};
+
+// Calls put(message) for the messages of the tracks, which start at
+// `trackStarts` and are each in tick order: merged by tick, a track's message
+// before a later track's at equal ticks, as a stable sort of the reading
+// order gives them.
+template <typename Put>
+void Merge(const MessageSlots& messages, const std::vector<size_t>& trackStarts, Put&& put) {
+  const size_t n = messages.size();
   // A track's next message and where the track ends.
   struct Run {
     size_t next, end;
@@ -187,39 +225,120 @@ void FillEventTables(ParsedSong& s, const std::vector<PackedMessage>& messages, 
     const size_t end = t + 1 < trackStarts.size() ? trackStarts[t + 1] : n;
     if (trackStarts[t] < end) runs.push_back({trackStarts[t], end});
   }
-  // A heap of the runs that have messages left, keyed by the tick of their
-  // next message and then by the run's number (ticks are at most 28 bits),
-  // the smallest key on top: merged straight into the tables, with no copy
-  // of the messages beside them.
-  const auto key = [&](size_t r) { return quint64(quint32(messages[runs[r].next].tick)) << 32 | quint64(r); };
-  std::vector<quint64> heap;
-  heap.reserve(runs.size());
-  for (size_t r = 0; r < runs.size(); ++r) heap.push_back(key(r));
-  std::make_heap(heap.begin(), heap.end(), std::greater<>());
-  while (!heap.empty()) {
-    const size_t r = size_t(heap.front() & 0xFFFFFFFFu);
-    put(messages[runs[r].next]);
-    quint64 moved;
-    if (++runs[r].next < runs[r].end) {
-      moved = key(r);
-    } else {
-      moved = heap.back();
-      heap.pop_back();
-      if (heap.empty()) break;
-    }
-    // The top's new key sinks to its place.
-    size_t i = 0;
-    const size_t size = heap.size();
-    for (;;) {
-      size_t child = 2 * i + 1;
-      if (child >= size) break;
-      if (child + 1 < size && heap[child + 1] < heap[child]) ++child;
-      if (heap[child] >= moved) break;
-      heap[i] = heap[child];
-      i = child;
-    }
-    heap[i] = moved;
+  if (runs.size() == 1) {
+    for (size_t i = runs[0].next; i < runs[0].end; ++i) put(messages[i]);
+    return;
   }
+  // A tournament over the runs that have messages left, keyed by the tick of
+  // their next message and then by the run's number (ticks are at most 28
+  // bits), the smallest key winning; a run with none left has the largest
+  // key. Each inner node keeps the key that lost there. After a run's message
+  // is taken, its next key plays its way up against the losers on the path
+  // to the top: one fixed number of comparisons a message, without branches,
+  // however the tracks' ticks interleave.
+  constexpr quint64 kNone = ~quint64(0);
+  // Plain pointers: the tables written between two keys are bytes, which
+  // the compiler must otherwise assume may overwrite the vectors' own.
+  const double* const data = messages.data();
+  Run* const run = runs.data();
+  const auto key = [&](size_t r) {
+    return run[r].next < run[r].end ? quint64(quint32(MessageSlots::TickAt(data, run[r].next))) << 32 | quint64(r)
+                                     : kNone;
+  };
+  size_t leaves = 1;
+  int levels = 0;
+  while (leaves < runs.size()) {
+    leaves *= 2;
+    ++levels;
+  }
+  // Winners of each node while building; then `losers` keeps node 1 up.
+  std::vector<quint64> winners(2 * leaves, kNone), losers(leaves, kNone);
+  for (size_t r = 0; r < runs.size(); ++r) winners[leaves + r] = key(r);
+  for (size_t node = leaves - 1; node >= 1; --node) {
+    const quint64 a = winners[2 * node], b = winners[2 * node + 1];
+    winners[node] = std::min(a, b);
+    losers[node] = std::max(a, b);
+  }
+  quint64 top = winners[1];
+  for (size_t taken = 0; taken < n; ++taken) {
+    const size_t r = size_t(top & 0xFFFFFFFFu);
+    // Each track is read front to back, all of them at once: the cache is
+    // asked for a track's coming messages before its key needs them.
+    __builtin_prefetch(data + std::min(run[r].next + 32, run[r].end - 1));
+    put(MessageSlots::At(data, run[r].next++));
+    quint64 playing = key(r);
+    size_t node = (leaves + r) / 2;
+    for (int level = 0; level < levels; ++level, node /= 2) {
+      const quint64 held = losers[node];
+      losers[node] = std::max(held, playing);
+      playing = std::min(held, playing);
+    }
+    top = playing;
+  }
+}
+
+// Fills the six event tables (behind their dummy entry) from the messages
+// of the tracks, which start at `trackStarts` and are each in tick order:
+// merged by tick, a track's message before a later track's at equal ticks,
+// as a stable sort of the reading order gives them. A note on is scaled by
+// its channel's volume; the times come from the song's finished tempo map.
+// The times take the messages' room, which the song's times table lent.
+void FillEventTables(ParsedSong& s, const MessageSlots& messages, const std::vector<size_t>& trackStarts,
+                     int fps, int tpf) {
+  const size_t n = messages.size();
+  // The tables are sized once; the merge writes each entry in its place.
+  s.MIDIClock.assign(1, 0);
+  ReserveLarge(s.MIDIClock, n + 1, Filling::Whole);
+  s.MIDIClock.resize(n + 1);
+  for (auto* table : {&s.EventType, &s.Channels, &s.MIDIParam1, &s.MIDIParam2}) {
+    table->assign(1, 0);
+    ReserveLarge(*table, n + 1, Filling::Whole);
+    table->resize(n + 1);
+  }
+  qint32* const clocks = s.MIDIClock.data();
+  quint8* const kinds = s.EventType.data();
+  quint8* const channels = s.Channels.data();
+  quint8* const firsts = s.MIDIParam1.data();
+  quint8* const seconds = s.MIDIParam2.data();
+  const std::array<qint32, 16> volumes = s.ChannelVolume;
+  size_t filled = 0;
+  const auto put = [&](const PackedMessage& m) {
+    const size_t i = ++filled;
+    const qint32 channel = (m.status & 0x0F) + 1;
+    const qint32 kind = (m.status >> 4) - 7;
+    qint32 p2 = m.p2;
+    if (kind == kNoteOn) p2 = p2 * volumes[size_t(channel - 1)] / 100;
+    clocks[i] = m.tick;
+    kinds[i] = quint8(kind);
+    channels[i] = quint8(channel);
+    firsts[i] = m.p1;
+    seconds[i] = quint8(p2);
+  };
+  Merge(messages, trackStarts, put);
+
+  // The times, in tick order, over the messages now in the tables: the
+  // tempo entry of each event is found by stepping on from the one before,
+  // the entry TickToMicroseconds picks.
+  double* const times = s.Times.data();
+  times[0] = 0.0;
+  const size_t entries = fps > 0 ? 0 : s.ConductorTime.size();
+  if (fps > 0)
+    for (size_t i = 1; i <= n; ++i) times[i] = TickToMicroseconds(clocks[i], s, fps, tpf);
+  size_t i = 1;
+  for (size_t tempo = 0; tempo < entries && i <= n; ++tempo) {
+    // The events before the next entry's tick lie in this one's span.
+    const qint32 base = s.ConductorTime[tempo];
+    const double start = s.TempoTime[tempo], perQuarter = s.TempoList[tempo];
+    const double division = s.TimeIncrement;
+    const bool last = tempo + 1 == entries;
+    const qint32 next = last ? 0 : s.ConductorTime[tempo + 1];
+    for (; i <= n && (last || clocks[i] < next); ++i)
+      times[i] = start + double(clocks[i] - base) / division * perQuarter;
+  }
+  // The room lent for the messages was sized by the file's length; of a
+  // large table only the part the times fill was ever touched, a small one
+  // is made to fit.
+  if (n < 65536) s.Times.shrink_to_fit();
 }
 
 }  // namespace
@@ -261,12 +380,10 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     in.Seek(14);
 
     // The channel messages as read, track after track, four bytes of message
-    // beside their tick. The tables are filled from it once the tracks are
+    // beside their tick. The tables are filled from them once the tracks are
     // merged, each table at its final size: no table is grown per event.
-    // A message takes at least two bytes of the file (a delta time and a data
-    // byte under running status), so half the file's size holds them all.
-    std::vector<PackedMessage> messages;
-    messages.reserve(size_t(bytes.size()) / 2 + 16);
+    MessageSlots messages(s.Times);
+    messages.ReserveFor(bytes.size());
     // Where each track's messages start in `messages`.
     std::vector<size_t> trackStarts;
     const auto store = [&messages](qint32 tick, qint32 status, qint32 p1, qint32 p2) {
@@ -275,7 +392,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
 
     for (qint32 t = 1; t <= s.TrackCount; ++t) {
-      qint32 tick = s.MIDIFileType == 2 && !messages.empty() ? messages.back().tick : 0;
+      qint32 tick = s.MIDIFileType == 2 && messages.size() > 0 ? messages[messages.size() - 1].tick : 0;
       const std::optional<qsizetype> chunkEnd = FindTrackChunk(in);
       if (!chunkEnd) continue;  // missing chunks give empty tracks
       trackStarts.push_back(messages.size());
@@ -427,7 +544,6 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     // Merge the tracks into the tables (equal ticks keep reading order),
     // with each event's time on the tempo map.
     FillEventTables(s, messages, trackStarts, fps, tpf);
-    std::vector<PackedMessage>().swap(messages);
     s.EndTime = TickToMicroseconds(s.EndClock, s, fps, tpf);
     for (size_t i = 1; i < s.LyricEventClock.size(); ++i)
       s.LyricTimes[i] = TickToMicroseconds(s.LyricEventClock[i], s, fps, tpf);
@@ -442,6 +558,23 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     result.error = QStringLiteral("Invalid MIDI File! (%1)").arg(bad.why);
   }
   return result;
+}
+
+QByteArray ReadWholeFile(QIODevice& file) {
+  const qint64 size = file.isSequential() ? 0 : file.size() - file.pos();
+  if (size < (qint64(1) << 20)) return file.readAll();
+  // A large file is read into memory whose pages are made ready first.
+  QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+  AdviseLarge(bytes.data(), size_t(size), size_t(size));
+  qint64 got = 0;
+  while (got < size) {
+    const qint64 read = file.read(bytes.data() + got, size - got);
+    if (read <= 0) break;
+    got += read;
+  }
+  bytes.truncate(qsizetype(got));
+  if (got == size) bytes += file.readAll();  // whatever was added meanwhile
+  return bytes;
 }
 
 QByteArray ConvertToVariableLength(qint32 value) {

@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+class QIODevice;
+
 namespace MIDIPlayer {
 
 // Message kinds of the event tables (the status byte's high nibble minus 7).
@@ -29,12 +31,14 @@ constexpr qint32 kDefaultTempo = 500000;  // microseconds per quarter note
 struct ParsedSong {
   QString File;  // the persistent reference of the file it was read from
 
+  // Kind (MessageKind), channel (1-16) and the two data bytes of an event
+  // fit a byte each; a song of a million events keeps 16 bytes an event.
   std::vector<qint32> MIDIClock{0};
   std::vector<double> Times{0.0};
-  std::vector<qint32> EventType{0};
-  std::vector<qint32> Channels{0};
-  std::vector<qint32> MIDIParam1{0};
-  std::vector<qint32> MIDIParam2{0};
+  std::vector<quint8> EventType{0};
+  std::vector<quint8> Channels{0};
+  std::vector<quint8> MIDIParam1{0};
+  std::vector<quint8> MIDIParam2{0};
 
   std::vector<qint32> ConductorTime{0};
   std::vector<qint32> TempoList{kDefaultTempo};
@@ -80,6 +84,11 @@ std::array<qint32, 16> ChannelVolumesFromText(const QString& text);
 // whose last packet did not end with F7) are passed over; of an escape (any
 // other F7) the complete channel messages it holds are kept.
 SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qint32, 16>& channelVolumes);
+
+// What file.readAll() gives, from where the file stands to its end; a large
+// file is read in one go into memory made ready beforehand, which costs a
+// song of megabytes far fewer page faults than reading it in pieces.
+QByteArray ReadWholeFile(QIODevice& file);
 
 // --- writer -------------------------------------------------------------
 

@@ -679,3 +679,36 @@ TEST(ParseMIDIFile, TheParseOfARowRecordsOnlyASongThatParsed) {
 }
 
 }  // namespace
+
+// A song's file read in one go gives exactly what readAll gives, from where
+// the file stands, for files under and over the size that is read into
+// prepared memory, and the file is left at its end as readAll leaves it.
+TEST(ReadWholeFile, GivesWhatReadAllGivesFromWhereTheFileStands) {
+  const struct {
+    const char* what;
+    qsizetype size;
+    qint64 from;
+  } cases[] = {
+      {"an empty file", 0, 0},
+      {"a small song", 1000, 0},
+      {"a small song read from its middle", 1000, 600},
+      {"just under the prepared size", (qsizetype(1) << 20) - 1, 0},
+      {"just at the prepared size", qsizetype(1) << 20, 0},
+      {"a large song", (qsizetype(3) << 20) + 4321, 0},
+      {"a large song read from past its first bytes", (qsizetype(3) << 20) + 4321, 5000},
+      {"a large song read from near its end", (qsizetype(3) << 20) + 4321, (qint64(3) << 20) + 4000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray content(c.size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < c.size; ++i) content[i] = char((i * 7919 + i / 4093) & 0xFF);
+    const QString path = testsupport::WriteFile(QStringLiteral("whole.mid"), content);
+    QFile a(path), b(path);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(a.seek(c.from) && b.seek(c.from));
+    const QByteArray whole = ReadWholeFile(a);
+    EXPECT_EQ(whole.size(), b.readAll().size());
+    EXPECT_TRUE(whole == content.mid(c.from));
+    EXPECT_TRUE(a.atEnd());
+  }
+}
