@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <array>
+#include <utility>
 
 namespace Pictures {
 
@@ -100,8 +101,9 @@ QPixmap ZoomFace(int chosenPart) {
   QImage img = Canvas(w, h, QColor(0x2a, 0x2c, 0x30));
   QPainter g(&img);
   QFont font;
-  font.setPixelSize(10);
-  font.setBold(true);
+  // Two figures must fit a part of 11 pixels.
+  font.setPixelSize(9);
+  font.setStretch(QFont::Condensed);
   g.setFont(font);
   static const char* labels[] = {"1", "4", "8", "16", "32"};
   for (int part = 0; part < 5; ++part) {
@@ -117,7 +119,7 @@ QPixmap ZoomFace(int chosenPart) {
     g.drawText(r, Qt::AlignCenter, QString::fromLatin1(labels[part]));
     if (part > 0) {
       g.setPen(QColor(0x55, 0x58, 0x5e));
-      g.drawLine(left, 2, left, h - 3);
+      g.drawLine(left, 4, left, h - 5);
     }
   }
   g.setPen(QColor(0x10, 0x10, 0x10));
@@ -139,9 +141,12 @@ QPixmap MenuIcon(const std::function<void(QPainter&)>& draw) {
 }
 
 void Scissors(QPainter& g) {
-  g.setPen(QPen(kOutline, 1.6, Qt::SolidLine, Qt::RoundCap));
-  g.drawLine(QPointF(4, 1.5), QPointF(10.5, 10));
-  g.drawLine(QPointF(12, 1.5), QPointF(5.5, 10));
+  // Light steel blades inside a dark edge, so that they show on a dark menu too.
+  for (const auto& [pen, width] : {std::pair{kOutline, 3.2}, std::pair{QColor(0xd8, 0xde, 0xe4), 1.6}}) {
+    g.setPen(QPen(pen, width, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(4, 1.5), QPointF(10.5, 10));
+    g.drawLine(QPointF(12, 1.5), QPointF(5.5, 10));
+  }
   g.setPen(QPen(kOutline, 1));
   g.setBrush(QColor(0xf0, 0x44, 0x3a));
   g.drawEllipse(QRectF(1.5, 9.5, 5, 5));
