@@ -158,22 +158,22 @@ int DragCanvas::PicHit(int x, int y, bool shift) {
   return draggingIndex_;
 }
 
-void DragCanvas::ContextualPress(int x, int y, bool shift, const QPoint& globalPos) {
+void DragCanvas::ContextualClick(const QPoint& pos, bool shift, const QPoint& globalPos) {
   drag_.reset();
-  const int hit = PicHit(x, y, shift);
+  const int hit = PicHit(pos.x(), pos.y(), shift);
   if (hit < 0) ClearMarkerSelections();
   menuPoint_ = globalPos;
   if (hit >= 0)
     HandleContextualClick();
   else
-    HandleBackgroundContextualClick(x);
+    HandleBackgroundContextualClick(pos.x());
 }
 
 void DragCanvas::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   if (event->button() == Qt::RightButton) {
-    ContextualPress(p.x(), p.y(), shift, event->globalPosition().toPoint());
+    ContextualClick(p, shift, event->globalPosition().toPoint());
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -192,7 +192,7 @@ void DragCanvas::contextMenuEvent(QContextMenuEvent* event) {
   // The right button is handled at its press; this is the Menu key.
   if (event->reason() != QContextMenuEvent::Keyboard) return;
   const QPoint p = rect().contains(event->pos()) ? event->pos() : QPoint(width() / 2, height() / 2);
-  ContextualPress(p.x(), p.y(), event->modifiers() & Qt::ShiftModifier, mapToGlobal(p));
+  ContextualClick(p, event->modifiers() & Qt::ShiftModifier, mapToGlobal(p));
 }
 
 void DragCanvas::mouseMoveEvent(QMouseEvent* event) {

@@ -107,6 +107,10 @@ class DragCanvas : public QWidget {
   bool MarkerIsBeingDragged() const { return beingDragged_; }
 
   // ---- contextual menus (built anew at every click)
+  // A contextual click at a track point (the right button arrives here by
+  // itself; the window forwards the Menu key, as the track takes no focus):
+  // the press's selection, then the marker or empty-spot menu.
+  void ContextualClick(const QPoint& pos, bool shift, const QPoint& globalPos);
   void HandleContextualClick();
   void HandleBackgroundContextualClick(int x);
   // Shows a menu at a global point and returns the chosen action (nullptr:
@@ -134,7 +138,6 @@ class DragCanvas : public QWidget {
  private:
   int AddPic(double time, int x, int colour);
   int PicHit(int x, int y, bool shift);
-  void ContextualPress(int x, int y, bool shift, const QPoint& globalPos);
   bool PrepareBuffer();
   void DrawMarkers(QImage& target, const QRect& area) const;
   void RequestRepaint();

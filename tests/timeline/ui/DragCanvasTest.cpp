@@ -3,6 +3,7 @@
 // the ids the model expects, the contextual menus and the colour change.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <set>
 #include <QTest>
@@ -15,12 +16,13 @@ namespace {
 using timeline::DragCanvas;
 using timeline::MarkerDrag;
 
-// The window: times are x / 10 seconds.
+// The window: a track x is a tenth of a second, the time answered for it
+// its middle (so a re-timed marker never keeps its old time by chance).
 struct RecordingHost : timeline::MarkerTrackHost {
   std::vector<std::string> log;
   std::vector<std::vector<int>> stopped;
   std::vector<bool> stoppedDragged;
-  double TimeAtX(int x) override { return x / 10.0; }
+  double TimeAtX(int x) override { return (x + 0.5) / 10.0; }
   int XAtTime(double t) override { return static_cast<int>(std::lround(t * 10)); }
   void NewEventCreated(int id, double time, bool flag) override {
     log.push_back("new " + std::to_string(id) + " " + std::to_string(time) + (flag ? " replace" : ""));
@@ -144,7 +146,7 @@ TEST_F(TrackFixture, DraggingThreeMarkersTenPixelsMovesAndReTimesThem) {
   EXPECT_EQ(host.Count("dragging 2"), 10);
   EXPECT_EQ(host.stopped, (std::vector<std::vector<int>>{{0, 1, 2}}));
   EXPECT_EQ(host.stoppedDragged, std::vector<bool>{true});
-  const double times[] = {11, 21, 31};
+  const double times[] = {11.05, 21.05, 31.05};
   for (int id = 0; id < 3; ++id) {
     EXPECT_EQ(track.Markers()[id].x, 100 * (id + 1) + 10);
     EXPECT_DOUBLE_EQ(track.Markers()[id].EventTime, times[id]);
@@ -286,6 +288,19 @@ TEST_F(TrackFixture, ShiftContextualClickDeselectsThePressedMarkerFirst) {
   EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "colour 0 9"}));
 }
 
+TEST_F(TrackFixture, MenuKeyOpensTheMenuOfWhatLiesUnderThePoint) {
+  Markers({10, 20});
+  choose = QStringLiteral("  Copy");
+  QContextMenuEvent onMarker(QContextMenuEvent::Keyboard, At(1));
+  QCoreApplication::sendEvent(&track, &onMarker);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "copy"}));
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  // The right button's own contextual event is not a second click.
+  QContextMenuEvent byMouse(QContextMenuEvent::Mouse, At(1));
+  QCoreApplication::sendEvent(&track, &byMouse);
+  EXPECT_EQ(host.log.size(), 2u);
+}
+
 TEST_F(TrackFixture, EmptySpotMenuOffersWhatAppliesAndActsAtThePress) {
   Markers({10});
   Select({0});
@@ -301,7 +316,7 @@ TEST_F(TrackFixture, EmptySpotMenuOffersWhatAppliesAndActsAtThePress) {
   EXPECT_EQ(offered, (QStringList{"  New Event", "  Paste"}));
   EXPECT_EQ(track.MarkerCount(), 2);
   EXPECT_EQ(track.Markers()[1].FillColorNumber, 0);  // red until the window sets a colour
-  EXPECT_EQ(host.log.back(), "new 1 60.000000");
+  EXPECT_EQ(host.log.back(), "new 1 60.050000");
   choose = QStringLiteral("  Paste");
   QTest::mousePress(&track, Qt::RightButton, {}, QPoint(650, 15));
   EXPECT_EQ(host.log.back(), "paste 650");
