@@ -14,6 +14,7 @@
 #include "platform/PictureArt.h"
 #include "platform/PlaylistRowArt.h"
 #include "platform/PrefsToolbarArt.h"
+#include "platform/TimelineArt.h"
 
 namespace Pictures {
 
@@ -370,7 +371,7 @@ QPixmap Placeholder() {
 bool Has(const QString& name) {
   return Drawers().contains(name) || ControlDrawers().contains(name) || DeviceDrawers().contains(name) ||
          PlaylistRowDrawers().contains(name) || PrefsToolbarDrawers().contains(name) ||
-         PedalStatusDrawers().contains(name) ||
+         PedalStatusDrawers().contains(name) || TimelineDrawers().contains(name) ||
          QFile::exists(ResourcePath(name));
 }
 
@@ -391,12 +392,16 @@ const QPixmap& Get(const QString& name) {
     picture = pref.value()();
   } else if (auto pedal = PedalStatusDrawers().find(name); pedal != PedalStatusDrawers().end()) {
     picture = pedal.value()();
+  } else if (auto line = TimelineDrawers().find(name); line != TimelineDrawers().end()) {
+    picture = line.value()();
   } else if (QFile::exists(ResourcePath(name))) {
     picture.load(ResourcePath(name));
   }
   // A picture with a mask gets it drawn into its own mask once, at loading.
   if (auto m = MaskOnLoad().find(name); !picture.isNull() && m != MaskOnLoad().end())
     picture = Masked(picture, Get(m.value()));
+  else if (auto t = TimelineMasks().find(name); !picture.isNull() && t != TimelineMasks().end())
+    picture = Masked(picture, Get(t.value()));
   if (picture.isNull()) {
     if (!s.missing.contains(name)) s.missing << name;
     picture = Placeholder();

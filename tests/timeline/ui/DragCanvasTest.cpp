@@ -1,0 +1,345 @@
+// The marker track under mouse gestures: selection by press, Shift and
+// release, dragging the selected markers, the hit test through the mask,
+// the ids the model expects, the contextual menus and the colour change.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <set>
+#include <QTest>
+
+#include "platform/PictureRegistry.h"
+#include "timeline/ui/DragCanvas.h"
+
+namespace {
+
+using timeline::DragCanvas;
+using timeline::MarkerDrag;
+
+// The window: a track x is a tenth of a second, the time answered for it
+// its middle (so a re-timed marker never keeps its old time by chance).
+struct RecordingHost : timeline::MarkerTrackHost {
+  std::vector<std::string> log;
+  std::vector<std::vector<int>> stopped;
+  std::vector<bool> stoppedDragged;
+  double TimeAtX(int x) override { return (x + 0.5) / 10.0; }
+  int XAtTime(double t) override { return static_cast<int>(std::lround(t * 10)); }
+  void NewEventCreated(int id, double time, bool flag) override {
+    log.push_back("new " + std::to_string(id) + " " + std::to_string(time) + (flag ? " replace" : ""));
+  }
+  void MarkerSelectionChanged() override { log.push_back("selection"); }
+  void DraggingMarker(int id) override { log.push_back("dragging " + std::to_string(id)); }
+  void MarkerDraggingStopped(const std::vector<int>& ids, const MarkerDrag& drag) override {
+    log.push_back("stopped");
+    stopped.push_back(ids);
+    stoppedDragged.push_back(drag.Dragged());
+  }
+  void MarkerColorChanged(int id, int colour) override {
+    log.push_back("colour " + std::to_string(id) + " " + std::to_string(colour));
+  }
+  void ContextualCopy() override { log.push_back("copy"); }
+  void ContextualCut() override { log.push_back("cut"); }
+  void ContextualClear() override { log.push_back("clear"); }
+  void ContextualPaste(int x) override { log.push_back("paste " + std::to_string(x)); }
+  void OutOfMemory() override { log.push_back("out of memory"); }
+  int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+};
+
+struct TrackFixture : ::testing::Test {
+  RecordingHost host;
+  DragCanvas track;
+  // What the menus offered, and the caption (or swatch position) to choose.
+  QStringList offered;
+  QString choose;
+  int chooseSwatch = -1;
+
+  void SetUp() override {
+    track.resize(861, 30);
+    track.SetHost(&host);
+    track.SetMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
+      offered.clear();
+      QAction* chosen = nullptr;
+      for (QAction* a : menu.actions()) {
+        offered << a->text();
+        if (!choose.isEmpty() && a->text() == choose) chosen = a;
+        if (a->menu() && chooseSwatch >= 0) chosen = a->menu()->actions().at(chooseSwatch);
+      }
+      return chosen;
+    });
+  }
+  // Markers at these times (x = time * 10), none selected, the log empty.
+  void Markers(std::initializer_list<double> times) {
+    for (double t : times) track.CreateNewEventForChaseRecording(t, 0);
+    host.log.clear();
+  }
+  void Select(std::initializer_list<int> ids) {
+    for (int id : ids) track.Markers()[id].Selected = true;
+  }
+  std::vector<int> Selected() const {
+    std::vector<int> ids;
+    for (int i = 0; i < track.MarkerCount(); ++i)
+      if (track.Markers()[i].Selected) ids.push_back(i);
+    return ids;
+  }
+  QPoint At(int id) const { return QPoint(track.Markers()[id].x, 15); }
+};
+
+TEST_F(TrackFixture, PressOnAnEmptySpotClearsOnceAndStartsNoDrag) {
+  Markers({10, 20});
+  Select({0, 1});
+  QTest::mousePress(&track, Qt::LeftButton, {}, QPoint(500, 15));
+  QTest::mouseMove(&track, QPoint(520, 15));
+  QTest::mouseRelease(&track, Qt::LeftButton, {}, QPoint(520, 15));
+  EXPECT_EQ(host.log, std::vector<std::string>{"selection"});
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(track.DraggingIndex(), -1);
+}
+
+TEST_F(TrackFixture, PressOnAnUnselectedMarkerSelectsItAloneInOneChange) {
+  Markers({10, 20, 30});
+  Select({0, 2});
+  QTest::mousePress(&track, Qt::LeftButton, {}, At(1));
+  EXPECT_EQ(host.log, std::vector<std::string>{"selection"});
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  QTest::mouseRelease(&track, Qt::LeftButton, {}, At(1));
+  // A click without movement reports the end of the gesture, yet re-times nothing.
+  EXPECT_EQ(host.stopped, (std::vector<std::vector<int>>{{1}}));
+  EXPECT_EQ(host.stoppedDragged, std::vector<bool>{false});
+  EXPECT_DOUBLE_EQ(track.Markers()[1].EventTime, 20);
+  EXPECT_EQ(host.Count("selection"), 1);
+}
+
+TEST_F(TrackFixture, PlainClickOnOneOfThreeSelectedNarrowsAtTheRelease) {
+  Markers({10, 20, 30});
+  Select({0, 1, 2});
+  QTest::mousePress(&track, Qt::LeftButton, {}, At(1));
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));  // kept for a drag
+  QTest::mouseRelease(&track, Qt::LeftButton, {}, At(1));
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  EXPECT_EQ(host.stopped, (std::vector<std::vector<int>>{{0, 1, 2}}));
+  // The list follows the narrowed selection: reported as its own change.
+  EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "stopped", "selection"}));
+}
+
+TEST_F(TrackFixture, ShiftClickDeselectsAndTheDragMovesOnlyTheOthers) {
+  Markers({10, 20, 30});
+  Select({0, 1, 2});
+  QTest::mousePress(&track, Qt::LeftButton, Qt::ShiftModifier, At(1));
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 2}));
+  QTest::mouseMove(&track, At(1) + QPoint(5, 0));
+  QTest::mouseRelease(&track, Qt::LeftButton, Qt::ShiftModifier, At(1) + QPoint(5, 0));
+  EXPECT_EQ(track.Markers()[0].x, 105);
+  EXPECT_EQ(track.Markers()[1].x, 200);
+  EXPECT_EQ(track.Markers()[2].x, 305);
+  EXPECT_EQ(host.stopped, (std::vector<std::vector<int>>{{0, 2}}));
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(TrackFixture, DraggingThreeMarkersTenPixelsMovesAndReTimesThem) {
+  Markers({10, 20, 30});
+  Select({0, 1, 2});
+  const QPoint start = At(2);
+  QTest::mousePress(&track, Qt::LeftButton, {}, start);
+  for (int step = 1; step <= 10; ++step) QTest::mouseMove(&track, start + QPoint(step, 0));
+  EXPECT_TRUE(track.MarkerIsBeingDragged());
+  QTest::mouseRelease(&track, Qt::LeftButton, {}, start + QPoint(10, 0));
+  EXPECT_EQ(host.Count("dragging 2"), 10);
+  EXPECT_EQ(host.stopped, (std::vector<std::vector<int>>{{0, 1, 2}}));
+  EXPECT_EQ(host.stoppedDragged, std::vector<bool>{true});
+  const double times[] = {11.05, 21.05, 31.05};
+  for (int id = 0; id < 3; ++id) {
+    EXPECT_EQ(track.Markers()[id].x, 100 * (id + 1) + 10);
+    EXPECT_DOUBLE_EQ(track.Markers()[id].EventTime, times[id]);
+  }
+  EXPECT_FALSE(track.MarkerIsBeingDragged());
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(TrackFixture, VerticalOnlyMovementStillCountsAsADrag) {
+  Markers({10, 20});
+  QTest::mousePress(&track, Qt::LeftButton, {}, At(0));
+  QTest::mouseMove(&track, At(0) + QPoint(0, 4));
+  QTest::mouseMove(&track, At(0) + QPoint(0, 6));
+  QTest::mouseRelease(&track, Qt::LeftButton, {}, At(0) + QPoint(0, 6));
+  EXPECT_EQ(host.Count("dragging 0"), 2);
+  EXPECT_EQ(track.Markers()[0].x, 100);
+  EXPECT_EQ(host.stoppedDragged, std::vector<bool>{true});
+}
+
+TEST_F(TrackFixture, HitTestFollowsTheMaskAndPrefersTheTopmost) {
+  Markers({10, 10.6});
+  // Two markers at one place: the later one is hit.
+  EXPECT_EQ(track.MarkerAt(103, 15), 1);
+  // A point inside the top marker's box where its mask is white but the one
+  // below is black: the one below is hit.
+  const QImage mask = Pictures::Get(QStringLiteral("EventMarkerMask")).toImage();
+  const int halfW = mask.width() / 2, halfH = mask.height() / 2;
+  auto black = [&](int id, int x, int y) {
+    const int mx = x - track.Markers()[id].x + halfW, my = y - track.Markers()[id].y + halfH;
+    if (std::abs(x - track.Markers()[id].x) >= halfW || std::abs(y - track.Markers()[id].y) >= halfH) return false;
+    return qRed(mask.pixel(mx, my)) == 0;
+  };
+  bool tried = false;
+  for (int y = 0; y < 30 && !tried; ++y)
+    for (int x = 90; x < 120 && !tried; ++x)
+      if (std::abs(x - track.Markers()[1].x) < halfW && std::abs(y - 15) < halfH && !black(1, x, y) && black(0, x, y)) {
+        EXPECT_EQ(track.MarkerAt(x, y), 0) << x << "," << y;
+        tried = true;
+      }
+  EXPECT_TRUE(tried) << "the markers' outline has no see-through corner";
+  // In the box's corner beside the point, no marker at all.
+  bool missed = false;
+  for (int x = 118; x > 100 && !missed; --x)
+    if (std::abs(x - track.Markers()[1].x) < halfW && !black(1, x, 24) && !black(0, x, 24)) {
+      EXPECT_EQ(track.MarkerAt(x, 24), -1);
+      missed = true;
+    }
+  EXPECT_TRUE(missed);
+}
+
+TEST_F(TrackFixture, WhileADragTakesPlaceAPressFindsNothing) {
+  Markers({10});
+  Select({0});
+  track.DragTakingPlace = true;
+  QTest::mousePress(&track, Qt::LeftButton, {}, At(0));
+  QTest::mouseRelease(&track, Qt::LeftButton, {}, At(0));
+  EXPECT_EQ(host.log, std::vector<std::string>{"selection"});
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_TRUE(host.stopped.empty());
+}
+
+TEST_F(TrackFixture, IdsAreAppendedAndStartAgainAfterDeleteAllMarkers) {
+  EXPECT_EQ(track.CreateNewEventForChaseRecording(1, 3), 0);
+  EXPECT_EQ(track.CreateNewEventForChaseRecording(2, 3), 1);
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(track.CreateNewEventAtTime(4.5, 2, true), 2);
+  EXPECT_EQ(track.Markers()[2].x, 45);
+  EXPECT_EQ(track.Markers()[2].y, 15);
+  EXPECT_EQ(host.log, std::vector<std::string>{"new 2 4.500000 replace"});
+  track.RemoveMarker(0);
+  EXPECT_EQ(track.MarkerCount(), 2);
+  EXPECT_DOUBLE_EQ(track.Markers()[0].EventTime, 2);  // id 1 became 0
+  track.DeleteAllMarkers();
+  EXPECT_EQ(track.MarkerCount(), 0);
+  EXPECT_EQ(track.CreateNewEventForChaseRecording(7, 0), 0);
+}
+
+TEST_F(TrackFixture, UpdateMarkerPositionsPlacesEveryMarkerAtItsTime) {
+  Markers({10, 20});
+  track.Markers()[0].EventTime = 33.3;
+  track.UpdateMarkerPositions();
+  EXPECT_EQ(track.Markers()[0].x, 333);
+  EXPECT_EQ(track.Markers()[1].x, 200);
+}
+
+TEST_F(TrackFixture, ColourBatchGivesEverySelectedMarkerTheColourAscending) {
+  Markers({10, 20, 30, 40});
+  Select({3, 0, 2});
+  const int before = track.RepaintRequests();
+  track.ChangeBatchOfMarkerColors(6);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"colour 0 6", "colour 2 6", "colour 3 6"}));
+  EXPECT_EQ(track.RepaintRequests(), before + 1);
+  const QPixmap& cyan = Pictures::Get(QStringLiteral("CyanEventMarker"));
+  for (int id : {0, 2, 3}) {
+    EXPECT_EQ(track.Markers()[id].FillColorNumber, 6);
+    EXPECT_EQ(track.Markers()[id].image.cacheKey(), cyan.cacheKey());
+  }
+  EXPECT_EQ(track.Markers()[1].FillColorNumber, 0);
+}
+
+TEST(DragCanvasPictures, OutOfRangeColoursAreRedAndEveryColourHasItsPicture) {
+  const QPixmap& red = Pictures::Get(QStringLiteral("RedEventMarker"));
+  EXPECT_EQ(DragCanvas::GetMarkerImage(16).cacheKey(), red.cacheKey());
+  EXPECT_EQ(DragCanvas::GetMarkerImage(-1).cacheKey(), red.cacheKey());
+  std::set<QRgb> centres;
+  for (int c = 0; c < 16; ++c) {
+    const QImage img = DragCanvas::GetMarkerImage(c).toImage();
+    centres.insert(img.pixel(img.width() / 2, 7));
+    // Shown in the colour of its swatch, and cut to the shared outline.
+    EXPECT_EQ(QColor(img.pixel(img.width() / 2, 7)).rgb(), DragCanvas::SwatchColour(c).rgb()) << c;
+    EXPECT_EQ(qAlpha(img.pixel(0, img.height() - 1)), 0) << c;
+  }
+  EXPECT_EQ(centres.size(), 16u);
+  EXPECT_TRUE(Pictures::MissingNames().isEmpty()) << Pictures::MissingNames().join(',').toStdString();
+}
+
+TEST_F(TrackFixture, MarkerMenuActsOnTheSelectionThePressMade) {
+  Markers({10, 20, 30, 40});
+  Select({0, 1, 2});
+  chooseSwatch = 6;
+  QTest::mousePress(&track, Qt::RightButton, {}, At(3));  // unselected: alone
+  EXPECT_EQ(offered, (QStringList{"Color", "  Cut", "  Copy", "  Delete"}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "colour 3 6"}));
+  chooseSwatch = -1;
+  for (const char* caption : {"  Cut", "  Copy", "  Delete"}) {
+    choose = QString::fromLatin1(caption);
+    QTest::mousePress(&track, Qt::RightButton, {}, At(3));
+  }
+  EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "colour 3 6", "selection", "cut", "selection", "copy",
+                                                "selection", "clear"}));
+  EXPECT_TRUE(host.stopped.empty());  // a contextual click ends the gesture
+}
+
+TEST_F(TrackFixture, ShiftContextualClickDeselectsThePressedMarkerFirst) {
+  Markers({10, 20});
+  Select({0, 1});
+  chooseSwatch = 9;
+  QTest::mousePress(&track, Qt::RightButton, Qt::ShiftModifier, At(1));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "colour 0 9"}));
+}
+
+TEST_F(TrackFixture, MenuKeyOpensTheMenuOfWhatLiesUnderThePoint) {
+  Markers({10, 20});
+  choose = QStringLiteral("  Copy");
+  QContextMenuEvent onMarker(QContextMenuEvent::Keyboard, At(1));
+  QCoreApplication::sendEvent(&track, &onMarker);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "copy"}));
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  // The right button's own contextual event is not a second click.
+  QContextMenuEvent byMouse(QContextMenuEvent::Mouse, At(1));
+  QCoreApplication::sendEvent(&track, &byMouse);
+  EXPECT_EQ(host.log.size(), 2u);
+}
+
+TEST_F(TrackFixture, EmptySpotMenuOffersWhatAppliesAndActsAtThePress) {
+  Markers({10});
+  Select({0});
+  QTest::mousePress(&track, Qt::RightButton, {}, QPoint(600, 15));
+  EXPECT_TRUE(offered.isEmpty());
+  EXPECT_EQ(host.log, std::vector<std::string>{"selection"});
+  EXPECT_TRUE(Selected().empty());
+
+  track.EventIsSelectedForInsertion = true;
+  track.ClipboardHasContents = true;
+  choose = QStringLiteral("  New Event");
+  QTest::mousePress(&track, Qt::RightButton, {}, QPoint(600, 15));
+  EXPECT_EQ(offered, (QStringList{"  New Event", "  Paste"}));
+  EXPECT_EQ(track.MarkerCount(), 2);
+  EXPECT_EQ(track.Markers()[1].FillColorNumber, 0);  // red until the window sets a colour
+  EXPECT_EQ(host.log.back(), "new 1 60.050000");
+  choose = QStringLiteral("  Paste");
+  QTest::mousePress(&track, Qt::RightButton, {}, QPoint(650, 15));
+  EXPECT_EQ(host.log.back(), "paste 650");
+}
+
+TEST_F(TrackFixture, DrawsSelectedMarkersOverTheGlowAndSkipsADrawingWithoutMemory) {
+  Markers({10, 20});
+  Select({1});
+  QImage img = track.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(img.pixel(400, 15), qRgb(255, 255, 255));
+  EXPECT_EQ(img.pixel(860, 15), qRgb(0xD0, 0xD0, 0xD0));
+  EXPECT_EQ(QColor(img.pixel(100, 8)), DragCanvas::SwatchColour(0));
+  // The glow shows round the selected marker only.
+  const QRgb glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).toImage().pixel(2, 8);
+  EXPECT_EQ(img.pixel(200 - 8, 8), QColor(glow).rgb());
+  EXPECT_EQ(img.pixel(100 - 8, 8), qRgb(255, 255, 255));
+
+  track.SetBufferMaker([](QSize) { return QImage(); });
+  track.resize(900, 30);  // a new size needs a new buffer
+  track.grab();
+  EXPECT_EQ(host.Count("out of memory"), 1);
+  EXPECT_EQ(track.MarkerCount(), 2);
+  EXPECT_EQ(DragCanvas::OutOfMemoryMessage(), QStringLiteral("Out of memory."));
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// The waveform canvas: seeking by click and drag, the view and the pointer
+// drawn where the timeline model puts them, the wait and missing-song
+// messages, the cached view and the colours from the preferences.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+
+#include "app/PrefsStore.h"
+#include "timeline/ui/WaveformCanvas.h"
+
+namespace {
+
+using timeline::TimelineView;
+using timeline::WaveformCanvas;
+
+struct RecordingPlayer : timeline::WavePlayerLink {
+  double position = 0;
+  double duration = 200;
+  std::vector<double> seeks;
+  double PlayerPosition() const override { return position; }
+  void SeekToFraction(double f) override {
+    seeks.push_back(f);
+    position = f * duration;
+  }
+};
+
+// A wave picture whose columns tell where they came from: picture x in
+// the red and green channels, so a drawn canvas pixel names its source.
+QImage CodedPicture() {
+  QImage img(32000, 130, QImage::Format_RGB32);
+  for (int x = 0; x < img.width(); ++x) {
+    const QRgb c = qRgb(x >> 8, x & 0xff, 0x40);
+    for (int y = 0; y < img.height(); ++y) img.setPixel(x, y, c);
+  }
+  return img;
+}
+
+const QImage& Picture() {
+  static const QImage picture = CodedPicture();
+  return picture;
+}
+
+struct CanvasFixture : ::testing::Test {
+  RecordingPlayer player;
+  WaveformCanvas canvas;
+  void SetUp() override {
+    canvas.resize(861, 130);
+    canvas.SetPlayer(&player);
+    canvas.SetWavePicture(Picture());
+    Zoom(1, 0, 32000);
+  }
+  void Zoom(int zoom, int start, int end) {
+    TimelineView v = canvas.View();
+    v.zoom = zoom;
+    v.drawStart = start;
+    v.drawEnd = end;
+    v.duration = 200;
+    canvas.SetView(v);
+  }
+  QImage Drawn() { return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // Columns drawn in the pointer's colour at mid height.
+  std::vector<int> PointerColumns() {
+    const QImage img = Drawn();
+    std::vector<int> xs;
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, 65) == qRgb(0x5C, 0xFF, 0x1F)) xs.push_back(x);
+    return xs;
+  }
+};
+
+TEST_F(CanvasFixture, ClickSeeksToTheTimeUnderThePointerInTheView) {
+  struct Case {
+    int zoom, start, end, x;
+    double seconds;
+  };
+  const Case cases[] = {{1, 0, 32000, 430, 99.883856}, {4, 8000, 16000, 430, 74.970964}};
+  for (const Case& c : cases) {
+    Zoom(c.zoom, c.start, c.end);
+    player.seeks.clear();
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(c.x, 60));
+    ASSERT_EQ(player.seeks.size(), 1u);
+    EXPECT_NEAR(player.seeks[0] * 200, c.seconds, 5e-7) << c.zoom;
+    EXPECT_DOUBLE_EQ(canvas.pointerPercentage, player.seeks[0]);
+    EXPECT_NEAR(canvas.GetTimeAtXPosition(c.x), c.seconds, 5e-7);
+  }
+}
+
+TEST_F(CanvasFixture, PointerIsDrawnWhereTheTimeMapsBack) {
+  const double t = 430.0 / 861 * 200;
+  EXPECT_EQ(canvas.GetWindowXPositionAtTime(t), 429);
+  // The player keeps its position in ten-thousandths of a second: 99.8838 s
+  // is drawn at 429; the exact time of the click returns to its column.
+  player.position = 99.8838;
+  EXPECT_EQ(PointerColumns(), (std::vector<int>{429, 430}));
+  player.position = t;
+  EXPECT_EQ(PointerColumns(), (std::vector<int>{430, 431}));
+}
+
+TEST_F(CanvasFixture, DragPastTheEdgesSeeksToTheViewsEnds) {
+  Zoom(4, 8000, 16000);
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(400, 60));
+  QTest::mouseMove(&canvas, QPoint(2000, 60));
+  QTest::mouseMove(&canvas, QPoint(-300, 60));
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(-300, 60));
+  ASSERT_EQ(player.seeks.size(), 3u);
+  EXPECT_DOUBLE_EQ(player.seeks[1], 16000.0 / 32000);
+  EXPECT_DOUBLE_EQ(player.seeks[2], 8000.0 / 32000);
+}
+
+TEST_F(CanvasFixture, PlayheadOutsideTheViewDrawsNoPointer) {
+  Zoom(4, 8000, 16000);
+  for (double t : {10.0, 150.0}) {
+    player.position = t;
+    EXPECT_TRUE(PointerColumns().empty()) << t;
+  }
+  player.position = 75;  // inside: drawn
+  EXPECT_FALSE(PointerColumns().empty());
+}
+
+TEST_F(CanvasFixture, ViewShowsTheStretchOfThePictureScaledToTheWidth) {
+  Zoom(4, 8000, 16000);
+  const QImage img = Drawn();
+  auto source = [&](int x) {
+    const QRgb c = img.pixel(x, 60);
+    return qRed(c) * 256 + qGreen(c);
+  };
+  EXPECT_NEAR(source(1), 8000 + 1 * 8000 / 861, 10);
+  EXPECT_NEAR(source(430), 8000 + 430 * 8000 / 861, 10);
+  EXPECT_GE(source(859), 15980);
+  // The frame is drawn round the drawing area.
+  EXPECT_EQ(img.pixel(0, 60), qRgb(0xD0, 0xD0, 0xD0));
+  EXPECT_EQ(img.pixel(860, 60), qRgb(0xD0, 0xD0, 0xD0));
+  EXPECT_EQ(img.pixel(300, 0), qRgb(0xD0, 0xD0, 0xD0));
+}
+
+TEST_F(CanvasFixture, ScaledViewIsMadeOncePerViewChange) {
+  player.position = 10;
+  Drawn();
+  const int first = canvas.ViewRebuilds();
+  for (int tick = 0; tick < 5; ++tick) {
+    player.position += 0.03;
+    Drawn();
+  }
+  EXPECT_EQ(canvas.ViewRebuilds(), first);
+  Zoom(4, 0, 8000);
+  Drawn();
+  Drawn();
+  EXPECT_EQ(canvas.ViewRebuilds(), first + 1);
+  Zoom(4, 8000, 16000);  // a scroll
+  Drawn();
+  Drawn();
+  EXPECT_EQ(canvas.ViewRebuilds(), first + 2);
+  canvas.resize(900, 130);
+  Drawn();
+  EXPECT_EQ(canvas.ViewRebuilds(), first + 3);
+}
+
+TEST_F(CanvasFixture, AlignmentGuideIsBlackOverTheViewAndGoesWithTheDrag) {
+  canvas.ShowAlignmentGuide(true, 300);
+  QImage img = Drawn();
+  EXPECT_EQ(img.pixel(300, 65), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(301, 65), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(300, 0), qRgb(0xD0, 0xD0, 0xD0));  // the frame lies over it
+  canvas.ShowAlignmentGuide(false);
+  img = Drawn();
+  EXPECT_NE(img.pixel(300, 65), qRgb(0, 0, 0));
+}
+
+// The lowest painted row of the message's first letter ("G" or "S", no
+// descender) lies on the baseline's row above y 83.
+int FirstLetterBottom(const QImage& img, QRgb backdrop, int* left) {
+  *left = -1;
+  for (int x = 0; x < img.width() && *left < 0; ++x)
+    for (int y = 0; y < img.height(); ++y)
+      if (img.pixel(x, y) != backdrop) {
+        *left = x;
+        break;
+      }
+  int bottom = -1;
+  for (int x = *left; x < *left + 12; ++x)
+    for (int y = 0; y < img.height(); ++y)
+      if (img.pixel(x, y) != backdrop) bottom = std::max(bottom, y);
+  return bottom;
+}
+
+TEST(WaveformCanvas, WaitMessageBeforeTheDeliveryThenTheMissingSongMessage) {
+  WaveformCanvas canvas;
+  canvas.resize(861, 130);
+  EXPECT_EQ(WaveformCanvas::WaitMessage(), QStringLiteral("Generating Waveform Display\u2026"));
+  const QRgb backdrop = qRgb(0xE5, 0xE5, 0xE5);
+  QImage waiting = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int left = 0;
+  const int bottom = FirstLetterBottom(waiting, backdrop, &left);
+  EXPECT_GE(bottom, 81);
+  EXPECT_LE(bottom, 83);
+  // Centred: as much room on the right as on the left (within a letter's slack).
+  int right = waiting.width() - 1;
+  for (bool found = false; right > 0 && !found; --right)
+    for (int y = 0; y < waiting.height() && !found; ++y) found = waiting.pixel(right, y) != backdrop;
+  EXPECT_NEAR(left, waiting.width() - 1 - right, 4);
+
+  canvas.SetSongMissing(true);
+  const QImage missing = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_NE(missing, waiting);
+  EXPECT_NE(WaveformCanvas::MissingSongMessage(), WaveformCanvas::WaitMessage());
+}
+
+TEST(WaveformCanvas, WithoutAPictureAfterDeliveryTheViewIsEmpty) {
+  RecordingPlayer player;
+  WaveformCanvas canvas;
+  canvas.resize(861, 130);
+  canvas.SetPlayer(&player);
+  canvas.SetWavePicture(QImage());
+  TimelineView v = canvas.View();
+  v.duration = 200;
+  canvas.SetView(v);
+  const QImage img = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int x : {0, 100, 430, 860}) EXPECT_EQ(img.pixel(x, 65), qRgb(0xE5, 0xE5, 0xE5)) << x;
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(430, 60));
+  EXPECT_EQ(player.seeks, std::vector<double>{0.0});  // the song's start
+}
+
+TEST(WaveformCanvas, WithoutAPlayerClicksOnlyRedrawAndConversionsGiveZero) {
+  WaveformCanvas canvas;
+  canvas.resize(861, 130);
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(430, 60));
+  EXPECT_EQ(canvas.pointerPercentage, 0);
+  EXPECT_EQ(canvas.GetTimeAtXPosition(430), 0);
+  EXPECT_EQ(canvas.GetWindowXPositionAtTime(12), 0);
+}
+
+TEST(WaveformCanvas, ColoursComeFromThePreferencesAndTheFontsPageFindsThem) {
+  {
+    WaveformCanvas defaults;
+    EXPECT_EQ(defaults.PenColor(), QColor(0x61, 0x89, 0xD1));
+    EXPECT_EQ(defaults.WaveBackgroundColor(), QColor(0xCF, 0xDB, 0xEF));
+  }
+  PrefsStore::SetPrefColor(QStringLiteral("WaveformColor"), QColor(0x11, 0x22, 0x33));
+  PrefsStore::SetPrefColor(QStringLiteral("WaveformBackgroundColor"), QColor(0x44, 0x55, 0x66));
+  QWidget editor;
+  auto* canvas = new WaveformCanvas(&editor);
+  canvas->setObjectName(QStringLiteral("WaveformCanvas1"));
+  EXPECT_EQ(canvas->PenColor(), QColor(0x11, 0x22, 0x33));
+  EXPECT_EQ(canvas->WaveBackgroundColor(), QColor(0x44, 0x55, 0x66));
+  // What the preferences window does with a newly chosen colour.
+  QWidget* found = editor.findChild<QWidget*>(QStringLiteral("WaveformCanvas1"));
+  ASSERT_EQ(found, canvas);
+  EXPECT_TRUE(found->setProperty("PenColor", QColor(0x77, 0x88, 0x99)));
+  EXPECT_TRUE(found->setProperty("WaveBackgroundColor", QColor(0xAA, 0xBB, 0xCC)));
+  EXPECT_EQ(canvas->PenColor(), QColor(0x77, 0x88, 0x99));
+  EXPECT_EQ(canvas->WaveBackgroundColor(), QColor(0xAA, 0xBB, 0xCC));
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#include "timeline/ui/DragCanvas.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cstdlib>
+
+#include "platform/PictureRegistry.h"
+#include "platform/TimelineArt.h"
+
+namespace timeline {
+
+namespace {
+
+constexpr int kColourCount = 16;
+
+const QString kCut = QStringLiteral("  Cut");
+const QString kCopy = QStringLiteral("  Copy");
+const QString kDelete = QStringLiteral("  Delete");
+const QString kNewEvent = QStringLiteral("  New Event");
+const QString kPaste = QStringLiteral("  Paste");
+
+// The shared outline of every marker, read by the hit test.
+const QImage& MarkerMaskImage() {
+  static const QImage mask = Pictures::Get(QStringLiteral("EventMarkerMask")).toImage().convertToFormat(QImage::Format_RGB32);
+  return mask;
+}
+
+// Only black mask pixels hit (the highest red value that still counts).
+constexpr int kMaskHitValue = 0;
+
+QRect BoxOf(const DragPic& pic, const QPixmap& picture) {
+  const int w = picture.width(), h = picture.height();
+  return QRect(pic.x - static_cast<int>(w / 2.0), pic.y - static_cast<int>(h / 2.0), w, h);
+}
+
+}  // namespace
+
+const QString& DragCanvas::OutOfMemoryMessage() {
+  static const QString text = QStringLiteral("Out of memory.");
+  return text;
+}
+
+DragCanvas::DragCanvas(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  makeBuffer_ = [](QSize size) { return QImage(size, QImage::Format_ARGB32_Premultiplied); };
+}
+
+const QPixmap& DragCanvas::GetMarkerImage(int colour) {
+  return Pictures::Get(Pictures::EventMarkerName(colour));
+}
+
+QColor DragCanvas::SwatchColour(int colour) { return Pictures::EventMarkerSwatch(colour); }
+
+// ---- markers ---------------------------------------------------------------
+
+int DragCanvas::AddPic(double time, int x, int colour) {
+  DragPic pic;
+  pic.x = x;
+  pic.y = static_cast<int>(height() / 2.0);
+  pic.FillColorNumber = colour;
+  pic.image = GetMarkerImage(colour);
+  pic.EventTime = time;
+  mPics.push_back(pic);
+  return MarkerCount() - 1;
+}
+
+int DragCanvas::CreateNewEvent(int x) {
+  const double time = Host().TimeAtX(x);
+  const int id = AddPic(time, x, NextEventColorNumber);
+  Host().NewEventCreated(id, time, false);
+  return id;
+}
+
+int DragCanvas::CreateNewEventAtTime(double time, int colour, bool replaceNear) {
+  const int x = Host().XAtTime(time);
+  const int id = AddPic(time, x, colour);
+  Host().NewEventCreated(id, time, replaceNear);
+  return id;
+}
+
+int DragCanvas::CreateNewEventForChaseRecording(double time, int colour) {
+  const int x = Host().XAtTime(time);
+  return AddPic(time, x, colour);
+}
+
+void DragCanvas::RemoveMarker(int id) {
+  if (id < 0 || id >= MarkerCount()) return;
+  mPics.erase(mPics.begin() + id);
+  if (drag_ && drag_->Grabbed() == id) drag_.reset();
+  RequestRepaint();
+}
+
+void DragCanvas::DeleteAllMarkers() {
+  mPics.clear();
+  drag_.reset();
+  RequestRepaint();
+}
+
+void DragCanvas::UpdateMarkerPositions() {
+  for (DragPic& pic : mPics) pic.x = Host().XAtTime(pic.EventTime);
+  RequestRepaint();
+}
+
+void DragCanvas::ClearMarkerSelections() {
+  for (DragPic& pic : mPics) pic.Selected = false;
+  Host().MarkerSelectionChanged();
+}
+
+// ---- colours ---------------------------------------------------------------
+
+void DragCanvas::ColorChanged(int id, int colour) {
+  if (id < 0 || id >= MarkerCount()) return;
+  mPics[id].FillColorNumber = colour;
+  mPics[id].image = GetMarkerImage(colour);
+  Host().MarkerColorChanged(id, colour);
+}
+
+void DragCanvas::ChangeBatchOfMarkerColors(int colour) {
+  for (int id = 0; id < MarkerCount(); ++id)
+    if (mPics[id].Selected) ColorChanged(id, colour);
+  RequestRepaint();
+}
+
+// ---- hit test and mouse ----------------------------------------------------
+
+int DragCanvas::MarkerAt(int x, int y) const {
+  const QImage& mask = MarkerMaskImage();
+  for (int id = MarkerCount() - 1; id >= 0; --id) {
+    const DragPic& pic = mPics[id];
+    const int halfW = static_cast<int>(pic.image.width() / 2.0);
+    const int halfH = static_cast<int>(pic.image.height() / 2.0);
+    if (std::abs(x - pic.x) >= halfW || std::abs(y - pic.y) >= halfH) continue;
+    const int mx = x - pic.x + halfW, my = y - pic.y + halfH;
+    if (mx >= mask.width() || my >= mask.height()) continue;
+    if (qRed(mask.pixel(mx, my)) <= kMaskHitValue) return id;
+  }
+  return -1;
+}
+
+int DragCanvas::PicHit(int x, int y, bool shift) {
+  if (DragTakingPlace) return -1;
+  draggingIndex_ = MarkerAt(x, y);
+  if (draggingIndex_ < 0) return -1;
+  DragPic& pic = mPics[draggingIndex_];
+  if (shift) {
+    pic.Selected = !pic.Selected;
+  } else if (!pic.Selected) {
+    // One change: the others go and this one comes, reported once below.
+    for (DragPic& other : mPics) other.Selected = false;
+    pic.Selected = true;
+  }
+  RequestRepaint();
+  Host().MarkerSelectionChanged();
+  return draggingIndex_;
+}
+
+void DragCanvas::ContextualClick(const QPoint& pos, bool shift, const QPoint& globalPos) {
+  drag_.reset();
+  const int hit = PicHit(pos.x(), pos.y(), shift);
+  if (hit < 0) ClearMarkerSelections();
+  menuPoint_ = globalPos;
+  if (hit >= 0)
+    HandleContextualClick();
+  else
+    HandleBackgroundContextualClick(pos.x());
+}
+
+void DragCanvas::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  if (event->button() == Qt::RightButton) {
+    ContextualClick(p, shift, event->globalPosition().toPoint());
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
+  drag_.reset();
+  beingDragged_ = false;
+  const int hit = PicHit(p.x(), p.y(), shift);
+  if (hit < 0) {
+    // An empty spot only clears the selection: no drag, no release.
+    ClearMarkerSelections();
+    return;
+  }
+  drag_.emplace(hit, p.x(), p.y());
+}
+
+void DragCanvas::contextMenuEvent(QContextMenuEvent* event) {
+  // The right button is handled at its press; this is the Menu key.
+  if (event->reason() != QContextMenuEvent::Keyboard) return;
+  const QPoint p = rect().contains(event->pos()) ? event->pos() : QPoint(width() / 2, height() / 2);
+  ContextualClick(p, event->modifiers() & Qt::ShiftModifier, mapToGlobal(p));
+}
+
+void DragCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (!drag_ || !(event->buttons() & Qt::LeftButton)) return;
+  const QPoint p = event->position().toPoint();
+  const int before = drag_->Offset();
+  if (!drag_->Step(p.x(), p.y())) return;
+  const int dx = drag_->Offset() - before;
+  // The pressed marker moves only when it is selected (a Shift-press may
+  // have deselected it); there is no limit at the track's ends.
+  for (DragPic& pic : mPics)
+    if (pic.Selected) pic.x += dx;
+  RequestRepaint();
+  beingDragged_ = true;
+  Host().DraggingMarker(draggingIndex_);
+}
+
+void DragCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (!drag_ || event->button() != Qt::LeftButton) return;
+  const MarkerDrag drag = *drag_;
+  drag_.reset();
+  std::vector<int> ids;
+  for (int id = 0; id < MarkerCount(); ++id) {
+    if (!mPics[id].Selected) continue;
+    // Only a real drag re-times: a click leaves every time where it was.
+    if (drag.Dragged()) mPics[id].EventTime = Host().TimeAtX(mPics[id].x);
+    ids.push_back(id);
+  }
+  Host().MarkerDraggingStopped(ids, drag);
+  if (!drag.Dragged() && !(event->modifiers() & Qt::ShiftModifier)) {
+    // A plain click on one of several selected markers leaves it alone selected.
+    bool changed = false;
+    for (int id = 0; id < MarkerCount(); ++id) {
+      const bool selected = id == draggingIndex_;
+      changed = changed || mPics[id].Selected != selected;
+      mPics[id].Selected = selected;
+    }
+    if (changed) Host().MarkerSelectionChanged();
+  }
+  beingDragged_ = false;
+  RequestRepaint();
+}
+
+// ---- menus -----------------------------------------------------------------
+
+QAction* DragCanvas::RunMenu(QMenu& menu) {
+  const QPoint at = menuPoint_.isNull() ? QCursor::pos() : menuPoint_;
+  if (runMenu_) return runMenu_(menu, at);
+  return menu.exec(at);
+}
+
+void DragCanvas::HandleContextualClick() {
+  QMenu menu(this);
+  QMenu* colours = menu.addMenu(QStringLiteral("Color"));
+  std::vector<QAction*> swatches;
+  for (int k = 0; k < kColourCount; ++k) {
+    QPixmap swatch(50, 16);
+    swatch.fill(SwatchColour(k));
+    swatches.push_back(colours->addAction(QIcon(swatch), QString()));
+  }
+  menu.addAction(QIcon(Pictures::Get(QStringLiteral("CutIconImage"))), kCut);
+  menu.addAction(QIcon(Pictures::Get(QStringLiteral("CopyIconImage"))), kCopy);
+  menu.addAction(QIcon(Pictures::Get(QStringLiteral("DeleteMenuImage"))), kDelete);
+  QAction* chosen = RunMenu(menu);
+  if (!chosen) return;
+  const QString text = chosen->text();
+  if (text == kCopy) {
+    Host().ContextualCopy();
+  } else if (text == kCut) {
+    Host().ContextualCut();
+  } else if (text == kDelete) {
+    Host().ContextualClear();
+  } else {
+    for (int k = 0; k < static_cast<int>(swatches.size()); ++k)
+      if (swatches[k] == chosen) ChangeBatchOfMarkerColors(k);
+  }
+}
+
+void DragCanvas::HandleBackgroundContextualClick(int x) {
+  QMenu menu(this);
+  if (EventIsSelectedForInsertion) menu.addAction(QIcon(Pictures::Get(QStringLiteral("AddMenuImage"))), kNewEvent);
+  if (ClipboardHasContents) menu.addAction(QIcon(Pictures::Get(QStringLiteral("PasteIconImage"))), kPaste);
+  QAction* chosen = RunMenu(menu);
+  if (!chosen) return;
+  if (chosen->text() == kNewEvent) {
+    CreateNewEvent(x);
+  } else if (chosen->text() == kPaste) {
+    Host().ContextualPaste(x);
+  }
+}
+
+// ---- painting --------------------------------------------------------------
+
+void DragCanvas::RequestRepaint() {
+  ++repaintRequests_;
+  update();
+}
+
+bool DragCanvas::PrepareBuffer() {
+  if (!mBuffer.isNull() && mBuffer.size() == size()) return true;
+  mBuffer = makeBuffer_(size());
+  return !mBuffer.isNull();
+}
+
+void DragCanvas::DrawMarkers(QImage& target, const QRect& area) const {
+  QPainter g(&target);
+  g.fillRect(target.rect(), Qt::white);
+  g.setPen(QColor(0xD0, 0xD0, 0xD0));
+  g.drawLine(target.width() - 1, 0, target.width() - 1, target.height());
+  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
+  for (const DragPic& pic : mPics) {
+    const QRect box = BoxOf(pic, pic.image);
+    if (!box.intersects(area)) continue;
+    if (pic.Selected) g.drawPixmap(BoxOf(pic, glow).topLeft(), glow);
+    g.drawPixmap(box.topLeft(), pic.image);
+  }
+}
+
+void DragCanvas::paintEvent(QPaintEvent*) {
+  if (!PrepareBuffer()) {
+    // No buffer this time: skip the drawing, keep the markers, say so.
+    Host().OutOfMemory();
+    return;
+  }
+  DrawMarkers(mBuffer, rect());
+  QPainter screen(this);
+  screen.drawImage(0, 0, mBuffer);
+}
+
+}  // namespace timeline

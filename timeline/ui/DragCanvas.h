@@ -1,0 +1,161 @@
+#pragma once
+// The marker track of the timeline editors: one marker (DragPic) per timed
+// event, at the x of its time in the waveform's current view. The user
+// selects markers (click, Shift-click), drags the selected ones along the
+// track and opens a contextual menu on a marker or an empty spot. The track
+// knows nothing of the events: it asks its window for positions and reports
+// every change through MarkerTrackHost, which the window implements. Marker
+// ids are the timeline model's: a marker's index among the markers, new ones
+// appended, a removal lowering every id above it. Whether a gesture was a
+// drag that re-times anything is decided by the model's MarkerDrag.
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "timeline/MarkerDrag.h"
+
+class QMenu;
+class QAction;
+
+namespace timeline {
+
+struct DragPic {
+  QPixmap image;  // the marker picture of its colour (GetMarkerImage)
+  int x = 0;      // centre in track pixels; may lie outside the track
+  int y = 0;      // centre; half the track height
+  int FillColorNumber = 0;  // MarkerColorIndex 0-15
+  double EventTime = 0;     // seconds
+  bool Selected = false;
+};
+
+// What the track asks of and reports to its window. The requests answer 0
+// when the window does not override them; the reports do nothing.
+class MarkerTrackHost {
+ public:
+  virtual ~MarkerTrackHost() = default;
+  // The waveform canvas's time at a track x (to the millisecond) and x of a time.
+  virtual double TimeAtX(int x) { (void)x; return 0; }
+  virtual int XAtTime(double time) { (void)time; return 0; }
+
+  virtual void NewEventCreated(int id, double time, bool replaceNear) { (void)id, (void)time, (void)replaceNear; }
+  // The set of selected markers may have changed: once per press.
+  virtual void MarkerSelectionChanged() {}
+  virtual void DraggingMarker(int id) { (void)id; }
+  // Every release after a press on a marker, with the selected markers' ids
+  // ascending and the gesture (drag.Dragged() is false for a plain click).
+  virtual void MarkerDraggingStopped(const std::vector<int>& ids, const MarkerDrag& drag) { (void)ids, (void)drag; }
+  virtual void MarkerColorChanged(int id, int colour) { (void)id, (void)colour; }
+  virtual void ContextualCopy() {}
+  virtual void ContextualCut() {}
+  virtual void ContextualClear() {}
+  virtual void ContextualPaste(int x) { (void)x; }
+  // The track's drawing buffer could not be made: that drawing is skipped
+  // (the markers stay); the window tells the user "Out of memory.".
+  virtual void OutOfMemory() {}
+};
+
+class DragCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  static const QString& OutOfMemoryMessage();  // "Out of memory."
+
+  explicit DragCanvas(QWidget* parent = nullptr);
+
+  void SetHost(MarkerTrackHost* host) { host_ = host; }
+
+  // ---- markers
+  // The marker picture of a colour; any index outside 0-15 gives red.
+  static const QPixmap& GetMarkerImage(int colour);
+  // Swatch colour of a MarkerColorIndex (the Color submenu).
+  static QColor SwatchColour(int colour);
+
+  std::vector<DragPic>& Markers() { return mPics; }
+  const std::vector<DragPic>& Markers() const { return mPics; }
+  int MarkerCount() const { return static_cast<int>(mPics.size()); }
+
+  // A marker at a track x in the colour NextEventColorNumber, timed at the
+  // window's answer for x; reports NewEventCreated(id, time, false).
+  int CreateNewEvent(int x);
+  // A marker at a time; reports NewEventCreated(id, time, replaceNear).
+  int CreateNewEventAtTime(double time, int colour, bool replaceNear);
+  // A marker at a time without a report; returns its id.
+  int CreateNewEventForChaseRecording(double time, int colour);
+  // The window removed the marker's event: its entry goes, ids above it
+  // are one lower (as the model's).
+  void RemoveMarker(int id);
+  void DeleteAllMarkers();
+  // Every marker again at the x of its time (after a zoom, scroll or re-time).
+  void UpdateMarkerPositions();
+  // Deselects every marker and reports MarkerSelectionChanged.
+  void ClearMarkerSelections();
+
+  // ---- colours
+  void ColorChanged(int id, int colour);
+  // Every selected marker, ascending, then one repaint.
+  void ChangeBatchOfMarkerColors(int colour);
+
+  // ---- the window's settings
+  int NextEventColorNumber = 0;
+  bool EventIsSelectedForInsertion = false;
+  bool ClipboardHasContents = false;
+  bool DragTakingPlace = false;  // while true a press finds no marker
+
+  int DraggingIndex() const { return draggingIndex_; }
+  bool MarkerIsBeingDragged() const { return beingDragged_; }
+
+  // ---- contextual menus (built anew at every click)
+  // A contextual click at a track point (the right button arrives here by
+  // itself; the window forwards the Menu key, as the track takes no focus):
+  // the press's selection, then the marker or empty-spot menu.
+  void ContextualClick(const QPoint& pos, bool shift, const QPoint& globalPos);
+  void HandleContextualClick();
+  void HandleBackgroundContextualClick(int x);
+  // Shows a menu at a global point and returns the chosen action (nullptr:
+  // nothing chosen). The default pops the menu up and waits; tests choose.
+  using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+  void SetMenuRunner(MenuRunner runner) { runMenu_ = std::move(runner); }
+
+  // The hit test: the topmost marker whose mask is black under the point;
+  // -1 for none. Reads no state and changes none.
+  int MarkerAt(int x, int y) const;
+
+  // Makes the drawing buffer (tests make it fail).
+  using BufferMaker = std::function<QImage(QSize)>;
+  void SetBufferMaker(BufferMaker maker) { makeBuffer_ = std::move(maker); }
+  // Repaints the track asked for (queued).
+  int RepaintRequests() const { return repaintRequests_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int AddPic(double time, int x, int colour);
+  int PicHit(int x, int y, bool shift);
+  bool PrepareBuffer();
+  void DrawMarkers(QImage& target, const QRect& area) const;
+  void RequestRepaint();
+  QAction* RunMenu(QMenu& menu);
+
+  MarkerTrackHost* host_ = nullptr;
+  MarkerTrackHost noHost_;
+  std::vector<DragPic> mPics;
+  int draggingIndex_ = 0;
+  bool beingDragged_ = false;
+  std::optional<MarkerDrag> drag_;
+  QPoint menuPoint_;  // global position of the contextual click
+  QImage mBuffer;
+  BufferMaker makeBuffer_;
+  MenuRunner runMenu_;
+  int repaintRequests_ = 0;
+
+  MarkerTrackHost& Host() { return host_ ? *host_ : noHost_; }
+};
+
+}  // namespace timeline

@@ -1,0 +1,142 @@
+#include "timeline/ui/WaveformCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/PrefsStore.h"
+
+namespace timeline {
+
+const QString& WaveformCanvas::WaitMessage() {
+  static const QString text = QStringLiteral("Generating Waveform Display\u2026");
+  return text;
+}
+
+const QString& WaveformCanvas::MissingSongMessage() {
+  static const QString text = QStringLiteral("Song File Not Found");
+  return text;
+}
+
+WaveformCanvas::WaveformCanvas(QWidget* parent)
+    : QWidget(parent),
+      penColor_(PrefsStore::GetPrefColor(QStringLiteral("WaveformColor"), QColor(0x61, 0x89, 0xD1))),
+      waveBackgroundColor_(
+          PrefsStore::GetPrefColor(QStringLiteral("WaveformBackgroundColor"), QColor(0xCF, 0xDB, 0xEF))) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  view_.canvasWidth = width();
+}
+
+void WaveformCanvas::SetView(TimelineView view) {
+  view.canvasWidth = width();
+  view_ = view;
+  update();
+}
+
+void WaveformCanvas::SetWavePicture(const QImage& picture) {
+  picture_ = picture;
+  ready_ = true;
+  songMissing_ = false;
+  view_.pictureWidth = picture.isNull() ? 0 : picture.width();
+  lastDrawStart_ = lastDrawEnd_ = lastWidth_ = -1;
+  update();
+}
+
+void WaveformCanvas::SetSongMissing(bool missing) {
+  songMissing_ = missing;
+  update();
+}
+
+void WaveformCanvas::ShowAlignmentGuide(bool show, int position) {
+  showGuide_ = show;
+  guidePosition_ = position;
+  update();
+}
+
+void WaveformCanvas::SetPlayerPosition(int x) {
+  if (player_) {
+    if (std::optional<double> f = SeekFraction(view_, x)) {
+      pointerPercentage = *f;
+      player_->SeekToFraction(*f);
+    }
+  }
+  Redraw();
+}
+
+void WaveformCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  view_.canvasWidth = width();
+}
+
+void WaveformCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  SetPlayerPosition(static_cast<int>(event->position().x()));
+}
+
+void WaveformCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  SetPlayerPosition(static_cast<int>(event->position().x()));
+}
+
+void WaveformCanvas::paintEvent(QPaintEvent*) {
+  if (scratch_.size() != size()) scratch_ = QImage(size(), QImage::Format_RGB32);
+  if (scratch_.isNull()) return;  // no memory for this drawing: the next one tries again
+  Compose(scratch_);
+  QPainter screen(this);
+  screen.drawImage(0, 0, scratch_);
+}
+
+void WaveformCanvas::CreateDisplayWavePicture() {
+  ++viewRebuilds_;
+  displayPicture_ = QImage(size(), QImage::Format_RGB32);
+  if (displayPicture_.isNull()) return;
+  displayPicture_.fill(backdropColor_);
+  const int length = view_.drawEnd - view_.drawStart;
+  const int drawingWidth = view_.DrawingWidth();
+  const int drawingHeight = height() - marginTop_ - marginBottom_;
+  if (picture_.isNull() || length <= 0 || drawingWidth <= 0 || drawingHeight <= 0) return;
+  const QImage stretch = picture_.copy(view_.drawStart, 0, length, picture_.height());
+  QPainter g(&displayPicture_);
+  g.drawImage(view_.marginLeft, marginTop_,
+              stretch.scaled(drawingWidth, drawingHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+void WaveformCanvas::DrawCentredMessage(QPainter& g, const QString& text) {
+  QFont font = g.font();
+  font.setPixelSize(36);
+  g.setFont(font);
+  g.setPen(QColor(0xA0, 0xA0, 0xA0));
+  const int textWidth = g.fontMetrics().horizontalAdvance(text);
+  const int x = static_cast<int>(width() / 2.0 - textWidth / 2.0);
+  const int baseline = static_cast<int>(height() / 2.0 + 36 / 2.0);
+  g.drawText(x, baseline, text);
+}
+
+void WaveformCanvas::Compose(QImage& target) {
+  QPainter g(&target);  // no anti-aliasing: the lines are exact pixels
+  g.fillRect(target.rect(), backdropColor_);
+  if (!ready_) {
+    DrawCentredMessage(g, songMissing_ ? MissingSongMessage() : WaitMessage());
+    return;
+  }
+  if (view_.drawStart != lastDrawStart_ || view_.drawEnd != lastDrawEnd_ || width() != lastWidth_ ||
+      displayPicture_.size() != size()) {
+    CreateDisplayWavePicture();
+    lastDrawStart_ = view_.drawStart;
+    lastDrawEnd_ = view_.drawEnd;
+    lastWidth_ = width();
+  }
+  g.drawImage(0, 0, displayPicture_);
+  if (picture_.isNull()) return;
+  const int top = marginTop_;
+  const int bottom = height() - marginBottom_;
+  if (player_) {
+    if (std::optional<int> px = PointerX(view_, player_->PlayerPosition()))
+      g.fillRect(*px, top, 2, bottom - top, pointerColor_);
+  }
+  if (showGuide_) g.fillRect(guidePosition_ + view_.marginLeft, top, 2, bottom - top, Qt::black);
+  g.setPen(QColor(0xD0, 0xD0, 0xD0));
+  g.setBrush(Qt::NoBrush);
+  g.drawRect(view_.marginLeft, top, view_.DrawingWidth() - 1, bottom - top - 1);
+}
+
+}  // namespace timeline
