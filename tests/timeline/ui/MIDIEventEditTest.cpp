@@ -23,6 +23,10 @@
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/ui/MIDIEventEdit.h"
@@ -206,6 +210,8 @@ TEST_F(MIDIEventEditTest, ActivationRestsTheMainLoopAndSetsTheEditorsMenus) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
+  // The keys go to the window, not to a hidden control.
+  EXPECT_EQ(QApplication::focusWidget(), editor);
   platform::MenuModel& menu = MainMenu::Menu();
   EXPECT_EQ(menu.Find(QStringLiteral("FileQuit"))->Caption, QStringLiteral("E&xit MIDI Events Editor"));
   EXPECT_EQ(menu.Find(QStringLiteral("FileSave"))->Caption, QStringLiteral("&Save MIDI Sequence"));
@@ -435,6 +441,33 @@ TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPa
   EXPECT_FALSE(editor->HandleKeypresses(127));
   EXPECT_EQ(editor->Timer1->Period(), 200);
   EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+}
+
+TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfPlaying) {
+  platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
+  QPointer<RecordingEditor> editor = Open<RecordingEditor>();
+  editor->WaveformPlayer1->SetOutput(&out);
+  editor->WaveformPlayer1->SetMovie(
+      platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 5, 44100, 2))));
+  ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
+  QTest::keyClick(editor, Qt::Key_Z);
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("playing,playing"));  // the Play event, then the key
+  EXPECT_TRUE(editor->PlayButton->isChecked());
+  EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Pause"));
+  EXPECT_EQ(editor->Timer1->Period(), 5);
+  EXPECT_EQ(editor->PlayheadTimer->Mode(), platform::Timer::ModeMultiple);
+  // Removing rows while the song plays: the follow goes on every 5 ms.
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(editor->Timer1->Period(), 5);
+  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+  editor->log.clear();
+  QTest::keyClick(editor, Qt::Key_Slash);
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("stopped,stopped"));
+  EXPECT_FALSE(editor->PlayButton->isChecked());
+  EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Play"));
+  EXPECT_EQ(editor->Timer1->Period(), 200);
+  EXPECT_EQ(editor->PlayheadTimer->Mode(), platform::Timer::ModeOff);
+  delete editor.data();
 }
 
 // ---- the LCD bar ----
