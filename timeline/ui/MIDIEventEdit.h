@@ -55,6 +55,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void NewDocument() override;
   bool AddButtonEnabled() const override;
   void ShowPlaying(bool playing) override;
+  platform::ListBox* TimeCodeList() const override { return ListBox2; }
 
  private:
   void SyncSavedState();

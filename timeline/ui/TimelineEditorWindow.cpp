@@ -24,6 +24,7 @@
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
+#include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
@@ -329,11 +330,23 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
   Timer1->SetMode(platform::Timer::ModeMultiple);
 }
 
+std::vector<double> TimelineEditorWindow::TimeCodeTimes() const {
+  std::vector<double> times;
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return times;
+  times.reserve(static_cast<size_t>(list->ListCount()));
+  for (int i = 0; i < list->ListCount(); ++i) times.push_back(platform::Val(list->Cell(i, spec_.secondsColumn)));
+  return times;
+}
+
 void TimelineEditorWindow::WaveformPlayer1_Play() {
   PlayheadTimer->SetPeriod(30);
   PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
+  // The list starts at the last row already passed (strictly before the position).
+  if (platform::ListBox* list = TimeCodeList())
+    list->SetListIndex(timeline::LastRowBefore(TimeCodeTimes(), WaveformPlayer1->Position()));
   const std::vector<double> times = LyricTimes(*MIDILyricList);
   const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
   if (row >= 0) MIDILyricList->SetListIndex(row);
@@ -344,12 +357,32 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
   Timer1->SetPeriod(200);
   Timer1->SetMode(platform::Timer::ModeMultiple);
+  const double position = WaveformPlayer1->Position();
+  if (platform::ListBox* list = TimeCodeList()) {
+    // Rows retimed out of order come back in order of their time codes.
+    list->SetColumnSortDirection(spec_.timeCodeColumn, platform::ListBox::SortAscending);
+    list->SetSortedColumn(spec_.timeCodeColumn);
+    list->Sort();
+    // Cleared first, so that the row's event fires even when it was selected.
+    list->SetListIndex(-1);
+    const std::vector<double> times = TimeCodeTimes();
+    int row = 0;
+    for (int i = 0; i < static_cast<int>(times.size()); ++i)
+      if (times[static_cast<size_t>(i)] - 0.004 <= position) row = i;
+    if (!times.empty()) list->SetListIndex(row);
+  }
   ShowPlaying(false);
 }
 
 void TimelineEditorWindow::Timer1_Action() {
   const double p0 = WaveformPlayer1->Position();
-  if (WaveformPlayer1->Rate() == 0) {
+  if (WaveformPlayer1->Rate() != 0) {
+    if (platform::ListBox* list = TimeCodeList()) {
+      const std::optional<int> next =
+          timeline::OneRowStep(TimeCodeTimes(), list->ListIndex(), WaveformPlayer1->Position());
+      if (next) list->SetListIndex(*next);
+    }
+  } else {
     if (p0 == LastMoviePlayerPosition) return;
     LastMoviePlayerPosition = p0;
   }

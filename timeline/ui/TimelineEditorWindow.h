@@ -24,6 +24,7 @@ class QPainter;
 class QRVNLyricList;
 namespace platform {
 class FolderItem;
+class ListBox;
 class Canvas;
 class RichTextField;
 class Timer;
@@ -40,6 +41,8 @@ struct EditorSpec {
   QSize minimumSize;        // 820 x 380
   QString documentKind;     // "MIDI sequence", in the save question
   const TimelineEditor::MenuTable* menus = nullptr;
+  int timeCodeColumn = 1;   // the time-code list's time code text (its sort key)
+  int secondsColumn = 32;   // the time-code list's seconds (every time comparison)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
 };
 
@@ -122,7 +125,10 @@ class TimelineEditorWindow : public platform::Window {
   virtual void RemoveFromTimeCode();
   virtual void NudgeLeft() {}
   virtual void NudgeRight() {}
-  // The follow step of the time-code list (a tick of Timer1).
+  // The time-code list whose rows the follow selects; none: only the lyrics follow.
+  virtual platform::ListBox* TimeCodeList() const { return nullptr; }
+  // A tick of Timer1: the time-code list moves on at most one due row while
+  // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();
   // Sets the play button's state after the transport changed.
   virtual void ShowPlaying(bool playing) { (void)playing; }
@@ -146,6 +152,7 @@ class TimelineEditorWindow : public platform::Window {
 
  private:
   void WriteFrame();
+  std::vector<double> TimeCodeTimes() const;
   EditorSpec spec_;
   bool opened_ = false;
   bool closed_ = false;

@@ -470,6 +470,52 @@ TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfP
   delete editor.data();
 }
 
+// A time-code row at a time, in the list's columns.
+QStringList TimedRow(const QString& timeCode, const QString& seconds) {
+  QStringList cells;
+  for (int c = 0; c < 35; ++c) cells << QString();
+  cells[1] = timeCode;
+  cells[32] = seconds;
+  return cells;
+}
+
+TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingPlacesIt) {
+  platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
+  QPointer<MIDIEventEdit> editor = Open<MIDIEventEdit>();
+  editor->WaveformPlayer1->SetOutput(&out);
+  editor->WaveformPlayer1->SetMovie(
+      platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 8, 44100, 2))));
+  editor->ListBox2->AddRow(TimedRow("00:00:01:000", "1"));
+  editor->ListBox2->AddRow(TimedRow("00:00:01:002", "1.002"));
+  editor->ListBox2->AddRow(TimedRow("00:00:05:000", "5"));
+  QTest::keyClick(editor, Qt::Key_Z);
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
+  editor->WaveformPlayer1->SetPosition(2.0);
+  const int expected[] = {0, 1, 1};
+  for (int row : expected) {
+    editor->Timer1->Fire();
+    EXPECT_EQ(editor->ListBox2->ListIndex(), row);
+  }
+  QTest::keyClick(editor, Qt::Key_Z);
+  ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+
+  // Stopped: the row within 4 ms of the position, and the list in time-code order.
+  editor->ListBox2->AddRow(TimedRow("00:00:00:500", "0.5"));
+  const struct {
+    double position;
+    int row;
+  } cases[] = {{4.997, 3}, {4.995, 2}, {0.2, 0}, {0.99, 0}, {0.996, 1}, {1.0, 2}};
+  for (const auto& c : cases) {
+    editor->WaveformPlayer1->SetPosition(c.position);
+    editor->WaveformPlayer1_Stop();
+    EXPECT_EQ(editor->ListBox2->ListIndex(), c.row) << c.position;
+    EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:00:500"));
+  }
+  delete editor.data();
+}
+
 // ---- the LCD bar ----
 
 TEST_F(MIDIEventEditTest, TheLCDBarIsDrawnAtTheBarsSize) {
