@@ -67,6 +67,8 @@ const MenuTable& MIDIEventEditorMenus() {
           S("HotkeysBuildHotkeyEvents", &Main::BuildHotkeysMenuState, G::WhenLoaded, false),
       },
       QStringLiteral("RecentMIDIEvent"),
+      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "LightsOpenConfig",
+       "LightsSaveConfig", "AppHelp", "HelpMirrodel", "HelpLookForUpdates", "AppleAbout"},
   };
   return table;
 }

@@ -36,6 +36,8 @@ struct MenuTable {
   std::vector<MenuCaption> captions;
   std::vector<MenuState> states;
   QString recentPrefix;  // the preferences of the recent documents, "RecentMIDIEvent"
+  // The items whose command in the editor is the main window's own.
+  std::vector<const char*> mainWindowCommands;
 };
 
 // The MIDI events editor's table.

@@ -111,6 +111,9 @@ TEST_F(EditorMenusTest, EveryItemOfTheTableExistsInTheMenuBar) {
     if (*s.item) {
       EXPECT_NE(menu.Find(QString::fromUtf8(s.item)), nullptr) << s.item;
     }
+  for (const char* item : table.mainWindowCommands) {
+    EXPECT_NE(menu.Find(QString::fromUtf8(item)), nullptr) << item;
+  }
 }
 
 TEST_F(EditorMenusTest, TheEnablingCopiesTheStatesIntoTheItems) {

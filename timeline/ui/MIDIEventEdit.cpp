@@ -8,6 +8,8 @@
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
+#include "lighting/ui/DeviceEditor.h"
+#include "midi/MIDIPlayer.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "platform/Canvas.h"
@@ -178,6 +180,20 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
   AddMenuHandler(QStringLiteral("FileNewPlaylist"), [this](int) { return FileNewPlaylist_Action(); });
   AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
+  // The device editors open half way across this window.
+  AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
+    DeviceEditor::NewDeviceFile(Width());
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
+    DeviceEditor::OpenDeviceFile(Width());
+    return true;
+  });
+  // Only the notes: the main window's command also resets the controllers.
+  AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
+    MIDIPlayer::SendAllMIDINotesOff();
+    return true;
+  });
 }
 
 MIDIEventEdit::~MIDIEventEdit() = default;

@@ -87,6 +87,16 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
   DragTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
+
+  // The commands the editor shares with the main window run the main window's.
+  if (spec_.menus)
+    for (const char* item : spec_.menus->mainWindowCommands) {
+      const QString name = QString::fromUtf8(item);
+      AddMenuHandler(name, [name](int index) {
+        RunWindow* main = GlobalMethods::PlayListEditor;
+        return main && main->HandleMenuCommand(name, index);
+      });
+    }
 }
 
 TimelineEditorWindow::~TimelineEditorWindow() = default;

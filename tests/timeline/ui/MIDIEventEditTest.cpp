@@ -14,6 +14,7 @@
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
 #include "app/ui/WindowUtilities.h"
+#include "lighting/ui/DeviceEditor.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midievents/MIDISequenceFile.h"
 #include "platform/Clock.h"
@@ -395,6 +396,15 @@ TEST_F(MIDIEventEditTest, SaveWithAFileWritesItWithoutADialogAndCloses) {
   const std::optional<std::vector<MIDISequenceRow>> rows = MIDISequenceFile::Read(FolderItem(path));
   ASSERT_TRUE(rows.has_value());
   EXPECT_EQ(rows->size(), 1u);
+}
+
+TEST_F(MIDIEventEditTest, NewDeviceFileOpensTheDeviceEditorHalfWayAcrossTheEditor) {
+  MIDIEventEdit* editor = Open();
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("LightsNewDeviceFile"), -1));
+  QPointer<DeviceEditor> device = GlobalMethods::devicewin;
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->x(), static_cast<int>(editor->Width() / 2.0 - device->width() / 2.0));
+  delete device.data();
 }
 
 // ---- keys ----
