@@ -129,14 +129,8 @@ void TimelineEditorWindow::Event_Open() {
   setGeometry(0, 44, width(), height());
   PrefsStore::GetPrefWindow(spec_.frameKey, *this);
   EnsureWIndowNotSmallerThanMinimumSize();
-  const QColor page = PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayColor"), QColor(0, 0, 0));
-  const QColor ink = PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255));
-  QPalette colours = LyricDisplay->palette();
-  colours.setColor(QPalette::Base, page);
-  colours.setColor(QPalette::Text, ink);
-  LyricDisplay->setPalette(colours);
-  LyricDisplay->setTextColor(ink);
-  LyricDisplay->setAlignment(Qt::AlignCenter);
+  // The pane's font, size, colours and margins: those of every lyric pane.
+  LyricDisplays::StyleLyricField(*LyricDisplay);
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();

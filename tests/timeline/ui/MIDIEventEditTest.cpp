@@ -587,6 +587,17 @@ TEST_F(MIDIEventEditLyricsTest, AnUnreadableLyricFileIsReportedAndTheEditorOpens
   EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
 }
 
+TEST_F(MIDIEventEditLyricsTest, ThePaneTakesItsColoursFromThePreferencesAndNoClicks) {
+  PrefsStore::SetPrefColor(QStringLiteral("LyricDisplayColor"), QColor(10, 20, 30));
+  WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>0<\t>0<rs>"));
+  MIDIEventEdit* editor = Open();
+  const QImage shown = editor->LyricDisplay->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(5, shown.height() / 2)), QColor(10, 20, 30));
+  QTest::mouseClick(editor->LyricDisplay->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(editor->LyricDisplay->textCursor().hasSelection());
+  EXPECT_FALSE(editor->LyricDisplay->hasFocus());
+}
+
 TEST_F(MIDIEventEditLyricsTest, ASongWithoutLyricsOpensWithAnEmptyPaneAndNoAlert) {
   MIDIEventEdit* editor = Open();
   EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
