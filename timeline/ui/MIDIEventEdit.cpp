@@ -198,6 +198,12 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
 
 MIDIEventEdit::~MIDIEventEdit() = default;
 
+void MIDIEventEdit::Event_Close() {
+  TimelineEditorWindow::Event_Close();
+  // A closed editor is not reached through the global, even before it is deleted.
+  if (GlobalMethods::MIDIEditor == this) GlobalMethods::MIDIEditor = nullptr;
+}
+
 void MIDIEventEdit::SyncSavedState() { WindowNeedsSaving = document_->WindowNeedsSaving; }
 
 SaveResult MIDIEventEdit::SaveNoDialog() {

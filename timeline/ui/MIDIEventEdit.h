@@ -56,6 +56,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   bool AddButtonEnabled() const override;
   void ShowPlaying(bool playing) override;
   platform::ListBox* TimeCodeList() const override { return ListBox2; }
+  void Event_Close() override;
 
  private:
   void SyncSavedState();

@@ -388,11 +388,15 @@ TEST_F(CueFilesTest, BuildMIDIOpensANewMIDIEventsEditorOnEveryCall) {
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(second->isVisible());
   EXPECT_TRUE(responder->shown.empty());
-  // Closing the newest leaves the global empty, not pointing at the first.
+  // Closing the older one leaves the global on the newest; closing the
+  // newest leaves it empty, not pointing at a closed window.
+  EXPECT_TRUE(first->close());
+  EXPECT_EQ(GlobalMethods::MIDIEditor.data(), second.data());
   EXPECT_TRUE(second->close());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(GlobalMethods::MIDIEditor.isNull());
-  delete first.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
 }
 
 TEST_F(CueFilesTest, EndingCuesStoreTheChosenFileInTheirColumn) {

@@ -249,11 +249,11 @@ TEST_F(MIDIEventEditTest, AnUnchangedEditorClosesAtOnceAndLeavesTheWindowMenu) {
   ASSERT_NE(windows, nullptr);
   const int withEditor = windows->Count();
   EXPECT_TRUE(editor->close());
+  // The global guard lets go of the closed editor at once.
+  EXPECT_TRUE(GlobalMethods::MIDIEditor.isNull());
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_FALSE(Alive(editor));
   EXPECT_EQ(windows->Count(), withEditor - 1);
-  // The global guard lets go of the closed editor.
-  EXPECT_TRUE(GlobalMethods::MIDIEditor.isNull());
 }
 
 TEST_F(MIDIEventEditTest, CancelKeepsTheChangesAndTheNextCloseAsksAgain) {
