@@ -20,6 +20,7 @@
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
+#include "platform/Timer.h"
 #include "ui/controls/WindowMenuItem.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -176,6 +177,13 @@ void RemoveFromWindowMenu(QWidget* window) {
       return;
     }
   }
+}
+
+void SwitchMainTimersOff() {
+  RunWindow* main = PlayListEditor;
+  if (!main) return;
+  if (main->MainEventLoop) main->MainEventLoop->SetMode(platform::Timer::ModeOff);
+  if (main->LightshowSender) main->LightshowSender->SetMode(platform::Timer::ModeOff);
 }
 
 // ---- Closing ----------------------------------------------------------------

@@ -29,6 +29,12 @@ void AddToWindowMenu(QWidget* window);
 // Removes the first entry bound to `window`; nothing when there is none.
 void RemoveFromWindowMenu(QWidget* window);
 
+// ---- Editors ----
+
+// Switches the main window's show loop (MainEventLoop) and light sender
+// (LightshowSender) off: what every editor does when it comes to the front.
+void SwitchMainTimersOff();
+
 // ---- Closing ----
 
 // The application's open windows, the front-most first (the order in which

@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"
+#include "timeline/ui/MIDIEventEdit.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
@@ -220,8 +221,12 @@ void RunWindowShowEngine::BuildLightshow() {
 }
 
 void RunWindowShowEngine::BuildMIDI() {
-  EditorNotYet(QStringLiteral("The MIDI event editor"),
-               QStringLiteral("A MIDI event sequence made earlier can be attached to the song with Add MIDI Sequence."));
+  // Every call opens a new editor on the selected song; the newest is the one
+  // the program reaches.
+  if (auto* main = dynamic_cast<RunWindow*>(this)) main->WindowIsActive = false;
+  auto* editor = new MIDIEventEdit;
+  GlobalMethods::MIDIEditor = editor;
+  editor->show();
 }
 
 void RunWindowShowEngine::BuildHotkeys() {

@@ -34,13 +34,6 @@ const QColor kSelectedRow(61, 128, 223);
 // The list's heading strip: a press there must neither sort nor select.
 constexpr int kHeadingHeight = 18;
 
-void SwitchMainTimersOff() {
-  RunWindow* main = GlobalMethods::PlayListEditor;
-  if (!main) return;
-  if (main->MainEventLoop) main->MainEventLoop->SetMode(platform::Timer::ModeOff);
-  if (main->LightshowSender) main->LightshowSender->SetMode(platform::Timer::ModeOff);
-}
-
 }  // namespace
 
 DeviceEditor::DeviceEditor(QWidget* parent) : platform::Window(parent) {
@@ -255,10 +248,10 @@ void DeviceEditor::PushButton3_Action() { close(); }
 
 void DeviceEditor::Event_Open() {
   GlobalMethods::AddToWindowMenu(this);
-  SwitchMainTimersOff();
+  GlobalMethods::SwitchMainTimersOff();
 }
 
-void DeviceEditor::Event_Activate() { SwitchMainTimersOff(); }
+void DeviceEditor::Event_Activate() { GlobalMethods::SwitchMainTimersOff(); }
 
 void DeviceEditor::Event_Close() {
   closed_ = true;

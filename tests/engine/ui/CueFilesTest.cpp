@@ -24,6 +24,7 @@
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/ui/MIDIEventEdit.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;
@@ -359,7 +360,6 @@ TEST_F(CueFilesTest, TheEditorsSayTheyAreNotPartOfThisVersion) {
     const char* text;
   } cases[] = {
       {&RunWindow::LightsBuildLightshow_Action, "The light-show editor is not part of this version yet."},
-      {&RunWindow::MIDIBuildMIDIEvents_Action, "The MIDI event editor is not part of this version yet."},
       {&RunWindow::HotkeysBuildHotkeyEvents_Action, "The hotkey editor is not part of this version yet."},
   };
   for (const auto& c : cases) {
@@ -369,6 +369,34 @@ TEST_F(CueFilesTest, TheEditorsSayTheyAreNotPartOfThisVersion) {
     EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
     EXPECT_EQ(responder->shown[0].texts.value(0), c.text);
   }
+}
+
+TEST_F(CueFilesTest, BuildMIDIOpensANewMIDIEventsEditorOnEveryCall) {
+  AddSong("Song");
+  w->Playlist->SetListIndex(0);
+  w->WindowIsActive = true;
+  EXPECT_TRUE(w->MIDIBuildMIDIEvents_Action());
+  QPointer<MIDIEventEdit> first = GlobalMethods::MIDIEditor;
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(w->WindowIsActive);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("MIDI Events Editor"));
+  EXPECT_TRUE(w->MIDIBuildMIDIEvents_Action());
+  QPointer<MIDIEventEdit> second = GlobalMethods::MIDIEditor;
+  ASSERT_TRUE(second);
+  EXPECT_NE(first.data(), second.data());
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_TRUE(responder->shown.empty());
+  // Closing the older one leaves the global on the newest; closing the
+  // newest leaves it empty, not pointing at a closed window.
+  EXPECT_TRUE(first->close());
+  EXPECT_EQ(GlobalMethods::MIDIEditor.data(), second.data());
+  EXPECT_TRUE(second->close());
+  EXPECT_TRUE(GlobalMethods::MIDIEditor.isNull());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
 }
 
 TEST_F(CueFilesTest, EndingCuesStoreTheChosenFileInTheirColumn) {

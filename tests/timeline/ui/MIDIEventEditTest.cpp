@@ -1,0 +1,608 @@
+// The timeline editor frame as the MIDI events editor uses it: opening and
+// the stored frame, timers, closing and the question before unsaved work is
+// dropped, the File commands, the keys, the menus and the lyrics pane.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/MainMenu.h"
+#include "app/MenuEnabling.h"
+#include "app/PrefsStore.h"
+#include "app/RecentList.h"
+#include "app/ui/WindowUtilities.h"
+#include "lighting/ui/DeviceEditor.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midievents/MIDISequenceFile.h"
+#include "platform/Clock.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/MenuModel.h"
+#include "platform/RichTextField.h"
+#include "platform/Timer.h"
+#include "playlist/PlaylistRow.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/ui/MIDIEventEdit.h"
+
+using platform::FolderItem;
+
+namespace {
+
+// The editor with its commands' effects recorded where the frame hands them
+// to the parts built elsewhere (the marker track, the nudges, the button).
+class RecordingEditor : public MIDIEventEdit {
+ public:
+  QStringList log;
+  bool addEnabled = false;
+  QPoint openedAt;  // where the opening placed the window (before the window system moves it)
+
+ protected:
+  void Event_Open() override {
+    MIDIEventEdit::Event_Open();
+    openedAt = geometry().topLeft();
+  }
+  bool AddButtonEnabled() const override { return addEnabled; }
+  void AddEventToList(bool replace) override { log << (replace ? "replace" : "add"); }
+  void RemoveFromTimeCode() override {
+    log << "remove";
+    MIDIEventEdit::RemoveFromTimeCode();
+  }
+  void NudgeLeft() override { log << "left"; }
+  void NudgeRight() override { log << "right"; }
+  void ShowPlaying(bool playing) override {
+    log << (playing ? "playing" : "stopped");
+    MIDIEventEdit::ShowPlaying(playing);
+  }
+};
+
+class MIDIEventEditTest : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    platform::Clock::InstallHandClock();
+    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Sequences"));
+    ASSERT_TRUE(sequences.CreateAsFolder());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), sequences);
+  }
+  void TearDown() override {
+    // Deleting one window can take others with it: hold them guarded.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows)
+      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) delete e;
+    OpenedMainWindow::TearDown();
+  }
+
+  template <class Editor = RecordingEditor>
+  Editor* Open() {
+    auto* editor = new Editor;
+    GlobalMethods::MIDIEditor = editor;
+    editor->show();
+    QApplication::processEvents();
+    return editor;
+  }
+
+  // Whether the editor is still there once the deferred deletion has run.
+  static bool Alive(const QPointer<MIDIEventEdit>& editor) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return editor && editor->isVisible();
+  }
+
+  // A change of the sequence: one row, marked changed.
+  static void Change(MIDIEventEdit& editor) {
+    QStringList cells;
+    for (int c = 0; c < 35; ++c) cells << QString();
+    cells[1] = "00:00:01:000";
+    cells[32] = "1";
+    editor.ListBox2->AddRow(cells);
+    editor.Document().WindowModified();
+  }
+
+  QString SequencePath(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
+
+  FolderItem sequences;
+};
+
+// ---- opening ----
+
+TEST_F(MIDIEventEditTest, TheFrameComesFromTheStoredFrameAndIsNeverSmallerThanTheMinimum) {
+  const struct {
+    const char* stored;
+    QPoint place;
+    QSize size;
+  } cases[] = {
+      {nullptr, QPoint(0, 44), QSize(1055, 566)},
+      {"10,50,400,200", QPoint(10, 50), QSize(820, 380)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    if (c.stored) PrefsStore::SetPrefString(QStringLiteral("MidiEditWindow"), QString::fromUtf8(c.stored));
+    RecordingEditor* editor = Open();
+    EXPECT_EQ(editor->openedAt, c.place);
+    EXPECT_EQ(QSize(editor->Width(), editor->Height()), c.size);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("MIDI Events Editor"));
+    EXPECT_FALSE(editor->WindowNeedsSaving);
+    delete editor;
+  }
+}
+
+TEST_F(MIDIEventEditTest, TheTimersStartAsTheWindowOpensAndStopWhenItCloses) {
+  MIDIEventEdit* editor = Open();
+  const struct {
+    platform::Timer* timer;
+    const char* name;
+    int mode;
+    int period;
+  } cases[] = {
+      {editor->Timer1, "Timer1", platform::Timer::ModeMultiple, 200},
+      {editor->PlayheadTimer, "PlayheadTimer", platform::Timer::ModeOff, 30},
+      {editor->RefreshTimecode, "RefreshTimecode", platform::Timer::ModeMultiple, 100},
+      {editor->DragTimer, "DragTimer", platform::Timer::ModeOff, 10},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.timer->Mode(), c.mode) << c.name;
+    EXPECT_EQ(c.timer->Period(), c.period) << c.name;
+  }
+  EXPECT_EQ(editor->StartupTimer->Period(), 1);
+  EXPECT_TRUE(editor->close());
+}
+
+TEST_F(MIDIEventEditTest, TheControlsOfTheLayoutAndTheSlotsOfThoseBuiltLater) {
+  MIDIEventEdit* editor = Open();
+  const struct {
+    const char* name;
+    QRect bounds;
+  } cases[] = {
+      {"LyricDisplay", QRect(0, 0, 861, 186)},       {"WaveformCanvas1", QRect(0, 186, 861, 130)},
+      {"EventTrack1", QRect(0, 316, 861, 30)},       {"PlayButton", QRect(0, 346, 30, 15)},
+      {"ScrollBar1", QRect(30, 346, 773, 15)},       {"ZoomButton1", QRect(804, 346, 57, 15)},
+      {"MIDIEdiorToolbarFiller", QRect(0, 361, 861, 22)}, {"ListBox2", QRect(860, 0, 195, 361)},
+      {"AddToTimeCodeListButton", QRect(861, 361, 30, 22)}, {"ListBox1", QRect(860, 383, 195, 161)},
+      {"MarkerColorButton", QRect(922, 544, 25, 22)}, {"MIDIEdiorToolbarFiller12", QRect(0, 544, 861, 22)},
+  };
+  for (const auto& c : cases) {
+    QWidget* control = editor->Control(QString::fromUtf8(c.name));
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_EQ(control->geometry(), c.bounds) << c.name;
+  }
+  // The editing controls at design: the add button waits for a library event.
+  EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_FALSE(editor->ScrollBar1->isEnabled());
+  EXPECT_EQ(editor->ListBox2->ColumnCount(), 35);
+}
+
+TEST_F(MIDIEventEditTest, StartUpDisablesTheEditingControlsAndEnablesThemByTheirRules) {
+  MIDIEventEdit* editor = Open();
+  editor->DisableControlsDuringStartup();
+  for (const char* name : {"ListBox1", "ListBox2", "AddToTimeCodeListButton", "TimeCodeListActionButton",
+                           "AddMIDIEventButton", "MIDIEventActionButton", "MarkerColorButton", "EventTrack1",
+                           "PlayButton", "ScrollBar1", "ZoomButton1"})
+    EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  // No picture delivered, no library event chosen.
+  editor->EnableControlsAfterStartup({false, true, false});
+  for (const char* name : {"ListBox1", "ListBox2", "TimeCodeListActionButton", "AddMIDIEventButton",
+                           "MIDIEventActionButton", "MarkerColorButton", "EventTrack1", "PlayButton"})
+    EXPECT_TRUE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_FALSE(editor->ZoomButton1->isEnabled());
+  EXPECT_FALSE(editor->ScrollBar1->isEnabled());
+  EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
+  editor->DisableControlsDuringStartup();
+  editor->EnableControlsAfterStartup({true, false, true});
+  EXPECT_TRUE(editor->ZoomButton1->isEnabled());
+  EXPECT_TRUE(editor->ScrollBar1->isEnabled());
+  EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
+}
+
+// ---- activation and closing ----
+
+TEST_F(MIDIEventEditTest, ActivationRestsTheMainLoopAndSetsTheEditorsMenus) {
+  window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  window->LightshowSender->SetMode(platform::Timer::ModeMultiple);
+  MIDIEventEdit* editor = Open();
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
+  // The keys go to the window, not to a hidden control.
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+  platform::MenuModel& menu = MainMenu::Menu();
+  EXPECT_EQ(menu.Find(QStringLiteral("FileQuit"))->Caption, QStringLiteral("E&xit MIDI Events Editor"));
+  EXPECT_EQ(menu.Find(QStringLiteral("FileSave"))->Caption, QStringLiteral("&Save MIDI Sequence"));
+  // Unchanged: Save off, Save As on.
+  EXPECT_FALSE(menu.Find(QStringLiteral("FileSave"))->Enabled);
+  EXPECT_TRUE(menu.Find(QStringLiteral("FileSavePlaylistAs\u2026"))->Enabled);
+  // The first change enables Save without a new activation.
+  Change(*editor);
+  EXPECT_TRUE(menu.Find(QStringLiteral("FileSave"))->Enabled);
+  EXPECT_TRUE(editor->WindowNeedsSaving);
+}
+
+TEST_F(MIDIEventEditTest, DeactivatingAndClosingStoreTheFrame) {
+  MIDIEventEdit* editor = Open();
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  editor->setGeometry(QRect(QPoint(30, 60), editor->size()));
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QString deactivated = PrefsStore::GetPrefString(QStringLiteral("MidiEditWindow"), QString());
+  EXPECT_TRUE(deactivated.startsWith(QStringLiteral("30,60,"))) << deactivated.toStdString();
+  // Held back by the question, the close still stores the frame.
+  Change(*editor);
+  editor->setGeometry(QRect(QPoint(40, 70), editor->size()));
+  responder->answers = {QStringLiteral("Cancel")};
+  EXPECT_FALSE(editor->close());
+  EXPECT_TRUE(PrefsStore::GetPrefString(QStringLiteral("MidiEditWindow"), QString()).startsWith("40,70,"));
+}
+
+TEST_F(MIDIEventEditTest, AnUnchangedEditorClosesAtOnceAndLeavesTheWindowMenu) {
+  QPointer<MIDIEventEdit> editor = Open();
+  platform::MenuItem* windows = MainMenu::Menu().Find(QStringLiteral("WindowMenu"));
+  ASSERT_NE(windows, nullptr);
+  const int withEditor = windows->Count();
+  EXPECT_TRUE(editor->close());
+  // The global guard lets go of the closed editor at once.
+  EXPECT_TRUE(GlobalMethods::MIDIEditor.isNull());
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_FALSE(Alive(editor));
+  EXPECT_EQ(windows->Count(), withEditor - 1);
+}
+
+TEST_F(MIDIEventEditTest, CancelKeepsTheChangesAndTheNextCloseAsksAgain) {
+  QPointer<MIDIEventEdit> editor = Open();
+  Change(*editor);
+  responder->answers = {QStringLiteral("Cancel"), QStringLiteral("Cancel")};
+  EXPECT_FALSE(editor->close());
+  ASSERT_TRUE(Alive(editor));
+  EXPECT_TRUE(editor->WindowNeedsSaving);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].texts.value(0),
+            QStringLiteral("Do you want to save changes to this MIDI sequence before quitting?"));
+  EXPECT_EQ(responder->shown[0].texts.value(1), QStringLiteral("If you don't save, your changes will be lost."));
+  EXPECT_FALSE(editor->close());
+  EXPECT_EQ(responder->shown.size(), 2u);
+  EXPECT_TRUE(Alive(editor));
+}
+
+// Each command that drops the sequence, with each way the question can go.
+TEST_F(MIDIEventEditTest, EveryFileCommandAsksTheSameQuestionAndStopsUnlessItMayGoOn) {
+  enum class How { Saved, SaveCancelled, SaveFailed, DontSave, Cancel };
+  const struct {
+    How how;
+    const char* name;
+    bool goesOn;
+  } answers[] = {
+      {How::Saved, "saved", true},
+      {How::SaveCancelled, "save dialog cancelled", false},
+      {How::SaveFailed, "save failed", false},
+      {How::DontSave, "don't save", true},
+      {How::Cancel, "cancel", false},
+  };
+  const FolderItem recent(SequencePath("Recent.mds"));
+  ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QStringLiteral("midievents/sequences/Show.mds")), recent.Path()));
+  RecentList::Tidy(QStringLiteral("RecentMIDIEvent"), recent);
+  const struct {
+    const char* name;
+    const char* question;
+    std::function<bool(MIDIEventEdit&)> command;
+  } commands[] = {
+      {"quit", "before quitting?", [](MIDIEventEdit& e) { return e.FileQuit_Action(); }},
+      {"open", "before opening another one?", [](MIDIEventEdit& e) { return e.FileOpen_Action(); }},
+      {"open recent", "before opening another one?", [](MIDIEventEdit& e) { return e.OpenRecentMenu_Action(0); }},
+      {"new", "before starting a new one?", [](MIDIEventEdit& e) { return e.FileNewPlaylist_Action(); }},
+  };
+  for (const auto& command : commands) {
+    for (const auto& a : answers) {
+      SCOPED_TRACE(std::string(command.name) + ", " + a.name);
+      QPointer<MIDIEventEdit> editor = Open();
+      Change(*editor);
+      RecentList::Tidy(QStringLiteral("RecentMIDIEvent"), recent);
+      responder->shown.clear();
+      responder->fileRequests.clear();
+      switch (a.how) {
+        case How::Saved:
+          responder->answers = {QStringLiteral("Save")};
+          responder->files = {SequencePath("Saved.mds")};
+          break;
+        case How::SaveCancelled:
+          responder->answers = {QStringLiteral("Save")};
+          responder->files = {std::nullopt};
+          break;
+        case How::SaveFailed:
+          responder->answers = {QStringLiteral("Save")};
+          editor->Document().MIDIEventFileExists = true;
+          editor->Document().CurrentlyOpenedMIDI = FolderItem(SequencePath("gone/Sequence.mds"));
+          break;
+        case How::DontSave:
+          responder->answers = {QStringLiteral("Don't Save")};
+          break;
+        case How::Cancel:
+          responder->answers = {QStringLiteral("Cancel")};
+          break;
+      }
+      // The open dialog, when the command goes on that far, is cancelled.
+      responder->files.push_back(std::nullopt);
+      EXPECT_TRUE(command.command(*editor));
+      ASSERT_FALSE(responder->shown.empty());
+      EXPECT_TRUE(responder->shown[0].texts.value(0).endsWith(QString::fromUtf8(command.question)));
+      const bool alive = Alive(editor);
+      const std::string which = command.name;
+      if (which == "quit") {
+        EXPECT_EQ(alive, !a.goesOn);
+      } else {
+        ASSERT_TRUE(alive);
+        const int openDialogs = static_cast<int>(std::count_if(
+            responder->fileRequests.begin(), responder->fileRequests.end(),
+            [](const platform::Dialogs::FileRequest& r) { return r.kind == platform::Dialogs::FileRequest::Open; }));
+        if (which == "open") {
+          EXPECT_EQ(openDialogs, a.goesOn ? 1 : 0);
+        }
+        if (which == "new") {
+          EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : 1);
+        }
+        if (which == "open recent") {
+          EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI.Path() == recent.Path(), a.goesOn);
+        }
+        // A command that did not go on keeps the changes.
+        if (!a.goesOn) {
+          EXPECT_TRUE(editor->WindowNeedsSaving);
+        }
+      }
+      if (a.how == How::Saved) {
+        EXPECT_TRUE(QFile::exists(SequencePath("Saved.mds")));
+      }
+      if (a.how == How::SaveFailed) {
+        bool reported = false;
+        for (const auto& s : responder->shown) reported |= s.window == "GeneralAlertBox";
+        EXPECT_TRUE(reported);
+      }
+      QFile::remove(SequencePath("Saved.mds"));
+      if (editor) {
+        editor->WindowNeedsSaving = false;
+        delete editor.data();
+      }
+    }
+  }
+}
+
+TEST_F(MIDIEventEditTest, DontSaveClosesAtOnceWithoutASecondQuestion) {
+  QPointer<MIDIEventEdit> editor = Open();
+  Change(*editor);
+  responder->answers = {QStringLiteral("Don't Save")};
+  EXPECT_TRUE(editor->close());
+  EXPECT_EQ(responder->shown.size(), 1u);
+  EXPECT_FALSE(Alive(editor));
+  EXPECT_TRUE(QDir(sequences.Path()).isEmpty());
+}
+
+TEST_F(MIDIEventEditTest, SaveWithAFileWritesItWithoutADialogAndCloses) {
+  const QString path = SequencePath("Song.mds");
+  QPointer<MIDIEventEdit> editor = Open();
+  Change(*editor);
+  editor->Document().MIDIEventFileExists = true;
+  editor->Document().CurrentlyOpenedMIDI = FolderItem(path);
+  responder->answers = {QStringLiteral("Save")};
+  EXPECT_TRUE(editor->close());
+  EXPECT_TRUE(responder->fileRequests.empty());
+  EXPECT_FALSE(Alive(editor));
+  const std::optional<std::vector<MIDISequenceRow>> rows = MIDISequenceFile::Read(FolderItem(path));
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(rows->size(), 1u);
+}
+
+TEST_F(MIDIEventEditTest, NewDeviceFileOpensTheDeviceEditorHalfWayAcrossTheEditor) {
+  MIDIEventEdit* editor = Open();
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("LightsNewDeviceFile"), -1));
+  QPointer<DeviceEditor> device = GlobalMethods::devicewin;
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->x(), static_cast<int>(editor->Width() / 2.0 - device->width() / 2.0));
+  delete device.data();
+}
+
+// ---- keys ----
+
+TEST_F(MIDIEventEditTest, TheKeysRunTheirCommands) {
+  RecordingEditor* editor = Open<RecordingEditor>();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool addEnabled;
+    const char* logged;
+  } cases[] = {
+      {Qt::Key_Space, Qt::NoModifier, true, "add"},
+      {Qt::Key_Space, Qt::NoModifier, false, ""},
+      {Qt::Key_Z, Qt::NoModifier, false, "stopped"},  // no song: nothing starts
+      {Qt::Key_Z, Qt::ShiftModifier, false, "stopped"},
+      {Qt::Key_Slash, Qt::NoModifier, false, "stopped"},
+      {Qt::Key_Backspace, Qt::NoModifier, false, "remove"},
+      {Qt::Key_Delete, Qt::NoModifier, false, "remove"},
+      {Qt::Key_Left, Qt::NoModifier, false, "left"},
+      {Qt::Key_Right, Qt::NoModifier, false, "right"},
+      {Qt::Key_Up, Qt::NoModifier, true, ""},
+      {Qt::Key_A, Qt::NoModifier, true, ""},
+  };
+  for (const auto& c : cases) {
+    editor->log.clear();
+    editor->addEnabled = c.addEnabled;
+    QTest::keyClick(editor, c.key, c.modifiers);
+    EXPECT_EQ(editor->log.join(","), QString::fromUtf8(c.logged)) << c.key;
+  }
+}
+
+TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPace) {
+  RecordingEditor* editor = Open<RecordingEditor>();
+  editor->addEnabled = true;
+  MenuEnabling::WatchKeys();
+  QTest::keyPress(editor, Qt::Key_Control, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+  QTest::keyRelease(editor, Qt::Key_Control);
+  QTest::keyClick(editor, Qt::Key_Space);
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("replace,add"));
+  // Stopped, the follow goes back to its 200 ms after a removal.
+  editor->Timer1->SetPeriod(5);
+  EXPECT_FALSE(editor->HandleKeypresses(127));
+  EXPECT_EQ(editor->Timer1->Period(), 200);
+  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+}
+
+TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfPlaying) {
+  platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
+  QPointer<RecordingEditor> editor = Open<RecordingEditor>();
+  editor->WaveformPlayer1->SetOutput(&out);
+  editor->WaveformPlayer1->SetMovie(
+      platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 5, 44100, 2))));
+  ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
+  QTest::keyClick(editor, Qt::Key_Z);
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("playing,playing"));  // the Play event, then the key
+  EXPECT_TRUE(editor->PlayButton->isChecked());
+  EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Pause"));
+  EXPECT_EQ(editor->Timer1->Period(), 5);
+  EXPECT_EQ(editor->PlayheadTimer->Mode(), platform::Timer::ModeMultiple);
+  // Removing rows while the song plays: the follow goes on every 5 ms.
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(editor->Timer1->Period(), 5);
+  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+  editor->log.clear();
+  QTest::keyClick(editor, Qt::Key_Slash);
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("stopped,stopped"));
+  EXPECT_FALSE(editor->PlayButton->isChecked());
+  EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Play"));
+  EXPECT_EQ(editor->Timer1->Period(), 200);
+  EXPECT_EQ(editor->PlayheadTimer->Mode(), platform::Timer::ModeOff);
+  delete editor.data();
+}
+
+// A time-code row at a time, in the list's columns.
+QStringList TimedRow(const QString& timeCode, const QString& seconds) {
+  QStringList cells;
+  for (int c = 0; c < 35; ++c) cells << QString();
+  cells[1] = timeCode;
+  cells[32] = seconds;
+  return cells;
+}
+
+TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingPlacesIt) {
+  platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
+  QPointer<MIDIEventEdit> editor = Open<MIDIEventEdit>();
+  editor->WaveformPlayer1->SetOutput(&out);
+  editor->WaveformPlayer1->SetMovie(
+      platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 8, 44100, 2))));
+  editor->ListBox2->AddRow(TimedRow("00:00:01:000", "1"));
+  editor->ListBox2->AddRow(TimedRow("00:00:01:002", "1.002"));
+  editor->ListBox2->AddRow(TimedRow("00:00:05:000", "5"));
+  QTest::keyClick(editor, Qt::Key_Z);
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
+  editor->WaveformPlayer1->SetPosition(2.0);
+  const int expected[] = {0, 1, 1};
+  for (int row : expected) {
+    editor->Timer1->Fire();
+    EXPECT_EQ(editor->ListBox2->ListIndex(), row);
+  }
+  QTest::keyClick(editor, Qt::Key_Z);
+  ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+
+  // Stopped: the row within 4 ms of the position, and the list in time-code order.
+  editor->ListBox2->AddRow(TimedRow("00:00:00:500", "0.5"));
+  const struct {
+    double position;
+    int row;
+  } cases[] = {{4.997, 3}, {4.995, 2}, {0.2, 0}, {0.99, 0}, {0.996, 1}, {1.0, 2}};
+  for (const auto& c : cases) {
+    editor->WaveformPlayer1->SetPosition(c.position);
+    editor->WaveformPlayer1_Stop();
+    EXPECT_EQ(editor->ListBox2->ListIndex(), c.row) << c.position;
+    EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:00:500"));
+  }
+  delete editor.data();
+}
+
+// ---- the LCD bar ----
+
+TEST_F(MIDIEventEditTest, TheLCDBarIsDrawnAtTheBarsSize) {
+  MIDIEventEdit* editor = Open();
+  const QImage picture = editor->LCDTimeCodePicture(861, 22);
+  EXPECT_EQ(picture.size(), QSize(861, 22));
+  // The panel in the middle is light, so the black time reads on it.
+  EXPECT_GT(qGray(picture.pixel(430, 11)), 180);
+}
+
+// ---- lyrics ----
+
+class MIDIEventEditLyricsTest : public MIDIEventEditTest {
+ protected:
+  void SetUp() override {
+    MIDIEventEditTest::SetUp();
+    lyrics = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/Lyrics"));
+    ASSERT_TRUE(lyrics.CreateAsFolder());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), lyrics);
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = "Encore";
+    window->Playlist->AddRow(cells);
+    window->Playlist->SetListIndex(0);
+    // What the main window said about the song itself is not the editor's.
+    responder->shown.clear();
+  }
+  void WriteLyrics(const QString& name, const QByteArray& bytes) {
+    QFile f(QDir(lyrics.Path()).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  FolderItem lyrics;
+};
+
+TEST_F(MIDIEventEditLyricsTest, TheTimeZeroLyricShowsAtOnceALaterOneWaits) {
+  const struct {
+    const char* seconds;
+    bool shown;
+  } cases[] = {{"0", true}, {"12.5", false}};
+  for (const auto& c : cases) {
+    WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>") + c.seconds +
+                                  "<\t>0<rs>Second line<\t>00:00:20:000<\t>20<\t>0<rs>");
+    MIDIEventEdit* editor = Open();
+    EXPECT_EQ(editor->MIDILyricList->ListCount(), 2) << c.seconds;
+    EXPECT_EQ(editor->LyricDisplay->toPlainText().contains("Hello there"), c.shown) << c.seconds;
+    EXPECT_TRUE(responder->shown.empty());
+    delete editor;
+  }
+}
+
+TEST_F(MIDIEventEditLyricsTest, AnUnreadableLyricFileIsReportedAndTheEditorOpensOn) {
+  WriteLyrics("Encore.lyr", QByteArray("\x00\x01\x02\x03garbage", 11));
+  QPointer<MIDIEventEdit> editor = Open();
+  ASSERT_TRUE(Alive(editor));
+  ASSERT_FALSE(responder->shown.empty());
+  EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
+  EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the lyric file Encore.lyr."));
+  EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
+}
+
+TEST_F(MIDIEventEditLyricsTest, ThePaneTakesItsColoursFromThePreferencesAndNoClicks) {
+  PrefsStore::SetPrefColor(QStringLiteral("LyricDisplayColor"), QColor(10, 20, 30));
+  WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>0<\t>0<rs>"));
+  MIDIEventEdit* editor = Open();
+  const QImage shown = editor->LyricDisplay->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(5, shown.height() / 2)), QColor(10, 20, 30));
+  QTest::mouseClick(editor->LyricDisplay->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(editor->LyricDisplay->textCursor().hasSelection());
+  EXPECT_FALSE(editor->LyricDisplay->hasFocus());
+}
+
+TEST_F(MIDIEventEditLyricsTest, ASongWithoutLyricsOpensWithAnEmptyPaneAndNoAlert) {
+  MIDIEventEdit* editor = Open();
+  EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
+  EXPECT_TRUE(editor->LyricDisplay->toPlainText().isEmpty());
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+}  // namespace

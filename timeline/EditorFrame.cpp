@@ -1,0 +1,92 @@
+#include "timeline/EditorFrame.h"
+
+#include <QChar>
+
+namespace TimelineEditor {
+
+KeyResult CommandForKey(int keyCode, bool addButtonEnabled) {
+  switch (keyCode) {
+    case ' ':
+      return {addButtonEnabled ? KeyCommand::AddEvent : KeyCommand::None, true};
+    case 'z':
+    case 'Z':
+    case '/':
+      return {KeyCommand::PlayPause, true};
+    case 8:
+    case 127:
+      return {KeyCommand::RemoveSelected, false};
+    case 28:
+      return {KeyCommand::NudgeLeft, true};
+    case 29:
+      return {KeyCommand::NudgeRight, true};
+    default:
+      return {};
+  }
+}
+
+QuestionTexts SaveQuestionTexts(const QString& documentKind, FileCommand command) {
+  QString when;
+  switch (command) {
+    case FileCommand::Quit:
+      when = QStringLiteral("quitting");
+      break;
+    case FileCommand::Open:
+    case FileCommand::OpenRecent:
+      when = QStringLiteral("opening another one");
+      break;
+    case FileCommand::New:
+      when = QStringLiteral("starting a new one");
+      break;
+  }
+  return {QStringLiteral("Do you want to save changes to this ") + documentKind + QStringLiteral(" before ") + when +
+              QStringLiteral("?"),
+          QStringLiteral("If you don't save, your changes will be lost.")};
+}
+
+bool MustAsk(bool needsSaving, bool quitConfirmed) { return needsSaving && !quitConfirmed; }
+
+Decision Decide(Answer answer, SaveResult saved) {
+  switch (answer) {
+    case Answer::Save:
+      switch (saved) {
+        case SaveResult::Written:
+          return {true, false, false};
+        case SaveResult::Cancelled:
+          return {false, false, true};
+        case SaveResult::Failed:
+          // The failure has been reported; the changes are kept.
+          return {false, false, false};
+      }
+      break;
+    case Answer::DontSave:
+      return {true, true, false};
+    case Answer::Cancel:
+      break;
+  }
+  return {};
+}
+
+bool EnablesAfterStartup(EnableRule rule, const StartupFacts& facts) {
+  switch (rule) {
+    case EnableRule::Always:
+      return true;
+    case EnableRule::WhenLibraryEventSelected:
+      return facts.libraryEventSelected;
+    case EnableRule::WhenPictureAndZoomed:
+      return facts.hasPicture && !facts.zoomIsOne;
+    case EnableRule::WhenPicture:
+      return facts.hasPicture;
+    case EnableRule::Never:
+      return false;
+  }
+  return false;
+}
+
+QRect AtLeastMinimumSize(const QRect& frame, const QSize& minimum) {
+  QRect grown = frame;
+  if (grown.width() < minimum.width()) grown.setWidth(minimum.width());
+  if (grown.height() < minimum.height()) grown.setHeight(minimum.height());
+  return grown;
+}
+
+}  // namespace TimelineEditor

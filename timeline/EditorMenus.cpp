@@ -1,0 +1,101 @@
+#include "timeline/EditorMenus.h"
+
+#include "app/Main.h"
+#include "platform/MenuModel.h"
+
+namespace TimelineEditor {
+
+namespace {
+
+using G = MenuGroup;
+
+MenuState S(const char* item, bool Main::*state, G group, bool value) { return {item, state, group, value, false}; }
+
+}  // namespace
+
+const MenuTable& MIDIEventEditorMenus() {
+  static const MenuTable table = {
+      {
+          {"FileSave", QStringLiteral("&Save MIDI Sequence")},
+          {"FileOpen", QStringLiteral("&Open MIDI Sequence")},
+          {"FileNewPlaylist", QStringLiteral("&New MIDI Sequence")},
+          {"FileSavePlaylistAs\u2026", QStringLiteral("Save MIDI Sequence &As\u2026")},
+          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent MIDI Sequence")},
+          {"FileQuit", QStringLiteral("E&xit MIDI Events Editor")},
+      },
+      {
+          S("FileMenu", &Main::FileMenuMenuState, G::Always, true),
+          {"FileSave", &Main::FileSaveMenuState, G::Always, false, true},
+          S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, G::Always, true),
+          S("FileNewPlaylist", &Main::NewMenuState, G::Always, true),
+          S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, G::Always, true),
+          S("FileOpen", &Main::OpenPlaylistMenuState, G::Always, true),
+          S("FileQuit", &Main::QuitMenuState, G::Always, true),
+          S("EditMenu", &Main::EditMenuMenuState, G::Always, true),
+          S("EditPreferences", &Main::EditPreferencesMenuState, G::Always, true),
+          S("", &Main::PreferencesMenuState, G::Always, true),
+          S("AudioMenu", &Main::AudioMenuMenuState, G::Always, true),
+          S("AudioAddToPlaylist", &Main::AddToPlaylistMenuState, G::Always, false),
+          S("AudioRemoveFromPlaylist", &Main::RemoveFromPlaylistMenuState, G::Always, false),
+          S("MIDIRemoveInstruments", &Main::SupressMidiTracksMenuState, G::Always, true),
+          S("LyricsMenu", &Main::LyricsMenuMenuState, G::WhenLoaded, true),
+          S("LyricsEditLyrics", &Main::EditLyricsMenuState, G::WhenLoaded, false),
+          S("FullScreenMenu", &Main::FullScreenMenuState, G::WhenLoaded, false),
+          S("LightsMenu", &Main::LightsMenuMenuState, G::WhenLoaded, true),
+          S("LightsAddLightshow", &Main::AddLightshowMenuState, G::WhenLoaded, false),
+          S("LightsDeleteLightshow", &Main::DeleteLightshowMenuState, G::WhenLoaded, false),
+          S("LightsBuildLightshow", &Main::BuildLightshowMenuState, G::WhenLoaded, false),
+          S("LightsNewDeviceFile", &Main::NewDeviceFileMenuState, G::WhenLoaded, true),
+          S("LightsOpenDeviceFile", &Main::OpenDeviceFileMenuState, G::WhenLoaded, true),
+          S("LightsOpenConfig", &Main::OpenConfigurationMenuState, G::WhenLoaded, true),
+          S("LightsSaveConfig", &Main::SaveConfigurationMenuState, G::WhenLoaded, false),
+          S("HelpMenu", &Main::HelpMenuMenuState, G::WhenLoaded, true),
+          S("AppHelp", &Main::QuorvaneHelpMenuState, G::WhenLoaded, true),
+          S("HelpMirrodel", &Main::HelpMirrodelMenuState, G::NotWritten, false),
+          S("HelpLookForUpdates", &Main::UpdateCheckMenuState, G::WhenLoaded, true),
+          S("AppleAbout", &Main::AppleAboutMenuState, G::WhenLoaded, true),
+          S("MIDIMenu", &Main::MIDIMenuState, G::WhenLoaded, true),
+          S("MIDIAddMIDIEvents", &Main::AddMIDIEventsMenuState, G::WhenLoaded, false),
+          S("MIDIDeleteMIDIEvents", &Main::DeleteMIDIEventsMenuState, G::WhenLoaded, false),
+          S("MIDIBuildMIDIEvents", &Main::BuildMIDIEventsMenuState, G::WhenLoaded, false),
+          S("MIDISendAllNotesOff", &Main::SendAllNotesOffMenuState, G::WhenLoaded, true),
+          S("MIDIResetMIDIDevices", &Main::ResetMIDIDevicesMenuState, G::WhenLoaded, true),
+          S("MIDILaunchMIDIControlPanel", &Main::LaunchMIDIControlPanelMenuState, G::WhenLoaded, true),
+          S("HotkeysMenu", &Main::HotkeyMenuState, G::WhenLoaded, true),
+          S("HotkeysAddHotKeyEvents", &Main::AddHotkeysMenuState, G::WhenLoaded, false),
+          S("HotkeysDeleteHotkeyEvents", &Main::DeleteHotkeysMenuState, G::WhenLoaded, false),
+          S("HotkeysBuildHotkeyEvents", &Main::BuildHotkeysMenuState, G::WhenLoaded, false),
+      },
+      QStringLiteral("RecentMIDIEvent"),
+      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "LightsOpenConfig",
+       "LightsSaveConfig", "AppHelp", "HelpMirrodel", "HelpLookForUpdates", "AppleAbout"},
+  };
+  return table;
+}
+
+void SetCaptions(platform::MenuModel& menu, const MenuTable& table) {
+  for (const MenuCaption& c : table.captions)
+    if (platform::MenuItem* item = menu.Find(QString::fromUtf8(c.item))) item->Caption = c.caption;
+  menu.Changed();
+}
+
+bool WriteMenuStates(Main& app, const MenuTable& table, bool needsSaving, bool loading) {
+  for (const MenuState& s : table.states)
+    if (s.group == MenuGroup::Always) app.*s.state = s.followsNeedsSaving ? needsSaving : s.value;
+  if (loading) return false;
+  for (const MenuState& s : table.states)
+    if (s.group == MenuGroup::WhenLoaded) app.*s.state = s.followsNeedsSaving ? needsSaving : s.value;
+  app.OpenRecentMenuState = true;
+  app.OpenRecentArrayMenuState = true;
+  return true;
+}
+
+void EnableMenuItems(platform::MenuModel& menu, const Main& app, const MenuTable& table) {
+  for (const MenuState& s : table.states)
+    if (*s.item) menu.SetEnabled(QString::fromUtf8(s.item), app.*s.state);
+  if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist")))
+    for (int i = 0; i < recent->Count(); ++i) recent->Item(i)->Enabled = app.OpenRecentArrayMenuState;
+  menu.SetEnabled(QStringLiteral("WindowMenu"), app.WindowsMenuState);
+}
+
+}  // namespace TimelineEditor

@@ -1,0 +1,69 @@
+#pragma once
+// The MIDI events editor: the timeline editor frame around a MIDI event
+// sequence. The time-code list (ListBox2) holds the sequence's rows; the
+// event library (ListBox1) the saved MIDI events.
+#include <QPointer>
+#include <memory>
+
+#include "timeline/ui/TimelineEditorWindow.h"
+
+class MIDISequenceDocument;
+class QToolButton;
+namespace platform {
+class Canvas;
+class ListBox;
+}  // namespace platform
+
+class MIDIEventEdit : public TimelineEditorWindow {
+  Q_OBJECT
+ public:
+  explicit MIDIEventEdit(QWidget* parent = nullptr);
+  ~MIDIEventEdit() override;
+
+  // The editor's own text and settings.
+  static EditorSpec MakeSpec();
+
+  platform::ListBox* ListBox2 = nullptr;  // the time-code list, 35 columns
+  platform::ListBox* ListBox1 = nullptr;  // the event library, "Saved MIDI Events"
+  QToolButton* PlayButton = nullptr;
+  QToolButton* AddToTimeCodeListButton = nullptr;
+  QToolButton* TimeCodeListActionButton = nullptr;
+  QToolButton* AddMIDIEventButton = nullptr;
+  QToolButton* MIDIEventActionButton = nullptr;
+  QToolButton* MarkerColorButton = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller12 = nullptr;
+  platform::Canvas* EventHeading = nullptr;
+
+  // Slots of the controls that come with the canvas, marker track and zoom
+  // steps: empty placeholders under the controls' names until then.
+  QWidget* WaveformCanvas1 = nullptr;
+  QWidget* EventTrack1 = nullptr;
+  QWidget* ScrollBar1 = nullptr;
+  QWidget* ZoomButton1 = nullptr;
+  QWidget* SubeventRows = nullptr;  // where the six sub-event rows go
+
+  MIDISequenceDocument& Document() { return *document_; }
+
+ protected:
+  TimelineEditor::SaveResult SaveNoDialog() override;
+  TimelineEditor::SaveResult SaveWithDialog() override;
+  bool DocumentFileExists() const override;
+  void OpenDocument() override;
+  void OpenRecentDocument(const platform::FolderItem& file) override;
+  void NewDocument() override;
+  bool AddButtonEnabled() const override;
+  void ShowPlaying(bool playing) override;
+  platform::ListBox* TimeCodeList() const override { return ListBox2; }
+  void Event_Close() override;
+
+ private:
+  void SyncSavedState();
+  std::unique_ptr<MIDISequenceDocument> document_;
+};
+
+namespace GlobalMethods {
+// The MIDI events editor made last; null once it has closed.
+extern QPointer<MIDIEventEdit>& MIDIEditor;
+}  // namespace GlobalMethods

@@ -1,0 +1,482 @@
+#include "timeline/ui/TimelineEditorWindow.h"
+
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/MenuEnabling.h"
+#include "app/PrefsStore.h"
+#include "app/RecentList.h"
+#include "app/ui/SaveFlow.h"
+#include "app/ui/WindowUtilities.h"
+#include "app/util/TextRoutines.h"
+#include "lyrics/LyricDisplays.h"
+#include "lyrics/LyricLoading.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/Canvas.h"
+#include "platform/Keys.h"
+#include "platform/ListBox.h"
+#include "platform/MenuModel.h"
+#include "platform/NumberText.h"
+#include "platform/PictureRegistry.h"
+#include "platform/RichTextField.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ui/Dialogs.h"
+#include "playlist/PlaylistRow.h"
+#include "timeline/DueRows.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using TimelineEditor::Answer;
+using TimelineEditor::FileCommand;
+using TimelineEditor::KeyCommand;
+using TimelineEditor::SaveResult;
+
+namespace {
+
+std::vector<double> LyricTimes(const platform::ListBox& list) {
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(list.ListCount()));
+  for (int i = 0; i < list.ListCount(); ++i)
+    times.push_back(LyricLoading::RowSeconds(list.Cell(i, QRVNLyricList::kSecondsColumn)));
+  return times;
+}
+
+}  // namespace
+
+TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
+    : platform::Window(parent), spec_(std::move(spec)) {
+  setAttribute(Qt::WA_DeleteOnClose, true);
+  setWindowTitle(spec_.title);
+  InstallMenuBar(MainMenu::Menu());
+  SetContentSize(spec_.designSize.width(), spec_.designSize.height());
+  SetMinimumContentSize(spec_.minimumSize.width(), spec_.minimumSize.height());
+  SetMaximumContentSize(32000, 32000);
+
+  LyricDisplay = new platform::RichTextField;
+  LyricDisplay->setReadOnly(true);
+  LyricDisplay->setFocusPolicy(Qt::NoFocus);
+  // The pane takes no clicks: no caret, no selection, no drag.
+  LyricDisplay->setTextInteractionFlags(Qt::NoTextInteraction);
+  LyricDisplay->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  MIDILyricList = new QRVNLyricList(Content());
+  MIDILyricList->Change = [this] { LyricDisplays::ShowEditorLyricRow(*MIDILyricList, *LyricDisplay); };
+  MIDIEdiorToolbarFiller = new platform::Canvas;
+  MIDIEdiorToolbarFiller->Paint = [this](QPainter& g) {
+    g.drawImage(0, 0, LCDTimeCodePicture(MIDIEdiorToolbarFiller->width(), MIDIEdiorToolbarFiller->height()));
+  };
+
+  WaveformPlayer1 = new platform::media::MoviePlayer(Content());
+  WaveformPlayer1->Controller = 0;
+  WaveformPlayer1->hide();
+  WaveformPlayer1->setGeometry(0, 620, 200, 16);
+  WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
+  WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };
+
+  Timer1 = new platform::Timer(this, platform::Timer::ModeMultiple, 200);
+  Timer1->Action = [this] { Timer1_Action(); };
+  PlayheadTimer = new platform::Timer(this, platform::Timer::ModeOff, 30);
+  RefreshTimecode = new platform::Timer(this, platform::Timer::ModeMultiple, 100);
+  RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
+  DragTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
+  StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
+
+  // The commands the editor shares with the main window run the main window's.
+  if (spec_.menus)
+    for (const char* item : spec_.menus->mainWindowCommands) {
+      const QString name = QString::fromUtf8(item);
+      AddMenuHandler(name, [name](int index) {
+        RunWindow* main = GlobalMethods::PlayListEditor;
+        return main && main->HandleMenuCommand(name, index);
+      });
+    }
+}
+
+TimelineEditorWindow::~TimelineEditorWindow() = default;
+
+void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar) {
+  PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), lyricsPane, platform::Anchors::All());
+  PlaceControl(MIDIEdiorToolbarFiller, QStringLiteral("MIDIEdiorToolbarFiller"), lcdBar,
+               platform::Anchors::LeftRightBottom());
+}
+
+QWidget* TimelineEditorWindow::Slot(const QString& name, const QRect& bounds, platform::Anchors anchors) {
+  auto* slot = new QWidget;
+  PlaceControl(slot, name, bounds, anchors);
+  return slot;
+}
+
+// ---- opening ----
+
+void TimelineEditorWindow::setVisible(bool visible) {
+  // The opening places the window before it first reaches the screen.
+  if (visible && !opened_) {
+    opened_ = true;
+    Event_Open();
+  }
+  platform::Window::setVisible(visible);
+}
+
+void TimelineEditorWindow::Event_Open() {
+  WindowNeedsSaving = false;
+  setGeometry(0, 44, width(), height());
+  PrefsStore::GetPrefWindow(spec_.frameKey, *this);
+  EnsureWIndowNotSmallerThanMinimumSize();
+  // The pane's font, size, colours and margins: those of every lyric pane.
+  LyricDisplays::StyleLyricField(*LyricDisplay);
+  ResizeWindow();
+  // The keys go to the window itself (the player is invisible and takes none).
+  setFocus();
+  CellHasBeenEdited = false;
+  SetupLyrics();
+  GlobalMethods::AddToWindowMenu(this);
+}
+
+void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
+  // A window not yet shown has not laid its content out: its size is the
+  // frame's without the menu bar.
+  const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
+  const int barHeight = bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+  const QRect content(x(), y(), width(), height() - barHeight);
+  const QRect grown = TimelineEditor::AtLeastMinimumSize(content, spec_.minimumSize);
+  if (grown != content) SetContentSize(grown.width(), grown.height());
+}
+
+void TimelineEditorWindow::ResizeWindow() {
+  if (LyricDisplay) LyricDisplay->Resize();
+}
+
+// ---- start-up enabling ----
+
+void TimelineEditorWindow::DisableControlsDuringStartup() {
+  for (const TimelineEditor::StartupControl& c : spec_.startupControls)
+    if (QWidget* w = Control(c.name)) w->setEnabled(false);
+}
+
+void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts) {
+  for (const TimelineEditor::StartupControl& c : spec_.startupControls)
+    if (QWidget* w = Control(c.name); w && TimelineEditor::EnablesAfterStartup(c.rule, facts)) w->setEnabled(true);
+}
+
+// ---- activation and closing ----
+
+void TimelineEditorWindow::Event_Activate() {
+  SetupMenus();
+  GlobalMethods::SwitchMainTimersOff();
+  setFocus();
+}
+
+void TimelineEditorWindow::Event_Deactivate() {
+  if (!closed_) WriteFrame();
+}
+
+void TimelineEditorWindow::WriteFrame() { PrefsStore::SetPrefWindow(spec_.frameKey, this); }
+
+bool TimelineEditorWindow::CancelClose(bool appQuitting) {
+  (void)appQuitting;
+  WriteFrame();
+  return !SaveBefore(FileCommand::Quit);
+}
+
+void TimelineEditorWindow::Event_Close() {
+  closed_ = true;
+  Timer1->SetMode(platform::Timer::ModeOff);
+  PlayheadTimer->SetMode(platform::Timer::ModeOff);
+  RefreshTimecode->SetMode(platform::Timer::ModeOff);
+  DragTimer->SetMode(platform::Timer::ModeOff);
+  // The song is let go silently: no Stop event reaches a closing window.
+  WaveformPlayer1->Play = nullptr;
+  WaveformPlayer1->Stop = nullptr;
+  WaveformPlayer1->SetMovie(nullptr);
+  WriteFrame();
+  GlobalMethods::RemoveFromWindowMenu(this);
+}
+
+// ---- the question before unsaved work is dropped ----
+
+bool TimelineEditorWindow::SaveBefore(FileCommand command) {
+  if (!TimelineEditor::MustAsk(WindowNeedsSaving, WindowQuitConfirmed)) return true;
+  const TimelineEditor::QuestionTexts texts = TimelineEditor::SaveQuestionTexts(spec_.documentKind, command);
+  Answer answer = Answer::Cancel;
+  switch (platform::Dialogs::AskSaveChanges(texts.question, texts.detail)) {
+    case platform::Dialogs::SaveAnswer::Save:
+      answer = Answer::Save;
+      break;
+    case platform::Dialogs::SaveAnswer::DontSave:
+      answer = Answer::DontSave;
+      break;
+    case platform::Dialogs::SaveAnswer::Cancel:
+      answer = Answer::Cancel;
+      break;
+  }
+  SaveResult saved = SaveResult::Cancelled;
+  if (answer == Answer::Save) saved = DocumentFileExists() ? SaveNoDialog() : SaveWithDialog();
+  const TimelineEditor::Decision decision = TimelineEditor::Decide(answer, saved);
+  if (decision.beep) QApplication::beep();
+  if (command == FileCommand::Quit && decision.goOn) WindowQuitConfirmed = true;
+  return decision.goOn;
+}
+
+bool TimelineEditorWindow::FileSave_Action() {
+  if (DocumentFileExists())
+    SaveNoDialog();
+  else
+    SaveWithDialog();
+  return true;
+}
+
+bool TimelineEditorWindow::FileSavePlaylistAs_Action() {
+  SaveWithDialog();
+  return true;
+}
+
+bool TimelineEditorWindow::FileOpen_Action() {
+  if (SaveBefore(FileCommand::Open)) OpenDocument();
+  return true;
+}
+
+bool TimelineEditorWindow::OpenRecentMenu_Action(int index) {
+  // The file is the one the chosen item named: a save made before opening
+  // puts the saved file at the head of the list and moves the others down.
+  // The item carries its file's slot (index 0 is slot 1), not its position.
+  if (!spec_.menus) return true;
+  const platform::FolderItem file = RecentList::SlotFile(spec_.menus->recentPrefix, index + 1);
+  if (file.IsNull()) return true;
+  if (SaveBefore(FileCommand::OpenRecent)) OpenRecentDocument(file);
+  return true;
+}
+
+bool TimelineEditorWindow::FileNewPlaylist_Action() {
+  if (SaveBefore(FileCommand::New)) NewDocument();
+  return true;
+}
+
+bool TimelineEditorWindow::FileQuit_Action() {
+  close();
+  return true;
+}
+
+// ---- menus ----
+
+void TimelineEditorWindow::SetupMenus() {
+  if (!spec_.menus) return;
+  platform::MenuModel& menu = MainMenu::Menu();
+  TimelineEditor::SetCaptions(menu, *spec_.menus);
+  Main* app = App();
+  if (!app) return;
+  if (!TimelineEditor::WriteMenuStates(*app, *spec_.menus, WindowNeedsSaving, Loading)) return;
+  if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist")))
+    RecentList::Fill(*recent, spec_.menus->recentPrefix);
+  MenuEnabling::EnableMenuItems(this);
+  menu.Changed();
+}
+
+void TimelineEditorWindow::Event_EnableMenuItems() {
+  if (!spec_.menus || !App()) return;
+  TimelineEditor::EnableMenuItems(MainMenu::Menu(), *App(), *spec_.menus);
+}
+
+// ---- keys ----
+
+void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
+  if (HandleKeypresses(platform::Keys::KeyCode(*event))) {
+    event->accept();
+    return;
+  }
+  platform::Window::keyPressEvent(event);
+}
+
+bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
+  const TimelineEditor::KeyResult result = TimelineEditor::CommandForKey(keyCode, AddButtonEnabled());
+  switch (result.command) {
+    case KeyCommand::AddEvent:
+      AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
+      break;
+    case KeyCommand::PlayPause:
+      TogglePlay();
+      break;
+    case KeyCommand::RemoveSelected:
+      RemoveFromTimeCode();
+      break;
+    case KeyCommand::NudgeLeft:
+      NudgeLeft();
+      break;
+    case KeyCommand::NudgeRight:
+      NudgeRight();
+      break;
+    case KeyCommand::None:
+      break;
+  }
+  return result.consumed;
+}
+
+// ---- transport and follow ----
+
+void TimelineEditorWindow::TogglePlay() {
+  if (WaveformPlayer1->Rate() == 0)
+    WaveformPlayer1->PlayMovie();
+  else
+    WaveformPlayer1->StopMovie();
+  ShowPlaying(WaveformPlayer1->Rate() != 0);
+}
+
+void TimelineEditorWindow::RemoveFromTimeCode() {
+  // The follow goes on at the pace of the transport's state.
+  Timer1->SetMode(platform::Timer::ModeOff);
+  Timer1->SetPeriod(WaveformPlayer1->isPlaying() ? 5 : 200);
+  Timer1->SetMode(platform::Timer::ModeMultiple);
+}
+
+std::vector<double> TimelineEditorWindow::TimeCodeTimes() const {
+  std::vector<double> times;
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return times;
+  times.reserve(static_cast<size_t>(list->ListCount()));
+  for (int i = 0; i < list->ListCount(); ++i) times.push_back(platform::Val(list->Cell(i, spec_.secondsColumn)));
+  return times;
+}
+
+void TimelineEditorWindow::WaveformPlayer1_Play() {
+  PlayheadTimer->SetPeriod(30);
+  PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
+  Timer1->SetPeriod(5);
+  Timer1->SetMode(platform::Timer::ModeMultiple);
+  // The list starts at the last row already passed (strictly before the position).
+  if (platform::ListBox* list = TimeCodeList())
+    list->SetListIndex(timeline::LastRowBefore(TimeCodeTimes(), WaveformPlayer1->Position()));
+  const std::vector<double> times = LyricTimes(*MIDILyricList);
+  const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
+  if (row >= 0) MIDILyricList->SetListIndex(row);
+  ShowPlaying(true);
+}
+
+void TimelineEditorWindow::WaveformPlayer1_Stop() {
+  PlayheadTimer->SetMode(platform::Timer::ModeOff);
+  Timer1->SetPeriod(200);
+  Timer1->SetMode(platform::Timer::ModeMultiple);
+  const double position = WaveformPlayer1->Position();
+  if (platform::ListBox* list = TimeCodeList()) {
+    // Rows retimed out of order come back in order of their time codes.
+    list->SetColumnSortDirection(spec_.timeCodeColumn, platform::ListBox::SortAscending);
+    list->SetSortedColumn(spec_.timeCodeColumn);
+    list->Sort();
+    // Cleared first, so that the row's event fires even when it was selected.
+    list->SetListIndex(-1);
+    const std::vector<double> times = TimeCodeTimes();
+    int row = 0;
+    for (int i = 0; i < static_cast<int>(times.size()); ++i)
+      if (times[static_cast<size_t>(i)] - 0.004 <= position) row = i;
+    if (!times.empty()) list->SetListIndex(row);
+  }
+  ShowPlaying(false);
+}
+
+void TimelineEditorWindow::Timer1_Action() {
+  const double p0 = WaveformPlayer1->Position();
+  if (WaveformPlayer1->Rate() != 0) {
+    if (platform::ListBox* list = TimeCodeList()) {
+      const std::optional<int> next =
+          timeline::OneRowStep(TimeCodeTimes(), list->ListIndex(), WaveformPlayer1->Position());
+      if (next) list->SetListIndex(*next);
+    }
+  } else {
+    if (p0 == LastMoviePlayerPosition) return;
+    LastMoviePlayerPosition = p0;
+  }
+  const std::vector<double> times = LyricTimes(*MIDILyricList);
+  const int due = timeline::LyricWalk(times, p0);
+  if (due != MIDILyricList->ListIndex()) MIDILyricList->SetListIndex(due);
+}
+
+// ---- LCD time bar ----
+
+void TimelineEditorWindow::PaintToolbarBar(QPainter& g, int width, int height, bool leftCap) {
+  const QPixmap& background = Pictures::Get(QStringLiteral("ToolbarBackgroundImage"));
+  g.drawPixmap(QRect(0, 0, width, height), background, QRect(0, 0, 1, background.height()));
+  g.drawPixmap(width - 2, 0, Pictures::Get(QStringLiteral("ToolbarCapRightImage")));
+  if (leftCap) g.drawPixmap(0, 0, Pictures::Get(QStringLiteral("ToolbarCapLeftImage")));
+}
+
+QImage TimelineEditorWindow::LCDTimeCodePicture(int width, int height) const {
+  QImage picture(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter g(&picture);
+  PaintToolbarBar(g, width, height, false);
+  // The panel: a light screen with a dark rim, centred in the bar.
+  const int panelWidth = 170;
+  const int panelHeight = std::min(18, std::max(1, height - 4));
+  const int px = static_cast<int>(width / 2.0 - panelWidth / 2.0);
+  const int py = static_cast<int>(height / 2.0 - panelHeight / 2.0);
+  g.setRenderHint(QPainter::Antialiasing, true);
+  QPainterPath panel;
+  panel.addRoundedRect(QRectF(px + 0.5, py + 0.5, panelWidth - 1, panelHeight - 1), 4, 4);
+  g.fillPath(panel, QColor(0xEE, 0xF2, 0xE6));
+  g.setPen(QColor(0x55, 0x5A, 0x60));
+  g.drawPath(panel);
+  QFont font(QStringLiteral("Lucida Grande"));
+  font.setPixelSize(12);
+  g.setFont(font);
+  g.setPen(Qt::black);
+  const double position = WaveformPlayer1 ? WaveformPlayer1->Position() : 0.0;
+  g.drawText(QPoint(px + 25, py + panelHeight - 5), QStringLiteral("Time: ") + GlobalMethods::TimeCode(position));
+  return picture;
+}
+
+void TimelineEditorWindow::DrawLCDTimeCodeDisplay() {
+  if (MIDIEdiorToolbarFiller) MIDIEdiorToolbarFiller->update();
+}
+
+// ---- lyrics ----
+
+QString TimelineEditorWindow::SelectedSongTitle(bool* rowSelected) {
+  RunWindow* main = GlobalMethods::PlayListEditor;
+  const int row = main && main->Playlist ? main->Playlist->ListIndex() : -1;
+  if (rowSelected) *rowSelected = row >= 0;
+  return row >= 0 ? main->Playlist->Cell(row, PlaylistRow::Song) : QString();
+}
+
+namespace {
+
+// The alert for each lyric file of the song that could not be read; the
+// editor opens on without it.
+void ReportLyricFiles(const LyricLoading::FileLyrics& read) {
+  for (const auto* files : {&read.unreadable, &read.notOfItsKind})
+    for (const platform::FolderItem& f : *files)
+      SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the lyric file ") + f.Name() + QStringLiteral("."));
+}
+
+void ShowTimeZeroLyric(const platform::ListBox& list, platform::RichTextField& pane) {
+  if (list.ListCount() == 0 || LyricLoading::RowSeconds(list.Cell(0, QRVNLyricList::kSecondsColumn)) > 0) {
+    LyricDisplays::ClearLyric(pane);
+    return;
+  }
+  LyricDisplays::ShowLyric(pane, list.Cell(0, 0));
+}
+
+}  // namespace
+
+void TimelineEditorWindow::SetupLyrics() {
+  bool rowSelected = false;
+  const QString title = SelectedSongTitle(&rowSelected);
+  const LyricLoading::FileLyrics read = LyricLoading::ReadSongLyrics(title, rowSelected);
+  ReportLyricFiles(read);
+  SetLyricListRows(*MIDILyricList, read.rows);
+  ShowTimeZeroLyric(*MIDILyricList, *LyricDisplay);
+}
+
+void TimelineEditorWindow::SetupLyricsPreV4() {
+  bool rowSelected = false;
+  const QString title = SelectedSongTitle(&rowSelected);
+  const LyricLoading::FileLyrics read = LyricLoading::ReadOlderSongLyrics(title, rowSelected);
+  ReportLyricFiles(read);
+  SetLyricListRows(*MIDILyricList, read.rows);
+  ShowTimeZeroLyric(*MIDILyricList, *LyricDisplay);
+}
+

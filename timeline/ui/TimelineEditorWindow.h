@@ -1,0 +1,160 @@
+#pragma once
+// The frame shared by the timeline editors (MIDI events, light show, hotkeys,
+// lyrics): opening and the stored frame, activation (the main window's show
+// loop rests), the one question before unsaved work is dropped, closing,
+// start-up enabling, the timers, the keys, the LCD time bar, the lyrics pane
+// and the menus. Each editor is a subclass that says what differs (its
+// EditorSpec) and supplies its document and its controls.
+//
+// Seams for the controls built elsewhere: the waveform canvas, the marker
+// track, the scroll bar and the zoom control go into the named slots of the
+// subclass's layout (placeholders until then); the player is WaveformPlayer1;
+// the time-code list reaches the frame through the virtual commands below.
+#include <QImage>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+#include "timeline/EditorFrame.h"
+#include "timeline/EditorMenus.h"
+#include "platform/Window.h"
+
+class QPainter;
+class QRVNLyricList;
+namespace platform {
+class FolderItem;
+class ListBox;
+class Canvas;
+class RichTextField;
+class Timer;
+namespace media {
+class MoviePlayer;
+}
+}  // namespace platform
+
+// What one editor kind gives the frame.
+struct EditorSpec {
+  QString title;            // "MIDI Events Editor"
+  QString frameKey;         // the preference of the stored frame, "MidiEditWindow"
+  QSize designSize;         // 1055 x 566
+  QSize minimumSize;        // 820 x 380
+  QString documentKind;     // "MIDI sequence", in the save question
+  const TimelineEditor::MenuTable* menus = nullptr;
+  int timeCodeColumn = 1;   // the time-code list's time code text (its sort key)
+  int secondsColumn = 32;   // the time-code list's seconds (every time comparison)
+  std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
+};
+
+class TimelineEditorWindow : public platform::Window {
+  Q_OBJECT
+ public:
+  explicit TimelineEditorWindow(EditorSpec spec, QWidget* parent = nullptr);
+  ~TimelineEditorWindow() override;
+
+  const EditorSpec& Spec() const { return spec_; }
+  // The first showing runs the opening (Event_Open) before the window is on screen.
+  void setVisible(bool visible) override;
+
+  // ---- state ----
+  bool WindowNeedsSaving = false;
+  bool WindowQuitConfirmed = false;
+  bool CellHasBeenEdited = false;
+  double LastMoviePlayerPosition = 0;
+  int SelectedMarkerColor = 0;
+  // True from the start of the wave picture's build until it is complete
+  // (the progress wheel is shown): the menus write only their first group.
+  bool Loading = false;
+
+  // ---- controls the frame owns ----
+  platform::RichTextField* LyricDisplay = nullptr;  // the lyrics pane
+  QRVNLyricList* MIDILyricList = nullptr;           // the song's timed lyrics, hidden
+  platform::Canvas* MIDIEdiorToolbarFiller = nullptr;  // the LCD time bar
+  platform::media::MoviePlayer* WaveformPlayer1 = nullptr;  // the song player, invisible
+
+  platform::Timer* Timer1 = nullptr;           // follow: 200 ms, 5 ms while playing
+  platform::Timer* PlayheadTimer = nullptr;    // 30 ms while playing
+  platform::Timer* RefreshTimecode = nullptr;  // LCD bar, 100 ms
+  platform::Timer* DragTimer = nullptr;        // library drag, 10 ms during a drag
+  platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
+
+  // ---- the frame's methods ----
+  void EnsureWIndowNotSmallerThanMinimumSize();
+  void ResizeWindow();
+  void DisableControlsDuringStartup();
+  void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
+  void SetupMenus();
+  void Event_EnableMenuItems() override;
+  // The key command table; true when the key was consumed.
+  bool HandleKeypresses(int keyCode);
+  // The LCD bar's picture at the player's position.
+  QImage LCDTimeCodePicture(int width, int height) const;
+  void DrawLCDTimeCodeDisplay();
+  // The time-zero lyric (or nothing) in the pane.
+  void SetupLyrics();
+  void SetupLyricsPreV4();
+  void WaveformPlayer1_Play();
+  void WaveformPlayer1_Stop();
+  void TogglePlay();
+
+  // ---- File commands: one question before unsaved work is dropped ----
+  bool FileSave_Action();
+  bool FileSavePlaylistAs_Action();
+  bool FileOpen_Action();
+  bool OpenRecentMenu_Action(int index);
+  bool FileNewPlaylist_Action();
+  bool FileQuit_Action();
+  // Asks when there are unsaved changes; true when the command may go on.
+  bool SaveBefore(TimelineEditor::FileCommand command);
+
+  // The title of the main window's selected playlist row ("" for none) and
+  // whether there is one.
+  static QString SelectedSongTitle(bool* rowSelected = nullptr);
+
+ protected:
+  // ---- what each editor supplies ----
+  virtual TimelineEditor::SaveResult SaveNoDialog() = 0;
+  virtual TimelineEditor::SaveResult SaveWithDialog() = 0;
+  virtual bool DocumentFileExists() const = 0;
+  virtual void OpenDocument() = 0;
+  virtual void OpenRecentDocument(const platform::FolderItem& file) = 0;
+  virtual void NewDocument() = 0;
+  // The editor's commands the keys reach (the time-code list and marker track).
+  virtual bool AddButtonEnabled() const { return false; }
+  virtual void AddEventToList(bool replace) { (void)replace; }
+  virtual void RemoveFromTimeCode();
+  virtual void NudgeLeft() {}
+  virtual void NudgeRight() {}
+  // The time-code list whose rows the follow selects; none: only the lyrics follow.
+  virtual platform::ListBox* TimeCodeList() const { return nullptr; }
+  // A tick of Timer1: the time-code list moves on at most one due row while
+  // playing; the lyric follows the position, playing or not.
+  virtual void Timer1_Action();
+  // Sets the play button's state after the transport changed.
+  virtual void ShowPlaying(bool playing) { (void)playing; }
+  // Builds the layout; called once by the opening, before anything else.
+  virtual void Layout() {}
+
+  void Event_Open() override;
+  void Event_Activate() override;
+  void Event_Deactivate() override;
+  bool CancelClose(bool appQuitting) override;
+  void Event_Close() override;
+  void Event_Resized() override { ResizeWindow(); }
+  void keyPressEvent(QKeyEvent* event) override;
+
+  // Places the lyrics pane and the LCD bar (the frame's own controls).
+  void PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar);
+  // A named empty slot where a control built later goes.
+  QWidget* Slot(const QString& name, const QRect& bounds, platform::Anchors anchors);
+  // Paints a plain toolbar bar, with or without the left cap.
+  static void PaintToolbarBar(QPainter& g, int width, int height, bool leftCap);
+
+ private:
+  void WriteFrame();
+  std::vector<double> TimeCodeTimes() const;
+  EditorSpec spec_;
+  bool opened_ = false;
+  bool closed_ = false;
+};
+
