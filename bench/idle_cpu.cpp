@@ -3,7 +3,8 @@
 // preferences answer the first start's questions (mailing list, audio
 // folder), so that the main window opens and its timers run; lets it settle,
 // then reads its processor time (user + system, /proc/<pid>/stat) over a
-// measuring window and prints it as a percentage of one core.
+// measuring window and prints it as a percentage of one core, with how often
+// the main thread woke (its voluntary context switches) in that window.
 // Run: bench_idle_cpu [--program=PATH] [--settle=SECONDS] [--seconds=SECONDS]
 #include <fcntl.h>
 #include <signal.h>
@@ -43,6 +44,16 @@ long long CpuTicks(pid_t pid) {
     if (i == 15) stime = std::stoll(field);
   }
   return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+// Voluntary context switches of the process's main thread (each one a sleep
+// it woke from); -1 when they cannot be read.
+long long MainThreadWakeUps(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(24));
+  return -1;
 }
 
 }  // namespace
@@ -88,9 +99,11 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_destroy(&actions);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
   const long long before = CpuTicks(pid);
+  const long long wakesBefore = MainThreadWakeUps(pid);
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const long long after = CpuTicks(pid);
+  const long long wakesAfter = MainThreadWakeUps(pid);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   kill(pid, SIGTERM);
   int status = 0;
@@ -101,5 +114,7 @@ int main(int argc, char** argv) {
   }
   const double cpu = double(after - before) / double(sysconf(_SC_CLK_TCK));
   std::printf("idle: %.3f s of processor time in %.1f s = %.3f %% of a core\n", cpu, wall, 100.0 * cpu / wall);
+  if (wakesBefore >= 0 && wakesAfter >= 0)
+    std::printf("main thread woke %.1f times a second\n", double(wakesAfter - wakesBefore) / wall);
   return 0;
 }
