@@ -9,6 +9,7 @@
 #include "online/ui/JoinMailingList.h"
 #include "online/ui/UpdateCheckWindows.h"
 #include "app/ui/ModelMessages.h"
+#include "app/ui/StartupReport.h"
 #include "platform/EventGuard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/Fonts.h"
@@ -37,7 +38,10 @@ class QuorvaneApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const qint64 mainEntered = StartupReport::Now();
   QuorvaneApplication qapp(argc, argv);
+  // The benchmarks' start-up timing, when they ask for it.
+  StartupReport::InstallIfAsked(mainEntered);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
 
