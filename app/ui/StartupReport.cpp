@@ -17,7 +17,8 @@ namespace {
 
 class Watcher : public QObject {
  public:
-  explicit Watcher(qint64 mainEntered) : QObject(QCoreApplication::instance()), main_(mainEntered) {}
+  Watcher(qint64 mainEntered, bool keepRunning)
+      : QObject(QCoreApplication::instance()), main_(mainEntered), keepRunning_(keepRunning) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
@@ -34,7 +35,8 @@ class Watcher : public QObject {
                     static_cast<long long>(main_), static_cast<long long>(splashShown_),
                     static_cast<long long>(splashClosed_), static_cast<long long>(windowDrawn_));
         std::fflush(stdout);
-        QCoreApplication::quit();
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (!keepRunning_) QCoreApplication::quit();
       });
       windowDrawn_ = 0;
     }
@@ -43,6 +45,7 @@ class Watcher : public QObject {
 
  private:
   qint64 main_;
+  bool keepRunning_;
   qint64 splashShown_ = -1;
   qint64 splashClosed_ = -1;
   qint64 windowDrawn_ = -1;
@@ -58,7 +61,8 @@ qint64 Now() {
 
 void InstallIfAsked(qint64 mainEntered) {
   if (qEnvironmentVariableIsEmpty("QUORVANE_STARTUP_REPORT") || !QCoreApplication::instance()) return;
-  QCoreApplication::instance()->installEventFilter(new Watcher(mainEntered));
+  const bool keep = qgetenv("QUORVANE_STARTUP_REPORT") == "keep";
+  QCoreApplication::instance()->installEventFilter(new Watcher(mainEntered, keep));
 }
 
 }  // namespace StartupReport

@@ -5,7 +5,8 @@
 // standard output and quits:
 //   startup main=<ns> splash-shown=<ns> splash-closed=<ns> window-drawn=<ns>
 // each the monotonic clock (CLOCK_MONOTONIC, nanoseconds) when that stage was
-// reached; a stage not seen reads -1. Without the variable it does nothing.
+// reached; a stage not seen reads -1. Set to "keep", it writes the line and
+// goes on running. Without the variable it does nothing.
 #include <QtGlobal>
 
 namespace StartupReport {
