@@ -1,5 +1,6 @@
 // Quorvane: runs a live show to backing tracks.
 #include <QApplication>
+#include <QTimer>
 
 #include "app/ui/ErrorReport.h"
 #include "app/FileTypes.h"
@@ -15,6 +16,7 @@
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
+#include "platform/media/FFmpegLibrary.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "platform/Window.h"
 
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
   // The main window this program shows runs its whole opening (splash, first
   // questions, timers, last playlist); windows made by the tests stay bare.
   RunWindow::OpenForTheShow = true;
+  // The decoder's libraries load on a thread of their own while the splash
+  // stands (it is up well within 200 ms), before a song needs them; one
+  // that needs them sooner waits for them.
+  QTimer::singleShot(200, [] { platform::media::ffmpeg::LoadInBackground(); });
   Main app;
   Main::Startup state = Main::Startup::Quitting;
   platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });
