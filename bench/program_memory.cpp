@@ -9,8 +9,8 @@
 // run has the silent update check switched off, to tell the playlist's own
 // settling from the check's.
 // Prints for each run: the resident set when the window was drawn, its peak
-// and at the end; when the program went quiet (from then on no 500 ms with
-// more than one clock tick, 10 ms, of processor time), counted from the
+// and at the end; when the program went quiet (from then on no second with
+// more than two clock ticks, 20 ms, of processor time), counted from the
 // window; and a row every half second (resident set, processor use).
 // Run: bench_program_memory [--program=PATH] [--songs=N] [--seconds=S]
 #include <poll.h>
@@ -101,13 +101,15 @@ void Print(const char* name, const Run& run) {
     peak = std::max(peak, x.rssKB);
     if (x.seconds <= 0) atWindow = x.rssKB;
   }
-  // Quiet from the first sample after which no 500 ms holds more than one tick.
+  // Quiet from the first sample after which no second holds more than two
+  // ticks (2 % of a core): the clock's ticks are 10 ms, so a single one says
+  // little, and the idle program's own timers add one now and then.
   double quietAt = s.back().seconds;
   for (size_t i = s.size(); i-- > 0;) {
     bool quiet = true;
     for (size_t j = i; j < s.size() && quiet; ++j)
-      for (size_t k = j + 1; k < s.size() && s[k].seconds - s[j].seconds <= 0.5; ++k)
-        if (s[k].ticks - s[j].ticks > 1) quiet = false;
+      for (size_t k = j + 1; k < s.size() && s[k].seconds - s[j].seconds <= 1.0; ++k)
+        if (s[k].ticks - s[j].ticks > 2) quiet = false;
     if (!quiet) break;
     quietAt = s[i].seconds;
   }
