@@ -16,7 +16,7 @@
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
-#include "platform/media/FFmpegLibrary.h"
+#include "platform/media/Media.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "platform/Window.h"
 
@@ -72,10 +72,10 @@ int main(int argc, char** argv) {
   // The main window this program shows runs its whole opening (splash, first
   // questions, timers, last playlist); windows made by the tests stay bare.
   RunWindow::OpenForTheShow = true;
-  // The decoder's libraries load on a thread of their own while the splash
-  // stands (it is up well within 200 ms), before a song needs them; one
-  // that needs them sooner waits for them.
-  QTimer::singleShot(200, [] { platform::media::ffmpeg::LoadInBackground(); });
+  // The decoding and synthesizer libraries load on a thread of their own
+  // while the splash stands (it is up well within 200 ms), before a song
+  // needs them; one that needs them sooner waits for them.
+  QTimer::singleShot(200, [] { platform::media::LoadLibrariesInBackground(); });
   Main app;
   Main::Startup state = Main::Startup::Quitting;
   platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });

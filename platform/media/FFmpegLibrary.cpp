@@ -4,7 +4,6 @@
 
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace platform::media::ffmpeg {
 
@@ -51,10 +50,6 @@ const Functions* Get() {
   static const Functions* functions = nullptr;
   std::call_once(once, [] { functions = Load(); });
   return functions;
-}
-
-void LoadInBackground() {
-  std::thread([] { Get(); }).detach();
 }
 
 }  // namespace platform::media::ffmpeg

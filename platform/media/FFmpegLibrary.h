@@ -3,7 +3,7 @@
 // needed rather than with the program: FFmpeg's libraries bring some hundred
 // more with them, and loading them all before main() was most of the time
 // the program took to start. The program starts loading them early, on a
-// thread of its own (LoadInBackground).
+// thread of its own (LoadLibrariesInBackground in Media.h).
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
@@ -61,9 +61,5 @@ struct Functions {
 // second caller waits for the first); nullptr when a library or a function
 // is missing, and then on every later call.
 const Functions* Get();
-
-// Loads the libraries on a thread of its own, so that the first song to open
-// does not wait for them; returns at once.
-void LoadInBackground();
 
 }  // namespace platform::media::ffmpeg
