@@ -1,5 +1,6 @@
 // Quorvane: runs a live show to backing tracks.
 #include <QApplication>
+#include <QTimer>
 
 #include "app/ui/ErrorReport.h"
 #include "app/FileTypes.h"
@@ -9,11 +10,13 @@
 #include "online/ui/JoinMailingList.h"
 #include "online/ui/UpdateCheckWindows.h"
 #include "app/ui/ModelMessages.h"
+#include "app/ui/StartupReport.h"
 #include "platform/EventGuard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
+#include "platform/media/Media.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "platform/Window.h"
 
@@ -37,7 +40,10 @@ class QuorvaneApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const qint64 mainEntered = StartupReport::Now();
   QuorvaneApplication qapp(argc, argv);
+  // The benchmarks' start-up timing, when they ask for it.
+  StartupReport::InstallIfAsked(mainEntered);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
 
@@ -66,6 +72,10 @@ int main(int argc, char** argv) {
   // The main window this program shows runs its whole opening (splash, first
   // questions, timers, last playlist); windows made by the tests stay bare.
   RunWindow::OpenForTheShow = true;
+  // The decoding and synthesizer libraries load on a thread of their own
+  // while the splash stands (it is up well within 200 ms), before a song
+  // needs them; one that needs them sooner waits for them.
+  QTimer::singleShot(200, [] { platform::media::LoadLibrariesInBackground(); });
   Main app;
   Main::Startup state = Main::Startup::Quitting;
   platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "bench/QuietResponder.h"
+#include "bench/ShowPlaylist.h"
 #include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -58,34 +59,6 @@ void ReportMemory(benchmark::State& state, RunWindow& window) {
 }
 
 
-// A tenth of a second of 8 kHz mono silence.
-QByteArray SmallWav() {
-  const quint32 samples = 800;
-  const quint32 dataBytes = samples * 2;
-  QByteArray bytes;
-  auto u32 = [&](quint32 v) {
-    for (int i = 0; i < 4; ++i) bytes.append(char((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&](quint16 v) {
-    bytes.append(char(v & 0xFF));
-    bytes.append(char(v >> 8));
-  };
-  bytes.append("RIFF");
-  u32(36 + dataBytes);
-  bytes.append("WAVEfmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(8000);
-  u32(16000);
-  u16(2);
-  u16(16);
-  bytes.append("data");
-  u32(dataBytes);
-  bytes.append(QByteArray(int(dataBytes), '\0'));
-  return bytes;
-}
-
 struct Scene {
   QTemporaryDir home;
   platform::FolderItem playlist;
@@ -101,30 +74,8 @@ struct Scene {
     const platform::FolderItem audio(home.path() + QStringLiteral("/Music"));
     audio.CreateAsFolder();
     GlobalMethods::TheAudioFolder = audio;
-    const QByteArray wav = SmallWav();
-    std::vector<QStringList> rows;
-    rows.reserve(kSongs);
-    for (int i = 0; i < kSongs; ++i) {
-      const QString folder = audio.Path() + QStringLiteral("/Set %1").arg(i / 100);
-      QDir().mkpath(folder);
-      const QString path = folder + QStringLiteral("/Song %1.wav").arg(i);
-      QFile file(path);
-      if (file.open(QIODevice::WriteOnly)) file.write(wav);
-      QStringList row;
-      for (int c = 0; c < PlaylistRow::ColumnCount; ++c) row << QString();
-      row[PlaylistRow::Song] = QStringLiteral("Song %1").arg(i);
-      row[PlaylistRow::Vol] = QStringLiteral("100");
-      row[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
-      row[PlaylistRow::Tun] = QStringLiteral("+0");
-      row[PlaylistRow::StopOnOff] = QStringLiteral("On");
-      row[PlaylistRow::TrackforLyricText] = QStringLiteral("0");
-      row[PlaylistRow::TrackforChordText] = QStringLiteral("0");
-      row[PlaylistRow::MIDIChannelVolumes] = PlaylistRow::DefaultChannelVolumes();
-      row[PlaylistRow::ButtonViewConfig] = QStringLiteral("42,3,%1,0").arg(i + 1);
-      rows.push_back(std::move(row));
-    }
     playlist = platform::FolderItem(home.path() + QStringLiteral("/Show.pls"));
-    PlaylistFile::Write(playlist, rows, 4);
+    benchshow::WriteShow(audio, playlist, kSongs);
     app = std::make_unique<Main>();
     DatabaseModule::CreateNewDatabase();
     DatabaseModule::OpenDatabase();

@@ -16,6 +16,7 @@ class SerialPedalInput : public PedalInput {
   QPointer<SerialPort> port;
   bool HasInput() override { return port && port->IsOpen() && port->Port().bytesAvailable() > 0; }
   QByteArray ReadAll() override { return port && port->IsOpen() ? port->Port().readAll() : QByteArray(); }
+  bool LineOpen() override { return port && port->IsOpen(); }
 };
 
 struct State {

@@ -15,6 +15,9 @@ class PedalInput {
   virtual bool HasInput() = 0;
   // Everything received and not read yet; empty when nothing.
   virtual QByteArray ReadAll() = 0;
+  // True while there is a line to read from at all: without one, polling
+  // has nothing to find.
+  virtual bool LineOpen() = 0;
 
   // The installed input, else the program's own on the connected line.
   static PedalInput& Current();
@@ -29,6 +32,7 @@ class ScriptedPedalInput : public PedalInput {
  public:
   void Send(const QByteArray& bytes) { pending_ += bytes; }
   bool HasInput() override { return !pending_.isEmpty(); }
+  bool LineOpen() override { return true; }
   QByteArray ReadAll() override {
     QByteArray bytes;
     bytes.swap(pending_);

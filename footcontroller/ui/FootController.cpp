@@ -22,6 +22,8 @@ void ConnectToFootController() {
   // A lost line stays lost until a controller opens again, so the check
   // keeps trying while it is listed.
   if (w->PortTest) w->FootControllerLost = false;
+  // Pedal bytes are polled while the line is open.
+  w->UpdateSerialPolling();
   if (w->FootControllerStatusPalette) w->FootControllerStatusPalette->SetLineConnected(w->PortTest);
   // The fog machine's set-up, in the connected kind's encoding.
   if (w->PortTest) w->InitializeFogMachine();

@@ -26,7 +26,22 @@ void RunWindowFootController::InstallFootControllerHandlers() {
 }
 
 void RunWindowFootController::SerialPollTimer_Action() {
+  // With no line open there is nothing to poll: the poll stops until a line
+  // opens, rather than waking the program 20 times a second for nothing.
+  if (!platform::PedalInput::Current().LineOpen()) {
+    UpdateSerialPolling();
+    return;
+  }
   if (platform::PedalInput::Current().HasInput()) Serial1_DataAvailable();
+}
+
+void RunWindowFootController::UpdateSerialPolling() {
+  if (!SerialPollTimer) return;
+  const int mode = platform::PedalInput::Current().LineOpen() ? platform::Timer::ModeMultiple : platform::Timer::ModeOff;
+  // A poll already running keeps its rhythm.
+  if (SerialPollTimer->Mode() == mode) return;
+  SerialPollTimer->SetPeriod(50);
+  SerialPollTimer->SetMode(mode);
 }
 
 void RunWindowFootController::Serial1_DataAvailable() {
@@ -130,6 +145,7 @@ void RunWindowFootController::LoseFootControllerLine() {
   FootControllerPort.clear();
   GlobalMethods::FootControllerHasLumivexCard = false;
   FootControllerLost = true;
+  UpdateSerialPolling();
   RunWindow& w = static_cast<RunWindow&>(*this);
   if (w.FootControllerStatusPalette) w.FootControllerStatusPalette->SetLineConnected(false);
 }

@@ -48,6 +48,9 @@ class RunWindowFootController : public RunWindowOnline {
   // list that (re)connects.
   void Serial1_DataAvailable();
   void SerialPollTimer_Action();
+  // The poll runs (every 50 ms) while a line is open and stops while none
+  // is; the connection and the loss of the line call this.
+  void UpdateSerialPolling();
   void Serial1_Error(int errorCode);
   void ConnectFootController_Action();
   // The line was lost (unplugged, or a port error): connect again as soon as

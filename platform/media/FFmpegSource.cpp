@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
+#include "platform/media/FFmpegLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,17 +22,20 @@ namespace platform::media {
 
 namespace {
 
+// The functions of the libraries loaded: called only once Open found them.
+const ffmpeg::Functions& ff() { return *ffmpeg::Get(); }
+
 void QuietLogs() {
   // Damaged files are an expected input; FFmpeg's own messages would only
   // clutter the terminal.
   static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+  std::call_once(once, [] { ff().av_log_set_level(AV_LOG_FATAL); });
 }
 
 struct FormatCloser {
   AVFormatContext* fmt = nullptr;
   ~FormatCloser() {
-    if (fmt != nullptr) avformat_close_input(&fmt);
+    if (fmt != nullptr) ff().avformat_close_input(&fmt);
   }
 };
 
@@ -40,33 +44,35 @@ struct FormatCloser {
 FFmpegSource::~FFmpegSource() { Close(); }
 
 void FFmpegSource::Close() {
-  if (swr_ != nullptr) swr_free(&swr_);
-  if (dec_ != nullptr) avcodec_free_context(&dec_);
-  if (fmt_ != nullptr) avformat_close_input(&fmt_);
-  if (pkt_ != nullptr) av_packet_free(&pkt_);
-  if (frame_ != nullptr) av_frame_free(&frame_);
+  if (swr_ != nullptr) ff().swr_free(&swr_);
+  if (dec_ != nullptr) ff().avcodec_free_context(&dec_);
+  if (fmt_ != nullptr) ff().avformat_close_input(&fmt_);
+  if (pkt_ != nullptr) ff().av_packet_free(&pkt_);
+  if (frame_ != nullptr) ff().av_frame_free(&frame_);
 }
 
 bool FFmpegSource::Open(const QString& path) {
+  // Without FFmpeg's libraries no song can be read.
+  if (ffmpeg::Get() == nullptr) return false;
   QuietLogs();
   Close();
   path_ = path;
   const QByteArray name = path.toUtf8();
-  if (avformat_open_input(&fmt_, name.constData(), nullptr, nullptr) < 0) return false;
-  if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
-  stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (ff().avformat_open_input(&fmt_, name.constData(), nullptr, nullptr) < 0) return false;
+  if (ff().avformat_find_stream_info(fmt_, nullptr) < 0) return false;
+  stream_ = ff().av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (stream_ < 0) return false;
   for (unsigned i = 0; i < fmt_->nb_streams; ++i)
     if (int(i) != stream_) fmt_->streams[i]->discard = AVDISCARD_ALL;
   const AVCodecParameters* par = fmt_->streams[stream_]->codecpar;
   if (!IsDecodableSampleRate(par->sample_rate)) return false;
-  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+  const AVCodec* codec = ff().avcodec_find_decoder(par->codec_id);
   if (codec == nullptr) return false;
-  dec_ = avcodec_alloc_context3(codec);
-  if (dec_ == nullptr || avcodec_parameters_to_context(dec_, par) < 0) return false;
-  if (avcodec_open2(dec_, codec, nullptr) < 0) return false;
-  pkt_ = av_packet_alloc();
-  frame_ = av_frame_alloc();
+  dec_ = ff().avcodec_alloc_context3(codec);
+  if (dec_ == nullptr || ff().avcodec_parameters_to_context(dec_, par) < 0) return false;
+  if (ff().avcodec_open2(dec_, codec, nullptr) < 0) return false;
+  pkt_ = ff().av_packet_alloc();
+  frame_ = ff().av_frame_alloc();
   return pkt_ != nullptr && frame_ != nullptr;
 }
 
@@ -75,20 +81,20 @@ bool FFmpegSource::Convert(const AVFrame* frame) {
     AVChannelLayout inLayout{};  // the copy below frees what it holds first
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0) {
       const int ch = frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels : dec_->ch_layout.nb_channels;
-      av_channel_layout_default(&inLayout, ch > 0 ? ch : 1);
-    } else if (av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0) {
+      ff().av_channel_layout_default(&inLayout, ch > 0 ? ch : 1);
+    } else if (ff().av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0) {
       return false;
     }
     AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
-    const int rc = swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
+    const int rc = ff().swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
                                        AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
     const bool mono = inLayout.nb_channels == 1;
-    av_channel_layout_uninit(&inLayout);
+    ff().av_channel_layout_uninit(&inLayout);
     // A mono song sounds at full level on both sides, not 3 dB down.
     static const double kMonoToStereo[2] = {1.0, 1.0};
-    if (rc >= 0 && mono) swr_set_matrix(swr_, kMonoToStereo, 1);
-    if (rc < 0 || swr_init(swr_) < 0) {
-      if (swr_ != nullptr) swr_free(&swr_);
+    if (rc >= 0 && mono) ff().swr_set_matrix(swr_, kMonoToStereo, 1);
+    if (rc < 0 || ff().swr_init(swr_) < 0) {
+      if (swr_ != nullptr) ff().swr_free(&swr_);
       return false;
     }
   }
@@ -97,15 +103,15 @@ bool FFmpegSource::Convert(const AVFrame* frame) {
     pending_.erase(pending_.begin(), pending_.begin() + pendingPos_ * kChannels);
     pendingPos_ = 0;
   }
-  const int room = swr_get_out_samples(swr_, frame != nullptr ? frame->nb_samples : 0);
+  const int room = ff().swr_get_out_samples(swr_, frame != nullptr ? frame->nb_samples : 0);
   if (room <= 0) return true;
   const size_t old = pending_.size();
   pending_.resize(old + size_t(room) * kChannels);
   uint8_t* outPlanes[1] = {reinterpret_cast<uint8_t*>(pending_.data() + old)};
   const int got = frame != nullptr
-                      ? swr_convert(swr_, outPlanes, room, const_cast<const uint8_t**>(frame->extended_data),
+                      ? ff().swr_convert(swr_, outPlanes, room, const_cast<const uint8_t**>(frame->extended_data),
                                     frame->nb_samples)
-                      : swr_convert(swr_, outPlanes, room, nullptr, 0);
+                      : ff().swr_convert(swr_, outPlanes, room, nullptr, 0);
   pending_.resize(old + size_t(std::max(got, 0)) * kChannels);
   return got >= 0;
 }
@@ -114,17 +120,17 @@ bool FFmpegSource::NextFrame() {
   // A file that could not be opened again (gone or replaced meanwhile) ends here.
   if (dec_ == nullptr || fmt_ == nullptr || pkt_ == nullptr || frame_ == nullptr) return false;
   while (true) {
-    const int rc = avcodec_receive_frame(dec_, frame_);
+    const int rc = ff().avcodec_receive_frame(dec_, frame_);
     if (rc == 0) return true;
     if (rc != AVERROR(EAGAIN) || draining_) return false;
-    if (av_read_frame(fmt_, pkt_) < 0) {
+    if (ff().av_read_frame(fmt_, pkt_) < 0) {
       draining_ = true;
-      avcodec_send_packet(dec_, nullptr);
+      ff().avcodec_send_packet(dec_, nullptr);
       continue;
     }
     // A damaged packet is skipped; the rest of the song still plays.
-    if (pkt_->stream_index == stream_) avcodec_send_packet(dec_, pkt_);
-    av_packet_unref(pkt_);
+    if (pkt_->stream_index == stream_) ff().avcodec_send_packet(dec_, pkt_);
+    ff().av_packet_unref(pkt_);
   }
 }
 
@@ -147,7 +153,7 @@ bool FFmpegSource::DecodeMore() {
     needIndex_ = false;
   }
   const bool ok = Convert(frame_);
-  av_frame_unref(frame_);
+  ff().av_frame_unref(frame_);
   if (!ok) eof_ = true;
   return ok;
 }
@@ -193,7 +199,7 @@ int64_t FFmpegSource::ReadPlanar(int64_t frames, const PlanarSink& sink) {
     } else {
       go = Convert(frame_) && flushPending();
     }
-    av_frame_unref(frame_);
+    ff().av_frame_unref(frame_);
     if (!go) return -1;
   }
   nextIndex_ += done;
@@ -206,7 +212,7 @@ bool FFmpegSource::Seek(int64_t frame) {
   // Compressed audio needs the frames before the target to decode it (an MP3
   // frame borrows bits from its predecessors): land a little early and decode
   // up to the target.
-  const bool pcm = av_get_exact_bits_per_sample(dec_->codec_id) > 0;
+  const bool pcm = ff().av_get_exact_bits_per_sample(dec_->codec_id) > 0;
   const int64_t landing = pcm ? frame : frame - 8192;
   if (landing <= 0) {
     // Near the start, as every loop is: open afresh, so that the encoder delay
@@ -223,11 +229,11 @@ bool FFmpegSource::Seek(int64_t frame) {
   const AVStream* st = fmt_->streams[stream_];
   const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
   const int64_t ts = start + int64_t(double(landing) / kSampleRate / av_q2d(st->time_base));
-  bool ok = av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0;
-  if (!ok) ok = avformat_seek_file(fmt_, stream_, INT64_MIN, ts, ts, 0) >= 0;
+  bool ok = ff().av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+  if (!ok) ok = ff().avformat_seek_file(fmt_, stream_, INT64_MIN, ts, ts, 0) >= 0;
   if (!ok) return false;
-  avcodec_flush_buffers(dec_);
-  if (swr_ != nullptr) swr_free(&swr_);
+  ff().avcodec_flush_buffers(dec_);
+  if (swr_ != nullptr) ff().swr_free(&swr_);
   pending_.clear();
   pendingPos_ = 0;
   discardUntil_ = frame;
@@ -275,9 +281,9 @@ int64_t FFmpegSource::ProbeFrames(const QString& path) {
   }
   FormatCloser c;
   const QByteArray name = path.toUtf8();
-  if (avformat_open_input(&c.fmt, name.constData(), nullptr, nullptr) < 0) return -1;
-  if (avformat_find_stream_info(c.fmt, nullptr) < 0) return -1;
-  const int index = av_find_best_stream(c.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (ff().avformat_open_input(&c.fmt, name.constData(), nullptr, nullptr) < 0) return -1;
+  if (ff().avformat_find_stream_info(c.fmt, nullptr) < 0) return -1;
+  const int index = ff().av_find_best_stream(c.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) return -1;
   const AVStream* st = c.fmt->streams[index];
   const int rate = st->codecpar->sample_rate;
@@ -287,34 +293,34 @@ int64_t FFmpegSource::ProbeFrames(const QString& path) {
                                : int64_t(std::llround(double(sourceFrames) * kSampleRate / rate));
   };
   // Uncompressed audio: the header's frame count is exact.
-  if (av_get_exact_bits_per_sample(st->codecpar->codec_id) > 0 && st->duration != AV_NOPTS_VALUE &&
+  if (ff().av_get_exact_bits_per_sample(st->codecpar->codec_id) > 0 && st->duration != AV_NOPTS_VALUE &&
       st->duration > 0) {
-    const int64_t source = av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
+    const int64_t source = ff().av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
     return toOutput(source);
   }
   // Compressed audio: add up the packets (no decoding), less the encoder
   // delay and padding the container tells of.
   for (unsigned i = 0; i < c.fmt->nb_streams; ++i)
     if (int(i) != index) c.fmt->streams[i]->discard = AVDISCARD_ALL;
-  AVPacket* pkt = av_packet_alloc();
+  AVPacket* pkt = ff().av_packet_alloc();
   if (pkt == nullptr) return -1;
   int64_t total = 0;
   int64_t skipped = 0;
-  while (av_read_frame(c.fmt, pkt) >= 0) {
+  while (ff().av_read_frame(c.fmt, pkt) >= 0) {
     if (pkt->stream_index == index) {
       total += pkt->duration;
       size_t size = 0;
-      const uint8_t* side = av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
+      const uint8_t* side = ff().av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
       if (side != nullptr && size >= 8) {
         skipped += int64_t(AV_RL32(side)) + int64_t(AV_RL32(side + 4));
       }
     }
-    av_packet_unref(pkt);
+    ff().av_packet_unref(pkt);
   }
-  av_packet_free(&pkt);
-  int64_t source = av_rescale_q(total, st->time_base, AVRational{1, rate}) - skipped;
+  ff().av_packet_free(&pkt);
+  int64_t source = ff().av_rescale_q(total, st->time_base, AVRational{1, rate}) - skipped;
   if (source <= 0 && st->duration != AV_NOPTS_VALUE)
-    source = av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
+    source = ff().av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
   return source > 0 ? toOutput(source) : -1;
 }
 

@@ -6,4 +6,9 @@ namespace platform::media {
 // program, so it is there whenever the program runs.
 bool MediaLayerPresent();
 
+// Loads the decoding and synthesizer libraries (FFmpeg, FluidSynth), which
+// the program does not load at its start, on a thread of their own, so that
+// the first song does not wait for them; returns at once.
+void LoadLibrariesInBackground();
+
 }  // namespace platform::media

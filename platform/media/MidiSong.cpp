@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/FluidSynthLibrary.h"
 
 namespace platform::media {
 
@@ -46,32 +47,39 @@ std::shared_ptr<const MidiSong> MidiSong::Parse(const QByteArray& bytes) {
   return song;
 }
 
+namespace {
+// The library's functions: called only once a synthesizer found them.
+const fluidsynth::Functions& fs() { return *fluidsynth::Get(); }
+}  // namespace
+
 // ---- Synth -----------------------------------------------------------------
 
 Synth::Synth(bool threadSafe, double gain) {
+  // Without FluidSynth's library there is no synthesizer: it stays silent.
+  if (fluidsynth::Get() == nullptr) return;
   static std::once_flag quiet;
   std::call_once(quiet, [] {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-      fluid_set_log_function(level, nullptr, nullptr);
+      fs().fluid_set_log_function(level, nullptr, nullptr);
   });
   const QString font = SoundFontPath();
   if (font.isEmpty()) return;
-  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_t* settings = fs().new_fluid_settings();
   if (settings == nullptr) return;
   settings_ = settings;
-  fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-  fluid_settings_setint(settings, "synth.threadsafe-api", threadSafe ? 1 : 0);
-  fluid_settings_setint(settings, "synth.cpu-cores", 1);
-  fluid_settings_setnum(settings, "synth.gain", gain);
-  fluid_synth_t* synth = new_fluid_synth(settings);
+  fs().fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
+  fs().fluid_settings_setint(settings, "synth.threadsafe-api", threadSafe ? 1 : 0);
+  fs().fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  fs().fluid_settings_setnum(settings, "synth.gain", gain);
+  fluid_synth_t* synth = fs().new_fluid_synth(settings);
   if (synth == nullptr) return;
   synth_ = synth;
-  sfont_ = fluid_synth_sfload(synth, font.toUtf8().constData(), 1);
+  sfont_ = fs().fluid_synth_sfload(synth, font.toUtf8().constData(), 1);
 }
 
 Synth::~Synth() {
-  if (synth_ != nullptr) delete_fluid_synth(static_cast<fluid_synth_t*>(synth_));
-  if (settings_ != nullptr) delete_fluid_settings(static_cast<fluid_settings_t*>(settings_));
+  if (synth_ != nullptr) fs().delete_fluid_synth(static_cast<fluid_synth_t*>(synth_));
+  if (settings_ != nullptr) fs().delete_fluid_settings(static_cast<fluid_settings_t*>(settings_));
 }
 
 void Synth::Send(uint8_t status, uint8_t d1, uint8_t d2) {
@@ -79,13 +87,13 @@ void Synth::Send(uint8_t status, uint8_t d1, uint8_t d2) {
   if (s == nullptr) return;
   const int ch = status & 0x0F;
   switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(s, ch, d1); break;
-    case 0x90: fluid_synth_noteon(s, ch, d1, d2); break;  // velocity 0 is a note-off inside
-    case 0xA0: fluid_synth_key_pressure(s, ch, d1, d2); break;
-    case 0xB0: fluid_synth_cc(s, ch, d1, d2); break;
-    case 0xC0: fluid_synth_program_change(s, ch, d1); break;
-    case 0xD0: fluid_synth_channel_pressure(s, ch, d1); break;
-    case 0xE0: fluid_synth_pitch_bend(s, ch, d1 | (d2 << 7)); break;
+    case 0x80: fs().fluid_synth_noteoff(s, ch, d1); break;
+    case 0x90: fs().fluid_synth_noteon(s, ch, d1, d2); break;  // velocity 0 is a note-off inside
+    case 0xA0: fs().fluid_synth_key_pressure(s, ch, d1, d2); break;
+    case 0xB0: fs().fluid_synth_cc(s, ch, d1, d2); break;
+    case 0xC0: fs().fluid_synth_program_change(s, ch, d1); break;
+    case 0xD0: fs().fluid_synth_channel_pressure(s, ch, d1); break;
+    case 0xE0: fs().fluid_synth_pitch_bend(s, ch, d1 | (d2 << 7)); break;
     default: break;
   }
 }
@@ -95,7 +103,7 @@ void Synth::Render(float* out, int frames) {
     std::fill(out, out + size_t(frames) * kChannels, 0.0f);
     return;
   }
-  fluid_synth_write_float(static_cast<fluid_synth_t*>(synth_), frames, out, 0, 2, out, 1, 2);
+  fs().fluid_synth_write_float(static_cast<fluid_synth_t*>(synth_), frames, out, 0, 2, out, 1, 2);
 }
 
 void Synth::Reset() {
@@ -106,22 +114,22 @@ void Synth::Reset() {
   // pass would not sound like its first. A new engine that takes over the
   // SoundFont already loaded costs a fraction of a millisecond and starts
   // exactly as the first one did.
-  fluid_synth_t* fresh = new_fluid_synth(static_cast<fluid_settings_t*>(settings_));
-  fluid_sfont_t* font = sfont_ >= 0 ? fluid_synth_get_sfont_by_id(old, sfont_) : nullptr;
-  if (fresh == nullptr || font == nullptr || fluid_synth_remove_sfont(old, font) != FLUID_OK) {
-    if (fresh != nullptr) delete_fluid_synth(fresh);
-    fluid_synth_system_reset(old);
+  fluid_synth_t* fresh = fs().new_fluid_synth(static_cast<fluid_settings_t*>(settings_));
+  fluid_sfont_t* font = sfont_ >= 0 ? fs().fluid_synth_get_sfont_by_id(old, sfont_) : nullptr;
+  if (fresh == nullptr || font == nullptr || fs().fluid_synth_remove_sfont(old, font) != FLUID_OK) {
+    if (fresh != nullptr) fs().delete_fluid_synth(fresh);
+    fs().fluid_synth_system_reset(old);
     return;
   }
-  const int id = fluid_synth_add_sfont(fresh, font);
+  const int id = fs().fluid_synth_add_sfont(fresh, font);
   if (id == FLUID_FAILED) {
-    delete_fluid_synth(fresh);
-    sfont_ = fluid_synth_add_sfont(old, font);
-    fluid_synth_system_reset(old);
+    fs().delete_fluid_synth(fresh);
+    sfont_ = fs().fluid_synth_add_sfont(old, font);
+    fs().fluid_synth_system_reset(old);
     return;
   }
   // The old engine no longer holds the SoundFont, so it goes without it.
-  delete_fluid_synth(old);
+  fs().delete_fluid_synth(old);
   synth_ = fresh;
   sfont_ = id;
 }

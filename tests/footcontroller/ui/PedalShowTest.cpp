@@ -21,6 +21,7 @@
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
+#include "platform/PedalInput.h"
 #include "platform/SerialPort.h"
 #include "platform/SerialPortList.h"
 #include "platform/Timer.h"
@@ -342,8 +343,71 @@ TEST_F(PedalShow, AHungUpLineIsLostAtOnceAndTheShowGoesOn) {
   }
   EXPECT_FALSE(window->PortTest);
   EXPECT_TRUE(window->FootControllerLost);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), platform::Timer::ModeOff) << "nothing left to poll";
   Run(0.5);
   EXPECT_TRUE(window->ShowIsRunning);
+}
+
+TEST_F(PedalShow, ThePollRunsEvery50msWhileTheLineIsOpenAndRestsWhileNoneIs) {
+  using platform::Timer;
+  ASSERT_TRUE(window->PortTest);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeMultiple);
+  EXPECT_EQ(window->SerialPollTimer->Period(), 50);
+
+  // Pulled: the poll stops with the line and stays stopped while the checks
+  // find no controller.
+  pty.reset();
+  ports.ports.removeLast();
+  Run(2.0);
+  ASSERT_FALSE(window->PortTest);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeOff);
+  Run(4.0);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeOff);
+
+  // Plugged back: the connection starts it again, and the pedals work.
+  pty = std::make_unique<testsupport::PtyPair>();
+  ports.ports.push_back({"usbserial-QX7001", pty->PortName()});
+  Run(2.0);
+  ASSERT_TRUE(window->PortTest);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeMultiple);
+  EXPECT_EQ(window->SerialPollTimer->Period(), 50);
+  ASSERT_EQ(Written(), kFogSetUp);
+  Press("6");
+  EXPECT_EQ(Written(), QByteArray("032255*"));
+
+  // The menu command on a controller that is gone leaves it stopped.
+  pty.reset();
+  ports.ports.removeLast();
+  window->FileReconnectFootController_Action();
+  EXPECT_FALSE(window->PortTest);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeOff);
+}
+
+// A window whose line never opens polls once, finds no line and rests; an
+// input that is there (a test's) is polled every 50 ms.
+class PedalPollWithoutLine : public ShowFixture {};
+
+TEST_F(PedalPollWithoutLine, ThePollRestsUntilThereIsALineToRead) {
+  using platform::Timer;
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeMultiple) << "polled from the start";
+  Run(0.1);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeOff);
+
+  GlobalMethods::LoadButtonMapping();
+  AddSong("First", "Off");
+  window->Playlist->SetListIndex(0);
+  window->WindowIsActive = true;
+  platform::ScriptedPedalInput pedals;
+  platform::PedalInput::Install(&pedals);
+  window->UpdateSerialPolling();
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeMultiple);
+  EXPECT_EQ(window->SerialPollTimer->Period(), 50);
+  pedals.Send("3");
+  Run(0.05);
+  EXPECT_EQ(window->Playlist->Cell(0, PlaylistRow::Vol), "95") << "delivered by the next poll";
+  platform::PedalInput::Install(nullptr);
+  Run(0.05);
+  EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeOff);
 }
 
 TEST_F(PedalShow, WithoutAutomaticReconnectionAPluggedControllerWaitsForTheMenuCommand) {

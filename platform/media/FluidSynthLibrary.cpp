@@ -1,0 +1,42 @@
+#include "platform/media/FluidSynthLibrary.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+// The library's file name changed with 2.2 (its third interface version) and
+// names the interface, not the release.
+#if FLUIDSYNTH_VERSION_MAJOR == 2 && FLUIDSYNTH_VERSION_MINOR >= 2
+#define QUORVANE_FLUIDSYNTH_LIBRARY "libfluidsynth.so.3"
+#else
+#error "the FluidSynth library's file name for this version is not known"
+#endif
+
+namespace platform::media::fluidsynth {
+
+namespace {
+
+// Opened once for the life of the program: it is never closed.
+Functions* Load() {
+  void* library = dlopen(QUORVANE_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return nullptr;
+  static Functions functions;
+  bool complete = true;
+#define QUORVANE_FLUIDSYNTH_RESOLVE(name)                                         \
+  functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
+  complete = complete && functions.name != nullptr;
+  QUORVANE_FLUIDSYNTH_FUNCTIONS(QUORVANE_FLUIDSYNTH_RESOLVE)
+#undef QUORVANE_FLUIDSYNTH_RESOLVE
+  return complete ? &functions : nullptr;
+}
+
+}  // namespace
+
+const Functions* Get() {
+  static std::once_flag once;
+  static const Functions* functions = nullptr;
+  std::call_once(once, [] { functions = Load(); });
+  return functions;
+}
+
+}  // namespace platform::media::fluidsynth
