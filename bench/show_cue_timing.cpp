@@ -1056,9 +1056,11 @@ int main(int argc, char** argv) {
   if (jack) jackRun.PrintSetup();
   {
     const std::string audio = platform::media::DefaultOutput()->AudioThreadScheduling();
-    std::printf("threads: audio callback %s (RLIMIT_RTPRIO %s%s), cue loop (UI) %s, busy threads %s\n",
+    std::printf("threads: audio callback %s (RLIMIT_RTPRIO %s%s), cue loop (UI) %s, time slice %lld us, busy threads "
+                "%s\n",
                 audio.empty() ? "not seen" : audio.c_str(), RtprioLimitText().c_str(), getuid() == 0 ? ", root" : "",
-                platform::CurrentThreadSchedulingText().c_str(), busy.Scheduling().c_str());
+                platform::CurrentThreadSchedulingText().c_str(), platform::CurrentThreadSliceMicroseconds(),
+                busy.Scheduling().c_str());
   }
   std::printf("cue fired (row selected), the player's position against the cue's time:\n");
   std::printf("%-8s %6s %9s %9s %9s %7s %7s\n", "list", "cues", "p50 ms", "p99 ms", "max ms", "missed", "twice");

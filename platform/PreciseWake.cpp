@@ -16,8 +16,10 @@ namespace platform {
 
 PreciseWake::PreciseWake(QObject* parent) : QObject(parent) {
   // The thread that sleeps on it should wake when asked, not up to the
-  // default 50 us timer slack later.
+  // default 50 us timer slack later, and run then even when a busy thread
+  // holds its processor.
   TightenCurrentThreadTimerSlack();
+  AskForShortSliceForCurrentThread();
 }
 
 PreciseWake::~PreciseWake() {
