@@ -21,7 +21,9 @@
 // are counted (goal: no more than the control's: a run of its own with the
 // same server, the same two busy threads and as many seconds, but only a
 // client of ours that does nothing on it; on a virtual machine the server
-// alone loses some periods). Each run says how its threads are scheduled:
+// alone loses some periods; beside it a plain thread of the benchmark's own
+// sleeps to precise moments, which shows how late this machine wakes any
+// thread: the floor under the cue figures). Each run says how its threads are scheduled:
 // the audio thread asks for real-time priority, the busy threads keep the
 // normal one.
 // On JACK the cues are also measured where the audience meets them: each cue
@@ -373,6 +375,7 @@ struct RunSummary {
   int missed = 0, twice = 0;
   std::string xruns = "-";
   std::string periods = "-";
+  std::string sleeper;  // the control's plain thread: how late it woke
 };
 
 constexpr char kXrunsLine[] = "xruns during the song: ";
@@ -383,6 +386,8 @@ RunSummary ReadSummary(const QByteArray& report) {
     if (line.startsWith("all ")) {
       s.made = std::sscanf(line.constData(), "all %*d %lf %lf %lf %d %d", &s.p50, &s.p99, &s.max, &s.missed,
                            &s.twice) == 5;
+    } else if (line.contains("a plain thread sleeping") && line.contains("woke late by ")) {
+      s.sleeper = line.mid(line.indexOf("woke late by ") + 13).toStdString();
     } else if (line.startsWith(kXrunsLine)) {
       const QList<QByteArray> words = line.mid(int(sizeof kXrunsLine) - 1).split(' ');
       s.xruns = words.value(0).toStdString();
@@ -442,8 +447,9 @@ int RunBoth(const char* self, double seconds, bool trace) {
     const RunSummary& r = run.summary;
     std::fputs(&run == runs ? " " : " | ", stdout);
     if (std::strcmp(run.output, "control") == 0)
-      std::printf("%s (a client that does nothing): xruns %s in %s periods", run.title, r.xruns.c_str(),
-                  r.periods.c_str());
+      std::printf("%s (a client that does nothing): xruns %s in %s periods; a plain thread's sleeps beside it woke "
+                  "late by %s",
+                  run.title, r.xruns.c_str(), r.periods.c_str(), r.sleeper.empty() ? "-" : r.sleeper.c_str());
     else if (r.made)
       std::printf("%s p50 %.3f / p99 %.3f / max %.3f ms, missed %d, twice %d, xruns %s in %s periods", run.title, r.p50,
                   r.p99, r.max, r.missed, r.twice, r.xruns.c_str(), r.periods.c_str());
@@ -785,7 +791,26 @@ int RunServerAlone(double seconds) {
     return 3;
   }
   BusyThreads busy;
+  // The machine's own floor beside it: a plain thread, not the program's,
+  // that sleeps to precise moments 0.5-5 ms apart (1 us timer slack, the
+  // same short slice the cue loop asks for) and notes how late it wakes.
+  std::atomic<bool> stopSleeper{false};
+  std::vector<double> sleeperLate;
+  std::thread sleeper([&] {
+    platform::TightenCurrentThreadTimerSlack();
+    platform::AskForShortSliceForCurrentThread();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> gap(500, 5000);
+    sleeperLate.reserve(1 << 20);
+    while (!stopSleeper.load()) {
+      const auto want = std::chrono::steady_clock::now() + std::chrono::microseconds(gap(random));
+      std::this_thread::sleep_until(want);
+      sleeperLate.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - want).count());
+    }
+  });
   const benchsupport::JackOutputRun::ServerAlone figures = jackRun.RunServerAlone(seconds + 5);
+  stopSleeper = true;
+  sleeper.join();
   busy.Stop();
   if (!figures.made) {
     std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
@@ -795,6 +820,18 @@ int RunServerAlone(double seconds) {
               "nothing, %.0f s, two busy threads (%s)\n",
               jackRun.Server().RealTime() ? "yes" : "no", seconds + 5, busy.Scheduling().c_str());
   std::printf("%s%d (in %lld server periods)\n", kXrunsLine, figures.xruns, static_cast<long long>(figures.periods));
+  {
+    int over = 0;
+    double latest = 0;
+    for (double v : sleeperLate) {
+      over += v > 1.0;
+      latest = std::max(latest, v);
+    }
+    std::printf("beside it, a plain thread sleeping to moments 0.5-5 ms apart woke late by p50 %.3f / p99 %.3f / p99.9 "
+                "%.3f / max %.3f ms (%zu wakes, %d more than 1 ms late)\n",
+                Percentile(sleeperLate, 0.5), Percentile(sleeperLate, 0.99), Percentile(sleeperLate, 0.999), latest,
+                sleeperLate.size(), over);
+  }
   return 0;
 }
 
