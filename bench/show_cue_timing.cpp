@@ -1,10 +1,12 @@
 // How close to their time the show's cues fire: a generated song (10 minutes
 // by default) plays through the main window's song player, with 2,000 light
 // cues, 500 MIDI cues, 300 hotkey cues and 400 lyric rows in the four cue
-// lists, while two other threads keep two cores busy. The hotkey cues go to a
-// target that takes 300 ms to come to the front (a stand-in key sender, as a
-// busy application's window under a slow window manager), and stays there:
-// the show must not wait for it. The light cues go out on a serial line in
+// lists, while two other threads keep two cores busy. The hotkey cues go
+// through the program's own X11 key sender to an X client of ours
+// (bench/keytarget, started here; the benchmark runs under xvfb-run), which
+// takes 300 ms to come to the front the first time (a busy application under
+// a slow window manager) and stays there: the show must not wait for it. Each
+// key's arrival at the client is measured against its cue's time. The light cues go out on a serial line in
 // the seven-byte form, channel 1 of each cue at a value of its own. For every cue the player's position at the moment its row is selected
 // (when its cue fires) is compared with the cue's time; printed are p50, p99
 // and max of that error per list and for all, and the cues missed or fired
@@ -19,7 +21,9 @@
 // are counted (goal: no more than the control's: a run of its own with the
 // same server, the same two busy threads and as many seconds, but only a
 // client of ours that does nothing on it; on a virtual machine the server
-// alone loses some periods). Each run says how its threads are scheduled:
+// alone loses some periods; beside it a plain thread of the benchmark's own
+// sleeps to precise moments, which shows how late this machine wakes any
+// thread: the floor under the cue figures). Each run says how its threads are scheduled:
 // the audio thread asks for real-time priority, the busy threads keep the
 // normal one.
 // On JACK the cues are also measured where the audience meets them: each cue
@@ -30,13 +34,17 @@
 // is the steady clock). Against that moment: when the cue fired (its row
 // selected), when its bytes arrived at the other end of the serial line (the
 // light frames, a pseudo-terminal pair in place of the cable), when its keys
-// reached the target (the key sender's press) and when the main lyric pane
+// reached the target (the X client received the key press) and when the main lyric pane
 // was painted with its line. Printed are p50, p99 and max of each (goal:
 // what leaves within 10 ms of the sound).
-// Run: bench_show_cue_timing [--seconds N] [--output=null|jack|control|both]
+// Run: xvfb-run -a bench_show_cue_timing [--seconds N]
+// [--output=null|jack|control|both] [--trace]
 // (the song's length, 600 by default; the cue counts stay the same; both,
-// the default, is all three runs)
+// the default, is all three runs; --trace adds a debug recording of the UI
+// thread during the song and what it says of the cues that fired late)
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
@@ -45,7 +53,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QThread>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -56,6 +66,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -79,6 +90,7 @@
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "platform/SerialPort.h"
+#include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MoviePlayer.h"
@@ -97,44 +109,124 @@ int64_t SteadyMicroseconds() {
       .count();
 }
 
-// The application the hotkey cues type into: its window takes 300 ms to come
-// to the front, after which its keys go in at once; once in front it stays
-// there (the cues do not ask for the program back), so later raises are
-// immediate. Each key's arrival is noted on the steady clock.
-class SlowToFrontTarget : public platform::KeySender {
+// The application the hotkey cues type into: an X client of ours
+// (bench/keytarget), found and raised by the program's own key sender as any
+// other application's window. On a display without a window manager it
+// stands in for one, and brings itself to the front the first time only
+// after 300 ms (a busy application under a slow window manager); once in
+// front it stays there (the cues do not ask for the program back), so later
+// raises are immediate. It notes each key's arrival on the steady clock.
+class KeyTarget {
  public:
-  static constexpr const char* kName = "SlowToFront";
-  static constexpr int kActivationMs = 300;
+  static constexpr const char* kApplication = "QuorvaneKeyTarget";
+  static constexpr int kFirstRaiseMs = 300;
+  struct Key {
+    std::string symbol;
+    int64_t at;  // steady clock, microseconds
+  };
 
-  SlowToFrontTarget() { platform::KeySender::Install(this); }
-  ~SlowToFrontTarget() override { platform::KeySender::Install(nullptr); }
-
-  bool CanSend(QString*) override { return true; }
-  bool IsRunning(const QString& application) override { return application == QLatin1String(kName); }
-  bool Activate(const QString&) override {
-    if (inFront_.exchange(true)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kActivationMs));
-    ++activations;
-    frontAt = SteadyMicroseconds();
+  // Starts the client and waits until its window is listed; false (and
+  // why) when it could not be.
+  bool Start(double seconds, std::string* why) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+      *why = "no X display (DISPLAY is not set): run the benchmark under xvfb-run";
+      return false;
+    }
+    int out[2];
+    if (pipe(out) != 0) {
+      *why = "no pipe";
+      return false;
+    }
+    std::string program = QUORVANE_BENCH_KEY_TARGET;
+    std::string raise = std::to_string(kFirstRaiseMs);
+    std::string lifetime = std::to_string(int(seconds) + 120);
+    char* args[] = {program.data(), raise.data(), lifetime.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+      close(out[0]);
+      pid_ = -1;
+      *why = "cannot start " + program;
+      return false;
+    }
+    fd_ = out[0];
+    thread_ = std::thread([this] { Read(); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!readyChanged_.wait_for(lock, std::chrono::seconds(10), [this] { return !mode_.empty() || ended_; }) ||
+        mode_.empty()) {
+      *why = "the key target did not come up";
+      return false;
+    }
     return true;
   }
-  void Press(const platform::KeyPress&) override {
-    const int64_t now = SteadyMicroseconds();
-    std::lock_guard<std::mutex> lock(mutex);
-    pressedAt.push_back(now);
-    ++presses;
+  ~KeyTarget() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
   }
-  void Pause(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-  void ActivateSelf(quintptr) override {}
-
-  std::atomic<int> activations{0};
-  std::atomic<int> presses{0};
-  std::atomic<int64_t> frontAt{0};  // when the first raise ended
-  std::mutex mutex;
-  std::vector<int64_t> pressedAt;  // in order of the presses
+  // "managing" when it stands in for the window manager, "client" under another.
+  std::string Mode() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mode_;
+  }
+  std::vector<Key> Keys() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return keys_;
+  }
+  // When it first came to the front (0: not yet, or not told).
+  int64_t FrontAt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frontAt_;
+  }
 
  private:
-  std::atomic<bool> inFront_{false};
+  void Read() {
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      pending.append(buffer, size_t(n));
+      size_t end;
+      while ((end = pending.find('\n')) != std::string::npos) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        std::lock_guard<std::mutex> lock(mutex_);
+        char word[64] = {};
+        long long at = 0;
+        if (line.rfind("ready ", 0) == 0) {
+          mode_ = line.substr(6);
+          readyChanged_.notify_all();
+        } else if (std::sscanf(line.c_str(), "front %lld", &at) == 1) {
+          frontAt_ = at;
+        } else if (std::sscanf(line.c_str(), "%63s %lld", word, &at) == 2) {
+          keys_.push_back({word, at});
+        }
+      }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    readyChanged_.notify_all();
+  }
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable readyChanged_;
+  std::string mode_;
+  bool ended_ = false;
+  std::vector<Key> keys_;
+  int64_t frontAt_ = 0;
 };
 
 // The other end of the program's serial line: a pseudo-terminal whose slave
@@ -283,6 +375,7 @@ struct RunSummary {
   int missed = 0, twice = 0;
   std::string xruns = "-";
   std::string periods = "-";
+  std::string sleeper;  // the control's plain thread: how late it woke
 };
 
 constexpr char kXrunsLine[] = "xruns during the song: ";
@@ -293,6 +386,8 @@ RunSummary ReadSummary(const QByteArray& report) {
     if (line.startsWith("all ")) {
       s.made = std::sscanf(line.constData(), "all %*d %lf %lf %lf %d %d", &s.p50, &s.p99, &s.max, &s.missed,
                            &s.twice) == 5;
+    } else if (line.contains("a plain thread sleeping") && line.contains("woke late by ")) {
+      s.sleeper = line.mid(line.indexOf("woke late by ") + 13).toStdString();
     } else if (line.startsWith(kXrunsLine)) {
       const QList<QByteArray> words = line.mid(int(sizeof kXrunsLine) - 1).split(' ');
       s.xruns = words.value(0).toStdString();
@@ -304,12 +399,14 @@ RunSummary ReadSummary(const QByteArray& report) {
 
 // Runs this program again for one output, its report written to `reportPath`.
 // Its exit status; -1 when it could not be run or did not end by itself.
-int RunForOutput(const char* self, const char* output, double seconds, const QString& reportPath) {
+int RunForOutput(const char* self, const char* output, double seconds, bool trace, const QString& reportPath) {
   std::string secondsArg = std::to_string(seconds);
   std::string outputArg = std::string("--output=") + output;
   std::string name = self;
   std::string secondsFlag = "--seconds";
-  char* args[] = {name.data(), secondsFlag.data(), secondsArg.data(), outputArg.data(), nullptr};
+  std::string traceFlag = "--trace";
+  char* args[] = {name.data(), secondsFlag.data(), secondsArg.data(), outputArg.data(), trace ? traceFlag.data() : nullptr,
+                  nullptr};
   const QByteArray path = reportPath.toLocal8Bit();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -325,7 +422,7 @@ int RunForOutput(const char* self, const char* output, double seconds, const QSt
 
 // Both outputs, one run each, one after the other: the two reports and a
 // summary line of their "all" rows.
-int RunBoth(const char* self, double seconds) {
+int RunBoth(const char* self, double seconds, bool trace) {
   QTemporaryDir dir;
   struct Run {
     const char* output;
@@ -335,7 +432,7 @@ int RunBoth(const char* self, double seconds) {
   int worst = 0;
   for (Run& run : runs) {
     const QString reportPath = dir.path() + QStringLiteral("/") + QLatin1String(run.output);
-    const int status = RunForOutput(self, run.output, seconds, reportPath);
+    const int status = RunForOutput(self, run.output, seconds, trace, reportPath);
     QFile file(reportPath);
     const QByteArray report = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
@@ -350,8 +447,9 @@ int RunBoth(const char* self, double seconds) {
     const RunSummary& r = run.summary;
     std::fputs(&run == runs ? " " : " | ", stdout);
     if (std::strcmp(run.output, "control") == 0)
-      std::printf("%s (a client that does nothing): xruns %s in %s periods", run.title, r.xruns.c_str(),
-                  r.periods.c_str());
+      std::printf("%s (a client that does nothing): xruns %s in %s periods; a plain thread's sleeps beside it woke "
+                  "late by %s",
+                  run.title, r.xruns.c_str(), r.periods.c_str(), r.sleeper.empty() ? "-" : r.sleeper.c_str());
     else if (r.made)
       std::printf("%s p50 %.3f / p99 %.3f / max %.3f ms, missed %d, twice %d, xruns %s in %s periods", run.title, r.p50,
                   r.p99, r.max, r.missed, r.twice, r.xruns.c_str(), r.periods.c_str());
@@ -420,6 +518,270 @@ class BusyThreads {
   std::string schedulingText_;
 };
 
+// --- the debug recording of the UI thread (--trace) --------------------------
+// Kept out of the program: the application's event delivery is timed here,
+// in a QApplication of the benchmark's own, and the timers' actions are
+// wrapped from outside. Nothing of it runs without --trace.
+
+// A stretch of work on the UI thread: one event delivered (with everything
+// it ran), or one timer action of the main window.
+struct UiSpan {
+  int64_t start, end;
+  const char* kind;  // the receiver's class, or "timer"
+  QString name;      // the receiver's object name, or the timer's
+  int eventType;
+};
+
+// The UI thread's own counters: time it waited for a processor while it was
+// runnable (the kernel's schedstat), its page faults and its involuntary
+// context switches.
+struct ThreadCounters {
+  int64_t runDelayUs = 0;
+  long minorFaults = 0, majorFaults = 0, involuntary = 0;
+};
+class ThreadCounterReader {
+ public:
+  ThreadCounterReader() : fd_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+  ~ThreadCounterReader() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ThreadCounters Read() const {
+    ThreadCounters c;
+    if (fd_ >= 0) {
+      char text[128] = {};
+      const ssize_t n = pread(fd_, text, sizeof text - 1, 0);
+      unsigned long long onCpu = 0, waited = 0;
+      if (n > 0 && std::sscanf(text, "%llu %llu", &onCpu, &waited) == 2) c.runDelayUs = int64_t(waited / 1000);
+    }
+    rusage u{};
+    if (getrusage(RUSAGE_THREAD, &u) == 0) {
+      c.minorFaults = u.ru_minflt;
+      c.majorFaults = u.ru_majflt;
+      c.involuntary = u.ru_nivcsw;
+    }
+    return c;
+  }
+
+ private:
+  int fd_;
+};
+
+// One pass of the cue loop: its tick or its wake for a cue between ticks.
+struct LoopPass {
+  int64_t start, end;
+  bool cueWake;            // the cue wake timer's, else the loop's tick
+  int64_t askedFor;        // when a cue wake was asked to come (-1: a tick)
+  int64_t nextDueAt;       // when the next cue falls due by its own time, as seen at the pass before
+  ThreadCounters before;   // at its start
+  ThreadCounters afterPrevious;  // at the end of the pass before
+  int64_t gapEvents, gapBusyUs;  // events delivered between the pass before and this one, and their time
+};
+
+class TracingApplication : public QApplication {
+ public:
+  static constexpr int64_t kShortestSpanUs = 100;
+  TracingApplication(int& argc, char** argv) : QApplication(argc, argv) { spans.reserve(400000); }
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (recording && depth_ > 0 && event->type() == QEvent::Paint && QThread::currentThread() == thread()) {
+      // Which widgets the window's repaints paint, and how long each takes.
+      const std::string name = std::string(receiver->metaObject()->className()) + " '" +
+                               receiver->objectName().toStdString() + "'";
+      ++depth_;
+      const int64_t start = SteadyMicroseconds();
+      const bool result = QApplication::notify(receiver, event);
+      const int64_t took = SteadyMicroseconds() - start;
+      --depth_;
+      auto& p = paints[name];
+      ++p.count;
+      p.totalUs += took;
+      p.longestUs = std::max(p.longestUs, took);
+      return result;
+    }
+    if (!recording || depth_ > 0 || QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    const char* kind = receiver->metaObject()->className();
+    QString name = receiver->objectName();
+    const int type = int(event->type());
+    ++depth_;
+    const int64_t start = SteadyMicroseconds();
+    const bool result = QApplication::notify(receiver, event);
+    const int64_t end = SteadyMicroseconds();
+    --depth_;
+    ++eventsSinceMark;
+    busyUsSinceMark += end - start;
+    if (end - start >= kShortestSpanUs && spans.size() < spans.capacity())
+      spans.push_back({start, end, kind, std::move(name), type});
+    return result;
+  }
+
+  bool recording = false;
+  std::vector<UiSpan> spans;
+  struct PaintFigures {
+    int64_t count = 0, totalUs = 0, longestUs = 0;
+  };
+  std::map<std::string, PaintFigures> paints;
+  // Every top-level event since the cue loop's last pass, short ones too.
+  int64_t eventsSinceMark = 0, busyUsSinceMark = 0;
+
+ private:
+  int depth_ = 0;
+};
+
+// The steal time of each processor this process may run on, in the kernel's
+// ticks (1/100 s), from /proc/stat.
+std::vector<int64_t> StealTicks() {
+  std::vector<int64_t> steal;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return steal;
+  QFile stat(QStringLiteral("/proc/stat"));
+  if (!stat.open(QIODevice::ReadOnly)) return steal;
+  for (const QByteArray& line : stat.readAll().split('\n')) {
+    int cpu = -1;
+    long long f[8] = {};
+    if (std::sscanf(line.constData(), "cpu%d %lld %lld %lld %lld %lld %lld %lld %lld", &cpu, &f[0], &f[1], &f[2], &f[3],
+                    &f[4], &f[5], &f[6], &f[7]) == 9 &&
+        cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &set))
+      steal.push_back(f[7]);
+  }
+  return steal;
+}
+
+// What the recording says: how the cue loop's wakes kept to the times they
+// were asked for and the cues' times, what ran on the UI thread, and for each
+// cue that fired more than 1 ms late, where the time went.
+void PrintTrace(const std::vector<const ListFigures*>& lists, const std::vector<LoopPass>& passes,
+                const std::vector<UiSpan>& spans, const std::vector<UiSpan>& timerSpans) {
+  auto ms = [](int64_t us) { return double(us) / 1000.0; };
+  auto figures = [](std::vector<double> v) {
+    char text[96];
+    if (v.empty()) return std::string("-");
+    const double latest = *std::max_element(v.begin(), v.end());
+    std::snprintf(text, sizeof text, "p50 %.3f / p99 %.3f / max %.3f ms (%zu)", Percentile(v, 0.5), Percentile(v, 0.99),
+                  latest, v.size());
+    return std::string(text);
+  };
+  // A span's name: a timer's action inside it names it, else its receiver.
+  auto nameOf = [&](const UiSpan& s) {
+    for (const UiSpan& t : timerSpans)
+      if (t.start >= s.start && t.end <= s.end) return t.name.toStdString();
+    for (const LoopPass& p : passes)
+      if (p.start >= s.start && p.end <= s.end) return std::string(p.cueWake ? "cue loop (cue wake)" : "cue loop (tick)");
+    std::string n = s.kind;
+    if (!s.name.isEmpty()) n += " '" + s.name.toStdString() + "'";
+    return n + " event " + std::to_string(s.eventType);
+  };
+
+  std::printf("\ndebug recording of the UI thread during the song (--trace; its event dispatcher %s):\n",
+              QAbstractEventDispatcher::instance() ? QAbstractEventDispatcher::instance()->metaObject()->className()
+                                                   : "none");
+  std::vector<double> wakeLate, asked, tickGap, passLength;
+  for (size_t i = 0; i < passes.size(); ++i) {
+    const LoopPass& p = passes[i];
+    passLength.push_back(ms(p.end - p.start));
+    if (p.cueWake && p.askedFor >= 0) wakeLate.push_back(ms(p.start - p.askedFor));
+    if (p.cueWake && p.askedFor >= 0 && p.nextDueAt >= 0) asked.push_back(ms(p.askedFor - p.nextDueAt));
+  }
+  int64_t lastTick = -1;
+  for (const LoopPass& p : passes)
+    if (!p.cueWake) {
+      if (lastTick >= 0) tickGap.push_back(ms(p.start - lastTick));
+      lastTick = p.start;
+    }
+  std::printf("cue loop passes: %zu; length %s\n", passes.size(), figures(passLength).c_str());
+  std::printf("ticks, from one to the next: %s\n", figures(tickGap).c_str());
+  std::printf("cue wakes, asked-for time - the next cue's own time: %s\n", figures(asked).c_str());
+  std::printf("cue wakes, woke - asked-for time: %s\n", figures(wakeLate).c_str());
+  {
+    int bins[12] = {};
+    for (double v : wakeLate) bins[std::clamp(int(std::floor(v / 0.1)), 0, 11)]++;
+    std::printf("  woke - asked for, 0.1 ms bins from 0:");
+    for (int b : bins) std::printf(" %d", b);
+    std::printf(" (last: 1.1 ms and more)\n");
+  }
+  {
+    std::map<std::string, std::pair<int, double>> byName;  // count and longest of spans over 1 ms
+    for (const UiSpan& s : spans)
+      if (s.end - s.start >= 1000) {
+        auto& e = byName[nameOf(s)];
+        ++e.first;
+        e.second = std::max(e.second, ms(s.end - s.start));
+      }
+    std::printf("UI-thread work of 1 ms or more (top-level events, by what ran):\n");
+    for (const auto& [name, e] : byName) std::printf("  %-60s %6d, longest %.3f ms\n", name.c_str(), e.first, e.second);
+  }
+
+  // The late cues.
+  struct Late {
+    double error;
+    const char* list;
+    int row;
+    bool cueWake;
+    double woke, inPass, askedLate, busy, waitedForCpu;
+    long faults;
+    int64_t gapEvents;
+    double gapBusy;
+    std::string busyWith, cause;
+  };
+  std::vector<Late> late;
+  std::map<std::string, int> causes;
+  for (const ListFigures* f : lists) {
+    std::map<int, bool> seen;
+    for (const Firing& firing : f->firings) {
+      if (seen[firing.row]) continue;
+      seen[firing.row] = true;
+      const double errorUs = (firing.position - f->times[size_t(firing.row)]) * 1e6;
+      if (errorUs <= 1000) continue;
+      const int64_t dueAt = firing.at - int64_t(errorUs);
+      auto it = std::upper_bound(passes.begin(), passes.end(), firing.at,
+                                 [](int64_t at, const LoopPass& p) { return at < p.start; });
+      if (it == passes.begin()) continue;
+      const LoopPass& p = *(it - 1);
+      Late l{errorUs / 1000, f->name, firing.row, p.cueWake, ms(p.start - dueAt), ms(firing.at - p.start), 0, 0, 0, 0,
+             p.gapEvents, ms(p.gapBusyUs), "", ""};
+      if (p.cueWake && p.askedFor >= 0) l.askedLate = ms(p.askedFor - dueAt);
+      // Work that held the UI thread between the cue's time and the wake.
+      int64_t longest = 0;
+      for (const UiSpan& s : spans) {
+        if (s.end <= dueAt || s.start >= p.start) continue;
+        const int64_t overlap = std::min(s.end, p.start) - std::max(s.start, dueAt);
+        l.busy += ms(overlap);
+        if (overlap > longest) {
+          longest = overlap;
+          l.busyWith = nameOf(s);
+        }
+      }
+      l.waitedForCpu = ms(p.before.runDelayUs - p.afterPrevious.runDelayUs);
+      l.faults = (p.before.minorFaults - p.afterPrevious.minorFaults) + (p.before.majorFaults - p.afterPrevious.majorFaults);
+      const double parts[] = {l.inPass, l.busy, l.waitedForCpu, std::max(0.0, l.askedLate),
+                              l.woke - l.busy - l.waitedForCpu - std::max(0.0, l.askedLate)};
+      const char* names[] = {"inside its pass (the work of the cues before it)", "the UI thread was busy",
+                             "the UI thread waited for a processor",
+                             l.askedLate > 1.0 ? "the player's position leapt (its clock, the audio thread's, stood still, "
+                                                 "then caught up)"
+                                               : "the wake was asked for later",
+                             "the timer came late (nothing ran, the thread was not kept waiting)"};
+      const int k = int(std::max_element(std::begin(parts), std::end(parts)) - std::begin(parts));
+      l.cause = names[k];
+      if (k == 1) l.cause += " (" + l.busyWith + ")";
+      ++causes[l.cause];
+      late.push_back(l);
+    }
+  }
+  std::printf("cues fired more than 1 ms late: %zu; the largest part of the delay:\n", late.size());
+  for (const auto& [cause, n] : causes) std::printf("  %4d  %s\n", n, cause.c_str());
+  std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) { return a.error > b.error; });
+  std::printf("the latest (ms): error, list row, pass, woke after the cue's time, in the pass, wake asked after the "
+              "cue's time, UI busy, waited for a processor, page faults, events since the pass before and their time; busy "
+              "with\n");
+  for (size_t i = 0; i < std::min<size_t>(late.size(), 20); ++i) {
+    const Late& l = late[i];
+    std::printf("  %6.3f %-6s %4d %-4s %6.3f %6.3f %6.3f %6.3f %6.3f %3ld %4lld %6.3f  %s\n", l.error, l.list, l.row,
+                l.cueWake ? "wake" : "tick", l.woke, l.inPass, l.askedLate, l.busy, l.waitedForCpu, l.faults,
+                static_cast<long long>(l.gapEvents), l.gapBusy, l.busyWith.c_str());
+  }
+}
+
 // The control run: the JACK server with a client of ours that does nothing,
 // the same two busy threads, as long as the song and the time around it.
 int RunServerAlone(double seconds) {
@@ -429,7 +791,26 @@ int RunServerAlone(double seconds) {
     return 3;
   }
   BusyThreads busy;
+  // The machine's own floor beside it: a plain thread, not the program's,
+  // that sleeps to precise moments 0.5-5 ms apart (1 us timer slack, the
+  // same short slice the cue loop asks for) and notes how late it wakes.
+  std::atomic<bool> stopSleeper{false};
+  std::vector<double> sleeperLate;
+  std::thread sleeper([&] {
+    platform::TightenCurrentThreadTimerSlack();
+    platform::AskForShortSliceForCurrentThread();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> gap(500, 5000);
+    sleeperLate.reserve(1 << 20);
+    while (!stopSleeper.load()) {
+      const auto want = std::chrono::steady_clock::now() + std::chrono::microseconds(gap(random));
+      std::this_thread::sleep_until(want);
+      sleeperLate.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - want).count());
+    }
+  });
   const benchsupport::JackOutputRun::ServerAlone figures = jackRun.RunServerAlone(seconds + 5);
+  stopSleeper = true;
+  sleeper.join();
   busy.Stop();
   if (!figures.made) {
     std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
@@ -439,6 +820,18 @@ int RunServerAlone(double seconds) {
               "nothing, %.0f s, two busy threads (%s)\n",
               jackRun.Server().RealTime() ? "yes" : "no", seconds + 5, busy.Scheduling().c_str());
   std::printf("%s%d (in %lld server periods)\n", kXrunsLine, figures.xruns, static_cast<long long>(figures.periods));
+  {
+    int over = 0;
+    double latest = 0;
+    for (double v : sleeperLate) {
+      over += v > 1.0;
+      latest = std::max(latest, v);
+    }
+    std::printf("beside it, a plain thread sleeping to moments 0.5-5 ms apart woke late by p50 %.3f / p99 %.3f / p99.9 "
+                "%.3f / max %.3f ms (%zu wakes, %d more than 1 ms late)\n",
+                Percentile(sleeperLate, 0.5), Percentile(sleeperLate, 0.99), Percentile(sleeperLate, 0.999), latest,
+                sleeperLate.size(), over);
+  }
   return 0;
 }
 
@@ -447,7 +840,9 @@ int RunServerAlone(double seconds) {
 int main(int argc, char** argv) {
   double seconds = 600;
   std::string output = "both";
+  bool trace = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--trace") == 0) trace = true;
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(10.0, std::atof(argv[i + 1]));
     if (std::strncmp(argv[i], "--output=", 9) == 0) output = argv[i] + 9;
   }
@@ -455,7 +850,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--output is null, jack, control or both\n");
     return 1;
   }
-  if (output == "both") return RunBoth(argv[0], seconds);
+  if (output == "both") return RunBoth(argv[0], seconds, trace);
   if (output == "control") return RunServerAlone(seconds);
   const bool jack = output == "jack";
   using platform::media::kSampleRate;
@@ -465,7 +860,7 @@ int main(int argc, char** argv) {
   QDir(home.path()).mkpath(QStringLiteral("Documents"));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
-  QApplication qapp(argc, argv);
+  TracingApplication qapp(argc, argv);
 
   // The JACK server and PortAudio's output on it come first, before anything
   // of the program's may set up PortAudio. On JACK what the output sends is
@@ -482,7 +877,14 @@ int main(int argc, char** argv) {
     nullOutput = std::make_unique<platform::media::NullOutput>(platform::media::NullOutput::Clock::RealTime);
     platform::media::SetDefaultOutput(nullOutput.get());
   }
-  SlowToFrontTarget keys;
+  KeyTarget keys;
+  {
+    std::string why;
+    if (!keys.Start(seconds, &why)) {
+      std::printf("show cue timing: the run could not be made: %s\n", why.c_str());
+      return 3;
+    }
+  }
   SerialLineEnd line;
   if (line.PortName().isEmpty()) {
     std::fprintf(stderr, "no pseudo-terminal for the serial line\n");
@@ -555,10 +957,13 @@ int main(int argc, char** argv) {
     row << number(t);
     window->MIDIEventSequence->AddRow(row);
   }
-  for (double t : hotkey.times)
-    window->HotkeySequence->AddRow(
-        QStringList{QStringLiteral("Key"), QString(), number(t), QLatin1String(SlowToFrontTarget::kName), QStringLiteral("a"),
-                    QStringLiteral("No"), QString()});
+  // Each hotkey cue types one letter, the next of the alphabet, by which
+  // the target's keys are told apart.
+  auto hotkeyLetter = [](int row) { return char('a' + row % 26); };
+  for (int r = 0; r < int(hotkey.times.size()); ++r)
+    window->HotkeySequence->AddRow(QStringList{QStringLiteral("Key"), QString(), number(hotkey.times[size_t(r)]),
+                                               QLatin1String(KeyTarget::kApplication),
+                                               QString(QLatin1Char(hotkeyLetter(r))), QStringLiteral("No"), QString()});
   for (int r = 0; r < int(lyric.times.size()); ++r)
     window->PLLyricList->AddRow(
         QStringList{QStringLiteral("{\\rtf1 line %1}").arg(r + 1), QString(), number(lyric.times[size_t(r)])});
@@ -585,6 +990,69 @@ int main(int argc, char** argv) {
   follow(window->HotkeySequence, hotkey);
   follow(window->PLLyricList, lyric);
 
+  // The debug recording: every pass of the cue loop, with when the wake it
+  // came by was asked for and when the next cue fell due as seen by the pass
+  // before; the main window's timers by name.
+  ThreadCounterReader counters;
+  std::vector<LoopPass> passes;
+  std::vector<UiSpan> timerSpans;
+  if (trace) {
+    passes.reserve(400000);
+    timerSpans.reserve(400000);
+    auto nextCueDueAt = [&](int64_t now) -> int64_t {
+      double next = HUGE_VAL;
+      const std::pair<platform::ListBox*, const ListFigures*> lists[] = {{window->LightShowSequence, &light},
+                                                                         {window->MIDIEventSequence, &midi},
+                                                                         {window->HotkeySequence, &hotkey},
+                                                                         {window->PLLyricList, &lyric}};
+      for (const auto& [list, f] : lists) {
+        const size_t i = size_t(list->ListIndex() + 1);
+        if (i < f->times.size()) next = std::min(next, f->times[i]);
+      }
+      const double rate = window->WaveformPlayer1->Rate();
+      if (!std::isfinite(next) || !(rate > 0)) return -1;
+      return now + int64_t((next - window->WaveformPlayer1->Position()) / rate * 1e6);
+    };
+    auto state = std::make_shared<std::pair<int64_t, int64_t>>(-1, -1);  // asked for, next due
+    auto lastEnd = std::make_shared<ThreadCounters>();
+    auto wrapPass = [&, state, lastEnd, nextCueDueAt](std::function<void()>& action, bool cueWake) {
+      std::function<void()> inner = action;
+      action = [&, inner, cueWake, state, lastEnd, nextCueDueAt] {
+        LoopPass pass{};
+        pass.start = SteadyMicroseconds();
+        pass.before = counters.Read();
+        pass.cueWake = cueWake;
+        pass.askedFor = cueWake ? state->first : -1;
+        pass.nextDueAt = state->second;
+        pass.afterPrevious = *lastEnd;
+        pass.gapEvents = qapp.eventsSinceMark;
+        pass.gapBusyUs = qapp.busyUsSinceMark;
+        if (inner) inner();
+        pass.end = SteadyMicroseconds();
+        state->second = nextCueDueAt(pass.end);
+        state->first = window->CueWake->Armed() ? pass.end + window->CueWake->AskedMicroseconds() : -1;
+        *lastEnd = counters.Read();
+        qapp.eventsSinceMark = 0;
+        qapp.busyUsSinceMark = 0;
+        if (qapp.recording && passes.size() < passes.capacity()) passes.push_back(pass);
+      };
+    };
+    wrapPass(window->MainEventLoop->Action, false);
+    wrapPass(window->CueWake->OnWake, true);
+    for (platform::Timer* t : window->findChildren<platform::Timer*>()) {
+      if (t == window->MainEventLoop || !t->Action) continue;
+      std::function<void()> inner = t->Action;
+      const QString name = t->objectName().isEmpty() ? QStringLiteral("(timer)") : t->objectName();
+      t->Action = [&, inner, name] {
+        const int64_t a = SteadyMicroseconds();
+        inner();
+        const int64_t b = SteadyMicroseconds();
+        if (qapp.recording && b - a >= TracingApplication::kShortestSpanUs && timerSpans.size() < timerSpans.capacity())
+          timerSpans.push_back({a, b, "timer", name, 0});
+      };
+    }
+  }
+
   BusyThreads busy;
 
   if (jack && !jackRun.StartCounting(true)) {
@@ -592,6 +1060,8 @@ int main(int argc, char** argv) {
     return 3;
   }
   const ClockPair before = jack ? ReadClocks(jackRun.Recorder()) : ClockPair();
+  qapp.recording = trace;
+  const std::vector<int64_t> stealBefore = trace ? StealTicks() : std::vector<int64_t>();
   window->PlayButtonPressed();
   // The row names no light-show file, so the loop gets the light-show
   // period here, as the Play event gives it to a song with a light show.
@@ -604,6 +1074,8 @@ int main(int argc, char** argv) {
   check.start(200);
   QTimer::singleShot(int((seconds + 5) * 1000), &loop, &QEventLoop::quit);
   loop.exec();
+  qapp.recording = false;
+  const std::vector<int64_t> stealAfter = trace ? StealTicks() : std::vector<int64_t>();
   const int xruns = jack ? jackRun.Xruns() : 0;
   // The keys of the last hotkey cues may still be on their way, and the
   // last light frames.
@@ -621,9 +1093,11 @@ int main(int argc, char** argv) {
   if (jack) jackRun.PrintSetup();
   {
     const std::string audio = platform::media::DefaultOutput()->AudioThreadScheduling();
-    std::printf("threads: audio callback %s (RLIMIT_RTPRIO %s%s), cue loop (UI) %s, busy threads %s\n",
+    std::printf("threads: audio callback %s (RLIMIT_RTPRIO %s%s), cue loop (UI) %s, time slice %lld us, busy threads "
+                "%s\n",
                 audio.empty() ? "not seen" : audio.c_str(), RtprioLimitText().c_str(), getuid() == 0 ? ", root" : "",
-                platform::CurrentThreadSchedulingText().c_str(), busy.Scheduling().c_str());
+                platform::CurrentThreadSchedulingText().c_str(), platform::CurrentThreadSliceMicroseconds(),
+                busy.Scheduling().c_str());
   }
   std::printf("cue fired (row selected), the player's position against the cue's time:\n");
   std::printf("%-8s %6s %9s %9s %9s %7s %7s\n", "list", "cues", "p50 ms", "p99 ms", "max ms", "missed", "twice");
@@ -656,10 +1130,46 @@ int main(int argc, char** argv) {
   for (double e : all) worst = std::max(worst, std::abs(e));
   std::printf("%-8s %6zu %9.3f %9.3f %9.3f %7d %7d\n", "all", all.size(), Percentile(all, 0.5), Percentile(all, 0.99),
               worst, missedAll, twiceAll);
-  std::printf("light output: %lld serial bytes; hotkey target brought to the front %d times (%d ms each), %d keys "
-              "typed\n",
-              static_cast<long long>(line.Bytes()), keys.activations.load(), SlowToFrontTarget::kActivationMs,
-              keys.presses.load());
+  // The keys at the target, in the order the cues fired (a key is the
+  // fired cue's when it is that cue's letter); against the cue's time on the
+  // player's clock (the steady time at which the player's position was the
+  // cue's time, from its firing). Those fired while the target was first
+  // coming to the front wait for it and are left out.
+  const std::vector<KeyTarget::Key> received = keys.Keys();
+  const int64_t frontAt = keys.FrontAt();
+  std::map<size_t, int64_t> keyOfFiring;  // index in hotkey.firings -> arrival
+  int keysUnmatched = 0, waitedForFront = 0;
+  std::vector<double> keyLate;
+  {
+    size_t k = 0;
+    for (size_t i = 0; i < hotkey.firings.size(); ++i) {
+      const Firing& firing = hotkey.firings[i];
+      if (k < received.size() && received[k].symbol == std::string(1, hotkeyLetter(firing.row))) {
+        keyOfFiring[i] = received[k].at;
+        ++k;
+      } else {
+        ++keysUnmatched;
+        continue;
+      }
+      if (firing.at <= frontAt) {
+        ++waitedForFront;
+        continue;
+      }
+      const double dueAt = double(firing.at) - (firing.position - hotkey.times[size_t(firing.row)]) * 1e6;
+      keyLate.push_back((double(keyOfFiring[i]) - dueAt) / 1000.0);
+    }
+  }
+  std::printf("light output: %lld serial bytes; hotkey target: an X client of ours (%s), first raise after %d ms, "
+              "%zu keys received for %zu hotkey firings, %d not matched\n",
+              static_cast<long long>(line.Bytes()), keys.Mode().c_str(), KeyTarget::kFirstRaiseMs, received.size(),
+              hotkey.firings.size(), keysUnmatched);
+  {
+    double latest = 0;
+    for (double v : keyLate) latest = std::max(latest, v);
+    std::printf("hotkey key at the target against the cue's time on the player's clock: p50 %.3f / p99 %.3f / max %.3f "
+                "ms (%zu keys; %d fired while the target first came to the front left out)\n",
+                Percentile(keyLate, 0.5), Percentile(keyLate, 0.99), latest, keyLate.size(), waitedForFront);
+  }
   if (jack)
     std::printf("%s%d (in %lld server periods)\n", kXrunsLine, xruns, static_cast<long long>(periods));
   else
@@ -777,26 +1287,16 @@ int main(int argc, char** argv) {
     }
     // Hotkeys: one key each, pressed in the order the cues fired; those
     // fired while the target was first coming to the front wait for it.
-    int waitedForFront = 0;
     {
-      EndToEnd e{"hotkey", "key at the target", {}, {}, 0};
-      std::vector<int64_t> presses;
-      {
-        std::lock_guard<std::mutex> lock(keys.mutex);
-        presses = keys.pressedAt;
-      }
-      std::vector<std::pair<int, int64_t>> order;
-      for (const Firing& firing : hotkey.firings) order.emplace_back(firing.row, firing.at);
-      for (size_t k = 0; k < order.size(); ++k) {
-        const auto [r, at] = order[k];
+      EndToEnd e{"hotkey", "key at the target (X client)", {}, {}, 0};
+      for (size_t i = 0; i < hotkey.firings.size(); ++i) {
+        const Firing& firing = hotkey.firings[i];
+        const int r = firing.row;
         const int64_t heard = heardAt(hotkey.times[size_t(r)]);
         if (heard < 0) continue;
-        e.fired.push_back(ms(at, heard));
-        if (at <= keys.frontAt.load()) {
-          ++waitedForFront;
-          continue;
-        }
-        if (k < presses.size()) e.Left(ms(presses[k], heard), hotkey.times[size_t(r)]);
+        e.fired.push_back(ms(firing.at, heard));
+        if (firing.at <= frontAt) continue;
+        if (keyOfFiring.count(i)) e.Left(ms(keyOfFiring[i], heard), hotkey.times[size_t(r)]);
         else ++e.unmatched;
       }
       rows.push_back(std::move(e));
@@ -834,6 +1334,17 @@ int main(int argc, char** argv) {
                 1000.0 * playbackLatency / kSampleRate);
     std::printf("markers not found in the recording: %d%s; hotkeys that waited for the target's first raise: %d\n",
                 markersLost, base < 0 ? " (nothing recorded)" : "", waitedForFront);
+  }
+  if (trace) {
+    PrintTrace({&light, &midi, &hotkey, &lyric}, passes, qapp.spans, timerSpans);
+    std::printf("widgets painted during the song (paint events inside the window's repaints): count, total, longest ms\n");
+    for (const auto& [name, p] : qapp.paints)
+      std::printf("  %-60s %7lld %9.3f %7.3f\n", name.c_str(), static_cast<long long>(p.count), double(p.totalUs) / 1000,
+                  double(p.longestUs) / 1000);
+    std::printf("time the virtual machine's host took from this run's processors (steal):");
+    for (size_t i = 0; i < stealAfter.size() && i < stealBefore.size(); ++i)
+      if (stealAfter[i] - stealBefore[i] >= 0) std::printf(" %lld", static_cast<long long>(stealAfter[i] - stealBefore[i]) * 10);
+    std::printf(" ms per processor of the set\n");
   }
   delete window;
   LightOutput::ConnectSerialLine(nullptr);

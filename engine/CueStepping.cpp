@@ -10,13 +10,12 @@ namespace CueStepping {
 
 double CueTime(const QString& cell) { return platform::Val(cell); }
 
-int CueWakeDelayMs(double next, double position, double rate, int periodMs) {
+qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs) {
   if (!std::isfinite(next) || !std::isfinite(position) || !(rate > 0 && rate <= 4.0)) return -1;
-  const double waitMs = (next - DueMargin - position) / rate * 1000.0;
-  if (waitMs <= 0) return 0;
-  if (waitMs >= double(periodMs)) return -1;
-  const int ms = static_cast<int>(std::ceil(waitMs));
-  return ms < periodMs ? ms : -1;
+  if (next - DueMargin - position <= 0) return 0;
+  const double waitUs = (next - position) / rate * 1e6;
+  if (waitUs >= 2e3 * double(periodMs)) return -1;
+  return static_cast<qint64>(std::ceil(waitUs));
 }
 
 ColumnTimes::~ColumnTimes() { QObject::disconnect(connection_); }

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 #include "timeline/DueRows.h"
@@ -30,15 +31,16 @@ using timeline::Times;
 // The number a time cell starts with; 0 when it starts with none.
 double CueTime(const QString& cell);
 
-// How many milliseconds the show loop sleeps before it looks again for the
+// How many microseconds the show loop sleeps before it looks again for the
 // next cue, due at `next` seconds of the song (`position` now, played at
-// `rate`), when that comes before the loop's own next tick (`periodMs`):
-// the first whole millisecond at which it falls due (within DueMargin). A
-// cue already due waits for the next pass of the event loop only (0): one
-// row per list per tick, without a millisecond's delay for the second of two
-// cues that close. -1: no earlier wake (no next cue, the loop's tick comes
-// first, or a rate the loop does not follow).
-int CueWakeDelayMs(double next, double position, double rate, int periodMs);
+// `rate`): until the cue's own time. A cue already due (within DueMargin)
+// waits for the next pass of the event loop only (0): one row per list per
+// tick, without a delay for the second of two cues that close. -1: no wake
+// of its own, as the loop's tick after next (`periodMs` each) comes first; the
+// wake is asked for also when the cue falls after the next tick, since a
+// tick may come a little late. -1 too for no next cue or a rate the loop does
+// not follow.
+qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs);
 
 // The times of one column of a cue list, read again only when the list's
 // content has changed, so a show tick reads no text.

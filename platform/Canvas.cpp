@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/EventGuard.h"
@@ -47,8 +48,11 @@ void Canvas::HandleMouseExit() {
 }
 bool Canvas::HandleKeyDown(QKeyEvent& event) { return KeyDown ? KeyDown(event) : false; }
 
-void Canvas::paintEvent(QPaintEvent*) {
+void Canvas::paintEvent(QPaintEvent* event) {
   QPainter g(this);
+  // The part being painted, as the painter's clip (the same the system
+  // applies), so that a Paint handler can leave the rest alone.
+  g.setClipRegion(event->region());
   if (!backdrop_.isNull()) g.drawPixmap(0, 0, backdrop_);
   GuardedCall([&] { HandlePaint(g); });
 }

@@ -15,6 +15,7 @@ class Canvas : public QWidget {
  public:
   explicit Canvas(QWidget* parent = nullptr);
 
+  // Its painter is clipped to the part being painted.
   std::function<void(QPainter&)> Paint;
   std::function<bool(int x, int y)> MouseDown;
   std::function<void(int x, int y)> MouseDrag;

@@ -10,6 +10,7 @@
 
 #include "platform/EventGuard.h"
 #include "platform/ModuleState.h"
+#include "platform/ThreadPriority.h"
 #include "platform/X11KeySender.h"
 
 namespace platform {
@@ -89,6 +90,9 @@ class Worker {
   };
 
   void Run() {
+    // Each key goes out after a string of round trips to the X server, each
+    // a wake-up of this thread: it should not wait behind a busy thread.
+    AskForShortSliceForCurrentThread();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });

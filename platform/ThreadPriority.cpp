@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace platform {
 
@@ -64,6 +65,51 @@ std::string CurrentThreadSchedulingText() {
   errno = 0;
   const int nice = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
   return SchedulingText(policy, param.sched_priority, errno == 0 ? nice : 0);
+}
+
+namespace {
+
+// The kernel's sched_attr (its first version, 56 bytes); glibc has no
+// wrapper for sched_getattr/sched_setattr.
+struct SchedAttr {
+  uint32_t size;
+  uint32_t policy;
+  uint64_t flags;
+  int32_t nice;
+  uint32_t priority;
+  uint64_t runtime;  // for the normal policy: the slice asked for, in ns (0: the default)
+  uint64_t deadline;
+  uint64_t period;
+  uint32_t utilMin;
+  uint32_t utilMax;
+};
+
+bool ReadAttr(SchedAttr* attr) {
+  *attr = SchedAttr{};
+  return syscall(SYS_sched_getattr, 0, attr, unsigned(sizeof *attr), 0u) == 0;
+}
+
+}  // namespace
+
+bool AskForShortSliceForCurrentThread() {
+  thread_local int result = -1;
+  if (result >= 0) return result == 1;
+  result = 0;
+  SchedAttr attr;
+  if (!ReadAttr(&attr) || attr.policy != SCHED_OTHER) return false;
+  attr.size = sizeof attr;
+  attr.flags = 0;
+  attr.runtime = uint64_t(kShortSliceMicroseconds) * 1000;
+  // The policy and nice value stay as they are.
+  if (syscall(SYS_sched_setattr, 0, &attr, 0u) != 0) return false;
+  result = CurrentThreadSliceMicroseconds() == kShortSliceMicroseconds ? 1 : 0;
+  return result == 1;
+}
+
+long long CurrentThreadSliceMicroseconds() {
+  SchedAttr attr;
+  if (!ReadAttr(&attr) || attr.policy != SCHED_OTHER) return 0;
+  return static_cast<long long>(attr.runtime / 1000);
 }
 
 void TightenCurrentThreadTimerSlack() {

@@ -32,4 +32,19 @@ std::string CurrentThreadSchedulingText();
 // lets a wake-up come that much later than asked). Once per thread.
 void TightenCurrentThreadTimerSlack();
 
+// The time slice a thread that must run as soon as it wakes asks for.
+constexpr long long kShortSliceMicroseconds = 300;
+
+// Asks for a short time slice for the calling thread, when it has the normal
+// scheduling: the kernel's fair scheduler (Linux 6.12 and later) then lets it
+// go ahead of a busy thread of the same priority when it wakes on that one's
+// processor, instead of waiting for the busy thread's slice (about 3 ms) to
+// run out. Its share of the processor stays the same. Older kernels refuse
+// or ignore it; then nothing changes. Once per thread; true when the kernel
+// took it.
+bool AskForShortSliceForCurrentThread();
+// The calling thread's time slice in microseconds as the kernel reports it
+// (its default, about 3 ms, unless one was asked for); 0 when it reports none.
+long long CurrentThreadSliceMicroseconds();
+
 }  // namespace platform

@@ -103,6 +103,8 @@ bool KeymapNumbersKeysAsEvdev(Display* display) {
 // How long Activate waits for the window manager, and how often it looks.
 constexpr auto kActivateWait = std::chrono::milliseconds(500);
 constexpr auto kActivatePoll = std::chrono::milliseconds(10);
+// How long a window IsRunning found is taken again by Activate.
+constexpr auto kJustFoundFor = std::chrono::milliseconds(100);
 
 // A window of the client list may close while we read its properties; Xlib's
 // default error handler would then end the program. Errors are ignored while
@@ -148,7 +150,8 @@ std::vector<unsigned long> LongsProperty(Display* display, Window window, const 
 }
 
 Window ActiveWindow(Display* display) {
-  IgnoreXErrors ignore(display);
+  // The root window is always there: no error to ignore, and no round trips
+  // to the server for the error handler's sake on every look.
   const auto active = LongsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active.empty() ? 0 : active.front();
 }
@@ -215,8 +218,13 @@ bool X11KeySender::CanSend(QString* reason) {
   if (!display)
     return why(QStringLiteral("The X display \"%1\" cannot be opened: keys cannot be sent to other applications.")
                    .arg(qEnvironmentVariable("DISPLAY")));
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+  // Asked once per connection: a server does not lose an extension.
+  if (!checkedXTest_) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    hasXTest_ = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+    checkedXTest_ = true;
+  }
+  if (!hasXTest_)
     return why(QStringLiteral("The X server has no XTest extension: keys cannot be sent to other applications."));
   if (reason) reason->clear();
   return true;
@@ -276,14 +284,29 @@ void X11KeySender::Interrupt() {
   waitEnded_.notify_all();
 }
 
-bool X11KeySender::IsRunning(const QString& application) { return FindClient(application) != 0; }
+bool X11KeySender::IsRunning(const QString& application) {
+  const unsigned long window = FindClient(application);
+  justFound_ = window;
+  justFoundFor_ = application;
+  justFoundAt_ = std::chrono::steady_clock::now();
+  return window != 0;
+}
 
 bool X11KeySender::Activate(const QString& application) {
   if (interrupted_) return false;
-  return MakeActive(FindClient(application));
+  // A hotkey asks whether its target runs and then raises it: the window
+  // just found is raised without reading the client list again (were it
+  // gone meanwhile, it does not become active, as when it goes during the
+  // raise).
+  const bool fresh = std::chrono::steady_clock::now() - justFoundAt_ < kJustFoundFor;
+  const unsigned long window =
+      justFound_ && fresh && justFoundFor_ == application ? justFound_ : FindClient(application);
+  justFound_ = 0;
+  return MakeActive(window);
 }
 
 void X11KeySender::Press(const KeyPressOfOurs& key) {
+  justFound_ = 0;
   if (interrupted_) return;
   Display* display = Connection();
   if (!display) return;
@@ -330,6 +353,7 @@ quintptr X11KeySender::FocusedWindowOfThisProgram() {
 }
 
 void X11KeySender::ActivateSelf(quintptr focused) {
+  justFound_ = 0;
   if (interrupted_) return;
   Display* display = Connection();
   if (!display) return;

@@ -61,6 +61,13 @@ class X11KeySender : public KeySender {
   bool triedToOpen_ = false;
   bool checkedKeymap_ = false;
   bool evdevKeymap_ = false;  // key positions can be pressed by the kernel's numbers
+  bool checkedXTest_ = false;
+  bool hasXTest_ = false;
+  // The window IsRunning found last, for Activate right after it (within
+  // 100 ms); 0 once anything else was done.
+  unsigned long justFound_ = 0;
+  QString justFoundFor_;
+  std::chrono::steady_clock::time_point justFoundAt_;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"
+#include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/Movie.h"
@@ -315,8 +316,7 @@ void RunWindowShowEngine::LoopAudio_ResetEventLists() {
   MIDIEventSequence->SetListIndex(-1);
   HotkeySequence->SetListIndex(-1);
   // The first cues of the new pass are due soon: the loop looks at once.
-  CueWakeTimer->SetPeriod(1);
-  CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+  CueWake->ArmIn(1000);
 }
 
 void RunWindowShowEngine::UpdateEventSequences() {
@@ -339,8 +339,7 @@ void RunWindowShowEngine::MovieLooper2_Play() {
   MovieLooper2->SetVolume(SongSettingRules::PlayerVolume(LoadedSongVolume));
   MovieLooper2->SetRate(HeaderReadouts::TunedRate(LoadedSongTuning, GlobalTuningSetting));
   // The cues of the new song are looked at from its first millisecond.
-  CueWakeTimer->SetPeriod(1);
-  CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+  CueWake->ArmIn(1000);
 }
 
 void RunWindowShowEngine::MovieLooper2_Stop() {

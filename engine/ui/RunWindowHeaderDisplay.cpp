@@ -39,8 +39,10 @@ QFont HeaderFont(int pixelSize) {
 }
 
 // Draws one text; a text wider than its wrap width is condensed onto one
-// line to fit, and what still overflows is cut at the width.
-void DrawHeaderText(QPainter& p, const HeaderReadouts::HeaderText& t, const QImage& behind) {
+// line to fit, and what still overflows is cut at the width. A text that
+// falls wholly outside `dirty`, the part of the header being made again, is
+// not drawn.
+void DrawHeaderText(QPainter& p, const HeaderReadouts::HeaderText& t, const QImage& behind, const QRect& dirty) {
   if (t.text.isEmpty()) return;
   QFont font = HeaderFont(t.pixelSize);
   const QColor designed = QColor::fromRgb(t.rgb);
@@ -49,12 +51,14 @@ void DrawHeaderText(QPainter& p, const HeaderReadouts::HeaderText& t, const QIma
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(t.text);
   const QRect area(t.at.x(), t.at.y() - metrics.ascent(), std::max(1, width), metrics.height());
+  // With room for glyphs that reach past their advance.
+  if (!dirty.intersects(area.adjusted(-8, -4, 8, 4))) return;
   QColor ink = designed;
   if (t.rgb == HeaderReadouts::kHeaderInk) ink = ShellRules::ReadableInk(designed, behind, area);
   p.save();
   if (t.wrapWidth > 0 && width > t.wrapWidth) {
     font.setStretch(std::max(1, t.wrapWidth * 100 / width));
-    p.setClipRect(QRect(t.at.x(), 0, t.wrapWidth, p.device()->height()));
+    p.setClipRect(QRect(t.at.x(), 0, t.wrapWidth, p.device()->height()), Qt::IntersectClip);
   }
   p.setFont(font);
   p.setPen(ink);
@@ -100,7 +104,15 @@ void RunWindowShowEngine::HeaderControlsBackground_Paint(QPainter& g) {
   }
   if (w.DisplayedHeaderBarImage.isNull()) w.SetupHeaderBarBackground();
 
+  // Only the part being painted is made again: ten times a second that is
+  // the time readout alone, while cues fire on the same thread. (The header
+  // picture is opaque, so each part comes out the same whatever the scratch
+  // picture held there before.)
+  const QRect dirty =
+      (g.hasClipping() ? g.clipBoundingRect().toAlignedRect() : QRect(QPoint(0, 0), size)) & scratch.rect();
+  if (dirty.isEmpty()) return;
   QPainter p(&scratch);
+  p.setClipRect(dirty);
   p.drawPixmap(0, 0, w.DisplayedHeaderBarImage);
   HeaderReadouts::HeaderInputs in;
   in.playlistRows = Playlist->ListCount();
@@ -116,13 +128,14 @@ void RunWindowShowEngine::HeaderControlsBackground_Paint(QPainter& g) {
     HeaderBehindImage = w.DisplayedHeaderBarImage.toImage();
     HeaderBehindKey = w.DisplayedHeaderBarImage.cacheKey();
   }
-  for (const HeaderReadouts::HeaderText& t : HeaderReadouts::HeaderTexts(in)) DrawHeaderText(p, t, HeaderBehindImage);
+  for (const HeaderReadouts::HeaderText& t : HeaderReadouts::HeaderTexts(in))
+    DrawHeaderText(p, t, HeaderBehindImage, dirty);
   if (!HeaderScratchMask.isNull()) {
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, HeaderScratchMask);
   }
   p.end();
-  g.drawPixmap(0, 0, scratch);
+  g.drawPixmap(dirty.topLeft(), scratch, dirty);
 }
 
 bool RunWindowShowEngine::HeaderControlsBackground_MouseDown(int x, int y) {

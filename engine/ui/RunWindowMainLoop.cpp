@@ -12,6 +12,7 @@
 #include "midi/MIDISongPlayerState.h"
 #include "platform/EventGuard.h"
 #include "platform/ListBox.h"
+#include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -59,11 +60,8 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       consider(*MIDIEventSequence, MIDITimes);
       consider(*HotkeySequence, HotkeyTimes);
       if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);
-      const int ms = CueStepping::CueWakeDelayMs(next, position, sounding->Rate(), MainEventLoop->Period());
-      if (ms >= 0) {
-        CueWakeTimer->SetPeriod(ms);
-        CueWakeTimer->SetMode(platform::Timer::ModeSingle);
-      }
+      const qint64 us = CueStepping::CueWakeDelayMicroseconds(next, position, sounding->Rate(), MainEventLoop->Period());
+      if (us >= 0) CueWake->ArmIn(us);
       return;
     }
 

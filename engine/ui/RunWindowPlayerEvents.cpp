@@ -28,6 +28,7 @@
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
+#include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
@@ -57,8 +58,7 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
   if (LoopPlaying) {
     IndexOfPlayingSong = Playlist->ListIndex();
-    CueWakeTimer->SetPeriod(1);
-    CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+    CueWake->ArmIn(1000);
     return;
   }
   if (IndexOfPlayingSong == -2) return;
@@ -90,8 +90,7 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
     HotkeySequence->SetListIndex(CueStepping::LastRowBefore(HotkeyTimes.Get(), position));
   }
   // The loop looks at once, and from then on wakes for each cue as it falls due.
-  CueWakeTimer->SetPeriod(1);
-  CueWakeTimer->SetMode(platform::Timer::ModeSingle);
+  CueWake->ArmIn(1000);
 }
 
 void RunWindowShowEngine::WaveformPlayer1_Stop() {
@@ -107,7 +106,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   MainEventLoop->SetPeriod(200);
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
-  CueWakeTimer->SetMode(platform::Timer::ModeOff);
+  CueWake->Cancel();
   FinalEventCheck();
   SendEndingEvents();
   const QString M = Playlist->Cell(R, PlaylistRow::StopOnOff);

@@ -14,6 +14,10 @@ class QPainter;
 #include "engine/CueStepping.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 
+namespace platform {
+class PreciseWake;
+}  // namespace platform
+
 namespace platform::media {
 class Movie;
 class MoviePlayer;
@@ -46,8 +50,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   double LastMoviePlayerPosition = 0;    // the position the stopped loop last acted on
   // The cue lists' times, read again only when a list changes.
   CueStepping::ColumnTimes LyricTimes, LightTimes, MIDITimes, HotkeyTimes;
-  // Wakes the loop when the next cue falls due between two periods.
-  platform::Timer* CueWakeTimer = nullptr;
+  // Wakes the loop when the next cue falls due between two periods, at its
+  // time to the microsecond.
+  platform::PreciseWake* CueWake = nullptr;
   void MainEventLoop_Action();
   // The cue lists placed at the player's position before a song starts, and
   // the cues still due at a stop.

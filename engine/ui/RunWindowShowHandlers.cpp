@@ -9,14 +9,15 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightEventRow.h"
 #include "lyrics/QRVNLyricList.h"
+#include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
 void RunWindowShowEngine::InstallShowHandlers() {
   MainEventLoop->Action = [this] { MainEventLoop_Action(); };
-  CueWakeTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
-  CueWakeTimer->Action = [this] { MainEventLoop_Action(); };
+  CueWake = new platform::PreciseWake(this);
+  CueWake->OnWake = [this] { MainEventLoop_Action(); };
   LyricTimes.Follow(PLLyricList, QRVNLyricList::kSecondsColumn);
   LightTimes.Follow(LightShowSequence, LightEventRow::SecondsField);
   MIDITimes.Follow(MIDIEventSequence, MIDISequenceRow::SecondsField);

@@ -14,25 +14,30 @@ TEST(CueSteppingTest, TimeCellsReadTheirLeadingNumber) {
   EXPECT_EQ(CueTime(""), 0.0);
 }
 
-TEST(CueSteppingTest, WakeComesAtTheFirstMillisecondTheNextCueIsDue) {
+TEST(CueSteppingTest, WakeComesAtTheNextCuesOwnTimeToTheMicrosecond) {
   struct Case {
     const char* what;
     double next, position, rate;
-    int periodMs, expected;
+    int periodMs;
+    qint64 expected;
   } cases[] = {
-      {"2.4 ms ahead (less the margin): the third millisecond", 10.0024, 10.0, 1.0, 5, 2},
-      {"just over a millisecond ahead", 10.00151, 10.0, 1.0, 5, 2},
+      {"2.4 ms ahead: at 2.4 ms, not at a whole millisecond", 10.0024, 10.0, 1.0, 5, 2400},
+      {"just over a millisecond ahead", 10.00151, 10.0, 1.0, 5, 1510},
       {"due within the margin: the next pass at once", 10.0004, 10.0, 1.0, 5, 0},
       {"already past: the next pass at once", 9.99, 10.0, 1.0, 5, 0},
-      {"the loop's own tick comes first", 10.006, 10.0, 1.0, 5, -1},
-      {"within the millisecond before the loop's tick", 10.0044, 10.0, 1.0, 5, 4},
-      {"in the loop's last millisecond: its tick does", 10.0049, 10.0, 1.0, 5, -1},
-      {"at double speed the song gets there in half the time", 10.0060, 10.0, 2.0, 5, 3},
-      {"at half speed twice the time", 10.0022, 10.0, 0.5, 5, 4},
+      {"in the loop's last millisecond: its own wake, as the tick may come late", 10.0049, 10.0, 1.0, 5, 4900},
+      {"after the next tick: still asked for, in case that tick comes late", 10.006, 10.0, 1.0, 5, 6000},
+      {"the tick after next comes first", 10.0101, 10.0, 1.0, 5, -1},
+      {"at double speed the song gets there in half the time", 10.0060, 10.0, 2.0, 5, 3000},
+      {"at half speed twice the time", 10.0022, 10.0, 0.5, 5, 4400},
       {"no next cue", HUGE_VAL, 10.0, 1.0, 5, -1},
       {"stopped", 10.001, 10.0, 0.0, 5, -1},
       {"a scrub rate the loop does not follow", 10.001, 10.0, 8.0, 5, -1},
       {"a song not playing at a number", 10.001, 10.0, std::nan(""), 5, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(CueWakeDelayMs(c.next, c.position, c.rate, c.periodMs), c.expected) << c.what;
+  for (const Case& c : cases) {
+    // Within a microsecond: the times are sums of binary fractions.
+    EXPECT_NEAR(double(CueWakeDelayMicroseconds(c.next, c.position, c.rate, c.periodMs)), double(c.expected), 1.0)
+        << c.what;
+  }
 }

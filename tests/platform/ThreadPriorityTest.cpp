@@ -86,3 +86,17 @@ TEST(ThreadPriority, NullOutputReportsItsAudioThread) {
 }
 
 }  // namespace
+
+// On a kernel that takes a slice for the normal policy (Linux 6.12 and
+// later) the thread has it afterwards; elsewhere nothing changes.
+TEST(ThreadPriority, AShortSliceIsKeptWhereTheKernelTakesItAndTheSchedulingStaysAsItWas) {
+  std::thread([] {
+    const std::string before = platform::CurrentThreadSchedulingText();
+    const bool took = platform::AskForShortSliceForCurrentThread();
+    EXPECT_EQ(platform::CurrentThreadSchedulingText(), before);
+    if (took) EXPECT_EQ(platform::CurrentThreadSliceMicroseconds(), platform::kShortSliceMicroseconds);
+    else EXPECT_NE(platform::CurrentThreadSliceMicroseconds(), platform::kShortSliceMicroseconds);
+    // Asked again: the same answer.
+    EXPECT_EQ(platform::AskForShortSliceForCurrentThread(), took);
+  }).join();
+}

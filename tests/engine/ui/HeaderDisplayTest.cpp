@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/PrefsStore.h"
+#include "engine/HeaderReadouts.h"
 #include "midi/PlayMIDI.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
@@ -94,6 +95,37 @@ TEST_F(HeaderDisplayTest, SongsWithoutAMovieShowTheTitleButNoTime) {
   LoadMovie();
   Paint();
   EXPECT_GT(Light(timeAndLocators), 0);
+}
+
+// The 100 ms refresh repaints the time readout alone, while cues fire on the
+// same thread: only that part of the header is made again, and it shows what
+// a paint of the whole header shows there.
+TEST_F(HeaderDisplayTest, ARepaintOfTheTimeReadoutMakesOnlyThatPartAgain) {
+  AddRows(1);
+  LoadMovie();
+  Paint();
+  const QImage before = shot;
+  const QImage scratchBefore = w->HeaderControlsScratchImage.toImage();
+  w->MostRecentSongTitle = QStringLiteral("A Title Long Enough To Show Anywhere");
+  w->WaveformPlayer1->SetPosition(1.5);
+  const QRect readout = HeaderReadouts::TimeReadoutRect();
+  QImage part(w->HeaderControlsBackground->size(), QImage::Format_RGB32);
+  part.fill(Qt::magenta);
+  w->HeaderControlsBackground->render(&part, readout.topLeft(), QRegion(readout), QWidget::DrawWindowBackground);
+  EXPECT_EQ(w->HeaderControlsScratchImage.toImage().copy(title), scratchBefore.copy(title))
+      << "the title, outside the readout, was made again";
+  EXPECT_NE(part.copy(readout), before.copy(readout)) << "the time readout shows the new position";
+  Paint();
+  int differ = 0;
+  QRect where;
+  for (int y = readout.top(); y <= readout.bottom(); ++y)
+    for (int x = readout.left(); x <= readout.right(); ++x)
+      if (part.pixel(x, y) != shot.pixel(x, y)) {
+        ++differ;
+        where |= QRect(x, y, 1, 1);
+      }
+  EXPECT_EQ(differ, 0) << "differing pixels within " << where.x() << "," << where.y() << " " << where.width() << "x"
+                       << where.height();
 }
 
 TEST_F(HeaderDisplayTest, TheNarrowHeaderMovesTheReadoutsAndMakesANewScratchPicture) {
