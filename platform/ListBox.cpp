@@ -360,12 +360,12 @@ int ListBox::ListIndex() const {
 
 void ListBox::SetListIndex(int row) {
   if (!d_->ValidRow(row)) {
-    ReplaceSelection({});
+    ApplySelection({});
     return;
   }
   d_->anchor = row;
   QPointer<ListBox> self(this);
-  ReplaceSelection({row});
+  ApplySelection({row});
   // Code that moves the selection of a shown list keeps the row in sight.
   if (self && d_->view && d_->ValidRow(row)) d_->view->EnsureRowVisible(row);
 }
@@ -375,7 +375,7 @@ bool ListBox::Selected(int row) const { return d_->ValidRow(row) && d_->rows[row
 void ListBox::SetSelected(int row, bool selected) {
   if (!d_->ValidRow(row) || d_->rows[row].selected == selected) return;
   if (selected && d_->selectionType == SelectionSingle) {
-    ReplaceSelection({row});
+    ApplySelection({row});
     return;
   }
   d_->rows[row].selected = selected;
@@ -398,13 +398,31 @@ int ListBox::SelCount() const { return d_->selCount; }
 
 void ListBox::SetSelectionType(int type) {
   d_->selectionType = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
-  if (d_->selectionType == SelectionSingle && d_->selCount > 1) ReplaceSelection({ListIndex()});
+  if (d_->selectionType == SelectionSingle && d_->selCount > 1) ApplySelection({ListIndex()});
 }
 
 int ListBox::SelectionType() const { return d_->selectionType; }
 
 void ListBox::SetRequiresSelection(bool required) { d_->requiresSelection = required; }
 bool ListBox::RequiresSelection() const { return d_->requiresSelection; }
+
+void ListBox::ReplaceSelection(const std::vector<int>& rows) {
+  std::vector<int> wanted;
+  wanted.reserve(rows.size());
+  for (int r : rows)
+    if (d_->ValidRow(r)) wanted.push_back(r);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  if (d_->selectionType == SelectionSingle && wanted.size() > 1) wanted.resize(1);
+  if (!wanted.empty()) d_->anchor = wanted.front();
+  ApplySelection(wanted);
+}
+
+void ListBox::SetAcceptTextDrop(bool accept) {
+  d_->acceptTextDrop = accept;
+  if (d_->view) d_->view->ApplySettings();
+}
+bool ListBox::AcceptTextDrop() const { return d_->acceptTextDrop; }
 
 std::vector<int> ListBox::SelectedRows() const {
   std::vector<int> out;
@@ -417,7 +435,7 @@ std::vector<int> ListBox::SelectedRows() const {
 
 // `wanted` is sorted, without repeats, every row valid. Afterwards exactly
 // those rows are selected; Change fires once when anything differs.
-void ListBox::ReplaceSelection(const std::vector<int>& wanted) {
+void ListBox::ApplySelection(const std::vector<int>& wanted) {
   bool changed = false;
   auto& rows = d_->rows;
   if (d_->selCount == 1) {

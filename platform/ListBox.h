@@ -118,6 +118,12 @@ class ListBox : public QWidget {
   // When set, the user cannot click the list empty (code still can).
   void SetRequiresSelection(bool required);
   bool RequiresSelection() const;
+  // Makes `rows` the whole selection as one change: Change fires once when
+  // the set of selected rows differs, not once per row. Rows out of range are
+  // skipped and a row named twice counts once; a single-selection list keeps
+  // only the lowest. An empty set clears (also when a selection is required:
+  // that binds the user, not code).
+  void ReplaceSelection(const std::vector<int>& rows);
 
   // --- headings and columns ----------------------------------------------
   bool HasHeading() const;
@@ -257,14 +263,31 @@ class ListBox : public QWidget {
   // and the list moves nothing. parentRow is always -1 (no hierarchy).
   std::function<bool(int newPosition, int parentRow)> DragReorderRows;
 
-  // Not built yet: the contextual menu events (ConstructContextualMenu,
-  // ContextualMenuAction) and dropped data (DropObject). A right-button press
-  // reaches MouseDown with IsContextualClick set and otherwise changes nothing.
+  // A contextual click: a right-button press in the rows (after MouseDown,
+  // when MouseDown did not claim it) or the Menu key (after KeyDown, when
+  // KeyDown did not take it). `row` is the row under the press, -1 below the
+  // last row; for the Menu key it is ListIndex and x, y is the middle of that
+  // row's first cell when it is on screen (0, 0 otherwise). x, y are in the
+  // list's coordinates; IsContextualClick is true while the handler runs. The
+  // list changes no selection for it: a handler that must select the row
+  // under the pointer first does so itself, then builds its menu anew and
+  // pops it up through ContextualMenu::Exec. A press in the heading raises
+  // only MouseDown.
+  std::function<void(int row, int x, int y)> ContextualClick;
+
+  // Dropped data. While AcceptTextDrop is set, text dragged onto the rows
+  // (from another application or another control) can be dropped; the drop
+  // raises DropObject with the text and the row under the drop point (-1
+  // below the last row). Off by default.
+  void SetAcceptTextDrop(bool accept);
+  bool AcceptTextDrop() const;
+  std::function<void(const QString& text, int row)> DropObject;
 
   void RaiseOpen();   // the window calls it once after creating its controls
   void RaiseClose();  // the window calls it once when it closes
 
-  // True while a MouseDown handler runs for a right-button press.
+  // True while a MouseDown handler runs for a right-button press, and while
+  // ContextualClick runs.
   bool IsContextualClick() const;
 
   // Hidden lists never show; visible ones are drawn by their view.
@@ -293,8 +316,8 @@ class ListBox : public QWidget {
   struct Impl;
   Impl* d_;
 
-  // Selection plumbing (ListBox.cpp).
-  void ReplaceSelection(const std::vector<int>& rows);
+  // Selection plumbing (ListBox.cpp). `rows` valid, ascending, no repeats.
+  void ApplySelection(const std::vector<int>& rows);
   void SelectionChanged();
   void FireChange();
   int CompareForSort(int row1, int row2, int column);

@@ -87,6 +87,7 @@ struct ListBox::Impl {
 
   bool enableDrag = false;
   bool enableDragReorder = false;
+  bool acceptTextDrop = false;
 
   bool opened = false;
   bool closed = false;

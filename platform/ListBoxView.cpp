@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,6 +112,8 @@ void ListBoxView::ApplySettings() {
   header->setSectionResizeMode(d->columnsResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
   setVerticalScrollBarPolicy(d->scrollVertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(d->scrollHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setAcceptDrops(d->acceptTextDrop);
+  viewport()->setAcceptDrops(d->acceptTextDrop);
   ApplyWidths();
   ApplySortIndicator();
 }
@@ -241,6 +245,11 @@ bool ListBoxView::Press(QMouseEvent* event) {
   d->contextual = event->button() == Qt::RightButton;
   const bool claimed = GuardedCallOr(false, [&] { return list->MouseDown ? list->MouseDown(lp.x(), lp.y()) : false; });
   if (!list) return false;
+  if (!claimed && d->contextual) {
+    const int row = rowAt(vp.y());
+    RaiseContextualClick(row < list->RowCount() ? row : -1, lp);
+    return false;
+  }
   d->contextual = false;
   if (claimed || event->button() != Qt::LeftButton) return false;
 
@@ -256,7 +265,7 @@ bool ListBoxView::Press(QMouseEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
   if (row < 0 || row >= list->RowCount()) {
     // A plain click below the last row clears the selection.
-    if (!mods && !d->requiresSelection) list->ReplaceSelection({});
+    if (!mods && !d->requiresSelection) list->ApplySelection({});
     return list != nullptr;
   }
   if (column >= 0 && list->EffectiveCellType(row, column) == ListBox::TypeCheckbox) {
@@ -282,6 +291,15 @@ bool ListBoxView::Press(QMouseEvent* event) {
   return true;
 }
 
+void ListBoxView::RaiseContextualClick(int row, QPoint listPoint) {
+  QPointer<ListBox> list = list_;
+  list->d_->contextual = true;
+  GuardedCall([&] {
+    if (list->ContextualClick) list->ContextualClick(row, listPoint.x(), listPoint.y());
+  });
+  if (list) list->d_->contextual = false;
+}
+
 void ListBoxView::UserSelect(int row, Qt::KeyboardModifiers modifiers) {
   ListBox::Impl* d = list_->d_;
   const bool multiple = d->selectionType == ListBox::SelectionMultiple;
@@ -295,7 +313,7 @@ void ListBoxView::UserSelect(int row, Qt::KeyboardModifiers modifiers) {
   if (multiple && (modifiers & Qt::ShiftModifier) && d->ValidRow(d->anchor)) {
     std::vector<int> range;
     for (int r = std::min(d->anchor, row); r <= std::max(d->anchor, row); ++r) range.push_back(r);
-    list_->ReplaceSelection(range);
+    list_->ApplySelection(range);
     return;
   }
   d->anchor = row;
@@ -305,7 +323,7 @@ void ListBoxView::UserSelect(int row, Qt::KeyboardModifiers modifiers) {
     collapseOnRelease_ = true;
     return;
   }
-  list_->ReplaceSelection({row});
+  list_->ApplySelection({row});
 }
 
 void ListBoxView::mousePressEvent(QMouseEvent* event) { Press(event); }
@@ -389,7 +407,7 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
   } else if (dragging_) {
     FinishDrag(vp.y());
   } else if (collapseOnRelease_ && list->d_->ValidRow(pressRow_)) {
-    list->ReplaceSelection({pressRow_});
+    list->ApplySelection({pressRow_});
   }
   collapseOnRelease_ = false;
   pressRow_ = -1;
@@ -430,11 +448,60 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
     case Qt::Key_Home: bar->setValue(bar->minimum()); break;
     case Qt::Key_End: bar->setValue(bar->maximum()); break;
+    case Qt::Key_Menu: {
+      const int row = list->ListIndex();
+      const QRect cell = row >= 0 ? CellRect(row, 0) : QRect();
+      const QPoint at = cell.isValid() && viewport()->rect().intersects(cell)
+                            ? viewport()->mapTo(list.data(), cell.center())
+                            : QPoint(0, 0);
+      event->accept();
+      RaiseContextualClick(row, at);
+      return;
+    }
     default:
       event->ignore();  // on to the window
       return;
   }
   event->accept();
+}
+
+// --- dropped data -----------------------------------------------------------------------
+
+bool ListBoxView::TakesDrop(const QDropEvent* event) const {
+  return list_ && list_->d_->acceptTextDrop && event->mimeData() && event->mimeData()->hasText();
+}
+
+void ListBoxView::dragEnterEvent(QDragEnterEvent* event) {
+  if (!TakesDrop(event)) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void ListBoxView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakesDrop(event)) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void ListBoxView::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
+
+void ListBoxView::dropEvent(QDropEvent* event) {
+  if (!TakesDrop(event)) {
+    event->ignore();
+    return;
+  }
+  QPointer<ListBox> list = list_;
+  const int at = rowAt(event->position().toPoint().y());
+  const int row = at < list->RowCount() ? at : -1;
+  const QString text = event->mimeData()->text();
+  event->acceptProposedAction();
+  GuardedCall([&] {
+    if (list->DropObject) list->DropObject(text, row);
+  });
 }
 
 bool ListBoxView::EditorKey(QKeyEvent* event) {

@@ -71,6 +71,10 @@ class ListBoxView : public QTableView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -83,6 +87,10 @@ class ListBoxView : public QTableView {
   // MouseDown or CellClick, not a checkbox or editor, the list still there).
   bool Press(QMouseEvent* event);
   void UserSelect(int row, Qt::KeyboardModifiers modifiers);
+  // Raises ContextualClick with IsContextualClick set.
+  void RaiseContextualClick(int row, QPoint listPoint);
+  // Text dropped while the list accepts it.
+  bool TakesDrop(const QDropEvent* event) const;
   int DropGap(int y) const;
   void FinishDrag(int y);
   void MoveSelectionBy(int delta);

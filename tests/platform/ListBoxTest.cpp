@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -153,6 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"MultiRemoveUnselected", kMulti, {1, 3}, [](ListBox& l) { l.RemoveRow(0); }, 0, 0, {0, 2}},
         ChangeCase{"MultiToSingleKeepsLowest", kMulti, {1, 3},
                    [](ListBox& l) { l.SetSelectionType(ListBox::SelectionSingle); }, 1, 1, {1}},
+        // A whole selection set by code is one change, however many rows it flips.
+        ChangeCase{"ReplaceSelectionFromNone", kMulti, {},
+                   [](ListBox& l) { l.ReplaceSelection({3, 1, 4}); }, 1, 1, {1, 3, 4}},
+        ChangeCase{"ReplaceSelectionSwapsEveryRow", kMulti, {0, 2},
+                   [](ListBox& l) { l.ReplaceSelection({1, 3, 4}); }, 1, 1, {1, 3, 4}},
+        ChangeCase{"ReplaceSelectionSameSetSkipsBadRows", kMulti, {1, 3},
+                   [](ListBox& l) { l.ReplaceSelection({3, -1, 1, 3, 9}); }, 0, 1, {1, 3}},
+        ChangeCase{"ReplaceSelectionEmptyClears", kMulti, {1, 3},
+                   [](ListBox& l) { l.ReplaceSelection({}); }, 1, -1, {}},
+        ChangeCase{"ReplaceSelectionSingleKeepsLowest", kSingle, {4},
+                   [](ListBox& l) { l.ReplaceSelection({3, 2}); }, 1, 2, {2}},
+        ChangeCase{"ReplaceSelectionOnlyBadRows", kSingle, {},
+                   [](ListBox& l) { l.ReplaceSelection({7, -2}); }, 0, -1, {}},
         ChangeCase{"SortMovesSelectionSilently", kSingle, {0},
                    [](ListBox& l) {
                      l.SetColumnSortDirection(0, ListBox::SortDescending);
@@ -883,3 +897,188 @@ TEST(ListBoxGeometry, ScrollPositionSetWhileHiddenAppliesWhenShown) {
 }
 
 }  // namespace
+
+// --- contextual clicks and dropped data --------------------------------------------
+
+namespace {
+
+struct ContextualCall {
+  int row;
+  QPoint at;
+  bool contextual;
+};
+
+// A shown multiple-selection list that records its contextual clicks and changes.
+struct ContextualList : ShownList {
+  ContextualList() : ShownList(2, 5) {
+    list.SetSelectionType(ListBox::SelectionMultiple);
+    list.ContextualClick = [this](int row, int x, int y) {
+      calls.push_back({row, QPoint(x, y), list.IsContextualClick()});
+      if (onContextual) onContextual(row);
+    };
+    list.Change = [this] { ++changes; };
+  }
+  void RightClick(QPoint at) { QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at); }
+
+  std::vector<ContextualCall> calls;
+  std::function<void(int row)> onContextual;
+  int changes = 0;
+};
+
+}  // namespace
+
+TEST(ListBoxContextual, RightClickRaisesOnceWithTheRowUnderItAndLeavesTheSelection) {
+  ContextualList s;
+  s.list.ReplaceSelection({1, 3});
+  s.changes = 0;
+  std::vector<bool> downs;
+  s.list.MouseDown = [&](int, int) {
+    downs.push_back(s.list.IsContextualClick());
+    return false;
+  };
+
+  s.RightClick(s.CellCenter(2, 1));
+  ASSERT_EQ(s.calls.size(), 1u);
+  EXPECT_EQ(s.calls[0].row, 2);
+  EXPECT_TRUE(s.calls[0].contextual);
+  // The point is in the list's coordinates, like MouseDown's.
+  EXPECT_EQ(s.list.RowFromXY(s.calls[0].at.x(), s.calls[0].at.y()), 2);
+  EXPECT_EQ(downs, std::vector<bool>{true});
+  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3}));
+  EXPECT_EQ(s.changes, 0);
+  EXPECT_FALSE(s.list.IsContextualClick());
+
+  // Below the last row: row -1, still nothing selected or cleared.
+  s.RightClick(QPoint(10, s.view->viewport()->height() - 3));
+  ASSERT_EQ(s.calls.size(), 2u);
+  EXPECT_EQ(s.calls[1].row, -1);
+  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3}));
+
+  // The heading and a claimed press raise no contextual click; left clicks never do.
+  QHeaderView* h = s.view->horizontalHeader();
+  QTest::mouseClick(h->viewport(), Qt::RightButton, {}, QPoint(5, h->height() / 2));
+  s.Click(0, 0);
+  s.list.MouseDown = [](int, int) { return true; };
+  s.RightClick(s.CellCenter(2, 0));
+  EXPECT_EQ(s.calls.size(), 2u);
+}
+
+// The editors' rule: a contextual click on an unselected row makes it the only
+// selection; on a selected row the whole selection stays for the menu. The
+// handler does that and the press changes nothing after it.
+struct ContextualSelectCase {
+  const char* name;
+  std::vector<int> initial;
+  int clicked;
+  std::vector<int> selected;
+  int changes;
+};
+
+void PrintTo(const ContextualSelectCase& c, std::ostream* os) { *os << c.name; }
+
+class ListBoxContextualSelect : public ::testing::TestWithParam<ContextualSelectCase> {};
+
+TEST_P(ListBoxContextualSelect, HandlerSelectsAndThePressAddsNothing) {
+  const ContextualSelectCase& c = GetParam();
+  ContextualList s;
+  s.list.ReplaceSelection(c.initial);
+  s.changes = 0;
+  std::vector<int> seenByMenu;
+  s.onContextual = [&](int row) {
+    if (row >= 0 && !s.list.Selected(row)) s.list.SetListIndex(row);
+    seenByMenu = SelectedRows(s.list);
+  };
+  s.RightClick(s.CellCenter(c.clicked, 0));
+  ASSERT_EQ(s.calls.size(), 1u);
+  EXPECT_EQ(seenByMenu, c.selected);
+  EXPECT_EQ(SelectedRows(s.list), c.selected);
+  EXPECT_EQ(s.changes, c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListBoxContextualSelect,
+    ::testing::Values(ContextualSelectCase{"UnselectedRowBecomesTheOnlyOne", {1, 3}, 2, {2}, 1},
+                      ContextualSelectCase{"SelectedRowKeepsTheWholeSelection", {1, 3}, 3, {1, 3}, 0},
+                      ContextualSelectCase{"RowOfAnEmptySelection", {}, 4, {4}, 1}),
+    [](const ::testing::TestParamInfo<ContextualSelectCase>& info) { return std::string(info.param.name); });
+
+TEST(ListBoxContextual, MenuKeyRaisesItForTheCurrentRow) {
+  ContextualList s;
+  s.view->setFocus();
+  QTest::keyClick(s.view, Qt::Key_Menu);
+  ASSERT_EQ(s.calls.size(), 1u);
+  EXPECT_EQ(s.calls[0].row, -1);
+  EXPECT_EQ(s.calls[0].at, QPoint(0, 0));
+  EXPECT_TRUE(s.calls[0].contextual);
+
+  s.list.ReplaceSelection({2, 4});
+  s.changes = 0;
+  QTest::keyClick(s.view, Qt::Key_Menu);
+  ASSERT_EQ(s.calls.size(), 2u);
+  EXPECT_EQ(s.calls[1].row, 2);
+  EXPECT_EQ(s.list.RowFromXY(s.calls[1].at.x(), s.calls[1].at.y()), 2);
+  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{2, 4}));
+  EXPECT_EQ(s.changes, 0);
+  EXPECT_FALSE(s.list.IsContextualClick());
+
+  // A KeyDown handler that takes the key keeps the menu shut.
+  s.list.KeyDown = [](QKeyEvent& key) { return key.key() == Qt::Key_Menu; };
+  QTest::keyClick(s.view, Qt::Key_Menu);
+  EXPECT_EQ(s.calls.size(), 2u);
+}
+
+namespace {
+
+// Sends a whole drag of `mime` over the list's rows ending in a drop at `at`
+// (viewport coordinates); answers whether the list accepted the drag and the drop.
+std::pair<bool, bool> DragAndDrop(QTableView* view, const QMimeData& mime, QPoint at) {
+  QWidget* vp = view->viewport();
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &drop);
+  return {enter.isAccepted() && move.isAccepted(), drop.isAccepted()};
+}
+
+}  // namespace
+
+TEST(ListBoxDrop, DroppedTextReachesDropObjectWithTheRowUnderIt) {
+  ShownList s(2, 3);
+  std::vector<std::pair<QString, int>> drops;
+  s.list.DropObject = [&](const QString& text, int row) { drops.push_back({text, row}); };
+  QMimeData text;
+  text.setText(QStringLiteral("event\tone"));
+
+  // Off by default: the drag is refused and nothing arrives.
+  EXPECT_FALSE(s.list.AcceptTextDrop());
+  EXPECT_EQ(DragAndDrop(s.view, text, s.CellCenter(1, 0)), std::make_pair(false, false));
+  EXPECT_TRUE(drops.empty());
+
+  s.list.SetAcceptTextDrop(true);
+  EXPECT_EQ(DragAndDrop(s.view, text, s.CellCenter(1, 0)), std::make_pair(true, true));
+  EXPECT_EQ(DragAndDrop(s.view, text, QPoint(10, s.view->viewport()->height() - 3)), std::make_pair(true, true));
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[0], std::make_pair(QStringLiteral("event\tone"), 1));
+  EXPECT_EQ(drops[1], std::make_pair(QStringLiteral("event\tone"), -1));
+  EXPECT_EQ(s.list.ListIndex(), -1);  // a drop selects nothing
+
+  // Data without text is refused.
+  QMimeData picture;
+  picture.setImageData(QImage(2, 2, QImage::Format_RGB32));
+  EXPECT_EQ(DragAndDrop(s.view, picture, s.CellCenter(0, 0)), std::make_pair(false, false));
+  EXPECT_EQ(drops.size(), 2u);
+}
+
+TEST(ListBoxDrop, AcceptingSetBeforeTheListIsShownHolds) {
+  ListBox list(nullptr, 1);
+  Fill(list, 2);
+  list.SetAcceptTextDrop(true);
+  list.resize(200, 120);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  EXPECT_TRUE(list.View()->viewport()->acceptDrops());
+  list.SetAcceptTextDrop(false);
+  EXPECT_FALSE(list.View()->viewport()->acceptDrops());
+}
