@@ -1,7 +1,10 @@
 // Precompiled header of the test programs (built without optimisation, so it
 // cannot share the libraries' header). Named Qt headers, as in pch.h.
+// Only what most test files use: without gmock (no test uses its matchers or
+// mocks) and without QTest (the files that send keys and clicks include it),
+// whose headers made every test file's compile slower, those of the files
+// that never use them too. A test that comes to need them includes them.
 #pragma once
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,7 +26,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>

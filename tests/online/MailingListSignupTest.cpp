@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <QUrlQuery>
 
 #include "app/PrefsStore.h"

@@ -3,7 +3,8 @@
 // failures are reported.
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QRegularExpression>
+#include <QtCore/qtestsupport_core.h>
 
 #include "app/PrefsStore.h"
 #include "online/VersionChecker.h"

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <QThread>
 #include <memory>
 #include <stdexcept>

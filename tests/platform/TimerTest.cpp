@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <stdexcept>
 #include <vector>
 

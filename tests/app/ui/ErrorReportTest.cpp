@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <QThread>
 #include <stdexcept>
 #include <thread>

@@ -10,7 +10,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"

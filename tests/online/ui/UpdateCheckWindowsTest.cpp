@@ -2,7 +2,7 @@
 // program installs: the answer in an alert that waits for OK.
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 
 #include "online/VersionChecker.h"
 #include "online/ui/UpdateCheckWindows.h"

@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <cmath>
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>

@@ -9,7 +9,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <QWindow>
 
 #include "app/GlobalState.h"

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QTest>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"

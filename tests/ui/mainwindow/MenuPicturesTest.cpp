@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTest>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <cmath>
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
-#include <QTest>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <QWindow>
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTest>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"

@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/MainMenu.h"
 #include "platform/ListBox.h"
