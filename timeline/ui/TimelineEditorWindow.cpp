@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -16,6 +17,7 @@
 #include "app/RecentList.h"
 #include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
+#include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
@@ -28,10 +30,16 @@
 #include "platform/PictureRegistry.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
+#include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
 #include "timeline/DueRows.h"
+#include "timeline/TimelineView.h"
+#include "timeline/WaveBuilder.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/ZoomButton.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using TimelineEditor::Answer;
@@ -83,6 +91,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   Timer1 = new platform::Timer(this, platform::Timer::ModeMultiple, 200);
   Timer1->Action = [this] { Timer1_Action(); };
   PlayheadTimer = new platform::Timer(this, platform::Timer::ModeOff, 30);
+  PlayheadTimer->Action = [this] { PlayheadTimer_Action(); };
   RefreshTimecode = new platform::Timer(this, platform::Timer::ModeMultiple, 100);
   RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
   DragTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
@@ -99,7 +108,20 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
     }
 }
 
-TimelineEditorWindow::~TimelineEditorWindow() = default;
+TimelineEditorWindow::~TimelineEditorWindow() {
+  // Nothing of the build reaches a window being taken down.
+  builder_.reset();
+}
+
+void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,
+                                                  QScrollBar* scroll, timeline::ZoomButton* zoom) {
+  canvas_ = canvas;
+  track_ = track;
+  scroll_ = scroll;
+  zoom_ = zoom;
+  if (scroll_) connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1_ValueChanged(value); });
+  if (zoom_) connect(zoom_, &timeline::ZoomButton::Action, this, [this] { ZoomButton1_Action(); });
+}
 
 void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar) {
   PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), lyricsPane, platform::Anchors::All());
@@ -137,6 +159,7 @@ void TimelineEditorWindow::Event_Open() {
   CellHasBeenEdited = false;
   SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
+  LoadSong();
 }
 
 void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
@@ -187,6 +210,8 @@ bool TimelineEditorWindow::CancelClose(bool appQuitting) {
 
 void TimelineEditorWindow::Event_Close() {
   closed_ = true;
+  // A build still running delivers nothing more to the closed window.
+  if (builder_) builder_->Close();
   Timer1->SetMode(platform::Timer::ModeOff);
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
   RefreshTimecode->SetMode(platform::Timer::ModeOff);
@@ -393,6 +418,108 @@ void TimelineEditorWindow::Timer1_Action() {
   const std::vector<double> times = LyricTimes(*MIDILyricList);
   const int due = timeline::LyricWalk(times, p0);
   if (due != MIDILyricList->ListIndex()) MIDILyricList->SetListIndex(due);
+}
+
+// ---- the song, its picture and the view ----
+
+platform::FolderItem TimelineEditorWindow::SelectedSongFile() {
+  RunWindow* main = GlobalMethods::PlayListEditor;
+  const int row = main && main->Playlist ? main->Playlist->ListIndex() : -1;
+  if (row < 0) return platform::FolderItem();
+  // The reference only: no path reading, no question.
+  return ResolveSavedFileReference(main->Playlist->Cell(row, PlaylistRow::SongFilename), false);
+}
+
+void TimelineEditorWindow::LoadSong() {
+  if (!canvas_) return;
+  const platform::FolderItem song = SelectedSongFile();
+  if (song.IsNull() || !song.Exists()) {
+    // Nothing to wait for: the canvas says so, no alert.
+    canvas_->SetSongMissing(true);
+    return;
+  }
+  DisableControlsDuringStartup();
+  Loading = true;
+  timeline::WaveBuildEvents events;
+  events.MovieReady = [this](std::shared_ptr<platform::media::Movie> movie) { SongMovieReady(std::move(movie)); };
+  events.Complete = [this](timeline::WaveOutcome outcome, QImage picture) { WaveComplete(outcome, picture); };
+  builder_ = std::make_unique<timeline::WaveBuilder>(this, std::move(events));
+  timeline::WaveRequest request;
+  request.song = song.Path();
+  request.isMIDI = GlobalMethods::IsLibraryFileMIDI(song);
+  request.height = canvas_->height();
+  request.colors = {canvas_->PenColor(), canvas_->WaveBackgroundColor()};
+  builder_->Start(std::move(request));
+}
+
+void TimelineEditorWindow::SongMovieReady(std::shared_ptr<platform::media::Movie> movie) {
+  if (!movie) return;
+  WaveformPlayer1->SetMovie(movie);
+  m = movie;
+  timeline::TimelineView view = canvas_->View();
+  view.duration = movie->Duration();
+  canvas_->SetView(view);
+  canvas_->SetPlayer(this);
+  WaveformPlayer1->setEnabled(true);
+}
+
+void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QImage& picture) {
+  const QImage shown = outcome == timeline::WaveOutcome::Picture ? picture : QImage();
+  canvas_->SetWavePicture(shown);
+  const timeline::TimelineView view = timeline::Loaded(canvas_->View(), shown.isNull() ? 0 : shown.width());
+  canvas_->SetView(view);
+  if (view.HasPicture() && scroll_) {
+    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
+    scroll_->setRange(0, settings.maximum);
+    scroll_->setValue(0);
+    scroll_->setPageStep(settings.pageStep);
+    scroll_->setEnabled(true);
+  }
+  canvas_->Redraw();
+  Loading = false;
+  EnableControlsAfterStartup({view.HasPicture(), !zoom_ || zoom_->ZoomLevel() == 1, LibraryEventSelected()});
+  SetupMenus();
+}
+
+double TimelineEditorWindow::PlayerPosition() const { return WaveformPlayer1->Position(); }
+
+void TimelineEditorWindow::SeekToFraction(double fraction) {
+  const double target = fraction * WaveformPlayer1->Duration();
+  if (WaveformPlayer1->Position() != target) WaveformPlayer1->SetPosition(target);
+}
+
+void TimelineEditorWindow::ZoomButton1_Action() {
+  if (!canvas_ || !zoom_) return;
+  const timeline::TimelineView view =
+      timeline::Zoomed(canvas_->View(), zoom_->ZoomLevel(), canvas_->pointerPercentage);
+  canvas_->SetView(view);
+  if (!view.HasPicture()) return;
+  if (scroll_) {
+    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
+    scroll_->setMaximum(settings.maximum);
+    scroll_->setPageStep(settings.pageStep);
+    scroll_->setValue(view.drawStart);
+    scroll_->setSingleStep(settings.lineStep);
+  }
+  // The bar may have reported a value held to its new range first.
+  canvas_->SetView(view);
+  if (track_) track_->UpdateMarkerPositions();
+}
+
+void TimelineEditorWindow::ScrollBar1_ValueChanged(int value) {
+  if (!canvas_ || !canvas_->View().HasPicture()) return;
+  canvas_->SetView(timeline::Scrolled(canvas_->View(), value));
+  if (track_) track_->UpdateMarkerPositions();
+}
+
+void TimelineEditorWindow::RedrawPlayhead() {
+  if (!canvas_ || !canvas_->View().HasPicture()) return;
+  const double position = WaveformPlayer1->Position();
+  if (m && m->Duration() > 0) canvas_->pointerPercentage = position / m->Duration();
+  if (const std::optional<timeline::PlayheadStep> step = timeline::PlayheadTick(canvas_->View(), position))
+    if (step->pageTurnTo && scroll_) scroll_->setValue(*step->pageTurnTo);
+  canvas_->Redraw();
+  if (track_) track_->update();
 }
 
 // ---- LCD time bar ----
