@@ -394,6 +394,14 @@ void ListBox::SetSelected(int row, bool selected) {
   SelectionChanged();
 }
 
+void ListBox::SelectRows(std::vector<int> rows) {
+  std::erase_if(rows, [this](int row) { return !d_->ValidRow(row); });
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (d_->selectionType == SelectionSingle && rows.size() > 1) rows.resize(1);
+  ReplaceSelection(rows);
+}
+
 int ListBox::SelCount() const { return d_->selCount; }
 
 void ListBox::SetSelectionType(int type) {

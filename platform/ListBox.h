@@ -111,6 +111,9 @@ class ListBox : public QWidget {
   void SetListIndex(int row);               // -1 clears; out of range clears
   bool Selected(int row) const;
   void SetSelected(int row, bool selected);
+  // Exactly these rows selected (rows out of range are left out; a
+  // one-row list keeps the lowest): one Change when the set changed.
+  void SelectRows(std::vector<int> rows);
   int SelCount() const;
   // 0: one row at a time; 1: several rows. Going to 0 keeps the lowest row.
   void SetSelectionType(int type);

@@ -153,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"MultiRemoveUnselected", kMulti, {1, 3}, [](ListBox& l) { l.RemoveRow(0); }, 0, 0, {0, 2}},
         ChangeCase{"MultiToSingleKeepsLowest", kMulti, {1, 3},
                    [](ListBox& l) { l.SetSelectionType(ListBox::SelectionSingle); }, 1, 1, {1}},
+        ChangeCase{"SelectRowsSeveralFlipsFireOnce", kMulti, {0, 1},
+                   [](ListBox& l) { l.SelectRows({4, 2, 1, 9, 2}); }, 1, 1, {1, 2, 4}},
+        ChangeCase{"SelectRowsSameSetFiresNothing", kMulti, {1, 3}, [](ListBox& l) { l.SelectRows({3, 1}); }, 0, 1,
+                   {1, 3}},
+        ChangeCase{"SelectRowsNoneClears", kMulti, {1, 3}, [](ListBox& l) { l.SelectRows({}); }, 1, -1, {}},
+        ChangeCase{"SelectRowsSingleKeepsLowest", kSingle, {4}, [](ListBox& l) { l.SelectRows({3, 2}); }, 1, 2, {2}},
         ChangeCase{"SortMovesSelectionSilently", kSingle, {0},
                    [](ListBox& l) {
                      l.SetColumnSortDirection(0, ListBox::SortDescending);

@@ -175,6 +175,14 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::LeftRightBottom());
 
   MIDISequenceHooks hooks;
+  hooks.DeleteAllMarkers = [this] { EventTrack1->DeleteAllMarkers(); };
+  hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 colour) {
+    return static_cast<qint32>(EventTrack1->CreateNewEventForChaseRecording(seconds, colour));
+  };
+  hooks.RefreshMarkers = [this] {
+    EventTrack1->UpdateMarkerPositions();
+    EventTrack1->update();
+  };
   hooks.TidyRecentMIDI = [](const platform::FolderItem& file) { RecentList::Tidy(kRecentPrefix, file); };
   hooks.SetWindowModifiedMark = [this](bool modified) {
     setWindowModified(modified);
@@ -258,11 +266,14 @@ void MIDIEventEdit::OpenRecentDocument(const platform::FolderItem& file) {
 
 void MIDIEventEdit::NewDocument() {
   ListBox2->DeleteAllRows();
+  EventTrack1->DeleteAllMarkers();
   document_->MIDIEventFileExists = false;
   document_->CurrentlyOpenedMIDI = platform::FolderItem();
   document_->WindowSaved();
   SyncSavedState();
 }
+
+void MIDIEventEdit::MarkModified() { document_->WindowModified(); }
 
 bool MIDIEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() >= 0; }
 

@@ -60,6 +60,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void NewDocument() override;
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
+  void MarkModified() override;
   void ShowPlaying(bool playing) override;
   platform::ListBox* TimeCodeList() const override { return ListBox2; }
   void Event_Close() override;

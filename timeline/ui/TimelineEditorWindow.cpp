@@ -36,6 +36,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "timeline/DueRows.h"
+#include "timeline/MarkerDrag.h"
 #include "timeline/TimelineView.h"
 #include "timeline/WaveBuilder.h"
 #include "timeline/ui/DragCanvas.h"
@@ -121,6 +122,7 @@ void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canv
   zoom_ = zoom;
   if (scroll_) connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1_ValueChanged(value); });
   if (zoom_) connect(zoom_, &timeline::ZoomButton::Action, this, [this] { ZoomButton1_Action(); });
+  if (track_) track_->SetHost(this);
 }
 
 void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar) {
@@ -476,6 +478,7 @@ void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QIm
     scroll_->setEnabled(true);
   }
   canvas_->Redraw();
+  if (track_) track_->UpdateMarkerPositions();
   Loading = false;
   EnableControlsAfterStartup({view.HasPicture(), !zoom_ || zoom_->ZoomLevel() == 1, LibraryEventSelected()});
   SetupMenus();
@@ -486,6 +489,83 @@ double TimelineEditorWindow::PlayerPosition() const { return WaveformPlayer1->Po
 void TimelineEditorWindow::SeekToFraction(double fraction) {
   const double target = fraction * WaveformPlayer1->Duration();
   if (WaveformPlayer1->Position() != target) WaveformPlayer1->SetPosition(target);
+}
+
+// ---- the marker track ----
+
+double TimelineEditorWindow::TimeAtX(int x) { return canvas_ ? timeline::MarkerTimeAtX(canvas_->View(), x) : 0; }
+
+int TimelineEditorWindow::XAtTime(double time) { return canvas_ ? timeline::XAtTime(canvas_->View(), time) : 0; }
+
+std::vector<int> TimelineEditorWindow::RowMarkerIds() const {
+  std::vector<int> ids;
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return ids;
+  ids.reserve(static_cast<size_t>(list->ListCount()));
+  for (int i = 0; i < list->ListCount(); ++i) {
+    const QString cell = list->Cell(i, spec_.markerIdColumn);
+    ids.push_back(cell.trimmed().isEmpty() ? -1 : static_cast<int>(platform::Val(cell)));
+  }
+  return ids;
+}
+
+void TimelineEditorWindow::MoveStoppedPlayerTo(double seconds) {
+  if (WaveformPlayer1->Rate() != 0) return;
+  WaveformPlayer1->SetPosition(seconds);
+  if (canvas_ && m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
+  if (canvas_) canvas_->Redraw();
+}
+
+void TimelineEditorWindow::MarkerSelectionChanged() {
+  platform::ListBox* list = TimeCodeList();
+  if (!list || !track_) return;
+  std::vector<int> selected;
+  for (int id = 0; id < track_->MarkerCount(); ++id)
+    if (track_->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
+  list->SelectRows(timeline::RowsOfMarkerIds(RowMarkerIds(), selected));
+  if (list->SelCount() == 1) MoveStoppedPlayerTo(platform::Val(list->Cell(list->ListIndex(), spec_.secondsColumn)));
+}
+
+void TimelineEditorWindow::DraggingMarker(int id) {
+  if (!track_ || id < 0 || id >= track_->MarkerCount()) return;
+  if (canvas_) canvas_->ShowAlignmentGuide(true, track_->Markers()[static_cast<size_t>(id)].x);
+  track_->DragTakingPlace = true;
+}
+
+void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) {
+  // A click without a drag step re-times nothing.
+  if (!drag.Dragged() || !track_) return;
+  if (canvas_) canvas_->ShowAlignmentGuide(false);
+  track_->DragTakingPlace = false;
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return;
+  const std::vector<int> rowIds = RowMarkerIds();
+  for (int id : ids) {
+    const int row = timeline::RowOfMarkerId(rowIds, id);
+    if (row < 0 || id >= track_->MarkerCount()) continue;
+    const double time = track_->Markers()[static_cast<size_t>(id)].EventTime;
+    list->SetCell(row, spec_.secondsColumn, platform::Str(time));
+    list->SetCell(row, spec_.timeCodeColumn, GlobalMethods::TimeCode(time));
+    if (id == track_->DraggingIndex()) MoveStoppedPlayerTo(time);
+  }
+  list->SetColumnSortDirection(spec_.timeCodeColumn, platform::ListBox::SortAscending);
+  list->SetSortedColumn(spec_.timeCodeColumn);
+  list->Sort();
+  list->SelectRows(timeline::RowsOfMarkerIds(RowMarkerIds(), ids));
+  MarkModified();
+}
+
+void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return;
+  const int row = timeline::RowOfMarkerId(RowMarkerIds(), id);
+  if (row >= 0) list->SetCell(row, spec_.colourColumn, platform::Str(colour));
+  if (Main* app = App()) {
+    app->FileSaveMenuState = true;
+    app->FileSavePlaylistAsMenuState = true;
+  }
+  MenuEnabling::EnableMenuItems(this);
+  MarkModified();
 }
 
 void TimelineEditorWindow::ZoomButton1_Action() {

@@ -20,6 +20,7 @@
 #include "timeline/EditorFrame.h"
 #include "timeline/EditorMenus.h"
 #include "platform/Window.h"
+#include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class QPainter;
@@ -37,7 +38,6 @@ class MoviePlayer;
 }
 }  // namespace platform
 namespace timeline {
-class DragCanvas;
 class WaveBuilder;
 class ZoomButton;
 enum class WaveOutcome;
@@ -53,10 +53,14 @@ struct EditorSpec {
   const TimelineEditor::MenuTable* menus = nullptr;
   int timeCodeColumn = 1;   // the time-code list's time code text (its sort key)
   int secondsColumn = 32;   // the time-code list's seconds (every time comparison)
+  int colourColumn = 33;    // the time-code list's marker colour
+  int markerIdColumn = 34;  // the time-code list's marker id (the marker's index on the track)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
 };
 
-class TimelineEditorWindow : public platform::Window, public timeline::WavePlayerLink {
+class TimelineEditorWindow : public platform::Window,
+                             public timeline::WavePlayerLink,
+                             public timeline::MarkerTrackHost {
   Q_OBJECT
  public:
   explicit TimelineEditorWindow(EditorSpec spec, QWidget* parent = nullptr);
@@ -106,6 +110,14 @@ class TimelineEditorWindow : public platform::Window, public timeline::WavePlaye
   // The canvas's link to the song player.
   double PlayerPosition() const override;
   void SeekToFraction(double fraction) override;
+
+  // ---- the marker track's requests and reports ----
+  double TimeAtX(int x) override;  // to the millisecond
+  int XAtTime(double time) override;
+  void MarkerSelectionChanged() override;
+  void DraggingMarker(int id) override;
+  void MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) override;
+  void MarkerColorChanged(int id, int colour) override;
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
@@ -163,6 +175,8 @@ class TimelineEditorWindow : public platform::Window, public timeline::WavePlaye
   virtual void ShowPlaying(bool playing) { (void)playing; }
   // Builds the layout; called once by the opening, before anything else.
   virtual void Layout() {}
+  // The document changed (a marker re-timed or coloured).
+  virtual void MarkModified() {}
   // Whether an event of the library is selected (start-up enabling).
   virtual bool LibraryEventSelected() const { return false; }
 
@@ -188,6 +202,10 @@ class TimelineEditorWindow : public platform::Window, public timeline::WavePlaye
  private:
   void WriteFrame();
   std::vector<double> TimeCodeTimes() const;
+  // The marker id in each time-code row's cell (-1 for none), in list order.
+  std::vector<int> RowMarkerIds() const;
+  // A stopped player goes to the row's time; the playhead follows.
+  void MoveStoppedPlayerTo(double seconds);
   void SongMovieReady(std::shared_ptr<platform::media::Movie> movie);
   void WaveComplete(timeline::WaveOutcome outcome, const QImage& picture);
   timeline::WaveformCanvas* canvas_ = nullptr;

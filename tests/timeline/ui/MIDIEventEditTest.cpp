@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
@@ -858,4 +859,103 @@ TEST_F(MIDIEventEditViewTest, ThePlayheadTurnsThePageAtTheRightEdgeButNotOnTheLa
   ClickZoom(5);
   PlayheadAt(200);
   EXPECT_EQ(View(), "0..32000");
+}
+
+// ---- the marker track ----
+
+TEST_F(MIDIEventEditViewTest, TheMarkersFollowTheViewAndTheTrackIsAnsweredInTheCanvasesTerms) {
+  const int id = editor->EventTrack1->CreateNewEventForChaseRecording(60, 0);
+  const auto x = [&] { return editor->EventTrack1->Markers()[static_cast<size_t>(id)].x; };
+  EXPECT_EQ(x(), 258);  // picture x 9600 of 32000 across 861
+  PlayheadAt(100);
+  ClickZoom(15);  // view 12000..20000
+  EXPECT_EQ(x(), -258);
+  editor->ScrollBar1->setValue(8000);
+  EXPECT_EQ(x(), 172);
+  // The time at a track x is the canvas's, to the millisecond.
+  ClickZoom(5);
+  EXPECT_DOUBLE_EQ(editor->TimeAtX(430), 99.884);
+  EXPECT_EQ(editor->XAtTime(99.884), editor->WaveformCanvas1->GetWindowXPositionAtTime(99.884));
+}
+
+// Rows and their markers as an opened sequence has them: row i names marker ids[i].
+class MIDIEventEditMarkerTest : public MIDIEventEditViewTest {
+ protected:
+  void SetUp() override {
+    MIDIEventEditViewTest::SetUp();
+    const struct {
+      const char* timeCode;
+      double seconds;
+    } rows[] = {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}};
+    for (const auto& r : rows) {
+      QStringList cells = TimedRow(r.timeCode, QString::number(r.seconds));
+      cells[34] = QString::number(editor->EventTrack1->CreateNewEventForChaseRecording(r.seconds, 0));
+      editor->ListBox2->AddRow(cells);
+    }
+    editor->ListBox2->Change = [this] { ++changes; };
+  }
+  std::vector<int> SelectedRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
+      if (editor->ListBox2->Selected(r)) rows.push_back(r);
+    return rows;
+  }
+  void SelectMarkers(std::initializer_list<int> ids) {
+    for (auto& pic : editor->EventTrack1->Markers()) pic.Selected = false;
+    for (int id : ids) editor->EventTrack1->Markers()[static_cast<size_t>(id)].Selected = true;
+    editor->MarkerSelectionChanged();
+  }
+  int changes = 0;
+};
+
+TEST_F(MIDIEventEditMarkerTest, TheMarkersSelectionSelectsTheirRowsAtOnce) {
+  SelectMarkers({0, 2});
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(changes, 1);
+  // Several rows: the player stays.
+  EXPECT_EQ(editor->WaveformPlayer1->Position(), 0);
+  SelectMarkers({1});
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
+  EXPECT_EQ(changes, 2);
+  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 20);
+  EXPECT_DOUBLE_EQ(editor->WaveformCanvas1->pointerPercentage, 0.1);
+  SelectMarkers({});
+  EXPECT_TRUE(SelectedRows().empty());
+}
+
+TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceChanged) {
+  editor->EventTrack1->Markers()[0].Selected = true;
+  timeline::MarkerDrag click(0, 86, 15);
+  editor->MarkerDraggingStopped({0}, click);
+  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:10:000"));
+  EXPECT_FALSE(editor->Document().WindowNeedsSaving);
+
+  // Marker 0 dragged past the others: the track has re-timed it.
+  timeline::MarkerDrag drag(0, 43, 15);
+  ASSERT_TRUE(drag.Step(300, 15));
+  editor->DraggingMarker(0);
+  EXPECT_TRUE(editor->WaveformCanvas1->AlignmentGuideShown());
+  EXPECT_TRUE(editor->EventTrack1->DragTakingPlace);
+  editor->EventTrack1->Markers()[0].EventTime = 35.5;
+  editor->MarkerDraggingStopped({0}, drag);
+  EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
+  EXPECT_FALSE(editor->EventTrack1->DragTakingPlace);
+  // In time order, the moved row last and selected; the stopped player at its time.
+  EXPECT_EQ(editor->ListBox2->Cell(2, 1), QStringLiteral("00:00:35:500"));
+  EXPECT_EQ(editor->ListBox2->Cell(2, 32), QStringLiteral("35.5"));
+  EXPECT_EQ(editor->ListBox2->Cell(2, 34), QStringLiteral("0"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:20:000"));
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
+  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 35.5);
+  EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+}
+
+TEST_F(MIDIEventEditMarkerTest, AMarkersNewColourGoesIntoItsRow) {
+  editor->MarkerColorChanged(1, 5);
+  EXPECT_EQ(editor->ListBox2->Cell(1, 33), QStringLiteral("5"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 33), QString());
+  EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+  ASSERT_NE(App(), nullptr);
+  EXPECT_TRUE(App()->FileSaveMenuState);
+  EXPECT_TRUE(App()->FileSavePlaylistAsMenuState);
 }
