@@ -118,6 +118,7 @@ class TimelineEditorWindow : public platform::Window,
   void DraggingMarker(int id) override;
   void MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) override;
   void MarkerColorChanged(int id, int colour) override;
+  void ContextualClear() override { RemoveFromTimeCode(); }
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();

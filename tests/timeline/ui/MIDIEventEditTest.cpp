@@ -453,6 +453,10 @@ TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPa
   QTest::keyRelease(editor, Qt::Key_Control);
   QTest::keyClick(editor, Qt::Key_Space);
   EXPECT_EQ(editor->log.join(","), QStringLiteral("replace,add"));
+  // The marker track's Clear removes the selected rows as the Delete key does.
+  editor->log.clear();
+  editor->ContextualClear();
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("remove"));
   // Stopped, the follow goes back to its 200 ms after a removal.
   editor->Timer1->SetPeriod(5);
   EXPECT_FALSE(editor->HandleKeypresses(127));
