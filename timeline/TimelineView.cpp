@@ -85,6 +85,14 @@ TimelineView Zoomed(TimelineView view, int zoom, double pointerFraction) {
   return view;
 }
 
+TimelineView Loaded(TimelineView view, int pictureWidth) {
+  view.pictureWidth = std::max(0, pictureWidth);
+  view.zoom = 1;
+  view.drawStart = 0;
+  view.drawEnd = view.pictureWidth;
+  return view;
+}
+
 TimelineView Scrolled(TimelineView view, int value) {
   if (!view.HasPicture() || view.zoom <= 0) return view;
   view.drawStart = std::clamp(value, 0, ScrollFor(view.pictureWidth, view.zoom).maximum);

@@ -66,6 +66,9 @@ ScrollSettings ScrollFor(int pictureWidth, int zoom);
 // song), pulled in at the song's start and pushed back at its end. Without a
 // picture only the level changes.
 TimelineView Zoomed(TimelineView view, int zoom, double pointerFraction);
+// The song's picture has arrived (pictureWidth 0 when none could be made):
+// zoom 1, the whole song in view.
+TimelineView Loaded(TimelineView view, int pictureWidth);
 // The scroll bar's value moved the view (held within the bar's range).
 TimelineView Scrolled(TimelineView view, int value);
 

@@ -144,6 +144,23 @@ TEST(TimelineViewTest, ZoomRecentresOnThePlayheadWithinTheSong) {
   EXPECT_EQ(zoomed.drawEnd, 0);
 }
 
+TEST(TimelineViewTest, ALoadedPictureShowsTheWholeSongAtZoomOne) {
+  const struct {
+    int width;
+    int end;
+  } cases[] = {{32000, 32000}, {0, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    // Whatever view was there before: zoomed and scrolled.
+    const TimelineView view = Loaded(EditorView(8, 4000), c.width);
+    EXPECT_EQ(view.zoom, 1) << c.width;
+    EXPECT_EQ(view.drawStart, 0) << c.width;
+    EXPECT_EQ(view.drawEnd, c.end) << c.width;
+    EXPECT_EQ(view.pictureWidth, c.end) << c.width;
+    EXPECT_EQ(view.duration, 200) << c.width;
+    EXPECT_EQ(view.canvasWidth, 861) << c.width;
+  }
+}
+
 TEST(TimelineViewTest, ScrollingMovesTheViewWithinTheBarsRange) {
   EXPECT_EQ(Scrolled(EditorView(4), 12000).drawStart, 12000);
   EXPECT_EQ(Scrolled(EditorView(4), 12000).drawEnd, 20000);

@@ -1,6 +1,7 @@
 #include "timeline/ui/MIDIEventEdit.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "app/FileTypes.h"
@@ -18,6 +19,9 @@
 #include "platform/ModuleState.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "timeline/ui/ZoomButton.h"
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;
@@ -86,16 +90,27 @@ EditorSpec MIDIEventEdit::MakeSpec() {
 MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   PlaceFrameControls(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
 
-  WaveformCanvas1 = Slot(QStringLiteral("WaveformCanvas1"), QRect(0, 186, 861, 130), Anchors::LeftRightBottom());
-  EventTrack1 = Slot(QStringLiteral("EventTrack1"), QRect(0, 316, 861, 30), Anchors::LeftRightBottom());
+  WaveformCanvas1 = new timeline::WaveformCanvas;
+  PlaceControl(WaveformCanvas1, QStringLiteral("WaveformCanvas1"), QRect(0, 186, 861, 130),
+               Anchors::LeftRightBottom());
+  EventTrack1 = new timeline::DragCanvas;
+  PlaceControl(EventTrack1, QStringLiteral("EventTrack1"), QRect(0, 316, 861, 30), Anchors::LeftRightBottom());
   EventTrack1->setFocusPolicy(Qt::NoFocus);
   PlayButton = Button(QStringLiteral("\u25B6"), QStringLiteral("Play"));
   PlayButton->setCheckable(true);
   PlaceControl(PlayButton, QStringLiteral("PlayButton"), QRect(0, 346, 30, 15), Anchors::LeftBottom());
   connect(PlayButton, &QToolButton::clicked, this, [this] { TogglePlay(); });
-  ScrollBar1 = Slot(QStringLiteral("ScrollBar1"), QRect(30, 346, 773, 15), Anchors::LeftRightBottom());
+  ScrollBar1 = new QScrollBar(Qt::Horizontal);
+  ScrollBar1->setRange(0, 100);
+  ScrollBar1->setSingleStep(1);
+  ScrollBar1->setPageStep(20);
+  ScrollBar1->setTracking(true);
+  ScrollBar1->setFocusPolicy(Qt::NoFocus);
+  PlaceControl(ScrollBar1, QStringLiteral("ScrollBar1"), QRect(30, 346, 773, 15), Anchors::LeftRightBottom());
   ScrollBar1->setEnabled(false);
-  ZoomButton1 = Slot(QStringLiteral("ZoomButton1"), QRect(804, 346, 57, 15), Anchors::RightBottom());
+  ZoomButton1 = new timeline::ZoomButton;
+  PlaceControl(ZoomButton1, QStringLiteral("ZoomButton1"), QRect(804, 346, 57, 15), Anchors::RightBottom());
+  AttachTimelineControls(WaveformCanvas1, EventTrack1, ScrollBar1, ZoomButton1);
 
   ListBox2 = new platform::ListBox(nullptr, 35);
   PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), {false, true, true, true});
@@ -160,6 +175,14 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::LeftRightBottom());
 
   MIDISequenceHooks hooks;
+  hooks.DeleteAllMarkers = [this] { EventTrack1->DeleteAllMarkers(); };
+  hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 colour) {
+    return static_cast<qint32>(EventTrack1->CreateNewEventForChaseRecording(seconds, colour));
+  };
+  hooks.RefreshMarkers = [this] {
+    EventTrack1->UpdateMarkerPositions();
+    EventTrack1->update();
+  };
   hooks.TidyRecentMIDI = [](const platform::FolderItem& file) { RecentList::Tidy(kRecentPrefix, file); };
   hooks.SetWindowModifiedMark = [this](bool modified) {
     setWindowModified(modified);
@@ -243,11 +266,16 @@ void MIDIEventEdit::OpenRecentDocument(const platform::FolderItem& file) {
 
 void MIDIEventEdit::NewDocument() {
   ListBox2->DeleteAllRows();
+  EventTrack1->DeleteAllMarkers();
   document_->MIDIEventFileExists = false;
   document_->CurrentlyOpenedMIDI = platform::FolderItem();
   document_->WindowSaved();
   SyncSavedState();
 }
+
+void MIDIEventEdit::MarkModified() { document_->WindowModified(); }
+
+bool MIDIEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() >= 0; }
 
 bool MIDIEventEdit::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
 

@@ -8,11 +8,17 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 class MIDISequenceDocument;
+class QScrollBar;
 class QToolButton;
 namespace platform {
 class Canvas;
 class ListBox;
 }  // namespace platform
+namespace timeline {
+class DragCanvas;
+class WaveformCanvas;
+class ZoomButton;
+}  // namespace timeline
 
 class MIDIEventEdit : public TimelineEditorWindow {
   Q_OBJECT
@@ -36,12 +42,11 @@ class MIDIEventEdit : public TimelineEditorWindow {
   platform::Canvas* MIDIEdiorToolbarFiller12 = nullptr;
   platform::Canvas* EventHeading = nullptr;
 
-  // Slots of the controls that come with the canvas, marker track and zoom
-  // steps: empty placeholders under the controls' names until then.
-  QWidget* WaveformCanvas1 = nullptr;
-  QWidget* EventTrack1 = nullptr;
-  QWidget* ScrollBar1 = nullptr;
-  QWidget* ZoomButton1 = nullptr;
+  // The song's view: the waveform, the marker track, the scroll bar and the zoom.
+  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
+  timeline::DragCanvas* EventTrack1 = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;
+  timeline::ZoomButton* ZoomButton1 = nullptr;
   QWidget* SubeventRows = nullptr;  // where the six sub-event rows go
 
   MIDISequenceDocument& Document() { return *document_; }
@@ -54,6 +59,8 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void OpenRecentDocument(const platform::FolderItem& file) override;
   void NewDocument() override;
   bool AddButtonEnabled() const override;
+  bool LibraryEventSelected() const override;
+  void MarkModified() override;
   void ShowPlaying(bool playing) override;
   platform::ListBox* TimeCodeList() const override { return ListBox2; }
   void Event_Close() override;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -16,6 +17,7 @@
 #include "app/RecentList.h"
 #include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
+#include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
@@ -28,10 +30,17 @@
 #include "platform/PictureRegistry.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
+#include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
 #include "timeline/DueRows.h"
+#include "timeline/MarkerDrag.h"
+#include "timeline/TimelineView.h"
+#include "timeline/WaveBuilder.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/ZoomButton.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using TimelineEditor::Answer;
@@ -83,6 +92,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   Timer1 = new platform::Timer(this, platform::Timer::ModeMultiple, 200);
   Timer1->Action = [this] { Timer1_Action(); };
   PlayheadTimer = new platform::Timer(this, platform::Timer::ModeOff, 30);
+  PlayheadTimer->Action = [this] { PlayheadTimer_Action(); };
   RefreshTimecode = new platform::Timer(this, platform::Timer::ModeMultiple, 100);
   RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
   DragTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
@@ -99,7 +109,21 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
     }
 }
 
-TimelineEditorWindow::~TimelineEditorWindow() = default;
+TimelineEditorWindow::~TimelineEditorWindow() {
+  // Nothing of the build reaches a window being taken down.
+  builder_.reset();
+}
+
+void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,
+                                                  QScrollBar* scroll, timeline::ZoomButton* zoom) {
+  canvas_ = canvas;
+  track_ = track;
+  scroll_ = scroll;
+  zoom_ = zoom;
+  if (scroll_) connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1_ValueChanged(value); });
+  if (zoom_) connect(zoom_, &timeline::ZoomButton::Action, this, [this] { ZoomButton1_Action(); });
+  if (track_) track_->SetHost(this);
+}
 
 void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar) {
   PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), lyricsPane, platform::Anchors::All());
@@ -137,6 +161,7 @@ void TimelineEditorWindow::Event_Open() {
   CellHasBeenEdited = false;
   SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
+  LoadSong();
 }
 
 void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
@@ -187,6 +212,8 @@ bool TimelineEditorWindow::CancelClose(bool appQuitting) {
 
 void TimelineEditorWindow::Event_Close() {
   closed_ = true;
+  // A build still running delivers nothing more to the closed window.
+  if (builder_) builder_->Close();
   Timer1->SetMode(platform::Timer::ModeOff);
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
   RefreshTimecode->SetMode(platform::Timer::ModeOff);
@@ -393,6 +420,186 @@ void TimelineEditorWindow::Timer1_Action() {
   const std::vector<double> times = LyricTimes(*MIDILyricList);
   const int due = timeline::LyricWalk(times, p0);
   if (due != MIDILyricList->ListIndex()) MIDILyricList->SetListIndex(due);
+}
+
+// ---- the song, its picture and the view ----
+
+platform::FolderItem TimelineEditorWindow::SelectedSongFile() {
+  RunWindow* main = GlobalMethods::PlayListEditor;
+  const int row = main && main->Playlist ? main->Playlist->ListIndex() : -1;
+  if (row < 0) return platform::FolderItem();
+  // The reference only: no path reading, no question.
+  return ResolveSavedFileReference(main->Playlist->Cell(row, PlaylistRow::SongFilename), false);
+}
+
+void TimelineEditorWindow::LoadSong() {
+  if (!canvas_) return;
+  const platform::FolderItem song = SelectedSongFile();
+  if (song.IsNull() || !song.Exists()) {
+    // Nothing to wait for: the canvas says so, no alert.
+    canvas_->SetSongMissing(true);
+    return;
+  }
+  DisableControlsDuringStartup();
+  Loading = true;
+  timeline::WaveBuildEvents events;
+  events.MovieReady = [this](std::shared_ptr<platform::media::Movie> movie) { SongMovieReady(std::move(movie)); };
+  events.Complete = [this](timeline::WaveOutcome outcome, QImage picture) { WaveComplete(outcome, picture); };
+  builder_ = std::make_unique<timeline::WaveBuilder>(this, std::move(events));
+  timeline::WaveRequest request;
+  request.song = song.Path();
+  request.isMIDI = GlobalMethods::IsLibraryFileMIDI(song);
+  request.height = canvas_->height();
+  request.colors = {canvas_->PenColor(), canvas_->WaveBackgroundColor()};
+  builder_->Start(std::move(request));
+}
+
+void TimelineEditorWindow::SongMovieReady(std::shared_ptr<platform::media::Movie> movie) {
+  if (!movie) return;
+  WaveformPlayer1->SetMovie(movie);
+  m = movie;
+  timeline::TimelineView view = canvas_->View();
+  view.duration = movie->Duration();
+  canvas_->SetView(view);
+  canvas_->SetPlayer(this);
+  WaveformPlayer1->setEnabled(true);
+}
+
+void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QImage& picture) {
+  const QImage shown = outcome == timeline::WaveOutcome::Picture ? picture : QImage();
+  canvas_->SetWavePicture(shown);
+  const timeline::TimelineView view = timeline::Loaded(canvas_->View(), shown.isNull() ? 0 : shown.width());
+  canvas_->SetView(view);
+  if (view.HasPicture() && scroll_) {
+    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
+    scroll_->setRange(0, settings.maximum);
+    scroll_->setValue(0);
+    scroll_->setPageStep(settings.pageStep);
+    scroll_->setEnabled(true);
+  }
+  canvas_->Redraw();
+  if (track_) track_->UpdateMarkerPositions();
+  Loading = false;
+  EnableControlsAfterStartup({view.HasPicture(), !zoom_ || zoom_->ZoomLevel() == 1, LibraryEventSelected()});
+  SetupMenus();
+}
+
+double TimelineEditorWindow::PlayerPosition() const { return WaveformPlayer1->Position(); }
+
+void TimelineEditorWindow::SeekToFraction(double fraction) {
+  const double target = fraction * WaveformPlayer1->Duration();
+  if (WaveformPlayer1->Position() != target) WaveformPlayer1->SetPosition(target);
+}
+
+// ---- the marker track ----
+
+double TimelineEditorWindow::TimeAtX(int x) { return canvas_ ? timeline::MarkerTimeAtX(canvas_->View(), x) : 0; }
+
+int TimelineEditorWindow::XAtTime(double time) { return canvas_ ? timeline::XAtTime(canvas_->View(), time) : 0; }
+
+std::vector<int> TimelineEditorWindow::RowMarkerIds() const {
+  std::vector<int> ids;
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return ids;
+  ids.reserve(static_cast<size_t>(list->ListCount()));
+  for (int i = 0; i < list->ListCount(); ++i) {
+    const QString cell = list->Cell(i, spec_.markerIdColumn);
+    ids.push_back(cell.trimmed().isEmpty() ? -1 : static_cast<int>(platform::Val(cell)));
+  }
+  return ids;
+}
+
+void TimelineEditorWindow::MoveStoppedPlayerTo(double seconds) {
+  if (WaveformPlayer1->Rate() != 0) return;
+  WaveformPlayer1->SetPosition(seconds);
+  if (canvas_ && m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
+  if (canvas_) canvas_->Redraw();
+}
+
+void TimelineEditorWindow::MarkerSelectionChanged() {
+  platform::ListBox* list = TimeCodeList();
+  if (!list || !track_) return;
+  std::vector<int> selected;
+  for (int id = 0; id < track_->MarkerCount(); ++id)
+    if (track_->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
+  list->ReplaceSelection(timeline::RowsOfMarkerIds(RowMarkerIds(), selected));
+  if (list->SelCount() == 1) MoveStoppedPlayerTo(platform::Val(list->Cell(list->ListIndex(), spec_.secondsColumn)));
+}
+
+void TimelineEditorWindow::DraggingMarker(int id) {
+  if (!track_ || id < 0 || id >= track_->MarkerCount()) return;
+  if (canvas_) canvas_->ShowAlignmentGuide(true, track_->Markers()[static_cast<size_t>(id)].x);
+  track_->DragTakingPlace = true;
+}
+
+void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) {
+  // A click without a drag step re-times nothing.
+  if (!drag.Dragged() || !track_) return;
+  if (canvas_) canvas_->ShowAlignmentGuide(false);
+  track_->DragTakingPlace = false;
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return;
+  const std::vector<int> rowIds = RowMarkerIds();
+  for (int id : ids) {
+    const int row = timeline::RowOfMarkerId(rowIds, id);
+    if (row < 0 || id >= track_->MarkerCount()) continue;
+    const double time = track_->Markers()[static_cast<size_t>(id)].EventTime;
+    list->SetCell(row, spec_.secondsColumn, platform::Str(time));
+    list->SetCell(row, spec_.timeCodeColumn, GlobalMethods::TimeCode(time));
+    if (id == track_->DraggingIndex()) MoveStoppedPlayerTo(time);
+  }
+  list->SetColumnSortDirection(spec_.timeCodeColumn, platform::ListBox::SortAscending);
+  list->SetSortedColumn(spec_.timeCodeColumn);
+  list->Sort();
+  list->ReplaceSelection(timeline::RowsOfMarkerIds(RowMarkerIds(), ids));
+  MarkModified();
+}
+
+void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return;
+  const int row = timeline::RowOfMarkerId(RowMarkerIds(), id);
+  if (row >= 0) list->SetCell(row, spec_.colourColumn, platform::Str(colour));
+  if (Main* app = App()) {
+    app->FileSaveMenuState = true;
+    app->FileSavePlaylistAsMenuState = true;
+  }
+  MenuEnabling::EnableMenuItems(this);
+  MarkModified();
+}
+
+void TimelineEditorWindow::ZoomButton1_Action() {
+  if (!canvas_ || !zoom_) return;
+  const timeline::TimelineView view =
+      timeline::Zoomed(canvas_->View(), zoom_->ZoomLevel(), canvas_->pointerPercentage);
+  canvas_->SetView(view);
+  if (!view.HasPicture()) return;
+  if (scroll_) {
+    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
+    scroll_->setMaximum(settings.maximum);
+    scroll_->setPageStep(settings.pageStep);
+    scroll_->setValue(view.drawStart);
+    scroll_->setSingleStep(settings.lineStep);
+  }
+  // The bar may have reported a value held to its new range first.
+  canvas_->SetView(view);
+  if (track_) track_->UpdateMarkerPositions();
+}
+
+void TimelineEditorWindow::ScrollBar1_ValueChanged(int value) {
+  if (!canvas_ || !canvas_->View().HasPicture()) return;
+  canvas_->SetView(timeline::Scrolled(canvas_->View(), value));
+  if (track_) track_->UpdateMarkerPositions();
+}
+
+void TimelineEditorWindow::RedrawPlayhead() {
+  if (!canvas_ || !canvas_->View().HasPicture()) return;
+  const double position = WaveformPlayer1->Position();
+  if (m && m->Duration() > 0) canvas_->pointerPercentage = position / m->Duration();
+  if (const std::optional<timeline::PlayheadStep> step = timeline::PlayheadTick(canvas_->View(), position))
+    if (step->pageTurnTo && scroll_) scroll_->setValue(*step->pageTurnTo);
+  canvas_->Redraw();
+  if (track_) track_->update();
 }
 
 // ---- LCD time bar ----

@@ -14,14 +14,18 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "timeline/EditorFrame.h"
 #include "timeline/EditorMenus.h"
 #include "platform/Window.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
 
 class QPainter;
 class QRVNLyricList;
+class QScrollBar;
 namespace platform {
 class FolderItem;
 class ListBox;
@@ -29,9 +33,15 @@ class Canvas;
 class RichTextField;
 class Timer;
 namespace media {
+class Movie;
 class MoviePlayer;
 }
 }  // namespace platform
+namespace timeline {
+class WaveBuilder;
+class ZoomButton;
+enum class WaveOutcome;
+}  // namespace timeline
 
 // What one editor kind gives the frame.
 struct EditorSpec {
@@ -43,10 +53,14 @@ struct EditorSpec {
   const TimelineEditor::MenuTable* menus = nullptr;
   int timeCodeColumn = 1;   // the time-code list's time code text (its sort key)
   int secondsColumn = 32;   // the time-code list's seconds (every time comparison)
+  int colourColumn = 33;    // the time-code list's marker colour
+  int markerIdColumn = 34;  // the time-code list's marker id (the marker's index on the track)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
 };
 
-class TimelineEditorWindow : public platform::Window {
+class TimelineEditorWindow : public platform::Window,
+                             public timeline::WavePlayerLink,
+                             public timeline::MarkerTrackHost {
   Q_OBJECT
  public:
   explicit TimelineEditorWindow(EditorSpec spec, QWidget* parent = nullptr);
@@ -77,6 +91,34 @@ class TimelineEditorWindow : public platform::Window {
   platform::Timer* RefreshTimecode = nullptr;  // LCD bar, 100 ms
   platform::Timer* DragTimer = nullptr;        // library drag, 10 ms during a drag
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
+
+  // The loaded song's movie, the one in WaveformPlayer1; none until the
+  // builder hands it over.
+  std::shared_ptr<platform::media::Movie> m;
+
+  // ---- the song, its picture and the view ----
+  // The opening's last step: the builder starts on the selected playlist
+  // row's song (a missing song shows the canvas's missing-song message).
+  void LoadSong();
+  // The song file of the main window's selected playlist row; none when no
+  // row is selected or its reference leads to no file.
+  static platform::FolderItem SelectedSongFile();
+  void ZoomButton1_Action();
+  void ScrollBar1_ValueChanged(int value);
+  void PlayheadTimer_Action() { RedrawPlayhead(); }
+  void RedrawPlayhead();
+  // The canvas's link to the song player.
+  double PlayerPosition() const override;
+  void SeekToFraction(double fraction) override;
+
+  // ---- the marker track's requests and reports ----
+  double TimeAtX(int x) override;  // to the millisecond
+  int XAtTime(double time) override;
+  void MarkerSelectionChanged() override;
+  void DraggingMarker(int id) override;
+  void MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) override;
+  void MarkerColorChanged(int id, int colour) override;
+  void ContextualClear() override { RemoveFromTimeCode(); }
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
@@ -134,6 +176,14 @@ class TimelineEditorWindow : public platform::Window {
   virtual void ShowPlaying(bool playing) { (void)playing; }
   // Builds the layout; called once by the opening, before anything else.
   virtual void Layout() {}
+  // The document changed (a marker re-timed or coloured).
+  virtual void MarkModified() {}
+  // Whether an event of the library is selected (start-up enabling).
+  virtual bool LibraryEventSelected() const { return false; }
+
+  // The controls of the song's view, placed by the subclass under their names.
+  void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,
+                              timeline::ZoomButton* zoom);
 
   void Event_Open() override;
   void Event_Activate() override;
@@ -153,6 +203,17 @@ class TimelineEditorWindow : public platform::Window {
  private:
   void WriteFrame();
   std::vector<double> TimeCodeTimes() const;
+  // The marker id in each time-code row's cell (-1 for none), in list order.
+  std::vector<int> RowMarkerIds() const;
+  // A stopped player goes to the row's time; the playhead follows.
+  void MoveStoppedPlayerTo(double seconds);
+  void SongMovieReady(std::shared_ptr<platform::media::Movie> movie);
+  void WaveComplete(timeline::WaveOutcome outcome, const QImage& picture);
+  timeline::WaveformCanvas* canvas_ = nullptr;
+  timeline::DragCanvas* track_ = nullptr;
+  QScrollBar* scroll_ = nullptr;
+  timeline::ZoomButton* zoom_ = nullptr;
+  std::unique_ptr<timeline::WaveBuilder> builder_;
   EditorSpec spec_;
   bool opened_ = false;
   bool closed_ = false;

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
+#include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
@@ -24,13 +26,18 @@
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/WavePicture.h"
+#include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MIDIEventEdit.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "timeline/ui/ZoomButton.h"
 
 using platform::FolderItem;
 
@@ -446,6 +453,10 @@ TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPa
   QTest::keyRelease(editor, Qt::Key_Control);
   QTest::keyClick(editor, Qt::Key_Space);
   EXPECT_EQ(editor->log.join(","), QStringLiteral("replace,add"));
+  // The marker track's Clear removes the selected rows as the Delete key does.
+  editor->log.clear();
+  editor->ContextualClear();
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("remove"));
   // Stopped, the follow goes back to its 200 ms after a removal.
   editor->Timer1->SetPeriod(5);
   EXPECT_FALSE(editor->HandleKeypresses(127));
@@ -606,3 +617,349 @@ TEST_F(MIDIEventEditLyricsTest, ASongWithoutLyricsOpensWithAnEmptyPaneAndNoAlert
 }
 
 }  // namespace
+
+// ---- the song ----
+
+class MIDIEventEditSongTest : public MIDIEventEditTest {
+ protected:
+  // A playlist row naming the song's file by its reference, selected.
+  void SelectSong(const QString& path) {
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = "Encore";
+    cells[PlaylistRow::SongFilename] = path.isEmpty() ? QString() : MakeSavedFileReference(FolderItem(path));
+    window->Playlist->AddRow(cells);
+    window->Playlist->SetListIndex(window->Playlist->ListCount() - 1);
+    responder->shown.clear();
+  }
+  // Shows the editor without letting the builder's results in yet.
+  MIDIEventEdit* Show() {
+    auto* editor = new MIDIEventEdit;
+    GlobalMethods::MIDIEditor = editor;
+    editor->show();
+    return editor;
+  }
+  static bool Loaded(MIDIEventEdit& editor) {
+    return mediatest::Eventually([&] {
+      QApplication::processEvents();
+      return editor.WaveformCanvas1->WavePictureReady();
+    });
+  }
+  // A song of `seconds` at 8000 frames a second, one channel.
+  static QString Song(const QString& name, int seconds) {
+    return mediatest::WriteTestFile(name, mediatest::MakeWav(int64_t(8000) * seconds, 8000, 1));
+  }
+};
+
+TEST_F(MIDIEventEditSongTest, TheSelectedRowsSongLoadsWithTheWholeSongInView) {
+  SelectSong(Song("Song.wav", 5));
+  MIDIEventEdit* editor = Show();
+  // While the picture is built the editing controls wait and the menus write only their first group.
+  EXPECT_TRUE(editor->Loading);
+  for (const char* name : {"ListBox2", "EventTrack1", "PlayButton", "ScrollBar1", "ZoomButton1"})
+    EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  ASSERT_TRUE(Loaded(*editor));
+
+  ASSERT_TRUE(editor->m);
+  EXPECT_EQ(editor->WaveformPlayer1->GetMovie(), editor->m);
+  EXPECT_NEAR(editor->m->Duration(), 5.0, 0.01);
+  EXPECT_EQ(editor->WaveformCanvas1->WavePicture().width(), timeline::WavePictureWidth);
+  EXPECT_EQ(editor->WaveformCanvas1->WavePicture().height(), 130);
+  const timeline::TimelineView& view = editor->WaveformCanvas1->View();
+  EXPECT_EQ(view.zoom, 1);
+  EXPECT_EQ(view.drawStart, 0);
+  EXPECT_EQ(view.drawEnd, timeline::WavePictureWidth);
+  EXPECT_NEAR(view.duration, 5.0, 0.01);
+  EXPECT_EQ(editor->ScrollBar1->maximum(), 0);
+  EXPECT_EQ(editor->ScrollBar1->value(), 0);
+  EXPECT_EQ(editor->ScrollBar1->pageStep(), timeline::WavePictureWidth);
+  EXPECT_TRUE(editor->ScrollBar1->isEnabled());
+  EXPECT_EQ(editor->ZoomButton1->ZoomLevel(), 1);
+  for (const char* name : {"ListBox2", "EventTrack1", "PlayButton", "ZoomButton1"})
+    EXPECT_TRUE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_FALSE(editor->Loading);
+  // A click on the canvas seeks the player through the window, once for one place.
+  QTest::mouseClick(editor->WaveformCanvas1, Qt::LeftButton, {}, QPoint(430, 60));
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 5.0 * 430 / 861, 0.001);
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(MIDIEventEditSongTest, WithoutItsSongTheCanvasSaysSoAndNothingIsAlerted) {
+  const QString gone = Song("Gone.wav", 1);
+  const struct {
+    const char* name;
+    bool selectRow;
+    QString path;
+  } cases[] = {
+      {"a moved or deleted song", true, gone},
+      {"a row without a song", true, QString()},
+      {"no row selected", false, QString()},
+  };
+  ASSERT_TRUE(QFile::remove(gone));
+  for (const auto& c : cases) {
+    window->Playlist->DeleteAllRows();
+    if (c.selectRow) SelectSong(c.path);
+    QPointer<MIDIEventEdit> editor = Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->WaveformCanvas1->SongMissing()) << c.name;
+    EXPECT_FALSE(editor->WaveformCanvas1->WavePictureReady()) << c.name;
+    EXPECT_FALSE(editor->WaveformPlayer1->HasMovie()) << c.name;
+    EXPECT_FALSE(editor->Loading) << c.name;
+    // The controls keep their design state.
+    EXPECT_TRUE(editor->ListBox2->isEnabled()) << c.name;
+    EXPECT_FALSE(editor->ScrollBar1->isEnabled()) << c.name;
+    EXPECT_TRUE(responder->shown.empty()) << c.name;
+    delete editor.data();
+  }
+}
+
+TEST_F(MIDIEventEditSongTest, ASongThatDoesNotOpenCompletesWithAnEmptyCanvas) {
+  SelectSong(mediatest::WriteTestFile("Noise.wav", QByteArray(4096, 'x')));
+  MIDIEventEdit* editor = Show();
+  ASSERT_TRUE(Loaded(*editor));
+  EXPECT_TRUE(editor->WaveformCanvas1->WavePicture().isNull());
+  EXPECT_FALSE(editor->WaveformCanvas1->SongMissing());
+  EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
+  EXPECT_FALSE(editor->m);
+  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_FALSE(editor->ZoomButton1->isEnabled());
+  EXPECT_FALSE(editor->ScrollBar1->isEnabled());
+  EXPECT_FALSE(editor->Loading);
+  EXPECT_TRUE(responder->shown.empty());
+  // Without a picture a zoom only sets the level; scrolling and the playhead change nothing.
+  editor->ZoomButton1->SetZoomLevel(8);
+  editor->ZoomButton1_Action();
+  editor->ScrollBar1_ValueChanged(100);
+  editor->PlayheadTimer->Fire();
+  EXPECT_EQ(editor->WaveformCanvas1->View().zoom, 8);
+  EXPECT_EQ(editor->WaveformCanvas1->View().drawStart, 0);
+  EXPECT_EQ(editor->WaveformCanvas1->View().drawEnd, 0);
+  EXPECT_EQ(editor->WaveformCanvas1->pointerPercentage, 0);
+}
+
+TEST_F(MIDIEventEditSongTest, AnEditorClosedWhileItsSongLoadsReceivesNothingMore) {
+  SelectSong(Song("Song.wav", 5));
+  QPointer<MIDIEventEdit> closed = Show();
+  // Kept after closing, to be looked at.
+  closed->setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_TRUE(closed->close());
+  // A second editor on the same song: once it has its picture, the first
+  // one's build would have delivered too.
+  MIDIEventEdit* second = Show();
+  ASSERT_TRUE(Loaded(*second));
+  QApplication::processEvents();
+  ASSERT_TRUE(closed);
+  EXPECT_FALSE(closed->WaveformCanvas1->WavePictureReady());
+  EXPECT_FALSE(closed->WaveformPlayer1->HasMovie());
+  EXPECT_FALSE(closed->m);
+}
+
+// ---- zoom, scrolling and the playhead ----
+
+// A song of 200 s: its picture 32000 wide, the canvas 861.
+class MIDIEventEditViewTest : public MIDIEventEditSongTest {
+ protected:
+  void SetUp() override {
+    MIDIEventEditSongTest::SetUp();
+    SelectSong(Song("Long.wav", 200));
+    editor = Show();
+    ASSERT_TRUE(Loaded(*editor));
+    ASSERT_EQ(editor->WaveformCanvas1->width(), 861);
+    ASSERT_NEAR(editor->m->Duration(), 200, 1e-9);
+  }
+  // The player at a time and one tick of the playhead timer, as while playing.
+  void PlayheadAt(double seconds) {
+    editor->WaveformPlayer1->SetPosition(seconds);
+    editor->PlayheadTimer->Fire();
+  }
+  void ClickZoom(int x) { QTest::mouseClick(editor->ZoomButton1, Qt::LeftButton, {}, QPoint(x, 7)); }
+  // The view as "start..end".
+  std::string View() const {
+    const timeline::TimelineView& v = editor->WaveformCanvas1->View();
+    return std::to_string(v.drawStart) + ".." + std::to_string(v.drawEnd);
+  }
+  MIDIEventEdit* editor = nullptr;
+};
+
+TEST_F(MIDIEventEditViewTest, AZoomClickCentresTheViewOnThePlayheadWithinTheSong) {
+  const struct {
+    double playhead;
+    const char* view;
+  } cases[] = {
+      {100, "12000..20000"},
+      {190, "24000..32000"},  // pushed back from 26400..34400
+      {10, "0..8000"},        // pulled in from -2400
+  };
+  for (const auto& c : cases) {
+    ClickZoom(5);
+    EXPECT_EQ(editor->ZoomButton1->ZoomLevel(), 1);
+    EXPECT_EQ(View(), "0..32000");
+    EXPECT_EQ(editor->ScrollBar1->maximum(), 0);
+    PlayheadAt(c.playhead);
+    ClickZoom(15);
+    EXPECT_EQ(editor->ZoomButton1->ZoomLevel(), 4);
+    EXPECT_EQ(View(), c.view) << c.playhead;
+    EXPECT_EQ(editor->ScrollBar1->value(), editor->WaveformCanvas1->View().drawStart) << c.playhead;
+    EXPECT_EQ(editor->ScrollBar1->maximum(), 24000);
+    EXPECT_EQ(editor->ScrollBar1->pageStep(), 8000);
+    EXPECT_EQ(editor->ScrollBar1->singleStep(), 29);
+  }
+}
+
+TEST_F(MIDIEventEditViewTest, TheSameLevelOrTheRightEdgeRecentresAReleaseOutsideChangesNothing) {
+  PlayheadAt(100);
+  ClickZoom(15);
+  ASSERT_EQ(View(), "12000..20000");
+  const struct {
+    const char* name;
+    std::function<void()> release;
+    const char* view;
+  } cases[] = {
+      {"the current level's part", [&] { ClickZoom(15); }, "12000..20000"},
+      {"the right edge", [&] { ClickZoom(57); }, "12000..20000"},
+      {"outside the control",
+       [&] {
+         QTest::mousePress(editor->ZoomButton1, Qt::LeftButton, {}, QPoint(50, 7));
+         QTest::mouseRelease(editor->ZoomButton1, Qt::LeftButton, {}, QPoint(80, 7));
+       },
+       "0..8000"},
+  };
+  for (const auto& c : cases) {
+    editor->ScrollBar1->setValue(0);
+    ASSERT_EQ(View(), "0..8000");
+    c.release();
+    EXPECT_EQ(editor->ZoomButton1->ZoomLevel(), 4) << c.name;
+    EXPECT_EQ(View(), c.view) << c.name;
+  }
+}
+
+TEST_F(MIDIEventEditViewTest, TheScrollBarMovesTheViewWithinTheSong) {
+  ClickZoom(15);  // the playhead at the start
+  ASSERT_EQ(View(), "0..8000");
+  editor->ScrollBar1->setValue(5000);
+  EXPECT_EQ(View(), "5000..13000");
+  editor->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(View(), "13000..21000");
+  editor->ScrollBar1->setValue(40000);
+  EXPECT_EQ(View(), "24000..32000");
+}
+
+TEST_F(MIDIEventEditViewTest, ThePlayheadTurnsThePageAtTheRightEdgeButNotOnTheLastPage) {
+  ClickZoom(15);
+  ASSERT_EQ(View(), "0..8000");
+  PlayheadAt(49.9);  // x 859
+  EXPECT_EQ(View(), "0..8000");
+  EXPECT_DOUBLE_EQ(editor->WaveformCanvas1->pointerPercentage, 49.9 / 200);
+  PlayheadAt(50.0);  // x 861
+  EXPECT_EQ(View(), "8000..16000");
+  EXPECT_EQ(editor->ScrollBar1->value(), 8000);
+  // No page turn to the left.
+  PlayheadAt(10);
+  EXPECT_EQ(View(), "8000..16000");
+  editor->ScrollBar1->setValue(24000);
+  PlayheadAt(199.99);
+  EXPECT_EQ(View(), "24000..32000");
+  // At zoom 1 the whole song stays in view.
+  ClickZoom(5);
+  PlayheadAt(200);
+  EXPECT_EQ(View(), "0..32000");
+}
+
+// ---- the marker track ----
+
+TEST_F(MIDIEventEditViewTest, TheMarkersFollowTheViewAndTheTrackIsAnsweredInTheCanvasesTerms) {
+  const int id = editor->EventTrack1->CreateNewEventForChaseRecording(60, 0);
+  const auto x = [&] { return editor->EventTrack1->Markers()[static_cast<size_t>(id)].x; };
+  EXPECT_EQ(x(), 258);  // picture x 9600 of 32000 across 861
+  PlayheadAt(100);
+  ClickZoom(15);  // view 12000..20000
+  EXPECT_EQ(x(), -258);
+  editor->ScrollBar1->setValue(8000);
+  EXPECT_EQ(x(), 172);
+  // The time at a track x is the canvas's, to the millisecond.
+  ClickZoom(5);
+  EXPECT_DOUBLE_EQ(editor->TimeAtX(430), 99.884);
+  EXPECT_EQ(editor->XAtTime(99.884), editor->WaveformCanvas1->GetWindowXPositionAtTime(99.884));
+}
+
+// Rows and their markers as an opened sequence has them: row i names marker ids[i].
+class MIDIEventEditMarkerTest : public MIDIEventEditViewTest {
+ protected:
+  void SetUp() override {
+    MIDIEventEditViewTest::SetUp();
+    const struct {
+      const char* timeCode;
+      double seconds;
+    } rows[] = {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}};
+    for (const auto& r : rows) {
+      QStringList cells = TimedRow(r.timeCode, QString::number(r.seconds));
+      cells[34] = QString::number(editor->EventTrack1->CreateNewEventForChaseRecording(r.seconds, 0));
+      editor->ListBox2->AddRow(cells);
+    }
+    editor->ListBox2->Change = [this] { ++changes; };
+  }
+  std::vector<int> SelectedRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
+      if (editor->ListBox2->Selected(r)) rows.push_back(r);
+    return rows;
+  }
+  void SelectMarkers(std::initializer_list<int> ids) {
+    for (auto& pic : editor->EventTrack1->Markers()) pic.Selected = false;
+    for (int id : ids) editor->EventTrack1->Markers()[static_cast<size_t>(id)].Selected = true;
+    editor->MarkerSelectionChanged();
+  }
+  int changes = 0;
+};
+
+TEST_F(MIDIEventEditMarkerTest, TheMarkersSelectionSelectsTheirRowsAtOnce) {
+  SelectMarkers({0, 2});
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(changes, 1);
+  // Several rows: the player stays.
+  EXPECT_EQ(editor->WaveformPlayer1->Position(), 0);
+  SelectMarkers({1});
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
+  EXPECT_EQ(changes, 2);
+  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 20);
+  EXPECT_DOUBLE_EQ(editor->WaveformCanvas1->pointerPercentage, 0.1);
+  SelectMarkers({});
+  EXPECT_TRUE(SelectedRows().empty());
+}
+
+TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceChanged) {
+  editor->EventTrack1->Markers()[0].Selected = true;
+  timeline::MarkerDrag click(0, 86, 15);
+  editor->MarkerDraggingStopped({0}, click);
+  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:10:000"));
+  EXPECT_FALSE(editor->Document().WindowNeedsSaving);
+
+  // Marker 0 dragged past the others: the track has re-timed it.
+  timeline::MarkerDrag drag(0, 43, 15);
+  ASSERT_TRUE(drag.Step(300, 15));
+  editor->DraggingMarker(0);
+  EXPECT_TRUE(editor->WaveformCanvas1->AlignmentGuideShown());
+  EXPECT_TRUE(editor->EventTrack1->DragTakingPlace);
+  editor->EventTrack1->Markers()[0].EventTime = 35.5;
+  editor->MarkerDraggingStopped({0}, drag);
+  EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
+  EXPECT_FALSE(editor->EventTrack1->DragTakingPlace);
+  // In time order, the moved row last and selected; the stopped player at its time.
+  EXPECT_EQ(editor->ListBox2->Cell(2, 1), QStringLiteral("00:00:35:500"));
+  EXPECT_EQ(editor->ListBox2->Cell(2, 32), QStringLiteral("35.5"));
+  EXPECT_EQ(editor->ListBox2->Cell(2, 34), QStringLiteral("0"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:20:000"));
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
+  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 35.5);
+  EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+}
+
+TEST_F(MIDIEventEditMarkerTest, AMarkersNewColourGoesIntoItsRow) {
+  editor->MarkerColorChanged(1, 5);
+  EXPECT_EQ(editor->ListBox2->Cell(1, 33), QStringLiteral("5"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 33), QString());
+  EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+  ASSERT_NE(App(), nullptr);
+  EXPECT_TRUE(App()->FileSaveMenuState);
+  EXPECT_TRUE(App()->FileSavePlaylistAsMenuState);
+}
