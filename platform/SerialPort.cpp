@@ -28,7 +28,11 @@ bool SerialPort::Write(const QByteArray& bytes) {
     return true;
   }
   if (!port_.isOpen()) return false;
-  return port_.write(bytes) == bytes.size();
+  const bool queued = port_.write(bytes) == bytes.size();
+  // Hand the bytes to the line now rather than on the port's next write
+  // notification: a light cue leaves in the pass that fired it.
+  port_.flush();
+  return queued;
 }
 
 bool SerialPort::WaitForBytesWritten(int milliseconds) {

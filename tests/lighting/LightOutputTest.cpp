@@ -58,6 +58,13 @@ TEST_F(SerialLightLine, ChannelValuesArriveInBothFrameForms) {
   }
 }
 
+// A cue's bytes go to the line in the pass that fired the cue, not on the
+// port's next write notification.
+TEST_F(SerialLightLine, BytesLeaveBeforeTheEventLoopRunsAgain) {
+  ASSERT_TRUE(port.Write("005255*"));
+  EXPECT_EQ(pty.ReadMasterWithoutEvents(7), "005255*");
+}
+
 TEST_F(SerialLightLine, PreviousSendsNothingAndTheSameValueTwiceIsSentTwice) {
   GlobalMethods::FootControllerHasLumivexCard = true;
   EXPECT_EQ(SendChannelValue(LightOutput::Current(), 3, QStringLiteral("999")), Sent::Nothing);

@@ -32,11 +32,15 @@ PtyPair::~PtyPair() {
   if (slave_ >= 0) ::close(slave_);
 }
 
-QByteArray PtyPair::ReadMaster(int count, int timeoutMs) {
+QByteArray PtyPair::ReadMaster(int count, int timeoutMs) { return Read(count, timeoutMs, true); }
+
+QByteArray PtyPair::ReadMasterWithoutEvents(int count, int timeoutMs) { return Read(count, timeoutMs, false); }
+
+QByteArray PtyPair::Read(int count, int timeoutMs, bool processEvents) {
   QByteArray got;
   QDeadlineTimer deadline(timeoutMs);
   while (got.size() < count && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (processEvents) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
       char buffer[4096];

@@ -22,6 +22,9 @@ class PtyPair {
   // `timeoutMs` passes without more arriving; the Qt events are processed
   // meanwhile, so a port on the test's thread can send.
   QByteArray ReadMaster(int count, int timeoutMs = 2000);
+  // The same without processing Qt events: what the port has already handed
+  // to the line.
+  QByteArray ReadMasterWithoutEvents(int count, int timeoutMs = 500);
   // Everything that arrives until nothing more comes for `quietMs`.
   QByteArray ReadAvailable(int quietMs = 200);
   void WriteMaster(const QByteArray& bytes);
@@ -29,6 +32,7 @@ class PtyPair {
   void CloseMaster();
 
  private:
+  QByteArray Read(int count, int timeoutMs, bool processEvents);
   int master_ = -1;
   int slave_ = -1;
   QString name_;
