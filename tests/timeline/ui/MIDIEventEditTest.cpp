@@ -1063,7 +1063,7 @@ TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRe
   EXPECT_TRUE(editor->EventTrack1->ClipboardHasContents);
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
 
-  // The cut removes the three copied events, whatever is selected by then.
+  // The cut removes the three copied events and nothing else.
   editor->ClipboardCutMarkers();
   EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 30}}));
   EXPECT_EQ(editor->Clipboard()->Count(), 3);
