@@ -635,10 +635,17 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   const int selectedBefore = list->SelCount();
   const int currentBefore = list->ListIndex();
   if (rowsShown) ShowRowsInList(*rows, *list);
-  // The selection before the surplus rows go, so that removing them is no
-  // second change; the list's change brings the markers in step.
+  // Surplus rows go before the selection's change when none of them is
+  // selected, else after it, so that removing them is never a second change.
+  const auto removeSurplus = [&] {
+    while (list->RowCount() > rows->RowCount()) list->RemoveRow(list->RowCount() - 1);
+  };
+  bool surplusSelected = false;
+  for (int r = rows->RowCount(); r < list->RowCount(); ++r) surplusSelected = surplusSelected || list->Selected(r);
+  if (!surplusSelected) removeSurplus();
+  // One change; the list's change brings the markers in step.
   list->ReplaceSelection(rows->SelectedRows());
-  while (list->RowCount() > rows->RowCount()) list->RemoveRow(list->RowCount() - 1);
+  removeSurplus();
   const bool listChanged = list->SelCount() != selectedBefore || list->ListIndex() != currentBefore;
   ShowMarkers(*rows, rowsShown);
   // The current row's change handling runs again (it was cleared and set).

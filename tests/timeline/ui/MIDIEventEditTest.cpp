@@ -1002,6 +1002,15 @@ TEST_F(MIDIEventEditMarkerTest, RemovingRowsRenumbersTheOthersMarkersInRowsAndTr
   EXPECT_TRUE(editor->Document().WindowNeedsSaving);
 }
 
+TEST_F(MIDIEventEditMarkerTest, TheListsChangeHandlerSeesTheRowsAsTheyAreAfterTheRemoval) {
+  SelectMarkers({0});
+  std::vector<int> counts;
+  editor->ListBox2->Change = [&] { counts.push_back(editor->ListBox2->ListCount()); };
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(counts, (std::vector<int>{2}));
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 20}, {1, 30}}));
+}
+
 TEST_F(MIDIEventEditMarkerTest, AMarkerMadeOnTheTrackAddsTheLibraryEventReplacingWithinAMillisecond) {
   const struct {
     double time;
