@@ -19,6 +19,9 @@
 #include "platform/ModuleState.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
@@ -122,6 +125,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox2->SetDefaultRowHeight(20);
   ListBox2->SetTextSize(13);
   ListBox2->setFocusPolicy(Qt::NoFocus);
+  rows_ = std::make_unique<timeline::TimelineRows>(timeline::MidiEventsSchema());
+  connect(ListBox2, &platform::ListBox::SelectedRowsChanged, this, [this] { UpdateMarkersSelectedStatus(); });
 
   AddToTimeCodeListButton = Button(QStringLiteral("+"), QStringLiteral("Add Event to Timecode List"));
   AddToTimeCodeListButton->setEnabled(false);
@@ -203,6 +208,24 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
   AddMenuHandler(QStringLiteral("FileNewPlaylist"), [this](int) { return FileNewPlaylist_Action(); });
   AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
+  // The Edit menu works on the selected markers and the window's clipboard;
+  // a paste lands at the song player's position, to the millisecond.
+  AddMenuHandler(QStringLiteral("EditCut"), [this](int) {
+    ClipboardCutMarkers();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("EditCopy"), [this](int) {
+    PutMarkersInClipboard();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
+    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
+    RemoveFromTimeCode();
+    return true;
+  });
   // The device editors open half way across this window.
   AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
     DeviceEditor::NewDeviceFile(Width());
@@ -252,6 +275,7 @@ void MIDIEventEdit::OpenDocument() {
       platform::Dialogs::GetOpenFile(folder.Path(), FileTypes::pMIDISequence.Name);
   if (!file) return;
   if (MIDISequenceEditorFile::OpenMIDISequence(*document_, *file)) {
+    TakeOpenedRows();
     document_->WindowSaved();
     SyncSavedState();
   }
@@ -259,14 +283,25 @@ void MIDIEventEdit::OpenDocument() {
 
 void MIDIEventEdit::OpenRecentDocument(const platform::FolderItem& file) {
   if (MIDISequenceEditorFile::OpenMIDISequence(*document_, file)) {
+    TakeOpenedRows();
     document_->WindowSaved();
     SyncSavedState();
   }
 }
 
+void MIDIEventEdit::TakeOpenedRows() {
+  std::vector<timeline::Row> cells;
+  cells.reserve(static_cast<size_t>(ListBox2->RowCount()));
+  for (int r = 0; r < ListBox2->RowCount(); ++r) {
+    const QStringList row = ListBox2->RowCells(r);
+    cells.emplace_back(row.begin(), row.end());
+  }
+  // In file order, so marker i is the file's row i, as the document made them.
+  ShowEdit(rows_->Load(std::move(cells)), true);
+}
+
 void MIDIEventEdit::NewDocument() {
-  ListBox2->DeleteAllRows();
-  EventTrack1->DeleteAllMarkers();
+  ShowEdit(rows_->Clear(), true);
   document_->MIDIEventFileExists = false;
   document_->CurrentlyOpenedMIDI = platform::FolderItem();
   document_->WindowSaved();
@@ -276,6 +311,17 @@ void MIDIEventEdit::NewDocument() {
 void MIDIEventEdit::MarkModified() { document_->WindowModified(); }
 
 bool MIDIEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() >= 0; }
+
+std::optional<std::vector<QString>> MIDIEventEdit::PlacedEventRow() const {
+  const int event = ListBox1->ListIndex();
+  if (event < 0) return std::nullopt;
+  // The library event's name and the chosen marker colour; its sub-events
+  // come with the event's definition.
+  std::vector<QString> cells(static_cast<size_t>(rows_->Schema().columnCount));
+  cells[static_cast<size_t>(rows_->Schema().nameColumn)] = ListBox1->Cell(event, 0);
+  cells[static_cast<size_t>(rows_->Schema().colourColumn)] = QString::number(SelectedMarkerColor);
+  return cells;
+}
 
 bool MIDIEventEdit::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
 

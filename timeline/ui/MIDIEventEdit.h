@@ -16,6 +16,7 @@ class ListBox;
 }  // namespace platform
 namespace timeline {
 class DragCanvas;
+class TimelineRows;
 class WaveformCanvas;
 class ZoomButton;
 }  // namespace timeline
@@ -50,6 +51,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   QWidget* SubeventRows = nullptr;  // where the six sub-event rows go
 
   MIDISequenceDocument& Document() { return *document_; }
+  timeline::TimelineRows* Rows() override { return rows_.get(); }
 
  protected:
   TimelineEditor::SaveResult SaveNoDialog() override;
@@ -60,6 +62,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void NewDocument() override;
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
+  std::optional<std::vector<QString>> PlacedEventRow() const override;
   void MarkModified() override;
   void ShowPlaying(bool playing) override;
   platform::ListBox* TimeCodeList() const override { return ListBox2; }
@@ -67,6 +70,9 @@ class MIDIEventEdit : public TimelineEditorWindow {
 
  private:
   void SyncSavedState();
+  // The opened sequence's rows, as the document put them in the list, into the rows.
+  void TakeOpenedRows();
+  std::unique_ptr<timeline::TimelineRows> rows_;
   std::unique_ptr<MIDISequenceDocument> document_;
 };
 

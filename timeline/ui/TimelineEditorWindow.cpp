@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -36,7 +37,9 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "timeline/DueRows.h"
+#include "timeline/MarkerClipboard.h"
 #include "timeline/MarkerDrag.h"
+#include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/WaveBuilder.h"
 #include "timeline/ui/DragCanvas.h"
@@ -355,6 +358,11 @@ void TimelineEditorWindow::TogglePlay() {
 }
 
 void TimelineEditorWindow::RemoveFromTimeCode() {
+  if (timeline::TimelineRows* rows = Rows()) ShowEdit(rows->RemoveSelected());
+  KeepFollowPace();
+}
+
+void TimelineEditorWindow::KeepFollowPace() {
   // The follow goes on at the pace of the transport's state.
   Timer1->SetMode(platform::Timer::ModeOff);
   Timer1->SetPeriod(WaveformPlayer1->isPlaying() ? 5 : 200);
@@ -376,7 +384,9 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
   // The list starts at the last row already passed (strictly before the position).
-  if (platform::ListBox* list = TimeCodeList())
+  if (timeline::TimelineRows* rows = Rows())
+    ShowEdit(rows->SelectAtPlay(WaveformPlayer1->Position()));
+  else if (platform::ListBox* list = TimeCodeList())
     list->SetListIndex(timeline::LastRowBefore(TimeCodeTimes(), WaveformPlayer1->Position()));
   const std::vector<double> times = LyricTimes(*MIDILyricList);
   const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
@@ -389,7 +399,10 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
   Timer1->SetPeriod(200);
   Timer1->SetMode(platform::Timer::ModeMultiple);
   const double position = WaveformPlayer1->Position();
-  if (platform::ListBox* list = TimeCodeList()) {
+  if (timeline::TimelineRows* rows = Rows()) {
+    // The rows are always in order; the stop row's change handling runs again.
+    ShowEdit(rows->SelectAtStop(position));
+  } else if (platform::ListBox* list = TimeCodeList()) {
     // Rows retimed out of order come back in order of their time codes.
     list->SetColumnSortDirection(spec_.timeCodeColumn, platform::ListBox::SortAscending);
     list->SetSortedColumn(spec_.timeCodeColumn);
@@ -408,7 +421,10 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
 void TimelineEditorWindow::Timer1_Action() {
   const double p0 = WaveformPlayer1->Position();
   if (WaveformPlayer1->Rate() != 0) {
-    if (platform::ListBox* list = TimeCodeList()) {
+    if (timeline::TimelineRows* rows = Rows()) {
+      if (const std::optional<int> next = rows->FollowTick(WaveformPlayer1->Position(), true, true))
+        ShowEdit(rows->SelectOnly(*next));
+    } else if (platform::ListBox* list = TimeCodeList()) {
       const std::optional<int> next =
           timeline::OneRowStep(TimeCodeTimes(), list->ListIndex(), WaveformPlayer1->Position());
       if (next) list->SetListIndex(*next);
@@ -522,6 +538,12 @@ void TimelineEditorWindow::MarkerSelectionChanged() {
   std::vector<int> selected;
   for (int id = 0; id < track_->MarkerCount(); ++id)
     if (track_->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
+  if (timeline::TimelineRows* rows = Rows()) {
+    ShowEdit(rows->SelectMarkers(selected));
+    const std::vector<int> chosen = rows->SelectedRows();
+    if (chosen.size() == 1) MoveStoppedPlayerTo(rows->Time(chosen.front()));
+    return;
+  }
   list->ReplaceSelection(timeline::RowsOfMarkerIds(RowMarkerIds(), selected));
   if (list->SelCount() == 1) MoveStoppedPlayerTo(platform::Val(list->Cell(list->ListIndex(), spec_.secondsColumn)));
 }
@@ -537,6 +559,13 @@ void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, co
   if (!drag.Dragged() || !track_) return;
   if (canvas_) canvas_->ShowAlignmentGuide(false);
   track_->DragTakingPlace = false;
+  if (timeline::TimelineRows* rows = Rows()) {
+    if (!canvas_) return;
+    const timeline::DragResult result = timeline::FinishDrag(*rows, drag, canvas_->View());
+    ShowEdit(result.edit);
+    if (result.grabbedTime) MoveStoppedPlayerTo(*result.grabbedTime);
+    return;
+  }
   platform::ListBox* list = TimeCodeList();
   if (!list) return;
   const std::vector<int> rowIds = RowMarkerIds();
@@ -558,14 +587,128 @@ void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, co
 void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
   platform::ListBox* list = TimeCodeList();
   if (!list) return;
-  const int row = timeline::RowOfMarkerId(RowMarkerIds(), id);
-  if (row >= 0) list->SetCell(row, spec_.colourColumn, platform::Str(colour));
+  if (timeline::TimelineRows* rows = Rows()) {
+    ShowEdit(rows->SetMarkerColour(id, colour));
+  } else {
+    const int row = timeline::RowOfMarkerId(RowMarkerIds(), id);
+    if (row >= 0) list->SetCell(row, spec_.colourColumn, platform::Str(colour));
+  }
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
   }
   MenuEnabling::EnableMenuItems(this);
   MarkModified();
+}
+
+// ---- the time-code rows ----
+
+void TimelineEditorWindow::ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list) {
+  const int count = rows.RowCount();
+  while (list.RowCount() < count) list.AddRow(QStringList());
+  for (int r = 0; r < count; ++r) {
+    const timeline::Row cells = rows.RowCells(r);
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+      if (list.Cell(r, c) != cells[static_cast<size_t>(c)]) list.SetCell(r, c, cells[static_cast<size_t>(c)]);
+  }
+}
+
+void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
+  if (!track_) return;
+  if (rebuild || track_->MarkerCount() != rows.MarkerCount()) {
+    track_->DeleteAllMarkers();
+    for (int id = 0; id < rows.MarkerCount(); ++id) {
+      const timeline::MarkerInfo marker = rows.Marker(id);
+      track_->CreateNewEventForChaseRecording(marker.time, marker.colour);
+    }
+  }
+  for (int id = 0; id < rows.MarkerCount(); ++id)
+    track_->Markers()[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
+  track_->UpdateMarkerPositions();
+}
+
+void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
+  timeline::TimelineRows* rows = Rows();
+  platform::ListBox* list = TimeCodeList();
+  if (!rows || !list) return;
+  const bool rowsShown = edit.rowsChanged || force;
+  const int selectedBefore = list->SelCount();
+  const int currentBefore = list->ListIndex();
+  if (rowsShown) ShowRowsInList(*rows, *list);
+  // Surplus rows go before the selection's change when none of them is
+  // selected, else after it, so that removing them is never a second change.
+  const auto removeSurplus = [&] {
+    while (list->RowCount() > rows->RowCount()) list->RemoveRow(list->RowCount() - 1);
+  };
+  bool surplusSelected = false;
+  for (int r = rows->RowCount(); r < list->RowCount(); ++r) surplusSelected = surplusSelected || list->Selected(r);
+  if (!surplusSelected) removeSurplus();
+  // One change; the list's change brings the markers in step.
+  list->ReplaceSelection(rows->SelectedRows());
+  removeSurplus();
+  const bool listChanged = list->SelCount() != selectedBefore || list->ListIndex() != currentBefore;
+  ShowMarkers(*rows, rowsShown);
+  // The current row's change handling runs again (it was cleared and set).
+  if (edit.fireCurrentRow && !edit.selectionChanged && !listChanged && list->ListIndex() >= 0 && list->Change)
+    list->Change();
+  if (edit.modified) MarkModified();
+}
+
+void TimelineEditorWindow::UpdateMarkersSelectedStatus() {
+  timeline::TimelineRows* rows = Rows();
+  platform::ListBox* list = TimeCodeList();
+  if (!rows || !list) return;
+  std::vector<int> selected;
+  for (int r = 0; r < std::min(list->RowCount(), rows->RowCount()); ++r)
+    if (list->Selected(r)) selected.push_back(r);
+  rows->SelectRows(selected);
+  ShowMarkers(*rows, false);
+}
+
+void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replace) {
+  timeline::TimelineRows* rows = Rows();
+  if (!rows) return;
+  (void)markerId;  // the rows give the new marker its id; the track is shown again from them
+  const std::optional<std::vector<QString>> cells = PlacedEventRow();
+  if (!cells) {
+    ShowMarkers(*rows, true);
+    return;
+  }
+  const timeline::AddResult added =
+      rows->AddRow(std::round(time * 1000) / 1000, *cells, replace, WaveformPlayer1->Rate() != 0);
+  ShowEdit(added.edit, true);
+}
+
+void TimelineEditorWindow::PutMarkersInClipboard() {
+  timeline::TimelineRows* rows = Rows();
+  if (!rows) return;
+  clipboard_ = std::make_unique<timeline::MarkerClipboard>(timeline::MarkerClipboard::FromMarkers(*rows));
+  if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
+}
+
+void TimelineEditorWindow::ClipboardCutMarkers() {
+  timeline::TimelineRows* rows = Rows();
+  if (!rows) return;
+  timeline::MarkerClipboard::CutResult cut = timeline::MarkerClipboard::CutMarkers(*rows);
+  clipboard_ = std::make_unique<timeline::MarkerClipboard>(std::move(cut.clipboard));
+  if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
+  ShowEdit(cut.edit);
+  KeepFollowPace();
+}
+
+void TimelineEditorWindow::PasteMarkersFromClipboard(double time) {
+  timeline::TimelineRows* rows = Rows();
+  if (!rows || !clipboard_) return;  // nothing copied or cut in this window
+  ShowEdit(clipboard_->PasteInto(*rows, time));
+}
+
+void TimelineEditorWindow::Nudge(int direction) {
+  if (!canvas_) return;
+  const std::optional<double> to = timeline::Nudged(canvas_->View(), WaveformPlayer1->Position(), direction);
+  if (!to) return;
+  WaveformPlayer1->SetPosition(*to);
+  if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
+  canvas_->Redraw();
 }
 
 void TimelineEditorWindow::ZoomButton1_Action() {

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "timeline/EditorFrame.h"
@@ -38,9 +39,12 @@ class MoviePlayer;
 }
 }  // namespace platform
 namespace timeline {
+class MarkerClipboard;
+class TimelineRows;
 class WaveBuilder;
 class ZoomButton;
 enum class WaveOutcome;
+struct Edit;
 }  // namespace timeline
 
 // What one editor kind gives the frame.
@@ -111,7 +115,32 @@ class TimelineEditorWindow : public platform::Window,
   double PlayerPosition() const override;
   void SeekToFraction(double fraction) override;
 
+  // ---- the time-code rows ----
+  // The rows and markers the time-code list and the marker track show (one
+  // selection for both); none for an editor without a time-code list.
+  virtual timeline::TimelineRows* Rows() { return nullptr; }
+  // Shows what an edit of the rows did: the list's cells, then its selection
+  // as one change (the current row's change handling run again when the edit
+  // asks for it), the markers, and the modified mark. `force` rewrites the
+  // list and the markers even when the edit changed no row.
+  void ShowEdit(const timeline::Edit& edit, bool force = false);
+  // The marker track made marker `markerId` at `time`: the event being placed
+  // goes into the rows there (replacing the rows within the tolerance when
+  // asked); when there is no event to place the marker goes again.
+  void AddEventToList(double time, int markerId, bool replace);
+  // The list's selection changed (by the user or by ShowEdit): the rows and
+  // the markers take it.
+  void UpdateMarkersSelectedStatus();
+  // The window's own clipboard of timed events (none until the first copy or
+  // cut): the selected markers' rows, copied; cut, which removes exactly the
+  // copied events; pasted at a time (seconds), the earliest copied one there.
+  void PutMarkersInClipboard();
+  void ClipboardCutMarkers();
+  void PasteMarkersFromClipboard(double time);
+  const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
+
   // ---- the marker track's requests and reports ----
+  void NewEventCreated(int id, double time, bool replaceNear) override { AddEventToList(time, id, replaceNear); }
   double TimeAtX(int x) override;  // to the millisecond
   int XAtTime(double time) override;
   void MarkerSelectionChanged() override;
@@ -119,6 +148,10 @@ class TimelineEditorWindow : public platform::Window,
   void MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) override;
   void MarkerColorChanged(int id, int colour) override;
   void ContextualClear() override { RemoveFromTimeCode(); }
+  void ContextualCopy() override { PutMarkersInClipboard(); }
+  void ContextualCut() override { ClipboardCutMarkers(); }
+  // At the time under the pointer, to the millisecond.
+  void ContextualPaste(int x) override { PasteMarkersFromClipboard(TimeAtX(x)); }
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
@@ -164,9 +197,11 @@ class TimelineEditorWindow : public platform::Window,
   // The editor's commands the keys reach (the time-code list and marker track).
   virtual bool AddButtonEnabled() const { return false; }
   virtual void AddEventToList(bool replace) { (void)replace; }
+  // Removes the selected rows with their markers; the follow keeps its pace.
   virtual void RemoveFromTimeCode();
-  virtual void NudgeLeft() {}
-  virtual void NudgeRight() {}
+  // The playhead a nudge step back or on (the step shrinks with the zoom).
+  virtual void NudgeLeft() { Nudge(-1); }
+  virtual void NudgeRight() { Nudge(+1); }
   // The time-code list whose rows the follow selects; none: only the lyrics follow.
   virtual platform::ListBox* TimeCodeList() const { return nullptr; }
   // A tick of Timer1: the time-code list moves on at most one due row while
@@ -180,6 +215,10 @@ class TimelineEditorWindow : public platform::Window,
   virtual void MarkModified() {}
   // Whether an event of the library is selected (start-up enabling).
   virtual bool LibraryEventSelected() const { return false; }
+  // The cells of the event being placed on the time line (the marker id,
+  // time code and seconds are written by the rows); none when no event is
+  // ready to be placed.
+  virtual std::optional<std::vector<QString>> PlacedEventRow() const { return std::nullopt; }
 
   // The controls of the song's view, placed by the subclass under their names.
   void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,
@@ -202,6 +241,10 @@ class TimelineEditorWindow : public platform::Window,
 
  private:
   void WriteFrame();
+  void Nudge(int direction);
+  void KeepFollowPace();
+  void ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list);
+  void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
   std::vector<double> TimeCodeTimes() const;
   // The marker id in each time-code row's cell (-1 for none), in list order.
   std::vector<int> RowMarkerIds() const;
@@ -214,6 +257,7 @@ class TimelineEditorWindow : public platform::Window,
   QScrollBar* scroll_ = nullptr;
   timeline::ZoomButton* zoom_ = nullptr;
   std::unique_ptr<timeline::WaveBuilder> builder_;
+  std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
   bool opened_ = false;
   bool closed_ = false;

@@ -16,6 +16,7 @@
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
 #include "app/ui/WindowUtilities.h"
+#include "app/util/TextRoutines.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midievents/MIDISequenceFile.h"
@@ -23,6 +24,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
+#include "platform/NumberText.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
@@ -33,6 +35,8 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/MarkerClipboard.h"
+#include "timeline/TimelineRows.h"
 #include "timeline/WavePicture.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MIDIEventEdit.h"
@@ -105,11 +109,7 @@ class MIDIEventEditTest : public OpenedMainWindow {
 
   // A change of the sequence: one row, marked changed.
   static void Change(MIDIEventEdit& editor) {
-    QStringList cells;
-    for (int c = 0; c < 35; ++c) cells << QString();
-    cells[1] = "00:00:01:000";
-    cells[32] = "1";
-    editor.ListBox2->AddRow(cells);
+    editor.ShowEdit(editor.Rows()->AddRow(1, timeline::Row(35), false, false).edit);
     editor.Document().WindowModified();
   }
 
@@ -500,15 +500,24 @@ QStringList TimedRow(const QString& timeCode, const QString& seconds) {
   return cells;
 }
 
+// Rows (time code, seconds) put into the editor as an opened sequence puts
+// them: marker i is row i of the list given.
+void LoadRows(MIDIEventEdit& editor, const std::vector<std::pair<QString, double>>& rows) {
+  std::vector<timeline::Row> cells;
+  for (const auto& [timeCode, seconds] : rows) {
+    const QStringList row = TimedRow(timeCode, QString::number(seconds));
+    cells.emplace_back(row.begin(), row.end());
+  }
+  editor.ShowEdit(editor.Rows()->Load(std::move(cells)), true);
+}
+
 TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingPlacesIt) {
   platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
   QPointer<MIDIEventEdit> editor = Open<MIDIEventEdit>();
   editor->WaveformPlayer1->SetOutput(&out);
   editor->WaveformPlayer1->SetMovie(
       platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 8, 44100, 2))));
-  editor->ListBox2->AddRow(TimedRow("00:00:01:000", "1"));
-  editor->ListBox2->AddRow(TimedRow("00:00:01:002", "1.002"));
-  editor->ListBox2->AddRow(TimedRow("00:00:05:000", "5"));
+  LoadRows(*editor, {{"00:00:01:000", 1}, {"00:00:01:002", 1.002}, {"00:00:05:000", 5}});
   QTest::keyClick(editor, Qt::Key_Z);
   ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
   EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
@@ -523,7 +532,8 @@ TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingP
   EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
 
   // Stopped: the row within 4 ms of the position, and the list in time-code order.
-  editor->ListBox2->AddRow(TimedRow("00:00:00:500", "0.5"));
+  const QStringList early = TimedRow("00:00:00:500", "0.5");
+  editor->ShowEdit(editor->Rows()->AddRow(0.5, timeline::Row(early.begin(), early.end()), false, false).edit);
   const struct {
     double position;
     int row;
@@ -887,15 +897,7 @@ class MIDIEventEditMarkerTest : public MIDIEventEditViewTest {
  protected:
   void SetUp() override {
     MIDIEventEditViewTest::SetUp();
-    const struct {
-      const char* timeCode;
-      double seconds;
-    } rows[] = {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}};
-    for (const auto& r : rows) {
-      QStringList cells = TimedRow(r.timeCode, QString::number(r.seconds));
-      cells[34] = QString::number(editor->EventTrack1->CreateNewEventForChaseRecording(r.seconds, 0));
-      editor->ListBox2->AddRow(cells);
-    }
+    LoadRows(*editor, {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}});
     editor->ListBox2->Change = [this] { ++changes; };
   }
   std::vector<int> SelectedRows() const {
@@ -928,30 +930,194 @@ TEST_F(MIDIEventEditMarkerTest, TheMarkersSelectionSelectsTheirRowsAtOnce) {
 }
 
 TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceChanged) {
-  editor->EventTrack1->Markers()[0].Selected = true;
-  timeline::MarkerDrag click(0, 86, 15);
+  SelectMarkers({0});  // the press on marker 0
+  const int x0 = editor->EventTrack1->Markers()[0].x;
+  timeline::MarkerDrag click(0, x0, 15);
   editor->MarkerDraggingStopped({0}, click);
   EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:10:000"));
+  EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 10);
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
 
-  // Marker 0 dragged past the others: the track has re-timed it.
+  // Marker 0 dragged 257 pixels on, past the others.
   timeline::MarkerDrag drag(0, 43, 15);
   ASSERT_TRUE(drag.Step(300, 15));
   editor->DraggingMarker(0);
   EXPECT_TRUE(editor->WaveformCanvas1->AlignmentGuideShown());
   EXPECT_TRUE(editor->EventTrack1->DragTakingPlace);
-  editor->EventTrack1->Markers()[0].EventTime = 35.5;
   editor->MarkerDraggingStopped({0}, drag);
   EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
   EXPECT_FALSE(editor->EventTrack1->DragTakingPlace);
+  // The time under the marker's new x, to the millisecond.
+  const double moved = editor->TimeAtX(x0 + 257);
+  ASSERT_GT(moved, 30);
   // In time order, the moved row last and selected; the stopped player at its time.
-  EXPECT_EQ(editor->ListBox2->Cell(2, 1), QStringLiteral("00:00:35:500"));
-  EXPECT_EQ(editor->ListBox2->Cell(2, 32), QStringLiteral("35.5"));
+  EXPECT_EQ(editor->ListBox2->Cell(2, 1), GlobalMethods::TimeCode(moved));
+  EXPECT_EQ(editor->ListBox2->Cell(2, 32), platform::Str(moved));
   EXPECT_EQ(editor->ListBox2->Cell(2, 34), QStringLiteral("0"));
   EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:20:000"));
   EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
-  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 35.5);
+  EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, moved);
+  EXPECT_TRUE(editor->EventTrack1->Markers()[0].Selected);
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), moved, 1e-4);  // the player's frame
   EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+}
+
+// Each row's marker id, seconds and the track's marker of that id at the same time.
+struct ShownRow {
+  int id;
+  double seconds;
+  bool operator==(const ShownRow&) const = default;
+};
+void PrintTo(const ShownRow& row, std::ostream* os) { *os << "{" << row.id << ", " << row.seconds << "}"; }
+
+std::vector<ShownRow> ShownRows(MIDIEventEdit& editor) {
+  std::vector<ShownRow> rows;
+  for (int r = 0; r < editor.ListBox2->ListCount(); ++r) {
+    const int id = editor.ListBox2->Cell(r, 34).toInt();
+    const double seconds = editor.ListBox2->Cell(r, 32).toDouble();
+    rows.push_back({id, seconds});
+    EXPECT_LT(id, editor.EventTrack1->MarkerCount()) << r;
+    if (id < editor.EventTrack1->MarkerCount()) {
+      EXPECT_DOUBLE_EQ(editor.EventTrack1->Markers()[static_cast<size_t>(id)].EventTime, seconds) << r;
+    }
+  }
+  EXPECT_EQ(editor.EventTrack1->MarkerCount(), editor.ListBox2->ListCount());
+  return rows;
+}
+
+TEST_F(MIDIEventEditMarkerTest, RemovingRowsRenumbersTheOthersMarkersInRowsAndTrack) {
+  // File order is not time order: marker i is the file's row i.
+  LoadRows(*editor, {{"00:00:08:000", 8}, {"00:00:01:000", 1}, {"00:00:07:000", 7}, {"00:00:02:000", 2},
+                     {"00:00:06:000", 6}, {"00:00:03:000", 3}, {"00:00:05:000", 5}, {"00:00:04:000", 4}});
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{1, 1}, {3, 2}, {5, 3}, {7, 4}, {6, 5}, {4, 6}, {2, 7}, {0, 8}}));
+  SelectMarkers({2, 5, 7});
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 3, 6}));
+  changes = 0;
+  QTest::keyClick(editor, Qt::Key_Delete);
+  // Ids 0, 1, 3, 4, 6 are 0 to 4 now, in rows and on the track alike.
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{1, 1}, {2, 2}, {4, 5}, {3, 6}, {0, 8}}));
+  EXPECT_TRUE(SelectedRows().empty());
+  EXPECT_EQ(changes, 1);
+  for (const timeline::DragPic& pic : editor->EventTrack1->Markers()) EXPECT_FALSE(pic.Selected);
+  EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+}
+
+TEST_F(MIDIEventEditMarkerTest, TheListsChangeHandlerSeesTheRowsAsTheyAreAfterTheRemoval) {
+  SelectMarkers({0});
+  std::vector<int> counts;
+  editor->ListBox2->Change = [&] { counts.push_back(editor->ListBox2->ListCount()); };
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(counts, (std::vector<int>{2}));
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 20}, {1, 30}}));
+}
+
+TEST_F(MIDIEventEditMarkerTest, AMarkerMadeOnTheTrackAddsTheLibraryEventReplacingWithinAMillisecond) {
+  const struct {
+    double time;
+    bool replace;
+    std::vector<ShownRow> rows;  // afterwards
+    int selected;
+  } cases[] = {
+      {20.0004, true, {{0, 10}, {2, 20}, {1, 30}}, 1},               // the row at 20 goes
+      {20.0004, false, {{0, 10}, {1, 20}, {3, 20}, {2, 30}}, 2},     // kept: the new one after it
+      {20.002, true, {{0, 10}, {1, 20}, {3, 20.002}, {2, 30}}, 2},   // two milliseconds away is not near
+      {19.9996, true, {{0, 10}, {2, 20}, {1, 30}}, 1},
+  };
+  editor->ListBox1->AddRow(QStringLiteral("Cue A"));
+  editor->ListBox1->SetListIndex(0);
+  for (const auto& c : cases) {
+    LoadRows(*editor, {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}});
+    editor->EventTrack1->CreateNewEventAtTime(c.time, 0, c.replace);
+    EXPECT_EQ(ShownRows(*editor), c.rows) << c.time << c.replace;
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{c.selected})) << c.time;
+    EXPECT_EQ(editor->ListBox2->Cell(c.selected, 0), QStringLiteral("Cue A")) << c.time;
+    EXPECT_TRUE(editor->EventTrack1->Markers()[static_cast<size_t>(editor->ListBox2->Cell(c.selected, 34).toInt())]
+                    .Selected);
+  }
+  // Without a library event nothing is placed: the track's marker goes again.
+  editor->ListBox1->SetListIndex(-1);
+  LoadRows(*editor, {{"00:00:10:000", 10}});
+  editor->EventTrack1->CreateNewEventAtTime(12, 0, false);
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 10}}));
+}
+
+TEST_F(MIDIEventEditMarkerTest, TheListsSelectionSelectsTheMarkersAndTheRows) {
+  editor->ListBox2->SetListIndex(1);
+  EXPECT_EQ(editor->Rows()->SelectedMarkers(), (std::vector<int>{1}));
+  const auto selectedMarkers = [&] {
+    std::vector<int> ids;
+    for (int id = 0; id < editor->EventTrack1->MarkerCount(); ++id)
+      if (editor->EventTrack1->Markers()[static_cast<size_t>(id)].Selected) ids.push_back(id);
+    return ids;
+  };
+  EXPECT_EQ(selectedMarkers(), (std::vector<int>{1}));
+  editor->ListBox2->ReplaceSelection({0, 2});
+  EXPECT_EQ(selectedMarkers(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(editor->Rows()->SelectedRows(), (std::vector<int>{0, 2}));
+  editor->ListBox2->SetListIndex(-1);
+  EXPECT_TRUE(selectedMarkers().empty());
+}
+
+TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRemovesWhatItCopied) {
+  LoadRows(*editor, {{"00:00:12:500", 12.5}, {"00:00:10:000", 10}, {"00:00:11:000", 11}, {"00:00:30:000", 30}});
+  // Nothing copied yet: a paste does nothing.
+  editor->PasteMarkersFromClipboard(20);
+  EXPECT_EQ(editor->ListBox2->ListCount(), 4);
+  EXPECT_FALSE(editor->Document().WindowNeedsSaving);
+
+  SelectMarkers({0, 1, 2});
+  editor->ContextualCopy();  // the marker menu's Copy
+  ASSERT_NE(editor->Clipboard(), nullptr);
+  EXPECT_EQ(editor->Clipboard()->MarkerTime, (std::vector<double>{2.5, 0, 1}));  // marker-id order
+  EXPECT_TRUE(editor->EventTrack1->ClipboardHasContents);
+  EXPECT_FALSE(editor->Document().WindowNeedsSaving);
+
+  // The cut removes the three copied events and nothing else.
+  editor->ClipboardCutMarkers();
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 30}}));
+  EXPECT_EQ(editor->Clipboard()->Count(), 3);
+  EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+
+  changes = 0;
+  editor->PasteMarkersFromClipboard(20);
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{2, 20}, {3, 21}, {1, 22.5}, {0, 30}}));
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:20:000"));
+  for (int id : {1, 2, 3}) EXPECT_TRUE(editor->EventTrack1->Markers()[static_cast<size_t>(id)].Selected) << id;
+
+  // Edit > Paste at the player's position to the millisecond; Clear removes the selection.
+  editor->WaveformPlayer1->SetPosition(50.1234);
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
+  EXPECT_EQ(editor->ListBox2->Cell(4, 32), QStringLiteral("50.123"));
+  EXPECT_EQ(editor->ListBox2->Cell(6, 32), QStringLiteral("52.623"));
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditClear"), 0));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 4);
+  // Edit > Copy and Cut work on the selected markers as the marker menu does.
+  SelectMarkers({0});
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCopy"), 0));
+  EXPECT_EQ(editor->Clipboard()->Count(), 1);
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{1, 20}, {2, 21}, {0, 22.5}}));
+  // The empty-spot menu's Paste lands at the time under the pointer.
+  const int x = editor->XAtTime(40);
+  editor->ContextualPaste(x);
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{1, 20}, {2, 21}, {0, 22.5}, {3, editor->TimeAtX(x)}}));
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+}
+
+TEST_F(MIDIEventEditMarkerTest, TheArrowKeysNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
+  editor->WaveformPlayer1->SetPosition(10);
+  QTest::keyClick(editor, Qt::Key_Right);
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.16, 1e-9);
+  EXPECT_NEAR(editor->WaveformCanvas1->pointerPercentage, 10.16 / 200, 1e-9);
+  QTest::keyClick(editor, Qt::Key_Left);
+  QTest::keyClick(editor, Qt::Key_Left);
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 9.84, 1e-9);
+  // Rows and markers stay where they were.
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 10}, {1, 20}, {2, 30}}));
+  EXPECT_FALSE(editor->Document().WindowNeedsSaving);
 }
 
 TEST_F(MIDIEventEditMarkerTest, AMarkersNewColourGoesIntoItsRow) {
