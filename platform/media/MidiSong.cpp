@@ -64,6 +64,19 @@ Synth::Synth(bool threadSafe, double gain) {
   });
   const QString font = SoundFontPath();
   if (font.isEmpty()) return;
+  // FluidSynth sets up its shared tables (the default modulators that turn
+  // velocity and channel volume into attenuation among them) in the first
+  // synthesizer a process makes, and a synthesizer made meanwhile on another
+  // thread does not wait for them: it would play its song several decibels
+  // too loud (a song starting while its overview is drawn). The first one is
+  // made here, alone, before any other can be.
+  static std::once_flag tables;
+  std::call_once(tables, [] {
+    fluid_settings_t* settings = fs().new_fluid_settings();
+    if (settings == nullptr) return;
+    if (fluid_synth_t* first = fs().new_fluid_synth(settings)) fs().delete_fluid_synth(first);
+    fs().delete_fluid_settings(settings);
+  });
   fluid_settings_t* settings = fs().new_fluid_settings();
   if (settings == nullptr) return;
   settings_ = settings;

@@ -3,12 +3,17 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/MidiSong.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
@@ -156,6 +161,71 @@ TEST(MediaMidiSong, ResetSilencesEverythingAndSoundsLikeANewSynthesizer) {
   fresh.Render(b.data() + 777 * 2, 30000 - 777);
   EXPECT_GT(Peak(a.data(), a.size()), 0.01f);
   EXPECT_EQ(FirstDifference(a.data(), b.data(), a.size()), -1);
+}
+
+namespace {
+
+// A note rendered by a synthesizer made on the calling thread.
+std::vector<float> NoteFromNewSynth() {
+  Synth synth(false, 0.5);
+  synth.Send(0x90, 60, 100);
+  std::vector<float> out(4096 * 2);
+  synth.Render(out.data(), 4096);
+  return out;
+}
+
+// In a process that has made no synthesizer yet: several made at the same
+// moment on threads of their own, then one more alone. Exits 0 when they all
+// sound alike. Other threads draw random numbers meanwhile: the library draws
+// many of them while it sets itself up, so that its set-up takes long enough
+// for the others to reach it.
+void ExitAfterSynthsMadeAtOnce() {
+  constexpr int kThreads = 4;
+  // The library and the SoundFont found first, so that the threads reach
+  // the making of their synthesizers together.
+  if (platform::media::fluidsynth::Get() == nullptr || NoSoundFont()) std::_Exit(3);
+  std::atomic<bool> made{false};
+  std::vector<std::thread> drawing;
+  for (int i = 0; i < 2; ++i)
+    drawing.emplace_back([&] {
+      while (!made.load()) std::rand();
+    });
+  std::atomic<int> waiting{kThreads};
+  std::vector<std::vector<float>> heard(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      heard[size_t(i)] = NoteFromNewSynth();
+    });
+  for (std::thread& t : threads) t.join();
+  made.store(true);
+  for (std::thread& t : drawing) t.join();
+  const std::vector<float> alone = NoteFromNewSynth();
+  for (const std::vector<float>& h : heard) {
+    const int64_t at = FirstDifference(h.data(), alone.data(), alone.size());
+    if (at >= 0) {
+      std::fprintf(stderr, "frame %lld: %g, alone %g\n", static_cast<long long>(at), h[size_t(at) * 2],
+                   alone[size_t(at) * 2]);
+      std::_Exit(1);
+    }
+  }
+  std::_Exit(Peak(alone.data(), alone.size()) > 0.01f ? 0 : 2);
+}
+
+}  // namespace
+
+// The first synthesizers of a program (a song and its overview) may be made
+// on two threads at once; each plays as loud as any made later.
+TEST(MediaMidiSongDeathTest, SynthesizersMadeAtOnceInANewProgramSoundLikeOneMadeAlone) {
+  if (NoSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  // Each run in a program of its own, started afresh.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EXIT(ExitAfterSynthsMadeAtOnce(), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 namespace {
