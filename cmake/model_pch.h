@@ -4,21 +4,15 @@
 // every compile cost more than it saved.
 #pragma once
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <functional>

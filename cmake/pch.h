@@ -4,17 +4,11 @@
 // QtWidgets is over 350 MB, and mapping it into every compile cost more than
 // it saved.
 #pragma once
-#include <QApplication>
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QPainter>
 #include <QPixmap>
@@ -22,7 +16,6 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
