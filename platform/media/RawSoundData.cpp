@@ -35,7 +35,10 @@ int64_t RawSoundDataSize(const Movie& movie, double start, double length) {
 
 bool RawSoundDataBlocks(const Movie& movie, double start, double length, const RawSoundBlock& block,
                         const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
-  const auto [first, want] = StretchOf(movie, start, length);
+  // Plain copies: lambdas below use them, and not every compiler lets a lambda
+  // capture a structured binding.
+  const auto stretch = StretchOf(movie, start, length);
+  const int64_t first = stretch.first, want = stretch.count;
   auto src = movie.CreateSource();
   if (!src || (first > 0 && !src->Seek(first))) return false;
 
