@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
 
 namespace platform::media::ffmpeg {
@@ -46,9 +45,8 @@ Functions* Load() {
 }  // namespace
 
 const Functions* Get() {
-  static std::once_flag once;
-  static const Functions* functions = nullptr;
-  std::call_once(once, [] { functions = Load(); });
+  // A local static is set up once, and callers on other threads wait for it.
+  static const Functions* const functions = Load();
   return functions;
 }
 
