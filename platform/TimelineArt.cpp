@@ -178,6 +178,50 @@ void Paste(QPainter& g) {
   Sheet(g, QRectF(6.5, 6.5, 8, 8.5), QColor(0xff, 0xff, 0xff));
 }
 
+// The library drag's picture: a small event card (a flag of the event's
+// kind with three lines of its sub-events); over a target a bright plus badge
+// stands beside it. Drawn without smoothing, as their masks are.
+QRect DragCard() { return QRect(0, 0, kDragImageWidth, kDragImageHeight); }
+
+void DrawDragCard(QPainter& g) {
+  const QRect card = DragCard().adjusted(0, 0, -1, -1);
+  g.setPen(QColor(0xe8, 0xf0, 0xf8));  // a light rim reads on the dark stage
+  g.setBrush(QColor(0x2b, 0x3a, 0x5c));
+  g.drawRect(card);
+  g.setPen(Qt::NoPen);
+  g.setBrush(kAmber);
+  g.drawRect(QRect(3, 3, 5, 5));
+  g.setPen(QColor(0xe8, 0xf0, 0xf8));
+  g.drawLine(10, 5, card.right() - 3, 5);
+  for (int y = 10; y <= 16; y += 3) g.drawLine(3, y, card.right() - 3, y);
+}
+
+QPixmap DragPicture(bool add) {
+  QImage img = Canvas(add ? kDragImageAddWidth : kDragImageWidth, kDragImageHeight, Qt::transparent);
+  QPainter g(&img);
+  DrawDragCard(g);
+  if (add) {
+    const QRect badge(kDragImageAddWidth - 13, 0, 13, 13);
+    g.setPen(kOutline);
+    g.setBrush(QColor(0x3c, 0xd0, 0x4a));
+    g.drawEllipse(badge.adjusted(0, 0, -1, -1));
+    g.setPen(QPen(Qt::white, 2));
+    g.drawLine(badge.center().x(), badge.top() + 3, badge.center().x(), badge.bottom() - 3);
+    g.drawLine(badge.left() + 3, badge.center().y(), badge.right() - 3, badge.center().y());
+  }
+  return QPixmap::fromImage(img);
+}
+
+QPixmap DragMask(bool add) {
+  QImage img = Canvas(add ? kDragImageAddWidth : kDragImageWidth, kDragImageHeight, Qt::white);
+  QPainter g(&img);
+  g.setPen(Qt::black);
+  g.setBrush(Qt::black);
+  g.drawRect(DragCard().adjusted(0, 0, -1, -1));
+  if (add) g.drawEllipse(QRect(kDragImageAddWidth - 13, 0, 12, 12));
+  return QPixmap::fromImage(img);
+}
+
 int ColourIndex(int colour) { return colour >= 0 && colour < static_cast<int>(kMarkerColours.size()) ? colour : 0; }
 
 }  // namespace
@@ -202,6 +246,10 @@ const QHash<QString, std::function<QPixmap()>>& TimelineDrawers() {
     d.insert(QStringLiteral("CutIconImage"), [] { return MenuIcon(Scissors); });
     d.insert(QStringLiteral("CopyIconImage"), [] { return MenuIcon(Copy); });
     d.insert(QStringLiteral("PasteIconImage"), [] { return MenuIcon(Paste); });
+    d.insert(QStringLiteral("MIDIDragImage"), [] { return DragPicture(false); });
+    d.insert(QStringLiteral("MIDIDragImageMask"), [] { return DragMask(false); });
+    d.insert(QStringLiteral("MIDIDragImageAdd"), [] { return DragPicture(true); });
+    d.insert(QStringLiteral("MIDIDragImageAddMask"), [] { return DragMask(true); });
     return d;
   }();
   return drawers;
@@ -212,6 +260,8 @@ const QHash<QString, QString>& TimelineMasks() {
     QHash<QString, QString> m;
     for (const MarkerColour& c : kMarkerColours) m.insert(QString::fromLatin1(c.name), QStringLiteral("EventMarkerMask"));
     m.insert(QStringLiteral("SelectedEventMarkerGlow"), QStringLiteral("SelectedEventMarkerGlowMask"));
+    m.insert(QStringLiteral("MIDIDragImage"), QStringLiteral("MIDIDragImageMask"));
+    m.insert(QStringLiteral("MIDIDragImageAdd"), QStringLiteral("MIDIDragImageAddMask"));
     return m;
   }();
   return masks;

@@ -5,7 +5,8 @@
 // ("SelectedEventMarkerGlow" with "SelectedEventMarkerGlowMask"), the zoom
 // control's five faces ("ZoomLevel1Image" ... "ZoomLevel32Image", 57 x 15)
 // and the marker menus' icons ("CutIconImage", "CopyIconImage",
-// "PasteIconImage"). Masks are black where the picture covers, white where
+// "PasteIconImage") and the library drag's picture ("MIDIDragImage", over a
+// target "MIDIDragImageAdd", each with its mask). Masks are black where the picture covers, white where
 // it does not; the registry draws each mask into its picture at loading.
 #include <QColor>
 #include <QHash>
@@ -28,5 +29,10 @@ QColor EventMarkerSwatch(int colour);
 // The marker picture's size, the same for every colour.
 inline constexpr int kEventMarkerWidth = 15;
 inline constexpr int kEventMarkerHeight = 21;
+
+// The library drag's pictures: the plain one and the wider one over a target.
+inline constexpr int kDragImageWidth = 23;
+inline constexpr int kDragImageAddWidth = 31;
+inline constexpr int kDragImageHeight = 21;
 
 }  // namespace Pictures

@@ -1,8 +1,14 @@
 #include "timeline/ui/MIDIEventEdit.h"
 
+#include <QAction>
+#include <QCursor>
+#include <QDir>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 #include "app/FileTypes.h"
 #include "app/Main.h"
@@ -11,12 +17,21 @@
 #include "app/RecentList.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
+#include "midievents/MIDIEventFile.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
+#include "app/ui/SaveFlow.h"
 #include "platform/Canvas.h"
+#include "platform/ContextualMenu.h"
 #include "platform/FolderItem.h"
+#include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
+#include "platform/NumberText.h"
+#include "platform/PictureRegistry.h"
+#include "platform/PointerState.h"
+#include "platform/TimelineArt.h"
+#include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "timeline/RowSchema.h"
@@ -25,6 +40,8 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/ToolbarStripButtons.h"
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;
@@ -126,13 +143,32 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox2->SetTextSize(13);
   ListBox2->setFocusPolicy(Qt::NoFocus);
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::MidiEventsSchema());
-  connect(ListBox2, &platform::ListBox::SelectedRowsChanged, this, [this] { UpdateMarkersSelectedStatus(); });
+  connect(ListBox2, &platform::ListBox::SelectedRowsChanged, this, [this] {
+    ListBox2_Change();
+    UpdateMarkersSelectedStatus();
+  });
+  // Text dropped on the list places the current library event; the text is not used.
+  ListBox2->SetAcceptTextDrop(true);
+  ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
+  ListBox2->ContextualClick = [this](int row, int, int) {
+    // The row under the pointer becomes the selection unless it is selected already.
+    if (row >= 0 && !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
+    HandleTimecodeListContextualClick();
+  };
 
-  AddToTimeCodeListButton = Button(QStringLiteral("+"), QStringLiteral("Add Event to Timecode List"));
+  AddToTimeCodeListButton = new UtilityButton;
+  AddToTimeCodeListButton->SetType(0);
+  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
+  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
   AddToTimeCodeListButton->setEnabled(false);
+  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
   PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(861, 361, 30, 22),
                Anchors::RightBottom());
-  TimeCodeListActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Timecode List Actions"));
+  TimeCodeListActionButton = new ActButton;
+  TimeCodeListActionButton->SetType(0);
+  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
+  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
+  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
   PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(891, 361, 31, 22),
                Anchors::RightBottom());
   MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
@@ -146,7 +182,11 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox1->SetDefaultRowHeight(20);
   ListBox1->SetTextSize(13);
   ListBox1->setFocusPolicy(Qt::NoFocus);
-  ListBox1->Change = [this] { AddToTimeCodeListButton->setEnabled(ListBox1->ListIndex() >= 0); };
+  ListBox1->SetEnableDrag(true);
+  ListBox1->Change = [this] { ListBox1_Change(); };
+  ListBox1->KeyDown = [this](QKeyEvent& key) { return ListBox1_KeyDown(platform::Keys::KeyCode(key)); };
+  ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
+  SetupEventList();
 
   AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
   PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(861, 544, 30, 22),
@@ -174,10 +214,22 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                QStringLiteral("MIDI Event Definiton"));
   };
   PlaceControl(EventHeading, QStringLiteral("EventHeading"), QRect(0, 383, 861, 23), Anchors::LeftRightBottom());
-  SubeventRows = Slot(QStringLiteral("SubeventRows"), QRect(0, 406, 861, 138), Anchors::LeftRightBottom());
+  BuildSubEventRows();
   MIDIEdiorToolbarFiller12 = Bar(false, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller12, QStringLiteral("MIDIEdiorToolbarFiller12"), QRect(0, 544, 861, 22),
                Anchors::LeftRightBottom());
+
+  // Hidden outside the content until a library drag shows it.
+  DragImage = new platform::Canvas;
+  DragImage->Paint = [this](QPainter& g) { g.drawPixmap(0, 0, Pictures::Get(dragPicture_)); };
+  dragPicture_ = QStringLiteral("MIDIDragImage");
+  PlaceControl(DragImage, QStringLiteral("DragImage"), QRect(1090, 89, Pictures::kDragImageWidth,
+                                                              Pictures::kDragImageHeight),
+               Anchors::None());
+  DragImage->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  DragImage->hide();
+  DragTimer->Action = [this] { DragTimer_Action(); };
+  platform::Pointer::Watch();
 
   MIDISequenceHooks hooks;
   hooks.DeleteAllMarkers = [this] { EventTrack1->DeleteAllMarkers(); };
@@ -315,11 +367,14 @@ bool MIDIEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() 
 std::optional<std::vector<QString>> MIDIEventEdit::PlacedEventRow() const {
   const int event = ListBox1->ListIndex();
   if (event < 0) return std::nullopt;
-  // The library event's name and the chosen marker colour; its sub-events
-  // come with the event's definition.
+  // The library event's name, its sub-events and its marker colour.
+  // Only a library event that was read can be placed.
+  if (EventComponent.size() <= MIDIEventFile::ValueLineCount) return std::nullopt;
   std::vector<QString> cells(static_cast<size_t>(rows_->Schema().columnCount));
   cells[static_cast<size_t>(rows_->Schema().nameColumn)] = ListBox1->Cell(event, 0);
-  cells[static_cast<size_t>(rows_->Schema().colourColumn)] = QString::number(SelectedMarkerColor);
+  // Columns 2-31: the six sub-events as the event file holds them.
+  for (int i = 0; i < MIDIEventFile::ValueLineCount; ++i) cells[static_cast<size_t>(2 + i)] = EventComponent[i];
+  cells[static_cast<size_t>(rows_->Schema().colourColumn)] = EventComponent[MIDIEventFile::ValueLineCount];
   return cells;
 }
 
@@ -329,4 +384,343 @@ void MIDIEventEdit::ShowPlaying(bool playing) {
   PlayButton->setChecked(playing);
   PlayButton->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
   PlayButton->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
+
+// ---- the sub-event rows ----
+
+namespace {
+
+struct SubEventColumn {
+  int left;
+  int width;
+};
+
+constexpr int kSubEventTop = 406;
+constexpr int kSubEventHeight = 23;
+constexpr SubEventColumn kHeading{0, 97}, kType{97, 140}, kDestination{237, 170}, kChannel{407, 80},
+    kParameter1{487, 55}, kParameter2{542, 55}, kTest{597, 29}, kFiller{626, 235};
+
+QRect RowCell(SubEventColumn column, int row) {
+  return QRect(column.left, kSubEventTop + kSubEventHeight * row, column.width, kSubEventHeight);
+}
+
+QString Indexed(const char* name, int row) { return QString::fromUtf8(name) + QStringLiteral("(%1)").arg(row); }
+
+// The dark blue strip the rows' cells stand on.
+void PaintDarkStrip(QPainter& g, int width, int height) {
+  const QPixmap& strip = Pictures::Get(QStringLiteral("DarkBlueToolbarBackgroundImage"));
+  if (strip.isNull())
+    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x3A, 0x5C));
+  else
+    g.drawPixmap(QRect(0, 0, width, height), strip, QRect(0, 0, 1, strip.height()));
+}
+
+}  // namespace
+
+void MIDIEventEdit::BuildSubEventRows() {
+  for (int r = 0; r < kSubEventRows; ++r) {
+    auto* heading = new platform::Canvas;
+    heading->Paint = [heading, r](QPainter& g) {
+      PaintDarkStrip(g, heading->width(), heading->height());
+      QFont font = g.font();
+      font.setBold(true);
+      font.setPointSize(12);
+      g.setFont(font);
+      g.setPen(QColor(0xE8, 0xF0, 0xF8));
+      g.drawText(heading->rect().adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                 QStringLiteral("Sub-event ") + QString::number(r + 1));
+    };
+    heading->setFocusPolicy(Qt::NoFocus);
+    SubeventHeading[size_t(r)] = heading;
+    PlaceControl(heading, Indexed("SubeventHeading", r), RowCell(kHeading, r), Anchors::LeftBottom());
+  }
+  const struct {
+    RowArray<DescriptionMenuButton>* array;
+    const char* name;
+    SubEventColumn column;
+    const char* help;
+    const char* label;
+    const char* initial;
+    bool enabled;
+    void (MIDIEventEdit::*action)(int);
+  } menus[] = {
+      {&EventTypeButton, "EventTypeButton", kType, "Event Type to Send", "Event Type:", "None", true,
+       &MIDIEventEdit::EventTypeButton_Action},
+      {&DestinationButton, "DestinationButton", kDestination, "MIDI Destination Port", "Destination:",
+       "None Selected", false, &MIDIEventEdit::DestinationButton_Action},
+      {&ChannelButton, "ChannelButton", kChannel, "MIDI Channel to Send To", "Channel:", "1", false,
+       &MIDIEventEdit::ChannelButton_Action},
+      {&Parameter1Button, "Parameter1Button", kParameter1, "MIDI Parameter 1", "P1:", "0", false,
+       &MIDIEventEdit::Parameter1Button_Action},
+      {&Parameter2Button, "Parameter2Button", kParameter2, "MIDI Parameter 2", "P2:", "0", false,
+       &MIDIEventEdit::Parameter2Button_Action},
+  };
+  for (const auto& m : menus)
+    for (int r = 0; r < kSubEventRows; ++r) {
+      auto* button = new DescriptionMenuButton;
+      button->SetHelpTag(QString::fromUtf8(m.help));
+      button->DescriptionText = QString::fromUtf8(m.label);
+      button->SelectedItem = QString::fromUtf8(m.initial);
+      button->HasLeftCap = true;
+      button->HasRightCap = false;
+      button->setEnabled(m.enabled);
+      button->setFocusPolicy(Qt::NoFocus);
+      const auto action = m.action;
+      button->Action = [this, action, r] { (this->*action)(r); };
+      (*m.array)[size_t(r)] = button;
+      PlaceControl(button, Indexed(m.name, r), RowCell(m.column, r), Anchors::LeftBottom());
+    }
+  for (int r = 0; r < kSubEventRows; ++r) {
+    auto* test = new TestIconButton;
+    test->SetHelpTag(QStringLiteral("Send MIDI Sub-Event"));
+    test->Icon = Pictures::Get(QStringLiteral("MIDITestImage"));
+    test->Type = 11;
+    test->IconDx = 1;
+    test->IconDy = 1;
+    test->HasLeftCap = true;
+    test->HasRightCap = false;
+    test->Value = false;
+    test->setEnabled(false);
+    test->setFocusPolicy(Qt::NoFocus);
+    test->Action = [this, r] { MIDITestButton_Action(r); };
+    MIDITestButton[size_t(r)] = test;
+    PlaceControl(test, Indexed("MIDITestButton", r), RowCell(kTest, r), Anchors::LeftBottom());
+  }
+  for (int r = 0; r < kSubEventRows; ++r) {
+    auto* filler = new platform::Canvas;
+    filler->Paint = [filler](QPainter& g) {
+      PaintDarkStrip(g, filler->width(), filler->height());
+      const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
+      if (!cap.isNull()) g.drawPixmap(filler->width() - cap.width(), 0, cap);
+    };
+    filler->setFocusPolicy(Qt::NoFocus);
+    MIDIEventTableFiller[size_t(r)] = filler;
+    PlaceControl(filler, Indexed("MIDIEventTableFiller", r), RowCell(kFiller, r), Anchors::LeftRightBottom());
+  }
+}
+
+void MIDIEventEdit::ShowSubEventRow(int index) {
+  if (index < 0 || index >= kSubEventRows) return;
+  const PanelSubEvent& row = Panel.SubEvents[size_t(index)];
+  const auto show = [](DescriptionMenuButton* button, const QString& text, std::optional<bool> enabled) {
+    button->SelectedItem = text;
+    if (enabled) button->setEnabled(*enabled);
+    button->update();
+  };
+  const size_t r = size_t(index);
+  show(EventTypeButton[r], row.Type, std::nullopt);
+  show(DestinationButton[r], row.Destination, row.DestinationEnabled);
+  show(ChannelButton[r], row.Channel, row.ChannelEnabled);
+  show(Parameter1Button[r], row.Parameter1, row.Parameter1Enabled);
+  show(Parameter2Button[r], row.Parameter2, row.Parameter2Enabled);
+  MIDITestButton[r]->setEnabled(row.TestEnabled);
+  MIDITestButton[r]->update();
+}
+
+void MIDIEventEdit::EventTypeButton_Action(int index) {
+  if (index < 0 || index >= kSubEventRows) return;
+  QMenu menu;
+  for (int type = 0; type <= int(MIDISubEventType::NoteOff); ++type) {
+    QAction* item = menu.addAction(MIDISubEventTypeCaption(type));
+    item->setCheckable(true);
+    item->setChecked(item->text() == EventTypeButton[size_t(index)]->SelectedItem);
+  }
+  QWidget* button = EventTypeButton[size_t(index)];
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, button->mapToGlobal(QPoint(0, button->height())));
+  if (!chosen) return;
+  PanelSubEvent& row = Panel.SubEvents[size_t(index)];
+  const int type = MIDISubEventTypeOfCaption(chosen->text());
+  if (type <= int(MIDISubEventType::None)) {
+    row = PanelSubEvent();  // the initial choices
+  } else {
+    // The row's values in stored form under the new type, applied back: the
+    // type's rules decide the enabling (and what a type without a second
+    // value keeps there).
+    PanelSubEvent typed = row;
+    typed.Type = chosen->text();
+    const bool fromOne = ProgramNumbersShownFromOne();
+    ApplyStoredSubEvent(row, StoredSubEvent(typed, fromOne), fromOne);
+  }
+  ShowSubEventRow(index);
+}
+
+// The choosers of destination, channel and values and the test send come
+// with the sub-event panel's editing; the buttons reach their handlers.
+void MIDIEventEdit::DestinationButton_Action(int index) { (void)index; }
+void MIDIEventEdit::ChannelButton_Action(int index) { (void)index; }
+void MIDIEventEdit::Parameter1Button_Action(int index) { (void)index; }
+void MIDIEventEdit::Parameter2Button_Action(int index) { (void)index; }
+void MIDIEventEdit::MIDITestButton_Action(int index) { (void)index; }
+
+void MIDIEventEdit::ListBox2_Change() {
+  if (ListBox2->SelCount() != 1) return;
+  const int selected = ListBox2->ListIndex();
+  const bool fromOne = ProgramNumbersShownFromOne();
+  for (int k = 0; k < kSubEventRows; ++k) {
+    QStringList fields;
+    for (int j = 0; j < MIDISubEvent::FieldCount; ++j)
+      fields << ListBox2->Cell(selected, 2 + MIDISubEvent::FieldCount * k + j);
+    ApplyStoredSubEvent(Panel.SubEvents[size_t(k)], MIDISubEvent::FromFields(fields), fromOne);
+    ShowSubEventRow(k);
+  }
+}
+
+// ---- the event library ----
+
+void MIDIEventEdit::SetupEventList() {
+  ListBox1->DeleteAllRows();
+  // In the order the folder lists its items; only event files, no sub-folders.
+  for (const platform::FolderItem& item : MIDIEventLibrary::EventsFolder().Children())
+    if (!item.IsFolder() && FileTypes::TypeNameOf(item) == FileTypes::pMIDIEvent.Name)
+      ListBox1->AddRow(item.NameWithoutExtension());
+}
+
+void MIDIEventEdit::ListBox1_Change() {
+  const int row = ListBox1->ListIndex();
+  AddToTimeCodeListButton->setEnabled(row >= 0);
+  EventTrack1->EventIsSelectedForInsertion = row >= 0;
+  if (row < 0) return;  // the last event read stays
+  EventComponent.clear();
+  const QString name = ListBox1->Cell(row, 0);
+  const platform::FolderItem file = MIDIEventLibrary::EventFile(name);
+  const std::optional<MIDIEventFile::Contents> contents =
+      file.IsNull() ? std::nullopt : MIDIEventFile::Read(file);
+  if (!contents) {
+    ReportEventFile();
+    return;
+  }
+  EventComponent = contents->EventComponent();
+}
+
+void MIDIEventEdit::ReportEventFile() const {
+  const int row = ListBox1->ListIndex();
+  const QString name = row >= 0 ? ListBox1->Cell(row, 0) + MIDIEventFile::Extension() : QString();
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the MIDI event file ") + name + QStringLiteral("."));
+}
+
+bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) {
+  if (keyCode == 28) {
+    NudgeLeft();
+    return true;
+  }
+  if (keyCode == 29) {
+    NudgeRight();
+    return true;
+  }
+  return false;
+}
+
+// ---- placing on the time line ----
+
+bool MIDIEventEdit::CommandKeyDown() const { return MenuEnabling::KeyIsDown(Qt::Key_Control); }
+
+void MIDIEventEdit::AddEventToList(bool replace) {
+  if (ListBox1->ListIndex() < 0) return;  // no library event to place
+  if (EventComponent.size() <= MIDIEventFile::ValueLineCount) {
+    // The selected event's file gave no event: nothing goes on the time line.
+    ReportEventFile();
+    return;
+  }
+  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  EventTrack1->CreateNewEventAtTime(time, platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]), replace);
+}
+
+void MIDIEventEdit::EventNotPlaced() {
+  // A library event is chosen but its file gave no event.
+  if (ListBox1->ListIndex() >= 0) ReportEventFile();
+}
+
+void MIDIEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(CommandKeyDown()); }
+
+void MIDIEventEdit::ListBox2_DropObject() { AddEventToList(CommandKeyDown()); }
+
+void MIDIEventEdit::HandleTimecodeListContextualClick() {
+  const QString add = QStringLiteral("  Add Event"), cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"),
+                paste = QStringLiteral("  Paste"), remove = QStringLiteral("  Delete");
+  QMenu menu;
+  const auto item = [&menu](const QString& caption, const char* picture) {
+    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
+  };
+  const bool rowSelected = ListBox2->ListIndex() >= 0;
+  if (ListBox1->ListIndex() >= 0) item(add, "AddMenuImage");
+  if (rowSelected) item(cut, "CutIconImage");
+  if (rowSelected) item(copy, "CopyIconImage");
+  if (Clipboard()) item(paste, "PasteIconImage");
+  if (rowSelected) item(remove, "DeleteMenuImage");
+  EventTrack1->update();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  EventTrack1->update();
+  if (!chosen) return;
+  const QString caption = chosen->text();
+  if (caption == add)
+    AddEventToList(CommandKeyDown());
+  else if (caption == cut)
+    ClipboardCutMarkers();
+  else if (caption == copy)
+    PutMarkersInClipboard();
+  else if (caption == paste)
+    PasteMarkersFromClipboard(std::round(WaveformPlayer1->Position() * 1000) / 1000);
+  else if (caption == remove)
+    RemoveFromTimeCode();
+}
+
+// ---- the library drag ----
+
+bool MIDIEventEdit::StrictlyInside(const QWidget* control, const QPoint& p) {
+  const QRect r = control->geometry();
+  return r.left() < p.x() && p.x() < r.left() + r.width() && r.top() < p.y() && p.y() < r.top() + r.height();
+}
+
+QPoint MIDIEventEdit::PointerInWindow() const { return Content()->mapFromGlobal(platform::Pointer::GlobalPosition()); }
+
+bool MIDIEventEdit::ListBox1_DragRow(int row) {
+  (void)row;  // the drop places the current library event, whatever row was dragged
+  const QPoint p = PointerInWindow();
+  DragImage->move(p.x() - DragImage->width() / 2, p.y() - DragImage->height());
+  DragImage->show();
+  DragImage->raise();
+  DragTimer->SetPeriod(10);
+  DragTimer->SetMode(platform::Timer::ModeMultiple);
+  return false;
+}
+
+void MIDIEventEdit::DragTimer_Action() {
+  LastMoviePlayerPosition = WaveformPlayer1->Position();
+  const QPoint p = PointerInWindow();
+  DragImage->move(p.x() - DragImage->width() / 2, p.y() - DragImage->height());
+  const bool overTrack = StrictlyInside(EventTrack1, p);
+  const bool overList = StrictlyInside(ListBox2, p);
+  const int trackX = p.x() - EventTrack1->x();
+  if (overTrack)
+    WaveformCanvas1->ShowAlignmentGuide(true, trackX);
+  else
+    WaveformCanvas1->ShowAlignmentGuide(false);
+  // Over a target the picture with the plus sign, else the plain one.
+  const bool overTarget = overList || overTrack;
+  dragPicture_ = overTarget ? QStringLiteral("MIDIDragImageAdd") : QStringLiteral("MIDIDragImage");
+  DragImage->resize(overTarget ? Pictures::kDragImageAddWidth : Pictures::kDragImageWidth, Pictures::kDragImageHeight);
+  WaveformCanvas1->Redraw();
+  ScrollBar1->update();
+  DragImage->update();
+  if (platform::Pointer::ButtonDown()) return;
+
+  // The button is up: this tick is the drop.
+  DragImage->hide();
+  DragTimer->SetMode(platform::Timer::ModeOff);
+  if (overList) {
+    AddEventToList(CommandKeyDown());
+    return;
+  }
+  if (!overTrack) return;
+  if (EventComponent.size() <= MIDIEventFile::ValueLineCount) {
+    // No event to place: the guide goes as after any drop.
+    WaveformCanvas1->ShowAlignmentGuide(false);
+    WaveformCanvas1->Redraw();
+    ReportEventFile();
+    return;
+  }
+  EventTrack1->NextEventColorNumber = platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
+  EventTrack1->CreateNewEvent(trackX);
+  WaveformCanvas1->ShowAlignmentGuide(false);
+  WaveformCanvas1->Redraw();
 }

@@ -3,13 +3,19 @@
 // sequence. The time-code list (ListBox2) holds the sequence's rows; the
 // event library (ListBox1) the saved MIDI events.
 #include <QPointer>
+#include <QStringList>
+#include <array>
 #include <memory>
 
+#include "midievents/MIDISubEvent.h"
 #include "timeline/ui/TimelineEditorWindow.h"
+#include "ui/controls/SkinnedButtons.h"
 
+class DescriptionMenuButton;
 class MIDISequenceDocument;
 class QScrollBar;
 class QToolButton;
+class TestIconButton;
 namespace platform {
 class Canvas;
 class ListBox;
@@ -33,8 +39,8 @@ class MIDIEventEdit : public TimelineEditorWindow {
   platform::ListBox* ListBox2 = nullptr;  // the time-code list, 35 columns
   platform::ListBox* ListBox1 = nullptr;  // the event library, "Saved MIDI Events"
   QToolButton* PlayButton = nullptr;
-  QToolButton* AddToTimeCodeListButton = nullptr;
-  QToolButton* TimeCodeListActionButton = nullptr;
+  UtilityButton* AddToTimeCodeListButton = nullptr;
+  ActButton* TimeCodeListActionButton = nullptr;
   QToolButton* AddMIDIEventButton = nullptr;
   QToolButton* MIDIEventActionButton = nullptr;
   QToolButton* MarkerColorButton = nullptr;
@@ -48,10 +54,65 @@ class MIDIEventEdit : public TimelineEditorWindow {
   timeline::DragCanvas* EventTrack1 = nullptr;
   QScrollBar* ScrollBar1 = nullptr;
   timeline::ZoomButton* ZoomButton1 = nullptr;
-  QWidget* SubeventRows = nullptr;  // where the six sub-event rows go
+
+  // The six sub-event rows: element r of each array is row r's cell.
+  static constexpr int kSubEventRows = MIDIEventPanel::SubEventCount;
+  template <class T>
+  using RowArray = std::array<T*, kSubEventRows>;
+  RowArray<platform::Canvas> SubeventHeading{};
+  RowArray<DescriptionMenuButton> EventTypeButton{};
+  RowArray<DescriptionMenuButton> DestinationButton{};
+  RowArray<DescriptionMenuButton> ChannelButton{};
+  RowArray<DescriptionMenuButton> Parameter1Button{};
+  RowArray<DescriptionMenuButton> Parameter2Button{};
+  RowArray<TestIconButton> MIDITestButton{};
+  RowArray<platform::Canvas> MIDIEventTableFiller{};
+  // What the rows show: their texts and enabling, row by row.
+  MIDIEventPanel Panel;
+
+  // The picture that follows the pointer during a library drag.
+  platform::Canvas* DragImage = nullptr;
+
+  // The current library event: the lines of the event file last read for
+  // the library's selection (31 after a successful read, none when it failed).
+  QStringList EventComponent;
 
   MIDISequenceDocument& Document() { return *document_; }
   timeline::TimelineRows* Rows() override { return rows_.get(); }
+
+  // ---- the event library ----
+  // Fills the library with the events of the events folder, none selected.
+  void SetupEventList();
+  void ListBox1_Change();
+  bool ListBox1_KeyDown(int keyCode);
+  // Starts the window's own drag of the selected event; refuses the platform's.
+  bool ListBox1_DragRow(int row);
+  void DragTimer_Action();
+  // The name of the picture DragImage shows now.
+  QString DragPictureName() const { return dragPicture_; }
+
+  // ---- placing on the time line ----
+  // The current library event at the song player's position, to the
+  // millisecond; replace: the rows less than 1 ms away go.
+  void AddEventToList(bool replace) override;
+  using TimelineEditorWindow::AddEventToList;
+  void ListBox2_DropObject();
+  void HandleTimecodeListContextualClick();
+  void TimeCodeListActionButton_Action() { HandleTimecodeListContextualClick(); }
+  void AddToTimeCodeListButton_Action();
+  // The time-code list's selection changed: one selected row's sub-events
+  // go into the sub-event rows.
+  void ListBox2_Change();
+
+  // ---- the sub-event rows ----
+  void EventTypeButton_Action(int index);
+  void DestinationButton_Action(int index);
+  void ChannelButton_Action(int index);
+  void Parameter1Button_Action(int index);
+  void Parameter2Button_Action(int index);
+  void MIDITestButton_Action(int index);
+  // Row r's buttons show Panel's row r: texts and enabling.
+  void ShowSubEventRow(int index);
 
  protected:
   TimelineEditor::SaveResult SaveNoDialog() override;
@@ -67,8 +128,18 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void ShowPlaying(bool playing) override;
   platform::ListBox* TimeCodeList() const override { return ListBox2; }
   void Event_Close() override;
+  void EventNotPlaced() override;
 
  private:
+  void BuildSubEventRows();
+  // The alert for the selected library event whose file gave no event.
+  void ReportEventFile() const;
+  // Whether a window point lies strictly inside a control (an edge is outside).
+  static bool StrictlyInside(const QWidget* control, const QPoint& point);
+  // The pointer in the window's (content's) coordinates.
+  QPoint PointerInWindow() const;
+  bool CommandKeyDown() const;
+  QString dragPicture_;
   void SyncSavedState();
   // The opened sequence's rows, as the document put them in the list, into the rows.
   void TakeOpenedRows();

@@ -672,6 +672,7 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
   const std::optional<std::vector<QString>> cells = PlacedEventRow();
   if (!cells) {
     ShowMarkers(*rows, true);
+    EventNotPlaced();
     return;
   }
   const timeline::AddResult added =

@@ -219,6 +219,9 @@ class TimelineEditorWindow : public platform::Window,
   // time code and seconds are written by the rows); none when no event is
   // ready to be placed.
   virtual std::optional<std::vector<QString>> PlacedEventRow() const { return std::nullopt; }
+  // A marker was made but no row could be built for it (PlacedEventRow gave
+  // none): the marker has gone again; the editor may tell the user why.
+  virtual void EventNotPlaced() {}
 
   // The controls of the song's view, placed by the subclass under their names.
   void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,

@@ -19,6 +19,7 @@
 #include "app/util/TextRoutines.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lyrics/QRVNLyricList.h"
+#include "midievents/MIDIEventFile.h"
 #include "midievents/MIDISequenceFile.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
@@ -1023,6 +1024,11 @@ TEST_F(MIDIEventEditMarkerTest, AMarkerMadeOnTheTrackAddsTheLibraryEventReplacin
       {20.002, true, {{0, 10}, {1, 20}, {3, 20.002}, {2, 30}}, 2},   // two milliseconds away is not near
       {19.9996, true, {{0, 10}, {2, 20}, {1, 30}}, 1},
   };
+  // The library event, as its file holds it.
+  const FolderItem events(QDir(testsupport::TestHome()).filePath("Documents/MIDI Events"));
+  ASSERT_TRUE(events.CreateAsFolder());
+  PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), events);
+  ASSERT_TRUE(MIDIEventFile::Write(MIDIEventLibrary::EventFile(QStringLiteral("Cue A")), MIDIEvent{}));
   editor->ListBox1->AddRow(QStringLiteral("Cue A"));
   editor->ListBox1->SetListIndex(0);
   for (const auto& c : cases) {
