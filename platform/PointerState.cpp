@@ -61,14 +61,13 @@ QPoint GlobalPosition() {
   return QCursor::pos();
 }
 
-bool ButtonDown() {
+bool ButtonDown(Qt::MouseButtons which) {
   if (g_script) return g_script->down;
   Watch();
-  // The application's own record of the buttons follows every event it
-  // delivered, the grabbed release included.
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    return QGuiApplication::mouseButtons() != Qt::NoButton;
-  return g_watcher && g_watcher->buttons != Qt::NoButton;
+  // The buttons of the last mouse event the program received: the moves and
+  // the release of a press reach it through the press's grab.
+  if (g_watcher && g_watcher->last) return (g_watcher->buttons & which) != Qt::NoButton;
+  return (QGuiApplication::mouseButtons() & which) != Qt::NoButton;
 }
 
 void Script(const QPoint& global, bool buttonDown) { g_script = Scripted{global, buttonDown}; }

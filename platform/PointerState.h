@@ -5,6 +5,7 @@
 // outside its windows; a watcher on the application keeps the last global
 // position and the buttons of those events. Tests script both instead.
 #include <QPoint>
+#include <Qt>
 
 namespace platform::Pointer {
 
@@ -13,8 +14,8 @@ void Watch();
 
 // The pointer in global (screen) coordinates.
 QPoint GlobalPosition();
-// Whether any mouse button is held down.
-bool ButtonDown();
+// Whether any of the buttons `which` is held down.
+bool ButtonDown(Qt::MouseButtons which = Qt::AllButtons);
 
 // Tests: the pointer stands at `global` with the button held or not until
 // the next call; Unscript (and the test start-up) goes back to the watcher.

@@ -14,6 +14,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
+#include "platform/PointerState.h"
 #include "platform/PictureRegistry.h"
 #include "platform/UserFolders.h"
 #include "platform/Window.h"
@@ -57,6 +58,11 @@ std::vector<ModuleCase> Cases(Installed& installed) {
          const int before = installed.chosen;
          platform::ContextualMenu::Exec(menu, QPoint(10, 10));
          return installed.chosen != before ? QStringList{"the chooser"} : QStringList{};
+       }},
+      {"platform.Pointer", [] { platform::Pointer::Script(QPoint(-12345, -6789), true); },
+       [] {
+         return platform::Pointer::GlobalPosition() == QPoint(-12345, -6789) ? QStringList{"the scripted pointer"}
+                                                                            : QStringList{};
        }},
       {"platform.Window", [] { platform::Window::SetAppQuitting(true); },
        [] { return platform::Window::AppQuitting() ? QStringList{"quitting"} : QStringList{}; }},

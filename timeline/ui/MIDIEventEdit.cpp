@@ -702,7 +702,8 @@ void MIDIEventEdit::DragTimer_Action() {
   WaveformCanvas1->Redraw();
   ScrollBar1->update();
   DragImage->update();
-  if (platform::Pointer::ButtonDown()) return;
+  // Rows are dragged with the main button; its release is the drop.
+  if (platform::Pointer::ButtonDown(Qt::LeftButton)) return;
 
   // The button is up: this tick is the drop.
   DragImage->hide();
