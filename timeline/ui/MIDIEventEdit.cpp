@@ -424,7 +424,7 @@ void MIDIEventEdit::BuildSubEventRows() {
       PaintDarkStrip(g, heading->width(), heading->height());
       QFont font = g.font();
       font.setBold(true);
-      font.setPointSize(12);
+      font.setPixelSize(12);
       g.setFont(font);
       g.setPen(QColor(0xE8, 0xF0, 0xF8));
       g.drawText(heading->rect().adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -465,6 +465,11 @@ void MIDIEventEdit::BuildSubEventRows() {
       button->HasRightCap = false;
       button->setEnabled(m.enabled);
       button->setFocusPolicy(Qt::NoFocus);
+      // The cells are narrow for the wide Linux sans faces: a condensed face
+      // where there is one, so that "Note On" and the port names stay whole.
+      QFont narrow = button->font();
+      narrow.setStretch(m.column.width < 60 ? QFont::Condensed : QFont::SemiCondensed);
+      button->setFont(narrow);
       const auto action = m.action;
       button->Action = [this, action, r] { (this->*action)(r); };
       (*m.array)[size_t(r)] = button;
