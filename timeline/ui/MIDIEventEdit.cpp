@@ -151,8 +151,9 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox2->SetAcceptTextDrop(true);
   ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
   ListBox2->ContextualClick = [this](int row, int, int) {
-    // The row under the pointer becomes the selection unless it is selected already.
-    if (row >= 0 && !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
+    // The row under the pointer becomes the selection unless it is selected
+    // already; below the last row there is none, and nothing stays selected.
+    if (row < 0 || !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
     HandleTimecodeListContextualClick();
   };
 

@@ -404,6 +404,11 @@ TEST_F(MIDIEventLibraryTest, ThePictureAndTheGuideFollowThePointerOverTheTargets
     EXPECT_EQ(editor->DragImage->y(), s.at.y() - Pictures::kDragImageHeight);
     EXPECT_EQ(editor->DragImage->x(), s.at.x() - widthBefore / 2);
     EXPECT_EQ(editor->WaveformCanvas1->AlignmentGuideShown(), s.guide);
+    if (s.guide) {
+      // The guide stands at the pointer's x on the track.
+      const QImage drawn = editor->WaveformCanvas1->grab().toImage();
+      EXPECT_EQ(drawn.pixel(s.at.x() - editor->EventTrack1->x(), 65), qRgb(0, 0, 0));
+    }
     EXPECT_TRUE(editor->DragImage->isVisible());
   }
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
@@ -546,6 +551,11 @@ TEST_F(MIDIEventLibraryTest, TheActionButtonAndAContextualClickOpenTheSameMenu) 
   editor->ListBox2->ReplaceSelection({0, 1});
   editor->ListBox2->ContextualClick(1, 20, 30);
   EXPECT_EQ(editor->ListBox2->SelCount(), 2);
+  // One below the last row clears the selection: only the library's entry is left.
+  menus.clear();
+  editor->ListBox2->ContextualClick(-1, 20, 300);
+  EXPECT_EQ(editor->ListBox2->SelCount(), 0);
+  EXPECT_EQ(menus, (std::vector<QStringList>{{"  Add Event"}}));
 }
 
 TEST_F(MIDIEventLibraryTest, TheMenusCommandsCutCopyPasteAtThePlayersMillisecondAndDelete) {
