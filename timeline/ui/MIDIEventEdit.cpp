@@ -421,16 +421,7 @@ void PaintDarkStrip(QPainter& g, int width, int height) {
 void MIDIEventEdit::BuildSubEventRows() {
   for (int r = 0; r < kSubEventRows; ++r) {
     auto* heading = new platform::Canvas;
-    heading->Paint = [heading, r](QPainter& g) {
-      PaintDarkStrip(g, heading->width(), heading->height());
-      QFont font = g.font();
-      font.setBold(true);
-      font.setPixelSize(12);
-      g.setFont(font);
-      g.setPen(QColor(0xE8, 0xF0, 0xF8));
-      g.drawText(heading->rect().adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                 QStringLiteral("Sub-event ") + QString::number(r + 1));
-    };
+    heading->Paint = [this, r](QPainter& g) { SubeventHeading_Paint(r, g); };
     heading->setFocusPolicy(Qt::NoFocus);
     SubeventHeading[size_t(r)] = heading;
     PlaceControl(heading, Indexed("SubeventHeading", r), RowCell(kHeading, r), Anchors::LeftBottom());
@@ -494,15 +485,30 @@ void MIDIEventEdit::BuildSubEventRows() {
   }
   for (int r = 0; r < kSubEventRows; ++r) {
     auto* filler = new platform::Canvas;
-    filler->Paint = [filler](QPainter& g) {
-      PaintDarkStrip(g, filler->width(), filler->height());
-      const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
-      if (!cap.isNull()) g.drawPixmap(filler->width() - cap.width(), 0, cap);
-    };
+    filler->Paint = [this, r](QPainter& g) { MIDIEventTableFiller_Paint(r, g); };
     filler->setFocusPolicy(Qt::NoFocus);
     MIDIEventTableFiller[size_t(r)] = filler;
     PlaceControl(filler, Indexed("MIDIEventTableFiller", r), RowCell(kFiller, r), Anchors::LeftRightBottom());
   }
+}
+
+void MIDIEventEdit::SubeventHeading_Paint(int index, QPainter& g) {
+  const QWidget* heading = SubeventHeading[size_t(index)];
+  PaintDarkStrip(g, heading->width(), heading->height());
+  QFont font = g.font();
+  font.setBold(true);
+  font.setPixelSize(12);
+  g.setFont(font);
+  g.setPen(QColor(0xE8, 0xF0, 0xF8));
+  g.drawText(heading->rect().adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+             QStringLiteral("Sub-event ") + QString::number(index + 1));
+}
+
+void MIDIEventEdit::MIDIEventTableFiller_Paint(int index, QPainter& g) {
+  const QWidget* filler = MIDIEventTableFiller[size_t(index)];
+  PaintDarkStrip(g, filler->width(), filler->height());
+  const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
+  if (!cap.isNull()) g.drawPixmap(filler->width() - cap.width(), 0, cap);
 }
 
 void MIDIEventEdit::ShowSubEventRow(int index) {

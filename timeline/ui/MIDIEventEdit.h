@@ -111,6 +111,9 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void Parameter1Button_Action(int index);
   void Parameter2Button_Action(int index);
   void MIDITestButton_Action(int index);
+  // "Sub-event " and the row's number on the dark strip; the filler's strip.
+  void SubeventHeading_Paint(int index, QPainter& g);
+  void MIDIEventTableFiller_Paint(int index, QPainter& g);
   // Row r's buttons show Panel's row r: texts and enabling.
   void ShowSubEventRow(int index);
 

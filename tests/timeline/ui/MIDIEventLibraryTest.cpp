@@ -317,7 +317,11 @@ TEST_F(MIDIEventLibraryTest, EveryPlacingRouteReplacesARowWithinAMillisecondOnly
          QTest::mousePress(editor->TimeCodeListActionButton, Qt::LeftButton, {}, QPoint(5, 5));
          QTest::mouseRelease(editor->TimeCodeListActionButton, Qt::LeftButton, {}, QPoint(5, 5));
        }},
-      {"text drop", [&] { editor->ListBox2->DropObject(QStringLiteral("dragged text"), 0); }},
+      {"text drop",
+       [&] {
+         ASSERT_TRUE(editor->ListBox2->AcceptTextDrop());
+         editor->ListBox2->DropObject(QStringLiteral("dragged text"), 0);
+       }},
       {"library drag onto the list",
        [&] {
          PointerAt(QPoint(950, 300), true);
