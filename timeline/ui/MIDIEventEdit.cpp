@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
-#include <algorithm>
 #include <cmath>
 
 #include "app/FileTypes.h"
