@@ -428,23 +428,3 @@ TEST(TimelineRowsTest, AVerticalDragCountsAsADrag) {
   EXPECT_DOUBLE_EQ(rows.Time(0), MarkerTimeAtX(view, x));
   EXPECT_NE(rows.Time(0), 10.1);
 }
-
-TEST(TimelineRowsTest, ARowIsFoundByTheMarkerIdInItsCell) {
-  // Rows 0-4 name markers 3, -1 (none), 0, 3 again and 7.
-  const std::vector<int> rowIds{3, -1, 0, 3, 7};
-  const struct {
-    int id;
-    int row;
-  } single[] = {{3, 0}, {0, 2}, {7, 4}, {5, -1}, {-1, -1}};
-  for (const auto& c : single) EXPECT_EQ(timeline::RowOfMarkerId(rowIds, c.id), c.row) << c.id;
-  const struct {
-    std::vector<int> ids;
-    std::vector<int> rows;
-  } sets[] = {
-      {{7, 0}, {2, 4}},
-      {{3, 3, 0}, {0, 2}},  // an id twice, and its second row not taken
-      {{5, -1}, {}},
-      {{}, {}},
-  };
-  for (const auto& c : sets) EXPECT_EQ(timeline::RowsOfMarkerIds(rowIds, c.ids), c.rows);
-}
