@@ -119,6 +119,15 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
 TimelineEditorWindow::~TimelineEditorWindow() {
   // Nothing of the build reaches a window being taken down.
   builder_.reset();
+  // Nor does a cell editing that ends as the window's controls go (the
+  // editor's rows are gone by now).
+  if (wiredList_) {
+    wiredList_->CellGotFocus = nullptr;
+    wiredList_->CellTextChange = nullptr;
+    wiredList_->KeyDown = nullptr;
+    wiredList_->CellAction = nullptr;
+    wiredList_->CellLostFocus = nullptr;
+  }
 }
 
 void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,
@@ -645,6 +654,7 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
 void TimelineEditorWindow::WireTimeCodeList() {
   platform::ListBox* list = TimeCodeList();
   if (!list) return;
+  wiredList_ = list;
   list->SetColumnType(spec_.timeCodeColumn, platform::ListBox::TypeEditable);
   list->CellGotFocus = [this](int row, int column) { ListBox2_CellGotFocus(row, column); };
   list->CellTextChange = [this](int row, int column) { ListBox2_CellTextChange(row, column); };

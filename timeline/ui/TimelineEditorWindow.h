@@ -282,6 +282,7 @@ class TimelineEditorWindow : public platform::Window,
   std::unique_ptr<timeline::WaveBuilder> builder_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
+  QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here
   std::optional<quint64> editedRow_;  // the row key of the cell being edited
   QString editedText_;                // the text typed into it
   bool opened_ = false;
