@@ -142,6 +142,7 @@ void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canv
   if (canvas_) {
     // At 804, 240 of the design, 36 x 36, locked right and bottom; hidden and disabled.
     ProgressWheel1 = new timeline::ProgressWheel(canvas_);
+    ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
     const QPoint at = QPoint(804, 240) - canvas_->pos();
     ProgressWheel1->Place(QRect(at, QSize(36, 36)));
   }

@@ -201,6 +201,8 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
     cell->selectAll();
     Type(cell, c.keys);
     EXPECT_FALSE(editor->ListBox2->IsEditing());
+    // The keys go back to the window, not to the hidden player.
+    EXPECT_EQ(editor->focusWidget(), editor);
     // Any typing marks the sequence changed, whether the text is taken or not.
     EXPECT_TRUE(editor->Document().WindowNeedsSaving);
     EXPECT_FALSE(editor->CellHasBeenEdited);
