@@ -4,6 +4,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"
+#include "timeline/TimelineRows.h"
 
 namespace MIDISequenceFile {
 
@@ -61,10 +62,8 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 }  // namespace MIDISequenceFile
 
-MIDISequenceDocument::MIDISequenceDocument(platform::ListBox& timeCodeList, MIDISequenceHooks hooks)
-    : list_(timeCodeList), hooks_(std::move(hooks)) {
-  list_.SetColumnCount(MIDISequenceRow::FieldCount);
-}
+MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks)
+    : rows_(rows), hooks_(std::move(hooks)) {}
 
 void MIDISequenceDocument::WindowModified() {
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
@@ -79,8 +78,11 @@ void MIDISequenceDocument::WindowSaved() {
 
 std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const {
   std::vector<MIDISequenceRow> rows;
-  rows.reserve(static_cast<size_t>(list_.RowCount()));
-  for (int r = 0; r < list_.RowCount(); ++r) rows.emplace_back(list_.RowCells(r));
+  rows.reserve(static_cast<size_t>(rows_.RowCount()));
+  for (int r = 0; r < rows_.RowCount(); ++r) {
+    const timeline::Row cells = rows_.RowCells(r);
+    rows.emplace_back(QStringList(cells.begin(), cells.end()));
+  }
   return rows;
 }
 
@@ -111,18 +113,12 @@ bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
   // next Save would write over it.
   const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
   if (reading.outcome != platform::FileReading::Read) return false;
-  const std::vector<MIDISequenceRow>& rows = reading.rows;
-
-  list_.DeleteAllRows();
-  if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
-  for (MIDISequenceRow row : rows) {
-    const qint32 marker = hooks_.CreateNewEventForChaseRecording
-                              ? hooks_.CreateNewEventForChaseRecording(row.Seconds(), row.Color())
-                              : static_cast<qint32>(list_.RowCount());
-    row.SetField(MIDISequenceRow::MarkerIdField, QString::number(marker));
-    list_.AddRow(row.Fields());
-  }
-  if (hooks_.RefreshMarkers) hooks_.RefreshMarkers();
+  std::vector<timeline::Row> cells;
+  cells.reserve(reading.rows.size());
+  for (const MIDISequenceRow& row : reading.rows) cells.emplace_back(row.Fields().begin(), row.Fields().end());
+  // In file order: marker i is the file's row i.
+  const timeline::Edit shown = rows_.Load(std::move(cells));
+  if (hooks_.ShowRows) hooks_.ShowRows(shown);
 
   if (hooks_.TidyRecentMIDI) hooks_.TidyRecentMIDI(file);
   CurrentlyOpenedMIDI = file;

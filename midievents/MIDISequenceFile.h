@@ -4,8 +4,8 @@
 // sequence is an empty file. Readers take CR, LF and CRLF.
 //
 // MIDISequenceDocument is the sequence the MIDI events editor edits: its
-// time-code list (a list of 35 columns, fields 0-34 of a row) and the state
-// that ties it to a file.
+// rows (timeline::TimelineRows of the MIDI events schema, fields 0-34 of a
+// row, the marker id in 34) and the state that ties it to a file.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -18,6 +18,10 @@
 namespace platform {
 class ListBox;
 }
+namespace timeline {
+class TimelineRows;
+struct Edit;
+}  // namespace timeline
 
 namespace MIDISequenceFile {
 
@@ -55,13 +59,9 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 // What the document asks of the editor window around it.
 struct MIDISequenceHooks {
-  // Removes every marker of the marker track (the numbering starts at 0 again).
-  std::function<void()> DeleteAllMarkers;
-  // Places a marker at a time in a colour (0-15) without adding a row and
-  // returns its index in the marker list.
-  std::function<qint32(double seconds, qint32 color)> CreateNewEventForChaseRecording;
-  // Redraws the marker track after an open.
-  std::function<void()> RefreshMarkers;
+  // The rows were replaced by an opened file's: the window shows them (its
+  // list and its marker track are views of the rows).
+  std::function<void(const timeline::Edit& edit)> ShowRows;
   // Puts the file at the head of the recent sequences.
   std::function<void(const platform::FolderItem& file)> TidyRecentMIDI;
   // Sets or clears the window's modified mark.
@@ -73,9 +73,9 @@ struct MIDISequenceHooks {
 
 class MIDISequenceDocument {
  public:
-  // `timeCodeList` is the editor's time-code list; it must outlive the
-  // document. Its column count is set to 35.
-  explicit MIDISequenceDocument(platform::ListBox& timeCodeList, MIDISequenceHooks hooks = {});
+  // `rows` are the editor's rows (of the MIDI events schema); they must
+  // outlive the document.
+  explicit MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks = {});
 
   // --- document state -----------------------------------------------------
   platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
@@ -86,7 +86,7 @@ class MIDISequenceDocument {
   void WindowModified();
   void WindowSaved();
 
-  // The rows of the time-code list, fields 0-34.
+  // The rows in their order (time code, then seconds), fields 0-34.
   std::vector<MIDISequenceRow> Rows() const;
 
   // The saves say how they went and show nothing: the editor's File menu
@@ -102,8 +102,9 @@ class MIDISequenceDocument {
   // A save dialog or replace question was cancelled.
   void SaveCancelled() { SaveWasCancelled = true; }
 
-  // Replaces the list by the file's rows (fields 0-33), each with a new
-  // marker whose id becomes field 34. The whole file is read first: no file,
+  // Replaces the rows by the file's (fields 0-33), each with a new marker in
+  // file order (the file's row i gets marker i, field 34), the rows then in
+  // their order, none selected. The whole file is read first: no file,
   // one that cannot be read, or one that is no sequence
   // (MIDISequenceFile::Load) gives false and changes nothing (rows,
   // markers, file and state stay as they were). Does not touch
@@ -113,6 +114,6 @@ class MIDISequenceDocument {
  private:
   platform::SaveOutcome WriteTo(const platform::FolderItem& file);
 
-  platform::ListBox& list_;
+  timeline::TimelineRows& rows_;
   MIDISequenceHooks hooks_;
 };

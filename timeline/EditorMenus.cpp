@@ -98,4 +98,30 @@ void EnableMenuItems(platform::MenuModel& menu, const Main& app, const MenuTable
   menu.SetEnabled(QStringLiteral("WindowMenu"), app.WindowsMenuState);
 }
 
+const std::vector<const char*>& EditItems() {
+  static const std::vector<const char*> items = {"EditCut", "EditCopy", "EditPaste", "EditClear"};
+  return items;
+}
+
+bool EditItemEnabled(const QString& item, EditFacts facts) {
+  if (item == QLatin1String("EditCut") || item == QLatin1String("EditCopy") || item == QLatin1String("EditClear"))
+    return facts.rowsSelected;
+  if (item == QLatin1String("EditPaste")) return facts.clipboardHolds;
+  return false;
+}
+
+bool EnableEditItems(platform::MenuModel& menu, EditFacts facts) {
+  bool changed = false;
+  for (const char* name : EditItems()) {
+    platform::MenuItem* item = menu.Find(QString::fromUtf8(name));
+    if (!item) continue;
+    const bool enabled = EditItemEnabled(QString::fromUtf8(name), facts);
+    changed = changed || item->Enabled != enabled;
+    item->Enabled = enabled;
+  }
+  return changed;
+}
+
+bool RestoreEditItems(platform::MenuModel& menu) { return EnableEditItems(menu, {true, true}); }
+
 }  // namespace TimelineEditor

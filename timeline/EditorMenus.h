@@ -52,6 +52,26 @@ void SetCaptions(platform::MenuModel& menu, const MenuTable& table);
 // for the enabling).
 bool WriteMenuStates(Main& app, const MenuTable& table, bool needsSaving, bool loading);
 
+// What the Edit items of an editor act on: the selected rows (and their
+// markers) and the window's own clipboard of timed events.
+struct EditFacts {
+  bool rowsSelected = false;
+  bool clipboardHolds = false;  // a copy or cut in this window kept at least one event
+};
+
+// Whether an Edit item does something now: Cut, Copy and Clear need a
+// selection, Paste a clipboard with events. Any other item: false (the
+// editor governs no other Edit item this way).
+bool EditItemEnabled(const QString& item, EditFacts facts);
+// The items of EditItemEnabled, in menu order.
+const std::vector<const char*>& EditItems();
+
+// Sets the Edit items' enabled states; true when any of them changed. The
+// other windows have no command on them: while the editor is not in front
+// they are enabled, as the menu bar made them (RestoreEditItems).
+bool RestoreEditItems(platform::MenuModel& menu);
+bool EnableEditItems(platform::MenuModel& menu, EditFacts facts);
+
 // The editor's enabling: each item of the table follows its state, every
 // item of the Open Recent submenu follows OpenRecentArrayMenuState (the
 // items carry their file's number, so they are not looked up by position),

@@ -27,19 +27,4 @@ DragResult FinishDrag(TimelineRows& rows, const MarkerDrag& drag, const Timeline
   return result;
 }
 
-int RowOfMarkerId(const std::vector<int>& rowMarkerIds, int markerId) {
-  if (markerId < 0) return -1;
-  const auto it = std::find(rowMarkerIds.begin(), rowMarkerIds.end(), markerId);
-  return it == rowMarkerIds.end() ? -1 : static_cast<int>(it - rowMarkerIds.begin());
-}
-
-std::vector<int> RowsOfMarkerIds(const std::vector<int>& rowMarkerIds, const std::vector<int>& markerIds) {
-  std::vector<int> rows;
-  for (int id : markerIds)
-    if (const int row = RowOfMarkerId(rowMarkerIds, id); row >= 0) rows.push_back(row);
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  return rows;
-}
-
 }  // namespace timeline

@@ -51,12 +51,4 @@ struct DragResult {
 // and the moved rows stay selected; after a click nothing changes.
 DragResult FinishDrag(TimelineRows& rows, const MarkerDrag& drag, const TimelineView& view);
 
-// A time-code list whose rows name their markers in a marker-id cell
-// (rowMarkerIds[i] is row i's id, -1 for a row without one): the first row
-// of an id, -1 for none ...
-int RowOfMarkerId(const std::vector<int>& rowMarkerIds, int markerId);
-// ... and the rows of a set of ids, ascending, each once (an id without a
-// row gives none).
-std::vector<int> RowsOfMarkerIds(const std::vector<int>& rowMarkerIds, const std::vector<int>& markerIds);
-
 }  // namespace timeline

@@ -370,6 +370,12 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
   return edit;
 }
 
+int TimelineRows::RowOfKey(quint64 key) const {
+  for (int r = 0; r < RowCount(); ++r)
+    if (rows_[r].serial == key) return r;
+  return -1;
+}
+
 TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QString& text) {
   CellEditResult result;
   if (row < 0 || row >= RowCount()) return result;

@@ -73,6 +73,10 @@ class TimelineRows {
   Times RowTimes() const { return times_; }
   int MarkerOfRow(int row) const { return rows_[row].marker; }
   int RowOfMarker(int markerId) const;  // -1 for an id without a marker
+  // A key naming a row's event for as long as it lives, whatever its place
+  // in the list and its marker's id (both change as rows come and go).
+  quint64 RowKey(int row) const { return rows_[row].serial; }
+  int RowOfKey(quint64 key) const;  // -1 once that row has gone
   MarkerInfo Marker(int markerId) const;
   bool IsRowSelected(int row) const { return rows_[row].selected; }
   bool IsMarkerSelected(int markerId) const;

@@ -13,6 +13,8 @@
 #include "tests/midievents/SequenceFileFixture.h"
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
 
 using platform::FolderItem;
 using namespace sequencefixture;
@@ -174,10 +176,11 @@ TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
     // The editor's document and the main window's cue list refuse it the same way.
-    platform::ListBox list;
-    MIDISequenceDocument document(list);
+    timeline::TimelineRows rows(timeline::MidiEventsSchema());
+    MIDISequenceDocument document(rows);
     EXPECT_FALSE(document.LoadMIDISequence(file));
-    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(rows.RowCount(), 0);
+    platform::ListBox list;
     EXPECT_EQ(MIDISequenceFile::LoadCueList(list, file), platform::FileReading::NotOfItsKind);
     EXPECT_EQ(list.RowCount(), 0);
   }
@@ -189,12 +192,13 @@ TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
 // --- the editor's document --------------------------------------------------------
 
 TEST(MIDISequenceDocument, SavesAndOpensSayHowTheyWentAndShowNothing) {
-  platform::ListBox list;
-  MIDISequenceDocument document(list);
+  timeline::TimelineRows rows(timeline::MidiEventsSchema());
+  MIDISequenceDocument document(rows);
   // No file yet: the save fails before reaching the disk.
   EXPECT_EQ(document.SaveToOwnFile(), platform::SaveOutcome::Failed(QString()));
 
-  list.AddRow(WithMarker(kIntro, "0"));
+  const QStringList intro = WithMarker(kIntro, "0");
+  rows.AddRow(5.25, timeline::Row(intro.begin(), intro.end()), false, false);
   document.WindowModified();
   document.SaveCancelled();
   const FolderItem file(QDir(testsupport::TestHome()).filePath("Show.mds"));
@@ -216,7 +220,7 @@ TEST(MIDISequenceDocument, SavesAndOpensSayHowTheyWentAndShowNothing) {
 
   EXPECT_FALSE(document.LoadMIDISequence(FolderItem()));
   EXPECT_FALSE(document.LoadMIDISequence(FolderItem(QDir(testsupport::TestHome()).filePath("Gone.mds"))));
-  EXPECT_EQ(list.RowCount(), 1);
+  EXPECT_EQ(rows.RowCount(), 1);
   EXPECT_TRUE(document.LoadMIDISequence(FolderItem(Fixture("Show.mds"))));
-  EXPECT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(rows.RowCount(), 3);
 }

@@ -154,3 +154,38 @@ TEST_F(EditorMenusTest, RecentItemsAreEnabledWhateverFileNumberTheyCarry) {
 }
 
 }  // namespace
+
+TEST(EditorEditItemsTest, CutCopyAndClearNeedASelectionPasteAClipboardWithEvents) {
+  const struct {
+    bool selected;
+    bool clipboard;
+    const char* states;  // Cut, Copy, Paste, Clear
+  } cases[] = {
+      {false, false, "0000"},
+      {true, false, "1101"},
+      {false, true, "0010"},
+      {true, true, "1111"},
+  };
+  for (const auto& c : cases) {
+    QString states;
+    for (const char* item : EditItems())
+      states += EditItemEnabled(QString::fromUtf8(item), {c.selected, c.clipboard}) ? '1' : '0';
+    EXPECT_EQ(states, QString::fromUtf8(c.states)) << c.selected << c.clipboard;
+  }
+  // The other Edit items are not the editor's to say.
+  for (const char* item : {"EditUndo", "EditRedo", "EditPreferences"})
+    EXPECT_FALSE(EditItemEnabled(QString::fromUtf8(item), {true, true})) << item;
+}
+
+TEST(EditorEditItemsTest, TheItemsAreSetInTheMenuBarAndGivenBackEnabled) {
+  platform::MenuModel menu;
+  MainMenu::BuildMenuBar(menu);
+  EXPECT_TRUE(EnableEditItems(menu, {false, true}));
+  EXPECT_FALSE(menu.Find(QStringLiteral("EditCut"))->Enabled);
+  EXPECT_TRUE(menu.Find(QStringLiteral("EditPaste"))->Enabled);
+  EXPECT_FALSE(menu.Find(QStringLiteral("EditClear"))->Enabled);
+  EXPECT_TRUE(menu.Find(QStringLiteral("EditUndo"))->Enabled);  // untouched
+  EXPECT_FALSE(EnableEditItems(menu, {false, true}));  // nothing changed
+  EXPECT_TRUE(RestoreEditItems(menu));
+  for (const char* item : EditItems()) EXPECT_TRUE(menu.Find(QString::fromUtf8(item))->Enabled) << item;
+}

@@ -326,6 +326,31 @@ TEST(TimelineRowsTest, TypedTimeCodesReTimeTheRowAndItsMarker) {
   EXPECT_TRUE(Consistent(rows));
 }
 
+// A row keeps its key while it moves in the list and its marker's id drops;
+// the key of a removed row finds nothing, and keys are never given twice.
+TEST(TimelineRowsTest, ARowIsFoundByItsKeyWhereverItStands) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30, 40});
+  const quint64 third = rows.RowKey(2);   // E2 at 30 s, marker 2
+  const quint64 first = rows.RowKey(0);   // E0
+  ASSERT_TRUE(rows.ApplyTimeCodeEdit(0, QStringLiteral("00:00:35:000")).accepted);  // E0 after E2
+  EXPECT_EQ(rows.RowOfKey(third), 1);
+  EXPECT_EQ(rows.RowOfKey(first), 2);
+  rows.RemoveMarkers({1});  // E1 goes: E2's marker is 1 now
+  EXPECT_EQ(rows.RowOfKey(third), 0);
+  EXPECT_EQ(rows.MarkerOfRow(rows.RowOfKey(third)), 1);
+  EXPECT_EQ(rows.Cell(rows.RowOfKey(third), 0), "E2");
+  rows.RemoveRows({0});
+  EXPECT_EQ(rows.RowOfKey(third), -1);
+  // A new row, even at the removed one's time, has a key of its own.
+  const AddResult added = rows.AddRow(30, MakeRow(MidiEventsSchema(), "New", 30), false, false);
+  ASSERT_TRUE(added.added);
+  EXPECT_NE(rows.RowKey(added.row), third);
+  EXPECT_EQ(rows.RowOfKey(third), -1);
+  // Loading a document again gives every row a new key.
+  rows.Load({MakeRow(MidiEventsSchema(), "E0", 10)});
+  EXPECT_EQ(rows.RowOfKey(first), -1);
+}
+
 TEST(TimelineRowsTest, ColourAndOtherCellsChangeWithoutBreakingTheLink) {
   TimelineRows rows = MakeRows(HotkeySchema(), {1, 2});
   EXPECT_TRUE(rows.SetMarkerColour(1, 12).modified);
@@ -427,24 +452,4 @@ TEST(TimelineRowsTest, AVerticalDragCountsAsADrag) {
   // The marker keeps its pixel column: the row takes that column's time.
   EXPECT_DOUBLE_EQ(rows.Time(0), MarkerTimeAtX(view, x));
   EXPECT_NE(rows.Time(0), 10.1);
-}
-
-TEST(TimelineRowsTest, ARowIsFoundByTheMarkerIdInItsCell) {
-  // Rows 0-4 name markers 3, -1 (none), 0, 3 again and 7.
-  const std::vector<int> rowIds{3, -1, 0, 3, 7};
-  const struct {
-    int id;
-    int row;
-  } single[] = {{3, 0}, {0, 2}, {7, 4}, {5, -1}, {-1, -1}};
-  for (const auto& c : single) EXPECT_EQ(timeline::RowOfMarkerId(rowIds, c.id), c.row) << c.id;
-  const struct {
-    std::vector<int> ids;
-    std::vector<int> rows;
-  } sets[] = {
-      {{7, 0}, {2, 4}},
-      {{3, 3, 0}, {0, 2}},  // an id twice, and its second row not taken
-      {{5, -1}, {}},
-      {{}, {}},
-  };
-  for (const auto& c : sets) EXPECT_EQ(timeline::RowsOfMarkerIds(rowIds, c.ids), c.rows);
 }

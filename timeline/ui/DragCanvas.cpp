@@ -313,10 +313,15 @@ void DragCanvas::DrawMarkers(QImage& target, const QRect& area) const {
 
 void DragCanvas::paintEvent(QPaintEvent*) {
   if (!PrepareBuffer()) {
-    // No buffer this time: skip the drawing, keep the markers, say so.
-    Host().OutOfMemory();
+    // No buffer this time: skip the drawing, keep the markers, and say so
+    // once for a run of failed paints (every paint of it would fail alike).
+    if (!bufferFailing_) {
+      bufferFailing_ = true;
+      Host().OutOfMemory();
+    }
     return;
   }
+  bufferFailing_ = false;
   DrawMarkers(mBuffer, rect());
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);

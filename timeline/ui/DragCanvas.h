@@ -53,7 +53,8 @@ class MarkerTrackHost {
   virtual void ContextualClear() {}
   virtual void ContextualPaste(int x) { (void)x; }
   // The track's drawing buffer could not be made: that drawing is skipped
-  // (the markers stay); the window tells the user "Out of memory.".
+  // (the markers stay); the window tells the user "Out of memory.". Reported
+  // once for a run of failed paints, again after a paint that succeeded.
   virtual void OutOfMemory() {}
 };
 
@@ -154,6 +155,7 @@ class DragCanvas : public QWidget {
   BufferMaker makeBuffer_;
   MenuRunner runMenu_;
   int repaintRequests_ = 0;
+  bool bufferFailing_ = false;  // the last paint had no buffer
 
   MarkerTrackHost& Host() { return host_ ? *host_ : noHost_; }
 };

@@ -231,14 +231,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   platform::Pointer::Watch();
 
   MIDISequenceHooks hooks;
-  hooks.DeleteAllMarkers = [this] { EventTrack1->DeleteAllMarkers(); };
-  hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 colour) {
-    return static_cast<qint32>(EventTrack1->CreateNewEventForChaseRecording(seconds, colour));
-  };
-  hooks.RefreshMarkers = [this] {
-    EventTrack1->UpdateMarkerPositions();
-    EventTrack1->update();
-  };
+  hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
   hooks.TidyRecentMIDI = [](const platform::FolderItem& file) { RecentList::Tidy(kRecentPrefix, file); };
   hooks.SetWindowModifiedMark = [this](bool modified) {
     setWindowModified(modified);
@@ -251,7 +244,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
     }
     MenuEnabling::EnableMenuItems(this);
   };
-  document_ = std::make_unique<MIDISequenceDocument>(*ListBox2, hooks);
+  document_ = std::make_unique<MIDISequenceDocument>(*rows_, hooks);
 
   AddMenuHandler(QStringLiteral("FileSave"), [this](int) { return FileSave_Action(); });
   AddMenuHandler(QStringLiteral("FileSavePlaylistAs\u2026"), [this](int) { return FileSavePlaylistAs_Action(); });
@@ -326,7 +319,6 @@ void MIDIEventEdit::OpenDocument() {
       platform::Dialogs::GetOpenFile(folder.Path(), FileTypes::pMIDISequence.Name);
   if (!file) return;
   if (MIDISequenceEditorFile::OpenMIDISequence(*document_, *file)) {
-    TakeOpenedRows();
     document_->WindowSaved();
     SyncSavedState();
   }
@@ -334,21 +326,9 @@ void MIDIEventEdit::OpenDocument() {
 
 void MIDIEventEdit::OpenRecentDocument(const platform::FolderItem& file) {
   if (MIDISequenceEditorFile::OpenMIDISequence(*document_, file)) {
-    TakeOpenedRows();
     document_->WindowSaved();
     SyncSavedState();
   }
-}
-
-void MIDIEventEdit::TakeOpenedRows() {
-  std::vector<timeline::Row> cells;
-  cells.reserve(static_cast<size_t>(ListBox2->RowCount()));
-  for (int r = 0; r < ListBox2->RowCount(); ++r) {
-    const QStringList row = ListBox2->RowCells(r);
-    cells.emplace_back(row.begin(), row.end());
-  }
-  // In file order, so marker i is the file's row i, as the document made them.
-  ShowEdit(rows_->Load(std::move(cells)), true);
 }
 
 void MIDIEventEdit::NewDocument() {

@@ -1,7 +1,8 @@
 #pragma once
 // The MIDI events editor: the timeline editor frame around a MIDI event
-// sequence. The time-code list (ListBox2) holds the sequence's rows; the
-// event library (ListBox1) the saved MIDI events.
+// sequence. The time-code list (ListBox2) shows the sequence's rows, which
+// the document keeps in the timeline rows; the event library (ListBox1)
+// holds the saved MIDI events.
 #include <QPointer>
 #include <QStringList>
 #include <array>
@@ -144,8 +145,6 @@ class MIDIEventEdit : public TimelineEditorWindow {
   bool CommandKeyDown() const;
   QString dragPicture_;
   void SyncSavedState();
-  // The opened sequence's rows, as the document put them in the list, into the rows.
-  void TakeOpenedRows();
   std::unique_ptr<timeline::TimelineRows> rows_;
   std::unique_ptr<MIDISequenceDocument> document_;
 };

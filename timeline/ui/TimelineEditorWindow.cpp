@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +17,7 @@
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
 #include "app/util/MediaFacts.h"
@@ -39,10 +41,12 @@
 #include "timeline/DueRows.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/MarkerDrag.h"
+#include "timeline/TimeCodeEdit.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/WaveBuilder.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -115,6 +119,15 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
 TimelineEditorWindow::~TimelineEditorWindow() {
   // Nothing of the build reaches a window being taken down.
   builder_.reset();
+  // Nor does a cell editing that ends as the window's controls go (the
+  // editor's rows are gone by now).
+  if (wiredList_) {
+    wiredList_->CellGotFocus = nullptr;
+    wiredList_->CellTextChange = nullptr;
+    wiredList_->KeyDown = nullptr;
+    wiredList_->CellAction = nullptr;
+    wiredList_->CellLostFocus = nullptr;
+  }
 }
 
 void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,
@@ -126,6 +139,13 @@ void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canv
   if (scroll_) connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1_ValueChanged(value); });
   if (zoom_) connect(zoom_, &timeline::ZoomButton::Action, this, [this] { ZoomButton1_Action(); });
   if (track_) track_->SetHost(this);
+  if (canvas_) {
+    // At 804, 240 of the design, 36 x 36, locked right and bottom; hidden and disabled.
+    ProgressWheel1 = new timeline::ProgressWheel(canvas_);
+    ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
+    const QPoint at = QPoint(804, 240) - canvas_->pos();
+    ProgressWheel1->Place(QRect(at, QSize(36, 36)));
+  }
 }
 
 void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar) {
@@ -162,6 +182,7 @@ void TimelineEditorWindow::Event_Open() {
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
   CellHasBeenEdited = false;
+  WireTimeCodeList();
   SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
   LoadSong();
@@ -197,11 +218,13 @@ void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::Star
 
 void TimelineEditorWindow::Event_Activate() {
   SetupMenus();
+  RefreshEditItems();
   GlobalMethods::SwitchMainTimersOff();
   setFocus();
 }
 
 void TimelineEditorWindow::Event_Deactivate() {
+  if (spec_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
   if (!closed_) WriteFrame();
 }
 
@@ -221,11 +244,13 @@ void TimelineEditorWindow::Event_Close() {
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
   RefreshTimecode->SetMode(platform::Timer::ModeOff);
   DragTimer->SetMode(platform::Timer::ModeOff);
+  if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
   // The song is let go silently: no Stop event reaches a closing window.
   WaveformPlayer1->Play = nullptr;
   WaveformPlayer1->Stop = nullptr;
   WaveformPlayer1->SetMovie(nullptr);
   WriteFrame();
+  if (spec_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
   GlobalMethods::RemoveFromWindowMenu(this);
 }
 
@@ -311,6 +336,14 @@ void TimelineEditorWindow::SetupMenus() {
 void TimelineEditorWindow::Event_EnableMenuItems() {
   if (!spec_.menus || !App()) return;
   TimelineEditor::EnableMenuItems(MainMenu::Menu(), *App(), *spec_.menus);
+  RefreshEditItems(false);
+}
+
+void TimelineEditorWindow::RefreshEditItems(bool announce) {
+  if (!spec_.menus || MenuEnabling::FrontWindow() != this) return;
+  const TimelineEditor::EditFacts facts{Rows()->ListIndex() >= 0, clipboard_ && !clipboard_->IsEmpty()};
+  platform::MenuModel& menu = MainMenu::Menu();
+  if (TimelineEditor::EnableEditItems(menu, facts) && announce) menu.Changed();
 }
 
 // ---- keys ----
@@ -358,7 +391,7 @@ void TimelineEditorWindow::TogglePlay() {
 }
 
 void TimelineEditorWindow::RemoveFromTimeCode() {
-  if (timeline::TimelineRows* rows = Rows()) ShowEdit(rows->RemoveSelected());
+  ShowEdit(Rows()->RemoveSelected());
   KeepFollowPace();
 }
 
@@ -369,25 +402,13 @@ void TimelineEditorWindow::KeepFollowPace() {
   Timer1->SetMode(platform::Timer::ModeMultiple);
 }
 
-std::vector<double> TimelineEditorWindow::TimeCodeTimes() const {
-  std::vector<double> times;
-  platform::ListBox* list = TimeCodeList();
-  if (!list) return times;
-  times.reserve(static_cast<size_t>(list->ListCount()));
-  for (int i = 0; i < list->ListCount(); ++i) times.push_back(platform::Val(list->Cell(i, spec_.secondsColumn)));
-  return times;
-}
-
 void TimelineEditorWindow::WaveformPlayer1_Play() {
   PlayheadTimer->SetPeriod(30);
   PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
   // The list starts at the last row already passed (strictly before the position).
-  if (timeline::TimelineRows* rows = Rows())
-    ShowEdit(rows->SelectAtPlay(WaveformPlayer1->Position()));
-  else if (platform::ListBox* list = TimeCodeList())
-    list->SetListIndex(timeline::LastRowBefore(TimeCodeTimes(), WaveformPlayer1->Position()));
+  ShowEdit(Rows()->SelectAtPlay(WaveformPlayer1->Position()));
   const std::vector<double> times = LyricTimes(*MIDILyricList);
   const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
   if (row >= 0) MIDILyricList->SetListIndex(row);
@@ -398,37 +419,17 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
   Timer1->SetPeriod(200);
   Timer1->SetMode(platform::Timer::ModeMultiple);
-  const double position = WaveformPlayer1->Position();
-  if (timeline::TimelineRows* rows = Rows()) {
-    // The rows are always in order; the stop row's change handling runs again.
-    ShowEdit(rows->SelectAtStop(position));
-  } else if (platform::ListBox* list = TimeCodeList()) {
-    // Rows retimed out of order come back in order of their time codes.
-    list->SetColumnSortDirection(spec_.timeCodeColumn, platform::ListBox::SortAscending);
-    list->SetSortedColumn(spec_.timeCodeColumn);
-    list->Sort();
-    // Cleared first, so that the row's event fires even when it was selected.
-    list->SetListIndex(-1);
-    const std::vector<double> times = TimeCodeTimes();
-    int row = 0;
-    for (int i = 0; i < static_cast<int>(times.size()); ++i)
-      if (times[static_cast<size_t>(i)] - 0.004 <= position) row = i;
-    if (!times.empty()) list->SetListIndex(row);
-  }
+  // The rows are always in order; the stop row's change handling runs again.
+  ShowEdit(Rows()->SelectAtStop(WaveformPlayer1->Position()));
   ShowPlaying(false);
 }
 
 void TimelineEditorWindow::Timer1_Action() {
   const double p0 = WaveformPlayer1->Position();
   if (WaveformPlayer1->Rate() != 0) {
-    if (timeline::TimelineRows* rows = Rows()) {
-      if (const std::optional<int> next = rows->FollowTick(WaveformPlayer1->Position(), true, true))
-        ShowEdit(rows->SelectOnly(*next));
-    } else if (platform::ListBox* list = TimeCodeList()) {
-      const std::optional<int> next =
-          timeline::OneRowStep(TimeCodeTimes(), list->ListIndex(), WaveformPlayer1->Position());
-      if (next) list->SetListIndex(*next);
-    }
+    timeline::TimelineRows& rows = *Rows();
+    if (const std::optional<int> next = rows.FollowTick(WaveformPlayer1->Position(), true, true))
+      ShowEdit(rows.SelectOnly(*next));
   } else {
     if (p0 == LastMoviePlayerPosition) return;
     LastMoviePlayerPosition = p0;
@@ -457,6 +458,7 @@ void TimelineEditorWindow::LoadSong() {
     return;
   }
   DisableControlsDuringStartup();
+  if (ProgressWheel1) ProgressWheel1->SetSpinning(true);
   Loading = true;
   timeline::WaveBuildEvents events;
   events.MovieReady = [this](std::shared_ptr<platform::media::Movie> movie) { SongMovieReady(std::move(movie)); };
@@ -495,6 +497,7 @@ void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QIm
   }
   canvas_->Redraw();
   if (track_) track_->UpdateMarkerPositions();
+  if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
   Loading = false;
   EnableControlsAfterStartup({view.HasPicture(), !zoom_ || zoom_->ZoomLevel() == 1, LibraryEventSelected()});
   SetupMenus();
@@ -513,18 +516,6 @@ double TimelineEditorWindow::TimeAtX(int x) { return canvas_ ? timeline::MarkerT
 
 int TimelineEditorWindow::XAtTime(double time) { return canvas_ ? timeline::XAtTime(canvas_->View(), time) : 0; }
 
-std::vector<int> TimelineEditorWindow::RowMarkerIds() const {
-  std::vector<int> ids;
-  platform::ListBox* list = TimeCodeList();
-  if (!list) return ids;
-  ids.reserve(static_cast<size_t>(list->ListCount()));
-  for (int i = 0; i < list->ListCount(); ++i) {
-    const QString cell = list->Cell(i, spec_.markerIdColumn);
-    ids.push_back(cell.trimmed().isEmpty() ? -1 : static_cast<int>(platform::Val(cell)));
-  }
-  return ids;
-}
-
 void TimelineEditorWindow::MoveStoppedPlayerTo(double seconds) {
   if (WaveformPlayer1->Rate() != 0) return;
   WaveformPlayer1->SetPosition(seconds);
@@ -538,14 +529,16 @@ void TimelineEditorWindow::MarkerSelectionChanged() {
   std::vector<int> selected;
   for (int id = 0; id < track_->MarkerCount(); ++id)
     if (track_->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
-  if (timeline::TimelineRows* rows = Rows()) {
-    ShowEdit(rows->SelectMarkers(selected));
-    const std::vector<int> chosen = rows->SelectedRows();
-    if (chosen.size() == 1) MoveStoppedPlayerTo(rows->Time(chosen.front()));
-    return;
-  }
-  list->ReplaceSelection(timeline::RowsOfMarkerIds(RowMarkerIds(), selected));
-  if (list->SelCount() == 1) MoveStoppedPlayerTo(platform::Val(list->Cell(list->ListIndex(), spec_.secondsColumn)));
+  timeline::TimelineRows& rows = *Rows();
+  ShowEdit(rows.SelectMarkers(selected));
+  const std::vector<int> chosen = rows.SelectedRows();
+  if (chosen.size() == 1) MoveStoppedPlayerTo(rows.Time(chosen.front()));
+}
+
+void TimelineEditorWindow::OutOfMemory() {
+  // Not from inside the track's paint: the alert goes up after it.
+  QMetaObject::invokeMethod(
+      this, [] { ShowAlert(timeline::DragCanvas::OutOfMemoryMessage(), QString()); }, Qt::QueuedConnection);
 }
 
 void TimelineEditorWindow::DraggingMarker(int id) {
@@ -559,40 +552,17 @@ void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, co
   if (!drag.Dragged() || !track_) return;
   if (canvas_) canvas_->ShowAlignmentGuide(false);
   track_->DragTakingPlace = false;
-  if (timeline::TimelineRows* rows = Rows()) {
-    if (!canvas_) return;
-    const timeline::DragResult result = timeline::FinishDrag(*rows, drag, canvas_->View());
-    ShowEdit(result.edit);
-    if (result.grabbedTime) MoveStoppedPlayerTo(*result.grabbedTime);
-    return;
-  }
-  platform::ListBox* list = TimeCodeList();
-  if (!list) return;
-  const std::vector<int> rowIds = RowMarkerIds();
-  for (int id : ids) {
-    const int row = timeline::RowOfMarkerId(rowIds, id);
-    if (row < 0 || id >= track_->MarkerCount()) continue;
-    const double time = track_->Markers()[static_cast<size_t>(id)].EventTime;
-    list->SetCell(row, spec_.secondsColumn, platform::Str(time));
-    list->SetCell(row, spec_.timeCodeColumn, GlobalMethods::TimeCode(time));
-    if (id == track_->DraggingIndex()) MoveStoppedPlayerTo(time);
-  }
-  list->SetColumnSortDirection(spec_.timeCodeColumn, platform::ListBox::SortAscending);
-  list->SetSortedColumn(spec_.timeCodeColumn);
-  list->Sort();
-  list->ReplaceSelection(timeline::RowsOfMarkerIds(RowMarkerIds(), ids));
-  MarkModified();
+  // The rows take the markers' new times (`ids` are the track's selected markers, which the rows know).
+  (void)ids;
+  if (!canvas_) return;
+  const timeline::DragResult result = timeline::FinishDrag(*Rows(), drag, canvas_->View());
+  ShowEdit(result.edit);
+  if (result.grabbedTime) MoveStoppedPlayerTo(*result.grabbedTime);
 }
 
 void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
-  platform::ListBox* list = TimeCodeList();
-  if (!list) return;
-  if (timeline::TimelineRows* rows = Rows()) {
-    ShowEdit(rows->SetMarkerColour(id, colour));
-  } else {
-    const int row = timeline::RowOfMarkerId(RowMarkerIds(), id);
-    if (row >= 0) list->SetCell(row, spec_.colourColumn, platform::Str(colour));
-  }
+  if (!TimeCodeList()) return;
+  ShowEdit(Rows()->SetMarkerColour(id, colour));
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
@@ -630,7 +600,7 @@ void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool 
 void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   timeline::TimelineRows* rows = Rows();
   platform::ListBox* list = TimeCodeList();
-  if (!rows || !list) return;
+  if (!list) return;
   const bool rowsShown = edit.rowsChanged || force;
   const int selectedBefore = list->SelCount();
   const int currentBefore = list->ListIndex();
@@ -652,22 +622,23 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   if (edit.fireCurrentRow && !edit.selectionChanged && !listChanged && list->ListIndex() >= 0 && list->Change)
     list->Change();
   if (edit.modified) MarkModified();
+  RefreshEditItems();
 }
 
 void TimelineEditorWindow::UpdateMarkersSelectedStatus() {
   timeline::TimelineRows* rows = Rows();
   platform::ListBox* list = TimeCodeList();
-  if (!rows || !list) return;
+  if (!list) return;
   std::vector<int> selected;
   for (int r = 0; r < std::min(list->RowCount(), rows->RowCount()); ++r)
     if (list->Selected(r)) selected.push_back(r);
   rows->SelectRows(selected);
   ShowMarkers(*rows, false);
+  RefreshEditItems();
 }
 
 void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replace) {
   timeline::TimelineRows* rows = Rows();
-  if (!rows) return;
   (void)markerId;  // the rows give the new marker its id; the track is shown again from them
   const std::optional<std::vector<QString>> cells = PlacedEventRow();
   if (!cells) {
@@ -680,27 +651,108 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
   ShowEdit(added.edit, true);
 }
 
-void TimelineEditorWindow::PutMarkersInClipboard() {
+// ---- the time-code cell ----
+
+void TimelineEditorWindow::WireTimeCodeList() {
+  platform::ListBox* list = TimeCodeList();
+  if (!list) return;
+  wiredList_ = list;
+  list->SetColumnType(spec_.timeCodeColumn, platform::ListBox::TypeEditable);
+  list->CellGotFocus = [this](int row, int column) { ListBox2_CellGotFocus(row, column); };
+  list->CellTextChange = [this](int row, int column) { ListBox2_CellTextChange(row, column); };
+  list->KeyDown = [this](QKeyEvent& key) { return ListBox2_KeyDown(key); };
+  list->CellAction = [this](int row, int column) { ListBox2_CellAction(row, column); };
+  list->CellLostFocus = [this](int row, int column) { ListBox2_CellLostFocus(row, column); };
+}
+
+void TimelineEditorWindow::ListBox2_CellGotFocus(int row, int column) {
+  platform::ListBox* list = TimeCodeList();
   timeline::TimelineRows* rows = Rows();
-  if (!rows) return;
-  clipboard_ = std::make_unique<timeline::MarkerClipboard>(timeline::MarkerClipboard::FromMarkers(*rows));
+  if (!list || column != spec_.timeCodeColumn || row < 0 || row >= rows->RowCount()) {
+    editedRow_.reset();
+    return;
+  }
+  editedRow_ = rows->RowKey(row);
+  PreviousTimeCode = list->Cell(row, column);
+  editedText_ = PreviousTimeCode;
+  if (QLineEdit* editor = list->CellEditor()) {
+    editor->setInputMask(QString::fromLatin1(timeline::TimeCodeInputMask));
+    editor->setText(PreviousTimeCode);
+    editor->selectAll();
+  }
+}
+
+void TimelineEditorWindow::ListBox2_CellTextChange(int row, int column) {
+  // Kept here too: the list's cell is the rows' view and may be shown again
+  // from them before the editing ends.
+  if (platform::ListBox* list = TimeCodeList()) editedText_ = list->Cell(row, column);
+  CellHasBeenEdited = true;
+  MarkModified();
+}
+
+bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) {
+  platform::ListBox* list = TimeCodeList();
+  const int code = platform::Keys::KeyCode(key);
+  if (!list || !list->IsEditing()) return HandleKeypresses(code);
+  return code > 0 && timeline::KeyStaysInCell(QChar(code));
+}
+
+void TimelineEditorWindow::ListBox2_CellAction(int row, int column) {
+  if (!CellHasBeenEdited) return;
+  CellHasBeenEdited = false;
+  platform::ListBox* list = TimeCodeList();
+  timeline::TimelineRows* rows = Rows();
+  if (!list || column != spec_.timeCodeColumn || !editedRow_) return;
+  // The row whose cell was edited, wherever it stands now.
+  const int edited = rows->RowOfKey(*editedRow_);
+  if (edited < 0) return;
+  const timeline::TimelineRows::CellEditResult result = rows->ApplyTimeCodeEdit(edited, editedText_);
+  if (!result.accepted) {
+    QApplication::beep();
+    // The list's row where the text was typed shows its own row again.
+    if (row != edited && row < rows->RowCount()) list->SetCell(row, column, rows->Cell(row, column));
+    list->SetCell(edited, column, PreviousTimeCode);
+    return;
+  }
+  ShowEdit(result.edit, true);
+  WaveformPlayer1->SetPosition(result.time);
+  if (canvas_) {
+    if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
+    canvas_->Redraw();
+  }
+  if (Main* app = App()) {
+    app->FileSaveMenuState = true;
+    app->FileSavePlaylistAsMenuState = true;
+  }
+  MenuEnabling::EnableMenuItems(this);
+  MarkModified();
+}
+
+void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) {
+  (void)row, (void)column;
+  editedRow_.reset();
+  // The keys go back to the window (the player is invisible and takes none).
+  setFocus();
+}
+
+void TimelineEditorWindow::PutMarkersInClipboard() {
+  clipboard_ = std::make_unique<timeline::MarkerClipboard>(timeline::MarkerClipboard::FromMarkers(*Rows()));
   if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
+  RefreshEditItems();
 }
 
 void TimelineEditorWindow::ClipboardCutMarkers() {
-  timeline::TimelineRows* rows = Rows();
-  if (!rows) return;
-  timeline::MarkerClipboard::CutResult cut = timeline::MarkerClipboard::CutMarkers(*rows);
+  timeline::MarkerClipboard::CutResult cut = timeline::MarkerClipboard::CutMarkers(*Rows());
   clipboard_ = std::make_unique<timeline::MarkerClipboard>(std::move(cut.clipboard));
   if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
   ShowEdit(cut.edit);
+  RefreshEditItems();
   KeepFollowPace();
 }
 
 void TimelineEditorWindow::PasteMarkersFromClipboard(double time) {
-  timeline::TimelineRows* rows = Rows();
-  if (!rows || !clipboard_) return;  // nothing copied or cut in this window
-  ShowEdit(clipboard_->PasteInto(*rows, time));
+  if (!clipboard_) return;  // nothing copied or cut in this window
+  ShowEdit(clipboard_->PasteInto(*Rows(), time));
 }
 
 void TimelineEditorWindow::Nudge(int direction) {

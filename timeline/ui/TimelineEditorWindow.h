@@ -40,6 +40,7 @@ class MoviePlayer;
 }  // namespace platform
 namespace timeline {
 class MarkerClipboard;
+class ProgressWheel;
 class TimelineRows;
 class WaveBuilder;
 class ZoomButton;
@@ -81,7 +82,7 @@ class TimelineEditorWindow : public platform::Window,
   double LastMoviePlayerPosition = 0;
   int SelectedMarkerColor = 0;
   // True from the start of the wave picture's build until it is complete
-  // (the progress wheel is shown): the menus write only their first group.
+  // (ProgressWheel1 spins): the menus write only their first group.
   bool Loading = false;
 
   // ---- controls the frame owns ----
@@ -89,6 +90,8 @@ class TimelineEditorWindow : public platform::Window,
   QRVNLyricList* MIDILyricList = nullptr;           // the song's timed lyrics, hidden
   platform::Canvas* MIDIEdiorToolbarFiller = nullptr;  // the LCD time bar
   platform::media::MoviePlayer* WaveformPlayer1 = nullptr;  // the song player, invisible
+  // Spins inside the waveform canvas while the wave picture is built.
+  timeline::ProgressWheel* ProgressWheel1 = nullptr;
 
   platform::Timer* Timer1 = nullptr;           // follow: 200 ms, 5 ms while playing
   platform::Timer* PlayheadTimer = nullptr;    // 30 ms while playing
@@ -117,8 +120,9 @@ class TimelineEditorWindow : public platform::Window,
 
   // ---- the time-code rows ----
   // The rows and markers the time-code list and the marker track show (one
-  // selection for both); none for an editor without a time-code list.
-  virtual timeline::TimelineRows* Rows() { return nullptr; }
+  // selection for both): the editor's document keeps its rows here, and the
+  // list and the track are only their views (ShowEdit). Never null.
+  virtual timeline::TimelineRows* Rows() = 0;
   // Shows what an edit of the rows did: the list's cells, then its selection
   // as one change (the current row's change handling run again when the edit
   // asks for it), the markers, and the modified mark. `force` rewrites the
@@ -139,6 +143,22 @@ class TimelineEditorWindow : public platform::Window,
   void PasteMarkersFromClipboard(double time);
   const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
 
+  // ---- a row's time code retyped in its cell ----
+  // The time code of the edited row when its cell got the focus; put back
+  // when the typed text is refused.
+  QString PreviousTimeCode;
+  // The time-code list's cell events (its time-code column is the only
+  // editable one). The typed text goes into the row whose cell was edited,
+  // wherever that row stands by then (the follow moves the selection while
+  // the song plays, and the list re-sorts).
+  void ListBox2_CellGotFocus(int row, int column);
+  void ListBox2_CellTextChange(int row, int column);
+  // Not editing: the editor's keys. Editing: true for the keys that stay
+  // with the cell (digits, ":", backspace, tab, return and the arrows).
+  bool ListBox2_KeyDown(QKeyEvent& key);
+  void ListBox2_CellAction(int row, int column);
+  void ListBox2_CellLostFocus(int row, int column);
+
   // ---- the marker track's requests and reports ----
   void NewEventCreated(int id, double time, bool replaceNear) override { AddEventToList(time, id, replaceNear); }
   double TimeAtX(int x) override;  // to the millisecond
@@ -152,6 +172,9 @@ class TimelineEditorWindow : public platform::Window,
   void ContextualCut() override { ClipboardCutMarkers(); }
   // At the time under the pointer, to the millisecond.
   void ContextualPaste(int x) override { PasteMarkersFromClipboard(TimeAtX(x)); }
+  // The track could not draw: the one alert "Out of memory." (shown once the
+  // paint is over); the editor goes on and keeps its markers.
+  void OutOfMemory() override;
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
@@ -244,13 +267,13 @@ class TimelineEditorWindow : public platform::Window,
 
  private:
   void WriteFrame();
+  void WireTimeCodeList();
+  // The Edit items follow the selection and the clipboard while the editor is in front.
+  void RefreshEditItems(bool announce = true);
   void Nudge(int direction);
   void KeepFollowPace();
   void ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list);
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
-  std::vector<double> TimeCodeTimes() const;
-  // The marker id in each time-code row's cell (-1 for none), in list order.
-  std::vector<int> RowMarkerIds() const;
   // A stopped player goes to the row's time; the playhead follows.
   void MoveStoppedPlayerTo(double seconds);
   void SongMovieReady(std::shared_ptr<platform::media::Movie> movie);
@@ -262,6 +285,9 @@ class TimelineEditorWindow : public platform::Window,
   std::unique_ptr<timeline::WaveBuilder> builder_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
+  QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here
+  std::optional<quint64> editedRow_;  // the row key of the cell being edited
+  QString editedText_;                // the text typed into it
   bool opened_ = false;
   bool closed_ = false;
 };

@@ -1,7 +1,9 @@
 // The MIDI events editor's File menu over its sequence: saves with and
-// without a dialog, and opening a file into the time-code list, with the
+// without a dialog, and opening a file into the sequence's rows, with the
 // messages they show.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +12,12 @@
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/NumberText.h"
 #include "tests/midievents/SequenceFileFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
 
 using platform::FolderItem;
 using namespace sequencefixture;
@@ -29,15 +33,7 @@ class MIDISequenceDocumentTest : public ::testing::Test {
     PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), folder);
 
     MIDISequenceHooks hooks;
-    hooks.DeleteAllMarkers = [this] {
-      calls << "DeleteAllMarkers";
-      markers.clear();
-    };
-    hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 color) {
-      markers.push_back({seconds, color});
-      return qint32(markers.size() - 1);
-    };
-    hooks.RefreshMarkers = [this] { calls << "RefreshMarkers"; };
+    hooks.ShowRows = [this](const timeline::Edit&) { calls << "ShowRows"; };
     hooks.TidyRecentMIDI = [this](const FolderItem& f) { calls << "TidyRecentMIDI " + f.Name(); };
     hooks.SetWindowModifiedMark = [this](bool on) { calls << (on ? "mark on" : "mark off"); };
     hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
@@ -45,29 +41,44 @@ class MIDISequenceDocumentTest : public ::testing::Test {
                    .arg(save ? (*save ? "on" : "off") : "-")
                    .arg(saveAs ? (*saveAs ? "on" : "off") : "-");
     };
-    document = std::make_unique<MIDISequenceDocument>(list, hooks);
+    document = std::make_unique<MIDISequenceDocument>(rows, hooks);
   }
 
   QString InSequences(const QString& name) const { return QDir(folder.Path()).filePath(name); }
-  void AddRow(const QStringList& fields, const QString& marker) { list.AddRow(WithMarker(fields, marker)); }
-  std::vector<QStringList> ListRows() const {
-    std::vector<QStringList> rows;
-    for (int r = 0; r < list.RowCount(); ++r) rows.push_back(list.RowCells(r));
-    return rows;
+  // A row added as the editor adds one (the rows give it its marker).
+  void AddRow(const QStringList& fields) {
+    const QStringList cells = WithMarker(fields, QString());
+    rows.AddRow(platform::Val(cells[32]), timeline::Row(cells.begin(), cells.end()), false, false);
+  }
+  std::vector<QStringList> RowList() const {
+    std::vector<QStringList> list;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      const timeline::Row cells = rows.RowCells(r);
+      list.emplace_back(cells.begin(), cells.end());
+    }
+    return list;
+  }
+  // The row of a marker, and each marker's time and colour in id order.
+  QStringList RowOfMarker(int id) const {
+    const timeline::Row cells = rows.RowCells(rows.RowOfMarker(id));
+    return QStringList(cells.begin(), cells.end());
+  }
+  std::vector<std::pair<double, qint32>> Markers() const {
+    std::vector<std::pair<double, qint32>> markers;
+    for (int id = 0; id < rows.MarkerCount(); ++id) markers.push_back({rows.Marker(id).time, rows.Marker(id).colour});
+    return markers;
   }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem folder;
-  platform::ListBox list;
+  timeline::TimelineRows rows{timeline::MidiEventsSchema()};
   std::unique_ptr<MIDISequenceDocument> document;
   QStringList calls;
-  std::vector<std::pair<double, qint32>> markers;
 };
 
 }  // namespace
 
 TEST_F(MIDISequenceDocumentTest, ModifiedAndSavedMarks) {
-  EXPECT_EQ(list.ColumnCount(), 35);
   document->WindowModified();
   EXPECT_TRUE(document->WindowNeedsSaving);
   document->WindowSaved();
@@ -75,14 +86,16 @@ TEST_F(MIDISequenceDocumentTest, ModifiedAndSavedMarks) {
   EXPECT_EQ(calls, (QStringList{"menus on -", "mark on", "mark off"}));
 }
 
-TEST_F(MIDISequenceDocumentTest, OpeningFillsTheListWithRowsAndMarkers) {
-  AddRow(kOutro, "0");
+TEST_F(MIDISequenceDocumentTest, OpeningFillsTheRowsWithTheFilesRowsAndMarkers) {
+  AddRow(kOutro);
   document->WindowNeedsSaving = true;
   ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(Fixture("Show.mds"))));
-  EXPECT_EQ(ListRows(), (std::vector<QStringList>{WithMarker(kIntro, "0"), WithMarker(kChorus, "1"),
-                                                  WithMarker(kOutro, "2")}));
-  EXPECT_EQ(markers, (std::vector<std::pair<double, qint32>>{{5.25, 3}, {62.034, 15}, {0, 0}}));
-  EXPECT_EQ(calls, (QStringList{"DeleteAllMarkers", "RefreshMarkers", "TidyRecentMIDI Show.mds", "menus off on"}));
+  // Marker i is the file's row i; the rows stand in time order.
+  EXPECT_EQ(RowList(), (std::vector<QStringList>{WithMarker(kOutro, "2"), WithMarker(kIntro, "0"),
+                                                 WithMarker(kChorus, "1")}));
+  EXPECT_EQ(Markers(), (std::vector<std::pair<double, qint32>>{{5.25, 3}, {62.034, 15}, {0, 0}}));
+  EXPECT_TRUE(rows.SelectedRows().empty());
+  EXPECT_EQ(calls, (QStringList{"ShowRows", "TidyRecentMIDI Show.mds", "menus off on"}));
   EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(Fixture("Show.mds")));
   EXPECT_TRUE(document->MIDIEventFileExists);
   EXPECT_TRUE(document->WindowNeedsSaving);  // the callers decide about unsaved changes
@@ -91,11 +104,13 @@ TEST_F(MIDISequenceDocumentTest, OpeningFillsTheListWithRowsAndMarkers) {
   // Short, empty and over-long lines: missing fields empty, the marker at 0 s
   // in colour 0 for an empty line.
   ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(Fixture("Older Forms.mds"))));
-  ASSERT_EQ(list.RowCount(), 5);
-  EXPECT_EQ(list.RowCells(0), WithMarker(kIntro, "0"));
-  EXPECT_EQ(list.RowCells(2), WithMarker(Fields({"Short", "00:00:01:000", "3", "Synth A"}), "2"));
-  EXPECT_EQ(list.RowCells(3), WithMarker({}, "3"));
-  EXPECT_EQ(markers[3], (std::pair<double, qint32>{0, 0}));
+  ASSERT_EQ(rows.RowCount(), 5);
+  EXPECT_EQ(RowOfMarker(0), WithMarker(kIntro, "0"));
+  EXPECT_EQ(RowOfMarker(2), WithMarker(Fields({"Short", "00:00:01:000", "3", "Synth A"}), "2"));
+  EXPECT_EQ(RowOfMarker(3), WithMarker({}, "3"));
+  EXPECT_EQ(Markers()[3], (std::pair<double, qint32>{0, 0}));
+  // The empty line's row has no time code: it stands first.
+  EXPECT_EQ(rows.RowOfMarker(3), 0);
 }
 
 // A failed open changes nothing: the next Save must not write an empty list
@@ -104,7 +119,7 @@ TEST_F(MIDISequenceDocumentTest, AFailedOpenChangesNothing) {
   const QString path = testsupport::WriteFile("MIDI Sequences/Mine.mds", testsupport::ReadFile(Fixture("Show.mds")));
   ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(path)));
   calls.clear();
-  const std::vector<QStringList> before = ListRows();
+  const std::vector<QStringList> before = RowList();
 
   QDir().mkpath(InSequences("Folder.mds"));
   EXPECT_FALSE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem()));
@@ -114,17 +129,20 @@ TEST_F(MIDISequenceDocumentTest, AFailedOpenChangesNothing) {
   EXPECT_EQ(responder->ShownTexts(),
             (QStringList{"Could not open the MIDI sequence.", why, "Could not open the MIDI sequence file Gone.mds.", why,
                          "Could not open the MIDI sequence file Folder.mds.", why}));
-  EXPECT_EQ(ListRows(), before);
-  EXPECT_EQ(markers.size(), 3u);
+  EXPECT_EQ(RowList(), before);
+  EXPECT_EQ(rows.MarkerCount(), 3);
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(path));
 
+  // The rows go back in their (time) order.
   ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDInoDialog(*document));
-  EXPECT_EQ(testsupport::ReadFile(path), testsupport::ReadFile(Fixture("Show.mds")));
+  EXPECT_EQ(testsupport::ReadFile(path), (QStringList{kOutro.join('\t'), kIntro.join('\t'), kChorus.join('\t')}
+                                              .join('\r') + '\r')
+                                             .toUtf8());
 }
 
 TEST_F(MIDISequenceDocumentTest, SavingWithADialogAddsTheExtension) {
-  AddRow(kIntro, "0");
+  AddRow(kIntro);
   const struct {
     const char* chosen;
     const char* written;
@@ -153,8 +171,8 @@ TEST_F(MIDISequenceDocumentTest, SavingWithADialogAddsTheExtension) {
   MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "");
   EXPECT_EQ(responder->fileRequests.back().suggestedName, "Untitled.mds");
 
-  // Saving an empty list gives an empty file.
-  list.DeleteAllRows();
+  // Saving an empty sequence gives an empty file.
+  rows.Clear();
   ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDInoDialog(*document));
   EXPECT_EQ(testsupport::ReadFile(InSequences("Song.mds.txt.mds")), "");
 }
@@ -164,7 +182,7 @@ TEST_F(MIDISequenceDocumentTest, SavingWithADialogAddsTheExtension) {
 TEST_F(MIDISequenceDocumentTest, ACancelledSaveChangesOnlyTheCancelFlag) {
   const QByteArray old = "old\r";
   testsupport::WriteFile("MIDI Sequences/Song.mds", old);
-  AddRow(kIntro, "0");
+  AddRow(kIntro);
   document->WindowNeedsSaving = true;
   for (const bool atTheDialog : {true, false}) {
     SCOPED_TRACE(atTheDialog);
@@ -190,7 +208,7 @@ TEST_F(MIDISequenceDocumentTest, ACancelledSaveChangesOnlyTheCancelFlag) {
 TEST_F(MIDISequenceDocumentTest, AFailedSaveKeepsTheOldFileAndTheState) {
   const QString path = testsupport::WriteFile("MIDI Sequences/Mine.mds", testsupport::ReadFile(Fixture("Show.mds")));
   ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(path)));
-  for (int i = 0; i < 20; ++i) AddRow(kChorus, QString::number(3 + i));
+  for (int i = 0; i < 20; ++i) AddRow(kChorus);
   document->WindowNeedsSaving = true;
   document->SaveWasCancelled = true;
   calls.clear();
@@ -212,17 +230,29 @@ TEST_F(MIDISequenceDocumentTest, AFailedSaveKeepsTheOldFileAndTheState) {
   EXPECT_TRUE(texts[1].startsWith("A disk error has occurred."));
 
   // No current file at all is a failed save too.
-  MIDISequenceDocument fresh(list);
+  MIDISequenceDocument fresh(rows);
   responder->shown.clear();
   EXPECT_FALSE(MIDISequenceEditorFile::SaveMIDInoDialog(fresh));
   EXPECT_FALSE(fresh.MIDIEventFileExists);
   EXPECT_EQ(responder->ShownTexts().value(0), "Could not save the MIDI sequence file.");
 }
 
-// Opened and saved again, a sequence comes back byte for byte.
-TEST_F(MIDISequenceDocumentTest, OpenThenSaveGivesTheSameBytes) {
+// Opened and saved again, a sequence comes back line for line, in time
+// order; a sequence already in time order comes back byte for byte.
+TEST_F(MIDISequenceDocumentTest, OpenThenSaveGivesTheSameLinesInTimeOrder) {
   ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(Fixture("Show.mds"))));
   responder->files.push_back(InSequences("Copy.mds"));
   ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "Show"));
-  EXPECT_EQ(testsupport::ReadFile(InSequences("Copy.mds")), testsupport::ReadFile(Fixture("Show.mds")));
+  const QByteArray copy = testsupport::ReadFile(InSequences("Copy.mds"));
+  QList<QByteArray> original = testsupport::ReadFile(Fixture("Show.mds")).split('\r');
+  QList<QByteArray> saved = copy.split('\r');
+  EXPECT_EQ(saved.size(), original.size());
+  std::sort(original.begin(), original.end());
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(saved, original);
+
+  ASSERT_TRUE(MIDISequenceEditorFile::OpenMIDISequence(*document, FolderItem(InSequences("Copy.mds"))));
+  responder->files.push_back(InSequences("Again.mds"));
+  ASSERT_TRUE(MIDISequenceEditorFile::SaveMIDIwithDialog(*document, "Show"));
+  EXPECT_EQ(testsupport::ReadFile(InSequences("Again.mds")), copy);
 }

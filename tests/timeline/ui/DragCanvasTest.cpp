@@ -342,4 +342,22 @@ TEST_F(TrackFixture, DrawsSelectedMarkersOverTheGlowAndSkipsADrawingWithoutMemor
   EXPECT_EQ(DragCanvas::OutOfMemoryMessage(), QStringLiteral("Out of memory."));
 }
 
+TEST_F(TrackFixture, ARunOfPaintsWithoutMemoryIsReportedOnce) {
+  Markers({10, 20});
+  bool memory = false;
+  track.SetBufferMaker([&](QSize size) { return memory ? QImage(size, QImage::Format_ARGB32_Premultiplied) : QImage(); });
+  const struct {
+    bool memory;
+    int reports;  // so far
+  } paints[] = {{false, 1}, {false, 1}, {false, 1}, {true, 1}, {false, 2}, {false, 2}, {true, 2}, {true, 2}};
+  int width = 861;
+  for (const auto& p : paints) {
+    memory = p.memory;
+    track.resize(++width, 30);  // every paint needs a new buffer
+    track.grab();
+    EXPECT_EQ(host.Count("out of memory"), p.reports) << width;
+  }
+  EXPECT_EQ(track.MarkerCount(), 2);
+}
+
 }  // namespace
