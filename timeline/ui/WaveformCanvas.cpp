@@ -94,7 +94,16 @@ void WaveformCanvas::CreateDisplayWavePicture() {
   const int drawingWidth = view_.DrawingWidth();
   const int drawingHeight = height() - marginTop_ - marginBottom_;
   if (picture_.isNull() || length <= 0 || drawingWidth <= 0 || drawingHeight <= 0) return;
-  const QImage stretch = picture_.copy(view_.drawStart, 0, length, picture_.height());
+  // The stretch in view is read in place: at zoom 1 a copy would move the
+  // whole 32000-pixel picture on every rebuild.
+  const int bytesPerPixel = picture_.depth() / 8;
+  const bool inPlace = picture_.colorCount() == 0 && picture_.depth() % 8 == 0 && bytesPerPixel > 0 &&
+                       view_.drawStart >= 0 &&
+                       view_.drawStart + length <= picture_.width();
+  const QImage stretch =
+      inPlace ? QImage(picture_.constScanLine(0) + static_cast<qsizetype>(view_.drawStart) * bytesPerPixel, length,
+                       picture_.height(), picture_.bytesPerLine(), picture_.format())
+              : picture_.copy(view_.drawStart, 0, length, picture_.height());
   QPainter g(&displayPicture_);
   g.drawImage(view_.marginLeft, marginTop_,
               stretch.scaled(drawingWidth, drawingHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
