@@ -436,9 +436,10 @@ void MIDIEventEdit::BuildSubEventRows() {
       button->setEnabled(m.enabled);
       button->setFocusPolicy(Qt::NoFocus);
       // The cells are narrow for the wide Linux sans faces: a condensed face
-      // where there is one, so that "Note On" and the port names stay whole.
+      // where there is one, so that "Control Msg", "Note On" and the port
+      // names stay whole (a semi-condensed request finds no such face here).
       QFont narrow = button->font();
-      narrow.setStretch(m.column.width < 60 ? QFont::Condensed : QFont::SemiCondensed);
+      narrow.setStretch(QFont::Condensed);
       button->setFont(narrow);
       const auto action = m.action;
       button->Action = [this, action, r] { (this->*action)(r); };
