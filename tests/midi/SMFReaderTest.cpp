@@ -123,15 +123,15 @@ TEST_P(FixtureFiles, TablesMatchAnIndependentReading) {
   EXPECT_EQ(s.TimeIncrement, c.division);
   ASSERT_EQ(s.EventCount(), c.events);
   // All six event tables share one length, entry 0 the dummy.
-  for (size_t len : {s.Times.size(), s.EventType.size(), s.Channels.size(), s.MIDIParam1.size(), s.MIDIParam2.size()})
+  for (size_t len : {s.Times().size(), s.EventType.size(), s.Channels.size(), s.MIDIParam1.size(), s.MIDIParam2.size()})
     EXPECT_EQ(len, s.MIDIClock.size());
   ExpectEvent(s, 0, {0, 0, 0, 0, 0});
   EXPECT_EQ(EventHash(s), c.hash);
   ExpectEvent(s, 1, c.first);
   ExpectEvent(s, c.events, c.last);
-  EXPECT_NEAR(s.Times.back(), c.lastTime, 0.01);
+  EXPECT_NEAR(s.Times().back(), c.lastTime, 0.01);
   for (int i = 1; i <= s.EventCount(); ++i) {
-    ASSERT_GE(s.Times[size_t(i)], s.Times[size_t(i - 1)]) << "times ascend, event " << i;
+    ASSERT_GE(s.Times()[size_t(i)], s.Times()[size_t(i - 1)]) << "times ascend, event " << i;
     ASSERT_GE(s.Channels[size_t(i)], 1);
     ASSERT_LE(s.Channels[size_t(i)], 16);
   }
@@ -208,8 +208,8 @@ TEST(SMFReaderRules, TempoMapGivesMicrosecondTimes) {
   const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   ASSERT_EQ(r.song.EventCount(), 2);
-  EXPECT_DOUBLE_EQ(r.song.Times[1], 500000.0);
-  EXPECT_DOUBLE_EQ(r.song.Times[2], 1250000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[1], 500000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[2], 1250000.0);
   EXPECT_EQ(r.song.ConductorTime, (std::vector<qint32>{0, 192}));
   EXPECT_EQ(r.song.TempoList, (std::vector<qint32>{500000, 250000}));
   EXPECT_DOUBLE_EQ(r.song.TempoTime[1], 1000000.0);
@@ -220,7 +220,7 @@ TEST(SMFReaderRules, TempoAtTickZeroReplacesTheDefault) {
   const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.song.TempoList, std::vector<qint32>{1000000});
-  EXPECT_DOUBLE_EQ(r.song.Times[1], 1000000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[1], 1000000.0);
 }
 
 TEST(SMFReaderRules, SmpteDivisionTimesByFrames) {
@@ -230,7 +230,7 @@ TEST(SMFReaderRules, SmpteDivisionTimesByFrames) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.song.TimeIncrement, qint16(0xE728));
   EXPECT_EQ(r.song.MIDIClock[1], 1000);
-  EXPECT_DOUBLE_EQ(r.song.Times[1], 1000000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[1], 1000000.0);
 }
 
 TEST(SMFReaderRules, TracksMergeByTickWithEarlierTracksFirstAtEqualTicks) {
@@ -283,7 +283,7 @@ TEST(SMFReaderRules, TracksMergeByTickWithEarlierTracksFirstAtEqualTicks) {
     // The last tempo entry at or before the event's tick.
     const size_t j = size_t(std::upper_bound(s.ConductorTime.begin(), s.ConductorTime.end(), e.tick) -
                             s.ConductorTime.begin()) - 1;
-    ASSERT_EQ(s.Times[i], s.TempoTime[j] + double(e.tick - s.ConductorTime[j]) / 96 * s.TempoList[j]) << "event " << i;
+    ASSERT_EQ(s.Times()[i], s.TempoTime[j] + double(e.tick - s.ConductorTime[j]) / 96 * s.TempoList[j]) << "event " << i;
   }
 }
 
