@@ -94,9 +94,12 @@ class Cursor {
 // every tick of a song can be written back as a delta time.
 constexpr qint64 kLastTick = 0x0FFFFFFF;
 
+[[noreturn, gnu::noinline, gnu::cold]] void FailTooLong() { Fail(QStringLiteral("the song is too long")); }
+
 qint32 AddTicks(qint64 tick, qint64 delta) {
   const qint64 sum = tick + delta;
-  if (sum > kLastTick) Fail(QStringLiteral("the song is too long"));
+  if (sum > kLastTick) [[unlikely]]
+    FailTooLong();
   return qint32(sum);
 }
 
@@ -219,9 +222,10 @@ class TrackReader {
 
   // The track's next channel message; false once the track has ended.
   template <typename Facts>
-  bool Next(PackedMessage& m, Facts& facts) {
+  [[gnu::always_inline]] bool Next(PackedMessage& m, Facts& facts) {
     if (escape_ < escapeEnd_ && NextInEscape(m)) return true;
     while (!done_) {
+      if (QuickChannelMessage(m)) return true;
       tick_ = AddTicks(tick_, in_.VariableLength());
       qint32 status = in_.Byte();
       if (status < 0x80) {
@@ -319,7 +323,56 @@ class TrackReader {
     return false;
   }
 
+  // Reads up to `count` of the track's next channel messages into `out`,
+  // on a copy of the reader that the compiler may keep in registers; gives
+  // how many there were.
+  size_t Read(PackedMessage* out, size_t count) {
+    TrackReader r = *this;
+    NoFacts none;
+    size_t got = 0;
+    for (PackedMessage m; got < count && r.Next(m, none); ++got) out[got] = m;
+    *this = r;
+    return got;
+  }
+
  private:
+  // The common event, read without looking at the end of the chunk byte by
+  // byte: a delta time of one or two bytes and a channel message (with its
+  // status or under running status) whose bytes all lie well before the
+  // end, with data bytes and a tick that are in range. Anything else is left
+  // to the full reading (which also reports a bad byte): nothing is read
+  // then.
+  [[gnu::always_inline]] bool QuickChannelMessage(PackedMessage& m) {
+    if (in_.Remaining() < 8) return false;
+    const quint8* p = in_.Data() + in_.Pos();
+    qint32 delta = p[0];
+    qsizetype k = 1;
+    if (delta >= 0x80) {
+      if (p[1] >= 0x80) return false;
+      delta = (delta & 0x7F) << 7 | p[1];
+      k = 2;
+    }
+    if (qint64(tick_) + delta > kLastTick) return false;
+    qint32 status = p[k];
+    if (status >= 0x80) {
+      if (status > 0xEF) return false;
+      ++k;
+    } else {
+      status = runningStatus_;
+      if (status == 0) return false;
+    }
+    const qint32 kind = (status >> 4) - 7;
+    const quint8 p1 = p[k];
+    const bool two = kind != kProgramChange && kind != kChannelAftertouch;
+    const quint8 p2 = two ? p[k + 1] : quint8(0);
+    if (p1 > 127 || p2 > 127) return false;
+    runningStatus_ = status;
+    tick_ += delta;
+    m = {tick_, quint8(status), p1, p2};
+    in_.Seek(in_.Pos() + k + 1 + (two ? 1 : 0));
+    return true;
+  }
+
   // The next complete channel message of the escape being read, at its tick.
   bool NextInEscape(PackedMessage& m) {
     const quint8* const data = in_.Data();
@@ -364,25 +417,43 @@ struct Run {
 
 // Calls put(message) for the messages of the runs, each in tick order:
 // merged by tick, an earlier track's message first at equal ticks, as a
-// stable sort of the reading order gives them.
+// stable sort of the reading order gives them. Each run's messages are read
+// a few dozen at a time into a small window of its own, from which the
+// merge takes them.
 template <typename Put>
 void Merge(std::vector<Run>& runs, Put&& put) {
-  NoFacts none;
-  PackedMessage m;
-  if (runs.size() == 1) {
-    for (size_t i = 0; i < runs[0].messages && runs[0].reader.Next(m, none); ++i) put(m);
-    return;
-  }
-  // Each run's next message and how many it has left.
+  // A window of up to 64 messages a run (fewer when there are very many runs).
+  const size_t window = runs.size() <= 1024 ? 64 : 1;
   struct Head {
-    PackedMessage next;
-    size_t left;
+    const PackedMessage* next;  // the run's next message in its window
+    const PackedMessage* end;   // where the messages read into the window end
+    PackedMessage* room;        // the window
+    size_t size;                // its size
+    size_t left;                // messages of the run not yet read
   };
+  std::vector<PackedMessage> rooms(runs.size() * window);
   std::vector<Head> heads(runs.size());
   size_t n = 0;
+  // Reads the run's next messages into its window.
+  const auto refill = [&runs, &heads](size_t r) {
+    Head& h = heads[r];
+    const size_t got = h.left > 0 ? runs[r].reader.Read(h.room, std::min(h.size, h.left)) : 0;
+    h.left = got > 0 ? h.left - got : 0;
+    h.next = h.room;
+    h.end = h.room + got;
+  };
   for (size_t r = 0; r < runs.size(); ++r) {
-    heads[r].left = runs[r].reader.Next(heads[r].next, none) ? runs[r].messages : 0;
-    n += heads[r].left;
+    heads[r] = {nullptr, nullptr, rooms.data() + r * window, std::min(window, runs[r].messages), runs[r].messages};
+    n += runs[r].messages;
+    refill(r);
+  }
+  if (runs.size() == 1) {
+    Head& h = heads[0];
+    while (h.next < h.end) {
+      for (const PackedMessage* m = h.next; m < h.end; ++m) put(*m);
+      refill(0);
+    }
+    return;
   }
   // A tournament over the runs that have messages left, keyed by the tick of
   // their next message and then by the run's number (ticks are at most 28
@@ -393,8 +464,8 @@ void Merge(std::vector<Run>& runs, Put&& put) {
   // however the tracks' ticks interleave.
   constexpr quint64 kNone = ~quint64(0);
   Head* const head = heads.data();
-  const auto key = [&](size_t r) {
-    return head[r].left > 0 ? quint64(quint32(head[r].next.tick)) << 32 | quint64(r) : kNone;
+  const auto key = [head](size_t r) {
+    return head[r].next < head[r].end ? quint64(quint32(head[r].next->tick)) << 32 | quint64(r) : kNone;
   };
   size_t leaves = 1;
   int levels = 0;
@@ -411,10 +482,10 @@ void Merge(std::vector<Run>& runs, Put&& put) {
     losers[node] = std::max(a, b);
   }
   quint64 top = winners[1];
-  for (size_t taken = 0; taken < n; ++taken) {
+  for (size_t taken = 0; taken < n && top != kNone; ++taken) {
     const size_t r = size_t(top & 0xFFFFFFFFu);
-    put(head[r].next);
-    if (--head[r].left > 0 && !runs[r].reader.Next(head[r].next, none)) head[r].left = 0;
+    put(*head[r].next);
+    if (++head[r].next == head[r].end) refill(r);
     quint64 playing = key(r);
     size_t node = (leaves + r) / 2;
     for (int level = 0; level < levels; ++level, node /= 2) {
