@@ -418,12 +418,13 @@ struct Run {
 // Calls put(message) for the messages of the runs, each in tick order:
 // merged by tick, an earlier track's message first at equal ticks, as a
 // stable sort of the reading order gives them. Each run's messages are read
-// a few dozen at a time into a small window of its own, from which the
+// a few hundred at a time into a small window of its own, from which the
 // merge takes them.
 template <typename Put>
 void Merge(std::vector<Run>& runs, Put&& put) {
-  // A window of up to 64 messages a run (fewer when there are very many runs).
-  const size_t window = runs.size() <= 1024 ? 64 : 1;
+  if (runs.empty()) return;
+  // A window of up to 256 messages a run, and of 65,536 messages in all.
+  const size_t window = std::clamp<size_t>(65536 / runs.size(), 1, 256);
   struct Head {
     const PackedMessage* next;  // the run's next message in its window
     const PackedMessage* end;   // where the messages read into the window end
@@ -431,7 +432,9 @@ void Merge(std::vector<Run>& runs, Put&& put) {
     size_t size;                // its size
     size_t left;                // messages of the run not yet read
   };
-  std::vector<PackedMessage> rooms(runs.size() * window);
+  size_t room = 0;
+  for (const Run& run : runs) room += std::min(window, run.messages);
+  std::vector<PackedMessage> rooms(room);
   std::vector<Head> heads(runs.size());
   size_t n = 0;
   // Reads the run's next messages into its window.
@@ -442,8 +445,11 @@ void Merge(std::vector<Run>& runs, Put&& put) {
     h.next = h.room;
     h.end = h.room + got;
   };
+  PackedMessage* next = rooms.data();
   for (size_t r = 0; r < runs.size(); ++r) {
-    heads[r] = {nullptr, nullptr, rooms.data() + r * window, std::min(window, runs[r].messages), runs[r].messages};
+    const size_t size = std::min(window, runs[r].messages);
+    heads[r] = {nullptr, nullptr, next, size, runs[r].messages};
+    next += size;
     n += runs[r].messages;
     refill(r);
   }
