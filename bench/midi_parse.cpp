@@ -78,7 +78,7 @@ void ParseFile(benchmark::State& state, const QString& path) {
     }
     const MIDIPlayer::SMFReadResult r = MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(f), volumes);
     events = r.song.EventCount();
-    benchmark::DoNotOptimize(r.song.Times.data());
+    benchmark::DoNotOptimize(r.song.MIDIClock.data());
   }
   state.counters["events"] = double(events);
 }

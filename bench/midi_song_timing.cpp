@@ -199,7 +199,6 @@ std::vector<Expected> ExpectedArrivals(const GeneratedSong& g) {
     for (const GenEvent& e : track) {
       ParsedSong one;
       one.MIDIClock.push_back(qint32(e.tick));
-      one.Times.push_back(0);
       one.EventType.push_back((e.status >> 4) - 7);
       one.Channels.push_back((e.status & 0x0F) + 1);
       one.MIDIParam1.push_back(e.data1);

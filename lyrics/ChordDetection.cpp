@@ -58,13 +58,14 @@ void MakeChordArrays(const ParsedSong& song, qint32 chordChannel) {
   if (chordChannel < 1 || chordChannel > 16) return;
 
   const size_t events = std::min({song.Channels.size(), song.EventType.size(), song.MIDIParam1.size(),
-                                  song.Times.size()});
+                                  song.MIDIClock.size()});
+  MIDIPlayer::EventTimeCursor times(song);
   for (size_t i = 1; i < events; ++i) {
     if (song.Channels[i] != chordChannel || song.EventType[i] != kNoteOn) continue;
     const qint32 note = song.MIDIParam1[i];
     if (note < 0 || note > 127) continue;  // not a note: a damaged event
     const QString pitchClass = QString::number(note % 12);
-    const double time = song.Times[i];
+    const double time = times.At(i);
     if (state.Chord.size() > 1 && time == state.ChordTime.back()) {
       state.Chord.back() += QLatin1Char(',') + pitchClass;
     } else {

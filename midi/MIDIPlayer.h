@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "midi/StandardMIDIFile.h"
@@ -113,6 +114,80 @@ class SongTable {
   }
 };
 
+// The same view of the event times, which a song does not keep but works
+// out from its clocks and tempo map (ParsedSong::Times).
+template <SongSlot Slot>
+class SongTimes {
+ public:
+  using value_type = double;
+  using size_type = size_t;
+
+  class const_iterator {
+   public:
+    using value_type = double;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    double operator*() const { return cursor_->At(i_); }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++i_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& it, std::default_sentinel_t) {
+      return !it.song_ || it.i_ >= it.song_->MIDIClock.size();
+    }
+
+   private:
+    friend class SongTimes;
+    explicit const_iterator(std::shared_ptr<const ParsedSong> song)
+        : song_(std::move(song)) {
+      if (song_) cursor_.emplace(*song_);
+    }
+    std::shared_ptr<const ParsedSong> song_;  // keeps the song of the loop alive
+    mutable std::optional<EventTimeCursor> cursor_;  // steps along the song's tempo map
+    size_t i_ = 0;
+  };
+  using iterator = const_iterator;
+
+  // The song the view reads now.
+  static std::shared_ptr<const ParsedSong> Song() { return SongIn(Slot); }
+
+  size_t size() const {
+    const auto song = Song();
+    return song ? song->MIDIClock.size() : 0;
+  }
+  bool empty() const { return size() == 0; }
+  double operator[](size_t i) const {
+    const auto song = Song();
+    return song ? song->Times()[i] : 0.0;
+  }
+  double front() const { return (*this)[0]; }
+  double back() const {
+    const auto song = Song();
+    return song ? song->Times().back() : 0.0;
+  }
+  std::vector<double> ToVector() const {
+    const auto song = Song();
+    return song ? song->Times().ToVector() : std::vector<double>();
+  }
+  operator std::vector<double>() const { return ToVector(); }
+  const_iterator begin() const { return const_iterator(Song()); }
+  std::default_sentinel_t end() const { return {}; }
+
+  friend bool operator==(const SongTimes& view, const std::vector<double>& other) {
+    const auto song = view.Song();
+    return song ? song->Times() == other : other.empty();
+  }
+  template <SongSlot OtherSlot>
+  bool operator==(const SongTimes<OtherSlot>& other) const {
+    return ToVector() == other.ToVector();
+  }
+};
+
 // A read-only view of one header value of the buffered or live song (0 when
 // there is no song).
 template <auto Member, SongSlot Slot>
@@ -126,7 +201,7 @@ class SongValue {
 
 // --- buffered tables: the song ParseMIDIFile read last -----------------------
 inline constexpr SongTable<qint32, &ParsedSong::MIDIClock, SongSlot::Buffered> MIDIClockBuffered{};
-inline constexpr SongTable<double, &ParsedSong::Times, SongSlot::Buffered> TimesBuffered{};
+inline constexpr SongTimes<SongSlot::Buffered> TimesBuffered{};
 inline constexpr SongTable<qint32, &ParsedSong::EventType, SongSlot::Buffered> EventTypeBuffered{};
 inline constexpr SongTable<qint32, &ParsedSong::Channels, SongSlot::Buffered> ChannelsBuffered{};
 inline constexpr SongTable<qint32, &ParsedSong::MIDIParam1, SongSlot::Buffered> MIDIParam1Buffered{};
@@ -146,7 +221,7 @@ inline constexpr SongTable<qint32, &ParsedSong::LyricEventClock, SongSlot::Buffe
 inline constexpr SongTable<qint32, &ParsedSong::LyricChannel, SongSlot::Buffered> LyricChannel{};
 
 // --- live tables: the song SwitchBuffer made live (empty before) -------------
-inline constexpr SongTable<double, &ParsedSong::Times, SongSlot::Live> Times{};
+inline constexpr SongTimes<SongSlot::Live> Times{};
 inline constexpr SongTable<qint32, &ParsedSong::EventType, SongSlot::Live> EventType{};
 inline constexpr SongTable<qint32, &ParsedSong::Channels, SongSlot::Live> Channels{};
 inline constexpr SongTable<qint32, &ParsedSong::MIDIParam1, SongSlot::Live> MIDIParam1{};

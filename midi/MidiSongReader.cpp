@@ -21,11 +21,12 @@ bool ReadForMidiSong(const QByteArray& bytes, platform::media::MidiFileContent& 
   const int count = song.EventCount();
   out.messages.clear();
   out.messages.reserve(size_t(std::max(count, 0)));
+  EventTimeCursor times(song);
   for (int i = 1; i <= count; ++i) {
     const qint32 kind = song.EventType[size_t(i)];
     const qint32 channel = song.Channels[size_t(i)];
     if (kind < kNoteOff || kind > kPitchWheel || channel < 1 || channel > 16) continue;
-    out.messages.push_back({song.Times[size_t(i)], uint8_t(((kind + 7) << 4) | (channel - 1)),
+    out.messages.push_back({times.At(size_t(i)), uint8_t(((kind + 7) << 4) | (channel - 1)),
                             uint8_t(song.MIDIParam1[size_t(i)] & 0x7F), uint8_t(song.MIDIParam2[size_t(i)] & 0x7F)});
   }
   out.endMicros = song.EndTime;

@@ -59,14 +59,27 @@ int PlayButtonFlashGrey(double nowMicros) {
   return int(255 - level * 255);
 }
 
-int StartEventAt(const std::vector<double>& times, double positionSeconds) {
+namespace {
+
+template <typename Times>
+int FirstEventFrom(const Times& times, double positionSeconds) {
   int start = 0;
-  for (size_t i = 1; i < times.size(); ++i) {
-    if (times[i] / 1000000.0 >= positionSeconds) break;
+  size_t i = 0;
+  for (auto it = times.begin(); it != times.end(); ++it, ++i) {
+    if (i == 0) continue;  // the placeholder
+    if (*it / 1000000.0 >= positionSeconds) break;
     start = int(i);
   }
   return start;
 }
+
+}  // namespace
+
+int StartEventAt(const std::vector<double>& times, double positionSeconds) {
+  return FirstEventFrom(times, positionSeconds);
+}
+
+int StartEventAt(const EventTimes& times, double positionSeconds) { return FirstEventFrom(times, positionSeconds); }
 
 std::optional<QString> FindSongDestination(const std::vector<MidiSystem::Endpoint>& endpoints, const QString& name,
                                            bool lastMatch) {

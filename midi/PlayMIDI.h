@@ -122,6 +122,7 @@ int PlayButtonFlashGrey(double nowMicros);
 // last event of `times` (entry 0 a placeholder, events from 1) that lies
 // before the position; 0 when none does.
 int StartEventAt(const std::vector<double>& times, double positionSeconds);
+int StartEventAt(const EventTimes& times, double positionSeconds);
 
 // The song destination among the endpoints: the one whose display name (the
 // connected device's name, else its own) equals `name` ignoring case; the

@@ -60,10 +60,11 @@ std::optional<SongMessage> ComposeMessage(const ParsedSong& song, int k, const R
 }
 
 SongScheduler::SongScheduler(std::shared_ptr<const ParsedSong> song, int startNote, double now, double earliestStart)
-    : song_(std::move(song)), startNote_(std::clamp(startNote, 0, song_->EventCount())) {
+    : song_(std::move(song)), times_(*song_), startNote_(std::clamp(startNote, 0, song_->EventCount())) {
   whichNote_ = startNote_;
+  startNoteTime_ = times_.At(size_t(startNote_));
   const double p = song_->TempoList.empty() ? kDefaultTempo : song_->TempoList.back();
-  const double t = song_->Times.back();
+  const double t = song_->Times().back();
   // The rest of the last beat; computed from the whole beats so that a time
   // on a beat gives exactly 0.
   loopOffset_ = p > 0 ? std::ceil(t / p) * p - t : 0;
@@ -79,9 +80,9 @@ void SongScheduler::BeginPass() {
 }
 
 double SongScheduler::DueTime(int k) const {
-  const auto& times = song_->Times;
-  if (loopCount_ <= 0) return changeLoopStartTime_ + times[size_t(k)] - times[size_t(startNote_)];
-  return changeLoopStartTime_ + loopLength_ * loopCount_ + times[size_t(k)];
+  const double time = times_.At(size_t(k));
+  if (loopCount_ <= 0) return changeLoopStartTime_ + time - startNoteTime_;
+  return changeLoopStartTime_ + loopLength_ * loopCount_ + time;
 }
 
 SongScheduler::Step SongScheduler::SendNext(double now, const RowSettings& settings, const Sender& send) {
@@ -113,7 +114,7 @@ double SongScheduler::NextBeatTime() const {
   const int w = whichNote_ - 1;
   if (w < 1) return changeLoopStartTime_;
   const ParsedSong& s = *song_;
-  const double t = s.Times[size_t(w)];
+  const double t = times_.At(size_t(w));
   double p = 0;
   qint64 c = 0;
   for (size_t k = 0; k < s.TempoList.size() && k < s.TempoTime.size() && k < s.ConductorTime.size(); ++k) {
@@ -123,7 +124,7 @@ double SongScheduler::NextBeatTime() const {
   }
   const qint64 clk = s.MIDIClock[size_t(w)];
   const qint64 i = s.TimeIncrement;
-  const double e = loopCount_ <= 0 ? changeLoopStartTime_ + t - s.Times[size_t(startNote_)]
+  const double e = loopCount_ <= 0 ? changeLoopStartTime_ + t - startNoteTime_
                                    : changeLoopStartTime_ + loopLength_ * loopCount_ + t;
   // Without a beat grid the song after it starts right after the last event.
   if (i <= 0) return e;

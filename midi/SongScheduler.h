@@ -108,7 +108,11 @@ class SongScheduler {
 
  private:
   std::shared_ptr<const ParsedSong> song_;
+  // The events' times, read mostly in order: the cursor steps along the
+  // tempo map with them.
+  mutable EventTimeCursor times_;
   int startNote_ = 0;
+  double startNoteTime_ = 0;
   int whichNote_ = 0;
   int loopCount_ = -1;
   double startTime_ = 0;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <functional>
 #include <numeric>
 #include <optional>
 
@@ -36,6 +34,7 @@ class Cursor {
       : data_(reinterpret_cast<const quint8*>(bytes.constData())), size_(bytes.size()), limit_(size_) {}
 
   qsizetype Pos() const { return pos_; }
+  const quint8* Data() const { return data_; }
   // Where the bytes being read end: the limit, or the file's end before it.
   qsizetype Limit() const { return limit_; }
   void SetLimit(qsizetype limit) { limit_ = std::clamp<qsizetype>(limit, 0, size_); }
@@ -95,9 +94,12 @@ class Cursor {
 // every tick of a song can be written back as a delta time.
 constexpr qint64 kLastTick = 0x0FFFFFFF;
 
+[[noreturn, gnu::noinline, gnu::cold]] void FailTooLong() { Fail(QStringLiteral("the song is too long")); }
+
 qint32 AddTicks(qint64 tick, qint64 delta) {
   const qint64 sum = tick + delta;
-  if (sum > kLastTick) Fail(QStringLiteral("the song is too long"));
+  if (sum > kLastTick) [[unlikely]]
+    FailTooLong();
   return qint32(sum);
 }
 
@@ -153,14 +155,13 @@ void AdviseLarge(void* at, size_t reserved, size_t filled) {
 #endif
 }
 
-// Reserves room for `count` entries of a table that may be large (a song
-// of a million events fills tens of megabytes), advised as above; a table
-// that will be filled to `count` has its pages made ready.
-enum class Filling { Whole, Partly };
+// Reserves room for the `count` entries of a table that may be large (a
+// song of a million events fills megabytes), advised as above, with its
+// pages made ready: the table will be filled to `count`.
 template <typename T>
-void ReserveLarge(std::vector<T>& table, size_t count, Filling filling) {
+void ReserveLarge(std::vector<T>& table, size_t count) {
   table.reserve(count);
-  AdviseLarge(table.data(), table.capacity() * sizeof(T), filling == Filling::Whole ? count * sizeof(T) : 0);
+  AdviseLarge(table.data(), table.capacity() * sizeof(T), count * sizeof(T));
 }
 
 // A channel message as read: its tick, status and two data bytes (the
@@ -170,63 +171,294 @@ struct PackedMessage {
   quint8 status;
   quint8 p1;
   quint8 p2;
-  quint8 unused;
 };
-static_assert(sizeof(PackedMessage) == 8);
 
-// The channel messages as read, track after track, kept in the room of the
-// song's times table until the times take it over once the messages are in
-// the other tables: a song's messages and its times are never held at once.
-// One 8-byte slot a message behind the table's dummy entry 0; a message's
-// bytes are copied in and out, never read as a number.
-class MessageSlots {
+// What the first reading of a track gathers besides its channel messages:
+// the lyric and text events, the tempo map and where the track ends.
+class TrackFacts {
  public:
-  explicit MessageSlots(std::vector<double>& room) : slots_(room) { slots_.assign(1, 0.0); }
-  // A message takes at least two bytes of the file (a delta time and a data
-  // byte under running status): room for half the file's size holds them
-  // all, and only the part that they fill is ever touched.
-  void ReserveFor(qsizetype fileSize) { ReserveLarge(slots_, size_t(fileSize) / 2 + 16, Filling::Partly); }
-  size_t size() const { return slots_.size() - 1; }
-  void push_back(const PackedMessage& m) {
-    slots_.emplace_back();
-    std::memcpy(&slots_.back(), &m, sizeof m);
+  TrackFacts(ParsedSong& song, const QByteArray& bytes) : s_(song), bytes_(bytes) {}
+  void Text(qint32 tick, qsizetype start, qsizetype have, qint32 track) {
+    // A text cut by the end of the file keeps the characters it has.
+    s_.Lyric.push_back(have > 0 ? QString::fromLatin1(bytes_.constData() + start, have) : QString());
+    s_.LyricEventClock.push_back(tick);
+    s_.LyricTimes.push_back(0.0);
+    s_.LyricChannel.push_back(track);
   }
-  PackedMessage operator[](size_t i) const { return At(slots_.data() + 1, i); }
-  const double* data() const { return slots_.data() + 1; }
-  static PackedMessage At(const double* room, size_t i) {
-    PackedMessage m;
-    std::memcpy(&m, room + i, sizeof m);
-    return m;
+  void Tempo(qint32 tick, qint32 tempo) {
+    s_.TempoList.push_back(tempo);
+    s_.ConductorTime.push_back(tick);
+    s_.TempoTime.push_back(0.0);
   }
-  static qint32 TickAt(const double* room, size_t i) {
-    qint32 tick;
-    std::memcpy(&tick, room + i, sizeof tick);
-    return tick;
+  void End(qint32 tick) { s_.EndClock = std::max(s_.EndClock, tick); }
+
+ private:
+  ParsedSong& s_;
+  const QByteArray& bytes_;
+};
+
+// The second reading, which wants the channel messages only.
+struct NoFacts {
+  void Text(qint32, qsizetype, qsizetype, qint32) {}
+  void Tempo(qint32, qint32) {}
+  void End(qint32) {}
+};
+
+// Reads one track chunk's events in order and hands on its channel messages
+// one at a time. The same track is read twice: once to check it and gather
+// its other events (a malformed track fails there), and again while the
+// tracks are merged into the tables, so that the messages are never held
+// anywhere but in the file's bytes and the tables.
+class TrackReader {
+ public:
+  // `in` stands at the chunk's first event; the chunk ends at `chunkEnd`.
+  TrackReader(const Cursor& in, qsizetype chunkEnd, qint32 tick, qint32 track, int fps, int tpf)
+      : in_(in), tick_(tick), track_(track), fps_(fps), tpf_(tpf) {
+    // The track's messages end where its chunk does, whether or not an
+    // end-of-track event closes them: the next chunk is never read as part
+    // of this track.
+    in_.SetLimit(chunkEnd);
+  }
+
+  // The track's next channel message; false once the track has ended.
+  template <typename Facts>
+  [[gnu::always_inline]] bool Next(PackedMessage& m, Facts& facts) {
+    if (escape_ < escapeEnd_ && NextInEscape(m)) return true;
+    while (!done_) {
+      if (QuickChannelMessage(m)) return true;
+      tick_ = AddTicks(tick_, in_.VariableLength());
+      qint32 status = in_.Byte();
+      if (status < 0x80) {
+        status = runningStatus_;  // 0 while the track has had no channel message
+        in_.StepBack();
+      }
+      bool got = false;
+      if (status >= 0x80 && status <= 0xEF) {
+        runningStatus_ = status;
+        const qint32 kind = (status >> 4) - 7;
+        const qint32 p1 = in_.DataByte();
+        qint32 p2 = 0;
+        if (kind != kProgramChange && kind != kChannelAftertouch) p2 = in_.DataByte();
+        m = {tick_, quint8(status), quint8(p1), quint8(p2)};
+        got = true;
+      } else if (status == 0xF0 || status == 0xF7) {
+        // Both carry a length, then that many bytes: a system exclusive
+        // packet (F0, or F7 continuing an open one), or an escape (F7
+        // otherwise), whose bytes go out as they stand.
+        const qint32 length = in_.VariableLength();
+        const qsizetype start = in_.Pos();
+        in_.Skip(length);
+        const qsizetype have = std::clamp<qsizetype>(in_.Limit() - start, 0, length);
+        if (status == 0xF7 && !sysexOpen_) {
+          // The complete channel messages of an escape are kept; anything
+          // else in it (system messages, stray data) has no table.
+          escape_ = start;
+          escapeEnd_ = start + have;
+        } else if (have > 0) {
+          sysexOpen_ = in_.Data()[start + have - 1] != 0xF7;
+        } else {
+          sysexOpen_ = status == 0xF0 || sysexOpen_;
+        }
+      } else if (status == 0xF1 || status == 0xF3) {
+        in_.Skip(1);  // quarter frame, song select
+      } else if (status == 0xF2) {
+        in_.Skip(2);  // song position
+      } else if (status == 0xFF) {
+        const quint8 type = in_.Byte();
+        switch (type) {
+          case 0x01:
+          case 0x05: {
+            const qint32 length = in_.VariableLength();
+            const qsizetype start = in_.Pos();
+            in_.Skip(length);
+            facts.Text(tick_, start, std::clamp<qsizetype>(in_.Limit() - start, 0, length), track_);
+            break;
+          }
+          case 0x2F:
+            if (in_.Byte() != 0) Fail(QStringLiteral("an end-of-track event has a length"));
+            facts.End(tick_);
+            done_ = true;
+            break;
+          case 0x51: {
+            if (in_.Byte() != 3) Fail(QStringLiteral("a tempo event's length is not 3"));
+            qint32 tempo = 0;
+            for (int i = 0; i < 3; ++i) tempo = (tempo << 8) | in_.Byte();
+            if (tempo == 0) Fail(QStringLiteral("a tempo is 0"));
+            facts.Tempo(tick_, tempo);
+            break;
+          }
+          case 0x54: {
+            if (in_.Byte() != 5) Fail(QStringLiteral("an SMPTE offset's length is not 5"));
+            const int hr = in_.Byte(), mn = in_.Byte(), se = in_.Byte(), fr = in_.Byte(), ff = in_.Byte();
+            // Subframes are hundredths of a frame, as the published format counts them.
+            const double frames = double(hr * 3600 + mn * 60 + se) * fps_ + fr + ff / 100.0;
+            tick_ = AddTicks(tick_, qint64(frames * tpf_));
+            break;
+          }
+          case 0x59:
+            if (in_.Byte() != 2) Fail(QStringLiteral("a key signature's length is not 2"));
+            in_.Skip(2);
+            break;
+          default:
+            in_.Skip(in_.VariableLength());
+            break;
+        }
+      } else if (status == 0) {
+        // A data byte where a status is due, in a track that has no running
+        // status yet: nothing is stored, and the byte is read again as the
+        // next delta time.
+      }
+      // 0xF4 to 0xF6 and 0xF8 to 0xFE: no data bytes.
+
+      // The end of the chunk, or of a file cut short: the track ends after
+      // the message in which its end is reached, with or without an
+      // end-of-track event.
+      if (!done_ && in_.AtEnd()) {
+        facts.End(tick_);
+        done_ = true;
+      }
+      if (got) return true;
+      if (escape_ < escapeEnd_ && NextInEscape(m)) return true;
+    }
+    return false;
+  }
+
+  // Reads up to `count` of the track's next channel messages into `out`,
+  // on a copy of the reader that the compiler may keep in registers; gives
+  // how many there were.
+  size_t Read(PackedMessage* out, size_t count) {
+    TrackReader r = *this;
+    NoFacts none;
+    size_t got = 0;
+    for (PackedMessage m; got < count && r.Next(m, none); ++got) out[got] = m;
+    *this = r;
+    return got;
   }
 
  private:
-  std::vector<double>& slots_;
+  // The common event, read without looking at the end of the chunk byte by
+  // byte: a delta time of one or two bytes and a channel message (with its
+  // status or under running status) whose bytes all lie well before the
+  // end, with data bytes and a tick that are in range. Anything else is left
+  // to the full reading (which also reports a bad byte): nothing is read
+  // then.
+  [[gnu::always_inline]] bool QuickChannelMessage(PackedMessage& m) {
+    if (in_.Remaining() < 8) return false;
+    const quint8* p = in_.Data() + in_.Pos();
+    qint32 delta = p[0];
+    qsizetype k = 1;
+    if (delta >= 0x80) {
+      if (p[1] >= 0x80) return false;
+      delta = (delta & 0x7F) << 7 | p[1];
+      k = 2;
+    }
+    if (qint64(tick_) + delta > kLastTick) return false;
+    qint32 status = p[k];
+    if (status >= 0x80) {
+      if (status > 0xEF) return false;
+      ++k;
+    } else {
+      status = runningStatus_;
+      if (status == 0) return false;
+    }
+    const qint32 kind = (status >> 4) - 7;
+    const quint8 p1 = p[k];
+    const bool two = kind != kProgramChange && kind != kChannelAftertouch;
+    const quint8 p2 = two ? p[k + 1] : quint8(0);
+    if (p1 > 127 || p2 > 127) return false;
+    runningStatus_ = status;
+    tick_ += delta;
+    m = {tick_, quint8(status), p1, p2};
+    in_.Seek(in_.Pos() + k + 1 + (two ? 1 : 0));
+    return true;
+  }
+
+  // The next complete channel message of the escape being read, at its tick.
+  bool NextInEscape(PackedMessage& m) {
+    const quint8* const data = in_.Data();
+    while (escape_ < escapeEnd_) {
+      const qsizetype k = escape_;
+      const quint8 b = data[k];
+      const qint32 kind = (b >> 4) - 7;
+      const qsizetype dataBytes = kind == kProgramChange || kind == kChannelAftertouch ? 1 : 2;
+      const bool whole = b >= 0x80 && b <= 0xEF && k + dataBytes < escapeEnd_ && data[k + 1] < 0x80 &&
+                         (dataBytes == 1 || data[k + 2] < 0x80);
+      if (!whole) {
+        ++escape_;
+        continue;
+      }
+      m = {tick_, b, data[k + 1], dataBytes == 2 ? data[k + 2] : quint8(0)};
+      escape_ += dataBytes + 1;
+      return true;
+    }
+    return false;
+  }
+
+  Cursor in_;
+  qint32 tick_;
+  qint32 track_;
+  int fps_, tpf_;
+  // Running status belongs to its track: a track does not continue the
+  // status of the track read before it.
+  qint32 runningStatus_ = 0;
+  // A system exclusive message sent in several packets (F0, then F7
+  // continuations) stays open until a packet ends with F7.
+  bool sysexOpen_ = false;
+  bool done_ = false;
+  // The part of an escape whose channel messages are still to come.
+  qsizetype escape_ = 0, escapeEnd_ = 0;
 };
 
-// Calls put(message) for the messages of the tracks, which start at
-// `trackStarts` and are each in tick order: merged by tick, a track's message
-// before a later track's at equal ticks, as a stable sort of the reading
-// order gives them.
+// A track with channel messages, ready for its second reading.
+struct Run {
+  TrackReader reader;
+  size_t messages;
+};
+
+// Calls put(message) for the messages of the runs, each in tick order:
+// merged by tick, an earlier track's message first at equal ticks, as a
+// stable sort of the reading order gives them. Each run's messages are read
+// a few hundred at a time into a small window of its own, from which the
+// merge takes them.
 template <typename Put>
-void Merge(const MessageSlots& messages, const std::vector<size_t>& trackStarts, Put&& put) {
-  const size_t n = messages.size();
-  // A track's next message and where the track ends.
-  struct Run {
-    size_t next, end;
+void Merge(std::vector<Run>& runs, Put&& put) {
+  if (runs.empty()) return;
+  // A window of up to 256 messages a run, and of 65,536 messages in all.
+  const size_t window = std::clamp<size_t>(65536 / runs.size(), 1, 256);
+  struct Head {
+    const PackedMessage* next;  // the run's next message in its window
+    const PackedMessage* end;   // where the messages read into the window end
+    PackedMessage* room;        // the window
+    size_t size;                // its size
+    size_t left;                // messages of the run not yet read
   };
-  std::vector<Run> runs;
-  runs.reserve(trackStarts.size());
-  for (size_t t = 0; t < trackStarts.size(); ++t) {
-    const size_t end = t + 1 < trackStarts.size() ? trackStarts[t + 1] : n;
-    if (trackStarts[t] < end) runs.push_back({trackStarts[t], end});
+  size_t room = 0;
+  for (const Run& run : runs) room += std::min(window, run.messages);
+  std::vector<PackedMessage> rooms(room);
+  std::vector<Head> heads(runs.size());
+  size_t n = 0;
+  // Reads the run's next messages into its window.
+  const auto refill = [&runs, &heads](size_t r) {
+    Head& h = heads[r];
+    const size_t got = h.left > 0 ? runs[r].reader.Read(h.room, std::min(h.size, h.left)) : 0;
+    h.left = got > 0 ? h.left - got : 0;
+    h.next = h.room;
+    h.end = h.room + got;
+  };
+  PackedMessage* next = rooms.data();
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const size_t size = std::min(window, runs[r].messages);
+    heads[r] = {nullptr, nullptr, next, size, runs[r].messages};
+    next += size;
+    n += runs[r].messages;
+    refill(r);
   }
   if (runs.size() == 1) {
-    for (size_t i = runs[0].next; i < runs[0].end; ++i) put(messages[i]);
+    Head& h = heads[0];
+    while (h.next < h.end) {
+      for (const PackedMessage* m = h.next; m < h.end; ++m) put(*m);
+      refill(0);
+    }
     return;
   }
   // A tournament over the runs that have messages left, keyed by the tick of
@@ -237,13 +469,9 @@ void Merge(const MessageSlots& messages, const std::vector<size_t>& trackStarts,
   // to the top: one fixed number of comparisons a message, without branches,
   // however the tracks' ticks interleave.
   constexpr quint64 kNone = ~quint64(0);
-  // Plain pointers: the tables written between two keys are bytes, which
-  // the compiler must otherwise assume may overwrite the vectors' own.
-  const double* const data = messages.data();
-  Run* const run = runs.data();
-  const auto key = [&](size_t r) {
-    return run[r].next < run[r].end ? quint64(quint32(MessageSlots::TickAt(data, run[r].next))) << 32 | quint64(r)
-                                     : kNone;
+  Head* const head = heads.data();
+  const auto key = [head](size_t r) {
+    return head[r].next < head[r].end ? quint64(quint32(head[r].next->tick)) << 32 | quint64(r) : kNone;
   };
   size_t leaves = 1;
   int levels = 0;
@@ -260,12 +488,10 @@ void Merge(const MessageSlots& messages, const std::vector<size_t>& trackStarts,
     losers[node] = std::max(a, b);
   }
   quint64 top = winners[1];
-  for (size_t taken = 0; taken < n; ++taken) {
+  for (size_t taken = 0; taken < n && top != kNone; ++taken) {
     const size_t r = size_t(top & 0xFFFFFFFFu);
-    // Each track is read front to back, all of them at once: the cache is
-    // asked for a track's coming messages before its key needs them.
-    __builtin_prefetch(data + std::min(run[r].next + 32, run[r].end - 1));
-    put(MessageSlots::At(data, run[r].next++));
+    put(*head[r].next);
+    if (++head[r].next == head[r].end) refill(r);
     quint64 playing = key(r);
     size_t node = (leaves + r) / 2;
     for (int level = 0; level < levels; ++level, node /= 2) {
@@ -277,24 +503,21 @@ void Merge(const MessageSlots& messages, const std::vector<size_t>& trackStarts,
   }
 }
 
-// Fills the six event tables (behind their dummy entry) from the messages
-// of the tracks, which start at `trackStarts` and are each in tick order:
-// merged by tick, a track's message before a later track's at equal ticks,
-// as a stable sort of the reading order gives them. A note on is scaled by
-// its channel's volume; the times come from the song's finished tempo map.
-// The times take the messages' room, which the song's times table lent.
-void FillEventTables(ParsedSong& s, const MessageSlots& messages, const std::vector<size_t>& trackStarts,
-                     int fps, int tpf) {
-  const size_t n = messages.size();
+// Fills the five event tables (behind their dummy entry) with the `count`
+// channel messages of the runs, read a second time and merged by tick. A
+// note on is scaled by its channel's volume.
+void FillEventTables(ParsedSong& s, std::vector<Run>& runs, size_t count) {
   // The tables are sized once; the merge writes each entry in its place.
   s.MIDIClock.assign(1, 0);
-  ReserveLarge(s.MIDIClock, n + 1, Filling::Whole);
-  s.MIDIClock.resize(n + 1);
+  ReserveLarge(s.MIDIClock, count + 1);
+  s.MIDIClock.resize(count + 1);
   for (auto* table : {&s.EventType, &s.Channels, &s.MIDIParam1, &s.MIDIParam2}) {
     table->assign(1, 0);
-    ReserveLarge(*table, n + 1, Filling::Whole);
-    table->resize(n + 1);
+    ReserveLarge(*table, count + 1);
+    table->resize(count + 1);
   }
+  // Plain pointers: the tables written are bytes, which the compiler must
+  // otherwise assume may overwrite the vectors' own.
   qint32* const clocks = s.MIDIClock.data();
   quint8* const kinds = s.EventType.data();
   quint8* const channels = s.Channels.data();
@@ -314,34 +537,47 @@ void FillEventTables(ParsedSong& s, const MessageSlots& messages, const std::vec
     firsts[i] = m.p1;
     seconds[i] = quint8(p2);
   };
-  Merge(messages, trackStarts, put);
-
-  // The times, in tick order, over the messages now in the tables: the
-  // tempo entry of each event is found by stepping on from the one before,
-  // the entry TickToMicroseconds picks.
-  double* const times = s.Times.data();
-  times[0] = 0.0;
-  const size_t entries = fps > 0 ? 0 : s.ConductorTime.size();
-  if (fps > 0)
-    for (size_t i = 1; i <= n; ++i) times[i] = TickToMicroseconds(clocks[i], s, fps, tpf);
-  size_t i = 1;
-  for (size_t tempo = 0; tempo < entries && i <= n; ++tempo) {
-    // The events before the next entry's tick lie in this one's span.
-    const qint32 base = s.ConductorTime[tempo];
-    const double start = s.TempoTime[tempo], perQuarter = s.TempoList[tempo];
-    const double division = s.TimeIncrement;
-    const bool last = tempo + 1 == entries;
-    const qint32 next = last ? 0 : s.ConductorTime[tempo + 1];
-    for (; i <= n && (last || clocks[i] < next); ++i)
-      times[i] = start + double(clocks[i] - base) / division * perQuarter;
-  }
-  // The room lent for the messages was sized by the file's length; of a
-  // large table only the part the times fill was ever touched, a small one
-  // is made to fit.
-  if (n < 65536) s.Times.shrink_to_fit();
+  Merge(runs, put);
 }
 
 }  // namespace
+
+double EventTimeCursor::AtClock(qint32 clock) {
+  const ParsedSong& s = *song_;
+  if (s.TimeIncrement < 0) {
+    // SMPTE timing: frames a second in the high byte (negated), ticks a
+    // frame in the low one.
+    const int fps = -qint8(quint8((s.TimeIncrement >> 8) & 0xFF));
+    const int tpf = s.TimeIncrement & 0xFF;
+    return double(clock) / fps / tpf * 1000000.0;
+  }
+  const size_t entries = std::min({s.ConductorTime.size(), s.TempoList.size(), s.TempoTime.size()});
+  if (entries == 0) return double(clock) / s.TimeIncrement * kDefaultTempo;
+  const qint32* const at = s.ConductorTime.data();
+  const auto search = [&] {
+    const size_t after = size_t(std::upper_bound(at, at + entries, clock) - at);
+    return after == 0 ? size_t(0) : after - 1;
+  };
+  size_t j = std::min(entry_, entries - 1);
+  if (j > 0 && at[j] > clock) {
+    j = at[j - 1] <= clock ? j - 1 : search();
+  } else {
+    for (int steps = 0; j + 1 < entries && at[j + 1] <= clock; ++steps) {
+      if (steps == 4) {
+        j = search();
+        break;
+      }
+      ++j;
+    }
+  }
+  entry_ = j;
+  return s.TempoTime[j] + double(clock - at[j]) / s.TimeIncrement * s.TempoList[j];
+}
+
+const ParsedSong& EventTimes::const_iterator::Empty() {
+  static const ParsedSong empty;
+  return empty;
+}
 
 std::array<qint32, 16> ChannelVolumesFromText(const QString& text) {
   // A field that holds a number at its start, as the text-to-number
@@ -379,145 +615,25 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     }
     in.Seek(14);
 
-    // The channel messages as read, track after track, four bytes of message
-    // beside their tick. The tables are filled from them once the tracks are
-    // merged, each table at its final size: no table is grown per event.
-    MessageSlots messages(s.Times);
-    messages.ReserveFor(bytes.size());
-    // Where each track's messages start in `messages`.
-    std::vector<size_t> trackStarts;
-    const auto store = [&messages](qint32 tick, qint32 status, qint32 p1, qint32 p2) {
-      messages.push_back({tick, quint8(status), quint8(p1), quint8(p2), 0});
-    };
-    const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
-
+    // Each track is read once here, to check it and to gather its lyrics,
+    // tempo changes and end, and counted; its channel messages are read
+    // again when the tracks are merged into the tables, each table at its
+    // final size: no table is grown per event.
+    std::vector<Run> runs;
+    size_t count = 0;
+    qint32 lastTick = 0;  // of the last channel message read
+    TrackFacts facts(s, bytes);
     for (qint32 t = 1; t <= s.TrackCount; ++t) {
-      qint32 tick = s.MIDIFileType == 2 && messages.size() > 0 ? messages[messages.size() - 1].tick : 0;
+      const qint32 tick = s.MIDIFileType == 2 && count > 0 ? lastTick : 0;
       const std::optional<qsizetype> chunkEnd = FindTrackChunk(in);
       if (!chunkEnd) continue;  // missing chunks give empty tracks
-      trackStarts.push_back(messages.size());
-      // The track's messages end where its chunk does, whether or not an
-      // end-of-track event closes them: the next chunk is never read as
-      // part of this track.
-      in.SetLimit(*chunkEnd);
-      // Running status belongs to its track: a track does not continue the
-      // status of the track read before it.
-      qint32 runningStatus = 0;
-      // A system exclusive message sent in several packets (F0, then F7
-      // continuations) stays open until a packet ends with F7.
-      bool sysexOpen = false;
-      bool trackDone = false;
-      while (!trackDone) {
-        tick = AddTicks(tick, in.VariableLength());
-        qint32 status = in.Byte();
-        if (status < 0x80) {
-          status = runningStatus;  // 0 while the track has had no channel message
-          in.StepBack();
-        }
-        if (status >= 0x80 && status <= 0xEF) {
-          runningStatus = status;
-          const qint32 kind = (status >> 4) - 7;
-          const qint32 p1 = in.DataByte();
-          qint32 p2 = 0;
-          if (kind != kProgramChange && kind != kChannelAftertouch) p2 = in.DataByte();
-          store(tick, status, p1, p2);
-        } else if (status == 0xF0 || status == 0xF7) {
-          // Both carry a length, then that many bytes: a system exclusive
-          // packet (F0, or F7 continuing an open one), or an escape (F7
-          // otherwise), whose bytes go out as they stand.
-          const qint32 length = in.VariableLength();
-          const qsizetype start = in.Pos();
-          in.Skip(length);
-          const qsizetype have = std::clamp<qsizetype>(in.Limit() - start, 0, length);
-          if (status == 0xF7 && !sysexOpen) {
-            // The complete channel messages of an escape are kept; anything
-            // else in it (system messages, stray data) has no table.
-            for (qsizetype k = 0; k < have;) {
-              const quint8 b = data[start + k];
-              const qint32 kind = (b >> 4) - 7;
-              const qsizetype dataBytes = kind == kProgramChange || kind == kChannelAftertouch ? 1 : 2;
-              const bool whole = b >= 0x80 && b <= 0xEF && k + dataBytes < have && data[start + k + 1] < 0x80 &&
-                                 (dataBytes == 1 || data[start + k + 2] < 0x80);
-              if (!whole) {
-                ++k;
-                continue;
-              }
-              store(tick, b, data[start + k + 1], dataBytes == 2 ? data[start + k + 2] : 0);
-              k += dataBytes + 1;
-            }
-          } else if (have > 0) {
-            sysexOpen = data[start + have - 1] != 0xF7;
-          } else {
-            sysexOpen = status == 0xF0 || sysexOpen;
-          }
-        } else if (status == 0xF1 || status == 0xF3) {
-          in.Skip(1);  // quarter frame, song select
-        } else if (status == 0xF2) {
-          in.Skip(2);  // song position
-        } else if (status == 0xFF) {
-          const quint8 type = in.Byte();
-          switch (type) {
-            case 0x01:
-            case 0x05: {
-              const qint32 length = in.VariableLength();
-              const qsizetype start = in.Pos();
-              in.Skip(length);
-              // A text cut by the end of the file keeps the characters it has.
-              const qsizetype have = std::clamp<qsizetype>(in.Limit() - start, 0, length);
-              s.Lyric.push_back(have > 0 ? QString::fromLatin1(bytes.constData() + start, have) : QString());
-              s.LyricEventClock.push_back(tick);
-              s.LyricTimes.push_back(0.0);
-              s.LyricChannel.push_back(t);
-              break;
-            }
-            case 0x2F:
-              if (in.Byte() != 0) Fail(QStringLiteral("an end-of-track event has a length"));
-              s.EndClock = std::max(s.EndClock, tick);
-              trackDone = true;
-              break;
-            case 0x51: {
-              if (in.Byte() != 3) Fail(QStringLiteral("a tempo event's length is not 3"));
-              qint32 tempo = 0;
-              for (int i = 0; i < 3; ++i) tempo = (tempo << 8) | in.Byte();
-              if (tempo == 0) Fail(QStringLiteral("a tempo is 0"));
-              s.TempoList.push_back(tempo);
-              s.ConductorTime.push_back(tick);
-              s.TempoTime.push_back(0.0);
-              break;
-            }
-            case 0x54: {
-              if (in.Byte() != 5) Fail(QStringLiteral("an SMPTE offset's length is not 5"));
-              const int hr = in.Byte(), mn = in.Byte(), se = in.Byte(), fr = in.Byte(), ff = in.Byte();
-              // Subframes are hundredths of a frame, as the published format counts them.
-              const double frames = double(hr * 3600 + mn * 60 + se) * fps + fr + ff / 100.0;
-              tick = AddTicks(tick, qint64(frames * tpf));
-              break;
-            }
-            case 0x59:
-              if (in.Byte() != 2) Fail(QStringLiteral("a key signature's length is not 2"));
-              in.Skip(2);
-              break;
-            default:
-              in.Skip(in.VariableLength());
-              break;
-          }
-        } else if (status == 0) {
-          // A data byte where a status is due, in a track that has no running
-          // status yet: nothing is stored, and the byte is read again as the
-          // next delta time.
-        }
-        // 0xF4 to 0xF6 and 0xF8 to 0xFE: no data bytes.
-
-        // The end of the chunk, or of a file cut short: the track ends after
-        // the message in which its end is reached, with or without an
-        // end-of-track event.
-        if (!trackDone && in.AtEnd()) {
-          s.EndClock = std::max(s.EndClock, tick);
-          trackDone = true;
-        }
-      }
+      const TrackReader track(in, *chunkEnd, tick, t, fps, tpf);
+      TrackReader reading = track;
+      size_t messages = 0;
+      for (PackedMessage m; reading.Next(m, facts); ++messages) lastTick = m.tick;
+      if (messages > 0) runs.push_back({track, messages});
+      count += messages;
       // The next chunk starts where this one ends, whatever the events left unread.
-      in.ClearLimit();
       in.Seek(*chunkEnd);
     }
 
@@ -541,9 +657,8 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
       // the start so that no time is negative.
       std::fill(s.TempoTime.begin(), s.TempoTime.end(), 0.0);
     }
-    // Merge the tracks into the tables (equal ticks keep reading order),
-    // with each event's time on the tempo map.
-    FillEventTables(s, messages, trackStarts, fps, tpf);
+    // Merge the tracks into the tables (equal ticks keep reading order).
+    FillEventTables(s, runs, count);
     s.EndTime = TickToMicroseconds(s.EndClock, s, fps, tpf);
     for (size_t i = 1; i < s.LyricEventClock.size(); ++i)
       s.LyricTimes[i] = TickToMicroseconds(s.LyricEventClock[i], s, fps, tpf);
@@ -589,7 +704,7 @@ QByteArray ConvertToVariableLength(qint32 value) {
 
 qint32 CalculateEndOffset(const ParsedSong& song) {
   const double tempo = song.TempoList.back();
-  double lastTime = song.Times.back();
+  double lastTime = song.Times().back();
   qint64 lastTick = song.MIDIClock.back();
   if (song.TempoTime.back() > lastTime) {
     lastTime = song.TempoTime.back();

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 class QIODevice;
@@ -26,15 +29,18 @@ enum MessageKind : qint32 {
 
 constexpr qint32 kDefaultTempo = 500000;  // microseconds per quarter note
 
+class EventTimes;
+
 // One parsed song. Event and lyric tables hold a dummy entry 0; the file's
 // items are entries 1..N. The tempo map's entry 0 is a real entry.
 struct ParsedSong {
   QString File;  // the persistent reference of the file it was read from
 
   // Kind (MessageKind), channel (1-16) and the two data bytes of an event
-  // fit a byte each; a song of a million events keeps 16 bytes an event.
+  // fit a byte each; a song of a million events keeps 8 bytes an event. An
+  // event's time is not kept: it follows from its clock and the tempo map
+  // (see Times below).
   std::vector<qint32> MIDIClock{0};
-  std::vector<double> Times{0.0};
   std::vector<quint8> EventType{0};
   std::vector<quint8> Channels{0};
   std::vector<quint8> MIDIParam1{0};
@@ -61,7 +67,96 @@ struct ParsedSong {
   std::vector<qint32> LyricChannel{0};
 
   int EventCount() const { return int(MIDIClock.size()) - 1; }
+
+  // The events' times in microseconds, one for each entry of MIDIClock
+  // (entry 0, the dummy, at 0), worked out when asked.
+  EventTimes Times() const;
 };
+
+// The time of an event at `clock`: on the tempo map, the last entry at or
+// before the clock (entry 0 for a clock before every entry) plus the clock's
+// beats since it at that entry's tempo; with an SMPTE division (negative),
+// the clock's frames at the division's frame rate. A song without a tempo
+// map plays at the default tempo from clock 0.
+//
+// A cursor keeps the tempo entry of the time it gave last, so that walking
+// the events in order, either way, costs a step now and then and no search;
+// a jump further than a few entries searches the map.
+class EventTimeCursor {
+ public:
+  explicit EventTimeCursor(const ParsedSong& song) : song_(&song) {}
+  // The time of event i (0 for entry 0 and for an index past the table).
+  double At(size_t i) {
+    const ParsedSong& s = *song_;
+    return i == 0 || i >= s.MIDIClock.size() ? 0.0 : AtClock(s.MIDIClock[i]);
+  }
+  double AtClock(qint32 clock);
+
+ private:
+  const ParsedSong* song_;
+  size_t entry_ = 0;
+};
+
+// A read-only view of a song's event times, used like the table it stands
+// for: size, an element, iteration, a copy, comparison with a table.
+class EventTimes {
+ public:
+  using value_type = double;
+  using size_type = size_t;
+
+  explicit EventTimes(const ParsedSong& song) : song_(&song) {}
+
+  class const_iterator {
+   public:
+    using value_type = double;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::input_iterator_tag;
+    using pointer = const double*;
+    using reference = double;
+    const_iterator() : cursor_(Empty()) {}
+    double operator*() const { return cursor_.At(i_); }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++i_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+
+   private:
+    friend class EventTimes;
+    const_iterator(const ParsedSong& song, size_t i) : cursor_(song), i_(i) {}
+    static const ParsedSong& Empty();
+    mutable EventTimeCursor cursor_;
+    size_t i_ = 0;
+  };
+  using iterator = const_iterator;
+
+  size_t size() const { return song_->MIDIClock.size(); }
+  bool empty() const { return song_->MIDIClock.empty(); }
+  double operator[](size_t i) const { return EventTimeCursor(*song_).At(i); }
+  double front() const { return (*this)[0]; }
+  double back() const { return empty() ? 0.0 : (*this)[size() - 1]; }
+  const_iterator begin() const { return const_iterator(*song_, 0); }
+  const_iterator end() const { return const_iterator(*song_, size()); }
+  std::vector<double> ToVector() const { return std::vector<double>(begin(), end()); }
+  operator std::vector<double>() const { return ToVector(); }
+
+  friend bool operator==(const EventTimes& times, const std::vector<double>& other) {
+    return std::equal(times.begin(), times.end(), other.begin(), other.end());
+  }
+  friend bool operator==(const EventTimes& a, const EventTimes& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  const ParsedSong* song_;
+};
+
+inline EventTimes ParsedSong::Times() const { return EventTimes(*this); }
 
 struct SMFReadResult {
   bool ok = false;

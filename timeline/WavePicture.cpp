@@ -102,7 +102,7 @@ DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int hei
                     const std::atomic<bool>* cancel) {
   QImage picture = NewPicture(WavePictureWidth, height, background);
   if (picture.isNull()) return {DrawStatus::PictureFailed, {}};
-  const size_t n = std::min({song.Times.size(), song.EventType.size(), song.MIDIParam1.size(), song.MIDIParam2.size()});
+  const size_t n = std::min({song.MIDIClock.size(), song.EventType.size(), song.MIDIParam1.size(), song.MIDIParam2.size()});
   // Each note event paints its row from its x to the right edge, over what
   // the events before it painted there. Taken from the last event back, an
   // event paints only up to where a later event of its row starts, which
@@ -111,6 +111,7 @@ DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int hei
   std::vector<int> paintedFrom(size_t(height), WavePictureWidth);
   const QRgb bar = NoteBarColor().rgb();
   const QRgb back = background.rgb();
+  MIDIPlayer::EventTimeCursor times(song);
   for (size_t k = n; k-- > 0;) {
     if ((k & 1023) == 0 && cancel != nullptr && cancel->load()) return {DrawStatus::Cancelled, {}};
     const qint32 kind = song.EventType[k];
@@ -119,7 +120,7 @@ DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int hei
     if (note < 0 || note > 127) continue;
     const int y = NoteRow(note, height);
     if (y < 0 || y >= height) continue;
-    const int x = std::max(PictureXAtTime(song.Times[k] / 1000000.0, duration), 0);
+    const int x = std::max(PictureXAtTime(times.At(k) / 1000000.0, duration), 0);
     int& limit = paintedFrom[size_t(y)];
     if (x >= limit) continue;
     const QRgb color = kind == MIDIPlayer::kNoteOn && song.MIDIParam2[k] != 0 ? bar : back;

@@ -67,7 +67,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
   MIDIPlayer::MoviePlayerStartTime = position;
   const bool loop = Playlist->Cell(row, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"));
   const std::shared_ptr<const MIDIPlayer::ParsedSong> buffered = MIDIPlayer::BufferedSong();
-  const int startEvent = loop ? 1 : MIDIPlayer::StartEventAt(buffered ? buffered->Times : std::vector<double>{}, position);
+  const int startEvent = loop ? 1 : (buffered ? MIDIPlayer::StartEventAt(buffered->Times(), position) : 0);
   // The player before this one ends first, at once, as after a jump of the
   // transport: nothing else of the show runs while it ends. What it kept
   // going ends with it; a start below sets it going again.
@@ -108,7 +108,7 @@ void RunWindowShowEngine::TransportReStartMIDI() {
   const double position = WaveformPlayer1->Position();
   MIDIPlayer::MoviePlayerStartTime = position;
   const std::shared_ptr<const MIDIPlayer::ParsedSong> live = MIDIPlayer::LiveSong();
-  const int startEvent = MIDIPlayer::StartEventAt(live ? live->Times : std::vector<double>{}, position);
+  const int startEvent = live ? MIDIPlayer::StartEventAt(live->Times(), position) : 0;
   // The player the transport stopped ends first, at once whatever its ending
   // mode (a looped song would not end by itself), before the output is made
   // anew.

@@ -38,7 +38,7 @@ QString Sixteen(const QString& field) {
 QString SongTablesHold(const MIDIPlayer::ParsedSong& s) {
   const size_t n = s.MIDIClock.size();
   if (n == 0) return QStringLiteral("the event tables lost their dummy entry");
-  if (s.Times.size() != n || s.EventType.size() != n || s.Channels.size() != n || s.MIDIParam1.size() != n ||
+  if (s.EventType.size() != n || s.Channels.size() != n || s.MIDIParam1.size() != n ||
       s.MIDIParam2.size() != n) {
     return QStringLiteral("the event tables differ in length");
   }
@@ -50,8 +50,9 @@ QString SongTablesHold(const MIDIPlayer::ParsedSong& s) {
       s.TempoTime.size() != s.TempoList.size()) {
     return QStringLiteral("the tempo map's tables differ in length");
   }
+  MIDIPlayer::EventTimeCursor times(s);
   for (size_t i = 1; i < n; ++i) {
-    if (!std::isfinite(s.Times[i])) return QStringLiteral("an event time is not a number");
+    if (!std::isfinite(times.At(i))) return QStringLiteral("an event time is not a number");
     if (s.Channels[i] < 1 || s.Channels[i] > 16) return QStringLiteral("an event's channel lies outside 1-16");
   }
   if (!std::isfinite(s.EndTime)) return QStringLiteral("the song's end time is not a number");

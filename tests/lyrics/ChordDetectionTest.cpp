@@ -30,11 +30,14 @@ struct Note {
   qint32 kind = kNoteOn;
 };
 
-ParsedSong SongOf(const std::vector<Note>& notes) {
+// A beat of one clock, `microsPerClock` long: a note's clock is its time in
+// those steps (a long song takes longer steps, as clocks are 32-bit).
+ParsedSong SongOf(const std::vector<Note>& notes, qint32 microsPerClock = 1) {
   ParsedSong song;
+  song.TimeIncrement = 1;
+  song.TempoList = {microsPerClock};
   for (const Note& n : notes) {
-    song.MIDIClock.push_back(0);
-    song.Times.push_back(n.time);
+    song.MIDIClock.push_back(qint32(std::llround(n.time / microsPerClock)));
     song.EventType.push_back(n.kind);
     song.Channels.push_back(n.channel);
     song.MIDIParam1.push_back(n.note);
@@ -169,7 +172,7 @@ TEST(ChordDetection, ALongRunOfRepeatsKeepsOneChordInEveryFiveSeconds) {
   for (int second = 0; second < 20000; ++second) {
     for (const qint32 note : {60, 64, 67}) notes.push_back({second * kSecond, 1, note});
   }
-  MakeChordArrays(SongOf(notes), 1);
+  MakeChordArrays(SongOf(notes, 1000), 1);
   ASSERT_EQ(Chord.size(), 4001u);
   ASSERT_EQ(ChordTime.size(), Chord.size());
   ASSERT_EQ(ChordText.size(), Chord.size());

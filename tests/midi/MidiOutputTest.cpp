@@ -304,7 +304,6 @@ TEST_F(SongOutput, PreEventsResendEarlierControllersAndPrograms) {
   EXPECT_TRUE(Delivered().empty());
   auto song = std::make_shared<MIDIPlayer::ParsedSong>();
   song->MIDIClock = {0, 0, 10, 20, 30, 40};
-  song->Times = {0, 0, 100, 200, 300, 400};
   song->EventType = {0, 2, 4, 5, 4, 7};
   song->Channels = {0, 3, 3, 3, 3, 3};
   song->MIDIParam1 = {0, 60, 7, 5, 64, 0};

@@ -29,7 +29,6 @@ std::shared_ptr<ParsedSong> NotesAt(const std::vector<double>& times) {
   auto s = std::make_shared<ParsedSong>();
   int note = 60;
   for (double t : times) {
-    s->Times.push_back(t);
     s->EventType.push_back(2);
     s->Channels.push_back(1);
     s->MIDIParam1.push_back(note++);

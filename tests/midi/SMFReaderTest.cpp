@@ -123,15 +123,15 @@ TEST_P(FixtureFiles, TablesMatchAnIndependentReading) {
   EXPECT_EQ(s.TimeIncrement, c.division);
   ASSERT_EQ(s.EventCount(), c.events);
   // All six event tables share one length, entry 0 the dummy.
-  for (size_t len : {s.Times.size(), s.EventType.size(), s.Channels.size(), s.MIDIParam1.size(), s.MIDIParam2.size()})
+  for (size_t len : {s.Times().size(), s.EventType.size(), s.Channels.size(), s.MIDIParam1.size(), s.MIDIParam2.size()})
     EXPECT_EQ(len, s.MIDIClock.size());
   ExpectEvent(s, 0, {0, 0, 0, 0, 0});
   EXPECT_EQ(EventHash(s), c.hash);
   ExpectEvent(s, 1, c.first);
   ExpectEvent(s, c.events, c.last);
-  EXPECT_NEAR(s.Times.back(), c.lastTime, 0.01);
+  EXPECT_NEAR(s.Times().back(), c.lastTime, 0.01);
   for (int i = 1; i <= s.EventCount(); ++i) {
-    ASSERT_GE(s.Times[size_t(i)], s.Times[size_t(i - 1)]) << "times ascend, event " << i;
+    ASSERT_GE(s.Times()[size_t(i)], s.Times()[size_t(i - 1)]) << "times ascend, event " << i;
     ASSERT_GE(s.Channels[size_t(i)], 1);
     ASSERT_LE(s.Channels[size_t(i)], 16);
   }
@@ -208,8 +208,8 @@ TEST(SMFReaderRules, TempoMapGivesMicrosecondTimes) {
   const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   ASSERT_EQ(r.song.EventCount(), 2);
-  EXPECT_DOUBLE_EQ(r.song.Times[1], 500000.0);
-  EXPECT_DOUBLE_EQ(r.song.Times[2], 1250000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[1], 500000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[2], 1250000.0);
   EXPECT_EQ(r.song.ConductorTime, (std::vector<qint32>{0, 192}));
   EXPECT_EQ(r.song.TempoList, (std::vector<qint32>{500000, 250000}));
   EXPECT_DOUBLE_EQ(r.song.TempoTime[1], 1000000.0);
@@ -220,7 +220,7 @@ TEST(SMFReaderRules, TempoAtTickZeroReplacesTheDefault) {
   const SMFReadResult r = Read(Header(0, 1, 96) + Track(track));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.song.TempoList, std::vector<qint32>{1000000});
-  EXPECT_DOUBLE_EQ(r.song.Times[1], 1000000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[1], 1000000.0);
 }
 
 TEST(SMFReaderRules, SmpteDivisionTimesByFrames) {
@@ -230,60 +230,69 @@ TEST(SMFReaderRules, SmpteDivisionTimesByFrames) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.song.TimeIncrement, qint16(0xE728));
   EXPECT_EQ(r.song.MIDIClock[1], 1000);
-  EXPECT_DOUBLE_EQ(r.song.Times[1], 1000000.0);
+  EXPECT_DOUBLE_EQ(r.song.Times()[1], 1000000.0);
 }
 
 TEST(SMFReaderRules, TracksMergeByTickWithEarlierTracksFirstAtEqualTicks) {
-  // Forty tracks of small delta times (many ticks shared between tracks),
-  // note ons marked with their track and place, tempo changes in two tracks.
-  // The tables hold the events in the order a
-  // stable sort of the reading order by tick gives, each timed on the map.
-  struct Expected {
-    qint32 tick, channel, p1, p2;
-  };
-  std::vector<Expected> expected;
-  QByteArray file = Header(1, 40, 96);
-  quint32 seed = 12345;
-  const auto random = [&seed](quint32 below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
-  for (int t = 0; t < 40; ++t) {
-    QByteArray events;
-    qint32 tick = 0;
-    const int count = 20 + int(random(60));
-    for (int i = 0; i < count; ++i) {
-      const quint32 delta = random(4) == 0 ? random(200) : random(3);
-      tick += qint32(delta);
-      if (delta >= 128) events.append(char(0x80 | (delta >> 7)));
-      events.append(char(delta & 0x7F));
-      if ((t == 3 || t == 17) && i % 7 == 3) {
-        events += Bytes({0xFF, 0x51, 0x03, 0x07, 0xA1, t == 3 ? 0x20 : 0x40});
-        continue;
+  // Tracks of small delta times (many ticks shared between tracks), note
+  // ons marked with their track and place, tempo changes in two tracks: a
+  // few tracks of many events, some tracks of some, many tracks of few. The
+  // tables hold the events in the order a stable sort of the reading order
+  // by tick gives, each timed on the map.
+  const struct {
+    int tracks, fewest, more;
+  } shapes[] = {{40, 20, 60}, {3, 2000, 1000}, {3000, 20, 60}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.tracks);
+    struct Expected {
+      qint32 tick, channel, p1, p2;
+    };
+    std::vector<Expected> expected;
+    QByteArray file = Header(1, shape.tracks, 96);
+    quint32 seed = 12345;
+    const auto random = [&seed](quint32 below) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % below;
+    };
+    for (int t = 0; t < shape.tracks; ++t) {
+      QByteArray events;
+      qint32 tick = 0;
+      const int count = shape.fewest + int(random(quint32(shape.more)));
+      for (int i = 0; i < count; ++i) {
+        const quint32 delta = random(4) == 0 ? random(200) : random(3);
+        tick += qint32(delta);
+        if (delta >= 128) events.append(char(0x80 | (delta >> 7)));
+        events.append(char(delta & 0x7F));
+        if ((t == 1 || t == 17) && i % 7 == 3) {
+          events += Bytes({0xFF, 0x51, 0x03, 0x07, 0xA1, t == 1 ? 0x20 : 0x40});
+          continue;
+        }
+        events += Bytes({0x90 | (t % 16), t % 128, i % 128});
+        expected.push_back({tick, t % 16 + 1, t % 128, i % 128});
       }
-      events += Bytes({0x90 | (t % 16), t, i % 128});
-      expected.push_back({tick, t % 16 + 1, t, i % 128});
+      file += Track(events + kEnd);
     }
-    file += Track(events + kEnd);
-  }
-  std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) { return a.tick < b.tick; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Expected& a, const Expected& b) { return a.tick < b.tick; });
 
-  const SMFReadResult r = Read(file);
-  ASSERT_TRUE(r.ok) << r.error.toStdString();
-  const ParsedSong& s = r.song;
-  ASSERT_EQ(s.EventCount(), int(expected.size()));
-  ASSERT_GT(s.TempoList.size(), size_t(4));
-  for (size_t i = 1; i <= expected.size(); ++i) {
-    const Expected& e = expected[i - 1];
-    ASSERT_EQ(s.MIDIClock[i], e.tick) << "event " << i;
-    ASSERT_EQ(s.EventType[i], kNoteOn) << "event " << i;
-    ASSERT_EQ(s.Channels[i], e.channel) << "event " << i;
-    ASSERT_EQ(s.MIDIParam1[i], e.p1) << "event " << i;
-    ASSERT_EQ(s.MIDIParam2[i], e.p2) << "event " << i;
-    // The last tempo entry at or before the event's tick.
-    const size_t j = size_t(std::upper_bound(s.ConductorTime.begin(), s.ConductorTime.end(), e.tick) -
-                            s.ConductorTime.begin()) - 1;
-    ASSERT_EQ(s.Times[i], s.TempoTime[j] + double(e.tick - s.ConductorTime[j]) / 96 * s.TempoList[j]) << "event " << i;
+    const SMFReadResult r = Read(file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const ParsedSong& s = r.song;
+    ASSERT_EQ(s.EventCount(), int(expected.size()));
+    ASSERT_GT(s.TempoList.size(), size_t(4));
+    for (size_t i = 1; i <= expected.size(); ++i) {
+      const Expected& e = expected[i - 1];
+      ASSERT_EQ(s.MIDIClock[i], e.tick) << "event " << i;
+      ASSERT_EQ(s.EventType[i], kNoteOn) << "event " << i;
+      ASSERT_EQ(s.Channels[i], e.channel) << "event " << i;
+      ASSERT_EQ(s.MIDIParam1[i], e.p1) << "event " << i;
+      ASSERT_EQ(s.MIDIParam2[i], e.p2) << "event " << i;
+      // The last tempo entry at or before the event's tick.
+      const size_t j = size_t(std::upper_bound(s.ConductorTime.begin(), s.ConductorTime.end(), e.tick) -
+                              s.ConductorTime.begin()) - 1;
+      ASSERT_EQ(s.Times()[i], s.TempoTime[j] + double(e.tick - s.ConductorTime[j]) / 96 * s.TempoList[j])
+          << "event " << i;
+    }
   }
 }
 

@@ -22,6 +22,8 @@ using MIDIPlayer::SongScheduler;
 namespace {
 
 // A song of hand-made events: (time, kind, channel, data1, data2, tick).
+// An event's time follows from its tick on the song's tempo map; an event
+// given by its time alone is placed at the tick of that time.
 struct Ev {
   double time;
   int kind, channel, d1, d2;
@@ -30,12 +32,11 @@ struct Ev {
 std::shared_ptr<ParsedSong> SongOf(const std::vector<Ev>& events, qint32 tempo = 500000, qint32 ticks = 480) {
   auto s = std::make_shared<ParsedSong>();
   for (const Ev& e : events) {
-    s->Times.push_back(e.time);
     s->EventType.push_back(e.kind);
     s->Channels.push_back(e.channel);
     s->MIDIParam1.push_back(e.d1);
     s->MIDIParam2.push_back(e.d2);
-    s->MIDIClock.push_back(e.tick);
+    s->MIDIClock.push_back(e.tick != 0 ? e.tick : qint32(std::llround(e.time / tempo * ticks)));
   }
   s->TempoList = {tempo};
   s->TimeIncrement = ticks;

@@ -36,7 +36,7 @@ std::vector<T> AsVector(const std::array<T, N>& a) {
 
 // Every table is the same, element for element.
 bool SameSong(const ParsedSong& a, const ParsedSong& b) {
-  return a.File == b.File && a.MIDIClock == b.MIDIClock && a.Times == b.Times && a.EventType == b.EventType &&
+  return a.File == b.File && a.MIDIClock == b.MIDIClock && a.Times() == b.Times() && a.EventType == b.EventType &&
          a.Channels == b.Channels && a.MIDIParam1 == b.MIDIParam1 && a.MIDIParam2 == b.MIDIParam2 &&
          a.ConductorTime == b.ConductorTime && a.TempoList == b.TempoList && a.TempoTime == b.TempoTime &&
          a.MIDIFileType == b.MIDIFileType && a.TrackCount == b.TrackCount && a.TimeIncrement == b.TimeIncrement &&
@@ -66,7 +66,7 @@ void ExpectView(const View& view, const Table& table, const char* name) {
 
 void ExpectBufferedViewsShow(const ParsedSong& s) {
   ExpectView(MIDIClockBuffered, s.MIDIClock, "MIDIClockBuffered");
-  ExpectView(TimesBuffered, s.Times, "TimesBuffered");
+  ExpectView(TimesBuffered, s.Times(), "TimesBuffered");
   ExpectView(EventTypeBuffered, s.EventType, "EventTypeBuffered");
   ExpectView(ChannelsBuffered, s.Channels, "ChannelsBuffered");
   ExpectView(MIDIParam1Buffered, s.MIDIParam1, "MIDIParam1Buffered");
@@ -89,7 +89,6 @@ void ExpectLiveViewsShow(const ParsedSong* s) {
   static const ParsedSong none = [] {
     ParsedSong empty;
     empty.MIDIClock = {};
-    empty.Times = {};
     empty.EventType = {};
     empty.Channels = {};
     empty.MIDIParam1 = {};
@@ -100,7 +99,7 @@ void ExpectLiveViewsShow(const ParsedSong* s) {
     return empty;
   }();
   const ParsedSong& song = s ? *s : none;
-  ExpectView(Times, song.Times, "Times");
+  ExpectView(Times, song.Times(), "Times");
   ExpectView(EventType, song.EventType, "EventType");
   ExpectView(Channels, song.Channels, "Channels");
   ExpectView(MIDIParam1, song.MIDIParam1, "MIDIParam1");
@@ -177,7 +176,7 @@ TEST(SongViews, AHeldSongStaysWholeWhileSongsAreSwitchedUnderIt) {
         ++mixed;
       // A whole table through its name is one song's table too.
       const std::vector<double> times = Times;
-      if (times != a->Times && times != b->Times) ++mixed;
+      if (times != a->Times() && times != b->Times()) ++mixed;
       std::vector<qint32> looped;
       for (qint32 clock : MIDIClock) looped.push_back(clock);
       if (looped != a->MIDIClock && looped != b->MIDIClock) ++mixed;

@@ -27,11 +27,12 @@ ParsedSong SongEndingAt(qint32 tick, double time) {
   ParsedSong s;
   s.TimeIncrement = 96;
   s.MIDIClock.push_back(tick);
-  s.Times.push_back(time);
   s.EventType.push_back(kNoteOff);
   s.Channels.push_back(1);
   s.MIDIParam1.push_back(60);
   s.MIDIParam2.push_back(0);
+  // The time the case names is the one the tick has at the song's tempo.
+  EXPECT_EQ(s.Times().back(), time) << tick;
   return s;
 }
 
@@ -39,10 +40,11 @@ TEST(TemporaryMIDIFile, EndOffsetIsTheNextBeatAtTheLastTempo) {
   EXPECT_EQ(CalculateEndOffset(SongEndingAt(384, 2000000.0)), 480);  // on a beat: one beat later
   EXPECT_EQ(CalculateEndOffset(SongEndingAt(432, 2250000.0)), 480);
   EXPECT_EQ(CalculateEndOffset(SongEndingAt(31, 31 / 96.0 * 500000.0)), 95);  // the fraction is dropped
-  ParsedSong changed = SongEndingAt(144, 500000.0);
+  ParsedSong changed = SongEndingAt(144, 750000.0);  // at the default tempo
   changed.ConductorTime = {0, 48};
   changed.TempoList = {500000, 250000};
   changed.TempoTime = {0.0, 250000.0};
+  ASSERT_EQ(changed.Times().back(), 500000.0);
   EXPECT_EQ(CalculateEndOffset(changed), 240);
 }
 

@@ -57,10 +57,10 @@ QImage WaveAsTheStepsRead(const std::vector<uint8_t>& samples, int height) {
 QImage NotesAsTheStepsRead(const MIDIPlayer::ParsedSong& song, double duration, int height) {
   QImage p(WavePictureWidth, height, QImage::Format_RGB32);
   p.fill(kBack);
-  for (size_t i = 0; i < song.Times.size(); ++i) {
+  for (size_t i = 0; i < song.Times().size(); ++i) {
     const int kind = song.EventType[i];
     if (kind != 1 && kind != 2) continue;
-    const int x = PictureXAtTime(song.Times[i] / 1000000.0, duration);
+    const int x = PictureXAtTime(song.Times()[i] / 1000000.0, duration);
     const int y = height - 1 - song.MIDIParam1[i];
     const QRgb c = kind == 2 && song.MIDIParam2[i] != 0 ? qRgb(0x61, 0x89, 0xD1) : kBack;
     for (int px = x; px < p.width(); ++px) p.setPixel(px, y, c);
@@ -92,13 +92,15 @@ std::string PaintedColumns(const QImage& p, int y, QRgb color) {
 
 MIDIPlayer::ParsedSong SongOf(const std::vector<std::tuple<double, int, int, int>>& events) {
   MIDIPlayer::ParsedSong s;  // entry 0: the dummy
+  // One clock a microsecond: an event's clock is its time.
+  s.TimeIncrement = 1;
+  s.TempoList = {1};
   for (const auto& [seconds, kind, note, velocity] : events) {
-    s.Times.push_back(seconds * 1000000.0);
     s.EventType.push_back(kind);
     s.Channels.push_back(1);
     s.MIDIParam1.push_back(note);
     s.MIDIParam2.push_back(velocity);
-    s.MIDIClock.push_back(0);
+    s.MIDIClock.push_back(qint32(std::llround(seconds * 1000000.0)));
   }
   return s;
 }
