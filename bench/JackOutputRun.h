@@ -3,6 +3,7 @@
 // server on the dummy driver (256-frame period), PortAudio's default output
 // on it, and a client of our own that counts the server's xruns.
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -86,6 +87,61 @@ class JackOutputRun {
     return figures;
   }
   int64_t Periods() const { return recorder_.Periods() - periodsBefore_; }
+
+  // The same control with the program's graph around the idle client: a
+  // client that only writes silence to two output ports, joined to the
+  // server's playback and to the benchmark's recorder, which records it, as
+  // the program's output is joined in a measured run. Each period the server
+  // then wakes two clients in turn, as it does in that run.
+  ServerAlone RunSilentClientWithRecorder(double seconds) {
+    ServerAlone figures;
+    if (!error_.isEmpty() || output_) return figures;
+    jack_status_t status{};
+    const QByteArray name = server_.Name().toUtf8();
+    jack_client_t* silent = jack_client_open("quorvane-silent", jack_options_t(JackNoStartServer | JackServerName),
+                                             &status, name.constData());
+    if (silent == nullptr) {
+      Fail(QStringLiteral("could not join the JACK server for the silent client"));
+      return figures;
+    }
+    static jack_port_t* outs[2];
+    outs[0] = jack_port_register(silent, "out_l", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    outs[1] = jack_port_register(silent, "out_r", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    jack_set_process_callback(
+        silent,
+        [](jack_nframes_t n, void*) {
+          for (jack_port_t* port : outs) std::fill_n(static_cast<float*>(jack_port_get_buffer(port, n)), n, 0.0f);
+          return 0;
+        },
+        nullptr);
+    testsupport::JackRecorder recorder(int64_t((seconds + 30) * platform::media::kSampleRate));
+    const auto finish = [&] {
+      jack_deactivate(silent);
+      jack_client_close(silent);
+    };
+    if (outs[0] == nullptr || outs[1] == nullptr || jack_activate(silent) != 0) {
+      finish();
+      Fail(QStringLiteral("could not start the silent client"));
+      return figures;
+    }
+    const char** playback = jack_get_ports(silent, "^system:playback_", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
+    for (int c = 0; c < 2 && playback != nullptr && playback[c] != nullptr; ++c)
+      jack_connect(silent, jack_port_name(outs[c]), playback[c]);
+    if (playback != nullptr) jack_free(playback);
+    if (!recorder.Open(server_.Name()) || !recorder.ConnectToOutput().isEmpty()) {
+      finish();
+      Fail(QStringLiteral("could not join the recorder to the silent client"));
+      return figures;
+    }
+    const int xruns = recorder.Xruns();
+    const int64_t periods = recorder.Periods();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    figures.xruns = recorder.Xruns() - xruns;
+    figures.periods = recorder.Periods() - periods;
+    figures.made = true;
+    finish();
+    return figures;
+  }
 
   platform::media::Output* Output() const { return output_.get(); }
   const testsupport::JackRecorder& Recorder() const { return recorder_; }

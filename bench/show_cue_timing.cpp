@@ -38,10 +38,12 @@
 // was painted with its line. Printed are p50, p99 and max of each (goal:
 // what leaves within 10 ms of the sound).
 // Run: xvfb-run -a bench_show_cue_timing [--seconds N]
-// [--output=null|jack|control|both] [--trace]
+// [--output=null|jack|control|control-graph|both] [--trace]
 // (the song's length, 600 by default; the cue counts stay the same; both,
 // the default, is all three runs; --trace adds a debug recording of the UI
-// thread during the song and what it says of the cues that fired late)
+// thread during the song and what it says of the cues that fired late;
+// control-graph is the control with the measured run's graph: a client that
+// only sends silence, joined to the playback ports and the recorder)
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -784,7 +786,7 @@ void PrintTrace(const std::vector<const ListFigures*>& lists, const std::vector<
 
 // The control run: the JACK server with a client of ours that does nothing,
 // the same two busy threads, as long as the song and the time around it.
-int RunServerAlone(double seconds) {
+int RunServerAlone(double seconds, bool withGraph) {
   benchsupport::JackOutputRun jackRun;
   if (!jackRun.StartServer()) {
     std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
@@ -808,7 +810,8 @@ int RunServerAlone(double seconds) {
       sleeperLate.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - want).count());
     }
   });
-  const benchsupport::JackOutputRun::ServerAlone figures = jackRun.RunServerAlone(seconds + 5);
+  const benchsupport::JackOutputRun::ServerAlone figures =
+      withGraph ? jackRun.RunSilentClientWithRecorder(seconds + 5) : jackRun.RunServerAlone(seconds + 5);
   stopSleeper = true;
   sleeper.join();
   busy.Stop();
@@ -816,9 +819,12 @@ int RunServerAlone(double seconds) {
     std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
   }
-  std::printf("the JACK server alone (256-frame period, dummy driver, jackd real-time %s) with a client that does "
-              "nothing, %.0f s, two busy threads (%s)\n",
-              jackRun.Server().RealTime() ? "yes" : "no", seconds + 5, busy.Scheduling().c_str());
+  std::printf("the JACK server alone (256-frame period, dummy driver, jackd real-time %s) with %s, %.0f s, two busy "
+              "threads (%s)\n",
+              jackRun.Server().RealTime() ? "yes" : "no",
+              withGraph ? "a client that only sends silence to the playback ports and to the benchmark's recorder"
+                        : "a client that does nothing",
+              seconds + 5, busy.Scheduling().c_str());
   std::printf("%s%d (in %lld server periods)\n", kXrunsLine, figures.xruns, static_cast<long long>(figures.periods));
   {
     int over = 0;
@@ -846,12 +852,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(10.0, std::atof(argv[i + 1]));
     if (std::strncmp(argv[i], "--output=", 9) == 0) output = argv[i] + 9;
   }
-  if (output != "null" && output != "jack" && output != "control" && output != "both") {
-    std::fprintf(stderr, "--output is null, jack, control or both\n");
+  if (output != "null" && output != "jack" && output != "control" && output != "control-graph" && output != "both") {
+    std::fprintf(stderr, "--output is null, jack, control, control-graph or both\n");
     return 1;
   }
   if (output == "both") return RunBoth(argv[0], seconds, trace);
-  if (output == "control") return RunServerAlone(seconds);
+  if (output == "control" || output == "control-graph") return RunServerAlone(seconds, output == "control-graph");
   const bool jack = output == "jack";
   using platform::media::kSampleRate;
 
