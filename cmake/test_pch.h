@@ -4,25 +4,29 @@
 // mocks) and without QTest (the files that send keys and clicks include it),
 // whose headers made every test file's compile slower, those of the files
 // that never use them too. A test that comes to need them includes them.
-// Likewise the application classes, QTimer, QTemporaryDir, QPainter, QLabel
-// and QPushButton: fewer than a third of the test files reach them (most of
-// those through the headers they test), the others need not carry them.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
