@@ -2,7 +2,7 @@
 // every test begins with.
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
 #include <QWidget>
 #include <functional>
 

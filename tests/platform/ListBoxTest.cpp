@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <functional>
 #include <memory>
 #include <stdexcept>

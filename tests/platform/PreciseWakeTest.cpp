@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <functional>
 #include <vector>
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMenuBar>
-#include <QTest>
+#include <QPainter>
+#include <QtCore/qtestsupport_core.h>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "platform/Canvas.h"
 #include "platform/MenuModel.h"

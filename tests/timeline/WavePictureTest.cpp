@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <random>
 #include <vector>
 

@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTest>
+#include <QSignalSpy>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
 #include <QTreeWidget>
 
 #include "app/ui/AboutBox.h"

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QPushButton>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <QUrl>
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeySequence>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
 #include <QWidget>
 #include <functional>
 #include <map>

@@ -8,7 +8,7 @@
 
 #include <QMenu>
 #include <QTableView>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
 
 #include "app/PrefsStore.h"
 #include "platform/ContextualMenu.h"

@@ -5,7 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 #include <memory>
 
 #include "app/PrefsStore.h"

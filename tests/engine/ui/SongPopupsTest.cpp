@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QSlider>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 #include <memory>
 
 #include "tests/engine/ui/BothPlayers.h"

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 #include <memory>
 
 #include "app/GlobalState.h"

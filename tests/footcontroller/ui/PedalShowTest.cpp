@@ -6,6 +6,7 @@
 // pulled mid-show and plugged back.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <memory>
 

@@ -10,7 +10,8 @@
 #include <QScreen>
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -7,7 +7,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
+#include <QSignalSpy>
+#include <QtTest/qtestkeyboard.h>
 
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"

@@ -4,7 +4,8 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
+#include <QtTest/qtestmouse.h>
 
 #include "app/PrefsStore.h"
 #include "online/ui/JoinMailingList.h"

@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 

@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"

@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <cerrno>
 #include <cstring>
 

@@ -5,7 +5,8 @@
 
 #include <QMenu>
 #include <QTableView>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "tests/playlist/PlaylistMenuCaptions.h"
 #include "app/GlobalState.h"

@@ -9,7 +9,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 #include <QTextCursor>
 
 #include "lyrics/ui/LyricDisplayWindow.h"

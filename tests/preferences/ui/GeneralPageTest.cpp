@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QStyle>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 #include <QToolButton>
 #include <algorithm>
 #include <memory>

@@ -3,6 +3,7 @@
 // timers while it is in front, and what its closing stores.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "app/GlobalState.h"

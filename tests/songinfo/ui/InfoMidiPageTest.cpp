@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 #include <functional>
 #include <memory>
 

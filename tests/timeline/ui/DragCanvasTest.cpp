@@ -6,7 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <set>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 
 #include "platform/PictureRegistry.h"
 #include "timeline/ui/DragCanvas.h"

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <QToolButton>
 
 #include "app/Main.h"

@@ -9,7 +9,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTest>
+#include <QPainter>
+#include <QtCore/qtestsupport_core.h>
 #include <QVBoxLayout>
 #include <cmath>
 #include <set>

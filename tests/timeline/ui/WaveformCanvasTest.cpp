@@ -3,7 +3,7 @@
 // messages, the cached view and the colours from the preferences.
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 #include <cmath>
 
 #include "app/PrefsStore.h"

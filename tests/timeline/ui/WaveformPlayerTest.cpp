@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QTest>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <QWidget>
 #include <cmath>
 #include <memory>

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <QTest>
+#include <QSignalSpy>
+#include <QtTest/qtestmouse.h>
 
 #include "platform/PictureRegistry.h"
 #include "timeline/ui/ZoomButton.h"

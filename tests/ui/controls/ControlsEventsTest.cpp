@@ -2,7 +2,7 @@
 // sequences per gesture, silent setters, geometry of what they draw.
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 
 #include "ui/controls/AquaSwitch.h"
 #include "ui/controls/ColorPatchButton.h"

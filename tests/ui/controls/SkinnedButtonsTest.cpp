@@ -4,7 +4,8 @@
 
 #include <QEnterEvent>
 #include <QKeyEvent>
-#include <QTest>
+#include <QPainter>
+#include <QtTest/qtestmouse.h>
 #include <stdexcept>
 
 #include "platform/PictureRegistry.h"

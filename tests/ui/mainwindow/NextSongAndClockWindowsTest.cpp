@@ -2,6 +2,7 @@
 // their preferences across real and temporary closes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QWindow>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "ui/buttonview/ButtonViewDir.h"

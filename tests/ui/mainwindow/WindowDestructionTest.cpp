@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"

@@ -7,7 +7,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTableView>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"

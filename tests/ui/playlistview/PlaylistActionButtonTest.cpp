@@ -4,7 +4,8 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "tests/playlist/PlaylistMenuCaptions.h"
 #include "platform/ContextualMenu.h"

@@ -7,7 +7,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"
