@@ -10,7 +10,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QTableView>
-#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
 
 #include "app/MenuEnabling.h"
 #include "app/util/TextRoutines.h"
