@@ -141,8 +141,10 @@ TEST_F(MIDIEventSubEventPanelTest, EachValueButtonsMenuOffersItsValuesAndTheChoi
     ChooseInMenus(QString());
     Click(Button(c.button, row));
     EXPECT_EQ(Button(c.button, row)->SelectedItem, QString::fromUtf8(c.choose));
-    // The neighbouring row is untouched.
+    // The neighbouring row is untouched, and a panel choice is no change
+    // to the sequence.
     EXPECT_EQ(editor->EventTypeButton[row + 1]->SelectedItem, QStringLiteral("None"));
+    EXPECT_FALSE(editor->WindowNeedsSaving);
   }
 }
 
@@ -185,4 +187,10 @@ TEST_F(MIDIEventSubEventPanelTest, TheTestButtonSendsTheRowsMessageAndLeavesTheO
   Click(editor->MIDITestButton[4]);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0xCF, 0x00}}}));
   EXPECT_TRUE(MidiLink::MidiLinkClientIsInitialized);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+
+  // Back to "None": the row sends nothing.
+  ChooseType(4, "None");
+  Click(editor->MIDITestButton[4]);
+  EXPECT_TRUE(Delivered().empty());
 }
