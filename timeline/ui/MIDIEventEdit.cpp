@@ -519,29 +519,44 @@ void MIDIEventEdit::EventTypeButton_Action(int index) {
   QWidget* button = EventTypeButton[size_t(index)];
   const QAction* chosen = platform::ContextualMenu::Exec(menu, button->mapToGlobal(QPoint(0, button->height())));
   if (!chosen) return;
-  PanelSubEvent& row = Panel.SubEvents[size_t(index)];
-  const int type = MIDISubEventTypeOfCaption(chosen->text());
-  if (type <= int(MIDISubEventType::None)) {
-    row = PanelSubEvent();  // the initial choices
-  } else {
-    // The row's values in stored form under the new type, applied back: the
-    // type's rules decide the enabling (and what a type without a second
-    // value keeps there).
-    PanelSubEvent typed = row;
-    typed.Type = chosen->text();
-    const bool fromOne = ProgramNumbersShownFromOne();
-    ApplyStoredSubEvent(row, StoredSubEvent(typed, fromOne), fromOne);
-  }
+  ApplySubEventType(Panel.SubEvents[size_t(index)], chosen->text(), ProgramNumbersShownFromOne());
   ShowSubEventRow(index);
 }
 
-// The choosers of destination, channel and values and the test send come
-// with the sub-event panel's editing; the buttons reach their handlers.
-void MIDIEventEdit::DestinationButton_Action(int index) { (void)index; }
-void MIDIEventEdit::ChannelButton_Action(int index) { (void)index; }
-void MIDIEventEdit::Parameter1Button_Action(int index) { (void)index; }
-void MIDIEventEdit::Parameter2Button_Action(int index) { (void)index; }
-void MIDIEventEdit::MIDITestButton_Action(int index) { (void)index; }
+void MIDIEventEdit::ChooseSubEventValue(int index, SubEventChooser chooser) {
+  if (index < 0 || index >= kSubEventRows) return;
+  const size_t r = size_t(index);
+  DescriptionMenuButton* button = nullptr;
+  switch (chooser) {
+    case SubEventChooser::Destination: button = DestinationButton[r]; break;
+    case SubEventChooser::Channel: button = ChannelButton[r]; break;
+    case SubEventChooser::Parameter1: button = Parameter1Button[r]; break;
+    case SubEventChooser::Parameter2: button = Parameter2Button[r]; break;
+  }
+  PanelSubEvent& row = Panel.SubEvents[r];
+  QMenu menu;
+  for (const QString& text :
+       SubEventChoices(chooser, row, ProgramNumbersShownFromOne(), SubEventDestinationChoices())) {
+    QAction* item = menu.addAction(text);
+    item->setCheckable(true);
+    item->setChecked(text == button->SelectedItem);
+  }
+  if (menu.actions().isEmpty()) return;  // no destinations: nothing to choose
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, button->mapToGlobal(QPoint(0, button->height())));
+  if (!chosen) return;
+  ::ChooseSubEventValue(row, chooser, chosen->text());
+  ShowSubEventRow(index);
+}
+
+void MIDIEventEdit::DestinationButton_Action(int index) { ChooseSubEventValue(index, SubEventChooser::Destination); }
+void MIDIEventEdit::ChannelButton_Action(int index) { ChooseSubEventValue(index, SubEventChooser::Channel); }
+void MIDIEventEdit::Parameter1Button_Action(int index) { ChooseSubEventValue(index, SubEventChooser::Parameter1); }
+void MIDIEventEdit::Parameter2Button_Action(int index) { ChooseSubEventValue(index, SubEventChooser::Parameter2); }
+
+void MIDIEventEdit::MIDITestButton_Action(int index) {
+  if (index < 0 || index >= kSubEventRows) return;
+  SendPanelSubEvent(Panel.SubEvents[size_t(index)], ProgramNumbersShownFromOne());
+}
 
 void MIDIEventEdit::ListBox2_Change() {
   if (ListBox2->SelCount() != 1) return;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "midievents/MIDISubEvent.h"
+#include "midievents/MIDISubEventChoices.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 #include "ui/controls/SkinnedButtons.h"
 
@@ -136,6 +137,9 @@ class MIDIEventEdit : public TimelineEditorWindow {
 
  private:
   void BuildSubEventRows();
+  // Pops up the menu of one of row index's value buttons; the chosen item
+  // becomes its caption.
+  void ChooseSubEventValue(int index, SubEventChooser chooser);
   // The alert for the selected library event whose file gave no event.
   void ReportEventFile() const;
   // Whether a window point lies strictly inside a control (an edge is outside).
