@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
-#include <QTest>
+#include <QtTest/qtestmouse.h>
 
 #include "app/PrefsStore.h"
 #include "midi/MIDIDestinations.h"
