@@ -16,7 +16,10 @@
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
 #include "midievents/MIDIEventFile.h"
+#include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/MIDISequenceFile.h"
+#include "midievents/ui/AlertDeleteMIDI.h"
+#include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "app/ui/SaveFlow.h"
 #include "platform/Canvas.h"
@@ -185,6 +188,15 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox1->Change = [this] { ListBox1_Change(); };
   ListBox1->KeyDown = [this](QKeyEvent& key) { return ListBox1_KeyDown(platform::Keys::KeyCode(key)); };
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
+  ListBox1->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
+  ListBox1->ContextualClick = [this](int row, int, int) { ListBox1_ContextualClick(row); };
+  ListBox1->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
+    return ListBox1_CellTextPaint(g, row, column, x, y);
+  };
+  ListBox1->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
+    return ListBox1_CellBackgroundPaint(g, row, column);
+  };
+  ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupEventList();
 
   AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
@@ -193,6 +205,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   MIDIEventActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
   PlaceControl(MIDIEventActionButton, QStringLiteral("MIDIEventActionButton"), QRect(891, 544, 31, 22),
                Anchors::RightBottom());
+  connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { AddMIDIEventButton_Action(); });
+  connect(MIDIEventActionButton, &QToolButton::clicked, this, [this] { MIDIEventActionButton_Action(); });
   MarkerColorButton = Button(QString(), QStringLiteral("Marker Color"));
   MarkerColorButton->setStyleSheet(QStringLiteral("QToolButton { background: #E94023; }"));
   PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(922, 544, 25, 22),
@@ -614,6 +628,74 @@ bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) {
     return true;
   }
   return false;
+}
+
+bool MIDIEventEdit::ListBox1_MouseDown(int x, int y) {
+  (void)x;
+  return y < 18;  // the heading
+}
+
+void MIDIEventEdit::ListBox1_ContextualClick(int row) {
+  if (row < 0 || !ListBox1->Selected(row)) ListBox1->SetListIndex(row);
+  if (row >= 0) HandleEventListContextualClick();
+}
+
+bool MIDIEventEdit::ListBox1_CellTextPaint(QPainter& g, int row, int column, int x, int y) {
+  (void)column, (void)x, (void)y;
+  g.setPen(row < ListBox1->RowCount() && ListBox1->Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0));
+  return false;
+}
+
+bool MIDIEventEdit::ListBox1_CellBackgroundPaint(QPainter& g, int row, int column) {
+  (void)column;
+  const QRect cell(QPoint(0, 0), platform::ListBox::CellSize(g));
+  if (row % 2 == 0) g.fillRect(cell, QColor(0xE8, 0xF3, 0xFE));
+  if (row < ListBox1->RowCount() && ListBox1->Selected(row)) g.fillRect(cell, QColor(61, 128, 223));
+  return true;
+}
+
+void MIDIEventEdit::ListBox1_DoubleClick() {
+  if (ListBox1->ListIndex() >= 0) OpenMIDIEvent();
+}
+
+void MIDIEventEdit::OpenMIDIEvent() {
+  const int row = ListBox1->ListIndex();
+  if (row < 0) return;
+  MIDIEventLibrary library;
+  if (!MIDIEventEditorFile::OpenMIDIEvent(library, ListBox1->Cell(row, 0), Panel)) return;
+  for (int k = 0; k < kSubEventRows; ++k) ShowSubEventRow(k);
+}
+
+void MIDIEventEdit::SaveMIDIEvent() {
+  MIDIEventLibraryHooks hooks;
+  hooks.SetupEventList = [this] { SetupEventList(); };
+  MIDIEventLibrary library(std::move(hooks));
+  MIDIEventEditorFile::SaveMIDIEvent(library, Panel);
+}
+
+void MIDIEventEdit::DeleteEvent() {
+  const int row = ListBox1->ListIndex();
+  if (row < 0) return;
+  MIDIEventsFileName = ListBox1->Cell(row, 0);
+  AlertDeleteMIDI alert(MIDIEventsFileName, ListBox1);
+  platform::Dialogs::ShowModal(alert);
+}
+
+void MIDIEventEdit::HandleEventListContextualClick() {
+  QMenu menu;
+  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(ListBox1->ListIndex() >= 0))
+    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
+  EventTrack1->update();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  EventTrack1->update();
+  if (!chosen) return;
+  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
+  if (!command) return;
+  switch (*command) {
+    case MIDIEventLibraryMenu::Command::Open: OpenMIDIEvent(); break;
+    case MIDIEventLibraryMenu::Command::New: SaveMIDIEvent(); break;
+    case MIDIEventLibraryMenu::Command::Delete: DeleteEvent(); break;
+  }
 }
 
 // ---- placing on the time line ----

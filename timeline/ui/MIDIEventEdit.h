@@ -92,6 +92,32 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void DragTimer_Action();
   // The name of the picture DragImage shows now.
   QString DragPictureName() const { return dragPicture_; }
+  // A press in the heading is swallowed, so the heading never sorts.
+  bool ListBox1_MouseDown(int x, int y);
+  // A contextual click selects the row under the pointer (none below the
+  // last row) and, on a row, pops up the library menu.
+  void ListBox1_ContextualClick(int row);
+  // White text in the selected row, black elsewhere; the list draws it.
+  bool ListBox1_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+  // Even row positions striped, the selected row filled; no fill of the list's own.
+  bool ListBox1_CellBackgroundPaint(QPainter& g, int row, int column);
+  // The selected event into the sub-event panel.
+  void ListBox1_DoubleClick();
+  // The library menu: "  Open Event", "  New Event", "  Delete Event".
+  void HandleEventListContextualClick();
+  void MIDIEventActionButton_Action() { HandleEventListContextualClick(); }
+  void AddMIDIEventButton_Action() { SaveMIDIEvent(); }
+  // The selected library event's file into the sub-event rows; a file that
+  // cannot be read is reported and the rows stay.
+  void OpenMIDIEvent();
+  // The sub-event rows saved as an event file chosen in a save dialog; the
+  // library is refilled after a save.
+  void SaveMIDIEvent();
+  // Asks whether to delete the selected event's file; on Delete the file goes
+  // and then its row. A file that cannot be deleted is reported, its row kept.
+  void DeleteEvent();
+  // The name of the event last asked about for deletion.
+  QString MIDIEventsFileName;
 
   // ---- placing on the time line ----
   // The current library event at the song player's position, to the

@@ -1,0 +1,48 @@
+#include "midievents/MIDIEventLibraryMenu.h"
+
+#include <QFile>
+
+#include "midievents/MIDIEventFile.h"
+#include "platform/FolderItem.h"
+
+namespace MIDIEventLibraryMenu {
+
+std::vector<Item> Items(bool rowSelected) {
+  std::vector<Item> items;
+  if (rowSelected) items.push_back({QStringLiteral("  Open Event"), QStringLiteral("OpenMenuImage"), Command::Open});
+  items.push_back({QStringLiteral("  New Event"), QStringLiteral("AddMenuImage"), Command::New});
+  if (rowSelected)
+    items.push_back({QStringLiteral("  Delete Event"), QStringLiteral("DeleteMenuImage"), Command::Delete});
+  return items;
+}
+
+std::optional<Command> CommandFor(const QString& caption) {
+  for (const Item& item : Items(true))
+    if (item.caption == caption) return item.command;
+  return std::nullopt;
+}
+
+QString DeleteQuestion(const QString& name) {
+  return QStringLiteral("Are your sure you want to delete MIDI event file ") + name + QStringLiteral("?");
+}
+
+QString DeleteDetail() { return QStringLiteral("This action can not be undone."); }
+
+platform::SaveOutcome DeleteEventFile(const QString& name) {
+  const platform::FolderItem file = MIDIEventLibrary::EventFile(name);
+  if (file.IsNull()) return platform::SaveOutcome::Failed(QStringLiteral("The name cannot be a file name."));
+  if (file.IsFolder()) return platform::SaveOutcome::Failed(QStringLiteral("A folder has that name."));
+  if (!file.Exists()) return platform::SaveOutcome::Written();
+  QFile target(file.Path());
+  if (target.remove() && !file.Exists()) return platform::SaveOutcome::Written();
+  return platform::SaveOutcome::Failed(target.errorString());
+}
+
+QString DeleteFailureText(const QString& name) {
+  return QStringLiteral("Could not delete the MIDI event file ") + name + MIDIEventFile::Extension() +
+         QStringLiteral(".");
+}
+
+QString DeleteFailureDetail() { return QStringLiteral("Check the disk storage media."); }
+
+}  // namespace MIDIEventLibraryMenu

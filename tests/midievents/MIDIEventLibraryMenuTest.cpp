@@ -1,0 +1,100 @@
+// The MIDI events editor's library menu: its items for a selection or none,
+// the command of each caption, and deleting an event's file (the window's
+// question and messages: timeline/ui/MIDIEventLibraryMenuTest).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+
+#include "app/PrefsStore.h"
+#include "midievents/MIDIEventFile.h"
+#include "midievents/MIDIEventLibraryMenu.h"
+#include "platform/FolderItem.h"
+#include "tests/support/TestSupport.h"
+
+using platform::FolderItem;
+namespace menu = MIDIEventLibraryMenu;
+
+namespace {
+
+QStringList Captions(bool rowSelected) {
+  QStringList captions;
+  for (const menu::Item& item : menu::Items(rowSelected)) captions << item.caption;
+  return captions;
+}
+
+class MIDIEventDeleteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    events = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Events"));
+    ASSERT_TRUE(events.CreateAsFolder());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), events);
+  }
+  void TearDown() override { QFile::setPermissions(events.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+  FolderItem events;
+};
+
+}  // namespace
+
+TEST(MIDIEventLibraryMenu, ItemsFollowTheSelection) {
+  EXPECT_EQ(Captions(true), (QStringList{"  Open Event", "  New Event", "  Delete Event"}));
+  EXPECT_EQ(Captions(false), QStringList{"  New Event"});
+  QStringList pictures;
+  for (const menu::Item& item : menu::Items(true)) pictures << item.picture;
+  EXPECT_EQ(pictures, (QStringList{"OpenMenuImage", "AddMenuImage", "DeleteMenuImage"}));
+}
+
+TEST(MIDIEventLibraryMenu, CommandsAreFoundByTheExactCaption) {
+  const struct {
+    const char* caption;
+    std::optional<menu::Command> command;
+  } cases[] = {
+      {"  Open Event", menu::Command::Open},
+      {"  New Event", menu::Command::New},
+      {"  Delete Event", menu::Command::Delete},
+      {"Open Event", std::nullopt},  // the two blanks belong to the caption
+      {"  Add Event", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(menu::CommandFor(QString::fromUtf8(c.caption)), c.command);
+  }
+}
+
+TEST(MIDIEventLibraryMenu, QuestionAndFailureTexts) {
+  EXPECT_EQ(menu::DeleteQuestion("Intro"), "Are your sure you want to delete MIDI event file Intro?");
+  EXPECT_EQ(menu::DeleteDetail(), "This action can not be undone.");
+  EXPECT_EQ(menu::DeleteFailureText("Intro"), "Could not delete the MIDI event file Intro.mev.");
+  EXPECT_EQ(menu::DeleteFailureDetail(), "Check the disk storage media.");
+}
+
+TEST_F(MIDIEventDeleteTest, DeletesOnlyTheNamedEventsFile) {
+  ASSERT_TRUE(MIDIEventFile::Write(events.Child("Intro.mev"), MIDIEvent{}));
+  ASSERT_TRUE(MIDIEventFile::Write(events.Child("Outro.mev"), MIDIEvent{}));
+  EXPECT_TRUE(menu::DeleteEventFile("Intro").IsWritten());
+  EXPECT_FALSE(events.Child("Intro.mev").Exists());
+  EXPECT_TRUE(events.Child("Outro.mev").Exists());
+  // A file that is gone already counts as deleted.
+  EXPECT_TRUE(menu::DeleteEventFile("Intro").IsWritten());
+}
+
+TEST_F(MIDIEventDeleteTest, AFolderOfTheFilesNameIsNotDeleted) {
+  ASSERT_TRUE(events.Child("Intro.mev").CreateAsFolder());
+  testsupport::WriteFile("Documents/MIDI Events/Intro.mev/inside.txt", "kept");
+  const platform::SaveOutcome outcome = menu::DeleteEventFile("Intro");
+  EXPECT_TRUE(outcome.IsFailed());
+  EXPECT_FALSE(outcome.reason.isEmpty());
+  EXPECT_TRUE(events.Child("Intro.mev").Child("inside.txt").Exists());
+}
+
+TEST_F(MIDIEventDeleteTest, AFileInAReadOnlyFolderIsReportedAsNotDeleted) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser deletes in a read-only folder";
+  ASSERT_TRUE(MIDIEventFile::Write(events.Child("Intro.mev"), MIDIEvent{}));
+  ASSERT_TRUE(QFile::setPermissions(events.Path(), QFile::ReadOwner | QFile::ExeOwner));
+  const platform::SaveOutcome outcome = menu::DeleteEventFile("Intro");
+  EXPECT_TRUE(outcome.IsFailed());
+  EXPECT_FALSE(outcome.reason.isEmpty());
+  EXPECT_TRUE(events.Child("Intro.mev").Exists());
+}
