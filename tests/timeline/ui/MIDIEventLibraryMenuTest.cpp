@@ -240,6 +240,8 @@ TEST_F(MIDIEventLibraryMenuTest, NewEventAndTheAddButtonSaveThePanelAndRebuildTh
   EXPECT_EQ(saved->Line(4), "60");
   EXPECT_EQ(Names(), (QStringList{"Intro", "Verse"}));
   EXPECT_EQ(library().ListIndex(), -1);
+  EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_FALSE(editor->EventTrack1->EventIsSelectedForInsertion);
 
   responder->files.push_back(events.Child("Bridge.mev").Path());
   QTest::mouseClick(editor->AddMIDIEventButton, Qt::LeftButton);
@@ -269,6 +271,10 @@ TEST_F(MIDIEventLibraryMenuTest, DeleteAsksThenRemovesTheFileAndItsRow) {
   EXPECT_FALSE(events.Child("Intro.mev").Exists());
   EXPECT_TRUE(events.Child("Outro.mev").Exists());
   EXPECT_EQ(Names(), QStringList{"Outro"});
+  // With its row gone nothing is selected, and placing is off.
+  EXPECT_EQ(library().ListIndex(), -1);
+  EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_FALSE(editor->EventTrack1->EventIsSelectedForInsertion);
   // The last event read stays.
   ASSERT_EQ(editor->EventComponent.size(), 31);
   EXPECT_EQ(editor->EventComponent[3], "60");
