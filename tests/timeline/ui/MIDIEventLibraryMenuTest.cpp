@@ -141,8 +141,10 @@ TEST_F(MIDIEventLibraryMenuTest, TheHeadingIsSwallowedAndPlainPressesReachTheLis
   Open();
   for (int y : {0, 10, 17}) EXPECT_TRUE(library().MouseDown(5, y)) << y;
   EXPECT_FALSE(library().MouseDown(5, 18));
-  // A click in the heading neither sorts nor selects.
-  QTest::mouseClick(view()->horizontalHeader(), Qt::LeftButton, {}, QPoint(20, 5));
+  // Clicks in the heading neither sort nor select (a sorting list would
+  // reverse its order on the second one).
+  for (int click = 0; click < 2; ++click)
+    QTest::mouseClick(view()->horizontalHeader(), Qt::LeftButton, {}, QPoint(20, 5));
   EXPECT_EQ(Names(), (QStringList{"A", "B"}));
   EXPECT_EQ(library().ListIndex(), -1);
   QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, Centre(1));
