@@ -1,5 +1,7 @@
 #include "app/RecentList.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <array>
 #include <vector>
 
@@ -26,6 +28,16 @@ platform::FolderItem Fallback() { return platform::FolderItem::DefaultFolder(); 
 // A slot or a candidate counts only when it names an existing file.
 bool IsFile(const platform::FolderItem& item) { return !item.IsNull() && item.Exists() && !item.IsFolder(); }
 
+// The path that names one file however it was spelled: links and "." or ".."
+// resolved. Letter case is kept, as the file system tells names apart by it.
+// A file that is gone keeps its cleaned absolute path; none gives "".
+QString CanonicalPath(const platform::FolderItem& item) {
+  if (item.IsNull()) return {};
+  const QFileInfo info(item.Path());
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 }  // namespace
 
 namespace RecentList {
@@ -49,9 +61,9 @@ void Tidy(const QString& prefix, const platform::FolderItem& file) {
   for (int k = 1; k <= SlotCount; ++k) candidates[k] = PrefsStore::GetPrefFolderItem(SlotKey(prefix, k), fallback);
 
   // Older copies of the new file give way to it.
-  const QString newPath = Main::CreateFilename(candidates[0]);
+  const QString newPath = CanonicalPath(candidates[0]);
   for (int k = 1; k <= SlotCount; ++k)
-    if (Main::CreateFilename(candidates[k]).compare(newPath, Qt::CaseInsensitive) == 0) candidates[k] = fallback;
+    if (CanonicalPath(candidates[k]) == newPath) candidates[k] = fallback;
 
   // The files that remain move up without gaps; a sixth falls off the end.
   std::vector<platform::FolderItem> kept;

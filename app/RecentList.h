@@ -26,8 +26,9 @@ QString SlotKey(const QString& prefix, int slot);
 // The file of slot 1-5; none when the slot is unset, names a folder or a file
 // that is gone, and for any other slot number.
 platform::FolderItem SlotFile(const QString& prefix, int slot);
-// Makes `file` the most recent entry: older entries of the same path (letter
-// case ignored) and entries whose files are gone drop out, the rest move
+// Makes `file` the most recent entry: older entries of the same file (the
+// same canonical path: links and "." or ".." resolved, letter case counting,
+// as the file system tells names apart by it) and entries whose files are gone drop out, the rest move
 // down without gaps, a sixth falls off. Writes the preferences file.
 void Tidy(const QString& prefix, const platform::FolderItem& file);
 // Empties `submenu` and appends one OpenRecentMenu item per filled slot; the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <functional>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -83,11 +85,61 @@ TEST_F(RecentListTest, SameFileMovesToTheFront) {
   EXPECT_EQ(SlotsOnDisk(), QStringList({"C.pls", "E.pls", "D.pls", "B.pls", "A.pls"}));
 }
 
-TEST_F(RecentListTest, PathDifferingOnlyInLetterCaseCountsAsTheSameFile) {
-  app.TidyRecentList(Playlist("Show.pls"));
-  app.TidyRecentList(Playlist("Other.pls"));
-  app.TidyRecentList(Playlist("show.pls"));
-  EXPECT_EQ(SlotsOnDisk(), QStringList({"show.pls", "Other.pls", "", "", ""}));
+// Whether a new entry replaces an older one is decided by the file it names:
+// two spellings of one file are one entry, names that differ in letter case
+// are two files on this file system, and a file that is gone drops out.
+TEST_F(RecentListTest, EntriesAreTheSameFileWhenTheirCanonicalPathsAre) {
+  const QString lists = QDir(testsupport::TestHome()).filePath("Lists");
+  const struct {
+    const char* name;
+    std::function<FolderItem()> older;  // recorded first
+    std::function<FolderItem()> newer;  // recorded after "Other.pls"
+    QStringList expected;
+  } cases[] = {
+      {"same spelling", [] { return Playlist("Show.pls"); }, [] { return Playlist("Show.pls"); },
+       {"Show.pls", "Other.pls", "", "", ""}},
+      {"through a linked folder", [] { return Playlist("Show.pls"); },
+       [lists] {
+         Playlist("Show.pls");
+         QFile::link(lists, lists + "-link");
+         return FolderItem(lists + "-link/Show.pls");
+       },
+       {"Show.pls", "Other.pls", "", "", ""}},
+      {"through a linked file", [] { return Playlist("Show.pls"); },
+       [lists] {
+         Playlist("Show.pls");
+         QFile::link(lists + "/Show.pls", lists + "/Alias.pls");
+         return FolderItem(lists + "/Alias.pls");
+       },
+       {"Alias.pls", "Other.pls", "", "", ""}},
+      {"linked file recorded first", [lists] {
+         Playlist("Show.pls");
+         QFile::link(lists + "/Show.pls", lists + "/Alias.pls");
+         return FolderItem(lists + "/Alias.pls");
+       },
+       [] { return Playlist("Show.pls"); }, {"Show.pls", "Other.pls", "", "", ""}},
+      {"letter case differs", [] { return Playlist("Show.pls"); }, [] { return Playlist("show.pls"); },
+       {"show.pls", "Other.pls", "Show.pls", "", ""}},
+      {"older file vanished", [] { return Playlist("Show.pls"); },
+       [lists] {
+         QFile::remove(lists + "/Show.pls");
+         return Playlist("New.pls");
+       },
+       {"New.pls", "Other.pls", "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(lists).removeRecursively();
+    QFile::remove(lists + "-link");
+    PrefsStore::Reset();
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    for (int k = 1; k <= 5; ++k) PrefsStore::SetPrefFolderItem(RecentList::SlotKey(k), FolderItem::DefaultFolder());
+    app.TidyRecentList(c.older());
+    app.TidyRecentList(Playlist("Other.pls"));
+    app.TidyRecentList(c.newer());
+    EXPECT_EQ(SlotsOnDisk(), c.expected);
+  }
+  QFile::remove(lists + "-link");
 }
 
 TEST_F(RecentListTest, MissingFileAndFolderAreSkippedThenDropped) {

@@ -73,9 +73,10 @@ TEST_F(RecentHotkeySequencesTest, ASequenceAlreadyListedMovesToTheFront) {
   RecentHotkeySequences::TidyRecentHotkey(Sequence("C.hks"));
   EXPECT_EQ(SlotsOnDisk(), (QStringList{"C.hks", "E.hks", "D.hks", "B.hks", "A.hks"}));
 
-  // A path differing only in letter case is the same file.
+  // A name differing only in letter case is another file on this file
+  // system: both are listed, and the oldest falls off.
   RecentHotkeySequences::TidyRecentHotkey(Sequence("b.hks"));
-  EXPECT_EQ(SlotsOnDisk(), (QStringList{"b.hks", "C.hks", "E.hks", "D.hks", "A.hks"}));
+  EXPECT_EQ(SlotsOnDisk(), (QStringList{"b.hks", "C.hks", "E.hks", "D.hks", "B.hks"}));
 }
 
 TEST_F(RecentHotkeySequencesTest, FilesThatAreGoneAndFoldersShowNothingAndDropOut) {

@@ -246,7 +246,10 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
 
   MIDISequenceHooks hooks;
   hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  hooks.TidyRecentMIDI = [](const platform::FolderItem& file) { RecentList::Tidy(kRecentPrefix, file); };
+  hooks.TidyRecentMIDI = [this](const platform::FolderItem& file) {
+    RecentList::Tidy(kRecentPrefix, file);
+    BuildRecentMenu();
+  };
   hooks.SetWindowModifiedMark = [this](bool modified) {
     setWindowModified(modified);
     WindowNeedsSaving = document_ ? document_->WindowNeedsSaving : WindowNeedsSaving;

@@ -256,27 +256,35 @@ void TimelineEditorWindow::Event_Close() {
 
 // ---- the question before unsaved work is dropped ----
 
-bool TimelineEditorWindow::SaveBefore(FileCommand command) {
+bool TimelineEditorWindow::SaveBefore(FileCommand command, Answer* answered) {
+  if (answered) *answered = Answer::Save;
   if (!TimelineEditor::MustAsk(WindowNeedsSaving, WindowQuitConfirmed)) return true;
   const TimelineEditor::QuestionTexts texts = TimelineEditor::SaveQuestionTexts(spec_.documentKind, command);
-  Answer answer = Answer::Cancel;
-  switch (platform::Dialogs::AskSaveChanges(texts.question, texts.detail)) {
-    case platform::Dialogs::SaveAnswer::Save:
-      answer = Answer::Save;
-      break;
-    case platform::Dialogs::SaveAnswer::DontSave:
-      answer = Answer::DontSave;
-      break;
-    case platform::Dialogs::SaveAnswer::Cancel:
-      answer = Answer::Cancel;
-      break;
+  for (;;) {
+    Answer answer = Answer::Cancel;
+    switch (platform::Dialogs::AskSaveChanges(texts.question, texts.detail)) {
+      case platform::Dialogs::SaveAnswer::Save:
+        answer = Answer::Save;
+        break;
+      case platform::Dialogs::SaveAnswer::DontSave:
+        answer = Answer::DontSave;
+        break;
+      case platform::Dialogs::SaveAnswer::Cancel:
+        answer = Answer::Cancel;
+        break;
+    }
+    if (answered) *answered = answer;
+    SaveResult saved = SaveResult::Cancelled;
+    if (answer == Answer::Save) saved = DocumentFileExists() ? SaveNoDialog() : SaveWithDialog();
+    const TimelineEditor::Decision decision = TimelineEditor::Decide(answer, saved);
+    // A dismissed save dialog: the question comes back for a new answer.
+    if (decision.beep) {
+      platform::Dialogs::PlayAlertSound();
+      continue;
+    }
+    if (command == FileCommand::Quit && decision.goOn) WindowQuitConfirmed = true;
+    return decision.goOn;
   }
-  SaveResult saved = SaveResult::Cancelled;
-  if (answer == Answer::Save) saved = DocumentFileExists() ? SaveNoDialog() : SaveWithDialog();
-  const TimelineEditor::Decision decision = TimelineEditor::Decide(answer, saved);
-  if (decision.beep) QApplication::beep();
-  if (command == FileCommand::Quit && decision.goOn) WindowQuitConfirmed = true;
-  return decision.goOn;
 }
 
 bool TimelineEditorWindow::FileSave_Action() {
@@ -301,10 +309,14 @@ bool TimelineEditorWindow::OpenRecentMenu_Action(int index) {
   // The file is the one the chosen item named: a save made before opening
   // puts the saved file at the head of the list and moves the others down.
   // The item carries its file's slot (index 0 is slot 1), not its position.
+  // An entry whose file has gone gives none: the open reports it, except
+  // after Don't Save, which then opens nothing and says nothing.
   if (!spec_.menus) return true;
   const platform::FolderItem file = RecentList::SlotFile(spec_.menus->recentPrefix, index + 1);
-  if (file.IsNull()) return true;
-  if (SaveBefore(FileCommand::OpenRecent)) OpenRecentDocument(file);
+  Answer answer = Answer::Save;
+  if (!SaveBefore(FileCommand::OpenRecent, &answer)) return true;
+  if (file.IsNull() && answer == Answer::DontSave) return true;
+  OpenRecentDocument(file);
   return true;
 }
 
@@ -329,6 +341,17 @@ void TimelineEditorWindow::SetupMenus() {
   if (!TimelineEditor::WriteMenuStates(*app, *spec_.menus, WindowNeedsSaving, Loading)) return;
   if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist")))
     RecentList::Fill(*recent, spec_.menus->recentPrefix);
+  MenuEnabling::EnableMenuItems(this);
+  menu.Changed();
+}
+
+void TimelineEditorWindow::BuildRecentMenu() {
+  if (!spec_.menus) return;
+  platform::MenuModel& menu = MainMenu::Menu();
+  platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
+  if (!recent) return;
+  const bool filled = RecentList::Fill(*recent, spec_.menus->recentPrefix);
+  if (Main* app = App()) app->OpenRecentMenuState = filled;
   MenuEnabling::EnableMenuItems(this);
   menu.Changed();
 }

@@ -182,6 +182,10 @@ class TimelineEditorWindow : public platform::Window,
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
   void SetupMenus();
+  // Refills the shared Open Recent submenu from this editor's recent list,
+  // enables it when it has items and runs the menu enabling; called after
+  // every change of the list.
+  void BuildRecentMenu();
   void Event_EnableMenuItems() override;
   // The key command table; true when the key was consumed.
   bool HandleKeypresses(int keyCode);
@@ -203,7 +207,10 @@ class TimelineEditorWindow : public platform::Window,
   bool FileNewPlaylist_Action();
   bool FileQuit_Action();
   // Asks when there are unsaved changes; true when the command may go on.
-  bool SaveBefore(TimelineEditor::FileCommand command);
+  // A save dialog the user dismissed brings the question back with the alert
+  // sound. `answered`, when given, is told the answer that ended the question
+  // (Save also when nothing was asked).
+  bool SaveBefore(TimelineEditor::FileCommand command, TimelineEditor::Answer* answered = nullptr);
 
   // The title of the main window's selected playlist row ("" for none) and
   // whether there is one.

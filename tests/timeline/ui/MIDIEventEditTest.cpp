@@ -323,7 +323,8 @@ TEST_F(MIDIEventEditTest, EveryFileCommandAsksTheSameQuestionAndStopsUnlessItMay
           responder->files = {SequencePath("Saved.mds")};
           break;
         case How::SaveCancelled:
-          responder->answers = {QStringLiteral("Save")};
+          // The question comes back after the dismissed save dialog.
+          responder->answers = {QStringLiteral("Save"), QStringLiteral("Cancel")};
           responder->files = {std::nullopt};
           break;
         case How::SaveFailed:

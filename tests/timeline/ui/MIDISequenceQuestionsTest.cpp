@@ -1,0 +1,316 @@
+// The MIDI events editor's sequence commands as the user meets them: the
+// question asked before unsaved changes are dropped (its texts, buttons and
+// each way it can be answered), Open Recent of an entry whose file has gone,
+// and the recent-sequence submenu after opens and saves.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <functional>
+
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "app/PrefsStore.h"
+#include "app/RecentList.h"
+#include "app/ui/WindowUtilities.h"
+#include "midievents/MIDISequenceFile.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/MenuModel.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/MIDIEventEdit.h"
+
+using platform::FolderItem;
+
+namespace {
+
+const QString kRecent = QStringLiteral("RecentMIDIEvent");
+const QString kDetail = QStringLiteral("If you don't save, your changes will be lost.");
+const QString kOpenQuestion =
+    QStringLiteral("Do you want to save changes to this MIDI sequence before opening another one?");
+const QString kQuitQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before quitting?");
+const QString kNewQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before starting a new one?");
+
+class MIDISequenceQuestionsTest : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Sequences"));
+    ASSERT_TRUE(sequences.CreateAsFolder());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), sequences);
+    platform::Dialogs::SetAlertSound([this] { ++sounds; });
+  }
+  void TearDown() override {
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows)
+      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) {
+        e->WindowNeedsSaving = false;
+        delete e;
+      }
+    OpenedMainWindow::TearDown();
+  }
+
+  MIDIEventEdit* Open() {
+    auto* editor = new MIDIEventEdit;
+    GlobalMethods::MIDIEditor = editor;
+    editor->show();
+    QApplication::processEvents();
+    return editor;
+  }
+
+  static bool Alive(const QPointer<MIDIEventEdit>& editor) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return editor && editor->isVisible();
+  }
+
+  // One row, marked changed.
+  static void Change(MIDIEventEdit& editor) {
+    editor.ShowEdit(editor.Rows()->AddRow(1, timeline::Row(35), false, false).edit);
+    editor.Document().WindowModified();
+  }
+
+  QString SequencePath(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
+
+  // A readable sequence file of the given name.
+  FolderItem Sequence(const QString& name) const {
+    const QString path = SequencePath(name);
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(testsupport::TestFixture(QStringLiteral("midievents/sequences/Show.mds")), path));
+    return FolderItem(path);
+  }
+
+  // The windows shown of one class.
+  std::vector<platform::Dialogs::Shown> ShownOf(const QString& window) const {
+    std::vector<platform::Dialogs::Shown> found;
+    for (const auto& s : responder->shown)
+      if (s.window == window) found.push_back(s);
+    return found;
+  }
+
+  int OpenDialogs() const {
+    return static_cast<int>(std::count_if(
+        responder->fileRequests.begin(), responder->fileRequests.end(),
+        [](const platform::Dialogs::FileRequest& r) { return r.kind == platform::Dialogs::FileRequest::Open; }));
+  }
+
+  // The captions of the recent submenu with each item's key and index.
+  static QStringList RecentSubmenu() {
+    QStringList items;
+    platform::MenuItem* sub = MainMenu::Menu().Find(QStringLiteral("FileOpenRecentPlaylist"));
+    if (!sub) return {QStringLiteral("no submenu")};
+    for (int i = 0; i < sub->Count(); ++i) {
+      const platform::MenuItem* item = sub->Item(i);
+      items << item->Caption + QStringLiteral(" ") + item->Shortcut.toString(QKeySequence::PortableText) +
+                   QStringLiteral(" ") + QString::number(item->Index);
+    }
+    return items;
+  }
+
+  FolderItem sequences;
+  int sounds = 0;
+};
+
+// Every command that drops the sequence asks its question, with the texts and
+// buttons of the editor's alerts, and each answer has its outcome. A save
+// dialog the user dismisses brings the question back with the alert sound.
+TEST_F(MIDISequenceQuestionsTest, EachCommandAsksItsQuestionAndEachAnswerHasItsOutcome) {
+  enum class Command { Quit, Open, OpenRecent, New };
+  const struct {
+    const char* name;
+    Command command;
+    QString question;
+  } commands[] = {
+      {"quit", Command::Quit, kQuitQuestion},
+      {"open", Command::Open, kOpenQuestion},
+      {"open recent", Command::OpenRecent, kOpenQuestion},
+      {"new", Command::New, kNewQuestion},
+  };
+  enum class Save { None, Written, Dismissed, Failed };
+  const struct {
+    const char* name;
+    std::vector<QString> answers;
+    Save save;
+    int questions;  // how often the question is shown
+    int sounds;     // alert sounds made by the flow
+    bool goesOn;
+    bool reportsFailure;
+  } answers[] = {
+      {"save", {"Save"}, Save::Written, 1, 0, true, false},
+      {"save dialog dismissed, then cancel", {"Save", "Cancel"}, Save::Dismissed, 2, 1, false, false},
+      {"save dialog dismissed, then don't save", {"Save", "Don't Save"}, Save::Dismissed, 2, 1, true, false},
+      {"save dialog dismissed twice, then save", {"Save", "Save", "Save"}, Save::Dismissed, 3, 2, true, false},
+      {"save fails", {"Save"}, Save::Failed, 1, 0, false, true},
+      {"don't save", {"Don't Save"}, Save::None, 1, 0, true, false},
+      {"cancel", {"Cancel"}, Save::None, 1, 0, false, false},
+  };
+  for (const auto& c : commands) {
+    for (const auto& a : answers) {
+      SCOPED_TRACE(std::string(c.name) + ": " + a.name);
+      const FolderItem recent = Sequence(QStringLiteral("Recent.mds"));
+      const FolderItem chosen = Sequence(QStringLiteral("Chosen.mds"));
+      QPointer<MIDIEventEdit> editor = Open();
+      RecentList::Tidy(kRecent, recent);
+      Change(*editor);
+      responder->shown.clear();
+      responder->fileRequests.clear();
+      responder->files.clear();
+      responder->answers.assign(a.answers.begin(), a.answers.end());
+      sounds = 0;
+      switch (a.save) {
+        case Save::Written:
+          responder->files.push_back(SequencePath("Saved.mds"));
+          break;
+        case Save::Dismissed:
+          // Dismissed each time it is asked for, and written at the last Save.
+          for (int k = 0; k + 1 < a.questions; ++k) responder->files.push_back(std::nullopt);
+          if (a.answers.back() == "Save") responder->files.push_back(SequencePath("Saved.mds"));
+          break;
+        case Save::Failed:
+          editor->Document().MIDIEventFileExists = true;
+          editor->Document().CurrentlyOpenedMIDI = FolderItem(SequencePath("gone/Sequence.mds"));
+          break;
+        case Save::None:
+          break;
+      }
+      // The open dialog, when the command gets that far, chooses a file.
+      responder->files.push_back(chosen.Path());
+
+      switch (c.command) {
+        case Command::Quit:
+          EXPECT_TRUE(editor->FileQuit_Action());
+          break;
+        case Command::Open:
+          EXPECT_TRUE(editor->FileOpen_Action());
+          break;
+        case Command::OpenRecent:
+          EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+          break;
+        case Command::New:
+          EXPECT_TRUE(editor->FileNewPlaylist_Action());
+          break;
+      }
+
+      const auto questions = ShownOf(QStringLiteral("SaveChangesQuestion"));
+      ASSERT_EQ(static_cast<int>(questions.size()), a.questions);
+      for (const auto& q : questions) {
+        EXPECT_EQ(q.texts, QStringList({c.question, kDetail}));
+        EXPECT_EQ(q.buttons, QStringList({"Don't Save", "Cancel", "Save"}));
+      }
+      EXPECT_EQ(sounds, a.sounds);
+      EXPECT_EQ(!ShownOf(QStringLiteral("GeneralAlertBox")).empty(), a.reportsFailure);
+      const bool written = QFile::exists(SequencePath("Saved.mds"));
+      EXPECT_EQ(written, a.save == Save::Written || (a.save == Save::Dismissed && a.answers.back() == "Save"));
+
+      if (c.command == Command::Quit) {
+        EXPECT_EQ(Alive(editor), !a.goesOn);
+      } else {
+        ASSERT_TRUE(Alive(editor));
+        if (c.command == Command::Open) {
+          EXPECT_EQ(OpenDialogs(), a.goesOn ? 1 : 0);
+          EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI.Path() == chosen.Path(), a.goesOn);
+        }
+        if (c.command == Command::OpenRecent) {
+          EXPECT_EQ(OpenDialogs(), 0);
+          // The entry chosen, not the file a save put at the head of the list.
+          EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI.Path() == recent.Path(), a.goesOn);
+        }
+        if (c.command == Command::New) EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : 1);
+        // The command that went on leaves a document without unsaved changes;
+        // one that stopped keeps them.
+        EXPECT_EQ(editor->WindowNeedsSaving, !a.goesOn);
+      }
+      if (editor) delete editor.data();
+      QFile::remove(SequencePath("Saved.mds"));
+    }
+  }
+}
+
+// Open Recent of an entry whose file went after the submenu was built: the
+// open reports it, except after Don't Save, which opens and says nothing.
+TEST_F(MIDISequenceQuestionsTest, OpenRecentOfAVanishedEntryReportsItUnlessTheChangesWereDropped) {
+  const struct {
+    const char* name;
+    bool changed;
+    std::vector<QString> answers;
+    bool reported;
+    bool stillChanged;
+  } cases[] = {
+      {"no unsaved changes", false, {}, true, false},
+      {"save", true, {"Save"}, true, false},
+      {"don't save", true, {"Don't Save"}, false, true},
+      {"cancel", true, {"Cancel"}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FolderItem gone = Sequence(QStringLiteral("Gone.mds"));
+    QPointer<MIDIEventEdit> editor = Open();
+    RecentList::Tidy(kRecent, gone);
+    ASSERT_TRUE(QFile::remove(gone.Path()));
+    if (c.changed) Change(*editor);
+    responder->shown.clear();
+    responder->answers.assign(c.answers.begin(), c.answers.end());
+    responder->files = {SequencePath("Saved.mds")};
+    EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+    const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
+    if (c.reported) {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0].texts, QStringList({"Could not open the MIDI sequence.",
+                                              "The file is either damaged, missing, or of the wrong format."}));
+    } else {
+      EXPECT_TRUE(alerts.empty());
+    }
+    EXPECT_EQ(editor->WindowNeedsSaving, c.stillChanged);
+    delete editor.data();
+    QFile::remove(SequencePath("Saved.mds"));
+  }
+}
+
+// Each open and save puts its file at the head of the recent list and the
+// submenu follows at once: the five newest, newest first, without copies.
+TEST_F(MIDISequenceQuestionsTest, TheRecentSubmenuFollowsEveryOpenAndSave) {
+  MIDIEventEdit* editor = Open();
+  MainMenu::Menu().Find(QStringLiteral("FileOpenRecentPlaylist"))->RemoveAll();
+  app.OpenRecentMenuState = false;
+
+  const auto openFile = [&](const QString& name) {
+    responder->files = {Sequence(name).Path()};
+    EXPECT_TRUE(editor->FileOpen_Action());
+  };
+  openFile("A.mds");
+  EXPECT_EQ(RecentSubmenu(), QStringList({"A.mds Ctrl+1 0"}));
+  EXPECT_TRUE(app.OpenRecentMenuState);
+
+  // Save As writes a new file, which becomes the newest.
+  responder->files = {SequencePath("B.mds")};
+  EXPECT_TRUE(editor->FileSavePlaylistAs_Action());
+  EXPECT_EQ(RecentSubmenu(), QStringList({"B.mds Ctrl+1 0", "A.mds Ctrl+2 1"}));
+
+  for (const char* name : {"C.mds", "D.mds", "E.mds", "F.mds"}) openFile(QString::fromUtf8(name));
+  EXPECT_EQ(RecentSubmenu(), QStringList({"F.mds Ctrl+1 0", "E.mds Ctrl+2 1", "D.mds Ctrl+3 2", "C.mds Ctrl+4 3",
+                                          "B.mds Ctrl+5 4"}));
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(PrefsStore::GetPrefFolderItem(kRecent + QString::number(k), {}).Name(),
+              QStringList({"F.mds", "E.mds", "D.mds", "C.mds", "B.mds"})[k - 1]);
+
+  // Opening a listed file again moves it up; no copy is left behind.
+  responder->files = {SequencePath("D.mds")};
+  EXPECT_TRUE(editor->FileOpen_Action());
+  EXPECT_EQ(RecentSubmenu(), QStringList({"D.mds Ctrl+1 0", "F.mds Ctrl+2 1", "E.mds Ctrl+3 2", "C.mds Ctrl+4 3",
+                                          "B.mds Ctrl+5 4"}));
+
+  // Saving the open sequence in its own file puts it at the head too.
+  responder->files = {Sequence("C.mds").Path()};
+  EXPECT_TRUE(editor->FileOpen_Action());
+  Change(*editor);
+  EXPECT_TRUE(editor->FileSave_Action());
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_EQ(RecentSubmenu().value(0), QStringLiteral("C.mds Ctrl+1 0"));
+}
+
+}  // namespace
