@@ -18,6 +18,7 @@
 #include "midievents/MIDIEventFile.h"
 #include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/MIDISequenceFile.h"
+#include "midievents/MIDISequenceRowSelect.h"
 #include "midievents/ui/AlertDeleteMIDI.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
@@ -41,6 +42,7 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
+#include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/ToolbarStripButtons.h"
 
@@ -576,16 +578,34 @@ void MIDIEventEdit::MIDITestButton_Action(int index) {
 }
 
 void MIDIEventEdit::ListBox2_Change() {
-  if (ListBox2->SelCount() != 1) return;
-  const int selected = ListBox2->ListIndex();
+  // With several rows selected the lowest one is sent and shown; with none,
+  // the panel and the colour keep what they show.
+  const int selected =
+      LowestSelectedSequenceRow(ListBox2->ListCount(), [this](int row) { return ListBox2->Selected(row); });
+  if (selected < 0) return;
+  QStringList cells;
+  for (int c = 0; c < ListBox2->ColumnCount(); ++c) cells << ListBox2->Cell(selected, c);
+  // Clicked or moved on to by the follow while the song plays: the row's
+  // messages go out at once, and the output stays open.
+  SendSelectedSequenceRow(cells);
   const bool fromOne = ProgramNumbersShownFromOne();
   for (int k = 0; k < kSubEventRows; ++k) {
     QStringList fields;
     for (int j = 0; j < MIDISubEvent::FieldCount; ++j)
-      fields << ListBox2->Cell(selected, 2 + MIDISubEvent::FieldCount * k + j);
+      fields << cells.value(2 + MIDISubEvent::FieldCount * k + j);
     ApplyStoredSubEvent(Panel.SubEvents[size_t(k)], MIDISubEvent::FromFields(fields), fromOne);
     ShowSubEventRow(k);
   }
+  ShowSelectedMarkerColor(SequenceRowMarkerColor(cells));
+}
+
+void MIDIEventEdit::ShowSelectedMarkerColor(qint32 color) {
+  SelectedMarkerColor = color;
+  Panel.SelectedMarkerColor = color;
+  // Only the 16 marker colours change the swatch.
+  if (color >= 0 && color <= 15)
+    MarkerColorButton->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; }").arg(ColorPatchButton::ColorOfIndex(color).name().toUpper()));
 }
 
 // ---- the event library ----

@@ -128,9 +128,12 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void HandleTimecodeListContextualClick();
   void TimeCodeListActionButton_Action() { HandleTimecodeListContextualClick(); }
   void AddToTimeCodeListButton_Action();
-  // The time-code list's selection changed: one selected row's sub-events
-  // go into the sub-event rows.
+  // The time-code list's selection changed: the lowest selected row's
+  // messages are sent, its sub-events go into the sub-event rows and its
+  // colour becomes the current marker colour.
   void ListBox2_Change();
+  // Makes `color` the current marker colour and shows it on MarkerColorButton.
+  void ShowSelectedMarkerColor(qint32 color);
 
   // ---- the sub-event rows ----
   void EventTypeButton_Action(int index);

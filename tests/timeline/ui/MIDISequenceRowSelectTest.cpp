@@ -1,0 +1,161 @@
+// Selecting a row of the MIDI events editor's time-code list: the row's
+// messages go out at once through the open output (checked on the Virtual
+// MIDI back-end), its sub-events fill the panel and its colour becomes the
+// current marker colour.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QToolButton>
+
+#include "app/PrefsStore.h"
+#include "midi/MIDIDestinations.h"
+#include "midi/MidiLink.h"
+#include "midi/MidiSystem.h"
+#include "midievents/MIDISequenceRowSelect.h"
+#include "platform/ListBox.h"
+#include "tests/support/midi/DeliveredMessages.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/MIDIEventEdit.h"
+
+namespace {
+
+using testsupport::Delivered;
+using testsupport::Sent;
+
+struct SubEventCells {
+  QString type, destination, channel, parameter1, parameter2;
+};
+const SubEventCells kNone{"0", "None Selected", "0", "0", "0"};
+
+// A list row with up to six sub-events (the rest "None") and a colour.
+timeline::Row SequenceRow(std::vector<SubEventCells> subEvents, const QString& color) {
+  timeline::Row cells(35);
+  cells[0] = QStringLiteral("Cue");
+  cells[1] = QStringLiteral("00:00:01:000");
+  subEvents.resize(6, kNone);
+  for (int k = 0; k < 6; ++k) {
+    const SubEventCells& s = subEvents[size_t(k)];
+    const size_t first = size_t(2 + 5 * k);
+    cells[first] = s.type;
+    cells[first + 1] = s.destination;
+    cells[first + 2] = s.channel;
+    cells[first + 3] = s.parameter1;
+    cells[first + 4] = s.parameter2;
+  }
+  cells[32] = QStringLiteral("1");
+  cells[33] = color;
+  return cells;
+}
+
+class MIDISequenceRowSelectTest : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
+    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
+    MidiLink::MidiLinkInitialize();
+    GlobalMethods::SetupMIDIDestinations();
+    MidiLink::MidiLinkCloseMIDIDestination(0);
+    MidiLink::WaitForPendingJobs();
+    Delivered();
+    PrefsStore::SetPrefString(QStringLiteral("MIDIPatchStart"), QStringLiteral("1"));
+    editor = new MIDIEventEdit;
+    GlobalMethods::MIDIEditor = editor;
+    editor->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    delete editor.data();
+    OpenedMainWindow::TearDown();
+  }
+  void Load(std::vector<timeline::Row> rows) {
+    editor->ShowEdit(editor->Rows()->Load(std::move(rows)), true);
+    Delivered();
+  }
+  QString ButtonStyle() const { return editor->MarkerColorButton->styleSheet(); }
+
+  QPointer<MIDIEventEdit> editor;
+};
+
+TEST_F(MIDISequenceRowSelectTest, SelectingARowSendsItsMessagesInOrderAndLeavesTheOutputOpen) {
+  Load({SequenceRow({{"1", "Synth A", "9", "0", "64"},     // program 0 on channel 10
+                     {"2", "Synth B", "0", "7", "100"},    // control change
+                     {"3", "Synth A", "15", "60", "0"},    // note on, velocity 0 as stored
+                     {"4", "Synth B", "1", "60", "64"},    // note off: velocity 0
+                     {"7", "Synth A", "0", "1", "1"},      // no type: nothing
+                     {"2", "", "0", "1", "1"}},            // no destination: nothing
+                    QStringLiteral("1")),
+        SequenceRow({{"3", "Synth B", "0", "64", "127"}}, QStringLiteral("4"))});
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0xC9, 0x00}},
+                                            {"Synth B", {0xB0, 0x07, 0x64}},
+                                            {"Synth A", {0x9F, 0x3C, 0x00}},
+                                            {"Synth B", {0x81, 0x3C, 0x00}}}));
+  // The client stays: songs and cues in flight are not cut.
+  EXPECT_TRUE(MidiLink::MidiLinkClientIsInitialized);
+  EXPECT_EQ(editor->Panel.SubEvents[0].Channel, QStringLiteral("10"));
+  EXPECT_EQ(editor->Panel.SubEvents[0].Parameter1, QStringLiteral("1"));
+  EXPECT_EQ(editor->SelectedMarkerColor, 1);
+  EXPECT_EQ(editor->Panel.SelectedMarkerColor, 1);
+  EXPECT_TRUE(ButtonStyle().contains(QStringLiteral("#248FEA"))) << ButtonStyle().toStdString();
+
+  // Moving on sends the next row over the same open client.
+  editor->ListBox2->SetListIndex(1);
+  EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0x90, 0x40, 0x7F}}}));
+  EXPECT_TRUE(MidiLink::MidiLinkClientIsInitialized);
+  EXPECT_EQ(editor->SelectedMarkerColor, 4);
+  EXPECT_TRUE(ButtonStyle().contains(QStringLiteral("#7BEA24"))) << ButtonStyle().toStdString();
+}
+
+TEST_F(MIDISequenceRowSelectTest, ARowOfNoneSendsNothingAndAColourOutsideTheMarkersKeepsTheButton) {
+  Load({SequenceRow({}, QStringLiteral("16")), SequenceRow({}, QString())});
+  const QString before = ButtonStyle();
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_TRUE(Delivered().empty());
+  EXPECT_FALSE(MidiLink::MidiLinkClientIsInitialized);
+  EXPECT_EQ(editor->SelectedMarkerColor, 16);
+  EXPECT_EQ(ButtonStyle(), before);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(editor->Panel.SubEvents[size_t(k)].Type, QStringLiteral("None")) << k;
+    EXPECT_FALSE(editor->Panel.SubEvents[size_t(k)].TestEnabled) << k;
+  }
+  // An empty colour cell reads as colour 0.
+  editor->ListBox2->SetListIndex(1);
+  EXPECT_EQ(editor->SelectedMarkerColor, 0);
+  EXPECT_TRUE(ButtonStyle().contains(QStringLiteral("#E94023"))) << ButtonStyle().toStdString();
+}
+
+TEST_F(MIDISequenceRowSelectTest, OnlyTheLowestOfSeveralSelectedRowsCountsAndNoSelectionKeepsTheColour) {
+  Load({SequenceRow({{"2", "Synth A", "0", "1", "1"}}, QStringLiteral("1")),
+        SequenceRow({{"2", "Synth A", "0", "2", "2"}}, QStringLiteral("2")),
+        SequenceRow({{"2", "Synth B", "0", "3", "3"}}, QStringLiteral("3"))});
+  editor->ListBox2->ReplaceSelection({1, 2});
+  EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0xB0, 0x02, 0x02}}}));
+  EXPECT_EQ(editor->SelectedMarkerColor, 2);
+  EXPECT_EQ(editor->Panel.SubEvents[0].Parameter1, QStringLiteral("2"));
+  editor->ListBox2->SetListIndex(-1);
+  EXPECT_TRUE(Delivered().empty());
+  EXPECT_EQ(editor->SelectedMarkerColor, 2);
+  EXPECT_EQ(editor->Panel.SubEvents[0].Parameter1, QStringLiteral("2"));
+}
+
+TEST(MIDISequenceRowSelect, TheLowestSelectedRowAndTheRowColour) {
+  const std::vector<bool> selected{false, true, false, true};
+  EXPECT_EQ(LowestSelectedSequenceRow(4, [&](int r) { return selected[size_t(r)]; }), 1);
+  EXPECT_EQ(LowestSelectedSequenceRow(4, [](int) { return false; }), -1);
+  EXPECT_EQ(LowestSelectedSequenceRow(0, [](int) { return true; }), -1);
+  const struct {
+    QString cell;
+    qint32 color;
+  } cases[] = {{"3", 3}, {"", 0}, {"16", 16}, {"x", 0}, {"7.9", 7}};
+  for (const auto& c : cases) {
+    QStringList cells(35);
+    cells[33] = c.cell;
+    EXPECT_EQ(SequenceRowMarkerColor(cells), c.color) << c.cell.toStdString();
+  }
+  EXPECT_EQ(SequenceRowMarkerColor(QStringList{}), 0);
+}
+
+}  // namespace
