@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
@@ -21,13 +22,9 @@ bool NamesEvent(const QString& field, const QString& eventName) {
   return !eventName.isEmpty() && field.compare(eventName, Qt::CaseInsensitive) == 0;
 }
 
-// The text split at CR, LF or CRLF, keeping the empty piece after a final
-// line end, so that joining the pieces with CR ends with CR exactly when the
-// text ended with a line end.
-QStringList SplitAtLineEnds(const QString& text) {
-  QStringList lines = platform::SplitLines(text);
-  if (text.isEmpty() || text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n'))) lines.append(QString());
-  return lines;
+// A hotkey sequence line keeps its time code, seconds and ninth field.
+timeline::SequenceFileFormat SequenceFormat() {
+  return {QStringLiteral("HotkeySequencesFolder"), FileTypes::pHotkeySequence.Name, EventArraySize, {{1, 1}, {2, 2}, {8, 8}}};
 }
 
 }  // namespace
@@ -94,59 +91,11 @@ QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinitio
 }
 
 SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const AskUpdate& ask) {
-  SavedSequencesResult result;
-  if (!ask || !ask(SavedSequencesQuestion())) return result;
-  result.Accepted = true;
-
-  // No fallback: without its own folder no sequence is touched.
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), platform::FolderItem());
-  if (folder.IsNull() || !folder.IsFolder()) return result;
-
-  for (const platform::FolderItem& item : folder.Children()) {
-    if (item.IsFolder() || !FileTypes::Matches(FileTypes::pHotkeySequence.Name, item)) continue;
-    switch (UpdateEventInSavedSequence(item, eventArray)) {
-      case SequenceUpdate::Unchanged:
-        break;
-      case SequenceUpdate::Updated:
-        result.Updated.push_back(item);
-        break;
-      case SequenceUpdate::NotRead:
-      case SequenceUpdate::NotWritten:
-        result.Failed.push_back(item);
-        result.LastReason = platform::LastFileError();
-        break;
-    }
-  }
-  return result;
+  return timeline::UpdateEventInAllSavedSequences(std::move(eventArray), SequenceFormat(), SavedSequencesQuestion(), ask);
 }
 
 SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray) {
-  eventArray.resize(EventArraySize);
-  platform::ClearLastFileError();
-  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) {
-    platform::SetLastFileError(platform::UnreachableReason(file.Path()));
-    return SequenceUpdate::NotRead;
-  }
-  QStringList lines = SplitAtLineEnds(in->ReadAll());
-
-  bool changed = false;
-  for (QString& line : lines) {
-    const QStringList fields = line.split(QLatin1Char('\t'));
-    if (!NamesEvent(fields.front(), eventArray[0])) continue;
-    eventArray[1] = fields.value(1);
-    eventArray[2] = fields.value(2);
-    eventArray[8] = fields.value(8);
-    line = eventArray.join(QLatin1Char('\t'));
-    changed = true;
-  }
-  if (!changed) return SequenceUpdate::Unchanged;
-
-  const std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
-  if (!out) return SequenceUpdate::NotWritten;
-  out->Write(lines.join(QLatin1Char('\r')));
-  return out->Close() ? SequenceUpdate::Updated : SequenceUpdate::NotWritten;
+  return timeline::UpdateEventInSavedSequence(file, eventArray, SequenceFormat());
 }
 
 }  // namespace HotkeyEventUpdate

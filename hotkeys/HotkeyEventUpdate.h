@@ -15,6 +15,7 @@
 #include "hotkeys/HotkeyEventFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FolderItem.h"
+#include "timeline/SavedSequenceUpdate.h"
 
 namespace HotkeyEventUpdate {
 
@@ -44,20 +45,10 @@ std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequ
 // title, 7 colour, 8 empty (each line's own ninth field).
 QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinition& definition);
 
-// What became of one saved sequence file.
-enum class SequenceUpdate {
-  Unchanged,   // no line uses the event: the file was not written
-  Updated,     // the using lines were rewritten
-  NotRead,     // the file could not be read: left as it was
-  NotWritten,  // the new content could not be saved: left as it was
-};
-
-struct SavedSequencesResult {
-  bool Accepted = false;  // the user answered "Update"
-  std::vector<platform::FolderItem> Updated;
-  std::vector<platform::FolderItem> Failed;  // not read or not written
-  QString LastReason;  // the system's reason of the last failure ("" for none known)
-};
+// What became of one saved sequence file, and of the walk over all of them
+// (the walk is shared with the MIDI events editor, timeline/SavedSequenceUpdate).
+using SequenceUpdate = timeline::SequenceUpdate;
+using SavedSequencesResult = timeline::SavedSequencesResult;
 
 // Asks SavedSequencesQuestion through `ask` (every time, whether any file
 // uses the event or not); after "Update" rewrites every ".hks" file of the

@@ -17,14 +17,18 @@
 #include "midi/MIDIPlayer.h"
 #include "midievents/MIDIEventFile.h"
 #include "midievents/MIDIEventLibraryMenu.h"
+#include "midievents/MIDIEventUpdate.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/MIDISequenceRowSelect.h"
 #include "midievents/ui/AlertDeleteMIDI.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
+#include "app/ui/AlertWindows.h"
+#include "app/ui/QuestionWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
@@ -692,8 +696,48 @@ void MIDIEventEdit::OpenMIDIEvent() {
 void MIDIEventEdit::SaveMIDIEvent() {
   MIDIEventLibraryHooks hooks;
   hooks.SetupEventList = [this] { SetupEventList(); };
+  hooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& file) { UpdateEventInTimeCodeList(file); };
+  hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
   MIDIEventLibrary library(std::move(hooks));
   MIDIEventEditorFile::SaveMIDIEvent(library, Panel);
+}
+
+namespace {
+
+bool AskReplaceEvent(const QString& question) {
+  AlertReplaceEvent window;
+  window.StaticText1->setText(question);
+  return window.DoDialog();
+}
+
+}  // namespace
+
+void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
+  const std::optional<timeline::Edit> edit =
+      MIDIEventUpdate::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor, &AskReplaceEvent);
+  if (!edit) return;
+  ShowEdit(*edit, true);
+  if (Main* app = App()) {
+    app->FileSaveMenuState = true;
+    app->FileSavePlaylistAsMenuState = true;
+  }
+  MenuEnabling::EnableMenuItems(this);
+  document_->WindowModified();
+}
+
+void MIDIEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {
+  const timeline::SavedSequencesResult result = MIDIEventUpdate::UpdateEventInAllSavedSequences(eventRow, &AskReplaceEvent);
+  if (result.Failed.empty()) return;
+  if (result.Failed.size() == 1) {
+    ShowAlert(QStringLiteral("Could not update the MIDI sequence file ") + result.Failed.front().Name() +
+                  QStringLiteral("."),
+              platform::WithReason(QStringLiteral("A disk error has occurred."), result.LastReason));
+    return;
+  }
+  QStringList names;
+  for (const platform::FolderItem& file : result.Failed) names << file.Name();
+  ShowAlert(QStringLiteral("Could not update %1 MIDI sequence files.").arg(result.Failed.size()),
+            QStringLiteral("They were left as they were: ") + names.join(QStringLiteral(", ")) + QStringLiteral("."));
 }
 
 void MIDIEventEdit::DeleteEvent() {

@@ -113,6 +113,11 @@ class MIDIEventEdit : public TimelineEditorWindow {
   // The sub-event rows saved as an event file chosen in a save dialog; the
   // library is refilled after a save.
   void SaveMIDIEvent();
+  // After an event was saved over its old file: offers to refresh its rows
+  // in the open sequence (their markers take SelectedMarkerColor), then in
+  // every saved sequence; saved files that cannot be updated are reported.
+  void UpdateEventInTimeCodeList(const platform::FolderItem& eventFile);
+  void UpdateEventInAllSavedSequences(const QStringList& eventRow);
   // Asks whether to delete the selected event's file; on Delete the file goes
   // and then its row. A file that cannot be deleted is reported, its row kept.
   void DeleteEvent();

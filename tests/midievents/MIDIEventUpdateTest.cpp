@@ -1,0 +1,223 @@
+// Carrying a re-saved MIDI event into the open sequence and into every saved
+// sequence that uses it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/PrefsStore.h"
+#include "midievents/MIDIEventUpdate.h"
+#include "midievents/MIDISequenceRow.h"
+#include "platform/FolderItem.h"
+#include "tests/support/TestSupport.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+
+using platform::FolderItem;
+
+namespace {
+
+// A stored line of 34 fields: name, time code, the sub-events `sub` (30
+// fields, each "<sub><n>"), seconds, colour.
+QByteArray Line(const QString& name, const QString& timeCode, const QString& sub, const QString& seconds,
+                const QString& colour) {
+  QStringList f{name, timeCode};
+  for (int i = 1; i <= 30; ++i) f << sub + QString::number(i);
+  f << seconds << colour;
+  return f.join('\t').toUtf8();
+}
+
+// The event row of Intro saved again: sub-events "new1".."new30", colour 7.
+QStringList IntroRow(const QString& name = QStringLiteral("Intro")) {
+  QStringList e(35, QString());
+  e[0] = name;
+  for (int i = 1; i <= 30; ++i) e[1 + i] = "new" + QString::number(i);
+  e[33] = "7";
+  return e;
+}
+
+class MIDIEventUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("MIDI Sequences"));
+    QDir().mkpath(sequences.Path());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), sequences);
+  }
+  QString Sequence(const QString& name, const QByteArray& bytes) const {
+    return testsupport::WriteFile("MIDI Sequences/" + name, bytes);
+  }
+  MIDIEventUpdate::AskUpdate Asker() {
+    return [this](const QString& question) {
+      questions << question;
+      return !answers.isEmpty() && answers.takeFirst() == QLatin1String("Update");
+    };
+  }
+
+  FolderItem sequences;
+  QStringList questions;
+  QStringList answers;
+};
+
+}  // namespace
+
+// Matching lines keep their time code, seconds and 35th field and take the
+// event row; other lines keep their text, every line end becomes CR.
+TEST_F(MIDIEventUpdateTest, RewritesOnlyTheLinesNamedAfterTheEvent) {
+  const QByteArray intro = Line("intro", "00:00:01:000", "old", "1", "3");
+  const QByteArray verse = Line("Verse", "00:00:05:000", "v", "5", "2");
+  const QByteArray refreshed = Line("Intro", "00:00:01:000", "new", "1", "7") + "\t";
+  const struct {
+    const char* name;
+    QByteArray before;
+    QByteArray after;
+  } cases[] = {
+      {"CR.mds", intro + "\r" + verse + "\r", refreshed + "\r" + verse + "\r"},
+      {"LF.mds", verse + "\n" + intro + "\n", verse + "\r" + refreshed + "\r"},
+      {"CRLF no final end.mds", intro + "\r\n" + verse, refreshed + "\r" + verse},
+      // A line already rewritten stays at 35 fields.
+      {"Again.mds", refreshed + "\r", refreshed + "\r"},
+      {"Own 35th.mds", intro + "\tkept\r", Line("Intro", "00:00:01:000", "new", "1", "7") + "\tkept\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Sequence(c.name, c.before);
+    QStringList e = IntroRow();
+    EXPECT_EQ(MIDIEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e), timeline::SequenceUpdate::Updated);
+    EXPECT_EQ(testsupport::ReadFile(path), c.after);
+  }
+}
+
+TEST_F(MIDIEventUpdateTest, AFileThatDoesNotUseTheEventIsNotWritten) {
+  const QByteArray text = Line("Verse", "00:00:05:000", "v", "5", "2") + "\n";
+  const QString path = Sequence("Show.mds", text);
+  const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  QStringList e = IntroRow();
+  EXPECT_EQ(MIDIEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e), timeline::SequenceUpdate::Unchanged);
+  EXPECT_EQ(testsupport::ReadFile(path), text);
+  EXPECT_EQ(FolderItem(path).ModificationDate().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+}
+
+// Every sequence file directly in the folder that uses the event is
+// rewritten; one that cannot be written is listed and left whole, and the
+// walk goes on with the files after it.
+TEST_F(MIDIEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot) {
+  const QByteArray uses = Line("Intro", "00:00:01:000", "old", "1", "3") + "\r";
+  const QByteArray other = Line("Verse", "00:00:05:000", "v", "5", "2") + "\r";
+  QByteArray big = uses;
+  for (int i = 0; i < 20; ++i) big += other;
+  const QString a = Sequence("A.mds", uses);
+  const QString b = Sequence("B Big.mds", big);
+  const QString c = Sequence("C.mds", uses + other);
+  const QString text = Sequence("D.txt", uses);
+  QDir().mkpath(QDir(sequences.Path()).filePath("Sub"));
+  const QString nested = Sequence("Sub/E.mds", uses);
+
+  answers = {"Update"};
+  timeline::SavedSequencesResult result;
+  {
+    // The rewrite of "B Big.mds" grows past the limit; the others stay below.
+    testsupport::FileSizeLimit limit(static_cast<unsigned long long>(big.size()));
+    result = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+  }
+  EXPECT_EQ(questions, QStringList{MIDIEventUpdate::SavedSequencesQuestion()});
+  EXPECT_TRUE(result.Accepted);
+  const QByteArray refreshed = Line("Intro", "00:00:01:000", "new", "1", "7") + "\t\r";
+  EXPECT_EQ(testsupport::ReadFile(a), refreshed);
+  EXPECT_EQ(testsupport::ReadFile(b), big);
+  EXPECT_EQ(testsupport::ReadFile(c), refreshed + other);
+  EXPECT_EQ(testsupport::ReadFile(text), uses);
+  EXPECT_EQ(testsupport::ReadFile(nested), uses);
+  ASSERT_EQ(result.Failed.size(), 1u);
+  EXPECT_EQ(result.Failed.front().Name(), "B Big.mds");
+  EXPECT_EQ(result.Updated.size(), 2u);
+}
+
+TEST_F(MIDIEventUpdateTest, SavedSequencesQuestionIsAskedEvenWhenNothingUsesTheEvent) {
+  const QString path = Sequence("A.mds", Line("Intro", "00:00:01:000", "old", "1", "3") + "\r");
+  const timeline::SavedSequencesResult cancelled = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+  EXPECT_FALSE(cancelled.Accepted);
+  EXPECT_EQ(testsupport::ReadFile(path), Line("Intro", "00:00:01:000", "old", "1", "3") + "\r");
+  QFile::remove(path);
+  answers = {"Update"};
+  const timeline::SavedSequencesResult empty = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+  EXPECT_TRUE(empty.Accepted);
+  EXPECT_TRUE(empty.Updated.empty());
+  EXPECT_EQ(questions, QStringList(2, MIDIEventUpdate::SavedSequencesQuestion()));
+}
+
+namespace {
+
+timeline::Row RowOf(const QString& name, const QString& timeCode, const QString& seconds, const QString& colour) {
+  timeline::Row row(MIDISequenceRow::FieldCount);
+  row[MIDISequenceRow::NameField] = name;
+  row[MIDISequenceRow::TimeCodeField] = timeCode;
+  for (int i = 0; i < 30; ++i) row[MIDISequenceRow::SubEventField(1) + i] = "old" + QString::number(i + 1);
+  row[MIDISequenceRow::SecondsField] = seconds;
+  row[MIDISequenceRow::ColorField] = colour;
+  return row;
+}
+
+}  // namespace
+
+TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAndColour) {
+  QByteArray eventFile;
+  for (int i = 1; i <= 30; ++i) eventFile += "new" + QByteArray::number(i) + "\r";
+  eventFile += "7\r";
+  const FolderItem file(testsupport::WriteFile("Intro.mev", eventFile));
+  const FolderItem missing(QDir(testsupport::TestHome()).filePath("Gone/Intro.mev"));
+
+  const struct {
+    const char* name;
+    FolderItem event;
+    QStringList answers;
+    bool asked;
+    bool changed;
+    bool subEventsNew;
+  } cases[] = {
+      {"update", file, {"Update"}, true, true, true},
+      {"cancel", file, {}, true, false, false},
+      {"unreadable event file", missing, {"Update"}, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    timeline::TimelineRows rows(timeline::MidiEventsSchema());
+    rows.Load({RowOf("intro", "00:00:01:000", "1", "3"), RowOf("Verse", "00:00:02:000", "2", "2"),
+               RowOf("INTRO", "00:00:03:000", "3", "4")});
+    const std::vector<timeline::Row> before = {rows.RowCells(0), rows.RowCells(1), rows.RowCells(2)};
+    questions.clear();
+    answers = c.answers;
+    const std::optional<timeline::Edit> edit = MIDIEventUpdate::UpdateEventInTimeCodeList(rows, c.event, 7, Asker());
+    EXPECT_EQ(questions.size(), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_EQ(questions.front(), MIDIEventUpdate::TimeCodeListQuestion());
+    }
+    EXPECT_EQ(edit.has_value(), c.changed);
+    if (edit) EXPECT_TRUE(edit->modified);
+    EXPECT_EQ(rows.RowCells(1), before[1]);
+    for (int r : {0, 2}) {
+      SCOPED_TRACE(r);
+      timeline::Row expected = before[r];
+      if (c.changed) {
+        expected[MIDISequenceRow::ColorField] = "7";
+        if (c.subEventsNew)
+          for (int i = 0; i < 30; ++i) expected[MIDISequenceRow::SubEventField(1) + i] = "new" + QString::number(i + 1);
+      }
+      EXPECT_EQ(rows.RowCells(r), expected);
+      EXPECT_EQ(rows.Marker(rows.MarkerOfRow(r)).colour, c.changed ? 7 : before[r][33].toInt());
+    }
+  }
+}
+
+TEST_F(MIDIEventUpdateTest, OpenSequenceWithoutTheEventIsNotAsked) {
+  timeline::TimelineRows rows(timeline::MidiEventsSchema());
+  rows.Load({RowOf("Verse", "00:00:02:000", "2", "2")});
+  answers = {"Update"};
+  EXPECT_FALSE(MIDIEventUpdate::UpdateEventInTimeCodeList(rows, FolderItem(testsupport::WriteFile("Intro.mev", "")), 7,
+                                                          Asker()));
+  EXPECT_TRUE(questions.isEmpty());
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Carrying a re-saved event into every saved sequence file that uses it.
+// Both event editors (hotkeys, MIDI events) keep their sequences as text
+// files of TAB-separated rows, one row a line, the event's name in the first
+// field; a using line is replaced by the event's fields, keeping some of its
+// own (its time code, seconds and the like). The row format is given by the
+// caller; the walk and the safe rewrite are shared.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/FolderItem.h"
+
+namespace timeline {
+
+// The row format of one kind of sequence file.
+struct SequenceFileFormat {
+  QString FolderPreference;  // preference naming the sequences folder
+  QString FileTypeName;      // FileTypes name of a sequence file
+  int RowSize = 0;           // fields of a written row
+  // Fields a replaced line keeps: {event array index, line field index}.
+  std::vector<std::pair<int, int>> KeptFields;
+};
+
+// What became of one saved sequence file.
+enum class SequenceUpdate {
+  Unchanged,   // no line uses the event: the file was not written
+  Updated,     // the using lines were rewritten
+  NotRead,     // the file could not be read: left as it was
+  NotWritten,  // the new content could not be saved: left as it was
+};
+
+struct SavedSequencesResult {
+  bool Accepted = false;  // the user answered "Update"
+  std::vector<platform::FolderItem> Updated;
+  std::vector<platform::FolderItem> Failed;  // not read or not written
+  QString LastReason;  // the system's reason of the last failure ("" for none known)
+};
+
+using AskUpdate = std::function<bool(const QString& question)>;
+
+// Asks `question` through `ask` (every time, whether any file uses the event
+// or not); after "Update" rewrites every file of the format's type directly in
+// the format's folder that uses the event (subfolders are not entered). No such
+// folder: nothing is updated. A file that could not be read or written is left
+// as it was and listed; the walk goes on with the next one. Nothing is shown.
+SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const SequenceFileFormat& format,
+                                                    const QString& question, const AskUpdate& ask);
+
+// Rewrites the lines of one sequence file whose first field is the event's
+// name (letter case ignored): `eventArray` (sized to the format's row) with
+// the line's own kept fields put into it. The file is read whole first and
+// written safely (a new file replaces the old only once fully written); its
+// lines are then separated by CR, with a CR at the end exactly when the old
+// text ended with a line end. An empty event name matches nothing. The reason
+// of a failure is left in platform::LastFileError.
+SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray,
+                                          const SequenceFileFormat& format);
+
+}  // namespace timeline
