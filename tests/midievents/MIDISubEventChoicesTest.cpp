@@ -9,26 +9,14 @@
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 #include "midievents/MIDISubEventChoices.h"
+#include "tests/midievents/PanelSubEventPrinting.h"
 #include "tests/support/midi/DeliveredMessages.h"
-
-// Rows print as their captions and enabling when a comparison fails.
-static void PrintTo(const PanelSubEvent& r, std::ostream* os) {
-  *os << "{" << r.Type.toStdString() << ", " << r.Destination.toStdString() << ", " << r.Channel.toStdString()
-      << ", " << r.Parameter1.toStdString() << ", " << r.Parameter2.toStdString() << "; enabled "
-      << r.DestinationEnabled << r.ChannelEnabled << r.Parameter1Enabled << r.Parameter2Enabled << r.TestEnabled
-      << "}";
-}
 
 namespace {
 
 using testsupport::Delivered;
+using testsupport::Numbers;
 using testsupport::Sent;
-
-QStringList Numbers(int first, int last) {
-  QStringList items;
-  for (int n = first; n <= last; ++n) items << QString::number(n);
-  return items;
-}
 
 PanelSubEvent Row(const char* type, const char* destination, const char* channel, const char* p1, const char* p2) {
   PanelSubEvent row;

@@ -15,29 +15,17 @@
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 #include "platform/ContextualMenu.h"
+#include "tests/midievents/PanelSubEventPrinting.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/ui/MIDIEventEdit.h"
 #include "ui/controls/ToolbarStripButtons.h"
 
-// Rows print as their captions and enabling when a comparison fails.
-static void PrintTo(const PanelSubEvent& r, std::ostream* os) {
-  *os << "{" << r.Type.toStdString() << ", " << r.Destination.toStdString() << ", " << r.Channel.toStdString()
-      << ", " << r.Parameter1.toStdString() << ", " << r.Parameter2.toStdString() << "; enabled "
-      << r.DestinationEnabled << r.ChannelEnabled << r.Parameter1Enabled << r.Parameter2Enabled << r.TestEnabled
-      << "}";
-}
-
 namespace {
 
 using testsupport::Delivered;
+using testsupport::Numbers;
 using testsupport::Sent;
-
-QStringList Numbers(int first, int last) {
-  QStringList items;
-  for (int n = first; n <= last; ++n) items << QString::number(n);
-  return items;
-}
 
 class MIDIEventSubEventPanelTest : public OpenedMainWindow {
  protected:
