@@ -27,6 +27,8 @@ class ProgramLightOutput : public LightOutput {
     if (port) port->WaitForBytesWritten(kSendWaitMilliseconds);
   }
 
+  bool LineBusy() const override { return port && port->BytesWaiting() > 0; }
+
   void SendMIDILight(LightFrames::LightMessage message, qint32 address, qint32 value) override {
     const auto found = GlobalMethods::DestinationDictionary.constFind(GlobalMethods::MIDILightDevice);
     if (found == GlobalMethods::DestinationDictionary.constEnd()) return;

@@ -22,6 +22,9 @@ class LightOutput {
   virtual void WriteFrames(const QByteArray& frames) = 0;
   // Waits (briefly) until the frames written so far have left the line.
   virtual void WaitUntilSent() = 0;
+  // Frames written earlier are still on their way out: a sender that repeats
+  // its frames sends its next pass once they have left, rather than wait.
+  virtual bool LineBusy() const = 0;
   // One MIDI light message on `GlobalMethods::MIDILightChannel` to the device
   // `GlobalMethods::MIDILightDevice`; nothing when that device is not among
   // the MIDI destinations.

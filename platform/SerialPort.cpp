@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <sys/ioctl.h>
+
 #include "platform/EventGuard.h"
 
 namespace platform {
@@ -38,6 +40,16 @@ bool SerialPort::Write(const QByteArray& bytes) {
 bool SerialPort::WaitForBytesWritten(int milliseconds) {
   if (!port_.isOpen() || port_.bytesToWrite() == 0) return true;
   return port_.waitForBytesWritten(milliseconds) || port_.bytesToWrite() == 0;
+}
+
+qint64 SerialPort::BytesWaiting() const {
+  if (!port_.isOpen()) return 0;
+  qint64 waiting = port_.bytesToWrite();
+  int queued = 0;
+  // A USB serial adapter reports what it has not sent yet; a pseudo-terminal
+  // passes everything on at once and reports nothing.
+  if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) waiting += queued;
+  return waiting;
 }
 
 }  // namespace platform

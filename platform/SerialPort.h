@@ -24,6 +24,9 @@ class SerialPort : public QObject {
   // Waits at most `milliseconds` until what was written has left; true when
   // nothing is waiting any more.
   bool WaitForBytesWritten(int milliseconds);
+  // The bytes written that have not left yet: those the port still holds and
+  // those in the system's output queue of the line. 0 while the port is closed.
+  qint64 BytesWaiting() const;
 
   std::function<void()> DataAvailable;
   std::function<void(int errorCode)> Error;

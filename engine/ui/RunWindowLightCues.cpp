@@ -47,16 +47,21 @@ void RunWindowShowEngine::StartLightshowSender() {
 
 void RunWindowShowEngine::LightshowSender_Action() {
   static const GlobalMethods::LightChannelArray<qint32> noAddresses{};
+  LightOutput& output = LightOutput::Current();
+  // This runs on the thread that fires the cues, so it never waits for the
+  // line: at 9600 baud a pass of 32 channels takes a quarter of a second.
+  // While the last pass is still leaving, this one is left out; the fades
+  // are reckoned from the clock, so the next pass sends where they have got
+  // to and nothing is lost.
+  if (output.LineBusy()) return;
   const LightFades::SenderPass pass =
       LightFades::RunSenderPass(platform::Clock::NowMicroseconds(), App() ? App()->Channel : noAddresses);
   if (pass.switchOff) LightshowSender->SetMode(platform::Timer::ModeOff);
-  LightOutput& output = LightOutput::Current();
   // The output layer queues MIDI messages in order, so none waits here.
   for (const LightFades::MIDILight& m : pass.midi) output.SendMIDILight(m.message, m.address, m.value);
   if (!pass.serial.isEmpty()) {
-    // Every pass goes out twice, the second copy once the first has left the line.
+    // Every pass goes out twice; the line sends the second copy after the first.
     output.WriteFrames(pass.serial);
-    output.WaitUntilSent();
     output.WriteFrames(pass.serial);
   }
 }

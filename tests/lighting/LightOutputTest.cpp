@@ -97,6 +97,26 @@ TEST_F(SerialLightLine, FramesFromTwoSendersNeverInterleave) {
   EXPECT_EQ(ones, kFrames);
 }
 
+// The show's sender asks whether the line is still sending rather than wait
+// for it: busy while written bytes have not left, free once they have, and
+// never busy without an open line.
+TEST_F(SerialLightLine, TheLineIsBusyUntilWhatWasWrittenHasLeft) {
+  EXPECT_FALSE(LightOutput::Current().LineBusy());
+  // More than the system takes at once while nobody reads the other end.
+  const QByteArray lots(256 * 1024, '*');
+  LightOutput::Current().WriteFrames(lots);
+  EXPECT_TRUE(LightOutput::Current().LineBusy());
+  EXPECT_GT(port.BytesWaiting(), 0);
+  EXPECT_EQ(pty.ReadMaster(int(lots.size()), 5000).size(), lots.size());
+  EXPECT_FALSE(LightOutput::Current().LineBusy());
+  EXPECT_EQ(port.BytesWaiting(), 0);
+
+  port.Port().close();
+  EXPECT_FALSE(LightOutput::Current().LineBusy());
+  LightOutput::ConnectSerialLine(nullptr);
+  EXPECT_FALSE(LightOutput::Current().LineBusy());
+}
+
 TEST_F(SerialLightLine, AClosedOrMissingLineDropsFramesQuietly) {
   port.Port().close();
   EXPECT_FALSE(port.Write("005255*"));

@@ -79,10 +79,10 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitches
 
   // The first pass leaves with the cue, before the clock has moved: every
   // channel, the fading one at its start. Each pass writes its frames twice,
-  // waiting for the line in between.
+  // never waiting for the line.
   ASSERT_EQ(recording.writes.size(), 2u);
   EXPECT_EQ(recording.writes[0], recording.writes[1]);
-  EXPECT_EQ(recording.waits, 1);
+  EXPECT_EQ(recording.waits, 0);
   const QStringList first = Frames(recording.writes[0]);
   ASSERT_EQ(first.size(), 32);
   EXPECT_EQ(first[0], "001000*");
@@ -108,7 +108,39 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitches
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
   clock->AdvanceMilliseconds(1000);
   EXPECT_EQ(recording.writes.size(), 2u * 31);
-  EXPECT_EQ(recording.waits, 31);
+  EXPECT_EQ(recording.waits, 0);
+}
+
+// A line still sending the last pass (a slow interface) holds the next passes
+// back without the sender waiting for it; the first pass once it is free
+// sends where the fade has got to, and the fade still ends on its target.
+TEST_F(LightCuesTest, ABusyLineDefersPassesWithoutWaitingAndLosesNoValue) {
+  testsupport::RecordingLightOutput recording;
+  w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
+  w->LightShowSequence->SetListIndex(0);
+  ASSERT_EQ(recording.writes.size(), 2u);
+
+  recording.busy = true;
+  clock->AdvanceMilliseconds(35 * 10);
+  EXPECT_EQ(recording.writes.size(), 2u) << "nothing more while the line is busy";
+  recording.busy = false;
+  clock->AdvanceMilliseconds(35);
+  ASSERT_EQ(recording.writes.size(), 4u);
+  EXPECT_EQ(recording.writes[2], recording.writes[3]);
+  EXPECT_EQ(LastPass(recording), QStringList{"001098*"});  // 255 x 385/1000
+
+  // Busy across the fade's end: the target still goes out, then every channel.
+  recording.busy = true;
+  clock->Set(2000000);
+  recording.busy = false;
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(LastPass(recording), QStringList{"001255*"});
+  clock->AdvanceMilliseconds(35);
+  const QStringList last = LastPass(recording);
+  ASSERT_EQ(last.size(), 32);
+  EXPECT_EQ(last[0], "001255*");
+  EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(recording.waits, 0);
 }
 
 // Cues closer together than the sender's period: each one's values leave

@@ -24,6 +24,7 @@ class RecordingLightOutput : public LightOutput {
 
   void WriteFrames(const QByteArray& frames) override { writes.push_back(frames); }
   void WaitUntilSent() override { ++waits; }
+  bool LineBusy() const override { return busy; }
   void SendMIDILight(LightFrames::LightMessage message, qint32 address, qint32 value) override {
     midi.push_back({message, address, value});
   }
@@ -32,6 +33,7 @@ class RecordingLightOutput : public LightOutput {
   std::vector<QByteArray> writes;
   std::vector<MIDILight> midi;
   int waits = 0;
+  bool busy = false;  // what LineBusy answers
 };
 
 }  // namespace testsupport
