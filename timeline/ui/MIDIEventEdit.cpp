@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -9,18 +10,23 @@
 #include <cmath>
 
 #include "app/FileTypes.h"
+#include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
+#include "app/util/FileLists.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/StandardMIDIFile.h"
+#include "midievents/MIDIChannelImport.h"
 #include "midievents/MIDIEventFile.h"
 #include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/MIDIEventUpdate.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/MIDISequenceRowSelect.h"
 #include "midievents/ui/AlertDeleteMIDI.h"
+#include "midievents/ui/MIDIEffectsImport.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "app/ui/AlertWindows.h"
@@ -39,6 +45,7 @@
 #include "platform/TimelineArt.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
+#include "playlist/PlaylistRow.h"
 #include "platform/ui/Dialogs.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -49,6 +56,7 @@
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/ToolbarStripButtons.h"
+#include "ui/mainwindow/RunWindow.h"
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;
@@ -305,6 +313,10 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   // Only the notes: the main window's command also resets the controllers.
   AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
     MIDIPlayer::SendAllMIDINotesOff();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("MIDIImportMIDIEvents"), [this](int) {
+    ImportMIDIEffectsTrack();
     return true;
   });
 }
@@ -879,4 +891,67 @@ void MIDIEventEdit::DragTimer_Action() {
   EventTrack1->CreateNewEvent(trackX);
   WaveformCanvas1->ShowAlignmentGuide(false);
   WaveformCanvas1->Redraw();
+}
+
+// ---- importing a channel of a MIDI file ----
+
+namespace {
+
+// The channel volumes of the main window's selected playlist row, which the
+// parse applies to note-on velocities; full volume when no row is selected.
+std::array<qint32, 16> SelectedRowChannelVolumes() {
+  RunWindow* main = GlobalMethods::PlayListEditor;
+  const int row = main && main->Playlist ? main->Playlist->ListIndex() : -1;
+  return MIDIPlayer::ChannelVolumesFromText(row >= 0 ? main->Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes)
+                                                     : QString());
+}
+
+}  // namespace
+
+void MIDIEventEdit::ImportMIDIEffectsTrack() {
+  const int patchStart =
+      platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("MIDIPatchStart"), QStringLiteral("1")));
+  const std::optional<platform::FolderItem> file =
+      platform::Dialogs::GetOpenFile(GlobalMethods::TheAudioFolder.Path(), FileTypes::pAudioMid.Name);
+  if (!file) return;
+
+  // The file is read into a song of its own: the show's parsed song, and the
+  // song waiting to be played, stay as they are.
+  QFile in(file->Path());
+  std::optional<MIDIPlayer::SMFReadResult> read;
+  if (!file->IsNull() && in.open(QIODevice::ReadOnly))
+    read = MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(in), SelectedRowChannelVolumes());
+  if (!read || !read->ok) {
+    ShowAlert(QStringLiteral("Invalid MIDI File!"),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    return;
+  }
+  const MIDIPlayer::ParsedSong& song = read->song;
+
+  MIDIImportChannel = 0;
+  if (const std::optional<MIDIChannelImport::Choice> choice =
+          MIDIEffectsImport::Ask(song, SubEventDestinationChoices())) {
+    MIDIImportChannel = choice->channel;
+    MIDIImportDestination = choice->destination;
+    MIDIImportDestinationChannel = choice->destinationChannel;
+  }
+  if (MIDIImportChannel == 0) return;
+
+  GlobalMethods::BusyCursor busy;
+  std::vector<MIDIChannelImport::TimedRow> imported = MIDIChannelImport::ImportedRows(
+      song, {MIDIImportChannel, MIDIImportDestination, MIDIImportDestinationChannel}, patchStart,
+      SelectedMarkerColor);
+  if (imported.empty()) return;  // nothing added: the sequence is as it was
+
+  // The rows join the list, each with a new marker, none replacing another;
+  // the rows that were selected stay selected, the new ones are not.
+  std::vector<quint64> selected;
+  for (int row : rows_->SelectedRows()) selected.push_back(rows_->RowKey(row));
+  timeline::Edit edit = rows_->PasteRows(imported);
+  std::vector<int> keep;
+  for (quint64 key : selected) keep.push_back(rows_->RowOfKey(key));
+  rows_->SelectRows(keep);
+  edit.selectionChanged = false;
+  edit.listIndex = rows_->ListIndex();
+  ShowEdit(edit, true);
 }

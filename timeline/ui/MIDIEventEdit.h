@@ -140,6 +140,20 @@ class MIDIEventEdit : public TimelineEditorWindow {
   // Makes `color` the current marker colour and shows it on MarkerColorButton.
   void ShowSelectedMarkerColor(qint32 color);
 
+  // ---- importing a channel of a MIDI file ----
+  // The choices of the last OK in the import's channel dialog: the file's
+  // channel 1-16 (0 while no choice was made), the destination's name and
+  // the destination's channel 0-15.
+  qint32 MIDIImportChannel = 0;
+  QString MIDIImportDestination;
+  qint32 MIDIImportDestinationChannel = 0;
+  // Asks for a MIDI file and one of its channels, and adds a row with a
+  // marker for each note, control and program message of that channel at
+  // its time in the file, aimed at the chosen destination and channel. The
+  // rows already there stay; the file is read on its own, the show's parsed
+  // song is left as it is. A file that is no MIDI file is reported.
+  void ImportMIDIEffectsTrack();
+
   // ---- the sub-event rows ----
   void EventTypeButton_Action(int index);
   void DestinationButton_Action(int index);

@@ -1,0 +1,48 @@
+#pragma once
+// Importing one channel of a Standard MIDI File as MIDI event rows: what the
+// channel dialog lists of a channel, and the sequence rows its note-off,
+// note-on, control-change and program-change messages become. Plain data in,
+// plain rows out; the editor shows the dialog and adds the rows with their
+// markers.
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "timeline/TimelineRows.h"
+
+namespace MIDIPlayer {
+struct ParsedSong;
+}
+
+namespace MIDIChannelImport {
+
+// One listed message of the dialog: time code, "Note Off" / "Note On" /
+// "Ctl Chng" / "Prg Chng", parameter 1 and parameter 2 in decimal.
+using ListRow = std::array<QString, 4>;
+
+// The dialog's rows for `channel` (1-16), in the song's order (ascending
+// time). Program numbers are shown as stored (0-127). Aftertouch, channel
+// pressure, pitch wheel and other channels give no row.
+std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int channel);
+
+// What the dialog's OK hands back.
+struct Choice {
+  int channel = 0;             // the file's channel, 1-16
+  QString destination;         // the destination's name as shown, any text
+  int destinationChannel = 0;  // the destination's channel, 0-15
+};
+
+// A row to add and its time in seconds (not rounded).
+using TimedRow = std::pair<double, timeline::Row>;
+
+// The sequence rows of the chosen channel's messages, one per message in the
+// song's order: columns 0-33 of a MIDISequenceRow, the marker id (34) empty.
+// Each row has one sub-event sending the message to the chosen destination
+// and channel; `patchStart` (the "MIDIPatchStart" preference, 0 or 1) is
+// added to a program number only in the row's name; `markerColor` goes into
+// column 33.
+std::vector<TimedRow> ImportedRows(const MIDIPlayer::ParsedSong& song, const Choice& choice, int patchStart,
+                                   int markerColor);
+
+}  // namespace MIDIChannelImport
