@@ -33,7 +33,7 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
@@ -66,56 +66,15 @@ class NudgeRecordingEditor : public MIDIEventEdit {
   void NudgeRight() override { nudges << "right"; }
 };
 
-class MIDIEventLibraryTest : public OpenedMainWindow {
+class MIDIEventLibraryTest : public MIDIEditorFixture {
  protected:
   void SetUp() override {
-    OpenedMainWindow::SetUp();
-    clock = &platform::Clock::InstallHandClock();
-    events = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Events"));
-    ASSERT_TRUE(events.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), events);
+    MIDIEditorFixture::SetUp();
     MenuEnabling::WatchKeys();
-  }
-  void TearDown() override {
-    platform::ContextualMenu::SetChooser({});
-    platform::Pointer::Unscript();
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) delete e;
-    OpenedMainWindow::TearDown();
-  }
-
-  void WriteEvent(const QString& name, const MIDIEvent& event) {
-    ASSERT_TRUE(MIDIEventFile::Write(events.Child(name + ".mev"), event));
-  }
-
-  template <class Editor = MIDIEventEdit>
-  Editor* Open() {
-    auto* opened = new Editor;
-    GlobalMethods::MIDIEditor = opened;
-    opened->show();
-    QApplication::processEvents();
-    editor = opened;
-    return opened;
   }
 
   // The editor on a 200 s song whose wave picture is complete.
-  void OpenOnSong() {
-    QStringList cells;
-    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
-    cells[PlaylistRow::Song] = "Encore";
-    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(
-        FolderItem(mediatest::WriteTestFile("Long.wav", mediatest::MakeWav(int64_t(8000) * 200, 8000, 1))));
-    window->Playlist->AddRow(cells);
-    window->Playlist->SetListIndex(window->Playlist->ListCount() - 1);
-    Open();
-    ASSERT_TRUE(mediatest::Eventually([&] {
-      QApplication::processEvents();
-      return editor->WaveformCanvas1->WavePictureReady();
-    }));
-    responder->shown.clear();
-  }
+  void OpenOnSong() { MIDIEditorFixture::OpenOnSong(200); }
 
   void SelectLibraryEvent(const QString& name) {
     for (int r = 0; r < editor->ListBox1->ListCount(); ++r)
@@ -154,26 +113,7 @@ class MIDIEventLibraryTest : public OpenedMainWindow {
   }
   void Tick() { clock->AdvanceMilliseconds(10); }
 
-  // The captions of every menu the list's commands pop up; the chooser picks `choose`.
-  void ChooseInMenus(const QString& choose) {
-    platform::ContextualMenu::SetChooser([this, choose](QMenu& menu) -> QAction* {
-      QStringList captions;
-      QAction* chosen = nullptr;
-      for (QAction* a : menu.actions()) {
-        captions << a->text();
-        if (a->text() == choose) chosen = a;
-      }
-      menus.push_back(captions);
-      return chosen;
-    });
-  }
-
   QStringList AlertTexts() const { return responder->ShownTexts(); }
-
-  platform::HandClock* clock = nullptr;
-  FolderItem events;
-  MIDIEventEdit* editor = nullptr;
-  std::vector<QStringList> menus;
 };
 
 // ---- the library ----

@@ -21,7 +21,7 @@
 #include "platform/MenuModel.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/MIDIEventEdit.h"
 
@@ -36,47 +36,8 @@ const QString kOpenQuestion =
 const QString kQuitQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before quitting?");
 const QString kNewQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before starting a new one?");
 
-class MIDISequenceQuestionsTest : public OpenedMainWindow {
+class MIDISequenceQuestionsTest : public MIDIEditorFixture {
  protected:
-  void SetUp() override {
-    OpenedMainWindow::SetUp();
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Sequences"));
-    ASSERT_TRUE(sequences.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), sequences);
-    platform::Dialogs::SetAlertSound([this] { ++sounds; });
-  }
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) {
-        e->WindowNeedsSaving = false;
-        delete e;
-      }
-    OpenedMainWindow::TearDown();
-  }
-
-  MIDIEventEdit* Open() {
-    auto* editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
-    return editor;
-  }
-
-  static bool Alive(const QPointer<MIDIEventEdit>& editor) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return editor && editor->isVisible();
-  }
-
-  // One row, marked changed.
-  static void Change(MIDIEventEdit& editor) {
-    editor.ShowEdit(editor.Rows()->AddRow(1, timeline::Row(35), false, false).edit);
-    editor.Document().WindowModified();
-  }
-
-  QString SequencePath(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
-
   // A readable sequence file of the given name.
   FolderItem Sequence(const QString& name) const {
     const QString path = SequencePath(name);
@@ -112,8 +73,6 @@ class MIDISequenceQuestionsTest : public OpenedMainWindow {
     return items;
   }
 
-  FolderItem sequences;
-  int sounds = 0;
 };
 
 // Every command that drops the sequence asks its question, with the texts and

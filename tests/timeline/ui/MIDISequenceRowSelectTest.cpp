@@ -15,7 +15,7 @@
 #include "midievents/MIDISequenceRowSelect.h"
 #include "platform/ListBox.h"
 #include "tests/support/midi/DeliveredMessages.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/MIDIEventEdit.h"
 
@@ -49,34 +49,19 @@ timeline::Row SequenceRow(std::vector<SubEventCells> subEvents, const QString& c
   return cells;
 }
 
-class MIDISequenceRowSelectTest : public OpenedMainWindow {
+class MIDISequenceRowSelectTest : public MIDIEditorFixture {
  protected:
   void SetUp() override {
-    OpenedMainWindow::SetUp();
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
-    MidiLink::MidiLinkInitialize();
-    GlobalMethods::SetupMIDIDestinations();
-    MidiLink::MidiLinkCloseMIDIDestination(0);
-    MidiLink::WaitForPendingJobs();
-    Delivered();
+    MIDIEditorFixture::SetUp();
+    VirtualDestinations({QStringLiteral("Synth A"), QStringLiteral("Synth B")});
     PrefsStore::SetPrefString(QStringLiteral("MIDIPatchStart"), QStringLiteral("1"));
-    editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    delete editor.data();
-    OpenedMainWindow::TearDown();
+    Open();
   }
   void Load(std::vector<timeline::Row> rows) {
     editor->ShowEdit(editor->Rows()->Load(std::move(rows)), true);
     Delivered();
   }
   QString ButtonStyle() const { return editor->MarkerColorButton->styleSheet(); }
-
-  QPointer<MIDIEventEdit> editor;
 };
 
 TEST_F(MIDISequenceRowSelectTest, SelectingARowSendsItsMessagesInOrderAndLeavesTheOutputOpen) {
