@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 
@@ -39,6 +40,7 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
+#include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/ToolbarStripButtons.h"
 
 using platform::FolderItem;
@@ -237,6 +239,68 @@ TEST_F(MIDIEventLibraryTest, PlacingPutsTheEventAtThePlayersMillisecondWithItsSu
   EXPECT_EQ(editor->EventTrack1->Markers()[0].FillColorNumber, 7);
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 12.346);
   EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+}
+
+// The marker colour button: an opened event and a selected row show their
+// colour on it; a colour picked on it becomes the current marker colour and
+// nothing else, so the event saved next carries it, and so does its row
+// when it is placed.
+TEST_F(MIDIEventLibraryTest, TheColourPickedOnTheButtonGoesWithTheNextSavedAndPlacedEvent) {
+  WriteEvent("Intro", OneSubEvent("3", "Port A", "4", "60", "100", 7));
+  OpenOnSong();
+  ColorPatchButton* button = editor->MarkerColorButton;
+  ASSERT_EQ(editor->Control(QStringLiteral("MarkerColorButton")), button);
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Marker Color"));
+  EXPECT_EQ(button->MarkerColor, QColor(0xE9, 0x40, 0x23));
+  EXPECT_EQ(editor->SelectedMarkerColor, 0);
+
+  // Opening an event shows its colour.
+  SelectLibraryEvent("Intro");
+  editor->ListBox1_DoubleClick();
+  EXPECT_EQ(editor->SelectedMarkerColor, 7);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(7));
+
+  // Picking colour 4 on the button.
+  int menus = 0;
+  button->ChooseFromMenu = [&menus]() -> std::optional<int> {
+    ++menus;
+    return 4;
+  };
+  responder->shown.clear();
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(editor->SelectedMarkerColor, 4);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(4));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_TRUE(responder->shown.empty());
+
+  // The event saved next has it; placed, its row and marker have it.
+  responder->files.push_back(EventPath("Hit.mev"));
+  QTest::mouseClick(editor->AddMIDIEventButton, Qt::LeftButton);
+  const std::optional<MIDIEventFile::Contents> saved = MIDIEventFile::Read(events.Child("Hit.mev"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Color(), 4);
+  SelectLibraryEvent("Hit");
+  editor->WaveformPlayer1->SetPosition(20);
+  QTest::keyClick(editor, Qt::Key_Space);
+  SelectLibraryEvent("Intro");
+  editor->WaveformPlayer1->SetPosition(10);
+  QTest::keyClick(editor, Qt::Key_Space);
+  ASSERT_EQ(editor->ListBox2->ListCount(), 2);
+  EXPECT_EQ(editor->ListBox2->Cell(1, 0), QStringLiteral("Hit"));
+  EXPECT_EQ(editor->ListBox2->Cell(1, 33), QStringLiteral("4"));
+  const int hitMarker = editor->ListBox2->Cell(1, 34).toInt();
+  EXPECT_EQ(editor->EventTrack1->Markers()[size_t(hitMarker)].FillColorNumber, 4);
+
+  // Selecting a row shows its colour.
+  editor->ListBox2->SetListIndex(-1);
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_EQ(editor->SelectedMarkerColor, 7);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(7));
+  editor->ListBox2->SetListIndex(1);
+  EXPECT_EQ(editor->SelectedMarkerColor, 4);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(4));
 }
 
 // A row 0.0005 s from the playhead: with Ctrl held the new event replaces it,
