@@ -359,9 +359,10 @@ void MIDIEventEdit::OpenRecentDocument(const platform::FolderItem& file) {
 }
 
 void MIDIEventEdit::NewDocument() {
+  // The song, its picture and the library stay; so does CurrentlyOpenedMIDI,
+  // which no save uses until a file is chosen again.
   ShowEdit(rows_->Clear(), true);
   document_->MIDIEventFileExists = false;
-  document_->CurrentlyOpenedMIDI = platform::FolderItem();
   document_->WindowSaved();
   SyncSavedState();
 }
