@@ -221,10 +221,14 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::RightBottom());
   connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { AddMIDIEventButton_Action(); });
   connect(MIDIEventActionButton, &QToolButton::clicked, this, [this] { MIDIEventActionButton_Action(); });
-  MarkerColorButton = Button(QString(), QStringLiteral("Marker Color"));
-  MarkerColorButton->setStyleSheet(QStringLiteral("QToolButton { background: #E94023; }"));
+  MarkerColorButton = new ColorPatchButton;
+  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
+  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
+  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
   PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(922, 544, 25, 22),
                Anchors::RightBottom());
+  // Its face is composed for its placed size.
+  MarkerColorButton->SetType(0);
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
                Anchors::RightBottom());
@@ -367,9 +371,10 @@ void MIDIEventEdit::OpenRecentDocument(const platform::FolderItem& file) {
 }
 
 void MIDIEventEdit::NewDocument() {
+  // The song, its picture and the library stay; so does CurrentlyOpenedMIDI,
+  // which no save uses until a file is chosen again.
   ShowEdit(rows_->Clear(), true);
   document_->MIDIEventFileExists = false;
-  document_->CurrentlyOpenedMIDI = platform::FolderItem();
   document_->WindowSaved();
   SyncSavedState();
 }
@@ -619,9 +624,13 @@ void MIDIEventEdit::ShowSelectedMarkerColor(qint32 color) {
   SelectedMarkerColor = color;
   Panel.SelectedMarkerColor = color;
   // Only the 16 marker colours change the swatch.
-  if (color >= 0 && color <= 15)
-    MarkerColorButton->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; }").arg(ColorPatchButton::ColorOfIndex(color).name().toUpper()));
+  MarkerColorButton->SetColorByColorIndexNumber(color);
+}
+
+void MIDIEventEdit::MarkerColorButton_MarkerColorChanged(int index) {
+  // The panel keeps the same colour: it is what the next saved event takes.
+  SelectedMarkerColor = index;
+  Panel.SelectedMarkerColor = index;
 }
 
 // ---- the event library ----
@@ -703,6 +712,8 @@ void MIDIEventEdit::OpenMIDIEvent() {
   MIDIEventLibrary library;
   if (!MIDIEventEditorFile::OpenMIDIEvent(library, ListBox1->Cell(row, 0), Panel)) return;
   for (int k = 0; k < kSubEventRows; ++k) ShowSubEventRow(k);
+  // The event's colour becomes the current marker colour, on the button too.
+  ShowSelectedMarkerColor(Panel.SelectedMarkerColor);
 }
 
 void MIDIEventEdit::SaveMIDIEvent() {

@@ -13,6 +13,7 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 #include "ui/controls/SkinnedButtons.h"
 
+class ColorPatchButton;
 class DescriptionMenuButton;
 class MIDISequenceDocument;
 class QScrollBar;
@@ -45,7 +46,8 @@ class MIDIEventEdit : public TimelineEditorWindow {
   ActButton* TimeCodeListActionButton = nullptr;
   QToolButton* AddMIDIEventButton = nullptr;
   QToolButton* MIDIEventActionButton = nullptr;
-  QToolButton* MarkerColorButton = nullptr;
+  // The colour of new event markers; starts at marker colour 0.
+  ColorPatchButton* MarkerColorButton = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller12 = nullptr;
@@ -139,6 +141,9 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void ListBox2_Change();
   // Makes `color` the current marker colour and shows it on MarkerColorButton.
   void ShowSelectedMarkerColor(qint32 color);
+  // The user picked a colour on MarkerColorButton: it becomes the current
+  // marker colour (that of the next saved event); nothing else changes.
+  void MarkerColorButton_MarkerColorChanged(int index);
 
   // ---- importing a channel of a MIDI file ----
   // The choices of the last OK in the import's channel dialog: the file's

@@ -297,6 +297,10 @@ bool TimelineEditorWindow::FileSave_Action() {
 
 bool TimelineEditorWindow::FileSavePlaylistAs_Action() {
   SaveWithDialog();
+  // Save goes off with the changes: a dismissed or failed save leaves the
+  // changes, and Save with them.
+  if (Main* app = App()) app->FileSaveMenuState = WindowNeedsSaving;
+  MenuEnabling::EnableMenuItems(this);
   return true;
 }
 

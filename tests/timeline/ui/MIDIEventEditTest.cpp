@@ -37,7 +37,7 @@
 #include "platform/media/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/WavePicture.h"
@@ -77,48 +77,13 @@ class RecordingEditor : public MIDIEventEdit {
   }
 };
 
-class MIDIEventEditTest : public OpenedMainWindow {
+class MIDIEventEditTest : public MIDIEditorFixture {
  protected:
-  void SetUp() override {
-    OpenedMainWindow::SetUp();
-    platform::Clock::InstallHandClock();
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Sequences"));
-    ASSERT_TRUE(sequences.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), sequences);
-  }
-  void TearDown() override {
-    // Deleting one window can take others with it: hold them guarded.
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) delete e;
-    OpenedMainWindow::TearDown();
-  }
-
+  // The recording editor unless told otherwise.
   template <class Editor = RecordingEditor>
   Editor* Open() {
-    auto* editor = new Editor;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
-    return editor;
+    return MIDIEditorFixture::Open<Editor>();
   }
-
-  // Whether the editor is still there once the deferred deletion has run.
-  static bool Alive(const QPointer<MIDIEventEdit>& editor) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return editor && editor->isVisible();
-  }
-
-  // A change of the sequence: one row, marked changed.
-  static void Change(MIDIEventEdit& editor) {
-    editor.ShowEdit(editor.Rows()->AddRow(1, timeline::Row(35), false, false).edit);
-    editor.Document().WindowModified();
-  }
-
-  QString SequencePath(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
-
-  FolderItem sequences;
 };
 
 // ---- opening ----
@@ -634,36 +599,8 @@ TEST_F(MIDIEventEditLyricsTest, ASongWithoutLyricsOpensWithAnEmptyPaneAndNoAlert
 
 // ---- the song ----
 
-class MIDIEventEditSongTest : public MIDIEventEditTest {
- protected:
-  // A playlist row naming the song's file by its reference, selected.
-  void SelectSong(const QString& path) {
-    QStringList cells;
-    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
-    cells[PlaylistRow::Song] = "Encore";
-    cells[PlaylistRow::SongFilename] = path.isEmpty() ? QString() : MakeSavedFileReference(FolderItem(path));
-    window->Playlist->AddRow(cells);
-    window->Playlist->SetListIndex(window->Playlist->ListCount() - 1);
-    responder->shown.clear();
-  }
-  // Shows the editor without letting the builder's results in yet.
-  MIDIEventEdit* Show() {
-    auto* editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    return editor;
-  }
-  static bool Loaded(MIDIEventEdit& editor) {
-    return mediatest::Eventually([&] {
-      QApplication::processEvents();
-      return editor.WaveformCanvas1->WavePictureReady();
-    });
-  }
-  // A song of `seconds` at 8000 frames a second, one channel.
-  static QString Song(const QString& name, int seconds) {
-    return mediatest::WriteTestFile(name, mediatest::MakeWav(int64_t(8000) * seconds, 8000, 1));
-  }
-};
+// The editor on the song of the selected playlist row.
+class MIDIEventEditSongTest : public MIDIEventEditTest {};
 
 TEST_F(MIDIEventEditSongTest, TheSelectedRowsSongLoadsWithTheWholeSongInView) {
   SelectSong(Song("Song.wav", 5));
@@ -792,7 +729,6 @@ class MIDIEventEditViewTest : public MIDIEventEditSongTest {
     const timeline::TimelineView& v = editor->WaveformCanvas1->View();
     return std::to_string(v.drawStart) + ".." + std::to_string(v.drawEnd);
   }
-  MIDIEventEdit* editor = nullptr;
 };
 
 TEST_F(MIDIEventEditViewTest, AZoomClickCentresTheViewOnThePlayheadWithinTheSong) {

@@ -21,7 +21,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MIDIEventEdit.h"
 #include "ui/controls/ToolbarStripButtons.h"
@@ -37,39 +37,16 @@ MIDIEvent NoteOn(const char* note, qint32 colour) {
   return event;
 }
 
-class MIDIEventLibraryMenuTest : public OpenedMainWindow {
+class MIDIEventLibraryMenuTest : public MIDIEditorFixture {
  protected:
+  // The menus pick the caption in `choose`; "" dismisses them.
   void SetUp() override {
-    OpenedMainWindow::SetUp();
-    events = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Events"));
-    ASSERT_TRUE(events.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), events);
-    platform::ContextualMenu::SetChooser([this](QMenu& menu) -> QAction* {
-      QStringList captions;
-      QAction* chosen = nullptr;
-      for (QAction* a : menu.actions()) {
-        captions << a->text();
-        if (a->text() == choose) chosen = a;
-      }
-      menus.push_back(captions);
-      return chosen;
-    });
-  }
-  void TearDown() override {
-    platform::ContextualMenu::SetChooser({});
-    delete editor.data();
-    OpenedMainWindow::TearDown();
-  }
-
-  void WriteEvent(const QString& name, const MIDIEvent& event) {
-    ASSERT_TRUE(MIDIEventFile::Write(events.Child(name + ".mev"), event));
+    MIDIEditorFixture::SetUp();
+    ChooseInMenus(QString());
   }
 
   void Open() {
-    editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor.data();
-    editor->show();
-    QApplication::processEvents();
+    MIDIEditorFixture::Open();
     responder->shown.clear();
   }
 
@@ -92,11 +69,6 @@ class MIDIEventLibraryMenuTest : public OpenedMainWindow {
     responder->shown.clear();
   }
   void RightClick(int row) { QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, Centre(row)); }
-
-  FolderItem events;
-  QPointer<MIDIEventEdit> editor;
-  QString choose;  // the caption the menus pick; "" dismisses them
-  std::vector<QStringList> menus;
 };
 
 const QStringList kAllItems{"  Open Event", "  New Event", "  Delete Event"};

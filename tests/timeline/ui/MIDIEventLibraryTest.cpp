@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 
@@ -33,12 +34,13 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
+#include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/ToolbarStripButtons.h"
 
 using platform::FolderItem;
@@ -66,56 +68,15 @@ class NudgeRecordingEditor : public MIDIEventEdit {
   void NudgeRight() override { nudges << "right"; }
 };
 
-class MIDIEventLibraryTest : public OpenedMainWindow {
+class MIDIEventLibraryTest : public MIDIEditorFixture {
  protected:
   void SetUp() override {
-    OpenedMainWindow::SetUp();
-    clock = &platform::Clock::InstallHandClock();
-    events = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Events"));
-    ASSERT_TRUE(events.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), events);
+    MIDIEditorFixture::SetUp();
     MenuEnabling::WatchKeys();
-  }
-  void TearDown() override {
-    platform::ContextualMenu::SetChooser({});
-    platform::Pointer::Unscript();
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) delete e;
-    OpenedMainWindow::TearDown();
-  }
-
-  void WriteEvent(const QString& name, const MIDIEvent& event) {
-    ASSERT_TRUE(MIDIEventFile::Write(events.Child(name + ".mev"), event));
-  }
-
-  template <class Editor = MIDIEventEdit>
-  Editor* Open() {
-    auto* opened = new Editor;
-    GlobalMethods::MIDIEditor = opened;
-    opened->show();
-    QApplication::processEvents();
-    editor = opened;
-    return opened;
   }
 
   // The editor on a 200 s song whose wave picture is complete.
-  void OpenOnSong() {
-    QStringList cells;
-    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
-    cells[PlaylistRow::Song] = "Encore";
-    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(
-        FolderItem(mediatest::WriteTestFile("Long.wav", mediatest::MakeWav(int64_t(8000) * 200, 8000, 1))));
-    window->Playlist->AddRow(cells);
-    window->Playlist->SetListIndex(window->Playlist->ListCount() - 1);
-    Open();
-    ASSERT_TRUE(mediatest::Eventually([&] {
-      QApplication::processEvents();
-      return editor->WaveformCanvas1->WavePictureReady();
-    }));
-    responder->shown.clear();
-  }
+  void OpenOnSong() { MIDIEditorFixture::OpenOnSong(200); }
 
   void SelectLibraryEvent(const QString& name) {
     for (int r = 0; r < editor->ListBox1->ListCount(); ++r)
@@ -154,26 +115,7 @@ class MIDIEventLibraryTest : public OpenedMainWindow {
   }
   void Tick() { clock->AdvanceMilliseconds(10); }
 
-  // The captions of every menu the list's commands pop up; the chooser picks `choose`.
-  void ChooseInMenus(const QString& choose) {
-    platform::ContextualMenu::SetChooser([this, choose](QMenu& menu) -> QAction* {
-      QStringList captions;
-      QAction* chosen = nullptr;
-      for (QAction* a : menu.actions()) {
-        captions << a->text();
-        if (a->text() == choose) chosen = a;
-      }
-      menus.push_back(captions);
-      return chosen;
-    });
-  }
-
   QStringList AlertTexts() const { return responder->ShownTexts(); }
-
-  platform::HandClock* clock = nullptr;
-  FolderItem events;
-  MIDIEventEdit* editor = nullptr;
-  std::vector<QStringList> menus;
 };
 
 // ---- the library ----
@@ -297,6 +239,68 @@ TEST_F(MIDIEventLibraryTest, PlacingPutsTheEventAtThePlayersMillisecondWithItsSu
   EXPECT_EQ(editor->EventTrack1->Markers()[0].FillColorNumber, 7);
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 12.346);
   EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+}
+
+// The marker colour button: an opened event and a selected row show their
+// colour on it; a colour picked on it becomes the current marker colour and
+// nothing else, so the event saved next carries it, and so does its row
+// when it is placed.
+TEST_F(MIDIEventLibraryTest, TheColourPickedOnTheButtonGoesWithTheNextSavedAndPlacedEvent) {
+  WriteEvent("Intro", OneSubEvent("3", "Port A", "4", "60", "100", 7));
+  OpenOnSong();
+  ColorPatchButton* button = editor->MarkerColorButton;
+  ASSERT_EQ(editor->Control(QStringLiteral("MarkerColorButton")), button);
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Marker Color"));
+  EXPECT_EQ(button->MarkerColor, QColor(0xE9, 0x40, 0x23));
+  EXPECT_EQ(editor->SelectedMarkerColor, 0);
+
+  // Opening an event shows its colour.
+  SelectLibraryEvent("Intro");
+  editor->ListBox1_DoubleClick();
+  EXPECT_EQ(editor->SelectedMarkerColor, 7);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(7));
+
+  // Picking colour 4 on the button.
+  int menus = 0;
+  button->ChooseFromMenu = [&menus]() -> std::optional<int> {
+    ++menus;
+    return 4;
+  };
+  responder->shown.clear();
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(editor->SelectedMarkerColor, 4);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(4));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_TRUE(responder->shown.empty());
+
+  // The event saved next has it; placed, its row and marker have it.
+  responder->files.push_back(EventPath("Hit.mev"));
+  QTest::mouseClick(editor->AddMIDIEventButton, Qt::LeftButton);
+  const std::optional<MIDIEventFile::Contents> saved = MIDIEventFile::Read(events.Child("Hit.mev"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Color(), 4);
+  SelectLibraryEvent("Hit");
+  editor->WaveformPlayer1->SetPosition(20);
+  QTest::keyClick(editor, Qt::Key_Space);
+  SelectLibraryEvent("Intro");
+  editor->WaveformPlayer1->SetPosition(10);
+  QTest::keyClick(editor, Qt::Key_Space);
+  ASSERT_EQ(editor->ListBox2->ListCount(), 2);
+  EXPECT_EQ(editor->ListBox2->Cell(1, 0), QStringLiteral("Hit"));
+  EXPECT_EQ(editor->ListBox2->Cell(1, 33), QStringLiteral("4"));
+  const int hitMarker = editor->ListBox2->Cell(1, 34).toInt();
+  EXPECT_EQ(editor->EventTrack1->Markers()[size_t(hitMarker)].FillColorNumber, 4);
+
+  // Selecting a row shows its colour.
+  editor->ListBox2->SetListIndex(-1);
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_EQ(editor->SelectedMarkerColor, 7);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(7));
+  editor->ListBox2->SetListIndex(1);
+  EXPECT_EQ(editor->SelectedMarkerColor, 4);
+  EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(4));
 }
 
 // A row 0.0005 s from the playhead: with Ctrl held the new event replaces it,

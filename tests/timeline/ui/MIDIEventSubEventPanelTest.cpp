@@ -17,7 +17,7 @@
 #include "platform/ContextualMenu.h"
 #include "tests/midievents/PanelSubEventPrinting.h"
 #include "tests/support/midi/DeliveredMessages.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/ui/MIDIEventEdit.h"
 #include "ui/controls/ToolbarStripButtons.h"
 
@@ -27,45 +27,14 @@ using testsupport::Delivered;
 using testsupport::Numbers;
 using testsupport::Sent;
 
-class MIDIEventSubEventPanelTest : public OpenedMainWindow {
+class MIDIEventSubEventPanelTest : public MIDIEditorFixture {
  protected:
   void SetUp() override {
-    OpenedMainWindow::SetUp();
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
-    MidiLink::MidiLinkInitialize();
-    GlobalMethods::SetupMIDIDestinations();
-    MidiLink::MidiLinkCloseMIDIDestination(0);
-    MidiLink::WaitForPendingJobs();
-    Delivered();
-    editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    platform::ContextualMenu::SetChooser({});
-    delete editor.data();
-    OpenedMainWindow::TearDown();
+    MIDIEditorFixture::SetUp();
+    VirtualDestinations({QStringLiteral("Synth A"), QStringLiteral("Synth B")});
+    Open();
   }
 
-  // Every menu's items and the checked one are noted; `choose` is picked
-  // (an empty text dismisses the menu).
-  void ChooseInMenus(const QString& choose) {
-    platform::ContextualMenu::SetChooser([this, choose](QMenu& menu) -> QAction* {
-      QStringList captions;
-      QString checked;
-      QAction* chosen = nullptr;
-      for (QAction* a : menu.actions()) {
-        captions << a->text();
-        if (a->isChecked()) checked = a->text();
-        if (a->text() == choose) chosen = a;
-      }
-      menus.push_back(captions);
-      checks.push_back(checked);
-      return chosen;
-    });
-  }
   void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10)); }
   void ChooseType(size_t row, const char* type) {
     ChooseInMenus(QString::fromUtf8(type));
@@ -78,10 +47,6 @@ class MIDIEventSubEventPanelTest : public OpenedMainWindow {
     if (w == "p1") return editor->Parameter1Button[row];
     return editor->Parameter2Button[row];
   }
-
-  QPointer<MIDIEventEdit> editor;
-  std::vector<QStringList> menus;
-  QStringList checks;
 };
 
 }  // namespace

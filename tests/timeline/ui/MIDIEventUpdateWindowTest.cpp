@@ -13,7 +13,7 @@
 #include "midievents/MIDISequenceRow.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/MIDIEventEdit.h"
 
@@ -21,31 +21,12 @@ using platform::FolderItem;
 
 namespace {
 
-class MIDIEventUpdateWindowTest : public OpenedMainWindow {
+class MIDIEventUpdateWindowTest : public MIDIEditorFixture {
  protected:
   void SetUp() override {
-    OpenedMainWindow::SetUp();
-    events = FolderItem(QDir(testsupport::TestHome()).filePath("MIDI Events"));
-    ASSERT_TRUE(events.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), events);
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("MIDI Sequences"));
-    ASSERT_TRUE(sequences.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), sequences);
-    editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
+    MIDIEditorFixture::SetUp();
+    Open();
   }
-  void TearDown() override {
-    delete editor.data();
-    OpenedMainWindow::TearDown();
-  }
-
-  QString InEvents(const QString& name) const { return QDir(events.Path()).filePath(name); }
-
-  FolderItem events;
-  FolderItem sequences;
-  QPointer<MIDIEventEdit> editor;
 };
 
 timeline::Row RowOf(const QString& name, const QString& timeCode, const QString& seconds) {
@@ -66,14 +47,14 @@ QByteArray Stored(const timeline::Row& row) {
 }  // namespace
 
 TEST_F(MIDIEventUpdateWindowTest, ReSavingAnEventOffersBothUpdatesAndRefreshesTheOpenSequence) {
-  testsupport::WriteFile("MIDI Events/Intro.mev", QByteArray("x\r").repeated(30) + "3\r");
+  testsupport::WriteFile("Documents/MIDI Events/Intro.mev", QByteArray("x\r").repeated(30) + "3\r");
   const QString saved = testsupport::WriteFile(
-      "MIDI Sequences/Show.mds", Stored(RowOf("Intro", "00:00:01:000", "1")) + "\r");
+      "Documents/MIDI Sequences/Show.mds", Stored(RowOf("Intro", "00:00:01:000", "1")) + "\r");
   editor->ShowEdit(editor->Rows()->Load({RowOf("intro", "00:00:01:000", "1"), RowOf("Verse", "00:00:02:000", "2")}),
                    true);
   editor->SelectedMarkerColor = 6;
 
-  responder->files.push_back(InEvents("Intro.mev"));
+  responder->files.push_back(EventPath("Intro.mev"));
   responder->answers = {"Update", "Update"};
   editor->SaveMIDIEvent();
 

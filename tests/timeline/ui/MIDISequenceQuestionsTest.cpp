@@ -15,13 +15,18 @@
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
 #include "app/ui/WindowUtilities.h"
+#include "midievents/MIDIEventFile.h"
 #include "midievents/MIDISequenceFile.h"
+#include "platform/Timer.h"
+#include "ui/mainwindow/RunWindow.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "timeline/ui/DragCanvas.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/MIDIEventEdit.h"
 
@@ -36,47 +41,8 @@ const QString kOpenQuestion =
 const QString kQuitQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before quitting?");
 const QString kNewQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before starting a new one?");
 
-class MIDISequenceQuestionsTest : public OpenedMainWindow {
+class MIDISequenceQuestionsTest : public MIDIEditorFixture {
  protected:
-  void SetUp() override {
-    OpenedMainWindow::SetUp();
-    sequences = FolderItem(QDir(testsupport::TestHome()).filePath("Documents/MIDI Sequences"));
-    ASSERT_TRUE(sequences.CreateAsFolder());
-    PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), sequences);
-    platform::Dialogs::SetAlertSound([this] { ++sounds; });
-  }
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) {
-        e->WindowNeedsSaving = false;
-        delete e;
-      }
-    OpenedMainWindow::TearDown();
-  }
-
-  MIDIEventEdit* Open() {
-    auto* editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
-    return editor;
-  }
-
-  static bool Alive(const QPointer<MIDIEventEdit>& editor) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return editor && editor->isVisible();
-  }
-
-  // One row, marked changed.
-  static void Change(MIDIEventEdit& editor) {
-    editor.ShowEdit(editor.Rows()->AddRow(1, timeline::Row(35), false, false).edit);
-    editor.Document().WindowModified();
-  }
-
-  QString SequencePath(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
-
   // A readable sequence file of the given name.
   FolderItem Sequence(const QString& name) const {
     const QString path = SequencePath(name);
@@ -112,9 +78,242 @@ class MIDISequenceQuestionsTest : public OpenedMainWindow {
     return items;
   }
 
-  FolderItem sequences;
-  int sounds = 0;
 };
+
+// ---- the commands without a question ----
+
+// Save and Save As never ask; Open, Open Recent and New act at once when
+// nothing is unsaved. Each moves the document as the state table says.
+TEST_F(MIDISequenceQuestionsTest, WithoutAQuestionEachCommandMovesTheDocumentByItsStateTable) {
+  enum class Command { Save, SaveAs, Open, OpenRecent, New };
+  using Kind = platform::Dialogs::FileRequest::Kind;
+  constexpr Kind kSave = platform::Dialogs::FileRequest::Save;
+  constexpr Kind kOpen = platform::Dialogs::FileRequest::Open;
+  const struct {
+    const char* name;
+    bool attached;  // to Mine.mds (3 rows), by an open
+    bool changed;   // one row more, marked changed
+    Command command;
+    std::optional<QString> chosen;  // what the file dialog answers
+    std::vector<Kind> dialogs;
+    QString attachedTo;  // CurrentlyOpenedMIDI's name
+    bool fileExists;     // MIDIEventFileExists
+    bool needsSaving;
+    bool saveItem;       // FileSaveMenuState
+    int rows;
+    QString written;     // the file written with the rows, if any
+  } cases[] = {
+      {"save, untitled and changed", false, true, Command::Save, "Saved.mds", {kSave}, "Saved.mds", true, false,
+       true, 1, "Saved.mds"},
+      {"save, untitled, dialog dismissed", false, true, Command::Save, std::nullopt, {kSave}, "", false, true, true,
+       1, ""},
+      {"save, attached and unchanged: written again", true, false, Command::Save, {}, {}, "Mine.mds", true, false,
+       false, 3, "Mine.mds"},
+      {"save, attached and changed", true, true, Command::Save, {}, {}, "Mine.mds", true, false, true, 4, "Mine.mds"},
+      {"save as, attached and changed", true, true, Command::SaveAs, "Other.mds", {kSave}, "Other.mds", true, false,
+       false, 4, "Other.mds"},
+      // Save stays on while there are changes it can still write.
+      {"save as, dialog dismissed", true, true, Command::SaveAs, std::nullopt, {kSave}, "Mine.mds", true, true, true,
+       4, ""},
+      {"open, untitled and unchanged", false, false, Command::Open, "Chosen.mds", {kOpen}, "Chosen.mds", true, false,
+       false, 3, ""},
+      {"open, dialog dismissed", true, false, Command::Open, std::nullopt, {kOpen}, "Mine.mds", true, false, false, 3,
+       ""},
+      {"open recent", false, false, Command::OpenRecent, {}, {}, "Recent.mds", true, false, false, 3, ""},
+      {"new, attached and unchanged", true, false, Command::New, {}, {}, "Mine.mds", false, false, false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"Saved.mds", "Other.mds"}) QFile::remove(SequencePath(QString::fromUtf8(name)));
+    const FolderItem mine = Sequence(QStringLiteral("Mine.mds"));
+    Sequence(QStringLiteral("Chosen.mds"));
+    RecentList::Tidy(kRecent, Sequence(QStringLiteral("Recent.mds")));
+    QPointer<MIDIEventEdit> e = Open();
+    if (c.attached) {
+      responder->files = {mine.Path()};
+      ASSERT_TRUE(e->FileOpen_Action());
+      ASSERT_EQ(e->ListBox2->ListCount(), 3);
+    }
+    if (c.changed) Change(*e);
+    // What is on disk now; a file written again is told by its content.
+    testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(mine.Path()), "stale\r");
+    responder->shown.clear();
+    responder->fileRequests.clear();
+    responder->files.clear();
+    if (!c.dialogs.empty())
+      responder->files.push_back(c.chosen ? std::optional(SequencePath(*c.chosen)) : std::nullopt);
+
+    switch (c.command) {
+      case Command::Save:
+        EXPECT_TRUE(e->FileSave_Action());
+        break;
+      case Command::SaveAs:
+        EXPECT_TRUE(e->FileSavePlaylistAs_Action());
+        break;
+      case Command::Open:
+        EXPECT_TRUE(e->FileOpen_Action());
+        break;
+      case Command::OpenRecent:
+        EXPECT_TRUE(e->OpenRecentMenu_Action(0));
+        break;
+      case Command::New:
+        EXPECT_TRUE(e->FileNewPlaylist_Action());
+        break;
+    }
+
+    EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
+    std::vector<Kind> dialogs;
+    for (const auto& r : responder->fileRequests) dialogs.push_back(r.kind);
+    EXPECT_EQ(dialogs, c.dialogs);
+    EXPECT_EQ(e->Document().CurrentlyOpenedMIDI.Name(), c.attachedTo);
+    EXPECT_EQ(e->Document().MIDIEventFileExists, c.fileExists);
+    EXPECT_EQ(e->WindowNeedsSaving, c.needsSaving);
+    EXPECT_EQ(e->Document().WindowNeedsSaving, c.needsSaving);
+    EXPECT_EQ(e->isWindowModified(), c.needsSaving);
+    EXPECT_EQ(app.FileSaveMenuState, c.saveItem);
+    EXPECT_EQ(e->ListBox2->ListCount(), c.rows);
+    EXPECT_EQ(e->EventTrack1->MarkerCount(), c.rows);
+    if (!c.written.isEmpty()) {
+      const std::optional<std::vector<MIDISequenceRow>> rows =
+          MIDISequenceFile::Read(FolderItem(SequencePath(c.written)));
+      ASSERT_TRUE(rows.has_value());
+      EXPECT_EQ(static_cast<int>(rows->size()), c.rows);
+    }
+    if (c.written != "Mine.mds") {
+      EXPECT_EQ(testsupport::ReadFile(mine.Path()), QByteArray("stale\r"));
+    }
+    delete e.data();
+  }
+}
+
+// Open starts in the sequences folder, or in the default folder when the
+// preference names none or a folder that has gone, and shows sequence files.
+TEST_F(MIDISequenceQuestionsTest, OpenStartsInTheSequencesFolderOrTheDefaultFolder) {
+  const FolderItem gone(QDir(testsupport::TestHome()).filePath("Documents/Gone"));
+  ASSERT_TRUE(gone.CreateAsFolder());
+  const struct {
+    const char* name;
+    std::optional<FolderItem> preference;  // none: unset
+    QString startFolder;
+  } cases[] = {
+      {"the sequences folder", sequences, sequences.Path()},
+      {"unset", std::nullopt, FolderItem::DefaultFolder().Path()},
+      {"a folder that has gone", gone, FolderItem::DefaultFolder().Path()},
+  };
+  ASSERT_NE(sequences.Path(), FolderItem::DefaultFolder().Path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.preference)
+      PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), *c.preference);
+    else
+      PrefsStore::SetPrefString(QStringLiteral("MIDISequencesFolder"), QString());
+    if (c.preference && c.preference->Path() == gone.Path()) {
+      ASSERT_TRUE(QDir(gone.Path()).removeRecursively());
+    }
+    MIDIEventEdit* e = Open();
+    responder->fileRequests.clear();
+    responder->files = {std::nullopt};
+    EXPECT_TRUE(e->FileOpen_Action());
+    ASSERT_EQ(responder->fileRequests.size(), 1u);
+    const platform::Dialogs::FileRequest& request = responder->fileRequests[0];
+    EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Open);
+    EXPECT_EQ(request.startFolder, c.startFolder);
+    EXPECT_EQ(request.filter, QStringLiteral("MIDISequence"));
+    delete e;
+  }
+}
+
+// New keeps everything but the rows and markers: the song and its picture,
+// the library, even the file last used; the next Save asks for a file and
+// leaves that file alone.
+TEST_F(MIDISequenceQuestionsTest, NewEmptiesOnlyTheSequenceAndTheNextSaveAsksForAFile) {
+  ASSERT_TRUE(MIDIEventFile::Write(events.Child("Intro.mev"), MIDIEvent{}));
+  OpenOnSong(5);
+  ASSERT_FALSE(HasFatalFailure());
+  const FolderItem mine = Sequence(QStringLiteral("Mine.mds"));
+  responder->files = {mine.Path()};
+  ASSERT_TRUE(editor->FileOpen_Action());
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 3);
+  const auto movie = editor->m;
+  ASSERT_NE(movie, nullptr);
+  responder->fileRequests.clear();
+
+  EXPECT_TRUE(editor->FileNewPlaylist_Action());
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
+  EXPECT_FALSE(editor->Document().MIDIEventFileExists);
+  EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI, mine);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_EQ(editor->m, movie);
+  EXPECT_TRUE(editor->WaveformCanvas1->WavePictureReady());
+  EXPECT_EQ(editor->ListBox1->ListCount(), 1);
+  EXPECT_TRUE(responder->fileRequests.empty());
+  EXPECT_TRUE(responder->shown.empty());
+
+  responder->files = {SequencePath("Fresh.mds")};
+  EXPECT_TRUE(editor->FileSave_Action());
+  ASSERT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Save);
+  EXPECT_EQ(testsupport::ReadFile(SequencePath("Fresh.mds")), QByteArray());
+  EXPECT_EQ(testsupport::ReadFile(mine.Path()),
+            testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("midievents/sequences/Show.mds"))));
+  EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI.Name(), QStringLiteral("Fresh.mds"));
+}
+
+// Exit closes the editor only: no question when nothing is unsaved, and the
+// main window and its timers go on as they were.
+TEST_F(MIDISequenceQuestionsTest, ExitWithoutUnsavedChangesClosesOnlyTheEditor) {
+  QPointer<MIDIEventEdit> e = Open();
+  window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  QPointer<RunWindow> main = window;
+  EXPECT_TRUE(e->FileQuit_Action());
+  EXPECT_FALSE(Alive(e));
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(main);
+  EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+}
+
+// A save that the disk refuses is reported, and the sequence stays unsaved
+// with its file as it was; Save stays enabled.
+TEST_F(MIDISequenceQuestionsTest, ASaveTheDiskRefusesIsReportedAndLeavesFileAndChanges) {
+  const struct {
+    const char* name;
+    bool saveAs;
+  } cases[] = {{"save", false}, {"save as over another file", true}};
+  const QByteArray original =
+      testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("midievents/sequences/Show.mds")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FolderItem mine = Sequence(QStringLiteral("Mine.mds"));
+    const QString other = testsupport::WriteFile(
+        QDir(testsupport::TestHome()).relativeFilePath(SequencePath("Other.mds")), "old\r");
+    QPointer<MIDIEventEdit> e = Open();
+    responder->files = {mine.Path()};
+    ASSERT_TRUE(e->FileOpen_Action());
+    for (int i = 0; i < 10; ++i) Change(*e);
+    responder->shown.clear();
+    responder->files = {other};
+    {
+      testsupport::FileSizeLimit limit(static_cast<unsigned long long>(original.size()));
+      EXPECT_TRUE(c.saveAs ? e->FileSavePlaylistAs_Action() : e->FileSave_Action());
+    }
+    const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].texts.value(0), QStringLiteral("Could not save the MIDI sequence file."));
+    EXPECT_TRUE(alerts[0].texts.value(1).startsWith(QStringLiteral("A disk error has occurred.")))
+        << alerts[0].texts.value(1).toStdString();
+    EXPECT_TRUE(e->WindowNeedsSaving);
+    EXPECT_TRUE(e->isWindowModified());
+    EXPECT_TRUE(app.FileSaveMenuState);
+    EXPECT_EQ(e->Document().CurrentlyOpenedMIDI, mine);
+    EXPECT_EQ(testsupport::ReadFile(mine.Path()), original);
+    EXPECT_EQ(testsupport::ReadFile(other), QByteArray("old\r"));
+    // Nothing is left beside them.
+    EXPECT_EQ(QDir(sequences.Path()).entryList(QDir::Files).size(), 2)
+        << QDir(sequences.Path()).entryList().join(' ').toStdString();
+    delete e.data();
+  }
+}
 
 // Every command that drops the sequence asks its question, with the texts and
 // buttons of the editor's alerts, and each answer has its outcome. A save

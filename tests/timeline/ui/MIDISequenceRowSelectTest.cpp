@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QToolButton>
 
 #include "app/PrefsStore.h"
 #include "midi/MIDIDestinations.h"
@@ -15,8 +14,9 @@
 #include "midievents/MIDISequenceRowSelect.h"
 #include "platform/ListBox.h"
 #include "tests/support/midi/DeliveredMessages.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
+#include "ui/controls/ColorPatchButton.h"
 #include "timeline/ui/MIDIEventEdit.h"
 
 namespace {
@@ -49,34 +49,20 @@ timeline::Row SequenceRow(std::vector<SubEventCells> subEvents, const QString& c
   return cells;
 }
 
-class MIDISequenceRowSelectTest : public OpenedMainWindow {
+class MIDISequenceRowSelectTest : public MIDIEditorFixture {
  protected:
   void SetUp() override {
-    OpenedMainWindow::SetUp();
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
-    MidiLink::MidiLinkInitialize();
-    GlobalMethods::SetupMIDIDestinations();
-    MidiLink::MidiLinkCloseMIDIDestination(0);
-    MidiLink::WaitForPendingJobs();
-    Delivered();
+    MIDIEditorFixture::SetUp();
+    VirtualDestinations({QStringLiteral("Synth A"), QStringLiteral("Synth B")});
     PrefsStore::SetPrefString(QStringLiteral("MIDIPatchStart"), QStringLiteral("1"));
-    editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    delete editor.data();
-    OpenedMainWindow::TearDown();
+    Open();
   }
   void Load(std::vector<timeline::Row> rows) {
     editor->ShowEdit(editor->Rows()->Load(std::move(rows)), true);
     Delivered();
   }
-  QString ButtonStyle() const { return editor->MarkerColorButton->styleSheet(); }
-
-  QPointer<MIDIEventEdit> editor;
+  // The colour the marker colour button shows.
+  QString ButtonColor() const { return editor->MarkerColorButton->MarkerColor.name().toUpper(); }
 };
 
 TEST_F(MIDISequenceRowSelectTest, SelectingARowSendsItsMessagesInOrderAndLeavesTheOutputOpen) {
@@ -99,24 +85,24 @@ TEST_F(MIDISequenceRowSelectTest, SelectingARowSendsItsMessagesInOrderAndLeavesT
   EXPECT_EQ(editor->Panel.SubEvents[0].Parameter1, QStringLiteral("1"));
   EXPECT_EQ(editor->SelectedMarkerColor, 1);
   EXPECT_EQ(editor->Panel.SelectedMarkerColor, 1);
-  EXPECT_TRUE(ButtonStyle().contains(QStringLiteral("#248FEA"))) << ButtonStyle().toStdString();
+  EXPECT_EQ(ButtonColor(), QStringLiteral("#248FEA"));
 
   // Moving on sends the next row over the same open client.
   editor->ListBox2->SetListIndex(1);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0x90, 0x40, 0x7F}}}));
   EXPECT_TRUE(MidiLink::MidiLinkClientIsInitialized);
   EXPECT_EQ(editor->SelectedMarkerColor, 4);
-  EXPECT_TRUE(ButtonStyle().contains(QStringLiteral("#7BEA24"))) << ButtonStyle().toStdString();
+  EXPECT_EQ(ButtonColor(), QStringLiteral("#7BEA24"));
 }
 
 TEST_F(MIDISequenceRowSelectTest, ARowOfNoneSendsNothingAndAColourOutsideTheMarkersKeepsTheButton) {
   Load({SequenceRow({}, QStringLiteral("16")), SequenceRow({}, QString())});
-  const QString before = ButtonStyle();
+  const QString before = ButtonColor();
   editor->ListBox2->SetListIndex(0);
   EXPECT_TRUE(Delivered().empty());
   EXPECT_FALSE(MidiLink::MidiLinkClientIsInitialized);
   EXPECT_EQ(editor->SelectedMarkerColor, 16);
-  EXPECT_EQ(ButtonStyle(), before);
+  EXPECT_EQ(ButtonColor(), before);
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(editor->Panel.SubEvents[size_t(k)].Type, QStringLiteral("None")) << k;
     EXPECT_FALSE(editor->Panel.SubEvents[size_t(k)].TestEnabled) << k;
@@ -124,7 +110,7 @@ TEST_F(MIDISequenceRowSelectTest, ARowOfNoneSendsNothingAndAColourOutsideTheMark
   // An empty colour cell reads as colour 0.
   editor->ListBox2->SetListIndex(1);
   EXPECT_EQ(editor->SelectedMarkerColor, 0);
-  EXPECT_TRUE(ButtonStyle().contains(QStringLiteral("#E94023"))) << ButtonStyle().toStdString();
+  EXPECT_EQ(ButtonColor(), QStringLiteral("#E94023"));
 }
 
 TEST_F(MIDISequenceRowSelectTest, OnlyTheLowestOfSeveralSelectedRowsCountsAndNoSelectionKeepsTheColour) {
