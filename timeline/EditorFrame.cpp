@@ -35,11 +35,13 @@ QuestionTexts SaveQuestionTexts(const QString& documentKind, FileCommand command
       when = QStringLiteral("opening another one");
       break;
     case FileCommand::New:
-      when = QStringLiteral("starting a new one");
+      when = QStringLiteral("making a new one");
       break;
   }
-  return {QStringLiteral("Do you want to save changes to this ") + documentKind + QStringLiteral(" before ") + when +
-              QStringLiteral("?"),
+  // The question before New has a tab where the others have a space.
+  const QString gap = command == FileCommand::New ? QStringLiteral("\t") : QStringLiteral(" ");
+  return {QStringLiteral("Do you want to save changes to this ") + documentKind + gap + QStringLiteral("before ") +
+              when + QStringLiteral("?"),
           QStringLiteral("If you don't save, your changes will be lost.")};
 }
 

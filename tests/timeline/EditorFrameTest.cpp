@@ -75,7 +75,7 @@ TEST(EditorSaveQuestion, TheTextsNameTheDocumentKindAndTheCommand) {
       {FileCommand::Quit, "Do you want to save changes to this MIDI sequence before quitting?"},
       {FileCommand::Open, "Do you want to save changes to this MIDI sequence before opening another one?"},
       {FileCommand::OpenRecent, "Do you want to save changes to this MIDI sequence before opening another one?"},
-      {FileCommand::New, "Do you want to save changes to this MIDI sequence before starting a new one?"},
+      {FileCommand::New, "Do you want to save changes to this MIDI sequence\tbefore making a new one?"},
   };
   for (const auto& c : cases) {
     const QuestionTexts t = SaveQuestionTexts(QStringLiteral("MIDI sequence"), c.command);

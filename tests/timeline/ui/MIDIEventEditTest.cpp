@@ -272,7 +272,7 @@ TEST_F(MIDIEventEditTest, EveryFileCommandAsksTheSameQuestionAndStopsUnlessItMay
       {"quit", "before quitting?", [](MIDIEventEdit& e) { return e.FileQuit_Action(); }},
       {"open", "before opening another one?", [](MIDIEventEdit& e) { return e.FileOpen_Action(); }},
       {"open recent", "before opening another one?", [](MIDIEventEdit& e) { return e.OpenRecentMenu_Action(0); }},
-      {"new", "before starting a new one?", [](MIDIEventEdit& e) { return e.FileNewPlaylist_Action(); }},
+      {"new", "before making a new one?", [](MIDIEventEdit& e) { return e.FileNewPlaylist_Action(); }},
   };
   for (const auto& command : commands) {
     for (const auto& a : answers) {
