@@ -100,13 +100,18 @@ std::optional<TrackListing> ReadTracks(const QByteArray& bytes) {
   int chunks = 0;
   int tracks = 0;
   qsizetype at = first;
-  // The whole file is walked; a few bytes after the last chunk, too few for
-  // a chunk header, are left alone.
+  // The whole file is walked. After the counted chunks, bytes that are no
+  // whole chunk and no track (padding, junk a program left) are left alone,
+  // as are a few bytes too short for a chunk header.
   while (bytes.size() - at >= 8) {
+    const bool track = std::memcmp(bytes.constData() + at, "MTrk", 4) == 0;
     const qint64 length = ChunkLength(bytes, at);
-    if (length < 0) return std::nullopt;
+    if (length < 0) {
+      if (!track && chunks >= listing.count) break;
+      return std::nullopt;
+    }
     const qsizetype data = at + 8;
-    if (std::memcmp(bytes.constData() + at, "MTrk", 4) == 0) {
+    if (track) {
       ++tracks;
       const std::optional<QByteArray> name = FirstName(bytes, data, data + qsizetype(length));
       if (tracks > kMaxTracks) {

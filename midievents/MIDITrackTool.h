@@ -37,9 +37,11 @@ struct TrackListing {
 
 // The rows of a file, or nothing when the bytes are damaged: shorter than
 // the header, not starting with "MThd", a header length below 6 or past the
-// end, a count above 512, a chunk whose length is negative or runs past the
-// end, fewer chunks than the count, or a name in a 513th "MTrk" chunk. The
-// chunks start where the header's length field says (8 + that length).
+// end, a count above 512, a counted chunk or an "MTrk" chunk whose length is
+// negative or runs past the end, fewer chunks than the count, or a name in a
+// 513th "MTrk" chunk. The chunks start where the header's length field says
+// (8 + that length); after the counted ones, bytes that are no whole chunk
+// of another type end the walk.
 std::optional<TrackListing> ReadTracks(const QByteArray& bytes);
 
 enum class Status { Done, Damaged, NoMemory };

@@ -76,6 +76,8 @@ TEST(MIDITrackToolRead, RowsFollowTheHeaderCountAndTheTrackChunksNames) {
       {"a name in UTF-8", Header(0, 1) + Track("B\xC3\xA4ss"), 1, {QString::fromUtf8("B\xC3\xA4ss")}},
       {"a name in Mac Roman", Header(0, 1) + Track("B\x8Ass"), 1, {QString::fromUtf8("B\xC3\xA4ss")}},
       {"a few bytes after the last chunk are left alone", Header(0, 1) + Track("A") + QByteArray(7, '\0'), 1, {"A"}},
+      {"bytes after the counted chunks that are no chunk are left alone",
+       Header(0, 1) + Track("A") + QByteArray("junkjunkjunk") + Track("B"), 1, {"A"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +106,10 @@ TEST(MIDITrackToolRead, DamagedFilesGiveNoRows) {
       {"a chunk running past the end", Header(0, 1) + Chunk("MTrk", QByteArray::fromHex("00FF2F00"), 5)},
       {"an uncounted chunk running past the end",
        Header(0, 1) + Track("A") + Chunk("MTrk", QByteArray::fromHex("00FF2F00"), 0x7FFFFFFF)},
-      {"garbage after the tracks", Header(0, 1) + Track("A") + QByteArray("junkjunkjunk")},
+      {"a counted chunk of another type running past the end",
+       Header(1, 2) + Track("A") + Chunk("XFIH", "info", 5)},
+      {"a track running past the end after junk chunks",
+       Header(0, 1) + Track("A") + Chunk("junk", "") + Chunk("MTrk", "", 1)},
       {"fewer chunks than the count", Header(1, 3) + Track("A") + Track("B")},
       {"a name in a 513th track", manyNamed},
   };

@@ -25,9 +25,11 @@
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/UserFolders.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/midievents/TrackChunks.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
@@ -109,6 +111,8 @@ class MIDITracksTest : public ::testing::Test {
   platform::HandClock* clock = nullptr;
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem music;
+  // A player's sound goes here when a test plays; it outlives the windows.
+  std::unique_ptr<platform::media::NullOutput> output;
 };
 
 }  // namespace
@@ -329,6 +333,32 @@ TEST_F(MIDITracksTest, ThePlayerHoldsTheChosenFileThenTheWorkingCopy) {
   for (int r = 0; r < 3; ++r) Toggle(*tool, r);
   EXPECT_FALSE(tool->MIDIPlayer->HasMovie());
   EXPECT_FALSE(tool->PlayButton->isEnabled());
+}
+
+TEST_F(MIDITracksTest, ThePlayButtonPlaysAndStopsTheFileHeard) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont to play MIDI songs with";
+  QPointer<MIDITracks> tool = OpenWith(Song("Song.mid", FourTracks()));
+  ASSERT_FALSE(Closed(tool));
+  output = std::make_unique<platform::media::NullOutput>(platform::media::NullOutput::Clock::Hand);
+  tool->MIDIPlayer->SetOutput(output.get());
+  EXPECT_EQ(tool->PlayButton->toolTip(), "Play");
+
+  tool->PlayButton->click();
+  EXPECT_TRUE(tool->MIDIPlayer->isPlaying());
+  EXPECT_EQ(tool->PlayButton->toolTip(), "Stop");
+  output->Advance(0.25);
+  EXPECT_TRUE(mediatest::Eventually([&] { return tool->MIDIPlayer->Position() > 0.2; }));
+  tool->PlayButton->click();
+  EXPECT_FALSE(tool->MIDIPlayer->isPlaying());
+  EXPECT_EQ(tool->PlayButton->toolTip(), "Play");
+
+  // Played to its end, it starts again from the beginning.
+  tool->MIDIPlayer->SetPosition(tool->MIDIPlayer->Duration());
+  tool->PlayButton->click();
+  EXPECT_TRUE(tool->MIDIPlayer->isPlaying());
+  EXPECT_LT(tool->MIDIPlayer->Position(), 0.1);
+  tool->CancelButton->click();
+  EXPECT_TRUE(Closed(tool));
 }
 
 TEST_F(MIDITracksTest, AFileGoneBeforeAChangeIsReportedAndTheWindowCloses) {
