@@ -25,6 +25,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/QRVNLyricList.h"
+#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
@@ -114,6 +115,12 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
         return main && main->HandleMenuCommand(name, index);
       });
     }
+  // Every editor's "Remove Instruments" opens the MIDI track tool (the main
+  // window's command of that name mutes instruments instead).
+  AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [](int) {
+    MIDITracks::Open();
+    return true;
+  });
 }
 
 TimelineEditorWindow::~TimelineEditorWindow() {
