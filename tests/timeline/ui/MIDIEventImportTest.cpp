@@ -22,7 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/support/midi/SmfWriter.h"
-#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MIDIEventEdit.h"
@@ -78,30 +78,17 @@ class ImportResponder : public testsupport::ScriptedResponder {
   }
 };
 
-class MIDIEventImportTest : public OpenedMainWindow {
+class MIDIEventImportTest : public MIDIEditorFixture {
  protected:
   void SetUp() override {
-    OpenedMainWindow::SetUp();
+    MIDIEditorFixture::SetUp();
     import = std::make_shared<ImportResponder>();
     platform::Dialogs::SetResponder(import);
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
-    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
-    MidiLink::MidiLinkInitialize();
-    GlobalMethods::SetupMIDIDestinations();
-    MidiLink::MidiLinkCloseMIDIDestination(0);
-    MidiLink::WaitForPendingJobs();
-    Delivered();
+    VirtualDestinations({QStringLiteral("Synth A"), QStringLiteral("Synth B")});
     PrefsStore::SetPrefString(QStringLiteral("MIDIPatchStart"), QStringLiteral("1"));
     GlobalMethods::TheAudioFolder = platform::FolderItem(testsupport::TestHome());
     file = testsupport::WriteFile(QStringLiteral("Import.mid"), ImportFile());
-    editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    delete editor.data();
-    OpenedMainWindow::TearDown();
+    Open();
   }
 
   void Load(std::vector<timeline::Row> rows) {
@@ -135,7 +122,6 @@ class MIDIEventImportTest : public OpenedMainWindow {
 
   std::shared_ptr<ImportResponder> import;
   QString file;
-  QPointer<MIDIEventEdit> editor;
 };
 
 TEST_F(MIDIEventImportTest, TheChannelsMessagesJoinTheRowsWithAMarkerEachAndTheSequenceIsModified) {
