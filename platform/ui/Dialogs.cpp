@@ -123,7 +123,9 @@ class SaveChangesQuestion : public AlertDialog {
   SaveChangesQuestion(const QString& bigText, const QString& smallText)
       : AlertDialog(QStringLiteral("SaveChangesQuestion"), 451, 143) {
     AddWarningIcon(WarningPicture());
-    AddText(QRect(109, 14, 309, 56), 13, true, true, bigText);
+    // Some questions join their two halves with a tab, which a wrapping
+    // label would show as a wide hole in the sentence: it reads as a space.
+    AddText(QRect(109, 14, 309, 56), 13, true, true, QString(bigText).replace(QLatin1Char('\t'), QLatin1Char(' ')));
     AddText(QRect(109, 75, 321, 31), 12, false, true, smallText);
     QPushButton* dontSave = AddButton(QStringLiteral("Don't Save"), 109, 109, [this] { done(DontSaveCode); });
     QPushButton* cancel = AddButton(QStringLiteral("Cancel"), 255, 109, [this] { done(CancelCode); });

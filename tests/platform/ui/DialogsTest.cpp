@@ -332,6 +332,20 @@ TEST_F(DialogsTest, AskSaveChangesReturnMeansSaveAndEscapeMeansCancel) {
   }
 }
 
+// A question whose halves are joined by a tab shows a space there, not a
+// hole in the sentence; what the program asked keeps its tab.
+TEST_F(DialogsTest, AskSaveChangesShowsATabAsASpace) {
+  QStringList shown;
+  WhenModal([&shown](QWidget* modal) {
+    for (const QLabel* label : modal->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) shown << label->text();
+    modal->close();
+  });
+  platform::Dialogs::AskSaveChanges("Save this sequence\tbefore making a new one?", "Lost otherwise.");
+  EXPECT_TRUE(shown.contains("Save this sequence before making a new one?")) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains("Lost otherwise."));
+}
+
 TEST_F(DialogsTest, EscapeWithoutCancelButtonAndWindowManagerCloseLeaveTheWindowOpen) {
   SampleWindow window;
   window.SetDefaultButton(window.right);
