@@ -36,6 +36,7 @@ const std::vector<Target>& Targets() {
       {"hotkeysequence", CheckHotkeySequenceFile},
       {"midievent", CheckMIDIEventFile},
       {"midisequence", CheckMIDISequenceFile},
+      {"miditracks", CheckMIDITracks},
       {"rtf", CheckRtf},
       {"midirow", CheckMIDIRow},
       {"lrc", CheckLrc},

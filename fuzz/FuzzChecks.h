@@ -54,6 +54,7 @@ QString CheckHotkeyEventFile(const uint8_t* data, size_t size);
 QString CheckHotkeySequenceFile(const uint8_t* data, size_t size);
 QString CheckMIDIEventFile(const uint8_t* data, size_t size);
 QString CheckMIDISequenceFile(const uint8_t* data, size_t size);
+QString CheckMIDITracks(const uint8_t* data, size_t size);
 QString CheckRtf(const uint8_t* data, size_t size);
 QString CheckMIDIRow(const uint8_t* data, size_t size);
 QString CheckLrc(const uint8_t* data, size_t size);

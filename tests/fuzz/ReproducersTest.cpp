@@ -15,7 +15,7 @@ namespace {
 // The checks each folder's inputs go through.
 const std::map<QString, QStringList>& ChecksOfFolder() {
   static const std::map<QString, QStringList> folders = {
-      {QStringLiteral("smf"), {QStringLiteral("smf")}},
+      {QStringLiteral("smf"), {QStringLiteral("smf"), QStringLiteral("miditracks")}},
       {QStringLiteral("playlist"), {QStringLiteral("playlist")}},
       {QStringLiteral("prefs"), {QStringLiteral("prefs"), QStringLiteral("prefspages")}},
       {QStringLiteral("media"), {QStringLiteral("mediafacts"), QStringLiteral("media")}},
