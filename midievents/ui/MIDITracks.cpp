@@ -3,10 +3,13 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QStyle>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <vector>
 
 #include "app/FileTypes.h"
@@ -60,22 +63,50 @@ MIDITracks::MIDITracks(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
   TrackListing->Open = [this] { TrackListing_Open(); };
   TrackListing->CellAction = [this](int row, int column) { TrackListing_CellAction(row, column); };
 
-  // The player bar: a play/stop button and the player's position strip.
-  PlayButton = new QToolButton(this);
-  PlayButton->setObjectName(QStringLiteral("PlayButton"));
-  PlayButton->setGeometry(40, 259, 16, 16);
-  PlayButton->setAutoRaise(true);
-  PlayButton->setIconSize(QSize(12, 12));
-  PlayButton->setFocusPolicy(Qt::NoFocus);
+  // The player bar: volume, play/stop, the player's position strip and the
+  // two step buttons.
+  auto barButton = [this](const char* name, int x, QStyle::StandardPixmap icon, const QString& tip) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, 259, 16, 16);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(12, 12));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolTip(tip);
+    return b;
+  };
+  VolumeButton = barButton("VolumeButton", 40, QStyle::SP_MediaVolume, QStringLiteral("Volume"));
+  PlayButton = barButton("PlayButton", 57, QStyle::SP_MediaPlay, QStringLiteral("Play"));
+  StepBackButton = barButton("StepBackButton", 184, QStyle::SP_MediaSeekBackward, QStringLiteral("Step Back"));
+  StepForwardButton = barButton("StepForwardButton", 202, QStyle::SP_MediaSeekForward, QStringLiteral("Step Forward"));
   connect(PlayButton, &QToolButton::clicked, this, [this] { PlayButton_Action(); });
+  connect(StepBackButton, &QToolButton::clicked, this, [this] { Step(-1); });
+  connect(StepForwardButton, &QToolButton::clicked, this, [this] { Step(+1); });
+  auto* volumeMenu = new QMenu(VolumeButton);
+  VolumeSlider = new QSlider(Qt::Vertical);
+  VolumeSlider->setObjectName(QStringLiteral("VolumeSlider"));
+  VolumeSlider->setRange(0, 256);
+  VolumeSlider->setFixedHeight(100);
+  auto* holder = new QWidgetAction(volumeMenu);
+  holder->setDefaultWidget(VolumeSlider);
+  volumeMenu->addAction(holder);
+  VolumeButton->setMenu(volumeMenu);
+  VolumeButton->setPopupMode(QToolButton::InstantPopup);
+  VolumeButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
   MIDIPlayer = new platform::media::MoviePlayer(this);
   MIDIPlayer->setObjectName(QStringLiteral("MIDIPlayer"));
-  MIDIPlayer->setGeometry(58, 259, 160, 16);
+  MIDIPlayer->setGeometry(75, 259, 107, 16);
   MIDIPlayer->Controller = 2;
   MIDIPlayer->Speaker = true;
   MIDIPlayer->HasStep = true;
   MIDIPlayer->AutoPlay = false;
   MIDIPlayer->Looping = false;
+  VolumeSlider->setValue(MIDIPlayer->Volume());
+  connect(VolumeSlider, &QSlider::valueChanged, this, [this](int volume) {
+    MIDIPlayer->SetVolume(volume);
+    VolumeButton->setIcon(style()->standardIcon(volume == 0 ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+  });
   MIDIPlayer->Play = [this] { ShowPlaying(); };
   MIDIPlayer->Stop = [this] { ShowPlaying(); };
   playerRefresh_ = new platform::Timer(this, platform::Timer::ModeOff, kStripRefreshMs);
@@ -250,11 +281,16 @@ void MIDITracks::PlayButton_Action() {
   MIDIPlayer->PlayMovie();
 }
 
+void MIDITracks::Step(int direction) {
+  MIDIPlayer->SetPosition(MIDIPlayer->Position() + direction * 1.0);
+  MIDIPlayer->update();
+}
+
 void MIDITracks::ShowPlaying() {
   const bool playing = MIDIPlayer->isPlaying();
   PlayButton->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
   PlayButton->setToolTip(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
-  PlayButton->setEnabled(MIDIPlayer->HasMovie());
+  for (QToolButton* b : {PlayButton, StepBackButton, StepForwardButton}) b->setEnabled(MIDIPlayer->HasMovie());
   playerRefresh_->SetMode(playing ? platform::Timer::ModeMultiple : platform::Timer::ModeOff);
   MIDIPlayer->update();
 }

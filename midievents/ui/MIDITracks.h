@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QSlider;
 class QToolButton;
 
 namespace platform {
@@ -44,6 +45,10 @@ class MIDITracks : public QDialog {
   platform::ListBox* TrackListing = nullptr;          // one checkbox row per track
   platform::media::MoviePlayer* MIDIPlayer = nullptr;  // the position strip of the player bar
   QToolButton* PlayButton = nullptr;                  // the player bar's play/stop button
+  QToolButton* VolumeButton = nullptr;                // pops up the player's volume slider
+  QSlider* VolumeSlider = nullptr;                    // 0-256, in VolumeButton's pop-up
+  QToolButton* StepBackButton = nullptr;              // the position one step back
+  QToolButton* StepForwardButton = nullptr;           // the position one step on
   QPushButton* CancelButton = nullptr;
   QPushButton* SaveButton = nullptr;                  // "Save As...", the default button
   platform::Timer* OpenMIDITimer = nullptr;           // single, 200 ms after opening
@@ -70,6 +75,8 @@ class MIDITracks : public QDialog {
   // The player bar: the button follows the player; the strip follows the
   // position while it plays.
   void PlayButton_Action();
+  // One step is a second: the file has no frames to step by.
+  void Step(int direction);
   void ShowPlaying();
   // The player lets go of its song and takes the file's (none when it cannot
   // be played: a copy without tracks has no sound).

@@ -361,6 +361,39 @@ TEST_F(MIDITracksTest, ThePlayButtonPlaysAndStopsTheFileHeard) {
   EXPECT_TRUE(Closed(tool));
 }
 
+// The bar's other controls: the step buttons move the position a second
+// either way within the file, the volume slider sets the player's level.
+TEST_F(MIDITracksTest, TheStepButtonsMoveASecondAndTheSliderSetsTheVolume) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont to play MIDI songs with";
+  // One note of four seconds (3840 ticks at 480 a beat and 120 beats a minute).
+  const QByteArray note = QByteArray::fromHex("00903C64") + testsupport::Vlq(3840) +
+                          QByteArray::fromHex("803C00") + QByteArray::fromHex("00FF2F00");
+  QPointer<MIDITracks> tool = OpenWith(Song("Long.mid", Header(0, 1) + Chunk("MTrk", note)));
+  ASSERT_FALSE(Closed(tool));
+  const double end = tool->MIDIPlayer->Duration();
+  ASSERT_GT(end, 3.5);
+  EXPECT_TRUE(tool->StepForwardButton->isEnabled());
+  tool->StepForwardButton->click();
+  EXPECT_DOUBLE_EQ(tool->MIDIPlayer->Position(), 1.0);
+  tool->StepBackButton->click();
+  tool->StepBackButton->click();
+  EXPECT_DOUBLE_EQ(tool->MIDIPlayer->Position(), 0.0);
+  tool->MIDIPlayer->SetPosition(end - 0.25);
+  tool->StepForwardButton->click();
+  EXPECT_DOUBLE_EQ(tool->MIDIPlayer->Position(), end);
+
+  EXPECT_EQ(tool->VolumeSlider->value(), 256);
+  tool->VolumeSlider->setValue(64);
+  EXPECT_EQ(tool->MIDIPlayer->Volume(), 64);
+  tool->VolumeSlider->setValue(0);
+  EXPECT_EQ(tool->MIDIPlayer->Volume(), 0);
+
+  // Without a file to play there is nothing to step through.
+  Toggle(*tool, 0);
+  EXPECT_FALSE(tool->StepBackButton->isEnabled());
+  EXPECT_FALSE(tool->StepForwardButton->isEnabled());
+}
+
 TEST_F(MIDITracksTest, AFileGoneBeforeAChangeIsReportedAndTheWindowCloses) {
   const QString path = Song("Song.mid", FourTracks());
   QPointer<MIDITracks> tool = OpenWith(path);
@@ -579,3 +612,5 @@ TEST_F(MIDITracksCommandTest, RemoveInstrumentsInTheMIDIEventsEditorOpensANewTra
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));
   EXPECT_EQ(ToolsShown().size(), 2u);
 }
+
+
