@@ -612,5 +612,3 @@ TEST_F(MIDITracksCommandTest, RemoveInstrumentsInTheMIDIEventsEditorOpensANewTra
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));
   EXPECT_EQ(ToolsShown().size(), 2u);
 }
-
-
