@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QtTest/qtestkeyboard.h>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest/qtestmouse.h>
 
 #include <optional>
@@ -214,7 +215,9 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
   EXPECT_EQ(Sequence(), built);
   EXPECT_EQ(Markers(), (std::vector<std::pair<double, int>>{{1.0, 4}, {2.5, 4}, {3.0, 9}, {4.5, 4}}));
   EXPECT_TRUE(editor->WindowNeedsSaving);
-  EXPECT_TRUE(editor->isWindowModified());
+  // The window system's title marks the unsaved changes.
+  ASSERT_NE(editor->windowHandle(), nullptr);
+  EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("MIDI Events Editor*"));
 
   // ---- auditioning a placed row: selecting it sends its messages ----
   editor->ListBox2->SetListIndex(2);
@@ -237,7 +240,7 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
   EXPECT_EQ(responder->fileRequests[0].suggestedName, QStringLiteral("Encore.mds"));
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_FALSE(editor->WindowNeedsSaving);
-  EXPECT_FALSE(editor->isWindowModified());
+  EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("MIDI Events Editor"));
   QPointer<MIDIEventEdit> first = editor;
   EXPECT_TRUE(first->close());
   EXPECT_FALSE(Alive(first));
