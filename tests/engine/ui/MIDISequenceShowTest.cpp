@@ -224,7 +224,9 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
   EXPECT_EQ(Delivered(), kRelease);
   editor->ListBox2->SetListIndex(1);
   EXPECT_EQ(Delivered(), kSwell);
-  EXPECT_EQ(editor->Panel.SubEvents[1].Type, QStringLiteral("Note On"));
+  // Its sub-events fill the rows: the second shows the note again.
+  EXPECT_EQ(editor->EventTypeButton[1]->SelectedItem, QStringLiteral("Note On"));
+  EXPECT_EQ(editor->Parameter1Button[1]->SelectedItem, QStringLiteral("60"));
   editor->ListBox2->SetListIndex(-1);
   EXPECT_TRUE(Delivered().empty());
 
