@@ -71,7 +71,9 @@ std::vector<double> LyricTimes(const platform::ListBox& list) {
 TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
     : platform::Window(parent), spec_(std::move(spec)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
-  setWindowTitle(spec_.title);
+  // "[*]": where the window system shows the unsaved-changes mark; the
+  // editor's name stands alone while nothing is unsaved.
+  setWindowTitle(spec_.title + QStringLiteral("[*]"));
   InstallMenuBar(MainMenu::Menu());
   SetContentSize(spec_.designSize.width(), spec_.designSize.height());
   SetMinimumContentSize(spec_.minimumSize.width(), spec_.minimumSize.height());

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWindow>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -381,7 +382,7 @@ TEST_F(CueFilesTest, BuildMIDIOpensANewMIDIEventsEditorOnEveryCall) {
   ASSERT_TRUE(first);
   EXPECT_FALSE(w->WindowIsActive);
   EXPECT_TRUE(first->isVisible());
-  EXPECT_EQ(first->windowTitle(), QStringLiteral("MIDI Events Editor"));
+  EXPECT_EQ(first->windowHandle()->title(), QStringLiteral("MIDI Events Editor"));
   EXPECT_TRUE(w->MIDIBuildMIDIEvents_Action());
   QPointer<MIDIEventEdit> second = GlobalMethods::MIDIEditor;
   ASSERT_TRUE(second);

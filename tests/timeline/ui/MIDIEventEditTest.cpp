@@ -11,6 +11,7 @@
 #include <QtTest/qtestmouse.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QToolButton>
+#include <QWindow>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -103,7 +104,7 @@ TEST_F(MIDIEventEditTest, TheFrameComesFromTheStoredFrameAndIsNeverSmallerThanTh
     RecordingEditor* editor = Open();
     EXPECT_EQ(editor->openedAt, c.place);
     EXPECT_EQ(QSize(editor->Width(), editor->Height()), c.size);
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("MIDI Events Editor"));
+    EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("MIDI Events Editor"));
     EXPECT_FALSE(editor->WindowNeedsSaving);
     delete editor;
   }
