@@ -39,7 +39,7 @@ const QString kDetail = QStringLiteral("If you don't save, your changes will be 
 const QString kOpenQuestion =
     QStringLiteral("Do you want to save changes to this MIDI sequence before opening another one?");
 const QString kQuitQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before quitting?");
-const QString kNewQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence\tbefore making a new one?");
+const QString kNewQuestion = QStringLiteral("Do you want to save changes to this MIDI sequence before making a new one?");
 
 class MIDISequenceQuestionsTest : public MIDIEditorFixture {
  protected:
