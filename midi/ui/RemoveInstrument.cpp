@@ -12,22 +12,13 @@
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
+#include "platform/ui/Dialogs.h"
 #include "ui/mainwindow/RunWindow.h"
 
 static_assert(InstrumentMuting::kSongFileColumn == PlaylistRow::SongFilename);
 static_assert(InstrumentMuting::kTrackEnableColumn == PlaylistRow::MIDITrackEnableString);
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(bounds);
-  // Neither Return nor Escape may press a button of this window.
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
-}
 
 QCheckBox* MakeBox(QWidget* parent, const QString& name, const QRect& bounds) {
   auto* box = new QCheckBox(parent);
@@ -72,13 +63,13 @@ RemoveInstrument::RemoveInstrument(QWidget* parent)
   DrumTrack = MakeBox(this, QStringLiteral("DrumTrack"), QRect(42, 649, 174, 20));
   DrumTrack->setText(QStringLiteral("Drums on Track 10"));
 
-  IncludeAllButton = MakeButton(this, "IncludeAllButton", QStringLiteral("Check All"), QRect(42, 688, 99, 20));
-  RemoveAllButton = MakeButton(this, "RemoveAllButton", QStringLiteral("Uncheck All"), QRect(153, 688, 99, 20));
+  IncludeAllButton = platform::PlacedButton(this, "IncludeAllButton", QStringLiteral("Check All"), QRect(42, 688, 99, 20));
+  RemoveAllButton = platform::PlacedButton(this, "RemoveAllButton", QStringLiteral("Uncheck All"), QRect(153, 688, 99, 20));
   EntirePlaylistButton =
-      MakeButton(this, "EntirePlaylistButton", QStringLiteral("Set for Entire Playlist"), QRect(318, 688, 175, 20));
+      platform::PlacedButton(this, "EntirePlaylistButton", QStringLiteral("Set for Entire Playlist"), QRect(318, 688, 175, 20));
   SelectedSongButton =
-      MakeButton(this, "SelectedSongButton", QStringLiteral("Set for Selected Song"), QRect(525, 688, 175, 20));
-  CancelButton = MakeButton(this, "CancelButton", QStringLiteral("Cancel"), QRect(730, 688, 80, 20));
+      platform::PlacedButton(this, "SelectedSongButton", QStringLiteral("Set for Selected Song"), QRect(525, 688, 175, 20));
+  CancelButton = platform::PlacedButton(this, "CancelButton", QStringLiteral("Cancel"), QRect(730, 688, 80, 20));
 
   connect(IncludeAllButton, &QPushButton::clicked, this, [this] { IncludeAllButton_Action(); });
   connect(RemoveAllButton, &QPushButton::clicked, this, [this] { RemoveAllButton_Action(); });

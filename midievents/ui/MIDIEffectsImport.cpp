@@ -32,14 +32,6 @@ QLabel* Label(QWidget* parent, const char* name, const QRect& bounds, const QStr
   return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QRect& bounds, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(bounds);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 MIDIEffectsImport::MIDIEffectsImport(const MIDIPlayer::ParsedSong& song, const QStringList& destinations,
@@ -76,9 +68,9 @@ MIDIEffectsImport::MIDIEffectsImport(const MIDIPlayer::ParsedSong& song, const Q
   ChannelSelector = ChannelPopup(this, "ChannelSelector", QRect(328, 90, 60, 20));
   StaticText1 = Label(this, "StaticText1", QRect(39, 91, 283, 20),
                       QStringLiteral("Channel from file to use for effects changes"));
-  OKButton = Button(this, "OKButton", QRect(279, 401, 80, 20), QStringLiteral("OK"));
+  OKButton = platform::PlacedButton(this, "OKButton", QStringLiteral("OK"), QRect(279, 401, 80, 20));
   OKButton->setDefault(true);
-  CancelButton = Button(this, "CancelButton", QRect(72, 401, 80, 20), QStringLiteral("Cancel"));
+  CancelButton = platform::PlacedButton(this, "CancelButton", QStringLiteral("Cancel"), QRect(72, 401, 80, 20));
 
   DestinationDevice = new QComboBox(this);
   DestinationDevice->setObjectName(QStringLiteral("DestinationDevice"));

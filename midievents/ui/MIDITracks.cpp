@@ -27,16 +27,6 @@ namespace {
 constexpr int kOpenDelayMs = 200;
 constexpr int kStripRefreshMs = 100;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(bounds);
-  // Return is routed by the window to "Save As...", never to the button
-  // that happens to have the focus.
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 MIDITracks::MIDITracks(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
@@ -112,8 +102,8 @@ MIDITracks::MIDITracks(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
   playerRefresh_ = new platform::Timer(this, platform::Timer::ModeOff, kStripRefreshMs);
   playerRefresh_->Action = [this] { MIDIPlayer->update(); };
 
-  CancelButton = MakeButton(this, "CancelButton", QStringLiteral("Cancel"), QRect(40, 288, 69, 20));
-  SaveButton = MakeButton(this, "SaveButton", QStringLiteral("Save As..."), QRect(123, 288, 95, 20));
+  CancelButton = platform::PlacedButton(this, "CancelButton", QStringLiteral("Cancel"), QRect(40, 288, 69, 20));
+  SaveButton = platform::PlacedButton(this, "SaveButton", QStringLiteral("Save As..."), QRect(123, 288, 95, 20));
   SaveButton->setDefault(true);
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
   connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButton_Action(); });

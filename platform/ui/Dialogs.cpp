@@ -427,6 +427,14 @@ QPushButton* AlertDialog::AddButton(const QString& caption, int left, int top, s
   return button;
 }
 
+QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(bounds);
+  button->setAutoDefault(false);
+  return button;
+}
+
 Canvas* AlertDialog::AddWarningIcon(const QPixmap& picture) {
   auto* icon = new Canvas(this);
   icon->setObjectName(QStringLiteral("Canvas1"));

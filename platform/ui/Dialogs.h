@@ -206,4 +206,8 @@ class AlertDialog : public QDialog {
   QPushButton* escapeButton_ = nullptr;
 };
 
+// A push button named `name` at its design bounds in a window that routes
+// Return itself: the button is never pressed by Return for having the focus.
+QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds);
+
 }  // namespace platform

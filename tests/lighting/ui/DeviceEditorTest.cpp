@@ -30,6 +30,7 @@
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;
@@ -48,10 +49,7 @@ class DeviceEditorWindow : public ::testing::Test {
   }
   void TearDown() override {
     // An editor takes its range tool, another top-level window, with it.
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<DeviceEditor*>(w.data())) delete e;
+    testsupport::DeleteTopLevelWindows<DeviceEditor>();
     delete main;
   }
 

@@ -32,6 +32,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/ui/MIDIEventEdit.h"
 
@@ -58,10 +59,7 @@ class MIDITracksTest : public ::testing::Test {
     GlobalMethods::TheAudioFolder = music;
   }
   void TearDown() override {
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* tool = dynamic_cast<MIDITracks*>(w.data())) delete tool;
+    testsupport::DeleteTopLevelWindows<MIDITracks>();
     QFile::setPermissions(music.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
@@ -585,10 +583,7 @@ class MIDITracksCommandTest : public OpenedMainWindow {
     platform::Clock::InstallHandClock();
   }
   void TearDown() override {
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (dynamic_cast<MIDITracks*>(w.data()) || dynamic_cast<MIDIEventEdit*>(w.data())) delete w.data();
+    testsupport::DeleteTopLevelWindows<MIDITracks, MIDIEventEdit>();
     OpenedMainWindow::TearDown();
   }
   static std::vector<MIDITracks*> ToolsShown() {

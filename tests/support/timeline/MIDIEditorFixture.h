@@ -55,6 +55,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/DeliveredMessages.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/MIDIEventEdit.h"
@@ -73,14 +74,8 @@ class MIDIEditorFixture : public OpenedMainWindow {
   void TearDown() override {
     platform::ContextualMenu::SetChooser({});
     platform::Pointer::Unscript();
-    // Deleting one window can take others with it: hold them guarded.
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) {
-        e->WindowNeedsSaving = false;
-        delete e;
-      }
+    testsupport::DeleteTopLevelWindows<MIDIEventEdit>(
+        [](QWidget* w) { static_cast<MIDIEventEdit*>(w)->WindowNeedsSaving = false; });
     OpenedMainWindow::TearDown();
   }
 

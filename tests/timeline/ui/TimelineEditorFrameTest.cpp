@@ -31,6 +31,7 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
@@ -70,10 +71,7 @@ class TimelineEditorFrameTest : public OpenedMainWindow {
     platform::Clock::InstallHandClock();
   }
   void TearDown() override {
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-    for (const QPointer<QWidget>& w : windows)
-      if (auto* e = dynamic_cast<MIDIEventEdit*>(w.data())) delete e;
+    testsupport::DeleteTopLevelWindows<MIDIEventEdit>();
     OpenedMainWindow::TearDown();
   }
 
