@@ -56,8 +56,11 @@ set(QUORVANE_WIDGET_LIBRARIES platform app midi hotkeys playlist lyrics midieven
 # reads those names and packs the files into batches that share none. Build
 # with QUORVANE_UNITY_BUILD=OFF now and then: a batch can hide an include that
 # a file lacks.
+# The fuzz programs build file by file: a fuzz run from a fixed seed follows
+# the coverage of the code as compiled, and batches would change which inputs
+# scripts/fuzz-check.sh tries.
 find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
+if(Python3_Interpreter_FOUND AND NOT QUORVANE_FUZZ)
   set(quorvane_unity_default ON)
 else()
   set(quorvane_unity_default OFF)
