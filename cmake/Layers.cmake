@@ -47,6 +47,63 @@ endforeach()
 set(QUORVANE_WIDGET_LIBRARIES platform app midi hotkeys playlist lyrics midievents engine
   preferences controls windows)
 
+# The libraries build in batches of files (one compiler run per batch):
+# every file of a library pays the precompiled header's load and the
+# instantiation, at its end, of the templates the Qt headers' inline code
+# names; a batch pays them once. The names a file keeps to itself (anonymous
+# namespaces, static helpers, macros) must not meet in one batch, and most
+# files keep a State, a state and a ModuleReset reset: cmake/unity_batches.py
+# reads those names and packs the files into batches that share none. Build
+# with QUORVANE_UNITY_BUILD=OFF now and then: a batch can hide an include that
+# a file lacks.
+# The fuzz programs build file by file: a fuzz run from a fixed seed follows
+# the coverage of the code as compiled, and batches would change which inputs
+# scripts/fuzz-check.sh tries.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND AND NOT QUORVANE_FUZZ)
+  set(quorvane_unity_default ON)
+else()
+  set(quorvane_unity_default OFF)
+endif()
+option(QUORVANE_UNITY_BUILD "Compile the files of the libraries and test programs in batches" ${quorvane_unity_default})
+set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Most files in one batch of a unity build")
+if(QUORVANE_UNITY_BUILD AND NOT Python3_Interpreter_FOUND)
+  message(FATAL_ERROR "QUORVANE_UNITY_BUILD needs python3 (cmake/unity_batches.py)")
+endif()
+function(quorvane_unity_batches target)
+  set(files "")
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.cpp$")
+      list(APPEND files ${source})
+    endif()
+  endforeach()
+  if(NOT files)
+    return()
+  endif()
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_batches.py ${QUORVANE_UNITY_BATCH_SIZE} ${files}
+    OUTPUT_VARIABLE batches RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cmake/unity_batches.py failed for ${target}")
+  endif()
+  string(REPLACE "\n" ";" batches "${batches}")
+  foreach(line IN LISTS batches)
+    if(line MATCHES "^([0-9]+) (.*)$")
+      set_property(SOURCE ${CMAKE_MATCH_2} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # gcc warns of a class with a base or member from an anonymous namespace
+  # when the class is in an included file, there for a header that gives each
+  # file a different type; in a batch every file is an included one.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # The batches are packed when CMake runs (a file added or removed makes it
+  # run again, an edit does not): a file given a name that another file of its
+  # batch keeps to itself fails to compile ("redefinition", "ambiguous") until
+  # cmake is run again on the build folder and packs the batches anew.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_batches.py)
+endfunction()
+
 set(QUORVANE_MODEL_LIBRARIES "")
 foreach(layer IN LISTS layer_names)
   set(sources ${sources_${layer}})
@@ -62,6 +119,9 @@ foreach(layer IN LISTS layer_names)
     target_precompile_headers(${target} REUSE_FROM quorvane_model_pch)
   endif()
   target_link_libraries(${target} PUBLIC quorvane_qt_model)
+  if(QUORVANE_UNITY_BUILD)
+    quorvane_unity_batches(${target} ${sources})
+  endif()
   # What it may use: itself and, in turn, what the libraries it names use.
   set(layer_${layer}_reach ${layer})
   if(layer_${layer}_uses STREQUAL "*")
