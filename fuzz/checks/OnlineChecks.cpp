@@ -105,7 +105,9 @@ QString CheckUpdateArchive(const uint8_t* data, size_t size) {
                scratch.filePath(QStringLiteral("package"))});
   unzip.waitForFinished(30000);
   const bool plain = update::FolderHoldsOnlyPlainItems(scratch.path());
-  const QStringList beside = scratch.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  // Sorted by the names' own case: QDir's default order ignores it.
+  const QStringList beside =
+      scratch.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   scratch.removeRecursively();
   if (!plain) return QStringLiteral("an archive the entry check took unpacked a link");
   if (beside != QStringList({QStringLiteral("Update.zip"), QStringLiteral("package")})) {
