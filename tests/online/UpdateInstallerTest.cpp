@@ -163,9 +163,9 @@ Unpacked Unpack(const QByteArray& archive, const QByteArray& signature, const QS
   QSignalSpy ready(&session, &UpdateSession::Ready);
   QSignalSpy failed(&session, &UpdateSession::Failed);
   session.CheckAndUnpack(archivePath, archivePath + ".sig");
-  if (ready.isEmpty() && failed.isEmpty()) {
-    EXPECT_TRUE(ready.wait(20000) || !failed.isEmpty());
-  }
+  // Until either comes (the unpacking runs in a process of its own).
+  for (int i = 0; i < 200 && ready.isEmpty() && failed.isEmpty(); ++i) ready.wait(100);
+  EXPECT_TRUE(!ready.isEmpty() || !failed.isEmpty());
   Unpacked result;
   result.ready = !ready.isEmpty();
   result.failure = failed.isEmpty() ? QString() : failed.first().first().toString();
@@ -217,7 +217,7 @@ TEST(UpdateSessionUnpack, RefusedArchivesAreDeletedAndNothingIsUnpacked) {
 TEST(UpdateSessionUnpack, LinksOfOtherHostsAreRefusedBeforeUnpacking) {
   const TestKey key;
   const QDir folder(testsupport::TestFixture("reproducers/updatezip"));
-  const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  const QStringList files = folder.entryList({QStringLiteral("link-*")}, QDir::Files, QDir::Name);
   ASSERT_FALSE(files.isEmpty());
   for (const QString& name : files) {
     SCOPED_TRACE(name.toStdString());
@@ -232,6 +232,20 @@ TEST(UpdateSessionUnpack, LinksOfOtherHostsAreRefusedBeforeUnpacking) {
     EXPECT_FALSE(result.archiveLeft);
     EXPECT_FALSE(result.unpackedAnything);
   }
+}
+
+// An archive whose central directory names another entry than its local
+// header: taken by the entry check, refused by the unpacker, and nothing
+// is left unpacked.
+TEST(UpdateSessionUnpack, AnArchiveTheUnpackerRefusesFailsAndLeavesNothing) {
+  const TestKey key;
+  const QByteArray archive =
+      testsupport::ReadFile(testsupport::TestFixture("reproducers/updatezip/local-and-central-names-differ.zip"));
+  const Unpacked result = Unpack(archive, key.Sign(archive), key.PublicBase64());
+  EXPECT_FALSE(result.ready);
+  EXPECT_FALSE(result.failure.isEmpty());
+  EXPECT_FALSE(result.archiveLeft);
+  EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::TestHome()).filePath("etc/passwd")));
 }
 
 TEST(UpdateSessionUnpack, AnUnpackedLinkIsNoticed) {
