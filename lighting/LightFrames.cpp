@@ -34,8 +34,12 @@ QByteArray SerialLightFrame(qint32 address, qint32 value, bool sevenByteForm) {
             QLatin1Char('*'))
         .toLatin1();
   }
+  // One byte carries addresses 0-255 only. Any other (only a hand-edited
+  // configuration holds one) would arrive as another fixture's slot, so it
+  // gets no frame at all.
+  if (address < 0 || address > 255) return {};
   QByteArray frame;
-  frame.append(char(std::clamp(address, 0, 255)));
+  frame.append(char(address));
   frame.append(char(std::clamp(value, 0, 255)));
   return frame;
 }

@@ -27,7 +27,8 @@ LightValue ParseValueString(const QString& valueString);
 // (`FootControllerHasLumivexCard`) the address and the value as three decimal
 // digits each and "*" ("005255*"), the value's last three digits when it has
 // more; otherwise the address and the value as one raw byte each, the value
-// kept within 0-255 (a DMX value cannot be more).
+// kept within 0-255 (a DMX value cannot be more). In the two-byte form an
+// address outside 0-255 gives no frame (empty): one byte cannot carry it.
 QByteArray SerialLightFrame(qint32 address, qint32 value, bool sevenByteForm);
 
 // The MIDI light message on channel 1-16: note-on, polyphonic key pressure

@@ -59,6 +59,26 @@ TEST(LightFrames, SerialFramesInBothForms) {
   }
 }
 
+// One raw byte carries addresses 0-255. A larger (or negative) address from
+// a hand-edited configuration must not arrive wrapped or held at 255, both
+// another fixture's slot: it gets no frame. The seven-byte form is text and
+// keeps its rule.
+TEST(LightFrames, AnAddressOneByteCannotCarryGetsNoRawFrame) {
+  const struct {
+    qint32 address;
+    QByteArray two;
+  } cases[] = {
+      {0, QByteArray::fromHex("0080")},
+      {255, QByteArray::fromHex("ff80")},
+      {256, QByteArray()},
+      {300, QByteArray()},
+      {-1, QByteArray()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LightFrames::SerialLightFrame(c.address, 128, false), c.two) << c.address;
+  EXPECT_EQ(LightFrames::SerialLightFrame(300, 128, true), QByteArray("300128*"));
+}
+
 TEST(LightFrames, MIDILightMessagesOnTheLightChannel) {
   const struct {
     LightMessage message;
