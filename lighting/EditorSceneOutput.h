@@ -51,6 +51,7 @@ class LightSceneFaders {
   static constexpr int PeriodMilliseconds = 10;
 
   // What the faders read from and do to the window, per channel index 0-31.
+  // Every one must be set.
   struct Strips {
     // The song player's position in seconds, and whether it plays (rate not 0).
     std::function<double()> position;
