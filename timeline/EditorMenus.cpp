@@ -73,6 +73,66 @@ const MenuTable& MIDIEventEditorMenus() {
   return table;
 }
 
+const MenuTable& LightShowEditorMenus() {
+  static const MenuTable table = {
+      {
+          {"FileSave", QStringLiteral("&Save Lightshow")},
+          {"FileOpen", QStringLiteral("&Open Lightshow")},
+          {"FileNewPlaylist", QStringLiteral("&New Light Show")},
+          {"FileSavePlaylistAs\u2026", QStringLiteral("Save Light Show &As\u2026")},
+          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent Lightshow")},
+          {"FileQuit", QStringLiteral("E&xit Lightshow Editor")},
+      },
+      {
+          S("FileMenu", &Main::FileMenuMenuState, G::Always, true),
+          {"FileSave", &Main::FileSaveMenuState, G::Always, false, true},
+          S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, G::Always, true),
+          S("FileNewPlaylist", &Main::NewMenuState, G::Always, true),
+          S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, G::Always, true),
+          S("FileOpen", &Main::OpenPlaylistMenuState, G::Always, true),
+          S("FileQuit", &Main::QuitMenuState, G::Always, true),
+          S("EditMenu", &Main::EditMenuMenuState, G::Always, true),
+          S("EditPreferences", &Main::EditPreferencesMenuState, G::Always, true),
+          S("", &Main::PreferencesMenuState, G::Always, true),
+          S("AudioMenu", &Main::AudioMenuMenuState, G::Always, true),
+          S("AudioAddToPlaylist", &Main::AddToPlaylistMenuState, G::Always, false),
+          S("AudioRemoveFromPlaylist", &Main::RemoveFromPlaylistMenuState, G::Always, false),
+          S("MIDIRemoveInstruments", &Main::SupressMidiTracksMenuState, G::Always, true),
+          S("LyricsMenu", &Main::LyricsMenuMenuState, G::Always, true),
+          S("LyricsEditLyrics", &Main::EditLyricsMenuState, G::Always, false),
+          S("FullScreenMenu", &Main::FullScreenMenuState, G::Always, false),
+          S("LightsMenu", &Main::LightsMenuMenuState, G::Always, true),
+          S("LightsAddLightshow", &Main::AddLightshowMenuState, G::Always, false),
+          S("LightsDeleteLightshow", &Main::DeleteLightshowMenuState, G::Always, false),
+          S("LightsBuildLightshow", &Main::BuildLightshowMenuState, G::Always, false),
+          S("LightsNewDeviceFile", &Main::NewDeviceFileMenuState, G::Always, true),
+          S("LightsOpenDeviceFile", &Main::OpenDeviceFileMenuState, G::Always, true),
+          S("LightsOpenConfig", &Main::OpenConfigurationMenuState, G::Always, true),
+          S("LightsSaveConfig", &Main::SaveConfigurationMenuState, G::Always, true),
+          S("HelpMenu", &Main::HelpMenuMenuState, G::Always, true),
+          S("AppHelp", &Main::QuorvaneHelpMenuState, G::Always, true),
+          S("HelpMirrodel", &Main::HelpMirrodelMenuState, G::NotWritten, false),
+          S("HelpLookForUpdates", &Main::UpdateCheckMenuState, G::Always, true),
+          S("AppleAbout", &Main::AppleAboutMenuState, G::Always, true),
+          S("MIDIMenu", &Main::MIDIMenuState, G::Always, true),
+          S("MIDIAddMIDIEvents", &Main::AddMIDIEventsMenuState, G::Always, false),
+          S("MIDIDeleteMIDIEvents", &Main::DeleteMIDIEventsMenuState, G::Always, false),
+          S("MIDIBuildMIDIEvents", &Main::BuildMIDIEventsMenuState, G::Always, false),
+          S("MIDISendAllNotesOff", &Main::SendAllNotesOffMenuState, G::Always, true),
+          S("MIDIResetMIDIDevices", &Main::ResetMIDIDevicesMenuState, G::Always, true),
+          S("MIDILaunchMIDIControlPanel", &Main::LaunchMIDIControlPanelMenuState, G::Always, true),
+          S("HotkeysMenu", &Main::HotkeyMenuState, G::Always, true),
+          S("HotkeysAddHotKeyEvents", &Main::AddHotkeysMenuState, G::Always, false),
+          S("HotkeysDeleteHotkeyEvents", &Main::DeleteHotkeysMenuState, G::Always, false),
+          S("HotkeysBuildHotkeyEvents", &Main::BuildHotkeysMenuState, G::Always, false),
+      },
+      QStringLiteral("RecentLightshow"),
+      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "AppHelp", "HelpMirrodel",
+       "HelpLookForUpdates", "AppleAbout", "FileReconnectFootController"},
+  };
+  return table;
+}
+
 void SetCaptions(platform::MenuModel& menu, const MenuTable& table) {
   for (const MenuCaption& c : table.captions)
     if (platform::MenuItem* item = menu.Find(QString::fromUtf8(c.item))) item->Caption = c.caption;

@@ -42,6 +42,8 @@ struct MenuTable {
 
 // The MIDI events editor's table.
 const MenuTable& MIDIEventEditorMenus();
+// The light-show editor's table: every state is written at each activation.
+const MenuTable& LightShowEditorMenus();
 
 // Writes the captions into the model (the model is told it changed).
 void SetCaptions(platform::MenuModel& menu, const MenuTable& table);

@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"
+#include "lighting/ui/LightShowEditor.h"
 #include "timeline/ui/MIDIEventEdit.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
@@ -216,8 +217,11 @@ void RunWindowShowEngine::ClearMIDIEvents() { Detach(*this, MIDISequenceKind(*th
 void RunWindowShowEngine::ClearHotkey() { Detach(*this, HotkeySequenceKind(*this)); }
 
 void RunWindowShowEngine::BuildLightshow() {
-  EditorNotYet(QStringLiteral("The light-show editor"),
-               QStringLiteral("A light show made earlier can be attached to the song with Add Light Sequence."));
+  // Every call opens a new editor on the selected song.
+  if (auto* main = dynamic_cast<RunWindow*>(this)) main->WindowIsActive = false;
+  auto* editor = new Window1;
+  GlobalMethods::LightshowEditor = editor;
+  editor->show();
 }
 
 void RunWindowShowEngine::BuildMIDI() {

@@ -184,7 +184,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   void MarkModified() override;
   void ShowPlaying(bool playing) override;
-  platform::ListBox* TimeCodeList() const override { return ListBox2; }
+  platform::ListBox* EventList() const override { return ListBox2; }
   void Event_Close() override;
   void EventNotPlaced() override;
 

@@ -1,5 +1,8 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
@@ -140,7 +143,7 @@ TimelineEditorWindow::~TimelineEditorWindow() {
 }
 
 void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,
-                                                  QScrollBar* scroll, timeline::ZoomButton* zoom) {
+                                                  QScrollBar* scroll, timeline::ZoomButton* zoom, QPoint wheelAt) {
   canvas_ = canvas;
   track_ = track;
   scroll_ = scroll;
@@ -149,18 +152,17 @@ void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canv
   if (zoom_) connect(zoom_, &timeline::ZoomButton::Action, this, [this] { ZoomButton1_Action(); });
   if (track_) track_->SetHost(this);
   if (canvas_) {
-    // At 804, 240 of the design, 36 x 36, locked right and bottom; hidden and disabled.
+    // 36 x 36, locked right and bottom; hidden and disabled.
     ProgressWheel1 = new timeline::ProgressWheel(canvas_);
     ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
-    const QPoint at = QPoint(804, 240) - canvas_->pos();
+    const QPoint at = wheelAt - canvas_->pos();
     ProgressWheel1->Place(QRect(at, QSize(36, 36)));
   }
 }
 
-void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar) {
+void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar, const QString& lcdName) {
   PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), lyricsPane, platform::Anchors::All());
-  PlaceControl(MIDIEdiorToolbarFiller, QStringLiteral("MIDIEdiorToolbarFiller"), lcdBar,
-               platform::Anchors::LeftRightBottom());
+  PlaceControl(MIDIEdiorToolbarFiller, lcdName, lcdBar, platform::Anchors::LeftRightBottom());
 }
 
 QWidget* TimelineEditorWindow::Slot(const QString& name, const QRect& bounds, platform::Anchors anchors) {
@@ -185,6 +187,7 @@ void TimelineEditorWindow::Event_Open() {
   setGeometry(0, 44, width(), height());
   PrefsStore::GetPrefWindow(spec_.frameKey, *this);
   EnsureWIndowNotSmallerThanMinimumSize();
+  FitIntoScreen();
   // The pane's font, size, colours and margins: those of every lyric pane.
   LyricDisplays::StyleLyricField(*LyricDisplay);
   ResizeWindow();
@@ -207,6 +210,19 @@ void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
   if (grown != content) SetContentSize(grown.width(), grown.height());
 }
 
+void TimelineEditorWindow::FitIntoScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // The window's own area holds the menu bar above the content.
+  const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
+  const int barHeight = bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+  const QSize minimum(spec_.minimumSize.width(), spec_.minimumSize.height() + barHeight);
+  const QRect fitted = TimelineEditor::FittedIntoArea(geometry(), GlobalMethods::GetWindowMarginTop(this),
+                                                      screen->availableGeometry(), minimum);
+  if (fitted != geometry()) setGeometry(fitted);
+}
+
 void TimelineEditorWindow::ResizeWindow() {
   if (LyricDisplay) LyricDisplay->Resize();
 }
@@ -221,6 +237,7 @@ void TimelineEditorWindow::DisableControlsDuringStartup() {
 void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts) {
   for (const TimelineEditor::StartupControl& c : spec_.startupControls)
     if (QWidget* w = Control(c.name); w && TimelineEditor::EnablesAfterStartup(c.rule, facts)) w->setEnabled(true);
+  EnableEditorControlsAfterStartup();
 }
 
 // ---- activation and closing ----
@@ -560,7 +577,7 @@ void TimelineEditorWindow::MoveStoppedPlayerTo(double seconds) {
 }
 
 void TimelineEditorWindow::MarkerSelectionChanged() {
-  platform::ListBox* list = TimeCodeList();
+  platform::ListBox* list = EventList();
   if (!list || !track_) return;
   std::vector<int> selected;
   for (int id = 0; id < track_->MarkerCount(); ++id)
@@ -597,7 +614,7 @@ void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, co
 }
 
 void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
-  if (!TimeCodeList()) return;
+  if (!EventList()) return;
   ShowEdit(Rows()->SetMarkerColour(id, colour));
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
@@ -635,7 +652,7 @@ void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool 
 
 void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   timeline::TimelineRows* rows = Rows();
-  platform::ListBox* list = TimeCodeList();
+  platform::ListBox* list = EventList();
   if (!list) return;
   const bool rowsShown = edit.rowsChanged || force;
   const int selectedBefore = list->SelCount();
@@ -663,7 +680,7 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
 
 void TimelineEditorWindow::UpdateMarkersSelectedStatus() {
   timeline::TimelineRows* rows = Rows();
-  platform::ListBox* list = TimeCodeList();
+  platform::ListBox* list = EventList();
   if (!list) return;
   std::vector<int> selected;
   for (int r = 0; r < std::min(list->RowCount(), rows->RowCount()); ++r)
@@ -690,7 +707,7 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
 // ---- the time-code cell ----
 
 void TimelineEditorWindow::WireTimeCodeList() {
-  platform::ListBox* list = TimeCodeList();
+  platform::ListBox* list = EventList();
   if (!list) return;
   wiredList_ = list;
   list->SetColumnType(spec_.timeCodeColumn, platform::ListBox::TypeEditable);
@@ -702,7 +719,7 @@ void TimelineEditorWindow::WireTimeCodeList() {
 }
 
 void TimelineEditorWindow::ListBox2_CellGotFocus(int row, int column) {
-  platform::ListBox* list = TimeCodeList();
+  platform::ListBox* list = EventList();
   timeline::TimelineRows* rows = Rows();
   if (!list || column != spec_.timeCodeColumn || row < 0 || row >= rows->RowCount()) {
     editedRow_.reset();
@@ -721,13 +738,13 @@ void TimelineEditorWindow::ListBox2_CellGotFocus(int row, int column) {
 void TimelineEditorWindow::ListBox2_CellTextChange(int row, int column) {
   // Kept here too: the list's cell is the rows' view and may be shown again
   // from them before the editing ends.
-  if (platform::ListBox* list = TimeCodeList()) editedText_ = list->Cell(row, column);
+  if (platform::ListBox* list = EventList()) editedText_ = list->Cell(row, column);
   CellHasBeenEdited = true;
   MarkModified();
 }
 
 bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) {
-  platform::ListBox* list = TimeCodeList();
+  platform::ListBox* list = EventList();
   const int code = platform::Keys::KeyCode(key);
   if (!list || !list->IsEditing()) return HandleKeypresses(code);
   return code > 0 && timeline::KeyStaysInCell(QChar(code));
@@ -736,7 +753,7 @@ bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) {
 void TimelineEditorWindow::ListBox2_CellAction(int row, int column) {
   if (!CellHasBeenEdited) return;
   CellHasBeenEdited = false;
-  platform::ListBox* list = TimeCodeList();
+  platform::ListBox* list = EventList();
   timeline::TimelineRows* rows = Rows();
   if (!list || column != spec_.timeCodeColumn || !editedRow_) return;
   // The row whose cell was edited, wherever it stands now.

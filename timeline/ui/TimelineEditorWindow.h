@@ -178,6 +178,9 @@ class TimelineEditorWindow : public platform::Window,
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
+  // A window too large for its screen's available area is made to fit it
+  // (never below its minimum size).
+  void FitIntoScreen();
   void ResizeWindow();
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
@@ -233,7 +236,7 @@ class TimelineEditorWindow : public platform::Window,
   virtual void NudgeLeft() { Nudge(-1); }
   virtual void NudgeRight() { Nudge(+1); }
   // The time-code list whose rows the follow selects; none: only the lyrics follow.
-  virtual platform::ListBox* TimeCodeList() const { return nullptr; }
+  virtual platform::ListBox* EventList() const { return nullptr; }
   // A tick of Timer1: the time-code list moves on at most one due row while
   // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();
@@ -254,8 +257,9 @@ class TimelineEditorWindow : public platform::Window,
   virtual void EventNotPlaced() {}
 
   // The controls of the song's view, placed by the subclass under their names.
+  // `wheelAt` is the progress wheel's place in the window.
   void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,
-                              timeline::ZoomButton* zoom);
+                              timeline::ZoomButton* zoom, QPoint wheelAt = QPoint(804, 240));
 
   void Event_Open() override;
   void Event_Activate() override;
@@ -266,7 +270,10 @@ class TimelineEditorWindow : public platform::Window,
   void keyPressEvent(QKeyEvent* event) override;
 
   // Places the lyrics pane and the LCD bar (the frame's own controls).
-  void PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar);
+  void PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar,
+                          const QString& lcdName = QStringLiteral("MIDIEdiorToolbarFiller"));
+  // After the start-up's enabling list: what an editor enables by rules of its own.
+  virtual void EnableEditorControlsAfterStartup() {}
   // A named empty slot where a control built later goes.
   QWidget* Slot(const QString& name, const QRect& bounds, platform::Anchors anchors);
   // Paints a plain toolbar bar, with or without the left cap.

@@ -1,0 +1,924 @@
+#include "lighting/ui/LightShowEditor.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/FileTypes.h"
+#include "app/MainMenu.h"
+#include "platform/MenuModel.h"
+#include "app/Main.h"
+#include "app/MenuEnabling.h"
+#include "app/PrefsStore.h"
+#include "app/RecentList.h"
+#include "app/ui/AlertWindows.h"
+#include "app/ui/WindowUtilities.h"
+#include "app/util/SystemFacts.h"
+#include "app/util/TextRoutines.h"
+#include "lighting/ConfigStore.h"
+#include "lighting/DeviceFile.h"
+#include "lighting/DeviceValueTable.h"
+#include "lighting/LightEventRow.h"
+#include "lighting/LightOutput.h"
+#include "lighting/LightOutputState.h"
+#include "lighting/LightShowFile.h"
+#include "lighting/ui/DeviceEditor.h"
+#include "lighting/ui/LightConfigurationMenu.h"
+#include "lighting/ui/LightShowEditorFile.h"
+#include "midi/MIDIPlayer.h"
+#include "platform/Canvas.h"
+#include "platform/ListBox.h"
+#include "platform/ModuleState.h"
+#include "platform/PictureRegistry.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ui/Dialogs.h"
+#include "timeline/DueRows.h"
+#include "timeline/EditorMenus.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/TimelineView.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/ProgressWheel.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "timeline/ui/ZoomButton.h"
+#include "ui/controls/BevelButton.h"
+#include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::Anchors;
+using TimelineEditor::EnableRule;
+using TimelineEditor::SaveResult;
+
+namespace GlobalMethods {
+namespace {
+QPointer<Window1> lightshowEditor;
+platform::ModuleReset lightshowEditorReset("GlobalMethods.LightshowEditor", [] { lightshowEditor = nullptr; });
+}  // namespace
+QPointer<Window1>& LightshowEditor = lightshowEditor;
+}  // namespace GlobalMethods
+
+namespace {
+
+// The channel strips' geometry: one column every 29 pixels from x 75.
+constexpr int kStripLeft = 75;
+constexpr int kStripPitch = 29;
+constexpr int kSliderInset = 3;
+constexpr int kNameTop = 486, kDeviceTop = 506, kAddressTop = 526, kSpeedSliderTop = 547, kSpeedReadoutTop = 594,
+              kChannelSliderTop = 618, kValueReadoutTop = 704;
+constexpr int kBoxWidth = 24, kBoxHeight = 16, kSliderWidth = 20, kSpeedSliderHeight = 42,
+              kChannelSliderHeight = 81;
+constexpr int kSeparatorTops[4] = {504, 523, 543, 611};
+constexpr int kMaxFadeTime = LightEventRow::MaxFadeSpeed;
+// The number of light channels the strips serve (never more than they are).
+int Channels() { return std::clamp(GlobalMethods::NumberOfDMXChannels, 0, Window1::kStrips); }
+
+const char* const kIconNames[34] = {
+    "DeviceLamp",     "DeviceColor",       "DeviceSpeed",   "DeviceDimmer",        "DeviceRelay",
+    "DeviceTimer",    "DeviceXPos",        "DeviceXPosFine", "DeviceYPos",         "DeviceYPosFine",
+    "DeviceRotate",   "DeviceRotateFine",  "DevicePan",     "DevicePanFine",       "DeviceTilt",
+    "DeviceTiltFine", "DeviceGobo",        "DeviceStrobe",  "DeviceIris",          "DeviceLens",
+    "DeviceZoom",     "DeviceFrost",       "DeviceFilter",  "DevicePrism",         "DevicePrismRotate",
+    "DeviceGoboRotate", "DeviceFog",       "DeviceSpecialFunction", "DeviceRed",   "DeviceGreen",
+    "DeviceBlue",     "DeviceCyan",        "DeviceYellow",  "DeviceMagenta"};
+
+QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+QToolButton* Button(const QString& text, const QString& help) {
+  auto* b = new QToolButton;
+  b->setText(text);
+  b->setToolTip(help);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
+  auto* bar = new platform::Canvas;
+  bar->Paint = [bar, leftCap, paint](QPainter& g) { paint(g, bar->width(), bar->height(), leftCap); };
+  return bar;
+}
+
+QLabel* RowLabel(const QString& text) {
+  auto* label = new QLabel(text);
+  QFont f = label->font();
+  f.setPointSize(14);
+  label->setFont(f);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, QColor(194, 211, 228));
+  label->setPalette(p);
+  return label;
+}
+
+QSlider* StripSlider(int maximum, int value, int pageStep) {
+  auto* slider = new QSlider(Qt::Vertical);
+  slider->setRange(0, maximum);
+  slider->setValue(value);
+  slider->setSingleStep(1);
+  slider->setPageStep(pageStep);
+  slider->setTracking(true);
+  // The value grows downwards: the rest step (the maximum) at the bottom.
+  slider->setInvertedAppearance(true);
+  slider->setInvertedControls(true);
+  return slider;
+}
+
+QString FieldOf(const QStringList& fields, int index) { return index < fields.size() ? fields[index] : QString(); }
+
+}  // namespace
+
+EditorSpec Window1::MakeSpec() {
+  EditorSpec spec;
+  spec.title = QStringLiteral("Lightshow Editor");
+  spec.frameKey = QStringLiteral("LightShowWindow");
+  spec.designSize = QSize(1280, 724);
+  spec.minimumSize = QSize(1196, 441);
+  spec.documentKind = QStringLiteral("light show");
+  spec.menus = &TimelineEditor::LightShowEditorMenus();
+  spec.timeCodeColumn = LightEventRow::TimeCodeField;
+  spec.secondsColumn = LightEventRow::SecondsField;
+  spec.colourColumn = LightEventRow::ColorField;
+  spec.markerIdColumn = LightEventRow::MarkerIdField;
+  spec.startupControls = {
+      {QStringLiteral("TimeCodeList"), EnableRule::Always},
+      {QStringLiteral("SavedScenesList"), EnableRule::Always},
+      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
+      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
+      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
+      {QStringLiteral("SceneActionButton"), EnableRule::Always},
+      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
+      {QStringLiteral("EventTrack1"), EnableRule::Always},
+      {QStringLiteral("PlayButton"), EnableRule::Always},
+      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
+      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+  };
+  // The strips come back after the start-up by their own rule (a channel's
+  // sliders only with a device): EnableStripsAfterStartup.
+  for (int i = 0; i < kStrips; ++i)
+    for (const char* name : {"ChannelSlider", "SpeedSlider", "AddressButton", "DeviceButton", "NameField"})
+      spec.startupControls.push_back({Indexed(name, i), EnableRule::Never});
+  return spec;
+}
+
+Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+  PlaceFrameControls(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
+
+  WaveformCanvas1 = new timeline::WaveformCanvas;
+  PlaceControl(WaveformCanvas1, QStringLiteral("WaveformCanvas1"), QRect(0, 283, 1085, 130),
+               Anchors::LeftRightBottom());
+  EventTrack1 = new timeline::DragCanvas;
+  PlaceControl(EventTrack1, QStringLiteral("EventTrack1"), QRect(0, 413, 1085, 30), Anchors::LeftRightBottom());
+  EventTrack1->setFocusPolicy(Qt::NoFocus);
+  PlayButton = Button(QStringLiteral("\u25B6"), QStringLiteral("Play"));
+  PlayButton->setCheckable(true);
+  PlaceControl(PlayButton, QStringLiteral("PlayButton"), QRect(0, 443, 30, 15), Anchors::LeftBottom());
+  connect(PlayButton, &QToolButton::clicked, this, [this] { TogglePlay(); });
+  ScrollBar1 = new QScrollBar(Qt::Horizontal);
+  ScrollBar1->setRange(0, 100);
+  ScrollBar1->setSingleStep(1);
+  ScrollBar1->setPageStep(20);
+  ScrollBar1->setTracking(true);
+  ScrollBar1->setFocusPolicy(Qt::NoFocus);
+  PlaceControl(ScrollBar1, QStringLiteral("ScrollBar1"), QRect(30, 443, 998, 15), Anchors::LeftRightBottom());
+  ScrollBar1->setEnabled(false);
+  ZoomButton1 = new timeline::ZoomButton;
+  PlaceControl(ZoomButton1, QStringLiteral("ZoomButton1"), QRect(1028, 443, 57, 15), Anchors::RightBottom());
+  AttachTimelineControls(WaveformCanvas1, EventTrack1, ScrollBar1, ZoomButton1, QPoint(1028, 337));
+
+  rows_ = std::make_unique<timeline::TimelineRows>(timeline::LightShowSchema());
+  BuildSidePanel();
+  BuildStrips();
+
+  LightShowHooks hooks;
+  hooks.SetWindowModifiedMark = [this](bool modified) {
+    setWindowModified(modified);
+    SyncSavedState();
+  };
+  hooks.SetFileMenuStates = [this](std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
+    if (Main* app = App()) {
+      if (fileSave) app->FileSaveMenuState = *fileSave;
+      if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
+    }
+    MenuEnabling::EnableMenuItems(this);
+  };
+  hooks.TidyRecentLightshow = [this](const platform::FolderItem& file) {
+    RecentList::Tidy(TimelineEditor::LightShowEditorMenus().recentPrefix, file);
+    BuildRecentMenu();
+  };
+  document_ = std::make_unique<LightShowDocument>(hooks);
+
+  StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1000);
+  StartupFocusTimer->Action = [this] {
+    if (TimeCodeList) TimeCodeList->setFocus();
+    FocusedSlider = -1;
+  };
+  EditorSceneOutput::LightSceneFaders::Strips strips;
+  strips.position = [this] { return PlayerPosition(); };
+  strips.playing = [this] { return PlayerPlaying(); };
+  strips.channelMaximum = [this](int c) { return ChannelSlider[static_cast<size_t>(c)]->maximum(); };
+  strips.dictionary = [this](int c) { return SliderDictionary[static_cast<size_t>(c + 1)]; };
+  strips.moveChannelSlider = [this](int c, int value) { ChannelSlider[static_cast<size_t>(c)]->setValue(value); };
+  faders_ = std::make_unique<EditorSceneOutput::LightSceneFaders>(std::move(strips));
+
+  AddMenuHandler(QStringLiteral("FileSave"), [this](int) { return FileSave_Action(); });
+  AddMenuHandler(QStringLiteral("FileSavePlaylistAs\u2026"), [this](int) { return FileSavePlaylistAs_Action(); });
+  AddMenuHandler(QStringLiteral("FileOpen"), [this](int) { return FileOpen_Action(); });
+  AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
+  AddMenuHandler(QStringLiteral("FileNewPlaylist"), [this](int) { return FileNewPlaylist_Action(); });
+  AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
+  AddMenuHandler(QStringLiteral("EditCut"), [this](int) {
+    ClipboardCutMarkers();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("EditCopy"), [this](int) {
+    PutMarkersInClipboard();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
+    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
+    RemoveFromTimeCode();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("LightsOpenConfig"), [this](int) {
+    LightsOpenConfig_Action();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("LightsSaveConfig"), [this](int) {
+    LightsSaveConfig_Action();
+    return true;
+  });
+  // The device editors open half way across this window.
+  AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
+    DeviceEditor::NewDeviceFile(Width());
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
+    DeviceEditor::OpenDeviceFile(Width());
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("LightsPerformancePlaybackMode"), [this](int) {
+    LightsPerformancePlaybackMode_Action();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
+    MIDIPlayer::SendAllMIDINotesOff();
+    return true;
+  });
+}
+
+Window1::~Window1() {
+  // A hook of a window being taken down never runs.
+  if (GlobalMethods::LightshowEditor == this) GlobalMethods::LightshowEditor = nullptr;
+}
+
+// ---- layout ----
+
+void Window1::BuildSidePanel() {
+  TimeCodeList = new platform::ListBox(nullptr, rows_->Schema().columnCount);
+  PlaceControl(TimeCodeList, QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458), {false, true, true, true});
+  TimeCodeList->SetHasHeading(true);
+  TimeCodeList->SetHeading(0, QStringLiteral("Scene"));
+  TimeCodeList->SetHeading(1, QStringLiteral("Timecode"));
+  TimeCodeList->SetColumnWidths(QStringLiteral("50%,50%"));
+  TimeCodeList->SetSelectionType(platform::ListBox::SelectionMultiple);
+  TimeCodeList->SetDefaultRowHeight(20);
+  TimeCodeList->SetTextSize(13);
+  TimeCodeList->setFocusPolicy(Qt::NoFocus);
+  connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] {
+    ListSelectionChanged();
+    UpdateMarkersSelectedStatus();
+  });
+
+  AddToTimeCodeListButton = new UtilityButton;
+  AddToTimeCodeListButton->SetType(0);
+  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
+  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
+  AddToTimeCodeListButton->setEnabled(false);
+  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
+  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(1084, 458, 30, 22),
+               Anchors::RightBottom());
+  TimeCodeListActionButton = new ActButton;
+  TimeCodeListActionButton->SetType(0);
+  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
+  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
+  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(1114, 458, 31, 22),
+               Anchors::RightBottom());
+  MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(1145, 458, 135, 22),
+               Anchors::RightBottom());
+
+  SavedScenesList = new platform::ListBox(nullptr, 1);
+  PlaceControl(SavedScenesList, QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222), Anchors::RightBottom());
+  SavedScenesList->SetHasHeading(true);
+  SavedScenesList->SetHeading(0, QStringLiteral("Saved Scenes"));
+  SavedScenesList->SetDefaultRowHeight(20);
+  SavedScenesList->SetTextSize(13);
+  SavedScenesList->setFocusPolicy(Qt::NoFocus);
+  SavedScenesList->Change = [this] { AddToTimeCodeListButton->setEnabled(SavedScenesList->ListIndex() >= 0); };
+
+  AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
+  PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(1084, 702, 30, 22),
+               Anchors::RightBottom());
+  SceneActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
+  PlaceControl(SceneActionButton, QStringLiteral("SceneActionButton"), QRect(1114, 702, 31, 22),
+               Anchors::RightBottom());
+  MarkerColorButton = new ColorPatchButton;
+  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
+  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
+  MarkerColorButton->MarkerColorChanged = [this](int index) { SelectedMarkerColor = index; };
+  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(1145, 702, 25, 22),
+               Anchors::RightBottom());
+  MarkerColorButton->SetType(0);
+  MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),
+               Anchors::RightBottom());
+
+  // Hidden until a scene is dragged out of the library.
+  SceneDragImage = new platform::Canvas;
+  PlaceControl(SceneDragImage, QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), Anchors::None());
+  SceneDragImage->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  SceneDragImage->hide();
+}
+
+void Window1::BuildStrips() {
+  StaticText4 = RowLabel(QStringLiteral("NAME"));
+  PlaceControl(StaticText4, QStringLiteral("StaticText4"), QRect(6, 487, 42, 16), Anchors::LeftBottom());
+  StaticText5 = RowLabel(QStringLiteral("DEVICE"));
+  PlaceControl(StaticText5, QStringLiteral("StaticText5"), QRect(6, 506, 56, 16), Anchors::LeftBottom());
+  StaticText6 = RowLabel(QStringLiteral("ADDRESS"));
+  PlaceControl(StaticText6, QStringLiteral("StaticText6"), QRect(6, 526, 66, 16), Anchors::LeftBottom());
+  SpeedText = RowLabel(QStringLiteral("FADE"));
+  PlaceControl(SpeedText, QStringLiteral("SpeedText"), QRect(6, 593, 59, 16), Anchors::LeftBottom());
+  StaticText1 = RowLabel(QStringLiteral("VALUE"));
+  PlaceControl(StaticText1, QStringLiteral("StaticText1"), QRect(6, 703, 45, 16), Anchors::LeftBottom());
+  for (int l = 0; l < 4; ++l) {
+    auto* line = new platform::Canvas;
+    line->Paint = [this, l](QPainter& g) { SeparatingLine_Paint(l, g); };
+    SeparatingLine[static_cast<size_t>(l)] = line;
+    PlaceControl(line, Indexed("SeparatingLine", l), QRect(0, kSeparatorTops[l], 1084, 2), Anchors::LeftRightBottom());
+  }
+
+  QFont monaco(QStringLiteral("Monaco"));
+  monaco.setPointSize(9);
+  for (int i = 0; i < kStrips; ++i) {
+    const size_t s = static_cast<size_t>(i);
+    const int left = kStripLeft + kStripPitch * i;
+
+    auto* name = new QLineEdit(QStringLiteral("---"));
+    name->setMaxLength(3);
+    name->setFont(monaco);
+    name->setFrame(true);
+    name->setTextMargins(0, 0, 0, 0);
+    name->setStyleSheet(QStringLiteral("QLineEdit { color: #000000; background: #FFFFFF; padding: 0px; }"));
+    NameField[s] = name;
+    PlaceControl(name, Indexed("NameField", i), QRect(left, kNameTop, kBoxWidth, kBoxHeight), Anchors::LeftBottom());
+
+    auto* device = new BevelButton;
+    DeviceButton[s] = device;
+    PlaceControl(device, Indexed("DeviceButton", i), QRect(left, kDeviceTop, kBoxWidth, kBoxHeight),
+                 Anchors::LeftBottom());
+    auto* address = new BevelButton;
+    address->SetCaption(QStringLiteral("0"));
+    address->SetCaptionLeft(true);
+    AddressButton[s] = address;
+    PlaceControl(address, Indexed("AddressButton", i), QRect(left, kAddressTop, kBoxWidth, kBoxHeight),
+                 Anchors::LeftBottom());
+
+    SpeedSlider[s] = StripSlider(kMaxFadeTime, kMaxFadeTime, kMaxFadeTime);
+    PlaceControl(SpeedSlider[s], Indexed("SpeedSlider", i),
+                 QRect(left + kSliderInset, kSpeedSliderTop, kSliderWidth, kSpeedSliderHeight), Anchors::LeftBottom());
+    auto* speedReadout = new BevelButton;
+    speedReadout->SetCaption(QStringLiteral("0"));
+    speedReadout->SetCaptionLeft(true);
+    SpeedReadout[s] = speedReadout;
+    PlaceControl(speedReadout, Indexed("SpeedReadout", i), QRect(left, kSpeedReadoutTop, kBoxWidth, kBoxHeight),
+                 Anchors::LeftBottom());
+
+    ChannelSlider[s] = StripSlider(255, 0, 1);
+    PlaceControl(ChannelSlider[s], Indexed("ChannelSlider", i),
+                 QRect(left + kSliderInset, kChannelSliderTop, kSliderWidth, kChannelSliderHeight),
+                 Anchors::LeftBottom());
+    auto* valueReadout = new BevelButton;
+    valueReadout->SetCaption(QStringLiteral("0"));
+    valueReadout->SetCaptionLeft(true);
+    ValueReadout[s] = valueReadout;
+    PlaceControl(valueReadout, Indexed("ValueReadout", i), QRect(left, kValueReadoutTop, kBoxWidth, kBoxHeight),
+                 Anchors::LeftBottom());
+  }
+  // The design values are all in place before a handler is bound, so none ran for them.
+  for (int i = 0; i < kStrips; ++i) {
+    const size_t s = static_cast<size_t>(i);
+    connect(SpeedSlider[s], &QSlider::valueChanged, this, [this, i] { SpeedSlider_ValueChanged(i); });
+    SpeedReadout[s]->MouseDown = [](int, int) { return true; };
+    connect(ChannelSlider[s], &QSlider::valueChanged, this, [this, i] { ChannelSlider_ValueChanged(i); });
+    connect(ChannelSlider[s], &QSlider::sliderPressed, this, [this, i] { ChannelSlider_MouseDown(i, 0, 0); });
+    connect(NameField[s], &QLineEdit::textChanged, this, [this, i] { NameField_TextChange(i); });
+    ValueReadout[s]->MouseDown = [](int, int) { return true; };
+    AddressButton[s]->Action = [this, i] { AddressButton_Action(i); };
+    DeviceButton[s]->Action = [this, i] { DeviceButton_Action(i); };
+  }
+  // The strips' open events.
+  for (int i = 0; i < kStrips; ++i) {
+    SpeedSlider_Open(i);
+    ChannelSlider_Open(i);
+    NameField_Open(i);
+    ValueReadout_Open(i);
+    AddressButton_Open(i);
+  }
+}
+
+void Window1::LoadIconArray() {
+  for (int k = 0; k < kIcons; ++k)
+    IconArray[static_cast<size_t>(k)] = k < 34 ? Pictures::Get(QLatin1String(kIconNames[k])) : QPixmap();
+}
+
+void Window1::SeparatingLine_Paint(int index, QPainter& g) {
+  (void)index;
+  const QWidget* line = SeparatingLine[static_cast<size_t>(index)];
+  g.fillRect(0, 0, line->width(), 1, QColor(0x4A, 0x5A, 0x6A));
+  g.fillRect(0, 1, line->width(), 1, QColor(0x9C, 0xB0, 0xC4));
+}
+
+// ---- the strips ----
+
+void Window1::ChannelSlider_Open(int index) {
+  QSlider& slider = *ChannelSlider[static_cast<size_t>(index)];
+  slider.setValue(slider.maximum());
+}
+
+bool Window1::ChannelSlider_MouseDown(int index, int, int) {
+  FocusedSlider = index;
+  ChannelSlider[static_cast<size_t>(index)]->setFocus();
+  return false;
+}
+
+void Window1::ChannelSlider_ValueChanged(int index) {
+  const QSlider& slider = *ChannelSlider[static_cast<size_t>(index)];
+  const EditorSceneOutput::ChannelOutput shown =
+      EditorSceneOutput::ChannelSliderValueChanged(index, slider.maximum(), slider.value());
+  BevelButton& readout = *ValueReadout[static_cast<size_t>(index)];
+  readout.SetCaption(shown.label);
+  readout.SetHelpTag(shown.label);
+}
+
+void Window1::SpeedSlider_Open(int index) {
+  SpeedSlider[static_cast<size_t>(index)]->setToolTip(QString::number(FadeTimeOf(index)));
+}
+
+void Window1::SpeedSlider_ValueChanged(int index) {
+  const QString fade = QString::number(FadeTimeOf(index));
+  SpeedSlider[static_cast<size_t>(index)]->setToolTip(fade);
+  SpeedReadout[static_cast<size_t>(index)]->SetCaption(fade);
+  SpeedReadout[static_cast<size_t>(index)]->SetHelpTag(fade);
+}
+
+int Window1::FadeTimeOf(int index) const {
+  const QSlider& slider = *SpeedSlider[static_cast<size_t>(index)];
+  return slider.maximum() - slider.value();
+}
+
+void Window1::NameField_Open(int index) {
+  const QString name = ConfigStore::GetConfigString(QStringLiteral("Name%1").arg(index + 1), QStringLiteral("---"));
+  NameField[static_cast<size_t>(index)]->setText(name);
+  NameField[static_cast<size_t>(index)]->setToolTip(name);
+}
+
+void Window1::NameField_TextChange(int index) {
+  NameField[static_cast<size_t>(index)]->setToolTip(NameField[static_cast<size_t>(index)]->text());
+}
+
+void Window1::ValueReadout_Open(int index) {
+  ValueReadout[static_cast<size_t>(index)]->SetHelpTag(ValueReadout[static_cast<size_t>(index)]->Caption());
+}
+
+void Window1::AddressButton_Open(int index) {
+  BevelButton& button = *AddressButton[static_cast<size_t>(index)];
+  const QString caption =
+      ConfigStore::GetConfigString(QStringLiteral("Channel%1").arg(index + 1), QString::number(index + 1));
+  button.SetCaption(caption);
+  button.DeleteAllRows();
+  for (int a = 0; a <= 127; ++a) button.AddRow(QString::number(a));
+  // An address outside the menu keeps its caption with no row selected.
+  button.SetMenuValue(caption.toInt());
+}
+
+void Window1::AddressButton_Action(int index) {
+  BevelButton& button = *AddressButton[static_cast<size_t>(index)];
+  button.SetCaption(button.List(button.MenuValue()));
+  if (Main* app = App()) app->Channel[static_cast<size_t>(index + 1)] = button.Caption().toInt();
+}
+
+void Window1::SetSliderRange(QSlider& slider, int maximum) { slider.setMaximum(std::max(0, maximum)); }
+
+void Window1::ShowDeviceIcon(int index, int icon) {
+  BevelButton& button = *DeviceButton[static_cast<size_t>(index)];
+  button.SetIcon(icon >= 0 && icon < kIcons ? IconArray[static_cast<size_t>(icon)] : QPixmap());
+}
+
+void Window1::SetChannelNoDevice(int index) {
+  const size_t s = static_cast<size_t>(index);
+  const int channel = index + 1;
+  SliderValueHolder::SetNoDevice(channel);
+  SliderDictionary[static_cast<size_t>(channel)].insert(QStringLiteral("0"), 0);
+  SetSliderRange(*ChannelSlider[s], 1);
+  ChannelSlider[s]->setValue(ChannelSlider[s]->maximum());
+  ChannelSlider[s]->setEnabled(false);
+  SpeedSlider[s]->setValue(SpeedSlider[s]->maximum());
+  SpeedSlider[s]->setEnabled(false);
+  ShowDeviceIcon(index, -1);
+}
+
+bool Window1::LoadChannelDevice(int index, const QString& deviceName) {
+  const size_t s = static_cast<size_t>(index);
+  const int channel = index + 1;
+  const platform::FolderItem file = DeviceValueTable::DeviceFileOf(deviceName);
+  const std::optional<DeviceFile::Content> content = !file.IsNull() ? DeviceFile::ReadDeviceFile(file)
+                                                                    : std::optional<DeviceFile::Content>();
+  if (!content) return false;
+  const std::optional<SliderValueHolder::ChannelSetup> setup = SliderValueHolder::LoadDevice(channel, *content);
+  if (!setup) return false;
+  QHash<QString, int>& dictionary = SliderDictionary[static_cast<size_t>(channel)];
+  for (auto it = setup->steps.constBegin(); it != setup->steps.constEnd(); ++it) dictionary.insert(it.key(), it.value());
+  ShowDeviceIcon(index, setup->icon);
+  SetSliderRange(*ChannelSlider[s], setup->maximum);
+  if (!ChannelSlider[s]->isEnabled()) {
+    ChannelSlider[s]->setEnabled(true);
+    SpeedSlider[s]->setEnabled(true);
+  }
+  return true;
+}
+
+void Window1::DeviceButton_Action(int index) {
+  const size_t s = static_cast<size_t>(index);
+  const int channel = index + 1;
+  BevelButton& button = *DeviceButton[s];
+  const QString item = button.List(button.MenuValue());
+  const QString deviceName = GlobalMethods::RestoreAmpersands(item);
+  const QString fileName = deviceName + QStringLiteral(".dmx");
+  auto failed = [&] {
+    ShowAlert(QStringLiteral("Could not open the file ") + fileName + QStringLiteral("."),
+                             QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    button.SetMenuValue(0);
+    ShowDeviceIcon(index, -1);
+  };
+  if (item.compare(QStringLiteral("None"), Qt::CaseInsensitive) == 0 || item.isEmpty()) {
+    SetChannelNoDevice(index);
+  } else if (DeviceValueTable::DeviceFileOf(deviceName).IsNull()) {
+    // No folder to look in: the channel stays as it was.
+    failed();
+  } else {
+    SliderDictionary[static_cast<size_t>(channel)].clear();
+    if (!LoadChannelDevice(index, deviceName)) {
+      SetChannelNoDevice(index);
+      failed();
+    }
+  }
+  const auto& labels = SliderValueHolder::SliderValues[static_cast<size_t>(SliderValueHolder::LabelRow(channel))];
+  ValueReadout[s]->SetCaption(labels.size() > 1 ? labels[1] : QString());
+  ValueReadout[s]->SetHelpTag(ValueReadout[s]->Caption());
+  // A move to the rest step shows and sends it (nothing for "Previous").
+  ChannelSlider[s]->setValue(ChannelSlider[s]->maximum());
+  if (Main* app = App()) app->Channel[static_cast<size_t>(channel)] = AddressButton[s]->Caption().toInt();
+  button.SetHelpTag(GlobalMethods::RestoreAmpersands(button.List(button.MenuValue())));
+}
+
+// ---- the light configuration in the strips ----
+
+void Window1::BuildDeviceMenus() {
+  const int n = Channels();
+  const QStringList rows = DeviceValueTable::DeviceMenuRows();
+  for (int c = 0; c < n; ++c) {
+    BevelButton& button = *DeviceButton[static_cast<size_t>(c)];
+    button.DeleteAllRows();
+    for (const QString& row : rows) button.AddRow(row);
+    button.SetMenuValue(DeviceValueTable::ConfiguredDeviceRow(rows, c + 1));
+  }
+}
+
+bool Window1::SetupLightConfig() {
+  const int n = Channels();
+  for (int c = 0; c < n; ++c) {
+    const size_t s = static_cast<size_t>(c);
+    const int channel = c + 1;
+    BevelButton& button = *DeviceButton[s];
+    const QString selected = button.List(button.MenuValue());
+    QString deviceName = QStringLiteral("None");
+    if (selected.isEmpty() || selected.compare(QStringLiteral("None"), Qt::CaseInsensitive) == 0) {
+      SetChannelNoDevice(c);
+    } else {
+      deviceName = GlobalMethods::RestoreAmpersands(selected);
+      const bool found = !DeviceValueTable::DeviceFileOf(deviceName).IsNull();
+      if (!found || !LoadChannelDevice(c, deviceName)) {
+        if (found) SetChannelNoDevice(c);
+        ShowAlert(
+            QStringLiteral("Could not open the device file ") + deviceName + QStringLiteral(".dmx."),
+            QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+        setupFailed_ = true;
+        return false;
+      }
+    }
+    const auto& labels = SliderValueHolder::SliderValues[static_cast<size_t>(SliderValueHolder::LabelRow(channel))];
+    ValueReadout[s]->SetCaption(labels.size() > 1 ? labels[1] : QString());
+    ValueReadout[s]->SetHelpTag(ValueReadout[s]->Caption());
+    button.SetHelpTag(deviceName);
+  }
+  return true;
+}
+
+void Window1::LightsOpenConfig_Action() { GlobalMethods::OpenLightConfiguration(); }
+
+void Window1::LightsSaveConfig_Action() { GlobalMethods::SaveLightConfiguration(); }
+
+std::vector<GlobalMethods::LightChannelSettings> Window1::ChannelSettings() const {
+  std::vector<GlobalMethods::LightChannelSettings> settings;
+  for (int c = 0; c < Channels(); ++c) {
+    const size_t s = static_cast<size_t>(c);
+    settings.push_back({NameField[s]->text(), DeviceButton[s]->List(DeviceButton[s]->MenuValue()),
+                        AddressButton[s]->Caption()});
+  }
+  return settings;
+}
+
+// ---- faders, scenes and the blackout ----
+
+std::vector<LightEventRow> Window1::EventRows() const {
+  std::vector<LightEventRow> events;
+  events.reserve(static_cast<size_t>(rows_->RowCount()));
+  for (int r = 0; r < rows_->RowCount(); ++r) {
+    const timeline::Row cells = rows_->RowCells(r);
+    events.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
+  }
+  return events;
+}
+
+std::vector<double> Window1::EventTimes() const {
+  const timeline::Times times = rows_->RowTimes();
+  return std::vector<double>(times.begin(), times.end());
+}
+
+bool Window1::PlayerPlaying() const { return WaveformPlayer1 && WaveformPlayer1->Rate() != 0; }
+
+void Window1::LightSceneFader1_Initializing(int channel, std::optional<int> row) {
+  const int fired = row ? *row : rows_->ListIndex();
+  if (fired < 0) return;
+  QSlider& speed = *SpeedSlider[static_cast<size_t>(channel)];
+  if (const std::optional<int> value = faders_->Start(channel, EventRows(), EventTimes(), fired, speed.maximum()))
+    speed.setValue(*value);
+}
+
+void Window1::SendLightEvents(int row) {
+  const auto restarted = faders_->SendLightEvents(
+      EventRows(), EventTimes(), row, [this](int c) { return SpeedSlider[static_cast<size_t>(c)]->maximum(); });
+  for (const auto& r : restarted) SpeedSlider[static_cast<size_t>(r.channel)]->setValue(r.speedValue);
+}
+
+void Window1::SendZerosToLights() {
+  EditorSceneOutput::SendZerosToLights();
+  for (int c = 0; c < Channels(); ++c) {
+    const size_t s = static_cast<size_t>(c);
+    // The rest step sends nothing more: the zero has gone out.
+    {
+      QSignalBlocker quiet(ChannelSlider[s]);
+      ChannelSlider[s]->setValue(ChannelSlider[s]->maximum());
+    }
+    const auto& labels = SliderValueHolder::SliderValues[static_cast<size_t>(SliderValueHolder::LabelRow(c + 1))];
+    ValueReadout[s]->SetCaption(labels.size() > 1 ? labels[1] : QString());
+    ValueReadout[s]->SetHelpTag(ValueReadout[s]->Caption());
+    SpeedSlider[s]->setValue(SpeedSlider[s]->maximum());
+  }
+}
+
+void Window1::LightsPerformancePlaybackMode_Action() {
+  PerformancePlaybackMode = !PerformancePlaybackMode;
+  if (platform::MenuItem* item = MainMenu::Menu().Find(QStringLiteral("LightsPerformancePlaybackMode"))) {
+    item->Checked = PerformancePlaybackMode;
+    MainMenu::Menu().Changed();
+  }
+  if (PerformancePlaybackMode)
+    TCListIndex = rows_->ListIndex();
+  else
+    ShowEdit(rows_->SelectOnly(TCListIndex));
+}
+
+void Window1::ListSelectionChanged() {
+  TCListIndex = rows_->ListIndex();
+  if (TCListIndex < 0) {
+    SendZerosToLights();
+    return;
+  }
+  const timeline::Row cells = rows_->RowCells(TCListIndex);
+  for (int c = 0; c < Channels(); ++c) {
+    const size_t field = static_cast<size_t>(LightEventRow::FirstValueField + c);
+    if (!ChannelSlider[static_cast<size_t>(c)]->isEnabled()) continue;
+    if (field >= cells.size() || cells[field] == LightEventRow::Unchanged()) continue;
+    LightSceneFader1_Initializing(c);
+  }
+}
+
+void Window1::Timer1_Action() {
+  if (!PerformancePlaybackMode || !PlayerPlaying()) {
+    TimelineEditorWindow::Timer1_Action();
+    return;
+  }
+  // The list's selection stays; the row after the current one fires once
+  // it is due, and becomes the current one.
+  if (const std::optional<int> due = EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, PlayerPosition()))
+    SendLightEvents(*due);
+}
+
+void Window1::AddToTimeCodeListButton_Action() {
+  AddEventToList(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+}
+
+// ---- life cycle ----
+
+void Window1::Event_Open() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (Main* app = App()) app->LightshowBuilderWindowOpen = true;
+  WindowNeedsSaving = false;
+  GlobalMethods::LightshowEditorConfigurationOpened = [this] {
+    for (int c = 0; c < Channels(); ++c) {
+      NameField_Open(c);
+      AddressButton_Open(c);
+      SliderDictionary[static_cast<size_t>(c + 1)].clear();
+    }
+    BuildDeviceMenus();
+    if (!SetupLightConfig()) close();
+  };
+  GlobalMethods::LightshowEditorChannelSettings = [this] { return ChannelSettings(); };
+  GlobalMethods::BuildLightshowDeviceMenus = [this] { BuildDeviceMenus(); };
+  bool ok = true;
+  try {
+    LoadIconArray();
+    SliderValueHolder::ResetRestEntries(Channels());
+    for (int c = 1; c <= kStrips; ++c) SliderDictionary[static_cast<size_t>(c)].clear();
+    BuildDeviceMenus();
+    ok = SetupLightConfig();
+    if (ok) {
+      BuildRecentMenu();
+      document_->LightShowFileExists = false;
+      if (Main* app = App()) {
+        app->FileSaveMenuState = false;
+        app->FileSavePlaylistAsMenuState = false;
+        app->WindowsMenuState = true;
+      }
+    }
+  } catch (const std::exception&) {
+    ok = false;
+    ShowAlert(QStringLiteral("Error opening setup files."),
+                             QStringLiteral("Files may be damaged, missing, or of the wrong format."));
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (!ok) {
+    setupFailed_ = true;
+    // The editor goes once it has come up; it asks nothing.
+    QTimer::singleShot(0, this, [this] { close(); });
+    return;
+  }
+  TimelineEditorWindow::Event_Open();
+}
+
+void Window1::Event_Activate() {
+  TimelineEditorWindow::Event_Activate();
+  if (!ProgressWheel1 || ProgressWheel1->isHidden())
+    for (int c = 0; c < Channels(); ++c) {
+      const size_t s = static_cast<size_t>(c);
+      AddressButton[s]->setEnabled(true);
+      DeviceButton[s]->setEnabled(true);
+      NameField[s]->setEnabled(true);
+    }
+  Timer1->SetPeriod(200);
+  Timer1->SetMode(platform::Timer::ModeMultiple);
+}
+
+bool Window1::CancelClose(bool appQuitting) { return TimelineEditorWindow::CancelClose(appQuitting); }
+
+void Window1::Event_Close() {
+  TimelineEditorWindow::Event_Close();
+  faders_->StopAll();
+  StartupFocusTimer->SetMode(platform::Timer::ModeOff);
+  // Only a close that goes through stops the device editor's menu rebuilds.
+  if (Main* app = App()) app->LightshowBuilderWindowOpen = false;
+  // The show loop goes on at its pace; the light sender stays off until the show restarts it.
+  if (RunWindow* main = GlobalMethods::PlayListEditor) {
+    if (main->MainEventLoop) {
+      main->MainEventLoop->SetPeriod(main->ShowIsRunning ? main->GetEventCheckingPeriodBasedonEventLists() : 200);
+      main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+    }
+    if (GlobalMethods::SystemVolumeIsObtainable && main->SystemVolumeCheck) {
+      main->SystemVolumeCheck->SetPeriod(500);
+      main->SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
+    }
+  }
+  if (GlobalMethods::LightshowEditor == this) {
+    GlobalMethods::LightshowEditor = nullptr;
+    GlobalMethods::LightshowEditorConfigurationOpened = nullptr;
+    GlobalMethods::LightshowEditorChannelSettings = nullptr;
+    GlobalMethods::BuildLightshowDeviceMenus = nullptr;
+  }
+}
+
+void Window1::EnableEditorControlsAfterStartup() {
+  for (int c = 0; c < Channels(); ++c) {
+    const size_t s = static_cast<size_t>(c);
+    AddressButton[s]->setEnabled(true);
+    DeviceButton[s]->setEnabled(true);
+    NameField[s]->setEnabled(true);
+    const bool hasDevice =
+        DeviceButton[s]->List(DeviceButton[s]->MenuValue()).compare(QStringLiteral("None"), Qt::CaseInsensitive) != 0;
+    ChannelSlider[s]->setEnabled(hasDevice);
+    SpeedSlider[s]->setEnabled(hasDevice);
+  }
+}
+
+// ---- the document ----
+
+void Window1::SyncSavedState() { WindowNeedsSaving = document_->WindowNeedsSaving; }
+
+void Window1::SyncDocumentRows() {
+  QStringList events;
+  for (const LightEventRow& row : EventRows()) events.append(row.MemoryText());
+  document_->LightEvents = events;
+  document_->LightEventTimes = EventTimes();
+}
+
+SaveResult Window1::SaveNoDialog() {
+  SyncDocumentRows();
+  const bool written = LightShowEditorFile::SaveLSnoDialog(*document_);
+  SyncSavedState();
+  return written ? SaveResult::Written : SaveResult::Failed;
+}
+
+SaveResult Window1::SaveWithDialog() {
+  SyncDocumentRows();
+  document_->SaveWasCancelled = false;
+  const bool written = LightShowEditorFile::SaveLSwithDialog(*document_, SelectedSongTitle());
+  SyncSavedState();
+  if (written) return SaveResult::Written;
+  return document_->SaveWasCancelled ? SaveResult::Cancelled : SaveResult::Failed;
+}
+
+bool Window1::DocumentFileExists() const { return document_->LightShowFileExists; }
+
+std::bitset<LightEventRow::Channels> Window1::DisabledChannels() const {
+  std::bitset<LightEventRow::Channels> disabled;
+  for (int c = 0; c < kStrips; ++c) disabled[static_cast<size_t>(c)] = !ChannelSlider[static_cast<size_t>(c)]->isEnabled();
+  return disabled;
+}
+
+void Window1::ShowDocumentRows() {
+  std::vector<timeline::Row> rows;
+  for (const QString& text : document_->LightEvents) {
+    const LightEventRow event = LightEventRow::FromMemoryText(text);
+    const QStringList cells = event.Cells();
+    timeline::Row row(cells.begin(), cells.end());
+    row.resize(static_cast<size_t>(rows_->Schema().columnCount));
+    rows.push_back(std::move(row));
+  }
+  ShowEdit(rows_->Load(std::move(rows)), true);
+}
+
+void Window1::OpenDocument() {
+  const platform::FolderItem folder =
+      PrefsStore::GetPrefFolderItem(QStringLiteral("LightshowFolder"), platform::FolderItem::DefaultFolder());
+  const std::optional<platform::FolderItem> file =
+      platform::Dialogs::GetOpenFile(folder.Path(), FileTypes::pLightshow.Name);
+  if (file) OpenRecentDocument(*file);
+}
+
+void Window1::OpenRecentDocument(const platform::FolderItem& file) {
+  if (LightShowEditorFile::OpenLightShow(*document_, file, DisabledChannels())) {
+    ShowDocumentRows();
+    document_->WindowSaved();
+    SyncSavedState();
+  }
+}
+
+void Window1::NewDocument() {
+  ShowEdit(rows_->Clear(), true);
+  document_->NewLightShow();
+  document_->WindowSaved();
+  SyncSavedState();
+}
+
+void Window1::MarkModified() { document_->WindowModified(); }
+
+bool Window1::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
+
+bool Window1::LibraryEventSelected() const { return SavedScenesList->ListIndex() >= 0; }
+
+void Window1::ShowPlaying(bool playing) {
+  PlayButton->setChecked(playing);
+  PlayButton->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
+  PlayButton->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}

@@ -1,0 +1,206 @@
+#pragma once
+// The light-show editor ("Lightshow Editor"): the timeline editor frame
+// around a light show, with the 32 channel strips below the song's view. A
+// strip is seven controls of one light channel: its name, its device, its
+// address, the fade speed with its read-out and the channel's value slider
+// with its read-out. Moving a value slider, by hand, by a fade or by a
+// scene, sends the channel's value to the lights through one handler
+// (ChannelSlider_ValueChanged); the blackout is the only other sender.
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <bitset>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "lighting/EditorSceneOutput.h"
+#include "lighting/LightConfiguration.h"
+#include "timeline/ui/TimelineEditorWindow.h"
+
+class ActButton;
+class BevelButton;
+class ColorPatchButton;
+class LightShowDocument;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QSlider;
+class QToolButton;
+class UtilityButton;
+namespace platform {
+class Canvas;
+class ListBox;
+class Timer;
+}  // namespace platform
+namespace timeline {
+class DragCanvas;
+class TimelineRows;
+class WaveformCanvas;
+class ZoomButton;
+}  // namespace timeline
+
+class Window1 : public TimelineEditorWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kStrips = 32;
+  static constexpr int kIcons = 35;  // 0-33 the device icons, 34 none
+
+  explicit Window1(QWidget* parent = nullptr);
+  ~Window1() override;
+
+  static EditorSpec MakeSpec();
+
+  // ---- the song's view and the side panel ----
+  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
+  timeline::DragCanvas* EventTrack1 = nullptr;
+  QToolButton* PlayButton = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;
+  timeline::ZoomButton* ZoomButton1 = nullptr;
+  platform::ListBox* TimeCodeList = nullptr;    // the light events: "Scene", "Timecode"
+  platform::ListBox* SavedScenesList = nullptr;  // the scene library
+  UtilityButton* AddToTimeCodeListButton = nullptr;
+  ActButton* TimeCodeListActionButton = nullptr;
+  QToolButton* AddMIDIEventButton = nullptr;  // "Create New Event": a scene from the sliders
+  QToolButton* SceneActionButton = nullptr;
+  ColorPatchButton* MarkerColorButton = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
+  platform::Canvas* SceneDragImage = nullptr;
+
+  // ---- the channel strips: element i is light channel i + 1 ----
+  template <class T>
+  using StripArray = std::array<T*, kStrips>;
+  StripArray<QLineEdit> NameField{};
+  StripArray<BevelButton> DeviceButton{};
+  StripArray<BevelButton> AddressButton{};
+  StripArray<QSlider> SpeedSlider{};
+  StripArray<BevelButton> SpeedReadout{};
+  StripArray<QSlider> ChannelSlider{};
+  StripArray<BevelButton> ValueReadout{};
+  std::array<platform::Canvas*, 4> SeparatingLine{};
+  QLabel* StaticText4 = nullptr;  // "NAME"
+  QLabel* StaticText5 = nullptr;  // "DEVICE"
+  QLabel* StaticText6 = nullptr;  // "ADDRESS"
+  QLabel* SpeedText = nullptr;    // "FADE"
+  QLabel* StaticText1 = nullptr;  // "VALUE"
+  platform::Timer* StartupFocusTimer = nullptr;
+
+  // ---- state ----
+  // Per channel 1-32 the step of each of its device's value strings (index 0 unused).
+  std::array<QHash<QString, int>, kStrips + 1> SliderDictionary;
+  // The device icons by the number a device file names; 34 holds none.
+  std::array<QPixmap, kIcons> IconArray;
+  // The channel slider the arrow keys move; -1 once the list has the focus.
+  int FocusedSlider = 0;
+  // Performance playback: the list's selection stays where it was while the
+  // song plays, and the row that fell due last is TCListIndex.
+  bool PerformancePlaybackMode = false;
+  int TCListIndex = -1;
+
+  LightShowDocument& Document() { return *document_; }
+  timeline::TimelineRows* Rows() override { return rows_.get(); }
+  // The channel faders (LightSceneFader1): one 10 ms timer per channel while its fade runs.
+  EditorSceneOutput::LightSceneFaders& Faders() { return *faders_; }
+
+  // ---- layout ----
+  void LoadIconArray();
+  void SeparatingLine_Paint(int index, QPainter& g);
+
+  // ---- the strips (channel strip controls) ----
+  void ChannelSlider_Open(int index);
+  bool ChannelSlider_MouseDown(int index, int x, int y);
+  // Shows the slider's entry on the value read-out and sends its value.
+  void ChannelSlider_ValueChanged(int index);
+  void SpeedSlider_Open(int index);
+  // The fade read-out shows the strip's fade time (maximum - value).
+  void SpeedSlider_ValueChanged(int index);
+  void NameField_Open(int index);
+  void NameField_TextChange(int index);
+  void ValueReadout_Open(int index);
+  void AddressButton_Open(int index);
+  void AddressButton_Action(int index);
+  // Loads the chosen device into the channel (or none).
+  void DeviceButton_Action(int index);
+  // The fade time a strip shows and stores.
+  int FadeTimeOf(int index) const;
+
+  // ---- the light configuration in the strips ----
+  // Every strip's device menu from the device folder, the configured device selected.
+  void BuildDeviceMenus();
+  // Every channel's selected device into the value table and its strip; a
+  // device file that cannot be read is reported and closes the editor.
+  // False when it did.
+  bool SetupLightConfig();
+  void LightsOpenConfig_Action();
+  void LightsSaveConfig_Action();
+  // What Save Configuration takes from the strips, channel 1 first.
+  std::vector<GlobalMethods::LightChannelSettings> ChannelSettings() const;
+
+  // ---- faders, scenes and the blackout ----
+  // Starts channel `channel`'s fade toward `row` (the list's selected row
+  // when none is given); nothing without a row.
+  void LightSceneFader1_Initializing(int channel, std::optional<int> row = std::nullopt);
+  // Restarts the fades of the channels that the row changes (performance playback).
+  void SendLightEvents(int row);
+  // Every channel to value 0, its sliders to their rest steps.
+  void SendZerosToLights();
+  // Lights > Performance Playback Mode.
+  void LightsPerformancePlaybackMode_Action();
+
+  // ---- toolbar ----
+  void AddToTimeCodeListButton_Action();
+
+ protected:
+  TimelineEditor::SaveResult SaveNoDialog() override;
+  TimelineEditor::SaveResult SaveWithDialog() override;
+  bool DocumentFileExists() const override;
+  void OpenDocument() override;
+  void OpenRecentDocument(const platform::FolderItem& file) override;
+  void NewDocument() override;
+  bool AddButtonEnabled() const override;
+  bool LibraryEventSelected() const override;
+  void MarkModified() override;
+  void ShowPlaying(bool playing) override;
+  platform::ListBox* EventList() const override { return TimeCodeList; }
+  void Timer1_Action() override;
+  void Event_Open() override;
+  void Event_Activate() override;
+  bool CancelClose(bool appQuitting) override;
+  void Event_Close() override;
+  // The strips after the start-up: a channel's sliders only with a device.
+  void EnableEditorControlsAfterStartup() override;
+
+ private:
+  void BuildStrips();
+  void BuildSidePanel();
+  // A channel without a device: rest entry "0", its sliders off.
+  void SetChannelNoDevice(int index);
+  // The channel's device loaded from its file; false when it cannot be read.
+  bool LoadChannelDevice(int index, const QString& deviceName);
+  void ShowDeviceIcon(int index, int icon);
+  // Sets a slider's maximum and value; the value-change handling runs when the value changes.
+  static void SetSliderRange(QSlider& slider, int maximum);
+  // The rows of the list and their times as the fades read them.
+  std::vector<LightEventRow> EventRows() const;
+  std::vector<double> EventTimes() const;
+  bool PlayerPlaying() const;
+  void ListSelectionChanged();
+  void SyncSavedState();
+  // The document's rows from the list's (the file code reads them there).
+  void SyncDocumentRows();
+  void ShowDocumentRows();
+  // The channels without a device: an opened light show leaves them unchanged.
+  std::bitset<LightEventRow::Channels> DisabledChannels() const;
+  std::unique_ptr<EditorSceneOutput::LightSceneFaders> faders_;
+  std::unique_ptr<timeline::TimelineRows> rows_;
+  std::unique_ptr<LightShowDocument> document_;
+  bool setupFailed_ = false;
+};
+
+namespace GlobalMethods {
+// The light-show editor made last; null once it has closed.
+extern QPointer<Window1>& LightshowEditor;
+}  // namespace GlobalMethods

@@ -1,0 +1,472 @@
+// The light-show editor window: its layout, the channel strips, the light
+// configuration in them, what reaches the lights, and its life beside the
+// main window.
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+#include "app/ui/WindowUtilities.h"
+#include "lighting/DeviceValueTable.h"
+#include "lighting/LightConfiguration.h"
+#include "lighting/LightOutputState.h"
+#include "tests/lighting/ui/LightShowEditorFixture.h"
+#include "platform/MenuModel.h"
+#include "platform/Timer.h"
+#include "app/MainMenu.h"
+#include "ui/controls/BevelButton.h"
+#include "lighting/ui/DeviceEditor.h"
+#include "timeline/ui/ProgressWheel.h"
+
+using SliderValueHolder::SliderValues;
+
+namespace {
+
+using Sent = testsupport::RecordingLightOutput::MIDILight;
+
+QStringList AlertsShown(const testsupport::ScriptedResponder& responder) {
+  QStringList alerts;
+  for (const auto& shown : responder.shown)
+    if (shown.window == "GeneralAlertBox") alerts << shown.texts.join(" / ");
+  return alerts;
+}
+
+const QString kDamaged = "The file is either damaged, missing, or of the wrong format.";
+
+QRect At(const Window1& e, const QString& name) {
+  const QWidget* w = e.Control(name);
+  return w ? w->geometry() : QRect();
+}
+
+// ---- layout ----------------------------------------------------------------------
+
+class LightShowEditorLayout : public LightShowEditorFixture {};
+
+TEST_F(LightShowEditorLayout, AtTheDesignSizeEveryControlStandsWhereTheDesignPutsIt) {
+  ASSERT_TRUE(Open());
+  editor->SetContentSize(1280, 724);
+  QApplication::processEvents();
+  ASSERT_EQ(editor->Width(), 1280);
+  ASSERT_EQ(editor->Height(), 724);
+  const struct {
+    const char* name;
+    QRect rect;
+  } controls[] = {
+      {"LyricDisplay", {0, 0, 1085, 283}},
+      {"WaveformCanvas1", {0, 283, 1085, 130}},
+      {"EventTrack1", {0, 413, 1085, 30}},
+      {"PlayButton", {0, 443, 30, 15}},
+      {"ScrollBar1", {30, 443, 998, 15}},
+      {"ZoomButton1", {1028, 443, 57, 15}},
+      {"LightshowEditorToolbarFiller", {0, 458, 1085, 22}},
+      {"TimeCodeList", {1084, 0, 196, 458}},
+      {"AddToTimeCodeListButton", {1084, 458, 30, 22}},
+      {"TimeCodeListActionButton", {1114, 458, 31, 22}},
+      {"MIDIEdiorToolbarFiller11", {1145, 458, 135, 22}},
+      {"SavedScenesList", {1084, 480, 196, 222}},
+      {"AddMIDIEventButton", {1084, 702, 30, 22}},
+      {"SceneActionButton", {1114, 702, 31, 22}},
+      {"MarkerColorButton", {1145, 702, 25, 22}},
+      {"MIDIEdiorToolbarFiller1", {1170, 702, 110, 22}},
+      {"StaticText4", {6, 487, 42, 16}},
+      {"StaticText5", {6, 506, 56, 16}},
+      {"StaticText6", {6, 526, 66, 16}},
+      {"SpeedText", {6, 593, 59, 16}},
+      {"StaticText1", {6, 703, 45, 16}},
+      {"SeparatingLine(0)", {0, 504, 1084, 2}},
+      {"SeparatingLine(1)", {0, 523, 1084, 2}},
+      {"SeparatingLine(2)", {0, 543, 1084, 2}},
+      {"SeparatingLine(3)", {0, 611, 1084, 2}},
+  };
+  for (const auto& c : controls) EXPECT_EQ(At(*editor, c.name), c.rect) << c.name;
+  // The wheel lies inside the waveform, 1028, 337 in the window.
+  ASSERT_TRUE(editor->ProgressWheel1);
+  EXPECT_EQ(editor->ProgressWheel1->mapTo(editor->Content(), QPoint(0, 0)), QPoint(1028, 337));
+  EXPECT_EQ(editor->ProgressWheel1->size(), QSize(36, 36));
+
+  // The strips: a column every 29 pixels; the sliders 3 pixels in.
+  const struct {
+    const char* family;
+    int dx, top, width, height;
+  } strips[] = {
+      {"NameField", 0, 486, 24, 16},     {"DeviceButton", 0, 506, 24, 16}, {"AddressButton", 0, 526, 24, 16},
+      {"SpeedSlider", 3, 547, 20, 42},   {"SpeedReadout", 0, 594, 24, 16}, {"ChannelSlider", 3, 618, 20, 81},
+      {"ValueReadout", 0, 704, 24, 16},
+  };
+  for (const auto& f : strips)
+    for (int i = 0; i < 32; ++i) {
+      const QString name = QStringLiteral("%1(%2)").arg(f.family).arg(i);
+      EXPECT_EQ(At(*editor, name), QRect(75 + 29 * i + f.dx, f.top, f.width, f.height)) << name.toStdString();
+    }
+  EXPECT_EQ(At(*editor, "ValueReadout(31)").right() + 1, 998);
+  EXPECT_FALSE(editor->Control("NameField(32)"));
+}
+
+TEST_F(LightShowEditorLayout, ResizingMovesTheRightColumnAndTheStripsWithTheBottomEdgeOnly) {
+  ASSERT_TRUE(Open());
+  const struct {
+    int width, height;
+  } sizes[] = {{1196, 441}, {1280, 724}, {1600, 900}};
+  for (const auto& s : sizes) {
+    editor->SetContentSize(s.width, s.height);
+    QApplication::processEvents();
+    ASSERT_EQ(editor->Width(), s.width);
+    ASSERT_EQ(editor->Height(), s.height);
+    const int dx = s.width - 1280, dy = s.height - 724;
+    const std::string at = std::to_string(s.width) + "x" + std::to_string(s.height);
+    EXPECT_EQ(At(*editor, "LyricDisplay"), QRect(0, 0, 1085 + dx, 283 + dy)) << at;
+    EXPECT_EQ(At(*editor, "WaveformCanvas1"), QRect(0, 283 + dy, 1085 + dx, 130)) << at;
+    EXPECT_EQ(At(*editor, "ScrollBar1"), QRect(30, 443 + dy, 998 + dx, 15)) << at;
+    EXPECT_EQ(At(*editor, "ZoomButton1"), QRect(1028 + dx, 443 + dy, 57, 15)) << at;
+    EXPECT_EQ(At(*editor, "TimeCodeList"), QRect(1084 + dx, 0, 196, 458 + dy)) << at;
+    EXPECT_EQ(At(*editor, "SavedScenesList"), QRect(1084 + dx, 480 + dy, 196, 222)) << at;
+    EXPECT_EQ(At(*editor, "MIDIEdiorToolbarFiller1"), QRect(1170 + dx, 702 + dy, 110, 22)) << at;
+    EXPECT_EQ(At(*editor, "SeparatingLine(3)"), QRect(0, 611 + dy, 1084 + dx, 2)) << at;
+    // The strips stay at the left and keep their size.
+    EXPECT_EQ(At(*editor, "NameField(0)"), QRect(75, 486 + dy, 24, 16)) << at;
+    EXPECT_EQ(At(*editor, "ChannelSlider(31)"), QRect(977, 618 + dy, 20, 81)) << at;
+    EXPECT_EQ(At(*editor, "ValueReadout(31)"), QRect(974, 704 + dy, 24, 16)) << at;
+    EXPECT_EQ(At(*editor, "StaticText1"), QRect(6, 703 + dy, 45, 16)) << at;
+  }
+  // At the minimum the lyrics have no height and the right column starts
+  // two pixels right of the last strip.
+  editor->SetContentSize(1196, 441);
+  QApplication::processEvents();
+  EXPECT_EQ(At(*editor, "LyricDisplay").height(), 0);
+  EXPECT_EQ(At(*editor, "TimeCodeList").left(), 1000);
+  EXPECT_EQ(At(*editor, "TimeCodeList").height(), 175);
+}
+
+TEST_F(LightShowEditorLayout, ASavedFrameSmallerThanTheMinimumGrowsToIt) {
+  PrefsStore::SetPrefString("LightShowWindow", "10,60,900,300");
+  ASSERT_TRUE(Open());
+  EXPECT_GE(editor->Width(), 1196);
+  EXPECT_GE(editor->Height(), 441);
+}
+
+// ---- the strips ------------------------------------------------------------------
+
+class LightShowEditorStrips : public LightShowEditorFixture {};
+
+TEST_F(LightShowEditorStrips, OpeningFillsNamesAddressesAndDevicesFromTheConfiguration) {
+  ConfigStore::SetConfigString("Name1", "FRT");
+  ConfigStore::SetConfigString("Channel1", "12");
+  ConfigStore::SetConfigString("Device1", "Dimmer");
+  ConfigStore::SetConfigString("Device2", "Fog & Haze");
+  ConfigStore::SetConfigString("Channel3", "200");
+  ConfigStore::SetConfigString("Device4", "Gone Away");
+  ASSERT_TRUE(Open());
+
+  EXPECT_EQ(editor->NameField[0]->text(), "FRT");
+  EXPECT_EQ(editor->NameField[0]->toolTip(), "FRT");
+  EXPECT_EQ(editor->NameField[1]->text(), "---");
+  EXPECT_EQ(editor->NameField[0]->maxLength(), 3);
+  EXPECT_EQ(editor->AddressButton[0]->Caption(), "12");
+  EXPECT_EQ(editor->AddressButton[0]->MenuValue(), 12);
+  EXPECT_EQ(editor->AddressButton[0]->RowCount(), 128);
+  EXPECT_EQ(editor->AddressButton[1]->Caption(), "2");  // no entry: the channel's number
+  // An address the menu cannot show keeps its caption, no row selected.
+  EXPECT_EQ(editor->AddressButton[2]->Caption(), "200");
+  EXPECT_EQ(editor->AddressButton[2]->MenuValue(), -1);
+
+  // The device menus: "None" and one row per device file, "&" doubled.
+  const QStringList rows = {"None", "Dimmer", "Fog && Haze", "Icon Only"};
+  QStringList shown;
+  for (int r = 0; r < editor->DeviceButton[0]->RowCount(); ++r) shown << editor->DeviceButton[0]->List(r);
+  EXPECT_EQ(shown, rows);
+  EXPECT_EQ(editor->DeviceButton[0]->MenuValue(), 1);
+  EXPECT_EQ(editor->DeviceButton[1]->MenuValue(), 2);
+  EXPECT_EQ(editor->DeviceButton[1]->HelpTag(), "Fog & Haze");
+  // A configured device without a file comes up as "None", without an alert.
+  EXPECT_EQ(editor->DeviceButton[3]->MenuValue(), 0);
+  EXPECT_TRUE(AlertsShown(*responder).isEmpty());
+
+  // Dimmer: "Previous" at rest, three steps, its icon.
+  EXPECT_EQ(editor->ChannelSlider[0]->maximum(), 3);
+  EXPECT_EQ(editor->ChannelSlider[0]->value(), 3);
+  EXPECT_TRUE(editor->ChannelSlider[0]->isEnabled());
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Previous");
+  EXPECT_FALSE(editor->DeviceButton[0]->Icon().isNull());
+  EXPECT_EQ(editor->SliderDictionary[1].value("255", -1), 3);
+  EXPECT_EQ(editor->SliderDictionary[1].value("999", -1), 0);
+  EXPECT_EQ(editor->SliderDictionary[2].value("127C", -1), 2);
+  // No device: "0" at rest, both sliders off, no icon.
+  EXPECT_EQ(editor->ChannelSlider[4]->maximum(), 1);
+  EXPECT_FALSE(editor->ChannelSlider[4]->isEnabled());
+  EXPECT_FALSE(editor->SpeedSlider[4]->isEnabled());
+  EXPECT_EQ(editor->ValueReadout[4]->Caption(), "0");
+  EXPECT_TRUE(editor->DeviceButton[4]->Icon().isNull());
+  // Every fade read-out shows fade 0.
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(editor->SpeedReadout[i]->Caption(), "0") << i;
+}
+
+TEST_F(LightShowEditorStrips, ChoosingADeviceLoadsItIntoItsChannelOnly) {
+  ASSERT_TRUE(Open());
+  lights.writes.clear();
+  ChooseInMenus("Dimmer");
+  editor->DeviceButton[5]->PopUpMenu();
+
+  EXPECT_EQ(editor->DeviceButton[5]->MenuValue(), 1);
+  EXPECT_EQ(editor->ChannelSlider[5]->maximum(), 3);
+  EXPECT_TRUE(editor->ChannelSlider[5]->isEnabled());
+  EXPECT_TRUE(editor->SpeedSlider[5]->isEnabled());
+  EXPECT_EQ(editor->ValueReadout[5]->Caption(), "Previous");
+  EXPECT_EQ(SliderValues[SliderValueHolder::LabelRow(6)][4], "Full");
+  EXPECT_EQ(editor->DeviceButton[5]->HelpTag(), "Dimmer");
+  // "Previous" sends nothing; the other channels stayed without a device.
+  EXPECT_TRUE(lights.writes.empty());
+  EXPECT_FALSE(editor->ChannelSlider[6]->isEnabled());
+
+  // Back to "None": DMX 0 goes to the channel's address at once.
+  ChooseInMenus("None");
+  editor->DeviceButton[5]->PopUpMenu();
+  EXPECT_EQ(editor->ChannelSlider[5]->maximum(), 1);
+  EXPECT_FALSE(editor->ChannelSlider[5]->isEnabled());
+  EXPECT_EQ(editor->ValueReadout[5]->Caption(), "0");
+  ASSERT_EQ(lights.writes.size(), 1u);
+  EXPECT_EQ(lights.writes[0], QByteArray::fromHex("0600"));
+}
+
+TEST_F(LightShowEditorStrips, ADeviceFileThatCannotBeReadIsReportedAndTheMenuGoesBackToNone) {
+  ASSERT_TRUE(Open());
+  ChooseInMenus("Dimmer");
+  editor->DeviceButton[0]->PopUpMenu();
+  ASSERT_TRUE(QFile::remove(QDir(devices.Path()).filePath("Dimmer.dmx")));
+  editor->DeviceButton[1]->PopUpMenu();
+
+  EXPECT_EQ(AlertsShown(*responder), QStringList{"Could not open the file Dimmer.dmx. / " + kDamaged});
+  EXPECT_EQ(editor->DeviceButton[1]->MenuValue(), 0);
+  EXPECT_FALSE(editor->ChannelSlider[1]->isEnabled());
+  EXPECT_EQ(editor->ValueReadout[1]->Caption(), "0");
+  // The channel loaded before keeps its device.
+  EXPECT_EQ(editor->ChannelSlider[0]->maximum(), 3);
+}
+
+TEST_F(LightShowEditorStrips, TheAddressMenuSetsTheChannelsAddressWithoutSending) {
+  ASSERT_TRUE(Open());
+  lights.writes.clear();
+  ChooseInMenus("12");
+  editor->AddressButton[3]->PopUpMenu();
+  EXPECT_EQ(editor->AddressButton[3]->Caption(), "12");
+  EXPECT_EQ(app.Channel[4], 12);
+  EXPECT_TRUE(lights.writes.empty());
+}
+
+TEST_F(LightShowEditorStrips, ReadOutsTakeEveryPressAndASliderPressFocusesIt) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(editor->ValueReadout[0]->MouseDown);
+  EXPECT_TRUE(editor->ValueReadout[0]->MouseDown(3, 3));
+  EXPECT_TRUE(editor->SpeedReadout[0]->MouseDown(3, 3));
+  EXPECT_FALSE(editor->ChannelSlider_MouseDown(7, 1, 1));
+  EXPECT_EQ(editor->FocusedSlider, 7);
+}
+
+// ---- what reaches the lights -------------------------------------------------------
+
+class LightShowEditorOutput : public LightShowEditorFixture {};
+
+TEST_F(LightShowEditorOutput, MovingAChannelSliderSendsItsStepToTheChannelsAddress) {
+  ConfigStore::SetConfigString("Device1", "Dimmer");
+  ConfigStore::SetConfigString("Channel1", "7");
+  ConfigStore::SetConfigString("Device2", "Fog & Haze");
+  ConfigStore::SetConfigString("Channel2", "40");
+  // The addresses as the start-up's configuration set them.
+  app.Channel[1] = 7;
+  app.Channel[2] = 40;
+  ASSERT_TRUE(Open());
+  lights.writes.clear();
+
+  // Value 0 is the top step, Full.
+  editor->ChannelSlider[0]->setValue(0);
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Full");
+  EXPECT_EQ(editor->ValueReadout[0]->HelpTag(), "Full");
+  editor->ChannelSlider[0]->setValue(2);
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Off");
+  GlobalMethods::FootControllerHasLumivexCard = true;
+  editor->ChannelSlider[0]->setValue(1);
+  const std::vector<QByteArray> serial = {QByteArray::fromHex("07ff"), QByteArray::fromHex("0700"), "007128*"};
+  EXPECT_EQ(lights.writes, serial);
+
+  // A MIDI device's step goes out as its message.
+  editor->ChannelSlider[1]->setValue(0);
+  ASSERT_EQ(lights.midi.size(), 1u);
+  EXPECT_EQ(lights.midi[0], (Sent{LightFrames::LightMessage::ControlChange, 40, 127}));
+  EXPECT_EQ(editor->ValueReadout[1]->Caption(), "On");
+}
+
+TEST_F(LightShowEditorOutput, SelectingAnEventFadesTheChannelsItChangesAtThePlayhead) {
+  ConfigStore::SetConfigString("Device1", "Dimmer");
+  ConfigStore::SetConfigString("Device2", "Dimmer");
+  ConfigStore::SetConfigString("Device3", "Dimmer");
+  ASSERT_TRUE(Open());
+  // Channel 0 to Full at once; channel 1 from Off to Full over 4 s (the
+  // stopped playhead at 0 shows its start); channel 2 left as it is.
+  PlaceEvents({{0.0, Event("Up", 0.0, {{0, "255"}, {1, "255"}}, {{1, 4}})}});
+
+  Select(0);
+  EXPECT_TRUE(editor->Faders().Running(0));
+  EXPECT_TRUE(editor->Faders().Running(1));
+  EXPECT_FALSE(editor->Faders().Running(2));
+  EXPECT_EQ(editor->SpeedReadout[1]->Caption(), "4");
+  Advance(20);
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Full");
+  EXPECT_EQ(editor->ValueReadout[1]->Caption(), "Off");
+  EXPECT_EQ(editor->ValueReadout[2]->Caption(), "Previous");
+  // While stopped a fader shows one tick and goes off.
+  EXPECT_FALSE(editor->Faders().Running(0));
+  EXPECT_FALSE(editor->Faders().Running(1));
+  const std::vector<QByteArray> serial = {QByteArray::fromHex("01ff"), QByteArray::fromHex("0200")};
+  EXPECT_EQ(lights.writes, serial);
+}
+
+TEST_F(LightShowEditorOutput, ALostSelectionBlacksEveryChannelOut) {
+  ConfigStore::SetConfigString("Device1", "Dimmer");
+  ConfigStore::SetConfigString("Device2", "Fog & Haze");
+  ConfigStore::SetConfigString("Channel2", "40");
+  app.Channel[2] = 40;
+  ASSERT_TRUE(Open());
+  PlaceEvents({{0.0, Event("Up", 0.0, {{0, "255"}}, {{0, 3}})}});
+  Select(0);
+  Advance(20);
+  editor->ChannelSlider[0]->setValue(0);
+  lights.writes.clear();
+  lights.midi.clear();
+
+  editor->ShowEdit(editor->Rows()->ClearSelection());
+
+  // One write per DMX channel (32 channels, one of them MIDI), a CC 0 for the MIDI one.
+  ASSERT_EQ(lights.writes.size(), 31u);
+  EXPECT_EQ(lights.writes[0], QByteArray::fromHex("0100"));
+  EXPECT_EQ(lights.writes[1], QByteArray::fromHex("0300"));
+  EXPECT_EQ(lights.midi, std::vector<Sent>{(Sent{LightFrames::LightMessage::ControlChange, 40, 0})});
+  for (int i = 0; i < 32; ++i) {
+    EXPECT_EQ(editor->ChannelSlider[i]->value(), editor->ChannelSlider[i]->maximum()) << i;
+    EXPECT_EQ(editor->SpeedReadout[i]->Caption(), "0") << i;
+  }
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Previous");
+  EXPECT_EQ(editor->ValueReadout[4]->Caption(), "0");
+}
+
+TEST_F(LightShowEditorOutput, PerformanceModeKeepsTheSelectionAndPutsItBackWhenItEnds) {
+  ASSERT_TRUE(Open());
+  PlaceEvents({{0.0, Event("A", 0.0, {})}, {1.0, Event("B", 1.0, {})}, {2.0, Event("C", 2.0, {})}});
+  Select(1);
+  editor->HandleMenuCommand("LightsPerformancePlaybackMode", 0);
+  EXPECT_TRUE(editor->PerformancePlaybackMode);
+  EXPECT_EQ(editor->TCListIndex, 1);
+  EXPECT_TRUE(MainMenu::Menu().Find("LightsPerformancePlaybackMode")->Checked);
+  Select(2);
+  editor->TCListIndex = 0;
+  editor->HandleMenuCommand("LightsPerformancePlaybackMode", 0);
+  EXPECT_FALSE(editor->PerformancePlaybackMode);
+  EXPECT_FALSE(MainMenu::Menu().Find("LightsPerformancePlaybackMode")->Checked);
+  EXPECT_EQ(editor->Rows()->ListIndex(), 0);
+}
+
+// ---- the light configuration -------------------------------------------------------
+
+class LightShowEditorConfiguration : public LightShowEditorFixture {};
+
+TEST_F(LightShowEditorConfiguration, OpenConfigurationRebuildsTheStripsFromTheFile) {
+  PrefsStore::SetPrefFolderItem("DeviceFolder", platform::FolderItem(testsupport::TestFixture("lighting/config/devices")));
+  ASSERT_TRUE(Open());
+  responder->files.push_back(testsupport::TestFixture("lighting/config/stage.cfg"));
+  ASSERT_TRUE(editor->HandleMenuCommand("LightsOpenConfig", 0));
+
+  EXPECT_EQ(editor->NameField[0]->text(), "Fro");  // three characters fit
+  EXPECT_EQ(editor->DeviceButton[0]->List(editor->DeviceButton[0]->MenuValue()), "Dimmer");
+  EXPECT_EQ(editor->DeviceButton[2]->MenuValue(), 0);  // "none"
+  EXPECT_EQ(editor->ChannelSlider[0]->maximum(), 3);
+  EXPECT_EQ(editor->AddressButton[4]->Caption(), "17");
+  EXPECT_EQ(app.Channel[5], 17);
+}
+
+TEST_F(LightShowEditorConfiguration, SaveConfigurationWritesWhatTheStripsShow) {
+  ASSERT_TRUE(Open());
+  editor->NameField[0]->setText("BAK");
+  ChooseInMenus("Dimmer");
+  editor->DeviceButton[0]->PopUpMenu();
+  ChooseInMenus("9");
+  editor->AddressButton[0]->PopUpMenu();
+  const QString path = QDir(testsupport::TestHome()).filePath("Saved.cfg");
+  responder->files.push_back(path);
+  ASSERT_TRUE(editor->HandleMenuCommand("LightsSaveConfig", 0));
+
+  const std::optional<ConfigStore::Entries> saved = ConfigStore::ReadConfigFile(platform::FolderItem(path));
+  ASSERT_TRUE(saved);
+  ConfigStore::LoadConfigFile(platform::FolderItem(path));
+  EXPECT_EQ(ConfigStore::GetConfigString("Name1", ""), "BAK");
+  EXPECT_EQ(ConfigStore::GetConfigString("Device1", ""), "Dimmer");
+  EXPECT_EQ(ConfigStore::GetConfigString("Channel1", ""), "9");
+}
+
+// ---- life beside the main window -----------------------------------------------------
+
+class LightShowEditorLife : public LightShowEditorFixture {};
+
+TEST_F(LightShowEditorLife, OpeningRestsTheShowAndClosingRestartsItsLoopOnly) {
+  window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  window->LightshowSender->SetMode(platform::Timer::ModeMultiple);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(editor->windowTitle().remove("[*]"), "Lightshow Editor");
+  EXPECT_TRUE(app.LightshowBuilderWindowOpen);
+  EXPECT_TRUE(GlobalMethods::LightshowEditorChannelSettings);
+  EXPECT_TRUE(GlobalMethods::BuildLightshowDeviceMenus);
+  EXPECT_TRUE(GlobalMethods::LightshowEditorConfigurationOpened);
+  // Activation: the show loop and the light sender rest; the editor's tick is 200 ms again.
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  window->LightshowSender->SetMode(platform::Timer::ModeMultiple);
+  editor->Timer1->SetPeriod(5);
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(editor->Timer1->Period(), 200);
+  EXPECT_EQ(MainMenu::Menu().Find("FileSave")->Caption, "&Save Lightshow");
+
+  QPointer<Window1> closing = editor;
+  ASSERT_TRUE(editor->close());
+  EXPECT_FALSE(Alive(closing));
+  EXPECT_FALSE(GlobalMethods::LightshowEditor);
+  EXPECT_FALSE(app.LightshowBuilderWindowOpen);
+  EXPECT_FALSE(GlobalMethods::LightshowEditorChannelSettings);
+  EXPECT_FALSE(GlobalMethods::BuildLightshowDeviceMenus);
+  EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(window->MainEventLoop->Period(), 200);
+  EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
+}
+
+TEST_F(LightShowEditorLife, AHeldCloseKeepsTheDeviceEditorsMenuRebuilds) {
+  ASSERT_TRUE(Open());
+  editor->WindowNeedsSaving = true;
+  responder->answers.push_back("Cancel");
+  EXPECT_FALSE(editor->close());
+  EXPECT_TRUE(Alive(editor));
+  EXPECT_TRUE(app.LightshowBuilderWindowOpen);
+  EXPECT_TRUE(GlobalMethods::BuildLightshowDeviceMenus);
+}
+
+TEST_F(LightShowEditorLife, ADeviceFileTheSetUpCannotFindClosesTheEditorWithOneAlert) {
+  // Listed as a device (its type is known by its ending in any case) but not
+  // found under its name with ".dmx".
+  ASSERT_TRUE(QFile::copy(testsupport::TestFixture("lighting/config/devices/Dimmer.dmx"),
+                          QDir(devices.Path()).filePath("Wash.DMX")));
+  ConfigStore::SetConfigString("Device2", "Wash");
+  Open();
+  QPointer<Window1> failed = GlobalMethods::LightshowEditor;
+  QApplication::processEvents();
+  EXPECT_EQ(AlertsShown(*responder), QStringList{"Could not open the device file Wash.dmx. / " + kDamaged});
+  EXPECT_FALSE(Alive(failed));
+  EXPECT_FALSE(GlobalMethods::LightshowEditor);
+  EXPECT_FALSE(GlobalMethods::BuildLightshowDeviceMenus);
+  EXPECT_FALSE(app.LightshowBuilderWindowOpen);
+  EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
+}  // namespace
