@@ -203,7 +203,8 @@ class ProgramLightOutput : public LightOutput {
     if (poll->Mode() == platform::Timer::ModeOff) poll->SetMode(platform::Timer::ModeMultiple);
   }
 
-  std::mutex mutex;
+  // Recursive: a handler the port calls while writing may write again.
+  std::recursive_mutex mutex;
   std::vector<Held> held;  // in the order the addresses first came
   qsizetype heldBytes = 0;
   // When the line will have sent what was written, at its speed (clock µs).
