@@ -317,7 +317,8 @@ Result Run(bool sevenByteForm, bool direct, int fadeSeconds) {
 }
 
 void Print(const char* form, const char* output, int fadeSeconds, const Result& r) {
-  std::printf("%-7s %-6s %2d s | tick us p50 %6.1f p99 %6.1f max %7.1f | poll us p99 %5.1f max %6.1f | seen max %6lld end %6lld +2s %6lld |"
+  std::printf("%-7s %-6s %2d s | tick us p50 %6.1f p99 %6.1f max %7.1f | poll us p99 %5.1f max %6.1f |"
+              " seen max %6lld end %6lld +2s %6lld |"
               " behind max %6lld end %6lld (%5.1f s) +2s %6lld (%5.1f s) | sends %5lld replaced %5lld writes %5lld |"
               " at 255 +2s %2d/32\n",
               form, output, fadeSeconds, Percentile(r.tickMicros, 0.5), Percentile(r.tickMicros, 0.99),
