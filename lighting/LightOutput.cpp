@@ -2,12 +2,16 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "lighting/LightOutputState.h"
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
+#include "platform/Clock.h"
 #include "platform/ModuleState.h"
 #include "platform/SerialPort.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -15,12 +19,68 @@ namespace {
 // pass of 32 seven-byte frames takes about a quarter of a second at 9600 baud.
 constexpr int kSendWaitMilliseconds = 500;
 
+// Channel frames are written at once while fewer bytes than this wait for
+// the line; beyond it they are held back, the newest value of each address
+// only. It is one pass of all 32 channels in the seven-byte form: a scene or
+// a blackout leaves in the pass that sent it, and what the lights are given
+// is never more than this plus one held pass behind the sliders (about half
+// a second at 9600 baud, 8 data bits, 2 stop bits: 872 bytes a second).
+constexpr qint64 kChannelFrameRoom = 32 * 7;
+// How often held frames look for room: 10 ms of the line is 9 bytes, so the
+// line never runs dry while frames are held.
+constexpr int kHeldFramePollMilliseconds = 10;
+
 // The program's own output: the main window's serial line and the MIDI
 // output layer.
+//
+// Channel values (the editor's sliders, up to 32 faders moving every 10 ms)
+// can come far faster than the line carries them. Written as they come, they
+// would pile up in the port and the kernel and the lights would fall further
+// and further behind the sliders. So while the line is full a channel frame
+// waits in a list keyed by its address, where a newer value replaces the
+// unsent older one, in the order the addresses first came; a timer, running
+// only while frames wait, writes them all in one piece once there is room.
+// Every other write (the show's passes, fog commands) first takes the held
+// frames along, in the same piece, so nothing overtakes what came before it.
+//
+// The bytes waiting for the line are what the port and the system report
+// or, when more, what the line cannot have sent yet at its speed since the
+// bytes were written (a pseudo-terminal and some adapters report nothing).
+// Nothing here waits for the line.
 class ProgramLightOutput : public LightOutput {
  public:
   void WriteFrames(const QByteArray& frames) override {
-    if (port) port->Write(frames);
+    if (!port) return;
+    std::lock_guard lock(mutex);
+    if (held.empty()) {
+      WriteLocked(frames);
+      return;
+    }
+    WriteLocked(TakeHeldLocked() + frames);
+  }
+
+  void WriteChannelFrame(qint32 address, const QByteArray& frame) override {
+    // A closed or missing line drops the frame, as every write to it does.
+    if (!port || !port->IsOpen()) return;
+    std::lock_guard lock(mutex);
+    if (held.empty() && BytesWaitingLocked() < kChannelFrameRoom) {
+      WriteLocked(frame);
+      return;
+    }
+    const auto same = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.address == address; });
+    if (same != held.end()) {
+      heldBytes += frame.size() - same->frame.size();
+      same->frame = frame;
+      ++counts.replaced;
+    } else {
+      held.push_back({address, frame});
+      heldBytes += frame.size();
+    }
+    if (BytesWaitingLocked() < kChannelFrameRoom) {
+      WriteLocked(TakeHeldLocked());
+      return;
+    }
+    StartPolling();
   }
 
   void WaitUntilSent() override {
@@ -51,7 +111,107 @@ class ProgramLightOutput : public LightOutput {
     MidiLink::MidiLinkCloseMIDIDestination(destination);
   }
 
+  // Held frames go out once the line has room; the timer stops when none
+  // are left. A line that was closed or taken away drops them.
+  void PollHeld() {
+    std::lock_guard lock(mutex);
+    if (!held.empty() && (!port || !port->IsOpen())) TakeHeldLocked();
+    if (!held.empty() && BytesWaitingLocked() < kChannelFrameRoom) WriteLocked(TakeHeldLocked());
+    if (held.empty() && poll) poll->SetMode(platform::Timer::ModeOff);
+  }
+
+  // A new line (or none): nothing held for the old one is sent on it.
+  void Connect(platform::SerialPort* newPort) {
+    {
+      std::lock_guard lock(mutex);
+      port = newPort;
+      held.clear();
+      heldBytes = 0;
+      lineClearAt = 0;
+    }
+    if (poll) poll->SetMode(platform::Timer::ModeOff);
+  }
+
+  void Reset() {
+    Connect(nullptr);
+    std::lock_guard lock(mutex);
+    counts = {};
+  }
+
+  HeldFrames Counts() {
+    std::lock_guard lock(mutex);
+    HeldFrames c = counts;
+    c.frames = qsizetype(held.size());
+    c.bytes = heldBytes;
+    return c;
+  }
+
   QPointer<platform::SerialPort> port;
+
+ private:
+  struct Held {
+    qint32 address;
+    QByteArray frame;
+  };
+
+  // The bytes a second the line carries with its settings: a start bit, the
+  // data bits, a parity bit when there is one, the stop bits.
+  double LineBytesPerSecond() const {
+    QSerialPort& p = port->Port();
+    double bits = 1 + int(p.dataBits()) + (p.parity() == QSerialPort::NoParity ? 0 : 1);
+    bits += p.stopBits() == QSerialPort::OneStop ? 1 : p.stopBits() == QSerialPort::OneAndHalfStop ? 1.5 : 2;
+    return std::max(1.0, double(p.baudRate()) / bits);
+  }
+
+  qint64 BytesWaitingLocked() const {
+    const qint64 reported = port->BytesWaiting();
+    // A reading of another clock (a test switched clocks) says nothing here.
+    if (lineClearOnHandClock != platform::Clock::IsHandClock()) return reported;
+    const qint64 now = platform::Clock::NowMicroseconds();
+    const qint64 unsent = lineClearAt > now ? qint64((lineClearAt - now) * LineBytesPerSecond() / 1e6 + 0.999) : 0;
+    return std::max(reported, unsent);
+  }
+
+  void WriteLocked(const QByteArray& bytes) {
+    if (bytes.isEmpty() || !port->Write(bytes)) return;
+    ++counts.lineWrites;
+    counts.lineBytes += bytes.size();
+    const qint64 now = platform::Clock::NowMicroseconds();
+    if (lineClearOnHandClock != platform::Clock::IsHandClock()) {
+      lineClearOnHandClock = platform::Clock::IsHandClock();
+      lineClearAt = now;
+    }
+    lineClearAt = std::max(lineClearAt, now) + qint64(bytes.size() * 1e6 / LineBytesPerSecond());
+  }
+
+  QByteArray TakeHeldLocked() {
+    QByteArray bytes;
+    bytes.reserve(heldBytes);
+    for (const Held& h : held) bytes += h.frame;
+    held.clear();
+    heldBytes = 0;
+    return bytes;
+  }
+
+  void StartPolling() {
+    if (!poll) {
+      // Made on first use, on the thread of the channel senders, and kept for
+      // the life of the program (it outlives every window).
+      poll = new platform::Timer(nullptr, platform::Timer::ModeOff, kHeldFramePollMilliseconds);
+      poll->Action = [this] { PollHeld(); };
+    }
+    if (poll->Mode() == platform::Timer::ModeOff) poll->SetMode(platform::Timer::ModeMultiple);
+  }
+
+  // Recursive: a handler the port calls while writing may write again.
+  std::recursive_mutex mutex;
+  std::vector<Held> held;  // in the order the addresses first came
+  qsizetype heldBytes = 0;
+  // When the line will have sent what was written, at its speed (clock µs).
+  qint64 lineClearAt = 0;
+  bool lineClearOnHandClock = false;
+  HeldFrames counts;
+  platform::Timer* poll = nullptr;
 };
 
 struct State {
@@ -60,7 +220,7 @@ struct State {
 };
 State state;
 platform::ModuleReset reset("LightOutput", [] {
-  state.program.port = nullptr;
+  state.program.Reset();
   state.installed = nullptr;
 });
 
@@ -70,7 +230,9 @@ LightOutput& LightOutput::Current() { return state.installed ? *state.installed 
 
 void LightOutput::Install(LightOutput* output) { state.installed = output; }
 
-void LightOutput::ConnectSerialLine(platform::SerialPort* port) { state.program.port = port; }
+void LightOutput::ConnectSerialLine(platform::SerialPort* port) { state.program.Connect(port); }
+
+LightOutput::HeldFrames LightOutput::ProgramHeldFrames() { return state.program.Counts(); }
 
 namespace LightOutputs {
 
@@ -81,8 +243,8 @@ Sent SendChannelValue(LightOutput& output, qint32 address, const QString& valueS
     return Sent::MIDI;
   }
   if (value.unchanged) return Sent::Nothing;
-  output.WriteFrames(
-      LightFrames::SerialLightFrame(address, value.value, GlobalMethods::FootControllerHasLumivexCard));
+  output.WriteChannelFrame(
+      address, LightFrames::SerialLightFrame(address, value.value, GlobalMethods::FootControllerHasLumivexCard));
   return Sent::Serial;
 }
 

@@ -20,6 +20,13 @@ class LightOutput {
 
   // Serial light frames, written in one piece.
   virtual void WriteFrames(const QByteArray& frames) = 0;
+  // The frame of one channel value for the channel at `address`. An output
+  // may hold it back while the line is full, keeping only the newest value
+  // of each address; by default it is written as it comes.
+  virtual void WriteChannelFrame(qint32 address, const QByteArray& frame) {
+    (void)address;
+    WriteFrames(frame);
+  }
   // Waits (briefly) until the frames written so far have left the line.
   virtual void WaitUntilSent() = 0;
   // Frames written earlier are still on their way out: a sender that repeats
@@ -37,6 +44,17 @@ class LightOutput {
   // The serial line the program's own output writes frames to (the main
   // window's); nullptr or a closed line drops the frames.
   static void ConnectSerialLine(platform::SerialPort* port);
+
+  // What the program's own output has done with channel frames on a full
+  // line, for the benchmark and the tests.
+  struct HeldFrames {
+    qsizetype frames = 0;  // channel frames held back now, one per address
+    qsizetype bytes = 0;   // their bytes
+    qint64 replaced = 0;   // held frames replaced by a newer value of their address
+    qint64 lineWrites = 0; // writes handed to the line
+    qint64 lineBytes = 0;  // bytes handed to the line
+  };
+  static HeldFrames ProgramHeldFrames();
 };
 
 namespace LightOutputs {

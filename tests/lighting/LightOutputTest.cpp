@@ -12,6 +12,7 @@
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
+#include "platform/Clock.h"
 #include "platform/ModuleState.h"
 #include "platform/SerialPort.h"
 #include "tests/support/PtyPair.h"
@@ -126,6 +127,158 @@ TEST_F(SerialLightLine, AClosedOrMissingLineDropsFramesQuietly) {
   LightOutput::Current().WaitUntilSent();
   EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
 }
+
+// The editor's faders send values far faster than 9600 baud carries them.
+// While the line is full a channel's frame waits, only its newest value is
+// kept, and the waiting frames leave together once there is room. The hand
+// clock stands still unless moved, so the line cannot have sent anything in
+// between: what it was given stays on the line until the clock moves.
+class HeldChannelFrames : public SerialLightLine, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    SerialLightLine::SetUp();
+    GlobalMethods::FootControllerHasLumivexCard = GetParam();
+    clock = &platform::Clock::InstallHandClock(0);
+  }
+
+  static QByteArray Frame(qint32 address, qint32 value) {
+    return LightFrames::SerialLightFrame(address, value, GlobalMethods::FootControllerHasLumivexCard);
+  }
+  static void Send(qint32 address, qint32 value) {
+    EXPECT_EQ(SendChannelValue(LightOutput::Current(), address, QString::number(value)), Sent::Serial);
+  }
+  static LightOutput::HeldFrames Held() { return LightOutput::ProgramHeldFrames(); }
+
+  struct Filled {
+    QByteArray sent;       // the frames that went out at once
+    QByteArray firstHeld;  // the one that found the line full
+  };
+  // Sends channel n the value n for n = 1, 2, ... until a frame is held.
+  Filled FillTheLine() {
+    Filled filled;
+    for (qint32 address = 1; address <= 200; ++address) {
+      Send(address, address);
+      if (Held().frames > 0) {
+        filled.firstHeld = Frame(address, address);
+        return filled;
+      }
+      filled.sent += Frame(address, address);
+    }
+    ADD_FAILURE() << "the line never filled";
+    return filled;
+  }
+
+  platform::HandClock* clock = nullptr;
+};
+
+TEST_P(HeldChannelFrames, FramesGoOutAtOnceWhileTheLineHasRoom) {
+  // A whole pass of 32 channels (a scene, a blackout) leaves as it is sent.
+  QByteArray expected;
+  for (qint32 address = 1; address <= 32; ++address) {
+    Send(address, 200 + address);
+    expected += Frame(address, 200 + address);
+  }
+  EXPECT_EQ(Held().frames, 0);
+  EXPECT_EQ(Held().lineWrites, 32);
+  EXPECT_EQ(pty.ReadMasterWithoutEvents(int(expected.size())), expected);
+}
+
+TEST_P(HeldChannelFrames, OnAFullLineOnlyTheNewestValueOfEachAddressWaitsInTheOrderTheyCame) {
+  const Filled filled = FillTheLine();
+  const qint64 writesBefore = Held().lineWrites;
+  for (int step = 0; step < 100; ++step) Send(201 + step % 3, step);  // 201, 202, 203, 201, ...
+  Send(209, 9);
+  Send(202, 222);
+  EXPECT_EQ(Held().frames, 5);
+  EXPECT_EQ(Held().bytes, 5 * Frame(0, 0).size());
+  EXPECT_EQ(Held().replaced, 98);
+  EXPECT_EQ(Held().lineWrites, writesBefore);
+  // The far end reads all it was given; the line is still full for the
+  // frames until it has had the time to send what it was given.
+  EXPECT_EQ(pty.ReadAvailable(), filled.sent);
+  EXPECT_EQ(Held().frames, 5);
+
+  // The poll of the held frames, 10 ms on, finds the line below its bound
+  // and writes them all in one piece, in the order their addresses came.
+  clock->AdvanceMilliseconds(10);
+  EXPECT_EQ(Held().frames, 0);
+  EXPECT_EQ(Held().lineWrites, writesBefore + 1);
+  const QByteArray expected = filled.firstHeld + Frame(201, 99) + Frame(202, 222) + Frame(203, 98) + Frame(209, 9);
+  EXPECT_EQ(pty.ReadMasterWithoutEvents(int(expected.size())), expected);
+
+  // Nothing is held, so the poll has stopped: moving the clock writes nothing.
+  clock->AdvanceMilliseconds(1000);
+  EXPECT_EQ(Held().lineWrites, writesBefore + 1);
+}
+
+TEST_P(HeldChannelFrames, FramesWaitWhileThePortHoldsBytesTheFarEndHasNotRead) {
+  // More than the system takes while nobody reads the far end: the port
+  // reports the rest as waiting however far the clock moves.
+  const QByteArray lots(256 * 1024, '*');
+  LightOutput::Current().WriteFrames(lots);
+  ASSERT_GT(port.BytesWaiting(), 0);
+  clock->Advance(qint64(400) * 1000 * 1000);  // more than the line's time for them
+  Send(5, 1);
+  Send(6, 2);
+  Send(5, 3);
+  clock->AdvanceMilliseconds(100);
+  EXPECT_EQ(Held().frames, 2);
+  EXPECT_EQ(Held().lineWrites, 1);
+
+  // The far end drains the line; the next poll sends the held frames.
+  ASSERT_EQ(pty.ReadMaster(int(lots.size()), 5000), lots);
+  ASSERT_EQ(port.BytesWaiting(), 0);
+  clock->AdvanceMilliseconds(10);
+  EXPECT_EQ(Held().frames, 0);
+  EXPECT_EQ(Held().lineWrites, 2);
+  EXPECT_EQ(pty.ReadMasterWithoutEvents(2 * int(Frame(0, 0).size())), Frame(5, 3) + Frame(6, 2));
+}
+
+TEST_P(HeldChannelFrames, OtherWritesTakeTheHeldFramesAlongInFrontOfTheirOwnBytes) {
+  const Filled filled = FillTheLine();
+  Send(7, 70);
+  Send(8, 80);
+  Send(7, 71);
+  const qint64 writesBefore = Held().lineWrites;
+  // The show's light sender (or a fog command) writes while frames wait.
+  const QByteArray pass = Frame(1, 255) + Frame(2, 255);
+  LightOutput::Current().WriteFrames(pass);
+  EXPECT_EQ(Held().frames, 0);
+  EXPECT_EQ(Held().lineWrites, writesBefore + 1);
+  const QByteArray expected = filled.sent + filled.firstHeld + Frame(7, 71) + Frame(8, 80) + pass;
+  EXPECT_EQ(pty.ReadMasterWithoutEvents(int(expected.size())), expected);
+  clock->AdvanceMilliseconds(1000);
+  EXPECT_EQ(Held().lineWrites, writesBefore + 1);
+}
+
+TEST_P(HeldChannelFrames, HeldFramesAreDroppedByTheResetAndByAClosedLine) {
+  const Filled filled = FillTheLine();
+  Send(7, 70);
+  ASSERT_EQ(Held().frames, 2);
+  platform::ResetAllModules();
+  EXPECT_EQ(Held().frames, 0);
+  EXPECT_EQ(Held().replaced, 0);
+  // The reset stopped the poll: on the line again nothing held comes out.
+  LightOutput::ConnectSerialLine(&port);
+  clock = &platform::Clock::InstallHandClock(0);
+  clock->AdvanceMilliseconds(1000);
+  EXPECT_EQ(Held().lineWrites, 0);
+  EXPECT_EQ(pty.ReadAvailable(), filled.sent);
+
+  // Frames held when the line closes are dropped without a word.
+  GlobalMethods::FootControllerHasLumivexCard = GetParam();
+  const Filled again = FillTheLine();
+  Send(7, 70);
+  port.Port().close();
+  clock->AdvanceMilliseconds(1000);
+  EXPECT_EQ(Held().frames, 0);
+  Send(7, 71);
+  EXPECT_EQ(Held().frames, 0);
+  EXPECT_EQ(pty.ReadAvailable(), again.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFrameForms, HeldChannelFrames, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "SevenBytes" : "TwoBytes"); });
 
 using Bytes = std::vector<quint8>;
 
