@@ -1,13 +1,12 @@
 // The light-show editor's 32 channel faders on a 9600-baud serial line: every
-// channel fades 0 to 255 while the song plays, each fader ticking every
-// 10 ms as the editor's do. Each tick computes the fader's value from the
-// song position (EditorFades::StartFade / FaderTick / SliderKey), looks the
-// value up in the channel's device dictionary (the 256 values "0".."255"
-// after "Previous"), moves the channel's slider and, when its value changed,
-// sends the slider's value string through LightOutputs::SendChannelValue, as
-// the slider's change handling does. The song position is a hand clock that
-// this program moves along in real time at every tick, so the output's timer
-// for held frames runs as it would on the real clock.
+// channel fades 0 to 255 while the song plays. The faders are the editor's
+// own (EditorSceneOutput::LightSceneFaders, a 10 ms timer each), on a device
+// of the 256 values "0".."255" loaded into the channel value table; a moved
+// slider that changed sends its step through the editor's channel output
+// (EditorSceneOutput::ChannelSliderValueChanged), as the window's slider
+// does. Only the widgets are missing. The song position is a hand clock that
+// this program moves along in real time every 10 ms, so the faders' timers
+// and the output's timer for held frames run as on the real clock.
 //
 // The output is the program's own, connected to a pseudo-terminal pair in
 // place of the cable; a reader thread at the far end takes the bytes at the
@@ -16,9 +15,9 @@
 // Beside it, the same run with a reference output that writes every frame to
 // the line as it comes (what the program did before it held frames back).
 //
-// Printed per run: the cost of one tick of all 32 faders (p50, p99, max, µs)
-// and of the clock's move before it, in which the output's timer writes the
-// held frames (p99, max);
+// Printed per run: the cost of one tick of all 32 faders while they fade,
+// with their sends and the output's held frames (p50, p99, max, µs), and of a
+// tick after the fade, when only the held frames leave (p99, max);
 // the bytes waiting as the program sees them (the port's and the system's
 // report, plus the frames held back), sampled at every tick; the backlog the
 // far end has still to receive (bytes handed to the line minus bytes read at
@@ -47,7 +46,9 @@
 #include <thread>
 #include <vector>
 
-#include "lighting/EditorFades.h"
+#include "lighting/DeviceFile.h"
+#include "lighting/DeviceValueTable.h"
+#include "lighting/EditorSceneOutput.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
@@ -141,18 +142,10 @@ class DirectLightOutput : public LightOutput {
   platform::SerialPort& port_;
 };
 
-struct Device {
-  QStringList values;           // entry e (1-based) at index e - 1
-  QHash<QString, int> steps;    // value string to slider step
-  int maximum = 0;
-};
-
-Device DMXDevice() {
-  Device d;
-  d.values << QStringLiteral("999");  // "Previous"
-  for (int v = 0; v <= 255; ++v) d.values << QString::number(v);
-  for (int step = 0; step < d.values.size(); ++step) d.steps.insert(d.values[step], step);
-  d.maximum = int(d.values.size()) - 1;
+// A DMX device with every value 0-255 (after "Previous" in the table).
+DeviceFile::Content DMXDevice() {
+  DeviceFile::Content d;
+  for (int v = 0; v <= 255; ++v) d.lines.push_back({QString::number(v), QString::number(v)});
   return d;
 }
 
@@ -220,23 +213,35 @@ Result Run(bool sevenByteForm, bool direct, int fadeSeconds) {
   LightOutput::ConnectSerialLine(&port);
   const LightOutput::HeldFrames before = LightOutput::ProgramHeldFrames();
 
-  const Device device = DMXDevice();
+  // The editor's own faders and channel output, without the widgets: the
+  // sliders are numbers here, and a slider reports a change only.
   const std::vector<LightEventRow> events = FadeEvents(fadeSeconds);
   const std::vector<double> times{0.0, 0.0};
-  struct Fader {
-    EditorFades::Fade fade;
-    double delta = 0;
-    bool running = true;
-    int slider = 0;
-  };
-  std::vector<Fader> faders(kChannels);
+  const DeviceFile::Content device = DMXDevice();
+  std::vector<QHash<QString, int>> dictionaries(kChannels);
+  std::vector<int> maximum(kChannels), slider(kChannels);
   for (int c = 0; c < kChannels; ++c) {
-    faders[size_t(c)].fade = *EditorFades::StartFade(events, times, 1, c);
-    faders[size_t(c)].slider = device.maximum;  // "Previous"
+    const std::optional<SliderValueHolder::ChannelSetup> setup = SliderValueHolder::LoadDevice(c + 1, device);
+    dictionaries[size_t(c)] = setup->steps;
+    maximum[size_t(c)] = setup->maximum;
+    slider[size_t(c)] = setup->maximum;  // "Previous"
   }
+  platform::HandClock& clock = platform::Clock::InstallHandClock(0);
+  EditorSceneOutput::LightSceneFaders::Strips strips;
+  strips.position = [&clock] { return double(clock.NowMicroseconds()) / 1e6; };
+  strips.playing = [] { return true; };
+  strips.channelMaximum = [&maximum](int c) { return maximum[size_t(c)]; };
+  strips.dictionary = [&dictionaries](int c) { return dictionaries[size_t(c)]; };
+  strips.moveChannelSlider = [&](int c, int value) {
+    if (value == slider[size_t(c)]) return;
+    slider[size_t(c)] = value;
+    EditorSceneOutput::ChannelSliderValueChanged(c, maximum[size_t(c)], value);
+    ++r.sends;
+  };
+  EditorSceneOutput::LightSceneFaders faders(std::move(strips));
+  for (int c = 0; c < kChannels; ++c) faders.Start(c, events, times, 1, LightEventRow::MaxFadeSpeed);
 
   LineReader reader(master, sevenByteForm);
-  platform::HandClock& clock = platform::Clock::InstallHandClock(0);
   const auto handed = [&] {
     return direct ? reference.handed : LightOutput::ProgramHeldFrames().lineBytes - before.lineBytes;
   };
@@ -251,37 +256,15 @@ Result Run(bool sevenByteForm, bool direct, int fadeSeconds) {
   for (qint64 tick = 1;; ++tick) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(tick * kTickMs));
     const qint64 elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - start).count();
-    const Steady::time_point p0 = Steady::now();
-    clock.Set(std::max(clock.NowMicroseconds(), elapsed));  // the held frames' timer runs here
-    r.pollMicros.push_back(double(std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - p0).count()) /
-                           1000.0);
+    // The faders' timers (and the output's timer for held frames) fire here.
+    const Steady::time_point t0 = Steady::now();
+    clock.Set(std::max(clock.NowMicroseconds(), elapsed));
+    const double cost = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - t0).count()) / 1000.0;
+    if (fading) r.tickMicros.push_back(cost); else r.pollMicros.push_back(cost);
     QCoreApplication::processEvents();  // the port writes what it still holds
     if (fading) {
-      const double position = double(clock.NowMicroseconds()) / 1e6;
-      const Steady::time_point t0 = Steady::now();
       bool anyRunning = false;
-      for (int c = 0; c < kChannels; ++c) {
-        Fader& f = faders[size_t(c)];
-        if (!f.running) continue;
-        const EditorFades::Tick step = EditorFades::FaderTick(f.fade, f.delta, position, true);
-        f.delta = step.deltaTime;
-        if (step.value) {
-          const auto found = device.steps.constFind(EditorFades::SliderKey(*step.value, f.fade.eventValue));
-          if (found != device.steps.constEnd()) {
-            const int value = device.maximum - std::max(0, found.value());
-            if (value != f.slider) {  // a slider reports a change only
-              f.slider = value;
-              const int entry = device.maximum - value + 1;
-              LightOutputs::SendChannelValue(LightOutput::Current(), c + 1, device.values[entry - 1]);
-              ++r.sends;
-            }
-          }
-        }
-        if (step.last) f.running = false;
-        anyRunning = anyRunning || f.running;
-      }
-      r.tickMicros.push_back(double(std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - t0).count()) /
-                             1000.0);
+      for (int c = 0; c < kChannels; ++c) anyRunning = anyRunning || faders.Running(c);
       if (!anyRunning) {
         fading = false;
         fadeEndTick = tick;
@@ -317,7 +300,7 @@ Result Run(bool sevenByteForm, bool direct, int fadeSeconds) {
 }
 
 void Print(const char* form, const char* output, int fadeSeconds, const Result& r) {
-  std::printf("%-7s %-6s %2d s | tick us p50 %6.1f p99 %6.1f max %7.1f | poll us p99 %5.1f max %6.1f |"
+  std::printf("%-7s %-6s %2d s | tick us p50 %6.1f p99 %6.1f max %7.1f | after us p99 %5.1f max %6.1f |"
               " seen max %6lld end %6lld +2s %6lld |"
               " behind max %6lld end %6lld (%5.1f s) +2s %6lld (%5.1f s) | sends %5lld replaced %5lld writes %5lld |"
               " at 255 +2s %2d/32\n",
