@@ -140,6 +140,8 @@ EditorSpec Window1::MakeSpec() {
   spec.frameKey = QStringLiteral("LightShowWindow");
   spec.designSize = QSize(1280, 724);
   spec.minimumSize = QSize(1196, 441);
+  // 724 pixels and the bars above them are taller than a 1280 x 720 screen.
+  spec.fitIntoScreen = true;
   spec.documentKind = QStringLiteral("light show");
   spec.menus = &TimelineEditor::LightShowEditorMenus();
   spec.timeCodeColumn = LightEventRow::TimeCodeField;

@@ -137,7 +137,9 @@ TEST(EditorFrame, AFrameTooLargeForTheScreenShrinksIntoItsAvailableArea) {
       // A 1280 x 720 screen: only the height shrinks, the top stays.
       {QRect(0, 44, 1280, 724), QRect(0, 0, 1280, 720), QRect(0, 50, 1280, 670)},
       // A large screen: nothing changes.
-      {QRect(0, 44, 1280, 724), QRect(0, 0, 1920, 1080), QRect(0, 44, 1280, 724)},
+      {QRect(0, 60, 1280, 724), QRect(0, 0, 1920, 1080), QRect(0, 60, 1280, 724)},
+      // The title bar above the screen's top: the window comes down.
+      {QRect(0, 20, 1280, 724), QRect(0, 0, 1920, 1080), QRect(0, 50, 1280, 724)},
       // A saved frame half off the right edge moves left as far as it must.
       {QRect(900, 100, 1300, 800), QRect(0, 0, 1920, 1080), QRect(620, 100, 1300, 800)},
       // A panel at the top and left: the content starts below the chrome.

@@ -187,7 +187,7 @@ void TimelineEditorWindow::Event_Open() {
   setGeometry(0, 44, width(), height());
   PrefsStore::GetPrefWindow(spec_.frameKey, *this);
   EnsureWIndowNotSmallerThanMinimumSize();
-  FitIntoScreen();
+  if (spec_.fitIntoScreen) FitIntoScreen();
   // The pane's font, size, colours and margins: those of every lyric pane.
   LyricDisplays::StyleLyricField(*LyricDisplay);
   ResizeWindow();

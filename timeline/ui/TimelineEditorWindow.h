@@ -61,6 +61,9 @@ struct EditorSpec {
   int colourColumn = 33;    // the time-code list's marker colour
   int markerIdColumn = 34;  // the time-code list's marker id (the marker's index on the track)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
+  // The opening makes a frame too large for the screen fit it (a design
+  // taller than the smallest screens it must work on).
+  bool fitIntoScreen = false;
 };
 
 class TimelineEditorWindow : public platform::Window,

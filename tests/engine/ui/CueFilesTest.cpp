@@ -354,14 +354,13 @@ TEST_F(CueFilesTest, AttachingDuringAShowKeepsTheLoopPeriodThePlayingSongNeeds) 
   for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
 }
 
-TEST_F(CueFilesTest, TheEditorsSayTheyAreNotPartOfThisVersion) {
+TEST_F(CueFilesTest, TheHotkeyEditorSaysItIsNotPartOfThisVersion) {
   AddSong("Song");
   w->Playlist->SetListIndex(0);
   const struct {
     bool (RunWindow::*command)();
     const char* text;
   } cases[] = {
-      {&RunWindow::LightsBuildLightshow_Action, "The light-show editor is not part of this version yet."},
       {&RunWindow::HotkeysBuildHotkeyEvents_Action, "The hotkey editor is not part of this version yet."},
   };
   for (const auto& c : cases) {
