@@ -109,7 +109,9 @@ platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
 QLabel* RowLabel(const QString& text) {
   auto* label = new QLabel(text);
   QFont f = label->font();
-  f.setPointSize(14);
+  // Size 14 of the design is pixels: the words fit their boxes beside the strips.
+  f.setPixelSize(12);
+  f.setBold(true);
   label->setFont(f);
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, QColor(194, 211, 228));
@@ -193,6 +195,12 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   ZoomButton1 = new timeline::ZoomButton;
   PlaceControl(ZoomButton1, QStringLiteral("ZoomButton1"), QRect(1028, 443, 57, 15), Anchors::RightBottom());
   AttachTimelineControls(WaveformCanvas1, EventTrack1, ScrollBar1, ZoomButton1, QPoint(1028, 337));
+
+  // The window's slate background, behind the strips and their labels.
+  QPalette background = Content()->palette();
+  background.setColor(QPalette::Window, QColor(106, 128, 149));
+  Content()->setPalette(background);
+  Content()->setAutoFillBackground(true);
 
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::LightShowSchema());
   BuildSidePanel();
@@ -371,7 +379,8 @@ void Window1::BuildStrips() {
   }
 
   QFont monaco(QStringLiteral("Monaco"));
-  monaco.setPointSize(9);
+  // Monaco 9 of the design is pixels: three characters fit a 24-pixel field.
+  monaco.setPixelSize(10);
   for (int i = 0; i < kStrips; ++i) {
     const size_t s = static_cast<size_t>(i);
     const int left = kStripLeft + kStripPitch * i;
@@ -381,7 +390,8 @@ void Window1::BuildStrips() {
     name->setFont(monaco);
     name->setFrame(true);
     name->setTextMargins(0, 0, 0, 0);
-    name->setStyleSheet(QStringLiteral("QLineEdit { color: #000000; background: #FFFFFF; padding: 0px; }"));
+    name->setStyleSheet(QStringLiteral(
+        "QLineEdit { color: #000000; background: #FFFFFF; padding: 0px; border: 1px solid #303840; }"));
     NameField[s] = name;
     PlaceControl(name, Indexed("NameField", i), QRect(left, kNameTop, kBoxWidth, kBoxHeight), Anchors::LeftBottom());
 

@@ -15,7 +15,7 @@ constexpr int kArrowWidth = 7;
 BevelButton::BevelButton(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   QFont f(QStringLiteral("Monaco"));
-  f.setPointSize(9);
+  f.setPixelSize(10);
   setFont(f);
 }
 
