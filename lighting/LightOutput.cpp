@@ -243,8 +243,11 @@ Sent SendChannelValue(LightOutput& output, qint32 address, const QString& valueS
     return Sent::MIDI;
   }
   if (value.unchanged) return Sent::Nothing;
-  output.WriteChannelFrame(
-      address, LightFrames::SerialLightFrame(address, value.value, GlobalMethods::FootControllerHasLumivexCard));
+  const QByteArray frame =
+      LightFrames::SerialLightFrame(address, value.value, GlobalMethods::FootControllerHasLumivexCard);
+  // An address the frame cannot carry gives none: nothing leaves.
+  if (frame.isEmpty()) return Sent::Nothing;
+  output.WriteChannelFrame(address, frame);
   return Sent::Serial;
 }
 

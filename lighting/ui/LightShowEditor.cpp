@@ -206,6 +206,19 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   BuildSidePanel();
   BuildStrips();
 
+  // The tab order: the fade sliders, the scenes, the first half of the value
+  // sliders and names, the events, the second half, the scroll bar.
+  std::vector<QWidget*> order;
+  for (int i = 0; i < kStrips; ++i) order.push_back(SpeedSlider[static_cast<size_t>(i)]);
+  order.push_back(SavedScenesList);
+  for (int half = 0; half < 2; ++half) {
+    for (int i = 16 * half; i < 16 * half + 16; ++i) order.push_back(ChannelSlider[static_cast<size_t>(i)]);
+    for (int i = 16 * half; i < 16 * half + 16; ++i) order.push_back(NameField[static_cast<size_t>(i)]);
+    if (half == 0) order.push_back(TimeCodeList);
+  }
+  order.push_back(ScrollBar1);
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
   LightShowHooks hooks;
   hooks.SetWindowModifiedMark = [this](bool modified) {
     setWindowModified(modified);

@@ -74,6 +74,15 @@ TEST_F(SerialLightLine, PreviousSendsNothingAndTheSameValueTwiceIsSentTwice) {
   EXPECT_EQ(pty.ReadAvailable(), QByteArray("003128*003128*"));
 }
 
+TEST_F(SerialLightLine, AnAddressTheTwoByteFrameCannotCarrySendsNothing) {
+  testsupport::RecordingLightOutput recording;
+  GlobalMethods::FootControllerHasLumivexCard = false;
+  EXPECT_EQ(SendChannelValue(LightOutput::Current(), 300, QStringLiteral("128")), Sent::Nothing);
+  EXPECT_TRUE(recording.writes.empty());
+  EXPECT_EQ(SendChannelValue(LightOutput::Current(), 255, QStringLiteral("128")), Sent::Serial);
+  EXPECT_EQ(recording.writes, std::vector<QByteArray>{QByteArray::fromHex("ff80")});
+}
+
 TEST_F(SerialLightLine, FramesFromTwoSendersNeverInterleave) {
   // The show's light sender and a second sender on another thread write at
   // once; every frame must arrive whole.

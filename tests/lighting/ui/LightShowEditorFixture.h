@@ -91,10 +91,12 @@ class LightShowEditorFixture : public OpenedMainWindow {
     (void)seconds;
     return row;
   }
-  // The rows placed on the editor's time line (list and markers), none selected.
+  // The rows placed on the editor's time line (list and markers), none
+  // selected and nothing fading (each add selected its row for a moment).
   void PlaceEvents(const std::vector<std::pair<double, timeline::Row>>& events) {
     for (const auto& [seconds, row] : events) editor->ShowEdit(editor->Rows()->AddRow(seconds, row, false, false).edit);
     editor->ShowEdit(editor->Rows()->ClearSelection());
+    editor->Faders().StopAll();
     lights.writes.clear();
     lights.midi.clear();
   }

@@ -14,6 +14,12 @@
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "app/MainMenu.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ListBox.h"
+#include "playlist/PlaylistRow.h"
+#include "tests/support/MediaTestAudio.h"
 #include "ui/controls/BevelButton.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "timeline/ui/ProgressWheel.h"
@@ -135,6 +141,22 @@ TEST_F(LightShowEditorLayout, ResizingMovesTheRightColumnAndTheStripsWithTheBott
   EXPECT_EQ(At(*editor, "LyricDisplay").height(), 0);
   EXPECT_EQ(At(*editor, "TimeCodeList").left(), 1000);
   EXPECT_EQ(At(*editor, "TimeCodeList").height(), 175);
+}
+
+TEST_F(LightShowEditorLayout, TabRunsThroughTheFadesThenHalfTheValuesAndNamesAtATime) {
+  ASSERT_TRUE(Open());
+  const auto next = [](QWidget* w) { return w->nextInFocusChain(); };
+  // The next focusable control after each one.
+  auto after = [&](QWidget* w) {
+    QWidget* n = next(w);
+    while (n != w && !(n->focusPolicy() & Qt::TabFocus)) n = next(n);
+    return n;
+  };
+  EXPECT_EQ(after(editor->SpeedSlider[0]), editor->SpeedSlider[1]);
+  EXPECT_EQ(after(editor->SpeedSlider[31]), editor->ChannelSlider[0]);  // the scene list takes no focus
+  EXPECT_EQ(after(editor->ChannelSlider[15]), editor->NameField[0]);
+  EXPECT_EQ(after(editor->NameField[15]), editor->ChannelSlider[16]);
+  EXPECT_EQ(after(editor->ChannelSlider[31]), editor->NameField[16]);
 }
 
 TEST_F(LightShowEditorLayout, ASavedFrameSmallerThanTheMinimumGrowsToIt) {
@@ -363,6 +385,42 @@ TEST_F(LightShowEditorOutput, PerformanceModeKeepsTheSelectionAndPutsItBackWhenI
   EXPECT_EQ(editor->Rows()->ListIndex(), 0);
 }
 
+TEST_F(LightShowEditorOutput, PerformancePlaybackFiresEachDueRowOnceAndFadesTowardIt) {
+  ConfigStore::SetConfigString("Device1", "Dimmer");
+  ConfigStore::SetConfigString("Device2", "Dimmer");
+  ASSERT_TRUE(Open());
+  platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
+  editor->WaveformPlayer1->SetOutput(&out);
+  editor->WaveformPlayer1->SetMovie(
+      platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 8, 8000, 1))));
+  // Channel 0 changes in every row, channel 1 only in the second.
+  PlaceEvents({{0.5, Event("A", 0.5, {{0, "0"}})},
+               {1.0, Event("B", 1.0, {{0, "128"}, {1, "255"}}, {{0, 4}})},
+               {1.5, Event("C", 1.5, {{0, "255"}})}});
+  editor->HandleMenuCommand("LightsPerformancePlaybackMode", 0);
+  editor->TogglePlay();
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  // Play placed the list before the first row: nothing is current yet.
+  EXPECT_EQ(editor->TCListIndex, -1);
+  editor->WaveformPlayer1->SetPosition(2.0);
+  // All three rows are due: one fires a tick, each once, in order.
+  const struct {
+    int tcListIndex;
+    int channel0Row;  // the row channel 0's fade goes toward
+    int channel1Row;  // -1: channel 1 has no fade yet
+  } ticks[] = {{0, 0, -1}, {1, 1, 1}, {2, 2, 1}, {2, 2, 1}};
+  for (const auto& t : ticks) {
+    editor->Timer1->Fire();
+    EXPECT_EQ(editor->TCListIndex, t.tcListIndex);
+    ASSERT_TRUE(editor->Faders().CurrentFade(0));
+    EXPECT_EQ(editor->Faders().CurrentFade(0)->row, t.channel0Row);
+    EXPECT_EQ(editor->Faders().CurrentFade(1) ? editor->Faders().CurrentFade(1)->row : -1, t.channel1Row);
+  }
+  // The selection stayed where the start of play put it.
+  EXPECT_EQ(editor->Rows()->ListIndex(), -1);
+  editor->TogglePlay();
+}
+
 // ---- the light configuration -------------------------------------------------------
 
 class LightShowEditorConfiguration : public LightShowEditorFixture {};
@@ -440,6 +498,38 @@ TEST_F(LightShowEditorLife, OpeningRestsTheShowAndClosingRestartsItsLoopOnly) {
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
   EXPECT_EQ(window->MainEventLoop->Period(), 200);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
+}
+
+TEST_F(LightShowEditorLife, ClosingDuringAShowGivesTheLoopItsLightShowPaceAndTheCuesGoOn) {
+  // A light show attached to the song being performed.
+  QStringList cells;
+  for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+  cells[PlaylistRow::Song] = "Encore";
+  cells[PlaylistRow::LightshowFilename] = "Encore.lsh";
+  window->Playlist->AddRow(cells);
+  window->Playlist->SetListIndex(0);
+  window->ShowIsRunning = true;
+  window->IndexOfPlayingSong = 0;
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
+  ASSERT_TRUE(editor->close());
+  EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(window->MainEventLoop->Period(), 5);
+  // The next light cue of the show starts the light sender again.
+  lights.writes.clear();
+  QStringList cue;
+  for (int c = 0; c < 67; ++c) cue << QString();
+  for (int c = 0; c < 32; ++c) {
+    cue[LightEventRow::FirstValueField + c] = "255";
+    cue[LightEventRow::FirstSpeedField + c] = "0";
+  }
+  cue[LightEventRow::SecondsField] = "0";
+  window->LightShowSequence->AddRow(cue);
+  window->LightShowSequence->SetListIndex(0);
+  EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeMultiple);
+  ASSERT_FALSE(lights.writes.empty());
+  EXPECT_EQ(lights.writes[0].left(2), QByteArray::fromHex("01ff"));
+  window->ShowIsRunning = false;
 }
 
 TEST_F(LightShowEditorLife, AHeldCloseKeepsTheDeviceEditorsMenuRebuilds) {
