@@ -132,8 +132,6 @@ QSlider* StripSlider(int maximum, int value, int pageStep) {
   return slider;
 }
 
-QString FieldOf(const QStringList& fields, int index) { return index < fields.size() ? fields[index] : QString(); }
-
 }  // namespace
 
 EditorSpec Window1::MakeSpec() {
@@ -250,28 +248,7 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   strips.moveChannelSlider = [this](int c, int value) { ChannelSlider[static_cast<size_t>(c)]->setValue(value); };
   faders_ = std::make_unique<EditorSceneOutput::LightSceneFaders>(std::move(strips));
 
-  AddMenuHandler(QStringLiteral("FileSave"), [this](int) { return FileSave_Action(); });
-  AddMenuHandler(QStringLiteral("FileSavePlaylistAs\u2026"), [this](int) { return FileSavePlaylistAs_Action(); });
-  AddMenuHandler(QStringLiteral("FileOpen"), [this](int) { return FileOpen_Action(); });
-  AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
-  AddMenuHandler(QStringLiteral("FileNewPlaylist"), [this](int) { return FileNewPlaylist_Action(); });
-  AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
-  AddMenuHandler(QStringLiteral("EditCut"), [this](int) {
-    ClipboardCutMarkers();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditCopy"), [this](int) {
-    PutMarkersInClipboard();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
-    RemoveFromTimeCode();
-    return true;
-  });
+  AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("LightsOpenConfig"), [this](int) {
     LightsOpenConfig_Action();
     return true;
@@ -280,21 +257,8 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     LightsSaveConfig_Action();
     return true;
   });
-  // The device editors open half way across this window.
-  AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
-    DeviceEditor::NewDeviceFile(Width());
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
-    DeviceEditor::OpenDeviceFile(Width());
-    return true;
-  });
   AddMenuHandler(QStringLiteral("LightsPerformancePlaybackMode"), [this](int) {
     LightsPerformancePlaybackMode_Action();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
-    MIDIPlayer::SendAllMIDINotesOff();
     return true;
   });
 }

@@ -281,44 +281,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   };
   document_ = std::make_unique<MIDISequenceDocument>(*rows_, hooks);
 
-  AddMenuHandler(QStringLiteral("FileSave"), [this](int) { return FileSave_Action(); });
-  AddMenuHandler(QStringLiteral("FileSavePlaylistAs\u2026"), [this](int) { return FileSavePlaylistAs_Action(); });
-  AddMenuHandler(QStringLiteral("FileOpen"), [this](int) { return FileOpen_Action(); });
-  AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
-  AddMenuHandler(QStringLiteral("FileNewPlaylist"), [this](int) { return FileNewPlaylist_Action(); });
-  AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
-  // The Edit menu works on the selected markers and the window's clipboard;
-  // a paste lands at the song player's position, to the millisecond.
-  AddMenuHandler(QStringLiteral("EditCut"), [this](int) {
-    ClipboardCutMarkers();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditCopy"), [this](int) {
-    PutMarkersInClipboard();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
-    RemoveFromTimeCode();
-    return true;
-  });
-  // The device editors open half way across this window.
-  AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
-    DeviceEditor::NewDeviceFile(Width());
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
-    DeviceEditor::OpenDeviceFile(Width());
-    return true;
-  });
-  // Only the notes: the main window's command also resets the controllers.
-  AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
-    MIDIPlayer::SendAllMIDINotesOff();
-    return true;
-  });
+  AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("MIDIImportMIDIEvents"), [this](int) {
     ImportMIDIEffectsTrack();
     return true;

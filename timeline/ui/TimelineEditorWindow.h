@@ -259,6 +259,10 @@ class TimelineEditorWindow : public platform::Window,
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
+  // The File commands over the editor's document, the Edit commands over its
+  // markers, the device-file commands and All Notes Off, as every editor
+  // with a document of its own answers them.
+  void AddDocumentMenuHandlers();
   // The controls of the song's view, placed by the subclass under their names.
   // `wheelAt` is the progress wheel's place in the window.
   void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,
