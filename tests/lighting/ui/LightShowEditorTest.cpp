@@ -419,6 +419,8 @@ TEST_F(LightShowEditorOutput, PerformancePlaybackFiresEachDueRowOnceAndFadesTowa
   // The selection stayed where the start of play put it.
   EXPECT_EQ(editor->Rows()->ListIndex(), -1);
   editor->TogglePlay();
+  // The player goes before the output it plays through.
+  delete editor.data();
 }
 
 // ---- the light configuration -------------------------------------------------------
