@@ -53,12 +53,27 @@ void ForEachMessage(const MIDIPlayer::ParsedSong& song, int channel, Take take) 
 
 }  // namespace
 
-std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int channel) {
+std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int channel, Listed listed) {
   std::vector<ListRow> rows;
-  ForEachMessage(song, channel, [&](size_t i, const Kind& kind, double seconds) {
-    rows.push_back({GlobalMethods::TimeCode(seconds), QString::fromLatin1(kind.caption),
+  if (listed == Listed::ImportedKinds) {
+    ForEachMessage(song, channel, [&](size_t i, const Kind& kind, double seconds) {
+      rows.push_back({GlobalMethods::TimeCode(seconds), QString::fromLatin1(kind.caption),
+                      QString::number(song.MIDIParam1[i]), QString::number(song.MIDIParam2[i])});
+    });
+    return rows;
+  }
+  // Every kind the event tables hold, by the parser's type 1-7.
+  static const char* const kAllCaptions[] = {"Note Off", "Note On", "Poly AT", "Ctl Chng", "Prg Chng", "AT",
+                                             "Pitch W"};
+  MIDIPlayer::EventTimeCursor times(song);
+  const size_t count = std::min({song.MIDIClock.size(), song.Channels.size(), song.EventType.size(),
+                                 song.MIDIParam1.size(), song.MIDIParam2.size()});
+  for (size_t i = 0; i < count; ++i) {
+    const int type = song.EventType[i];
+    if (song.Channels[i] != channel || type < 1 || type > 7) continue;
+    rows.push_back({GlobalMethods::TimeCode(times.At(i) / 1000000.0), QString::fromLatin1(kAllCaptions[type - 1]),
                     QString::number(song.MIDIParam1[i]), QString::number(song.MIDIParam2[i])});
-  });
+  }
   return rows;
 }
 

@@ -21,10 +21,18 @@ namespace MIDIChannelImport {
 // "Ctl Chng" / "Prg Chng", parameter 1 and parameter 2 in decimal.
 using ListRow = std::array<QString, 4>;
 
+// Which messages a channel dialog lists: the four kinds the MIDI events
+// import takes, or all seven kinds (the light-track import's preview, where
+// polyphonic aftertouch is "Poly AT", channel pressure "AT" and the pitch
+// wheel "Pitch W").
+enum class Listed { ImportedKinds, AllKinds };
+
 // The dialog's rows for `channel` (1-16), in the song's order (ascending
-// time). Program numbers are shown as stored (0-127). Aftertouch, channel
-// pressure, pitch wheel and other channels give no row.
-std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int channel);
+// time). The data bytes are shown as stored (a program 0-127). With the
+// imported kinds, aftertouch, channel pressure and the pitch wheel give no
+// row; other channels never do.
+std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int channel,
+                                     Listed listed = Listed::ImportedKinds);
 
 // What the dialog's OK hands back.
 struct Choice {

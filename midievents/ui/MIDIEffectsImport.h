@@ -4,22 +4,12 @@
 // destination that is to receive them and that destination's channel. OK
 // hands the three choices back; Cancel, Escape and the close box hand back
 // nothing.
-#include <QDialog>
 #include <QStringList>
 #include <optional>
 
-#include "midievents/MIDIChannelImport.h"
+#include "midievents/ui/ChannelImportDialog.h"
 
-class QComboBox;
-class QLabel;
-class QPainter;
-class QPushButton;
-
-namespace platform {
-class ListBox;
-}
-
-class MIDIEffectsImport : public QDialog {
+class MIDIEffectsImport : public ChannelImportDialog {
   Q_OBJECT
  public:
   // `song`: the parsed file, which must outlive the dialog; `destinations`:
@@ -29,25 +19,13 @@ class MIDIEffectsImport : public QDialog {
   static constexpr int DesignWidth = 431;
   static constexpr int DesignHeight = 444;
 
-  // In creation (and tab) order.
-  platform::ListBox* EventList = nullptr;
-  QComboBox* ChannelSelector = nullptr;
-  QLabel* StaticText1 = nullptr;
-  QPushButton* OKButton = nullptr;
-  QPushButton* CancelButton = nullptr;
+  // In creation (and tab) order, after the shared list, channel, OK and Cancel.
   QComboBox* DestinationDevice = nullptr;
   QLabel* StaticText2 = nullptr;
   QLabel* StaticText3 = nullptr;
   QComboBox* DestinationChannel = nullptr;
 
-  // Rebuilds the list with the messages of `channel` (1-16).
-  void PopulateListbox(int channel);
-  void ChannelSelector_Change();
-  void OKButton_Action();
-  void CancelButton_Action();
-  // The selected row is white on blue, the others black on the list's background.
-  bool EventList_CellBackgroundPaint(QPainter& g, int row, int column);
-  bool EventList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+  void OKButton_Action() override;
 
   // What OK handed back; nothing until OK is pressed.
   const std::optional<MIDIChannelImport::Choice>& Result() const { return result_; }
@@ -56,12 +34,8 @@ class MIDIEffectsImport : public QDialog {
   static std::optional<MIDIChannelImport::Choice> Ask(const MIDIPlayer::ParsedSong& song,
                                                       const QStringList& destinations);
 
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-
  private:
   void DestinationDevice_Open(const QStringList& destinations);
 
-  const MIDIPlayer::ParsedSong& song_;
   std::optional<MIDIChannelImport::Choice> result_;
 };

@@ -1,0 +1,164 @@
+// Importing a MIDI file's channel as light events: which messages reach
+// which light channels, and when they merge into an event or make a new one.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "lighting/MIDILightTrackImport.h"
+#include "midi/StandardMIDIFile.h"
+#include "tests/support/midi/SmfWriter.h"
+
+namespace {
+
+using MIDILightTrackImport::LightChannels;
+using MIDILightTrackImport::TimedEvent;
+using testsupport::SmfOf;
+
+using Events = std::multimap<quint32, QByteArray>;
+
+QByteArray Msg(const char* hex) { return QByteArray::fromHex(hex); }
+
+// A millisecond a tick: tempo 1,000,000 us a beat, 1000 ticks a beat.
+MIDIPlayer::ParsedSong Song(Events events) {
+  events.emplace(0, testsupport::Tempo(1000000));
+  std::array<qint32, 16> volumes;
+  volumes.fill(100);
+  MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(SmfOf(events, 1000), volumes);
+  EXPECT_TRUE(read.ok) << read.error.toStdString();
+  return std::move(read.song);
+}
+
+// Light channels (index 0 = channel 1): an address and a device letter each; the rest DMX.
+LightChannels Lights(const std::map<int, std::pair<int, char>>& set) {
+  LightChannels lights{};
+  for (int c = 0; c < 32; ++c) lights[static_cast<size_t>(c)] = {c + 1, QLatin1Char('5')};
+  for (const auto& [c, light] : set) lights[static_cast<size_t>(c)] = {light.first, QLatin1Char(light.second)};
+  return lights;
+}
+
+// An event of the show: name, time, and the channel values it sets.
+TimedEvent Existing(const QString& name, double seconds, const std::map<int, QString>& values) {
+  LightEventRow row;
+  row.Resize(LightEventRow::FileFieldCount);
+  row.SetField(LightEventRow::NameField, name);
+  for (int c = 0; c < 32; ++c)
+    row.SetField(LightEventRow::FirstValueField + c, values.count(c) ? values.at(c) : LightEventRow::Unchanged());
+  return {seconds, row};
+}
+
+// What a test looks at of an event: its name, its time and its set channels.
+struct Seen {
+  QString name;
+  double seconds;
+  std::map<int, QString> values;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+  out << s.name.toStdString() << " @" << s.seconds;
+  for (const auto& [c, v] : s.values) out << " " << c << "=" << v.toStdString();
+  return out;
+}
+
+std::vector<Seen> Look(const std::vector<TimedEvent>& events) {
+  std::vector<Seen> seen;
+  for (const TimedEvent& e : events) {
+    Seen s{e.row.Name(), e.seconds, {}};
+    for (int c = 0; c < 32; ++c)
+      if (e.row.Value(c) != LightEventRow::Unchanged()) s.values[c] = e.row.Value(c);
+    seen.push_back(s);
+  }
+  return seen;
+}
+
+MIDILightTrackImport::Result Import(const Events& midi, const LightChannels& lights,
+                                    std::vector<TimedEvent> show = {}, int channel = 1) {
+  return MIDILightTrackImport::Import(Song(midi), channel, lights, std::move(show), 3);
+}
+
+TEST(MIDILightTrackImport, MessagesReachTheChannelsOfTheirDeviceLetterAndAddress) {
+  const LightChannels lights =
+      Lights({{0, {60, 'N'}}, {1, {62, 'n'}}, {2, {7, 'C'}}, {3, {64, 'A'}}, {4, {3, 'P'}}, {5, {9, 'P'}}});
+  const struct {
+    const char* what;
+    Events midi;
+    std::vector<Seen> added;
+  } cases[] = {
+      {"two notes 0.05 s apart: one event",
+       {{1000, Msg("903C64")}, {1050, Msg("903E50")}},
+       {{"NoteOn60,62", 1.0, {{0, "100N"}, {1, "80N"}}}}},
+      {"0.25 s apart: two events",
+       {{1000, Msg("903C64")}, {1250, Msg("903E50")}},
+       {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOn62", 1.25, {{1, "80N"}}}}},
+      {"a note off after its note on passes it over",
+       {{1000, Msg("903C64")}, {1050, Msg("803C40")}},
+       {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOn60", 1.05, {{0, "0N"}}}}},
+      {"a control change and poly aftertouch",
+       {{2000, Msg("B0077F")}, {3000, Msg("A04020")}},
+       {{"CtlMsg7", 2.0, {{2, "127C"}}}, {"PolyAT64", 3.0, {{3, "32A"}}}}},
+      {"a program change reaches every P channel, whatever its address",
+       {{500, Msg("C007")}},
+       {{"PrgChng7,9", 0.5, {{4, "7P"}, {5, "7P"}}}}},
+      {"no address matches, a DMX channel, channel pressure, pitch wheel",
+       {{1000, Msg("903D64")}, {1100, Msg("900564")}, {1200, Msg("D040")}, {1300, Msg("E00040")}},
+       {}},
+      {"another MIDI channel", {{1000, Msg("913C64")}}, {}},
+  };
+  for (const auto& c : cases) {
+    const MIDILightTrackImport::Result result = Import(c.midi, lights);
+    EXPECT_EQ(Look(result.added), c.added) << c.what;
+    EXPECT_TRUE(result.existing.empty()) << c.what;
+  }
+}
+
+TEST(MIDILightTrackImport, ANewEventIsAWholeEventWithTheMarkerColourAndNoFades) {
+  const MIDILightTrackImport::Result result = Import({{1500, Msg("903C64")}}, Lights({{0, {60, 'N'}}}));
+  ASSERT_EQ(result.added.size(), 1u);
+  const LightEventRow& row = result.added[0].row;
+  EXPECT_EQ(row.FieldCount(), LightEventRow::FileFieldCount);
+  EXPECT_EQ(row.TimeCode(), "00:00:01:500");
+  EXPECT_EQ(row.Seconds(), 1.5);
+  EXPECT_EQ(result.added[0].seconds, 1.5);
+  for (int c = 0; c < 32; ++c) EXPECT_EQ(row.Speed(c), 0) << c;
+  EXPECT_EQ(row.Field(LightEventRow::FirstSpeedField), "0");
+  EXPECT_EQ(row.Color(), 3);
+}
+
+TEST(MIDILightTrackImport, OnlyEventsNearEnoughThatLeaveTheChannelAloneTakeAValue) {
+  const LightChannels lights = Lights({{0, {60, 'N'}}, {1, {60, 'N'}}});
+  const std::vector<TimedEvent> show = {
+      Existing("Early", 0.85, {}),              // 0.15 s before: too far
+      Existing("Set", 0.95, {{0, "10N"}}),     // near, channel 0 already set: passed over for it
+      Existing("Free", 1.05, {}),              // near and free
+      Existing("Late", 1.1, {}),               // exactly 0.1 s after: not strictly less
+  };
+  const MIDILightTrackImport::Result result = Import({{1000, Msg("903C64")}}, lights, show);
+  EXPECT_EQ(Look(result.existing), (std::vector<Seen>{{"Early", 0.85, {}},
+                                                      {"Set,60", 0.95, {{0, "10N"}, {1, "100N"}}},
+                                                      {"Free,60", 1.05, {{0, "100N"}}},
+                                                      {"Late", 1.1, {}}}));
+  EXPECT_EQ(result.changed, (std::vector<bool>{false, true, true, false}));
+  EXPECT_TRUE(result.added.empty());
+}
+
+TEST(MIDILightTrackImport, AChannelThatFindsNoFreeEventGetsOneEvenWhenAnotherMerged) {
+  // Channel 1 merges into "Set" (its field free there); channel 0 finds no
+  // event that leaves it alone and gets a new one: its value is not lost.
+  const LightChannels lights = Lights({{0, {60, 'N'}}, {1, {60, 'N'}}});
+  const MIDILightTrackImport::Result result =
+      Import({{1000, Msg("903C64")}}, lights, {Existing("Set", 1.0, {{0, "10N"}})});
+  EXPECT_EQ(Look(result.existing), (std::vector<Seen>{{"Set,60", 1.0, {{0, "10N"}, {1, "100N"}}}}));
+  EXPECT_EQ(Look(result.added), (std::vector<Seen>{{"NoteOn60", 1.0, {{0, "100N"}}}}));
+}
+
+TEST(MIDILightTrackImport, AChannelOutsideOneToSixteenOrWithoutMessagesImportsNothing) {
+  const LightChannels lights = Lights({{0, {60, 'N'}}});
+  for (int channel : {0, 2, 17}) {
+    const MIDILightTrackImport::Result result =
+        Import({{1000, Msg("903C64")}}, lights, {Existing("Kept", 1.0, {})}, channel);
+    EXPECT_TRUE(result.added.empty()) << channel;
+    EXPECT_EQ(Look(result.existing), (std::vector<Seen>{{"Kept", 1.0, {}}})) << channel;
+  }
+}
+
+}  // namespace
