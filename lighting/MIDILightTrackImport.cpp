@@ -87,7 +87,7 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
         if (near != events.end()) {
           near->row.SetField(field, value);
           near->row.SetField(LightEventRow::NameField,
-                             near->row.Name() + QLatin1Char(',') + QString::number(light.address));
+                             near->row.Name() + QLatin1Char('+') + QString::number(light.address));
           const size_t at = static_cast<size_t>(near - events.begin());
           if (at < existingCount) result.changed[at] = true;
           continue;

@@ -5,8 +5,10 @@
 // of MIDI message (the device's letter) and, except for program changes,
 // whose address is the message's first data byte. A value goes into an
 // event less than 0.1 s away that still leaves the channel unchanged, else
-// into a new event at the message's time. Plain data in, plain rows out;
-// the editor shows the dialogs and puts the rows on its time line.
+// into a new event at the message's time; a merge adds "+" and the
+// channel's address to the event's name ("NoteOn60+62": a comma or a tab
+// would split the event's fields in the show's files). Plain data in, plain
+// rows out; the editor shows the dialogs and puts the rows on its time line.
 #include <QChar>
 #include <QString>
 #include <array>

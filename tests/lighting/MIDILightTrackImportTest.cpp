@@ -86,7 +86,7 @@ TEST(MIDILightTrackImport, MessagesReachTheChannelsOfTheirDeviceLetterAndAddress
   } cases[] = {
       {"two notes 0.05 s apart: one event",
        {{1000, Msg("903C64")}, {1050, Msg("903E50")}},
-       {{"NoteOn60,62", 1.0, {{0, "100N"}, {1, "80N"}}}}},
+       {{"NoteOn60+62", 1.0, {{0, "100N"}, {1, "80N"}}}}},
       {"0.25 s apart: two events",
        {{1000, Msg("903C64")}, {1250, Msg("903E50")}},
        {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOn62", 1.25, {{1, "80N"}}}}},
@@ -98,7 +98,7 @@ TEST(MIDILightTrackImport, MessagesReachTheChannelsOfTheirDeviceLetterAndAddress
        {{"CtlMsg7", 2.0, {{2, "127C"}}}, {"PolyAT64", 3.0, {{3, "32A"}}}}},
       {"a program change reaches every P channel, whatever its address",
        {{500, Msg("C007")}},
-       {{"PrgChng7,9", 0.5, {{4, "7P"}, {5, "7P"}}}}},
+       {{"PrgChng7+9", 0.5, {{4, "7P"}, {5, "7P"}}}}},
       {"no address matches, a DMX channel, channel pressure, pitch wheel",
        {{1000, Msg("903D64")}, {1100, Msg("900564")}, {1200, Msg("D040")}, {1300, Msg("E00040")}},
        {}},
@@ -134,8 +134,8 @@ TEST(MIDILightTrackImport, OnlyEventsNearEnoughThatLeaveTheChannelAloneTakeAValu
   };
   const MIDILightTrackImport::Result result = Import({{1000, Msg("903C64")}}, lights, show);
   EXPECT_EQ(Look(result.existing), (std::vector<Seen>{{"Early", 0.85, {}},
-                                                      {"Set,60", 0.95, {{0, "10N"}, {1, "100N"}}},
-                                                      {"Free,60", 1.05, {{0, "100N"}}},
+                                                      {"Set+60", 0.95, {{0, "10N"}, {1, "100N"}}},
+                                                      {"Free+60", 1.05, {{0, "100N"}}},
                                                       {"Late", 1.1, {}}}));
   EXPECT_EQ(result.changed, (std::vector<bool>{false, true, true, false}));
   EXPECT_TRUE(result.added.empty());
@@ -147,7 +147,7 @@ TEST(MIDILightTrackImport, AChannelThatFindsNoFreeEventGetsOneEvenWhenAnotherMer
   const LightChannels lights = Lights({{0, {60, 'N'}}, {1, {60, 'N'}}});
   const MIDILightTrackImport::Result result =
       Import({{1000, Msg("903C64")}}, lights, {Existing("Set", 1.0, {{0, "10N"}})});
-  EXPECT_EQ(Look(result.existing), (std::vector<Seen>{{"Set,60", 1.0, {{0, "10N"}, {1, "100N"}}}}));
+  EXPECT_EQ(Look(result.existing), (std::vector<Seen>{{"Set+60", 1.0, {{0, "10N"}, {1, "100N"}}}}));
   EXPECT_EQ(Look(result.added), (std::vector<Seen>{{"NoteOn60", 1.0, {{0, "100N"}}}}));
 }
 
