@@ -3,6 +3,7 @@
 // window in front, the enabling of the shared menu bar while the editor is
 // in front, the Undo Chase Record item, and the commands that close only the
 // editor or open other windows.
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QSlider>
 #include <QTest>
@@ -126,6 +127,13 @@ TEST_F(LightShowMenusTest, ControlReturnReplacesAndTheKeysReachTheEditorFromACha
   QTest::keyRelease(e, Qt::Key_Control);
   QTest::keyClick(e, Qt::Key_Return);
   EXPECT_EQ(e->log.join(","), QStringLiteral("replace,add"));
+  // The time-code list passes the keys it does not edit to the same table.
+  e->log.clear();
+  QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_TRUE(e->ListBox2_KeyDown(returnKey));
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_TRUE(e->ListBox2_KeyDown(space));
+  EXPECT_EQ(e->log.join(","), QStringLiteral("add"));
 
   // A clicked slider has the keyboard: left and right still nudge and leave
   // it where it is, down moves it by one step, not two.
@@ -322,7 +330,7 @@ TEST_F(LightShowMenusTest, QuitClosesTheEditorOnlyAndAsksFirstWhenThereAreChange
   EXPECT_EQ(quits, 0);
 }
 
-TEST_F(LightShowMenusTest, RemoveInstrumentsOpensANewTrackWindowEachTimeAndPreferencesTheOneWindow) {
+TEST_F(LightShowMenusTest, RemoveInstrumentsOpensANewTrackWindowEachTimePreferencesAndAboutTheirOneWindow) {
   ASSERT_TRUE(Open());
   Activate(editor);
   const auto tracks = [] {
@@ -337,6 +345,9 @@ TEST_F(LightShowMenusTest, RemoveInstrumentsOpensANewTrackWindowEachTimeAndPrefe
   EXPECT_EQ(tracks(), before + 2);
   EXPECT_TRUE(MainMenu::Menu().Dispatch(QStringLiteral("EditPreferences")));
   EXPECT_TRUE(PreferencesWindow::Shared()->isVisible());
+  EXPECT_TRUE(MainMenu::Menu().Dispatch(QStringLiteral("AppleAbout")));
+  ASSERT_FALSE(responder->shown.empty());
+  EXPECT_EQ(responder->shown.back().window, QStringLiteral("aboutDlog"));
   testsupport::DeleteTopLevelWindows<MIDITracks>();
 }
 
