@@ -157,6 +157,19 @@ TEST_F(LightShowMenusTest, ControlReturnReplacesAndTheKeysReachTheEditorFromACha
   EXPECT_EQ(e->FocusedSlider, 6);
 }
 
+TEST_F(LightShowMenusTest, TheArrowsMoveChannelOneUntilTheListTakesTheFocusASecondAfterOpening) {
+  ASSERT_TRUE(Open());
+  GiveDimmer(0);
+  editor->ChannelSlider[0]->setValue(1);
+  EXPECT_EQ(editor->FocusedSlider, 0);
+  EXPECT_TRUE(editor->HandleKeypresses(31));
+  EXPECT_EQ(editor->ChannelSlider[0]->value(), 2);
+  Advance(1000);
+  EXPECT_EQ(editor->FocusedSlider, -1);
+  EXPECT_FALSE(editor->HandleKeypresses(31));
+  EXPECT_EQ(editor->ChannelSlider[0]->value(), 2);
+}
+
 TEST_F(LightShowMenusTest, AFadeSliderShowsAndStoresItsMaximumLessItsValue) {
   ASSERT_TRUE(Open());
   GiveDimmer(1);
