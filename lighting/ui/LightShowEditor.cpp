@@ -203,6 +203,7 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::LightShowSchema());
   BuildSidePanel();
   BuildStrips();
+  RouteStripKeys();
 
   // The tab order: the fade sliders, the scenes, the first half of the value
   // sliders and names, the events, the second half, the scroll bar.
@@ -779,6 +780,7 @@ void Window1::Event_Open() {
 
 void Window1::Event_Activate() {
   TimelineEditorWindow::Event_Activate();
+  if (Loading) FinishActivationMenus();
   if (!ProgressWheel1 || ProgressWheel1->isHidden())
     for (int c = 0; c < Channels(); ++c) {
       const size_t s = static_cast<size_t>(c);

@@ -99,6 +99,9 @@ class Window1 : public TimelineEditorWindow {
   // song plays, and the row that fell due last is TCListIndex.
   bool PerformancePlaybackMode = false;
   int TCListIndex = -1;
+  // The Lights > Undo Chase Record item: "" (nothing to undo), "Undo Ready"
+  // or "Redo Ready".
+  QString ChaseUndoMenuStatus;
 
   LightShowDocument& Document() { return *document_; }
   timeline::TimelineRows* Rows() override { return rows_.get(); }
@@ -153,6 +156,15 @@ class Window1 : public TimelineEditorWindow {
   // ---- toolbar ----
   void AddToTimeCodeListButton_Action();
 
+  // ---- keys and menus (LightShowEditorMenus.cpp) ----
+  // The editor's key table; true when the key was taken.
+  bool HandleKeypresses(int keyCode) override;
+  // Space: the defined chase's next step as an event at the playhead. No
+  // chase can be defined yet, so there is never a step to record.
+  void RecordChaseStep();
+  // The frame's enabling, then the chase undo item's caption and state.
+  void Event_EnableMenuItems() override;
+
  protected:
   TimelineEditor::SaveResult SaveNoDialog() override;
   TimelineEditor::SaveResult SaveWithDialog() override;
@@ -175,6 +187,12 @@ class Window1 : public TimelineEditorWindow {
 
  private:
   void BuildStrips();
+  // The keys typed on a channel slider go through the editor's key table
+  // first; a slider that gets the focus takes the arrow keys.
+  void RouteStripKeys();
+  // What an activation during the wave build still writes: the recent
+  // submenu and the enabling (the frame's menus wait for the picture).
+  void FinishActivationMenus();
   void BuildSidePanel();
   // A channel without a device: rest entry "0", its sliders off.
   void SetChannelNoDevice(int index);

@@ -193,8 +193,9 @@ class TimelineEditorWindow : public platform::Window,
   // every change of the list.
   void BuildRecentMenu();
   void Event_EnableMenuItems() override;
-  // The key command table; true when the key was consumed.
-  bool HandleKeypresses(int keyCode);
+  // The key command table; true when the key was consumed. An editor whose
+  // keys differ gives its own table.
+  virtual bool HandleKeypresses(int keyCode);
   // The LCD bar's picture at the player's position.
   QImage LCDTimeCodePicture(int width, int height) const;
   void DrawLCDTimeCodeDisplay();
