@@ -262,6 +262,10 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     LightsPerformancePlaybackMode_Action();
     return true;
   });
+  AddMenuHandler(QStringLiteral("LightsImportMIDITrack"), [this](int) {
+    ImportMIDILightTrack();
+    return true;
+  });
 }
 
 Window1::~Window1() {

@@ -153,6 +153,16 @@ class Window1 : public TimelineEditorWindow {
   // Lights > Performance Playback Mode.
   void LightsPerformancePlaybackMode_Action();
 
+  // ---- importing a MIDI track as light events ----
+  // The channel chosen at the last import's OK (1-16; 0 while none was).
+  qint32 LightImportChannel = 0;
+  // Asks for a MIDI file and one of its channels; the channel's notes,
+  // aftertouch, controls and programs become values of the light channels
+  // whose MIDI device and address they match, merged into events less than
+  // 0.1 s away or as new events with markers. The file is read on its own
+  // (the show's parsed song stays); a file that is no MIDI file is reported.
+  void ImportMIDILightTrack();
+
   // ---- toolbar ----
   void AddToTimeCodeListButton_Action();
 
