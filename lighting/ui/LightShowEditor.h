@@ -211,6 +211,8 @@ class Window1 : public TimelineEditorWindow {
   void ListSelectionChanged();
   // The time-code list's handlers of the time line (LightShowEditorTimeline.cpp).
   void HookTimeCodeList();
+  // Scrolls the time-code list so that its current row shows.
+  void ShowCurrentRow();
   // The idle tick after the playhead moved: the last due row, none before the first.
   void FollowStoppedPlayhead();
   bool CommandKeyDown() const;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "app/MenuEnabling.h"
@@ -33,8 +35,32 @@ namespace {
 constexpr int kHeadingBand = 18;
 const QColor kStripe(0xE8, 0xF3, 0xFE);
 const QColor kSelected(0x3D, 0x80, 0xDF);
-// The marker colour whose swatch is black: its name is written in white.
-const QString kBlackSwatch = QStringLiteral("15");
+// Relative luminance of a colour (sRGB), 0 for black to 1 for white.
+double Luminance(const QColor& c) {
+  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// A name on a pill is written in whichever of black and white stands out
+// more from it: white on the black, dark purple and brown pills.
+bool WhiteOnPill(int colour) {
+  if (colour < 0 || colour > 15) return false;
+  const double l = Luminance(ColorPatchButton::ColorOfIndex(colour));
+  return (1.0 + 0.05) / (l + 0.05) > (l + 0.05) / 0.05;
+}
+
+// Draws a cell's text at x 5, its baseline 5 above the cell's foot, made
+// narrower when it is wider than the cell less 10: never cut or elided.
+void DrawCondensed(QPainter& g, const QString& text) {
+  const QSize size = platform::ListBox::CellSize(g);
+  const int room = std::max(1, size.width() - 10);
+  const int wide = QFontMetrics(g.font()).horizontalAdvance(text);
+  g.save();
+  g.translate(5, size.height() - 5);
+  if (wide > room) g.scale(static_cast<double>(room) / wide, 1.0);
+  g.drawText(0, 0, text);
+  g.restore();
+}
 
 }  // namespace
 
@@ -56,6 +82,20 @@ void Window1::HookTimeCodeList() {
     return TimeCodeList_CellTextPaint(g, row, column, x, y);
   };
   TimeCodeListActionButton->Action = [this] { HandleTimecodeListContextualClick(); };
+  // The current row stays in view, also when the follow or the playhead selects it.
+  connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] { ShowCurrentRow(); });
+}
+
+void Window1::ShowCurrentRow() {
+  const int row = TimeCodeList->ListIndex();
+  if (row < 0) return;
+  const int rowHeight = std::max(1, TimeCodeList->DefaultRowHeight());
+  const int visible = std::max(1, (TimeCodeList->height() - 2 - TimeCodeList->HeaderHeight()) / rowHeight);
+  const int top = TimeCodeList->ScrollPosition();
+  if (row < top)
+    TimeCodeList->SetScrollPosition(row);
+  else if (row >= top + visible)
+    TimeCodeList->SetScrollPosition(row - visible + 1);
 }
 
 bool Window1::CommandKeyDown() const { return MenuEnabling::KeyIsDown(Qt::Key_Control); }
@@ -166,19 +206,13 @@ bool Window1::TimeCodeList_CellBackgroundPaint(QPainter& g, int row, int column)
 bool Window1::TimeCodeList_CellTextPaint(QPainter& g, int row, int column, int x, int y) {
   (void)x, (void)y;
   const bool selected = row < TimeCodeList->RowCount() && TimeCodeList->Selected(row);
-  const bool blackSwatch =
-      column == 0 && row < rows_->RowCount() && rows_->Cell(row, LightEventRow::ColorField) == kBlackSwatch;
-  g.setPen(selected || blackSwatch ? QColor(0xFF, 0xFF, 0xFF) : QColor(0, 0, 0));
-  if (column != 0) return false;
-  const QSize size = platform::ListBox::CellSize(g);
-  const QString text = row < TimeCodeList->RowCount() ? TimeCodeList->Cell(row, 0) : QString();
-  const int room = std::max(1, size.width() - 10);
-  const int wide = QFontMetrics(g.font()).horizontalAdvance(text);
-  g.save();
-  g.translate(5, size.height() - 5);
-  // A name wider than its pill is drawn narrower, never cut.
-  if (wide > room) g.scale(static_cast<double>(room) / wide, 1.0);
-  g.drawText(0, 0, text);
-  g.restore();
+  const bool event = row < rows_->RowCount();
+  const bool whiteName =
+      column == 0 && event && WhiteOnPill(platform::ValInt(rows_->Cell(row, LightEventRow::ColorField)));
+  g.setPen(selected || whiteName ? QColor(0xFF, 0xFF, 0xFF) : QColor(0, 0, 0));
+  if (column > 1) return false;
+  // The name and the whole time code, however narrow the list: a time cut
+  // to "00:00:01:..." cannot be read from the stage.
+  DrawCondensed(g, row < TimeCodeList->RowCount() ? TimeCodeList->Cell(row, column) : QString());
   return true;
 }

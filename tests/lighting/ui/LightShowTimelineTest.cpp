@@ -459,27 +459,32 @@ TEST_F(LightShowTimeline, AContextualClickSelectsAnUnselectedRowAloneAndKeepsASe
 
 TEST_F(LightShowTimeline, RowsArePaintedAsStripesWithAColourPillAndTheSelectionOverBoth) {
   ASSERT_TRUE(OpenWithSong());
-  timeline::Row blue = Event("Blue", 1, {}), black = Event("Black", 2, {}), odd = Event("Odd", 3, {});
-  blue[kColour] = "1";
-  black[kColour] = "15";
-  odd[kColour] = "16";
-  PlaceEvents({{1, blue}, {2, black}, {3, odd}});
+  std::vector<std::pair<double, timeline::Row>> events;
+  for (const int colour : {1, 15, 16, 8, 11}) {
+    timeline::Row row = Event(QStringLiteral("C%1").arg(colour), events.size() + 1.0, {});
+    row[kColour] = QString::number(colour);
+    events.push_back({events.size() + 1.0, row});
+  }
+  PlaceEvents(events);
   Select(2);
   const QColor none(Qt::magenta), stripe(0xE8, 0xF3, 0xFE), selected(0x3D, 0x80, 0xDF);
   const struct {
     int row;
     int column;
     QColor corner;  // (0, 0): the stripe or nothing
-    QColor middle;  // the cell's centre: the pill in column 0
-    QColor pen;     // the text colour the handler leaves
+    QColor middle;  // right of the text: the pill in column 0
+    QColor pen;     // the text colour
   } cases[] = {
       {0, 0, stripe, ColorPatchButton::ColorOfIndex(1), Qt::black},
       {0, 1, stripe, stripe, Qt::black},
-      {1, 0, none, ColorPatchButton::ColorOfIndex(15), Qt::white},
+      {1, 0, none, ColorPatchButton::ColorOfIndex(15), Qt::white},  // black pill
       {1, 1, none, none, Qt::black},
       {2, 0, selected, selected, Qt::white},  // selected (and even): no pill
-      {3, 0, none, none, Qt::black},          // the empty row below the last
-      {4, 1, stripe, stripe, Qt::black},
+      {2, 1, selected, selected, Qt::white},
+      {3, 0, none, ColorPatchButton::ColorOfIndex(8), Qt::white},   // dark purple pill
+      {4, 0, stripe, ColorPatchButton::ColorOfIndex(11), Qt::white},  // brown pill
+      {5, 0, none, none, Qt::black},  // the empty rows below the last
+      {6, 1, stripe, stripe, Qt::black},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
@@ -487,13 +492,59 @@ TEST_F(LightShowTimeline, RowsArePaintedAsStripesWithAColourPillAndTheSelectionO
     cell.fill(none);
     QPainter g(&cell);
     EXPECT_TRUE(editor->TimeCodeList_CellBackgroundPaint(g, c.row, c.column));
-    EXPECT_EQ(editor->TimeCodeList_CellTextPaint(g, c.row, c.column, 2, 15), c.column == 0);
+    EXPECT_TRUE(editor->TimeCodeList_CellTextPaint(g, c.row, c.column, 2, 15));
     const QColor pen = g.pen().color();
     g.end();
     EXPECT_EQ(cell.pixelColor(0, 0), c.corner);
-    // Column 0's name is drawn over the pill's left: its right end shows the swatch.
-    EXPECT_EQ(cell.pixelColor(c.column == 0 ? 90 : 49, 10), c.middle);
+    // Column 0's short name leaves the pill's right end bare.
+    if (c.column == 0) EXPECT_EQ(cell.pixelColor(90, 10), c.middle);
+    if (c.column == 1) EXPECT_EQ(cell.pixelColor(49, 1), c.middle);
     EXPECT_EQ(pen, c.pen);
+  }
+}
+
+TEST_F(LightShowTimeline, ATimeCodeIsDrawnWholeInItsHalfOfTheList) {
+  ASSERT_TRUE(OpenWithSong());
+  PlaceEvents({{3725.5, Event("Late", 3725.5, {})}});
+  ASSERT_EQ(editor->TimeCodeList->Cell(0, kTimeCode), "01:02:05:500");
+  QImage cell(98, 20, QImage::Format_ARGB32);
+  cell.fill(Qt::white);
+  QPainter g(&cell);
+  QFont font = g.font();
+  font.setPixelSize(13);
+  g.setFont(font);
+  ASSERT_TRUE(editor->TimeCodeList_CellTextPaint(g, 0, 1, 2, 15));
+  g.end();
+  int left = cell.width(), right = -1;
+  for (int x = 0; x < cell.width(); ++x)
+    for (int y = 0; y < cell.height(); ++y)
+      if (cell.pixelColor(x, y).lightness() < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  // From x 5 to no further than 5 pixels from the edge, the whole text condensed into it.
+  EXPECT_GE(left, 5);
+  EXPECT_LE(right, 93);
+  EXPECT_GE(right, 80);
+}
+
+TEST_F(LightShowTimeline, TheCurrentRowIsScrolledIntoView) {
+  ASSERT_TRUE(OpenWithSong());
+  std::vector<std::pair<double, timeline::Row>> events;
+  for (int i = 0; i < 60; ++i) events.push_back({0.1 * i, Event(QStringLiteral("E%1").arg(i), 0.1 * i, {})});
+  PlaceEvents(events);
+  QApplication::processEvents();  // the list's view lays its rows out
+  ASSERT_LT(editor->TimeCodeList->height(), 40 * 20);  // far fewer rows fit than there are
+  for (const int row : {50, 2, 59, 30}) {
+    SCOPED_TRACE(row);
+    editor->WaveformPlayer1->SetPosition(0.1 * row);
+    editor->Timer1->Fire();  // the standing playhead moved: the follow selects the row
+    ASSERT_EQ(editor->TimeCodeList->ListIndex(), row);
+    // The row's cell lies whole inside the list.
+    const QRect cell = editor->TimeCodeList->CellBounds(row, 0);
+    EXPECT_FALSE(cell.isEmpty());
+    EXPECT_GE(cell.top(), editor->TimeCodeList->HeaderHeight());
+    EXPECT_LE(cell.bottom(), editor->TimeCodeList->height());
   }
 }
 
