@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -19,6 +20,8 @@
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 #include "tests/support/MediaTestAudio.h"
 #include "timeline/MarkerDrag.h"
+#include "timeline/TimelineView.h"
+#include "timeline/ui/ZoomButton.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "ui/controls/BevelButton.h"
@@ -275,6 +278,89 @@ TEST_F(LightShowTimeline, AMarkerDragReTimesTheSelectedEventsInTheListTheTimesAn
     EXPECT_NEAR(editor->WaveformPlayer1->Position(), std::max(0.0, c.playhead), 0.011);
     EXPECT_TRUE(editor->WindowNeedsSaving);
   }
+}
+
+TEST_F(LightShowTimeline, RecolouringMarkersChangesOnlyTheColourFieldOfTheirEvents) {
+  ASSERT_TRUE(OpenWithSong());
+  PlaceEvents({{1, Event("A", 1, {{0, "12"}})}, {2, Event("B", 2, {})}, {3, Event("C", 3, {{5, "200"}})}});
+  const timeline::Row before[3] = {editor->Rows()->RowCells(0), editor->Rows()->RowCells(1), editor->Rows()->RowCells(2)};
+  editor->ShowEdit(editor->Rows()->SelectRows({0, 2}));
+  editor->EventTrack1->ChangeBatchOfMarkerColors(12);
+  for (int r = 0; r < 3; ++r) {
+    timeline::Row expected = before[r];
+    if (r != 1) expected[kColour] = "12";
+    EXPECT_EQ(editor->Rows()->RowCells(r), expected) << r;
+  }
+  EXPECT_TRUE(editor->WindowNeedsSaving);
+  // The colour button sets the colour of markers to come, and recolours nothing.
+  editor->MarkerColorButton->MarkerColorChanged(3);
+  EXPECT_EQ(editor->SelectedMarkerColor, 3);
+  EXPECT_EQ(editor->Rows()->Cell(1, kColour), "0");
+}
+
+TEST_F(LightShowTimeline, TheEditMenuCutsCopiesPastesAtThePlayheadAndClearsWithoutTheClipboard) {
+  ASSERT_TRUE(OpenWithSong());
+  PlaceEvents({{1.0, Event("A", 1.0, {})}, {2.5, Event("B", 2.5, {})}, {1.5, Event("C", 1.5, {})},
+               {4.0, Event("D", 4.0, {})}});
+  // Before any copy a paste does nothing, not even mark the show modified.
+  editor->WindowNeedsSaving = false;
+  editor->HandleMenuCommand("EditPaste", 0);
+  EXPECT_EQ(editor->Rows()->RowCount(), 4);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  editor->ShowEdit(editor->Rows()->SelectRows({0, 1, 2}));  // A 1.0, C 1.5, B 2.5
+  EXPECT_TRUE(editor->HandleMenuCommand("EditCut", 0));
+  EXPECT_EQ(Names(), QStringList{"D"});
+  editor->WaveformPlayer1->SetPosition(1.0);
+  EXPECT_TRUE(editor->HandleMenuCommand("EditPaste", 0));
+  EXPECT_EQ(Names(), (QStringList{"A", "C", "B", "D"}));
+  EXPECT_EQ(editor->Rows()->Cell(1, kTimeCode), "00:00:01:500");
+  EXPECT_EQ(editor->Rows()->Cell(2, kSeconds), "2.5");
+  ExpectMarkersInStep();
+  // Clear removes the selection only; the clipboard pastes again, beside what is there.
+  Select(3);
+  EXPECT_TRUE(editor->HandleMenuCommand("EditClear", 0));
+  EXPECT_EQ(Names(), (QStringList{"A", "C", "B"}));
+  editor->WaveformPlayer1->SetPosition(5.0004);
+  editor->HandleMenuCommand("EditPaste", 0);
+  EXPECT_EQ(Names(), (QStringList{"A", "C", "B", "A", "C", "B"}));
+  EXPECT_EQ(editor->Rows()->Cell(3, kSeconds), "5");
+  EXPECT_EQ(editor->Rows()->Cell(5, kSeconds), "6.5");
+  ExpectMarkersInStep();
+}
+
+TEST_F(LightShowTimeline, TheZoomControlAndTheScrollBarChooseTheStretchOfTheSongShown) {
+  ASSERT_TRUE(OpenWithSong());
+  editor->WaveformCanvas1->SetWavePicture(QImage(32000, 20, QImage::Format_ARGB32));
+  editor->WaveformCanvas1->SetView(timeline::Loaded(editor->WaveformCanvas1->View(), 32000));
+  const struct {
+    int zoom;
+    double playhead;  // fraction of the song
+    int drawStart, drawEnd, maximum, lineStep;
+  } cases[] = {
+      {32, 0.0, 0, 1000, 31000, 1},
+      {8, 0.5, 14000, 18000, 28000, 25},
+      {4, 1.0, 24000, 32000, 24000, 29},
+      {1, 0.7, 0, 32000, 0, 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    editor->WaveformCanvas1->pointerPercentage = c.playhead;
+    editor->ZoomButton1->SetZoomLevel(c.zoom);
+    editor->ZoomButton1_Action();
+    EXPECT_EQ(editor->WaveformCanvas1->View().drawStart, c.drawStart);
+    EXPECT_EQ(editor->WaveformCanvas1->View().drawEnd, c.drawEnd);
+    EXPECT_EQ(editor->ScrollBar1->value(), c.drawStart);
+    EXPECT_EQ(editor->ScrollBar1->maximum(), c.maximum);
+    EXPECT_EQ(editor->ScrollBar1->singleStep(), c.lineStep);
+  }
+  // At zoom 16 the bar at v shows the columns v to v + 2000, and the markers follow.
+  PlaceEvents({{5.0, Event("Mid", 5.0, {})}});
+  editor->ZoomButton1->SetZoomLevel(16);
+  editor->ZoomButton1_Action();
+  editor->ScrollBar1->setValue(15000);
+  EXPECT_EQ(editor->WaveformCanvas1->View().drawStart, 15000);
+  EXPECT_EQ(editor->WaveformCanvas1->View().drawEnd, 17000);
+  EXPECT_EQ(editor->EventTrack1->Markers()[0].x, 500);
 }
 
 // ---- follow and preview -----------------------------------------------------------
