@@ -87,8 +87,10 @@ void Window1::HookTimeCodeList() {
 }
 
 void Window1::ShowCurrentRow() {
+  // One row: a row the follow, the playhead or a marker chose. A selection
+  // of several rows is the user's own, made where the list stands.
   const int row = TimeCodeList->ListIndex();
-  if (row < 0) return;
+  if (row < 0 || TimeCodeList->SelCount() != 1) return;
   const int rowHeight = std::max(1, TimeCodeList->DefaultRowHeight());
   const int visible = std::max(1, (TimeCodeList->height() - 2 - TimeCodeList->HeaderHeight()) / rowHeight);
   const int top = TimeCodeList->ScrollPosition();

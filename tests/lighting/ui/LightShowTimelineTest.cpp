@@ -632,6 +632,10 @@ TEST_F(LightShowTimeline, TheCurrentRowIsScrolledIntoView) {
     EXPECT_GE(cell.top(), editor->TimeCodeList->HeaderHeight());
     EXPECT_LE(cell.bottom(), editor->TimeCodeList->height());
   }
+  // A selection of several rows leaves the list where it stands.
+  const int top = editor->TimeCodeList->ScrollPosition();
+  editor->ShowEdit(editor->Rows()->SelectRows({0, 30}));
+  EXPECT_EQ(editor->TimeCodeList->ScrollPosition(), top);
 }
 
 }  // namespace
