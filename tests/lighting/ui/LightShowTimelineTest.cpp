@@ -363,6 +363,49 @@ TEST_F(LightShowTimeline, TheZoomControlAndTheScrollBarChooseTheStretchOfTheSong
   EXPECT_EQ(editor->EventTrack1->Markers()[0].x, 500);
 }
 
+TEST_F(LightShowTimeline, ATypedTimeCodeReTimesTheEventsFieldsItsMarkerAndThePlayer) {
+  const struct {
+    const char* typed;
+    bool accepted;
+    QStringList names;
+  } cases[] = {
+      {"00:00:07:250", true, {"B", "C", "A"}},
+      {"00:00:02:500", true, {"B", "A", "C"}},
+      {"00:61:00:000", false, {"A", "B", "C"}},
+      {"00:00:5A:000", false, {"A", "B", "C"}},
+      {"00:00:05:00", false, {"A", "B", "C"}},
+  };
+  ASSERT_TRUE(OpenWithSong());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    editor->ShowEdit(editor->Rows()->Clear(), true);
+    PlaceEvents({{1.0, Event("A", 1.0, {{0, "77"}})}, {2.0, Event("B", 2.0, {})}, {3.0, Event("C", 3.0, {})}});
+    const timeline::Row before = editor->Rows()->RowCells(0);
+    Select(0);
+    editor->WaveformPlayer1->SetPosition(0.5);
+    editor->ListBox2_CellGotFocus(0, kTimeCode);
+    editor->TimeCodeList->SetCell(0, kTimeCode, c.typed);
+    editor->ListBox2_CellTextChange(0, kTimeCode);
+    editor->ListBox2_CellAction(0, kTimeCode);
+    EXPECT_EQ(Names(), c.names);
+    EXPECT_EQ(ListNames(), c.names);
+    const int a = static_cast<int>(Names().indexOf("A"));
+    const timeline::Row after = editor->Rows()->RowCells(a);
+    for (int f = 0; f < 69; ++f)
+      if (f != kTimeCode && f != kSeconds && f != kMarkerId) EXPECT_EQ(after[f], before[f]) << f;
+    if (c.accepted) {
+      EXPECT_EQ(after[kTimeCode], c.typed);
+      EXPECT_DOUBLE_EQ(platform::Val(after[kSeconds]), editor->Rows()->Time(a));
+      EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), editor->Rows()->Time(a));
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(editor->TimeCodeList->Cell(0, kTimeCode), "00:00:01:000");
+      EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 0.5);
+    }
+    ExpectMarkersInStep();
+  }
+}
+
 // ---- follow and preview -----------------------------------------------------------
 
 TEST_F(LightShowTimeline, PlayingSelectsRowsDueTogetherOnePerTickInOrder) {
@@ -468,6 +511,16 @@ TEST_F(LightShowTimeline, AStandingPlayheadMovedSelectsTheLastDueRowOrBlacksOut)
   lights.writes.clear();
   editor->Timer1->Fire();
   EXPECT_EQ(editor->Rows()->ListIndex(), 2);
+  // A stop leaves the list; the next idle tick selects the row due where the song stopped.
+  editor->WaveformPlayer1->SetPosition(0.2);
+  editor->TogglePlay();  // no row before 0.2
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->WaveformPlayer1->SetPosition(1.5);
+  editor->TogglePlay();
+  ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(editor->Rows()->ListIndex(), -1);
+  editor->Timer1->Fire();
+  EXPECT_EQ(editor->Rows()->ListIndex(), 0);
   // Before the first row: none selected, and the lights go dark.
   editor->WaveformPlayer1->SetPosition(0.5);
   editor->Timer1->Fire();
