@@ -572,6 +572,15 @@ TEST_F(LightShowTimeline, AddSceneFromTheMenuReplacesOnlyWithTheCommandKeyHeld) 
   HoldCommandKey(false);
   EXPECT_EQ(Names(), (QStringList{"Warm"}));
   ExpectMarkersInStep();
+  // Dropped text and the add button place the scene there too, beside it without the key.
+  editor->TimeCodeList_DropObject();
+  editor->AddToTimeCodeListButton_Action();
+  EXPECT_EQ(Names(), (QStringList{"Warm", "Warm", "Warm"}));
+  ExpectMarkersInStep();
+  HoldCommandKey(true);
+  editor->TimeCodeList_DropObject();
+  HoldCommandKey(false);
+  EXPECT_EQ(Names(), QStringList{"Warm"});
   // The action button opens the same menu.
   ChooseInMenus("  Delete");
   editor->TimeCodeListActionButton->Action();
