@@ -215,7 +215,6 @@ class Window1 : public TimelineEditorWindow {
   void ShowCurrentRow();
   // The idle tick after the playhead moved: the last due row, none before the first.
   void FollowStoppedPlayhead();
-  bool CommandKeyDown() const;
   void SyncSavedState();
   // The document's rows from the list's (the file code reads them there).
   void SyncDocumentRows();

@@ -62,6 +62,9 @@ void DrawCondensed(QPainter& g, const QString& text) {
   g.restore();
 }
 
+// The Command key (Ctrl) at this moment: adding replaces the events at the playhead.
+bool CommandKeyDown() { return MenuEnabling::KeyIsDown(Qt::Key_Control); }
+
 }  // namespace
 
 void Window1::HookTimeCodeList() {
@@ -99,8 +102,6 @@ void Window1::ShowCurrentRow() {
   else if (row >= top + visible)
     TimeCodeList->SetScrollPosition(row - visible + 1);
 }
-
-bool Window1::CommandKeyDown() const { return MenuEnabling::KeyIsDown(Qt::Key_Control); }
 
 // ---- adding the current scene ----
 
