@@ -36,6 +36,7 @@
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
+#include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
@@ -204,6 +205,7 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   BuildSidePanel();
   BuildStrips();
   RouteStripKeys();
+  HookTimeCodeList();
 
   // The tab order: the fade sliders, the scenes, the first half of the value
   // sliders and names, the events, the second half, the scroll bar.
@@ -286,9 +288,10 @@ void Window1::BuildSidePanel() {
   TimeCodeList->SetDefaultRowHeight(20);
   TimeCodeList->SetTextSize(13);
   TimeCodeList->setFocusPolicy(Qt::NoFocus);
+  // The rows take the list's selection before the preview reads it.
   connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] {
-    ListSelectionChanged();
     UpdateMarkersSelectedStatus();
+    ListSelectionChanged();
   });
 
   AddToTimeCodeListButton = new UtilityButton;
@@ -712,22 +715,37 @@ void Window1::ListSelectionChanged() {
   }
   const timeline::Row cells = rows_->RowCells(TCListIndex);
   for (int c = 0; c < Channels(); ++c) {
+    const size_t s = static_cast<size_t>(c);
     const size_t field = static_cast<size_t>(LightEventRow::FirstValueField + c);
-    if (!ChannelSlider[static_cast<size_t>(c)]->isEnabled()) continue;
-    if (field >= cells.size() || cells[field] == LightEventRow::Unchanged()) continue;
+    if (!ChannelSlider[s]->isEnabled()) continue;
+    if (field >= cells.size() || cells[field] == LightEventRow::Unchanged()) {
+      // A channel the row leaves alone shows "Previous" and no fade, unless a fade still runs on it.
+      if (!faders_->Running(c)) {
+        ChannelSlider[s]->setValue(ChannelSlider[s]->maximum());
+        SpeedSlider[s]->setValue(SpeedSlider[s]->maximum());
+      }
+      continue;
+    }
     LightSceneFader1_Initializing(c);
   }
+  const size_t colour = static_cast<size_t>(LightEventRow::ColorField);
+  SelectedMarkerColor = colour < cells.size() ? platform::ValInt(cells[colour]) : 0;
+  MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
 }
 
 void Window1::Timer1_Action() {
   if (!PerformancePlaybackMode || !PlayerPlaying()) {
+    const bool moved = !PlayerPlaying() && PlayerPosition() != LastMoviePlayerPosition;
     TimelineEditorWindow::Timer1_Action();
+    if (moved) FollowStoppedPlayhead();
+    TimeCodeListWasJustClicked = false;
     return;
   }
   // The list's selection stays; the row after the current one fires once
   // it is due, and becomes the current one.
   if (const std::optional<int> due = EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, PlayerPosition()))
     SendLightEvents(*due);
+  TimeCodeListWasJustClicked = false;
 }
 
 void Window1::AddToTimeCodeListButton_Action() {

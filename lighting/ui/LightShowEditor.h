@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <bitset>
 #include <memory>
@@ -174,6 +175,24 @@ class Window1 : public TimelineEditorWindow {
   void RecordChaseStep();
   // The frame's enabling, then the chase undo item's caption and state.
   void Event_EnableMenuItems() override;
+  // ---- the time line: the time-code list and its menu ----
+  // The current scene, what adding places: its name and 65 texts (channel
+  // values 1-32, fade speeds 1-32, marker colour); empty until a scene is loaded.
+  QString EventName;
+  QStringList EventComponent;
+  // A row was clicked while the song stood: the next idle tick keeps that selection.
+  bool TimeCodeListWasJustClicked = false;
+  using TimelineEditorWindow::AddEventToList;
+  // The current scene at the playhead, to the millisecond (a new marker, whose row the rows make).
+  void AddEventToList(bool replace) override;
+  // The list's pop-up menu of event commands, built anew at each use.
+  void HandleTimecodeListContextualClick();
+  bool TimeCodeList_MouseDown(int x, int y);
+  void TimeCodeList_ContextualClick(int row);
+  bool TimeCodeList_CellClick(int row, int column, int x, int y);
+  void TimeCodeList_DropObject();
+  bool TimeCodeList_CellBackgroundPaint(QPainter& g, int row, int column);
+  bool TimeCodeList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
 
  protected:
   TimelineEditor::SaveResult SaveNoDialog() override;
@@ -188,6 +207,7 @@ class Window1 : public TimelineEditorWindow {
   void ShowPlaying(bool playing) override;
   platform::ListBox* EventList() const override { return TimeCodeList; }
   void Timer1_Action() override;
+  std::optional<std::vector<QString>> PlacedEventRow() const override;
   void Event_Open() override;
   void Event_Activate() override;
   bool CancelClose(bool appQuitting) override;
@@ -216,6 +236,12 @@ class Window1 : public TimelineEditorWindow {
   std::vector<double> EventTimes() const;
   bool PlayerPlaying() const;
   void ListSelectionChanged();
+  // The time-code list's handlers of the time line (LightShowEditorTimeline.cpp).
+  void HookTimeCodeList();
+  // Scrolls the time-code list so that its current row shows.
+  void ShowCurrentRow();
+  // The idle tick after the playhead moved: the last due row, none before the first.
+  void FollowStoppedPlayhead();
   void SyncSavedState();
   // The document's rows from the list's (the file code reads them there).
   void SyncDocumentRows();
