@@ -749,7 +749,7 @@ void Window1::Timer1_Action() {
 }
 
 void Window1::AddToTimeCodeListButton_Action() {
-  AddEventToList(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+  AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
 }
 
 // ---- life cycle ----
