@@ -5,6 +5,7 @@
 #include "lighting/LightFileProbes.h"
 #include "platform/FileErrors.h"
 #include "platform/TextStreams.h"
+#include "timeline/TimelineRows.h"
 
 namespace LightShowFile {
 
@@ -79,6 +80,33 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 
 }  // namespace LightShowFile
 
+LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks)
+    : rows_(rows), hooks_(std::move(hooks)) {}
+
+std::vector<LightEventRow> LightShowDocument::Rows() const {
+  std::vector<LightEventRow> rows;
+  rows.reserve(static_cast<size_t>(rows_.RowCount()));
+  for (int r = 0; r < rows_.RowCount(); ++r) {
+    const timeline::Row cells = rows_.RowCells(r);
+    rows.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
+  }
+  return rows;
+}
+
+QStringList LightShowDocument::LightEvents() const {
+  QStringList events;
+  events.reserve(rows_.RowCount());
+  for (const LightEventRow& row : Rows()) events.append(row.MemoryText());
+  return events;
+}
+
+std::vector<double> LightShowDocument::LightEventTimes() const {
+  const timeline::Times times = rows_.RowTimes();
+  return std::vector<double>(times.begin(), times.end());
+}
+
+int LightShowDocument::EventCount() const { return rows_.RowCount(); }
+
 void LightShowDocument::WindowModified() {
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
   WindowNeedsSaving = true;
@@ -91,7 +119,10 @@ void LightShowDocument::WindowSaved() {
 }
 
 platform::SaveOutcome LightShowDocument::WriteTo(const platform::FolderItem& file) {
-  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(LightShowFile::Write(file, LightEvents));
+  // Written beside the old file and put in its place only when complete:
+  // the old light show is never deleted before the new one exists.
+  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
+  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(LightShowFile::Write(file, LightEvents()));
   if (!outcome.IsWritten()) return outcome;
   if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
   WindowSaved();
@@ -119,22 +150,12 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   // next Save would overwrite.
   LightShowFile::Reading reading = LightShowFile::Load(file, disabledChannels);
   if (reading.outcome != platform::FileReading::Read) return false;
-  std::vector<LightEventRow>& rows = reading.rows;
-
-  if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
-  LightEvents.clear();
-  LightEventTimes.clear();
-  LightEvents.reserve(static_cast<qsizetype>(rows.size()));
-  LightEventTimes.reserve(rows.size());
-  for (LightEventRow& row : rows) {
-    const double seconds = row.Seconds();
-    const qint32 marker = hooks_.CreateNewEventForChaseRecording
-                              ? hooks_.CreateNewEventForChaseRecording(seconds, row.Color())
-                              : static_cast<qint32>(LightEvents.size());
-    row.Append(QString::number(marker));
-    LightEvents.append(row.MemoryText());
-    LightEventTimes.push_back(seconds);
-  }
+  std::vector<timeline::Row> cells;
+  cells.reserve(reading.rows.size());
+  for (const LightEventRow& row : reading.rows) cells.emplace_back(row.Cells().begin(), row.Cells().end());
+  // In file order: marker i is the file's row i.
+  const timeline::Edit shown = rows_.Load(std::move(cells));
+  if (hooks_.ShowRows) hooks_.ShowRows(shown);
 
   if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
   CurrentlyOpenedLS = file;
@@ -144,8 +165,7 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
 }
 
 void LightShowDocument::NewLightShow() {
-  if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
-  LightEvents.clear();
-  LightEventTimes.clear();
+  const timeline::Edit emptied = rows_.Clear();
+  if (hooks_.ShowRows) hooks_.ShowRows(emptied);
   LightShowFileExists = false;
 }

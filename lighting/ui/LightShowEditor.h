@@ -188,10 +188,8 @@ class Window1 : public TimelineEditorWindow {
   std::vector<double> EventTimes() const;
   bool PlayerPlaying() const;
   void ListSelectionChanged();
+  // The window's saved state from the document's (LightShowEditorDocument.cpp).
   void SyncSavedState();
-  // The document's rows from the list's (the file code reads them there).
-  void SyncDocumentRows();
-  void ShowDocumentRows();
   // The channels without a device: an opened light show leaves them unchanged.
   std::bitset<LightEventRow::Channels> DisabledChannels() const;
   std::unique_ptr<EditorSceneOutput::LightSceneFaders> faders_;

@@ -12,6 +12,8 @@
 #include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
 
 using platform::FolderItem;
 using namespace lightshowfixture;
@@ -237,7 +239,8 @@ TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
     // The editor's document refuses it the same way.
-    LightShowDocument document;
+    timeline::TimelineRows rows(timeline::LightShowSchema());
+    LightShowDocument document(rows);
     EXPECT_FALSE(document.LoadLightShow(file, {}));
     EXPECT_EQ(document.EventCount(), 0);
   }
@@ -298,10 +301,25 @@ TEST(LightShowFileWrite, HeaderThenTabbedRowsEachEndedByCR) {
 // The document reads and writes and says how it went; it shows nothing (the
 // editor's File menu, tests/lighting/ui/LightShowEditorFileTest, reports).
 
+// An event of the rows: a name, a time code and its seconds.
+timeline::Row EventCells(const QString& name, const QString& timeCode, const QString& seconds) {
+  timeline::Row cells(LightEventRow::FileFieldCount);
+  cells[LightEventRow::NameField] = name;
+  cells[LightEventRow::TimeCodeField] = timeCode;
+  cells[LightEventRow::SecondsField] = seconds;
+  return cells;
+}
+// Its file line, with the marker id the rows gave it.
+QByteArray EventLine(const QString& name, const QString& timeCode, const QString& seconds, int marker) {
+  timeline::Row cells = EventCells(name, timeCode, seconds);
+  cells[LightEventRow::MarkerIdField] = QString::number(marker);
+  return QStringList(cells.begin(), cells.end()).join(QLatin1Char('\t')).toUtf8() + "\r";
+}
+
 TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
-  LightShowDocument document;
-  document.LightEvents = {"A,00:00:01.000"};
-  document.LightEventTimes = {1};
+  timeline::TimelineRows rows(timeline::LightShowSchema());
+  LightShowDocument document(rows);
+  rows.Load({EventCells("A", "00:00:01.000", "1")});
   document.WindowModified();
   document.SaveCancelled();
   const FolderItem file(QDir(testsupport::TestHome()).filePath("Encore.lsh"));
@@ -310,10 +328,13 @@ TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
   EXPECT_TRUE(document.LightShowFileExists);
   EXPECT_FALSE(document.WindowNeedsSaving);
   EXPECT_FALSE(document.SaveWasCancelled);
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\rA\t00:00:01.000\r");
-  document.LightEvents.append("B,00:00:02.000");
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\r" + EventLine("A", "00:00:01.000", "1", 0));
+  // An event added afterwards is in the next save: the document reads the rows.
+  rows.AddRow(2, EventCells("B", "", ""), false, false);
   EXPECT_TRUE(document.SaveToOwnFile().IsWritten());
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\rA\t00:00:01.000\rB\t00:00:02.000\r");
+  EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(file.Path())),
+            QString::fromUtf8("Version=6\r" + EventLine("A", "00:00:01.000", "1", 0) +
+                              EventLine("B", rows.Cell(1, LightEventRow::TimeCodeField), "2", 1)));
 }
 
 // A failed write gives the system's reason and changes nothing: not the
@@ -321,9 +342,10 @@ TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
 TEST(LightShowDocument, AFailedWriteGivesTheReasonAndChangesNothing) {
   const FolderItem file = CopyOfFixture("version6.lsh");
   const QByteArray old = testsupport::ReadFile(file.Path());
-  LightShowDocument document;
+  timeline::TimelineRows rows(timeline::LightShowSchema());
+  LightShowDocument document(rows);
   ASSERT_TRUE(document.LoadLightShow(file, {}));
-  document.LightEvents.append(QStringList(70, QStringLiteral("12345")).join(QLatin1Char(',')));
+  rows.AddRow(12345, timeline::Row(69, QStringLiteral("12345")), false, false);
   document.WindowModified();
   const FolderItem other(QDir(testsupport::TestHome()).filePath("Shows/Other.lsh"));
   platform::SaveOutcome own, elsewhere;
