@@ -1,5 +1,6 @@
 #include "lighting/LightShowFile.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "lighting/LightFileProbes.h"
@@ -83,14 +84,28 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks)
     : rows_(rows), hooks_(std::move(hooks)) {}
 
-std::vector<LightEventRow> LightShowDocument::Rows() const {
-  std::vector<LightEventRow> rows;
-  rows.reserve(static_cast<size_t>(rows_.RowCount()));
-  for (int r = 0; r < rows_.RowCount(); ++r) {
+void LightShowDocument::Refresh() const {
+  const int count = rows_.RowCount();
+  const timeline::Times times = rows_.RowTimes();
+  bool same = !stale_ && static_cast<int>(keys_.size()) == count &&
+              std::equal(times.begin(), times.end(), times_.begin(), times_.end());
+  for (int r = 0; same && r < count; ++r) same = keys_[static_cast<size_t>(r)] == rows_.RowKey(r);
+  if (same) return;
+  events_.clear();
+  events_.reserve(static_cast<size_t>(count));
+  keys_.resize(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) {
     const timeline::Row cells = rows_.RowCells(r);
-    rows.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
+    events_.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
+    keys_[static_cast<size_t>(r)] = rows_.RowKey(r);
   }
-  return rows;
+  times_.assign(times.begin(), times.end());
+  stale_ = false;
+}
+
+const std::vector<LightEventRow>& LightShowDocument::Rows() const {
+  Refresh();
+  return events_;
 }
 
 QStringList LightShowDocument::LightEvents() const {
@@ -100,14 +115,15 @@ QStringList LightShowDocument::LightEvents() const {
   return events;
 }
 
-std::vector<double> LightShowDocument::LightEventTimes() const {
-  const timeline::Times times = rows_.RowTimes();
-  return std::vector<double>(times.begin(), times.end());
+const std::vector<double>& LightShowDocument::LightEventTimes() const {
+  Refresh();
+  return times_;
 }
 
 int LightShowDocument::EventCount() const { return rows_.RowCount(); }
 
 void LightShowDocument::WindowModified() {
+  stale_ = true;
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
   WindowNeedsSaving = true;
   if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(true);
@@ -155,6 +171,7 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   for (const LightEventRow& row : reading.rows) cells.emplace_back(row.Cells().begin(), row.Cells().end());
   // In file order: marker i is the file's row i.
   const timeline::Edit shown = rows_.Load(std::move(cells));
+  stale_ = true;
   if (hooks_.ShowRows) hooks_.ShowRows(shown);
 
   if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
@@ -166,6 +183,7 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
 
 void LightShowDocument::NewLightShow() {
   const timeline::Edit emptied = rows_.Clear();
+  stale_ = true;
   if (hooks_.ShowRows) hooks_.ShowRows(emptied);
   LightShowFileExists = false;
 }

@@ -79,8 +79,12 @@ class LightShowDocument {
   // Read views of the rows, in their order: each row in memory form (fields
   // 0-68, the marker id last), and the time of each in seconds.
   QStringList LightEvents() const;
-  std::vector<double> LightEventTimes() const;
-  std::vector<LightEventRow> Rows() const;
+  const std::vector<double>& LightEventTimes() const;
+  // The rows as light events, fields 0-68. Read from the rows once and kept
+  // while the same rows stand at the same times and nothing was marked
+  // changed (WindowModified), so that the preview's fades, which read every
+  // row before the one that fell due, do not copy the light show per channel.
+  const std::vector<LightEventRow>& Rows() const;
 
   // --- document state -----------------------------------------------------
   platform::FolderItem CurrentlyOpenedLS;  // last opened or saved with a dialog
@@ -124,7 +128,14 @@ class LightShowDocument {
 
  private:
   platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+  // Reads the rows again when they are no longer those the views were read from.
+  void Refresh() const;
 
   timeline::TimelineRows& rows_;
   LightShowHooks hooks_;
+  // The views as last read, with the row keys and times they were read at.
+  mutable std::vector<LightEventRow> events_;
+  mutable std::vector<double> times_;
+  mutable std::vector<quint64> keys_;
+  mutable bool stale_ = true;
 };

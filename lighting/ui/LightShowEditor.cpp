@@ -643,9 +643,9 @@ std::vector<GlobalMethods::LightChannelSettings> Window1::ChannelSettings() cons
 
 // ---- faders, scenes and the blackout ----
 
-std::vector<LightEventRow> Window1::EventRows() const { return document_->Rows(); }
+const std::vector<LightEventRow>& Window1::EventRows() const { return document_->Rows(); }
 
-std::vector<double> Window1::EventTimes() const { return document_->LightEventTimes(); }
+const std::vector<double>& Window1::EventTimes() const { return document_->LightEventTimes(); }
 
 bool Window1::PlayerPlaying() const { return WaveformPlayer1 && WaveformPlayer1->Rate() != 0; }
 

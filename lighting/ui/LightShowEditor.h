@@ -184,8 +184,8 @@ class Window1 : public TimelineEditorWindow {
   // Sets a slider's maximum and value; the value-change handling runs when the value changes.
   static void SetSliderRange(QSlider& slider, int maximum);
   // The rows of the list and their times as the fades read them.
-  std::vector<LightEventRow> EventRows() const;
-  std::vector<double> EventTimes() const;
+  const std::vector<LightEventRow>& EventRows() const;
+  const std::vector<double>& EventTimes() const;
   bool PlayerPlaying() const;
   void ListSelectionChanged();
   // The window's saved state from the document's (LightShowEditorDocument.cpp).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 
 #include "app/PrefsStore.h"
@@ -335,6 +336,67 @@ TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
   EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(file.Path())),
             QString::fromUtf8("Version=6\r" + EventLine("A", "00:00:01.000", "1", 0) +
                               EventLine("B", rows.Cell(1, LightEventRow::TimeCodeField), "2", 1)));
+}
+
+// LightEvents, LightEventTimes and Rows are views of the rows: after any
+// change of the rows, each tells what the rows hold at that moment, in the
+// rows' order, with each row's own marker id; read before the change, they
+// are not left behind by it.
+TEST(LightShowDocument, TheViewsFollowEveryChangeOfTheRows) {
+  timeline::TimelineRows rows(timeline::LightShowSchema());
+  LightShowDocument document(rows);
+  const auto scene = [](const QString& name, const QString& value) {
+    timeline::Row cells = EventCells(name, "", "");
+    cells[LightEventRow::FirstValueField] = value;
+    return cells;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"three events added", [&] {
+         for (const auto& [t, n] : {std::pair(3.0, "C"), std::pair(1.0, "A"), std::pair(2.0, "B")})
+           rows.AddRow(t, scene(n, "10"), false, false);
+       }},
+      {"two events at the same time", [&] {
+         rows.AddRow(2, scene("Tie 1", "20"), false, false);
+         rows.AddRow(2, scene("Tie 2", "21"), false, false);
+       }},
+      {"an event moved before the others", [&] { rows.RetimeMarkers({{rows.MarkerOfRow(4), 0.5}}); }},
+      {"its time code typed", [&] { rows.ApplyTimeCodeEdit(0, "00:00:09.000"); }},
+      {"an event retimed between its neighbours", [&] {
+         rows.RetimeMarkers({{rows.MarkerOfRow(0), (rows.Time(0) + rows.Time(1)) / 2}});
+       }},
+      {"events pasted", [&] { rows.PasteRows({{4, scene("Pasted", "30")}, {0.25, scene("First", "31")}}); }},
+      {"a value changed, marked changed", [&] {
+         rows.SetCell(1, LightEventRow::FirstValueField, "99");
+         document.WindowModified();
+       }},
+      {"two events removed", [&] { rows.RemoveRows({0, 2}); }},
+      {"a new light show", [&] { document.NewLightShow(); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    (void)document.Rows();
+    (void)document.LightEventTimes();
+    c.change();
+    QStringList events;
+    std::vector<double> times;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      const timeline::Row cells = rows.RowCells(r);
+      events << QStringList(cells.begin(), cells.end()).join(QLatin1Char(','));
+      times.push_back(rows.Time(r));
+    }
+    EXPECT_EQ(document.LightEvents(), events);
+    EXPECT_EQ(document.LightEventTimes(), times);
+    ASSERT_EQ(static_cast<int>(document.Rows().size()), rows.RowCount());
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      EXPECT_EQ(document.Rows()[static_cast<size_t>(r)].Field(LightEventRow::MarkerIdField),
+                QString::number(rows.MarkerOfRow(r)));
+      EXPECT_EQ(document.Rows()[static_cast<size_t>(r)].Seconds(), rows.Time(r));
+    }
+    EXPECT_EQ(document.EventCount(), rows.RowCount());
+  }
 }
 
 // A failed write gives the system's reason and changes nothing: not the
