@@ -1,10 +1,12 @@
 #include "lighting/LightShowFile.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "lighting/LightFileProbes.h"
 #include "platform/FileErrors.h"
 #include "platform/TextStreams.h"
+#include "timeline/TimelineRows.h"
 
 namespace LightShowFile {
 
@@ -79,7 +81,49 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 
 }  // namespace LightShowFile
 
+LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks)
+    : rows_(rows), hooks_(std::move(hooks)) {}
+
+void LightShowDocument::Refresh() const {
+  const int count = rows_.RowCount();
+  const timeline::Times times = rows_.RowTimes();
+  bool same = !stale_ && static_cast<int>(keys_.size()) == count &&
+              std::equal(times.begin(), times.end(), times_.begin(), times_.end());
+  for (int r = 0; same && r < count; ++r) same = keys_[static_cast<size_t>(r)] == rows_.RowKey(r);
+  if (same) return;
+  events_.clear();
+  events_.reserve(static_cast<size_t>(count));
+  keys_.resize(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    const timeline::Row cells = rows_.RowCells(r);
+    events_.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
+    keys_[static_cast<size_t>(r)] = rows_.RowKey(r);
+  }
+  times_.assign(times.begin(), times.end());
+  stale_ = false;
+}
+
+const std::vector<LightEventRow>& LightShowDocument::Rows() const {
+  Refresh();
+  return events_;
+}
+
+QStringList LightShowDocument::LightEvents() const {
+  QStringList events;
+  events.reserve(rows_.RowCount());
+  for (const LightEventRow& row : Rows()) events.append(row.MemoryText());
+  return events;
+}
+
+const std::vector<double>& LightShowDocument::LightEventTimes() const {
+  Refresh();
+  return times_;
+}
+
+int LightShowDocument::EventCount() const { return rows_.RowCount(); }
+
 void LightShowDocument::WindowModified() {
+  stale_ = true;
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
   WindowNeedsSaving = true;
   if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(true);
@@ -91,7 +135,10 @@ void LightShowDocument::WindowSaved() {
 }
 
 platform::SaveOutcome LightShowDocument::WriteTo(const platform::FolderItem& file) {
-  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(LightShowFile::Write(file, LightEvents));
+  // Written beside the old file and put in its place only when complete:
+  // the old light show is never deleted before the new one exists.
+  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
+  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(LightShowFile::Write(file, LightEvents()));
   if (!outcome.IsWritten()) return outcome;
   if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
   WindowSaved();
@@ -119,22 +166,13 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   // next Save would overwrite.
   LightShowFile::Reading reading = LightShowFile::Load(file, disabledChannels);
   if (reading.outcome != platform::FileReading::Read) return false;
-  std::vector<LightEventRow>& rows = reading.rows;
-
-  if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
-  LightEvents.clear();
-  LightEventTimes.clear();
-  LightEvents.reserve(static_cast<qsizetype>(rows.size()));
-  LightEventTimes.reserve(rows.size());
-  for (LightEventRow& row : rows) {
-    const double seconds = row.Seconds();
-    const qint32 marker = hooks_.CreateNewEventForChaseRecording
-                              ? hooks_.CreateNewEventForChaseRecording(seconds, row.Color())
-                              : static_cast<qint32>(LightEvents.size());
-    row.Append(QString::number(marker));
-    LightEvents.append(row.MemoryText());
-    LightEventTimes.push_back(seconds);
-  }
+  std::vector<timeline::Row> cells;
+  cells.reserve(reading.rows.size());
+  for (const LightEventRow& row : reading.rows) cells.emplace_back(row.Cells().begin(), row.Cells().end());
+  // In file order: marker i is the file's row i.
+  const timeline::Edit shown = rows_.Load(std::move(cells));
+  stale_ = true;
+  if (hooks_.ShowRows) hooks_.ShowRows(shown);
 
   if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
   CurrentlyOpenedLS = file;
@@ -144,8 +182,8 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
 }
 
 void LightShowDocument::NewLightShow() {
-  if (hooks_.DeleteAllMarkers) hooks_.DeleteAllMarkers();
-  LightEvents.clear();
-  LightEventTimes.clear();
+  const timeline::Edit emptied = rows_.Clear();
+  stale_ = true;
+  if (hooks_.ShowRows) hooks_.ShowRows(emptied);
   LightShowFileExists = false;
 }

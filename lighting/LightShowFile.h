@@ -1,8 +1,11 @@
 #pragma once
 // Light-show files (".lsh") and the light-show editor's document: the rows
-// of the open light show and whether, and where, it is saved. The editor
-// window is wiring over LightShowDocument: its list, marker track, menus and
-// question windows call in here and are told back through the hooks.
+// of the open light show and whether, and where, it is saved. The rows are
+// the editor's timeline::TimelineRows (the light-show schema, fields 0-67 of
+// a LightEventRow and the marker id in 68): the time-code list, the marker
+// track, LightEvents and LightEventTimes are views of that one store. The
+// editor window is wiring over LightShowDocument: its list, marker track,
+// menus and question windows call in here and are told back through the hooks.
 #include <QString>
 #include <QStringList>
 #include <bitset>
@@ -14,6 +17,11 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/TextFileChecks.h"
+
+namespace timeline {
+class TimelineRows;
+struct Edit;
+}  // namespace timeline
 
 namespace LightShowFile {
 
@@ -49,11 +57,9 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents);
 
 // What the document asks of the editor window around it.
 struct LightShowHooks {
-  // Removes every marker of the marker track.
-  std::function<void()> DeleteAllMarkers;
-  // Places a marker at a time in a colour (0-15) without adding a row and
-  // returns its index in the marker list.
-  std::function<qint32(double seconds, qint32 color)> CreateNewEventForChaseRecording;
+  // The rows were replaced (an opened file's, or none after New): the window
+  // shows them, its list's rows and one marker per row.
+  std::function<void(const timeline::Edit& edit)> ShowRows;
   // Puts the file at the head of the recent light shows.
   std::function<void(const platform::FolderItem& file)> TidyRecentLightshow;
   // Sets or clears the window's modified mark.
@@ -65,12 +71,20 @@ struct LightShowHooks {
 
 class LightShowDocument {
  public:
-  LightShowDocument() = default;
-  explicit LightShowDocument(LightShowHooks hooks) : hooks_(std::move(hooks)) {}
+  // `rows` are the editor's rows (of the light-show schema); they must
+  // outlive the document.
+  explicit LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks = {});
 
-  // --- the open light show: index i of both is the same event ------------
-  QStringList LightEvents;             // each a LightEventRow in memory form
-  std::vector<double> LightEventTimes;  // the number value of field 34
+  // --- the open light show: index i of each is the same event, row i -----
+  // Read views of the rows, in their order: each row in memory form (fields
+  // 0-68, the marker id last), and the time of each in seconds.
+  QStringList LightEvents() const;
+  const std::vector<double>& LightEventTimes() const;
+  // The rows as light events, fields 0-68. Read from the rows once and kept
+  // while the same rows stand at the same times and nothing was marked
+  // changed (WindowModified), so that the preview's fades, which read every
+  // row before the one that fell due, do not copy the light show per channel.
+  const std::vector<LightEventRow>& Rows() const;
 
   // --- document state -----------------------------------------------------
   platform::FolderItem CurrentlyOpenedLS;  // last opened or saved with a dialog
@@ -96,11 +110,13 @@ class LightShowDocument {
   // After File > Save As, File > Save is disabled, also when it was cancelled.
   void SaveAsFinished();
 
-  // Replaces the light show by the file's rows, each with a new marker whose
-  // index becomes field 68. Channels set in `disabledChannels` read "999" in
-  // files before version 4. A missing or unreadable file, or one that is no
-  // light show (LightShowFile::Load), gives false and changes nothing: the
-  // rows, markers, file and state stay as they were.
+  // Replaces the light show by the file's rows (fields 0-67), each with a new
+  // marker in file order (the file's row i gets marker i, field 68), the rows
+  // then in their order, none selected. Channels set in `disabledChannels`
+  // read "999" in files before version 4. The whole file is read first: a
+  // missing or unreadable file, or one that is no light show
+  // (LightShowFile::Load), gives false and changes nothing: the rows,
+  // markers, file and state stay as they were.
   // Does not touch WindowNeedsSaving.
   bool LoadLightShow(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
 
@@ -108,10 +124,18 @@ class LightShowDocument {
   // the next Save asks). The editor resets its sliders itself.
   void NewLightShow();
 
-  int EventCount() const { return static_cast<int>(LightEvents.size()); }
+  int EventCount() const;
 
  private:
   platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+  // Reads the rows again when they are no longer those the views were read from.
+  void Refresh() const;
 
+  timeline::TimelineRows& rows_;
   LightShowHooks hooks_;
+  // The views as last read, with the row keys and times they were read at.
+  mutable std::vector<LightEventRow> events_;
+  mutable std::vector<double> times_;
+  mutable std::vector<quint64> keys_;
+  mutable bool stale_ = true;
 };

@@ -143,7 +143,9 @@ EditorSpec Window1::MakeSpec() {
   spec.minimumSize = QSize(1196, 441);
   // 724 pixels and the bars above them are taller than a 1280 x 720 screen.
   spec.fitIntoScreen = true;
-  spec.documentKind = QStringLiteral("light show");
+  // The light editor's questions break the line inside the kind: "...to
+  // this light" / "show before quitting?".
+  spec.documentKind = QStringLiteral("light\nshow");
   spec.menus = &TimelineEditor::LightShowEditorMenus();
   spec.timeCodeColumn = LightEventRow::TimeCodeField;
   spec.secondsColumn = LightEventRow::SecondsField;
@@ -236,7 +238,8 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     RecentList::Tidy(TimelineEditor::LightShowEditorMenus().recentPrefix, file);
     BuildRecentMenu();
   };
-  document_ = std::make_unique<LightShowDocument>(hooks);
+  hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
+  document_ = std::make_unique<LightShowDocument>(*rows_, hooks);
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1000);
   StartupFocusTimer->Action = [this] {
@@ -648,20 +651,9 @@ std::vector<GlobalMethods::LightChannelSettings> Window1::ChannelSettings() cons
 
 // ---- faders, scenes and the blackout ----
 
-std::vector<LightEventRow> Window1::EventRows() const {
-  std::vector<LightEventRow> events;
-  events.reserve(static_cast<size_t>(rows_->RowCount()));
-  for (int r = 0; r < rows_->RowCount(); ++r) {
-    const timeline::Row cells = rows_->RowCells(r);
-    events.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
-  }
-  return events;
-}
+const std::vector<LightEventRow>& Window1::EventRows() const { return document_->Rows(); }
 
-std::vector<double> Window1::EventTimes() const {
-  const timeline::Times times = rows_->RowTimes();
-  return std::vector<double>(times.begin(), times.end());
-}
+const std::vector<double>& Window1::EventTimes() const { return document_->LightEventTimes(); }
 
 bool Window1::PlayerPlaying() const { return WaveformPlayer1 && WaveformPlayer1->Rate() != 0; }
 
@@ -853,78 +845,6 @@ void Window1::EnableEditorControlsAfterStartup() {
     SpeedSlider[s]->setEnabled(hasDevice);
   }
 }
-
-// ---- the document ----
-
-void Window1::SyncSavedState() { WindowNeedsSaving = document_->WindowNeedsSaving; }
-
-void Window1::SyncDocumentRows() {
-  QStringList events;
-  for (const LightEventRow& row : EventRows()) events.append(row.MemoryText());
-  document_->LightEvents = events;
-  document_->LightEventTimes = EventTimes();
-}
-
-SaveResult Window1::SaveNoDialog() {
-  SyncDocumentRows();
-  const bool written = LightShowEditorFile::SaveLSnoDialog(*document_);
-  SyncSavedState();
-  return written ? SaveResult::Written : SaveResult::Failed;
-}
-
-SaveResult Window1::SaveWithDialog() {
-  SyncDocumentRows();
-  document_->SaveWasCancelled = false;
-  const bool written = LightShowEditorFile::SaveLSwithDialog(*document_, SelectedSongTitle());
-  SyncSavedState();
-  if (written) return SaveResult::Written;
-  return document_->SaveWasCancelled ? SaveResult::Cancelled : SaveResult::Failed;
-}
-
-bool Window1::DocumentFileExists() const { return document_->LightShowFileExists; }
-
-std::bitset<LightEventRow::Channels> Window1::DisabledChannels() const {
-  std::bitset<LightEventRow::Channels> disabled;
-  for (int c = 0; c < kStrips; ++c) disabled[static_cast<size_t>(c)] = !ChannelSlider[static_cast<size_t>(c)]->isEnabled();
-  return disabled;
-}
-
-void Window1::ShowDocumentRows() {
-  std::vector<timeline::Row> rows;
-  for (const QString& text : document_->LightEvents) {
-    const LightEventRow event = LightEventRow::FromMemoryText(text);
-    const QStringList cells = event.Cells();
-    timeline::Row row(cells.begin(), cells.end());
-    row.resize(static_cast<size_t>(rows_->Schema().columnCount));
-    rows.push_back(std::move(row));
-  }
-  ShowEdit(rows_->Load(std::move(rows)), true);
-}
-
-void Window1::OpenDocument() {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("LightshowFolder"), platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> file =
-      platform::Dialogs::GetOpenFile(folder.Path(), FileTypes::pLightshow.Name);
-  if (file) OpenRecentDocument(*file);
-}
-
-void Window1::OpenRecentDocument(const platform::FolderItem& file) {
-  if (LightShowEditorFile::OpenLightShow(*document_, file, DisabledChannels())) {
-    ShowDocumentRows();
-    document_->WindowSaved();
-    SyncSavedState();
-  }
-}
-
-void Window1::NewDocument() {
-  ShowEdit(rows_->Clear(), true);
-  document_->NewLightShow();
-  document_->WindowSaved();
-  SyncSavedState();
-}
-
-void Window1::MarkModified() { document_->WindowModified(); }
 
 bool Window1::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
 

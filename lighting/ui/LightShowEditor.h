@@ -232,8 +232,8 @@ class Window1 : public TimelineEditorWindow {
   // Sets a slider's maximum and value; the value-change handling runs when the value changes.
   static void SetSliderRange(QSlider& slider, int maximum);
   // The rows of the list and their times as the fades read them.
-  std::vector<LightEventRow> EventRows() const;
-  std::vector<double> EventTimes() const;
+  const std::vector<LightEventRow>& EventRows() const;
+  const std::vector<double>& EventTimes() const;
   bool PlayerPlaying() const;
   void ListSelectionChanged();
   // The time-code list's handlers of the time line (LightShowEditorTimeline.cpp).
@@ -242,10 +242,8 @@ class Window1 : public TimelineEditorWindow {
   void ShowCurrentRow();
   // The idle tick after the playhead moved: the last due row, none before the first.
   void FollowStoppedPlayhead();
+  // The window's saved state from the document's (LightShowEditorDocument.cpp).
   void SyncSavedState();
-  // The document's rows from the list's (the file code reads them there).
-  void SyncDocumentRows();
-  void ShowDocumentRows();
   // The channels without a device: an opened light show leaves them unchanged.
   std::bitset<LightEventRow::Channels> DisabledChannels() const;
   std::unique_ptr<EditorSceneOutput::LightSceneFaders> faders_;

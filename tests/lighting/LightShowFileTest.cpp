@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 
 #include "app/PrefsStore.h"
@@ -12,6 +13,8 @@
 #include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
 
 using platform::FolderItem;
 using namespace lightshowfixture;
@@ -237,7 +240,8 @@ TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
     // The editor's document refuses it the same way.
-    LightShowDocument document;
+    timeline::TimelineRows rows(timeline::LightShowSchema());
+    LightShowDocument document(rows);
     EXPECT_FALSE(document.LoadLightShow(file, {}));
     EXPECT_EQ(document.EventCount(), 0);
   }
@@ -298,10 +302,25 @@ TEST(LightShowFileWrite, HeaderThenTabbedRowsEachEndedByCR) {
 // The document reads and writes and says how it went; it shows nothing (the
 // editor's File menu, tests/lighting/ui/LightShowEditorFileTest, reports).
 
+// An event of the rows: a name, a time code and its seconds.
+timeline::Row EventCells(const QString& name, const QString& timeCode, const QString& seconds) {
+  timeline::Row cells(LightEventRow::FileFieldCount);
+  cells[LightEventRow::NameField] = name;
+  cells[LightEventRow::TimeCodeField] = timeCode;
+  cells[LightEventRow::SecondsField] = seconds;
+  return cells;
+}
+// Its file line, with the marker id the rows gave it.
+QByteArray EventLine(const QString& name, const QString& timeCode, const QString& seconds, int marker) {
+  timeline::Row cells = EventCells(name, timeCode, seconds);
+  cells[LightEventRow::MarkerIdField] = QString::number(marker);
+  return QStringList(cells.begin(), cells.end()).join(QLatin1Char('\t')).toUtf8() + "\r";
+}
+
 TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
-  LightShowDocument document;
-  document.LightEvents = {"A,00:00:01.000"};
-  document.LightEventTimes = {1};
+  timeline::TimelineRows rows(timeline::LightShowSchema());
+  LightShowDocument document(rows);
+  rows.Load({EventCells("A", "00:00:01.000", "1")});
   document.WindowModified();
   document.SaveCancelled();
   const FolderItem file(QDir(testsupport::TestHome()).filePath("Encore.lsh"));
@@ -310,10 +329,74 @@ TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
   EXPECT_TRUE(document.LightShowFileExists);
   EXPECT_FALSE(document.WindowNeedsSaving);
   EXPECT_FALSE(document.SaveWasCancelled);
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\rA\t00:00:01.000\r");
-  document.LightEvents.append("B,00:00:02.000");
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\r" + EventLine("A", "00:00:01.000", "1", 0));
+  // An event added afterwards is in the next save: the document reads the rows.
+  rows.AddRow(2, EventCells("B", "", ""), false, false);
   EXPECT_TRUE(document.SaveToOwnFile().IsWritten());
-  EXPECT_EQ(testsupport::ReadFile(file.Path()), "Version=6\rA\t00:00:01.000\rB\t00:00:02.000\r");
+  EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(file.Path())),
+            QString::fromUtf8("Version=6\r" + EventLine("A", "00:00:01.000", "1", 0) +
+                              EventLine("B", rows.Cell(1, LightEventRow::TimeCodeField), "2", 1)));
+}
+
+// LightEvents, LightEventTimes and Rows are views of the rows: after any
+// change of the rows, each tells what the rows hold at that moment, in the
+// rows' order, with each row's own marker id; read before the change, they
+// are not left behind by it.
+TEST(LightShowDocument, TheViewsFollowEveryChangeOfTheRows) {
+  timeline::TimelineRows rows(timeline::LightShowSchema());
+  LightShowDocument document(rows);
+  const auto scene = [](const QString& name, const QString& value) {
+    timeline::Row cells = EventCells(name, "", "");
+    cells[LightEventRow::FirstValueField] = value;
+    return cells;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"three events added", [&] {
+         for (const auto& [t, n] : {std::pair(3.0, "C"), std::pair(1.0, "A"), std::pair(2.0, "B")})
+           rows.AddRow(t, scene(n, "10"), false, false);
+       }},
+      {"two events at the same time", [&] {
+         rows.AddRow(2, scene("Tie 1", "20"), false, false);
+         rows.AddRow(2, scene("Tie 2", "21"), false, false);
+       }},
+      {"an event moved before the others", [&] { rows.RetimeMarkers({{rows.MarkerOfRow(4), 0.5}}); }},
+      {"its time code typed", [&] { rows.ApplyTimeCodeEdit(0, "00:00:09.000"); }},
+      {"an event retimed between its neighbours", [&] {
+         rows.RetimeMarkers({{rows.MarkerOfRow(0), (rows.Time(0) + rows.Time(1)) / 2}});
+       }},
+      {"events pasted", [&] { rows.PasteRows({{4, scene("Pasted", "30")}, {0.25, scene("First", "31")}}); }},
+      {"a value changed, marked changed", [&] {
+         rows.SetCell(1, LightEventRow::FirstValueField, "99");
+         document.WindowModified();
+       }},
+      {"two events removed", [&] { rows.RemoveRows({0, 2}); }},
+      {"a new light show", [&] { document.NewLightShow(); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    (void)document.Rows();
+    (void)document.LightEventTimes();
+    c.change();
+    QStringList events;
+    std::vector<double> times;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      const timeline::Row cells = rows.RowCells(r);
+      events << QStringList(cells.begin(), cells.end()).join(QLatin1Char(','));
+      times.push_back(rows.Time(r));
+    }
+    EXPECT_EQ(document.LightEvents(), events);
+    EXPECT_EQ(document.LightEventTimes(), times);
+    ASSERT_EQ(static_cast<int>(document.Rows().size()), rows.RowCount());
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      EXPECT_EQ(document.Rows()[static_cast<size_t>(r)].Field(LightEventRow::MarkerIdField),
+                QString::number(rows.MarkerOfRow(r)));
+      EXPECT_EQ(document.Rows()[static_cast<size_t>(r)].Seconds(), rows.Time(r));
+    }
+    EXPECT_EQ(document.EventCount(), rows.RowCount());
+  }
 }
 
 // A failed write gives the system's reason and changes nothing: not the
@@ -321,9 +404,10 @@ TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
 TEST(LightShowDocument, AFailedWriteGivesTheReasonAndChangesNothing) {
   const FolderItem file = CopyOfFixture("version6.lsh");
   const QByteArray old = testsupport::ReadFile(file.Path());
-  LightShowDocument document;
+  timeline::TimelineRows rows(timeline::LightShowSchema());
+  LightShowDocument document(rows);
   ASSERT_TRUE(document.LoadLightShow(file, {}));
-  document.LightEvents.append(QStringList(70, QStringLiteral("12345")).join(QLatin1Char(',')));
+  rows.AddRow(12345, timeline::Row(69, QStringLiteral("12345")), false, false);
   document.WindowModified();
   const FolderItem other(QDir(testsupport::TestHome()).filePath("Shows/Other.lsh"));
   platform::SaveOutcome own, elsewhere;

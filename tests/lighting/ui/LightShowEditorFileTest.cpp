@@ -12,6 +12,8 @@
 #include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
 
 using platform::FolderItem;
 using namespace lightshowfixture;
@@ -20,35 +22,49 @@ namespace {
 
 namespace File = LightShowEditorFile;
 
-// The editor around the document: a marker track and the calls it receives.
+// The editor around the document: its rows (with their markers) and the
+// calls it receives.
 class LightShowDocumentTest : public ::testing::Test {
  protected:
-  struct Marker {
-    double seconds;
-    qint32 color;
-  };
-
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
     folder = FolderItem(QDir(testsupport::TestHome()).filePath("Shows"));
     QDir().mkpath(folder.Path());
     PrefsStore::SetPrefFolderItem(QStringLiteral("LightshowFolder"), folder);
     LightShowHooks hooks;
-    hooks.DeleteAllMarkers = [this] {
-      markers.clear();
-      ++markerClears;
-    };
-    hooks.CreateNewEventForChaseRecording = [this](double seconds, qint32 color) {
-      markers.push_back({seconds, color});
-      return static_cast<qint32>(markers.size()) - 1;
-    };
+    hooks.ShowRows = [this](const timeline::Edit&) { ++rowsShown; };
     hooks.TidyRecentLightshow = [this](const FolderItem& f) { recent.push_back(f); };
     hooks.SetWindowModifiedMark = [this](bool on) { modifiedMark = on; };
     hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
       if (save) fileSaveState = *save;
       if (saveAs) fileSaveAsState = *saveAs;
     };
-    document = std::make_unique<LightShowDocument>(hooks);
+    document = std::make_unique<LightShowDocument>(rows, hooks);
+  }
+
+  // Puts events given in memory form into the rows, as the editing does.
+  void SetEvents(const QStringList& events) {
+    std::vector<timeline::Row> cells;
+    for (const QString& text : events) {
+      const QStringList fields = text.split(QLatin1Char(','));
+      cells.emplace_back(fields.begin(), fields.end());
+    }
+    rows.Load(std::move(cells));
+  }
+  // An event in memory form: a name, a time code and its seconds, the
+  // other fields empty; `marker` fills field 68.
+  static QString Event(const QString& name, const QString& timeCode, const QString& seconds,
+                       const QString& marker = QString()) {
+    QStringList fields(LightEventRow::FileFieldCount);
+    fields[LightEventRow::NameField] = name;
+    fields[LightEventRow::TimeCodeField] = timeCode;
+    fields[LightEventRow::SecondsField] = seconds;
+    fields[LightEventRow::MarkerIdField] = marker;
+    return fields.join(QLatin1Char(','));
+  }
+  // The file line of an event, every field of the row in its place.
+  static QByteArray Line(const QString& memoryText) {
+    return QString(memoryText).replace(QLatin1Char(','), QLatin1Char('\t')).toUtf8() + "\r";
   }
 
   QStringList ShownTexts() const { return responder->ShownTexts(); }
@@ -68,15 +84,15 @@ class LightShowDocumentTest : public ::testing::Test {
     }
   };
   State Snapshot() const {
-    return {document->LightEvents, document->LightEventTimes, document->CurrentlyOpenedLS.Path(),
+    return {document->LightEvents(), document->LightEventTimes(), document->CurrentlyOpenedLS.Path(),
             document->LightShowFileExists, document->WindowNeedsSaving, document->SaveWasCancelled, recent.size()};
   }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem folder;
+  timeline::TimelineRows rows{timeline::LightShowSchema()};
   std::unique_ptr<LightShowDocument> document;
-  std::vector<Marker> markers;
-  int markerClears = 0;
+  int rowsShown = 0;
   std::vector<FolderItem> recent;
   bool modifiedMark = false;
   bool fileSaveState = false;
@@ -88,14 +104,15 @@ TEST_F(LightShowDocumentTest, OpeningMakesOneMarkerPerEventAndTakesItsIndexAsThe
   document->WindowModified();
   ASSERT_TRUE(File::OpenLightShow(*document, file, {}));
   ASSERT_EQ(document->EventCount(), 2);
-  ASSERT_EQ(markers.size(), 2u);
-  EXPECT_DOUBLE_EQ(markers[0].seconds, 1.5);
-  EXPECT_EQ(markers[0].color, 3);
-  EXPECT_DOUBLE_EQ(markers[1].seconds, 62.034);
-  EXPECT_EQ(markers[1].color, 12);
-  EXPECT_EQ(document->LightEventTimes, (std::vector<double>{1.5, 62.034}));
+  EXPECT_EQ(rowsShown, 1);
+  ASSERT_EQ(rows.MarkerCount(), 2);
+  EXPECT_DOUBLE_EQ(rows.Marker(0).time, 1.5);
+  EXPECT_EQ(rows.Marker(0).colour, 3);
+  EXPECT_DOUBLE_EQ(rows.Marker(1).time, 62.034);
+  EXPECT_EQ(rows.Marker(1).colour, 12);
+  EXPECT_EQ(document->LightEventTimes(), (std::vector<double>{1.5, 62.034}));
   for (int i = 0; i < 2; ++i) {
-    const LightEventRow row = LightEventRow::FromMemoryText(document->LightEvents[i]);
+    const LightEventRow row = LightEventRow::FromMemoryText(document->LightEvents()[i]);
     EXPECT_EQ(row.FieldCount(), 69);
     EXPECT_EQ(row.Field(LightEventRow::MarkerIdField), QString::number(i));
   }
@@ -110,10 +127,10 @@ TEST_F(LightShowDocumentTest, OpeningMakesOneMarkerPerEventAndTakesItsIndexAsThe
   // A second open replaces the markers: the ids start at 0 again.
   const FolderItem other = CopyOfFixture("version0.lsh");
   ASSERT_TRUE(File::OpenLightShow(*document, other, {}));
-  EXPECT_EQ(markerClears, 2);
-  ASSERT_EQ(markers.size(), 2u);
-  EXPECT_TRUE(document->LightEvents[1].endsWith(QLatin1String(",1")));
-  EXPECT_EQ(document->LightEventTimes, (std::vector<double>{1.5, 2.25}));
+  EXPECT_EQ(rowsShown, 2);
+  ASSERT_EQ(rows.MarkerCount(), 2);
+  EXPECT_TRUE(document->LightEvents()[1].endsWith(QLatin1String(",1")));
+  EXPECT_EQ(document->LightEventTimes(), (std::vector<double>{1.5, 2.25}));
 }
 
 // Whatever field 68 held in the file, saving writes the ids the markers got:
@@ -139,8 +156,7 @@ TEST_F(LightShowDocumentTest, SaveAsAddsTheExtensionBeforeWritingAndKeepsOneInCa
       {"Encore.LSH", "Encore.LSH"},
       {"Encore.lsh.txt", "Encore.lsh.txt.lsh"},
   };
-  document->LightEvents = {"A,00:00:01.000", "B,00:00:02.000"};
-  document->LightEventTimes = {1, 2};
+  SetEvents({Event("A", "00:00:01.000", "1"), Event("B", "00:00:02.000", "2")});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     QDir(folder.Path()).removeRecursively();
@@ -149,7 +165,9 @@ TEST_F(LightShowDocumentTest, SaveAsAddsTheExtensionBeforeWritingAndKeepsOneInCa
     responder->files.push_back(InShows(c.chosen));
     ASSERT_TRUE(File::SaveAs(*document, QStringLiteral("My Song")));
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{c.written});
-    EXPECT_EQ(testsupport::ReadFile(InShows(c.written)), "Version=6\rA\t00:00:01.000\rB\t00:00:02.000\r");
+    EXPECT_EQ(testsupport::ReadFile(InShows(c.written)), "Version=6\r" +
+                                                            Line(Event("A", "00:00:01.000", "1", "0")) +
+                                                            Line(Event("B", "00:00:02.000", "2", "1")));
     EXPECT_EQ(document->CurrentlyOpenedLS, FolderItem(InShows(c.written)));
     EXPECT_TRUE(document->LightShowFileExists);
     EXPECT_FALSE(document->WindowNeedsSaving);
@@ -168,8 +186,7 @@ TEST_F(LightShowDocumentTest, SaveAsAddsTheExtensionBeforeWritingAndKeepsOneInCa
 // about that file, and "Cancel" counts as a cancelled save.
 TEST_F(LightShowDocumentTest, TheLongerNameIsReplacedOnlyWhenTheUserSaysSo) {
   const QString taken = testsupport::WriteFile("Shows/Encore.lsh", "Version=6\rOld\r");
-  document->LightEvents = {"New,00:00:01.000"};
-  document->LightEventTimes = {1};
+  SetEvents({Event("New", "00:00:01.000", "1")});
   document->WindowModified();
 
   responder->files.push_back(InShows("Encore"));
@@ -186,7 +203,7 @@ TEST_F(LightShowDocumentTest, TheLongerNameIsReplacedOnlyWhenTheUserSaysSo) {
   responder->files.push_back(InShows("Encore"));
   responder->answers.push_back(QStringLiteral("Replace"));
   EXPECT_TRUE(File::SaveLSwithDialog(*document, QString()));
-  EXPECT_EQ(testsupport::ReadFile(taken), "Version=6\rNew\t00:00:01.000\r");
+  EXPECT_EQ(testsupport::ReadFile(taken), "Version=6\r" + Line(Event("New", "00:00:01.000", "1", "0")));
   EXPECT_FALSE(document->SaveWasCancelled);
   EXPECT_FALSE(QFile::exists(InShows("Encore")));
 }
@@ -221,8 +238,9 @@ TEST_F(LightShowDocumentTest, AFailedSaveKeepsTheStateAndTheOldFile) {
       File::SaveLSwithDialog(*document, QStringLiteral("Song"));
     }
     ASSERT_EQ(document->SaveWasCancelled, cancelledBefore);
-    document->LightEvents.append(QStringList(70, QStringLiteral("12345")).join(QLatin1Char(',')));
-    document->LightEventTimes.push_back(12345);
+    QStringList events = document->LightEvents();
+    events.append(QStringList(69, QStringLiteral("12345")).join(QLatin1Char(',')));
+    SetEvents(events);
     document->WindowModified();
     const State before = Snapshot();
     responder->shown.clear();
@@ -252,14 +270,14 @@ TEST_F(LightShowDocumentTest, AFailedOpenKeepsTheRowsMarkersAndFile) {
   ASSERT_TRUE(File::OpenLightShow(*document, file, {}));
   document->WindowModified();
   const State before = Snapshot();
-  const int clears = markerClears;
+  const int shown = rowsShown;
   const FolderItem missing(InShows("Gone.lsh"));
   EXPECT_FALSE(File::OpenLightShow(*document, missing, {}));
   EXPECT_FALSE(File::OpenLightShow(*document, folder, {}));
   EXPECT_FALSE(File::OpenLightShow(*document, FolderItem(), {}));
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(markerClears, clears);
-  EXPECT_EQ(markers.size(), 2u);
+  EXPECT_EQ(rowsShown, shown);
+  EXPECT_EQ(rows.MarkerCount(), 2);
   EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lightshow file Gone.lsh.",
                                        "The file is either damaged, missing, or of the wrong format.",
                                        "Could not open the lightshow file Shows.",
@@ -274,9 +292,9 @@ TEST_F(LightShowDocumentTest, NewEmptiesTheShowAndTheNextSaveAsksForAFile) {
   const FolderItem file = CopyOfFixture("version6.lsh");
   ASSERT_TRUE(File::OpenLightShow(*document, file, {}));
   document->NewLightShow();
-  EXPECT_TRUE(document->LightEvents.isEmpty());
-  EXPECT_TRUE(document->LightEventTimes.empty());
-  EXPECT_TRUE(markers.empty());
+  EXPECT_TRUE(document->LightEvents().isEmpty());
+  EXPECT_TRUE(document->LightEventTimes().empty());
+  EXPECT_EQ(rows.MarkerCount(), 0);
   EXPECT_FALSE(document->LightShowFileExists);
   EXPECT_EQ(document->CurrentlyOpenedLS, file);  // kept, but no longer the save target
 
