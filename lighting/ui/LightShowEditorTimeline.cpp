@@ -154,33 +154,7 @@ void Window1::FollowStoppedPlayhead() {
 // ---- the menu ----
 
 void Window1::HandleTimecodeListContextualClick() {
-  const QString add = QStringLiteral("  Add Scene"), cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"),
-                paste = QStringLiteral("  Paste"), remove = QStringLiteral("  Delete");
-  QMenu menu;
-  const auto item = [&menu](const QString& caption, const char* picture) {
-    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
-  };
-  const bool rowSelected = TimeCodeList->ListIndex() > -1;
-  if (SavedScenesList->ListIndex() > -1) item(add, "AddMenuImage");
-  if (rowSelected) item(cut, "CutIconImage");
-  if (rowSelected) item(copy, "CopyIconImage");
-  if (Clipboard()) item(paste, "PasteIconImage");
-  if (rowSelected) item(remove, "DeleteMenuImage");
-  EventTrack1->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  EventTrack1->update();
-  if (!chosen) return;
-  const QString caption = chosen->text();
-  if (caption == add)
-    AddEventToList(CommandKeyDown());
-  else if (caption == cut)
-    ClipboardCutMarkers();
-  else if (caption == copy)
-    PutMarkersInClipboard();
-  else if (caption == paste)
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
-  else if (caption == remove)
-    RemoveFromTimeCode();
+  ShowEventListMenu(QStringLiteral("  Add Scene"), SavedScenesList->ListIndex() > -1);
 }
 
 // ---- painting ----

@@ -776,33 +776,7 @@ void MIDIEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(CommandKey
 void MIDIEventEdit::ListBox2_DropObject() { AddEventToList(CommandKeyDown()); }
 
 void MIDIEventEdit::HandleTimecodeListContextualClick() {
-  const QString add = QStringLiteral("  Add Event"), cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"),
-                paste = QStringLiteral("  Paste"), remove = QStringLiteral("  Delete");
-  QMenu menu;
-  const auto item = [&menu](const QString& caption, const char* picture) {
-    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
-  };
-  const bool rowSelected = ListBox2->ListIndex() >= 0;
-  if (ListBox1->ListIndex() >= 0) item(add, "AddMenuImage");
-  if (rowSelected) item(cut, "CutIconImage");
-  if (rowSelected) item(copy, "CopyIconImage");
-  if (Clipboard()) item(paste, "PasteIconImage");
-  if (rowSelected) item(remove, "DeleteMenuImage");
-  EventTrack1->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  EventTrack1->update();
-  if (!chosen) return;
-  const QString caption = chosen->text();
-  if (caption == add)
-    AddEventToList(CommandKeyDown());
-  else if (caption == cut)
-    ClipboardCutMarkers();
-  else if (caption == copy)
-    PutMarkersInClipboard();
-  else if (caption == paste)
-    PasteMarkersFromClipboard(std::round(WaveformPlayer1->Position() * 1000) / 1000);
-  else if (caption == remove)
-    RemoveFromTimeCode();
+  ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
 }
 
 // ---- the library drag ----

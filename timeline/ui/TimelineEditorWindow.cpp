@@ -1,6 +1,9 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QIcon>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
@@ -22,6 +25,7 @@
 #include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
+#include "platform/ContextualMenu.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
 #include "app/util/MediaFacts.h"
@@ -141,6 +145,36 @@ TimelineEditorWindow::~TimelineEditorWindow() {
     wiredList_->CellAction = nullptr;
     wiredList_->CellLostFocus = nullptr;
   }
+}
+
+void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
+  const QString cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"), paste = QStringLiteral("  Paste"),
+                remove = QStringLiteral("  Delete");
+  QMenu menu;
+  const auto item = [&menu](const QString& caption, const char* picture) {
+    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
+  };
+  const bool rowSelected = Rows()->ListIndex() >= 0;
+  if (libraryEventSelected) item(addCaption, "AddMenuImage");
+  if (rowSelected) item(cut, "CutIconImage");
+  if (rowSelected) item(copy, "CopyIconImage");
+  if (Clipboard()) item(paste, "PasteIconImage");
+  if (rowSelected) item(remove, "DeleteMenuImage");
+  if (track_) track_->update();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (track_) track_->update();
+  if (!chosen) return;
+  const QString caption = chosen->text();
+  if (caption == addCaption)
+    AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
+  else if (caption == cut)
+    ClipboardCutMarkers();
+  else if (caption == copy)
+    PutMarkersInClipboard();
+  else if (caption == paste)
+    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
+  else if (caption == remove)
+    RemoveFromTimeCode();
 }
 
 void TimelineEditorWindow::AddDocumentMenuHandlers() {

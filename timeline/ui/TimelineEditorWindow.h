@@ -260,6 +260,11 @@ class TimelineEditorWindow : public platform::Window,
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
+  // The time-code list's pop-up menu, built anew at each use: `addCaption`
+  // (the library's event at the playhead, offered while `libraryEventSelected`;
+  // Command held replaces), Cut, Copy and Delete while rows are selected,
+  // Paste at the playhead while the clipboard holds events.
+  void ShowEventListMenu(const QString& addCaption, bool libraryEventSelected);
   // The File commands over the editor's document, the Edit commands over its
   // markers, the device-file commands and All Notes Off, as every editor
   // with a document of its own answers them.
