@@ -1,5 +1,7 @@
 #include "lighting/SceneFile.h"
 
+#include "app/PrefsStore.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -69,5 +71,11 @@ qint32 SliderValueForSceneValue(const std::vector<QString>& valueRow, qint32 max
   }
   return position;
 }
+
+platform::FolderItem SceneFolder() {
+  return PrefsStore::GetPrefFolderItem(QStringLiteral("LightSceneFolder"), platform::FolderItem::DefaultFolder());
+}
+
+platform::FolderItem SceneFileOf(const QString& name) { return SceneFolder().Child(name + QStringLiteral(".scn")); }
 
 }  // namespace SceneFile

@@ -58,6 +58,13 @@ std::optional<QStringList> CreateEventArray(const QString& sceneFileName, const 
 // the slider at M, as "999" (entry 1) does.
 qint32 SliderValueForSceneValue(const std::vector<QString>& valueRow, qint32 maximum, const QString& value);
 
+// The scene folder: the preference "LightSceneFolder" (the default folder
+// while it names none), where scenes are saved, listed and deleted.
+platform::FolderItem SceneFolder();
+// The file of the scene `name` in the scene folder ("Wash" -> "Wash.scn");
+// none for a name that is not one file name inside the folder.
+platform::FolderItem SceneFileOf(const QString& name);
+
 // The result of saving a scene through the save dialog (lighting/ui/SceneEditorFile).
 struct SavedScene {
   platform::FolderItem File;  // the file written, its name ending in ".scn"

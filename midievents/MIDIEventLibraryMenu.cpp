@@ -29,13 +29,7 @@ QString DeleteQuestion(const QString& name) {
 QString DeleteDetail() { return QStringLiteral("This action can not be undone."); }
 
 platform::SaveOutcome DeleteEventFile(const QString& name) {
-  const platform::FolderItem file = MIDIEventLibrary::EventFile(name);
-  if (file.IsNull()) return platform::SaveOutcome::Failed(QStringLiteral("The name cannot be a file name."));
-  if (file.IsFolder()) return platform::SaveOutcome::Failed(QStringLiteral("A folder has that name."));
-  if (!file.Exists()) return platform::SaveOutcome::Written();
-  QFile target(file.Path());
-  if (target.remove() && !file.Exists()) return platform::SaveOutcome::Written();
-  return platform::SaveOutcome::Failed(target.errorString());
+  return platform::DeleteFile(MIDIEventLibrary::EventFile(name));
 }
 
 QString DeleteFailureText(const QString& name) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QFile>
+
+#include "platform/FolderItem.h"
 #include <QFileDevice>
 #include <cerrno>
 #include <system_error>
@@ -47,6 +49,19 @@ QString UnreachableReason(const QString& path) {
 
 QString WithReason(const QString& text, const QString& reason) {
   return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+SaveOutcome DeleteFile(const FolderItem& file) {
+  if (file.IsNull()) return SaveOutcome::Failed(QStringLiteral("The name cannot be a file name."));
+  if (file.IsFolder()) return SaveOutcome::Failed(QStringLiteral("A folder has that name."));
+  if (!file.Exists()) return SaveOutcome::Written();
+  QFile target(file.Path());
+  if (target.remove() && !file.Exists()) return SaveOutcome::Written();
+  return SaveOutcome::Failed(target.errorString());
 }
 
 }  // namespace platform

@@ -39,6 +39,13 @@ QString WithReason(const QString& text, const QString& reason);
 // why in words for the user (a name or value a file cannot carry; nothing
 // was written). The document classes return it and show nothing; the window
 // layer tells the user (app/ui/SaveFlow).
+struct SaveOutcome;
+class FolderItem;
+// Deletes the file: Written when it is gone (also when it was not there),
+// Failed with the system's reason when it stays; a folder of that name or an
+// item that cannot be a file is refused as Failed.
+SaveOutcome DeleteFile(const FolderItem& file);
+
 struct SaveOutcome {
   enum class Kind { Written, Cancelled, Failed, Refused };
   Kind kind = Kind::Failed;

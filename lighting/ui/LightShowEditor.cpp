@@ -322,7 +322,12 @@ void Window1::BuildSidePanel() {
   SavedScenesList->SetDefaultRowHeight(20);
   SavedScenesList->SetTextSize(13);
   SavedScenesList->setFocusPolicy(Qt::NoFocus);
-  SavedScenesList->Change = [this] { AddToTimeCodeListButton->setEnabled(SavedScenesList->ListIndex() >= 0); };
+  SavedScenesList->SetEnableDrag(true);
+  SavedScenesList->Change = [this] { SavedScenesList_Change(); };
+  SavedScenesList->DoubleClick = [this] {
+    if (SavedScenesList->ListIndex() >= 0) OpenScene();
+  };
+  WireLibraryList(SavedScenesList, [this] { HandleSceneListContextualClick(); });
 
   AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
   PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(1084, 702, 30, 22),
@@ -330,6 +335,8 @@ void Window1::BuildSidePanel() {
   SceneActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
   PlaceControl(SceneActionButton, QStringLiteral("SceneActionButton"), QRect(1114, 702, 31, 22),
                Anchors::RightBottom());
+  connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { CreateLightScene(); });
+  connect(SceneActionButton, &QToolButton::clicked, this, [this] { HandleSceneListContextualClick(); });
   MarkerColorButton = new ColorPatchButton;
   MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
   MarkerColorButton->setFocusPolicy(Qt::NoFocus);
@@ -767,6 +774,7 @@ void Window1::Event_Open() {
     SliderValueHolder::ResetRestEntries(Channels());
     for (int c = 1; c <= kStrips; ++c) SliderDictionary[static_cast<size_t>(c)].clear();
     BuildDeviceMenus();
+    SetupSceneList();
     ok = SetupLightConfig();
     if (ok) {
       BuildRecentMenu();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lighting/EditorSceneOutput.h"
+#include "lighting/SceneFile.h"
 #include "lighting/LightConfiguration.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
@@ -153,6 +154,27 @@ class Window1 : public TimelineEditorWindow {
   void SendZerosToLights();
   // Lights > Performance Playback Mode.
   void LightsPerformancePlaybackMode_Action();
+
+  // ---- the scene library (LightShowEditorScenes.cpp) ----
+  // The scene asked about for deletion.
+  QString SceneFileName;
+  // Fills the library with the scenes of the scene folder, none selected.
+  void SetupSceneList();
+  // A selected scene becomes the event the add commands place (its file read,
+  // nothing sent); none selected leaves the last one read.
+  void SavedScenesList_Change();
+  // The selected scene onto the sliders (and so onto the lights).
+  void OpenScene();
+  // The sliders saved as a scene file chosen in a save dialog; the library is refilled.
+  void CreateLightScene();
+  // The library's menu: "  Open Scene", "  New Scene", "  Delete Scene".
+  void HandleSceneListContextualClick();
+  // Asks whether to delete the selected scene's file; on Delete the file goes,
+  // then its row. A file that cannot be deleted is reported and keeps its row.
+  void DeleteScene();
+  // What the sliders show as a scene: values ("999" for a channel at rest or
+  // without a device), fade times, the current marker colour.
+  SceneFile::Scene SlidersScene() const;
 
   // ---- importing a MIDI track as light events ----
   // The channel chosen at the last import's OK (1-16; 0 while none was).

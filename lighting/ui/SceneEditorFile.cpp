@@ -9,7 +9,7 @@ namespace SceneEditorFile {
 std::optional<SceneFile::SavedScene> SaveWithDialog(const SceneFile::Scene& scene) {
   SaveFlow::Request request;
   request.startFolder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("LightSceneFolder"), platform::FolderItem::DefaultFolder()).Path();
+      SceneFile::SceneFolder().Path();
   request.suggestedName = QStringLiteral("New Scene.scn");
   request.fileType = FileTypes::pSceneFile.Name;
   request.extension = QStringLiteral(".scn");

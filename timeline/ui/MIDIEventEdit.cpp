@@ -200,16 +200,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox1->setFocusPolicy(Qt::NoFocus);
   ListBox1->SetEnableDrag(true);
   ListBox1->Change = [this] { ListBox1_Change(); };
-  ListBox1->KeyDown = [this](QKeyEvent& key) { return ListBox1_KeyDown(platform::Keys::KeyCode(key)); };
+  WireLibraryList(ListBox1, [this] { HandleEventListContextualClick(); });
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
-  ListBox1->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
-  ListBox1->ContextualClick = [this](int row, int, int) { ListBox1_ContextualClick(row); };
-  ListBox1->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
-    return ListBox1_CellTextPaint(g, row, column, x, y);
-  };
-  ListBox1->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
-    return ListBox1_CellBackgroundPaint(g, row, column);
-  };
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupEventList();
 
@@ -629,41 +621,7 @@ void MIDIEventEdit::ReportEventFile() const {
   SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the MIDI event file ") + name + QStringLiteral("."));
 }
 
-bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) {
-  if (keyCode == 28) {
-    NudgeLeft();
-    return true;
-  }
-  if (keyCode == 29) {
-    NudgeRight();
-    return true;
-  }
-  return false;
-}
-
-bool MIDIEventEdit::ListBox1_MouseDown(int x, int y) {
-  (void)x;
-  return y < 18;  // the heading
-}
-
-void MIDIEventEdit::ListBox1_ContextualClick(int row) {
-  if (row < 0 || !ListBox1->Selected(row)) ListBox1->SetListIndex(row);
-  if (row >= 0) HandleEventListContextualClick();
-}
-
-bool MIDIEventEdit::ListBox1_CellTextPaint(QPainter& g, int row, int column, int x, int y) {
-  (void)column, (void)x, (void)y;
-  g.setPen(row < ListBox1->RowCount() && ListBox1->Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0));
-  return false;
-}
-
-bool MIDIEventEdit::ListBox1_CellBackgroundPaint(QPainter& g, int row, int column) {
-  (void)column;
-  const QRect cell(QPoint(0, 0), platform::ListBox::CellSize(g));
-  if (row % 2 == 0) g.fillRect(cell, QColor(0xE8, 0xF3, 0xFE));
-  if (row < ListBox1->RowCount() && ListBox1->Selected(row)) g.fillRect(cell, QColor(61, 128, 223));
-  return true;
-}
+bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryList_KeyDown(keyCode); }
 
 void MIDIEventEdit::ListBox1_DoubleClick() {
   if (ListBox1->ListIndex() >= 0) OpenMIDIEvent();

@@ -94,15 +94,6 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void DragTimer_Action();
   // The name of the picture DragImage shows now.
   QString DragPictureName() const { return dragPicture_; }
-  // A press in the heading is swallowed, so the heading never sorts.
-  bool ListBox1_MouseDown(int x, int y);
-  // A contextual click selects the row under the pointer (none below the
-  // last row) and, on a row, pops up the library menu.
-  void ListBox1_ContextualClick(int row);
-  // White text in the selected row, black elsewhere; the list draws it.
-  bool ListBox1_CellTextPaint(QPainter& g, int row, int column, int x, int y);
-  // Even row positions striped, the selected row filled; no fill of the list's own.
-  bool ListBox1_CellBackgroundPaint(QPainter& g, int row, int column);
   // The selected event into the sub-event panel.
   void ListBox1_DoubleClick();
   // The library menu: "  Open Event", "  New Event", "  Delete Event".

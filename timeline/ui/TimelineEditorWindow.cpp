@@ -147,6 +147,37 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   }
 }
 
+void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::function<void()> showMenu) {
+  list->KeyDown = [this](QKeyEvent& key) { return LibraryList_KeyDown(platform::Keys::KeyCode(key)); };
+  list->MouseDown = [](int, int y) { return y < 18; };  // the heading
+  list->ContextualClick = [list, showMenu = std::move(showMenu)](int row, int, int) {
+    if (row < 0 || !list->Selected(row)) list->SetListIndex(row);
+    if (row >= 0 && showMenu) showMenu();
+  };
+  list->CellTextPaint = [list](QPainter& g, int row, int, int, int) {
+    g.setPen(row < list->RowCount() && list->Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    return false;
+  };
+  list->CellBackgroundPaint = [list](QPainter& g, int row, int) {
+    const QRect cell(QPoint(0, 0), platform::ListBox::CellSize(g));
+    if (row % 2 == 0) g.fillRect(cell, QColor(0xE8, 0xF3, 0xFE));
+    if (row < list->RowCount() && list->Selected(row)) g.fillRect(cell, QColor(61, 128, 223));
+    return true;
+  };
+}
+
+bool TimelineEditorWindow::LibraryList_KeyDown(int keyCode) {
+  if (keyCode == 28) {
+    NudgeLeft();
+    return true;
+  }
+  if (keyCode == 29) {
+    NudgeRight();
+    return true;
+  }
+  return false;
+}
+
 void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
   const QString cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"), paste = QStringLiteral("  Paste"),
                 remove = QStringLiteral("  Delete");

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -260,6 +261,14 @@ class TimelineEditorWindow : public platform::Window,
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
+  // The library list beside the time-code list (saved events or scenes), as
+  // every editor shows it: a press in the heading band is taken, a
+  // contextual click selects the row under the pointer (none below the last
+  // row) and on a row pops up `showMenu`, the left and right arrows nudge the
+  // playhead, even rows striped and the selected row white on blue.
+  void WireLibraryList(platform::ListBox* list, std::function<void()> showMenu);
+  // The library list's keys: the left and right arrows (28, 29) nudge; true when taken.
+  bool LibraryList_KeyDown(int keyCode);
   // The time-code list's pop-up menu, built anew at each use: `addCaption`
   // (the library's event at the playhead, offered while `libraryEventSelected`;
   // Command held replaces), Cut, Copy and Delete while rows are selected,

@@ -1,0 +1,151 @@
+// The light-show editor's scene library: the scenes of the scene folder,
+// the scene prepared for the time line, scenes onto and from the sliders,
+// and deleting a scene.
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QSlider>
+
+#include "app/FileTypes.h"
+#include "app/ui/AlertWindows.h"
+#include "app/util/TextRoutines.h"
+#include "lighting/DeviceValueTable.h"
+#include "lighting/SceneFile.h"
+#include "lighting/ui/LightShowEditor.h"
+#include "lighting/ui/SceneEditorFile.h"
+#include "platform/ContextualMenu.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/PictureRegistry.h"
+#include "timeline/ui/DeleteConfirmation.h"
+#include "timeline/ui/DragCanvas.h"
+#include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
+
+namespace {
+
+void ReportSceneFile(const QString& name) {
+  ShowAlert(QStringLiteral("Could not open the scene file ") + name + QStringLiteral(".scn."),
+            QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+}
+
+}  // namespace
+
+void Window1::SetupSceneList() {
+  SavedScenesList->DeleteAllRows();
+  // In the order the folder lists its items; only scene files, no sub-folders.
+  for (const platform::FolderItem& item : SceneFile::SceneFolder().Children())
+    if (!item.IsFolder() && FileTypes::TypeNameOf(item).compare(FileTypes::pSceneFile.Name, Qt::CaseInsensitive) == 0)
+      SavedScenesList->AddRow(item.NameWithoutExtension());
+}
+
+void Window1::SavedScenesList_Change() {
+  const int row = SavedScenesList->ListIndex();
+  AddToTimeCodeListButton->setEnabled(row >= 0);
+  EventTrack1->EventIsSelectedForInsertion = row >= 0;
+  if (row < 0) return;  // the last scene read stays
+  EventComponent.clear();
+  const QString name = SavedScenesList->Cell(row, 0);
+  const platform::FolderItem file = SceneFile::SceneFileOf(name);
+  const std::optional<SceneFile::ReadScene> scene = file.IsNull() ? std::nullopt : SceneFile::Read(file);
+  if (!scene) {
+    ReportSceneFile(name);
+    return;
+  }
+  // 32 values ("999" for an empty line and the channels the file lacks), 32
+  // fade times, the colour.
+  const int n = scene->Channels;
+  for (int c = 0; c < kStrips; ++c) {
+    const QString value = c < n ? scene->Content.Values[static_cast<size_t>(c)] : QString();
+    EventComponent << (value.isEmpty() ? LightEventRow::Unchanged() : value);
+  }
+  for (int c = 0; c < kStrips; ++c)
+    EventComponent << (c < n ? platform::Str(scene->Content.FadeTimes[static_cast<size_t>(c)]) : QStringLiteral("0"));
+  EventComponent << platform::Str(scene->Content.Color);
+  EventName = name;
+}
+
+void Window1::OpenScene() {
+  const int row = SavedScenesList->ListIndex();
+  if (row < 0) return;
+  const QString name = SavedScenesList->Cell(row, 0);
+  const platform::FolderItem file = SceneFile::SceneFileOf(name);
+  const std::optional<SceneFile::ReadScene> scene = file.IsNull() ? std::nullopt : SceneFile::Read(file);
+  if (!scene) {
+    ReportSceneFile(name);
+    return;
+  }
+  // Each value change shows and sends itself; a slider passes its rest step first.
+  const int n = std::min(scene->Channels, static_cast<qint32>(kStrips));
+  for (int c = 0; c < kStrips; ++c) {
+    QSlider& level = *ChannelSlider[static_cast<size_t>(c)];
+    QSlider& speed = *SpeedSlider[static_cast<size_t>(c)];
+    if (c >= n && !level.isEnabled()) continue;
+    level.setValue(level.maximum());
+    speed.setValue(speed.maximum());
+    if (c >= n) continue;
+    if (level.isEnabled())
+      level.setValue(SceneFile::SliderValueForSceneValue(
+          SliderValueHolder::SliderValues[static_cast<size_t>(SliderValueHolder::ValueRow(c + 1))], level.maximum(),
+          scene->Content.Values[static_cast<size_t>(c)]));
+    speed.setValue(speed.maximum() - scene->Content.FadeTimes[static_cast<size_t>(c)]);
+  }
+  SelectedMarkerColor = scene->Content.Color;
+  MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
+}
+
+SceneFile::Scene Window1::SlidersScene() const {
+  SceneFile::Scene scene;
+  for (int c = 0; c < kStrips; ++c) {
+    const QSlider& level = *ChannelSlider[static_cast<size_t>(c)];
+    const QSlider& speed = *SpeedSlider[static_cast<size_t>(c)];
+    const auto& values = SliderValueHolder::SliderValues[static_cast<size_t>(SliderValueHolder::ValueRow(c + 1))];
+    const int entry = level.maximum() - level.value() + 1;
+    QString value = LightEventRow::Unchanged();
+    if (level.isEnabled() && entry >= 1 && entry < static_cast<int>(values.size()))
+      value = values[static_cast<size_t>(entry)];
+    scene.Values[static_cast<size_t>(c)] = value;
+    scene.FadeTimes[static_cast<size_t>(c)] = speed.maximum() - speed.value();
+  }
+  scene.Color = SelectedMarkerColor;
+  return scene;
+}
+
+void Window1::CreateLightScene() {
+  if (!SceneEditorFile::SaveWithDialog(SlidersScene())) return;
+  SetupSceneList();
+}
+
+void Window1::HandleSceneListContextualClick() {
+  const QString open = QStringLiteral("  Open Scene"), create = QStringLiteral("  New Scene"),
+                remove = QStringLiteral("  Delete Scene");
+  QMenu menu;
+  const auto item = [&menu](const QString& caption, const char* picture) {
+    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
+  };
+  const bool selected = SavedScenesList->ListIndex() >= 0;
+  if (selected) item(open, "OpenMenuImage");
+  item(create, "AddMenuImage");
+  if (selected) item(remove, "DeleteMenuImage");
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (!chosen) return;
+  if (chosen->text() == open)
+    OpenScene();
+  else if (chosen->text() == create)
+    CreateLightScene();
+  else if (chosen->text() == remove)
+    DeleteScene();
+}
+
+void Window1::DeleteScene() {
+  const int row = SavedScenesList->ListIndex();
+  if (row < 0) return;
+  SceneFileName = SavedScenesList->Cell(row, 0);
+  const QString name = SceneFileName;
+  DeleteConfirmation question(
+      QStringLiteral("AlertDeleteScene"),
+      {QStringLiteral("Are your sure you want to delete scene file ") + name + QStringLiteral("?"),
+       QStringLiteral("Could not delete the scene file ") + name + QStringLiteral(".scn.")},
+      [name] { return platform::DeleteFile(SceneFile::SceneFileOf(name)); }, SavedScenesList);
+  platform::Dialogs::ShowModal(question);
+}

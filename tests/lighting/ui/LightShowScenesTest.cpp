@@ -1,0 +1,168 @@
+// The light-show editor's scene library: which files it lists, the scene a
+// selection prepares for the time line, scenes onto and from the sliders,
+// its menu and deleting a scene.
+#include <QDir>
+#include <QFile>
+
+#include "lighting/SceneFile.h"
+#include "platform/ListBox.h"
+#include "tests/lighting/ui/LightShowEditorFixture.h"
+#include "ui/controls/BevelButton.h"
+#include "ui/controls/SkinnedButtons.h"
+
+namespace {
+
+class LightShowScenes : public LightShowEditorFixture {
+ protected:
+  void SetUp() override {
+    LightShowEditorFixture::SetUp();
+    scenes = platform::FolderItem(QDir(testsupport::TestHome()).filePath("Documents/Scene Library"));
+    ASSERT_TRUE(scenes.CreateAsFolder());
+    PrefsStore::SetPrefFolderItem("LightSceneFolder", scenes);
+    ConfigStore::SetConfigString("Device1", "Dimmer");
+    ConfigStore::SetConfigString("Device2", "Fog & Haze");
+  }
+  // A scene file: channel 1 at `value`, channel 2 at "127C", the rest unchanged.
+  void WriteScene(const QString& name, const QString& value, int fade1 = 3, int colour = 5) {
+    SceneFile::Scene scene;
+    scene.Values.fill(LightEventRow::Unchanged());
+    scene.Values[0] = value;
+    scene.Values[1] = "127C";
+    scene.FadeTimes[0] = fade1;
+    scene.Color = colour;
+    ASSERT_TRUE(SceneFile::Write(scenes.Child(name + ".scn"), scene));
+  }
+  QString ScenePath(const QString& name) const { return QDir(scenes.Path()).filePath(name + ".scn"); }
+  QStringList Listed() const {
+    QStringList names;
+    for (int r = 0; r < editor->SavedScenesList->RowCount(); ++r) names << editor->SavedScenesList->Cell(r, 0);
+    return names;
+  }
+  QStringList Alerts() const {
+    QStringList alerts;
+    for (const auto& shown : responder->shown)
+      if (shown.window == "GeneralAlertBox") alerts << shown.texts.join(" / ");
+    return alerts;
+  }
+  // Every pop-up menu's captions are kept in `offered`; `caption` is chosen.
+  void ChooseAndNote(const QString& caption) {
+    platform::ContextualMenu::SetChooser([this, caption](QMenu& menu) -> QAction* {
+      QStringList captions;
+      QAction* chosen = nullptr;
+      for (QAction* a : menu.actions()) {
+        captions << a->text();
+        if (a->text() == caption) chosen = a;
+      }
+      offered.push_back(captions);
+      return chosen;
+    });
+  }
+  platform::FolderItem scenes;
+  std::vector<QStringList> offered;
+};
+
+TEST_F(LightShowScenes, TheLibraryListsTheSceneFilesOfTheSceneFolderOnly) {
+  WriteScene("Warm", "255");
+  WriteScene("Cold", "0");
+  testsupport::WriteFile("Documents/Scene Library/Dimmer.dmx", "3\nOff\t0\n");
+  ASSERT_TRUE(scenes.Child("Older.scn").CreateAsFolder());
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Listed(), (QStringList{"Cold", "Warm"}));
+  EXPECT_EQ(editor->SavedScenesList->ListIndex(), -1);
+  EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
+}
+
+TEST_F(LightShowScenes, SelectingASceneReadsItForTheTimeLineAndSendsNothing) {
+  WriteScene("Warm", "128", 4, 6);
+  ASSERT_TRUE(Open());
+  lights.writes.clear();
+  editor->SavedScenesList->SetListIndex(0);
+  EXPECT_EQ(editor->EventName, "Warm");
+  ASSERT_EQ(editor->EventComponent.size(), 65);
+  EXPECT_EQ(editor->EventComponent[0], "128");
+  EXPECT_EQ(editor->EventComponent[1], "127C");
+  EXPECT_EQ(editor->EventComponent[2], "999");
+  EXPECT_EQ(editor->EventComponent[32], "4");
+  EXPECT_EQ(editor->EventComponent[33], "0");
+  EXPECT_EQ(editor->EventComponent[64], "6");
+  EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_TRUE(editor->EventTrack1->EventIsSelectedForInsertion);
+  EXPECT_TRUE(lights.writes.empty());
+  EXPECT_TRUE(lights.midi.empty());
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Previous");
+  // None selected: the button goes off, the scene read stays.
+  editor->SavedScenesList->SetListIndex(-1);
+  EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_EQ(editor->EventName, "Warm");
+  // A scene whose file has gone is reported.
+  ASSERT_TRUE(QFile::remove(ScenePath("Warm")));
+  editor->SavedScenesList->SetListIndex(0);
+  EXPECT_EQ(Alerts(), QStringList{"Could not open the scene file Warm.scn. / "
+                                  "The file is either damaged, missing, or of the wrong format."});
+}
+
+TEST_F(LightShowScenes, OpeningASceneMovesTheSlidersAndSoTheLights) {
+  WriteScene("Warm", "128", 4, 6);
+  ASSERT_TRUE(Open());
+  editor->SavedScenesList->SetListIndex(0);
+  lights.writes.clear();
+  editor->SavedScenesList->DoubleClick();
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Half");
+  EXPECT_EQ(editor->SpeedReadout[0]->Caption(), "4");
+  EXPECT_EQ(editor->ValueReadout[1]->Caption(), "On");
+  EXPECT_EQ(lights.writes, std::vector<QByteArray>{QByteArray::fromHex("0180")});
+  ASSERT_EQ(lights.midi.size(), 1u);
+  EXPECT_EQ(lights.midi[0].value, 127);
+  EXPECT_EQ(editor->SelectedMarkerColor, 6);
+}
+
+TEST_F(LightShowScenes, ANewSceneSavesTheSlidersAndJoinsTheLibrary) {
+  ASSERT_TRUE(Open());
+  editor->ChannelSlider[0]->setValue(0);  // Full
+  editor->SpeedSlider[0]->setValue(15);   // fade 5
+  editor->SelectedMarkerColor = 2;
+  responder->files.push_back(ScenePath("Bright"));
+  editor->AddMIDIEventButton->click();
+  EXPECT_EQ(Listed(), QStringList{"Bright"});
+  const std::optional<SceneFile::ReadScene> saved = SceneFile::Read(scenes.Child("Bright.scn"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Content.Values[0], "255");
+  EXPECT_EQ(saved->Content.Values[1], "999");  // at rest
+  EXPECT_EQ(saved->Content.Values[4], "999");  // no device
+  EXPECT_EQ(saved->Content.FadeTimes[0], 5);
+  EXPECT_EQ(saved->Content.Color, 2);
+}
+
+TEST_F(LightShowScenes, TheMenuOffersWhatTheSelectionAllowsAndDeletesAfterTheQuestion) {
+  WriteScene("Cold", "0");
+  WriteScene("Warm", "255");
+  ASSERT_TRUE(Open());
+  ChooseAndNote("");
+  editor->HandleSceneListContextualClick();
+  editor->SavedScenesList->SetListIndex(1);
+  editor->HandleSceneListContextualClick();
+  EXPECT_EQ(offered, (std::vector<QStringList>{{"  New Scene"}, {"  Open Scene", "  New Scene", "  Delete Scene"}}));
+
+  // Cancel keeps everything; Delete removes the file and its row.
+  ChooseAndNote("  Delete Scene");
+  responder->answers.push_back("Cancel");
+  editor->HandleSceneListContextualClick();
+  EXPECT_TRUE(QFile::exists(ScenePath("Warm")));
+  responder->answers.push_back("Delete");
+  editor->HandleSceneListContextualClick();
+  EXPECT_FALSE(QFile::exists(ScenePath("Warm")));
+  EXPECT_EQ(Listed(), QStringList{"Cold"});
+  EXPECT_EQ(editor->SceneFileName, "Warm");
+
+  // A file that cannot go is reported and keeps its row.
+  editor->SavedScenesList->SetListIndex(0);
+  ASSERT_TRUE(QFile::remove(ScenePath("Cold")));
+  ASSERT_TRUE(scenes.Child("Cold.scn").CreateAsFolder());
+  responder->answers.push_back("Delete");
+  editor->HandleSceneListContextualClick();
+  EXPECT_EQ(Listed(), QStringList{"Cold"});
+  ASSERT_FALSE(Alerts().isEmpty());
+  EXPECT_TRUE(Alerts().back().startsWith("Could not delete the scene file Cold.scn."));
+}
+
+}  // namespace
