@@ -24,9 +24,16 @@
 
 namespace {
 
-void ReportSceneFile(const QString& name) {
-  ShowAlert(QStringLiteral("Could not open the scene file ") + name + QStringLiteral(".scn."),
-            QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+// The scene of the library's row `row`, read from its file; a file that
+// cannot be read is reported and gives none.
+std::optional<SceneFile::ReadScene> ReadSceneOfRow(const platform::ListBox& list, int row) {
+  const QString name = list.Cell(row, 0);
+  const platform::FolderItem file = SceneFile::SceneFileOf(name);
+  std::optional<SceneFile::ReadScene> scene = file.IsNull() ? std::nullopt : SceneFile::Read(file);
+  if (!scene)
+    ShowAlert(QStringLiteral("Could not open the scene file ") + name + QStringLiteral(".scn."),
+              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+  return scene;
 }
 
 }  // namespace
@@ -45,13 +52,8 @@ void Window1::SavedScenesList_Change() {
   EventTrack1->EventIsSelectedForInsertion = row >= 0;
   if (row < 0) return;  // the last scene read stays
   EventComponent.clear();
-  const QString name = SavedScenesList->Cell(row, 0);
-  const platform::FolderItem file = SceneFile::SceneFileOf(name);
-  const std::optional<SceneFile::ReadScene> scene = file.IsNull() ? std::nullopt : SceneFile::Read(file);
-  if (!scene) {
-    ReportSceneFile(name);
-    return;
-  }
+  const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*SavedScenesList, row);
+  if (!scene) return;
   // 32 values ("999" for an empty line and the channels the file lacks), 32
   // fade times, the colour.
   const int n = scene->Channels;
@@ -62,19 +64,14 @@ void Window1::SavedScenesList_Change() {
   for (int c = 0; c < kStrips; ++c)
     EventComponent << (c < n ? platform::Str(scene->Content.FadeTimes[static_cast<size_t>(c)]) : QStringLiteral("0"));
   EventComponent << platform::Str(scene->Content.Color);
-  EventName = name;
+  EventName = SavedScenesList->Cell(row, 0);
 }
 
 void Window1::OpenScene() {
   const int row = SavedScenesList->ListIndex();
   if (row < 0) return;
-  const QString name = SavedScenesList->Cell(row, 0);
-  const platform::FolderItem file = SceneFile::SceneFileOf(name);
-  const std::optional<SceneFile::ReadScene> scene = file.IsNull() ? std::nullopt : SceneFile::Read(file);
-  if (!scene) {
-    ReportSceneFile(name);
-    return;
-  }
+  const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*SavedScenesList, row);
+  if (!scene) return;
   // Each value change shows and sends itself; a slider passes its rest step first.
   const int n = std::min(scene->Channels, static_cast<qint32>(kStrips));
   for (int c = 0; c < kStrips; ++c) {
