@@ -250,6 +250,11 @@ const QHash<QString, std::function<QPixmap()>>& TimelineDrawers() {
     d.insert(QStringLiteral("MIDIDragImageMask"), [] { return DragMask(false); });
     d.insert(QStringLiteral("MIDIDragImageAdd"), [] { return DragPicture(true); });
     d.insert(QStringLiteral("MIDIDragImageAddMask"), [] { return DragMask(true); });
+    // The scene drag of the light-show editor shows the same pictures.
+    d.insert(QStringLiteral("LightShowDragImage"), [] { return DragPicture(false); });
+    d.insert(QStringLiteral("LightShowDragImageMask"), [] { return DragMask(false); });
+    d.insert(QStringLiteral("LightShowDragImageAdd"), [] { return DragPicture(true); });
+    d.insert(QStringLiteral("LightShowDragImageAddMask"), [] { return DragMask(true); });
     return d;
   }();
   return drawers;
@@ -262,6 +267,8 @@ const QHash<QString, QString>& TimelineMasks() {
     m.insert(QStringLiteral("SelectedEventMarkerGlow"), QStringLiteral("SelectedEventMarkerGlowMask"));
     m.insert(QStringLiteral("MIDIDragImage"), QStringLiteral("MIDIDragImageMask"));
     m.insert(QStringLiteral("MIDIDragImageAdd"), QStringLiteral("MIDIDragImageAddMask"));
+    m.insert(QStringLiteral("LightShowDragImage"), QStringLiteral("LightShowDragImageMask"));
+    m.insert(QStringLiteral("LightShowDragImageAdd"), QStringLiteral("LightShowDragImageAddMask"));
     return m;
   }();
   return masks;

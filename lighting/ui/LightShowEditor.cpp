@@ -351,8 +351,17 @@ void Window1::BuildSidePanel() {
   // Hidden until a scene is dragged out of the library.
   SceneDragImage = new platform::Canvas;
   PlaceControl(SceneDragImage, QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), Anchors::None());
-  SceneDragImage->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-  SceneDragImage->hide();
+  LibraryDrag drag;
+  drag.image = SceneDragImage;
+  drag.picture = QStringLiteral("LightShowDragImage");
+  drag.addPicture = QStringLiteral("LightShowDragImageAdd");
+  // A scene whose file could not be read (reported when it was selected) places nothing.
+  drag.eventColour = [this]() -> std::optional<int> {
+    if (EventComponent.size() != 2 * kStrips + 1) return std::nullopt;
+    return platform::ValInt(EventComponent[2 * kStrips]);
+  };
+  SetLibraryDrag(std::move(drag));
+  SavedScenesList->DragRow = [this](int) { return StartLibraryDrag(); };
 }
 
 void Window1::BuildStrips() {

@@ -244,14 +244,20 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
 
   // Hidden outside the content until a library drag shows it.
   DragImage = new platform::Canvas;
-  DragImage->Paint = [this](QPainter& g) { g.drawPixmap(0, 0, Pictures::Get(dragPicture_)); };
-  dragPicture_ = QStringLiteral("MIDIDragImage");
   PlaceControl(DragImage, QStringLiteral("DragImage"), QRect(1090, 89, Pictures::kDragImageWidth,
                                                               Pictures::kDragImageHeight),
                Anchors::None());
-  DragImage->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-  DragImage->hide();
-  DragTimer->Action = [this] { DragTimer_Action(); };
+  LibraryDrag drag;
+  drag.image = DragImage;
+  drag.picture = QStringLiteral("MIDIDragImage");
+  drag.addPicture = QStringLiteral("MIDIDragImageAdd");
+  // Only a library event that was read can be placed; its colour follows its sub-events.
+  drag.eventColour = [this]() -> std::optional<int> {
+    if (EventComponent.size() <= MIDIEventFile::ValueLineCount) return std::nullopt;
+    return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
+  };
+  drag.notPlaced = [this] { ReportEventFile(); };
+  SetLibraryDrag(std::move(drag));
   platform::Pointer::Watch();
 
   MIDISequenceHooks hooks;
@@ -739,65 +745,12 @@ void MIDIEventEdit::HandleTimecodeListContextualClick() {
 
 // ---- the library drag ----
 
-bool MIDIEventEdit::StrictlyInside(const QWidget* control, const QPoint& p) {
-  const QRect r = control->geometry();
-  return r.left() < p.x() && p.x() < r.left() + r.width() && r.top() < p.y() && p.y() < r.top() + r.height();
-}
-
-QPoint MIDIEventEdit::PointerInWindow() const { return Content()->mapFromGlobal(platform::Pointer::GlobalPosition()); }
-
 bool MIDIEventEdit::ListBox1_DragRow(int row) {
-  (void)row;  // the drop places the current library event, whatever row was dragged
-  const QPoint p = PointerInWindow();
-  DragImage->move(p.x() - DragImage->width() / 2, p.y() - DragImage->height());
-  DragImage->show();
-  DragImage->raise();
-  DragTimer->SetPeriod(10);
-  DragTimer->SetMode(platform::Timer::ModeMultiple);
-  return false;
+  (void)row;
+  return StartLibraryDrag();
 }
 
-void MIDIEventEdit::DragTimer_Action() {
-  LastMoviePlayerPosition = WaveformPlayer1->Position();
-  const QPoint p = PointerInWindow();
-  DragImage->move(p.x() - DragImage->width() / 2, p.y() - DragImage->height());
-  const bool overTrack = StrictlyInside(EventTrack1, p);
-  const bool overList = StrictlyInside(ListBox2, p);
-  const int trackX = p.x() - EventTrack1->x();
-  if (overTrack)
-    WaveformCanvas1->ShowAlignmentGuide(true, trackX);
-  else
-    WaveformCanvas1->ShowAlignmentGuide(false);
-  // Over a target the picture with the plus sign, else the plain one.
-  const bool overTarget = overList || overTrack;
-  dragPicture_ = overTarget ? QStringLiteral("MIDIDragImageAdd") : QStringLiteral("MIDIDragImage");
-  DragImage->resize(overTarget ? Pictures::kDragImageAddWidth : Pictures::kDragImageWidth, Pictures::kDragImageHeight);
-  WaveformCanvas1->Redraw();
-  ScrollBar1->update();
-  DragImage->update();
-  // Rows are dragged with the main button; its release is the drop.
-  if (platform::Pointer::ButtonDown(Qt::LeftButton)) return;
-
-  // The button is up: this tick is the drop.
-  DragImage->hide();
-  DragTimer->SetMode(platform::Timer::ModeOff);
-  if (overList) {
-    AddEventToList(CommandKeyDown());
-    return;
-  }
-  if (!overTrack) return;
-  if (EventComponent.size() <= MIDIEventFile::ValueLineCount) {
-    // No event to place: the guide goes as after any drop.
-    WaveformCanvas1->ShowAlignmentGuide(false);
-    WaveformCanvas1->Redraw();
-    ReportEventFile();
-    return;
-  }
-  EventTrack1->NextEventColorNumber = platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
-  EventTrack1->CreateNewEvent(trackX);
-  WaveformCanvas1->ShowAlignmentGuide(false);
-  WaveformCanvas1->Redraw();
-}
+void MIDIEventEdit::DragTimer_Action() { LibraryDragTick(); }
 
 // ---- importing a channel of a MIDI file ----
 

@@ -92,8 +92,6 @@ class MIDIEventEdit : public TimelineEditorWindow {
   // Starts the window's own drag of the selected event; refuses the platform's.
   bool ListBox1_DragRow(int row);
   void DragTimer_Action();
-  // The name of the picture DragImage shows now.
-  QString DragPictureName() const { return dragPicture_; }
   // The selected event into the sub-event panel.
   void ListBox1_DoubleClick();
   // The library menu: "  Open Event", "  New Event", "  Delete Event".
@@ -186,12 +184,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void ChooseSubEventValue(int index, SubEventChooser chooser);
   // The alert for the selected library event whose file gave no event.
   void ReportEventFile() const;
-  // Whether a window point lies strictly inside a control (an edge is outside).
-  static bool StrictlyInside(const QWidget* control, const QPoint& point);
-  // The pointer in the window's (content's) coordinates.
-  QPoint PointerInWindow() const;
   bool CommandKeyDown() const;
-  QString dragPicture_;
   void SyncSavedState();
   std::unique_ptr<timeline::TimelineRows> rows_;
   std::unique_ptr<MIDISequenceDocument> document_;

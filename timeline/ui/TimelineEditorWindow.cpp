@@ -40,6 +40,7 @@
 #include "platform/MenuModel.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
+#include "platform/PointerState.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "platform/media/Movie.h"
@@ -145,6 +146,80 @@ TimelineEditorWindow::~TimelineEditorWindow() {
     wiredList_->CellAction = nullptr;
     wiredList_->CellLostFocus = nullptr;
   }
+}
+
+void TimelineEditorWindow::SetLibraryDrag(LibraryDrag drag) {
+  drag_ = std::move(drag);
+  dragPicture_ = drag_.picture;
+  if (drag_.image) {
+    drag_.image->Paint = [this](QPainter& g) { g.drawPixmap(0, 0, Pictures::Get(dragPicture_)); };
+    drag_.image->resize(Pictures::Get(drag_.picture).size());
+    drag_.image->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    drag_.image->hide();
+  }
+  DragTimer->Action = [this] { LibraryDragTick(); };
+}
+
+bool TimelineEditorWindow::StrictlyInside(const QWidget* control, const QPoint& p) {
+  const QRect r = control->geometry();
+  return r.left() < p.x() && p.x() < r.left() + r.width() && r.top() < p.y() && p.y() < r.top() + r.height();
+}
+
+QPoint TimelineEditorWindow::PointerInWindow() const {
+  return Content()->mapFromGlobal(platform::Pointer::GlobalPosition());
+}
+
+bool TimelineEditorWindow::StartLibraryDrag() {
+  if (!drag_.image) return false;
+  // The drop places the prepared event, whatever row was dragged.
+  const QPoint p = PointerInWindow();
+  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
+  drag_.image->show();
+  drag_.image->raise();
+  DragTimer->SetPeriod(10);
+  DragTimer->SetMode(platform::Timer::ModeMultiple);
+  return false;
+}
+
+void TimelineEditorWindow::LibraryDragTick() {
+  if (!drag_.image) return;
+  LastMoviePlayerPosition = WaveformPlayer1->Position();
+  const QPoint p = PointerInWindow();
+  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
+  const bool overTrack = track_ && StrictlyInside(track_, p);
+  const bool overList = EventList() && StrictlyInside(EventList(), p);
+  const int trackX = track_ ? p.x() - track_->x() : 0;
+  if (canvas_) canvas_->ShowAlignmentGuide(overTrack, trackX);
+  // Over a target the picture with the plus sign, else the plain one.
+  const bool overTarget = overList || overTrack;
+  dragPicture_ = overTarget ? drag_.addPicture : drag_.picture;
+  drag_.image->resize(Pictures::Get(dragPicture_).width(), drag_.image->height());
+  if (canvas_) canvas_->Redraw();
+  if (scroll_) scroll_->update();
+  drag_.image->update();
+  // Rows are dragged with the main button; its release is the drop.
+  if (platform::Pointer::ButtonDown(Qt::LeftButton)) return;
+
+  // The button is up: this tick is the drop.
+  drag_.image->hide();
+  DragTimer->SetMode(platform::Timer::ModeOff);
+  if (overList) {
+    AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
+    return;
+  }
+  if (!overTrack) return;
+  const std::optional<int> colour = drag_.eventColour ? drag_.eventColour() : std::nullopt;
+  if (!colour) {
+    // No event to place: the guide goes as after any drop.
+    canvas_->ShowAlignmentGuide(false);
+    canvas_->Redraw();
+    if (drag_.notPlaced) drag_.notPlaced();
+    return;
+  }
+  track_->NextEventColorNumber = *colour;
+  track_->CreateNewEvent(trackX);
+  canvas_->ShowAlignmentGuide(false);
+  canvas_->Redraw();
 }
 
 void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::function<void()> showMenu) {

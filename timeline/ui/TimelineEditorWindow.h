@@ -146,6 +146,8 @@ class TimelineEditorWindow : public platform::Window,
   void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time);
   const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
+  // The name of the picture the library drag's image shows now.
+  QString DragPictureName() const { return dragPicture_; }
 
   // ---- a row's time code retyped in its cell ----
   // The time code of the edited row when its cell got the focus; put back
@@ -269,6 +271,27 @@ class TimelineEditorWindow : public platform::Window,
   void WireLibraryList(platform::ListBox* list, std::function<void()> showMenu);
   // The library list's keys: the left and right arrows (28, 29) nudge; true when taken.
   bool LibraryList_KeyDown(int keyCode);
+  // The editor's own drag of its library's prepared event (not the
+  // platform's): a picture follows the pointer, and the release drops the
+  // event on the time-code list (at the playhead) or the marker track (at
+  // the pointer, with the waveform's alignment guide while over it).
+  struct LibraryDrag {
+    platform::Canvas* image = nullptr;  // hidden between drags
+    QString picture, addPicture;        // away from and over a drop target
+    // The prepared event's marker colour; none when there is no event to
+    // place (a track drop then calls `notPlaced`).
+    std::function<std::optional<int>()> eventColour;
+    std::function<void()> notPlaced;
+  };
+  void SetLibraryDrag(LibraryDrag drag);
+  // The library list's row drag: the editor's drag begins; the platform's is refused (false).
+  bool StartLibraryDrag();
+  // A tick of DragTimer while the drag lasts; the release's tick drops.
+  void LibraryDragTick();
+  // The pointer in the window's (content's) coordinates.
+  QPoint PointerInWindow() const;
+  // Whether a window point lies strictly inside a control (an edge is outside).
+  static bool StrictlyInside(const QWidget* control, const QPoint& point);
   // The time-code list's pop-up menu, built anew at each use: `addCaption`
   // (the library's event at the playhead, offered while `libraryEventSelected`;
   // Command held replaces), Cut, Copy and Delete while rows are selected,
@@ -319,6 +342,8 @@ class TimelineEditorWindow : public platform::Window,
   QScrollBar* scroll_ = nullptr;
   timeline::ZoomButton* zoom_ = nullptr;
   std::unique_ptr<timeline::WaveBuilder> builder_;
+  LibraryDrag drag_;
+  QString dragPicture_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
   QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here

@@ -5,6 +5,15 @@
 #include <QFile>
 
 #include "lighting/SceneFile.h"
+#include "platform/PointerState.h"
+#include "platform/Timer.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/support/MediaTestAudio.h"
+#include "timeline/TimelineView.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
 #include "platform/ListBox.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 #include "ui/controls/BevelButton.h"
@@ -163,6 +172,65 @@ TEST_F(LightShowScenes, TheMenuOffersWhatTheSelectionAllowsAndDeletesAfterTheQue
   EXPECT_EQ(Listed(), QStringList{"Cold"});
   ASSERT_FALSE(Alerts().isEmpty());
   EXPECT_TRUE(Alerts().back().startsWith("Could not delete the scene file Cold.scn."));
+}
+
+TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnTheTrackAtThePointer) {
+  WriteScene("Warm", "255", 2, 9);
+  ASSERT_TRUE(Open());
+  editor->SetContentSize(1280, 724);
+  QApplication::processEvents();
+  platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
+  editor->WaveformPlayer1->SetOutput(&out);
+  const std::shared_ptr<platform::media::Movie> movie =
+      platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)));
+  editor->WaveformPlayer1->SetMovie(movie);
+  editor->m = movie;
+  timeline::TimelineView view = editor->WaveformCanvas1->View();
+  view.duration = movie->Duration();
+  view.canvasWidth = 1000;
+  view.marginLeft = view.marginRight = 0;
+  editor->WaveformCanvas1->SetView(view);
+  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SavedScenesList->SetListIndex(0);
+  const auto pointer = [&](const QPoint& inWindow, bool down) {
+    platform::Pointer::Script(editor->Content()->mapToGlobal(inWindow), down);
+  };
+  const auto tick = [&] { clock->AdvanceMilliseconds(10); };
+  struct Drop {
+    const char* where;
+    QPoint at;
+    int rowsAfter;
+  };
+  const Drop drops[] = {
+      {"outside every target", {600, 650}, 0},
+      {"on the list: at the playhead", {1150, 200}, 1},
+      {"on the track: at the pointer", {500, 428}, 2},
+  };
+  for (const Drop& d : drops) {
+    SCOPED_TRACE(d.where);
+    pointer(d.at, true);
+    EXPECT_FALSE(editor->SavedScenesList->DragRow(0));  // the platform's drag is refused
+    tick();
+    EXPECT_TRUE(editor->SceneDragImage->isVisible());
+    pointer(d.at, false);
+    tick();
+    EXPECT_FALSE(editor->SceneDragImage->isVisible());
+    EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+    EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
+    EXPECT_EQ(editor->Rows()->RowCount(), d.rowsAfter);
+  }
+  ASSERT_EQ(editor->Rows()->RowCount(), 2);
+  // The list drop at the playhead (2 s), the track drop at the time under the pointer, the scene's colour.
+  const double first = editor->Rows()->Time(0), second = editor->Rows()->Time(1);
+  EXPECT_DOUBLE_EQ(first, 2.0);
+  EXPECT_NEAR(second, editor->TimeAtX(500 - editor->EventTrack1->x()), 0.002);
+  EXPECT_GT(second, 2.0);
+  EXPECT_EQ(editor->Rows()->Cell(1, 0), "Warm");
+  EXPECT_EQ(editor->Rows()->Cell(1, 2), "255");
+  EXPECT_EQ(editor->Rows()->Cell(1, 67), "9");
+  EXPECT_EQ(editor->Rows()->MarkerCount(), 2);
+  platform::Pointer::Unscript();
+  delete editor.data();
 }
 
 }  // namespace
