@@ -175,27 +175,13 @@ EditorSpec Window1::MakeSpec() {
 Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   PlaceFrameControls(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
 
-  WaveformCanvas1 = new timeline::WaveformCanvas;
-  PlaceControl(WaveformCanvas1, QStringLiteral("WaveformCanvas1"), QRect(0, 283, 1085, 130),
-               Anchors::LeftRightBottom());
-  EventTrack1 = new timeline::DragCanvas;
-  PlaceControl(EventTrack1, QStringLiteral("EventTrack1"), QRect(0, 413, 1085, 30), Anchors::LeftRightBottom());
-  EventTrack1->setFocusPolicy(Qt::NoFocus);
-  PlayButton = Button(QStringLiteral("\u25B6"), QStringLiteral("Play"));
-  PlayButton->setCheckable(true);
-  PlaceControl(PlayButton, QStringLiteral("PlayButton"), QRect(0, 443, 30, 15), Anchors::LeftBottom());
-  connect(PlayButton, &QToolButton::clicked, this, [this] { TogglePlay(); });
-  ScrollBar1 = new QScrollBar(Qt::Horizontal);
-  ScrollBar1->setRange(0, 100);
-  ScrollBar1->setSingleStep(1);
-  ScrollBar1->setPageStep(20);
-  ScrollBar1->setTracking(true);
-  ScrollBar1->setFocusPolicy(Qt::NoFocus);
-  PlaceControl(ScrollBar1, QStringLiteral("ScrollBar1"), QRect(30, 443, 998, 15), Anchors::LeftRightBottom());
-  ScrollBar1->setEnabled(false);
-  ZoomButton1 = new timeline::ZoomButton;
-  PlaceControl(ZoomButton1, QStringLiteral("ZoomButton1"), QRect(1028, 443, 57, 15), Anchors::RightBottom());
-  AttachTimelineControls(WaveformCanvas1, EventTrack1, ScrollBar1, ZoomButton1, QPoint(1028, 337));
+  const SongView view = BuildSongView({QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
+                                       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)});
+  WaveformCanvas1 = view.canvas;
+  EventTrack1 = view.track;
+  PlayButton = view.play;
+  ScrollBar1 = view.scroll;
+  ZoomButton1 = view.zoom;
 
   // The window's slate background, behind the strips and their labels.
   QPalette background = Content()->palette();
@@ -867,8 +853,3 @@ bool Window1::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabl
 
 bool Window1::LibraryEventSelected() const { return SavedScenesList->ListIndex() >= 0; }
 
-void Window1::ShowPlaying(bool playing) {
-  PlayButton->setChecked(playing);
-  PlayButton->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
-  PlayButton->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-}

@@ -226,7 +226,6 @@ class Window1 : public TimelineEditorWindow {
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   void MarkModified() override;
-  void ShowPlaying(bool playing) override;
   platform::ListBox* EventList() const override { return TimeCodeList; }
   void Timer1_Action() override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;

@@ -125,27 +125,13 @@ EditorSpec MIDIEventEdit::MakeSpec() {
 MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   PlaceFrameControls(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
 
-  WaveformCanvas1 = new timeline::WaveformCanvas;
-  PlaceControl(WaveformCanvas1, QStringLiteral("WaveformCanvas1"), QRect(0, 186, 861, 130),
-               Anchors::LeftRightBottom());
-  EventTrack1 = new timeline::DragCanvas;
-  PlaceControl(EventTrack1, QStringLiteral("EventTrack1"), QRect(0, 316, 861, 30), Anchors::LeftRightBottom());
-  EventTrack1->setFocusPolicy(Qt::NoFocus);
-  PlayButton = Button(QStringLiteral("\u25B6"), QStringLiteral("Play"));
-  PlayButton->setCheckable(true);
-  PlaceControl(PlayButton, QStringLiteral("PlayButton"), QRect(0, 346, 30, 15), Anchors::LeftBottom());
-  connect(PlayButton, &QToolButton::clicked, this, [this] { TogglePlay(); });
-  ScrollBar1 = new QScrollBar(Qt::Horizontal);
-  ScrollBar1->setRange(0, 100);
-  ScrollBar1->setSingleStep(1);
-  ScrollBar1->setPageStep(20);
-  ScrollBar1->setTracking(true);
-  ScrollBar1->setFocusPolicy(Qt::NoFocus);
-  PlaceControl(ScrollBar1, QStringLiteral("ScrollBar1"), QRect(30, 346, 773, 15), Anchors::LeftRightBottom());
-  ScrollBar1->setEnabled(false);
-  ZoomButton1 = new timeline::ZoomButton;
-  PlaceControl(ZoomButton1, QStringLiteral("ZoomButton1"), QRect(804, 346, 57, 15), Anchors::RightBottom());
-  AttachTimelineControls(WaveformCanvas1, EventTrack1, ScrollBar1, ZoomButton1);
+  const SongView view = BuildSongView({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
+                                       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)});
+  WaveformCanvas1 = view.canvas;
+  EventTrack1 = view.track;
+  PlayButton = view.play;
+  ScrollBar1 = view.scroll;
+  ZoomButton1 = view.zoom;
 
   ListBox2 = new platform::ListBox(nullptr, 35);
   PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), {false, true, true, true});
@@ -359,12 +345,6 @@ std::optional<std::vector<QString>> MIDIEventEdit::PlacedEventRow() const {
 }
 
 bool MIDIEventEdit::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
-
-void MIDIEventEdit::ShowPlaying(bool playing) {
-  PlayButton->setChecked(playing);
-  PlayButton->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
-  PlayButton->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-}
 
 // ---- the sub-event rows ----
 

@@ -172,7 +172,6 @@ class MIDIEventEdit : public TimelineEditorWindow {
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   void MarkModified() override;
-  void ShowPlaying(bool playing) override;
   platform::ListBox* EventList() const override { return ListBox2; }
   void Event_Close() override;
   void EventNotPlaced() override;

@@ -1,6 +1,7 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <QMenu>
 #include <QIcon>
 #include <QCursor>
@@ -322,6 +323,43 @@ void TimelineEditorWindow::AddDocumentMenuHandlers() {
     MIDIPlayer::SendAllMIDINotesOff();
     return true;
   });
+}
+
+TimelineEditorWindow::SongView TimelineEditorWindow::BuildSongView(const SongViewPlaces& places) {
+  using platform::Anchors;
+  SongView view{};
+  view.canvas = new timeline::WaveformCanvas;
+  PlaceControl(view.canvas, QStringLiteral("WaveformCanvas1"), places.canvas, Anchors::LeftRightBottom());
+  view.track = new timeline::DragCanvas;
+  PlaceControl(view.track, QStringLiteral("EventTrack1"), places.track, Anchors::LeftRightBottom());
+  view.track->setFocusPolicy(Qt::NoFocus);
+  view.play = new QToolButton;
+  view.play->setText(QStringLiteral("\u25B6"));
+  view.play->setToolTip(QStringLiteral("Play"));
+  view.play->setFocusPolicy(Qt::NoFocus);
+  view.play->setCheckable(true);
+  PlaceControl(view.play, QStringLiteral("PlayButton"), places.play, Anchors::LeftBottom());
+  connect(view.play, &QToolButton::clicked, this, [this] { TogglePlay(); });
+  play_ = view.play;
+  view.scroll = new QScrollBar(Qt::Horizontal);
+  view.scroll->setRange(0, 100);
+  view.scroll->setSingleStep(1);
+  view.scroll->setPageStep(20);
+  view.scroll->setTracking(true);
+  view.scroll->setFocusPolicy(Qt::NoFocus);
+  PlaceControl(view.scroll, QStringLiteral("ScrollBar1"), places.scroll, Anchors::LeftRightBottom());
+  view.scroll->setEnabled(false);
+  view.zoom = new timeline::ZoomButton;
+  PlaceControl(view.zoom, QStringLiteral("ZoomButton1"), places.zoom, Anchors::RightBottom());
+  AttachTimelineControls(view.canvas, view.track, view.scroll, view.zoom, places.wheel);
+  return view;
+}
+
+void TimelineEditorWindow::ShowPlaying(bool playing) {
+  if (!play_) return;
+  play_->setChecked(playing);
+  play_->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
+  play_->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }
 
 void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,

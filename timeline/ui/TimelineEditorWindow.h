@@ -28,6 +28,7 @@
 class QPainter;
 class QRVNLyricList;
 class QScrollBar;
+class QToolButton;
 namespace platform {
 class FolderItem;
 class ListBox;
@@ -248,7 +249,7 @@ class TimelineEditorWindow : public platform::Window,
   // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();
   // Sets the play button's state after the transport changed.
-  virtual void ShowPlaying(bool playing) { (void)playing; }
+  virtual void ShowPlaying(bool playing);
   // Builds the layout; called once by the opening, before anything else.
   virtual void Layout() {}
   // The document changed (a marker re-timed or coloured).
@@ -301,6 +302,22 @@ class TimelineEditorWindow : public platform::Window,
   // markers, the device-file commands and All Notes Off, as every editor
   // with a document of its own answers them.
   void AddDocumentMenuHandlers();
+  // The song's view as every editor lays it out: the waveform, the marker
+  // track, the play button, the scroll bar and the zoom control at the
+  // editor's places, under their names, attached to the frame; the progress
+  // wheel at `wheel` inside the waveform.
+  struct SongViewPlaces {
+    QRect canvas, track, play, scroll, zoom;
+    QPoint wheel;
+  };
+  struct SongView {
+    timeline::WaveformCanvas* canvas;
+    timeline::DragCanvas* track;
+    QToolButton* play;
+    QScrollBar* scroll;
+    timeline::ZoomButton* zoom;
+  };
+  SongView BuildSongView(const SongViewPlaces& places);
   // The controls of the song's view, placed by the subclass under their names.
   // `wheelAt` is the progress wheel's place in the window.
   void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,
@@ -343,6 +360,7 @@ class TimelineEditorWindow : public platform::Window,
   timeline::ZoomButton* zoom_ = nullptr;
   std::unique_ptr<timeline::WaveBuilder> builder_;
   LibraryDrag drag_;
+  QToolButton* play_ = nullptr;
   QString dragPicture_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
