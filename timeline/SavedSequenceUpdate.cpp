@@ -1,5 +1,8 @@
 #include "timeline/SavedSequenceUpdate.h"
 
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "app/FileTypes.h"
@@ -43,6 +46,7 @@ SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, cons
     if (item.IsFolder() || !FileTypes::Matches(format.FileTypeName, item)) continue;
     switch (UpdateEventInSavedSequence(item, eventArray, format)) {
       case SequenceUpdate::Unchanged:
+      case SequenceUpdate::Skipped:
         break;
       case SequenceUpdate::Updated:
         result.Updated.push_back(item);
@@ -66,6 +70,7 @@ SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStr
     platform::SetLastFileError(platform::UnreachableReason(file.Path()));
     return SequenceUpdate::NotRead;
   }
+  if (format.RewritesFile && !format.RewritesFile(file)) return SequenceUpdate::Skipped;
   QStringList lines = SplitAtLineEnds(in->ReadAll());
 
   bool changed = false;
@@ -77,6 +82,15 @@ SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStr
     changed = true;
   }
   if (!changed) return SequenceUpdate::Unchanged;
+  // A file that no one may write (made read-only) is not replaced, also
+  // where the system would let this user do it (root): the new file would
+  // lose the mark. Otherwise the system decides.
+  constexpr QFileDevice::Permissions anyWrite =
+      QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  if (!(QFileInfo(file.Path()).permissions() & anyWrite)) {
+    platform::SetLastFileError(QString::fromLocal8Bit(std::strerror(EACCES)));
+    return SequenceUpdate::NotWritten;
+  }
 
   const std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
   if (!out) return SequenceUpdate::NotWritten;

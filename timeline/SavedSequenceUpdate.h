@@ -22,6 +22,9 @@ struct SequenceFileFormat {
   int RowSize = 0;           // fields of a written row
   // Fields a replaced line keeps: {event array index, line field index}.
   std::vector<std::pair<int, int>> KeptFields;
+  // Whether a readable file of the type has the form the rows are written
+  // in; one of an older form is left as it was (Skipped). None: every file.
+  std::function<bool(const platform::FolderItem& file)> RewritesFile = nullptr;
 };
 
 // What became of one saved sequence file.
@@ -30,6 +33,7 @@ enum class SequenceUpdate {
   Updated,     // the using lines were rewritten
   NotRead,     // the file could not be read: left as it was
   NotWritten,  // the new content could not be saved: left as it was
+  Skipped,     // of a form the rows do not fit: not read further, left as it was
 };
 
 struct SavedSequencesResult {
@@ -54,8 +58,11 @@ SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, cons
 // the line's own kept fields put into it. The file is read whole first and
 // written safely (a new file replaces the old only once fully written); its
 // lines are then separated by CR, with a CR at the end exactly when the old
-// text ended with a line end. An empty event name matches nothing. The reason
-// of a failure is left in platform::LastFileError.
+// text ended with a line end. An empty event name matches nothing. A file the
+// format does not rewrite (RewritesFile) is Skipped once it proved readable;
+// one made read-only (no write permission for anyone) is NotWritten, whoever
+// runs the program.
+// The reason of a failure is left in platform::LastFileError.
 SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray,
                                           const SequenceFileFormat& format);
 
