@@ -176,6 +176,16 @@ class Window1 : public TimelineEditorWindow {
   // without a device), fade times, the current marker colour.
   SceneFile::Scene SlidersScene() const;
 
+  // ---- a re-saved scene in the light shows (LightShowEditorSceneUpdate.cpp) ----
+  // Offers to give the open light show's events named after the scene file
+  // the sliders' scene; after "Update" their markers take its colour and the
+  // light show is marked modified.
+  void UpdateEventInTimeCodeList(const platform::FolderItem& sceneFile);
+  // Offers to rewrite the saved light shows' events named after the scene
+  // with `eventArray` (SceneFile::CreateEventArray); the files that could not
+  // be updated are reported in one alert once the others were done.
+  void UpdateEventInAllSavedSequences(const QStringList& eventArray);
+
   // ---- importing a MIDI track as light events ----
   // The channel chosen at the last import's OK (1-16; 0 while none was).
   qint32 LightImportChannel = 0;

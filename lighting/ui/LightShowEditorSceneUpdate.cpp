@@ -1,0 +1,50 @@
+// The light-show editor's offers to carry a scene saved again into the light
+// shows that use it: the one open in the editor and the saved ones. The work
+// is LightSceneUpdate's; here are the questions, the views and the message.
+#include <QLabel>
+
+#include "app/Main.h"
+#include "app/ui/AlertWindows.h"
+#include "app/ui/QuestionWindows.h"
+#include "lighting/LightSceneUpdate.h"
+#include "lighting/ui/LightShowEditor.h"
+#include "platform/FileErrors.h"
+
+namespace {
+
+bool AskSceneUpdate(const QString& question) {
+  AlertReplaceEvent window;
+  window.StaticText1->setText(question);
+  return window.DoDialog();
+}
+
+}  // namespace
+
+void Window1::UpdateEventInTimeCodeList(const platform::FolderItem& sceneFile) {
+  const std::optional<timeline::Edit> edit =
+      LightSceneUpdate::UpdateEventInTimeCodeList(*Rows(), sceneFile, SlidersScene(), &AskSceneUpdate);
+  if (!edit) return;
+  // Save and Save As become available; the edit marks the light show
+  // modified, which refreshes the menus.
+  if (Main* app = App()) {
+    app->FileSaveMenuState = true;
+    app->FileSavePlaylistAsMenuState = true;
+  }
+  ShowEdit(*edit, true);
+}
+
+void Window1::UpdateEventInAllSavedSequences(const QStringList& eventArray) {
+  const timeline::SavedSequencesResult result =
+      LightSceneUpdate::UpdateEventInAllSavedSequences(eventArray, &AskSceneUpdate);
+  if (result.Failed.empty()) return;
+  if (result.Failed.size() == 1) {
+    ShowAlert(QStringLiteral("Could not update the light show file ") + result.Failed.front().Name() +
+                  QStringLiteral("."),
+              platform::WithReason(QStringLiteral("A disk error has occurred."), result.LastReason));
+    return;
+  }
+  QStringList names;
+  for (const platform::FolderItem& file : result.Failed) names << file.Name();
+  ShowAlert(QStringLiteral("Could not update %1 light show files.").arg(result.Failed.size()),
+            QStringLiteral("They were left as they were: ") + names.join(QStringLiteral(", ")) + QStringLiteral("."));
+}
