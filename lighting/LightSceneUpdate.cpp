@@ -24,8 +24,9 @@ timeline::SequenceFileFormat LightShowFormat() {
                                       LightEventRow::FileFieldCount,
                                       {{LightEventRow::TimeCodeField, LightEventRow::TimeCodeField},
                                        {LightEventRow::SecondsField, LightEventRow::SecondsField},
-                                       {LightEventRow::MarkerIdField, LightEventRow::MarkerIdField}},
-                                      {}};
+                                       {LightEventRow::MarkerIdField, LightEventRow::MarkerIdField}}};
+  // The files rewritten all start with their "Version=" line.
+  format.HeaderLines = 1;
   format.RewritesFile = [](const platform::FolderItem& file) {
     return GlobalMethods::GetVersionOfLightshowFile(file) >= kFirstRewrittenVersion;
   };

@@ -1,6 +1,7 @@
 #include "timeline/SavedSequenceUpdate.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -74,7 +75,8 @@ SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStr
   QStringList lines = SplitAtLineEnds(in->ReadAll());
 
   bool changed = false;
-  for (QString& line : lines) {
+  for (qsizetype i = std::max<qsizetype>(format.HeaderLines, 0); i < lines.size(); ++i) {
+    QString& line = lines[i];
     const QStringList fields = line.split(QLatin1Char('\t'));
     if (!NamesEvent(fields.front(), eventArray[0])) continue;
     for (const auto& [element, field] : format.KeptFields) eventArray[element] = fields.value(field);

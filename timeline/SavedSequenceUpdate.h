@@ -22,6 +22,9 @@ struct SequenceFileFormat {
   int RowSize = 0;           // fields of a written row
   // Fields a replaced line keeps: {event array index, line field index}.
   std::vector<std::pair<int, int>> KeptFields;
+  // Lines at the start of a file that are never events (a version line),
+  // whatever their first field reads.
+  int HeaderLines = 0;
   // Whether a readable file of the type has the form the rows are written
   // in; one of an older form is left as it was (Skipped). None: every file.
   std::function<bool(const platform::FolderItem& file)> RewritesFile = nullptr;

@@ -320,7 +320,8 @@ TEST_F(SavedLightShowsTest, FilesThatCannotBeUpdatedAreListedAndTheOthersStillDo
 }
 
 // One file on its own: an older file is Skipped unread, a file that does not
-// exist is NotRead, and the caller's row carries the last line's own fields.
+// exist is NotRead, the caller's row carries the last line's own fields, and
+// the version line is never taken for an event.
 TEST_F(SavedLightShowsTest, OneFileAtATime) {
   QStringList row = *SceneFile::CreateEventArray("Blue Wash.scn", NewScene());
   EXPECT_EQ(LightSceneUpdate::UpdateEventInSavedSequence(
@@ -334,4 +335,12 @@ TEST_F(SavedLightShowsTest, OneFileAtATime) {
   EXPECT_EQ(row[1], "00:00:09:000");
   EXPECT_EQ(row[34], "9");
   EXPECT_EQ(row[68], "4");
+
+  // The "Version=" line is no event, even for a scene of that name.
+  QStringList versionRow = *SceneFile::CreateEventArray("Version=6.scn", NewScene());
+  const QByteArray text = "Version=6\r" + ShowLine("Verse", "00:00:01:000", "1", "0") + "\r";
+  const QString header = Show("Header.lsh", text);
+  EXPECT_EQ(LightSceneUpdate::UpdateEventInSavedSequence(FolderItem(header), versionRow),
+            timeline::SequenceUpdate::Unchanged);
+  EXPECT_EQ(testsupport::ReadFile(header), text);
 }
