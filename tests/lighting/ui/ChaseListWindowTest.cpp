@@ -286,8 +286,23 @@ TEST_F(ChaseEditor, AScenePassesToTheChaseListOnlyByADragFromTheWindowsOwnLibrar
     EXPECT_EQ(DropOnChaseList(*w, *refused, overFirstRow), std::make_pair(false, false));
   EXPECT_EQ(w->ChaseList->RowCount(), 3);
   EXPECT_EQ(other->ChaseList->RowCount(), 0);
-  // Steps are not dragged out of the chase list: it starts no drag of its own.
-  EXPECT_FALSE(w->ChaseList->DragRow);
+  // A step dragged out of the chase list and let go over the scene library
+  // goes nowhere: both lists stay as they were.
+  {
+    QWidget* vp = w->ChaseList->View()->viewport();
+    const QPoint start = w->ChaseList->View()->visualRect(w->ChaseList->View()->model()->index(2, 0)).center();
+    // Over the scene library, level with the chase list's first row.
+    const QPoint outside(vp->mapFrom(w->Content(), QPoint(100, 0)).x(), overFirstRow.y() - 4);
+    QTest::mousePress(vp, Qt::LeftButton, {}, start);
+    for (const QPoint p : {start - QPoint(0, 10), outside}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(vp, &move);
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, outside);
+  }
+  EXPECT_EQ(Column0(*w->ChaseList), (QStringList{"Cold", "Cold", "Warm"}));
+  EXPECT_EQ(Column0(*w->SceneLibrary), (QStringList{"Cold", "Warm"}));
 
   // A drop into an empty chase list enables Clear All and Save as Add does.
   EXPECT_EQ(DropOnChaseList(*other, *foreign, QPoint(10, 10)), std::make_pair(true, true));
