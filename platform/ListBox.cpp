@@ -424,6 +424,11 @@ void ListBox::SetAcceptTextDrop(bool accept) {
 }
 bool ListBox::AcceptTextDrop() const { return d_->acceptTextDrop; }
 
+void ListBox::SetAcceptsData(std::function<bool(const QMimeData& data)> accepts) {
+  d_->acceptsData = std::move(accepts);
+  if (d_->view) d_->view->ApplySettings();
+}
+
 std::vector<int> ListBox::SelectedRows() const {
   std::vector<int> out;
   if (d_->selCount == 0) return out;

@@ -34,6 +34,7 @@
 class QPainter;
 class QKeyEvent;
 class QLineEdit;
+class QMimeData;
 class QTableView;
 
 namespace platform {
@@ -255,8 +256,9 @@ class ListBox : public QWidget {
   // holds it (negative: row1 first, 0 equal, positive: row2 first).
   std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
 
-  // The user starts dragging rows from `row`. The answer is kept for a drag to
-  // other places (none is made yet: rows move only inside the list).
+  // The user starts dragging rows from `row`. A drag to other places is the
+  // handler's own (it may run a QDrag with data of its making); the answer
+  // is kept. Rows move inside the list only with EnableDragReorder.
   std::function<bool(int row)> DragRow;
   // Dragged rows are dropped inside the list, before they move; newPosition is
   // the index the first moved row will have. True: the handler dealt with it
@@ -282,6 +284,13 @@ class ListBox : public QWidget {
   void SetAcceptTextDrop(bool accept);
   bool AcceptTextDrop() const;
   std::function<void(const QString& text, int row)> DropObject;
+  // Dropped data of the program's own drags (a private format, from a list
+  // of its own): while a data test is set, a drag whose data it answers true
+  // for can be dropped on the rows, and the drop raises DataDrop with that
+  // data and the row under the drop point (-1 below the last row). Data the
+  // test refuses is not taken. Such data goes to DataDrop, not DropObject.
+  void SetAcceptsData(std::function<bool(const QMimeData& data)> accepts);
+  std::function<void(const QMimeData& data, int row)> DataDrop;
 
   void RaiseOpen();   // the window calls it once after creating its controls
   void RaiseClose();  // the window calls it once when it closes

@@ -88,6 +88,7 @@ struct ListBox::Impl {
   bool enableDrag = false;
   bool enableDragReorder = false;
   bool acceptTextDrop = false;
+  std::function<bool(const QMimeData&)> acceptsData;
 
   bool opened = false;
   bool closed = false;

@@ -112,8 +112,8 @@ void ListBoxView::ApplySettings() {
   header->setSectionResizeMode(d->columnsResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
   setVerticalScrollBarPolicy(d->scrollVertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(d->scrollHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  setAcceptDrops(d->acceptTextDrop);
-  viewport()->setAcceptDrops(d->acceptTextDrop);
+  setAcceptDrops(d->acceptTextDrop || d->acceptsData);
+  viewport()->setAcceptDrops(d->acceptTextDrop || d->acceptsData);
   ApplyWidths();
   ApplySortIndicator();
 }
@@ -467,7 +467,14 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
 
 // --- dropped data -----------------------------------------------------------------------
 
+bool ListBoxView::TakesData(const QDropEvent* event) const {
+  if (!list_ || !list_->d_->acceptsData || !event->mimeData()) return false;
+  const auto& accepts = list_->d_->acceptsData;
+  return GuardedCallOr(false, [&] { return accepts(*event->mimeData()); });
+}
+
 bool ListBoxView::TakesDrop(const QDropEvent* event) const {
+  if (TakesData(event)) return true;
   return list_ && list_->d_->acceptTextDrop && event->mimeData() && event->mimeData()->hasText();
 }
 
@@ -497,6 +504,14 @@ void ListBoxView::dropEvent(QDropEvent* event) {
   QPointer<ListBox> list = list_;
   const int at = rowAt(event->position().toPoint().y());
   const int row = at < list->RowCount() ? at : -1;
+  if (TakesData(event)) {
+    const QMimeData& data = *event->mimeData();
+    event->acceptProposedAction();
+    GuardedCall([&] {
+      if (list->DataDrop) list->DataDrop(data, row);
+    });
+    return;
+  }
   const QString text = event->mimeData()->text();
   event->acceptProposedAction();
   GuardedCall([&] {

@@ -89,7 +89,9 @@ class ListBoxView : public QTableView {
   void UserSelect(int row, Qt::KeyboardModifiers modifiers);
   // Raises ContextualClick with IsContextualClick set.
   void RaiseContextualClick(int row, QPoint listPoint);
-  // Text dropped while the list accepts it.
+  // Whether the list's data test takes the drag's data (a private format).
+  bool TakesData(const QDropEvent* event) const;
+  // That data, or text dropped while the list accepts it.
   bool TakesDrop(const QDropEvent* event) const;
   int DropGap(int y) const;
   void FinishDrag(int y);

@@ -222,6 +222,19 @@ QPixmap DragMask(bool add) {
   return QPixmap::fromImage(img);
 }
 
+// The chase editor's arrow from the scene library to the chase list, 16 x
+// 64: a dark shaft with its head pointing right, in the middle.
+QPixmap ListboxArrow() {
+  QImage img = Canvas(16, 64, Qt::transparent);
+  QPainter g(&img);
+  g.setRenderHint(QPainter::Antialiasing, true);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0x4a, 0x4f, 0x57));
+  g.drawRect(QRectF(1, 28, 7, 8));
+  g.drawPolygon(QPolygonF({QPointF(7, 20), QPointF(15, 32), QPointF(7, 44)}));
+  return QPixmap::fromImage(img);
+}
+
 int ColourIndex(int colour) { return colour >= 0 && colour < static_cast<int>(kMarkerColours.size()) ? colour : 0; }
 
 }  // namespace
@@ -255,6 +268,7 @@ const QHash<QString, std::function<QPixmap()>>& TimelineDrawers() {
     d.insert(QStringLiteral("LightShowDragImageMask"), [] { return DragMask(false); });
     d.insert(QStringLiteral("LightShowDragImageAdd"), [] { return DragPicture(true); });
     d.insert(QStringLiteral("LightShowDragImageAddMask"), [] { return DragMask(true); });
+    d.insert(QStringLiteral("ListboxArrow"), ListboxArrow);
     return d;
   }();
   return drawers;

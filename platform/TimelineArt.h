@@ -6,7 +6,8 @@
 // control's five faces ("ZoomLevel1Image" ... "ZoomLevel32Image", 57 x 15)
 // and the marker menus' icons ("CutIconImage", "CopyIconImage",
 // "PasteIconImage") and the library drag's picture ("MIDIDragImage", over a
-// target "MIDIDragImageAdd", each with its mask). Masks are black where the picture covers, white where
+// target "MIDIDragImageAdd", each with its mask) and the chase editor's
+// arrow between its lists ("ListboxArrow", 16 x 64). Masks are black where the picture covers, white where
 // it does not; the registry draws each mask into its picture at loading.
 #include <QColor>
 #include <QHash>

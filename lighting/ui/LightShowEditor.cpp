@@ -257,6 +257,7 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     ImportMIDILightTrack();
     return true;
   });
+  AddMenuHandler(QStringLiteral("LightsDefineChase"), [this](int) { DefineChase(); return true; });
 }
 
 Window1::~Window1() {

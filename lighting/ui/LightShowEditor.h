@@ -196,6 +196,10 @@ class Window1 : public TimelineEditorWindow {
   // (the show's parsed song stays); a file that is no MIDI file is reported.
   void ImportMIDILightTrack();
 
+  // Lights > Define Chase: a new chase editor (lighting/ui/ChaseListWindow),
+  // shown at once; every use makes another.
+  void DefineChase();
+
   // ---- toolbar ----
   void AddToTimeCodeListButton_Action();
 

@@ -9,6 +9,7 @@
 #include "app/FileTypes.h"
 #include "app/ui/AlertWindows.h"
 #include "app/util/TextRoutines.h"
+#include "lighting/ChaseDefinition.h"
 #include "lighting/DeviceValueTable.h"
 #include "lighting/SceneFile.h"
 #include "lighting/ui/LightShowEditor.h"
@@ -40,10 +41,7 @@ std::optional<SceneFile::ReadScene> ReadSceneOfRow(const platform::ListBox& list
 
 void Window1::SetupSceneList() {
   SavedScenesList->DeleteAllRows();
-  // In the order the folder lists its items; only scene files, no sub-folders.
-  for (const platform::FolderItem& item : SceneFile::SceneFolder().Children())
-    if (!item.IsFolder() && FileTypes::TypeNameOf(item).compare(FileTypes::pSceneFile.Name, Qt::CaseInsensitive) == 0)
-      SavedScenesList->AddRow(item.NameWithoutExtension());
+  for (const QString& name : ChaseDefinition::SceneNames(SceneFile::SceneFolder())) SavedScenesList->AddRow(name);
 }
 
 void Window1::SavedScenesList_Change() {

@@ -1084,3 +1084,32 @@ TEST(ListBoxDrop, AcceptingSetBeforeTheListIsShownHolds) {
   list.SetAcceptTextDrop(false);
   EXPECT_FALSE(list.View()->viewport()->acceptDrops());
 }
+
+TEST(ListBoxDrop, DataThatTheDataTestTakesReachesDataDropAndNotDropObject) {
+  ShownList s(1, 3);
+  std::vector<std::pair<QByteArray, int>> data;
+  int texts = 0;
+  s.list.DataDrop = [&](const QMimeData& mime, int row) { data.push_back({mime.data("application/x-own"), row}); };
+  s.list.DropObject = [&](const QString&, int) { ++texts; };
+  QMimeData own;
+  own.setData("application/x-own", "scene");
+  own.setText(QStringLiteral("scene"));
+  QMimeData other;
+  other.setData("application/x-other", "scene");
+
+  // No test: refused, as text is while text drops are off.
+  EXPECT_EQ(DragAndDrop(s.view, own, s.CellCenter(1, 0)), std::make_pair(false, false));
+  s.list.SetAcceptsData([](const QMimeData& mime) { return mime.hasFormat("application/x-own"); });
+  EXPECT_TRUE(s.view->viewport()->acceptDrops());
+  EXPECT_EQ(DragAndDrop(s.view, own, s.CellCenter(1, 0)), std::make_pair(true, true));
+  EXPECT_EQ(DragAndDrop(s.view, own, QPoint(10, s.view->viewport()->height() - 3)), std::make_pair(true, true));
+  EXPECT_EQ(DragAndDrop(s.view, other, s.CellCenter(0, 0)), std::make_pair(false, false));
+  // With text drops on as well, data the test takes still goes to DataDrop.
+  s.list.SetAcceptTextDrop(true);
+  EXPECT_EQ(DragAndDrop(s.view, own, s.CellCenter(2, 0)), std::make_pair(true, true));
+  ASSERT_EQ(data.size(), 3u);
+  EXPECT_EQ(data[0], std::make_pair(QByteArray("scene"), 1));
+  EXPECT_EQ(data[1], std::make_pair(QByteArray("scene"), -1));
+  EXPECT_EQ(data[2], std::make_pair(QByteArray("scene"), 2));
+  EXPECT_EQ(texts, 0);
+}

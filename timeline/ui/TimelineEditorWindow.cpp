@@ -230,6 +230,10 @@ void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::functio
     if (row < 0 || !list->Selected(row)) list->SetListIndex(row);
     if (row >= 0 && showMenu) showMenu();
   };
+  PaintLibraryRows(list);
+}
+
+void TimelineEditorWindow::PaintLibraryRows(platform::ListBox* list) {
   list->CellTextPaint = [list](QPainter& g, int row, int, int, int) {
     g.setPen(row < list->RowCount() && list->Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0));
     return false;

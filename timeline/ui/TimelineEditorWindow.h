@@ -264,6 +264,12 @@ class TimelineEditorWindow : public platform::Window,
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
+ public:
+  // The library lists' painting, also the chase editor's: even rows striped
+  // E8F3FE, the selected row 3D80DF with white text, other text black.
+  static void PaintLibraryRows(platform::ListBox* list);
+
+ protected:
   // The library list beside the time-code list (saved events or scenes), as
   // every editor shows it: a press in the heading band is taken, a
   // contextual click selects the row under the pointer (none below the last
