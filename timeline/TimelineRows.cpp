@@ -208,16 +208,17 @@ AddResult TimelineRows::Add(double time, const QString& name, std::span<const QS
   return AddRow(time, std::move(*row), replace, playing);
 }
 
-void TimelineRows::SelectAddRow(double time) {
+void TimelineRows::SelectAddRow(double time, double tolerance) {
   // The last row, in list order, at most the tolerance after the new time;
   // row 0 when none is.
   int chosen = 0;
   for (int row = 0; row < RowCount(); ++row)
-    if (rows_[row].time - schema_.addSelectTolerance <= time) chosen = row;
+    if (rows_[row].time - tolerance <= time) chosen = row;
   for (int row = 0; row < RowCount(); ++row) rows_[row].selected = row == chosen;
 }
 
-AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playing) {
+AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playing,
+                                std::optional<double> selectTolerance) {
   AddResult result;
   if (static_cast<int>(cells.size()) < schema_.columnCount) return result;
   if (schema_.addClampsAtZero && time < 0) time = 0;
@@ -242,7 +243,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
   RebuildMarkerRows();
 
   const bool selects = !playing || schema_.addSelectsWhilePlaying;
-  if (selects) SelectAddRow(time);
+  if (selects) SelectAddRow(time, selectTolerance.value_or(schema_.addSelectTolerance));
 
   result.added = true;
   result.row = markerRow_[result.markerId];

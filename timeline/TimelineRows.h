@@ -103,7 +103,11 @@ class TimelineRows {
   // written here. The selection follows the schema's add rule, stopped or,
   // where the schema says so, playing. An incomplete source adds nothing.
   AddResult Add(double time, const QString& name, std::span<const QString> source, bool replace, bool playing);
-  AddResult AddRow(double time, Row row, bool replace, bool playing);
+  // `selectTolerance`, when given, stands in for the schema's
+  // addSelectTolerance (a light show's recorded chase step selects within
+  // half a millisecond).
+  AddResult AddRow(double time, Row row, bool replace, bool playing,
+                   std::optional<double> selectTolerance = std::nullopt);
 
   // ---- removing
   Edit RemoveSelected();
@@ -168,7 +172,7 @@ class TimelineRows {
   void RebuildMarkerRows();
   void RemoveRowsAt(const std::vector<int>& sortedRows);
   void SetTimeCells(RowData& row, double time) const;
-  void SelectAddRow(double time);
+  void SelectAddRow(double time, double tolerance);
   Row Normalised(Row row) const;
 
   RowSchema schema_;

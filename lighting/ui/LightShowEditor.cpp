@@ -22,6 +22,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "app/util/SystemFacts.h"
 #include "app/util/TextRoutines.h"
+#include "lighting/ChaseState.h"
 #include "lighting/ConfigStore.h"
 #include "lighting/DeviceFile.h"
 #include "lighting/DeviceValueTable.h"
@@ -258,6 +259,9 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     return true;
   });
   AddMenuHandler(QStringLiteral("LightsDefineChase"), [this](int) { DefineChase(); return true; });
+  AddMenuHandler(QStringLiteral("LightsResetChase"), [this](int) { return LightsResetChase_Action(); });
+  AddMenuHandler(QStringLiteral("LightsDeleteChase"), [this](int) { return LightsDeleteChase_Action(); });
+  AddMenuHandler(QStringLiteral("LightsUndoChaseRecord"), [this](int) { return LightsUndoChaseRecord_Action(); });
 }
 
 Window1::~Window1() {
@@ -703,6 +707,8 @@ void Window1::LightsPerformancePlaybackMode_Action() {
 }
 
 void Window1::ListSelectionChanged() {
+  // A recorded step's re-selection highlights its row without a preview.
+  if (SortByChaseInsertInProgress) return;
   TCListIndex = rows_->ListIndex();
   if (TCListIndex < 0) {
     SendZerosToLights();
@@ -753,6 +759,8 @@ void Window1::Event_Open() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   if (Main* app = App()) app->LightshowBuilderWindowOpen = true;
   WindowNeedsSaving = false;
+  // Every opening of the editor starts without a chase.
+  GlobalMethods::ClearDefinedChase();
   GlobalMethods::LightshowEditorConfigurationOpened = [this] {
     for (int c = 0; c < Channels(); ++c) {
       NameField_Open(c);

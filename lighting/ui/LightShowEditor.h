@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "lighting/ChaseRecording.h"
 #include "lighting/EditorSceneOutput.h"
 #include "lighting/SceneFile.h"
 #include "lighting/LightConfiguration.h"
@@ -101,9 +102,14 @@ class Window1 : public TimelineEditorWindow {
   // song plays, and the row that fell due last is TCListIndex.
   bool PerformancePlaybackMode = false;
   int TCListIndex = -1;
+  // Chase recording's pass and its one-level undo and redo (LightShowEditorChase.cpp).
+  ChaseRecording::State Chase;
   // The Lights > Undo Chase Record item: "" (nothing to undo), "Undo Ready"
   // or "Redo Ready".
-  QString ChaseUndoMenuStatus;
+  QString& ChaseUndoMenuStatus = Chase.ChaseUndoMenuStatus;
+  // True while a recorded step re-sorts and re-selects the list: the
+  // selection's preview on the lights stays off.
+  bool SortByChaseInsertInProgress = false;
 
   LightShowDocument& Document() { return *document_; }
   timeline::TimelineRows* Rows() override { return rows_.get(); }
@@ -199,6 +205,27 @@ class Window1 : public TimelineEditorWindow {
   // Lights > Define Chase: a new chase editor (lighting/ui/ChaseListWindow),
   // shown at once; every use makes another.
   void DefineChase();
+  // ---- chase recording (LightShowEditorChase.cpp) ----
+  // Space: the defined chase's next step as an event at the playhead; nothing
+  // without a defined chase.
+  void InsertChaseStep();
+  void SaveTimeCodeListForUndo();
+  void SaveTimeCodeListForRedo();
+  // The events from the undo or the redo snapshot, the list at its top.
+  void UndoChaseRecord();
+  void RedoChaseRecord();
+  // Lights > Reset Chase: the next step recorded is the first.
+  bool LightsResetChase_Action();
+  // Lights > Delete Chase: no chase defined; space records nothing.
+  bool LightsDeleteChase_Action();
+  // Lights > Undo Chase Record (or Redo Chase Record, as the item reads).
+  bool LightsUndoChaseRecord_Action();
+  // A new event row from a new marker: the chase undo is no longer offered.
+  void NewEventCreated(int id, double time, bool replaceNear) override;
+  // Cut events: as removed ones, the chase undo is no longer offered.
+  void ClipboardCutMarkers() override;
+  // The player's stop ends a recording pass.
+  void WaveformPlayer1_Stop() override;
 
   // ---- toolbar ----
   void AddToTimeCodeListButton_Action();
@@ -206,9 +233,6 @@ class Window1 : public TimelineEditorWindow {
   // ---- keys and menus (LightShowEditorMenus.cpp) ----
   // The editor's key table; true when the key was taken.
   bool HandleKeypresses(int keyCode) override;
-  // Space: the defined chase's next step as an event at the playhead. No
-  // chase can be defined yet, so there is never a step to record.
-  void RecordChaseStep();
   // The frame's enabling, then the chase undo item's caption and state.
   void Event_EnableMenuItems() override;
   // ---- the time line: the time-code list and its menu ----
@@ -238,6 +262,8 @@ class Window1 : public TimelineEditorWindow {
   void OpenRecentDocument(const platform::FolderItem& file) override;
   void NewDocument() override;
   bool AddButtonEnabled() const override;
+  // Removed events: the chase undo is no longer offered.
+  void RemoveFromTimeCode() override;
   bool LibraryEventSelected() const override;
   void MarkModified() override;
   platform::ListBox* EventList() const override { return TimeCodeList; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/FileTypes.h"
+#include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "lighting/LightOutputState.h"
 #include "lighting/LightShowFile.h"
@@ -56,12 +57,17 @@ void Window1::OpenRecentDocument(const platform::FolderItem& file) {
     document_->WindowSaved();
     SyncSavedState();
   }
+  // Nothing of the show that was open before can be undone or redone.
+  ChaseRecording::ShowReplaced(Chase);
+  MenuEnabling::EnableMenuItems(this);
 }
 
 void Window1::NewDocument() {
   document_->NewLightShow();
   document_->WindowSaved();
   SyncSavedState();
+  ChaseRecording::ShowReplaced(Chase);
+  MenuEnabling::EnableMenuItems(this);
   // Every channel back to its first value-table entry ("Previous") and fade
   // speed 0; each move runs the slider's change handling.
   const int channels = std::clamp(GlobalMethods::NumberOfDMXChannels, 0, kStrips);

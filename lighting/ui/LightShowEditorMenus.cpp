@@ -53,7 +53,7 @@ bool Window1::HandleKeypresses(int keyCode) {
   switch (keyCode) {
     case Keys::Space:
       // Taken whether or not a chase is defined.
-      RecordChaseStep();
+      InsertChaseStep();
       return true;
     case Keys::Return:
       // Without a selected scene the key is not the editor's.
@@ -89,8 +89,6 @@ bool Window1::HandleKeypresses(int keyCode) {
       return false;
   }
 }
-
-void Window1::RecordChaseStep() {}
 
 void Window1::FinishActivationMenus() {
   Main* app = App();

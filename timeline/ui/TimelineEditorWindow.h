@@ -144,7 +144,7 @@ class TimelineEditorWindow : public platform::Window,
   // cut): the selected markers' rows, copied; cut, which removes exactly the
   // copied events; pasted at a time (seconds), the earliest copied one there.
   void PutMarkersInClipboard();
-  void ClipboardCutMarkers();
+  virtual void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time);
   const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
   // The name of the picture the library drag's image shows now.
@@ -207,7 +207,7 @@ class TimelineEditorWindow : public platform::Window,
   void SetupLyrics();
   void SetupLyricsPreV4();
   void WaveformPlayer1_Play();
-  void WaveformPlayer1_Stop();
+  virtual void WaveformPlayer1_Stop();
   void TogglePlay();
 
   // ---- File commands: one question before unsaved work is dropped ----

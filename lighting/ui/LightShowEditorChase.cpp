@@ -1,0 +1,93 @@
+// The light-show editor's chase recording: the space bar's step at the
+// playhead, the one-level undo and redo of a recording pass, the Lights
+// menu's Reset Chase, Delete Chase and Undo Chase Record, and the edits that
+// end the undo's offer (a new event row, removed or cut events) or end a
+// pass (the player's stop). The recording itself is ChaseRecording's; this
+// file shows what it did.
+#include "app/Main.h"
+#include "app/MenuEnabling.h"
+#include "lighting/ChaseRecording.h"
+#include "lighting/ChaseState.h"
+#include "lighting/ui/LightShowEditor.h"
+#include "platform/ListBox.h"
+#include "platform/media/MoviePlayer.h"
+#include "timeline/TimelineRows.h"
+
+void Window1::InsertChaseStep() {
+  const bool playing = PlayerPlaying();
+  const ChaseRecording::StepResult step =
+      ChaseRecording::InsertChaseStep(*rows_, WaveformPlayer1->Position(), playing, Chase);
+  if (!step.recorded) return;
+  // Save and Save As become available.
+  if (Main* app = App()) {
+    app->FileSaveMenuState = true;
+    app->FileSavePlaylistAsMenuState = true;
+  }
+  // The re-sorted list and, while the song stands, its new selection: the
+  // row is highlighted, not sent to the lights. The edit marks the show
+  // modified, which refreshes the menus.
+  SortByChaseInsertInProgress = true;
+  ShowEdit(step.edit, true);
+  SortByChaseInsertInProgress = false;
+}
+
+void Window1::SaveTimeCodeListForUndo() { ChaseRecording::SaveTimeCodeListForUndo(*rows_, Chase); }
+
+void Window1::SaveTimeCodeListForRedo() { ChaseRecording::SaveTimeCodeListForRedo(*rows_, Chase); }
+
+void Window1::UndoChaseRecord() {
+  ShowEdit(ChaseRecording::UndoChaseRecord(*rows_, Chase), true);
+  TimeCodeList->SetScrollPosition(0);
+  TimeCodeList->update();
+  MenuEnabling::EnableMenuItems(this);
+}
+
+void Window1::RedoChaseRecord() {
+  ShowEdit(ChaseRecording::RedoChaseRecord(*rows_, Chase), true);
+  MenuEnabling::EnableMenuItems(this);
+}
+
+bool Window1::LightsResetChase_Action() {
+  GlobalMethods::ChaseIndex = -1;
+  return true;
+}
+
+bool Window1::LightsDeleteChase_Action() {
+  GlobalMethods::ClearDefinedChase();
+  return true;
+}
+
+bool Window1::LightsUndoChaseRecord_Action() {
+  if (ChaseUndoMenuStatus.compare(ChaseRecording::UndoReady(), Qt::CaseInsensitive) == 0)
+    UndoChaseRecord();
+  else if (ChaseUndoMenuStatus.compare(ChaseRecording::RedoReady(), Qt::CaseInsensitive) == 0)
+    RedoChaseRecord();
+  return true;
+}
+
+void Window1::NewEventCreated(int id, double time, bool replaceNear) {
+  // Without a scene to place the marker goes again and no row is made.
+  const bool placed = PlacedEventRow().has_value();
+  TimelineEditorWindow::NewEventCreated(id, time, replaceNear);
+  if (!placed) return;
+  ChaseRecording::EventsEdited(Chase);
+  MenuEnabling::EnableMenuItems(this);
+}
+
+void Window1::RemoveFromTimeCode() {
+  TimelineEditorWindow::RemoveFromTimeCode();
+  ChaseRecording::EventsEdited(Chase);
+  MenuEnabling::EnableMenuItems(this);
+}
+
+void Window1::ClipboardCutMarkers() {
+  TimelineEditorWindow::ClipboardCutMarkers();
+  ChaseRecording::EventsEdited(Chase);
+  MenuEnabling::EnableMenuItems(this);
+}
+
+void Window1::WaveformPlayer1_Stop() {
+  TimelineEditorWindow::WaveformPlayer1_Stop();
+  ChaseRecording::PlayerStopped(Chase);
+  MenuEnabling::EnableMenuItems(this);
+}
