@@ -604,6 +604,14 @@ TEST_F(ChaseEditor, DefineChaseInTheLightShowEditorOpensANewChaseEditorEachTime)
   first->DoneButton->click();
   EXPECT_EQ(GlobalMethods::ChaseLength, 1);
   EXPECT_TRUE(Alive(editor));
+  // ... and the space bar lays it on the time line.
+  editor->InsertChaseStep();
+  ASSERT_EQ(editor->Rows()->RowCount(), 1);
+  EXPECT_EQ(editor->Rows()->Cell(0, 0), "Warm");
+  EXPECT_EQ(editor->Rows()->Cell(0, 2), "255");
+  EXPECT_EQ(editor->Rows()->Cell(0, 3), "127C");
+  EXPECT_EQ(editor->Rows()->Cell(0, 35), "3");
+  EXPECT_EQ(editor->Rows()->Cell(0, 67), "5");
 }
 
 }  // namespace

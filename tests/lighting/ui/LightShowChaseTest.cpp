@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
+#include "lighting/ChaseDefinition.h"
 #include "lighting/ChaseFile.h"
 #include "lighting/ChaseState.h"
 #include "platform/ListBox.h"
@@ -73,20 +74,8 @@ class LightShowChase : public LightShowEditorFixture {
     return editor;
   }
 
-  // What the chase editor's Done leaves: the steps and their light-event texts.
-  static void Done(const std::vector<ChaseFile::Step>& steps) {
-    GlobalMethods::ChaseStepList = steps;
-    GlobalMethods::ChaseString.clear();
-    for (const ChaseFile::Step& s : steps) {
-      QString text = s[0] + QStringLiteral(",xxx,");
-      for (int c = 1; c <= 32; ++c) text += s[c] + QLatin1Char(',');
-      text += QStringLiteral("xxx,");
-      for (int c = 33; c <= 64; ++c) text += s[c] + QLatin1Char(',');
-      text += s[65];
-      GlobalMethods::ChaseString << text;
-    }
-    GlobalMethods::ChaseLength = static_cast<qint32>(steps.size());
-  }
+  // What the chase editor's Done leaves.
+  static void Done(const std::vector<ChaseFile::Step>& steps) { ChaseDefinition::DefineChase(steps); }
   static void DefineUpDown() { Done({ChaseStep("Up", "255", 4), ChaseStep("Down", "0", 9)}); }
 
   void Space() { QTest::keyClick(editor, Qt::Key_Space); }
