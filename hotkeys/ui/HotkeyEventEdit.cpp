@@ -201,7 +201,8 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   ListBox2->SetHasHeading(true);
   ListBox2->SetHeading(0, QStringLiteral("Event"));
   ListBox2->SetHeading(1, QStringLiteral("Timecode"));
-  ListBox2->SetColumnWidths(QStringLiteral("50%,50%"));
+  // The time code whole at this font (half the width cuts its milliseconds).
+  ListBox2->SetColumnWidths(QStringLiteral("42%,58%"));
   ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
   ListBox2->SetDefaultRowHeight(20);
   ListBox2->SetTextSize(13);

@@ -528,3 +528,32 @@ TEST_F(HotkeyEventEditTest, AProgramFileChosenInTheChooserGivesItsFileName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HotkeyEventEditTest, ASavedSequenceOpensAgainAsItWasAndCountsAsSaved) {
+  Open();
+  Event(QStringLiteral("Cue"), QStringLiteral("a"));
+  SelectEvent(QStringLiteral("Cue"));
+  Place(1.5);
+  Place(0.25);
+  ASSERT_TRUE(editor->WindowNeedsSaving);
+  // The extension is added before the file is written.
+  responder->files.push_back(sequences.Child(QStringLiteral("Show")).Path());
+  editor->FileSavePlaylistAs_Action();
+  const platform::FolderItem saved = sequences.Child(QStringLiteral("Show.hks"));
+  ASSERT_TRUE(saved.Exists());
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_TRUE(editor->HotkeyEventFileExists);
+  editor->FileNewPlaylist_Action();
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_FALSE(editor->HotkeyEventFileExists);
+  responder->files.push_back(saved.Path());
+  editor->FileOpen_Action();
+  EXPECT_EQ(Times(), QStringLiteral("0.25,1.5"));
+  EXPECT_EQ(Column(8), QStringLiteral("0,1"));
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
+}  // namespace
