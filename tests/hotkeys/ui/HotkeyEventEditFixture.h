@@ -33,6 +33,9 @@
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "timeline/ui/WaveformCanvas.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/RecordingKeySender.h"
 #include "tests/support/TestSupport.h"
@@ -86,6 +89,27 @@ class HotkeyEditFixture : public OpenedMainWindow {
     editor->WaveformPlayer1->SetMovie(platform::media::Movie::Open(
         mediatest::WriteTestFile(QStringLiteral("Song.wav"), mediatest::MakeWav(8000 * seconds, 8000, 1))));
     ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
+  }
+
+  // A playlist row "Encore" naming a song of `seconds` (8000 frames a
+  // second, one channel), selected; what the main window said is forgotten.
+  void SelectSong(int seconds) {
+    const QString path = mediatest::WriteTestFile(QStringLiteral("Long.wav"),
+                                                  mediatest::MakeWav(int64_t(8000) * seconds, 8000, 1));
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = QStringLiteral("Encore");
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
+    window->Playlist->AddRow(cells);
+    window->Playlist->SetListIndex(window->Playlist->ListCount() - 1);
+    responder->shown.clear();
+  }
+  // Waits until the editor's wave picture is complete.
+  bool Loaded() {
+    return mediatest::Eventually([this] {
+      QApplication::processEvents();
+      return editor->WaveformCanvas1->WavePictureReady();
+    });
   }
 
   // An event file whose key text is `key`, aimed at `application`.

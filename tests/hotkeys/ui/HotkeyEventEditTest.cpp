@@ -557,3 +557,117 @@ TEST_F(HotkeyEventEditTest, ASavedSequenceOpensAgainAsItWasAndCountsAsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HotkeyEventEditTest, TheKeysOfTheWindowWithAndWithoutAnEditedCell) {
+  const struct {
+    const char* name;
+    bool eventSelected;
+    bool editing;
+    Qt::Key key;
+    bool consumed;
+    int rows;       // afterwards, from 2
+    bool playing;
+  } cases[] = {
+      {"space with a saved event", true, false, Qt::Key_Space, true, 3, false},
+      {"space without one", false, false, Qt::Key_Space, true, 2, false},
+      {"z", false, false, Qt::Key_Z, true, 2, true},
+      {"slash", false, false, Qt::Key_Slash, true, 2, true},
+      {"backspace", false, false, Qt::Key_Backspace, false, 1, false},
+      {"delete", false, false, Qt::Key_Delete, false, 1, false},
+      {"left arrow", false, false, Qt::Key_Left, true, 2, false},
+      {"a letter", false, false, Qt::Key_Q, false, 2, false},
+      {"space in an edited cell", true, true, Qt::Key_Space, false, 2, false},
+      {"z in an edited cell", false, true, Qt::Key_Z, false, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    GiveSong(5);
+    Event(QStringLiteral("Cue"), QStringLiteral("a"));
+    LoadRows({{1.0, QStringLiteral("A"), QStringLiteral("a")}, {2.0, QStringLiteral("S"), QStringLiteral("s")}});
+    if (c.eventSelected) SelectEvent(QStringLiteral("Cue"));
+    editor->ListBox2->SetListIndex(1);
+    if (c.editing) editor->ListBox2->EditCell(1, 1);
+    ASSERT_EQ(editor->ListBox2->IsEditing(), c.editing);
+    QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier,
+                  c.key == Qt::Key_Space ? QStringLiteral(" ")
+                  : c.key == Qt::Key_Z   ? QStringLiteral("z")
+                  : c.key == Qt::Key_Q   ? QStringLiteral("q")
+                  : c.key == Qt::Key_Slash ? QStringLiteral("/")
+                                           : QString());
+    EXPECT_EQ(editor->ListBox2_KeyDown(key), c.consumed);
+    EXPECT_EQ(editor->ListBox2->ListCount(), c.rows);
+    EXPECT_EQ(editor->WaveformPlayer1->isPlaying(), c.playing);
+    delete editor.data();
+  }
+}
+
+TEST_F(HotkeyEventEditTest, TheEditMenuWorksOnTheMarkersAndImportIsNotACommandHere) {
+  Open();
+  GiveSong(30);
+  LoadRows({{1.0, QStringLiteral("A"), QStringLiteral("a")}, {2.5, QStringLiteral("S"), QStringLiteral("s")}});
+  editor->ListBox2->SetSelected(0, true);
+  editor->ListBox2->SetSelected(1, true);
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCopy"), 0));
+  editor->WaveformPlayer1->SetPosition(12.3456);
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
+  EXPECT_EQ(Times(), QStringLiteral("1,2.5,12.346,13.846"));
+  EXPECT_EQ(Column(1).split(u',').value(2), QStringLiteral("00:00:12:346"));
+  // A paste keeps the selection where it was.
+  EXPECT_TRUE(editor->ListBox2->Selected(0));
+  EXPECT_FALSE(editor->ListBox2->Selected(2));
+  ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditClear"), 0));
+  EXPECT_EQ(Times(), QStringLiteral("12.346,13.846"));
+  EXPECT_TRUE(editor->WindowNeedsSaving);
+  EXPECT_FALSE(editor->HandleMenuCommand(QStringLiteral("MIDIImportMIDIEvents"), 0));
+}
+
+TEST_F(HotkeyEventEditTest, OnlyYesInAnyLetterCaseSendsWithReturnWhenDone) {
+  const struct {
+    const char* flag;
+    bool returns;
+  } cases[] = {{"Yes", true}, {"YES", true}, {"yes", true}, {"No", false}, {"", false}, {"Yes please", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    Open();
+    LoadRows({{1.0, QStringLiteral("A"), QStringLiteral("a")}});
+    editor->ShowEdit(editor->Rows()->SetCell(0, 5, QString::fromUtf8(c.flag)), true);
+    sender.ClearSteps();
+    editor->ListBox2->SetListIndex(0);
+    bool returned = false;
+    for (const auto& step : sender.Steps())
+      returned = returned || step.kind == testsupport::RecordingKeySender::Step::ActivateSelf;
+    EXPECT_EQ(returned, c.returns);
+    EXPECT_EQ(editor->ReturnWhenDoneButton->Value, c.returns);
+    delete editor.data();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HotkeyEventEditTest, WhileTheSongLoadsTheControlsRestAndTestKeepsItsOwnRule) {
+  Event(QStringLiteral("Cue"), QStringLiteral("a"));
+  SelectSong(20);
+  auto* opened = new HotkeyEventEdit;
+  editor = opened;
+  opened->show();
+  const char* controls[] = {"ListBox1",         "ListBox2",          "AddToTimeCodeListButton",
+                            "TimeCodeListActionButton", "AddMIDIEventButton", "MIDIEventActionButton",
+                            "MarkerColorButton", "EventTrack1",       "PlayButton",
+                            "ZoomButton1",       "HotkeyButton",      "ApplicationButton",
+                            "ReturnWhenDoneButton", "WindowTitleButton", "TestButton"};
+  for (const char* name : controls)
+    EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << "loading: " << name;
+  ASSERT_TRUE(Loaded());
+  for (const char* name : controls) {
+    const bool enabled = std::string(name) != "TestButton" && std::string(name) != "AddToTimeCodeListButton";
+    EXPECT_EQ(editor->Control(QString::fromUtf8(name))->isEnabled(), enabled) << "loaded: " << name;
+  }
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+}  // namespace
