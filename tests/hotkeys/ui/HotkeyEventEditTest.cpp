@@ -671,3 +671,45 @@ TEST_F(HotkeyEventEditTest, WhileTheSongLoadsTheControlsRestAndTestKeepsItsOwnRu
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HotkeyEventEditTest, AnEventSavedOverItsFileRefreshesItsRowsInTheOpenSequence) {
+  Open();
+  Event(QStringLiteral("Cue"), QStringLiteral("a"));
+  Event(QStringLiteral("Other"), QStringLiteral("d"));
+  SelectEvent(QStringLiteral("Cue"));
+  Place(1);
+  Place(3);
+  SelectEvent(QStringLiteral("Other"));
+  Place(2);
+  editor->WindowSaved();
+  HotkeyEventDefinition d;
+  d.Application = QStringLiteral("Other");
+  d.KeyText = QStringLiteral("s");
+  d.WindowTitle = QStringLiteral("New");
+  d.ReturnWhenDone = true;
+  editor->ShowDefinition(d);
+  editor->SelectedMarkerColor = 5;
+  responder->files.push_back(events.Child(QStringLiteral("Cue.htk")).Path());
+  // The open sequence's rows are updated; the saved sequences are not.
+  responder->answers = {QStringLiteral("Update"), QStringLiteral("Cancel")};
+  editor->CreateHotkeyEvent();
+  ASSERT_GE(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("AlertReplaceEvent"));
+  EXPECT_EQ(Column(0), QStringLiteral("Cue,Other,Cue"));
+  EXPECT_EQ(Column(4), QStringLiteral("s,d,s"));
+  EXPECT_EQ(Column(3), QStringLiteral("Other,Target,Other"));
+  EXPECT_EQ(Column(5), QStringLiteral("Yes,No,Yes"));
+  EXPECT_EQ(Column(6), QStringLiteral("New,Main,New"));
+  EXPECT_EQ(Column(7), QStringLiteral("5,0,5"));
+  // The markers of the refreshed rows (ids 0 and 1) take the colour; the other's (2) keeps its own.
+  EXPECT_EQ(editor->EventTrack1->Markers()[0].FillColorNumber, 5);
+  EXPECT_EQ(editor->EventTrack1->Markers()[1].FillColorNumber, 5);
+  EXPECT_EQ(editor->EventTrack1->Markers()[2].FillColorNumber, 0);
+  // The times stay.
+  EXPECT_EQ(Times(), QStringLiteral("1,2,3"));
+  EXPECT_TRUE(editor->WindowNeedsSaving);
+}
+
+}  // namespace
