@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QWindow>
 #include <QtTest/qtestkeyboard.h>
@@ -13,7 +14,9 @@
 #include "app/MainMenu.h"
 #include "app/util/TextRoutines.h"
 #include "hotkeys/ui/HotkeyEventEditApplications.h"
+#include "platform/ContextualMenu.h"
 #include "platform/MenuModel.h"
+#include "platform/PointerState.h"
 #include "platform/Timer.h"
 #include "tests/hotkeys/ui/HotkeyEventEditFixture.h"
 #include "timeline/ui/DragCanvas.h"
@@ -710,6 +713,70 @@ TEST_F(HotkeyEventEditTest, AnEventSavedOverItsFileRefreshesItsRowsInTheOpenSequ
   // The times stay.
   EXPECT_EQ(Times(), QStringLiteral("1,2,3"));
   EXPECT_TRUE(editor->WindowNeedsSaving);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HotkeyEventEditTest, EveryRouteOntoTheTimeLinePlacesTheSelectedEventWithItsColour) {
+  RawEvent(QStringLiteral("Cue"), {HotkeyEventFile::Header(), "Target", "Main", "a", "No", "7"});
+  SelectSong(30);
+  Open();
+  ASSERT_TRUE(Loaded());
+  platform::ContextualMenu::SetChooser([](QMenu& menu) -> QAction* {
+    for (QAction* a : menu.actions())
+      if (a->text() == QLatin1String("  Add Event")) return a;
+    return nullptr;
+  });
+  const auto pointerAt = [this](const QPoint& inWindow, bool down) {
+    platform::Pointer::Script(editor->Content()->mapToGlobal(inWindow), down);
+  };
+  const struct {
+    const char* route;
+    std::function<void()> place;
+    bool atPlayhead;
+  } routes[] = {
+      {"space bar", [&] { QTest::keyClick(editor, Qt::Key_Space); }, true},
+      {"add button", [&] { QTest::mouseClick(editor->AddToTimeCodeListButton, Qt::LeftButton, {}, QPoint(5, 5)); },
+       true},
+      {"time-code list menu", [&] { editor->HandleTimecodeListContextualClick(); }, true},
+      {"text drop", [&] { editor->ListBox2->DropObject(QStringLiteral("text"), -1); }, true},
+      {"track menu's New Event", [&] { editor->EventTrack1->CreateNewEvent(300); }, false},
+      {"drag onto the list",
+       [&] {
+         pointerAt(QPoint(930, 100), true);
+         editor->ListBox1_DragRow(0);
+         pointerAt(QPoint(930, 100), false);
+         clock->AdvanceMilliseconds(10);
+       },
+       true},
+      {"drag onto the track",
+       [&] {
+         pointerAt(QPoint(400, 385), true);
+         editor->ListBox1_DragRow(0);
+         clock->AdvanceMilliseconds(10);
+         pointerAt(QPoint(400, 385), false);
+         clock->AdvanceMilliseconds(10);
+       },
+       false},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.route);
+    editor->ShowEdit(editor->Rows()->Clear(), true);
+    SelectEvent(QStringLiteral("Cue"));
+    editor->WaveformPlayer1->SetPosition(12.3456);
+    responder->shown.clear();
+    r.place();
+    ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+    EXPECT_EQ(editor->ListBox2->Cell(0, 7), QStringLiteral("7"));
+    EXPECT_EQ(editor->EventTrack1->Markers()[0].FillColorNumber, 7);
+    if (r.atPlayhead) EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346"));
+    EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
+    EXPECT_FALSE(editor->DragImage->isVisible());
+  }
+  platform::ContextualMenu::SetChooser({});
+  platform::Pointer::Unscript();
 }
 
 }  // namespace
