@@ -11,6 +11,7 @@
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/QRVNHotkeySequence.h"
+#include "hotkeys/ui/HotkeyEventEdit.h"
 #include "lighting/LightShowFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
@@ -174,12 +175,6 @@ CueKind HotkeySequenceKind(RunWindowShowEngine& w) {
           ReadHotkeySequence,      false};
 }
 
-// The editors come with a later version; until then the command says so
-// rather than doing nothing.
-void EditorNotYet(const QString& editor, const QString& instead) {
-  ShowAlert(editor + QStringLiteral(" is not part of this version yet."), instead);
-}
-
 }  // namespace
 
 void RunWindowShowEngine::AddLightShow() { AddLightShowToRow(Playlist->ListIndex(), true); }
@@ -234,6 +229,10 @@ void RunWindowShowEngine::BuildMIDI() {
 }
 
 void RunWindowShowEngine::BuildHotkeys() {
-  EditorNotYet(QStringLiteral("The hotkey editor"),
-               QStringLiteral("A hotkey sequence made earlier can be attached to the song with Add Hotkey Sequence."));
+  // Every call opens a new editor on the selected song; the newest is the one
+  // the program reaches (one rule for the three editors).
+  if (auto* main = dynamic_cast<RunWindow*>(this)) main->WindowIsActive = false;
+  auto* editor = new HotkeyEventEdit;
+  GlobalMethods::HotkeyEditor = editor;
+  editor->show();
 }

@@ -895,8 +895,10 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   removeSurplus();
   const bool listChanged = list->SelCount() != selectedBefore || list->ListIndex() != currentBefore;
   ShowMarkers(*rows, rowsShown);
-  // The current row's change handling runs again (it was cleared and set).
-  if (edit.fireCurrentRow && !edit.selectionChanged && !listChanged && list->ListIndex() >= 0 && list->Change)
+  // The current row's change handling runs again (it was cleared and set),
+  // and runs for a row that took the place of the selected one (the rows
+  // moved under a selection that the list sees unchanged).
+  if ((edit.fireCurrentRow || edit.selectionChanged) && !listChanged && list->ListIndex() >= 0 && list->Change)
     list->Change();
   if (edit.modified) MarkModified();
   RefreshEditItems();

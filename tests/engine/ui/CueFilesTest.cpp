@@ -26,6 +26,7 @@
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "hotkeys/ui/HotkeyEventEdit.h"
 #include "timeline/ui/MIDIEventEdit.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -354,22 +355,19 @@ TEST_F(CueFilesTest, AttachingDuringAShowKeepsTheLoopPeriodThePlayingSongNeeds) 
   for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
 }
 
-TEST_F(CueFilesTest, TheHotkeyEditorSaysItIsNotPartOfThisVersion) {
+TEST_F(CueFilesTest, BuildHotkeysOpensTheHotkeyEventsEditor) {
   AddSong("Song");
   w->Playlist->SetListIndex(0);
-  const struct {
-    bool (RunWindow::*command)();
-    const char* text;
-  } cases[] = {
-      {&RunWindow::HotkeysBuildHotkeyEvents_Action, "The hotkey editor is not part of this version yet."},
-  };
-  for (const auto& c : cases) {
-    responder->shown.clear();
-    EXPECT_TRUE((w->*c.command)());
-    ASSERT_EQ(responder->shown.size(), 1u) << c.text;
-    EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
-    EXPECT_EQ(responder->shown[0].texts.value(0), c.text);
-  }
+  w->WindowIsActive = true;
+  EXPECT_TRUE(w->HotkeysBuildHotkeyEvents_Action());
+  QPointer<HotkeyEventEdit> editor = GlobalMethods::HotkeyEditor;
+  ASSERT_TRUE(editor);
+  EXPECT_FALSE(w->WindowIsActive);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("Hotkey Events Editor"));
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(editor->close());
+  EXPECT_TRUE(GlobalMethods::HotkeyEditor.isNull());
 }
 
 TEST_F(CueFilesTest, BuildMIDIOpensANewMIDIEventsEditorOnEveryCall) {

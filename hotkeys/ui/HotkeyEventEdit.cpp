@@ -1,0 +1,493 @@
+#include "hotkeys/ui/HotkeyEventEdit.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/FileTypes.h"
+#include "app/Main.h"
+#include "app/MenuEnabling.h"
+#include "app/PrefsStore.h"
+#include "app/RecentList.h"
+#include "app/ui/AlertWindows.h"
+#include "app/ui/SaveFlow.h"
+#include "hotkeys/HotkeySender.h"
+#include "hotkeys/HotkeySequenceFile.h"
+#include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/RecentHotkeySequences.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/Canvas.h"
+#include "platform/FileErrors.h"
+#include "platform/ListBox.h"
+#include "platform/ModuleState.h"
+#include "platform/NumberText.h"
+#include "platform/PictureRegistry.h"
+#include "platform/PointerState.h"
+#include "platform/TimelineArt.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ui/Dialogs.h"
+#include "timeline/EditorMenus.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "timeline/ui/ZoomButton.h"
+#include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/ToolbarStripButtons.h"
+
+using platform::Anchors;
+using TimelineEditor::EnableRule;
+using TimelineEditor::SaveResult;
+
+namespace GlobalMethods {
+namespace {
+QPointer<HotkeyEventEdit> hotkeyEditor;
+platform::ModuleReset hotkeyEditorReset("GlobalMethods.HotkeyEditor", [] { hotkeyEditor = nullptr; });
+}  // namespace
+QPointer<HotkeyEventEdit>& HotkeyEditor = hotkeyEditor;
+}  // namespace GlobalMethods
+
+namespace {
+
+QToolButton* Button(const QString& text, const QString& help) {
+  auto* b = new QToolButton;
+  b->setText(text);
+  b->setToolTip(help);
+  b->setAutoRaise(false);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+}  // namespace
+
+// ---- the editor's settings ----
+
+const TimelineEditor::MenuTable& HotkeyEventEdit::Menus() {
+  using TimelineEditor::MenuState;
+  using G = TimelineEditor::MenuGroup;
+  const auto S = [](const char* item, bool Main::*state, bool value) { return MenuState{item, state, G::Always, value}; };
+  // Every state is written at each activation.
+  static const TimelineEditor::MenuTable table = {
+      {
+          {"FileSave", QStringLiteral("&Save Hotkey Sequence")},
+          {"FileOpen", QStringLiteral("&Open Hotkey Sequence")},
+          {"FileNewPlaylist", QStringLiteral("&New Hotkey Sequence")},
+          {"FileSavePlaylistAs\u2026", QStringLiteral("Save Hotkey Sequence &As\u2026")},
+          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent Hotkey Sequence")},
+          {"FileQuit", QStringLiteral("E&xit Hotkey Events Editor")},
+      },
+      {
+          S("FileMenu", &Main::FileMenuMenuState, true),
+          {"FileSave", &Main::FileSaveMenuState, G::Always, false, true},
+          S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, true),
+          S("FileNewPlaylist", &Main::NewMenuState, true),
+          S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, true),
+          S("FileOpen", &Main::OpenPlaylistMenuState, true),
+          S("FileQuit", &Main::QuitMenuState, true),
+          S("EditMenu", &Main::EditMenuMenuState, true),
+          S("EditPreferences", &Main::EditPreferencesMenuState, true),
+          S("", &Main::PreferencesMenuState, true),
+          S("AudioMenu", &Main::AudioMenuMenuState, true),
+          S("AudioAddToPlaylist", &Main::AddToPlaylistMenuState, false),
+          S("AudioRemoveFromPlaylist", &Main::RemoveFromPlaylistMenuState, false),
+          S("MIDIRemoveInstruments", &Main::SupressMidiTracksMenuState, true),
+          S("LyricsMenu", &Main::LyricsMenuMenuState, true),
+          S("LyricsEditLyrics", &Main::EditLyricsMenuState, false),
+          S("FullScreenMenu", &Main::FullScreenMenuState, false),
+          S("LightsMenu", &Main::LightsMenuMenuState, true),
+          S("LightsAddLightshow", &Main::AddLightshowMenuState, false),
+          S("LightsDeleteLightshow", &Main::DeleteLightshowMenuState, false),
+          S("LightsBuildLightshow", &Main::BuildLightshowMenuState, false),
+          S("LightsNewDeviceFile", &Main::NewDeviceFileMenuState, true),
+          S("LightsOpenDeviceFile", &Main::OpenDeviceFileMenuState, true),
+          S("LightsOpenConfig", &Main::OpenConfigurationMenuState, true),
+          S("LightsSaveConfig", &Main::SaveConfigurationMenuState, false),
+          S("HelpMenu", &Main::HelpMenuMenuState, true),
+          S("AppHelp", &Main::QuorvaneHelpMenuState, true),
+          {"HelpMirrodel", &Main::HelpMirrodelMenuState, G::NotWritten, false},
+          S("HelpLookForUpdates", &Main::UpdateCheckMenuState, true),
+          S("AppleAbout", &Main::AppleAboutMenuState, true),
+          S("MIDIMenu", &Main::MIDIMenuState, true),
+          S("MIDIAddMIDIEvents", &Main::AddMIDIEventsMenuState, false),
+          S("MIDIDeleteMIDIEvents", &Main::DeleteMIDIEventsMenuState, false),
+          S("MIDIBuildMIDIEvents", &Main::BuildMIDIEventsMenuState, false),
+          S("MIDISendAllNotesOff", &Main::SendAllNotesOffMenuState, true),
+          S("MIDIResetMIDIDevices", &Main::ResetMIDIDevicesMenuState, true),
+          S("MIDILaunchMIDIControlPanel", &Main::LaunchMIDIControlPanelMenuState, true),
+          S("HotkeysMenu", &Main::HotkeyMenuState, true),
+          S("HotkeysAddHotKeyEvents", &Main::AddHotkeysMenuState, false),
+          S("HotkeysDeleteHotkeyEvents", &Main::DeleteHotkeysMenuState, false),
+          S("HotkeysBuildHotkeyEvents", &Main::BuildHotkeysMenuState, false),
+      },
+      QStringLiteral("RecentHotkeyEvent"),
+      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "LightsOpenConfig",
+       "LightsSaveConfig", "AppHelp", "HelpMirrodel", "HelpLookForUpdates", "AppleAbout"},
+  };
+  return table;
+}
+
+EditorSpec HotkeyEventEdit::MakeSpec() {
+  EditorSpec spec;
+  spec.title = QStringLiteral("Hotkey Events Editor");
+  spec.frameKey = QStringLiteral("HotkeyEditWindow");
+  spec.designSize = QSize(1034, 616);
+  spec.minimumSize = QSize(910, 376);
+  spec.documentKind = QStringLiteral("hotkey sequence");
+  spec.menus = &Menus();
+  spec.timeCodeColumn = 1;
+  spec.secondsColumn = 2;
+  spec.colourColumn = 7;
+  spec.markerIdColumn = 8;
+  spec.startupControls = {
+      {QStringLiteral("ListBox1"), EnableRule::Always},
+      {QStringLiteral("ListBox2"), EnableRule::Always},
+      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
+      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
+      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
+      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
+      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
+      {QStringLiteral("EventTrack1"), EnableRule::Always},
+      {QStringLiteral("PlayButton"), EnableRule::Always},
+      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
+      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+      {QStringLiteral("HotkeyButton"), EnableRule::Always},
+      {QStringLiteral("ApplicationButton"), EnableRule::Always},
+      {QStringLiteral("ReturnWhenDoneButton"), EnableRule::Always},
+      {QStringLiteral("WindowTitleButton"), EnableRule::Always},
+      // Disabled while the song loads; afterwards only the strip's own rule enables it.
+      {QStringLiteral("TestButton"), EnableRule::Never},
+  };
+  return spec;
+}
+
+// ---- the layout ----
+
+HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+  rows_ = std::make_unique<timeline::TimelineRows>(timeline::HotkeySchema());
+  const auto Bar = [](bool leftCap) {
+    auto* bar = new platform::Canvas;
+    bar->Paint = [bar, leftCap](QPainter& g) { PaintToolbarBar(g, bar->width(), bar->height(), leftCap); };
+    return bar;
+  };
+  HotKeyLyricList = MIDILyricList;
+
+  HotkeyLibraryHooks hooks;
+  hooks.EventListChanged = [this] {
+    if (!ListBox1) return;
+    ListBox1->DeleteAllRows();
+    for (const QString& name : library_->Events) ListBox1->AddRow(name);
+  };
+  hooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& file) { UpdateEventInTimeCodeList(file); };
+  hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
+  hooks.ConfirmDelete = [this] { DeleteEvent(); };
+  library_ = std::make_unique<HotkeyEventLibrary>(std::move(hooks));
+
+  // In the design's creation order: a later control lies above an earlier one.
+  const SongView view = BuildSongView({QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
+                                       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)});
+  WaveformCanvas1 = view.canvas;
+  EventTrack1 = view.track;
+  PlayButton = view.play;
+  ScrollBar1 = view.scroll;
+  ZoomButton1 = view.zoom;
+
+  BuildLibrary();
+
+  ListBox2 = new platform::ListBox(nullptr, 9);
+  PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(839, 0, 195, 417), {false, true, true, true});
+  ListBox2->SetHasHeading(true);
+  ListBox2->SetHeading(0, QStringLiteral("Event"));
+  ListBox2->SetHeading(1, QStringLiteral("Timecode"));
+  // The time code whole at this font (half the width cuts its milliseconds).
+  ListBox2->SetColumnWidths(QStringLiteral("42%,58%"));
+  ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
+  ListBox2->SetDefaultRowHeight(20);
+  ListBox2->SetTextSize(13);
+  // Reached by a click and by the start-up focus: its arrow keys move the
+  // selection (and so send); other keys go to the window's commands.
+  ListBox2->setFocusPolicy(Qt::ClickFocus);
+  // One handler for every change of the selection, by the user or by the
+  // code (ShowEdit runs it again for a row cleared and set anew).
+  ListBox2->Change = [this] {
+    UpdateMarkersSelectedStatus();
+    ListBox2_Change();
+  };
+  ListBox2->SetAcceptTextDrop(true);
+  ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
+  ListBox2->ContextualClick = [this](int row, int, int) {
+    if (row < 0 || !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
+    HandleTimecodeListContextualClick();
+  };
+
+  PlaceFrameControls(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
+
+  TimeCodeListActionButton = new ActButton;
+  TimeCodeListActionButton->SetType(0);
+  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
+  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
+  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
+  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(870, 417, 31, 22),
+               Anchors::RightBottom());
+  AddToTimeCodeListButton = new UtilityButton;
+  AddToTimeCodeListButton->SetType(0);
+  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
+  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
+  AddToTimeCodeListButton->setEnabled(false);
+  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
+  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(840, 417, 30, 22),
+               Anchors::RightBottom());
+  MIDIEdiorToolbarFiller11 = Bar(true);
+  PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(902, 417, 132, 22),
+               Anchors::RightBottom());
+  MIDIEdiorToolbarFiller1 = Bar(true);
+  PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(926, 594, 108, 22),
+               Anchors::RightBottom());
+  AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
+  PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(840, 594, 30, 22),
+               Anchors::RightBottom());
+  MIDIEventActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
+  PlaceControl(MIDIEventActionButton, QStringLiteral("MIDIEventActionButton"), QRect(870, 594, 31, 22),
+               Anchors::RightBottom());
+  connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { AddMIDIEventButton_Action(); });
+  connect(MIDIEventActionButton, &QToolButton::clicked, this, [this] { MIDIEventActionButton_Action(); });
+  EdiorToolbarFiller12 = Bar(false);
+  PlaceControl(EdiorToolbarFiller12, QStringLiteral("EdiorToolbarFiller12"), QRect(0, 594, 840, 22),
+               Anchors::LeftRightBottom());
+
+  BuildDefinitionStrip();
+
+  MarkerColorButton = new ColorPatchButton;
+  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
+  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
+  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
+  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(901, 594, 25, 22),
+               Anchors::RightBottom());
+  MarkerColorButton->SetType(0);
+
+  StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
+  StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
+
+  // Hidden outside the content until a library drag shows it.
+  DragImage = new platform::Canvas;
+  PlaceControl(DragImage, QStringLiteral("DragImage"),
+               QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight), Anchors::None());
+  LibraryDrag drag;
+  drag.image = DragImage;
+  drag.picture = QStringLiteral("MIDIDragImage");
+  drag.addPicture = QStringLiteral("MIDIDragImageAdd");
+  // Only a library event that was read whole can be placed.
+  drag.eventColour = [this]() -> std::optional<int> {
+    if (!PlacedEventRow()) return std::nullopt;
+    return platform::ValInt(EventComponent.value(4));
+  };
+  drag.notPlaced = [this] { EventNotPlaced(); };
+  SetLibraryDrag(std::move(drag));
+  platform::Pointer::Watch();
+
+  // The tab order of the two lists; every other control takes no focus.
+  ListBox1->setFocusPolicy(Qt::ClickFocus);
+  setTabOrder(ListBox2, ListBox1);
+
+  AddDocumentMenuHandlers();
+}
+
+HotkeyEventEdit::~HotkeyEventEdit() = default;
+
+// ---- life cycle ----
+
+void HotkeyEventEdit::Event_Open() {
+  // The sender takes no window title here: the dark strip covers its control.
+  ToolBarFillerRight->setGeometry(WindowTitleButton->x(), ToolBarFillerRight->y(),
+                                  ToolBarFillerRight->width() + WindowTitleButton->width(),
+                                  ToolBarFillerRight->height());
+  ToolBarFillerRight->raise();
+  TimelineEditorWindow::Event_Open();
+  StartupFocusTimer->SetMode(platform::Timer::ModeSingle);
+}
+
+void HotkeyEventEdit::Event_Close() {
+  StartupFocusTimer->SetMode(platform::Timer::ModeOff);
+  TimelineEditorWindow::Event_Close();
+  m.reset();
+  // A closed editor is not reached through the global, even before it is deleted.
+  if (GlobalMethods::HotkeyEditor == this) GlobalMethods::HotkeyEditor = nullptr;
+}
+
+void HotkeyEventEdit::StartupFocusTimer_Action() {
+  if (ListBox2->isEnabled()) ListBox2->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- placing and preview ----
+
+bool HotkeyEventEdit::AddButtonEnabled() const { return ListBox1->ListIndex() >= 0; }
+
+bool HotkeyEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() >= 0; }
+
+std::optional<std::vector<QString>> HotkeyEventEdit::PlacedEventRow() const {
+  const int event = ListBox1->ListIndex();
+  // Only an event whose file gave all five values can be placed; and only
+  // values a sequence line can carry (no TAB, CR or LF).
+  if (event < 0 || EventComponent.size() < kEventComponentCount) return std::nullopt;
+  const QString name = ListBox1->Cell(event, 0);
+  const std::vector<QString> source(EventComponent.begin(), EventComponent.end());
+  std::optional<timeline::Row> row = rows_->BuildRow(name, source);
+  if (!row) return std::nullopt;
+  for (const QString& cell : *row)
+    if (!IsUsableHotkeyField(cell)) return std::nullopt;
+  return row;
+}
+
+void HotkeyEventEdit::AddEventToList(bool replace) {
+  if (ListBox1->ListIndex() < 0) return;  // no library event to place
+  if (!PlacedEventRow()) {
+    EventNotPlaced();
+    return;
+  }
+  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  EventTrack1->CreateNewEventAtTime(time, platform::ValInt(EventComponent.value(4)), replace);
+}
+
+void HotkeyEventEdit::EventNotPlaced() {
+  if (ListBox1->ListIndex() >= 0) ReportEventFile();
+}
+
+void HotkeyEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); }
+
+void HotkeyEventEdit::HandleTimecodeListContextualClick() {
+  ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
+}
+
+void HotkeyEventEdit::ListBox2_Change() {
+  const int r = ListBox2->ListIndex();
+  if (r < 0) return;  // a cleared selection sends nothing
+  const HotkeySequenceRow row(QStringList{ListBox2->Cell(r, 0), ListBox2->Cell(r, 1), ListBox2->Cell(r, 2),
+                                          ListBox2->Cell(r, 3), ListBox2->Cell(r, 4), ListBox2->Cell(r, 5),
+                                          ListBox2->Cell(r, 6), ListBox2->Cell(r, 7)});
+  // Clicked, reached by a key or by the follow of playback, or set by the
+  // code: the row's keystrokes go out at once. The title is only shown.
+  GlobalMethods::SendHotKeyOSX(row.Application(), row.KeyText(), row.ReturnWhenDone());
+  HotkeyEventDefinition shown;
+  shown.Application = row.Application();
+  shown.WindowTitle = row.WindowTitle();
+  shown.KeyText = row.KeyText();
+  shown.ReturnWhenDone = row.ReturnWhenDone();
+  ShowDefinition(shown);
+  SelectedMarkerColor = platform::ValInt(ListBox2->Cell(r, 7));
+  MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
+}
+
+void HotkeyEventEdit::MarkerColorButton_MarkerColorChanged(int index) { SelectedMarkerColor = index; }
+
+// ---- the document ----
+
+void HotkeyEventEdit::WindowModified() {
+  WindowNeedsSaving = true;
+  setWindowModified(true);
+  if (Main* app = App()) app->FileSaveMenuState = true;
+  MenuEnabling::EnableMenuItems(this);
+}
+
+void HotkeyEventEdit::WindowSaved() {
+  WindowNeedsSaving = false;
+  setWindowModified(false);
+}
+
+namespace {
+
+std::vector<HotkeySequenceRow> SequenceRows(const timeline::TimelineRows& rows) {
+  std::vector<HotkeySequenceRow> out;
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const timeline::Row cells = rows.RowCells(r);
+    out.emplace_back(QStringList(cells.begin(), cells.begin() + HotkeySequenceRow::FieldCount));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool HotkeyEventEdit::WriteSequence(const platform::FolderItem& file) {
+  if (HotkeySequenceFile::Write(file, SequenceRows(*rows_))) return true;
+  ShowAlert(QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
+            platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
+  return false;
+}
+
+SaveResult HotkeyEventEdit::SaveNoDialog() {
+  if (!WriteSequence(CurrentlyOpenedHotkey)) return SaveResult::Failed;
+  WindowSaved();
+  RecentHotkeySequences::TidyRecentHotkey(CurrentlyOpenedHotkey);
+  BuildRecentMenu();
+  return SaveResult::Written;
+}
+
+SaveResult HotkeyEventEdit::SaveWithDialog() {
+  SaveWasCancelled = false;
+  const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"),
+                                                                    platform::FolderItem::DefaultFolder());
+  QString title = SelectedSongTitle();
+  if (title.isEmpty()) title = QStringLiteral("Untitled");
+  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
+      folder.Path(), title + FileTypes::pHotkeySequence.Extensions.split(u';').value(0),
+      FileTypes::pHotkeySequence.Name);
+  // The extension first, then the question about that final name.
+  const std::optional<platform::FolderItem> target =
+      chosen ? platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".hks")) : std::nullopt;
+  if (!target) {
+    SaveWasCancelled = true;
+    return SaveResult::Cancelled;
+  }
+  if (!WriteSequence(*target)) return SaveResult::Failed;
+  CurrentlyOpenedHotkey = *target;
+  HotkeyEventFileExists = true;
+  WindowSaved();
+  RecentHotkeySequences::TidyRecentHotkey(*target);
+  BuildRecentMenu();
+  return SaveResult::Written;
+}
+
+bool HotkeyEventEdit::OpenHotkeySequence(const platform::FolderItem& file) {
+  const HotkeySequenceFile::Reading reading =
+      file.IsNull() ? HotkeySequenceFile::Reading{} : HotkeySequenceFile::Load(file);
+  if (reading.outcome != platform::FileReading::Read) {
+    ShowEdit(rows_->Clear(), true);
+    SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event."));
+    return false;
+  }
+  std::vector<timeline::Row> rows;
+  for (const HotkeySequenceRow& row : reading.rows) {
+    timeline::Row cells(row.Fields().begin(), row.Fields().end());
+    cells.resize(static_cast<size_t>(rows_->Schema().columnCount));
+    rows.push_back(std::move(cells));
+  }
+  ShowEdit(rows_->Load(std::move(rows)), true);
+  CurrentlyOpenedHotkey = file;
+  HotkeyEventFileExists = true;
+  // An opened sequence is as its file holds it.
+  WindowSaved();
+  if (Main* app = App()) {
+    app->FileSavePlaylistAsMenuState = true;
+    app->FileSaveMenuState = false;
+  }
+  RecentHotkeySequences::TidyRecentHotkey(file);
+  BuildRecentMenu();
+  return true;
+}
+
+void HotkeyEventEdit::OpenDocument() {
+  const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"),
+                                                                    platform::FolderItem::DefaultFolder());
+  const std::optional<platform::FolderItem> file =
+      platform::Dialogs::GetOpenFile(folder.Path(), FileTypes::pHotkeySequence.Name);
+  if (file) OpenHotkeySequence(*file);
+}
+
+void HotkeyEventEdit::OpenRecentDocument(const platform::FolderItem& file) { OpenHotkeySequence(file); }
+
+void HotkeyEventEdit::NewDocument() {
+  ShowEdit(rows_->Clear(), true);
+  HotkeyEventFileExists = false;
+  WindowSaved();
+}

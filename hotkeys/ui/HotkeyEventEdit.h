@@ -1,0 +1,191 @@
+#pragma once
+// The hotkey events editor: the timeline editor frame around a song's hotkey
+// sequence. The time-code list (ListBox2) shows the sequence's rows, which
+// the editor keeps in the timeline rows (a HotkeySequenceRow and the marker
+// id per row); the library (ListBox1) holds the saved hotkey events; the
+// definition strip under the time line holds the event being defined.
+// Selecting a row of the time-code list, by a click, a key, the follow of
+// playback or the code, sends that row's keystrokes at once.
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+#include "hotkeys/HotkeyEventFile.h"
+#include "platform/FolderItem.h"
+#include "timeline/ui/TimelineEditorWindow.h"
+
+class ActButton;
+class ColorPatchButton;
+class DescriptionMenuButton;
+class IconButtonToggle;
+class QRVNLyricList;
+class QScrollBar;
+class QToolButton;
+class TestIconButton;
+class UtilityButton;
+namespace platform {
+class Canvas;
+class ListBox;
+class Timer;
+}  // namespace platform
+namespace timeline {
+class DragCanvas;
+class TimelineRows;
+class WaveformCanvas;
+class ZoomButton;
+}  // namespace timeline
+namespace TimelineEditor {
+struct MenuTable;
+}
+
+class HotkeyEventEdit : public TimelineEditorWindow {
+  Q_OBJECT
+ public:
+  explicit HotkeyEventEdit(QWidget* parent = nullptr);
+  ~HotkeyEventEdit() override;
+
+  // The editor's own text and settings.
+  static EditorSpec MakeSpec();
+  // The File captions and menu states it writes while it is in front.
+  static const TimelineEditor::MenuTable& Menus();
+
+  // ---- the controls ----
+  platform::ListBox* ListBox2 = nullptr;  // the time-code list, 9 columns
+  platform::ListBox* ListBox1 = nullptr;  // the library, "Saved Hotkeys"
+  QToolButton* PlayButton = nullptr;
+  UtilityButton* AddToTimeCodeListButton = nullptr;
+  ActButton* TimeCodeListActionButton = nullptr;
+  QToolButton* AddMIDIEventButton = nullptr;     // "Create New Event"
+  QToolButton* MIDIEventActionButton = nullptr;  // "Event Actions"
+  ColorPatchButton* MarkerColorButton = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
+  platform::Canvas* EdiorToolbarFiller12 = nullptr;
+  platform::Canvas* ExplanationStrip = nullptr;
+  platform::Canvas* ToolBarFillerRight = nullptr;
+  platform::Canvas* ToolBarFillerRight1 = nullptr;
+  platform::Canvas* EventHeading = nullptr;
+  DescriptionMenuButton* ApplicationButton = nullptr;
+  DescriptionMenuButton* WindowTitleButton = nullptr;
+  DescriptionMenuButton* HotkeyButton = nullptr;
+  IconButtonToggle* ReturnWhenDoneButton = nullptr;
+  TestIconButton* TestButton = nullptr;
+  platform::Canvas* DragImage = nullptr;
+  // The song's lyrics, hidden (the frame's lyric list).
+  QRVNLyricList* HotKeyLyricList = nullptr;
+  // Gives the keyboard to the time-code list once, a second after opening.
+  platform::Timer* StartupFocusTimer = nullptr;
+
+  // The song's view: the waveform, the marker track, the scroll bar and the zoom.
+  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
+  timeline::DragCanvas* EventTrack1 = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;
+  timeline::ZoomButton* ZoomButton1 = nullptr;
+
+  // ---- state ----
+  // The selected library event's values as its file holds them: 0 the
+  // application, 1 the window title, 2 the key text, 3 "Yes"/"No", 4 the
+  // marker colour ("0" when the file has no sixth line). Emptied at every
+  // change of the library's selection; complete (5 entries) only after a
+  // file with the header and all four values was read.
+  QStringList EventComponent;
+  static constexpr int kEventComponentCount = 5;
+  // The sequence file last opened or saved; whether the list belongs to it.
+  platform::FolderItem CurrentlyOpenedHotkey;
+  bool HotkeyEventFileExists = false;
+  bool SaveWasCancelled = false;
+
+  timeline::TimelineRows* Rows() override { return rows_.get(); }
+  HotkeyEventLibrary& Library() { return *library_; }
+
+  // ---- the library ----
+  // Fills ListBox1 with the saved events, none selected.
+  void SetupHotkeyList();
+  void ListBox1_Change();
+  void ListBox1_DoubleClick();
+  bool ListBox1_DragRow(int row);
+  void DragTimer_Action() { LibraryDragTick(); }
+  // The library menu: "  Open Event", "  New Event", "  Delete Event".
+  void HandleEventListContextualClick();
+  void AddMIDIEventButton_Action() { CreateHotkeyEvent(); }
+  void MIDIEventActionButton_Action() { HandleEventListContextualClick(); }
+  // The selected event into the definition strip; a file that cannot be
+  // read is reported and the strip stays.
+  void OpenHotkeyEvent();
+  // The strip saved as an event file chosen in a save dialog.
+  void CreateHotkeyEvent();
+  // Asks before deleting the selected event's file.
+  void DeleteEvent();
+  // After an event was saved over its old file: its rows in the open
+  // sequence, then in every saved sequence, are offered its new values.
+  void UpdateEventInTimeCodeList(const platform::FolderItem& eventFile);
+  void UpdateEventInAllSavedSequences(const QStringList& eventRow);
+
+  // ---- the definition strip ----
+  // What the strip holds now, and the strip showing a definition (the Test
+  // button keeps its state; nothing is marked modified).
+  HotkeyEventDefinition Definition() const;
+  void ShowDefinition(const HotkeyEventDefinition& definition);
+  void ApplicationButton_Action();
+  void HotkeyButton_Action();
+  void WindowTitleButton_Action();
+  void TestButton_Action();
+  // The application chooser: an installed application or a program file.
+  void GetReceivingApplication();
+  // Test is enabled exactly when an application and a key text are there.
+  void SetTestButtonEnabledState();
+
+  // ---- placing and preview ----
+  // The selected library event at the song player's position, to the
+  // millisecond; replace: every row less than 1 ms away goes.
+  void AddEventToList(bool replace) override;
+  using TimelineEditorWindow::AddEventToList;
+  void AddToTimeCodeListButton_Action();
+  void ListBox2_DropObject() { AddToTimeCodeListButton_Action(); }
+  void HandleTimecodeListContextualClick();
+  void TimeCodeListActionButton_Action() { HandleTimecodeListContextualClick(); }
+  // The time-code list's selection changed: the lowest selected row's
+  // keystrokes are sent, its values fill the strip and its colour becomes
+  // the current marker colour. Clearing the selection sends nothing.
+  void ListBox2_Change();
+  void MarkerColorButton_MarkerColorChanged(int index);
+  void StartupFocusTimer_Action();
+
+  // ---- the document's state ----
+  // The list has unsaved changes (the mark, the Save item).
+  void WindowModified();
+  // The list is as its file holds it.
+  void WindowSaved();
+
+ protected:
+  void Event_Open() override;
+  void Event_Close() override;
+  TimelineEditor::SaveResult SaveNoDialog() override;
+  TimelineEditor::SaveResult SaveWithDialog() override;
+  bool DocumentFileExists() const override { return HotkeyEventFileExists; }
+  void OpenDocument() override;
+  void OpenRecentDocument(const platform::FolderItem& file) override;
+  void NewDocument() override;
+  bool AddButtonEnabled() const override;
+  bool LibraryEventSelected() const override;
+  std::optional<std::vector<QString>> PlacedEventRow() const override;
+  void MarkModified() override { WindowModified(); }
+  platform::ListBox* EventList() const override { return ListBox2; }
+  void EventNotPlaced() override;
+
+ private:
+  void BuildLibrary();
+  void BuildDefinitionStrip();
+  // The alert for the selected library event whose file could not be read.
+  void ReportEventFile() const;
+  // Writes the list to `file`; false (and the alert) when it failed.
+  bool WriteSequence(const platform::FolderItem& file);
+  bool OpenHotkeySequence(const platform::FolderItem& file);
+  std::unique_ptr<timeline::TimelineRows> rows_;
+  std::unique_ptr<HotkeyEventLibrary> library_;
+};
+
+namespace GlobalMethods {
+// The hotkey events editor opened last; null once it has closed.
+extern QPointer<HotkeyEventEdit>& HotkeyEditor;
+}  // namespace GlobalMethods

@@ -1,0 +1,524 @@
+// The hotkey events editor's event half: the library of saved events
+// (ListBox1, its buttons and menu) and the definition strip with its prompts.
+#include <QAction>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QToolButton>
+#include <map>
+
+#include "app/Main.h"
+#include "app/MenuEnabling.h"
+#include "app/ui/AlertWindows.h"
+#include "app/ui/SaveFlow.h"
+#include "hotkeys/HotkeyEventUpdate.h"
+#include "hotkeys/HotkeySender.h"
+#include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/ui/HotkeyEventEdit.h"
+#include "hotkeys/ui/HotkeyEventEditApplications.h"
+#include "hotkeys/ui/HotkeyEventEditorFile.h"
+#include "hotkeys/ui/HotkeyEventUpdateWindows.h"
+#include "midievents/MIDIEventLibraryMenu.h"
+#include "platform/Canvas.h"
+#include "platform/ContextualMenu.h"
+#include "platform/FileErrors.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/PictureRegistry.h"
+#include "platform/ui/Dialogs.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/DeleteConfirmation.h"
+#include "timeline/ui/DragCanvas.h"
+#include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/ToolbarStripButtons.h"
+
+using platform::Anchors;
+
+namespace {
+
+const QColor kStripText(0xC2, 0xD3, 0xE4);
+
+// The dark blue strip: its background's first column stretched over it.
+void PaintDarkStrip(QPainter& g, int width, int height) {
+  const QPixmap& strip = Pictures::Get(QStringLiteral("DarkBlueToolbarBackgroundImage"));
+  if (strip.isNull())
+    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x3A, 0x5C));
+  else
+    g.drawPixmap(QRect(0, 0, width, height), strip, QRect(0, 0, 1, strip.height()));
+}
+
+void PaintEndCaps(QPainter& g, int width) {
+  const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
+  g.drawPixmap(0, 0, cap);
+  g.drawPixmap(width - 2, 0, cap);
+}
+
+platform::Canvas* DarkStrip() {
+  auto* strip = new platform::Canvas;
+  strip->Paint = [strip](QPainter& g) {
+    PaintDarkStrip(g, strip->width(), strip->height());
+    PaintEndCaps(g, strip->width());
+  };
+  strip->setFocusPolicy(Qt::NoFocus);
+  return strip;
+}
+
+}  // namespace
+
+// ---- building ----
+
+void HotkeyEventEdit::BuildLibrary() {
+  ListBox1 = new platform::ListBox(nullptr, 1);
+  PlaceControl(ListBox1, QStringLiteral("ListBox1"), QRect(839, 439, 195, 155), Anchors::RightBottom());
+  ListBox1->SetHasHeading(true);
+  ListBox1->SetHeading(0, QStringLiteral("Saved Hotkeys"));
+  ListBox1->SetDefaultRowHeight(20);
+  ListBox1->SetTextSize(13);
+  ListBox1->SetEnableDrag(true);
+  ListBox1->Change = [this] { ListBox1_Change(); };
+  WireLibraryList(ListBox1, [this] { HandleEventListContextualClick(); });
+  ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
+  ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
+  SetupHotkeyList();
+}
+
+void HotkeyEventEdit::BuildDefinitionStrip() {
+  ExplanationStrip = new platform::Canvas;
+  ExplanationStrip->setFocusPolicy(Qt::NoFocus);
+  ExplanationStrip->Paint = [this](QPainter& g) {
+    const int w = ExplanationStrip->width(), h = ExplanationStrip->height();
+    PaintDarkStrip(g, w, h);
+    QFont font = g.font();
+    font.setPixelSize(10);
+    font.setBold(false);
+    g.setFont(font);
+    g.setPen(kStripText);
+    g.drawText(QPoint(10, h - 7),
+               QStringLiteral("Put all special keys in brackets, eg. <command><control><shift><f1><enter>"));
+    PaintEndCaps(g, w);
+  };
+  PlaceControl(ExplanationStrip, QStringLiteral("ExplanationStrip"), QRect(310, 525, 530, 23),
+               Anchors::LeftRightBottom());
+
+  const auto menuButton = [this](const char* name, const QRect& bounds, const char* label, const char* help,
+                                 void (HotkeyEventEdit::*action)()) {
+    auto* button = new DescriptionMenuButton;
+    button->DescriptionText = QString::fromUtf8(label);
+    button->SetHelpTag(QString::fromUtf8(help));
+    button->HasLeftCap = true;
+    button->HasRightCap = false;
+    // The design's "None" is emptied as the button opens: no value shown.
+    button->SelectedItem = QString();
+    button->setFocusPolicy(Qt::NoFocus);
+    button->Action = [this, action] { (this->*action)(); };
+    PlaceControl(button, QString::fromUtf8(name), bounds, Anchors::LeftBottom());
+    return button;
+  };
+  ApplicationButton = menuButton("ApplicationButton", QRect(0, 548, 310, 23), "Receiving Application:",
+                                 "Application to receive the hotkey text", &HotkeyEventEdit::ApplicationButton_Action);
+  WindowTitleButton =
+      menuButton("WindowTitleButton", QRect(310, 548, 395, 23), "Receiver's Window Title (optional):",
+                 "Title of receiving applications's window", &HotkeyEventEdit::WindowTitleButton_Action);
+  HotkeyButton = menuButton("HotkeyButton", QRect(0, 525, 310, 23), "HotKey Event to Send:", "Hotkey text to send",
+                            &HotkeyEventEdit::HotkeyButton_Action);
+
+  ToolBarFillerRight = DarkStrip();
+  PlaceControl(ToolBarFillerRight, QStringLiteral("ToolBarFillerRight"), QRect(705, 548, 135, 23),
+               Anchors::LeftRightBottom());
+
+  EventHeading = new platform::Canvas;
+  EventHeading->setFocusPolicy(Qt::NoFocus);
+  EventHeading->Paint = [this](QPainter& g) {
+    const int w = EventHeading->width(), h = EventHeading->height();
+    PaintDarkStrip(g, w, h);
+    const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
+    g.drawPixmap(QRect(w - 2, 0, cap.width(), h), cap);
+    QFont font = g.font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    g.setFont(font);
+    g.setPen(kStripText);
+    g.drawText(QPoint(10, h - 6), QStringLiteral("Hotkey Event Definiton"));
+  };
+  PlaceControl(EventHeading, QStringLiteral("EventHeading"), QRect(0, 439, 840, 86), Anchors::LeftRightBottom());
+
+  ReturnWhenDoneButton = new IconButtonToggle;
+  ReturnWhenDoneButton->Type = 9;
+  ReturnWhenDoneButton->Value = true;
+  ReturnWhenDoneButton->HasLeftCap = false;
+  ReturnWhenDoneButton->HasRightCap = false;
+  ReturnWhenDoneButton->HasText = true;
+  ReturnWhenDoneButton->Text = QStringLiteral("Return to Quorvane when done");
+  ReturnWhenDoneButton->TextDx = 23;
+  ReturnWhenDoneButton->IconDx = -144;
+  ReturnWhenDoneButton->IconDy = 1;
+  ReturnWhenDoneButton->Icon = Pictures::Get(QStringLiteral("UncheckedIcon"));
+  ReturnWhenDoneButton->ToggledIcon = Pictures::Get(QStringLiteral("CheckedIcon"));
+  ReturnWhenDoneButton->setFocusPolicy(Qt::NoFocus);
+  PlaceControl(ReturnWhenDoneButton, QStringLiteral("ReturnWhenDoneButton"), QRect(0, 571, 310, 23),
+               Anchors::LeftBottom());
+
+  TestButton = new TestIconButton;
+  TestButton->SetHelpTag(QStringLiteral("Send HotKey Now"));
+  TestButton->Type = 12;
+  TestButton->Value = false;
+  TestButton->HasLeftCap = false;
+  TestButton->HasRightCap = false;
+  TestButton->Icon = Pictures::Get(QStringLiteral("HotKeyTestImage"));
+  TestButton->setEnabled(false);
+  TestButton->setFocusPolicy(Qt::NoFocus);
+  TestButton->Action = [this] { TestButton_Action(); };
+  PlaceControl(TestButton, QStringLiteral("TestButton"), QRect(310, 571, 29, 23), Anchors::LeftBottom());
+
+  ToolBarFillerRight1 = DarkStrip();
+  PlaceControl(ToolBarFillerRight1, QStringLiteral("ToolBarFillerRight1"), QRect(338, 571, 502, 23),
+               Anchors::LeftRightBottom());
+}
+
+// ---- the library ----
+
+void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
+
+namespace {
+
+// The values of an event file as the library's selection reads them: the
+// four lines after a matching header (only the lines the file has), then
+// the colour line or "0". A file without the header gives none.
+QStringList ReadEventComponent(const HotkeyEventFile::Contents& contents) {
+  QStringList component;
+  if (!contents.HeaderMatches()) return component;
+  for (int line = 2; line <= 5 && line <= contents.Lines.size(); ++line) component << contents.Line(line);
+  if (component.size() < 4) return component;
+  component << (contents.Lines.size() >= 6 ? contents.Line(6) : QStringLiteral("0"));
+  return component;
+}
+
+}  // namespace
+
+void HotkeyEventEdit::ListBox1_Change() {
+  EventComponent.clear();
+  const int row = ListBox1->ListIndex();
+  AddToTimeCodeListButton->setEnabled(row >= 0);
+  EventTrack1->EventIsSelectedForInsertion = row >= 0;
+  if (row < 0) return;
+  const platform::FolderItem file = HotkeyEventLibrary::EventFile(ListBox1->Cell(row, 0));
+  const std::optional<HotkeyEventFile::Contents> contents =
+      file.IsNull() ? std::nullopt : HotkeyEventFile::Read(file);
+  if (!contents) {
+    ReportEventFile();
+    return;
+  }
+  EventComponent = ReadEventComponent(*contents);
+}
+
+void HotkeyEventEdit::ReportEventFile() const {
+  const int row = ListBox1->ListIndex();
+  const QString name = row >= 0 ? ListBox1->Cell(row, 0) + HotkeyEventFile::Extension() : QString();
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event file ") + name + QStringLiteral("."));
+}
+
+void HotkeyEventEdit::ListBox1_DoubleClick() {
+  if (ListBox1->ListIndex() >= 0) OpenHotkeyEvent();
+}
+
+bool HotkeyEventEdit::ListBox1_DragRow(int row) {
+  (void)row;
+  return StartLibraryDrag();
+}
+
+void HotkeyEventEdit::HandleEventListContextualClick() {
+  QMenu menu;
+  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(ListBox1->ListIndex() >= 0))
+    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
+  EventTrack1->update();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  EventTrack1->update();
+  if (!chosen) return;
+  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
+  if (!command) return;
+  switch (*command) {
+    case MIDIEventLibraryMenu::Command::Open: OpenHotkeyEvent(); break;
+    case MIDIEventLibraryMenu::Command::New: CreateHotkeyEvent(); break;
+    case MIDIEventLibraryMenu::Command::Delete:
+      if (ListBox1->ListIndex() >= 0) library_->DeleteEvent(ListBox1->Cell(ListBox1->ListIndex(), 0));
+      break;
+  }
+}
+
+void HotkeyEventEdit::OpenHotkeyEvent() {
+  const int row = ListBox1->ListIndex();
+  if (row < 0) return;
+  HotkeyEventDefinition definition = Definition();
+  if (!HotkeyEventEditorFile::OpenHotkeyEvent(*library_, ListBox1->Cell(row, 0), definition)) return;
+  ShowDefinition(definition);
+  // The event's colour becomes the current marker colour, on the button too.
+  SelectedMarkerColor = definition.SelectedMarkerColor;
+  MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
+}
+
+void HotkeyEventEdit::CreateHotkeyEvent() { HotkeyEventEditorFile::CreateHotkeyEvent(*library_, Definition()); }
+
+void HotkeyEventEdit::DeleteEvent() {
+  const QString name = library_->HotkeyEventsFileName;
+  DeleteConfirmation alert(
+      QStringLiteral("AlertDeleteHotkey"),
+      {QStringLiteral("Are your sure you want to delete hotkey file ") + name + QStringLiteral("?"),
+       QStringLiteral("Could not delete the Hotkey event file ") + name + HotkeyEventFile::Extension() +
+           QStringLiteral(".")},
+      [name] { return platform::DeleteFile(HotkeyEventLibrary::EventFile(name)); }, ListBox1);
+  platform::Dialogs::ShowModal(alert);
+}
+
+void HotkeyEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
+  std::vector<HotkeySequenceRow> sequence;
+  for (int r = 0; r < rows_->RowCount(); ++r) {
+    const timeline::Row cells = rows_->RowCells(r);
+    sequence.emplace_back(QStringList(cells.begin(), cells.begin() + HotkeySequenceRow::FieldCount));
+  }
+  const std::optional<std::vector<int>> refreshed =
+      HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(sequence, eventFile, SelectedMarkerColor);
+  if (!refreshed || refreshed->empty()) return;
+  for (int r : *refreshed)
+    for (int field : {HotkeySequenceRow::ApplicationField, HotkeySequenceRow::KeyTextField,
+                      HotkeySequenceRow::ReturnField, HotkeySequenceRow::WindowTitleField})
+      ShowEdit(rows_->SetCell(r, field, sequence[size_t(r)].Field(field)), true);
+  for (int r : *refreshed)
+    ShowEdit(rows_->SetMarkerColour(rows_->MarkerOfRow(r), sequence[size_t(r)].Color()), true);
+  if (Main* app = App()) {
+    app->FileSaveMenuState = true;
+    app->FileSavePlaylistAsMenuState = true;
+  }
+  MenuEnabling::EnableMenuItems(this);
+  WindowModified();
+}
+
+void HotkeyEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {
+  HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences(eventRow);
+}
+
+// ---- the definition strip ----
+
+HotkeyEventDefinition HotkeyEventEdit::Definition() const {
+  HotkeyEventDefinition d;
+  d.Application = ApplicationButton->SelectedItem;
+  d.WindowTitle = WindowTitleButton->SelectedItem;
+  d.KeyText = HotkeyButton->SelectedItem;
+  d.ReturnWhenDone = ReturnWhenDoneButton->Value;
+  d.SelectedMarkerColor = SelectedMarkerColor;
+  return d;
+}
+
+void HotkeyEventEdit::ShowDefinition(const HotkeyEventDefinition& definition) {
+  ApplicationButton->SelectedItem = definition.Application;
+  WindowTitleButton->SelectedItem = definition.WindowTitle;
+  HotkeyButton->SelectedItem = definition.KeyText;
+  ReturnWhenDoneButton->Value = definition.ReturnWhenDone;
+  for (QWidget* w : std::initializer_list<QWidget*>{ApplicationButton, WindowTitleButton, HotkeyButton,
+                                                    ReturnWhenDoneButton})
+    w->update();
+}
+
+void HotkeyEventEdit::SetTestButtonEnabledState() {
+  TestButton->setEnabled(!ApplicationButton->SelectedItem.isEmpty() && !HotkeyButton->SelectedItem.isEmpty());
+  TestButton->update();
+}
+
+void HotkeyEventEdit::ApplicationButton_Action() {
+  GetReceivingApplication();
+  SetTestButtonEnabledState();
+}
+
+void HotkeyEventEdit::GetReceivingApplication() {
+  if (const std::optional<QString> chosen = HotkeyApplicationChooser::Choose(ApplicationButton->SelectedItem))
+    ApplicationButton->SelectedItem = *chosen;
+  ApplicationButton->update();
+}
+
+namespace {
+
+// A plain text prompt over a button of the editor: its lower edge `gap`
+// pixels above the button.
+std::optional<QString> PromptForText(const QString& className, int width, const QString& title,
+                                     const QString& start, const QWidget& button, int gap) {
+  HotkeyTextPrompt prompt(className, width, title);
+  prompt.EditField1->setText(start);
+  const QPoint at = button.mapToGlobal(QPoint(0, 0));
+  prompt.move(at.x() + 5, at.y() - prompt.height() - gap);
+  if (platform::Dialogs::ShowModal(prompt) != QDialog::Accepted) return std::nullopt;
+  return prompt.EditField1->text();
+}
+
+}  // namespace
+
+void HotkeyEventEdit::HotkeyButton_Action() {
+  if (const std::optional<QString> text =
+          PromptForText(QStringLiteral("GetHotkeyTextAlert"), 305, QStringLiteral("Enter HotKey Text to Send"),
+                        HotkeyButton->SelectedItem, *HotkeyButton, 20)) {
+    // As typed: no trimming and no check (an empty text is stored empty).
+    HotkeyButton->SelectedItem = *text;
+    HotkeyButton->update();
+  }
+  SetTestButtonEnabledState();
+}
+
+void HotkeyEventEdit::WindowTitleButton_Action() {
+  // Covered by the dark strip here: reached only from the code.
+  if (const std::optional<QString> text = PromptForText(
+          QStringLiteral("GetHotkeyWindowTitleAlert"), 328,
+          QStringLiteral("Enter Title of Receiving Application's Window"), QString(), *WindowTitleButton, 0)) {
+    WindowTitleButton->SelectedItem = *text;
+    WindowTitleButton->update();
+  }
+}
+
+void HotkeyEventEdit::TestButton_Action() {
+  GlobalMethods::SendHotKeyOSX(ApplicationButton->SelectedItem, HotkeyButton->SelectedItem,
+                               ReturnWhenDoneButton->Value);
+}
+
+// ---- the prompts and the chooser ----
+
+HotkeyTextPrompt::HotkeyTextPrompt(const QString& className, int width, const QString& title)
+    : AlertDialog(className, width, 98) {
+  TextTitle = AddText(QRect(20, 10, width - 40, 20), 13, true, false, title);
+  EditField1 = new QLineEdit(this);
+  EditField1->setObjectName(QStringLiteral("EditField1"));
+  EditField1->setGeometry(20, 36, width - 40, 22);
+  CancelButton = AddButton(QStringLiteral("Cancel"), width - 190, 68, [this] { reject(); });
+  OKButton = AddButton(QStringLiteral("OK"), width - 100, 68, [this] { accept(); });
+  SetDefaultButton(OKButton);
+  SetCancelButton(CancelButton);
+  EditField1->setFocus();
+}
+
+namespace HotkeyApplicationChooser {
+
+namespace {
+
+// The [Desktop Entry] keys of one .desktop file, localised keys left out.
+std::map<QString, QString> DesktopEntry(const QString& path) {
+  std::map<QString, QString> keys;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return keys;
+  QTextStream in(&file);
+  bool inEntry = false;
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.startsWith(u'[')) {
+      inEntry = line == QLatin1String("[Desktop Entry]");
+      continue;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (!inEntry || eq <= 0 || line.startsWith(u'#')) continue;
+    const QString key = line.left(eq).trimmed();
+    if (key.contains(u'[')) continue;
+    keys.emplace(key, line.mid(eq + 1).trimmed());
+  }
+  return keys;
+}
+
+// The program of an Exec line: its first word, quotes removed, without
+// its folder; "env" and its settings are skipped.
+QString ExecProgram(const QString& exec) {
+  const QStringList words = QProcess::splitCommand(exec);
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    const QString& word = words[i];
+    if (i == 0 && QFileInfo(word).fileName() == QLatin1String("env")) continue;
+    if (word.contains(u'=') && !word.startsWith(u'/')) continue;
+    return QFileInfo(word).fileName();
+  }
+  return QString();
+}
+
+}  // namespace
+
+std::optional<Application> FromDesktopFile(const QString& path) {
+  const std::map<QString, QString> keys = DesktopEntry(path);
+  const auto value = [&keys](const char* key) {
+    const auto it = keys.find(QString::fromLatin1(key));
+    return it == keys.end() ? QString() : it->second;
+  };
+  if (value("Type") != QLatin1String("Application")) return std::nullopt;
+  if (value("NoDisplay").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+      value("Hidden").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    return std::nullopt;
+  Application app;
+  app.title = value("Name");
+  app.target = value("StartupWMClass");
+  if (app.target.isEmpty()) app.target = ExecProgram(value("Exec"));
+  if (app.title.isEmpty()) app.title = app.target;
+  if (app.target.isEmpty() || !IsUsableHotkeyField(app.target)) return std::nullopt;
+  return app;
+}
+
+std::vector<Application> InstalledApplications() {
+  std::vector<Application> apps;
+  QStringList seenFiles;  // an entry of the user's folder hides the system's of that name
+  for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+      if (seenFiles.contains(name)) continue;
+      seenFiles << name;
+      if (std::optional<Application> app = FromDesktopFile(dir.filePath(name))) apps.push_back(*app);
+    }
+  }
+  std::stable_sort(apps.begin(), apps.end(), [](const Application& a, const Application& b) {
+    return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
+  });
+  return apps;
+}
+
+Window::Window(std::vector<Application> apps) : AlertDialog(QStringLiteral("SelectApplication"), 360, 330),
+                                                  apps_(std::move(apps)) {
+  TextTitle = AddText(QRect(20, 10, 320, 20), 13, true, false,
+                      QStringLiteral("Select an Application to Receive HotKey"));
+  ApplicationList = new platform::ListBox(this, 2);
+  ApplicationList->setObjectName(QStringLiteral("ApplicationList"));
+  ApplicationList->setGeometry(20, 36, 320, 240);
+  ApplicationList->SetColumnWidths(QStringLiteral("60%,40%"));
+  ApplicationList->SetDefaultRowHeight(20);
+  for (const Application& app : apps_) ApplicationList->AddRow(QStringList{app.title, app.target});
+  ProgramButton = AddButton(QStringLiteral("Program\u2026"), 20, 292, [this] { ChooseProgram(); });
+  CancelButton = AddButton(QStringLiteral("Cancel"), 170, 292, [this] { reject(); });
+  OKButton = AddButton(QStringLiteral("OK"), 260, 292, [this] {
+    const int row = ApplicationList->ListIndex();
+    if (row < 0) return;
+    chosen_ = apps_[size_t(row)].target;
+    accept();
+  });
+  ApplicationList->DoubleClick = [this] { OKButton->click(); };
+  SetDefaultButton(OKButton);
+  SetCancelButton(CancelButton);
+}
+
+void Window::ChooseProgram() {
+  const std::optional<platform::FolderItem> file = platform::Dialogs::GetOpenFile(
+      QStringLiteral("/usr/bin"), QString(), QStringLiteral("Select an Application to Receive HotKey"));
+  if (!file || file->IsNull()) return;
+  // The name the sender finds a running program by: its file's name.
+  chosen_ = file->Name();
+  accept();
+}
+
+std::optional<QString> Choose(const QString& current) {
+  Window window(InstalledApplications());
+  for (int r = 0; r < window.ApplicationList->ListCount(); ++r)
+    if (window.ApplicationList->Cell(r, 1).compare(current, Qt::CaseInsensitive) == 0) {
+      window.ApplicationList->SetListIndex(r);
+      break;
+    }
+  if (platform::Dialogs::ShowModal(window) != QDialog::Accepted) return std::nullopt;
+  return window.Chosen();
+}
+
+}  // namespace HotkeyApplicationChooser

@@ -1,0 +1,153 @@
+// The hotkey events editor's sequence commands with unsaved changes: the
+// question asked before they are dropped, each way it can be answered
+// (a dismissed save dialog, a save the disk refuses), and what the command
+// then does.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/RecentList.h"
+#include "hotkeys/HotkeySequenceFile.h"
+#include "hotkeys/HotkeySequenceRow.h"
+#include "tests/hotkeys/ui/HotkeyEventEditFixture.h"
+
+namespace {
+
+class HotkeyEventEditQuestionsTest : public HotkeyEditFixture {
+ public:
+  void SetUp() override {
+    HotkeyEditFixture::SetUp();
+    platform::Dialogs::SetAlertSound([this] { ++sounds; });
+  }
+  // A sequence file of one row at `seconds`.
+  platform::FolderItem Sequence(const QString& name, double seconds) {
+    const platform::FolderItem file = sequences.Child(name);
+    const std::optional<HotkeySequenceRow> row =
+        HotkeySequenceRow::Make(QStringLiteral("Cue"), seconds, QStringLiteral("Target"), QStringLiteral("a"),
+                                QStringLiteral("No"), QString(), QStringLiteral("0"));
+    EXPECT_TRUE(HotkeySequenceFile::Write(file, {*row}));
+    return file;
+  }
+  std::vector<platform::Dialogs::Shown> ShownOf(const QString& window) const {
+    std::vector<platform::Dialogs::Shown> found;
+    for (const auto& s : responder->shown)
+      if (s.window == window) found.push_back(s);
+    return found;
+  }
+  int sounds = 0;
+};
+
+TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASaveOrDontSave) {
+  const QString detail = QStringLiteral("If you don't save, your changes will be lost.");
+  const QString open =
+      QStringLiteral("Do you want to save changes to this hotkey sequence before opening another one?");
+  enum class Command { Quit, Open, OpenRecent, New };
+  const struct {
+    const char* name;
+    Command command;
+    QString question;
+  } commands[] = {
+      {"quit", Command::Quit,
+       QStringLiteral("Do you want to save changes to this hotkey sequence before quitting?")},
+      {"open", Command::Open, open},
+      {"open recent", Command::OpenRecent, open},
+      {"new", Command::New,
+       // The question's tab is shown as a space.
+       QStringLiteral("Do you want to save changes to this hotkey sequence before making a new one?")},
+  };
+  enum class Save { None, Written, Dismissed, DiskFull };
+  const struct {
+    const char* name;
+    std::vector<QString> answers;
+    Save save;
+    int questions;
+    int sounds;
+    bool goesOn;
+  } answers[] = {
+      {"save", {"Save"}, Save::Written, 1, 0, true},
+      {"save dialog dismissed, then cancel", {"Save", "Cancel"}, Save::Dismissed, 2, 1, false},
+      {"save dialog dismissed, then don't save", {"Save", "Don't Save"}, Save::Dismissed, 2, 1, true},
+      {"save refused by the disk", {"Save"}, Save::DiskFull, 1, 0, false},
+      {"don't save", {"Don't Save"}, Save::None, 1, 0, true},
+      {"cancel", {"Cancel"}, Save::None, 1, 0, false},
+  };
+  for (const auto& c : commands)
+    for (const auto& a : answers) {
+      SCOPED_TRACE(std::string(c.name) + ": " + a.name);
+      const platform::FolderItem recent = Sequence(QStringLiteral("Recent.hks"), 7);
+      const platform::FolderItem chosen = Sequence(QStringLiteral("Chosen.hks"), 8);
+      const platform::FolderItem mine = Sequence(QStringLiteral("Mine.hks"), 9);
+      const QByteArray mineBytes = testsupport::ReadFile(mine.Path());
+      Open();
+      Event(QStringLiteral("Cue"), QStringLiteral("a"));
+      if (a.save == Save::DiskFull) {
+        // Tied to its file, which the longer sequence no longer fits.
+        responder->files = {mine.Path()};
+        editor->FileOpen_Action();
+        ASSERT_TRUE(editor->HotkeyEventFileExists);
+      }
+      RecentList::Tidy(QStringLiteral("RecentHotkeyEvent"), recent);
+      SelectEvent(QStringLiteral("Cue"));
+      Place(1);
+      Place(2);
+      ASSERT_TRUE(editor->WindowNeedsSaving);
+      const int rowsBefore = editor->ListBox2->ListCount();
+      responder->shown.clear();
+      responder->files.clear();
+      responder->answers.assign(a.answers.begin(), a.answers.end());
+      sounds = 0;
+      const platform::FolderItem saved = sequences.Child(QStringLiteral("Saved.hks"));
+      if (a.save == Save::Written) responder->files.push_back(saved.Path());
+      if (a.save == Save::Dismissed) responder->files.push_back(std::nullopt);
+      responder->files.push_back(chosen.Path());
+      {
+        std::optional<testsupport::FileSizeLimit> limit;
+        if (a.save == Save::DiskFull) limit.emplace(static_cast<unsigned long long>(mineBytes.size()));
+        switch (c.command) {
+          case Command::Quit: EXPECT_TRUE(editor->FileQuit_Action()); break;
+          case Command::Open: EXPECT_TRUE(editor->FileOpen_Action()); break;
+          case Command::OpenRecent: EXPECT_TRUE(editor->OpenRecentMenu_Action(0)); break;
+          case Command::New: EXPECT_TRUE(editor->FileNewPlaylist_Action()); break;
+        }
+      }
+      const auto questions = ShownOf(QStringLiteral("SaveChangesQuestion"));
+      ASSERT_EQ(static_cast<int>(questions.size()), a.questions);
+      for (const auto& q : questions) EXPECT_EQ(q.texts, QStringList({c.question, detail}));
+      EXPECT_EQ(sounds, a.sounds);
+      const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
+      if (a.save == Save::DiskFull) {
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(alerts[0].texts.value(1).startsWith(QStringLiteral("A disk error has occurred.")));
+        EXPECT_EQ(testsupport::ReadFile(mine.Path()), mineBytes);
+      } else {
+        EXPECT_TRUE(alerts.empty()) << responder->ShownTexts().join(" | ").toStdString();
+      }
+      EXPECT_EQ(saved.Exists(), a.save == Save::Written);
+      if (c.command == Command::Quit) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(editor.isNull() || !editor->isVisible(), a.goesOn);
+      } else {
+        ASSERT_TRUE(editor);
+        QString opened;
+        if (c.command == Command::Open) opened = chosen.Path();
+        if (c.command == Command::OpenRecent) opened = recent.Path();
+        if (!opened.isEmpty()) {
+          EXPECT_EQ(editor->CurrentlyOpenedHotkey.Path() == opened, a.goesOn);
+          // An opened sequence counts as saved.
+          if (a.goesOn) EXPECT_FALSE(editor->WindowNeedsSaving);
+        }
+        if (c.command == Command::New) EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : rowsBefore);
+        if (!a.goesOn) {
+          EXPECT_EQ(editor->ListBox2->ListCount(), rowsBefore);
+          EXPECT_TRUE(editor->WindowNeedsSaving);
+        }
+      }
+      if (editor) {
+        editor->WindowNeedsSaving = false;
+        delete editor.data();
+      }
+      for (const platform::FolderItem& f : {saved, recent, chosen, mine}) QFile::remove(f.Path());
+    }
+}
+
+}  // namespace
