@@ -1,0 +1,109 @@
+#include "lyrics/ui/LyricEditorField.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QTextCursor>
+
+#include "app/PrefsStore.h"
+#include "platform/EventGuard.h"
+#include "preferences/FontColorPrefsRules.h"
+
+namespace Rules = LyricStyleToolbarRules;
+
+LyricEditorField::LyricEditorField(QWidget* parent) : platform::RichTextField(parent) {
+  setObjectName(QStringLiteral("LyricDisplay"));
+  // The kit's settings at creation: a tab is typed, not a move of the focus;
+  // no spell checking, invisible characters hidden, tab stops every 0.5 inch.
+  setTabChangesFocus(false);
+  setReadOnly(false);
+  setAcceptDrops(true);
+  setTabStopDistance(0.5 * logicalDpiX());
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+  DefaultParagraphStyle = [] { return LyricParagraphStyle(); };
+}
+
+void LyricEditorField::EditPasteAction() {
+  platform::RichTextField::EditPasteAction();
+  SetMargins(Rules::kFieldMarginInches, Rules::kFieldMarginInches, Rules::kFieldMarginInches,
+             Rules::kFieldMarginInches);
+  if (TextWasPasted) platform::GuardedCall(TextWasPasted);
+}
+
+void LyricEditorField::SetUpFromPreferences() {
+  const Rules::LyricTextPrefs prefs = Rules::ReadLyricTextPrefs();
+  ChangeCenterAlignment();
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, Qt::black);  // the border
+  setPalette(pal);
+  ChangeFont(prefs.font);
+  ChangeSize(prefs.pointSize);
+  SetPageBackgroundColor(prefs.background);
+  SetCaretColor(Rules::CaretColorFor(prefs.background));
+  ChangeTextColor(prefs.text);
+  SetDefaultTextColor(prefs.text);
+  SetDefaultFont(prefs.font, prefs.pointSize);
+  ChangeLineSpacing(1.0);
+  SetMargins(Rules::kFieldMarginInches, Rules::kFieldMarginInches, Rules::kFieldMarginInches,
+             Rules::kFieldMarginInches);
+  Resize();
+  viewport()->update();
+  setTabStopDistance(1.0 * logicalDpiX());
+}
+
+platform::ParagraphStyle LyricEditorField::LyricParagraphStyle() {
+  const Rules::LyricTextPrefs prefs = Rules::ReadLyricTextPrefs();
+  return platform::ParagraphStyle{QString(), prefs.font, prefs.pointSize, prefs.text, Rules::kSpaceAfterInches, 0};
+}
+
+void LyricEditorField::RecolorPastedLyrics() {
+  const Rules::LyricTextPrefs prefs = Rules::ReadLyricTextPrefs();
+  if (!prefs.recolorPasted) return;
+  const int caret = textCursor().position();
+  selectAll();
+  ChangeTextColor(prefs.text);
+  QTextCursor cursor = textCursor();
+  cursor.clearSelection();
+  cursor.setPosition(caret);
+  setTextCursor(cursor);
+}
+
+void LyricEditorField::ChangeTextColor(const QColor& color) { FontColorPrefsRules::ChangeTextColor(*this, color); }
+void LyricEditorField::ChangeFont(const QString& family) { FontColorPrefsRules::ChangeFont(*this, family); }
+void LyricEditorField::ChangeSize(int points) { FontColorPrefsRules::ChangeSize(*this, points); }
+
+Rules::TextStyle LyricEditorField::CurrentStyle() const {
+  Rules::TextStyle style;
+  style.bold = SelectionBold();
+  style.italic = SelectionItalic();
+  style.underline = SelectionUnderline();
+  style.alignment = SelectionAlignment();
+  style.fontName = SelectionFontName();
+  style.fontSize = SelectionFontSize();
+  style.color = SelectionFontColor();
+  return style;
+}
+
+bool LyricEditorField::SelectionColorMixed() const {
+  bool same = true;
+  SelectionFontColor(&same);
+  return !same;
+}
+
+void LyricEditorField::ClearForNextText(const Rules::ClearStyle& style) {
+  DeleteAll();
+  setTextCursor(QTextCursor(document()));
+  if (style.alignment == platform::RichTextField::kAlignCenter) ChangeCenterAlignment();
+  if (style.alignment == platform::RichTextField::kAlignLeft) ChangeLeftAlignment();
+  if (style.alignment == platform::RichTextField::kAlignRight) ChangeRightAlignment();
+  ChangeTextColor(style.color);
+  ChangeSize(style.pointSize);
+  ChangeFont(style.fontName);
+  viewport()->update();
+}
+
+void LyricEditorField::mouseReleaseEvent(QMouseEvent* event) {
+  platform::RichTextField::mouseReleaseEvent(event);
+  emit MouseWentUp();
+}
+
+void LyricEditorField::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

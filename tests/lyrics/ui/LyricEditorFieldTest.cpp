@@ -1,0 +1,193 @@
+// The lyrics editor's text field: its set-up from the lyric preferences,
+// the default paragraph style, its paste (margins, TextWasPasted, the
+// recolouring of pasted lyrics) with documents of another program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include "app/PrefsStore.h"
+#include "lyrics/ui/LyricEditorField.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr double kMargin = 0.06;
+
+// Every character's colour, run by run.
+std::vector<QColor> Colours(const QTextDocument& doc) {
+  std::vector<QColor> colours;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      for (int i = 0; i < it.fragment().length(); ++i) colours.push_back(it.fragment().charFormat().foreground().color());
+  return colours;
+}
+
+void PutOnClipboard(const QByteArray& rtf, const QString& text) {
+  auto* data = new QMimeData;
+  if (!rtf.isEmpty()) data->setData(QStringLiteral("text/rtf"), rtf);
+  if (!text.isEmpty()) data->setText(text);
+  QApplication::clipboard()->setMimeData(data);
+}
+
+class LyricEditorFieldTest : public ::testing::Test {
+ protected:
+  void Open() {
+    field.resize(777, 389);
+    field.SetUpFromPreferences();
+    field.TextWasPasted = [this] {
+      ++pasted;
+      field.RecolorPastedLyrics();
+    };
+  }
+  void PasteKey() { QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier); }
+
+  myLyricEditorFTEditField field;
+  int pasted = 0;
+};
+
+TEST_F(LyricEditorFieldTest, OpensWithTheLyricPreferencesAndTypesInThem) {
+  PrefsStore::SetPrefString(QStringLiteral("LyricFont"), QStringLiteral("DejaVu Serif"));
+  PrefsStore::SetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("7"));
+  PrefsStore::SetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 204, 0));
+  Open();
+  EXPECT_EQ(field.objectName(), QStringLiteral("LyricDisplay"));
+  EXPECT_EQ(field.ViewMargins(), (platform::RichTextField::Margins{kMargin, kMargin, kMargin, kMargin}));
+  EXPECT_EQ(field.CaretColor(), QColor(255, 255, 255));  // on the default black page
+  EXPECT_EQ(field.palette().color(QPalette::Base), QColor(0, 0, 0));
+  EXPECT_FALSE(field.tabChangesFocus());
+  QTest::keyClicks(&field, QStringLiteral("la\tla"));
+  field.SelectSegment(0, 5);
+  EXPECT_EQ(field.SelectionFontName(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(field.SelectionFontSize(), 24);
+  EXPECT_EQ(field.SelectionFontColor(), QColor(255, 204, 0));
+  EXPECT_EQ(field.SelectionAlignment(), platform::RichTextField::kAlignCenter);
+  EXPECT_EQ(field.GetText(), QStringLiteral("la\tla"));
+  // Nothing was written to the preferences.
+  EXPECT_EQ(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QString()), QStringLiteral("7"));
+}
+
+TEST_F(LyricEditorFieldTest, CaretColourFollowsThePageColourAtOpening) {
+  struct Case {
+    QColor page;
+    QColor caret;
+  };
+  for (const Case& c : {Case{QColor(128, 128, 128), Qt::white}, Case{QColor(129, 128, 128), Qt::black}}) {
+    PrefsStore::SetPrefColor(QStringLiteral("LyricDisplayColor"), c.page);
+    myLyricEditorFTEditField f;
+    f.SetUpFromPreferences();
+    EXPECT_EQ(f.CaretColor(), c.caret) << c.page.name().toStdString();
+  }
+}
+
+TEST_F(LyricEditorFieldTest, AFontLinuxLacksKeepsItsNameAndDrawsWithAStandIn) {
+  PrefsStore::SetPrefString(QStringLiteral("LyricFont"), QStringLiteral("Geneva"));
+  Open();
+  QTest::keyClicks(&field, QStringLiteral("la"));
+  field.SelectSegment(0, 2);
+  EXPECT_EQ(field.SelectionFontName(), QStringLiteral("Geneva"));
+  EXPECT_FALSE(QFontInfo(field.textCursor().charFormat().font()).family().isEmpty());
+  EXPECT_EQ(PrefsStore::GetPrefString(QStringLiteral("LyricFont"), QString()), QStringLiteral("Geneva"));
+}
+
+TEST_F(LyricEditorFieldTest, DefaultParagraphStyleComesFromThePreferences) {
+  PrefsStore::SetPrefString(QStringLiteral("LyricFont"), QStringLiteral("DejaVu Sans"));
+  PrefsStore::SetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("9"));
+  const platform::ParagraphStyle style = LyricEditorField::LyricParagraphStyle();
+  EXPECT_EQ(style.name, QString());
+  EXPECT_EQ(style.fontName, QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(style.pointSize, 32);
+  EXPECT_EQ(style.textColor, QColor(255, 255, 255));
+  EXPECT_DOUBLE_EQ(style.spaceAfterInches, 0.15);
+  EXPECT_EQ(style.styleId, 0);
+  // The field asks for it whenever it needs the style.
+  Open();
+  field.ApplyDefaultParagraphStyle();
+  EXPECT_EQ(field.document()->defaultFont().pointSize(), 32);
+}
+
+TEST_F(LyricEditorFieldTest, PastePutsTheMarginsBackAndRaisesTextWasPasted) {
+  Open();
+  field.SetMargins(0.5, 0.25, 0, 1);
+  PutOnClipboard({}, QStringLiteral("one\r\ntwo"));
+  PasteKey();
+  EXPECT_EQ(pasted, 1);
+  EXPECT_EQ(field.ViewMargins(), (platform::RichTextField::Margins{kMargin, kMargin, kMargin, kMargin}));
+  EXPECT_EQ(field.GetText(), QStringLiteral("one\rtwo"));
+  // Margins already right: unchanged, and the event still comes.
+  field.EditPasteAction();
+  EXPECT_EQ(pasted, 2);
+  EXPECT_EQ(field.ViewMargins(), (platform::RichTextField::Margins{kMargin, kMargin, kMargin, kMargin}));
+}
+
+TEST_F(LyricEditorFieldTest, PastedLyricsTakeTheLyricColourOrKeepTheirOwn) {
+  const QByteArray redRtf = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red}";
+  for (const bool recolour : {true, false}) {
+    PrefsStore::SetPrefBoolean(QStringLiteral("ReColorPastedLyrics"), recolour);
+    myLyricEditorFTEditField f;
+    f.SetUpFromPreferences();
+    int raised = 0;
+    f.TextWasPasted = [&] {
+      ++raised;
+      f.RecolorPastedLyrics();
+    };
+    // Words typed earlier in green.
+    f.ChangeTextColor(Qt::green);
+    QTest::keyClicks(&f, QStringLiteral("green "));
+    PutOnClipboard(redRtf, QStringLiteral("plain"));
+    QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(f.GetText(), QStringLiteral("green red"));
+    EXPECT_FALSE(f.textCursor().hasSelection());
+    const std::vector<QColor> colours = Colours(*f.document());
+    ASSERT_EQ(colours.size(), 9u);
+    for (size_t i = 0; i < colours.size(); ++i) {
+      const QColor want = recolour ? QColor(Qt::white) : (i < 6 ? QColor(Qt::green) : QColor(Qt::red));
+      EXPECT_EQ(colours[i], want) << "recolour " << recolour << " at " << i;
+    }
+  }
+}
+
+TEST_F(LyricEditorFieldTest, DocumentsOfAnotherProgramPasteWithTheirStyles) {
+  PrefsStore::SetPrefBoolean(QStringLiteral("ReColorPastedLyrics"), false);
+  Open();
+  PutOnClipboard(testsupport::ReadFile(testsupport::SharedFixture(QStringLiteral("rtf/lyric-centred.rtf"))),
+                 QStringLiteral("the plain copy"));
+  PasteKey();
+  EXPECT_EQ(pasted, 1);
+  EXPECT_TRUE(field.GetText().startsWith(QStringLiteral("Walking down the ")));
+  field.SelectSegment(0, 4);
+  EXPECT_EQ(field.SelectionFontColor(), QColor(0xff, 0xcc, 0x00));
+  EXPECT_EQ(field.SelectionAlignment(), platform::RichTextField::kAlignCenter);
+  // Pasted again after the text: both copies there.
+  QTextCursor end = field.textCursor();
+  end.movePosition(QTextCursor::End);
+  field.setTextCursor(end);
+  PutOnClipboard(testsupport::ReadFile(testsupport::SharedFixture(QStringLiteral("rtf/verse-styles.rtf"))), {});
+  PasteKey();
+  EXPECT_EQ(pasted, 2);
+  EXPECT_TRUE(field.GetText().contains(QStringLiteral("Grüße")));
+  EXPECT_TRUE(field.GetText().contains(QStringLiteral("Walking down the ")));
+}
+
+TEST_F(LyricEditorFieldTest, ClearingLeavesTheStyleForTheNextTypedText) {
+  Open();
+  QTest::keyClicks(&field, QStringLiteral("old text"));
+  field.ClearForNextText({LyricStyleToolbarRules::ClearStyle{3, Qt::red, 24, QStringLiteral("DejaVu Serif")}});
+  EXPECT_EQ(field.GetText(), QString());
+  QTest::keyClicks(&field, QStringLiteral("new"));
+  field.SelectSegment(0, 3);
+  EXPECT_EQ(field.SelectionAlignment(), platform::RichTextField::kAlignRight);
+  EXPECT_EQ(field.SelectionFontColor(), QColor(Qt::red));
+  EXPECT_EQ(field.SelectionFontSize(), 24);
+  EXPECT_EQ(field.SelectionFontName(), QStringLiteral("DejaVu Serif"));
+}
+
+}  // namespace
