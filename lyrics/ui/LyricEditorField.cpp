@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 #include "app/PrefsStore.h"
@@ -67,9 +68,33 @@ void LyricEditorField::RecolorPastedLyrics() {
   setTextCursor(cursor);
 }
 
-void LyricEditorField::ChangeTextColor(const QColor& color) { FontColorPrefsRules::ChangeTextColor(*this, color); }
-void LyricEditorField::ChangeFont(const QString& family) { FontColorPrefsRules::ChangeFont(*this, family); }
-void LyricEditorField::ChangeSize(int points) { FontColorPrefsRules::ChangeSize(*this, points); }
+// A selection is changed as the preferences page changes it. With only the
+// caret, the toolbar's commands shape the text typed next and leave the word
+// the caret touches as it is (the page's commands restyle that word):
+// choosing a font after typing a word must not change that word.
+bool LyricEditorField::MergeIntoTypingStyle(const QTextCharFormat& format) {
+  if (isReadOnly() || textCursor().hasSelection()) return false;
+  mergeCurrentCharFormat(format);
+  return true;
+}
+
+void LyricEditorField::ChangeTextColor(const QColor& color) {
+  QTextCharFormat f;
+  f.setForeground(color);
+  if (!color.isValid() || !MergeIntoTypingStyle(f)) FontColorPrefsRules::ChangeTextColor(*this, color);
+}
+
+void LyricEditorField::ChangeFont(const QString& family) {
+  QTextCharFormat f;
+  f.setFontFamilies({family});
+  if (family.isEmpty() || !MergeIntoTypingStyle(f)) FontColorPrefsRules::ChangeFont(*this, family);
+}
+
+void LyricEditorField::ChangeSize(int points) {
+  QTextCharFormat f;
+  f.setFontPointSize(points);
+  if (points <= 0 || !MergeIntoTypingStyle(f)) FontColorPrefsRules::ChangeSize(*this, points);
+}
 
 Rules::TextStyle LyricEditorField::CurrentStyle() const {
   Rules::TextStyle style;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QTextCharFormat;
+
 #include "lyrics/LyricStyleToolbarRules.h"
 #include "platform/RichTextField.h"
 
@@ -33,8 +35,8 @@ class LyricEditorField : public platform::RichTextField {
   // stays selected; off, pasted colours stay.
   void RecolorPastedLyrics();
 
-  // The style commands of the toolbar and the preferences page: on the
-  // selection, else the word at the caret, else the text typed next.
+  // The style commands of the toolbar: on the selection (as the preferences
+  // page changes it), else on the text typed next at the caret.
   void ChangeTextColor(const QColor& color);
   void ChangeFont(const QString& family);
   void ChangeSize(int points);
@@ -53,6 +55,9 @@ class LyricEditorField : public platform::RichTextField {
   void MouseWentUp();
 
  protected:
+  // Merges into the style of the text typed next when only the caret is
+  // there; false with a selection (or read-only).
+  bool MergeIntoTypingStyle(const QTextCharFormat& format);
   void mouseReleaseEvent(QMouseEvent* event) override;
   // The field has no contextual menu of its own: a contextual click is the
   // window's (the time-code list's menu, through MouseDown).

@@ -190,4 +190,26 @@ TEST_F(LyricEditorFieldTest, ClearingLeavesTheStyleForTheNextTypedText) {
   EXPECT_EQ(field.SelectionFontName(), QStringLiteral("DejaVu Serif"));
 }
 
+TEST_F(LyricEditorFieldTest, StyleCommandsAtTheCaretShapeOnlyTheNextTypedText) {
+  Open();
+  QTest::keyClicks(&field, QStringLiteral("word"));
+  // The caret at the end of the word: the word keeps its style.
+  field.ChangeFont(QStringLiteral("DejaVu Serif"));
+  field.ChangeSize(36);
+  field.ChangeTextColor(Qt::red);
+  QTest::keyClicks(&field, QStringLiteral("next"));
+  field.SelectSegment(0, 4);
+  EXPECT_NE(field.SelectionFontName(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(field.SelectionFontSize(), 18);
+  EXPECT_EQ(field.SelectionFontColor(), QColor(Qt::white));
+  field.SelectSegment(4, 8);
+  EXPECT_EQ(field.SelectionFontName(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(field.SelectionFontSize(), 36);
+  EXPECT_EQ(field.SelectionFontColor(), QColor(Qt::red));
+  // A selection changes as a whole.
+  field.SelectSegment(0, 8);
+  field.ChangeSize(10);
+  EXPECT_EQ(field.SelectionFontSize(), 10);
+}
+
 }  // namespace
