@@ -38,6 +38,7 @@ const std::vector<Target>& Targets() {
       {"midisequence", CheckMIDISequenceFile},
       {"miditracks", CheckMIDITracks},
       {"rtf", CheckRtf},
+      {"rtfpaste", CheckRtfPaste},
       {"midirow", CheckMIDIRow},
       {"lrc", CheckLrc},
       {"lyricfile", CheckLyricFile},

@@ -56,6 +56,7 @@ QString CheckMIDIEventFile(const uint8_t* data, size_t size);
 QString CheckMIDISequenceFile(const uint8_t* data, size_t size);
 QString CheckMIDITracks(const uint8_t* data, size_t size);
 QString CheckRtf(const uint8_t* data, size_t size);
+QString CheckRtfPaste(const uint8_t* data, size_t size);
 QString CheckMIDIRow(const uint8_t* data, size_t size);
 QString CheckLrc(const uint8_t* data, size_t size);
 QString CheckLyricFile(const uint8_t* data, size_t size);
