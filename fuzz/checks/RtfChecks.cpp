@@ -6,6 +6,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define QUORVANE_HAS_LSAN 1
+#endif
+#endif
+
 #include "fuzz/FuzzChecks.h"
 #include "platform/RichTextField.h"
 #include "platform/Rtf.h"
@@ -39,6 +46,23 @@ QString CheckRtf(const uint8_t* data, size_t size) {
 // stays; the pasted text stays within its bound; the field's range RTF and
 // its selection queries answer afterwards.
 QString CheckRtfPaste(const uint8_t* data, size_t size) {
+  // The font system's first use keeps memory for the life of the process
+  // (fontconfig's caches); it is not the paste's.
+  static const bool fontsReady = [] {
+#ifdef QUORVANE_HAS_LSAN
+    __lsan_disable();
+#endif
+    platform::RichTextField warm;
+    warm.setPlainText(QStringLiteral("warm"));
+    warm.SelectSegment(0, 4);
+    (void)warm.SelectionFontName();
+    (void)warm.document()->size();
+#ifdef QUORVANE_HAS_LSAN
+    __lsan_enable();
+#endif
+    return true;
+  }();
+  (void)fontsReady;
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   for (int variant = 0; variant < 3; ++variant) {
     auto* mime = new QMimeData;
