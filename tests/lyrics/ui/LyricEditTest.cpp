@@ -1,0 +1,402 @@
+// The lyrics editor's window: opening and closing with the song's lyric
+// file, slicing and adding against the player, deletion and the lock, the
+// follow of playback, the keys, the list's menu and the menus.
+#include <QDir>
+#include <QTableView>
+#include <algorithm>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "lyrics/LyricDisplays.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/MenuModel.h"
+#include "platform/Timer.h"
+#include "tests/lyrics/ui/LyricEditFixture.h"
+#include "timeline/EditorMenus.h"
+#include "timeline/ui/DragCanvas.h"
+#include "ui/controls/SkinnedButtons.h"
+
+namespace {
+
+class LyricEditTest : public LyricEditFixture {};
+
+const std::vector<LyricRow> kFileRows = {
+    {GlobalMethods::MakeRichText(QStringLiteral("Second")), QStringLiteral("00:00:02:000"), QStringLiteral("2"),
+     QStringLiteral("4")},
+    {GlobalMethods::MakeRichText(QStringLiteral("First")), QStringLiteral("00:00:01:000"), QStringLiteral("1"),
+     QStringLiteral("3")},
+};
+
+}  // namespace
+
+// ---- opening ----
+
+TEST_F(LyricEditTest, OpeningReadsTheSongsLyricFileAndGivesEachRowItsMarker) {
+  WriteLyricFile(QStringLiteral("Encore"), kFileRows);
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("Lyrics Editor"));
+  EXPECT_EQ(editor->objectName(), QStringLiteral("LyricEdit"));
+  EXPECT_EQ(QSize(editor->Width(), editor->Height()), QSize(890, 586));
+  EXPECT_EQ(editor->SongTitle, QStringLiteral("Encore"));
+  EXPECT_EQ(Column(2), QStringLiteral("1,2"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("First|Second"));
+  // The markers in the file's order, at once (before any waveform).
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_EQ(Column(4), QStringLiteral("1,0"));
+  EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
+  EXPECT_EQ(FieldText(), QString());
+  EXPECT_FALSE(editor->LyricDisplay->isReadOnly());
+  EXPECT_EQ(editor->LyricDisplay->objectName(), QStringLiteral("LyricDisplay"));
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  ASSERT_TRUE(Loaded());
+  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+}
+
+TEST_F(LyricEditTest, OpeningWithoutALyricFileOrWithoutTheSongFile) {
+  const struct {
+    const char* name;
+    bool file;
+    bool missingSong;
+  } cases[] = {{"no lyric file", false, false}, {"a missing song file", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString title = QString::fromUtf8(c.name).replace(u' ', u'_');
+    if (c.file) WriteLyricFile(title, kFileRows);
+    SelectSong(title, 4, c.missingSong);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(editor->ListBox2->ListCount(), c.file ? 2 : 0);
+    // Without a song no waveform comes, yet every row has its marker.
+    EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.file ? 2 : 0);
+    if (c.missingSong) {
+      EXPECT_TRUE(editor->ListBox2->isEnabled());
+      editor->ListBox2->SetListIndex(0);
+      editor->DeleteFromTimeCode();
+      EXPECT_EQ(Column(4), QStringLiteral("0"));
+      EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
+    }
+    EXPECT_TRUE(responder->shown.empty());
+    delete editor.data();
+  }
+}
+
+TEST_F(LyricEditTest, WithTheMainWindowInFullScreenLyricsARowIsShownAtItsStoredSize) {
+  WriteLyricFile(QStringLiteral("Encore"), kFileRows);
+  SelectSong(QStringLiteral("Encore"));
+  GlobalMethods::FullScreenLyrics = true;
+  ASSERT_TRUE(Open());
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_EQ(FieldText(), QStringLiteral("First"));
+  QTextDocument stored;
+  platform::Rtf::ReadInto(editor->ListBox2->Cell(0, 0), stored);
+  QTextCursor shown(editor->LyricDisplay->document());
+  shown.setPosition(1);
+  QTextCursor original(&stored);
+  original.setPosition(1);
+  EXPECT_EQ(shown.charFormat().fontPointSize(), original.charFormat().fontPointSize());
+  GlobalMethods::FullScreenLyrics = false;
+}
+
+TEST_F(LyricEditTest, EditLyricsBringsTheOpenEditorOfTheSameSongToTheFront) {
+  SelectSong(QStringLiteral("Encore"));
+  QPointer<LyricEdit> first = Open();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Open(), first.data());
+  SelectSong(QStringLiteral("Other"));
+  QPointer<LyricEdit> second = Open();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second.data(), first.data());
+  EXPECT_EQ(GlobalMethods::LyricEditor.data(), second.data());
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(second->close());
+  EXPECT_TRUE(GlobalMethods::LyricEditor.isNull());
+}
+
+// ---- closing ----
+
+TEST_F(LyricEditTest, ClosingWritesTheRowsToTheSongsLyricFile) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  LoadRows({{1.5, QStringLiteral("one")}, {3.25, QStringLiteral("two")}});
+  const std::vector<LyricRow> rows = LyricSlicing::LyricRows(*editor->Rows());
+  EXPECT_TRUE(editor->close());
+  const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, rows);
+  // The main window shows the song's new lyrics.
+  EXPECT_EQ(window->PLLyricList->ListCount(), 2);
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(LyricEditTest, ClosingWithAnEmptyListDeletesTheFileItLoaded) {
+  WriteLyricFile(QStringLiteral("Encore"), kFileRows);
+  SelectSong(QStringLiteral("Encore"));
+  window->FillLyricList();
+  ASSERT_EQ(window->PLLyricList->ListCount(), 2);
+  ASSERT_TRUE(Open());
+  editor->ListBox2->ReplaceSelection({0, 1});
+  editor->DeleteFromTimeCode();
+  EXPECT_TRUE(editor->close());
+  EXPECT_FALSE(lyrics.Child(QStringLiteral("Encore.ly4")).Exists());
+  EXPECT_EQ(window->PLLyricList->ListCount(), 0);
+}
+
+TEST_F(LyricEditTest, AFailedWriteKeepsTheWindowOpenWithItsRows) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  LoadRows({{1.5, QStringLiteral("one")}});
+  // A folder where the file would go: the write cannot replace it.
+  ASSERT_TRUE(QDir(lyrics.Path()).mkdir(QStringLiteral("Encore.ly4")));
+  EXPECT_FALSE(editor->close());
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  ASSERT_FALSE(responder->shown.empty());
+  EXPECT_TRUE(responder->ShownTexts().join(u' ').contains(QStringLiteral("Could not save the lyric file.")));
+  // Once the way is clear the closing goes through.
+  ASSERT_TRUE(QDir(lyrics.Path()).rmdir(QStringLiteral("Encore.ly4")));
+  EXPECT_TRUE(editor->close());
+  ASSERT_TRUE(ReadLyricFile(QStringLiteral("Encore")));
+}
+
+// ---- slicing and adding against the player ----
+
+TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  editor->LyricDisplay->setPlainText(QStringLiteral("Line one\nLine two"));
+  QTextCursor caret = editor->LyricDisplay->textCursor();
+  caret.setPosition(9);
+  editor->LyricDisplay->setTextCursor(caret);
+  editor->SelectedMarkerColor = 5;
+  editor->WaveformPlayer1->SetPosition(12.3456789);
+  const double p = editor->WaveformPlayer1->Position();  // on the song's frames
+  ASSERT_NEAR(p, 12.3456789, 0.0001);
+  // The slice button locks the lyrics first: the field keeps its rest.
+  editor->LyricsLocked = true;
+  editor->SliceAtInsertionPoint();
+
+  EXPECT_EQ(FieldText(), QStringLiteral("Line two"));
+  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(Lyrics(), QStringLiteral("Line one\n"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:12:346"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 2), platform::Str(p));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 3), QStringLiteral("5"));
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 1);
+  EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, p);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
+TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  editor->LyricDisplay->setPlainText(QStringLiteral("All of it"));
+  editor->WaveformPlayer1->SetPosition(12.3456789);
+  editor->AddToTimeCodeListButton_Action();
+  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("All of it"));
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 1);
+  EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 12.346);
+  // The selection loads the row's lyric, which is the field's text.
+  EXPECT_EQ(FieldText(), QStringLiteral("All of it"));
+}
+
+// ---- deletion and the lock ----
+
+TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
+  const struct {
+    const char* name;
+    bool select, locked;
+    int rowsLeft;
+    const char* field;
+  } cases[] = {
+      {"a row deleted, unlocked", true, false, 2, ""},
+      {"a row deleted, locked", true, true, 2, "unsliced"},
+      {"nothing selected", false, false, 3, "unsliced"},
+  };
+  SelectSong(QStringLiteral("Encore"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Open());
+    LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
+    editor->LyricsLocked = c.locked;
+    if (c.select) editor->ListBox2->SetListIndex(1);
+    editor->LyricDisplay->setPlainText(QStringLiteral("unsliced"));
+    editor->Timer1->SetPeriod(5);
+    editor->DeleteFromTimeCode();
+    EXPECT_EQ(editor->ListBox2->ListCount(), c.rowsLeft);
+    EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.rowsLeft);
+    EXPECT_EQ(FieldText(), QString::fromUtf8(c.field));
+    EXPECT_EQ(editor->Timer1->Period(), 200);
+    EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+    delete editor.data();
+  }
+}
+
+TEST_F(LyricEditTest, TheKeysDeleteAndNudgeAndNothingElse) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_TRUE(editor->HandleKeypresses(8));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_TRUE(editor->HandleKeypresses(127));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  for (int key : {32, 13, int('z'), int('/')}) EXPECT_FALSE(editor->HandleKeypresses(key)) << key;
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+}
+
+// ---- the follow of playback ----
+
+TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1, QStringLiteral("one")}, {2, QStringLiteral("two")}, {3, QStringLiteral("three")}});
+  const struct {
+    const char* name;
+    double position;
+    bool locked;
+    int selected;
+    const char* field;
+  } steps[] = {
+      {"before the first row", 0.5, false, -1, ""},
+      {"at a row, within half a millisecond", 1.9995, false, 1, "two"},
+      {"after the last row", 9.0, false, 2, "three"},
+      {"a seek back while stopped", 1.2, false, 0, "one"},
+      {"locked", 2.5, true, 0, "one"},
+      {"unlocked again", 2.5, false, 1, "two"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    editor->LyricsLocked = s.locked;
+    editor->WaveformPlayer1->SetPosition(s.position);
+    editor->Timer1->Fire();
+    EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
+    EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));
+  }
+  // Playing, the follow goes on the same way.
+  editor->WaveformPlayer1->SetPosition(0.0);
+  editor->TogglePlay();
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->WaveformPlayer1->SetPosition(3.2);
+  editor->Timer1->Fire();
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 2);
+  EXPECT_EQ(FieldText(), QStringLiteral("three"));
+  editor->TogglePlay();
+}
+
+// ---- the clipboard and the Edit commands ----
+
+TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+  editor->ListBox2->SetListIndex(0);
+  editor->LyricDisplay->setPlainText(QStringLiteral("typed text"));
+  QTextCursor word = editor->LyricDisplay->textCursor();
+  word.setPosition(0);
+  word.setPosition(6, QTextCursor::KeepAnchor);
+  editor->LyricDisplay->setTextCursor(word);
+
+  editor->LyricDisplay->setFocus();
+  ASSERT_EQ(editor->focusWidget(), editor->LyricDisplay);
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
+  EXPECT_EQ(FieldText(), QStringLiteral("text"));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
+  EXPECT_EQ(editor->Clipboard(), nullptr);
+
+  editor->ListBox2->View()->setFocus();
+  if (editor->focusWidget() == editor->LyricDisplay) editor->LyricDisplay->clearFocus();
+  ASSERT_NE(editor->focusWidget(), editor->LyricDisplay);
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  ASSERT_NE(editor->Clipboard(), nullptr);
+  // A paste at the player's position, to the millisecond.
+  editor->WaveformPlayer1->SetPosition(12.3456);
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
+  EXPECT_EQ(Column(2), QStringLiteral("2,12.346"));
+  EXPECT_EQ(Plain(editor->ListBox2->Cell(1, 0)), QStringLiteral("a"));
+  EXPECT_FALSE(editor->HandleMenuCommand(QStringLiteral("EditUndo"), 0));
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+}
+
+// ---- menus ----
+
+TEST_F(LyricEditTest, ActivationWritesTheConstantMenuStatesAndThePlayListCaptions) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  // Whatever the main window left, the editor's states are constants.
+  for (bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    app.FileSaveMenuState = app.OpenRecentMenuState = app.OpenRecentArrayMenuState = before;
+    app.AddLightshowMenuState = app.SaveConfigurationMenuState = app.EditLyricsMenuState = before;
+    app.QuitMenuState = app.NewDeviceFileMenuState = !before;
+    editor->SetupMenus();
+    for (const TimelineEditor::MenuState& s : LyricEdit::Menus().states)
+      if (s.group == TimelineEditor::MenuGroup::Always) EXPECT_EQ(app.*s.state, s.value) << s.item;
+    EXPECT_FALSE(app.OpenRecentMenuState);
+    EXPECT_FALSE(app.OpenRecentArrayMenuState);
+    EXPECT_TRUE(app.QuitMenuState);
+    EXPECT_FALSE(app.SaveConfigurationMenuState);
+  }
+  const struct {
+    const char* item;
+    const char* caption;
+    bool enabled;
+  } items[] = {
+      {"FileSave", "&Save Play List", false},
+      {"FileOpen", "&Open Play List", false},
+      {"FileNewPlaylist", "&New Play List", false},
+      {"FileSavePlaylistAs\u2026", "Save Play List &As\u2026", false},
+      {"FileOpenRecentPlaylist", "Open &Recent Play List", false},
+      {"FileQuit", "E&xit Lyric Editor", true},
+  };
+  platform::MenuModel& menu = MainMenu::Menu();
+  TimelineEditor::EnableMenuItems(menu, app, LyricEdit::Menus());
+  for (const auto& c : items) {
+    EXPECT_EQ(menu.Find(QString::fromUtf8(c.item))->Caption, QString::fromUtf8(c.caption)) << c.item;
+    EXPECT_EQ(menu.Find(QString::fromUtf8(c.item))->Enabled, c.enabled) << c.item;
+  }
+}
+
+TEST_F(LyricEditTest, TheEighteenCommandsAreAnsweredAndExitClosesTheEditorOnly) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(LyricEdit::MenuCommands().size(), 18u);
+  const std::vector<const char*>& shared = LyricEdit::Menus().mainWindowCommands;
+  // The ones the main window answers for every editor; the rest answer here.
+  const std::vector<const char*> own = {"EditClear", "EditCopy", "EditCut", "EditPaste",
+                                        "MIDISendAllNotesOff", "LightsOpenDeviceFile"};
+  for (const char* item : LyricEdit::MenuCommands()) {
+    const QString name = QString::fromUtf8(item);
+    const bool isShared = std::any_of(shared.begin(), shared.end(), [&](const char* s) { return name == s; });
+    const bool isOwn = std::any_of(own.begin(), own.end(), [&](const char* s) { return name == s; });
+    if (isOwn) EXPECT_TRUE(editor->HandleMenuCommand(name, 0)) << item;
+    if (!isOwn && !isShared)
+      EXPECT_TRUE(name == QLatin1String("FileQuit") || name == QLatin1String("MIDIRemoveInstruments") ||
+                  name == QLatin1String("LightsNewDeviceFile"))
+          << item;
+  }
+  // No File command of its own but Exit.
+  for (const char* item : {"FileSave", "FileOpen", "FileNewPlaylist", "FileSavePlaylistAs\u2026", "OpenRecentMenu"})
+    EXPECT_FALSE(editor->HandleMenuCommand(QString::fromUtf8(item), 0)) << item;
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("FileQuit"), 0));
+  QApplication::processEvents();
+  EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+  EXPECT_EQ(GlobalMethods::PlayListEditor.data(), window);
+}
