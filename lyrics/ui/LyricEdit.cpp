@@ -183,7 +183,7 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
     ListBox2_Change();
   };
   // Each row a rounded bar of its marker's colour; even rows striped, the
-  // selected rows blue with white text (white on the black marker too).
+  // selected rows blue with white text.
   ListBox2->CellBackgroundPaint = [this](QPainter& g, int row, int) {
     const QSize cell = platform::ListBox::CellSize(g);
     if (row % 2 == 0) g.fillRect(QRect(QPoint(0, 0), cell), QColor(0xE8, 0xF3, 0xFE));
@@ -198,18 +198,26 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
     return true;
   };
   ListBox2->CellTextPaint = [this](QPainter& g, int row, int, int, int) {
-    const bool white = row < ListBox2->RowCount() &&
-                       (ListBox2->Selected(row) || ListBox2->Cell(row, 3) == QLatin1String("15"));
+    bool white = false;
+    if (row < ListBox2->RowCount()) {
+      // Dark text on the light bars, white on the dark ones (black included).
+      const QColor bar = Pictures::EventMarkerSwatch(platform::ValInt(ListBox2->Cell(row, 3)));
+      white = ListBox2->Selected(row) || 0.299 * bar.red() + 0.587 * bar.green() + 0.114 * bar.blue() < 128;
+    }
     g.setPen(white ? QColor(255, 255, 255) : QColor(0, 0, 0));
     return false;
   };
+  ListBox2->CellClick = [this](int row, int column, int, int) { return ListBox2_CellClick(row, column); };
   ListBox2->ContextualClick = [this](int row, int, int) {
     if (row >= 0 && !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
     HandleTimecodeListContextualMenu();
   };
 
   // The lyric field: the frame's pane, here editable and first to take the keys.
-  PlaceFrameControls(QRect(0, 0, 777, 389), QRect(0, 564, 197, 22));
+  PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), QRect(0, 0, 777, 389), Anchors::All());
+  // The time display keeps its width: the toolbar beside it takes the extra.
+  PlaceControl(MIDIEdiorToolbarFiller, QStringLiteral("MIDIEdiorToolbarFiller"), QRect(0, 564, 197, 22),
+               Anchors::LeftBottom());
   LyricDisplay->setReadOnly(false);
   LyricDisplay->setFocusPolicy(Qt::StrongFocus);
   LyricDisplay->setTextInteractionFlags(Qt::TextEditorInteraction);
@@ -228,7 +236,11 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
   PlaceControl(SeparationLine, QStringLiteral("SeparationLine"), QRect(0, 563, 890, 1), Anchors::LeftRightBottom());
 
   // The style toolbar comes later: its place from the bold button to the widening filler.
-  StyleToolbarPlace = Slot(QStringLiteral("LyricStyleToolbar"), QRect(196, 564, 581, 22), Anchors::LeftRightBottom());
+  // Drawn as an empty toolbar until then.
+  auto* place = new platform::Canvas;
+  place->Paint = [place](QPainter& g) { PaintToolbarBar(g, place->width(), place->height(), false); };
+  PlaceControl(place, QStringLiteral("LyricStyleToolbar"), QRect(196, 564, 581, 22), Anchors::LeftRightBottom());
+  StyleToolbarPlace = place;
 
   AddToTimeCodeListButton = new UtilityButton;
   AddToTimeCodeListButton->SetType(0);
@@ -290,6 +302,10 @@ void LyricEdit::Event_Open() {
   WindowIsOpened = true;
   LyricDisplay->DeleteAll();
   LyricDisplay->setFocus(Qt::OtherFocusReason);
+  PrepareFieldForNewText();
+}
+
+void LyricEdit::PrepareFieldForNewText() {
   // The text typed next: the lyric font, the small lyric size and the lyric colour.
   QTextCharFormat typing;
   const QString defaultFont = App() ? App()->DefaultFont : QString();

@@ -95,6 +95,9 @@ class LyricEdit : public TimelineEditorWindow {
   // The list's selection changed: the row's colour, and unless locked its
   // lyric in the field at its stored size (none selected: the field empties).
   void ListBox2_Change();
+  // A click on a row while the song stands: the player goes to the row's
+  // time, to the millisecond. False: the list goes on to select the row.
+  bool ListBox2_CellClick(int row, int column);
   void MarkerColorButton_MarkerColorChanged(int index) { SelectedMarkerColor = index; }
   // The editor's keys: Backspace and Delete delete the selected rows, the
   // left and right arrows nudge the playhead; every other key is not taken.
@@ -124,6 +127,8 @@ class LyricEdit : public TimelineEditorWindow {
   // An Edit command: to the field while it has the focus, else to the rows.
   bool EditCommand(const QString& item);
   void EmptyField();
+  // The empty field takes the lyric font, size and colour for the next text.
+  void PrepareFieldForNewText();
   std::unique_ptr<timeline::TimelineRows> rows_;
   LyricEditorFile file_;
 };

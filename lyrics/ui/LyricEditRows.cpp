@@ -16,7 +16,9 @@
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "timeline/TimelineRows.h"
+#include "platform/media/Movie.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
 #include "ui/controls/ColorPatchButton.h"
 
 // ---- the timed rows ----
@@ -42,6 +44,7 @@ void LyricEdit::AddEventToList(bool replace) {
 
 void LyricEdit::EmptyField() {
   LyricDisplay->DeleteAll();
+  PrepareFieldForNewText();
   LyricDisplay->viewport()->update();
 }
 
@@ -69,8 +72,21 @@ void LyricEdit::ListBox2_Change() {
     SelectedMarkerColor = platform::ValInt(ListBox2->Cell(r, 3));
     MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
   }
-  // The row's lyric at its stored size, never the full-screen copy.
-  if (!LyricsLocked) LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricDisplay);
+  // The row's lyric at its stored size, never the full-screen copy; no row:
+  // the field is ready for new text.
+  if (!LyricsLocked) {
+    LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricDisplay);
+    if (r < 0) PrepareFieldForNewText();
+  }
+}
+
+bool LyricEdit::ListBox2_CellClick(int row, int column) {
+  (void)column;
+  if (row < 0 || row >= ListBox2->RowCount() || WaveformPlayer1->Rate() != 0) return false;
+  WaveformPlayer1->SetPosition(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
+  if (m && m->Duration() > 0) WaveformCanvas1->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
+  WaveformCanvas1->Redraw();
+  return false;
 }
 
 bool LyricEdit::HandleKeypresses(int keyCode) {

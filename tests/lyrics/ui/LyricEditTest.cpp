@@ -3,6 +3,7 @@
 // follow of playback, the keys, the list's menu and the menus.
 #include <QDir>
 #include <QTableView>
+#include <QtTest/qtestmouse.h>
 #include <algorithm>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -399,4 +400,26 @@ TEST_F(LyricEditTest, TheEighteenCommandsAreAnsweredAndExitClosesTheEditorOnly) 
   QApplication::processEvents();
   EXPECT_TRUE(editor.isNull() || !editor->isVisible());
   EXPECT_EQ(GlobalMethods::PlayListEditor.data(), window);
+}
+
+TEST_F(LyricEditTest, AClickOnARowMovesTheStoppedPlayerToItsMillisecondAndTheFollowKeepsIt) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());  // the list takes clicks once the song is loaded
+  GiveSong(20);
+  LoadRows({{1.0, QStringLiteral("one")}, {2.0006, QStringLiteral("two")}, {3.0, QStringLiteral("three")}});
+  QTableView* view = editor->ListBox2->View();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 2.001, 0.00003);  // within one frame
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  EXPECT_EQ(FieldText(), QStringLiteral("two"));
+  editor->Timer1->Fire();
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  // Playing, a click selects without moving the player.
+  editor->TogglePlay();
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  const double playing = editor->WaveformPlayer1->Position();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 1)).center());
+  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), playing);
+  editor->TogglePlay();
 }
