@@ -2,6 +2,7 @@
 // file, slicing and adding against the player, deletion and the lock, the
 // follow of playback, the keys, the list's menu and the menus.
 #include <QDir>
+#include <QMenu>
 #include <QTableView>
 #include <QtTest/qtestmouse.h>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "app/MainMenu.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/QRVNLyricList.h"
+#include "platform/ContextualMenu.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "tests/lyrics/ui/LyricEditFixture.h"
@@ -422,4 +424,97 @@ TEST_F(LyricEditTest, AClickOnARowMovesTheStoppedPlayerToItsMillisecondAndTheFol
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 1)).center());
   EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), playing);
   editor->TogglePlay();
+}
+
+// ---- layout ----
+
+TEST_F(LyricEditTest, TheWindowOpensAtItsStoredSizeAndTheFieldAndListTakeTheGrowth) {
+  const struct {
+    const char* stored;
+    QRect frame;
+  } cases[] = {
+      {nullptr, QRect(0, 44, 890, 586)},
+      {"10,10,300,100", QRect(10, 10, 825, 250)},
+      {"200,80,1100,700", QRect(200, 80, 1100, 700)},
+  };
+  SelectSong(QStringLiteral("Encore"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    if (c.stored) PrefsStore::SetPrefString(QStringLiteral("LyricEditWindow"), QString::fromUtf8(c.stored));
+    ASSERT_TRUE(Open());
+    // The stored frame's height holds the menu bar above the content.
+    EXPECT_EQ(editor->Width(), c.frame.width());
+    if (c.stored)
+      EXPECT_EQ(editor->Height(), std::max(250, c.frame.height() - editor->menuWidget()->sizeHint().height()));
+    else
+      EXPECT_EQ(editor->Height(), 586);
+    const int dw = editor->Width() - 890, dh = editor->Height() - 586;
+    const struct {
+      const char* name;
+      QRect at;
+    } controls[] = {
+        {"LyricDisplay", QRect(0, 0, 777 + dw, 389 + dh)},
+        {"ListBox2", QRect(776 + dw, 0, 114, 564 + dh)},
+        {"WaveformCanvas1", QRect(0, 389 + dh, 777 + dw, 130)},
+        {"EventTrack1", QRect(0, 519 + dh, 777 + dw, 30)},
+        {"PlayButton", QRect(0, 549 + dh, 30, 15)},
+        {"ScrollBar1", QRect(30, 549 + dh, 689 + dw, 15)},
+        {"ZoomButton1", QRect(720 + dw, 549 + dh, 57, 15)},
+        {"SeparationLine", QRect(0, 563 + dh, 890 + dw, 1)},
+        {"MIDIEdiorToolbarFiller", QRect(0, 564 + dh, 197, 22)},
+        {"LyricStyleToolbar", QRect(196, 564 + dh, 581 + dw, 22)},
+        {"AddToTimeCodeListButton", QRect(777 + dw, 564 + dh, 30, 22)},
+        {"TimeCodeListActionButton", QRect(807 + dw, 564 + dh, 31, 22)},
+        {"MarkerColorButton", QRect(838 + dw, 564 + dh, 25, 22)},
+        {"MIDIEdiorToolbarFiller11", QRect(864 + dw, 564 + dh, 26, 22)},
+    };
+    for (const auto& control : controls) {
+      QWidget* w = editor->Control(QString::fromUtf8(control.name));
+      ASSERT_NE(w, nullptr) << control.name;
+      EXPECT_EQ(w->geometry(), control.at) << control.name;
+    }
+    delete editor.data();
+  }
+}
+
+// ---- the list's menu ----
+
+TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheClipboard) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  QStringList offered;
+  QString choose;
+  platform::ContextualMenu::SetChooser([&](QMenu& menu) -> QAction* {
+    offered.clear();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+      offered << a->text();
+      if (a->text() == choose) chosen = a;
+    }
+    return chosen;
+  });
+  const auto Menu = [&](const QString& pick = QString()) {
+    choose = pick;
+    editor->HandleTimecodeListContextualMenu();
+    return offered.join(u',');
+  };
+  EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics"));
+  editor->LyricDisplay->setPlainText(QStringLiteral("words"));
+  editor->WaveformPlayer1->SetPosition(1.0);
+  Menu(QStringLiteral("  Add Lyrics"));
+  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Cut,  Copy,  Delete"));
+  Menu(QStringLiteral("  Copy"));
+  editor->ListBox2->SetListIndex(-1);
+  EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Paste"));
+  editor->WaveformPlayer1->SetPosition(1.2344);
+  Menu(QStringLiteral("  Paste"));
+  EXPECT_EQ(Column(2), QStringLiteral("1,1.234"));
+  // A contextual click in the field opens the same menu.
+  offered.clear();
+  emit editor->LyricDisplay->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_EQ(offered.value(0), QStringLiteral("  Add Lyrics"));
+  platform::ContextualMenu::SetChooser({});
 }
