@@ -103,6 +103,10 @@ class LyricEdit : public TimelineEditorWindow {
   // left and right arrows nudge the playhead; every other key is not taken.
   bool HandleKeypresses(int keyCode) override;
 
+  // A marker recoloured on the track: its row takes the colour; nothing is
+  // marked modified and no File item changes (the rows are saved at closing).
+  void MarkerColorChanged(int id, int colour) override;
+
   // How the last closing went; none before it.
   std::optional<LyricEditorFile::QuitResult> LastQuit;
 

@@ -64,6 +64,8 @@ void LyricEdit::ClipboardCutMarkers() {
   DeleteFromTimeCode();
 }
 
+void LyricEdit::MarkerColorChanged(int id, int colour) { ShowEdit(rows_->SetMarkerColour(id, colour)); }
+
 void LyricEdit::HandleTimecodeListContextualMenu() { ShowEventListMenu(QStringLiteral("  Add Lyrics"), true); }
 
 void LyricEdit::ListBox2_Change() {

@@ -20,6 +20,7 @@
 #include "tests/lyrics/ui/LyricEditFixture.h"
 #include "timeline/EditorMenus.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/ZoomButton.h"
 #include "ui/controls/SkinnedButtons.h"
 
 namespace {
@@ -517,4 +518,44 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
   emit editor->LyricDisplay->customContextMenuRequested(QPoint(5, 5));
   EXPECT_EQ(offered.value(0), QStringLiteral("  Add Lyrics"));
   platform::ContextualMenu::SetChooser({});
+}
+
+// ---- the marker track ----
+
+TEST_F(LyricEditTest, TheTracksRequestsWorkOnTheRowsWithoutTouchingTheFileItems) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
+  editor->SetupMenus();
+  ASSERT_FALSE(app.FileSaveMenuState);
+  // Recolouring a marker: its row takes the colour, nothing becomes saveable.
+  editor->MarkerColorChanged(editor->Rows()->MarkerOfRow(1), 9);
+  EXPECT_EQ(Column(3), QStringLiteral("0,9,0"));
+  EXPECT_FALSE(app.FileSaveMenuState);
+  EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
+  // The marker's "  Delete" is the editor's deletion: the field is emptied.
+  editor->ListBox2->SetListIndex(1);
+  editor->LyricDisplay->setPlainText(QStringLiteral("left over"));
+  editor->ContextualClear();
+  EXPECT_EQ(Column(2), QStringLiteral("1,3"));
+  EXPECT_EQ(FieldText(), QString());
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
+TEST_F(LyricEditTest, TheArrowsNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  editor->WaveformPlayer1->SetPosition(10.0);
+  EXPECT_TRUE(editor->HandleKeypresses(28));
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 9.84, 0.0001);
+  EXPECT_TRUE(editor->HandleKeypresses(29));
+  EXPECT_TRUE(editor->HandleKeypresses(29));
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.16, 0.0001);
+  editor->ZoomButton1->SetZoomLevel(32);
+  editor->ZoomButton1_Action();
+  EXPECT_TRUE(editor->HandleKeypresses(28));
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.155, 0.0001);
 }
