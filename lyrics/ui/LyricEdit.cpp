@@ -141,6 +141,19 @@ EditorSpec LyricEdit::MakeSpec() {
       {QStringLiteral("PlayButton"), EnableRule::Always},
       {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
       {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+      // The style toolbar's controls, when it is there.
+      {QStringLiteral("BoldButton"), EnableRule::Always},
+      {QStringLiteral("ItalicButton"), EnableRule::Always},
+      {QStringLiteral("UnderlineButton"), EnableRule::Always},
+      {QStringLiteral("TextColorButton"), EnableRule::Always},
+      {QStringLiteral("AlignLeftButton"), EnableRule::Always},
+      {QStringLiteral("AlignCenterButton"), EnableRule::Always},
+      {QStringLiteral("AlignRightButton"), EnableRule::Always},
+      {QStringLiteral("FontMenuButton"), EnableRule::Always},
+      {QStringLiteral("FontSizeButton"), EnableRule::Always},
+      {QStringLiteral("LockButton"), EnableRule::Always},
+      {QStringLiteral("ClearLyricsButton"), EnableRule::Always},
+      {QStringLiteral("SliceButton"), EnableRule::Always},
   };
   return spec;
 }

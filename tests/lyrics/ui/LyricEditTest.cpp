@@ -559,3 +559,26 @@ TEST_F(LyricEditTest, TheArrowsNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
   EXPECT_TRUE(editor->HandleKeypresses(28));
   EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.155, 0.0001);
 }
+
+// ---- start-up enabling ----
+
+TEST_F(LyricEditTest, WhileTheSongLoadsOnlyTheFieldTakesInput) {
+  ASSERT_EQ(LyricEdit::MakeSpec().startupControls.size(), 20u);
+  const char* const controls[] = {"ListBox2",    "AddToTimeCodeListButton", "TimeCodeListActionButton",
+                                  "MarkerColorButton", "EventTrack1", "PlayButton", "ZoomButton1"};
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  for (const char* name : controls) EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_TRUE(editor->LyricDisplay->isEnabled());
+  ASSERT_TRUE(Loaded());
+  for (const char* name : controls) EXPECT_TRUE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_TRUE(editor->ScrollBar1->isEnabled());
+  delete editor.data();
+
+  // A missing song: nothing is disabled, and the view's controls stay as made.
+  SelectSong(QStringLiteral("Gone"), 4, true);
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_FALSE(editor->ScrollBar1->isEnabled());
+}
