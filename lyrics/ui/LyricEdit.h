@@ -125,6 +125,9 @@ class LyricEdit : public TimelineEditorWindow {
   platform::ListBox* EventList() const override { return ListBox2; }
   void Timer1_Action() override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
+  // Nothing is ever unsaved here: a re-timed or recoloured row puts the
+  // editor's constant menu states back.
+  void MarkModified() override;
 
  private:
   void AddMenuHandlers();

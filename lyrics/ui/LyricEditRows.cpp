@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <cmath>
 
+#include "app/Main.h"
+#include "app/MenuEnabling.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricSlicing.h"
@@ -15,6 +17,7 @@
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
+#include "timeline/EditorMenus.h"
 #include "timeline/TimelineRows.h"
 #include "platform/media/Movie.h"
 #include "timeline/ui/DragCanvas.h"
@@ -65,6 +68,13 @@ void LyricEdit::ClipboardCutMarkers() {
 }
 
 void LyricEdit::MarkerColorChanged(int id, int colour) { ShowEdit(rows_->SetMarkerColour(id, colour)); }
+
+void LyricEdit::MarkModified() {
+  Main* app = App();
+  if (!app) return;
+  TimelineEditor::WriteMenuStates(*app, Menus(), false, Loading);
+  MenuEnabling::EnableMenuItems(this);
+}
 
 void LyricEdit::HandleTimecodeListContextualMenu() { ShowEventListMenu(QStringLiteral("  Add Lyrics"), true); }
 

@@ -2,8 +2,10 @@
 // file, slicing and adding against the player, deletion and the lock, the
 // follow of playback, the keys, the list's menu and the menus.
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <algorithm>
 #include <QTextCursor>
@@ -581,4 +583,27 @@ TEST_F(LyricEditTest, WhileTheSongLoadsOnlyTheFieldTakesInput) {
   EXPECT_TRUE(editor->ListBox2->isEnabled());
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_FALSE(editor->ScrollBar1->isEnabled());
+}
+
+// ---- a time retyped in its cell ----
+
+TEST_F(LyricEditTest, ARetypedTimeMovesItsRowAndMarkerAndLeavesTheFileItemsAlone) {
+  SelectSong(QStringLiteral("Encore"), 60);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{10, QStringLiteral("ten")}, {20, QStringLiteral("twenty")}, {30, QStringLiteral("thirty")}});
+  editor->SetupMenus();
+  editor->ListBox2->SetListIndex(0);
+  editor->ListBox2->EditCell(0, 1);
+  QLineEdit* cell = editor->ListBox2->CellEditor();
+  ASSERT_TRUE(cell);
+  cell->selectAll();
+  QTest::keyClicks(cell, QStringLiteral("00:00:25:500"));
+  QTest::keyClick(cell, Qt::Key_Return);
+  EXPECT_EQ(Column(2), QStringLiteral("20,25.5,30"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("twenty|ten|thirty"));
+  EXPECT_DOUBLE_EQ(editor->Rows()->Marker(editor->Rows()->MarkerOfRow(1)).time, 25.5);
+  EXPECT_FALSE(app.FileSaveMenuState);
+  EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
 }
