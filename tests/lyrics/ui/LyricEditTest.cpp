@@ -607,3 +607,22 @@ TEST_F(LyricEditTest, ARetypedTimeMovesItsRowAndMarkerAndLeavesTheFileItemsAlone
   EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
   EXPECT_FALSE(editor->WindowNeedsSaving);
 }
+
+TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+  editor->ListBox2->SetListIndex(0);
+  editor->LyricsLocked = true;  // the field keeps what is typed
+  editor->LyricDisplay->setPlainText(QStringLiteral("typed"));
+  QTextCursor end = editor->LyricDisplay->textCursor();
+  end.movePosition(QTextCursor::End);
+  editor->LyricDisplay->setTextCursor(end);
+  QTest::keyClick(editor->LyricDisplay, Qt::Key_Backspace);
+  EXPECT_EQ(FieldText(), QStringLiteral("type"));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
+  QTest::keyClick(editor->ListBox2->View(), Qt::Key_Backspace);
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(Column(2), QStringLiteral("2"));
+}
