@@ -626,3 +626,19 @@ TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
   EXPECT_EQ(editor->ListBox2->ListCount(), 1);
   EXPECT_EQ(Column(2), QStringLiteral("2"));
 }
+
+TEST_F(LyricEditTest, ClosingWhileTheSongPlaysEndsThePlaybackAndWritesTheRows) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1.5, QStringLiteral("one")}});
+  editor->TogglePlay();
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  platform::media::MoviePlayer* player = editor->WaveformPlayer1;
+  EXPECT_TRUE(editor->close());
+  if (editor) EXPECT_FALSE(player->HasMovie());
+  const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 1u);
+  EXPECT_EQ(Plain(back->front().Text), QStringLiteral("one"));
+}
