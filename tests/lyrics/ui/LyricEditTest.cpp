@@ -642,3 +642,22 @@ TEST_F(LyricEditTest, ClosingWhileTheSongPlaysEndsThePlaybackAndWritesTheRows) {
   ASSERT_EQ(back->size(), 1u);
   EXPECT_EQ(Plain(back->front().Text), QStringLiteral("one"));
 }
+
+TEST_F(LyricEditTest, ANewEventOfTheTrackTakesItsClickedTimeAndTheTracksColour) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{2.0, QStringLiteral("near the playhead")}, {5.0003, QStringLiteral("near the click")}});
+  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SelectedMarkerColor = 1;
+  editor->LyricDisplay->setPlainText(QStringLiteral("new words"));
+  editor->EventTrack1->NextEventColorNumber = 7;
+  editor->EventTrack1->CreateNewEventAtTime(5.0, editor->EventTrack1->NextEventColorNumber, false);
+  EXPECT_EQ(Column(2), QStringLiteral("2,5"));
+  EXPECT_EQ(Column(3), QStringLiteral("0,7"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("near the playhead|new words"));
+  EXPECT_EQ(Column(4), QStringLiteral("0,1"));
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_EQ(editor->EventTrack1->Markers()[1].FillColorNumber, 7);
+  EXPECT_EQ(FieldText(), QStringLiteral("new words"));
+}
