@@ -145,8 +145,11 @@ bool WriteMenuStates(Main& app, const MenuTable& table, bool needsSaving, bool l
   if (loading) return false;
   for (const MenuState& s : table.states)
     if (s.group == MenuGroup::WhenLoaded) app.*s.state = s.followsNeedsSaving ? needsSaving : s.value;
-  app.OpenRecentMenuState = true;
-  app.OpenRecentArrayMenuState = true;
+  // An editor without recent documents of its own leaves them as its table says.
+  if (!table.recentPrefix.isEmpty()) {
+    app.OpenRecentMenuState = true;
+    app.OpenRecentArrayMenuState = true;
+  }
   return true;
 }
 

@@ -35,7 +35,9 @@ struct MenuState {
 struct MenuTable {
   std::vector<MenuCaption> captions;
   std::vector<MenuState> states;
-  QString recentPrefix;  // the preferences of the recent documents, "RecentMIDIEvent"
+  // The preferences of the recent documents, "RecentMIDIEvent"; empty for an
+  // editor without documents of its own (the submenu keeps the playlists').
+  QString recentPrefix;
   // The items whose command in the editor is the main window's own.
   std::vector<const char*> mainWindowCommands;
 };

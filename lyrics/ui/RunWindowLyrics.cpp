@@ -9,6 +9,7 @@
 #include "lyrics/LyricScaling.h"
 #include "lyrics/MIDILyrics.h"
 #include "lyrics/QRVNLyricList.h"
+#include "lyrics/ui/LyricEdit.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
@@ -333,9 +334,4 @@ void RunWindowLyrics::FullScreenLyrics() {
     Playlist->setFocus();
 }
 
-void RunWindowLyrics::EditLyricsRoutine() {
-  // The lyrics editor comes with the timeline editors; until then the
-  // command says so rather than doing nothing.
-  ShowAlert(QStringLiteral("The lyrics editor is not part of this version yet."),
-            QStringLiteral("Lyrics can be imported from an LRC file, or come from a MIDI song's lyric events."));
-}
+void RunWindowLyrics::EditLyricsRoutine() { LyricEdit::EditSelectedSong(); }

@@ -419,7 +419,7 @@ void TimelineEditorWindow::Event_Open() {
   setFocus();
   CellHasBeenEdited = false;
   WireTimeCodeList();
-  SetupLyrics();
+  if (spec_.songLyricsPane) SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
   LoadSong();
 }
@@ -593,8 +593,8 @@ void TimelineEditorWindow::SetupMenus() {
   Main* app = App();
   if (!app) return;
   if (!TimelineEditor::WriteMenuStates(*app, *spec_.menus, WindowNeedsSaving, Loading)) return;
-  if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist")))
-    RecentList::Fill(*recent, spec_.menus->recentPrefix);
+  platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
+  if (recent && !spec_.menus->recentPrefix.isEmpty()) RecentList::Fill(*recent, spec_.menus->recentPrefix);
   MenuEnabling::EnableMenuItems(this);
   menu.Changed();
 }

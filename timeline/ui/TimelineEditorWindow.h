@@ -66,6 +66,9 @@ struct EditorSpec {
   // The opening makes a frame too large for the screen fit it (a design
   // taller than the smallest screens it must work on).
   bool fitIntoScreen = false;
+  // The lyrics pane shows the song's lyrics, read at the opening and
+  // following playback; off for an editor whose pane is its own text.
+  bool songLyricsPane = true;
 };
 
 class TimelineEditorWindow : public platform::Window,

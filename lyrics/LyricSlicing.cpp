@@ -1,0 +1,127 @@
+#include "lyrics/LyricSlicing.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <cmath>
+
+#include "platform/NumberText.h"
+#include "platform/Rtf.h"
+
+namespace LyricSlicing {
+
+namespace {
+
+constexpr int kText = 0;
+constexpr int kSeconds = 2;
+constexpr int kColour = 3;
+
+}  // namespace
+
+Range SliceRange(const QTextCursor& cursor) {
+  if (cursor.hasSelection()) return {cursor.selectionStart(), cursor.selectionEnd()};
+  return {0, cursor.position()};
+}
+
+QString RangeRtf(const QTextDocument& document, const Range& range) {
+  QTextCursor source(const_cast<QTextDocument*>(&document));
+  source.setPosition(range.start);
+  source.setPosition(range.end, QTextCursor::KeepAnchor);
+  QTextDocument copy;
+  copy.setDefaultFont(document.defaultFont());
+  copy.setDefaultTextOption(document.defaultTextOption());
+  if (range.end > range.start) QTextCursor(&copy).insertFragment(source.selection());
+  return platform::Rtf::Write(copy);
+}
+
+QString DocumentRtf(const QTextDocument& document) { return platform::Rtf::Write(document); }
+
+QString JoinLyrics(const std::vector<QString>& lyrics) {
+  std::vector<QString> parts;
+  for (const QString& lyric : lyrics) {
+    QTextDocument probe;
+    platform::Rtf::ReadInto(lyric, probe);
+    if (!probe.isEmpty()) parts.push_back(lyric);
+  }
+  if (parts.empty()) return lyrics.empty() ? QString() : lyrics.back();
+  if (parts.size() == 1) return parts.front();
+  QTextDocument joined;
+  platform::Rtf::ReadInto(parts.front(), joined);
+  for (size_t i = 1; i < parts.size(); ++i) {
+    QTextDocument next;
+    platform::Rtf::ReadInto(parts[i], next);
+    QTextCursor end(&joined);
+    end.movePosition(QTextCursor::End);
+    end.insertFragment(QTextDocumentFragment(&next));
+  }
+  return platform::Rtf::Write(joined);
+}
+
+timeline::Row LyricCells(const QString& rtf, int colour) {
+  timeline::Row cells(5);
+  cells[kText] = rtf;
+  cells[kColour] = platform::Str(colour);
+  return cells;
+}
+
+SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& document, QTextCursor& cursor,
+                                  double playhead, int colour) {
+  SliceResult result;
+  const Range range = SliceRange(cursor);
+  const QString slice = RangeRtf(document, range);
+  cursor.setPosition(range.start);
+  cursor.setPosition(range.end, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+
+  // The rows the new one replaces give their lyrics to it: a second slice at
+  // the same place would otherwise drop the first slice's text altogether.
+  std::vector<QString> lyrics;
+  for (int r = 0; r < rows.RowCount(); ++r)
+    if (std::abs(rows.Time(r) - playhead) < rows.Schema().replaceTolerance) lyrics.push_back(rows.Cell(r, kText));
+  lyrics.push_back(slice);
+  result.rtf = JoinLyrics(lyrics);
+  result.time = playhead;
+
+  result.add = rows.AddRow(playhead, LyricCells(result.rtf, colour), true, false);
+  // The new row is found again by its seconds text: the last row holding it.
+  const QString seconds = platform::Str(playhead);
+  int selected = -1;
+  for (int r = 0; r < rows.RowCount(); ++r)
+    if (rows.Cell(r, kSeconds) == seconds) selected = r;
+  const timeline::Edit select = rows.SelectOnly(selected);
+  result.add.edit.selectionChanged = result.add.edit.selectionChanged || select.selectionChanged;
+  result.add.edit.fireCurrentRow = true;
+  result.add.edit.listIndex = rows.ListIndex();
+  return result;
+}
+
+timeline::AddResult AddEventToList(timeline::TimelineRows& rows, const QTextDocument& document, double time,
+                                   int colour, bool playing) {
+  return rows.AddRow(std::round(time * 1000) / 1000, LyricCells(DocumentRtf(document), colour), true, playing);
+}
+
+timeline::Edit CreateInitialMarkers(timeline::TimelineRows& rows, const std::vector<LyricRow>& lyrics) {
+  std::vector<timeline::Row> cells;
+  cells.reserve(lyrics.size());
+  for (const LyricRow& row : lyrics) {
+    timeline::Row r(5);
+    r[0] = row.Text;
+    r[1] = row.TimeCode;
+    r[2] = row.Seconds;
+    r[3] = row.Color;
+    cells.push_back(std::move(r));
+  }
+  return rows.Load(std::move(cells));
+}
+
+std::vector<LyricRow> LyricRows(const timeline::TimelineRows& rows) {
+  std::vector<LyricRow> out;
+  out.reserve(static_cast<size_t>(rows.RowCount()));
+  for (int r = 0; r < rows.RowCount(); ++r)
+    out.push_back({rows.Cell(r, 0), rows.Cell(r, 1), rows.Cell(r, 2), rows.Cell(r, 3)});
+  return out;
+}
+
+bool DeletionEmptiesField(bool rowDeleted, bool locked) { return rowDeleted && !locked; }
+
+}  // namespace LyricSlicing

@@ -1,0 +1,350 @@
+#include "lyrics/ui/LyricEdit.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "lyrics/LyricSlicing.h"
+#include "lyrics/ui/LyricFileWindow.h"
+#include "platform/Canvas.h"
+#include "platform/ListBox.h"
+#include "platform/ModuleState.h"
+#include "platform/NumberText.h"
+#include "platform/TimelineArt.h"
+#include "platform/RichTextField.h"
+#include "timeline/EditorMenus.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "timeline/ui/ZoomButton.h"
+#include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/RunWindow.h"
+
+using platform::Anchors;
+using TimelineEditor::EnableRule;
+
+namespace GlobalMethods {
+namespace {
+QPointer<LyricEdit> lyricEditor;
+platform::ModuleReset lyricEditorReset("GlobalMethods.LyricEditor", [] { lyricEditor = nullptr; });
+}  // namespace
+QPointer<LyricEdit>& LyricEditor = lyricEditor;
+}  // namespace GlobalMethods
+
+// ---- the editor's settings ----
+
+const TimelineEditor::MenuTable& LyricEdit::Menus() {
+  using TimelineEditor::MenuState;
+  using G = TimelineEditor::MenuGroup;
+  const auto S = [](const char* item, bool Main::*state, bool value) { return MenuState{item, state, G::Always, value}; };
+  // Every state is a constant, written at each activation, whatever the rows.
+  static const TimelineEditor::MenuTable table = {
+      {
+          {"FileSave", QStringLiteral("&Save Play List")},
+          {"FileOpen", QStringLiteral("&Open Play List")},
+          {"FileNewPlaylist", QStringLiteral("&New Play List")},
+          {"FileSavePlaylistAs\u2026", QStringLiteral("Save Play List &As\u2026")},
+          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent Play List")},
+          {"FileQuit", QStringLiteral("E&xit Lyric Editor")},
+      },
+      {
+          S("FileMenu", &Main::FileMenuMenuState, true),
+          S("FileSave", &Main::FileSaveMenuState, false),
+          S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, false),
+          S("FileNewPlaylist", &Main::NewMenuState, false),
+          S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, false),
+          S("FileOpen", &Main::OpenPlaylistMenuState, false),
+          S("FileQuit", &Main::QuitMenuState, true),
+          S("EditMenu", &Main::EditMenuMenuState, true),
+          S("EditPreferences", &Main::EditPreferencesMenuState, true),
+          S("", &Main::PreferencesMenuState, true),
+          S("AudioMenu", &Main::AudioMenuMenuState, true),
+          S("AudioAddToPlaylist", &Main::AddToPlaylistMenuState, false),
+          S("AudioRemoveFromPlaylist", &Main::RemoveFromPlaylistMenuState, false),
+          S("MIDIRemoveInstruments", &Main::SupressMidiTracksMenuState, true),
+          S("LyricsMenu", &Main::LyricsMenuMenuState, true),
+          S("LyricsEditLyrics", &Main::EditLyricsMenuState, false),
+          S("FullScreenMenu", &Main::FullScreenMenuState, false),
+          S("LightsMenu", &Main::LightsMenuMenuState, true),
+          S("LightsAddLightshow", &Main::AddLightshowMenuState, false),
+          S("LightsDeleteLightshow", &Main::DeleteLightshowMenuState, false),
+          S("LightsBuildLightshow", &Main::BuildLightshowMenuState, false),
+          S("LightsNewDeviceFile", &Main::NewDeviceFileMenuState, true),
+          S("LightsOpenDeviceFile", &Main::OpenDeviceFileMenuState, true),
+          S("LightsOpenConfig", &Main::OpenConfigurationMenuState, true),
+          S("LightsSaveConfig", &Main::SaveConfigurationMenuState, false),
+          S("HelpMenu", &Main::HelpMenuMenuState, true),
+          S("AppHelp", &Main::QuorvaneHelpMenuState, true),
+          {"HelpMirrodel", &Main::HelpMirrodelMenuState, G::NotWritten, false},
+          S("HelpLookForUpdates", &Main::UpdateCheckMenuState, true),
+          S("AppleAbout", &Main::AppleAboutMenuState, true),
+          S("MIDIMenu", &Main::MIDIMenuState, true),
+          S("MIDIAddMIDIEvents", &Main::AddMIDIEventsMenuState, false),
+          S("MIDIDeleteMIDIEvents", &Main::DeleteMIDIEventsMenuState, false),
+          S("MIDIBuildMIDIEvents", &Main::BuildMIDIEventsMenuState, false),
+          S("MIDISendAllNotesOff", &Main::SendAllNotesOffMenuState, true),
+          S("MIDIResetMIDIDevices", &Main::ResetMIDIDevicesMenuState, true),
+          S("MIDILaunchMIDIControlPanel", &Main::LaunchMIDIControlPanelMenuState, true),
+          S("HotkeysMenu", &Main::HotkeyMenuState, true),
+          S("HotkeysAddHotKeyEvents", &Main::AddHotkeysMenuState, false),
+          S("HotkeysDeleteHotkeyEvents", &Main::DeleteHotkeysMenuState, false),
+          S("HotkeysBuildHotkeyEvents", &Main::BuildHotkeysMenuState, false),
+          S("", &Main::OpenRecentArrayMenuState, false),
+      },
+      // No recent documents of its own: the playlists' entries stay, disabled.
+      QString(),
+      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "LightsOpenConfig",
+       "LightsSaveConfig", "AppHelp", "HelpMirrodel", "HelpLookForUpdates", "AppleAbout"},
+  };
+  return table;
+}
+
+const std::vector<const char*>& LyricEdit::MenuCommands() {
+  static const std::vector<const char*> items = {
+      "EditClear",        "EditCopy",          "EditCut",           "EditPaste",
+      "EditPreferences",  "AppleAbout",        "AppHelp",           "HelpMirrodel",
+      "HelpLookForUpdates", "LightsNewDeviceFile", "LightsOpenDeviceFile", "LightsOpenConfig",
+      "LightsSaveConfig", "MIDIRemoveInstruments", "MIDISendAllNotesOff", "MIDIResetMIDIDevices",
+      "MIDILaunchMIDIControlPanel", "FileQuit",
+  };
+  return items;
+}
+
+EditorSpec LyricEdit::MakeSpec() {
+  EditorSpec spec;
+  spec.title = QStringLiteral("Lyrics Editor");
+  spec.frameKey = QStringLiteral("LyricEditWindow");
+  spec.designSize = QSize(890, 586);
+  spec.minimumSize = QSize(825, 250);
+  spec.documentKind = QStringLiteral("lyrics");
+  spec.menus = &Menus();
+  spec.timeCodeColumn = 1;
+  spec.secondsColumn = 2;
+  spec.colourColumn = 3;
+  spec.markerIdColumn = 4;
+  spec.songLyricsPane = false;
+  // Disabled while the wave picture is built (the field stays enabled).
+  spec.startupControls = {
+      {QStringLiteral("ListBox2"), EnableRule::Always},
+      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::Always},
+      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
+      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
+      {QStringLiteral("EventTrack1"), EnableRule::Always},
+      {QStringLiteral("PlayButton"), EnableRule::Always},
+      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
+      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+      // The style toolbar's controls, when it is there.
+      {QStringLiteral("BoldButton"), EnableRule::Always},
+      {QStringLiteral("ItalicButton"), EnableRule::Always},
+      {QStringLiteral("UnderlineButton"), EnableRule::Always},
+      {QStringLiteral("TextColorButton"), EnableRule::Always},
+      {QStringLiteral("AlignLeftButton"), EnableRule::Always},
+      {QStringLiteral("AlignCenterButton"), EnableRule::Always},
+      {QStringLiteral("AlignRightButton"), EnableRule::Always},
+      {QStringLiteral("FontMenuButton"), EnableRule::Always},
+      {QStringLiteral("FontSizeButton"), EnableRule::Always},
+      {QStringLiteral("LockButton"), EnableRule::Always},
+      {QStringLiteral("ClearLyricsButton"), EnableRule::Always},
+      {QStringLiteral("SliceButton"), EnableRule::Always},
+  };
+  return spec;
+}
+
+// ---- the layout ----
+
+LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+  rows_ = std::make_unique<timeline::TimelineRows>(timeline::LyricsSchema());
+  setObjectName(QStringLiteral("LyricEdit"));
+  const auto Bar = [](bool leftCap) {
+    auto* bar = new platform::Canvas;
+    bar->Paint = [bar, leftCap](QPainter& g) { PaintToolbarBar(g, bar->width(), bar->height(), leftCap); };
+    return bar;
+  };
+
+  const SongView view = BuildSongView({QRect(0, 389, 777, 130), QRect(0, 519, 777, 30), QRect(0, 549, 30, 15),
+                                       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)});
+  WaveformCanvas1 = view.canvas;
+  EventTrack1 = view.track;
+  PlayButton = view.play;
+  ScrollBar1 = view.scroll;
+  ZoomButton1 = view.zoom;
+
+  ListBox2 = new platform::ListBox(nullptr, LyricEditorFile::kListColumns);
+  PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(776, 0, 114, 564), {false, true, true, true});
+  ListBox2->SetHasHeading(true);
+  ListBox2->SetHeading(0, QStringLiteral("Lyrics"));
+  ListBox2->SetHeading(1, QStringLiteral("Timecode"));
+  ListBox2->SetHeading(2, QStringLiteral("MovieTime"));
+  ListBox2->SetColumnWidths(QStringLiteral("0%,100%,0%,0%,0%"));
+  ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
+  ListBox2->SetDefaultRowHeight(20);
+  ListBox2->SetTextSize(13);
+  ListBox2->setFocusPolicy(Qt::ClickFocus);
+  ListBox2->HeaderPressed = [](int) { return true; };
+  ListBox2->MouseDown = [](int, int y) { return y < 18; };
+  // Every change of the selection, by the user or by the code.
+  ListBox2->Change = [this] {
+    UpdateMarkersSelectedStatus();
+    ListBox2_Change();
+  };
+  // Each row a rounded bar of its marker's colour; even rows striped, the
+  // selected rows blue with white text.
+  ListBox2->CellBackgroundPaint = [this](QPainter& g, int row, int) {
+    const QSize cell = platform::ListBox::CellSize(g);
+    if (row % 2 == 0) g.fillRect(QRect(QPoint(0, 0), cell), QColor(0xE8, 0xF3, 0xFE));
+    if (row < ListBox2->RowCount()) {
+      const int h = cell.height() - 4;
+      g.setRenderHint(QPainter::Antialiasing, true);
+      g.setPen(Qt::NoPen);
+      g.setBrush(Pictures::EventMarkerSwatch(platform::ValInt(ListBox2->Cell(row, 3))));
+      g.drawRoundedRect(QRectF(1, 2, cell.width() - 4, h), h / 2.0, h / 2.0);
+      if (ListBox2->Selected(row)) g.fillRect(QRect(QPoint(0, 0), cell), QColor(61, 128, 223));
+    }
+    return true;
+  };
+  ListBox2->CellTextPaint = [this](QPainter& g, int row, int, int, int) {
+    bool white = false;
+    if (row < ListBox2->RowCount()) {
+      // Dark text on the light bars, white on the dark ones (black included).
+      const QColor bar = Pictures::EventMarkerSwatch(platform::ValInt(ListBox2->Cell(row, 3)));
+      white = ListBox2->Selected(row) || 0.299 * bar.red() + 0.587 * bar.green() + 0.114 * bar.blue() < 128;
+    }
+    g.setPen(white ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    return false;
+  };
+  ListBox2->CellClick = [this](int row, int column, int, int) { return ListBox2_CellClick(row, column); };
+  ListBox2->ContextualClick = [this](int row, int, int) {
+    if (row >= 0 && !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
+    HandleTimecodeListContextualMenu();
+  };
+
+  // The lyric field: the frame's pane, here editable and first to take the keys.
+  PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), QRect(0, 0, 777, 389), Anchors::All());
+  // The time display keeps its width: the toolbar beside it takes the extra.
+  PlaceControl(MIDIEdiorToolbarFiller, QStringLiteral("MIDIEdiorToolbarFiller"), QRect(0, 564, 197, 22),
+               Anchors::LeftBottom());
+  LyricDisplay->setReadOnly(false);
+  LyricDisplay->setFocusPolicy(Qt::StrongFocus);
+  LyricDisplay->setTextInteractionFlags(Qt::TextEditorInteraction);
+  LyricDisplay->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  LyricDisplay->setTabChangesFocus(false);
+  LyricDisplay->setTabStopDistance(48);  // half an inch
+  LyricDisplay->document()->setUndoRedoEnabled(true);
+  // A contextual click in the field opens the time-code list's menu.
+  LyricDisplay->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(LyricDisplay, &QTextEdit::customContextMenuRequested, this, [this] { HandleTimecodeListContextualMenu(); });
+
+  SeparationLine = new platform::Canvas;
+  SeparationLine->Paint = [this](QPainter& g) {
+    g.fillRect(QRect(0, 0, SeparationLine->width(), SeparationLine->height()), QColor(0xD0, 0xD0, 0xD0));
+  };
+  PlaceControl(SeparationLine, QStringLiteral("SeparationLine"), QRect(0, 563, 890, 1), Anchors::LeftRightBottom());
+
+  // The style toolbar comes later: its place from the bold button to the widening filler.
+  // Drawn as an empty toolbar until then.
+  auto* place = new platform::Canvas;
+  place->Paint = [place](QPainter& g) { PaintToolbarBar(g, place->width(), place->height(), false); };
+  PlaceControl(place, QStringLiteral("LyricStyleToolbar"), QRect(196, 564, 581, 22), Anchors::LeftRightBottom());
+  StyleToolbarPlace = place;
+
+  AddToTimeCodeListButton = new UtilityButton;
+  AddToTimeCodeListButton->SetType(0);
+  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
+  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
+  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
+  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(777, 564, 30, 22),
+               Anchors::RightBottom());
+  TimeCodeListActionButton = new ActButton;
+  TimeCodeListActionButton->SetType(0);
+  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
+  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
+  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
+  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(807, 564, 31, 22),
+               Anchors::RightBottom());
+  MarkerColorButton = new ColorPatchButton;
+  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
+  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
+  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
+  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(838, 564, 25, 22), Anchors::RightBottom());
+  MarkerColorButton->SetType(0);
+  MIDIEdiorToolbarFiller11 = Bar(true);
+  PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(864, 564, 26, 22),
+               Anchors::RightBottom());
+
+  setTabOrder(LyricDisplay, ListBox2);
+  AddMenuHandlers();
+}
+
+LyricEdit::~LyricEdit() = default;
+
+// ---- life cycle ----
+
+LyricEdit* LyricEdit::EditSelectedSong() {
+  const QString title = SelectedSongTitle();
+  // One editor per song: a second opening of the same song's lyrics brings
+  // the open editor to the front, so that two editors never write over each
+  // other's rows unseen.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* open = qobject_cast<LyricEdit*>(w);
+    if (!open || !open->isVisible() || open->SongTitle.compare(title, Qt::CaseInsensitive) != 0) continue;
+    open->raise();
+    open->activateWindow();
+    GlobalMethods::LyricEditor = open;
+    return open;
+  }
+  auto* editor = new LyricEdit;
+  GlobalMethods::LyricEditor = editor;
+  editor->show();
+  return editor;
+}
+
+void LyricEdit::Event_Open() {
+  SongTitle = SelectedSongTitle();
+  // The rows of the song's lyric file, each with its marker at once.
+  const std::vector<LyricRow> lyrics = LyricFileWindow::OpenLyrics(file_, SongTitle);
+  ShowEdit(LyricSlicing::CreateInitialMarkers(*rows_, lyrics), true);
+  TimelineEditorWindow::Event_Open();
+  WindowIsOpened = true;
+  LyricDisplay->DeleteAll();
+  LyricDisplay->setFocus(Qt::OtherFocusReason);
+  PrepareFieldForNewText();
+}
+
+void LyricEdit::PrepareFieldForNewText() {
+  // The text typed next: the lyric font, the small lyric size and the lyric colour.
+  QTextCharFormat typing;
+  const QString defaultFont = App() ? App()->DefaultFont : QString();
+  typing.setFontFamilies({PrefsStore::GetPrefString(QStringLiteral("LyricFont"), defaultFont)});
+  typing.setFontPointSize(Main::ConvertFontSize(
+      platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5")))));
+  typing.setForeground(PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255)));
+  LyricDisplay->setCurrentCharFormat(typing);
+}
+
+bool LyricEdit::CancelClose(bool appQuitting) {
+  if (TimelineEditorWindow::CancelClose(appQuitting)) return true;
+  // The rows go to the song's lyric file; a failed write keeps the window
+  // open with them, so that the timings are not lost.
+  LastQuit = LyricFileWindow::LyricEditorQuit(file_, LyricSlicing::LyricRows(*rows_));
+  return !LastQuit->mayClose;
+}
+
+void LyricEdit::Event_Close() {
+  TimelineEditorWindow::Event_Close();
+  m.reset();
+  if (GlobalMethods::LyricEditor == this) GlobalMethods::LyricEditor = nullptr;
+  // The main window follows the file while it still shows this song.
+  RunWindow* main = GlobalMethods::PlayListEditor;
+  bool rowSelected = false;
+  const QString shown = SelectedSongTitle(&rowSelected);
+  if (main && LastQuit && rowSelected && shown.compare(SongTitle, Qt::CaseInsensitive) == 0)
+    main->LyricEditorClosed(LastQuit->outcome);
+}

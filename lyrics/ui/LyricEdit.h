@@ -1,0 +1,150 @@
+#pragma once
+// The lyrics editor: the timeline editor frame around one song's timed
+// lyrics. The lyric text is typed or pasted into the field LyricDisplay and
+// sliced into timed rows of the time-code list ListBox2 (a LyricRow and the
+// marker id per row, kept in the timeline rows), each with its marker on the
+// track. The list is also the lyric list: the follow of playback selects the
+// row due at the song's position and the field shows it, unless the lyrics
+// are locked. Nothing marks the window modified and it has no File commands
+// of its own: the rows are written to the song's lyric file when it closes.
+#include <QPointer>
+#include <memory>
+
+#include "lyrics/LyricEditorFile.h"
+#include "timeline/ui/TimelineEditorWindow.h"
+
+class ActButton;
+class ColorPatchButton;
+class QScrollBar;
+class QToolButton;
+class UtilityButton;
+namespace platform {
+class Canvas;
+class ListBox;
+}  // namespace platform
+namespace timeline {
+class DragCanvas;
+class TimelineRows;
+class WaveformCanvas;
+class ZoomButton;
+}  // namespace timeline
+namespace TimelineEditor {
+struct MenuTable;
+}
+
+class LyricEdit : public TimelineEditorWindow {
+  Q_OBJECT
+ public:
+  explicit LyricEdit(QWidget* parent = nullptr);
+  ~LyricEdit() override;
+
+  static EditorSpec MakeSpec();
+  // The File captions and the constant menu states it writes while in front.
+  static const TimelineEditor::MenuTable& Menus();
+  // The eighteen menu items the editor answers.
+  static const std::vector<const char*>& MenuCommands();
+
+  // The editor of the main window's selected song: the open editor of that
+  // song brought to the front, or else a new one opened and shown.
+  // GlobalMethods::LyricEditor names it.
+  static LyricEdit* EditSelectedSong();
+
+  // ---- the controls ----
+  platform::ListBox* ListBox2 = nullptr;  // the time-code list, 5 columns
+  QToolButton* PlayButton = nullptr;
+  UtilityButton* AddToTimeCodeListButton = nullptr;
+  ActButton* TimeCodeListActionButton = nullptr;
+  ColorPatchButton* MarkerColorButton = nullptr;
+  platform::Canvas* SeparationLine = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
+  // The style toolbar's place (bold to slice and the widening filler).
+  QWidget* StyleToolbarPlace = nullptr;
+  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
+  timeline::DragCanvas* EventTrack1 = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;
+  timeline::ZoomButton* ZoomButton1 = nullptr;
+
+  // ---- state ----
+  // LockButton's Value: while true, selecting a row and the follow of
+  // playback leave the field alone. The style toolbar drives it.
+  bool LyricsLocked = false;
+  // The opening has laid the window out.
+  bool WindowIsOpened = false;
+  // The song whose lyrics this editor holds, and its lyric file.
+  QString SongTitle;
+  LyricEditorFile& File() { return file_; }
+
+  timeline::TimelineRows* Rows() override { return rows_.get(); }
+
+  // ---- the timed rows ----
+  // The field's text up to the caret, or its selected text, into a new row at
+  // the playhead with a new marker.
+  void SliceAtInsertionPoint();
+  // A new marker at the playhead, to the millisecond, in SelectedMarkerColor;
+  // its row holds the field's whole text.
+  void AddEventToList(bool replace) override;
+  using TimelineEditorWindow::AddEventToList;
+  void AddToTimeCodeListButton_Action() { AddEventToList(false); }
+  // Deletes the selected rows with their markers; the field is emptied when
+  // a row went while the lyrics were unlocked.
+  void DeleteFromTimeCode();
+  void ClipboardCutMarkers() override;
+  // The time-code list's menu: "  Add Lyrics", Cut, Copy, Paste, Delete.
+  void HandleTimecodeListContextualMenu();
+  void TimeCodeListActionButton_Action() { HandleTimecodeListContextualMenu(); }
+  // The list's selection changed: the row's colour, and unless locked its
+  // lyric in the field at its stored size (none selected: the field empties).
+  void ListBox2_Change();
+  // A click on a row while the song stands: the player goes to the row's
+  // time, to the millisecond. False: the list goes on to select the row.
+  bool ListBox2_CellClick(int row, int column);
+  void MarkerColorButton_MarkerColorChanged(int index) { SelectedMarkerColor = index; }
+  // The editor's keys: Backspace and Delete delete the selected rows, the
+  // left and right arrows nudge the playhead; every other key is not taken.
+  bool HandleKeypresses(int keyCode) override;
+
+  // The track made marker `id` at `time` (at the playhead, or "  New Event"
+  // at a clicked time): its row holds the field's whole text in the marker's
+  // colour, replacing the rows within half a millisecond.
+  void NewEventCreated(int id, double time, bool replaceNear) override;
+  // A marker recoloured on the track: its row takes the colour; nothing is
+  // marked modified and no File item changes (the rows are saved at closing).
+  void MarkerColorChanged(int id, int colour) override;
+
+  // How the last closing went; none before it.
+  std::optional<LyricEditorFile::QuitResult> LastQuit;
+
+ protected:
+  void Event_Open() override;
+  bool CancelClose(bool appQuitting) override;
+  void Event_Close() override;
+  TimelineEditor::SaveResult SaveNoDialog() override { return TimelineEditor::SaveResult::Written; }
+  TimelineEditor::SaveResult SaveWithDialog() override { return TimelineEditor::SaveResult::Written; }
+  bool DocumentFileExists() const override { return true; }
+  void OpenDocument() override {}
+  void OpenRecentDocument(const platform::FolderItem&) override {}
+  void NewDocument() override {}
+  bool AddButtonEnabled() const override { return true; }
+  void RemoveFromTimeCode() override { DeleteFromTimeCode(); }
+  platform::ListBox* EventList() const override { return ListBox2; }
+  void Timer1_Action() override;
+  std::optional<std::vector<QString>> PlacedEventRow() const override;
+  // Nothing is ever unsaved here: a re-timed or recoloured row puts the
+  // editor's constant menu states back.
+  void MarkModified() override;
+
+ private:
+  void AddMenuHandlers();
+  // An Edit command: to the field while it has the focus, else to the rows.
+  bool EditCommand(const QString& item);
+  void EmptyField();
+  // The empty field takes the lyric font, size and colour for the next text.
+  void PrepareFieldForNewText();
+  std::unique_ptr<timeline::TimelineRows> rows_;
+  LyricEditorFile file_;
+};
+
+namespace GlobalMethods {
+// The lyrics editor opened (or brought to the front) last; null once it has closed.
+extern QPointer<LyricEdit>& LyricEditor;
+}  // namespace GlobalMethods

@@ -1,0 +1,186 @@
+// The lyrics editor's rows: slicing, adding, deleting, the clipboard's cut,
+// the list's menu and selection, the keys, the follow of playback and the
+// menu commands.
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cmath>
+
+#include "app/Main.h"
+#include "app/MenuEnabling.h"
+#include "lighting/ui/DeviceEditor.h"
+#include "lyrics/LyricDisplays.h"
+#include "lyrics/LyricSlicing.h"
+#include "lyrics/ui/LyricEdit.h"
+#include "midi/MIDIPlayer.h"
+#include "platform/ListBox.h"
+#include "platform/NumberText.h"
+#include "platform/RichTextField.h"
+#include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
+#include "timeline/EditorMenus.h"
+#include "timeline/TimelineRows.h"
+#include "platform/media/Movie.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "ui/controls/ColorPatchButton.h"
+
+// ---- the timed rows ----
+
+void LyricEdit::SliceAtInsertionPoint() {
+  QTextCursor cursor = LyricDisplay->textCursor();
+  const LyricSlicing::SliceResult slice = LyricSlicing::SliceAtInsertionPoint(
+      *rows_, *LyricDisplay->document(), cursor, WaveformPlayer1->Position(), SelectedMarkerColor);
+  LyricDisplay->setTextCursor(cursor);
+  ShowEdit(slice.add.edit, true);
+}
+
+std::optional<std::vector<QString>> LyricEdit::PlacedEventRow() const {
+  // The marker's row holds the field's whole text; the field is not changed.
+  return LyricSlicing::LyricCells(LyricSlicing::DocumentRtf(*LyricDisplay->document()), SelectedMarkerColor);
+}
+
+void LyricEdit::AddEventToList(bool replace) {
+  (void)replace;  // the lyric rows are replaced within half a millisecond always
+  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  EventTrack1->CreateNewEventAtTime(time, SelectedMarkerColor, false);
+}
+
+void LyricEdit::NewEventCreated(int id, double time, bool replaceNear) {
+  (void)replaceNear;  // the lyric rows are replaced within half a millisecond always
+  const auto& markers = EventTrack1->Markers();
+  const int colour = id >= 0 && id < static_cast<int>(markers.size()) ? markers[static_cast<size_t>(id)].FillColorNumber
+                                                                      : SelectedMarkerColor;
+  const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricDisplay->document(), time, colour,
+                                                                 WaveformPlayer1->Rate() != 0);
+  ShowEdit(added.edit, true);
+}
+
+void LyricEdit::EmptyField() {
+  LyricDisplay->DeleteAll();
+  PrepareFieldForNewText();
+  LyricDisplay->viewport()->update();
+}
+
+void LyricEdit::DeleteFromTimeCode() {
+  Timer1->SetMode(platform::Timer::ModeOff);
+  const timeline::Edit edit = rows_->RemoveSelected();
+  ShowEdit(edit);
+  // Locked, or with no row deleted, the text not yet sliced stays.
+  if (LyricSlicing::DeletionEmptiesField(edit.rowsChanged, LyricsLocked)) EmptyField();
+  Timer1->SetPeriod(200);
+  Timer1->SetMode(platform::Timer::ModeMultiple);
+}
+
+void LyricEdit::ClipboardCutMarkers() {
+  // A copy, then the deletion of what was copied.
+  PutMarkersInClipboard();
+  DeleteFromTimeCode();
+}
+
+void LyricEdit::MarkerColorChanged(int id, int colour) { ShowEdit(rows_->SetMarkerColour(id, colour)); }
+
+void LyricEdit::MarkModified() {
+  Main* app = App();
+  if (!app) return;
+  TimelineEditor::WriteMenuStates(*app, Menus(), false, Loading);
+  MenuEnabling::EnableMenuItems(this);
+}
+
+void LyricEdit::HandleTimecodeListContextualMenu() { ShowEventListMenu(QStringLiteral("  Add Lyrics"), true); }
+
+void LyricEdit::ListBox2_Change() {
+  const int r = ListBox2->ListIndex();
+  if (r >= 0) {
+    SelectedMarkerColor = platform::ValInt(ListBox2->Cell(r, 3));
+    MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
+  }
+  // The row's lyric at its stored size, never the full-screen copy; no row:
+  // the field is ready for new text.
+  if (!LyricsLocked) {
+    LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricDisplay);
+    if (r < 0) PrepareFieldForNewText();
+  }
+}
+
+bool LyricEdit::ListBox2_CellClick(int row, int column) {
+  (void)column;
+  if (row < 0 || row >= ListBox2->RowCount() || WaveformPlayer1->Rate() != 0) return false;
+  WaveformPlayer1->SetPosition(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
+  if (m && m->Duration() > 0) WaveformCanvas1->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
+  WaveformCanvas1->Redraw();
+  return false;
+}
+
+bool LyricEdit::HandleKeypresses(int keyCode) {
+  switch (keyCode) {
+    case 8:
+    case 127:
+      DeleteFromTimeCode();
+      return true;
+    case 28:
+      NudgeLeft();
+      return true;
+    case 29:
+      NudgeRight();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- playback ----
+
+void LyricEdit::Timer1_Action() {
+  const double position = WaveformPlayer1->Position();
+  const bool playing = WaveformPlayer1->Rate() != 0;
+  const bool moved = position != LastMoviePlayerPosition;
+  if (!playing) LastMoviePlayerPosition = position;
+  // Locked, the selection and the field keep what the user is editing.
+  if (LyricsLocked) return;
+  if (const std::optional<int> due = rows_->FollowTick(position, playing, moved)) ShowEdit(rows_->SelectOnly(*due));
+}
+
+// ---- menu commands ----
+
+bool LyricEdit::EditCommand(const QString& item) {
+  // The field answers the Edit commands while it has the keyboard.
+  if (focusWidget() == LyricDisplay) {
+    if (item == QLatin1String("EditUndo")) LyricDisplay->undo();
+    else if (item == QLatin1String("EditRedo")) LyricDisplay->redo();
+    else if (item == QLatin1String("EditCut")) LyricDisplay->cut();
+    else if (item == QLatin1String("EditCopy")) LyricDisplay->copy();
+    else if (item == QLatin1String("EditPaste")) LyricDisplay->paste();
+    else if (item == QLatin1String("EditClear")) LyricDisplay->textCursor().removeSelectedText();
+    return true;
+  }
+  if (item == QLatin1String("EditCut")) ClipboardCutMarkers();
+  else if (item == QLatin1String("EditCopy")) PutMarkersInClipboard();
+  else if (item == QLatin1String("EditPaste"))
+    PasteMarkersFromClipboard(std::round(WaveformPlayer1->Position() * 1000) / 1000);
+  else if (item == QLatin1String("EditClear")) DeleteFromTimeCode();
+  else return false;  // Undo and Redo: no command of the window
+  return true;
+}
+
+void LyricEdit::AddMenuHandlers() {
+  for (const char* item : {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditClear"}) {
+    const QString name = QString::fromUtf8(item);
+    AddMenuHandler(name, [this, name](int) { return EditCommand(name); });
+  }
+  AddMenuHandler(QStringLiteral("FileQuit"), [this](int) {
+    close();
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
+    DeviceEditor::NewDeviceFile(Width());
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
+    DeviceEditor::OpenDeviceFile(Width());
+    return true;
+  });
+  AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
+    MIDIPlayer::SendAllMIDINotesOff();
+    return true;
+  });
+}

@@ -1,0 +1,258 @@
+// The lyrics editor's timed rows made from its field: slices at the caret or
+// the selection, adds of the whole field, the rows it opens with, deletion
+// and the marker ids that follow every change.
+#include <gtest/gtest.h>
+
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "lyrics/LyricSlicing.h"
+#include "platform/NumberText.h"
+#include "platform/Rtf.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+
+namespace {
+
+const QString kText = QStringLiteral("Line one\nLine two\nLine three");
+
+QString PlainOf(const QString& rtf) {
+  QTextDocument doc;
+  platform::Rtf::ReadInto(rtf, doc);
+  return doc.toPlainText();
+}
+
+// Every row names its own marker, the ids are 0 .. n-1, and each marker
+// stands at its row's time with its row's colour.
+void ExpectRowsAndMarkersAgree(const timeline::TimelineRows& rows) {
+  ASSERT_EQ(rows.MarkerCount(), rows.RowCount());
+  std::vector<bool> seen(static_cast<size_t>(rows.RowCount()), false);
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const int id = rows.MarkerOfRow(r);
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, rows.MarkerCount());
+    EXPECT_FALSE(seen[static_cast<size_t>(id)]) << "id " << id << " twice";
+    seen[static_cast<size_t>(id)] = true;
+    EXPECT_EQ(rows.Cell(r, 4), platform::Str(id));
+    EXPECT_DOUBLE_EQ(rows.Marker(id).time, rows.Time(r));
+    EXPECT_EQ(rows.Marker(id).colour, platform::ValInt(rows.Cell(r, 3)));
+  }
+}
+
+class LyricSlicingTest : public ::testing::Test {
+ protected:
+  timeline::TimelineRows rows{timeline::LyricsSchema()};
+  QTextDocument field;
+  QTextCursor cursor{&field};
+
+  void SetUp() override { field.setPlainText(kText); }
+
+  LyricSlicing::SliceResult Slice(double at, int colour = 0) {
+    return LyricSlicing::SliceAtInsertionPoint(rows, field, cursor, at, colour);
+  }
+  void AddRowAt(double time, const QString& lyric = QStringLiteral("x")) {
+    rows.AddRow(time, LyricSlicing::LyricCells(lyric, 0), false, false);
+  }
+};
+
+}  // namespace
+
+TEST_F(LyricSlicingTest, SliceCutsFromTheStartToTheCaretOrTheSelection) {
+  struct Case {
+    const char* name;
+    int anchor, position;  // the cursor: equal for a caret alone
+    const char* row;       // the new row's text
+    const char* left;      // the field afterwards
+  };
+  const Case cases[] = {
+      {"caret at the end", 28, 28, "Line one\nLine two\nLine three", ""},
+      {"caret at the start", 0, 0, "", "Line one\nLine two\nLine three"},
+      {"caret at the end of line one", 8, 8, "Line one", "\nLine two\nLine three"},
+      {"caret at the start of line two", 9, 9, "Line one\n", "Line two\nLine three"},
+      {"a selection in the middle", 5, 14, "one\nLine ", "Line two\nLine three"},
+      {"whole lines selected", 9, 18, "Line two\n", "Line one\nLine three"},
+      {"a selection made backwards", 18, 9, "Line two\n", "Line one\nLine three"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.Clear();
+    field.setPlainText(kText);
+    cursor = QTextCursor(&field);
+    cursor.setPosition(c.anchor);
+    cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+    const int start = std::min(c.anchor, c.position);
+    const bool selection = c.anchor != c.position;
+
+    const LyricSlicing::SliceResult slice = Slice(3.0, 7);
+
+    ASSERT_EQ(rows.RowCount(), 1);
+    EXPECT_EQ(PlainOf(rows.Cell(0, 0)), QString::fromUtf8(c.row));
+    EXPECT_EQ(rows.Cell(0, 0), slice.rtf);
+    EXPECT_EQ(rows.Cell(0, 3), QStringLiteral("7"));
+    EXPECT_EQ(field.toPlainText(), QString::fromUtf8(c.left));
+    EXPECT_FALSE(cursor.hasSelection());
+    EXPECT_EQ(cursor.position(), selection ? start : 0);
+    EXPECT_EQ(rows.ListIndex(), 0);
+    ExpectRowsAndMarkersAgree(rows);
+  }
+}
+
+TEST_F(LyricSlicingTest, ASliceKeepsTheStyleOfItsTextAndWritesNoTab) {
+  field.setPlainText(QStringLiteral("Verse\tone\nnext"));
+  QTextCursor bold(&field);
+  bold.setPosition(0);
+  bold.setPosition(5, QTextCursor::KeepAnchor);
+  QTextCharFormat format;
+  format.setFontWeight(QFont::Bold);
+  bold.mergeCharFormat(format);
+  cursor.setPosition(10);
+
+  const LyricSlicing::SliceResult slice = Slice(1.0);
+
+  EXPECT_FALSE(slice.rtf.contains(u'\t'));
+  EXPECT_TRUE(slice.rtf.contains(QStringLiteral("\\tab")));
+  QTextDocument back;
+  platform::Rtf::ReadInto(slice.rtf, back);
+  EXPECT_EQ(back.toPlainText(), QStringLiteral("Verse\tone\n"));
+  EXPECT_EQ(back.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(LyricSlicingTest, SliceKeepsTheUnroundedPositionAndShowsItToTheMillisecond) {
+  cursor.setPosition(9);
+  Slice(12.3456789);
+  ASSERT_EQ(rows.RowCount(), 1);
+  EXPECT_EQ(rows.Cell(0, 1), QStringLiteral("00:00:12:346"));
+  EXPECT_EQ(rows.Cell(0, 2), platform::Str(12.3456789));
+  EXPECT_DOUBLE_EQ(platform::Val(rows.Cell(0, 2)), 12.3456789);
+  EXPECT_DOUBLE_EQ(rows.Marker(rows.MarkerOfRow(0)).time, 12.3456789);
+}
+
+TEST_F(LyricSlicingTest, SliceReplacesTheRowsLessThanHalfAMillisecondAway) {
+  struct Case {
+    const char* name;
+    std::vector<double> offsets;  // of the rows there before, from the playhead
+    int replaced;
+  };
+  const Case cases[] = {
+      {"0.4 ms after", {0.0004}, 1},
+      {"0.6 ms after", {0.0006}, 0},
+      {"0.4 ms before", {-0.0004}, 1},
+      {"0.3 ms before and after", {-0.0003, 0.0003}, 2},
+      {"0.3 ms before and after among others", {-1.0, -0.0003, 0.0003, 2.0}, 2},
+  };
+  const double playhead = 10.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.Clear();
+    for (double offset : c.offsets) AddRowAt(playhead + offset);
+    rows.ClearSelection();
+    field.setPlainText(kText);
+    cursor = QTextCursor(&field);
+    cursor.setPosition(9);
+
+    const LyricSlicing::SliceResult slice = Slice(playhead);
+
+    EXPECT_EQ(slice.add.replaced, c.replaced);
+    EXPECT_EQ(rows.RowCount(), static_cast<int>(c.offsets.size()) - c.replaced + 1);
+    // The new row is the one selected, found by its seconds text.
+    ASSERT_EQ(rows.SelectedRows().size(), 1u);
+    EXPECT_EQ(rows.Cell(rows.ListIndex(), 2), platform::Str(playhead));
+    ExpectRowsAndMarkersAgree(rows);
+  }
+}
+
+TEST_F(LyricSlicingTest, TwoSlicesWhileTheSongStandsStillKeepBothTexts) {
+  cursor.setPosition(9);
+  Slice(4.0);
+  cursor.setPosition(9);  // the start of "Line three", now the second line
+  Slice(4.0);
+
+  ASSERT_EQ(rows.RowCount(), 1);
+  EXPECT_EQ(PlainOf(rows.Cell(0, 0)), QStringLiteral("Line one\nLine two\n"));
+  EXPECT_EQ(field.toPlainText(), QStringLiteral("Line three"));
+  ExpectRowsAndMarkersAgree(rows);
+}
+
+TEST_F(LyricSlicingTest, AddTakesTheWholeFieldAtTheMillisecondAndLeavesTheField) {
+  AddRowAt(12.346 + 0.0004);  // replaced: within half a millisecond of 12.346
+  AddRowAt(12.3456789 + 0.01);
+  const timeline::AddResult added = LyricSlicing::AddEventToList(rows, field, 12.3456789, 5, false);
+
+  EXPECT_EQ(added.replaced, 1);
+  ASSERT_EQ(rows.RowCount(), 2);
+  ASSERT_EQ(rows.ListIndex(), 0);
+  EXPECT_EQ(rows.Cell(0, 1), QStringLiteral("00:00:12:346"));
+  EXPECT_EQ(rows.Cell(0, 2), QStringLiteral("12.346"));
+  EXPECT_EQ(rows.Cell(0, 3), QStringLiteral("5"));
+  EXPECT_DOUBLE_EQ(rows.Marker(rows.MarkerOfRow(0)).time, 12.346);
+  EXPECT_EQ(PlainOf(rows.Cell(0, 0)), kText);
+  EXPECT_EQ(field.toPlainText(), kText);
+  ExpectRowsAndMarkersAgree(rows);
+}
+
+TEST_F(LyricSlicingTest, AddSelectsTheLastRowNotAfterItsTime) {
+  AddRowAt(1.0);
+  AddRowAt(9.0);
+  LyricSlicing::AddEventToList(rows, field, 5.0, 0, true);  // also while playing
+  EXPECT_EQ(rows.ListIndex(), 1);
+  EXPECT_EQ(rows.Cell(1, 2), QStringLiteral("5"));
+}
+
+TEST_F(LyricSlicingTest, InitialMarkersFollowTheFileOrder) {
+  const std::vector<LyricRow> file = {
+      {QStringLiteral("five"), QStringLiteral("00:00:05:000"), QStringLiteral("5.0"), QStringLiteral("3")},
+      {QStringLiteral("two"), QStringLiteral("00:00:02:000"), QStringLiteral("2.0"), QString()},
+  };
+  LyricSlicing::CreateInitialMarkers(rows, file);
+
+  ASSERT_EQ(rows.MarkerCount(), 2);
+  EXPECT_DOUBLE_EQ(rows.Marker(0).time, 5.0);
+  EXPECT_EQ(rows.Marker(0).colour, 3);
+  EXPECT_DOUBLE_EQ(rows.Marker(1).time, 2.0);
+  EXPECT_EQ(rows.Marker(1).colour, 0);
+  EXPECT_EQ(rows.ListIndex(), -1);
+  ExpectRowsAndMarkersAgree(rows);
+  // The file's rows come back with their own cells (the empty colour too).
+  std::vector<LyricRow> back = LyricSlicing::LyricRows(rows);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0], file[1]);
+  EXPECT_EQ(back[1], file[0]);
+}
+
+TEST_F(LyricSlicingTest, DeletionRenumbersTheRemainingMarkers) {
+  // Loaded in this order, the rows sorted by time carry the ids 2, 0, 4, 1, 3.
+  const auto Row = [](double s) {
+    return LyricRow{QStringLiteral("l"), QString(), platform::Str(s), QStringLiteral("1")};
+  };
+  std::vector<LyricRow> file = {Row(1), Row(3), Row(0), Row(4), Row(2)};
+  for (LyricRow& row : file) row.TimeCode = QStringLiteral("00:00:0") + row.Seconds + QStringLiteral(":000");
+  LyricSlicing::CreateInitialMarkers(rows, file);
+  std::vector<int> ids;
+  for (int r = 0; r < rows.RowCount(); ++r) ids.push_back(rows.MarkerOfRow(r));
+  ASSERT_EQ(ids, (std::vector<int>{2, 0, 4, 1, 3}));
+
+  rows.SelectRows({1, 3});
+  const timeline::Edit edit = rows.RemoveSelected();
+
+  EXPECT_TRUE(edit.rowsChanged);
+  ids.clear();
+  for (int r = 0; r < rows.RowCount(); ++r) ids.push_back(rows.MarkerOfRow(r));
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 1}));
+  EXPECT_EQ(rows.MarkerCount(), 3);
+  ExpectRowsAndMarkersAgree(rows);
+  // The remaining markers are the former 2, 4 and 3: rows at 0, 2 and 4 s.
+  EXPECT_DOUBLE_EQ(rows.Marker(0).time, 0.0);
+  EXPECT_DOUBLE_EQ(rows.Marker(2).time, 2.0);
+  EXPECT_DOUBLE_EQ(rows.Marker(1).time, 4.0);
+}
+
+TEST(LyricSlicingDeletion, TheFieldIsEmptiedOnlyWhenAnUnlockedDeletionRemovedARow) {
+  struct Case {
+    bool rowDeleted, locked, empties;
+  };
+  for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false},
+                       Case{false, true, false}})
+    EXPECT_EQ(LyricSlicing::DeletionEmptiesField(c.rowDeleted, c.locked), c.empties)
+        << "deleted " << c.rowDeleted << " locked " << c.locked;
+}

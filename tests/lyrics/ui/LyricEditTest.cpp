@@ -1,0 +1,663 @@
+// The lyrics editor's window: opening and closing with the song's lyric
+// file, slicing and adding against the player, deletion and the lock, the
+// follow of playback, the keys, the list's menu and the menus.
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
+#include <algorithm>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/MainMenu.h"
+#include "lyrics/LyricDisplays.h"
+#include "lyrics/QRVNLyricList.h"
+#include "platform/ContextualMenu.h"
+#include "platform/MenuModel.h"
+#include "platform/Timer.h"
+#include "tests/lyrics/ui/LyricEditFixture.h"
+#include "timeline/EditorMenus.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/ZoomButton.h"
+#include "ui/controls/SkinnedButtons.h"
+
+namespace {
+
+class LyricEditTest : public LyricEditFixture {};
+
+const std::vector<LyricRow> kFileRows = {
+    {GlobalMethods::MakeRichText(QStringLiteral("Second")), QStringLiteral("00:00:02:000"), QStringLiteral("2"),
+     QStringLiteral("4")},
+    {GlobalMethods::MakeRichText(QStringLiteral("First")), QStringLiteral("00:00:01:000"), QStringLiteral("1"),
+     QStringLiteral("3")},
+};
+
+}  // namespace
+
+// ---- opening ----
+
+TEST_F(LyricEditTest, OpeningReadsTheSongsLyricFileAndGivesEachRowItsMarker) {
+  WriteLyricFile(QStringLiteral("Encore"), kFileRows);
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("Lyrics Editor"));
+  EXPECT_EQ(editor->objectName(), QStringLiteral("LyricEdit"));
+  EXPECT_EQ(QSize(editor->Width(), editor->Height()), QSize(890, 586));
+  EXPECT_EQ(editor->SongTitle, QStringLiteral("Encore"));
+  EXPECT_EQ(Column(2), QStringLiteral("1,2"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("First|Second"));
+  // The markers in the file's order, at once (before any waveform).
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_EQ(Column(4), QStringLiteral("1,0"));
+  EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
+  EXPECT_EQ(FieldText(), QString());
+  EXPECT_FALSE(editor->LyricDisplay->isReadOnly());
+  EXPECT_EQ(editor->LyricDisplay->objectName(), QStringLiteral("LyricDisplay"));
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  ASSERT_TRUE(Loaded());
+  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+}
+
+TEST_F(LyricEditTest, OpeningWithoutALyricFileOrWithoutTheSongFile) {
+  const struct {
+    const char* name;
+    bool file;
+    bool missingSong;
+  } cases[] = {{"no lyric file", false, false}, {"a missing song file", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString title = QString::fromUtf8(c.name).replace(u' ', u'_');
+    if (c.file) WriteLyricFile(title, kFileRows);
+    SelectSong(title, 4, c.missingSong);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(editor->ListBox2->ListCount(), c.file ? 2 : 0);
+    // Without a song no waveform comes, yet every row has its marker.
+    EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.file ? 2 : 0);
+    if (c.missingSong) {
+      EXPECT_TRUE(editor->ListBox2->isEnabled());
+      editor->ListBox2->SetListIndex(0);
+      editor->DeleteFromTimeCode();
+      EXPECT_EQ(Column(4), QStringLiteral("0"));
+      EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
+    }
+    EXPECT_TRUE(responder->shown.empty());
+    delete editor.data();
+  }
+}
+
+TEST_F(LyricEditTest, WithTheMainWindowInFullScreenLyricsARowIsShownAtItsStoredSize) {
+  WriteLyricFile(QStringLiteral("Encore"), kFileRows);
+  SelectSong(QStringLiteral("Encore"));
+  GlobalMethods::FullScreenLyrics = true;
+  ASSERT_TRUE(Open());
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_EQ(FieldText(), QStringLiteral("First"));
+  QTextDocument stored;
+  platform::Rtf::ReadInto(editor->ListBox2->Cell(0, 0), stored);
+  QTextCursor shown(editor->LyricDisplay->document());
+  shown.setPosition(1);
+  QTextCursor original(&stored);
+  original.setPosition(1);
+  EXPECT_EQ(shown.charFormat().fontPointSize(), original.charFormat().fontPointSize());
+  GlobalMethods::FullScreenLyrics = false;
+}
+
+TEST_F(LyricEditTest, EditLyricsBringsTheOpenEditorOfTheSameSongToTheFront) {
+  SelectSong(QStringLiteral("Encore"));
+  QPointer<LyricEdit> first = Open();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Open(), first.data());
+  SelectSong(QStringLiteral("Other"));
+  QPointer<LyricEdit> second = Open();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second.data(), first.data());
+  EXPECT_EQ(GlobalMethods::LyricEditor.data(), second.data());
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(second->close());
+  EXPECT_TRUE(GlobalMethods::LyricEditor.isNull());
+}
+
+// ---- closing ----
+
+TEST_F(LyricEditTest, ClosingWritesTheRowsToTheSongsLyricFile) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  LoadRows({{1.5, QStringLiteral("one")}, {3.25, QStringLiteral("two")}});
+  const std::vector<LyricRow> rows = LyricSlicing::LyricRows(*editor->Rows());
+  EXPECT_TRUE(editor->close());
+  const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, rows);
+  // The main window shows the song's new lyrics.
+  EXPECT_EQ(window->PLLyricList->ListCount(), 2);
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+TEST_F(LyricEditTest, ClosingWithAnEmptyListDeletesTheFileItLoaded) {
+  WriteLyricFile(QStringLiteral("Encore"), kFileRows);
+  SelectSong(QStringLiteral("Encore"));
+  window->FillLyricList();
+  ASSERT_EQ(window->PLLyricList->ListCount(), 2);
+  ASSERT_TRUE(Open());
+  editor->ListBox2->ReplaceSelection({0, 1});
+  editor->DeleteFromTimeCode();
+  EXPECT_TRUE(editor->close());
+  EXPECT_FALSE(lyrics.Child(QStringLiteral("Encore.ly4")).Exists());
+  EXPECT_EQ(window->PLLyricList->ListCount(), 0);
+}
+
+TEST_F(LyricEditTest, AFailedWriteKeepsTheWindowOpenWithItsRows) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  LoadRows({{1.5, QStringLiteral("one")}});
+  // A folder where the file would go: the write cannot replace it.
+  ASSERT_TRUE(QDir(lyrics.Path()).mkdir(QStringLiteral("Encore.ly4")));
+  EXPECT_FALSE(editor->close());
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  ASSERT_FALSE(responder->shown.empty());
+  EXPECT_TRUE(responder->ShownTexts().join(u' ').contains(QStringLiteral("Could not save the lyric file.")));
+  // Once the way is clear the closing goes through.
+  ASSERT_TRUE(QDir(lyrics.Path()).rmdir(QStringLiteral("Encore.ly4")));
+  EXPECT_TRUE(editor->close());
+  ASSERT_TRUE(ReadLyricFile(QStringLiteral("Encore")));
+}
+
+// ---- slicing and adding against the player ----
+
+TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  editor->LyricDisplay->setPlainText(QStringLiteral("Line one\nLine two"));
+  QTextCursor caret = editor->LyricDisplay->textCursor();
+  caret.setPosition(9);
+  editor->LyricDisplay->setTextCursor(caret);
+  editor->SelectedMarkerColor = 5;
+  editor->WaveformPlayer1->SetPosition(12.3456789);
+  const double p = editor->WaveformPlayer1->Position();  // on the song's frames
+  ASSERT_NEAR(p, 12.3456789, 0.0001);
+  // The slice button locks the lyrics first: the field keeps its rest.
+  editor->LyricsLocked = true;
+  editor->SliceAtInsertionPoint();
+
+  EXPECT_EQ(FieldText(), QStringLiteral("Line two"));
+  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(Lyrics(), QStringLiteral("Line one\n"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:12:346"));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 2), platform::Str(p));
+  EXPECT_EQ(editor->ListBox2->Cell(0, 3), QStringLiteral("5"));
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 1);
+  EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, p);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
+TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  editor->LyricDisplay->setPlainText(QStringLiteral("All of it"));
+  editor->WaveformPlayer1->SetPosition(12.3456789);
+  editor->AddToTimeCodeListButton_Action();
+  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("All of it"));
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 1);
+  EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 12.346);
+  // The selection loads the row's lyric, which is the field's text.
+  EXPECT_EQ(FieldText(), QStringLiteral("All of it"));
+}
+
+// ---- deletion and the lock ----
+
+TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
+  const struct {
+    const char* name;
+    bool select, locked;
+    int rowsLeft;
+    const char* field;
+  } cases[] = {
+      {"a row deleted, unlocked", true, false, 2, ""},
+      {"a row deleted, locked", true, true, 2, "unsliced"},
+      {"nothing selected", false, false, 3, "unsliced"},
+  };
+  SelectSong(QStringLiteral("Encore"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Open());
+    LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
+    editor->LyricsLocked = c.locked;
+    if (c.select) editor->ListBox2->SetListIndex(1);
+    editor->LyricDisplay->setPlainText(QStringLiteral("unsliced"));
+    editor->Timer1->SetPeriod(5);
+    editor->DeleteFromTimeCode();
+    EXPECT_EQ(editor->ListBox2->ListCount(), c.rowsLeft);
+    EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.rowsLeft);
+    EXPECT_EQ(FieldText(), QString::fromUtf8(c.field));
+    EXPECT_EQ(editor->Timer1->Period(), 200);
+    EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+    delete editor.data();
+  }
+}
+
+TEST_F(LyricEditTest, TheKeysDeleteAndNudgeAndNothingElse) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_TRUE(editor->HandleKeypresses(8));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  editor->ListBox2->SetListIndex(0);
+  EXPECT_TRUE(editor->HandleKeypresses(127));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  for (int key : {32, 13, int('z'), int('/')}) EXPECT_FALSE(editor->HandleKeypresses(key)) << key;
+  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+}
+
+// ---- the follow of playback ----
+
+TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1, QStringLiteral("one")}, {2, QStringLiteral("two")}, {3, QStringLiteral("three")}});
+  const struct {
+    const char* name;
+    double position;
+    bool locked;
+    int selected;
+    const char* field;
+  } steps[] = {
+      {"before the first row", 0.5, false, -1, ""},
+      {"at a row, within half a millisecond", 1.9995, false, 1, "two"},
+      {"after the last row", 9.0, false, 2, "three"},
+      {"a seek back while stopped", 1.2, false, 0, "one"},
+      {"locked", 2.5, true, 0, "one"},
+      {"unlocked again", 2.5, false, 1, "two"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    editor->LyricsLocked = s.locked;
+    editor->WaveformPlayer1->SetPosition(s.position);
+    editor->Timer1->Fire();
+    EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
+    EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));
+  }
+  // Playing, the follow goes on the same way.
+  editor->WaveformPlayer1->SetPosition(0.0);
+  editor->TogglePlay();
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->WaveformPlayer1->SetPosition(3.2);
+  editor->Timer1->Fire();
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 2);
+  EXPECT_EQ(FieldText(), QStringLiteral("three"));
+  editor->TogglePlay();
+}
+
+// ---- the clipboard and the Edit commands ----
+
+TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+  editor->ListBox2->SetListIndex(0);
+  editor->LyricDisplay->setPlainText(QStringLiteral("typed text"));
+  QTextCursor word = editor->LyricDisplay->textCursor();
+  word.setPosition(0);
+  word.setPosition(6, QTextCursor::KeepAnchor);
+  editor->LyricDisplay->setTextCursor(word);
+
+  editor->LyricDisplay->setFocus();
+  ASSERT_EQ(editor->focusWidget(), editor->LyricDisplay);
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
+  EXPECT_EQ(FieldText(), QStringLiteral("text"));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
+  EXPECT_EQ(editor->Clipboard(), nullptr);
+
+  editor->ListBox2->View()->setFocus();
+  if (editor->focusWidget() == editor->LyricDisplay) editor->LyricDisplay->clearFocus();
+  ASSERT_NE(editor->focusWidget(), editor->LyricDisplay);
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  ASSERT_NE(editor->Clipboard(), nullptr);
+  // A paste at the player's position, to the millisecond.
+  editor->WaveformPlayer1->SetPosition(12.3456);
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
+  EXPECT_EQ(Column(2), QStringLiteral("2,12.346"));
+  EXPECT_EQ(Plain(editor->ListBox2->Cell(1, 0)), QStringLiteral("a"));
+  EXPECT_FALSE(editor->HandleMenuCommand(QStringLiteral("EditUndo"), 0));
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+}
+
+// ---- menus ----
+
+TEST_F(LyricEditTest, ActivationWritesTheConstantMenuStatesAndThePlayListCaptions) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  // Whatever the main window left, the editor's states are constants.
+  for (bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    app.FileSaveMenuState = app.OpenRecentMenuState = app.OpenRecentArrayMenuState = before;
+    app.AddLightshowMenuState = app.SaveConfigurationMenuState = app.EditLyricsMenuState = before;
+    app.QuitMenuState = app.NewDeviceFileMenuState = !before;
+    editor->SetupMenus();
+    for (const TimelineEditor::MenuState& s : LyricEdit::Menus().states)
+      if (s.group == TimelineEditor::MenuGroup::Always) EXPECT_EQ(app.*s.state, s.value) << s.item;
+    EXPECT_FALSE(app.OpenRecentMenuState);
+    EXPECT_FALSE(app.OpenRecentArrayMenuState);
+    EXPECT_TRUE(app.QuitMenuState);
+    EXPECT_FALSE(app.SaveConfigurationMenuState);
+  }
+  const struct {
+    const char* item;
+    const char* caption;
+    bool enabled;
+  } items[] = {
+      {"FileSave", "&Save Play List", false},
+      {"FileOpen", "&Open Play List", false},
+      {"FileNewPlaylist", "&New Play List", false},
+      {"FileSavePlaylistAs\u2026", "Save Play List &As\u2026", false},
+      {"FileOpenRecentPlaylist", "Open &Recent Play List", false},
+      {"FileQuit", "E&xit Lyric Editor", true},
+  };
+  platform::MenuModel& menu = MainMenu::Menu();
+  TimelineEditor::EnableMenuItems(menu, app, LyricEdit::Menus());
+  for (const auto& c : items) {
+    EXPECT_EQ(menu.Find(QString::fromUtf8(c.item))->Caption, QString::fromUtf8(c.caption)) << c.item;
+    EXPECT_EQ(menu.Find(QString::fromUtf8(c.item))->Enabled, c.enabled) << c.item;
+  }
+}
+
+TEST_F(LyricEditTest, TheEighteenCommandsAreAnsweredAndExitClosesTheEditorOnly) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(LyricEdit::MenuCommands().size(), 18u);
+  const std::vector<const char*>& shared = LyricEdit::Menus().mainWindowCommands;
+  // The ones the main window answers for every editor; the rest answer here.
+  const std::vector<const char*> own = {"EditClear", "EditCopy", "EditCut", "EditPaste",
+                                        "MIDISendAllNotesOff", "LightsOpenDeviceFile"};
+  for (const char* item : LyricEdit::MenuCommands()) {
+    const QString name = QString::fromUtf8(item);
+    const bool isShared = std::any_of(shared.begin(), shared.end(), [&](const char* s) { return name == s; });
+    const bool isOwn = std::any_of(own.begin(), own.end(), [&](const char* s) { return name == s; });
+    if (isOwn) EXPECT_TRUE(editor->HandleMenuCommand(name, 0)) << item;
+    if (!isOwn && !isShared)
+      EXPECT_TRUE(name == QLatin1String("FileQuit") || name == QLatin1String("MIDIRemoveInstruments") ||
+                  name == QLatin1String("LightsNewDeviceFile"))
+          << item;
+  }
+  // No File command of its own but Exit.
+  for (const char* item : {"FileSave", "FileOpen", "FileNewPlaylist", "FileSavePlaylistAs\u2026", "OpenRecentMenu"})
+    EXPECT_FALSE(editor->HandleMenuCommand(QString::fromUtf8(item), 0)) << item;
+  EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("FileQuit"), 0));
+  QApplication::processEvents();
+  EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+  EXPECT_EQ(GlobalMethods::PlayListEditor.data(), window);
+}
+
+TEST_F(LyricEditTest, AClickOnARowMovesTheStoppedPlayerToItsMillisecondAndTheFollowKeepsIt) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());  // the list takes clicks once the song is loaded
+  GiveSong(20);
+  LoadRows({{1.0, QStringLiteral("one")}, {2.0006, QStringLiteral("two")}, {3.0, QStringLiteral("three")}});
+  QTableView* view = editor->ListBox2->View();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 2.001, 0.00003);  // within one frame
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  EXPECT_EQ(FieldText(), QStringLiteral("two"));
+  editor->Timer1->Fire();
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  // Playing, a click selects without moving the player.
+  editor->TogglePlay();
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  const double playing = editor->WaveformPlayer1->Position();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 1)).center());
+  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), playing);
+  editor->TogglePlay();
+}
+
+// ---- layout ----
+
+TEST_F(LyricEditTest, TheWindowOpensAtItsStoredSizeAndTheFieldAndListTakeTheGrowth) {
+  const struct {
+    const char* stored;
+    QRect frame;
+  } cases[] = {
+      {nullptr, QRect(0, 44, 890, 586)},
+      {"10,10,300,100", QRect(10, 10, 825, 250)},
+      {"200,80,1100,700", QRect(200, 80, 1100, 700)},
+  };
+  SelectSong(QStringLiteral("Encore"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    if (c.stored) PrefsStore::SetPrefString(QStringLiteral("LyricEditWindow"), QString::fromUtf8(c.stored));
+    ASSERT_TRUE(Open());
+    // The stored frame's height holds the menu bar above the content.
+    EXPECT_EQ(editor->Width(), c.frame.width());
+    if (c.stored)
+      EXPECT_EQ(editor->Height(), std::max(250, c.frame.height() - editor->menuWidget()->sizeHint().height()));
+    else
+      EXPECT_EQ(editor->Height(), 586);
+    const int dw = editor->Width() - 890, dh = editor->Height() - 586;
+    const struct {
+      const char* name;
+      QRect at;
+    } controls[] = {
+        {"LyricDisplay", QRect(0, 0, 777 + dw, 389 + dh)},
+        {"ListBox2", QRect(776 + dw, 0, 114, 564 + dh)},
+        {"WaveformCanvas1", QRect(0, 389 + dh, 777 + dw, 130)},
+        {"EventTrack1", QRect(0, 519 + dh, 777 + dw, 30)},
+        {"PlayButton", QRect(0, 549 + dh, 30, 15)},
+        {"ScrollBar1", QRect(30, 549 + dh, 689 + dw, 15)},
+        {"ZoomButton1", QRect(720 + dw, 549 + dh, 57, 15)},
+        {"SeparationLine", QRect(0, 563 + dh, 890 + dw, 1)},
+        {"MIDIEdiorToolbarFiller", QRect(0, 564 + dh, 197, 22)},
+        {"LyricStyleToolbar", QRect(196, 564 + dh, 581 + dw, 22)},
+        {"AddToTimeCodeListButton", QRect(777 + dw, 564 + dh, 30, 22)},
+        {"TimeCodeListActionButton", QRect(807 + dw, 564 + dh, 31, 22)},
+        {"MarkerColorButton", QRect(838 + dw, 564 + dh, 25, 22)},
+        {"MIDIEdiorToolbarFiller11", QRect(864 + dw, 564 + dh, 26, 22)},
+    };
+    for (const auto& control : controls) {
+      QWidget* w = editor->Control(QString::fromUtf8(control.name));
+      ASSERT_NE(w, nullptr) << control.name;
+      EXPECT_EQ(w->geometry(), control.at) << control.name;
+    }
+    delete editor.data();
+  }
+}
+
+// ---- the list's menu ----
+
+TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheClipboard) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  QStringList offered;
+  QString choose;
+  platform::ContextualMenu::SetChooser([&](QMenu& menu) -> QAction* {
+    offered.clear();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+      offered << a->text();
+      if (a->text() == choose) chosen = a;
+    }
+    return chosen;
+  });
+  const auto Menu = [&](const QString& pick = QString()) {
+    choose = pick;
+    editor->HandleTimecodeListContextualMenu();
+    return offered.join(u',');
+  };
+  EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics"));
+  editor->LyricDisplay->setPlainText(QStringLiteral("words"));
+  editor->WaveformPlayer1->SetPosition(1.0);
+  Menu(QStringLiteral("  Add Lyrics"));
+  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Cut,  Copy,  Delete"));
+  Menu(QStringLiteral("  Copy"));
+  editor->ListBox2->SetListIndex(-1);
+  EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Paste"));
+  editor->WaveformPlayer1->SetPosition(1.2344);
+  Menu(QStringLiteral("  Paste"));
+  EXPECT_EQ(Column(2), QStringLiteral("1,1.234"));
+  // A contextual click in the field opens the same menu.
+  offered.clear();
+  emit editor->LyricDisplay->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_EQ(offered.value(0), QStringLiteral("  Add Lyrics"));
+  platform::ContextualMenu::SetChooser({});
+}
+
+// ---- the marker track ----
+
+TEST_F(LyricEditTest, TheTracksRequestsWorkOnTheRowsWithoutTouchingTheFileItems) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
+  editor->SetupMenus();
+  ASSERT_FALSE(app.FileSaveMenuState);
+  // Recolouring a marker: its row takes the colour, nothing becomes saveable.
+  editor->MarkerColorChanged(editor->Rows()->MarkerOfRow(1), 9);
+  EXPECT_EQ(Column(3), QStringLiteral("0,9,0"));
+  EXPECT_FALSE(app.FileSaveMenuState);
+  EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
+  // The marker's "  Delete" is the editor's deletion: the field is emptied.
+  editor->ListBox2->SetListIndex(1);
+  editor->LyricDisplay->setPlainText(QStringLiteral("left over"));
+  editor->ContextualClear();
+  EXPECT_EQ(Column(2), QStringLiteral("1,3"));
+  EXPECT_EQ(FieldText(), QString());
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
+TEST_F(LyricEditTest, TheArrowsNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  editor->WaveformPlayer1->SetPosition(10.0);
+  EXPECT_TRUE(editor->HandleKeypresses(28));
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 9.84, 0.0001);
+  EXPECT_TRUE(editor->HandleKeypresses(29));
+  EXPECT_TRUE(editor->HandleKeypresses(29));
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.16, 0.0001);
+  editor->ZoomButton1->SetZoomLevel(32);
+  editor->ZoomButton1_Action();
+  EXPECT_TRUE(editor->HandleKeypresses(28));
+  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.155, 0.0001);
+}
+
+// ---- start-up enabling ----
+
+TEST_F(LyricEditTest, WhileTheSongLoadsOnlyTheFieldTakesInput) {
+  ASSERT_EQ(LyricEdit::MakeSpec().startupControls.size(), 20u);
+  const char* const controls[] = {"ListBox2",    "AddToTimeCodeListButton", "TimeCodeListActionButton",
+                                  "MarkerColorButton", "EventTrack1", "PlayButton", "ZoomButton1"};
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  for (const char* name : controls) EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_TRUE(editor->LyricDisplay->isEnabled());
+  ASSERT_TRUE(Loaded());
+  for (const char* name : controls) EXPECT_TRUE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_TRUE(editor->ScrollBar1->isEnabled());
+  delete editor.data();
+
+  // A missing song: nothing is disabled, and the view's controls stay as made.
+  SelectSong(QStringLiteral("Gone"), 4, true);
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
+  EXPECT_FALSE(editor->ScrollBar1->isEnabled());
+}
+
+// ---- a time retyped in its cell ----
+
+TEST_F(LyricEditTest, ARetypedTimeMovesItsRowAndMarkerAndLeavesTheFileItemsAlone) {
+  SelectSong(QStringLiteral("Encore"), 60);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{10, QStringLiteral("ten")}, {20, QStringLiteral("twenty")}, {30, QStringLiteral("thirty")}});
+  editor->SetupMenus();
+  editor->ListBox2->SetListIndex(0);
+  editor->ListBox2->EditCell(0, 1);
+  QLineEdit* cell = editor->ListBox2->CellEditor();
+  ASSERT_TRUE(cell);
+  cell->selectAll();
+  QTest::keyClicks(cell, QStringLiteral("00:00:25:500"));
+  QTest::keyClick(cell, Qt::Key_Return);
+  EXPECT_EQ(Column(2), QStringLiteral("20,25.5,30"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("twenty|ten|thirty"));
+  EXPECT_DOUBLE_EQ(editor->Rows()->Marker(editor->Rows()->MarkerOfRow(1)).time, 25.5);
+  EXPECT_FALSE(app.FileSaveMenuState);
+  EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
+TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+  editor->ListBox2->SetListIndex(0);
+  editor->LyricsLocked = true;  // the field keeps what is typed
+  editor->LyricDisplay->setPlainText(QStringLiteral("typed"));
+  QTextCursor end = editor->LyricDisplay->textCursor();
+  end.movePosition(QTextCursor::End);
+  editor->LyricDisplay->setTextCursor(end);
+  QTest::keyClick(editor->LyricDisplay, Qt::Key_Backspace);
+  EXPECT_EQ(FieldText(), QStringLiteral("type"));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
+  QTest::keyClick(editor->ListBox2->View(), Qt::Key_Backspace);
+  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(Column(2), QStringLiteral("2"));
+}
+
+TEST_F(LyricEditTest, ClosingWhileTheSongPlaysEndsThePlaybackAndWritesTheRows) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1.5, QStringLiteral("one")}});
+  editor->TogglePlay();
+  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  platform::media::MoviePlayer* player = editor->WaveformPlayer1;
+  EXPECT_TRUE(editor->close());
+  if (editor) EXPECT_FALSE(player->HasMovie());
+  const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 1u);
+  EXPECT_EQ(Plain(back->front().Text), QStringLiteral("one"));
+}
+
+TEST_F(LyricEditTest, ANewEventOfTheTrackTakesItsClickedTimeAndTheTracksColour) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{2.0, QStringLiteral("near the playhead")}, {5.0003, QStringLiteral("near the click")}});
+  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SelectedMarkerColor = 1;
+  editor->LyricDisplay->setPlainText(QStringLiteral("new words"));
+  editor->EventTrack1->NextEventColorNumber = 7;
+  editor->EventTrack1->CreateNewEventAtTime(5.0, editor->EventTrack1->NextEventColorNumber, false);
+  EXPECT_EQ(Column(2), QStringLiteral("2,5"));
+  EXPECT_EQ(Column(3), QStringLiteral("0,7"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("near the playhead|new words"));
+  EXPECT_EQ(Column(4), QStringLiteral("0,1"));
+  ASSERT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_EQ(editor->EventTrack1->Markers()[1].FillColorNumber, 7);
+  EXPECT_EQ(FieldText(), QStringLiteral("new words"));
+}
