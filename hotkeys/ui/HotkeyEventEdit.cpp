@@ -13,6 +13,7 @@
 #include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "hotkeys/HotkeySender.h"
+#include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "hotkeys/RecentHotkeySequences.h"
@@ -184,6 +185,7 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
   hooks.ConfirmDelete = [this] { DeleteEvent(); };
   library_ = std::make_unique<HotkeyEventLibrary>(std::move(hooks));
+  BuildDocument();
 
   // In the design's creation order: a later control lies above an earlier one.
   const SongView view = BuildSongView({QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
@@ -383,48 +385,50 @@ void HotkeyEventEdit::MarkerColorButton_MarkerColorChanged(int index) { Selected
 
 // ---- the document ----
 
-void HotkeyEventEdit::WindowModified() {
-  WindowNeedsSaving = true;
-  setWindowModified(true);
-  if (Main* app = App()) app->FileSaveMenuState = true;
-  MenuEnabling::EnableMenuItems(this);
-}
+void HotkeyEventEdit::WindowModified() { document_->WindowModified(); }
 
-void HotkeyEventEdit::WindowSaved() {
-  WindowNeedsSaving = false;
-  setWindowModified(false);
+void HotkeyEventEdit::WindowSaved() { document_->WindowSaved(); }
+
+bool HotkeyEventEdit::DocumentFileExists() const { return document_->HotkeyEventFileExists; }
+
+void HotkeyEventEdit::BuildDocument() {
+  HotkeySequenceHooks hooks;
+  hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
+  hooks.TidyRecentHotkey = [this](const platform::FolderItem& file) {
+    RecentHotkeySequences::TidyRecentHotkey(file);
+    BuildRecentMenu();
+  };
+  hooks.SetWindowModifiedMark = [this](bool modified) {
+    WindowNeedsSaving = modified;
+    setWindowModified(modified);
+  };
+  hooks.SetFileMenuStates = [this](std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
+    if (Main* app = App()) {
+      if (fileSave) app->FileSaveMenuState = *fileSave;
+      if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
+    }
+    MenuEnabling::EnableMenuItems(this);
+  };
+  document_ = std::make_unique<HotkeySequenceDocument>(*rows_, std::move(hooks));
 }
 
 namespace {
 
-std::vector<HotkeySequenceRow> SequenceRows(const timeline::TimelineRows& rows) {
-  std::vector<HotkeySequenceRow> out;
-  for (int r = 0; r < rows.RowCount(); ++r) {
-    const timeline::Row cells = rows.RowCells(r);
-    out.emplace_back(QStringList(cells.begin(), cells.begin() + HotkeySequenceRow::FieldCount));
-  }
-  return out;
+SaveResult Reported(const platform::SaveOutcome& outcome, const platform::FolderItem& file) {
+  if (outcome.IsWritten()) return SaveResult::Written;
+  ShowAlert(QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
+            platform::WithReason(QStringLiteral("A disk error has occurred."), outcome.reason));
+  return SaveResult::Failed;
 }
 
 }  // namespace
 
-bool HotkeyEventEdit::WriteSequence(const platform::FolderItem& file) {
-  if (HotkeySequenceFile::Write(file, SequenceRows(*rows_))) return true;
-  ShowAlert(QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
-            platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
-  return false;
-}
-
 SaveResult HotkeyEventEdit::SaveNoDialog() {
-  if (!WriteSequence(CurrentlyOpenedHotkey)) return SaveResult::Failed;
-  WindowSaved();
-  RecentHotkeySequences::TidyRecentHotkey(CurrentlyOpenedHotkey);
-  BuildRecentMenu();
-  return SaveResult::Written;
+  return Reported(document_->SaveToOwnFile(), document_->CurrentlyOpenedHotkey);
 }
 
 SaveResult HotkeyEventEdit::SaveWithDialog() {
-  SaveWasCancelled = false;
+  document_->SaveWasCancelled = false;
   const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"),
                                                                     platform::FolderItem::DefaultFolder());
   QString title = SelectedSongTitle();
@@ -436,44 +440,16 @@ SaveResult HotkeyEventEdit::SaveWithDialog() {
   const std::optional<platform::FolderItem> target =
       chosen ? platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".hks")) : std::nullopt;
   if (!target) {
-    SaveWasCancelled = true;
+    document_->SaveCancelled();
     return SaveResult::Cancelled;
   }
-  if (!WriteSequence(*target)) return SaveResult::Failed;
-  CurrentlyOpenedHotkey = *target;
-  HotkeyEventFileExists = true;
-  WindowSaved();
-  RecentHotkeySequences::TidyRecentHotkey(*target);
-  BuildRecentMenu();
-  return SaveResult::Written;
+  return Reported(document_->SaveToFile(*target), *target);
 }
 
 bool HotkeyEventEdit::OpenHotkeySequence(const platform::FolderItem& file) {
-  const HotkeySequenceFile::Reading reading =
-      file.IsNull() ? HotkeySequenceFile::Reading{} : HotkeySequenceFile::Load(file);
-  if (reading.outcome != platform::FileReading::Read) {
-    ShowEdit(rows_->Clear(), true);
-    SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event."));
-    return false;
-  }
-  std::vector<timeline::Row> rows;
-  for (const HotkeySequenceRow& row : reading.rows) {
-    timeline::Row cells(row.Fields().begin(), row.Fields().end());
-    cells.resize(static_cast<size_t>(rows_->Schema().columnCount));
-    rows.push_back(std::move(cells));
-  }
-  ShowEdit(rows_->Load(std::move(rows)), true);
-  CurrentlyOpenedHotkey = file;
-  HotkeyEventFileExists = true;
-  // An opened sequence is as its file holds it.
-  WindowSaved();
-  if (Main* app = App()) {
-    app->FileSavePlaylistAsMenuState = true;
-    app->FileSaveMenuState = false;
-  }
-  RecentHotkeySequences::TidyRecentHotkey(file);
-  BuildRecentMenu();
-  return true;
+  if (document_->OpenHotkeySequence(file)) return true;
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event."));
+  return false;
 }
 
 void HotkeyEventEdit::OpenDocument() {
@@ -486,8 +462,4 @@ void HotkeyEventEdit::OpenDocument() {
 
 void HotkeyEventEdit::OpenRecentDocument(const platform::FolderItem& file) { OpenHotkeySequence(file); }
 
-void HotkeyEventEdit::NewDocument() {
-  ShowEdit(rows_->Clear(), true);
-  HotkeyEventFileExists = false;
-  WindowSaved();
-}
+void HotkeyEventEdit::NewDocument() { document_->NewHotkeySequence(); }
