@@ -198,16 +198,9 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
 
   BuildLibrary();
 
-  ListBox2 = new platform::ListBox(nullptr, 9);
-  PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(839, 0, 195, 417), {false, true, true, true});
-  ListBox2->SetHasHeading(true);
-  ListBox2->SetHeading(0, QStringLiteral("Event"));
-  ListBox2->SetHeading(1, QStringLiteral("Timecode"));
   // The time code whole at this font (half the width cuts its milliseconds).
-  ListBox2->SetColumnWidths(QStringLiteral("42%,58%"));
-  ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
-  ListBox2->SetDefaultRowHeight(20);
-  ListBox2->SetTextSize(13);
+  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(839, 0, 195, 417), rows_->Schema().columnCount,
+                               QStringLiteral("Event"), QStringLiteral("42%,58%"));
   // Reached by a click and by the start-up focus: its arrow keys move the
   // selection (and so send); other keys go to the window's commands.
   ListBox2->setFocusPolicy(Qt::ClickFocus);

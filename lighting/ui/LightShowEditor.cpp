@@ -272,15 +272,8 @@ Window1::~Window1() {
 // ---- layout ----
 
 void Window1::BuildSidePanel() {
-  TimeCodeList = new platform::ListBox(nullptr, rows_->Schema().columnCount);
-  PlaceControl(TimeCodeList, QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458), {false, true, true, true});
-  TimeCodeList->SetHasHeading(true);
-  TimeCodeList->SetHeading(0, QStringLiteral("Scene"));
-  TimeCodeList->SetHeading(1, QStringLiteral("Timecode"));
-  TimeCodeList->SetColumnWidths(QStringLiteral("50%,50%"));
-  TimeCodeList->SetSelectionType(platform::ListBox::SelectionMultiple);
-  TimeCodeList->SetDefaultRowHeight(20);
-  TimeCodeList->SetTextSize(13);
+  TimeCodeList = BuildTimeCodeList(QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458),
+                                   rows_->Schema().columnCount, QStringLiteral("Scene"), QStringLiteral("50%,50%"));
   TimeCodeList->setFocusPolicy(Qt::NoFocus);
   // The rows take the list's selection before the preview reads it.
   connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] {
@@ -306,19 +299,13 @@ void Window1::BuildSidePanel() {
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(1145, 458, 135, 22),
                Anchors::RightBottom());
 
-  SavedScenesList = new platform::ListBox(nullptr, 1);
-  PlaceControl(SavedScenesList, QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222), Anchors::RightBottom());
-  SavedScenesList->SetHasHeading(true);
-  SavedScenesList->SetHeading(0, QStringLiteral("Saved Scenes"));
-  SavedScenesList->SetDefaultRowHeight(20);
-  SavedScenesList->SetTextSize(13);
+  SavedScenesList = BuildLibraryList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
+                                     QStringLiteral("Saved Scenes"), [this] { HandleSceneListContextualClick(); });
   SavedScenesList->setFocusPolicy(Qt::NoFocus);
-  SavedScenesList->SetEnableDrag(true);
   SavedScenesList->Change = [this] { SavedScenesList_Change(); };
   SavedScenesList->DoubleClick = [this] {
     if (SavedScenesList->ListIndex() >= 0) OpenScene();
   };
-  WireLibraryList(SavedScenesList, [this] { HandleSceneListContextualClick(); });
 
   AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
   PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(1084, 702, 30, 22),

@@ -21,7 +21,6 @@
 #include "midi/StandardMIDIFile.h"
 #include "midievents/MIDIChannelImport.h"
 #include "midievents/MIDIEventFile.h"
-#include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/MIDIEventUpdate.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/MIDISequenceRowSelect.h"
@@ -133,15 +132,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ScrollBar1 = view.scroll;
   ZoomButton1 = view.zoom;
 
-  ListBox2 = new platform::ListBox(nullptr, 35);
-  PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), {false, true, true, true});
-  ListBox2->SetHasHeading(true);
-  ListBox2->SetHeading(0, QStringLiteral("Event"));
-  ListBox2->SetHeading(1, QStringLiteral("Timecode"));
-  ListBox2->SetColumnWidths(QStringLiteral("50%,50%"));
-  ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
-  ListBox2->SetDefaultRowHeight(20);
-  ListBox2->SetTextSize(13);
+  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), 35, QStringLiteral("Event"),
+                               QStringLiteral("50%,50%"));
   ListBox2->setFocusPolicy(Qt::NoFocus);
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::MidiEventsSchema());
   connect(ListBox2, &platform::ListBox::SelectedRowsChanged, this, [this] {
@@ -177,16 +169,10 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(923, 361, 132, 22),
                Anchors::RightBottom());
 
-  ListBox1 = new platform::ListBox(nullptr, 1);
-  PlaceControl(ListBox1, QStringLiteral("ListBox1"), QRect(860, 383, 195, 161), Anchors::RightBottom());
-  ListBox1->SetHasHeading(true);
-  ListBox1->SetHeading(0, QStringLiteral("Saved MIDI Events"));
-  ListBox1->SetDefaultRowHeight(20);
-  ListBox1->SetTextSize(13);
+  ListBox1 = BuildLibraryList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
+                              QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
   ListBox1->setFocusPolicy(Qt::NoFocus);
-  ListBox1->SetEnableDrag(true);
   ListBox1->Change = [this] { ListBox1_Change(); };
-  WireLibraryList(ListBox1, [this] { HandleEventListContextualClick(); });
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupEventList();
@@ -679,20 +665,11 @@ void MIDIEventEdit::DeleteEvent() {
 }
 
 void MIDIEventEdit::HandleEventListContextualClick() {
-  QMenu menu;
-  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(ListBox1->ListIndex() >= 0))
-    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
-  EventTrack1->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  EventTrack1->update();
-  if (!chosen) return;
-  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
-  if (!command) return;
-  switch (*command) {
-    case MIDIEventLibraryMenu::Command::Open: OpenMIDIEvent(); break;
-    case MIDIEventLibraryMenu::Command::New: SaveMIDIEvent(); break;
-    case MIDIEventLibraryMenu::Command::Delete: DeleteEvent(); break;
-  }
+  LibraryMenuCommands commands;
+  commands.open = [this] { OpenMIDIEvent(); };
+  commands.create = [this] { SaveMIDIEvent(); };
+  commands.remove = [this] { DeleteEvent(); };
+  ShowLibraryMenu(ListBox1, commands);
 }
 
 // ---- placing on the time line ----

@@ -34,6 +34,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/QRVNLyricList.h"
+#include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
@@ -231,6 +232,52 @@ void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::functio
     if (row >= 0 && showMenu) showMenu();
   };
   PaintLibraryRows(list);
+}
+
+platform::ListBox* TimelineEditorWindow::BuildLibraryList(const QString& name, const QRect& place,
+                                                          const QString& heading, std::function<void()> showMenu) {
+  auto* list = new platform::ListBox(nullptr, 1);
+  PlaceControl(list, name, place, platform::Anchors::RightBottom());
+  list->SetHasHeading(true);
+  list->SetHeading(0, heading);
+  list->SetDefaultRowHeight(20);
+  list->SetTextSize(13);
+  list->SetEnableDrag(true);
+  WireLibraryList(list, std::move(showMenu));
+  return list;
+}
+
+platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, const QRect& place, int columns,
+                                                           const QString& eventHeading, const QString& widths) {
+  auto* list = new platform::ListBox(nullptr, columns);
+  PlaceControl(list, name, place, {false, true, true, true});
+  list->SetHasHeading(true);
+  list->SetHeading(0, eventHeading);
+  list->SetHeading(1, QStringLiteral("Timecode"));
+  list->SetColumnWidths(widths);
+  list->SetSelectionType(platform::ListBox::SelectionMultiple);
+  list->SetDefaultRowHeight(20);
+  list->SetTextSize(13);
+  return list;
+}
+
+void TimelineEditorWindow::ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands) {
+  QMenu menu;
+  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(library->ListIndex() >= 0))
+    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
+  if (track_) track_->update();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (track_) track_->update();
+  if (!chosen) return;
+  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
+  if (!command) return;
+  const std::function<void()>* run = nullptr;
+  switch (*command) {
+    case MIDIEventLibraryMenu::Command::Open: run = &commands.open; break;
+    case MIDIEventLibraryMenu::Command::New: run = &commands.create; break;
+    case MIDIEventLibraryMenu::Command::Delete: run = &commands.remove; break;
+  }
+  if (run && *run) (*run)();
 }
 
 void TimelineEditorWindow::PaintLibraryRows(platform::ListBox* list) {

@@ -276,6 +276,26 @@ class TimelineEditorWindow : public platform::Window,
   // row) and on a row pops up `showMenu`, the left and right arrows nudge the
   // playhead, even rows striped and the selected row white on blue.
   void WireLibraryList(platform::ListBox* list, std::function<void()> showMenu);
+  // The library list as every editor builds it: one column headed
+  // `heading`, placed at `place` (anchored right and bottom), rows of 20
+  // pixels at 13 points, its rows dragged by the editor, and wired as
+  // WireLibraryList says. The editor sets its Change, DoubleClick, DragRow
+  // and focus.
+  platform::ListBox* BuildLibraryList(const QString& name, const QRect& place, const QString& heading,
+                                      std::function<void()> showMenu);
+  // The time-code list as every editor builds it: `columns` columns (the
+  // schema's), headed `eventHeading` and "Timecode" at `widths`, placed at
+  // `place` (anchored top, right and bottom), several rows selectable, rows
+  // of 20 pixels at 13 points. The editor wires its selection and focus.
+  platform::ListBox* BuildTimeCodeList(const QString& name, const QRect& place, int columns,
+                                       const QString& eventHeading, const QString& widths);
+  // The saved-events library's pop-up menu ("  Open Event" and
+  // "  Delete Event" while `library` has a selected row, "  New Event"),
+  // the marker track redrawn around it; the chosen item runs its command.
+  struct LibraryMenuCommands {
+    std::function<void()> open, create, remove;
+  };
+  void ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands);
   // The library list's keys: the left and right arrows (28, 29) nudge; true when taken.
   bool LibraryList_KeyDown(int keyCode);
   // The editor's own drag of its library's prepared event (not the
