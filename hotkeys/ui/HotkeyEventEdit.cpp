@@ -219,21 +219,10 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
 
   PlaceFrameControls(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
 
-  TimeCodeListActionButton = new ActButton;
-  TimeCodeListActionButton->SetType(0);
-  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
-  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
-  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(870, 417, 31, 22),
-               Anchors::RightBottom());
-  AddToTimeCodeListButton = new UtilityButton;
-  AddToTimeCodeListButton->SetType(0);
-  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
-  AddToTimeCodeListButton->setEnabled(false);
-  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
-  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(840, 417, 30, 22),
-               Anchors::RightBottom());
+  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
+      QPoint(840, 417), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  AddToTimeCodeListButton = listButtons.add;
+  TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(902, 417, 132, 22),
                Anchors::RightBottom());
@@ -254,23 +243,14 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
 
   BuildDefinitionStrip();
 
-  MarkerColorButton = new ColorPatchButton;
-  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
-  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
-  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(901, 594, 25, 22),
-               Anchors::RightBottom());
-  MarkerColorButton->SetType(0);
+  MarkerColorButton =
+      BuildMarkerColorButton(QPoint(901, 594), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
   StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
 
   // Hidden outside the content until a library drag shows it.
-  DragImage = new platform::Canvas;
-  PlaceControl(DragImage, QStringLiteral("DragImage"),
-               QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight), Anchors::None());
   LibraryDrag drag;
-  drag.image = DragImage;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that was read whole can be placed.
@@ -279,8 +259,9 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
     return platform::ValInt(EventComponent.value(4));
   };
   drag.notPlaced = [this] { EventNotPlaced(); };
-  SetLibraryDrag(std::move(drag));
-  platform::Pointer::Watch();
+  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+                               QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
+                               std::move(drag));
 
   // The tab order of the two lists; every other control takes no focus.
   ListBox1->setFocusPolicy(Qt::ClickFocus);

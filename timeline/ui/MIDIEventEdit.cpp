@@ -150,21 +150,10 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
     HandleTimecodeListContextualClick();
   };
 
-  AddToTimeCodeListButton = new UtilityButton;
-  AddToTimeCodeListButton->SetType(0);
-  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
-  AddToTimeCodeListButton->setEnabled(false);
-  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
-  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(861, 361, 30, 22),
-               Anchors::RightBottom());
-  TimeCodeListActionButton = new ActButton;
-  TimeCodeListActionButton->SetType(0);
-  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
-  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
-  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(891, 361, 31, 22),
-               Anchors::RightBottom());
+  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
+      QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  AddToTimeCodeListButton = listButtons.add;
+  TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(923, 361, 132, 22),
                Anchors::RightBottom());
@@ -185,14 +174,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::RightBottom());
   connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { AddMIDIEventButton_Action(); });
   connect(MIDIEventActionButton, &QToolButton::clicked, this, [this] { MIDIEventActionButton_Action(); });
-  MarkerColorButton = new ColorPatchButton;
-  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
-  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
-  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(922, 544, 25, 22),
-               Anchors::RightBottom());
-  // Its face is composed for its placed size.
-  MarkerColorButton->SetType(0);
+  MarkerColorButton =
+      BuildMarkerColorButton(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
                Anchors::RightBottom());
@@ -215,12 +198,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::LeftRightBottom());
 
   // Hidden outside the content until a library drag shows it.
-  DragImage = new platform::Canvas;
-  PlaceControl(DragImage, QStringLiteral("DragImage"), QRect(1090, 89, Pictures::kDragImageWidth,
-                                                              Pictures::kDragImageHeight),
-               Anchors::None());
   LibraryDrag drag;
-  drag.image = DragImage;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that was read can be placed; its colour follows its sub-events.
@@ -229,8 +207,9 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
     return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
   };
   drag.notPlaced = [this] { ReportEventFile(); };
-  SetLibraryDrag(std::move(drag));
-  platform::Pointer::Watch();
+  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+                               QRect(1090, 89, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
+                               std::move(drag));
 
   MIDISequenceHooks hooks;
   hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };

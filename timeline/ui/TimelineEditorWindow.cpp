@@ -60,6 +60,8 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/ZoomButton.h"
+#include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using TimelineEditor::Answer;
@@ -234,6 +236,15 @@ void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::functio
   PaintLibraryRows(list);
 }
 
+platform::Canvas* TimelineEditorWindow::BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag) {
+  auto* image = new platform::Canvas;
+  PlaceControl(image, name, place, platform::Anchors::None());
+  drag.image = image;
+  SetLibraryDrag(std::move(drag));
+  platform::Pointer::Watch();
+  return image;
+}
+
 platform::ListBox* TimelineEditorWindow::BuildLibraryList(const QString& name, const QRect& place,
                                                           const QString& heading, std::function<void()> showMenu) {
   auto* list = new platform::ListBox(nullptr, 1);
@@ -259,6 +270,39 @@ platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, 
   list->SetDefaultRowHeight(20);
   list->SetTextSize(13);
   return list;
+}
+
+TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeListButtons(
+    const QPoint& at, std::function<void()> add, std::function<void()> actions) {
+  TimeCodeListButtons buttons;
+  buttons.add = new UtilityButton;
+  buttons.add->SetType(0);
+  buttons.add->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
+  buttons.add->setFocusPolicy(Qt::NoFocus);
+  buttons.add->setEnabled(false);
+  buttons.add->Action = std::move(add);
+  PlaceControl(buttons.add, QStringLiteral("AddToTimeCodeListButton"), QRect(at, QSize(30, 22)),
+               platform::Anchors::RightBottom());
+  buttons.actions = new ActButton;
+  buttons.actions->SetType(0);
+  buttons.actions->SetHelpTag(QStringLiteral("Timecode List Actions"));
+  buttons.actions->setFocusPolicy(Qt::NoFocus);
+  if (actions) buttons.actions->Action = std::move(actions);
+  PlaceControl(buttons.actions, QStringLiteral("TimeCodeListActionButton"), QRect(at + QPoint(30, 0), QSize(31, 22)),
+               platform::Anchors::RightBottom());
+  return buttons;
+}
+
+ColorPatchButton* TimelineEditorWindow::BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed) {
+  auto* button = new ColorPatchButton;
+  button->SetHelpTag(QStringLiteral("Marker Color"));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->MarkerColorChanged = std::move(changed);
+  PlaceControl(button, QStringLiteral("MarkerColorButton"), QRect(at, QSize(25, 22)),
+               platform::Anchors::RightBottom());
+  // Its face is composed for its placed size.
+  button->SetType(0);
+  return button;
 }
 
 void TimelineEditorWindow::ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands) {

@@ -25,10 +25,13 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"
 
+class ActButton;
+class ColorPatchButton;
 class QPainter;
 class QRVNLyricList;
 class QScrollBar;
 class QToolButton;
+class UtilityButton;
 namespace platform {
 class FolderItem;
 class ListBox;
@@ -289,6 +292,19 @@ class TimelineEditorWindow : public platform::Window,
   // of 20 pixels at 13 points. The editor wires its selection and focus.
   platform::ListBox* BuildTimeCodeList(const QString& name, const QRect& place, int columns,
                                        const QString& eventHeading, const QString& widths);
+  // The two buttons under the time-code list, at `at`: "Add Event to
+  // Timecode List" (30 x 22, disabled until a library event is chosen) and
+  // "Timecode List Actions" (31 x 22) beside it, anchored right and bottom,
+  // taking no focus; `actions` may be left empty for the editor to wire.
+  struct TimeCodeListButtons {
+    UtilityButton* add = nullptr;
+    ActButton* actions = nullptr;
+  };
+  TimeCodeListButtons BuildTimeCodeListButtons(const QPoint& at, std::function<void()> add,
+                                               std::function<void()> actions);
+  // The library's marker colour patch (25 x 22) at `at`, anchored right and
+  // bottom, taking no focus; `changed` gets the chosen colour index.
+  ColorPatchButton* BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed);
   // The saved-events library's pop-up menu ("  Open Event" and
   // "  Delete Event" while `library` has a selected row, "  New Event"),
   // the marker track redrawn around it; the chosen item runs its command.
@@ -311,6 +327,10 @@ class TimelineEditorWindow : public platform::Window,
     std::function<void()> notPlaced;
   };
   void SetLibraryDrag(LibraryDrag drag);
+  // The drag's picture control `name` at `place` (hidden outside the
+  // content between drags) and the drag set up with it (SetLibraryDrag);
+  // the pointer is watched from then on.
+  platform::Canvas* BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag);
   // The library list's row drag: the editor's drag begins; the platform's is refused (false).
   bool StartLibraryDrag();
   // A tick of DragTimer while the drag lasts; the release's tick drops.
