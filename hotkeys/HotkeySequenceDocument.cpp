@@ -4,18 +4,7 @@
 #include "timeline/TimelineRows.h"
 
 HotkeySequenceDocument::HotkeySequenceDocument(timeline::TimelineRows& rows, HotkeySequenceHooks hooks)
-    : rows_(rows), hooks_(std::move(hooks)) {}
-
-void HotkeySequenceDocument::WindowModified() {
-  WindowNeedsSaving = true;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(true);
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
-}
-
-void HotkeySequenceDocument::WindowSaved() {
-  WindowNeedsSaving = false;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(false);
-}
+    : SequenceDocument(rows, std::move(hooks)) {}
 
 std::vector<HotkeySequenceRow> HotkeySequenceDocument::Rows() const {
   std::vector<HotkeySequenceRow> out;
@@ -30,13 +19,7 @@ std::vector<HotkeySequenceRow> HotkeySequenceDocument::Rows() const {
 platform::SaveOutcome HotkeySequenceDocument::WriteTo(const platform::FolderItem& file) {
   // Written beside the old file and put in its place only when complete.
   if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(HotkeySequenceFile::Write(file, Rows()));
-  if (!outcome.IsWritten()) return outcome;
-  WindowSaved();
-  HotkeyEventFileExists = true;
-  SaveWasCancelled = false;
-  if (hooks_.TidyRecentHotkey) hooks_.TidyRecentHotkey(file);
-  return outcome;
+  return Written(file, HotkeySequenceFile::Write(file, Rows()), HotkeyEventFileExists);
 }
 
 platform::SaveOutcome HotkeySequenceDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedHotkey); }
@@ -62,15 +45,9 @@ bool HotkeySequenceDocument::OpenHotkeySequence(const platform::FolderItem& file
     cells.resize(static_cast<size_t>(rows_.Schema().columnCount));
     rows.push_back(std::move(cells));
   }
-  // In file order: marker i is the file's row i.
-  const timeline::Edit shown = rows_.Load(std::move(rows));
-  if (hooks_.ShowRows) hooks_.ShowRows(shown);
-  CurrentlyOpenedHotkey = file;
-  HotkeyEventFileExists = true;
+  ShowOpened(file, std::move(rows), CurrentlyOpenedHotkey, HotkeyEventFileExists);
   // An opened sequence is as its file holds it.
   WindowSaved();
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, true);
-  if (hooks_.TidyRecentHotkey) hooks_.TidyRecentHotkey(file);
   return true;
 }
 

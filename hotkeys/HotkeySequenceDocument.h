@@ -5,33 +5,17 @@
 // saved. The editor window is wiring over it: its File commands and question
 // windows call in here, show the one message an outcome calls for, and are
 // told back through the hooks.
-#include <functional>
-#include <optional>
 #include <vector>
 
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
-
-namespace timeline {
-class TimelineRows;
-struct Edit;
-}  // namespace timeline
+#include "timeline/SequenceDocument.h"
 
 // What the document asks of the editor window around it.
-struct HotkeySequenceHooks {
-  // The rows were replaced (an opened file's, or none): the window shows them.
-  std::function<void(const timeline::Edit& edit)> ShowRows;
-  // Puts the file at the head of the recent hotkey sequences.
-  std::function<void(const platform::FolderItem& file)> TidyRecentHotkey;
-  // Sets or clears the window's modified mark.
-  std::function<void(bool modified)> SetWindowModifiedMark;
-  // Sets the application's File menu states (nothing: left as it is) and
-  // runs the menu enabling.
-  std::function<void(std::optional<bool> fileSave, std::optional<bool> fileSaveAs)> SetFileMenuStates;
-};
+using HotkeySequenceHooks = timeline::DocumentHooks;
 
-class HotkeySequenceDocument {
+class HotkeySequenceDocument : public timeline::SequenceDocument {
  public:
   // `rows` are the editor's rows (of the hotkey schema); they must outlive
   // the document.
@@ -40,13 +24,6 @@ class HotkeySequenceDocument {
   // --- document state -----------------------------------------------------
   platform::FolderItem CurrentlyOpenedHotkey;  // last opened or saved with a dialog
   bool HotkeyEventFileExists = false;          // Save writes to CurrentlyOpenedHotkey
-  bool WindowNeedsSaving = false;
-  bool SaveWasCancelled = false;               // the last save's dialog was cancelled
-
-  // The list has unsaved changes (the mark, File > Save enabled).
-  void WindowModified();
-  // The list is as its file holds it.
-  void WindowSaved();
 
   // The rows in their order, fields 0-7.
   std::vector<HotkeySequenceRow> Rows() const;
@@ -60,9 +37,6 @@ class HotkeySequenceDocument {
   // Writes the sequence to `file` (its final name, ".hks" already added) and
   // ties the document to it.
   platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
-  // A save dialog or replace question was cancelled.
-  void SaveCancelled() { SaveWasCancelled = true; }
-
   // Replaces the rows by the file's, each with a new marker in file order,
   // and ties the document to the file; the opened sequence counts as saved,
   // File > Save is disabled and Save As enabled. A missing file, one that
@@ -76,7 +50,4 @@ class HotkeySequenceDocument {
 
  private:
   platform::SaveOutcome WriteTo(const platform::FolderItem& file);
-
-  timeline::TimelineRows& rows_;
-  HotkeySequenceHooks hooks_;
 };

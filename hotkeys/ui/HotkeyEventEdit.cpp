@@ -368,7 +368,7 @@ bool HotkeyEventEdit::DocumentFileExists() const { return document_->HotkeyEvent
 void HotkeyEventEdit::BuildDocument() {
   HotkeySequenceHooks hooks;
   hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  hooks.TidyRecentHotkey = [this](const platform::FolderItem& file) {
+  hooks.TidyRecent = [this](const platform::FolderItem& file) {
     RecentHotkeySequences::TidyRecentHotkey(file);
     BuildRecentMenu();
   };

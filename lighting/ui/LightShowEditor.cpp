@@ -221,7 +221,7 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     }
     MenuEnabling::EnableMenuItems(this);
   };
-  hooks.TidyRecentLightshow = [this](const platform::FolderItem& file) {
+  hooks.TidyRecent = [this](const platform::FolderItem& file) {
     RecentList::Tidy(TimelineEditor::LightShowEditorMenus().recentPrefix, file);
     BuildRecentMenu();
   };

@@ -29,7 +29,7 @@ class HotkeySequenceDocumentTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     HotkeySequenceHooks hooks;
     hooks.ShowRows = [this](const timeline::Edit&) { ++shown; };
-    hooks.TidyRecentHotkey = [this](const FolderItem& file) { recent.push_back(file.Path()); };
+    hooks.TidyRecent = [this](const FolderItem& file) { recent.push_back(file.Path()); };
     hooks.SetWindowModifiedMark = [this](bool modified) { mark = modified; };
     hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
       if (save) fileSave = *save;

@@ -213,7 +213,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
 
   MIDISequenceHooks hooks;
   hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  hooks.TidyRecentMIDI = [this](const platform::FolderItem& file) {
+  hooks.TidyRecent = [this](const platform::FolderItem& file) {
     RecentList::Tidy(kRecentPrefix, file);
     BuildRecentMenu();
   };
