@@ -142,25 +142,15 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
   spec.secondsColumn = 2;
   spec.colourColumn = 7;
   spec.markerIdColumn = 8;
-  spec.startupControls = {
-      {QStringLiteral("ListBox1"), EnableRule::Always},
-      {QStringLiteral("ListBox2"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
-      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+  spec.startupControls = EditorSpec::EventEditorControls();
+  spec.startupControls.insert(spec.startupControls.end(), {
       {QStringLiteral("HotkeyButton"), EnableRule::Always},
       {QStringLiteral("ApplicationButton"), EnableRule::Always},
       {QStringLiteral("ReturnWhenDoneButton"), EnableRule::Always},
       {QStringLiteral("WindowTitleButton"), EnableRule::Always},
       // Disabled while the song loads; afterwards only the strip's own rule enables it.
       {QStringLiteral("TestButton"), EnableRule::Never},
-  };
+  });
   return spec;
 }
 

@@ -98,19 +98,7 @@ EditorSpec MIDIEventEdit::MakeSpec() {
   spec.minimumSize = QSize(820, 380);
   spec.documentKind = QStringLiteral("MIDI sequence");
   spec.menus = &TimelineEditor::MIDIEventEditorMenus();
-  spec.startupControls = {
-      {QStringLiteral("ListBox1"), EnableRule::Always},
-      {QStringLiteral("ListBox2"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
-      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
-  };
+  spec.startupControls = EditorSpec::EventEditorControls();
   for (int row = 0; row < 6; ++row) {
     const QString index = QStringLiteral("(%1)").arg(row);
     spec.startupControls.push_back({QStringLiteral("EventTypeButton") + index, EnableRule::Always});

@@ -236,6 +236,23 @@ void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::functio
   PaintLibraryRows(list);
 }
 
+std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
+  using TimelineEditor::EnableRule;
+  return {
+      {QStringLiteral("ListBox1"), EnableRule::Always},
+      {QStringLiteral("ListBox2"), EnableRule::Always},
+      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
+      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
+      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
+      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
+      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
+      {QStringLiteral("EventTrack1"), EnableRule::Always},
+      {QStringLiteral("PlayButton"), EnableRule::Always},
+      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
+      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+  };
+}
+
 platform::Canvas* TimelineEditorWindow::BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag) {
   auto* image = new platform::Canvas;
   PlaceControl(image, name, place, platform::Anchors::None());

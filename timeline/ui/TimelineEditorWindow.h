@@ -66,6 +66,11 @@ struct EditorSpec {
   int colourColumn = 33;    // the time-code list's marker colour
   int markerIdColumn = 34;  // the time-code list's marker id (the marker's index on the track)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
+  // The start-up rules of the controls an editor of saved events shares
+  // (the two lists, the buttons under them, the marker track, the play
+  // button, the scroll bar and the zoom), in disabling order; the editor
+  // appends its own.
+  static std::vector<TimelineEditor::StartupControl> EventEditorControls();
   // The opening makes a frame too large for the screen fit it (a design
   // taller than the smallest screens it must work on).
   bool fitIntoScreen = false;
