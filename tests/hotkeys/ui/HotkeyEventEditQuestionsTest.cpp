@@ -4,7 +4,11 @@
 // then does.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/qtestkeyboard.h>
 
 #include "app/RecentList.h"
 #include "hotkeys/HotkeySequenceDocument.h"
@@ -205,6 +209,42 @@ TEST_F(HotkeyEventEditQuestionsTest, ADeleteThatFailsIsReportedAndKeepsTheRow) {
   const auto asked = ShownOf(QStringLiteral("AlertDeleteHotkey"));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].buttons, QStringList({"Cancel", "Delete"}));
+}
+
+// The real window, without the responder: Return, Enter and Escape all
+// press Cancel; no key deletes.
+TEST_F(HotkeyEventEditQuestionsTest, NoKeyConfirmsADeletion) {
+  Open();
+  Event(QStringLiteral("Kept"), QStringLiteral("a"));
+  SelectEvent(QStringLiteral("Kept"));
+  platform::Dialogs::SetResponder(nullptr);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    bool pressed = false;
+    auto* timer = new QTimer;
+    QElapsedTimer guard;  // against hanging only
+    guard.start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&, timer, key] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal->isVisible() && modal->objectName() == QLatin1String("AlertDeleteHotkey")) {
+        timer->stop();
+        QPointer<QWidget> open(modal);
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+        pressed = true;
+        if (auto* dialog = qobject_cast<QDialog*>(open.data()); dialog && dialog->isVisible()) dialog->reject();
+      } else if (guard.elapsed() > 10000) {
+        timer->stop();
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
+      }
+    });
+    timer->start();
+    editor->Library().DeleteEvent(QStringLiteral("Kept"));
+    delete timer;
+    EXPECT_TRUE(pressed) << "the question never came up";
+    EXPECT_TRUE(events.Child(QStringLiteral("Kept.htk")).Exists());
+    EXPECT_EQ(editor->ListBox1->ListCount(), 1);
+  }
 }
 
 }  // namespace
