@@ -82,7 +82,7 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 }  // namespace LightShowFile
 
 LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks)
-    : rows_(rows), hooks_(std::move(hooks)) {}
+    : SequenceDocument(rows, std::move(hooks)) {}
 
 void LightShowDocument::Refresh() const {
   const int count = rows_.RowCount();
@@ -124,27 +124,14 @@ int LightShowDocument::EventCount() const { return rows_.RowCount(); }
 
 void LightShowDocument::WindowModified() {
   stale_ = true;
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
-  WindowNeedsSaving = true;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(true);
-}
-
-void LightShowDocument::WindowSaved() {
-  WindowNeedsSaving = false;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(false);
+  SequenceDocument::WindowModified();
 }
 
 platform::SaveOutcome LightShowDocument::WriteTo(const platform::FolderItem& file) {
   // Written beside the old file and put in its place only when complete:
   // the old light show is never deleted before the new one exists.
   if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(LightShowFile::Write(file, LightEvents()));
-  if (!outcome.IsWritten()) return outcome;
-  if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
-  WindowSaved();
-  LightShowFileExists = true;
-  SaveWasCancelled = false;
-  return outcome;
+  return Written(file, LightShowFile::Write(file, LightEvents()), LightShowFileExists);
 }
 
 platform::SaveOutcome LightShowDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedLS); }
@@ -169,15 +156,9 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   std::vector<timeline::Row> cells;
   cells.reserve(reading.rows.size());
   for (const LightEventRow& row : reading.rows) cells.emplace_back(row.Cells().begin(), row.Cells().end());
-  // In file order: marker i is the file's row i.
-  const timeline::Edit shown = rows_.Load(std::move(cells));
+  // In file order: marker i is the file's row i; the views are read again.
   stale_ = true;
-  if (hooks_.ShowRows) hooks_.ShowRows(shown);
-
-  if (hooks_.TidyRecentLightshow) hooks_.TidyRecentLightshow(file);
-  CurrentlyOpenedLS = file;
-  LightShowFileExists = true;
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, true);
+  ShowOpened(file, std::move(cells), CurrentlyOpenedLS, LightShowFileExists);
   return true;
 }
 

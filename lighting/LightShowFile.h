@@ -17,6 +17,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/TextFileChecks.h"
+#include "timeline/SequenceDocument.h"
 
 namespace timeline {
 class TimelineRows;
@@ -56,20 +57,9 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents);
 }  // namespace LightShowFile
 
 // What the document asks of the editor window around it.
-struct LightShowHooks {
-  // The rows were replaced (an opened file's, or none after New): the window
-  // shows them, its list's rows and one marker per row.
-  std::function<void(const timeline::Edit& edit)> ShowRows;
-  // Puts the file at the head of the recent light shows.
-  std::function<void(const platform::FolderItem& file)> TidyRecentLightshow;
-  // Sets or clears the window's modified mark.
-  std::function<void(bool modified)> SetWindowModifiedMark;
-  // Sets the application's File menu states (nothing: left as it is) and
-  // refreshes the menus.
-  std::function<void(std::optional<bool> fileSave, std::optional<bool> fileSaveAs)> SetFileMenuStates;
-};
+using LightShowHooks = timeline::DocumentHooks;
 
-class LightShowDocument {
+class LightShowDocument : public timeline::SequenceDocument {
  public:
   // `rows` are the editor's rows (of the light-show schema); they must
   // outlive the document.
@@ -89,11 +79,9 @@ class LightShowDocument {
   // --- document state -----------------------------------------------------
   platform::FolderItem CurrentlyOpenedLS;  // last opened or saved with a dialog
   bool LightShowFileExists = false;       // Save writes to CurrentlyOpenedLS
-  bool WindowNeedsSaving = false;
-  bool SaveWasCancelled = false;           // the last save's dialog was cancelled
 
+  // As the shared document's, and the views are read again.
   void WindowModified();
-  void WindowSaved();
 
   // The saves say how they went and show nothing: the editor's File menu
   // reports them (lighting/ui/LightShowEditorFile). A failed save changes no
@@ -105,8 +93,6 @@ class LightShowDocument {
   platform::SaveOutcome SaveToOwnFile();
   // Writes the light show to `file` and ties the document to it.
   platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
-  // A save dialog or replace question was cancelled.
-  void SaveCancelled() { SaveWasCancelled = true; }
   // After File > Save As, File > Save is disabled, also when it was cancelled.
   void SaveAsFinished();
 
@@ -131,8 +117,6 @@ class LightShowDocument {
   // Reads the rows again when they are no longer those the views were read from.
   void Refresh() const;
 
-  timeline::TimelineRows& rows_;
-  LightShowHooks hooks_;
   // The views as last read, with the row keys and times they were read at.
   mutable std::vector<LightEventRow> events_;
   mutable std::vector<double> times_;

@@ -63,18 +63,7 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 }  // namespace MIDISequenceFile
 
 MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks)
-    : rows_(rows), hooks_(std::move(hooks)) {}
-
-void MIDISequenceDocument::WindowModified() {
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
-  WindowNeedsSaving = true;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(true);
-}
-
-void MIDISequenceDocument::WindowSaved() {
-  WindowNeedsSaving = false;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(false);
-}
+    : SequenceDocument(rows, std::move(hooks)) {}
 
 std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const {
   std::vector<MIDISequenceRow> rows;
@@ -90,13 +79,7 @@ platform::SaveOutcome MIDISequenceDocument::WriteTo(const platform::FolderItem& 
   // Written beside the old file and put in its place only when complete:
   // the old sequence is never deleted before the new one exists.
   if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(MIDISequenceFile::Write(file, Rows()));
-  if (!outcome.IsWritten()) return outcome;
-  if (hooks_.TidyRecentMIDI) hooks_.TidyRecentMIDI(file);
-  WindowSaved();
-  MIDIEventFileExists = true;
-  SaveWasCancelled = false;
-  return outcome;
+  return Written(file, MIDISequenceFile::Write(file, Rows()), MIDIEventFileExists);
 }
 
 platform::SaveOutcome MIDISequenceDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedMIDI); }
@@ -116,13 +99,6 @@ bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
   std::vector<timeline::Row> cells;
   cells.reserve(reading.rows.size());
   for (const MIDISequenceRow& row : reading.rows) cells.emplace_back(row.Fields().begin(), row.Fields().end());
-  // In file order: marker i is the file's row i.
-  const timeline::Edit shown = rows_.Load(std::move(cells));
-  if (hooks_.ShowRows) hooks_.ShowRows(shown);
-
-  if (hooks_.TidyRecentMIDI) hooks_.TidyRecentMIDI(file);
-  CurrentlyOpenedMIDI = file;
-  MIDIEventFileExists = true;
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, true);
+  ShowOpened(file, std::move(cells), CurrentlyOpenedMIDI, MIDIEventFileExists);
   return true;
 }

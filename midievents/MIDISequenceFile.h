@@ -14,6 +14,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/TextFileChecks.h"
+#include "timeline/SequenceDocument.h"
 
 namespace platform {
 class ListBox;
@@ -58,20 +59,9 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 }  // namespace MIDISequenceFile
 
 // What the document asks of the editor window around it.
-struct MIDISequenceHooks {
-  // The rows were replaced by an opened file's: the window shows them (its
-  // list and its marker track are views of the rows).
-  std::function<void(const timeline::Edit& edit)> ShowRows;
-  // Puts the file at the head of the recent sequences.
-  std::function<void(const platform::FolderItem& file)> TidyRecentMIDI;
-  // Sets or clears the window's modified mark.
-  std::function<void(bool modified)> SetWindowModifiedMark;
-  // Sets the application's File menu states (nothing: left as it is) and
-  // runs the menu enabling.
-  std::function<void(std::optional<bool> fileSave, std::optional<bool> fileSaveAs)> SetFileMenuStates;
-};
+using MIDISequenceHooks = timeline::DocumentHooks;
 
-class MIDISequenceDocument {
+class MIDISequenceDocument : public timeline::SequenceDocument {
  public:
   // `rows` are the editor's rows (of the MIDI events schema); they must
   // outlive the document.
@@ -80,11 +70,6 @@ class MIDISequenceDocument {
   // --- document state -----------------------------------------------------
   platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
   bool MIDIEventFileExists = false;          // Save writes to CurrentlyOpenedMIDI
-  bool WindowNeedsSaving = false;
-  bool SaveWasCancelled = false;             // the last save's dialog was cancelled
-
-  void WindowModified();
-  void WindowSaved();
 
   // The rows in their order (time code, then seconds), fields 0-34.
   std::vector<MIDISequenceRow> Rows() const;
@@ -99,8 +84,6 @@ class MIDISequenceDocument {
   platform::SaveOutcome SaveToOwnFile();
   // Writes the sequence to `file` and ties the document to it.
   platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
-  // A save dialog or replace question was cancelled.
-  void SaveCancelled() { SaveWasCancelled = true; }
 
   // Replaces the rows by the file's (fields 0-33), each with a new marker in
   // file order (the file's row i gets marker i, field 34), the rows then in
@@ -113,7 +96,4 @@ class MIDISequenceDocument {
 
  private:
   platform::SaveOutcome WriteTo(const platform::FolderItem& file);
-
-  timeline::TimelineRows& rows_;
-  MIDISequenceHooks hooks_;
 };

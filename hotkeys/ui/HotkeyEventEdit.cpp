@@ -13,6 +13,7 @@
 #include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "hotkeys/HotkeySender.h"
+#include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "hotkeys/RecentHotkeySequences.h"
@@ -141,25 +142,15 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
   spec.secondsColumn = 2;
   spec.colourColumn = 7;
   spec.markerIdColumn = 8;
-  spec.startupControls = {
-      {QStringLiteral("ListBox1"), EnableRule::Always},
-      {QStringLiteral("ListBox2"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
-      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+  spec.startupControls = EditorSpec::EventEditorControls();
+  spec.startupControls.insert(spec.startupControls.end(), {
       {QStringLiteral("HotkeyButton"), EnableRule::Always},
       {QStringLiteral("ApplicationButton"), EnableRule::Always},
       {QStringLiteral("ReturnWhenDoneButton"), EnableRule::Always},
       {QStringLiteral("WindowTitleButton"), EnableRule::Always},
       // Disabled while the song loads; afterwards only the strip's own rule enables it.
       {QStringLiteral("TestButton"), EnableRule::Never},
-  };
+  });
   return spec;
 }
 
@@ -184,6 +175,7 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
   hooks.ConfirmDelete = [this] { DeleteEvent(); };
   library_ = std::make_unique<HotkeyEventLibrary>(std::move(hooks));
+  BuildDocument();
 
   // In the design's creation order: a later control lies above an earlier one.
   const SongView view = BuildSongView({QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
@@ -196,16 +188,9 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
 
   BuildLibrary();
 
-  ListBox2 = new platform::ListBox(nullptr, 9);
-  PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(839, 0, 195, 417), {false, true, true, true});
-  ListBox2->SetHasHeading(true);
-  ListBox2->SetHeading(0, QStringLiteral("Event"));
-  ListBox2->SetHeading(1, QStringLiteral("Timecode"));
   // The time code whole at this font (half the width cuts its milliseconds).
-  ListBox2->SetColumnWidths(QStringLiteral("42%,58%"));
-  ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
-  ListBox2->SetDefaultRowHeight(20);
-  ListBox2->SetTextSize(13);
+  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(839, 0, 195, 417), rows_->Schema().columnCount,
+                               QStringLiteral("Event"), QStringLiteral("42%,58%"));
   // Reached by a click and by the start-up focus: its arrow keys move the
   // selection (and so send); other keys go to the window's commands.
   ListBox2->setFocusPolicy(Qt::ClickFocus);
@@ -224,21 +209,10 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
 
   PlaceFrameControls(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
 
-  TimeCodeListActionButton = new ActButton;
-  TimeCodeListActionButton->SetType(0);
-  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
-  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
-  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(870, 417, 31, 22),
-               Anchors::RightBottom());
-  AddToTimeCodeListButton = new UtilityButton;
-  AddToTimeCodeListButton->SetType(0);
-  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
-  AddToTimeCodeListButton->setEnabled(false);
-  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
-  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(840, 417, 30, 22),
-               Anchors::RightBottom());
+  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
+      QPoint(840, 417), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  AddToTimeCodeListButton = listButtons.add;
+  TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(902, 417, 132, 22),
                Anchors::RightBottom());
@@ -259,23 +233,14 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
 
   BuildDefinitionStrip();
 
-  MarkerColorButton = new ColorPatchButton;
-  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
-  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
-  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(901, 594, 25, 22),
-               Anchors::RightBottom());
-  MarkerColorButton->SetType(0);
+  MarkerColorButton =
+      BuildMarkerColorButton(QPoint(901, 594), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
   StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
 
   // Hidden outside the content until a library drag shows it.
-  DragImage = new platform::Canvas;
-  PlaceControl(DragImage, QStringLiteral("DragImage"),
-               QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight), Anchors::None());
   LibraryDrag drag;
-  drag.image = DragImage;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that was read whole can be placed.
@@ -284,8 +249,9 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
     return platform::ValInt(EventComponent.value(4));
   };
   drag.notPlaced = [this] { EventNotPlaced(); };
-  SetLibraryDrag(std::move(drag));
-  platform::Pointer::Watch();
+  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+                               QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
+                               std::move(drag));
 
   // The tab order of the two lists; every other control takes no focus.
   ListBox1->setFocusPolicy(Qt::ClickFocus);
@@ -383,48 +349,50 @@ void HotkeyEventEdit::MarkerColorButton_MarkerColorChanged(int index) { Selected
 
 // ---- the document ----
 
-void HotkeyEventEdit::WindowModified() {
-  WindowNeedsSaving = true;
-  setWindowModified(true);
-  if (Main* app = App()) app->FileSaveMenuState = true;
-  MenuEnabling::EnableMenuItems(this);
-}
+void HotkeyEventEdit::WindowModified() { document_->WindowModified(); }
 
-void HotkeyEventEdit::WindowSaved() {
-  WindowNeedsSaving = false;
-  setWindowModified(false);
+void HotkeyEventEdit::WindowSaved() { document_->WindowSaved(); }
+
+bool HotkeyEventEdit::DocumentFileExists() const { return document_->HotkeyEventFileExists; }
+
+void HotkeyEventEdit::BuildDocument() {
+  HotkeySequenceHooks hooks;
+  hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
+  hooks.TidyRecent = [this](const platform::FolderItem& file) {
+    RecentHotkeySequences::TidyRecentHotkey(file);
+    BuildRecentMenu();
+  };
+  hooks.SetWindowModifiedMark = [this](bool modified) {
+    WindowNeedsSaving = modified;
+    setWindowModified(modified);
+  };
+  hooks.SetFileMenuStates = [this](std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
+    if (Main* app = App()) {
+      if (fileSave) app->FileSaveMenuState = *fileSave;
+      if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
+    }
+    MenuEnabling::EnableMenuItems(this);
+  };
+  document_ = std::make_unique<HotkeySequenceDocument>(*rows_, std::move(hooks));
 }
 
 namespace {
 
-std::vector<HotkeySequenceRow> SequenceRows(const timeline::TimelineRows& rows) {
-  std::vector<HotkeySequenceRow> out;
-  for (int r = 0; r < rows.RowCount(); ++r) {
-    const timeline::Row cells = rows.RowCells(r);
-    out.emplace_back(QStringList(cells.begin(), cells.begin() + HotkeySequenceRow::FieldCount));
-  }
-  return out;
+SaveResult Reported(const platform::SaveOutcome& outcome, const platform::FolderItem& file) {
+  if (outcome.IsWritten()) return SaveResult::Written;
+  ShowAlert(QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
+            platform::WithReason(QStringLiteral("A disk error has occurred."), outcome.reason));
+  return SaveResult::Failed;
 }
 
 }  // namespace
 
-bool HotkeyEventEdit::WriteSequence(const platform::FolderItem& file) {
-  if (HotkeySequenceFile::Write(file, SequenceRows(*rows_))) return true;
-  ShowAlert(QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
-            platform::WithReason(QStringLiteral("A disk error has occurred."), platform::LastFileError()));
-  return false;
-}
-
 SaveResult HotkeyEventEdit::SaveNoDialog() {
-  if (!WriteSequence(CurrentlyOpenedHotkey)) return SaveResult::Failed;
-  WindowSaved();
-  RecentHotkeySequences::TidyRecentHotkey(CurrentlyOpenedHotkey);
-  BuildRecentMenu();
-  return SaveResult::Written;
+  return Reported(document_->SaveToOwnFile(), document_->CurrentlyOpenedHotkey);
 }
 
 SaveResult HotkeyEventEdit::SaveWithDialog() {
-  SaveWasCancelled = false;
+  document_->SaveWasCancelled = false;
   const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"),
                                                                     platform::FolderItem::DefaultFolder());
   QString title = SelectedSongTitle();
@@ -436,44 +404,16 @@ SaveResult HotkeyEventEdit::SaveWithDialog() {
   const std::optional<platform::FolderItem> target =
       chosen ? platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".hks")) : std::nullopt;
   if (!target) {
-    SaveWasCancelled = true;
+    document_->SaveCancelled();
     return SaveResult::Cancelled;
   }
-  if (!WriteSequence(*target)) return SaveResult::Failed;
-  CurrentlyOpenedHotkey = *target;
-  HotkeyEventFileExists = true;
-  WindowSaved();
-  RecentHotkeySequences::TidyRecentHotkey(*target);
-  BuildRecentMenu();
-  return SaveResult::Written;
+  return Reported(document_->SaveToFile(*target), *target);
 }
 
 bool HotkeyEventEdit::OpenHotkeySequence(const platform::FolderItem& file) {
-  const HotkeySequenceFile::Reading reading =
-      file.IsNull() ? HotkeySequenceFile::Reading{} : HotkeySequenceFile::Load(file);
-  if (reading.outcome != platform::FileReading::Read) {
-    ShowEdit(rows_->Clear(), true);
-    SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event."));
-    return false;
-  }
-  std::vector<timeline::Row> rows;
-  for (const HotkeySequenceRow& row : reading.rows) {
-    timeline::Row cells(row.Fields().begin(), row.Fields().end());
-    cells.resize(static_cast<size_t>(rows_->Schema().columnCount));
-    rows.push_back(std::move(cells));
-  }
-  ShowEdit(rows_->Load(std::move(rows)), true);
-  CurrentlyOpenedHotkey = file;
-  HotkeyEventFileExists = true;
-  // An opened sequence is as its file holds it.
-  WindowSaved();
-  if (Main* app = App()) {
-    app->FileSavePlaylistAsMenuState = true;
-    app->FileSaveMenuState = false;
-  }
-  RecentHotkeySequences::TidyRecentHotkey(file);
-  BuildRecentMenu();
-  return true;
+  if (document_->OpenHotkeySequence(file)) return true;
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event."));
+  return false;
 }
 
 void HotkeyEventEdit::OpenDocument() {
@@ -486,8 +426,4 @@ void HotkeyEventEdit::OpenDocument() {
 
 void HotkeyEventEdit::OpenRecentDocument(const platform::FolderItem& file) { OpenHotkeySequence(file); }
 
-void HotkeyEventEdit::NewDocument() {
-  ShowEdit(rows_->Clear(), true);
-  HotkeyEventFileExists = false;
-  WindowSaved();
-}
+void HotkeyEventEdit::NewDocument() { document_->NewHotkeySequence(); }

@@ -15,6 +15,7 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 class ActButton;
+class HotkeySequenceDocument;
 class ColorPatchButton;
 class DescriptionMenuButton;
 class IconButtonToggle;
@@ -90,12 +91,9 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   // file with the header and all four values was read.
   QStringList EventComponent;
   static constexpr int kEventComponentCount = 5;
-  // The sequence file last opened or saved; whether the list belongs to it.
-  platform::FolderItem CurrentlyOpenedHotkey;
-  bool HotkeyEventFileExists = false;
-  bool SaveWasCancelled = false;
-
   timeline::TimelineRows* Rows() override { return rows_.get(); }
+  // The open sequence: its file, its saved state and its commands.
+  HotkeySequenceDocument& Document() { return *document_; }
   HotkeyEventLibrary& Library() { return *library_; }
 
   // ---- the library ----
@@ -162,7 +160,7 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   void Event_Close() override;
   TimelineEditor::SaveResult SaveNoDialog() override;
   TimelineEditor::SaveResult SaveWithDialog() override;
-  bool DocumentFileExists() const override { return HotkeyEventFileExists; }
+  bool DocumentFileExists() const override;
   void OpenDocument() override;
   void OpenRecentDocument(const platform::FolderItem& file) override;
   void NewDocument() override;
@@ -178,11 +176,12 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   void BuildDefinitionStrip();
   // The alert for the selected library event whose file could not be read.
   void ReportEventFile() const;
-  // Writes the list to `file`; false (and the alert) when it failed.
-  bool WriteSequence(const platform::FolderItem& file);
+  // Opens the file into the document; one that cannot be read is reported.
   bool OpenHotkeySequence(const platform::FolderItem& file);
+  void BuildDocument();
   std::unique_ptr<timeline::TimelineRows> rows_;
   std::unique_ptr<HotkeyEventLibrary> library_;
+  std::unique_ptr<HotkeySequenceDocument> document_;
 };
 
 namespace GlobalMethods {

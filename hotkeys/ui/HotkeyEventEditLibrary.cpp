@@ -1,13 +1,11 @@
 // The hotkey events editor's event half: the library of saved events
 // (ListBox1, its buttons and menu) and the definition strip with its prompts.
 #include <QAction>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -27,9 +25,7 @@
 #include "hotkeys/ui/HotkeyEventEditApplications.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
 #include "hotkeys/ui/HotkeyEventUpdateWindows.h"
-#include "midievents/MIDIEventLibraryMenu.h"
 #include "platform/Canvas.h"
-#include "platform/ContextualMenu.h"
 #include "platform/FileErrors.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -78,15 +74,9 @@ platform::Canvas* DarkStrip() {
 // ---- building ----
 
 void HotkeyEventEdit::BuildLibrary() {
-  ListBox1 = new platform::ListBox(nullptr, 1);
-  PlaceControl(ListBox1, QStringLiteral("ListBox1"), QRect(839, 439, 195, 155), Anchors::RightBottom());
-  ListBox1->SetHasHeading(true);
-  ListBox1->SetHeading(0, QStringLiteral("Saved Hotkeys"));
-  ListBox1->SetDefaultRowHeight(20);
-  ListBox1->SetTextSize(13);
-  ListBox1->SetEnableDrag(true);
+  ListBox1 = BuildLibraryList(QStringLiteral("ListBox1"), QRect(839, 439, 195, 155), QStringLiteral("Saved Hotkeys"),
+                              [this] { HandleEventListContextualClick(); });
   ListBox1->Change = [this] { ListBox1_Change(); };
-  WireLibraryList(ListBox1, [this] { HandleEventListContextualClick(); });
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupHotkeyList();
@@ -237,22 +227,13 @@ bool HotkeyEventEdit::ListBox1_DragRow(int row) {
 }
 
 void HotkeyEventEdit::HandleEventListContextualClick() {
-  QMenu menu;
-  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(ListBox1->ListIndex() >= 0))
-    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
-  EventTrack1->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  EventTrack1->update();
-  if (!chosen) return;
-  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
-  if (!command) return;
-  switch (*command) {
-    case MIDIEventLibraryMenu::Command::Open: OpenHotkeyEvent(); break;
-    case MIDIEventLibraryMenu::Command::New: CreateHotkeyEvent(); break;
-    case MIDIEventLibraryMenu::Command::Delete:
-      if (ListBox1->ListIndex() >= 0) library_->DeleteEvent(ListBox1->Cell(ListBox1->ListIndex(), 0));
-      break;
-  }
+  LibraryMenuCommands commands;
+  commands.open = [this] { OpenHotkeyEvent(); };
+  commands.create = [this] { CreateHotkeyEvent(); };
+  commands.remove = [this] {
+    if (ListBox1->ListIndex() >= 0) library_->DeleteEvent(ListBox1->Cell(ListBox1->ListIndex(), 0));
+  };
+  ShowLibraryMenu(ListBox1, commands);
 }
 
 void HotkeyEventEdit::OpenHotkeyEvent() {

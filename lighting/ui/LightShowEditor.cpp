@@ -221,7 +221,7 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     }
     MenuEnabling::EnableMenuItems(this);
   };
-  hooks.TidyRecentLightshow = [this](const platform::FolderItem& file) {
+  hooks.TidyRecent = [this](const platform::FolderItem& file) {
     RecentList::Tidy(TimelineEditor::LightShowEditorMenus().recentPrefix, file);
     BuildRecentMenu();
   };
@@ -272,15 +272,8 @@ Window1::~Window1() {
 // ---- layout ----
 
 void Window1::BuildSidePanel() {
-  TimeCodeList = new platform::ListBox(nullptr, rows_->Schema().columnCount);
-  PlaceControl(TimeCodeList, QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458), {false, true, true, true});
-  TimeCodeList->SetHasHeading(true);
-  TimeCodeList->SetHeading(0, QStringLiteral("Scene"));
-  TimeCodeList->SetHeading(1, QStringLiteral("Timecode"));
-  TimeCodeList->SetColumnWidths(QStringLiteral("50%,50%"));
-  TimeCodeList->SetSelectionType(platform::ListBox::SelectionMultiple);
-  TimeCodeList->SetDefaultRowHeight(20);
-  TimeCodeList->SetTextSize(13);
+  TimeCodeList = BuildTimeCodeList(QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458),
+                                   rows_->Schema().columnCount, QStringLiteral("Scene"), QStringLiteral("50%,50%"));
   TimeCodeList->setFocusPolicy(Qt::NoFocus);
   // The rows take the list's selection before the preview reads it.
   connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] {
@@ -288,37 +281,22 @@ void Window1::BuildSidePanel() {
     ListSelectionChanged();
   });
 
-  AddToTimeCodeListButton = new UtilityButton;
-  AddToTimeCodeListButton->SetType(0);
-  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
-  AddToTimeCodeListButton->setEnabled(false);
-  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
-  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(1084, 458, 30, 22),
-               Anchors::RightBottom());
-  TimeCodeListActionButton = new ActButton;
-  TimeCodeListActionButton->SetType(0);
-  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
-  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(1114, 458, 31, 22),
-               Anchors::RightBottom());
+  // The action button's menu is wired with the time line's handlers.
+  const TimeCodeListButtons listButtons =
+      BuildTimeCodeListButtons(QPoint(1084, 458), [this] { AddToTimeCodeListButton_Action(); }, nullptr);
+  AddToTimeCodeListButton = listButtons.add;
+  TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(1145, 458, 135, 22),
                Anchors::RightBottom());
 
-  SavedScenesList = new platform::ListBox(nullptr, 1);
-  PlaceControl(SavedScenesList, QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222), Anchors::RightBottom());
-  SavedScenesList->SetHasHeading(true);
-  SavedScenesList->SetHeading(0, QStringLiteral("Saved Scenes"));
-  SavedScenesList->SetDefaultRowHeight(20);
-  SavedScenesList->SetTextSize(13);
+  SavedScenesList = BuildLibraryList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
+                                     QStringLiteral("Saved Scenes"), [this] { HandleSceneListContextualClick(); });
   SavedScenesList->setFocusPolicy(Qt::NoFocus);
-  SavedScenesList->SetEnableDrag(true);
   SavedScenesList->Change = [this] { SavedScenesList_Change(); };
   SavedScenesList->DoubleClick = [this] {
     if (SavedScenesList->ListIndex() >= 0) OpenScene();
   };
-  WireLibraryList(SavedScenesList, [this] { HandleSceneListContextualClick(); });
 
   AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
   PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(1084, 702, 30, 22),
@@ -328,22 +306,13 @@ void Window1::BuildSidePanel() {
                Anchors::RightBottom());
   connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { CreateLightScene(); });
   connect(SceneActionButton, &QToolButton::clicked, this, [this] { HandleSceneListContextualClick(); });
-  MarkerColorButton = new ColorPatchButton;
-  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
-  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
-  MarkerColorButton->MarkerColorChanged = [this](int index) { SelectedMarkerColor = index; };
-  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(1145, 702, 25, 22),
-               Anchors::RightBottom());
-  MarkerColorButton->SetType(0);
+  MarkerColorButton = BuildMarkerColorButton(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),
                Anchors::RightBottom());
 
   // Hidden until a scene is dragged out of the library.
-  SceneDragImage = new platform::Canvas;
-  PlaceControl(SceneDragImage, QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), Anchors::None());
   LibraryDrag drag;
-  drag.image = SceneDragImage;
   drag.picture = QStringLiteral("LightShowDragImage");
   drag.addPicture = QStringLiteral("LightShowDragImageAdd");
   // A scene whose file could not be read (reported when it was selected) places nothing.
@@ -351,7 +320,7 @@ void Window1::BuildSidePanel() {
     if (EventComponent.size() != 2 * kStrips + 1) return std::nullopt;
     return platform::ValInt(EventComponent[2 * kStrips]);
   };
-  SetLibraryDrag(std::move(drag));
+  SceneDragImage = BuildLibraryDrag(QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), std::move(drag));
   SavedScenesList->DragRow = [this](int) { return StartLibraryDrag(); };
 }
 

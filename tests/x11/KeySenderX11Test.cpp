@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -19,15 +22,26 @@
 #include <thread>
 #include <vector>
 
+#include "app/Main.h"
+#include "app/PrefsStore.h"
 #include "hotkeys/HotkeySender.h"
+#include "hotkeys/HotkeySequenceDocument.h"
+#include "hotkeys/HotkeySequenceFile.h"
+#include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/ui/HotkeyEventEdit.h"
+#include "platform/ListBox.h"
 #include "platform/KeySender.h"
 #include "platform/ModuleState.h"
 #include "platform/X11KeySender.h"
 #include "tests/support/RecordingKeySender.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
 
 using KeyPressOfOurs = platform::KeyPress;
 using platform::X11KeySender;
+
+// Qt's event type, named before Xlib's macro of the same name hides it.
+static bool IsKeyPressEvent(const QEvent* event) { return event->type() == QEvent::KeyPress; }
 
 // Xlib last: its macros (None, Bool, KeyPress...) would break the headers above.
 #include <X11/Xatom.h>
@@ -492,6 +506,89 @@ TEST_F(KeySenderX11, ActivateSelfBringsThisProgramsWindowBack) {
   EXPECT_EQ(Active(), first.winId());
   ASSERT_TRUE(sender_.Activate(kRecorderClass));
   EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"s control"});
+}
+
+// The hotkey events editor's preview: selecting a row of its time-code list
+// types the row's keystrokes into the row's application, a real X client.
+class HotkeyEditorPreviewX11 : public KeySenderX11 {
+ protected:
+  void SetUp() override {
+    KeySenderX11::SetUp();
+    if (IsSkipped()) return;
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    responder_ = testsupport::ScriptedResponder::Install();
+    qApp->installEventFilter(&keys_);
+  }
+  void TearDown() override {
+    qApp->removeEventFilter(&keys_);
+    if (editor_) {
+      editor_->WindowNeedsSaving = false;
+      delete editor_.data();
+    }
+    KeySenderX11::TearDown();
+  }
+  // The editor, shown and in front, with a sequence of these rows opened.
+  HotkeyEventEdit& Editor(const std::vector<HotkeySequenceRow>& rows) {
+    editor_ = new HotkeyEventEdit;
+    GlobalMethods::HotkeyEditor = editor_;
+    const platform::FolderItem file(QDir(testsupport::TestHome()).filePath(QStringLiteral("Preview.hks")));
+    EXPECT_TRUE(HotkeySequenceFile::Write(file, rows));
+    EXPECT_TRUE(editor_->Document().OpenHotkeySequence(file));
+    editor_->show();
+    editor_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_));
+    return *editor_;
+  }
+  static HotkeySequenceRow Row(double seconds, const QString& application, const QString& keys) {
+    return *HotkeySequenceRow::Make(QStringLiteral("Cue"), seconds, application, keys, QStringLiteral("No"),
+                                    QString(), QStringLiteral("0"));
+  }
+
+  // Counts the key presses that reach any window of this program.
+  struct KeyCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (IsKeyPressEvent(event)) ++presses;
+      return false;
+    }
+  } keys_;
+  Main app_;
+  std::shared_ptr<testsupport::ScriptedResponder> responder_;
+  QPointer<HotkeyEventEdit> editor_;
+};
+
+TEST_F(HotkeyEditorPreviewX11, ASelectedRowIsTypedIntoItsClientWithItsModifiers) {
+  Recorder& recorder = StartRecorder(QStringLiteral("preview"));
+  HotkeyEventEdit& editor = Editor({Row(1, kRecorderClass, QStringLiteral("<command>s")),
+                                    Row(2, kRecorderClass, QStringLiteral("<option>xA")),
+                                    Row(3, kRecorderClass, QStringLiteral("Hi"))});
+  ASSERT_EQ(editor.ListBox2->ListCount(), 3);
+  // A click on the second row, then one on the first: each sends its row once.
+  editor.ListBox2->SetListIndex(1);
+  platform::KeySender::WaitUntilIdle();
+  editor.ListBox2->SetListIndex(0);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+  EXPECT_EQ(Active(), WindowOf(recorder));
+  EXPECT_EQ(TypedKeys(Send(recorder, {})), (QStringList{"x mod1", "a shift", "s control"}));
+  QApplication::processEvents();
+  EXPECT_EQ(keys_.presses, 0) << "none of the keys came back into the editor";
+}
+
+TEST_F(HotkeyEditorPreviewX11, WithItsClientNotRunningNothingIsTypedAnywhere) {
+  Recorder& recorder = StartRecorder(QStringLiteral("bystander"));
+  HotkeyEventEdit& editor = Editor({Row(1, QStringLiteral("NoSuchProgram"), QStringLiteral("abc<return>"))});
+  const unsigned long front = Active();
+  ASSERT_NE(front, WindowOf(recorder)) << "the editor is in front";
+  editor.ListBox2->SetListIndex(0);
+  platform::KeySender::WaitUntilIdle();
+  QApplication::processEvents();
+  // Not into the editor in front, and nothing was raised.
+  EXPECT_EQ(keys_.presses, 0);
+  EXPECT_EQ(Active(), front);
+  // Nor into the other client: the first key it gets is the one sent to it now.
+  ASSERT_TRUE(sender_.Activate(kRecorderClass));
+  EXPECT_EQ(TypedKeys(Send(recorder, {Key(0x10)})), QStringList{"y -"});
 }
 
 // Without an X display nothing is tried, and the reason says why.

@@ -21,7 +21,6 @@
 #include "midi/StandardMIDIFile.h"
 #include "midievents/MIDIChannelImport.h"
 #include "midievents/MIDIEventFile.h"
-#include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/MIDIEventUpdate.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/MIDISequenceRowSelect.h"
@@ -99,19 +98,7 @@ EditorSpec MIDIEventEdit::MakeSpec() {
   spec.minimumSize = QSize(820, 380);
   spec.documentKind = QStringLiteral("MIDI sequence");
   spec.menus = &TimelineEditor::MIDIEventEditorMenus();
-  spec.startupControls = {
-      {QStringLiteral("ListBox1"), EnableRule::Always},
-      {QStringLiteral("ListBox2"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
-      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
-  };
+  spec.startupControls = EditorSpec::EventEditorControls();
   for (int row = 0; row < 6; ++row) {
     const QString index = QStringLiteral("(%1)").arg(row);
     spec.startupControls.push_back({QStringLiteral("EventTypeButton") + index, EnableRule::Always});
@@ -133,15 +120,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ScrollBar1 = view.scroll;
   ZoomButton1 = view.zoom;
 
-  ListBox2 = new platform::ListBox(nullptr, 35);
-  PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), {false, true, true, true});
-  ListBox2->SetHasHeading(true);
-  ListBox2->SetHeading(0, QStringLiteral("Event"));
-  ListBox2->SetHeading(1, QStringLiteral("Timecode"));
-  ListBox2->SetColumnWidths(QStringLiteral("50%,50%"));
-  ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
-  ListBox2->SetDefaultRowHeight(20);
-  ListBox2->SetTextSize(13);
+  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), 35, QStringLiteral("Event"),
+                               QStringLiteral("50%,50%"));
   ListBox2->setFocusPolicy(Qt::NoFocus);
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::MidiEventsSchema());
   connect(ListBox2, &platform::ListBox::SelectedRowsChanged, this, [this] {
@@ -158,35 +138,18 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
     HandleTimecodeListContextualClick();
   };
 
-  AddToTimeCodeListButton = new UtilityButton;
-  AddToTimeCodeListButton->SetType(0);
-  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
-  AddToTimeCodeListButton->setEnabled(false);
-  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
-  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(861, 361, 30, 22),
-               Anchors::RightBottom());
-  TimeCodeListActionButton = new ActButton;
-  TimeCodeListActionButton->SetType(0);
-  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
-  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
-  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(891, 361, 31, 22),
-               Anchors::RightBottom());
+  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
+      QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  AddToTimeCodeListButton = listButtons.add;
+  TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(923, 361, 132, 22),
                Anchors::RightBottom());
 
-  ListBox1 = new platform::ListBox(nullptr, 1);
-  PlaceControl(ListBox1, QStringLiteral("ListBox1"), QRect(860, 383, 195, 161), Anchors::RightBottom());
-  ListBox1->SetHasHeading(true);
-  ListBox1->SetHeading(0, QStringLiteral("Saved MIDI Events"));
-  ListBox1->SetDefaultRowHeight(20);
-  ListBox1->SetTextSize(13);
+  ListBox1 = BuildLibraryList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
+                              QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
   ListBox1->setFocusPolicy(Qt::NoFocus);
-  ListBox1->SetEnableDrag(true);
   ListBox1->Change = [this] { ListBox1_Change(); };
-  WireLibraryList(ListBox1, [this] { HandleEventListContextualClick(); });
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupEventList();
@@ -199,14 +162,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::RightBottom());
   connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { AddMIDIEventButton_Action(); });
   connect(MIDIEventActionButton, &QToolButton::clicked, this, [this] { MIDIEventActionButton_Action(); });
-  MarkerColorButton = new ColorPatchButton;
-  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
-  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
-  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(922, 544, 25, 22),
-               Anchors::RightBottom());
-  // Its face is composed for its placed size.
-  MarkerColorButton->SetType(0);
+  MarkerColorButton =
+      BuildMarkerColorButton(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
                Anchors::RightBottom());
@@ -229,12 +186,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::LeftRightBottom());
 
   // Hidden outside the content until a library drag shows it.
-  DragImage = new platform::Canvas;
-  PlaceControl(DragImage, QStringLiteral("DragImage"), QRect(1090, 89, Pictures::kDragImageWidth,
-                                                              Pictures::kDragImageHeight),
-               Anchors::None());
   LibraryDrag drag;
-  drag.image = DragImage;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that was read can be placed; its colour follows its sub-events.
@@ -243,12 +195,13 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
     return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
   };
   drag.notPlaced = [this] { ReportEventFile(); };
-  SetLibraryDrag(std::move(drag));
-  platform::Pointer::Watch();
+  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+                               QRect(1090, 89, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
+                               std::move(drag));
 
   MIDISequenceHooks hooks;
   hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  hooks.TidyRecentMIDI = [this](const platform::FolderItem& file) {
+  hooks.TidyRecent = [this](const platform::FolderItem& file) {
     RecentList::Tidy(kRecentPrefix, file);
     BuildRecentMenu();
   };
@@ -679,20 +632,11 @@ void MIDIEventEdit::DeleteEvent() {
 }
 
 void MIDIEventEdit::HandleEventListContextualClick() {
-  QMenu menu;
-  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(ListBox1->ListIndex() >= 0))
-    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
-  EventTrack1->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  EventTrack1->update();
-  if (!chosen) return;
-  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
-  if (!command) return;
-  switch (*command) {
-    case MIDIEventLibraryMenu::Command::Open: OpenMIDIEvent(); break;
-    case MIDIEventLibraryMenu::Command::New: SaveMIDIEvent(); break;
-    case MIDIEventLibraryMenu::Command::Delete: DeleteEvent(); break;
-  }
+  LibraryMenuCommands commands;
+  commands.open = [this] { OpenMIDIEvent(); };
+  commands.create = [this] { SaveMIDIEvent(); };
+  commands.remove = [this] { DeleteEvent(); };
+  ShowLibraryMenu(ListBox1, commands);
 }
 
 // ---- placing on the time line ----

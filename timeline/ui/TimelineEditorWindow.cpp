@@ -34,6 +34,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/QRVNLyricList.h"
+#include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
@@ -59,6 +60,8 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/ZoomButton.h"
+#include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using TimelineEditor::Answer;
@@ -231,6 +234,111 @@ void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::functio
     if (row >= 0 && showMenu) showMenu();
   };
   PaintLibraryRows(list);
+}
+
+std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
+  using TimelineEditor::EnableRule;
+  return {
+      {QStringLiteral("ListBox1"), EnableRule::Always},
+      {QStringLiteral("ListBox2"), EnableRule::Always},
+      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
+      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
+      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
+      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
+      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
+      {QStringLiteral("EventTrack1"), EnableRule::Always},
+      {QStringLiteral("PlayButton"), EnableRule::Always},
+      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
+      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+  };
+}
+
+platform::Canvas* TimelineEditorWindow::BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag) {
+  auto* image = new platform::Canvas;
+  PlaceControl(image, name, place, platform::Anchors::None());
+  drag.image = image;
+  SetLibraryDrag(std::move(drag));
+  platform::Pointer::Watch();
+  return image;
+}
+
+platform::ListBox* TimelineEditorWindow::BuildLibraryList(const QString& name, const QRect& place,
+                                                          const QString& heading, std::function<void()> showMenu) {
+  auto* list = new platform::ListBox(nullptr, 1);
+  PlaceControl(list, name, place, platform::Anchors::RightBottom());
+  list->SetHasHeading(true);
+  list->SetHeading(0, heading);
+  list->SetDefaultRowHeight(20);
+  list->SetTextSize(13);
+  list->SetEnableDrag(true);
+  WireLibraryList(list, std::move(showMenu));
+  return list;
+}
+
+platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, const QRect& place, int columns,
+                                                           const QString& eventHeading, const QString& widths) {
+  auto* list = new platform::ListBox(nullptr, columns);
+  PlaceControl(list, name, place, {false, true, true, true});
+  list->SetHasHeading(true);
+  list->SetHeading(0, eventHeading);
+  list->SetHeading(1, QStringLiteral("Timecode"));
+  list->SetColumnWidths(widths);
+  list->SetSelectionType(platform::ListBox::SelectionMultiple);
+  list->SetDefaultRowHeight(20);
+  list->SetTextSize(13);
+  return list;
+}
+
+TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeListButtons(
+    const QPoint& at, std::function<void()> add, std::function<void()> actions) {
+  TimeCodeListButtons buttons;
+  buttons.add = new UtilityButton;
+  buttons.add->SetType(0);
+  buttons.add->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
+  buttons.add->setFocusPolicy(Qt::NoFocus);
+  buttons.add->setEnabled(false);
+  buttons.add->Action = std::move(add);
+  PlaceControl(buttons.add, QStringLiteral("AddToTimeCodeListButton"), QRect(at, QSize(30, 22)),
+               platform::Anchors::RightBottom());
+  buttons.actions = new ActButton;
+  buttons.actions->SetType(0);
+  buttons.actions->SetHelpTag(QStringLiteral("Timecode List Actions"));
+  buttons.actions->setFocusPolicy(Qt::NoFocus);
+  if (actions) buttons.actions->Action = std::move(actions);
+  PlaceControl(buttons.actions, QStringLiteral("TimeCodeListActionButton"), QRect(at + QPoint(30, 0), QSize(31, 22)),
+               platform::Anchors::RightBottom());
+  return buttons;
+}
+
+ColorPatchButton* TimelineEditorWindow::BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed) {
+  auto* button = new ColorPatchButton;
+  button->SetHelpTag(QStringLiteral("Marker Color"));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->MarkerColorChanged = std::move(changed);
+  PlaceControl(button, QStringLiteral("MarkerColorButton"), QRect(at, QSize(25, 22)),
+               platform::Anchors::RightBottom());
+  // Its face is composed for its placed size.
+  button->SetType(0);
+  return button;
+}
+
+void TimelineEditorWindow::ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands) {
+  QMenu menu;
+  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(library->ListIndex() >= 0))
+    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
+  if (track_) track_->update();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (track_) track_->update();
+  if (!chosen) return;
+  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
+  if (!command) return;
+  const std::function<void()>* run = nullptr;
+  switch (*command) {
+    case MIDIEventLibraryMenu::Command::Open: run = &commands.open; break;
+    case MIDIEventLibraryMenu::Command::New: run = &commands.create; break;
+    case MIDIEventLibraryMenu::Command::Delete: run = &commands.remove; break;
+  }
+  if (run && *run) (*run)();
 }
 
 void TimelineEditorWindow::PaintLibraryRows(platform::ListBox* list) {

@@ -25,10 +25,13 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"
 
+class ActButton;
+class ColorPatchButton;
 class QPainter;
 class QRVNLyricList;
 class QScrollBar;
 class QToolButton;
+class UtilityButton;
 namespace platform {
 class FolderItem;
 class ListBox;
@@ -63,6 +66,11 @@ struct EditorSpec {
   int colourColumn = 33;    // the time-code list's marker colour
   int markerIdColumn = 34;  // the time-code list's marker id (the marker's index on the track)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
+  // The start-up rules of the controls an editor of saved events shares
+  // (the two lists, the buttons under them, the marker track, the play
+  // button, the scroll bar and the zoom), in disabling order; the editor
+  // appends its own.
+  static std::vector<TimelineEditor::StartupControl> EventEditorControls();
   // The opening makes a frame too large for the screen fit it (a design
   // taller than the smallest screens it must work on).
   bool fitIntoScreen = false;
@@ -279,6 +287,39 @@ class TimelineEditorWindow : public platform::Window,
   // row) and on a row pops up `showMenu`, the left and right arrows nudge the
   // playhead, even rows striped and the selected row white on blue.
   void WireLibraryList(platform::ListBox* list, std::function<void()> showMenu);
+  // The library list as every editor builds it: one column headed
+  // `heading`, placed at `place` (anchored right and bottom), rows of 20
+  // pixels at 13 points, its rows dragged by the editor, and wired as
+  // WireLibraryList says. The editor sets its Change, DoubleClick, DragRow
+  // and focus.
+  platform::ListBox* BuildLibraryList(const QString& name, const QRect& place, const QString& heading,
+                                      std::function<void()> showMenu);
+  // The time-code list as every editor builds it: `columns` columns (the
+  // schema's), headed `eventHeading` and "Timecode" at `widths`, placed at
+  // `place` (anchored top, right and bottom), several rows selectable, rows
+  // of 20 pixels at 13 points. The editor wires its selection and focus.
+  platform::ListBox* BuildTimeCodeList(const QString& name, const QRect& place, int columns,
+                                       const QString& eventHeading, const QString& widths);
+  // The two buttons under the time-code list, at `at`: "Add Event to
+  // Timecode List" (30 x 22, disabled until a library event is chosen) and
+  // "Timecode List Actions" (31 x 22) beside it, anchored right and bottom,
+  // taking no focus; `actions` may be left empty for the editor to wire.
+  struct TimeCodeListButtons {
+    UtilityButton* add = nullptr;
+    ActButton* actions = nullptr;
+  };
+  TimeCodeListButtons BuildTimeCodeListButtons(const QPoint& at, std::function<void()> add,
+                                               std::function<void()> actions);
+  // The library's marker colour patch (25 x 22) at `at`, anchored right and
+  // bottom, taking no focus; `changed` gets the chosen colour index.
+  ColorPatchButton* BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed);
+  // The saved-events library's pop-up menu ("  Open Event" and
+  // "  Delete Event" while `library` has a selected row, "  New Event"),
+  // the marker track redrawn around it; the chosen item runs its command.
+  struct LibraryMenuCommands {
+    std::function<void()> open, create, remove;
+  };
+  void ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands);
   // The library list's keys: the left and right arrows (28, 29) nudge; true when taken.
   bool LibraryList_KeyDown(int keyCode);
   // The editor's own drag of its library's prepared event (not the
@@ -294,6 +335,10 @@ class TimelineEditorWindow : public platform::Window,
     std::function<void()> notPlaced;
   };
   void SetLibraryDrag(LibraryDrag drag);
+  // The drag's picture control `name` at `place` (hidden outside the
+  // content between drags) and the drag set up with it (SetLibraryDrag);
+  // the pointer is watched from then on.
+  platform::Canvas* BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag);
   // The library list's row drag: the editor's drag begins; the platform's is refused (false).
   bool StartLibraryDrag();
   // A tick of DragTimer while the drag lasts; the release's tick drops.

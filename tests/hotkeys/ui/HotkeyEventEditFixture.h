@@ -24,6 +24,7 @@
 
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
+#include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"

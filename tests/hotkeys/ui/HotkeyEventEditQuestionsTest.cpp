@@ -4,9 +4,14 @@
 // then does.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/qtestkeyboard.h>
 
 #include "app/RecentList.h"
+#include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "tests/hotkeys/ui/HotkeyEventEditFixture.h"
@@ -84,7 +89,7 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
         // Tied to its file, which the longer sequence no longer fits.
         responder->files = {mine.Path()};
         editor->FileOpen_Action();
-        ASSERT_TRUE(editor->HotkeyEventFileExists);
+        ASSERT_TRUE(editor->Document().HotkeyEventFileExists);
       }
       RecentList::Tidy(QStringLiteral("RecentHotkeyEvent"), recent);
       SelectEvent(QStringLiteral("Cue"));
@@ -112,7 +117,11 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
       }
       const auto questions = ShownOf(QStringLiteral("SaveChangesQuestion"));
       ASSERT_EQ(static_cast<int>(questions.size()), a.questions);
-      for (const auto& q : questions) EXPECT_EQ(q.texts, QStringList({c.question, detail}));
+      for (const auto& q : questions) {
+        EXPECT_EQ(q.texts, QStringList({c.question, detail}));
+        // Left to right: "Don't Save" apart, then Cancel and Save at the right edge.
+        EXPECT_EQ(q.buttons, QStringList({"Don't Save", "Cancel", "Save"}));
+      }
       EXPECT_EQ(sounds, a.sounds);
       const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
       if (a.save == Save::DiskFull) {
@@ -132,7 +141,7 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
         if (c.command == Command::Open) opened = chosen.Path();
         if (c.command == Command::OpenRecent) opened = recent.Path();
         if (!opened.isEmpty()) {
-          EXPECT_EQ(editor->CurrentlyOpenedHotkey.Path() == opened, a.goesOn);
+          EXPECT_EQ(editor->Document().CurrentlyOpenedHotkey.Path() == opened, a.goesOn);
           // An opened sequence counts as saved.
           if (a.goesOn) EXPECT_FALSE(editor->WindowNeedsSaving);
         }
@@ -148,6 +157,94 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
       }
       for (const platform::FolderItem& f : {saved, recent, chosen, mine}) QFile::remove(f.Path());
     }
+}
+
+TEST_F(HotkeyEventEditQuestionsTest, OpenWithSaveThenACancelledOpenDialogSavesAndOpensNothing) {
+  const platform::FolderItem saved = sequences.Child(QStringLiteral("Saved.hks"));
+  const struct {
+    const char* name;
+    QString answer;
+    bool saved;
+  } cases[] = {{"save", QStringLiteral("Save"), true}, {"don't save", QStringLiteral("Don't Save"), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    Event(QStringLiteral("Cue"), QStringLiteral("a"));
+    SelectEvent(QStringLiteral("Cue"));
+    Place(1);
+    responder->answers = {c.answer};
+    responder->files.clear();
+    if (c.saved) responder->files.push_back(saved.Path());
+    responder->files.push_back(std::nullopt);  // the open dialog
+    EXPECT_TRUE(editor->FileOpen_Action());
+    EXPECT_EQ(saved.Exists(), c.saved);
+    EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+    // Saved, or still changed after Don't Save.
+    EXPECT_EQ(editor->WindowNeedsSaving, !c.saved);
+    EXPECT_EQ(editor->Document().HotkeyEventFileExists, c.saved);
+    editor->WindowNeedsSaving = false;
+    delete editor.data();
+    QFile::remove(saved.Path());
+  }
+}
+
+TEST_F(HotkeyEventEditQuestionsTest, ADeleteThatFailsIsReportedAndKeepsTheRow) {
+  Open();
+  Event(QStringLiteral("Kept"), QStringLiteral("a"));
+  Event(QStringLiteral("Other"), QStringLiteral("s"));
+  SelectEvent(QStringLiteral("Kept"));
+  // The file was replaced by a folder of its name, which no event delete removes.
+  const platform::FolderItem file = events.Child(QStringLiteral("Kept.htk"));
+  ASSERT_TRUE(QFile::remove(file.Path()));
+  ASSERT_TRUE(file.CreateAsFolder());
+  responder->shown.clear();
+  responder->answers = {QStringLiteral("Delete")};
+  editor->Library().DeleteEvent(QStringLiteral("Kept"));
+  const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].texts.value(0), QStringLiteral("Could not delete the Hotkey event file Kept.htk."));
+  EXPECT_EQ(editor->ListBox1->ListCount(), 2);
+  EXPECT_EQ(editor->ListBox1->Cell(editor->ListBox1->ListIndex(), 0), QStringLiteral("Kept"));
+  // Left to right: Cancel, then Delete at the right edge.
+  const auto asked = ShownOf(QStringLiteral("AlertDeleteHotkey"));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].buttons, QStringList({"Cancel", "Delete"}));
+}
+
+// The real window, without the responder: Return, Enter and Escape all
+// press Cancel; no key deletes.
+TEST_F(HotkeyEventEditQuestionsTest, NoKeyConfirmsADeletion) {
+  Open();
+  Event(QStringLiteral("Kept"), QStringLiteral("a"));
+  SelectEvent(QStringLiteral("Kept"));
+  platform::Dialogs::SetResponder(nullptr);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    bool pressed = false;
+    auto* timer = new QTimer;
+    QElapsedTimer guard;  // against hanging only
+    guard.start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&, timer, key] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal->isVisible() && modal->objectName() == QLatin1String("AlertDeleteHotkey")) {
+        timer->stop();
+        QPointer<QWidget> open(modal);
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+        pressed = true;
+        if (auto* dialog = qobject_cast<QDialog*>(open.data()); dialog && dialog->isVisible()) dialog->reject();
+      } else if (guard.elapsed() > 10000) {
+        timer->stop();
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
+      }
+    });
+    timer->start();
+    editor->Library().DeleteEvent(QStringLiteral("Kept"));
+    delete timer;
+    EXPECT_TRUE(pressed) << "the question never came up";
+    EXPECT_TRUE(events.Child(QStringLiteral("Kept.htk")).Exists());
+    EXPECT_EQ(editor->ListBox1->ListCount(), 1);
+  }
 }
 
 }  // namespace

@@ -547,10 +547,10 @@ TEST_F(HotkeyEventEditTest, ASavedSequenceOpensAgainAsItWasAndCountsAsSaved) {
   const platform::FolderItem saved = sequences.Child(QStringLiteral("Show.hks"));
   ASSERT_TRUE(saved.Exists());
   EXPECT_FALSE(editor->WindowNeedsSaving);
-  EXPECT_TRUE(editor->HotkeyEventFileExists);
+  EXPECT_TRUE(editor->Document().HotkeyEventFileExists);
   editor->FileNewPlaylist_Action();
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
-  EXPECT_FALSE(editor->HotkeyEventFileExists);
+  EXPECT_FALSE(editor->Document().HotkeyEventFileExists);
   responder->files.push_back(saved.Path());
   editor->FileOpen_Action();
   EXPECT_EQ(Times(), QStringLiteral("0.25,1.5"));

@@ -33,7 +33,7 @@ class LightShowDocumentTest : public ::testing::Test {
     PrefsStore::SetPrefFolderItem(QStringLiteral("LightshowFolder"), folder);
     LightShowHooks hooks;
     hooks.ShowRows = [this](const timeline::Edit&) { ++rowsShown; };
-    hooks.TidyRecentLightshow = [this](const FolderItem& f) { recent.push_back(f); };
+    hooks.TidyRecent = [this](const FolderItem& f) { recent.push_back(f); };
     hooks.SetWindowModifiedMark = [this](bool on) { modifiedMark = on; };
     hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
       if (save) fileSaveState = *save;

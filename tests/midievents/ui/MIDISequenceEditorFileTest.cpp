@@ -34,7 +34,7 @@ class MIDISequenceDocumentTest : public ::testing::Test {
 
     MIDISequenceHooks hooks;
     hooks.ShowRows = [this](const timeline::Edit&) { calls << "ShowRows"; };
-    hooks.TidyRecentMIDI = [this](const FolderItem& f) { calls << "TidyRecentMIDI " + f.Name(); };
+    hooks.TidyRecent = [this](const FolderItem& f) { calls << "TidyRecentMIDI " + f.Name(); };
     hooks.SetWindowModifiedMark = [this](bool on) { calls << (on ? "mark on" : "mark off"); };
     hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
       calls << QStringLiteral("menus %1 %2")

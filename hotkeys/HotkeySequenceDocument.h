@@ -1,0 +1,53 @@
+#pragma once
+// The hotkey events editor's document: the rows of the open hotkey sequence
+// (the editor's timeline::TimelineRows of the hotkey schema, fields 0-7 of a
+// HotkeySequenceRow and the marker id in 8) and whether, and where, it is
+// saved. The editor window is wiring over it: its File commands and question
+// windows call in here, show the one message an outcome calls for, and are
+// told back through the hooks.
+#include <vector>
+
+#include "hotkeys/HotkeySequenceRow.h"
+#include "platform/FileErrors.h"
+#include "platform/FolderItem.h"
+#include "timeline/SequenceDocument.h"
+
+// What the document asks of the editor window around it.
+using HotkeySequenceHooks = timeline::DocumentHooks;
+
+class HotkeySequenceDocument : public timeline::SequenceDocument {
+ public:
+  // `rows` are the editor's rows (of the hotkey schema); they must outlive
+  // the document.
+  explicit HotkeySequenceDocument(timeline::TimelineRows& rows, HotkeySequenceHooks hooks = {});
+
+  // --- document state -----------------------------------------------------
+  platform::FolderItem CurrentlyOpenedHotkey;  // last opened or saved with a dialog
+  bool HotkeyEventFileExists = false;          // Save writes to CurrentlyOpenedHotkey
+
+  // The rows in their order, fields 0-7.
+  std::vector<HotkeySequenceRow> Rows() const;
+
+  // The saves say how they went and show nothing: the window reports a
+  // failure. A failed save changes no document state, SaveWasCancelled
+  // included, so a question that goes on after a save looks at the outcome.
+  //
+  // Writes the sequence to CurrentlyOpenedHotkey (none: failed, no reason).
+  platform::SaveOutcome SaveToOwnFile();
+  // Writes the sequence to `file` (its final name, ".hks" already added) and
+  // ties the document to it.
+  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
+  // Replaces the rows by the file's, each with a new marker in file order,
+  // and ties the document to the file; the opened sequence counts as saved,
+  // File > Save is disabled and Save As enabled. A missing file, one that
+  // cannot be read or one that is no hotkey sequence empties the rows and
+  // markers and gives false; the file and the saved state stay as they were.
+  bool OpenHotkeySequence(const platform::FolderItem& file);
+
+  // File > New: no rows and no file tied (CurrentlyOpenedHotkey is kept, but
+  // the next Save asks for a name); counts as saved.
+  void NewHotkeySequence();
+
+ private:
+  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+};
