@@ -130,7 +130,9 @@ class SaveChangesQuestion : public AlertDialog {
     QPushButton* dontSave = AddButton(QStringLiteral("Don't Save"), 109, 109, [this] { done(DontSaveCode); });
     QPushButton* cancel = AddButton(QStringLiteral("Cancel"), 255, 109, [this] { done(CancelCode); });
     QPushButton* save = AddButton(QStringLiteral("Save"), 350, 109, [this] { done(SaveCode); });
-    (void)dontSave;
+    // Tab goes from the likely answer outwards, the losing one last.
+    setTabOrder(save, cancel);
+    setTabOrder(cancel, dontSave);
     SetDefaultButton(save);
     SetCancelButton(cancel);
   }

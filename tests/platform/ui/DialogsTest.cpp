@@ -332,6 +332,25 @@ TEST_F(DialogsTest, AskSaveChangesReturnMeansSaveAndEscapeMeansCancel) {
   }
 }
 
+TEST_F(DialogsTest, AskSaveChangesTabsFromSaveToCancelToDontSave) {
+  QStringList order;
+  WhenModal([&order](QWidget* modal) {
+    QPushButton* save = nullptr;
+    for (QPushButton* b : modal->findChildren<QPushButton*>())
+      if (b->text() == "Save") save = b;
+    ASSERT_NE(save, nullptr);
+    QWidget* w = save;
+    for (int i = 0; i < 3; ++i) {
+      order << qobject_cast<QPushButton*>(w)->text();
+      do w = w->nextInFocusChain();
+      while (!qobject_cast<QPushButton*>(w));
+    }
+    modal->close();
+  });
+  platform::Dialogs::AskSaveChanges("Save?", "");
+  EXPECT_EQ(order, QStringList({"Save", "Cancel", "Don't Save"}));
+}
+
 // A question whose halves are joined by a tab shows a space there, not a
 // hole in the sentence; what the program asked keeps its tab.
 TEST_F(DialogsTest, AskSaveChangesShowsATabAsASpace) {
