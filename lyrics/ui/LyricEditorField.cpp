@@ -126,6 +126,13 @@ void LyricEditorField::ClearForNextText(const Rules::ClearStyle& style) {
   viewport()->update();
 }
 
+void LyricEditorField::mousePressEvent(QMouseEvent* event) {
+  contextual_ = event->button() == Qt::RightButton ||
+                (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ControlModifier));
+  platform::RichTextField::mousePressEvent(event);
+  contextual_ = false;
+}
+
 void LyricEditorField::mouseReleaseEvent(QMouseEvent* event) {
   platform::RichTextField::mouseReleaseEvent(event);
   emit MouseWentUp();
