@@ -229,6 +229,16 @@ TEST_F(LyricEditToolbarTest, ARowClickedInTheListSetsTheClearAndSliceButtonsByIt
     const QRect cell = view->visualRect(view->model()->index(row, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   };
+  // After loading both are on over the empty field; a row picked while
+  // locked leaves the field empty, and both go off.
+  ASSERT_EQ(FieldText(), QString());
+  ASSERT_TRUE(toolbar.SliceButton->isEnabled());
+  SetLock(true);
+  ClickRow(1);
+  EXPECT_EQ(FieldText(), QString());
+  EXPECT_FALSE(toolbar.ClearLyricsButton->isEnabled());
+  EXPECT_FALSE(toolbar.SliceButton->isEnabled());
+  SetLock(false);
   const struct {
     const char* name;
     int row;
