@@ -143,7 +143,8 @@ EditorSpec LyricEdit::MakeSpec() {
       {QStringLiteral("PlayButton"), EnableRule::Always},
       {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
       {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
-      // The style toolbar's controls, when it is there.
+      // The style toolbar's controls: inside the toolbar, which switches them
+      // itself (SetButtonsEnabled) right after this list.
       {QStringLiteral("BoldButton"), EnableRule::Always},
       {QStringLiteral("ItalicButton"), EnableRule::Always},
       {QStringLiteral("UnderlineButton"), EnableRule::Always},

@@ -127,8 +127,7 @@ void LyricEditorField::ClearForNextText(const Rules::ClearStyle& style) {
 }
 
 void LyricEditorField::mousePressEvent(QMouseEvent* event) {
-  contextual_ = event->button() == Qt::RightButton ||
-                (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ControlModifier));
+  contextual_ = event->button() == Qt::RightButton;
   platform::RichTextField::mousePressEvent(event);
   contextual_ = false;
 }
@@ -138,4 +137,13 @@ void LyricEditorField::mouseReleaseEvent(QMouseEvent* event) {
   emit MouseWentUp();
 }
 
-void LyricEditorField::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void LyricEditorField::contextMenuEvent(QContextMenuEvent* event) {
+  // The Menu key is a contextual click at the caret; the mouse's has been
+  // given to MouseDown with its press.
+  if (event->reason() == QContextMenuEvent::Keyboard && MouseDown) {
+    contextual_ = true;
+    platform::GuardedCall([&] { MouseDown(event->pos().x(), event->pos().y()); });
+    contextual_ = false;
+  }
+  event->accept();
+}

@@ -47,7 +47,7 @@ class LyricEditorField : public platform::RichTextField {
   bool SelectionColorMixed() const;
 
   // True while MouseDown runs for a contextual click: the right button, or
-  // the left one with Ctrl held.
+  // the Menu key (MouseDown then gets the caret's place).
   bool IsContextualClick() const { return contextual_; }
 
   // Empties the text and gives the empty paragraph the style the text typed

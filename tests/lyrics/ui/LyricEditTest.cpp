@@ -1,6 +1,7 @@
 // The lyrics editor's window: opening and closing with the song's lyric
 // file, slicing and adding against the player, deletion and the lock, the
 // follow of playback, the keys, the list's menu and the menus.
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -516,21 +517,27 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
   Menu(QStringLiteral("  Paste"));
   EXPECT_EQ(Column(2), QStringLiteral("1,1.234"));
   // A contextual click in the field opens the same menu: the right button,
-  // or the left one with Ctrl; a plain click opens none.
+  // or the Menu key; a left click opens none.
   const struct {
     const char* name;
-    Qt::MouseButton button;
+    Qt::MouseButton button;  // NoButton: the Menu key
     Qt::KeyboardModifiers keys;
     bool menu;
   } clicks[] = {
       {"right button", Qt::RightButton, Qt::NoModifier, true},
-      {"Ctrl and the left button", Qt::LeftButton, Qt::ControlModifier, true},
+      {"the Menu key", Qt::NoButton, Qt::NoModifier, true},
       {"left button", Qt::LeftButton, Qt::NoModifier, false},
+      {"Ctrl and the left button", Qt::LeftButton, Qt::ControlModifier, false},
   };
   for (const auto& c : clicks) {
     SCOPED_TRACE(c.name);
     offered.clear();
-    QTest::mouseClick(editor->LyricDisplay->viewport(), c.button, c.keys, QPoint(5, 5));
+    if (c.button == Qt::NoButton) {
+      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5));
+      QApplication::sendEvent(editor->LyricDisplay, &key);
+    } else {
+      QTest::mouseClick(editor->LyricDisplay->viewport(), c.button, c.keys, QPoint(5, 5));
+    }
     EXPECT_EQ(offered.value(0), c.menu ? QStringLiteral("  Add Lyrics") : QString());
   }
   platform::ContextualMenu::SetChooser({});
