@@ -266,3 +266,27 @@ TEST_F(LyricEditToolbarTest, ARowClickedInTheListSetsTheClearAndSliceButtonsByIt
   EXPECT_TRUE(toolbar.AlignRightButton->Value());
   EXPECT_FALSE(toolbar.AlignCenterButton->Value());
 }
+
+// ---- clearing ----
+
+TEST_F(LyricEditToolbarTest, TheClearButtonEmptiesTheFieldAndLeavesTheRowsAndMarkers) {
+  SelectSong(QStringLiteral("Encore"), 20);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  LoadRows({{1, QStringLiteral("one")}, {2, QStringLiteral("two")}});
+  editor->ListBox2->SetListIndex(1);
+  SetLock(true);
+  editor->LyricDisplay->setPlainText(QStringLiteral("not sliced yet"));
+  LyricStyleToolbar& toolbar = *editor->StyleToolbar;
+  ASSERT_TRUE(toolbar.ClearLyricsButton->isEnabled());
+
+  Click(toolbar.ClearLyricsButton);
+
+  EXPECT_EQ(FieldText(), QString());
+  EXPECT_FALSE(toolbar.ClearLyricsButton->isEnabled());
+  EXPECT_FALSE(toolbar.SliceButton->isEnabled());
+  EXPECT_EQ(Lyrics(), QStringLiteral("one|two"));
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
+  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  EXPECT_TRUE(toolbar.Locked());
+}
