@@ -11,7 +11,9 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "lyrics/LyricSlicing.h"
+#include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricFileWindow.h"
+#include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
@@ -141,7 +143,8 @@ EditorSpec LyricEdit::MakeSpec() {
       {QStringLiteral("PlayButton"), EnableRule::Always},
       {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
       {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
-      // The style toolbar's controls, when it is there.
+      // The style toolbar's controls: inside the toolbar, which switches them
+      // itself (SetButtonsEnabled) right after this list.
       {QStringLiteral("BoldButton"), EnableRule::Always},
       {QStringLiteral("ItalicButton"), EnableRule::Always},
       {QStringLiteral("UnderlineButton"), EnableRule::Always},
@@ -226,21 +229,26 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
     HandleTimecodeListContextualMenu();
   };
 
-  // The lyric field: the frame's pane, here editable and first to take the keys.
+  // The lyric field: the editor's own styled field in place of the frame's
+  // read-only pane, editable and first to take the keys.
+  delete LyricDisplay;
+  LyricField = new LyricEditorField;
+  LyricDisplay = LyricField;
   PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), QRect(0, 0, 777, 389), Anchors::All());
   // The time display keeps its width: the toolbar beside it takes the extra.
   PlaceControl(MIDIEdiorToolbarFiller, QStringLiteral("MIDIEdiorToolbarFiller"), QRect(0, 564, 197, 22),
                Anchors::LeftBottom());
-  LyricDisplay->setReadOnly(false);
-  LyricDisplay->setFocusPolicy(Qt::StrongFocus);
-  LyricDisplay->setTextInteractionFlags(Qt::TextEditorInteraction);
-  LyricDisplay->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  LyricDisplay->setTabChangesFocus(false);
-  LyricDisplay->setTabStopDistance(48);  // half an inch
-  LyricDisplay->document()->setUndoRedoEnabled(true);
-  // A contextual click in the field opens the time-code list's menu.
-  LyricDisplay->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(LyricDisplay, &QTextEdit::customContextMenuRequested, this, [this] { HandleTimecodeListContextualMenu(); });
+  LyricField->setFocusPolicy(Qt::StrongFocus);
+  LyricField->setTextInteractionFlags(Qt::TextEditorInteraction);
+  LyricField->document()->setUndoRedoEnabled(true);
+  LyricField->SetUpFromPreferences();
+  LyricField->TextWasPasted = [f = LyricField] { f->RecolorPastedLyrics(); };
+  // A contextual click in the field opens the time-code list's menu; the
+  // field goes on with its own handling of the click.
+  LyricField->MouseDown = [this](int, int) {
+    if (LyricField->IsContextualClick()) HandleTimecodeListContextualMenu();
+    return false;
+  };
 
   SeparationLine = new platform::Canvas;
   SeparationLine->Paint = [this](QPainter& g) {
@@ -248,12 +256,12 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
   };
   PlaceControl(SeparationLine, QStringLiteral("SeparationLine"), QRect(0, 563, 890, 1), Anchors::LeftRightBottom());
 
-  // The style toolbar comes later: its place from the bold button to the widening filler.
-  // Drawn as an empty toolbar until then.
-  auto* place = new platform::Canvas;
-  place->Paint = [place](QPainter& g) { PaintToolbarBar(g, place->width(), place->height(), false); };
-  PlaceControl(place, QStringLiteral("LyricStyleToolbar"), QRect(196, 564, 581, 22), Anchors::LeftRightBottom());
-  StyleToolbarPlace = place;
+  // The style toolbar, widened with the window.
+  StyleToolbar = new LyricStyleToolbar(*LyricField);
+  PlaceControl(StyleToolbar, QStringLiteral("LyricStyleToolbar"), QRect(196, 564, 581, 22),
+               Anchors::LeftRightBottom());
+  StyleToolbar->Slice = [this] { SliceAtInsertionPoint(); };
+  StyleToolbar->RaiseOpen();
 
   AddToTimeCodeListButton = new UtilityButton;
   AddToTimeCodeListButton->SetType(0);
@@ -285,6 +293,8 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
 
 LyricEdit::~LyricEdit() = default;
 
+bool LyricEdit::LyricsLocked() const { return StyleToolbar->Locked(); }
+
 // ---- life cycle ----
 
 LyricEdit* LyricEdit::EditSelectedSong() {
@@ -312,11 +322,16 @@ void LyricEdit::Event_Open() {
   const std::vector<LyricRow> lyrics = LyricFileWindow::OpenLyrics(file_, SongTitle);
   ShowEdit(LyricSlicing::CreateInitialMarkers(*rows_, lyrics), true);
   TimelineEditorWindow::Event_Open();
+  // The toolbar's controls rest with the others while the song loads.
+  if (Loading) StyleToolbar->SetButtonsEnabled(false);
   WindowIsOpened = true;
+  StyleToolbar->WindowIsOpened = true;
   LyricDisplay->DeleteAll();
   LyricDisplay->setFocus(Qt::OtherFocusReason);
   PrepareFieldForNewText();
 }
+
+void LyricEdit::EnableEditorControlsAfterStartup() { StyleToolbar->SetButtonsEnabled(true); }
 
 void LyricEdit::PrepareFieldForNewText() {
   // The text typed next: the lyric font, the small lyric size and the lyric colour.

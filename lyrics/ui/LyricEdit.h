@@ -15,6 +15,8 @@
 
 class ActButton;
 class ColorPatchButton;
+class LyricEditorField;
+class LyricStyleToolbar;
 class QScrollBar;
 class QToolButton;
 class UtilityButton;
@@ -57,17 +59,19 @@ class LyricEdit : public TimelineEditorWindow {
   ColorPatchButton* MarkerColorButton = nullptr;
   platform::Canvas* SeparationLine = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
-  // The style toolbar's place (bold to slice and the widening filler).
-  QWidget* StyleToolbarPlace = nullptr;
+  // The lyric field (LyricDisplay itself, as the editor's own field class).
+  LyricEditorField* LyricField = nullptr;
+  // The style toolbar: bold to slice and the widening filler, styling the field.
+  LyricStyleToolbar* StyleToolbar = nullptr;
   timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
   timeline::DragCanvas* EventTrack1 = nullptr;
   QScrollBar* ScrollBar1 = nullptr;
   timeline::ZoomButton* ZoomButton1 = nullptr;
 
   // ---- state ----
-  // LockButton's Value: while true, selecting a row and the follow of
-  // playback leave the field alone. The style toolbar drives it.
-  bool LyricsLocked = false;
+  // The style toolbar's lock: while it is down, selecting a row and the
+  // follow of playback leave the field alone.
+  bool LyricsLocked() const;
   // The opening has laid the window out.
   bool WindowIsOpened = false;
   // The song whose lyrics this editor holds, and its lyric file.
@@ -121,6 +125,8 @@ class LyricEdit : public TimelineEditorWindow {
   TimelineEditor::SaveResult SaveNoDialog() override { return TimelineEditor::SaveResult::Written; }
   TimelineEditor::SaveResult SaveWithDialog() override { return TimelineEditor::SaveResult::Written; }
   bool DocumentFileExists() const override { return true; }
+  // The style toolbar's controls, after the frame's list (whatever the text holds).
+  void EnableEditorControlsAfterStartup() override;
   void OpenDocument() override {}
   void OpenRecentDocument(const platform::FolderItem&) override {}
   void NewDocument() override {}

@@ -11,6 +11,8 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricSlicing.h"
 #include "lyrics/ui/LyricEdit.h"
+#include "lyrics/ui/LyricEditorField.h"
+#include "lyrics/ui/LyricStyleToolbar.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -66,7 +68,7 @@ void LyricEdit::DeleteFromTimeCode() {
   const timeline::Edit edit = rows_->RemoveSelected();
   ShowEdit(edit);
   // Locked, or with no row deleted, the text not yet sliced stays.
-  if (LyricSlicing::DeletionEmptiesField(edit.rowsChanged, LyricsLocked)) EmptyField();
+  if (LyricSlicing::DeletionEmptiesField(edit.rowsChanged, LyricsLocked())) EmptyField();
   Timer1->SetPeriod(200);
   Timer1->SetMode(platform::Timer::ModeMultiple);
 }
@@ -96,10 +98,11 @@ void LyricEdit::ListBox2_Change() {
   }
   // The row's lyric at its stored size, never the full-screen copy; no row:
   // the field is ready for new text.
-  if (!LyricsLocked) {
+  if (!LyricsLocked()) {
     LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricDisplay);
     if (r < 0) PrepareFieldForNewText();
   }
+  StyleToolbar->UpdateButtonsOnTextChange();
 }
 
 bool LyricEdit::ListBox2_CellClick(int row, int column) {
@@ -136,7 +139,7 @@ void LyricEdit::Timer1_Action() {
   const bool moved = position != LastMoviePlayerPosition;
   if (!playing) LastMoviePlayerPosition = position;
   // Locked, the selection and the field keep what the user is editing.
-  if (LyricsLocked) return;
+  if (LyricsLocked()) return;
   if (const std::optional<int> due = rows_->FollowTick(position, playing, moved)) ShowEdit(rows_->SelectOnly(*due));
 }
 
@@ -149,7 +152,7 @@ bool LyricEdit::EditCommand(const QString& item) {
     else if (item == QLatin1String("EditRedo")) LyricDisplay->redo();
     else if (item == QLatin1String("EditCut")) LyricDisplay->cut();
     else if (item == QLatin1String("EditCopy")) LyricDisplay->copy();
-    else if (item == QLatin1String("EditPaste")) LyricDisplay->paste();
+    else if (item == QLatin1String("EditPaste")) LyricField->EditPasteAction();
     else if (item == QLatin1String("EditClear")) LyricDisplay->textCursor().removeSelectedText();
     return true;
   }

@@ -126,9 +126,24 @@ void LyricEditorField::ClearForNextText(const Rules::ClearStyle& style) {
   viewport()->update();
 }
 
+void LyricEditorField::mousePressEvent(QMouseEvent* event) {
+  contextual_ = event->button() == Qt::RightButton;
+  platform::RichTextField::mousePressEvent(event);
+  contextual_ = false;
+}
+
 void LyricEditorField::mouseReleaseEvent(QMouseEvent* event) {
   platform::RichTextField::mouseReleaseEvent(event);
   emit MouseWentUp();
 }
 
-void LyricEditorField::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void LyricEditorField::contextMenuEvent(QContextMenuEvent* event) {
+  // The Menu key is a contextual click at the caret; the mouse's has been
+  // given to MouseDown with its press.
+  if (event->reason() == QContextMenuEvent::Keyboard && MouseDown) {
+    contextual_ = true;
+    platform::GuardedCall([&] { MouseDown(event->pos().x(), event->pos().y()); });
+    contextual_ = false;
+  }
+  event->accept();
+}

@@ -46,6 +46,10 @@ class LyricEditorField : public platform::RichTextField {
   // Whether the selection holds more than one text colour.
   bool SelectionColorMixed() const;
 
+  // True while MouseDown runs for a contextual click: the right button, or
+  // the Menu key (MouseDown then gets the caret's place).
+  bool IsContextualClick() const { return contextual_; }
+
   // Empties the text and gives the empty paragraph the style the text typed
   // next gets (ClearLyricsDisplay's part on the field).
   void ClearForNextText(const LyricStyleToolbarRules::ClearStyle& style);
@@ -58,10 +62,14 @@ class LyricEditorField : public platform::RichTextField {
   // Merges into the style of the text typed next when only the caret is
   // there; false with a selection (or read-only).
   bool MergeIntoTypingStyle(const QTextCharFormat& format);
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   // The field has no contextual menu of its own: a contextual click is the
   // window's (the time-code list's menu, through MouseDown).
   void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool contextual_ = false;
 };
 
 // The name the lyrics editor's layout gives the field's class.

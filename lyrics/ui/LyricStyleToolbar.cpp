@@ -150,8 +150,10 @@ void LyricStyleToolbar::ApplyState(const Rules::ToolbarState& s) {
   FontMenuButton->DisplayText = s.fontCaption;
   FontSizeButton->DisplayText = s.sizeCaption;
   if (s.buttonColor != ButtonColor) SetColor(s.buttonColor);
-  ClearLyricsButton->setEnabled(s.clearEnabled);
-  SliceButton->setEnabled(s.sliceEnabled);
+  if (!held_) {
+    ClearLyricsButton->setEnabled(s.clearEnabled);
+    SliceButton->setEnabled(s.sliceEnabled);
+  }
   RepaintButtons();
 }
 
@@ -180,6 +182,7 @@ void LyricStyleToolbar::ClearLyricsDisplay() {
 }
 
 void LyricStyleToolbar::SetButtonsEnabled(bool enabled) {
+  held_ = !enabled;
   for (SkinnedButtonBase* b : findChildren<SkinnedButtonBase*>(Qt::FindDirectChildrenOnly)) b->setEnabled(enabled);
 }
 

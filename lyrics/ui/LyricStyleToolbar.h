@@ -73,6 +73,7 @@ class LyricStyleToolbar : public QWidget {
   // toolbar's alignment, colour, size and font. Rows are not touched.
   void ClearLyricsDisplay();
   // Every control on or off (the window's start-up while the waveform builds).
+  // While they are off, following the text enables none of them.
   void SetButtonsEnabled(bool enabled);
 
   // The swatch colour and picture.
@@ -114,4 +115,5 @@ class LyricStyleToolbar : public QWidget {
 
   LyricEditorField& field_;
   bool opened_ = false;
+  bool held_ = false;  // SetButtonsEnabled(false) until SetButtonsEnabled(true)
 };

@@ -20,6 +20,8 @@
 #include "lyrics/LyricRichText.h"
 #include "lyrics/LyricSlicing.h"
 #include "lyrics/ui/LyricEdit.h"
+#include "lyrics/ui/LyricEditorField.h"
+#include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -37,6 +39,7 @@
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/WaveformCanvas.h"
+#include "ui/controls/SkinnedButtons.h"
 
 class LyricEditFixture : public OpenedMainWindow {
  public:
@@ -114,6 +117,8 @@ class LyricEditFixture : public OpenedMainWindow {
     platform::Rtf::ReadInto(rtf, doc);
     return doc.toPlainText();
   }
+  // The style toolbar's lock put down or up as the user leaves it.
+  void SetLock(bool down) { editor->StyleToolbar->LockButton->SetValue(down); }
   QString FieldText() const { return editor->LyricDisplay->toPlainText(); }
   // The list's column, its rows joined by commas.
   QString Column(int column) const {

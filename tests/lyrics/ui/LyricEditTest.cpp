@@ -1,6 +1,7 @@
 // The lyrics editor's window: opening and closing with the song's lyric
 // file, slicing and adding against the player, deletion and the lock, the
 // follow of playback, the keys, the list's menu and the menus.
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -186,7 +187,7 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
   const double p = editor->WaveformPlayer1->Position();  // on the song's frames
   ASSERT_NEAR(p, 12.3456789, 0.0001);
   // The slice button locks the lyrics first: the field keeps its rest.
-  editor->LyricsLocked = true;
+  SetLock(true);
   editor->SliceAtInsertionPoint();
 
   EXPECT_EQ(FieldText(), QStringLiteral("Line two"));
@@ -235,7 +236,7 @@ TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Open());
     LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
-    editor->LyricsLocked = c.locked;
+    SetLock(c.locked);
     if (c.select) editor->ListBox2->SetListIndex(1);
     editor->LyricDisplay->setPlainText(QStringLiteral("unsliced"));
     editor->Timer1->SetPeriod(5);
@@ -287,7 +288,7 @@ TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
-    editor->LyricsLocked = s.locked;
+    SetLock(s.locked);
     editor->WaveformPlayer1->SetPosition(s.position);
     editor->Timer1->Fire();
     EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
@@ -515,10 +516,30 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
   editor->WaveformPlayer1->SetPosition(1.2344);
   Menu(QStringLiteral("  Paste"));
   EXPECT_EQ(Column(2), QStringLiteral("1,1.234"));
-  // A contextual click in the field opens the same menu.
-  offered.clear();
-  emit editor->LyricDisplay->customContextMenuRequested(QPoint(5, 5));
-  EXPECT_EQ(offered.value(0), QStringLiteral("  Add Lyrics"));
+  // A contextual click in the field opens the same menu: the right button,
+  // or the Menu key; a left click opens none.
+  const struct {
+    const char* name;
+    Qt::MouseButton button;  // NoButton: the Menu key
+    Qt::KeyboardModifiers keys;
+    bool menu;
+  } clicks[] = {
+      {"right button", Qt::RightButton, Qt::NoModifier, true},
+      {"the Menu key", Qt::NoButton, Qt::NoModifier, true},
+      {"left button", Qt::LeftButton, Qt::NoModifier, false},
+      {"Ctrl and the left button", Qt::LeftButton, Qt::ControlModifier, false},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    offered.clear();
+    if (c.button == Qt::NoButton) {
+      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5));
+      QApplication::sendEvent(editor->LyricDisplay, &key);
+    } else {
+      QTest::mouseClick(editor->LyricDisplay->viewport(), c.button, c.keys, QPoint(5, 5));
+    }
+    EXPECT_EQ(offered.value(0), c.menu ? QStringLiteral("  Add Lyrics") : QString());
+  }
   platform::ContextualMenu::SetChooser({});
 }
 
@@ -614,7 +635,7 @@ TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
   ASSERT_TRUE(Loaded());
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
   editor->ListBox2->SetListIndex(0);
-  editor->LyricsLocked = true;  // the field keeps what is typed
+  SetLock(true);  // the field keeps what is typed
   editor->LyricDisplay->setPlainText(QStringLiteral("typed"));
   QTextCursor end = editor->LyricDisplay->textCursor();
   end.movePosition(QTextCursor::End);
