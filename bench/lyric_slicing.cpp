@@ -22,6 +22,12 @@
 // toolbar brings its buttons in step. The reference is the same moves on the
 // same field with no toolbar.
 //
+// In the editor: the same slices through the lyrics editor window itself
+// (its Slice button: the lock, then the slice, with a song in its player), so the time
+// also holds what the user sees change: the time-code list rewritten, the
+// markers laid anew, and both painted (the list's rows and the track). Its
+// reference is the model-only slice above (with the toolbar).
+//
 // Each slice and each move is timed alone and reported as p50, p99 and max
 // in milliseconds; the goal is a slice p99 under 16 ms (one frame) and a
 // caret-move p99 under 4 ms. The ratio is the p50 of a run against the p50 of
@@ -41,12 +47,25 @@
 #include <memory>
 #include <vector>
 
+#include "app/GlobalState.h"
+#include "app/Main.h"
 #include "lyrics/LyricSlicing.h"
+#include "lyrics/ui/LyricEdit.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
+#include "platform/ListBox.h"
 #include "platform/Rtf.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
+#include "timeline/ui/DragCanvas.h"
+#include "ui/mainwindow/RunWindow.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
 
 namespace {
 
@@ -187,6 +206,84 @@ void SliceLines(benchmark::State& state, bool withToolbar) {
 void BM_SliceLine(benchmark::State& state) { SliceLines(state, true); }
 void BM_SliceLineNoToolbar(benchmark::State& state) { SliceLines(state, false); }
 
+// A silent mono WAV of `seconds` (8 kHz): the editor's player needs a song
+// to give the slices their playhead.
+bool WriteSilence(const QString& path, int seconds) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const quint32 bytes = quint32(seconds) * 8000 * 2;
+  QDataStream out(&f);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + bytes);
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+  out.writeRawData("data", 4);
+  out << bytes;
+  f.write(QByteArray(static_cast<int>(bytes), '\0'));
+  return f.error() == QFile::NoError;
+}
+
+void BM_SliceLineInEditor(benchmark::State& state) {
+  auto app = std::make_unique<Main>();
+  auto window = std::make_unique<RunWindow>();
+  GlobalMethods::PlayListEditor = window.get();
+  const QString song = QDir::home().filePath(QStringLiteral("Slices.wav"));
+  if (!WriteSilence(song, static_cast<int>(kLines * kSecondsPerLine) + 10)) {
+    state.SkipWithError("could not write the song");
+    return;
+  }
+  auto* editor = new LyricEdit;
+  editor->resize(1280, 720);
+  editor->show();
+  QApplication::processEvents();
+  editor->m = platform::media::Movie::Open(song);
+  editor->WaveformPlayer1->SetMovie(editor->m);
+  if (!editor->WaveformPlayer1->HasMovie()) {
+    state.SkipWithError("the song did not open");
+    delete editor;
+    return;
+  }
+  const auto fill = [&] {
+    editor->LyricField->SetRTF(StyledLyric());
+    editor->ShowEdit(editor->Rows()->Clear(), true);
+  };
+  fill();
+  std::vector<double> ms;
+  QElapsedTimer timer;
+  int line = 0;
+  for (auto _ : state) {
+    if (line == kLines) {
+      if (!WholeLyricSliced(*editor->LyricField, *editor->Rows())) {
+        state.SkipWithError("the lyric did not go into its rows line by line");
+        break;
+      }
+      fill();
+      line = 0;
+    }
+    editor->WaveformPlayer1->SetPosition(1.25 + line * kSecondsPerLine + 0.0004 * (line % 7));
+    QTextCursor cursor = editor->LyricField->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::NextCharacter);
+    editor->LyricField->setTextCursor(cursor);
+    timer.start();
+    editor->StyleToolbar->SliceButton_Action();
+    editor->ListBox2->View()->viewport()->repaint();
+    editor->EventTrack1->repaint();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(elapsed / 1000);
+    ms.push_back(elapsed);
+    ++line;
+  }
+  state.counters["rows_at_end"] = editor->Rows()->RowCount();
+  Report(state, std::move(ms));
+  delete editor;
+  GlobalMethods::PlayListEditor = nullptr;
+  window.reset();
+  app.reset();
+}
+
 // The reference: the first line copied out of a plain document as a
 // fragment, written as HTML, and removed.
 void BM_RangeCopyReference(benchmark::State& state) {
@@ -257,6 +354,7 @@ void BM_CaretMoveNoToolbar(benchmark::State& state) { CaretMoves(state, false); 
 
 BENCHMARK(BM_SliceLine)->UseManualTime()->Iterations(3 * kLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliceLineNoToolbar)->UseManualTime()->Iterations(3 * kLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliceLineInEditor)->UseManualTime()->Iterations(3 * kLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeCopyReference)->UseManualTime()->Iterations(3 * kLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaretMove)->UseManualTime()->Iterations(4 * kLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaretMoveNoToolbar)->UseManualTime()->Iterations(4 * kLines)->Unit(benchmark::kMillisecond);

@@ -134,6 +134,7 @@ class LyricEdit : public TimelineEditorWindow {
   void RemoveFromTimeCode() override { DeleteFromTimeCode(); }
   platform::ListBox* EventList() const override { return ListBox2; }
   void Timer1_Action() override;
+  timeline::Edit SelectionAtPlay(double position) override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   // Nothing is ever unsaved here: a re-timed or recoloured row puts the
   // editor's constant menu states back.

@@ -3,6 +3,7 @@
 // menu commands.
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
 #include "app/Main.h"
@@ -20,6 +21,7 @@
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "timeline/EditorMenus.h"
+#include "timeline/DueRows.h"
 #include "timeline/TimelineRows.h"
 #include "platform/media/Movie.h"
 #include "timeline/ui/DragCanvas.h"
@@ -132,6 +134,18 @@ bool LyricEdit::HandleKeypresses(int keyCode) {
 }
 
 // ---- playback ----
+
+timeline::Edit LyricEdit::SelectionAtPlay(double position) {
+  // The row already passed joins the selection (the first follow tick then
+  // selects the due row alone); the locked lyrics keep what is being edited.
+  std::vector<int> selected = rows_->SelectedRows();
+  const int passed = timeline::LastRowBefore(rows_->RowTimes(), position);
+  if (LyricsLocked() || passed < 0 || std::find(selected.begin(), selected.end(), passed) != selected.end())
+    return rows_->SelectRows(selected);
+  selected.push_back(passed);
+  std::sort(selected.begin(), selected.end());
+  return rows_->SelectRows(selected);
+}
 
 void LyricEdit::Timer1_Action() {
   const double position = WaveformPlayer1->Position();

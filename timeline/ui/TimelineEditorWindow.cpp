@@ -787,13 +787,17 @@ void TimelineEditorWindow::KeepFollowPace() {
   Timer1->SetMode(platform::Timer::ModeMultiple);
 }
 
+timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
+  // The list starts at the last row already passed (strictly before the position).
+  return Rows()->SelectAtPlay(position);
+}
+
 void TimelineEditorWindow::WaveformPlayer1_Play() {
   PlayheadTimer->SetPeriod(30);
   PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
-  // The list starts at the last row already passed (strictly before the position).
-  ShowEdit(Rows()->SelectAtPlay(WaveformPlayer1->Position()));
+  ShowEdit(SelectionAtPlay(WaveformPlayer1->Position()));
   const std::vector<double> times = LyricTimes(*MIDILyricList);
   const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
   if (row >= 0) MIDILyricList->SetListIndex(row);

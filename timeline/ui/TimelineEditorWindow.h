@@ -218,6 +218,9 @@ class TimelineEditorWindow : public platform::Window,
   void SetupLyrics();
   void SetupLyricsPreV4();
   void WaveformPlayer1_Play();
+  // The list's selection as the song starts: the last row already passed
+  // (strictly before the position), as the schema says.
+  virtual timeline::Edit SelectionAtPlay(double position);
   virtual void WaveformPlayer1_Stop();
   void TogglePlay();
 

@@ -305,6 +305,40 @@ TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
   editor->TogglePlay();
 }
 
+TEST_F(LyricEditTest, TheStartOfPlayAddsTheRowAlreadyPassedToTheSelectionUnlessLocked) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  LoadRows({{1, QStringLiteral("one")}, {2, QStringLiteral("two")}, {3, QStringLiteral("three")}});
+  const struct {
+    const char* name;
+    double position;
+    bool locked;
+    int selectedBefore;
+    std::vector<int> selectedAfter;
+  } cases[] = {
+      {"between rows: the row passed joins the selection", 2.5, false, 0, {0, 1}},
+      {"at a row: only rows strictly before it", 2.0, false, -1, {0}},
+      {"before the first row: nothing", 0.5, false, -1, {}},
+      {"locked: the selection stays", 2.5, true, 2, {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLock(false);
+    editor->ListBox2->SetListIndex(c.selectedBefore);
+    SetLock(c.locked);
+    editor->WaveformPlayer1->SetPosition(c.position);
+    editor->TogglePlay();
+    ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+    std::vector<int> selected;
+    for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
+      if (editor->ListBox2->Selected(r)) selected.push_back(r);
+    EXPECT_EQ(selected, c.selectedAfter);
+    editor->TogglePlay();
+    ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+  }
+}
+
 // ---- the clipboard and the Edit commands ----
 
 TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
