@@ -23,7 +23,7 @@ targets=(
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
   lightshow:lightshow scene:- device:- lightconfig:-
   hotkeytext:- hotkeyevent:- hotkeysequence:-
-  rtf:- midievent:- midisequence:- miditracks:smf
+  rtf:- rtfpaste:- midievent:- midisequence:- miditracks:smf
   midirow:midirow lrc:lrc lyricfile:- midilyrics:midilyrics:300
   versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs
 )
