@@ -816,8 +816,10 @@ const QHash<QString, Drawer>& ControlDrawers() {
     const ButtonSet sets[] = {
         {"PlusButton", "PlusButtonPushed", "PlusButtonInactive", 30, 22, GlyphPlus},
         {"ActionButtonPict", "ActionButtonPushed", "ActionButtonInactive", 31, 22, GlyphGear},
+        // A closed lock is a switched-on state: amber on its resting face too,
+        // so locked and unlocked differ by more than the padlock's shape.
         {"LockButtonPict", "LockButtonPushed", "LockButtonInactive", 30, 22,
-         [](QPainter& g, QRectF r, QColor c) { GlyphLock(g, r, c, true); }},
+         [](QPainter& g, QRectF r, QColor c) { GlyphLock(g, r, c == kGlyphNormal ? kGlyphPressed : c, true); }},
         {"UnlockButtonPict", "UnlockButtonPushed", "UnlockButtonInactive", 30, 22,
          [](QPainter& g, QRectF r, QColor c) { GlyphLock(g, r, c, false); }},
         {"PageUpButton", "PageUpButtonPressed", "PageUpButtonInactive", 30, 22,

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -141,6 +142,23 @@ TEST(PictureRegistry, PicturesAreLoadedOnceAndShared) {
   const QPixmap& a = Pictures::Get(QStringLiteral("SliderTab"));
   const QPixmap& b = Pictures::Get(QStringLiteral("SliderTab"));
   EXPECT_EQ(a.cacheKey(), b.cacheKey());
+}
+
+// On a dark stage the lock's state must show at a glance, not only by the
+// padlock's shape: a closed lock is amber at rest, an open one is not.
+TEST(PictureRegistry, AClosedLockIsAmberAtRestAndAnOpenOneIsNot) {
+  const auto amberPixels = [](const char* name) {
+    const QImage image = Pictures::Get(QString::fromLatin1(name)).toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() > 120 && c.green() < 220 && c.blue() < 80) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(amberPixels("LockButtonPict"), 20);
+  EXPECT_EQ(amberPixels("UnlockButtonPict"), 0);
 }
 
 TEST(PictureRegistry, MasksMeanWhiteTransparentBlackOpaqueGreyPartial) {
