@@ -3,6 +3,7 @@
 // bar and the menu states it writes while it is in front, as one table per
 // editor, and the enabling that copies those states into the items.
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 class Main;
@@ -41,6 +42,15 @@ struct MenuTable {
   // The items whose command in the editor is the main window's own.
   std::vector<const char*> mainWindowCommands;
 };
+
+// The states of the items outside the File menu, from the Edit menu to the
+// Hotkeys menu, which every editor writes alike: the Edit and Audio items
+// (and Remove Instruments) on every activation, the rest as `later` says;
+// the help site's item is never written. `saveConfiguration`: Lights > Save
+// Configuration stays available (the light-show editor saves its strips).
+std::vector<MenuState> SharedMenuStates(MenuGroup later, bool saveConfiguration = false);
+// The parts one after the other: an editor's File states, then the shared ones.
+std::vector<MenuState> Joined(std::initializer_list<std::vector<MenuState>> parts);
 
 // The MIDI events editor's table.
 const MenuTable& MIDIEventEditorMenus();
