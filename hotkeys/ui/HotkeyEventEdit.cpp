@@ -51,19 +51,6 @@ platform::ModuleReset hotkeyEditorReset("GlobalMethods.HotkeyEditor", [] { hotke
 QPointer<HotkeyEventEdit>& HotkeyEditor = hotkeyEditor;
 }  // namespace GlobalMethods
 
-namespace {
-
-QToolButton* Button(const QString& text, const QString& help) {
-  auto* b = new QToolButton;
-  b->setText(text);
-  b->setToolTip(help);
-  b->setAutoRaise(false);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
-}  // namespace
-
 // ---- the editor's settings ----
 
 const TimelineEditor::MenuTable& HotkeyEventEdit::Menus() {
@@ -188,14 +175,10 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   MIDIEdiorToolbarFiller1 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(926, 594, 108, 22),
                Anchors::RightBottom());
-  AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
-  PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(840, 594, 30, 22),
-               Anchors::RightBottom());
-  MIDIEventActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
-  PlaceControl(MIDIEventActionButton, QStringLiteral("MIDIEventActionButton"), QRect(870, 594, 31, 22),
-               Anchors::RightBottom());
-  connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { AddMIDIEventButton_Action(); });
-  connect(MIDIEventActionButton, &QToolButton::clicked, this, [this] { MIDIEventActionButton_Action(); });
+  const LibraryButtons library = BuildLibraryButtons(
+      QPoint(840, 594), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
+  AddMIDIEventButton = library.add;
+  MIDIEventActionButton = library.actions;
   EdiorToolbarFiller12 = Bar(false);
   PlaceControl(EdiorToolbarFiller12, QStringLiteral("EdiorToolbarFiller12"), QRect(0, 594, 840, 22),
                Anchors::LeftRightBottom());

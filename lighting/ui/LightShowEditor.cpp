@@ -94,14 +94,6 @@ const char* const kIconNames[34] = {
 
 QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
-QToolButton* Button(const QString& text, const QString& help) {
-  auto* b = new QToolButton;
-  b->setText(text);
-  b->setToolTip(help);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
 platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
   auto* bar = new platform::Canvas;
   bar->Paint = [bar, leftCap, paint](QPainter& g) { paint(g, bar->width(), bar->height(), leftCap); };
@@ -298,14 +290,10 @@ void Window1::BuildSidePanel() {
     if (SavedScenesList->ListIndex() >= 0) OpenScene();
   };
 
-  AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
-  PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(1084, 702, 30, 22),
-               Anchors::RightBottom());
-  SceneActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
-  PlaceControl(SceneActionButton, QStringLiteral("SceneActionButton"), QRect(1114, 702, 31, 22),
-               Anchors::RightBottom());
-  connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { CreateLightScene(); });
-  connect(SceneActionButton, &QToolButton::clicked, this, [this] { HandleSceneListContextualClick(); });
+  const LibraryButtons library = BuildLibraryButtons(
+      QPoint(1084, 702), QStringLiteral("SceneActionButton"), [this] { CreateLightScene(); }, [this] { HandleSceneListContextualClick(); });
+  AddMIDIEventButton = library.add;
+  SceneActionButton = library.actions;
   MarkerColorButton = BuildMarkerColorButton(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),

@@ -73,15 +73,6 @@ namespace {
 
 const QString kRecentPrefix = TimelineEditor::MIDIEventEditorMenus().recentPrefix;
 
-QToolButton* Button(const QString& text, const QString& help) {
-  auto* b = new QToolButton;
-  b->setText(text);
-  b->setToolTip(help);
-  b->setAutoRaise(false);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
 platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
   auto* bar = new platform::Canvas;
   bar->Paint = [bar, leftCap, paint](QPainter& g) { paint(g, bar->width(), bar->height(), leftCap); };
@@ -154,14 +145,10 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupEventList();
 
-  AddMIDIEventButton = Button(QStringLiteral("+"), QStringLiteral("Create New Event"));
-  PlaceControl(AddMIDIEventButton, QStringLiteral("AddMIDIEventButton"), QRect(861, 544, 30, 22),
-               Anchors::RightBottom());
-  MIDIEventActionButton = Button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
-  PlaceControl(MIDIEventActionButton, QStringLiteral("MIDIEventActionButton"), QRect(891, 544, 31, 22),
-               Anchors::RightBottom());
-  connect(AddMIDIEventButton, &QToolButton::clicked, this, [this] { AddMIDIEventButton_Action(); });
-  connect(MIDIEventActionButton, &QToolButton::clicked, this, [this] { MIDIEventActionButton_Action(); });
+  const LibraryButtons library = BuildLibraryButtons(
+      QPoint(861, 544), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
+  AddMIDIEventButton = library.add;
+  MIDIEventActionButton = library.actions;
   MarkerColorButton =
       BuildMarkerColorButton(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);

@@ -310,6 +310,29 @@ TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeLis
   return buttons;
 }
 
+TimelineEditorWindow::LibraryButtons TimelineEditorWindow::BuildLibraryButtons(const QPoint& at,
+                                                                              const QString& actionsName,
+                                                                              std::function<void()> add,
+                                                                              std::function<void()> actions) {
+  const auto button = [](const QString& text, const QString& help) {
+    auto* b = new QToolButton;
+    b->setText(text);
+    b->setToolTip(help);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  LibraryButtons buttons;
+  buttons.add = button(QStringLiteral("+"), QStringLiteral("Create New Event"));
+  PlaceControl(buttons.add, QStringLiteral("AddMIDIEventButton"), QRect(at, QSize(30, 22)),
+               platform::Anchors::RightBottom());
+  buttons.actions = button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
+  PlaceControl(buttons.actions, actionsName, QRect(at + QPoint(30, 0), QSize(31, 22)), platform::Anchors::RightBottom());
+  connect(buttons.add, &QToolButton::clicked, this, std::move(add));
+  connect(buttons.actions, &QToolButton::clicked, this, std::move(actions));
+  return buttons;
+}
+
 ColorPatchButton* TimelineEditorWindow::BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed) {
   auto* button = new ColorPatchButton;
   button->SetHelpTag(QStringLiteral("Marker Color"));

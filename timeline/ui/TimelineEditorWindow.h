@@ -313,6 +313,16 @@ class TimelineEditorWindow : public platform::Window,
   };
   TimeCodeListButtons BuildTimeCodeListButtons(const QPoint& at, std::function<void()> add,
                                                std::function<void()> actions);
+  // The two buttons under the saved-events library, at `at`: "+" ("Create
+  // New Event", 30 x 22, AddMIDIEventButton) and the gear ("Event Actions",
+  // 31 x 22, named `actionsName`) beside it, anchored right and bottom,
+  // taking no focus.
+  struct LibraryButtons {
+    QToolButton* add = nullptr;
+    QToolButton* actions = nullptr;
+  };
+  LibraryButtons BuildLibraryButtons(const QPoint& at, const QString& actionsName, std::function<void()> add,
+                                     std::function<void()> actions);
   // The library's marker colour patch (25 x 22) at `at`, anchored right and
   // bottom, taking no focus; `changed` gets the chosen colour index.
   ColorPatchButton* BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed);
