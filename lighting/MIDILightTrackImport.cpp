@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "app/util/TextRoutines.h"
 #include "midi/StandardMIDIFile.h"
@@ -43,18 +45,43 @@ QString ValueOf(const Kind& kind, int param1, int param2) {
 }
 
 LightEventRow NewEvent(const QString& name, double seconds, int markerColor) {
-  LightEventRow row;
-  row.Resize(LightEventRow::FileFieldCount);
-  row.SetField(LightEventRow::NameField, name);
-  row.SetField(LightEventRow::TimeCodeField, GlobalMethods::TimeCode(seconds));
+  // Made whole at once: an import makes tens of thousands of them.
+  QStringList fields(LightEventRow::FileFieldCount);
+  fields[LightEventRow::NameField] = name;
+  fields[LightEventRow::TimeCodeField] = GlobalMethods::TimeCode(seconds);
+  const QString unchanged = LightEventRow::Unchanged(), noFade = QStringLiteral("0");
   for (int c = 0; c < LightEventRow::Channels; ++c) {
-    row.SetField(LightEventRow::FirstValueField + c, LightEventRow::Unchanged());
-    row.SetField(LightEventRow::FirstSpeedField + c, QStringLiteral("0"));
+    fields[LightEventRow::FirstValueField + c] = unchanged;
+    fields[LightEventRow::FirstSpeedField + c] = noFade;
   }
-  row.SetField(LightEventRow::SecondsField, platform::Str(seconds));
-  row.SetField(LightEventRow::ColorField, QString::number(markerColor));
-  return row;
+  fields[LightEventRow::SecondsField] = platform::Str(seconds);
+  fields[LightEventRow::ColorField] = QString::number(markerColor);
+  return LightEventRow(std::move(fields));
 }
+
+// The events by their time, so that a message looks only at the events
+// near it: the import stays n log n where a search through every event for
+// every message and channel took half a minute for 16,000 notes.
+class EventsByTime {
+ public:
+  void Add(double seconds, size_t at) {
+    // A time that is no number is near nothing.
+    if (!std::isnan(seconds)) index_.emplace(seconds, at);
+  }
+  // The places of the events that may lie less than the merge window from
+  // `seconds`, lowest first. The range is twice the window wide, so that
+  // rounding at its edges loses none; the caller applies the window itself.
+  std::vector<size_t> Near(double seconds) const {
+    std::vector<size_t> near;
+    const auto end = index_.upper_bound(seconds + 2 * MergeWindow);
+    for (auto it = index_.lower_bound(seconds - 2 * MergeWindow); it != end; ++it) near.push_back(it->second);
+    std::sort(near.begin(), near.end());
+    return near;
+  }
+
+ private:
+  std::multimap<double, size_t> index_;
+};
 
 }  // namespace
 
@@ -64,6 +91,8 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
   result.changed.assign(events.size(), false);
   const size_t existingCount = events.size();
   if (channel >= 1 && channel <= 16) {
+    EventsByTime byTime;
+    for (size_t at = 0; at < events.size(); ++at) byTime.Add(events[at].seconds, at);
     MIDIPlayer::EventTimeCursor times(song);
     const size_t count = std::min({song.MIDIClock.size(), song.Channels.size(), song.EventType.size(),
                                    song.MIDIParam1.size(), song.MIDIParam2.size()});
@@ -75,21 +104,28 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
       const double seconds = times.At(i) / 1000000.0;
       const int p1 = song.MIDIParam1[i];
       const QString value = ValueOf(*kind, p1, song.MIDIParam2[i]);
+      // The events this message may merge into, in the events' order; the
+      // events its channels make join them.
+      std::vector<size_t> near;
+      bool looked = false;
       for (int c = 0; c < LightEventRow::Channels; ++c) {
         const LightChannel& light = lights[static_cast<size_t>(c)];
         if (light.letter.toUpper() != kind->letter) continue;
         if (kind->matchesAddress && light.address != p1) continue;
+        if (!looked) near = byTime.Near(seconds);
+        looked = true;
         const int field = LightEventRow::FirstValueField + c;
-        // The first event near enough that still leaves this channel as it is.
-        auto near = std::find_if(events.begin(), events.end(), [&](const TimedEvent& e) {
+        // The first event, in the events' order, near enough that still
+        // leaves this channel as it is.
+        const auto first = std::find_if(near.begin(), near.end(), [&](size_t at) {
+          const TimedEvent& e = events[at];
           return std::fabs(e.seconds - seconds) < MergeWindow && e.row.Field(field) == LightEventRow::Unchanged();
         });
-        if (near != events.end()) {
-          near->row.SetField(field, value);
-          near->row.SetField(LightEventRow::NameField,
-                             near->row.Name() + QLatin1Char('+') + QString::number(light.address));
-          const size_t at = static_cast<size_t>(near - events.begin());
-          if (at < existingCount) result.changed[at] = true;
+        if (first != near.end()) {
+          LightEventRow& row = events[*first].row;
+          row.SetField(field, value);
+          row.SetField(LightEventRow::NameField, row.Name() + QLatin1Char('+') + QString::number(light.address));
+          if (*first < existingCount) result.changed[*first] = true;
           continue;
         }
         // None: a new event at the message's time, which later messages (and
@@ -99,6 +135,8 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
                                      markerColor);
         row.SetField(field, value);
         events.push_back({row.Seconds(), row});
+        byTime.Add(events.back().seconds, events.size() - 1);
+        near.push_back(events.size() - 1);
       }
     }
   }

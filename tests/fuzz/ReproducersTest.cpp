@@ -24,6 +24,8 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("midilyrics"), {QStringLiteral("midilyrics")}},
       {QStringLiteral("midirow"), {QStringLiteral("midirow")}},
       {QStringLiteral("lightshow"), {QStringLiteral("lightshow")}},
+      {QStringLiteral("scene"), {QStringLiteral("scene")}},
+      {QStringLiteral("lighttrack"), {QStringLiteral("smf")}},
       {QStringLiteral("lrc"), {QStringLiteral("lrc")}},
       {QStringLiteral("buttongrid"), {QStringLiteral("buttongrid")}},
       {QStringLiteral("versiondesc"), {QStringLiteral("versiondesc")}},

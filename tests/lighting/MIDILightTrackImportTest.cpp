@@ -2,10 +2,16 @@
 // which light channels, and when they merge into an event or make a new one.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <random>
 
 #include "lighting/MIDILightTrackImport.h"
 #include "midi/StandardMIDIFile.h"
+#include "platform/NumberText.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
 
 namespace {
@@ -158,6 +164,101 @@ TEST(MIDILightTrackImport, AChannelOutsideOneToSixteenOrWithoutMessagesImportsNo
         Import({{1000, Msg("903C64")}}, lights, {Existing("Kept", 1.0, {})}, channel);
     EXPECT_TRUE(result.added.empty()) << channel;
     EXPECT_EQ(Look(result.existing), (std::vector<Seen>{{"Kept", 1.0, {}}})) << channel;
+  }
+}
+
+
+// The merge as a search through every event in order, message by message
+// and channel by channel: what the import found before it kept its events
+// by time, for the import to be compared with.
+std::vector<TimedEvent> SearchEveryEvent(const MIDIPlayer::ParsedSong& song, const LightChannels& lights,
+                                         std::vector<TimedEvent> events) {
+  MIDIPlayer::EventTimeCursor times(song);
+  for (size_t i = 0; i < song.MIDIClock.size(); ++i) {
+    const int type = song.EventType[i];
+    if (song.Channels[i] != 1 || type < MIDIPlayer::kNoteOff || type > MIDIPlayer::kProgramChange) continue;
+    const char letter = "NNACP"[type - 1];
+    const double seconds = times.At(i) / 1000000.0;
+    const int p1 = song.MIDIParam1[i];
+    const int number = type == MIDIPlayer::kNoteOff ? 0 : type == MIDIPlayer::kProgramChange ? p1 : song.MIDIParam2[i];
+    const QString value = QString::number(number) + QLatin1Char(letter);
+    for (int c = 0; c < 32; ++c) {
+      const auto& light = lights[static_cast<size_t>(c)];
+      if (light.letter.toUpper() != QLatin1Char(letter)) continue;
+      if (type != MIDIPlayer::kProgramChange && light.address != p1) continue;
+      const int field = LightEventRow::FirstValueField + c;
+      auto near = std::find_if(events.begin(), events.end(), [&](const TimedEvent& e) {
+        return std::fabs(e.seconds - seconds) < MIDILightTrackImport::MergeWindow &&
+               e.row.Field(field) == LightEventRow::Unchanged();
+      });
+      if (near != events.end()) {
+        near->row.SetField(field, value);
+        near->row.SetField(0, near->row.Name() + QLatin1Char('+') + QString::number(light.address));
+        continue;
+      }
+      const char* prefixes[] = {"NoteOn", "NoteOn", "PolyAT", "CtlMsg", "PrgChng"};
+      const int named = type == MIDIPlayer::kProgramChange ? p1 : light.address;
+      TimedEvent added = Existing(QString::fromLatin1(prefixes[type - 1]) + QString::number(named),
+                                  platform::Val(platform::Str(seconds)), {});
+      added.row.SetField(field, value);
+      events.push_back(added);
+    }
+  }
+  return events;
+}
+
+// Dense songs, where a message finds many events near it, some of them
+// taken for its channel already, and a show that holds events before.
+TEST(MIDILightTrackImport, EveryMergeFindsTheEventASearchThroughEveryEventFinds) {
+  std::mt19937 random(1806);
+  const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::map<int, std::pair<int, char>> set;
+    for (int c = 0; c < 32; ++c)
+      if (pick(0, 2) > 0) set[c] = {pick(58, 61), "NACP"[pick(0, 3)]};
+    const LightChannels lights = Lights(set);
+    Events midi;
+    for (int m = pick(0, 60); m > 0; --m) {
+      const char* kinds[] = {"90", "80", "A0", "B0", "C0", "91"};
+      QByteArray bytes = QByteArray::fromHex(kinds[pick(0, 5)]) + char(pick(58, 61));
+      if (static_cast<quint8>(bytes[0]) != 0xC0) bytes += char(pick(0, 127));
+      midi.emplace(static_cast<quint32>(pick(0, 2000)), bytes);
+    }
+    std::vector<TimedEvent> show;
+    for (int e = pick(0, 8); e > 0; --e) {
+      std::map<int, QString> values;
+      for (int c = pick(0, 3); c > 0; --c) values[pick(0, 31)] = "1N";
+      show.push_back(Existing(QStringLiteral("E%1").arg(e), pick(0, 2000) / 1000.0, values));
+    }
+    const MIDIPlayer::ParsedSong song = Song(midi);
+    const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(song, 1, lights, show, 3);
+    std::vector<TimedEvent> merged = result.existing;
+    merged.insert(merged.end(), result.added.begin(), result.added.end());
+    ASSERT_EQ(Look(merged), Look(SearchEveryEvent(song, lights, show)));
+  }
+}
+
+// 16,000 notes of one pitch, each reaching the 32 light channels at that
+// address: every note one event of 32 values, every note off another.
+TEST(MIDILightTrackImport, SixteenThousandNotesOfOnePitchOnThirtyTwoChannels) {
+  QFile file(testsupport::TestFixture(QStringLiteral("reproducers/lighttrack/notes-16000-one-pitch-32-lights.mid")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::array<qint32, 16> volumes;
+  volumes.fill(100);
+  const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(file.readAll(), volumes);
+  ASSERT_TRUE(read.ok);
+  LightChannels lights{};
+  for (auto& light : lights) light = {60, QLatin1Char('N')};
+  const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(read.song, 1, lights, {}, 2);
+  ASSERT_EQ(result.added.size(), 32000u);
+  QString name = QStringLiteral("NoteOn60");
+  for (int c = 1; c < 32; ++c) name += QStringLiteral("+60");
+  for (size_t e = 0; e < result.added.size(); ++e) {
+    const TimedEvent& event = result.added[e];
+    ASSERT_EQ(event.row.Name(), name) << e;
+    ASSERT_DOUBLE_EQ(event.seconds, 0.125 * static_cast<double>(e)) << e;
+    for (int c = 0; c < 32; ++c) ASSERT_EQ(event.row.Value(c), e % 2 == 0 ? "100N" : "0N") << e << " channel " << c;
   }
 }
 
