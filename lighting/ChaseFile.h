@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FolderItem.h"
+#include "platform/TextFileChecks.h"
 
 namespace ChaseFile {
 
@@ -28,6 +29,9 @@ using Step = QStringList;
 int ChannelsInChaseFile(const platform::FolderItem& file);
 
 struct Reading {
+  // Read, or the file could not be opened, or it is no chase file: then no
+  // steps.
+  platform::FileReading outcome = platform::FileReading::CannotOpen;
   std::vector<Step> steps;
   // The names of steps left out because a name with a comma, tab or line
   // break would split the light events made from them.
@@ -37,17 +41,33 @@ struct Reading {
 // The steps of a chase file, in file order: of a version 3 file the name,
 // the 32 values and whatever fade times and colour the line carries (older
 // writers kept only the first fade time); of an older file the name and 16
-// values. Missing fields read as empty; further ones are ignored. Nothing
-// when the file cannot be opened.
+// values. Missing fields read as empty; further ones of an older file are
+// ignored. A file is no chase file (NotOfItsKind, no steps) when it holds
+// control characters other than TAB, CR and LF, when a value it gives is no
+// channel value or a fade time or colour no whole number
+// (LightEventRow::IsValueText, IsWholeText), when a version 3 line has text
+// past its 66 cells, or when a file without the header has lines of text
+// none of which gives a value (a plain text file).
+Reading Load(const platform::FolderItem& file);
+// The reading of Load; nothing when the file cannot be opened or is no chase.
 std::optional<Reading> Read(const platform::FolderItem& file);
+
+// The first line of the message about the steps Load left out: how many and
+// their names, printable and shortened ("2 steps of the chase file were left
+// out: "Red,Blue", "Warm,2"."); the first five names, then how many more.
+QString LeftOutText(const QStringList& refusedNames);
 
 // Writes "Version=3" and every step's 66 cells; the old file stays unless
 // every write succeeded. False when the file could not be written.
 bool Write(const platform::FolderItem& file, const std::vector<Step>& steps);
 
 // The step of the scene `name` read from `sceneFile`: its values, fade times
-// and colour (a 16-channel scene fills channels 1-16 only). Nothing when the
-// file cannot be read as a scene.
-std::optional<Step> StepFromScene(const QString& name, const platform::FolderItem& sceneFile);
+// and colour (a 16-channel scene fills channels 1-16 only), when the scene
+// was read (SceneFile::Load).
+struct SceneStep {
+  platform::FileReading outcome = platform::FileReading::CannotOpen;
+  Step step;
+};
+SceneStep StepFromScene(const QString& name, const platform::FolderItem& sceneFile);
 
 }  // namespace ChaseFile

@@ -42,22 +42,24 @@ LightEventRow LightEventRow::FromFileFields(LightEventRow row, int version,
   return row;
 }
 
-namespace {
-
-// A channel value as the editor writes it: digits with at most one letter
-// after them (the kind of a MIDI light channel), or a number.
-bool IsChannelValue(const QString& text) {
+bool LightEventRow::IsValueText(const QString& text) {
+  // The number readers take blanks around a number, a TAB among them.
+  if (!IsUsableEventName(text)) return false;
   if (text.isEmpty() || platform::IsDecimalNumber(text)) return true;
   const QStringView digits = QStringView(text).chopped(1);
   return text.back().isLetter() && text.back().unicode() < 0x80 && platform::IsWholeNumber(digits);
 }
 
-bool IsEmptyOrWhole(const QString& text) { return text.isEmpty() || platform::IsWholeNumber(text); }
-
-}  // namespace
+bool LightEventRow::IsWholeText(const QString& text) {
+  return text.isEmpty() || (IsUsableEventName(text) && platform::IsWholeNumber(text));
+}
 
 bool LightEventRow::IsEventLine(const QStringList& fields, int version) {
-  if (version <= CurrentVersion && fields.size() > FileFieldCount) return false;
+  // A scene added at a time ends its row with one more, empty field: empty
+  // fields at the end carry nothing and do not count.
+  qsizetype count = fields.size();
+  while (count > 0 && fields[count - 1].isEmpty()) --count;
+  if (version <= CurrentVersion && count > FileFieldCount) return false;
   if (fields.size() > TimeCodeField && !platform::IsTimeCodeText(fields[TimeCodeField])) return false;
   const int secondsField = SecondsFieldOf(version);
   for (int i = FirstValueField; i < fields.size(); ++i) {
@@ -66,9 +68,9 @@ bool LightEventRow::IsEventLine(const QStringList& fields, int version) {
       // Empty reads as 0, as a row of empty fields (an empty line) has it.
       if (!field.isEmpty() && !platform::IsDecimalNumber(field)) return false;
     } else if (i < SecondsField) {
-      if (!IsChannelValue(field)) return false;
+      if (!IsValueText(field)) return false;
     } else if (i <= MarkerIdField) {
-      if (!IsEmptyOrWhole(field)) return false;
+      if (!IsWholeText(field)) return false;
     }
   }
   return true;

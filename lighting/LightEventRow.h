@@ -56,12 +56,19 @@ class LightEventRow {
 
   // Whether the fields of a line of a light-show file of `version`, as split
   // and before anything is moved, can be one of its events: at most the 69
-  // fields a writer makes (any number from version 7 on), a time code of
+  // fields a writer makes, empty ones at the end not counted (any number
+  // from version 7 on), a time code of
   // digits, ":" and "."; channel values empty or a number with at most one
   // letter after it; the seconds empty (0) or a number; the fade speeds,
   // colour and marker id empty or whole numbers. Fields a short line lacks
   // read as empty, so an empty line is an (empty) event.
   static bool IsEventLine(const QStringList& fields, int version);
+  // The rules of one field's text, which a scene's lines keep as well: a
+  // channel value is empty, a number, or digits with one letter after them
+  // (the kind of a MIDI light channel); a fade speed, a colour and a marker
+  // id are empty or a whole number. Neither holds a "," or a TAB.
+  static bool IsValueText(const QString& text);
+  static bool IsWholeText(const QString& text);
   // Whether such a line gives its event a time: its time code or its seconds
   // (field 18 below version 3, else 34) are not empty.
   static bool IsTimedLine(const QStringList& fields, int version);

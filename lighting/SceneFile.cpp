@@ -11,33 +11,56 @@
 
 namespace SceneFile {
 
-std::optional<ReadScene> Read(const platform::FolderItem& file) {
+Reading Load(const platform::FolderItem& file) {
+  Reading reading;
+  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
+  if (!in) return reading;
+  reading.outcome = platform::FileReading::NotOfItsKind;
   const qint32 count = GlobalMethods::GetChannelsInSavedScene(file);
   // The editor has 32 channels: a header naming more, or none, is not a file
   // this program wrote.
-  if (count < 1 || count > Channels) return std::nullopt;
-  const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
-  if (!in) return std::nullopt;
+  if (count < 1 || count > Channels) return reading;
 
   ReadScene scene;
   scene.Channels = count;
   // Only 32-channel files have the header line.
   if (count == Channels) in->ReadLine();
-  for (int c = 0; c < count; ++c) scene.Content.Values[static_cast<size_t>(c)] = in->ReadLine();
+  for (int c = 0; c < count; ++c) {
+    QString value = in->ReadLine();
+    // A value placed in a light show or a chase must keep its place there.
+    if (!LightEventRow::IsValueText(value)) return reading;
+    scene.Content.Values[static_cast<size_t>(c)] = std::move(value);
+  }
   if (!in->EndOfFile()) {
     for (int c = 0; c < count; ++c) {
-      scene.Content.FadeTimes[static_cast<size_t>(c)] =
-          std::clamp(platform::ValInt(in->ReadLine()), 0, LightEventRow::MaxFadeSpeed);
+      const QString fade = in->ReadLine();
+      if (!LightEventRow::IsWholeText(fade)) return reading;
+      scene.Content.FadeTimes[static_cast<size_t>(c)] = std::clamp(platform::ValInt(fade), 0, LightEventRow::MaxFadeSpeed);
     }
   }
   if (!in->EndOfFile()) {
-    const qint32 color = platform::ValInt(in->ReadLine());
+    const QString line = in->ReadLine();
+    if (!LightEventRow::IsWholeText(line)) return reading;
+    const qint32 color = platform::ValInt(line);
     scene.Content.Color = color >= 0 && color <= LightEventRow::MaxColorIndex ? color : 0;
   }
-  return scene;
+  reading.outcome = platform::FileReading::Read;
+  reading.scene = std::move(scene);
+  return reading;
+}
+
+std::optional<ReadScene> Read(const platform::FolderItem& file) { return Load(file).scene; }
+
+bool IsWritable(const Scene& scene) {
+  const auto valid = [](const QString& value) { return LightEventRow::IsValueText(value); };
+  const auto inTable = [](qint32 fade) { return fade >= 0 && fade <= LightEventRow::MaxFadeSpeed; };
+  return std::all_of(scene.Values.begin(), scene.Values.end(), valid) &&
+         std::all_of(scene.FadeTimes.begin(), scene.FadeTimes.end(), inTable) && scene.Color >= 0 &&
+         scene.Color <= LightEventRow::MaxColorIndex;
 }
 
 bool Write(const platform::FolderItem& file, const Scene& scene) {
+  if (!IsWritable(scene)) return false;
   const std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
   if (!out) return false;
   out->WriteLine(QStringLiteral("Channels=%1").arg(Channels));
@@ -45,6 +68,20 @@ bool Write(const platform::FolderItem& file, const Scene& scene) {
   for (const qint32 fade : scene.FadeTimes) out->WriteLine(platform::Str(fade));
   out->WriteLine(platform::Str(scene.Color));
   return out->Close();
+}
+
+QStringList PreparedEvent(const ReadScene& scene) {
+  QStringList event;
+  event.reserve(2 * Channels + 1);
+  const int n = scene.Channels;
+  for (int c = 0; c < Channels; ++c) {
+    const QString value = c < n ? scene.Content.Values[static_cast<size_t>(c)] : QString();
+    event << (value.isEmpty() ? LightEventRow::Unchanged() : value);
+  }
+  for (int c = 0; c < Channels; ++c)
+    event << (c < n ? platform::Str(scene.Content.FadeTimes[static_cast<size_t>(c)]) : QStringLiteral("0"));
+  event << platform::Str(scene.Content.Color);
+  return event;
 }
 
 std::optional<QStringList> CreateEventArray(const QString& sceneFileName, const Scene& scene) {

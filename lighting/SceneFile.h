@@ -11,6 +11,7 @@
 
 #include "lighting/LightEventRow.h"
 #include "platform/FolderItem.h"
+#include "platform/TextFileChecks.h"
 
 namespace SceneFile {
 
@@ -35,13 +36,34 @@ struct ReadScene {
   Scene Content;
 };
 
-// Nothing when the file cannot be opened, or when its header names fewer
-// than 1 or more than 32 channels: such a file is taken as damaged.
+// What reading a scene file gave: the scene when it was read.
+struct Reading {
+  platform::FileReading outcome = platform::FileReading::CannotOpen;
+  std::optional<ReadScene> scene;
+};
+
+// A scene is read with the field rules of a light event
+// (LightEventRow::IsValueText, IsWholeText): a value line that is no channel
+// value, or a fade-time or colour line that is no whole number, makes the
+// file no scene (NotOfItsKind), and so does a header naming fewer than 1 or
+// more than 32 channels. Lines after the colour are not read.
+Reading Load(const platform::FolderItem& file);
+// The scene of Load; nothing when the file cannot be opened or is no scene.
 std::optional<ReadScene> Read(const platform::FolderItem& file);
 
+// Whether the editors may write the scene: every value a channel value and
+// the fade times and colour inside their tables, so that it reads back as
+// it was.
+bool IsWritable(const Scene& scene);
 // Writes the 66 lines: "Channels=32", 32 values, 32 fade times, the colour;
 // each line ended by "\n". The old file stays unless every write succeeded.
+// False, writing nothing, for a scene that is not IsWritable.
 bool Write(const platform::FolderItem& file, const Scene& scene);
+
+// The scene as the light-show editor prepares it for the time line (its
+// EventComponent): 32 values ("999" for an empty line and for the channels
+// the file lacks), 32 fade times ("0" for the channels it lacks), the colour.
+QStringList PreparedEvent(const ReadScene& scene);
 
 // The light-event row of a scene named after its file: 69 fields, field 0
 // the file name without its last four characters, 2-33 the values, 35-66 the

@@ -51,6 +51,11 @@ QString CheckSceneFile(const uint8_t* data, size_t size) {
   const auto scene = SceneFile::Read(file);
   if (!scene) return {};
   if (scene->Channels < 1 || scene->Channels > SceneFile::Channels) return QStringLiteral("a channel count outside 1-32");
+  // What a scene holds keeps its place in a light show or a chase.
+  for (const QString& value : scene->Content.Values) {
+    if (!LightEventRow::IsValueText(value)) return QStringLiteral("a scene value that is no channel value");
+  }
+  if (!SceneFile::IsWritable(scene->Content)) return QStringLiteral("a scene read that could not be written");
   for (qint32 fade : scene->Content.FadeTimes) {
     if (fade < 0 || fade > LightEventRow::MaxFadeSpeed) return QStringLiteral("a fade time outside 0-20");
   }

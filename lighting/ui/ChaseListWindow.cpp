@@ -9,6 +9,7 @@
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
 #include "app/ui/AlertWindows.h"
+#include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/SceneFile.h"
@@ -221,22 +222,25 @@ void ChaseListWindow::AppendSceneStep(const QString& name) {
     return;
   }
   ChaseList->AddRow(name);
-  AddToChaseList(ChaseList->Cell(ChaseList->RowCount() - 1, ChaseFile::NameCell));
+  if (!AddToChaseList(ChaseList->Cell(ChaseList->RowCount() - 1, ChaseFile::NameCell))) return;
   Apply(ChaseDefinition::Event::StepAdded);
 }
 
-void ChaseListWindow::AddToChaseList(const QString& name) {
+bool ChaseListWindow::AddToChaseList(const QString& name) {
   const int last = ChaseList->RowCount() - 1;
-  if (last < 0) return;
+  if (last < 0) return false;
   const platform::FolderItem file = SceneFile::SceneFileOf(name);
-  const std::optional<ChaseFile::Step> step =
-      file.IsNull() ? std::nullopt : ChaseFile::StepFromScene(name, file);
-  if (!step) {
-    ShowAlert(QStringLiteral("Could not open the scene file ") + name + QStringLiteral(".scn."),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-    return;
+  const ChaseFile::SceneStep read = file.IsNull() ? ChaseFile::SceneStep{} : ChaseFile::StepFromScene(name, file);
+  if (read.outcome != platform::FileReading::Read)
+    SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the scene file ") + name + QStringLiteral(".scn."));
+  if (read.outcome == platform::FileReading::NotOfItsKind) {
+    // Its values could shift the fields of the light events recorded from it.
+    ChaseList->RemoveRow(last);
+    return false;
   }
-  for (int c = 1; c < ChaseFile::StepCells; ++c) ChaseList->SetCell(last, c, (*step)[c]);
+  if (read.outcome == platform::FileReading::Read)
+    for (int c = 1; c < ChaseFile::StepCells; ++c) ChaseList->SetCell(last, c, read.step[c]);
+  return true;
 }
 
 // --- the buttons ------------------------------------------------------------------------
@@ -278,18 +282,17 @@ void ChaseListWindow::OpenButton_Action() {
   const std::optional<platform::FolderItem> file =
       platform::Dialogs::GetOpenFile(ChaseFolderPath(), FileTypes::pLightChase.Name);
   if (!file) return;
-  const std::optional<ChaseFile::Reading> reading = ChaseFile::Read(*file);
-  if (!reading) {
+  const ChaseFile::Reading reading = ChaseFile::Load(*file);
+  if (reading.outcome == platform::FileReading::CannotOpen) {
     ShowAlert(QStringLiteral("Could not open the chase file."), QStringLiteral("A disk error has occurred."));
     return;
   }
+  if (reading.outcome == platform::FileReading::NotOfItsKind) {
+    SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the chase file ") + file->Name() + QStringLiteral("."));
+    return;
+  }
   // After the steps already there.
-  for (const ChaseFile::Step& step : reading->steps) ChaseList->AddRow(step);
+  for (const ChaseFile::Step& step : reading.steps) ChaseList->AddRow(step);
   Apply(ChaseDefinition::Event::FileOpened);
-  if (reading->refusedNames.isEmpty()) return;
-  QStringList quoted;
-  for (const QString& name : reading->refusedNames) quoted << QStringLiteral("\"") + name + QStringLiteral("\"");
-  ShowAlert(QStringLiteral("Some steps of the chase file were left out: ") + quoted.join(QStringLiteral(", ")) +
-                QStringLiteral("."),
-            StepNameRule());
+  if (!reading.refusedNames.isEmpty()) ShowAlert(ChaseFile::LeftOutText(reading.refusedNames), StepNameRule());
 }

@@ -85,8 +85,9 @@ class ChaseListWindow : public platform::Window {
   void SaveButton_Action();
   void OpenButton_Action();
   // Fills the last step from the scene file `name`.scn of the scene folder;
-  // a file that cannot be read is reported and the step keeps its name.
-  void AddToChaseList(const QString& name);
+  // a file that cannot be opened is reported and the step keeps its name. A
+  // file that is no scene is reported and its step goes again: false.
+  bool AddToChaseList(const QString& name);
 
  protected:
   void Event_Open() override;

@@ -308,6 +308,7 @@ void Window1::BuildSidePanel() {
     if (EventComponent.size() != 2 * kStrips + 1) return std::nullopt;
     return platform::ValInt(EventComponent[2 * kStrips]);
   };
+  drag.notPlaced = [this] { ReportSceneNotPlaced(); };
   SceneDragImage = BuildLibraryDrag(QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), std::move(drag));
   SavedScenesList->DragRow = [this](int) { return StartLibraryDrag(); };
 }

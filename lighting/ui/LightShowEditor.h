@@ -169,6 +169,9 @@ class Window1 : public TimelineEditorWindow {
   // A selected scene becomes the event the add commands place (its file read,
   // nothing sent); none selected leaves the last one read.
   void SavedScenesList_Change();
+  // A scene whose file could not be read is never placed: adding it, or
+  // dropping it, tells the user again which scene it was.
+  void ReportSceneNotPlaced() const;
   // The selected scene onto the sliders (and so onto the lights).
   void OpenScene();
   // The sliders saved as a scene file chosen in a save dialog; the library is refilled.
@@ -269,6 +272,7 @@ class Window1 : public TimelineEditorWindow {
   platform::ListBox* EventList() const override { return TimeCodeList; }
   void Timer1_Action() override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
+  void EventNotPlaced() override { ReportSceneNotPlaced(); }
   void Event_Open() override;
   void Event_Activate() override;
   bool CancelClose(bool appQuitting) override;

@@ -8,6 +8,7 @@
 
 #include "app/FileTypes.h"
 #include "app/ui/AlertWindows.h"
+#include "app/ui/SaveFlow.h"
 #include "app/util/TextRoutines.h"
 #include "lighting/ChaseDefinition.h"
 #include "lighting/DeviceValueTable.h"
@@ -25,15 +26,17 @@
 
 namespace {
 
+void ReportSceneFile(const QString& name) {
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the scene file ") + name + QStringLiteral(".scn."));
+}
+
 // The scene of the library's row `row`, read from its file; a file that
-// cannot be read is reported and gives none.
+// cannot be read, or is no scene, is reported and gives none.
 std::optional<SceneFile::ReadScene> ReadSceneOfRow(const platform::ListBox& list, int row) {
   const QString name = list.Cell(row, 0);
   const platform::FolderItem file = SceneFile::SceneFileOf(name);
   std::optional<SceneFile::ReadScene> scene = file.IsNull() ? std::nullopt : SceneFile::Read(file);
-  if (!scene)
-    ShowAlert(QStringLiteral("Could not open the scene file ") + name + QStringLiteral(".scn."),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+  if (!scene) ReportSceneFile(name);
   return scene;
 }
 
@@ -52,17 +55,13 @@ void Window1::SavedScenesList_Change() {
   EventComponent.clear();
   const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*SavedScenesList, row);
   if (!scene) return;
-  // 32 values ("999" for an empty line and the channels the file lacks), 32
-  // fade times, the colour.
-  const int n = scene->Channels;
-  for (int c = 0; c < kStrips; ++c) {
-    const QString value = c < n ? scene->Content.Values[static_cast<size_t>(c)] : QString();
-    EventComponent << (value.isEmpty() ? LightEventRow::Unchanged() : value);
-  }
-  for (int c = 0; c < kStrips; ++c)
-    EventComponent << (c < n ? platform::Str(scene->Content.FadeTimes[static_cast<size_t>(c)]) : QStringLiteral("0"));
-  EventComponent << platform::Str(scene->Content.Color);
+  EventComponent = SceneFile::PreparedEvent(*scene);
   EventName = SavedScenesList->Cell(row, 0);
+}
+
+void Window1::ReportSceneNotPlaced() const {
+  const int row = SavedScenesList->ListIndex();
+  if (row >= 0) ReportSceneFile(SavedScenesList->Cell(row, 0));
 }
 
 void Window1::OpenScene() {

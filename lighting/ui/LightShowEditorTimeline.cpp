@@ -112,7 +112,10 @@ std::optional<std::vector<QString>> Window1::PlacedEventRow() const {
 }
 
 void Window1::AddEventToList(bool replace) {
-  if (!PlacedEventRow()) return;
+  if (!PlacedEventRow()) {
+    ReportSceneNotPlaced();
+    return;
+  }
   const double time = timeline::ToMillisecond(WaveformPlayer1->Position());
   const int colour = platform::ValInt(EventComponent[2 * LightEventRow::Channels]);
   // The track's new marker comes back as NewEventCreated, which stores the row.

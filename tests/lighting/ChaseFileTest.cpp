@@ -65,7 +65,7 @@ TEST(ChaseFile, OlderFilesAndHeadersReadAsTheirWritersMeantThem) {
        {{0, "Old"}, {32, "32"}, {33, "5"}, {34, ""}, {65, ""}}, 1},
       {"16 channels: a blank line and a short line are steps too", sixteen, 16,
        {{0, "Sixteen"}, {16, "16"}, {17, ""}}, 3},
-      {"another version: the first line is a step", "Version=2\n", 16, {{0, "Version=2"}, {1, ""}}, 1},
+      {"another version: the first line is a step", "Version=2\nStep\t1\n", 16, {{0, "Version=2"}, {1, ""}}, 2},
       {"an empty file", "", 16, {}, 0},
   };
   for (const auto& c : cases) {
@@ -99,8 +99,9 @@ TEST(ChaseFile, AStepCopiesItsSceneOfThirtyTwoOrSixteenChannels) {
   scene.Color = 4;
   const platform::FolderItem full(QDir(testsupport::TestHome()).filePath("Full.scn"));
   ASSERT_TRUE(SceneFile::Write(full, scene));
-  const std::optional<Step> step = ChaseFile::StepFromScene("Full", full);
-  ASSERT_TRUE(step);
+  const ChaseFile::SceneStep read = ChaseFile::StepFromScene("Full", full);
+  ASSERT_EQ(read.outcome, platform::FileReading::Read);
+  const Step* step = &read.step;
   EXPECT_EQ((*step)[0], "Full");
   EXPECT_EQ((*step)[32], "248");
   EXPECT_EQ((*step)[33 + 20], "20");
@@ -111,14 +112,90 @@ TEST(ChaseFile, AStepCopiesItsSceneOfThirtyTwoOrSixteenChannels) {
   for (int c = 0; c < 16; ++c) old += QByteArray::number(c) + "\n";
   for (int c = 0; c < 16; ++c) old += "3\n";
   old += "2\n";
-  const std::optional<Step> oldStep = ChaseFile::StepFromScene("Old", Written("Old.scn", old));
-  ASSERT_TRUE(oldStep);
+  const ChaseFile::SceneStep oldRead = ChaseFile::StepFromScene("Old", Written("Old.scn", old));
+  ASSERT_EQ(oldRead.outcome, platform::FileReading::Read);
+  const Step* oldStep = &oldRead.step;
   EXPECT_EQ((*oldStep)[16], "15");
   EXPECT_EQ((*oldStep)[17], "");
   EXPECT_EQ((*oldStep)[33 + 15], "3");
   EXPECT_EQ((*oldStep)[33 + 16], "");
   EXPECT_EQ((*oldStep)[65], "2");
-  EXPECT_FALSE(ChaseFile::StepFromScene("Gone", platform::FolderItem(QDir(testsupport::TestHome()).filePath("Gone.scn"))));
+  EXPECT_EQ(
+      ChaseFile::StepFromScene("Gone", platform::FolderItem(QDir(testsupport::TestHome()).filePath("Gone.scn"))).outcome,
+      platform::FileReading::CannotOpen);
+  // A scene that breaks the field rules gives no step: its values would
+  // move the fields of the events recorded from it.
+  for (const char* name : {"scene-value-with-comma.scn", "scene-value-with-tab.scn"}) {
+    const ChaseFile::SceneStep damaged =
+        ChaseFile::StepFromScene("X", platform::FolderItem(testsupport::TestFixture(QStringLiteral("reproducers/scene/") + name)));
+    EXPECT_EQ(damaged.outcome, platform::FileReading::NotOfItsKind) << name;
+    EXPECT_TRUE(damaged.step.isEmpty()) << name;
+  }
+}
+
+
+// Files that are no chase are refused whole: no step of them reaches the
+// list, where Done and the space bar would record them.
+TEST(ChaseFile, AFileThatIsNoChaseIsRefusedWhole) {
+  QByteArray noise;
+  quint32 seed = 2500;
+  for (int i = 0; i < 2500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += char((seed >> 16) & 0xFF);
+  }
+  const QByteArray values = QByteArray("\t1").repeated(32);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"2,500 random bytes", noise},
+      {"a NUL in a name", QByteArray("Version=3\nRe\0d", 15) + values + "\n"},
+      {"a value that is no channel value", "Version=3\nRed\tbright" + values + "\n"},
+      {"a letter alone as a value", "Version=3\nRed\tN\n"},
+      {"a fade time that is no whole number", "Version=3\nRed" + values + "\tslow\n"},
+      {"a colour that is no whole number", "Version=3\nRed" + values + QByteArray("\t0").repeated(32) + "\tblue\n"},
+      {"text past the 66 cells", "Version=3\nRed" + values + QByteArray("\t0").repeated(33) + "\t\textra\n"},
+      {"an older file's value that is no value", "Red\t1\t2\tthree\n"},
+      {"plain text: lines without a value", "Dear diary,\ntoday the lights went out.\n"},
+      {"a light show", "Version=6\rWash\t00:00:01.500\t100\r"},
+      {"a scene file", "Channels=32\n255\n8\n"},
+  };
+  for (const auto& c : cases) {
+    const ChaseFile::Reading reading = ChaseFile::Load(Written("other.lcs", c.bytes));
+    EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind) << c.what;
+    EXPECT_TRUE(reading.steps.empty()) << c.what;
+    EXPECT_TRUE(reading.refusedNames.isEmpty()) << c.what;
+    EXPECT_FALSE(ChaseFile::Read(Written("other.lcs", c.bytes))) << c.what;
+  }
+  // What the cases change is what makes them no chase.
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } good[] = {
+      {"values with MIDI letters, empty values, 999", "Version=3\nRed\t64N\t\t999\n"},
+      {"66 cells and empty ones after them", "Version=3\nRed" + values + QByteArray("\t0").repeated(33) + "\t\t\n"},
+      {"an older file's fields past its 16 values", "Red" + values + "\tanything\n"},
+      {"only the header", "Version=3\n"},
+  };
+  for (const auto& c : good) EXPECT_EQ(ChaseFile::Load(Written("good.lcs", c.bytes)).outcome, platform::FileReading::Read) << c.what;
+  EXPECT_EQ(ChaseFile::Load(platform::FolderItem(QDir(testsupport::TestHome()).filePath("none.lcs"))).outcome,
+            platform::FileReading::CannotOpen);
+}
+
+TEST(ChaseFile, TheLeftOutStepsAreCountedAndNamedPrintablyAndShort) {
+  const struct {
+    QStringList names;
+    const char* text;
+  } cases[] = {
+      {{"Red,Blue"}, "1 step of the chase file was left out: \"Red,Blue\"."},
+      {{"A,B", "C,D"}, "2 steps of the chase file were left out: \"A,B\", \"C,D\"."},
+      {{QString::fromUtf8("Bad\u200B,\u00E9\uFFFE")}, "1 step of the chase file was left out: \"Bad?,\u00E9?\"."},
+      {{"A very long step name, longer than any list shows"},
+       "1 step of the chase file was left out: \"A very long step name, l\u2026\"."},
+      {{"1,", "2,", "3,", "4,", "5,", "6,", "7,"},
+       "7 steps of the chase file were left out: \"1,\", \"2,\", \"3,\", \"4,\", \"5,\" and 2 more."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChaseFile::LeftOutText(c.names), QString::fromUtf8(c.text)) << c.text;
 }
 
 }  // namespace

@@ -210,8 +210,10 @@ TEST(LightShowFileRead, AFileThatCannotBeReadGivesNothing) {
 }
 
 TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
+  // The "-scene-added" files end a line with the empty field that a scene
+  // added at a time leaves after the marker id: 70 fields.
   for (const char* name : {"version0.lsh", "version2.lsh", "version3.lsh", "version4.lsh", "version5.lsh",
-                           "version6.lsh", "version7.lsh"}) {
+                           "version6.lsh", "version7.lsh", "version6-scene-added.lsh", "version7-scene-added.lsh"}) {
     const LightShowFile::Reading reading = LightShowFile::Load(FolderItem(Fixture(name)), {});
     EXPECT_EQ(reading.outcome, platform::FileReading::Read) << name;
     EXPECT_FALSE(reading.rows.empty()) << name;
@@ -225,6 +227,7 @@ TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
   };
   std::vector<cuefilesamples::Sample> samples = cuefilesamples::NotOfTheKind("lighting/");
   samples.push_back({"70 fields in version 6", show(68, "0\tmore")});
+  samples.push_back({"a non-empty 70th field after empty ones", show(68, "0\t\t\tmore\t")});
   samples.push_back({"seconds that are no number", show(34, "soon")});
   samples.push_back({"a channel value that is no number", show(5, "bright")});
   samples.push_back({"a letter alone as a value", show(5, "N")});
@@ -252,6 +255,42 @@ TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
     EXPECT_EQ(LightShowFile::Load(file, {}).outcome, platform::FileReading::Read) << value.toStdString();
   }
   EXPECT_EQ(LightShowFile::Load(FolderItem(Fixture("gone.lsh")), {}).outcome, platform::FileReading::CannotOpen);
+}
+
+// A scene added at a time was saved with one more, empty field after the
+// marker id: the editor and the song load read such a line as any other.
+TEST(LightShowFileRead, TheEmptySeventiethFieldOfAnAddedSceneIsNoDamage) {
+  for (const char* name : {"version6-scene-added.lsh", "version7-scene-added.lsh"}) {
+    SCOPED_TRACE(name);
+    const LightShowFile::Reading reading = LightShowFile::Load(FolderItem(Fixture(name)), {});
+    ASSERT_EQ(reading.outcome, platform::FileReading::Read);
+    ASSERT_EQ(reading.rows.size(), 2u);
+    const LightEventRow& added = reading.rows[0];
+    EXPECT_EQ(added.FieldCount(), LightEventRow::ReadFieldCount);
+    EXPECT_EQ(added.Name(), "Wash");
+    EXPECT_EQ(added.TimeCode(), "00:00:12:500");
+    EXPECT_DOUBLE_EQ(added.Seconds(), 12.5);
+    EXPECT_EQ(added.Value(0), "200");
+    EXPECT_EQ(added.Value(5), "64N");
+    EXPECT_EQ(added.Value(31), "231");
+    EXPECT_EQ(added.Speed(20), 20);
+    EXPECT_EQ(added.Color(), 4);
+    EXPECT_EQ(added.CueCells(reading.version)[LightEventRow::SecondsField], "12.5");
+    EXPECT_EQ(reading.rows[1].Name(), "Blue");
+    timeline::TimelineRows rows(timeline::LightShowSchema());
+    LightShowDocument document(rows);
+    EXPECT_TRUE(document.LoadLightShow(FolderItem(Fixture(name)), {}));
+    EXPECT_EQ(document.EventCount(), 2);
+  }
+  // Trailing empty fields do not count, however many; a field with text
+  // past the marker id still makes the line no event.
+  const QStringList row = QStringList{"Wash", "00:00:01:000"} + Numbers(1, 32) + QStringList{"1"} +
+                          Numbers(0, 32, 0) + QStringList{"3", "0"};
+  EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{""}, 6));
+  EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{"", "", ""}, 6));
+  EXPECT_FALSE(LightEventRow::IsEventLine(row + QStringList{"", "x"}, 6));
+  EXPECT_FALSE(LightEventRow::IsEventLine(row + QStringList{"x", ""}, 6));
+  EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{"x"}, 7));
 }
 
 // The main window's cue list takes of each line the fields its version has.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "lighting/SceneFile.h"
 #include "platform/FolderItem.h"
@@ -84,12 +85,12 @@ TEST(SceneFile, DamagedHeadersAreRefusedAndNumbersKeptInRange) {
   }
 
   const std::optional<SceneFile::ReadScene> odd = SceneFile::Read(FolderItem(testsupport::WriteFile(
-      "Odd.scn", "Channels=32\n" + values32 + "25\n-1\n7.8\nslow\n" + QByteArray("3\n").repeated(28) + "16\n")));
+      "Odd.scn", "Channels=32\n" + values32 + "25\n-1\n7\n\n" + QByteArray("3\n").repeated(28) + "16\n")));
   ASSERT_TRUE(odd.has_value());
   EXPECT_EQ(odd->Content.FadeTimes[0], 20);
   EXPECT_EQ(odd->Content.FadeTimes[1], 0);
   EXPECT_EQ(odd->Content.FadeTimes[2], 7);
-  EXPECT_EQ(odd->Content.FadeTimes[3], 0);
+  EXPECT_EQ(odd->Content.FadeTimes[3], 0);  // an empty line: no fade
   EXPECT_EQ(odd->Content.FadeTimes[31], 3);
   EXPECT_EQ(odd->Content.Color, 0);  // no colour 16
 
@@ -100,6 +101,76 @@ TEST(SceneFile, DamagedHeadersAreRefusedAndNumbersKeptInRange) {
   EXPECT_EQ(cut->Content.Values[1], "6");
   EXPECT_EQ(cut->Content.Values[2], "");
   EXPECT_EQ(cut->Content.FadeTimes[0], 0);
+}
+
+// A scene is read with the field rules of a light event: a file that breaks
+// them is no scene, and nothing of it can be placed in a light show or a
+// chase, where a comma or TAB in a value would move every later field.
+TEST(SceneFile, AFileThatBreaksTheFieldRulesOfAnEventIsNoScene) {
+  QByteArray noise;
+  quint32 seed = 7;
+  for (int i = 0; i < 2500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += char((seed >> 16) & 0xFF);
+  }
+  const QByteArray rest31 = QByteArray("1\n").repeated(31);
+  const QByteArray fades = QByteArray("2\n").repeated(32);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } damaged[] = {
+      {"2,500 random bytes", noise},
+      {"a value with a comma", "Channels=32\n255,N\n" + rest31},
+      {"a value with a TAB", "Channels=32\n255\tN\n" + rest31},
+      {"a value of words", "Channels=32\nbright\n" + rest31},
+      {"a letter alone", "Channels=32\nN\n" + rest31},
+      {"a fade time that is no whole number", "Channels=32\n1\n" + rest31 + "7.8\n" + fades.mid(2)},
+      {"a fade time of words", "Channels=32\n1\n" + rest31 + "slow\n" + fades.mid(2)},
+      {"a colour of words", "Channels=32\n1\n" + rest31 + fades + "blue\n"},
+      {"an older scene's first value of words", "Blue Wash\n1\n"},
+      {"a light show", "Version=6\rWash\t00:00:01.500\t100\r"},
+  };
+  for (const auto& c : damaged) {
+    const SceneFile::Reading reading = SceneFile::Load(FolderItem(testsupport::WriteFile("Bad.scn", c.bytes)));
+    EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind) << c.what;
+    EXPECT_FALSE(reading.scene.has_value()) << c.what;
+  }
+  for (const char* name : {"scene-value-with-comma.scn", "scene-value-with-tab.scn"}) {
+    const FolderItem file(testsupport::TestFixture(QStringLiteral("reproducers/scene/") + name));
+    EXPECT_EQ(SceneFile::Load(file).outcome, platform::FileReading::NotOfItsKind) << name;
+  }
+  // What the cases change is what makes them no scene.
+  for (const QByteArray& first : {QByteArray("255"), QByteArray("64N"), QByteArray("999"), QByteArray()}) {
+    const SceneFile::Reading reading =
+        SceneFile::Load(FolderItem(testsupport::WriteFile("Good.scn", "Channels=32\n" + first + "\n" + rest31 + fades + "3\n")));
+    ASSERT_EQ(reading.outcome, platform::FileReading::Read) << first.constData();
+    EXPECT_EQ(reading.scene->Content.Values[0], QString::fromLatin1(first));
+  }
+  EXPECT_EQ(SceneFile::Load(FolderItem(testsupport::TestHome()).Child("missing.scn")).outcome,
+            platform::FileReading::CannotOpen);
+}
+
+// The editors never write a scene their reader refuses or reads otherwise.
+TEST(SceneFile, AWriteOfAValueThatWouldNotReadBackIsRefused) {
+  const struct {
+    const char* what;
+    std::function<void(SceneFile::Scene&)> change;
+  } cases[] = {
+      {"a comma", [](SceneFile::Scene& s) { s.Values[3] = "1,2"; }},
+      {"a TAB", [](SceneFile::Scene& s) { s.Values[3] = "1\t"; }},
+      {"a line break", [](SceneFile::Scene& s) { s.Values[3] = "1\n2"; }},
+      {"a fade time of 21 s", [](SceneFile::Scene& s) { s.FadeTimes[0] = 21; }},
+      {"a colour 16", [](SceneFile::Scene& s) { s.Color = 16; }},
+  };
+  const FolderItem file(QDir(testsupport::TestHome()).filePath("Refused.scn"));
+  for (const auto& c : cases) {
+    SceneFile::Scene scene = WashScene();
+    c.change(scene);
+    EXPECT_FALSE(SceneFile::IsWritable(scene)) << c.what;
+    EXPECT_FALSE(SceneFile::Write(file, scene)) << c.what;
+    EXPECT_FALSE(QFile::exists(file.Path())) << c.what;
+  }
+  EXPECT_TRUE(SceneFile::IsWritable(WashScene()));
 }
 
 TEST(SceneFile, AFileThatCannotBeOpenedGivesNothing) {

@@ -213,11 +213,11 @@ TEST_F(ChaseEditor, TheLibraryListsTheSceneFilesOfTheSceneFolderAndTheChaseListS
 
 TEST_F(ChaseEditor, AddCopiesTheSelectedSceneAsANewStepAtTheEndEachTime) {
   WriteScene("Warm", "255", 6);
-  // A scene of 16 channels, without a header: values, speeds, colour "3.0".
+  // A scene of 16 channels, without a header: values, speeds, colour.
   QByteArray sixteen;
   for (int c = 1; c <= 16; ++c) sixteen += QByteArray::number(c) + "\n";
   for (int c = 1; c <= 16; ++c) sixteen += QByteArray::number(c % 21) + "\n";
-  sixteen += "3.0\n";
+  sixteen += "3\n";
   testsupport::WriteFile("Documents/Scene Library/Old.scn", sixteen);
   ChaseListWindow* w = OpenChaseEditor();
   ASSERT_EQ(Column0(*w->SceneLibrary), (QStringList{"Old", "Warm"}));
@@ -328,10 +328,13 @@ TEST_F(ChaseEditor, ASceneThatCannotBeReadOrNamedIsReported) {
   EXPECT_EQ(gone[0], "Gone");
   for (int c = 1; c < 66; ++c) EXPECT_EQ(gone[c], "") << c;
   EXPECT_EQ(Enabling(*w), "1011");
-  // A scene file of more channels than a step holds is taken as damaged.
+  // A scene file of more channels than a step holds is taken as damaged:
+  // reported, and no step is made of it.
   AddScene(*w, 1);
-  EXPECT_EQ(Alerts().size(), 2);
-  EXPECT_EQ(Column0(*w->ChaseList), (QStringList{"Gone", "Huge"}));
+  ASSERT_EQ(Alerts().size(), 2);
+  EXPECT_EQ(Alerts()[1], "Could not open the scene file Huge.scn. / "
+                         "The file is either damaged, missing, or of the wrong format.");
+  EXPECT_EQ(Column0(*w->ChaseList), (QStringList{"Gone"}));
 
   // A name with a comma would shift every field of the light events made of
   // it: no step, and the buttons stay.
@@ -473,7 +476,7 @@ TEST_F(ChaseEditor, ChaseFilesThatCannotBeWrittenOrReadAreReported) {
   w->OpenButton->click();
   EXPECT_EQ(Column0(*w->ChaseList), (QStringList{"Red", "Blue"}));
   ASSERT_EQ(Alerts().size(), 4);
-  EXPECT_EQ(Alerts()[3], "Some steps of the chase file were left out: \"Red,Blue\". / "
+  EXPECT_EQ(Alerts()[3], "1 step of the chase file was left out: \"Red,Blue\". / "
                          "A step name cannot contain a comma, a tab or a line break.");
 }
 
@@ -612,6 +615,46 @@ TEST_F(ChaseEditor, DefineChaseInTheLightShowEditorOpensANewChaseEditorEachTime)
   EXPECT_EQ(editor->Rows()->Cell(0, 3), "127C");
   EXPECT_EQ(editor->Rows()->Cell(0, 35), "3");
   EXPECT_EQ(editor->Rows()->Cell(0, 67), "5");
+}
+
+
+// A file that is no chase is refused whole: no junk step reaches the list,
+// where Done and the space bar would record it. A scene that is no scene
+// gives no step either.
+TEST_F(ChaseEditor, AFileThatIsNoChaseAndASceneThatIsNoSceneGiveNoStep) {
+  WriteScene("Warm", "255");
+  ASSERT_TRUE(QFile::copy(testsupport::TestFixture("reproducers/scene/scene-value-with-tab.scn"), ScenePath("Tab")));
+  QByteArray noise;
+  quint32 seed = 4;
+  for (int i = 0; i < 2500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += char((seed >> 16) & 0xFF);
+  }
+  testsupport::WriteFile("Documents/Light Chases/Noise.lcs", noise);
+  ChaseListWindow* w = OpenChaseEditor();
+  ASSERT_EQ(Column0(*w->SceneLibrary), (QStringList{"Tab", "Warm"}));
+
+  responder->files.push_back(ChasePath("Noise.lcs"));
+  w->OpenButton->click();
+  EXPECT_EQ(Alerts(), QStringList{"Could not open the chase file Noise.lcs. / "
+                                  "The file is either damaged, missing, or of the wrong format."});
+  EXPECT_EQ(w->ChaseList->RowCount(), 0);
+  EXPECT_EQ(Enabling(*w), "0000");
+
+  const QString damaged = "Could not open the scene file Tab.scn. / "
+                          "The file is either damaged, missing, or of the wrong format.";
+  AddScene(*w, 0);
+  const std::unique_ptr<QMimeData> dragged = w->SceneDrag(0);
+  EXPECT_EQ(DropOnChaseList(*w, *dragged, QPoint(10, 10)), std::make_pair(true, true));
+  ASSERT_EQ(Alerts().size(), 3);
+  EXPECT_EQ(Alerts()[1], damaged);
+  EXPECT_EQ(Alerts()[2], damaged);
+  EXPECT_EQ(w->ChaseList->RowCount(), 0);
+  EXPECT_EQ(Enabling(*w), "1000");
+  AddScene(*w, 1);
+  w->DoneButton->click();
+  EXPECT_EQ(GlobalMethods::ChaseStepList.size(), 1u);
+  EXPECT_EQ(GlobalMethods::ChaseStepList[0][0], "Warm");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "lighting/LightShowFile.h"
 #include "lighting/SceneFile.h"
 #include "platform/PointerState.h"
 #include "platform/Timer.h"
@@ -231,6 +232,57 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
   EXPECT_EQ(editor->Rows()->MarkerCount(), 2);
   platform::Pointer::Unscript();
   delete editor.data();
+}
+
+
+// A scene file that is no scene (random bytes, a value holding a comma or a
+// TAB) is reported when it is selected and again at every try to place it,
+// and never placed: the light show saved beside it opens with every event.
+TEST_F(LightShowScenes, ADamagedSceneIsReportedAndNeverPlaced) {
+  WriteScene("Warm", "255");
+  QByteArray noise;
+  quint32 seed = 99;
+  for (int i = 0; i < 2500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += char((seed >> 16) & 0xFF);
+  }
+  testsupport::WriteFile("Documents/Scene Library/X.scn", noise);
+  ASSERT_TRUE(QFile::copy(testsupport::TestFixture("reproducers/scene/scene-value-with-comma.scn"), ScenePath("Comma")));
+  ASSERT_TRUE(QFile::copy(testsupport::TestFixture("reproducers/scene/scene-value-with-tab.scn"), ScenePath("Tab")));
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(Listed(), (QStringList{"Comma", "Tab", "Warm", "X"}));
+  const auto damaged = [](const QString& name) {
+    return "Could not open the scene file " + name + ".scn. / The file is either damaged, missing, or of the wrong format.";
+  };
+  for (int row : {0, 1, 3}) {
+    const QString name = editor->SavedScenesList->Cell(row, 0);
+    SCOPED_TRACE(name.toStdString());
+    responder->shown.clear();
+    editor->SavedScenesList->SetListIndex(row);
+    EXPECT_EQ(Alerts(), QStringList{damaged(name)});
+    // The + button, a drop on the list, the marker track's new event.
+    editor->AddToTimeCodeListButton_Action();
+    editor->TimeCodeList_DropObject();
+    editor->EventTrack1->CreateNewEvent(100);
+    EXPECT_EQ(Alerts(), (QStringList{damaged(name), damaged(name), damaged(name), damaged(name)}));
+    EXPECT_EQ(editor->Rows()->RowCount(), 0);
+    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
+    // Opened onto the sliders: reported, the sliders stay.
+    responder->shown.clear();
+    editor->OpenScene();
+    EXPECT_EQ(Alerts(), QStringList{damaged(name)});
+    EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Previous");
+  }
+  // A good scene beside them is placed, saved and opened again whole.
+  responder->shown.clear();
+  editor->SavedScenesList->SetListIndex(2);
+  editor->AddToTimeCodeListButton_Action();
+  ASSERT_EQ(editor->Rows()->RowCount(), 1);
+  EXPECT_EQ(editor->Rows()->Cell(0, 0), "Warm");
+  const platform::FolderItem show(QDir(testsupport::TestHome()).filePath("Show.lsh"));
+  ASSERT_TRUE(editor->Document().SaveToFile(show).IsWritten());
+  EXPECT_EQ(LightShowFile::Load(show, {}).outcome, platform::FileReading::Read);
+  EXPECT_TRUE(Alerts().isEmpty());
 }
 
 }  // namespace
