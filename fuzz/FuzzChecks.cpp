@@ -29,6 +29,7 @@ const std::vector<Target>& Targets() {
       {"eventfiles", CheckEventFiles},
       {"lightshow", CheckLightShowFile},
       {"scene", CheckSceneFile},
+      {"chase", CheckChaseFile},
       {"device", CheckDeviceFile},
       {"lightconfig", CheckConfigFile},
       {"hotkeytext", CheckHotkeyText},

@@ -47,6 +47,7 @@ QString CheckPreferences(const uint8_t* data, size_t size);
 QString CheckEventFiles(const uint8_t* data, size_t size);
 QString CheckLightShowFile(const uint8_t* data, size_t size);
 QString CheckSceneFile(const uint8_t* data, size_t size);
+QString CheckChaseFile(const uint8_t* data, size_t size);
 QString CheckDeviceFile(const uint8_t* data, size_t size);
 QString CheckConfigFile(const uint8_t* data, size_t size);
 QString CheckHotkeyText(const uint8_t* data, size_t size);

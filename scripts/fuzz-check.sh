@@ -21,7 +21,7 @@ fi
 targets=(
   smf:smf mp3tags:- mediafacts:media media:media playlist:playlist savedref:savedref
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
-  lightshow:lightshow scene:- device:- lightconfig:-
+  lightshow:lightshow scene:scene chase:- device:- lightconfig:-
   hotkeytext:- hotkeyevent:- hotkeysequence:-
   rtf:- rtfpaste:- midievent:- midisequence:- miditracks:smf
   midirow:midirow lrc:lrc lyricfile:- midilyrics:midilyrics:300

@@ -1,9 +1,10 @@
-// Promises of the light file readers: light-show files, scene files and
-// device files never give the show a value outside its tables, and what
-// they read is written back and read again unchanged.
+// Promises of the light file readers: light-show files, scene files, chase
+// files and device files never give the show a value outside its tables,
+// and what they read is written back and read again unchanged.
 #include <QFile>
 
 #include "fuzz/FuzzChecks.h"
+#include "lighting/ChaseFile.h"
 #include "lighting/ConfigStore.h"
 #include "lighting/DeviceFile.h"
 #include "lighting/DeviceTypes.h"
@@ -74,6 +75,42 @@ QString CheckSceneFile(const uint8_t* data, size_t size) {
     if (again->Content.Values[size_t(c)] != scene->Content.Values[size_t(c)]) {
       return QStringLiteral("a scene value differs after writing");
     }
+  }
+  return {};
+}
+
+QString CheckChaseFile(const uint8_t* data, size_t size) {
+  const platform::FolderItem file(WriteScratchFile(QStringLiteral(".lcs"), data, size));
+  const ChaseFile::Reading reading = ChaseFile::Load(file);
+  if (reading.outcome == platform::FileReading::CannotOpen) return QStringLiteral("an existing chase file was not opened");
+  if (reading.outcome == platform::FileReading::NotOfItsKind) {
+    if (!reading.steps.empty() || !reading.refusedNames.isEmpty()) return QStringLiteral("a refused chase gave steps");
+    return {};
+  }
+  for (const ChaseFile::Step& step : reading.steps) {
+    if (step.size() != ChaseFile::StepCells) return QStringLiteral("a step without its 66 cells");
+    if (!IsUsableEventName(step[ChaseFile::NameCell])) return QStringLiteral("a step name that splits a light event");
+    for (int c = 0; c < LightEventRow::Channels; ++c) {
+      if (!LightEventRow::IsValueText(step[ChaseFile::FirstValueCell + c])) return QStringLiteral("a step value that is no channel value");
+    }
+    for (int c = ChaseFile::FirstSpeedCell; c < ChaseFile::StepCells; ++c) {
+      if (!LightEventRow::IsWholeText(step[c])) return QStringLiteral("a fade time or colour that is no whole number");
+    }
+  }
+  for (const QString& name : reading.refusedNames) {
+    if (IsUsableEventName(name)) return QStringLiteral("a usable step name was left out");
+  }
+  if (!reading.refusedNames.isEmpty()) {
+    for (const QChar c : ChaseFile::LeftOutText(reading.refusedNames)) {
+      if (!c.isPrint()) return QStringLiteral("the steps left out are named with a character that does not print");
+    }
+  }
+  // Saved and read again, the chase has the same steps.
+  const platform::FolderItem copy(WriteScratchFile(QStringLiteral("-copy.lcs"), nullptr, 0));
+  if (!ChaseFile::Write(copy, reading.steps)) return QStringLiteral("the chase could not be written");
+  const ChaseFile::Reading again = ChaseFile::Load(copy);
+  if (again.outcome != platform::FileReading::Read || !again.refusedNames.isEmpty() || again.steps != reading.steps) {
+    return QStringLiteral("the written chase reads back otherwise");
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include "lighting/ChaseFile.h"
 #include "lighting/SceneFile.h"
 #include "platform/FolderItem.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -137,12 +138,7 @@ TEST(ChaseFile, AStepCopiesItsSceneOfThirtyTwoOrSixteenChannels) {
 // Files that are no chase are refused whole: no step of them reaches the
 // list, where Done and the space bar would record them.
 TEST(ChaseFile, AFileThatIsNoChaseIsRefusedWhole) {
-  QByteArray noise;
-  quint32 seed = 2500;
-  for (int i = 0; i < 2500; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    noise += char((seed >> 16) & 0xFF);
-  }
+  const QByteArray noise = cuefilesamples::RandomBytes(2500, 2500);
   const QByteArray values = QByteArray("\t1").repeated(32);
   const struct {
     const char* what;
@@ -160,7 +156,9 @@ TEST(ChaseFile, AFileThatIsNoChaseIsRefusedWhole) {
       {"a light show", "Version=6\rWash\t00:00:01.500\t100\r"},
       {"a scene file", "Channels=32\n255\n8\n"},
   };
-  for (const auto& c : cases) {
+  std::vector<cuefilesamples::Sample> samples = cuefilesamples::NotOfTheKind(QStringLiteral("chases/"));
+  for (const auto& c : cases) samples.push_back({c.what, c.bytes});
+  for (const auto& c : samples) {
     const ChaseFile::Reading reading = ChaseFile::Load(Written("other.lcs", c.bytes));
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind) << c.what;
     EXPECT_TRUE(reading.steps.empty()) << c.what;

@@ -8,6 +8,7 @@
 
 #include "lighting/SceneFile.h"
 #include "platform/FolderItem.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/lighting/SceneFileFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -107,12 +108,7 @@ TEST(SceneFile, DamagedHeadersAreRefusedAndNumbersKeptInRange) {
 // them is no scene, and nothing of it can be placed in a light show or a
 // chase, where a comma or TAB in a value would move every later field.
 TEST(SceneFile, AFileThatBreaksTheFieldRulesOfAnEventIsNoScene) {
-  QByteArray noise;
-  quint32 seed = 7;
-  for (int i = 0; i < 2500; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    noise += char((seed >> 16) & 0xFF);
-  }
+  const QByteArray noise = cuefilesamples::RandomBytes(2500, 7);
   const QByteArray rest31 = QByteArray("1\n").repeated(31);
   const QByteArray fades = QByteArray("2\n").repeated(32);
   const struct {
@@ -130,7 +126,9 @@ TEST(SceneFile, AFileThatBreaksTheFieldRulesOfAnEventIsNoScene) {
       {"an older scene's first value of words", "Blue Wash\n1\n"},
       {"a light show", "Version=6\rWash\t00:00:01.500\t100\r"},
   };
-  for (const auto& c : damaged) {
+  std::vector<cuefilesamples::Sample> samples = cuefilesamples::NotOfTheKind(QStringLiteral("scenes/"));
+  for (const auto& c : damaged) samples.push_back({c.what, c.bytes});
+  for (const auto& c : samples) {
     const SceneFile::Reading reading = SceneFile::Load(FolderItem(testsupport::WriteFile("Bad.scn", c.bytes)));
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind) << c.what;
     EXPECT_FALSE(reading.scene.has_value()) << c.what;

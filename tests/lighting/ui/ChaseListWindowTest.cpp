@@ -22,6 +22,7 @@
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 
 namespace {
@@ -624,12 +625,7 @@ TEST_F(ChaseEditor, DefineChaseInTheLightShowEditorOpensANewChaseEditorEachTime)
 TEST_F(ChaseEditor, AFileThatIsNoChaseAndASceneThatIsNoSceneGiveNoStep) {
   WriteScene("Warm", "255");
   ASSERT_TRUE(QFile::copy(testsupport::TestFixture("reproducers/scene/scene-value-with-tab.scn"), ScenePath("Tab")));
-  QByteArray noise;
-  quint32 seed = 4;
-  for (int i = 0; i < 2500; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    noise += char((seed >> 16) & 0xFF);
-  }
+  const QByteArray noise = cuefilesamples::RandomBytes(2500, 4);
   testsupport::WriteFile("Documents/Light Chases/Noise.lcs", noise);
   ChaseListWindow* w = OpenChaseEditor();
   ASSERT_EQ(Column0(*w->SceneLibrary), (QStringList{"Tab", "Warm"}));

@@ -11,6 +11,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/MediaTestAudio.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
@@ -240,12 +241,7 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
 // and never placed: the light show saved beside it opens with every event.
 TEST_F(LightShowScenes, ADamagedSceneIsReportedAndNeverPlaced) {
   WriteScene("Warm", "255");
-  QByteArray noise;
-  quint32 seed = 99;
-  for (int i = 0; i < 2500; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    noise += char((seed >> 16) & 0xFF);
-  }
+  const QByteArray noise = cuefilesamples::RandomBytes(2500, 99);
   testsupport::WriteFile("Documents/Scene Library/X.scn", noise);
   ASSERT_TRUE(QFile::copy(testsupport::TestFixture("reproducers/scene/scene-value-with-comma.scn"), ScenePath("Comma")));
   ASSERT_TRUE(QFile::copy(testsupport::TestFixture("reproducers/scene/scene-value-with-tab.scn"), ScenePath("Tab")));
