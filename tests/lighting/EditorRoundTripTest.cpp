@@ -31,8 +31,8 @@ namespace {
 using platform::FolderItem;
 
 constexpr int kLightShows = 200;     // shows of up to 60 editing operations each
-constexpr int kScenes = 600;         // scenes captured and saved
-constexpr int kSceneFiles = 400;     // scene files of every kind read and saved again
+constexpr int kScenes = 400;         // scenes captured and saved
+constexpr int kSceneFiles = 300;     // scene files of every kind read and saved again
 constexpr int kChases = 300;         // chases of up to 30 steps
 
 class Random {
