@@ -11,6 +11,15 @@
 
 namespace SceneFile {
 
+namespace {
+
+// Fade times and the colour are kept as whole numbers once read ("3.0" is
+// colour 3), so any number is fine there; only a line that is no number
+// tells of a file that is no scene.
+bool IsNumberLine(const QString& line) { return line.isEmpty() || platform::IsDecimalNumber(line); }
+
+}  // namespace
+
 Reading Load(const platform::FolderItem& file) {
   Reading reading;
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
@@ -34,13 +43,13 @@ Reading Load(const platform::FolderItem& file) {
   if (!in->EndOfFile()) {
     for (int c = 0; c < count; ++c) {
       const QString fade = in->ReadLine();
-      if (!LightEventRow::IsWholeText(fade)) return reading;
+      if (!IsNumberLine(fade)) return reading;
       scene.Content.FadeTimes[static_cast<size_t>(c)] = std::clamp(platform::ValInt(fade), 0, LightEventRow::MaxFadeSpeed);
     }
   }
   if (!in->EndOfFile()) {
     const QString line = in->ReadLine();
-    if (!LightEventRow::IsWholeText(line)) return reading;
+    if (!IsNumberLine(line)) return reading;
     const qint32 color = platform::ValInt(line);
     scene.Content.Color = color >= 0 && color <= LightEventRow::MaxColorIndex ? color : 0;
   }

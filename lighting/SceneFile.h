@@ -43,8 +43,9 @@ struct Reading {
 };
 
 // A scene is read with the field rules of a light event
-// (LightEventRow::IsValueText, IsWholeText): a value line that is no channel
-// value, or a fade-time or colour line that is no whole number, makes the
+// (LightEventRow::IsValueText): a value line that is no channel value, or a
+// fade-time or colour line that is no number (read as whole numbers: "3.0"
+// is colour 3, "7.8" fade time 7), makes the
 // file no scene (NotOfItsKind), and so does a header naming fewer than 1 or
 // more than 32 channels. Lines after the colour are not read.
 Reading Load(const platform::FolderItem& file);

@@ -69,7 +69,7 @@ QString BadValue(Random& r) {
 QString GoodWhole(Random& r, int high) { return QString::number(r.Int(0, high)); }
 
 QString BadWhole(Random& r) {
-  static const std::vector<QString> bad{"7.8", "slow", "1,2", "3\t4", "x"};
+  static const std::vector<QString> bad{"7.8.9", "slow", "1,2", "3\t4", "x"};
   return r.Pick(bad);
 }
 

@@ -86,7 +86,7 @@ TEST(SceneFile, DamagedHeadersAreRefusedAndNumbersKeptInRange) {
   }
 
   const std::optional<SceneFile::ReadScene> odd = SceneFile::Read(FolderItem(testsupport::WriteFile(
-      "Odd.scn", "Channels=32\n" + values32 + "25\n-1\n7\n\n" + QByteArray("3\n").repeated(28) + "16\n")));
+      "Odd.scn", "Channels=32\n" + values32 + "25\n-1\n7.8\n\n" + QByteArray("3\n").repeated(28) + "16\n")));
   ASSERT_TRUE(odd.has_value());
   EXPECT_EQ(odd->Content.FadeTimes[0], 20);
   EXPECT_EQ(odd->Content.FadeTimes[1], 0);
@@ -120,7 +120,6 @@ TEST(SceneFile, AFileThatBreaksTheFieldRulesOfAnEventIsNoScene) {
       {"a value with a TAB", "Channels=32\n255\tN\n" + rest31},
       {"a value of words", "Channels=32\nbright\n" + rest31},
       {"a letter alone", "Channels=32\nN\n" + rest31},
-      {"a fade time that is no whole number", "Channels=32\n1\n" + rest31 + "7.8\n" + fades.mid(2)},
       {"a fade time of words", "Channels=32\n1\n" + rest31 + "slow\n" + fades.mid(2)},
       {"a colour of words", "Channels=32\n1\n" + rest31 + fades + "blue\n"},
       {"an older scene's first value of words", "Blue Wash\n1\n"},

@@ -214,11 +214,11 @@ TEST_F(ChaseEditor, TheLibraryListsTheSceneFilesOfTheSceneFolderAndTheChaseListS
 
 TEST_F(ChaseEditor, AddCopiesTheSelectedSceneAsANewStepAtTheEndEachTime) {
   WriteScene("Warm", "255", 6);
-  // A scene of 16 channels, without a header: values, speeds, colour.
+  // A scene of 16 channels, without a header: values, speeds, colour "3.0".
   QByteArray sixteen;
   for (int c = 1; c <= 16; ++c) sixteen += QByteArray::number(c) + "\n";
   for (int c = 1; c <= 16; ++c) sixteen += QByteArray::number(c % 21) + "\n";
-  sixteen += "3\n";
+  sixteen += "3.0\n";
   testsupport::WriteFile("Documents/Scene Library/Old.scn", sixteen);
   ChaseListWindow* w = OpenChaseEditor();
   ASSERT_EQ(Column0(*w->SceneLibrary), (QStringList{"Old", "Warm"}));
