@@ -192,7 +192,8 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
 
   EXPECT_EQ(FieldText(), QStringLiteral("Line two"));
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
-  EXPECT_EQ(Lyrics(), QStringLiteral("Line one\n"));
+  // The line alone: the break that ended it adds no empty line to the row.
+  EXPECT_EQ(Lyrics(), QStringLiteral("Line one"));
   EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:12:346"));
   EXPECT_EQ(editor->ListBox2->Cell(0, 2), platform::Str(p));
   EXPECT_EQ(editor->ListBox2->Cell(0, 3), QStringLiteral("5"));
