@@ -25,9 +25,11 @@ class LyricEditorFile {
     // was deleted, or there was none): the main window empties its lyrics and
     // marks the song as one without lyrics.
     Emptied,
-    // No rows, but the file under the editor's name was never loaded (it could
-    // not be read, or failed the header test) and stays as it was: the main
-    // window's lyrics stay as they are.
+    // The file under the editor's name stays as it was: no rows, but that
+    // file was never loaded (it could not be read, or failed the header
+    // test); or it could not be read whole and the closing came without an
+    // edit, with Don't Save or with Cancel. The main window's lyrics stay as
+    // they are.
     Kept,
     // Writing or deleting failed or was refused (see `save`); nothing changed.
     Failed,

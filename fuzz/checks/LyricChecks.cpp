@@ -83,6 +83,14 @@ QString CheckLyricFile(const uint8_t* data, size_t size) {
     if (!again || again->size() != rows->size()) return QStringLiteral("a written version-4 text reads back otherwise");
     const std::optional<QString> second = LyricFile::Version4Text(*again);
     if (second != first) return QStringLiteral("a version-4 text changes each time it is written");
+    if (LyricFile::EndsInsideARecord(*first)) return QStringLiteral("a written version-4 text ends inside a record");
+    // What follows the last terminator of a text cut short is no row: the
+    // text without it gives the same rows.
+    if (LyricFile::EndsInsideARecord(text)) {
+      const QString whole = text.left(text.lastIndexOf(LyricFile::RecordTerminator()) + 4);
+      if (LyricFile::EndsInsideARecord(whole)) return QStringLiteral("a text cut at its last record still ends inside one");
+      if (LyricFile::ParseVersion4(whole) != rows) return QStringLiteral("the part after the last record gave rows");
+    }
   }
 
   // The older kind: every complete triple is a row, and the same holds.
