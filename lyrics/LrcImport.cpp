@@ -23,6 +23,11 @@ constexpr double kTimeLimit = 100.0 * 3600.0;
 
 }  // namespace
 
+bool IsTimeTagForm(const QString& tag) {
+  static const QRegularExpression time(QRegularExpression::anchoredPattern(kTimePattern));
+  return time.match(tag).hasMatch();
+}
+
 std::optional<double> ConvertLRCTime(const QString& tag) {
   static const QRegularExpression time(QRegularExpression::anchoredPattern(kTimePattern));
   const QRegularExpressionMatch m = time.match(tag);
@@ -99,9 +104,12 @@ std::vector<LyricRow> RowsFromLrc(const QString& text) {
       if (pos >= line.size() || line.at(pos) != QLatin1Char('[')) break;
       const qsizetype close = line.indexOf(QLatin1Char(']'), pos);
       if (close < 0) break;
-      const std::optional<double> time = GlobalMethods::ConvertLRCTime(line.mid(pos + 1, close - pos - 1));
-      if (!time) break;
-      times.push_back(*time);
+      const QString tag = line.mid(pos + 1, close - pos - 1);
+      const std::optional<double> time = GlobalMethods::ConvertLRCTime(tag);
+      // A time tag whose time is refused (100 hours or more) is passed over:
+      // the tags after it still time the line. Any other bracket ends them.
+      if (!time && !GlobalMethods::IsTimeTagForm(tag)) break;
+      if (time) times.push_back(*time);
       pos = close + 1;
     }
     // Information tags, plain text and tags that hold no usable time.

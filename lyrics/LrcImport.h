@@ -19,6 +19,11 @@ namespace GlobalMethods {
 // 100 hours, which no time code holds.
 std::optional<double> ConvertLRCTime(const QString& tag);
 
+// Whether a tag given without its brackets has the form of a time tag
+// (digits, ":", digits, an optional fraction), whether or not ConvertLRCTime
+// takes its time: "12234:02.16" has the form, but no time code holds it.
+bool IsTimeTagForm(const QString& tag);
+
 // The text with every word stamp removed: a time tag in angle brackets
 // ("<00:12.34>", the enhanced form) or in square brackets inside the line
 // ("[00:12.34]"), of the form ConvertLRCTime reads. Other brackets stay.
@@ -37,7 +42,8 @@ QString DecodeLrc(const QByteArray& bytes);
 // - blanks and tabs before, between and after the time tags at its start
 //   are passed over; a line without a time tag there (empty lines, plain
 //   text, information tags such as "[ar:...]" or "[offset:500]") gives no
-//   row, and neither does a tag whose time ConvertLRCTime does not read;
+//   row; a tag of the time form whose time ConvertLRCTime refuses (100
+//   hours or more) gives no row either, but the tags after it are read on;
 // - every time tag at its start ("[00:12.00][00:45.00]Chorus",
 //   "[00:12.00] [00:45.00]Chorus") gives a row with the same text: the rest
 //   of the line behind the last of them;

@@ -102,6 +102,14 @@ std::optional<std::vector<LyricRow>> ParseVersion4(const QString& text) {
   return rows;
 }
 
+bool EndsInsideARecord(const QString& text) {
+  const QString terminator = RecordTerminator();
+  const qsizetype last = text.lastIndexOf(terminator);
+  // Without a terminator the text is the header alone: no row is lost.
+  if (last < 0) return false;
+  return !QStringView(text).mid(last + terminator.size()).trimmed().isEmpty();
+}
+
 std::vector<LyricRow> ParseOlder(const QString& text, OldMargins margins) {
   QStringList fields = text.split(kTab);
   // Every field is followed by its TAB: the empty text after the last one is

@@ -58,6 +58,11 @@ bool PassesHeaderTest(const QString& text);
 // one with GlobalMethods::MakeRichText.
 std::optional<std::vector<LyricRow>> ParseVersion4(const QString& text);
 
+// Whether a version-4 text was cut short inside a row: more than blanks
+// follow its last record terminator, a record that ParseVersion4 never
+// reads. A text without a terminator is a header alone: no row is lost.
+bool EndsInsideARecord(const QString& text);
+
 // The lyric editor and the main window narrow the margins of older lyric
 // documents; the other editors keep them.
 enum class OldMargins { Keep, Convert };

@@ -1,5 +1,6 @@
 #include "lyrics/LyricSlicing.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -16,6 +17,33 @@ constexpr int kText = 0;
 constexpr int kSeconds = 2;
 constexpr int kColour = 3;
 
+// The breaks that end a line of the field: the paragraph's and \line's.
+bool IsLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+// The range without the line breaks at its ends: a slice adds no empty line
+// before or after its words.
+Range WithoutOuterBreaks(const QTextDocument& document, Range range) {
+  while (range.end > range.start && IsLineBreak(document.characterAt(range.end - 1))) --range.end;
+  while (range.start < range.end && IsLineBreak(document.characterAt(range.start))) ++range.start;
+  return range;
+}
+
+// What the field loses to a slice: the range, and when the range is whole
+// lines, the line break that ended them (or, for the last lines, the one
+// before them), so that the rest starts with its next line and no empty one.
+Range CutOfSlice(const QTextDocument& document, const Range& range) {
+  if (range.end <= range.start) return range;
+  const QTextBlock first = document.findBlock(range.start);
+  const QTextBlock last = document.findBlock(range.end);
+  const bool startsLine = range.start == first.position();
+  const bool endsLine = range.end == last.position() + last.length() - 1;
+  if (!startsLine || !endsLine) return range;
+  // The document's last position holds no break of the text.
+  if (range.end < document.characterCount() - 1) return {range.start, range.end + 1};
+  if (range.start > 0) return {range.start - 1, range.end};
+  return range;
+}
+
 }  // namespace
 
 Range SliceRange(const QTextCursor& cursor) {
@@ -30,7 +58,12 @@ QString RangeRtf(const QTextDocument& document, const Range& range) {
   QTextDocument copy;
   copy.setDefaultFont(document.defaultFont());
   copy.setDefaultTextOption(document.defaultTextOption());
-  if (range.end > range.start) QTextCursor(&copy).insertFragment(source.selection());
+  if (range.end > range.start) {
+    QTextCursor(&copy).insertFragment(source.selection());
+    // The first line keeps its own alignment, also when the range begins
+    // inside it (the fragment brings only those of the lines after it).
+    QTextCursor(copy.begin()).setBlockFormat(document.findBlock(range.start).blockFormat());
+  }
   return platform::Rtf::Write(copy);
 }
 
@@ -50,8 +83,10 @@ QString JoinLyrics(const std::vector<QString>& lyrics) {
   for (size_t i = 1; i < parts.size(); ++i) {
     QTextDocument next;
     platform::Rtf::ReadInto(parts[i], next);
+    // Each lyric goes on a line of its own, with its first line's alignment.
     QTextCursor end(&joined);
     end.movePosition(QTextCursor::End);
+    end.insertBlock(next.begin().blockFormat(), next.begin().charFormat());
     end.insertFragment(QTextDocumentFragment(&next));
   }
   return platform::Rtf::Write(joined);
@@ -68,9 +103,10 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
                                   double playhead, int colour) {
   SliceResult result;
   const Range range = SliceRange(cursor);
-  const QString slice = RangeRtf(document, range);
-  cursor.setPosition(range.start);
-  cursor.setPosition(range.end, QTextCursor::KeepAnchor);
+  const QString slice = RangeRtf(document, WithoutOuterBreaks(document, range));
+  const Range cut = CutOfSlice(document, range);
+  cursor.setPosition(cut.start);
+  cursor.setPosition(cut.end, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
 
   // The rows the new one replaces give their lyrics to it: a second slice at

@@ -38,7 +38,8 @@ QString RangeRtf(const QTextDocument& document, const Range& range);
 QString DocumentRtf(const QTextDocument& document);
 
 // Lyric documents one after the other as one RTF document, in the order
-// given; empty documents add nothing. One document is returned as it is.
+// given, each from a line of its own; empty documents add nothing. One
+// document is returned as it is.
 QString JoinLyrics(const std::vector<QString>& lyrics);
 
 // The five cells of a lyric row before it is timed: the RTF and the colour.
@@ -51,12 +52,17 @@ struct SliceResult {
 };
 
 // Cuts the slice out of the field into a new row at `playhead`, unrounded
-// (the time code shows it to the millisecond), coloured `colour`. The rows
+// (the time code shows it to the millisecond), coloured `colour`. The row's
+// lyric is the slice's lines as the field shows them (their alignment, the
+// field's default one included, and their styles) without the line breaks
+// at its ends, so no empty line stands before or after its words. The rows
 // less than half a millisecond from the playhead are replaced; their lyrics
 // are kept in the new row, in front of the slice, so that slicing twice
 // while the song stands still loses no text. The field keeps everything
-// outside the slice, and the caret ends where the slice began. Afterwards
-// the last row whose seconds text is the new row's is the one selected row.
+// outside the slice, less the line break that ended a slice of whole lines
+// (so the rest starts with its next line), and the caret ends where the
+// slice began. Afterwards the last row whose seconds text is the new row's
+// is the one selected row.
 SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& document, QTextCursor& cursor,
                                   double playhead, int colour);
 

@@ -915,7 +915,11 @@ class Writer {
   void WriteBlock(QString& out, const QTextBlock& b) const {
     const QTextBlockFormat bf = b.blockFormat();
     out += QStringLiteral("{\\pard\\plain");
-    const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+    // A block without an alignment of its own shows the document's: that is
+    // the alignment the reader must find again.
+    const Qt::Alignment a = (bf.hasProperty(QTextFormat::BlockAlignment) ? bf.alignment()
+                                                                         : document_.defaultTextOption().alignment()) &
+                            Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignJustify) {
       out += QStringLiteral("\\qj");
     } else if (a & Qt::AlignHCenter) {

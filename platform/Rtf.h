@@ -30,7 +30,9 @@ QString DecodeBytes(const QByteArray& bytes);
 void ReadInto(const QString& rtf, QTextDocument& document);
 
 // The document as RTF, in the form ReadInto reads back to the same text,
-// fonts, sizes, colours, styles, alignment and tab stops.
+// fonts, sizes, colours, styles, alignment and tab stops. A paragraph without
+// an alignment of its own is written with the one it shows: the document's
+// default text option's.
 QString Write(const QTextDocument& document);
 
 // The page margins of a document in twips. ReadInto keeps the ones it reads

@@ -1,6 +1,7 @@
 // Promises of the lyric readers: LRC import, lyric files of both kinds, and
 // the lyrics and chords assembled from a MIDI file's events.
 #include <QByteArray>
+#include <QStringDecoder>
 #include <cmath>
 
 #include "fuzz/FuzzChecks.h"
@@ -57,7 +58,16 @@ QString CheckLrc(const uint8_t* data, size_t size) {
 }
 
 QString CheckLyricFile(const uint8_t* data, size_t size) {
-  const QString text = platform::DecodeText(Bytes(data, size));
+  // The bytes as the lyric files' readers decode them (LyricFile::ReadText):
+  // each RTF document's raw bytes in its own character set; bytes that are
+  // UTF-8, or hold no document, as any text file.
+  const QByteArray bytes = Bytes(data, size);
+  const QString text = platform::Rtf::DecodeBytes(bytes);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString asUtf8 = utf8.decode(bytes);  // decoded (and checked) only when taken as text
+  if ((!utf8.hasError() || !bytes.toLower().contains("{\\rtf1")) && text != platform::DecodeText(bytes)) {
+    return QStringLiteral("UTF-8, or bytes that hold no RTF document, did not decode as a text file's");
+  }
 
   // Version 4: a text that fails the header test gives nothing; the rows of
   // one that passes are written and read again, and from then on stay.
@@ -73,6 +83,14 @@ QString CheckLyricFile(const uint8_t* data, size_t size) {
     if (!again || again->size() != rows->size()) return QStringLiteral("a written version-4 text reads back otherwise");
     const std::optional<QString> second = LyricFile::Version4Text(*again);
     if (second != first) return QStringLiteral("a version-4 text changes each time it is written");
+    if (LyricFile::EndsInsideARecord(*first)) return QStringLiteral("a written version-4 text ends inside a record");
+    // What follows the last terminator of a text cut short is no row: the
+    // text without it gives the same rows.
+    if (LyricFile::EndsInsideARecord(text)) {
+      const QString whole = text.left(text.lastIndexOf(LyricFile::RecordTerminator()) + 4);
+      if (LyricFile::EndsInsideARecord(whole)) return QStringLiteral("a text cut at its last record still ends inside one");
+      if (LyricFile::ParseVersion4(whole) != rows) return QStringLiteral("the part after the last record gave rows");
+    }
   }
 
   // The older kind: every complete triple is a row, and the same holds.

@@ -292,6 +292,8 @@ void LyricEdit::Event_Open() {
   // The rows of the song's lyric file, each with its marker at once.
   const std::vector<LyricRow> lyrics = LyricFileWindow::OpenLyrics(file_, SongTitle);
   ShowEdit(LyricSlicing::CreateInitialMarkers(*rows_, lyrics), true);
+  // Closing with the rows as they now stand is closing without an edit.
+  file_.SetOpenedRows(LyricSlicing::LyricRows(*rows_));
   TimelineEditorWindow::Event_Open();
   // The toolbar's controls rest with the others while the song loads.
   if (Loading) StyleToolbar->SetButtonsEnabled(false);
@@ -318,7 +320,8 @@ void LyricEdit::PrepareFieldForNewText() {
 bool LyricEdit::CancelClose(bool appQuitting) {
   if (TimelineEditorWindow::CancelClose(appQuitting)) return true;
   // The rows go to the song's lyric file; a failed write keeps the window
-  // open with them, so that the timings are not lost.
+  // open with them, so that the timings are not lost, and so does Cancel to
+  // the question before they replace a file that could not be read whole.
   LastQuit = LyricFileWindow::LyricEditorQuit(file_, LyricSlicing::LyricRows(*rows_));
   return !LastQuit->mayClose;
 }

@@ -10,14 +10,10 @@
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/lyrics/LyricFolder.h"  // how a row prints
 
 using platform::FolderItem;
 using Rows = std::vector<LyricRow>;
-
-static void PrintTo(const LyricRow& row, std::ostream* os) {
-  *os << "{" << row.Text.toStdString() << " | " << row.TimeCode.toStdString() << " | " << row.Seconds.toStdString()
-      << " | " << row.Color.toStdString() << "}";
-}
 
 namespace {
 
@@ -177,6 +173,13 @@ TEST(LrcImport, WhichLinesGiveRows) {
       {"[00:12.00][ar:x]y", {Row("[ar:x]y", "00:00:12:000", "12")}},
       {"[00:12.00][6000:00]y", {Row("y", "00:00:12:000", "12")}},
       {"[00:12.00][0:1e999]y", {Row("[0:1e999]y", "00:00:12:000", "12")}},
+      // A time tag of 100 hours or more gives no row, but the tags after it do.
+      {"[12234:02.16]  [00:02.16]x", {Row("x", "00:00:02:160", "2.16")}},
+      {"[6000:00.00][00:03.00]x", {Row("x", "00:00:03:000", "3")}},
+      {"[6000:00][99999999999999999999:00] [00:03]x", {Row("x", "00:00:03:000", "3")}},
+      {"[00:01.00][6000:00][00:02.00]x", {Row("x", "00:00:01:000", "1"), Row("x", "00:00:02:000", "2")}},
+      {"[6000:00.00][ar:x][00:03.00]y", {}},
+      {"[6000:00.00]", {}},
       {"[00:12.00]a\\b{c}", {Row("ab{c}", "00:00:12:000", "12")}},
       {"[00:12.00]Hel<00:12.5>lo <00:13.125>you", {Row("Hello you", "00:00:12:000", "12")}},
       // No time tag at the start of the line: no row.
@@ -200,6 +203,19 @@ TEST(LrcImport, WhichLinesGiveRows) {
       {"[6000:00.00]x", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(LrcImport::RowsFromLrc(c.line), c.rows) << c.line;
+}
+
+// A line whose first time tag is refused (no time code holds 100 hours)
+// keeps the times of the tags after it.
+TEST(LrcImport, ARefusedTimeTagLeavesTheTagsAfterIt) {
+  EXPECT_EQ(LrcImport::RowsFromLrc(LrcImport::DecodeLrc(FixtureBytes("RefusedFirstTag.lrc"))),
+            (Rows{
+                Row("Before", "00:00:01:000", "1"),
+                Row("Second tag kept", "00:00:02:160", "2.16"),
+                Row("Two refused, then one", "00:00:03:500", "3.5"),
+                Row("Refused between", "00:00:04:000", "4"),
+                Row("Refused between", "00:00:05:000", "5"),
+            }));
 }
 
 // Tags whose seconds read as no finite number once gave a row at "0" seconds

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricEditorFile.h"
@@ -110,12 +112,14 @@ TEST_F(LyricEditorFileTest, ClosingWritesTheVersion4FileUnderTheOpenedName) {
     const char* name;
     Files files;
     QString written;  // the one file that changes
+    bool asked;       // whether writing over it asked first
   } cases[] = {
-      {"the loaded file", {{"Song.ly4", kVersion4}, {"Other.ly4", kVersion4}}, "Song.ly4"},
-      {"a file in other capitals is written back under its name", {{"sONG.ly4", kVersion4}}, "sONG.ly4"},
-      {"rows of an older file go beside it", {{"Song.lyr", seven}}, "Song.ly4"},
-      {"no file", {}, "Song.ly4"},
-      {"a file that failed the header test is replaced", {{"Song.ly4", kVersion5}, {"Song.lyr", seven}}, "Song.ly4"},
+      {"the loaded file", {{"Song.ly4", kVersion4}, {"Other.ly4", kVersion4}}, "Song.ly4", false},
+      {"a file in other capitals is written back under its name", {{"sONG.ly4", kVersion4}}, "sONG.ly4", false},
+      {"rows of an older file go beside it", {{"Song.lyr", seven}}, "Song.ly4", false},
+      {"no file", {}, "Song.ly4", false},
+      {"a file that failed the header test is replaced once Save is answered",
+       {{"Song.ly4", kVersion5}, {"Song.lyr", seven}}, "Song.ly4", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +129,14 @@ TEST_F(LyricEditorFileTest, ClosingWritesTheVersion4FileUnderTheOpenedName) {
     LyricEditorFile editor;
     Rows rows = editor.OpenLyrics("Song");
     rows.push_back(added);
-    ASSERT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
+    bool asked = false;
+    ASSERT_EQ(editor.LyricEditorQuit(rows,
+                                     [&asked] {
+                                       asked = true;
+                                       return LyricEditorFile::Overwrite::Save;
+                                     }),
+              (Result{Outcome::Saved, true}));
+    EXPECT_EQ(asked, c.asked);
 
     Files expected = c.files;
     expected[c.written] = LyricFile::Version4Text(rows)->toUtf8();
@@ -221,7 +232,7 @@ TEST_F(LyricEditorFileTest, OpeningAndClosingShowNothingAndSayWhatToReport) {
   EXPECT_EQ(editor.OpenLyrics("Song"), Rows{});
   EXPECT_EQ(editor.UnreadableFile(), folder.Child("Song.ly4"));
   const Rows rows{{"{\\rtf1 timed}", "00:00:01:000", "1", "2"}};
-  Result result = editor.LyricEditorQuit(rows);
+  Result result = editor.LyricEditorQuit(rows, [] { return LyricEditorFile::Overwrite::Save; });
   EXPECT_EQ(result, (Result{Outcome::Saved, true}));
   EXPECT_TRUE(result.save.IsWritten());
   EXPECT_EQ(editor.OpenLyrics("Song"), rows);
@@ -240,4 +251,145 @@ TEST_F(LyricEditorFileTest, OpeningAndClosingShowNothingAndSayWhatToReport) {
   EXPECT_EQ(result, (Result{Outcome::Failed, true}));
   EXPECT_TRUE(result.save.IsRefused());
   EXPECT_TRUE(result.save.reason.contains("\"AC/DC\""));
+}
+
+// --- a file that could not be read whole ---------------------------------------
+
+// A version-4 file cut in the middle of a row: the rows before the cut open
+// and the file is noted as damaged with their number; a file with more than
+// blanks in it that is no lyric file is noted too, with no rows from it.
+TEST_F(LyricEditorFileTest, AFileCutShortOpensItsWholeRowsAndIsNotedAsDamaged) {
+  const QByteArray cut = FixtureBytes("v4/CutInARow.ly4");
+  ASSERT_FALSE(cut.endsWith("<rs>"));
+  const struct {
+    const char* name;
+    Files files;
+    size_t rows;
+    bool damaged;
+    bool cutShort;
+    int rowsRead;
+  } cases[] = {
+      {"cut in the middle of a row", {{"Song.ly4", cut}}, 5, true, true, 5},
+      {"cut in the first row", {{"Song.ly4", "Version<\t>4<\t><rs>{\\rtf1 half"}}, 0, true, true, 0},
+      {"cut inside a terminator", {{"Song.ly4", kVersion4.chopped(2)}}, 1, true, true, 1},
+      {"whole, blanks after the last record", {{"Song.ly4", kVersion4 + " \n"}}, 2, false, false, 0},
+      {"whole", {{"Song.ly4", kVersion4}}, 2, false, false, 0},
+      {"the header alone, without its terminator", {{"Song.ly4", "Version<\t>4<\t>"}}, 0, false, false, 0},
+      {"no lyric file", {{"Song.ly4", "Version<\t>4<\t><rs>a<\t>later<\t>1<\t>0<rs>"}}, 0, true, false, 0},
+      {"failed the header test", {{"Song.ly4", kVersion5}}, 0, true, false, 0},
+      {"an empty file", {{"Song.ly4", ""}}, 0, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    ASSERT_TRUE(folder.CreateAsFolder());
+    Put(c.files);
+    LyricEditorFile editor;
+    EXPECT_EQ(editor.OpenLyrics("Song").size(), c.rows);
+    EXPECT_EQ(editor.DamagedFile().file.IsNull(), !c.damaged);
+    if (c.damaged) {
+      EXPECT_EQ(editor.DamagedFile().file, folder.Child("Song.ly4"));
+    }
+    EXPECT_EQ(editor.DamagedFile().cutShort, c.cutShort);
+    EXPECT_EQ(editor.DamagedFile().rowsRead, c.rowsRead);
+    EXPECT_TRUE(editor.UnreadableFile().IsNull());
+    EXPECT_EQ(Contents(), c.files);
+  }
+}
+
+// A file that could not be read whole is written over, or deleted, only
+// after the question, and never when the rows are the ones it opened with.
+TEST_F(LyricEditorFileTest, AFileNotReadWholeIsWrittenOverOnlyAfterTheQuestion) {
+  using Overwrite = LyricEditorFile::Overwrite;
+  const QByteArray cut = FixtureBytes("v4/CutInARow.ly4");
+  const LyricRow added{Rich("new line"), "00:00:09:000", "9", "3"};
+  enum class Edit { None, AddRow, RemoveAll };
+  const struct {
+    const char* name;
+    Files files;
+    bool unreadable;  // "Song.ly4" a link that leads nowhere
+    Edit edit;
+    std::optional<Overwrite> answer;  // none: no question may come
+    Result result;
+    bool written;  // Song.ly4 holds the editor's rows afterwards (or is gone, for no rows)
+  } cases[] = {
+      {"cut short, no edit", {{"Song.ly4", cut}}, false, Edit::None, std::nullopt, {Outcome::Kept, true}, false},
+      {"cut short, a row added, Save", {{"Song.ly4", cut}}, false, Edit::AddRow, Overwrite::Save,
+       {Outcome::Saved, true}, true},
+      {"cut short, a row added, Don't Save", {{"Song.ly4", cut}}, false, Edit::AddRow, Overwrite::DontSave,
+       {Outcome::Kept, true}, false},
+      {"cut short, a row added, Cancel", {{"Song.ly4", cut}}, false, Edit::AddRow, Overwrite::Cancel,
+       {Outcome::Kept, false}, false},
+      {"cut short, every row removed, Save", {{"Song.ly4", cut}}, false, Edit::RemoveAll, Overwrite::Save,
+       {Outcome::Emptied, true}, true},
+      {"cut short, every row removed, Cancel", {{"Song.ly4", cut}}, false, Edit::RemoveAll, Overwrite::Cancel,
+       {Outcome::Kept, false}, false},
+      {"cut in the first row, no edit", {{"Song.ly4", "Version<\t>4<\t><rs>{\\rtf1 half"}}, false, Edit::None,
+       std::nullopt, {Outcome::Kept, true}, false},
+      {"cannot be read, no edit", {}, true, Edit::None, std::nullopt, {Outcome::Kept, true}, false},
+      {"cannot be read, a row added, Save", {}, true, Edit::AddRow, Overwrite::Save, {Outcome::Saved, true}, true},
+      {"cannot be read, a row added, Don't Save", {}, true, Edit::AddRow, Overwrite::DontSave,
+       {Outcome::Kept, true}, false},
+      {"no lyric file, rows from the older file unchanged", {{"Song.ly4", kVersion5}, {"Song.lyr",
+       FixtureBytes("older/Seven.lyr")}}, false, Edit::None, std::nullopt, {Outcome::Kept, true}, false},
+      {"no lyric file, a row added, Cancel", {{"Song.ly4", kVersion5}}, false, Edit::AddRow, Overwrite::Cancel,
+       {Outcome::Kept, false}, false},
+      // A whole file asks nothing.
+      {"whole, a row added", {{"Song.ly4", kVersion4}}, false, Edit::AddRow, std::nullopt, {Outcome::Saved, true},
+       true},
+      {"whole, no edit", {{"Song.ly4", kVersion4}}, false, Edit::None, std::nullopt, {Outcome::Saved, true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    ASSERT_TRUE(folder.CreateAsFolder());
+    // A write through the link of an earlier case made its target.
+    QFile::remove(QDir(testsupport::TestHome()).filePath("gone"));
+    Put(c.files);
+    if (c.unreadable) PutUnreadable("Song.ly4");
+    const Files before = Contents();
+    LyricEditorFile editor;
+    Rows rows = editor.OpenLyrics("Song");
+    if (c.edit == Edit::AddRow) rows.push_back(added);
+    if (c.edit == Edit::RemoveAll) rows.clear();
+    int questions = 0;
+    const Result result = editor.LyricEditorQuit(rows, [&] {
+      ++questions;
+      return c.answer.value_or(Overwrite::Cancel);
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(questions, c.answer ? 1 : 0);
+    if (!c.written) {
+      EXPECT_EQ(Contents(), before);
+      continue;
+    }
+    if (rows.empty()) {
+      EXPECT_FALSE(folder.Child("Song.ly4").Exists());
+    } else {
+      EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
+      // Once the editor's rows are written, closing again asks no more.
+      rows.push_back(LyricRow{Rich("later"), "00:00:10:000", "10", "1"});
+      EXPECT_EQ(editor.LyricEditorQuit(rows), (Result{Outcome::Saved, true}));
+    }
+  }
+}
+
+// The rows the window holds after opening stand for "no edit": the window's
+// list may order them otherwise than the file.
+TEST_F(LyricEditorFileTest, TheWindowsOpenedRowsAreTheOnesClosingComparesWith) {
+  Put("Song.ly4", FixtureBytes("v4/CutInARow.ly4"));
+  LyricEditorFile editor;
+  Rows rows = editor.OpenLyrics("Song");
+  ASSERT_GE(rows.size(), 2u);
+  std::reverse(rows.begin(), rows.end());
+  editor.SetOpenedRows(rows);
+  int questions = 0;
+  EXPECT_EQ(editor.LyricEditorQuit(rows,
+                                   [&] {
+                                     ++questions;
+                                     return LyricEditorFile::Overwrite::Save;
+                                   }),
+            (Result{Outcome::Kept, true}));
+  EXPECT_EQ(questions, 0);
+  EXPECT_EQ(Bytes("Song.ly4"), FixtureBytes("v4/CutInARow.ly4"));
 }

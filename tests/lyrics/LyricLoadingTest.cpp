@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextDocument>
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricFile.h"
@@ -12,6 +13,7 @@
 #include "lyrics/LyricScaling.h"
 #include "lyrics/LyricScreens.h"
 #include "platform/FolderItem.h"
+#include "platform/Rtf.h"
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
@@ -259,4 +261,30 @@ TEST_F(SongLyricsTest, AnUnreadableVersion4FileBesideTheOlderOneIsReplacedOnlyBy
   EXPECT_EQ(LyricLoading::SaveRowsToLyricFile(found.file, found.rows), platform::SaveOutcome::Written());
   EXPECT_FALSE(QFile::exists(older));
   EXPECT_TRUE(testsupport::ReadFile(folder.Child("Title.ly4").Path()).startsWith(kHeader));
+}
+
+// The raw 8-bit bytes of a lyric document read in the document's own
+// character set, as the show shows them; a document that names none reads
+// as before, and a plain lyric outside any document stays Mac Roman.
+TEST_F(SongLyricsTest, RawBytesOfALyricDocumentReadInItsOwnCharacterSet) {
+  Put("Raw.ly4", testsupport::ReadFile(testsupport::TestFixture("lyrics/v4/RawBytes.ly4")));
+  const LyricLoading::FileLyrics read = LyricLoading::ReadSongLyrics("Raw", true);
+  EXPECT_TRUE(read.unreadable.empty());
+  EXPECT_TRUE(read.notOfItsKind.empty());
+  const char16_t* const shown[] = {
+      u"caf\u00e9",                                  // \ansi
+      u"\u041f\u0440\u0438\u0432\u0435\u0442",       // \ansicpg1251
+      u"caf\u00e9",                                  // \mac
+      u"caf\u00e9",                                  // \pc
+      u"\u00dat\u00e9",                              // \pca
+      u"caf\u00e9",                                  // none named
+      u"caf\u00e9",                                  // the escape \'e9
+      u"Caf\u00e9",                                  // plain text, Mac Roman
+  };
+  ASSERT_EQ(read.rows.size(), std::size(shown));
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    QTextDocument doc;
+    platform::Rtf::ReadInto(read.rows[i].Text, doc);
+    EXPECT_EQ(doc.toPlainText(), QString::fromUtf16(shown[i])) << "row " << i;
+  }
 }

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include "lyrics/LyricSlicing.h"
 #include "platform/NumberText.h"
@@ -58,26 +59,36 @@ class LyricSlicingTest : public ::testing::Test {
 
 }  // namespace
 
+// A slice is the lines as the field shows them, with no empty line added at
+// either end; the rest of the field starts with its next line.
 TEST_F(LyricSlicingTest, SliceCutsFromTheStartToTheCaretOrTheSelection) {
   struct Case {
     const char* name;
     int anchor, position;  // the cursor: equal for a caret alone
     const char* row;       // the new row's text
     const char* left;      // the field afterwards
+    int caret = -1;        // where the caret ends; -1: where the slice began
+    const char* text = nullptr;  // the field before; kText when none
   };
   const Case cases[] = {
       {"caret at the end", 28, 28, "Line one\nLine two\nLine three", ""},
       {"caret at the start", 0, 0, "", "Line one\nLine two\nLine three"},
-      {"caret at the end of line one", 8, 8, "Line one", "\nLine two\nLine three"},
-      {"caret at the start of line two", 9, 9, "Line one\n", "Line two\nLine three"},
+      {"caret at the end of line one", 8, 8, "Line one", "Line two\nLine three"},
+      {"caret at the start of line two", 9, 9, "Line one", "Line two\nLine three"},
+      {"caret inside line one", 4, 4, "Line", " one\nLine two\nLine three"},
       {"a selection in the middle", 5, 14, "one\nLine ", "Line two\nLine three"},
-      {"whole lines selected", 9, 18, "Line two\n", "Line one\nLine three"},
-      {"a selection made backwards", 18, 9, "Line two\n", "Line one\nLine three"},
+      {"whole lines selected", 9, 18, "Line two", "Line one\nLine three"},
+      {"a selection made backwards", 18, 9, "Line two", "Line one\nLine three"},
+      {"a whole line without its break", 9, 17, "Line two", "Line one\nLine three"},
+      {"the last line", 18, 28, "Line three", "Line one\nLine two", 17},
+      {"only the break between two lines", 8, 9, "", "Line oneLine two\nLine three", 8},
+      {"blank lines before the caret's line", 10, 10, "Line one", "Line two", 0, "\n\nLine one\nLine two"},
+      {"a blank line after the slice stays", 8, 8, "Line one", "\nLine two", 0, "Line one\n\nLine two"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     rows.Clear();
-    field.setPlainText(kText);
+    field.setPlainText(c.text ? QString::fromUtf8(c.text) : kText);
     cursor = QTextCursor(&field);
     cursor.setPosition(c.anchor);
     cursor.setPosition(c.position, QTextCursor::KeepAnchor);
@@ -92,10 +103,69 @@ TEST_F(LyricSlicingTest, SliceCutsFromTheStartToTheCaretOrTheSelection) {
     EXPECT_EQ(rows.Cell(0, 3), QStringLiteral("7"));
     EXPECT_EQ(field.toPlainText(), QString::fromUtf8(c.left));
     EXPECT_FALSE(cursor.hasSelection());
-    EXPECT_EQ(cursor.position(), selection ? start : 0);
+    EXPECT_EQ(cursor.position(), c.caret >= 0 ? c.caret : selection ? start : 0);
     EXPECT_EQ(rows.ListIndex(), 0);
     ExpectRowsAndMarkersAgree(rows);
   }
+}
+
+// Ten lines pasted into the centred field and sliced one by one, the caret
+// at the end of each line in turn: every row is its one line, centred, with
+// no empty line before it, as the stage shows it.
+TEST_F(LyricSlicingTest, LinesSlicedOneByOneAreCentredWithNoEmptyLineBefore) {
+  QTextOption centred = field.defaultTextOption();
+  centred.setAlignment(Qt::AlignHCenter);
+  field.setDefaultTextOption(centred);
+  QStringList lines;
+  for (int i = 1; i <= 10; ++i) lines << QStringLiteral("Line %1").arg(i);
+  field.clear();
+  QTextCursor(&field).insertText(lines.join(u'\n'));
+  for (int i = 0; i < 10; ++i) {
+    // The caret at the end of the field's first line.
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    Slice(i + 1.0);
+  }
+  ASSERT_EQ(rows.RowCount(), 10);
+  EXPECT_TRUE(field.isEmpty());
+  for (int r = 0; r < 10; ++r) {
+    SCOPED_TRACE(r);
+    const QString rtf = rows.Cell(r, 0);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\qc"))) << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\ql"))) << rtf.toStdString();
+    QTextDocument back;  // a reader whose own default is left
+    platform::Rtf::ReadInto(rtf, back);
+    ASSERT_EQ(back.blockCount(), 1) << rtf.toStdString();
+    EXPECT_EQ(back.toPlainText(), lines[r]);
+    EXPECT_EQ(back.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  }
+}
+
+// Each line of a slice keeps the alignment it showed, its own or the
+// field's, also when the slice begins inside a line.
+TEST_F(LyricSlicingTest, ASliceKeepsEachLinesAlignment) {
+  QTextOption centred = field.defaultTextOption();
+  centred.setAlignment(Qt::AlignHCenter);
+  field.setDefaultTextOption(centred);
+  const Qt::Alignment own[] = {Qt::AlignRight, Qt::Alignment(), Qt::AlignLeft};  // none: the field's
+  int i = 0;
+  for (QTextBlock b = field.begin(); b.isValid(); b = b.next(), ++i) {
+    if (!own[i]) continue;
+    QTextBlockFormat f = b.blockFormat();
+    f.setAlignment(own[i]);
+    QTextCursor(b).setBlockFormat(f);
+  }
+  cursor.setPosition(5);  // inside "Line one"
+  cursor.setPosition(23, QTextCursor::KeepAnchor);  // inside "Line three"
+  const LyricSlicing::SliceResult slice = Slice(1.0);
+  QTextDocument back;
+  platform::Rtf::ReadInto(slice.rtf, back);
+  ASSERT_EQ(back.blockCount(), 3) << slice.rtf.toStdString();
+  EXPECT_EQ(back.toPlainText(), QStringLiteral("one\nLine two\nLine "));
+  const Qt::Alignment shown[] = {Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft};
+  i = 0;
+  for (QTextBlock b = back.begin(); b.isValid(); b = b.next(), ++i)
+    EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, shown[i]) << "line " << i;
 }
 
 TEST_F(LyricSlicingTest, ASliceKeepsTheStyleOfItsTextAndWritesNoTab) {
@@ -114,7 +184,7 @@ TEST_F(LyricSlicingTest, ASliceKeepsTheStyleOfItsTextAndWritesNoTab) {
   EXPECT_TRUE(slice.rtf.contains(QStringLiteral("\\tab")));
   QTextDocument back;
   platform::Rtf::ReadInto(slice.rtf, back);
-  EXPECT_EQ(back.toPlainText(), QStringLiteral("Verse\tone\n"));
+  EXPECT_EQ(back.toPlainText(), QStringLiteral("Verse\tone"));
   EXPECT_EQ(back.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
 }
 
@@ -169,7 +239,7 @@ TEST_F(LyricSlicingTest, TwoSlicesWhileTheSongStandsStillKeepBothTexts) {
   Slice(4.0);
 
   ASSERT_EQ(rows.RowCount(), 1);
-  EXPECT_EQ(PlainOf(rows.Cell(0, 0)), QStringLiteral("Line one\nLine two\n"));
+  EXPECT_EQ(PlainOf(rows.Cell(0, 0)), QStringLiteral("Line one\nLine two"));
   EXPECT_EQ(field.toPlainText(), QStringLiteral("Line three"));
   ExpectRowsAndMarkersAgree(rows);
 }

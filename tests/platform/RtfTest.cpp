@@ -7,6 +7,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
+
+#include <optional>
 
 #include "platform/RichTextField.h"
 #include "platform/Rtf.h"
@@ -123,6 +126,52 @@ TEST(RtfTest, EveryFeatureReadsBackAsWritten) {
   EXPECT_EQ(Rtf::MarginsOf(read), (Rtf::PageMargins{86, 87, 88, 89}));
   // Writing what was read gives the same document again.
   EXPECT_EQ(Rtf::Write(read), rtf);
+}
+
+// A paragraph without an alignment of its own shows the document's default
+// one (the lyric fields centre their text so): it is written with that one,
+// so that it reads back where the field showed it.
+TEST(RtfTest, AParagraphWithoutItsOwnAlignmentIsWrittenWithTheOneItShows) {
+  const struct {
+    Qt::Alignment documentDefault;
+    std::optional<Qt::Alignment> own;
+    const char* word;  // the alignment word written
+    Qt::Alignment read;
+  } cases[] = {
+      {Qt::AlignHCenter, std::nullopt, "\\qc", Qt::AlignHCenter},
+      {Qt::AlignRight, std::nullopt, "\\qr", Qt::AlignRight},
+      {Qt::AlignJustify, std::nullopt, "\\qj", Qt::AlignJustify},
+      {Qt::AlignLeft, std::nullopt, "\\ql", Qt::AlignLeft},
+      {Qt::AlignHCenter | Qt::AlignTop, std::nullopt, "\\qc", Qt::AlignHCenter},
+      // A paragraph's own alignment wins over the document's.
+      {Qt::AlignHCenter, Qt::AlignLeft, "\\ql", Qt::AlignLeft},
+      {Qt::AlignHCenter, Qt::AlignRight, "\\qr", Qt::AlignRight},
+      {Qt::AlignLeft, Qt::AlignHCenter, "\\qc", Qt::AlignHCenter},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "default " << int(c.documentDefault) << ", own " << (c.own ? int(*c.own) : -1));
+    QTextDocument doc;
+    QTextOption option = doc.defaultTextOption();
+    option.setAlignment(c.documentDefault);
+    doc.setDefaultTextOption(option);
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("one"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("two"));
+    if (c.own) {
+      for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        f.setAlignment(*c.own);
+        QTextCursor(b).setBlockFormat(f);
+      }
+    }
+    const QString rtf = Rtf::Write(doc);
+    EXPECT_EQ(rtf.count(QLatin1String(c.word)), 2) << rtf.toStdString();
+    QTextDocument read;  // a reader's default is left
+    Rtf::ReadInto(rtf, read);
+    for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+      EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.read);
+  }
 }
 
 TEST(RtfTest, WriterEscapesTextAndFontNames) {

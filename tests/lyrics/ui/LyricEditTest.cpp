@@ -3,6 +3,8 @@
 // follow of playback, the keys, the list's menu and the menus.
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -17,6 +19,7 @@
 #include "app/MainMenu.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/QRVNLyricList.h"
+#include "lyrics/ui/LyricFileWindow.h"
 #include "platform/ContextualMenu.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
@@ -172,6 +175,88 @@ TEST_F(LyricEditTest, AFailedWriteKeepsTheWindowOpenWithItsRows) {
   ASSERT_TRUE(ReadLyricFile(QStringLiteral("Encore")));
 }
 
+// A lyric file cut in the middle of a row: the editor says so when it opens,
+// closing without an edit writes nothing, and an edit replaces the file
+// only after the editors' save question.
+TEST_F(LyricEditTest, ADamagedLyricFileIsToldAtOpeningAndWrittenOverOnlyAfterTheQuestion) {
+  const QByteArray cut = testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("lyrics/v4/CutInARow.ly4")));
+  ASSERT_TRUE(testsupport::WriteFile(QStringLiteral("Lyric Files/Encore.ly4"), cut).size() > 0);
+  const QString path = lyrics.Child(QStringLiteral("Encore.ly4")).Path();
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(editor->ListBox2->ListCount(), 5);
+  ASSERT_EQ(responder->ShownTexts(), LyricFileWindow::DamagedFileTexts(QStringLiteral("Encore.ly4"), 5));
+  EXPECT_EQ(responder->ShownTexts()[1],
+            QStringLiteral("Only its first 5 rows could be read; the file stays as it is unless you save changes "
+                           "over it."));
+  // Closed without an edit: no question, the file as it was.
+  responder->shown.clear();
+  EXPECT_TRUE(editor->close());
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_EQ(testsupport::ReadFile(path), cut);
+
+  // A slice is an edit: Cancel keeps the window open and the file.
+  ASSERT_TRUE(Open());
+  editor->LyricDisplay->setPlainText(QStringLiteral("a new line"));
+  QTextCursor end = editor->LyricDisplay->textCursor();
+  end.movePosition(QTextCursor::End);
+  editor->LyricDisplay->setTextCursor(end);
+  editor->SliceAtInsertionPoint();
+  ASSERT_EQ(editor->ListBox2->ListCount(), 6);
+  responder->shown.clear();
+  responder->answers = {QStringLiteral("Cancel")};
+  EXPECT_FALSE(editor->close());
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->isVisible());
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, "SaveChangesQuestion");
+  EXPECT_EQ(responder->ShownTexts(), LyricFileWindow::OverwriteQuestionTexts(QStringLiteral("Encore.ly4")));
+  EXPECT_EQ(testsupport::ReadFile(path), cut);
+  // Don't Save closes with nothing written.
+  responder->answers = {QStringLiteral("Don't Save")};
+  EXPECT_TRUE(editor->close());
+  EXPECT_EQ(testsupport::ReadFile(path), cut);
+
+  // Save writes the editor's rows over it.
+  ASSERT_TRUE(Open());
+  editor->LyricDisplay->setPlainText(QStringLiteral("a new line"));
+  end = editor->LyricDisplay->textCursor();
+  end.movePosition(QTextCursor::End);
+  editor->LyricDisplay->setTextCursor(end);
+  editor->SliceAtInsertionPoint();
+  const std::vector<LyricRow> rows = LyricSlicing::LyricRows(*editor->Rows());
+  responder->answers = {QStringLiteral("Save")};
+  EXPECT_TRUE(editor->close());
+  const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, rows);
+  EXPECT_EQ(window->PLLyricList->ListCount(), 6);
+}
+
+// A lyric file that cannot be read is replaced by new slices only after the
+// question; the editor said at opening that it could not read it.
+TEST_F(LyricEditTest, AnUnreadableLyricFileIsReplacedOnlyAfterTheQuestion) {
+  ASSERT_TRUE(QFile::link(QDir(testsupport::TestHome()).filePath(QStringLiteral("gone")),
+                          lyrics.Child(QStringLiteral("Encore.ly4")).Path()));
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(responder->ShownTexts(),
+            (QStringList{QStringLiteral("Could not open the lyrics file Encore.ly4."),
+                         QStringLiteral("The file is either damaged, missing, or of the wrong format.")}));
+  editor->LyricDisplay->setPlainText(QStringLiteral("new"));
+  QTextCursor end = editor->LyricDisplay->textCursor();
+  end.movePosition(QTextCursor::End);
+  editor->LyricDisplay->setTextCursor(end);
+  editor->SliceAtInsertionPoint();
+  responder->shown.clear();
+  responder->answers = {QStringLiteral("Don't Save")};
+  EXPECT_TRUE(editor->close());
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, "SaveChangesQuestion");
+  EXPECT_TRUE(QFileInfo(lyrics.Child(QStringLiteral("Encore.ly4")).Path()).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::TestHome()).filePath(QStringLiteral("gone"))));
+}
+
 // ---- slicing and adding against the player ----
 
 TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
@@ -192,7 +277,8 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
 
   EXPECT_EQ(FieldText(), QStringLiteral("Line two"));
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
-  EXPECT_EQ(Lyrics(), QStringLiteral("Line one\n"));
+  // The line alone: the break that ended it adds no empty line to the row.
+  EXPECT_EQ(Lyrics(), QStringLiteral("Line one"));
   EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:12:346"));
   EXPECT_EQ(editor->ListBox2->Cell(0, 2), platform::Str(p));
   EXPECT_EQ(editor->ListBox2->Cell(0, 3), QStringLiteral("5"));

@@ -78,7 +78,7 @@ TEST_F(LyricEditToolbarTest, TheSliceButtonLocksThenCutsTheTextUpToTheCaretIntoA
   EXPECT_EQ(editor->ListBox2->Cell(1, 3), QStringLiteral("6"));
   // The row holds the sliced line with its style.
   const QString rtf = editor->ListBox2->Cell(1, 0);
-  EXPECT_EQ(Plain(rtf), QStringLiteral("Line one\n"));
+  EXPECT_EQ(Plain(rtf), QStringLiteral("Line one"));
   QTextDocument row;
   platform::Rtf::ReadInto(rtf, row);
   EXPECT_EQ(row.firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
@@ -93,7 +93,7 @@ TEST_F(LyricEditToolbarTest, TheSliceButtonLocksThenCutsTheTextUpToTheCaretIntoA
   end.movePosition(QTextCursor::End);
   editor->LyricDisplay->setTextCursor(end);
   Click(toolbar.SliceButton);
-  EXPECT_EQ(Lyrics(), QStringLiteral("earlier row|Line one\n|Line two"));
+  EXPECT_EQ(Lyrics(), QStringLiteral("earlier row|Line one|Line two"));
   EXPECT_EQ(FieldText(), QString());
   EXPECT_FALSE(toolbar.SliceButton->isEnabled());
   EXPECT_FALSE(toolbar.ClearLyricsButton->isEnabled());

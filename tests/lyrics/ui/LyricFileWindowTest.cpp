@@ -50,9 +50,38 @@ TEST_F(LyricEditorFileTest, AFileThatCannotBeReadIsReportedAndOpensEmpty) {
   EXPECT_EQ(ShownTexts(), (QStringList{"Could not open the lyrics file Song.lyr.", kCannotOpen[1]}));
 }
 
+// What the editor says when it opens a version-4 file it cannot read whole.
+TEST_F(LyricEditorFileTest, AFileReadOnlyInPartIsToldWithTheRowsItGave) {
+  const QString damaged = "The lyrics file Song.ly4 is damaged.";
+  const QString stays = "; the file stays as it is unless you save changes over it.";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QStringList shown;
+  } cases[] = {
+      {"cut after five rows", FixtureBytes("v4/CutInARow.ly4"), {damaged, "Only its first 5 rows could be read" + stays}},
+      {"cut after one row", kVersion4.left(kVersion4.indexOf("{\\rtf1 doc") + 6),
+       {damaged, "Only its first row could be read" + stays}},
+      {"cut in the first row", "Version<\t>4<\t><rs>{\\rtf1 ha", {damaged, "None of its rows could be read" + stays}},
+      {"no lyric file", "Version<\t>4<\t><rs>a<\t>later<\t>1<\t>0<rs>", kCannotOpen},
+      {"whole", kVersion4, {}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    ASSERT_TRUE(folder.CreateAsFolder());
+    Put("Song.ly4", c.bytes);
+    responder->shown.clear();
+    LyricEditorFile editor;
+    LyricFileWindow::OpenLyrics(editor, "Song");
+    EXPECT_EQ(ShownTexts(), c.shown);
+  }
+}
+
 // --- closing --------------------------------------------------------------------
 
-TEST_F(LyricEditorFileTest, TheUnreadableFileIsWrittenOnlyWhenRowsWereAdded) {
+TEST_F(LyricEditorFileTest, TheUnreadableFileIsWrittenOnlyWhenRowsWereAddedAndSaveAnswered) {
   PutUnreadable("Song.ly4");
   LyricEditorFile editor;
   EXPECT_EQ(LyricFileWindow::OpenLyrics(editor, "Song"), Rows{});
@@ -60,8 +89,14 @@ TEST_F(LyricEditorFileTest, TheUnreadableFileIsWrittenOnlyWhenRowsWereAdded) {
   EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, {}), (Result{Outcome::Kept, true}));
   EXPECT_TRUE(QFileInfo(PathOf("Song.ly4")).isSymLink());
 
+  // Rows over the file that could not be read: only after the question.
   const Rows rows{{"{\\rtf1 timed}", "00:00:01:000", "1", "2"}};
+  responder->shown.clear();
+  responder->answers = {"Save"};
   EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, rows), (Result{Outcome::Saved, true}));
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, "SaveChangesQuestion");
+  EXPECT_EQ(ShownTexts(), LyricFileWindow::OverwriteQuestionTexts("Song.ly4"));
   EXPECT_EQ(Bytes("Song.ly4"), LyricFile::Version4Text(rows)->toUtf8());
   // What was saved is the user's and may now be deleted.
   EXPECT_EQ(LyricFileWindow::LyricEditorQuit(editor, {}), (Result{Outcome::Emptied, true}));
