@@ -1100,8 +1100,8 @@ void TimelineEditorWindow::ListBox2_CellTextChange(int row, int column) {
   // Kept here too: the list's cell is the rows' view and may be shown again
   // from them before the editing ends.
   if (platform::ListBox* list = EventList()) editedText_ = list->Cell(row, column);
+  // The sequence changes only when the finished entry is accepted (CellAction).
   CellHasBeenEdited = true;
-  MarkModified();
 }
 
 bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) {
