@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QToolButton>
 #include <QWindow>
+#include <functional>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -199,6 +202,65 @@ TEST_F(MIDIEventEditTest, ActivationRestsTheMainLoopAndSetsTheEditorsMenus) {
   Change(*editor);
   EXPECT_TRUE(menu.Find(QStringLiteral("FileSave"))->Enabled);
   EXPECT_TRUE(editor->WindowNeedsSaving);
+}
+
+// The command of that name in a window's menu bar, or nullptr.
+QAction* BarAction(QMainWindow& w, const QString& name) {
+  std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+    for (QAction* a : actions) {
+      if (a->menu()) {
+        if (QAction* inner = find(a->menu()->actions())) return inner;
+      } else if (a->objectName() == name) {
+        return a;
+      }
+    }
+    return nullptr;
+  };
+  return find(w.menuBar()->actions());
+}
+
+// The commands the editor does not answer are greyed while it is in front,
+// in its own menu bar, and are offered again when the main window is back.
+TEST_F(MIDIEventEditTest, TheCommandsTheEditorDoesNotAnswerAreGreyedWhileItIsInFront) {
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  app.PrintPlayListMenuState = true;
+  MainMenu::Menu().UpdateMenus();
+  MIDIEventEdit* editor = Open();
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  const struct {
+    const char* item;
+    bool inEditor;
+    bool inMainWindow;
+  } cases[] = {
+      {"EditUndo", false, false},  // no window here has an undo
+      {"EditRedo", false, false},
+      {"FilePrintPlayList", false, true},
+      {"FileToggleView", false, true},
+      {"FileShowNextSong", false, true},
+      {"FileShowClock", false, true},
+      {"EndingStop", false, true},
+      {"FileQuit", true, true},                 // the editor's Exit
+      {"FileSavePlaylistAs\u2026", true, true},  // its own Save As
+      {"MIDISendAllNotesOff", true, true},
+      {"MIDILaunchMIDIControlPanel", true, true},  // the main window's, passed on
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.item);
+    EXPECT_EQ(MainMenu::Menu().Find(name)->Enabled, c.inEditor) << c.item;
+    QAction* action = BarAction(*editor, name);
+    ASSERT_NE(action, nullptr) << c.item;
+    EXPECT_EQ(action->isEnabled(), c.inEditor) << c.item;
+  }
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  for (const auto& c : cases) {
+    QAction* action = BarAction(*window, QString::fromUtf8(c.item));
+    ASSERT_NE(action, nullptr) << c.item;
+    EXPECT_EQ(action->isEnabled(), c.inMainWindow) << c.item;
+  }
 }
 
 TEST_F(MIDIEventEditTest, DeactivatingAndClosingStoreTheFrame) {
@@ -412,6 +474,21 @@ TEST_F(MIDIEventEditTest, TheKeysRunTheirCommands) {
     QTest::keyClick(editor, c.key, c.modifiers);
     EXPECT_EQ(editor->log.join(","), QString::fromUtf8(c.logged)) << c.key;
   }
+}
+
+// The first change of a new sequence enables Save, and its key opens Save As
+// at once: no menu need have been opened since the change.
+TEST_F(MIDIEventEditTest, ControlSAfterTheFirstChangeSavesWithoutAMenuOpenedFirst) {
+  MIDIEventEdit* editor = Open();
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  Change(*editor);
+  responder->files = {SequencePath("Keyed.mds")};
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_FALSE(editor->isWindowModified());
+  EXPECT_TRUE(QFile::exists(SequencePath("Keyed.mds")));
 }
 
 TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPace) {
