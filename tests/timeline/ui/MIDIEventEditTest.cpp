@@ -491,6 +491,25 @@ TEST_F(MIDIEventEditTest, ControlSAfterTheFirstChangeSavesWithoutAMenuOpenedFirs
   EXPECT_TRUE(QFile::exists(SequencePath("Keyed.mds")));
 }
 
+// Coming to the front while its song's picture is still being built, the
+// editor's own states reach the keys too: the main window's Save, on for a
+// changed playlist, is not the unchanged sequence's.
+TEST_F(MIDIEventEditTest, AnActivationDuringTheWaveBuildGivesTheKeysTheEditorsStates) {
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  app.FileSaveMenuState = true;
+  MainMenu::Menu().UpdateMenus();
+  MIDIEventEdit* editor = Show();
+  editor->Loading = true;
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  EXPECT_FALSE(MainMenu::Menu().Find(QStringLiteral("FileSave"))->Enabled);
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(responder->fileRequests.empty());
+  editor->Loading = false;
+}
+
 TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPace) {
   RecordingEditor* editor = Open<RecordingEditor>();
   editor->addEnabled = true;
