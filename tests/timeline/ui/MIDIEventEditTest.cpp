@@ -204,6 +204,14 @@ TEST_F(MIDIEventEditTest, ActivationRestsTheMainLoopAndSetsTheEditorsMenus) {
   EXPECT_TRUE(editor->WindowNeedsSaving);
 }
 
+// Shows the window and brings it to the front, as a click on it would.
+testing::AssertionResult BringToFront(QWidget* w) {
+  w->show();
+  QApplication::setActiveWindow(w);
+  if (QTest::qWaitForWindowActive(w)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the window did not come to the front";
+}
+
 // The command of that name in a window's menu bar, or nullptr.
 QAction* BarAction(QMainWindow& w, const QString& name) {
   std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
@@ -222,14 +230,11 @@ QAction* BarAction(QMainWindow& w, const QString& name) {
 // The commands the editor does not answer are greyed while it is in front,
 // in its own menu bar, and are offered again when the main window is back.
 TEST_F(MIDIEventEditTest, TheCommandsTheEditorDoesNotAnswerAreGreyedWhileItIsInFront) {
-  window->show();
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(BringToFront(window));
   app.PrintPlayListMenuState = true;
   MainMenu::Menu().UpdateMenus();
   MIDIEventEdit* editor = Open();
-  QApplication::setActiveWindow(editor);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(BringToFront(editor));
   const struct {
     const char* item;
     bool inEditor;
@@ -254,8 +259,7 @@ TEST_F(MIDIEventEditTest, TheCommandsTheEditorDoesNotAnswerAreGreyedWhileItIsInF
     ASSERT_NE(action, nullptr) << c.item;
     EXPECT_EQ(action->isEnabled(), c.inEditor) << c.item;
   }
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(BringToFront(window));
   for (const auto& c : cases) {
     QAction* action = BarAction(*window, QString::fromUtf8(c.item));
     ASSERT_NE(action, nullptr) << c.item;
@@ -265,12 +269,9 @@ TEST_F(MIDIEventEditTest, TheCommandsTheEditorDoesNotAnswerAreGreyedWhileItIsInF
 
 TEST_F(MIDIEventEditTest, DeactivatingAndClosingStoreTheFrame) {
   MIDIEventEdit* editor = Open();
-  QApplication::setActiveWindow(editor);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(BringToFront(editor));
   editor->setGeometry(QRect(QPoint(30, 60), editor->size()));
-  window->show();
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(BringToFront(window));
   const QString deactivated = PrefsStore::GetPrefString(QStringLiteral("MidiEditWindow"), QString());
   EXPECT_TRUE(deactivated.startsWith(QStringLiteral("30,60,"))) << deactivated.toStdString();
   // Held back by the question, the close still stores the frame.
@@ -480,8 +481,7 @@ TEST_F(MIDIEventEditTest, TheKeysRunTheirCommands) {
 // at once: no menu need have been opened since the change.
 TEST_F(MIDIEventEditTest, ControlSAfterTheFirstChangeSavesWithoutAMenuOpenedFirst) {
   MIDIEventEdit* editor = Open();
-  QApplication::setActiveWindow(editor);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(BringToFront(editor));
   Change(*editor);
   responder->files = {SequencePath("Keyed.mds")};
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
@@ -495,15 +495,12 @@ TEST_F(MIDIEventEditTest, ControlSAfterTheFirstChangeSavesWithoutAMenuOpenedFirs
 // editor's own states reach the keys too: the main window's Save, on for a
 // changed playlist, is not the unchanged sequence's.
 TEST_F(MIDIEventEditTest, AnActivationDuringTheWaveBuildGivesTheKeysTheEditorsStates) {
-  window->show();
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(BringToFront(window));
   app.FileSaveMenuState = true;
   MainMenu::Menu().UpdateMenus();
   MIDIEventEdit* editor = Show();
   editor->Loading = true;
-  QApplication::setActiveWindow(editor);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(BringToFront(editor));
   EXPECT_FALSE(MainMenu::Menu().Find(QStringLiteral("FileSave"))->Enabled);
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(responder->fileRequests.empty());
