@@ -13,8 +13,16 @@
 namespace MenuEnabling {
 
 void EnableMenuItems(platform::Window* front) {
+  platform::MenuModel& menu = MainMenu::Menu();
+  // The menu bars (and so the keyboard shortcuts) learn the outcome once, at the end.
+  platform::MenuModel::Batch batch(menu);
+  // The same start as a menu's opening, so that a shortcut is available
+  // exactly when its item would show enabled.
+  menu.ApplyAutoEnable();
   if (Main* app = App()) app->Event_EnableMenuItems();
-  if (front) front->Event_EnableMenuItems();
+  if (!front) return;
+  front->Event_EnableMenuItems();
+  menu.DisableUnhandled(front);
 }
 
 const std::vector<ItemState>& ItemStates() {
@@ -82,7 +90,7 @@ void CopyMenuStates(const Main& app) {
       for (int j = 0; j < recent->Count(); ++j) {
         platform::MenuItem* item = recent->Item(j);
         if (item->Index == i) {
-          item->Enabled = app.OpenRecentArrayMenuState;
+          menu.SetEnabled(item, app.OpenRecentArrayMenuState);
           break;
         }
       }

@@ -10,8 +10,11 @@ class Window;
 
 namespace MenuEnabling {
 
-// Runs Main::Event_EnableMenuItems, then `front`'s Event_EnableMenuItems
-// (when there is a front window), so the window in front has the last word.
+// The enabling pass: every item as its AutoEnable flag says, then
+// Main::Event_EnableMenuItems, then (when there is a front window) `front`'s
+// Event_EnableMenuItems, so the window in front has the last word, and every
+// command `front` does not handle disabled. The menu bars show the outcome
+// at once.
 void EnableMenuItems(platform::Window* front);
 
 // A menu item and the menu state of Main it follows.

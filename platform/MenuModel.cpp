@@ -27,6 +27,7 @@ int MenuItem::IndexOf(const MenuItem* child) const {
 
 MenuItem* MenuItem::Append(std::unique_ptr<MenuItem> child) {
   child->parent_ = this;
+  HoldsMenu = true;
   children_.push_back(std::move(child));
   return children_.back().get();
 }
@@ -43,6 +44,7 @@ MenuItem* MenuItem::AppendSeparator() {
 
 void MenuItem::Insert(int index, std::unique_ptr<MenuItem> child) {
   child->parent_ = this;
+  HoldsMenu = true;
   index = std::clamp(index, 0, Count());
   children_.insert(children_.begin() + index, std::move(child));
 }
@@ -63,15 +65,45 @@ MenuItem* MenuItem::Find(const QString& name) {
 
 MenuModel::MenuModel() : root_(QString(), QString()) {}
 
-void MenuModel::SetEnabled(const QString& name, bool enabled) {
-  if (MenuItem* item = Find(name)) item->Enabled = enabled;
+void MenuModel::SetEnabled(const QString& name, bool enabled) { SetEnabled(Find(name), enabled); }
+
+void MenuModel::SetEnabled(MenuItem* item, bool enabled) {
+  if (!item || item->Enabled == enabled) return;
+  item->Enabled = enabled;
+  Notify();
 }
 
-void MenuModel::SetChecked(const QString& name, bool checked) {
-  if (MenuItem* item = Find(name)) item->Checked = checked;
+void MenuModel::SetChecked(const QString& name, bool checked) { SetChecked(Find(name), checked); }
+
+void MenuModel::SetChecked(MenuItem* item, bool checked) {
+  if (!item || item->Checked == checked) return;
+  item->Checked = checked;
+  Notify();
 }
 
-void MenuModel::Changed() { emit ModelChanged(); }
+void MenuModel::SetCaption(MenuItem* item, const QString& caption) {
+  if (!item || item->Caption == caption) return;
+  item->Caption = caption;
+  Notify();
+}
+
+void MenuModel::Changed() { Notify(); }
+
+void MenuModel::Notify() {
+  if (batchDepth_ > 0) {
+    pending_ = true;
+    return;
+  }
+  emit ModelChanged();
+}
+
+MenuModel::Batch::Batch(MenuModel& model) : model_(model) { ++model_.batchDepth_; }
+
+MenuModel::Batch::~Batch() {
+  if (--model_.batchDepth_ > 0 || !model_.pending_) return;
+  model_.pending_ = false;
+  emit model_.ModelChanged();
+}
 
 void MenuModel::Clear() {
   root_.RemoveAll();
@@ -81,20 +113,53 @@ void MenuModel::Clear() {
 
 namespace {
 
-void ApplyAutoEnable(MenuItem& item) {
+void ApplyAutoEnableBelow(MenuItem& item) {
   for (int i = 0; i < item.Count(); ++i) {
     MenuItem& child = *item.Item(i);
     if (!child.IsSeparator) child.Enabled = child.AutoEnable;
-    ApplyAutoEnable(child);
+    ApplyAutoEnableBelow(child);
+  }
+}
+
+void DisableUnhandledBelow(const MenuModel& model, MenuItem& item, const Window* front, bool& changed) {
+  for (int i = 0; i < item.Count(); ++i) {
+    MenuItem& child = *item.Item(i);
+    if (child.IsSeparator) continue;
+    if (child.HoldsMenu) {
+      DisableUnhandledBelow(model, child, front, changed);
+    } else if (child.Enabled && !model.Handles(child.Name, front)) {
+      child.Enabled = false;
+      changed = true;
+    }
   }
 }
 
 }  // namespace
 
+void MenuModel::ApplyAutoEnable() {
+  ApplyAutoEnableBelow(root_);
+  Notify();
+}
+
+bool MenuModel::Handles(const QString& name, const Window* front) const {
+  if (front && front->HasMenuHandler(name)) return true;
+  for (const auto& h : appHandlers_)
+    if (h.first.compare(name, Qt::CaseInsensitive) == 0 && h.second) return true;
+  return false;
+}
+
+void MenuModel::DisableUnhandled(const Window* front) {
+  // The top-level items are menus; only the commands in them are looked at.
+  bool changed = false;
+  for (int i = 0; i < root_.Count(); ++i) DisableUnhandledBelow(*this, *root_.Item(i), front, changed);
+  if (changed) Notify();
+}
+
 void MenuModel::UpdateMenus() {
-  ApplyAutoEnable(root_);
+  Batch batch(*this);
+  ApplyAutoEnable();
   if (EnableMenuItems) GuardedCall(EnableMenuItems);
-  emit ModelChanged();
+  Changed();
 }
 
 void MenuModel::SetApplicationHandler(const QString& name, std::function<bool(int)> handler) {

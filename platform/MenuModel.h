@@ -15,6 +15,8 @@ class QMenu;
 
 namespace platform {
 
+class Window;
+
 class MenuItem {
  public:
   MenuItem(QString name, QString caption, QKeySequence shortcut = {});
@@ -28,6 +30,9 @@ class MenuItem {
   bool Checkable = false;
   bool Visible = true;
   bool IsSeparator = false;
+  // Set once the item has held a submenu: it stays a menu, not a command,
+  // while its submenu is empty (an Open Recent list with no files yet).
+  bool HoldsMenu = false;
   // On: each enabling pass enables the item before the enabling handlers
   // run. Off: the pass disables it, and only a handler can enable it.
   bool AutoEnable = true;
@@ -67,11 +72,31 @@ class MenuModel : public QObject {
   MenuItem& Root() { return root_; }
   MenuItem* Find(const QString& name) { return root_.Find(name); }
 
+  // A change of an item's state made through these reaches every view at
+  // once (a keyboard shortcut works the moment its item is enabled), or at
+  // the end of the batch that is open. Writing an item's fields directly
+  // needs a Changed() after it.
   void SetEnabled(const QString& name, bool enabled);
+  void SetEnabled(MenuItem* item, bool enabled);
   void SetChecked(const QString& name, bool checked);
+  void SetChecked(MenuItem* item, bool checked);
+  void SetCaption(MenuItem* item, const QString& caption);
 
   // Asks every view to show the model's current state (call after edits).
   void Changed();
+
+  // While one is alive the views are told of the changes once, when the
+  // outermost one ends, rather than at each change.
+  class Batch {
+   public:
+    explicit Batch(MenuModel& model);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    MenuModel& model_;
+  };
 
   // Takes away every item, the application handlers and the enabling hook,
   // as a new model has them; the views stay attached.
@@ -82,6 +107,14 @@ class MenuModel : public QObject {
   // window copy the menu states into the items) runs, then views refresh.
   void UpdateMenus();
   std::function<void()> EnableMenuItems;
+  // The pass's first step: every item enabled or not as its AutoEnable flag says.
+  void ApplyAutoEnable();
+  // Whether a command of that name finds a handler with `front` in front:
+  // the window's own, else the application's.
+  bool Handles(const QString& name, const Window* front) const;
+  // Disables every command that finds no handler with `front` in front:
+  // choosing it would do nothing, so it is not offered.
+  void DisableUnhandled(const Window* front);
 
   // Handlers of the application object, used when the front window has none.
   void SetApplicationHandler(const QString& name, std::function<bool(int index)> handler);
@@ -95,8 +128,12 @@ class MenuModel : public QObject {
   void ModelChanged();
 
  private:
+  void Notify();
+
   MenuItem root_;
   std::vector<std::pair<QString, std::function<bool(int)>>> appHandlers_;
+  int batchDepth_ = 0;
+  bool pending_ = false;  // a change made during the open batch
 };
 
 }  // namespace platform

@@ -160,6 +160,12 @@ bool Window::HandleMenuCommand(const QString& itemName, int index) {
   return false;
 }
 
+bool Window::HasMenuHandler(const QString& itemName) const {
+  for (const auto& h : menuHandlers_)
+    if (h.first.compare(itemName, Qt::CaseInsensitive) == 0 && h.second) return true;
+  return false;
+}
+
 void Window::closeEvent(QCloseEvent* event) {
   const bool keep = GuardedCallOr(false, [&] { return CancelClose(g_appQuitting); });
   if (keep) {

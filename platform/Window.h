@@ -62,6 +62,9 @@ class Window : public QMainWindow {
   void InstallMenuBar(MenuModel& model);
   void AddMenuHandler(const QString& itemName, std::function<bool(int index)> handler);
   bool HandleMenuCommand(const QString& itemName, int index);
+  // Whether a handler is registered under that name (it may still pass the
+  // command on when it runs).
+  bool HasMenuHandler(const QString& itemName) const;
   // The window's own menu update, run by the enabling pass while the window
   // is in front (after the application's update).
   virtual void Event_EnableMenuItems() {}

@@ -140,7 +140,7 @@ void EnableMenuItems(platform::MenuModel& menu, const Main& app, const MenuTable
   for (const MenuState& s : table.states)
     if (*s.item) menu.SetEnabled(QString::fromUtf8(s.item), app.*s.state);
   if (platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist")))
-    for (int i = 0; i < recent->Count(); ++i) recent->Item(i)->Enabled = app.OpenRecentArrayMenuState;
+    for (int i = 0; i < recent->Count(); ++i) menu.SetEnabled(recent->Item(i), app.OpenRecentArrayMenuState);
   menu.SetEnabled(QStringLiteral("WindowMenu"), app.WindowsMenuState);
 }
 
@@ -163,7 +163,7 @@ bool EnableEditItems(platform::MenuModel& menu, EditFacts facts) {
     if (!item) continue;
     const bool enabled = EditItemEnabled(QString::fromUtf8(name), facts);
     changed = changed || item->Enabled != enabled;
-    item->Enabled = enabled;
+    menu.SetEnabled(item, enabled);
   }
   return changed;
 }

@@ -103,10 +103,11 @@ void Window1::FinishActivationMenus() {
 
 void Window1::Event_EnableMenuItems() {
   TimelineEditorWindow::Event_EnableMenuItems();
-  platform::MenuItem* undo = MainMenu::Menu().Find(QStringLiteral("LightsUndoChaseRecord"));
+  platform::MenuModel& menu = MainMenu::Menu();
+  platform::MenuItem* undo = menu.Find(QStringLiteral("LightsUndoChaseRecord"));
   if (!undo) return;
   const bool redo = ChaseUndoMenuStatus.compare(QStringLiteral("Redo Ready"), Qt::CaseInsensitive) == 0;
   const bool ready = redo || ChaseUndoMenuStatus.compare(QStringLiteral("Undo Ready"), Qt::CaseInsensitive) == 0;
-  undo->Caption = redo ? QStringLiteral("&Redo Chase Record") : QStringLiteral("&Undo Chase Record");
-  undo->Enabled = ready;
+  menu.SetCaption(undo, redo ? QStringLiteral("&Redo Chase Record") : QStringLiteral("&Undo Chase Record"));
+  menu.SetEnabled(undo, ready);
 }

@@ -199,7 +199,7 @@ void PreferencesWindow::Event_EnableMenuItems() {
       {"AppleAbout", app->AppleAboutMenuState},
   };
   for (const auto& [name, enabled] : items)
-    if (platform::MenuItem* item = menu.Find(QString::fromLatin1(name))) item->Enabled = enabled;
+    menu.SetEnabled(QString::fromLatin1(name), enabled);
 }
 
 void PreferencesWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }

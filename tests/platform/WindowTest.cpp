@@ -4,7 +4,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QtCore/qtestsupport_core.h>
+#include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
+#include <QSignalSpy>
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "platform/Canvas.h"
@@ -195,6 +197,87 @@ TEST(MenuModel, EnablingPassUpdatesTheMenuBar) {
   file->Append("FileQuit", "&Quit");
   model.Changed();
   EXPECT_NE(actionFor("&Quit"), nullptr);
+}
+
+// A state written between two menu openings reaches the window's shortcut
+// at once; a batch of writes tells the menu bars once, at its end.
+TEST(MenuModel, AChangedStateReachesItsShortcutAtOnceAndABatchTellsTheBarsOnce) {
+  platform::MenuModel model;
+  platform::MenuItem* file = model.Root().Append("FileMenu", "&File");
+  file->Append("FileSave", "&Save", QKeySequence("Ctrl+S"))->Enabled = false;
+  file->Append("FileOpen", "&Open", QKeySequence("Ctrl+O"))->Enabled = false;
+  TestWindow w;
+  w.InstallMenuBar(model);
+  int saves = 0;
+  w.AddMenuHandler("FileSave", [&](int) { return ++saves > 0; });
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(saves, 0);
+
+  QSignalSpy told(&model, &platform::MenuModel::ModelChanged);
+  model.SetEnabled("FileSave", true);
+  EXPECT_EQ(told.count(), 1);
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 1);
+  // Writing the state an item already has tells nobody.
+  model.SetEnabled("FileSave", true);
+  EXPECT_EQ(told.count(), 1);
+  {
+    platform::MenuModel::Batch outer(model);
+    model.SetEnabled("FileSave", false);
+    {
+      platform::MenuModel::Batch inner(model);
+      model.SetEnabled("FileOpen", true);
+      model.SetCaption(model.Find("FileOpen"), "&Open Show");
+    }
+    EXPECT_EQ(told.count(), 1);
+    model.SetChecked("FileOpen", true);
+  }
+  EXPECT_EQ(told.count(), 2);
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 1);
+}
+
+// With a window in front, a command that neither it nor the application
+// handles is disabled; a menu stays a menu while its submenu is empty.
+TEST(MenuModel, ACommandNoHandlerTakesIsDisabled) {
+  platform::MenuModel model;
+  platform::MenuItem* file = model.Root().Append("FileMenu", "&File");
+  file->Append("FileSave", "&Save");
+  file->Append("FileQuit", "&Quit");
+  file->AppendSeparator();
+  file->Append("FilePrint", "&Print");
+  platform::MenuItem* recent = file->Append("FileRecent", "Open &Recent");
+  recent->Append("RecentEntry", "Show.lsh");
+  recent->Append("RecentGone", "Old.lsh");
+  platform::MenuItem* empty = file->Append("FileEmpty", "&Empty");
+  empty->Append("EmptyEntry", "x");
+  empty->RemoveAll();
+  model.SetApplicationHandler("FileQuit", [](int) { return true; });
+  TestWindow w;
+  w.AddMenuHandler("FileSave", [](int) { return true; });
+  w.AddMenuHandler("RecentEntry", [](int) { return true; });
+  const struct {
+    const char* item;
+    bool enabled;
+  } cases[] = {
+      {"FileSave", true},    // the window's
+      {"FileQuit", true},    // the application's
+      {"FilePrint", false},  // nobody's
+      {"FileRecent", true},  {"RecentEntry", true}, {"RecentGone", false},
+      {"FileEmpty", true},   // emptied, still a menu
+      {"FileMenu", true},
+  };
+  model.DisableUnhandled(&w);
+  for (const auto& c : cases) EXPECT_EQ(model.Find(c.item)->Enabled, c.enabled) << c.item;
+  EXPECT_TRUE(model.Handles("filesave", &w));
+  EXPECT_TRUE(model.Handles("FileQuit", nullptr));
+  EXPECT_FALSE(model.Handles("FileSave", nullptr));
+  // The auto-enable step gives the items back.
+  model.ApplyAutoEnable();
+  EXPECT_TRUE(model.Find("FilePrint")->Enabled);
 }
 
 TEST(MenuModel, ClearLeavesAnEmptyModelThatTheMenuBarStillFollows) {

@@ -723,7 +723,12 @@ void TimelineEditorWindow::SetupMenus() {
   TimelineEditor::SetCaptions(menu, *spec_.menus);
   Main* app = App();
   if (!app) return;
-  if (!TimelineEditor::WriteMenuStates(*app, *spec_.menus, WindowNeedsSaving, Loading)) return;
+  if (!TimelineEditor::WriteMenuStates(*app, *spec_.menus, WindowNeedsSaving, Loading)) {
+    // While the song's picture is built only some states are new; the items
+    // (and their keys) follow them now all the same, not at the next menu opening.
+    MenuEnabling::EnableMenuItems(this);
+    return;
+  }
   platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
   if (recent && !spec_.menus->recentPrefix.isEmpty()) RecentList::Fill(*recent, spec_.menus->recentPrefix);
   MenuEnabling::EnableMenuItems(this);
@@ -1100,8 +1105,8 @@ void TimelineEditorWindow::ListBox2_CellTextChange(int row, int column) {
   // Kept here too: the list's cell is the rows' view and may be shown again
   // from them before the editing ends.
   if (platform::ListBox* list = EventList()) editedText_ = list->Cell(row, column);
+  // The sequence changes only when the finished entry is accepted (CellAction).
   CellHasBeenEdited = true;
-  MarkModified();
 }
 
 bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) {

@@ -534,6 +534,23 @@ TEST_F(HotkeyEventEditTest, AProgramFileChosenInTheChooserGivesItsFileName) {
 
 namespace {
 
+// A placed event enables Save, and its key opens Save As at once: no menu
+// need have been opened since.
+TEST_F(HotkeyEventEditTest, ControlSAfterAPlacedEventSavesWithoutAMenuOpenedFirst) {
+  Open();
+  QApplication::setActiveWindow(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  Event(QStringLiteral("Cue"), QStringLiteral("a"));
+  SelectEvent(QStringLiteral("Cue"));
+  Place(1.5);
+  ASSERT_TRUE(editor->WindowNeedsSaving);
+  responder->files.push_back(sequences.Child(QStringLiteral("Keyed")).Path());
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_TRUE(sequences.Child(QStringLiteral("Keyed.hks")).Exists());
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
 TEST_F(HotkeyEventEditTest, ASavedSequenceOpensAgainAsItWasAndCountsAsSaved) {
   Open();
   Event(QStringLiteral("Cue"), QStringLiteral("a"));

@@ -67,6 +67,7 @@ TEST_F(HotkeyEventEditTimeCodeTest, ATypedTimeReTimesTheEditedRowAndItsMarker) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Reload();
+    app.FileSaveMenuState = false;  // as a save leaves it
     const QString before = ListRows();
     editor->ShowEdit(editor->Rows()->SelectRows(c.selected));
     editor->ListBox2->EditCell(1, 1);
@@ -83,7 +84,12 @@ TEST_F(HotkeyEventEditTimeCodeTest, ATypedTimeReTimesTheEditedRowAndItsMarker) {
     EXPECT_DOUBLE_EQ(editor->Rows()->Marker(1).time, seconds);
     ASSERT_EQ(editor->EventTrack1->Markers().size(), 3u);
     EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[1].EventTime, seconds);
-    EXPECT_TRUE(editor->WindowNeedsSaving);
+    // Only an accepted time changes the sequence: a refused one leaves
+    // it saved, Save off and the title without its mark.
+    const bool accepted = !c.rowsAfter.isEmpty();
+    EXPECT_EQ(editor->WindowNeedsSaving, accepted);
+    EXPECT_EQ(editor->isWindowModified(), accepted);
+    EXPECT_EQ(app.FileSaveMenuState, accepted);
   }
 }
 

@@ -185,6 +185,26 @@ TEST_F(LightShowChase, UndoTakesBackThePassAndRedoPutsItBackWithTheCaptionAltern
   EXPECT_EQ(editor->TimeCodeList->ScrollPosition(), 0);
 }
 
+// Right after a pass the keys of Undo Chase Record and Save work: the pass
+// enabled their items, and no menu need have been opened since.
+TEST_F(LightShowChase, AfterAPassControlDotUndoesItAndControlSSavesWithoutAMenuOpenedFirst) {
+  ASSERT_TRUE(OpenWithSong());
+  PlaceEvents({{1.0, Event("One", 1.0, {})}});
+  DefineUpDown();
+  RecordPass({2.0});
+  ASSERT_EQ(Names(), (QStringList{"One", "Up"}));
+  QTest::keyClick(editor, Qt::Key_Period, Qt::ControlModifier);
+  EXPECT_EQ(Names(), QStringList{"One"});
+  EXPECT_EQ(UndoShown(), "&Redo Chase Record on");
+  QTest::keyClick(editor, Qt::Key_Period, Qt::ControlModifier);
+  EXPECT_EQ(Names(), (QStringList{"One", "Up"}));
+  responder->files = {QDir(shows.Path()).filePath(QStringLiteral("Keyed.lsh"))};
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_TRUE(QFile::exists(QDir(shows.Path()).filePath(QStringLiteral("Keyed.lsh"))));
+}
+
 TEST_F(LightShowChase, UndoAndRedoMarkTheShowModifiedAfterASave) {
   ASSERT_TRUE(OpenWithSong());
   DefineUpDown();

@@ -282,6 +282,25 @@ TEST_F(LightShowMenusTest, InFrontTheEditorEnablesTheSharedMenusForItself) {
   EXPECT_TRUE(app.OpenRecentArrayMenuState);
 }
 
+// The editor in front enables Save Configuration (the main window had it
+// off), and its key asks where to save at once, before any menu has opened.
+TEST_F(LightShowMenusTest, ControlESavesTheConfigurationRightAfterTheEditorComesToTheFront) {
+  ASSERT_TRUE(Open());
+  Activate(window);
+  ASSERT_FALSE(Item("LightsSaveConfig").Enabled);
+  for (bool loading : {false, true}) {
+    SCOPED_TRACE(loading);
+    Activate(window);
+    editor->Loading = loading;
+    Activate(editor);
+    responder->fileRequests.clear();
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(responder->fileRequests.size(), 1u);
+    EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Save);
+  }
+  editor->Loading = false;
+}
+
 TEST_F(LightShowMenusTest, AnActivationDuringTheWaveBuildSetsTheMenusAllTheSame) {
   ASSERT_TRUE(Open());
   Activate(window);

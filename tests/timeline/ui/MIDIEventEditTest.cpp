@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QToolButton>
 #include <QWindow>
+#include <functional>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -201,14 +204,74 @@ TEST_F(MIDIEventEditTest, ActivationRestsTheMainLoopAndSetsTheEditorsMenus) {
   EXPECT_TRUE(editor->WindowNeedsSaving);
 }
 
+// Shows the window and brings it to the front, as a click on it would.
+testing::AssertionResult BringToFront(QWidget* w) {
+  w->show();
+  QApplication::setActiveWindow(w);
+  if (QTest::qWaitForWindowActive(w)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the window did not come to the front";
+}
+
+// The command of that name in a window's menu bar, or nullptr.
+QAction* BarAction(QMainWindow& w, const QString& name) {
+  std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+    for (QAction* a : actions) {
+      if (a->menu()) {
+        if (QAction* inner = find(a->menu()->actions())) return inner;
+      } else if (a->objectName() == name) {
+        return a;
+      }
+    }
+    return nullptr;
+  };
+  return find(w.menuBar()->actions());
+}
+
+// The commands the editor does not answer are greyed while it is in front,
+// in its own menu bar, and are offered again when the main window is back.
+TEST_F(MIDIEventEditTest, TheCommandsTheEditorDoesNotAnswerAreGreyedWhileItIsInFront) {
+  ASSERT_TRUE(BringToFront(window));
+  app.PrintPlayListMenuState = true;
+  MainMenu::Menu().UpdateMenus();
+  MIDIEventEdit* editor = Open();
+  ASSERT_TRUE(BringToFront(editor));
+  const struct {
+    const char* item;
+    bool inEditor;
+    bool inMainWindow;
+  } cases[] = {
+      {"EditUndo", false, false},  // no window here has an undo
+      {"EditRedo", false, false},
+      {"FilePrintPlayList", false, true},
+      {"FileToggleView", false, true},
+      {"FileShowNextSong", false, true},
+      {"FileShowClock", false, true},
+      {"EndingStop", false, true},
+      {"FileQuit", true, true},                 // the editor's Exit
+      {"FileSavePlaylistAs\u2026", true, true},  // its own Save As
+      {"MIDISendAllNotesOff", true, true},
+      {"MIDILaunchMIDIControlPanel", true, true},  // the main window's, passed on
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.item);
+    EXPECT_EQ(MainMenu::Menu().Find(name)->Enabled, c.inEditor) << c.item;
+    QAction* action = BarAction(*editor, name);
+    ASSERT_NE(action, nullptr) << c.item;
+    EXPECT_EQ(action->isEnabled(), c.inEditor) << c.item;
+  }
+  ASSERT_TRUE(BringToFront(window));
+  for (const auto& c : cases) {
+    QAction* action = BarAction(*window, QString::fromUtf8(c.item));
+    ASSERT_NE(action, nullptr) << c.item;
+    EXPECT_EQ(action->isEnabled(), c.inMainWindow) << c.item;
+  }
+}
+
 TEST_F(MIDIEventEditTest, DeactivatingAndClosingStoreTheFrame) {
   MIDIEventEdit* editor = Open();
-  QApplication::setActiveWindow(editor);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(BringToFront(editor));
   editor->setGeometry(QRect(QPoint(30, 60), editor->size()));
-  window->show();
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(BringToFront(window));
   const QString deactivated = PrefsStore::GetPrefString(QStringLiteral("MidiEditWindow"), QString());
   EXPECT_TRUE(deactivated.startsWith(QStringLiteral("30,60,"))) << deactivated.toStdString();
   // Held back by the question, the close still stores the frame.
@@ -412,6 +475,36 @@ TEST_F(MIDIEventEditTest, TheKeysRunTheirCommands) {
     QTest::keyClick(editor, c.key, c.modifiers);
     EXPECT_EQ(editor->log.join(","), QString::fromUtf8(c.logged)) << c.key;
   }
+}
+
+// The first change of a new sequence enables Save, and its key opens Save As
+// at once: no menu need have been opened since the change.
+TEST_F(MIDIEventEditTest, ControlSAfterTheFirstChangeSavesWithoutAMenuOpenedFirst) {
+  MIDIEventEdit* editor = Open();
+  ASSERT_TRUE(BringToFront(editor));
+  Change(*editor);
+  responder->files = {SequencePath("Keyed.mds")};
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_FALSE(editor->WindowNeedsSaving);
+  EXPECT_FALSE(editor->isWindowModified());
+  EXPECT_TRUE(QFile::exists(SequencePath("Keyed.mds")));
+}
+
+// Coming to the front while its song's picture is still being built, the
+// editor's own states reach the keys too: the main window's Save, on for a
+// changed playlist, is not the unchanged sequence's.
+TEST_F(MIDIEventEditTest, AnActivationDuringTheWaveBuildGivesTheKeysTheEditorsStates) {
+  ASSERT_TRUE(BringToFront(window));
+  app.FileSaveMenuState = true;
+  MainMenu::Menu().UpdateMenus();
+  MIDIEventEdit* editor = Show();
+  editor->Loading = true;
+  ASSERT_TRUE(BringToFront(editor));
+  EXPECT_FALSE(MainMenu::Menu().Find(QStringLiteral("FileSave"))->Enabled);
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(responder->fileRequests.empty());
+  editor->Loading = false;
 }
 
 TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPace) {

@@ -193,6 +193,7 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Reload();
+    app.FileSaveMenuState = false;  // as a save leaves it
     editor->WaveformPlayer1->SetPosition(0);
     const std::string before = ListRows();
     QLineEdit* cell = EditTimeCode(0);
@@ -203,8 +204,11 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
     EXPECT_FALSE(editor->ListBox2->IsEditing());
     // The keys go back to the window, not to the hidden player.
     EXPECT_EQ(editor->focusWidget(), editor);
-    // Any typing marks the sequence changed, whether the text is taken or not.
-    EXPECT_TRUE(editor->Document().WindowNeedsSaving);
+    // Only a time that is taken changes the sequence: a refused one leaves
+    // it saved, Save off and the title without its mark.
+    EXPECT_EQ(editor->Document().WindowNeedsSaving, c.applied != nullptr);
+    EXPECT_EQ(editor->isWindowModified(), c.applied != nullptr);
+    EXPECT_EQ(app.FileSaveMenuState, c.applied != nullptr);
     EXPECT_FALSE(editor->CellHasBeenEdited);
     if (!c.applied) {
       EXPECT_EQ(ListRows(), before);
