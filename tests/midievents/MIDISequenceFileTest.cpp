@@ -91,6 +91,42 @@ TEST(MIDISequenceRow, FieldsByNumberAndTheirValues) {
 
 // --- the file ---------------------------------------------------------------------
 
+// A row is savable exactly when its file reads back: the same fields, not refused.
+TEST(MIDISequenceRow, ARowIsSavableExactlyWhenItsFileReadsItBack) {
+  const auto with = [](int field, const char* text) {
+    QStringList f = kIntro;
+    f[field] = QString::fromUtf8(text);
+    return f;
+  };
+  const struct {
+    const char* name;
+    QStringList fields;
+    bool savable;
+  } cases[] = {
+      {"a placed row", kIntro, true},
+      {"a destination of commas, quotes and other scripts", with(3, "Synth, \"A\" \u00e9\u4e2d"), true},
+      {"empty values", with(2, ""), true},
+      {"a sub-event type outside 0-4", with(2, "7"), false},
+      {"a type with a fraction", with(2, "1.5"), false},
+      {"a channel outside 0-15", with(4, "16"), false},
+      {"a parameter outside 0-127", with(5, "128"), false},
+      {"a colour that is no number", with(33, "red"), false},
+      {"a TAB in the destination", with(3, "Synth\tA"), false},
+      {"a line end in the name", with(0, "In\ntro"), false},
+      {"a control character in the name", with(0, "In\x01tro"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MIDISequenceRow::IsSavable(WithMarker(c.fields, "0")), c.savable);
+    const FolderItem file(QDir(testsupport::TestHome()).filePath("Savable.mds"));
+    ASSERT_TRUE(MIDISequenceFile::Write(file, {MIDISequenceRow(WithMarker(c.fields, ""))}));
+    const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
+    const bool readBack = reading.outcome == platform::FileReading::Read && reading.rows.size() == 1 &&
+                          reading.rows[0].Fields() == WithMarker(c.fields, "");
+    EXPECT_EQ(readBack, c.savable);
+  }
+}
+
 TEST(MIDISequenceFile, ASequenceComesBackByteForByte) {
   for (const char* name : {"Show.mds", "Empty.mds"}) {
     SCOPED_TRACE(name);
