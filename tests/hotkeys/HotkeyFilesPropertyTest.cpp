@@ -183,11 +183,8 @@ void RunShow(unsigned seed, Tally& tally) {
 
 TEST(HotkeyFilesProperty, EventsAndSequencesTheEditorMakesReadBackAsTheyWereWritten) {
   Tally tally;
-  for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    RunShow(seed, tally);
-    if (HasFatalFailure()) return;
-  }
+  testsupport::ForEachSeed(kSeeds, [&tally](unsigned seed) { RunShow(seed, tally); });
+  if (HasFatalFailure()) return;
   // Rows were saved, and the editor's refusal was met.
   EXPECT_GT(tally.rows, 0);
   EXPECT_GT(tally.refused, 0);

@@ -215,11 +215,8 @@ void RunShow(unsigned seed, Tally& tally) {
 
 TEST(MIDIEventFilesProperty, EventsAndSequencesTheEditorMakesReadBackAsTheyWereWritten) {
   Tally tally;
-  for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    RunShow(seed, tally);
-    if (HasFatalFailure()) return;
-  }
+  testsupport::ForEachSeed(kSeeds, [&tally](unsigned seed) { RunShow(seed, tally); });
+  if (HasFatalFailure()) return;
   // Every kind of operation ran, and the import's refusal was met.
   EXPECT_GT(tally.rows, 0);
   EXPECT_GT(tally.imports, 0);

@@ -4,6 +4,8 @@
 // typed time codes) and the edits every timeline editor makes to its rows
 // whatever their kind (a typed time code, a marker dragged, a marker
 // recoloured, selected rows removed).
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -95,6 +97,17 @@ inline void RandomRowEdit(timeline::TimelineRows& rows, RandomValues& values) {
       rows.RemoveSelected();
       break;
     }
+  }
+}
+
+// Runs `show(seed)` for the seeds 1 to `seeds`, each failure traced to its
+// seed; a fatal failure ends the runs.
+template <class Show>
+void ForEachSeed(unsigned seeds, Show show) {
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    show(seed);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 

@@ -108,6 +108,12 @@ class MIDIEventImportTest : public MIDIEditorFixture {
     for (int r = 0; r < editor->ListBox2->RowCount(); ++r) names << editor->ListBox2->Cell(r, 0);
     return names;
   }
+  // Nothing was imported: the one row loaded before, unchanged and unsaved.
+  void ExpectOnlyTheEarlierRow() const {
+    EXPECT_EQ(Names(), QStringList{"Early"});
+    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
+    EXPECT_FALSE(editor->WindowNeedsSaving);
+  }
   // Every row's marker is on the track at the row's time, one marker a row.
   void ExpectOneMarkerARow() const {
     const platform::ListBox& list = *editor->ListBox2;
@@ -198,9 +204,7 @@ TEST_F(MIDIEventImportTest, AFileThatIsNoMIDIFileIsReportedAndNothingChanges) {
     ASSERT_EQ(import->shown.size(), 1u);
     EXPECT_EQ(import->shown[0].window, QStringLiteral("GeneralAlertBox"));
     EXPECT_EQ(import->shown[0].texts.value(0), QStringLiteral("Invalid MIDI File!"));
-    EXPECT_EQ(Names(), QStringList{"Early"});
-    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
-    EXPECT_FALSE(editor->WindowNeedsSaving);
+    ExpectOnlyTheEarlierRow();
   }
 }
 
@@ -236,9 +240,7 @@ TEST_F(MIDIEventImportTest, ATypedDestinationASequenceCannotKeepIsRefused) {
     EXPECT_EQ(import->shown.back().texts,
               (QStringList{"Could not import the MIDI channel.",
                            "The destination may not contain a tab, a line break or another control character."}));
-    EXPECT_EQ(Names(), QStringList{"Early"});
-    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
-    EXPECT_FALSE(editor->WindowNeedsSaving);
+    ExpectOnlyTheEarlierRow();
   }
 }
 
@@ -266,9 +268,7 @@ TEST_F(MIDIEventImportTest, CancellingEitherDialogOrAChannelWithoutMessagesChang
     Import(c.fileChosen ? std::optional<QString>(file) : std::nullopt, c.answer);
     EXPECT_EQ(import->DialogsShown(QStringLiteral("MIDIEffectsImport")), c.dialogs);
     EXPECT_EQ(int(import->shown.size()), c.dialogs);  // and no alert
-    EXPECT_EQ(Names(), QStringList{"Early"});
-    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
-    EXPECT_FALSE(editor->WindowNeedsSaving);
+    ExpectOnlyTheEarlierRow();
     EXPECT_FALSE(editor->isWindowModified());
     if (c.fileChosen && c.answer != QStringLiteral("OK")) {
       EXPECT_EQ(editor->MIDIImportChannel, 0);
