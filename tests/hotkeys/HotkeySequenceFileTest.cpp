@@ -232,6 +232,22 @@ TEST(HotkeySequenceFile, AFileThatCannotBeReadGivesNothing) {
   EXPECT_FALSE(HotkeySequenceFile::Read(FolderItem()));
 }
 
+// Empty rows are written as lines of TABs alone, and read again as a
+// sequence: a file the reader takes is never written into one it refuses.
+TEST(HotkeySequenceFile, ASequenceOfEmptyRowsIsReadAgainOnceWritten) {
+  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(7, '\t') + '\r'}) {
+    SCOPED_TRACE(bytes.toStdString());
+    const FolderItem file(testsupport::WriteFile("Seq/Empty Rows.hks", bytes));
+    const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
+    ASSERT_EQ(reading.outcome, platform::FileReading::Read);
+    const FolderItem copy(testsupport::WriteFile("Seq/Copy.hks", {}));
+    ASSERT_TRUE(HotkeySequenceFile::Write(copy, reading.rows));
+    const HotkeySequenceFile::Reading again = HotkeySequenceFile::Load(copy);
+    ASSERT_EQ(again.outcome, platform::FileReading::Read);
+    EXPECT_EQ(again.rows, reading.rows);
+  }
+}
+
 TEST(HotkeySequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
   for (const char* file : {"Show.hks", "Empty.hks", "Line Feeds.hks", "CRLF No Final End.hks", "Nine Fields.hks",
                            "Short Lines.hks"}) {

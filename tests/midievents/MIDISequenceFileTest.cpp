@@ -186,6 +186,22 @@ TEST(MIDISequenceFile, AFileThatCannotBeReadGivesNothing) {
   EXPECT_FALSE(MIDISequenceFile::Read(FolderItem()));
 }
 
+// Empty rows are written as lines of TABs alone, and read again as a
+// sequence: a file the reader takes is never written into one it refuses.
+TEST(MIDISequenceFile, ASequenceOfEmptyRowsIsReadAgainOnceWritten) {
+  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(33, '\t') + '\r'}) {
+    SCOPED_TRACE(bytes.toStdString());
+    const FolderItem file(testsupport::WriteFile("Seq/Empty Rows.mds", bytes));
+    const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
+    ASSERT_EQ(reading.outcome, platform::FileReading::Read);
+    const FolderItem copy(testsupport::WriteFile("Seq/Copy.mds", {}));
+    ASSERT_TRUE(MIDISequenceFile::Write(copy, reading.rows));
+    const MIDISequenceFile::Reading again = MIDISequenceFile::Load(copy);
+    ASSERT_EQ(again.outcome, platform::FileReading::Read);
+    EXPECT_EQ(again.rows, reading.rows);
+  }
+}
+
 TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
   for (const char* file : {"Show.mds", "Empty.mds", "Older Forms.mds", "Mac Roman.mds"})
     EXPECT_EQ(MIDISequenceFile::Load(FolderItem(Fixture(file))).outcome, platform::FileReading::Read) << file;
