@@ -71,6 +71,12 @@ std::optional<std::vector<QString>> PlacedEventRow(const QString& name, const QS
   return std::vector<QString>(row.begin(), row.end());
 }
 
+bool IsSavableMIDIEvent(const MIDIEventPanel& panel) {
+  for (const PanelSubEvent& sub : panel.SubEvents)
+    if (!IsSavableMIDISequenceText(sub.Destination)) return false;
+  return true;
+}
+
 bool IsUsableMIDIEventName(const QString& name) { return IsUsableMIDISequenceField(name); }
 
 platform::FolderItem MIDIEventLibrary::EventsFolder() {

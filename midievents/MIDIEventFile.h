@@ -73,6 +73,12 @@ MIDIEvent StoredEvent(const MIDIEventPanel& panel, bool programsFromOne);
 // values would make the saved sequence refused or read differently.
 std::optional<std::vector<QString>> PlacedEventRow(const QString& name, const QStringList& eventComponent);
 
+// Whether the panel's event can be saved as it is: its destinations (the
+// names the MIDI system gives) are lines of the event file and fields of
+// every sequence row made from it, so they may hold no TAB, line break or
+// other control character.
+bool IsSavableMIDIEvent(const MIDIEventPanel& panel);
+
 // Whether a text can be an event's name: it is a line of the library and a
 // TAB-separated field of every sequence row, so it may hold no TAB, CR or LF.
 bool IsUsableMIDIEventName(const QString& name);

@@ -38,6 +38,7 @@ constexpr int kStepsPerShow = 60;
 // What the runs came to, for the report at the end.
 struct Tally {
   int events = 0;        // event files saved and read back
+  int refusedEvents = 0;  // events the editor refused for a destination
   int rows = 0;          // sequence rows saved and read back
   int imports = 0;       // imports whose rows joined the sequence
   int refusedImports = 0;  // imports the editor refused for their destination
@@ -126,20 +127,32 @@ void RunShow(unsigned seed, Tally& tally) {
   Folder(QStringLiteral("MIDIEventsFolder"), run + QStringLiteral(" events"));
   const FolderItem sequences = Folder(QStringLiteral("MIDISequencesFolder"), run + QStringLiteral(" sequences"));
 
-  // The destinations the MIDI system lists: names of any printable characters.
+  // The destinations the MIDI system lists: names of any printable
+  // characters, now and then one with a TAB.
   QStringList destinations;
-  for (int i = 0, n = values.Pick(4); i < n; ++i) destinations << values.FileName(16);
+  for (int i = 0, n = values.Pick(4); i < n; ++i)
+    destinations << (values.Chance(10) ? values.FileName(8) + QLatin1Char('\t') + values.FileName(8) : values.FileName(16));
 
   timeline::TimelineRows rows(timeline::MidiEventsSchema());
   std::map<QString, MIDIEventPanel> saved;  // by event name
   MIDIEventPanel opened;                    // the panel the events open into, one after the other
-  const auto saveEvent = [&](const QString& name, bool reSaved) {
+  // The editor's Save: refused before the dialog for a destination a line
+  // cannot carry; otherwise written.
+  const auto saveEvent = [&](const QString& name, bool reSaved) -> bool {
     const MIDIEventPanel panel = RandomPanel(values, destinations, fromOne);
+    if (!IsSavableMIDIEvent(panel)) {
+      bool tab = false;
+      for (const PanelSubEvent& sub : panel.SubEvents) tab = tab || sub.Destination.contains(QLatin1Char('\t'));
+      EXPECT_TRUE(tab);
+      ++tally.refusedEvents;
+      return false;
+    }
     MIDIEventLibrary library;
-    ASSERT_TRUE(library.SaveEventTo(MIDIEventLibrary::EventFile(name), panel, reSaved).IsWritten());
+    EXPECT_TRUE(library.SaveEventTo(MIDIEventLibrary::EventFile(name), panel, reSaved).IsWritten());
     saved[name] = panel;
     ExpectEventReadsBack(name, panel, fromOne, opened);
     ++tally.events;
+    return true;
   };
 
   MIDISequenceDocument document(rows);
@@ -169,7 +182,7 @@ void RunShow(unsigned seed, Tally& tally) {
       if (alsoSaved) {
         ASSERT_TRUE(document.SaveToFile(show).IsWritten());
       }
-      saveEvent(name, true);
+      if (!saveEvent(name, true)) continue;
       const auto update = [](const QString&) { return true; };
       MIDIEventUpdate::UpdateEventInTimeCodeList(rows, MIDIEventLibrary::EventFile(name),
                                                  saved[name].SelectedMarkerColor, update);
@@ -217,16 +230,20 @@ TEST(MIDIEventFilesProperty, EventsAndSequencesTheEditorMakesReadBackAsTheyWereW
   Tally tally;
   testsupport::ForEachSeed(kSeeds, [&tally](unsigned seed) { RunShow(seed, tally); });
   if (HasFatalFailure()) return;
-  // Every kind of operation ran, and the import's refusal was met.
+  // Every kind of operation ran, and both refusals were met.
   EXPECT_GT(tally.rows, 0);
   EXPECT_GT(tally.imports, 0);
   EXPECT_GT(tally.refusedImports, 0);
+  EXPECT_GT(tally.refusedEvents, 0);
   RecordProperty("events", tally.events);
   RecordProperty("rows", tally.rows);
+  RecordProperty("refusedEvents", tally.refusedEvents);
   RecordProperty("imports", tally.imports);
   RecordProperty("refusedImports", tally.refusedImports);
-  std::printf("MIDI event files: %u shows, %d event files, %d sequence rows, %d imports, %d refused imports\n",
-              kSeeds, tally.events, tally.rows, tally.imports, tally.refusedImports);
+  std::printf(
+      "MIDI event files: %u shows, %d event files, %d refused events, %d sequence rows, %d imports, %d refused "
+      "imports\n",
+      kSeeds, tally.events, tally.refusedEvents, tally.rows, tally.imports, tally.refusedImports);
 }
 
 }  // namespace
