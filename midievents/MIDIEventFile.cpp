@@ -65,7 +65,8 @@ std::optional<std::vector<QString>> PlacedEventRow(const QString& name, const QS
   if (eventComponent.size() <= MIDIEventFile::ValueLineCount) return std::nullopt;
   QStringList row(MIDISequenceRow::FieldCount, QString());
   row[MIDISequenceRow::NameField] = name;
-  for (int i = 0; i < MIDIEventFile::ValueLineCount; ++i) row[MIDISequenceRow::SubEventField(1) + i] = eventComponent[i];
+  for (int i = 0; i < MIDIEventFile::ValueLineCount; ++i)
+    row[MIDISequenceRow::SubEventField(1) + i] = eventComponent[i];
   row[MIDISequenceRow::ColorField] = eventComponent[MIDIEventFile::ValueLineCount];
   if (!MIDISequenceRow::IsSavable(row)) return std::nullopt;
   return std::vector<QString>(row.begin(), row.end());

@@ -48,7 +48,8 @@ QString CheckMIDISequenceFile(const uint8_t* data, size_t size) {
   // written again it is still taken.
   if (MIDISequenceFile::Load(file).outcome == platform::FileReading::Read) {
     for (const MIDISequenceRow& row : *rows)
-      if (!MIDISequenceRow::IsSavable(row.Fields())) return QStringLiteral("a sequence's row that a save would not keep");
+      if (!MIDISequenceRow::IsSavable(row.Fields()))
+        return QStringLiteral("a sequence's row that a save would not keep");
     if (MIDISequenceFile::Load(copy).outcome != platform::FileReading::Read)
       return QStringLiteral("a sequence written again is refused");
   }

@@ -10,6 +10,7 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FolderItem.h"
 #include "tests/support/CueFileSamples.h"
+#include "tests/support/SequenceRoundTrip.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
@@ -159,12 +160,10 @@ TEST(HotkeySequenceRow, ARowIsSavableExactlyWhenItsFileReadsItBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(HotkeySequenceRow::IsSavable(c.fields), c.savable);
-    const FolderItem file(QDir(testsupport::TestHome()).filePath("Savable.hks"));
-    ASSERT_TRUE(HotkeySequenceFile::Write(file, {HotkeySequenceRow(c.fields)}));
-    const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
-    const bool readBack = reading.outcome == platform::FileReading::Read && reading.rows.size() == 1 &&
-                          reading.rows[0].Fields() == c.fields;
-    EXPECT_EQ(readBack, c.savable);
+    const std::vector rows{HotkeySequenceRow(c.fields)};
+    EXPECT_EQ(
+        testsupport::WrittenRowsReadBack(rows, "Savable.hks", &HotkeySequenceFile::Write, &HotkeySequenceFile::Load),
+        c.savable);
   }
 }
 
@@ -235,17 +234,10 @@ TEST(HotkeySequenceFile, AFileThatCannotBeReadGivesNothing) {
 // Empty rows are written as lines of TABs alone, and read again as a
 // sequence: a file the reader takes is never written into one it refuses.
 TEST(HotkeySequenceFile, ASequenceOfEmptyRowsIsReadAgainOnceWritten) {
-  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(7, '\t') + '\r'}) {
-    SCOPED_TRACE(bytes.toStdString());
-    const FolderItem file(testsupport::WriteFile("Seq/Empty Rows.hks", bytes));
-    const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
-    ASSERT_EQ(reading.outcome, platform::FileReading::Read);
-    const FolderItem copy(testsupport::WriteFile("Seq/Copy.hks", {}));
-    ASSERT_TRUE(HotkeySequenceFile::Write(copy, reading.rows));
-    const HotkeySequenceFile::Reading again = HotkeySequenceFile::Load(copy);
-    ASSERT_EQ(again.outcome, platform::FileReading::Read);
-    EXPECT_EQ(again.rows, reading.rows);
-  }
+  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(7, '\t') + '\r'})
+    EXPECT_TRUE(
+        testsupport::EmptyRowsReadAgain(bytes, "Rows.hks", &HotkeySequenceFile::Write, &HotkeySequenceFile::Load))
+        << bytes.toStdString();
 }
 
 TEST(HotkeySequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {

@@ -131,7 +131,8 @@ void RunShow(unsigned seed, Tally& tally) {
   // characters, now and then one with a TAB.
   QStringList destinations;
   for (int i = 0, n = values.Pick(4); i < n; ++i)
-    destinations << (values.Chance(10) ? values.FileName(8) + QLatin1Char('\t') + values.FileName(8) : values.FileName(16));
+    destinations << (values.Chance(10) ? values.FileName(8) + QLatin1Char('\t') + values.FileName(8)
+                                       : values.FileName(16));
 
   timeline::TimelineRows rows(timeline::MidiEventsSchema());
   std::map<QString, MIDIEventPanel> saved;  // by event name

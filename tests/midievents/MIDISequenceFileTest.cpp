@@ -12,6 +12,7 @@
 #include "platform/ListBox.h"
 #include "tests/midievents/SequenceFileFixture.h"
 #include "tests/support/CueFileSamples.h"
+#include "tests/support/SequenceRoundTrip.h"
 #include "tests/support/TestSupport.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -118,12 +119,9 @@ TEST(MIDISequenceRow, ARowIsSavableExactlyWhenItsFileReadsItBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MIDISequenceRow::IsSavable(WithMarker(c.fields, "0")), c.savable);
-    const FolderItem file(QDir(testsupport::TestHome()).filePath("Savable.mds"));
-    ASSERT_TRUE(MIDISequenceFile::Write(file, {MIDISequenceRow(WithMarker(c.fields, ""))}));
-    const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
-    const bool readBack = reading.outcome == platform::FileReading::Read && reading.rows.size() == 1 &&
-                          reading.rows[0].Fields() == WithMarker(c.fields, "");
-    EXPECT_EQ(readBack, c.savable);
+    const std::vector rows{MIDISequenceRow(WithMarker(c.fields, ""))};
+    EXPECT_EQ(testsupport::WrittenRowsReadBack(rows, "Savable.mds", &MIDISequenceFile::Write, &MIDISequenceFile::Load),
+              c.savable);
   }
 }
 
@@ -189,17 +187,10 @@ TEST(MIDISequenceFile, AFileThatCannotBeReadGivesNothing) {
 // Empty rows are written as lines of TABs alone, and read again as a
 // sequence: a file the reader takes is never written into one it refuses.
 TEST(MIDISequenceFile, ASequenceOfEmptyRowsIsReadAgainOnceWritten) {
-  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(33, '\t') + '\r'}) {
-    SCOPED_TRACE(bytes.toStdString());
-    const FolderItem file(testsupport::WriteFile("Seq/Empty Rows.mds", bytes));
-    const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
-    ASSERT_EQ(reading.outcome, platform::FileReading::Read);
-    const FolderItem copy(testsupport::WriteFile("Seq/Copy.mds", {}));
-    ASSERT_TRUE(MIDISequenceFile::Write(copy, reading.rows));
-    const MIDISequenceFile::Reading again = MIDISequenceFile::Load(copy);
-    ASSERT_EQ(again.outcome, platform::FileReading::Read);
-    EXPECT_EQ(again.rows, reading.rows);
-  }
+  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(33, '\t') + '\r'})
+    EXPECT_TRUE(
+        testsupport::EmptyRowsReadAgain(bytes, "Rows.mds", &MIDISequenceFile::Write, &MIDISequenceFile::Load))
+        << bytes.toStdString();
 }
 
 TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {

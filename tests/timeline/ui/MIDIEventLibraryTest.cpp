@@ -126,7 +126,8 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
     ChooseInMenus(QStringLiteral("  Add Event"));
     return {
         {"space bar", [this] { QTest::keyClick(editor, Qt::Key_Space); }},
-        {"add button", [this] { QTest::mouseClick(editor->AddToTimeCodeListButton, Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"add button",
+         [this] { QTest::mouseClick(editor->AddToTimeCodeListButton, Qt::LeftButton, {}, QPoint(5, 5)); }},
         {"menu", [this] { editor->HandleTimecodeListContextualClick(); }},
         {"text drop", [this] { editor->ListBox2->DropObject(QStringLiteral("text"), -1); }},
         {"track menu's New Event", [this] { editor->EventTrack1->CreateNewEvent(300); }},
