@@ -9,6 +9,7 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
+#include "timeline/TimelineRows.h"
 
 namespace HotkeyEventFile {
 
@@ -36,6 +37,25 @@ qint32 Contents::OpenedColor() const {
   // the values when the header matched, right after the header otherwise.
   const qint32 color = platform::ValInt(Line(HeaderMatches() ? 6 : 2));
   return color >= 0 && color <= HotkeySequenceRow::MaxColorIndex ? color : 0;
+}
+
+std::optional<std::vector<QString>> PlacedEventRow(const timeline::TimelineRows& rows, const QString& name,
+                                                   const QStringList& eventComponent) {
+  constexpr int kComponentCount = 5;  // application, title, key text, return flag, colour
+  if (eventComponent.size() < kComponentCount) return std::nullopt;
+  const std::vector<QString> source(eventComponent.begin(), eventComponent.end());
+  std::optional<std::vector<QString>> row = rows.BuildRow(name, source);
+  if (!row || !HotkeySequenceRow::IsSavable(QStringList(row->begin(), row->end()))) return std::nullopt;
+  return row;
+}
+
+QStringList Contents::EventComponent() const {
+  QStringList component;
+  if (!HeaderMatches()) return component;
+  for (int line = 2; line <= 5 && line <= Lines.size(); ++line) component << Line(line);
+  if (component.size() < 4) return component;
+  component << (Lines.size() >= 6 ? Line(6) : QStringLiteral("0"));
+  return component;
 }
 
 std::optional<Contents> Read(const platform::FolderItem& file) {

@@ -16,9 +16,14 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+
+namespace timeline {
+class TimelineRows;
+}
 
 // What the editor's definition strip holds: the values an event file keeps,
 // and the marker colour chosen in the editor (not kept in the file).
@@ -51,7 +56,21 @@ struct Contents {
   // after the values when the header matched (line 6), else of line 2; 0 at
   // the end of the file, for no number, and outside the colours 0-15.
   qint32 OpenedColor() const;
+  // The values as the library's selection reads them to place the event:
+  // lines 2-5 after a matching header (only the lines the file has), then
+  // line 6 or "0" when the file ends before it. A file without the header
+  // gives none.
+  QStringList EventComponent() const;
 };
+
+// The time-code row (cells 0-8 of the hotkey schema) that placing the
+// library event `name` with these component values adds, before its time
+// and marker are set; nothing when the component is no whole event (fewer
+// than five values) or when the row could not be saved as it is
+// (HotkeySequenceRow::IsSavable): a file changed by hand, whose values would
+// make the saved sequence refused or read differently.
+std::optional<std::vector<QString>> PlacedEventRow(const timeline::TimelineRows& rows, const QString& name,
+                                                   const QStringList& eventComponent);
 
 // Nothing when the file cannot be read.
 std::optional<Contents> Read(const platform::FolderItem& file);

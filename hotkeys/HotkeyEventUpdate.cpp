@@ -61,10 +61,16 @@ std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequ
   const QString windowTitle = contents->Line(3);
   const QString keyText = contents->Line(4);
   const QString returnFlag = contents->Line(5);
-  // A file changed by hand may hold a TAB, which a row cannot carry.
-  for (const QString* value : {&application, &windowTitle, &keyText, &returnFlag})
-    if (!IsUsableHotkeyField(*value)) return refreshed;
   const QString color = platform::Str(selectedMarkerColor);
+  // A file changed by hand may hold a value a saved sequence would not read
+  // back (a TAB, a return flag other than "Yes" or "No"): the rows stay.
+  HotkeySequenceRow probe;
+  probe.SetField(HotkeySequenceRow::ApplicationField, application);
+  probe.SetField(HotkeySequenceRow::KeyTextField, keyText);
+  probe.SetField(HotkeySequenceRow::ReturnField, returnFlag);
+  probe.SetField(HotkeySequenceRow::WindowTitleField, windowTitle);
+  probe.SetField(HotkeySequenceRow::ColorField, color);
+  if (!HotkeySequenceRow::IsSavable(probe.Fields())) return refreshed;
 
   for (size_t r = 0; r < rows.size(); ++r) {
     HotkeySequenceRow& row = rows[r];
@@ -77,6 +83,32 @@ std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequ
     refreshed.push_back(static_cast<int>(r));
   }
   return refreshed;
+}
+
+std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& rows,
+                                                        const platform::FolderItem& eventFile,
+                                                        qint32 selectedMarkerColor, const AskUpdate& ask) {
+  std::vector<HotkeySequenceRow> sequence;
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const timeline::Row cells = rows.RowCells(r);
+    sequence.emplace_back(QStringList(cells.begin(), cells.begin() + HotkeySequenceRow::FieldCount));
+  }
+  const std::optional<std::vector<int>> refreshed =
+      UpdateEventInTimeCodeList(sequence, eventFile, selectedMarkerColor, ask);
+  if (!refreshed || refreshed->empty()) return std::nullopt;
+  timeline::Edit edit;
+  const auto merge = [&edit](const timeline::Edit& next) {
+    edit.rowsChanged = edit.rowsChanged || next.rowsChanged;
+    edit.selectionChanged = edit.selectionChanged || next.selectionChanged;
+    edit.modified = edit.modified || next.modified;
+    edit.listIndex = next.listIndex;
+  };
+  for (int r : *refreshed)
+    for (int field : {HotkeySequenceRow::ApplicationField, HotkeySequenceRow::KeyTextField,
+                      HotkeySequenceRow::ReturnField, HotkeySequenceRow::WindowTitleField})
+      merge(rows.SetCell(r, field, sequence[size_t(r)].Field(field)));
+  for (int r : *refreshed) merge(rows.SetMarkerColour(rows.MarkerOfRow(r), sequence[size_t(r)].Color()));
+  return edit;
 }
 
 QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinition& definition) {

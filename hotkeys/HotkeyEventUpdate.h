@@ -16,6 +16,7 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FolderItem.h"
 #include "timeline/SavedSequenceUpdate.h"
+#include "timeline/TimelineRows.h"
 
 namespace HotkeyEventUpdate {
 
@@ -31,13 +32,21 @@ using AskUpdate = std::function<bool(const QString& question)>;
 // is named after the event file, asks TimeCodeListQuestion through `ask`;
 // after "Update" every such row takes the application, key text, return flag
 // and window title of the file and `selectedMarkerColor`. Gives the indices
-// of the refreshed rows (empty when the file could not be read: the rows
-// stay as they were), so that the editor recolours their markers, redraws
-// and marks itself modified; nothing when no row uses the event or the
+// of the refreshed rows (empty when the file could not be read, or holds a
+// value a sequence file cannot keep as it is: the rows stay as they were),
+// so that the editor recolours their markers, redraws and marks itself
+// modified; nothing when no row uses the event or the
 // answer was "Cancel".
 std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
                                                           const platform::FolderItem& eventFile,
                                                           qint32 selectedMarkerColor, const AskUpdate& ask);
+
+// The same for the editor's rows (the hotkey schema): the refreshed rows
+// take the file's values in their cells and `selectedMarkerColor` on their
+// markers. Gives the edit to show; nothing when no row was refreshed.
+std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& rows,
+                                                        const platform::FolderItem& eventFile,
+                                                        qint32 selectedMarkerColor, const AskUpdate& ask);
 
 // The nine fields a refreshed line gets: 0 the event name (`fileName` less
 // its last four characters), 1 and 2 empty (each line's own time code and

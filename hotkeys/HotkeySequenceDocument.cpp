@@ -33,11 +33,10 @@ platform::SaveOutcome HotkeySequenceDocument::SaveToFile(const platform::FolderI
 bool HotkeySequenceDocument::OpenHotkeySequence(const platform::FolderItem& file) {
   const HotkeySequenceFile::Reading reading =
       file.IsNull() ? HotkeySequenceFile::Reading{} : HotkeySequenceFile::Load(file);
-  if (reading.outcome != platform::FileReading::Read) {
-    const timeline::Edit emptied = rows_.Clear();
-    if (hooks_.ShowRows) hooks_.ShowRows(emptied);
-    return false;
-  }
+  // The whole file is read before anything changes: a file that cannot be
+  // read must not leave an empty list tied to the sequence open before,
+  // which the next Save would write over it.
+  if (reading.outcome != platform::FileReading::Read) return false;
   std::vector<timeline::Row> rows;
   rows.reserve(reading.rows.size());
   for (const HotkeySequenceRow& row : reading.rows) {

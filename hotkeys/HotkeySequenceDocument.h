@@ -40,8 +40,8 @@ class HotkeySequenceDocument : public timeline::SequenceDocument {
   // Replaces the rows by the file's, each with a new marker in file order,
   // and ties the document to the file; the opened sequence counts as saved,
   // File > Save is disabled and Save As enabled. A missing file, one that
-  // cannot be read or one that is no hotkey sequence empties the rows and
-  // markers and gives false; the file and the saved state stay as they were.
+  // cannot be read or one that is no hotkey sequence gives false and changes
+  // nothing: the rows, markers, file and saved state stay as they were.
   bool OpenHotkeySequence(const platform::FolderItem& file);
 
   // File > New: no rows and no file tied (CurrentlyOpenedHotkey is kept, but

@@ -18,7 +18,8 @@ std::vector<HotkeySequenceRow> RowsOf(const QString& text, bool& isSequence) {
     const QStringList fields = line.split(QLatin1Char('\t'));
     const bool eventLine = HotkeySequenceRow::IsFileLine(fields);
     rows.emplace_back(fields);
-    check.Line(eventLine, !line.isEmpty(),
+    // A line of empty fields (an empty row as the writer writes it) is no text.
+    check.Line(eventLine, line.size() > line.count(QLatin1Char('\t')),
                !rows.back().Field(HotkeySequenceRow::TimeCodeField).isEmpty() ||
                    !rows.back().Field(HotkeySequenceRow::SecondsField).isEmpty());
   }

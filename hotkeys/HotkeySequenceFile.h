@@ -23,7 +23,8 @@ struct Reading {
 // when the file cannot be opened, or when it is no hotkey sequence: it
 // holds control characters other than TAB, CR and LF, a line is no hotkey
 // line (HotkeySequenceRow::IsFileLine), or no line of a file with text in
-// it has a time (a time code or seconds).
+// it has a time (a time code or seconds); a line of TABs alone, an empty
+// row as Write writes it, is no text.
 Reading Load(const platform::FolderItem& file);
 
 // The rows as Load reads them, without asking whether the file is a

@@ -30,6 +30,14 @@ bool HotkeySequenceRow::IsFileLine(const QStringList& fields) {
   return field(ColorField).isEmpty() || platform::IsWholeNumber(field(ColorField));
 }
 
+bool HotkeySequenceRow::IsSavable(const QStringList& fields) {
+  const QStringList line = fields.mid(0, FieldCount);
+  for (const QString& field : line)
+    for (const QChar c : field)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  return IsFileLine(line);
+}
+
 QString HotkeySequenceRow::FileLine() const { return fields_.join(QLatin1Char('\t')); }
 
 std::optional<HotkeySequenceRow> HotkeySequenceRow::Make(const QString& name, double seconds,

@@ -34,6 +34,13 @@ class HotkeySequenceRow {
   // "."; the seconds empty (0) or a number, the return flag empty, "Yes" or
   // "No" (any letter case) and the colour empty or a whole number.
   static bool IsFileLine(const QStringList& fields);
+  // Whether a row with these fields (0-7) is written and read back as it
+  // is: no field holds a control character (a TAB would shift the later
+  // fields, a line end split the line, any other make the file no
+  // sequence), and the line passes IsFileLine. A row that fails would make
+  // its whole file refused, or read differently. (A file also needs a time
+  // on one of its lines, which every placed row has.)
+  static bool IsSavable(const QStringList& fields);
   // The eight fields joined by TAB: seven TABs, none at the end.
   QString FileLine() const;
 

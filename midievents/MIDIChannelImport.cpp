@@ -77,6 +77,8 @@ std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int cha
   return rows;
 }
 
+bool IsImportable(const Choice& choice) { return IsSavableMIDISequenceText(choice.destination); }
+
 std::vector<TimedRow> ImportedRows(const MIDIPlayer::ParsedSong& song, const Choice& choice, int patchStart,
                                    int markerColor) {
   std::vector<TimedRow> rows;

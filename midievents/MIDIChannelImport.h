@@ -37,9 +37,14 @@ std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int cha
 // What the dialog's OK hands back.
 struct Choice {
   int channel = 0;             // the file's channel, 1-16
-  QString destination;         // the destination's name as shown, any text
+  QString destination;         // the destination's name as shown, any text typed
   int destinationChannel = 0;  // the destination's channel, 0-15
 };
+
+// Whether the rows of a choice can be saved as they are: the destination,
+// which the user may type, holds no TAB, line break or other control
+// character (MIDISequenceRow::IsSavable); the editor refuses the import otherwise.
+bool IsImportable(const Choice& choice);
 
 // A row to add and its time in seconds (not rounded).
 using TimedRow = std::pair<double, timeline::Row>;

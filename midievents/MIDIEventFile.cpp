@@ -61,6 +61,23 @@ MIDIEvent StoredEvent(const MIDIEventPanel& panel, bool programsFromOne) {
   return event;
 }
 
+std::optional<std::vector<QString>> PlacedEventRow(const QString& name, const QStringList& eventComponent) {
+  if (eventComponent.size() <= MIDIEventFile::ValueLineCount) return std::nullopt;
+  QStringList row(MIDISequenceRow::FieldCount, QString());
+  row[MIDISequenceRow::NameField] = name;
+  for (int i = 0; i < MIDIEventFile::ValueLineCount; ++i)
+    row[MIDISequenceRow::SubEventField(1) + i] = eventComponent[i];
+  row[MIDISequenceRow::ColorField] = eventComponent[MIDIEventFile::ValueLineCount];
+  if (!MIDISequenceRow::IsSavable(row)) return std::nullopt;
+  return std::vector<QString>(row.begin(), row.end());
+}
+
+bool IsSavableMIDIEvent(const MIDIEventPanel& panel) {
+  for (const PanelSubEvent& sub : panel.SubEvents)
+    if (!IsSavableMIDISequenceText(sub.Destination)) return false;
+  return true;
+}
+
 bool IsUsableMIDIEventName(const QString& name) { return IsUsableMIDISequenceField(name); }
 
 platform::FolderItem MIDIEventLibrary::EventsFolder() {

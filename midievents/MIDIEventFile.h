@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "midievents/MIDISubEvent.h"
 #include "platform/FileErrors.h"
@@ -62,6 +63,21 @@ bool Write(const platform::FolderItem& file, const MIDIEvent& event);
 
 // The panel in stored form, as the file writer converts it.
 MIDIEvent StoredEvent(const MIDIEventPanel& panel, bool programsFromOne);
+
+// The time-code row (fields 0-34) that placing the library event `name`
+// adds, before its time and marker are set: the name, the component's
+// sub-event lines in fields 2-31 and its colour line in 33 (see
+// Contents::EventComponent). Nothing when the component is no whole event
+// (fewer than 31 lines) or when the row could not be saved as it is
+// (MIDISequenceRow::IsSavable): a file changed by hand or damaged, whose
+// values would make the saved sequence refused or read differently.
+std::optional<std::vector<QString>> PlacedEventRow(const QString& name, const QStringList& eventComponent);
+
+// Whether the panel's event can be saved as it is: its destinations (the
+// names the MIDI system gives) are lines of the event file and fields of
+// every sequence row made from it, so they may hold no TAB, line break or
+// other control character.
+bool IsSavableMIDIEvent(const MIDIEventPanel& panel);
 
 // Whether a text can be an event's name: it is a line of the library and a
 // TAB-separated field of every sequence row, so it may hold no TAB, CR or LF.

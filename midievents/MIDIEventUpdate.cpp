@@ -53,7 +53,10 @@ std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& 
   for (int r = 0; r < n && !used; ++r) used = NamesEvent(rows.Cell(r, MIDISequenceRow::NameField), name);
   if (!used || !ask || !ask(TimeCodeListQuestion())) return std::nullopt;
 
-  const std::optional<MIDIEventFile::Contents> contents = MIDIEventFile::Read(eventFile);
+  std::optional<MIDIEventFile::Contents> contents = MIDIEventFile::Read(eventFile);
+  // A file changed by hand may hold a line a saved sequence would not read
+  // back (a TAB, a type outside 0-4): the rows keep their sub-events.
+  if (contents && !PlacedEventRow(name, contents->EventComponent())) contents.reset();
   timeline::Edit edit;
   for (int r = 0; r < n; ++r) {
     if (!NamesEvent(rows.Cell(r, MIDISequenceRow::NameField), name)) continue;

@@ -22,7 +22,8 @@ std::vector<MIDISequenceRow> RowsOf(const QString& text, bool& isSequence) {
     QStringList fields = line.split(QLatin1Char('\t'));
     const bool eventLine = MIDISequenceRow::IsFileLine(fields);
     rows.push_back(MIDISequenceRow::FromFileFields(std::move(fields)));
-    check.Line(eventLine, !line.isEmpty(),
+    // A line of empty fields (an empty row as the writer writes it) is no text.
+    check.Line(eventLine, line.size() > line.count(QLatin1Char('\t')),
                !rows.back().Field(MIDISequenceRow::TimeCodeField).isEmpty() ||
                    !rows.back().Field(MIDISequenceRow::SecondsField).isEmpty());
   }

@@ -40,6 +40,13 @@ bool MIDISequenceRow::IsFileLine(const QStringList& fields) {
   return field(ColorField).isEmpty() || platform::IsWholeNumber(field(ColorField));
 }
 
+bool MIDISequenceRow::IsSavable(const QStringList& fields) {
+  const QStringList line = fields.mid(0, StoredFieldCount);
+  for (const QString& field : line)
+    if (!IsSavableMIDISequenceText(field)) return false;
+  return IsFileLine(line);
+}
+
 QString MIDISequenceRow::FileLine() const { return fields_.mid(0, StoredFieldCount).join(QLatin1Char('\t')); }
 
 QStringList MIDISequenceRow::CueCells() const { return fields_.mid(0, CueFieldCount); }
@@ -62,6 +69,12 @@ double MIDISequenceRow::Seconds() const { return platform::Val(Field(SecondsFiel
 qint32 MIDISequenceRow::Color() const {
   const qint32 color = platform::ValInt(Field(ColorField));
   return color >= 0 && color <= MaxColorIndex ? color : 0;
+}
+
+bool IsSavableMIDISequenceText(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  return true;
 }
 
 bool IsUsableMIDISequenceField(const QString& text) {

@@ -51,6 +51,13 @@ class MIDISequenceRow {
   // empty or whole numbers in their ranges, the colour empty or a whole
   // number, and the seconds empty (0) or a number.
   static bool IsFileLine(const QStringList& fields);
+  // Whether a row with these fields is written and read back as it is: no
+  // field of the file line (0-33) holds a control character (a TAB would
+  // shift the later fields, a line end split the line, any other make the
+  // file no sequence), and the line passes IsFileLine. A row that fails
+  // would make its whole file refused, or read differently. (A file also
+  // needs a time on one of its lines, which every placed row has.)
+  static bool IsSavable(const QStringList& fields);
   // Fields 0-33 joined by TAB: 33 TABs, none at the end.
   QString FileLine() const;
   // Fields 0-32, the cells of a cue list row.
@@ -77,3 +84,5 @@ class MIDISequenceRow {
 // A field of a row, or a line of an event file: a TAB would shift the later
 // fields, a CR or LF would split the line.
 bool IsUsableMIDISequenceField(const QString& text);
+// A text a sequence file keeps as it is: one without any control character.
+bool IsSavableMIDISequenceText(const QString& text);

@@ -52,6 +52,15 @@ QString CheckHotkeySequenceFile(const uint8_t* data, size_t size) {
   if (!HotkeySequenceFile::Write(copy, *rows)) return QStringLiteral("the sequence could not be written");
   const auto again = HotkeySequenceFile::Read(copy);
   if (!again || *again != *rows) return QStringLiteral("the sequence differs after writing and reading");
+  // A file the show takes for a sequence holds only rows a save keeps, and
+  // written again it is still taken.
+  if (HotkeySequenceFile::Load(file).outcome == platform::FileReading::Read) {
+    for (const HotkeySequenceRow& row : *rows)
+      if (!HotkeySequenceRow::IsSavable(row.Fields()))
+        return QStringLiteral("a sequence's row that a save would not keep");
+    if (HotkeySequenceFile::Load(copy).outcome != platform::FileReading::Read)
+      return QStringLiteral("a sequence written again is refused");
+  }
   return {};
 }
 

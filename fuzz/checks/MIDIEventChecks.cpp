@@ -44,6 +44,15 @@ QString CheckMIDISequenceFile(const uint8_t* data, size_t size) {
   if (!MIDISequenceFile::Write(copy, *rows)) return QStringLiteral("the sequence could not be written");
   const auto again = MIDISequenceFile::Read(copy);
   if (!again || *again != *rows) return QStringLiteral("the sequence differs after writing and reading");
+  // A file the show takes for a sequence holds only rows a save keeps, and
+  // written again it is still taken.
+  if (MIDISequenceFile::Load(file).outcome == platform::FileReading::Read) {
+    for (const MIDISequenceRow& row : *rows)
+      if (!MIDISequenceRow::IsSavable(row.Fields()))
+        return QStringLiteral("a sequence's row that a save would not keep");
+    if (MIDISequenceFile::Load(copy).outcome != platform::FileReading::Read)
+      return QStringLiteral("a sequence written again is refused");
+  }
   return {};
 }
 

@@ -247,15 +247,9 @@ bool HotkeyEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex(
 std::optional<std::vector<QString>> HotkeyEventEdit::PlacedEventRow() const {
   const int event = ListBox1->ListIndex();
   // Only an event whose file gave all five values can be placed; and only
-  // values a sequence line can carry (no TAB, CR or LF).
-  if (event < 0 || EventComponent.size() < kEventComponentCount) return std::nullopt;
-  const QString name = ListBox1->Cell(event, 0);
-  const std::vector<QString> source(EventComponent.begin(), EventComponent.end());
-  std::optional<timeline::Row> row = rows_->BuildRow(name, source);
-  if (!row) return std::nullopt;
-  for (const QString& cell : *row)
-    if (!IsUsableHotkeyField(cell)) return std::nullopt;
-  return row;
+  // values a sequence file keeps as they are.
+  if (event < 0) return std::nullopt;
+  return HotkeyEventFile::PlacedEventRow(*rows_, ListBox1->Cell(event, 0), EventComponent);
 }
 
 void HotkeyEventEdit::AddEventToList(bool replace) {
@@ -364,7 +358,10 @@ SaveResult HotkeyEventEdit::SaveWithDialog() {
 
 bool HotkeyEventEdit::OpenHotkeySequence(const platform::FolderItem& file) {
   if (document_->OpenHotkeySequence(file)) return true;
-  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event."));
+  // Said as the other editors say it: the sequence, by its file's name.
+  SaveFlow::ReportDamagedFile(file.IsNull() ? QStringLiteral("Could not open the hotkey sequence.")
+                                            : QStringLiteral("Could not open the hotkey sequence file ") + file.Name() +
+                                                  QStringLiteral("."));
   return false;
 }
 

@@ -90,7 +90,6 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   // change of the library's selection; complete (5 entries) only after a
   // file with the header and all four values was read.
   QStringList EventComponent;
-  static constexpr int kEventComponentCount = 5;
   timeline::TimelineRows* Rows() override { return rows_.get(); }
   // The open sequence: its file, its saved state and its commands.
   HotkeySequenceDocument& Document() { return *document_; }

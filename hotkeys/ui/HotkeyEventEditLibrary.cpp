@@ -179,22 +179,6 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
 
 void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
 
-namespace {
-
-// The values of an event file as the library's selection reads them: the
-// four lines after a matching header (only the lines the file has), then
-// the colour line or "0". A file without the header gives none.
-QStringList ReadEventComponent(const HotkeyEventFile::Contents& contents) {
-  QStringList component;
-  if (!contents.HeaderMatches()) return component;
-  for (int line = 2; line <= 5 && line <= contents.Lines.size(); ++line) component << contents.Line(line);
-  if (component.size() < 4) return component;
-  component << (contents.Lines.size() >= 6 ? contents.Line(6) : QStringLiteral("0"));
-  return component;
-}
-
-}  // namespace
-
 void HotkeyEventEdit::ListBox1_Change() {
   EventComponent.clear();
   const int row = ListBox1->ListIndex();
@@ -208,7 +192,7 @@ void HotkeyEventEdit::ListBox1_Change() {
     ReportEventFile();
     return;
   }
-  EventComponent = ReadEventComponent(*contents);
+  EventComponent = contents->EventComponent();
 }
 
 void HotkeyEventEdit::ReportEventFile() const {
@@ -261,20 +245,10 @@ void HotkeyEventEdit::DeleteEvent() {
 }
 
 void HotkeyEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
-  std::vector<HotkeySequenceRow> sequence;
-  for (int r = 0; r < rows_->RowCount(); ++r) {
-    const timeline::Row cells = rows_->RowCells(r);
-    sequence.emplace_back(QStringList(cells.begin(), cells.begin() + HotkeySequenceRow::FieldCount));
-  }
-  const std::optional<std::vector<int>> refreshed =
-      HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(sequence, eventFile, SelectedMarkerColor);
-  if (!refreshed || refreshed->empty()) return;
-  for (int r : *refreshed)
-    for (int field : {HotkeySequenceRow::ApplicationField, HotkeySequenceRow::KeyTextField,
-                      HotkeySequenceRow::ReturnField, HotkeySequenceRow::WindowTitleField})
-      ShowEdit(rows_->SetCell(r, field, sequence[size_t(r)].Field(field)), true);
-  for (int r : *refreshed)
-    ShowEdit(rows_->SetMarkerColour(rows_->MarkerOfRow(r), sequence[size_t(r)].Color()), true);
+  const std::optional<timeline::Edit> edit =
+      HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor);
+  if (!edit) return;
+  ShowEdit(*edit, true);
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;

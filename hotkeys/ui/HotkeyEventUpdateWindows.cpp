@@ -37,6 +37,12 @@ std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequ
   return HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, eventFile, selectedMarkerColor, &Ask);
 }
 
+std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
+                                                        const platform::FolderItem& eventFile,
+                                                        qint32 selectedMarkerColor) {
+  return HotkeyEventUpdate::UpdateEventInTimelineRows(rows, eventFile, selectedMarkerColor, &Ask);
+}
+
 HotkeyEventUpdate::SavedSequencesResult UpdateEventInAllSavedSequences(const QStringList& eventArray) {
   HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(eventArray, &Ask);
   ReportFailures(result.Failed, result.LastReason);

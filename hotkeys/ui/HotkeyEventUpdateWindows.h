@@ -18,6 +18,10 @@ bool Ask(const QString& question);
 std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
                                                           const platform::FolderItem& eventFile,
                                                           qint32 selectedMarkerColor);
+// HotkeyEventUpdate::UpdateEventInTimelineRows, asked in that window.
+std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
+                                                        const platform::FolderItem& eventFile,
+                                                        qint32 selectedMarkerColor);
 
 // HotkeyEventUpdate::UpdateEventInAllSavedSequences, asked in that window;
 // the files that could not be read or written are named in one message once

@@ -1,11 +1,19 @@
 #include "midievents/ui/MIDIEventEditorFile.h"
 
 #include "app/FileTypes.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 
 namespace MIDIEventEditorFile {
 
 bool SaveMIDIEvent(MIDIEventLibrary& library, const MIDIEventPanel& panel) {
+  // A destination that would split the event file's lines, or a sequence
+  // row's fields, is refused before the dialog.
+  if (!IsSavableMIDIEvent(panel)) {
+    ShowAlert(QStringLiteral("Could not save the MIDI event."),
+              QStringLiteral("The destination may not contain a tab, a line break or another control character."));
+    return false;
+  }
   SaveFlow::Request request;
   request.startFolder = MIDIEventLibrary::EventsFolder().Path();
   request.suggestedName = QStringLiteral("New Event") + MIDIEventFile::Extension();

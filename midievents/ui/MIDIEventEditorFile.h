@@ -11,8 +11,10 @@ namespace MIDIEventEditorFile {
 // Asks for a file in the events folder (suggesting "New Event.mev") and
 // writes the panel's event to it, with ".mev" added when the chosen name
 // lacks it (asking about replacing that longer name when it is taken). A
-// name that cannot be an event's name is refused with a message before
-// anything is written; a failed write is reported ("Could not write the file
+// name that cannot be an event's name, or a destination that cannot be a
+// line of the file ("Could not save the MIDI event." over "The destination
+// may not contain a tab, a line break or another control character."), is
+// refused with a message before anything is written; a failed write is reported ("Could not write the file
 // <chosen name> to disk." over "Check the disk storage media." and the
 // system's reason). After a save the library is refilled, and when both the
 // name chosen and the file written existed before, the open sequence and

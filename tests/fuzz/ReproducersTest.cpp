@@ -30,6 +30,8 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("buttongrid"), {QStringLiteral("buttongrid")}},
       {QStringLiteral("versiondesc"), {QStringLiteral("versiondesc")}},
       {QStringLiteral("updatezip"), {QStringLiteral("updatezip")}},
+      {QStringLiteral("hotkeysequence"), {QStringLiteral("hotkeysequence")}},
+      {QStringLiteral("midisequence"), {QStringLiteral("midisequence")}},
   };
   return folders;
 }

@@ -252,6 +252,19 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
   EXPECT_TRUE(refused->empty());
   EXPECT_TRUE(rows == OpenRows());
   EXPECT_EQ(questions.size(), 3);
+
+  // A return flag changed by hand, or a control character, would make the
+  // saved sequence refused whole.
+  for (const char* bad : {"QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rMaybe\r",
+                          "QRVNHotkeySequenceV1\rPre\x01senter\rSlides\r<page down>\rNo\r"}) {
+    SCOPED_TRACE(bad);
+    testsupport::WriteFile("Hotkey Events/Next Slide.htk", bad);
+    answers = {"Update"};
+    const std::optional<std::vector<int>> kept = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->empty());
+    EXPECT_TRUE(rows == OpenRows());
+  }
 }
 
 // Saving an event over its file offers it to the open sequence and then to

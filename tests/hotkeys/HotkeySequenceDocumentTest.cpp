@@ -148,9 +148,10 @@ TEST_F(HotkeySequenceDocumentTest, OpenAndNew) {
     int rowsAfter;
   } cases[] = {
       {"open a sequence", Command::Open, good, true, 2},
-      {"open a damaged file", Command::Open, damaged, false, 0},
-      {"open a missing file", Command::Open, File(QStringLiteral("Gone.hks")), false, 0},
-      {"open no file", Command::Open, FolderItem(), false, 0},
+      // A failed open leaves the list: emptied, it would be saved over the tied file.
+      {"open a damaged file", Command::Open, damaged, false, 2},
+      {"open a missing file", Command::Open, File(QStringLiteral("Gone.hks")), false, 2},
+      {"open no file", Command::Open, FolderItem(), false, 2},
       {"new", Command::New, FolderItem(), false, 0},
   };
   for (const auto& c : cases) {
@@ -162,12 +163,14 @@ TEST_F(HotkeySequenceDocumentTest, OpenAndNew) {
     shown = 0;
     fileSave.reset();
     fileSaveAs.reset();
+    const std::vector<timeline::Row> before = {rows.RowCells(0), rows.RowCells(1)};
     if (c.command == Command::Open)
       EXPECT_EQ(document->OpenHotkeySequence(c.file), c.opened);
     else
       document->NewHotkeySequence();
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(rows.RowCount(), c.rowsAfter);
+    // A failed open shows nothing new.
+    EXPECT_EQ(shown, c.command == Command::Open && !c.opened ? 0 : 1);
+    ASSERT_EQ(rows.RowCount(), c.rowsAfter);
     if (c.opened) {
       // Ends as saved (also after Don't Save), tied to the file, in time order.
       EXPECT_FALSE(document->WindowNeedsSaving);
@@ -178,7 +181,9 @@ TEST_F(HotkeySequenceDocumentTest, OpenAndNew) {
       EXPECT_EQ(fileSave, false);
       EXPECT_EQ(fileSaveAs, true);
     } else if (c.command == Command::Open) {
-      // The list is emptied; the file and the unsaved state stay.
+      // The list, the file and the unsaved state stay.
+      EXPECT_EQ(rows.RowCells(0), before[0]);
+      EXPECT_EQ(rows.RowCells(1), before[1]);
       EXPECT_TRUE(document->WindowNeedsSaving);
       EXPECT_EQ(document->CurrentlyOpenedHotkey.Path(), tied.Path());
       EXPECT_TRUE(recent.empty());

@@ -10,6 +10,7 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FolderItem.h"
 #include "tests/support/CueFileSamples.h"
+#include "tests/support/SequenceRoundTrip.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
@@ -133,6 +134,39 @@ TEST(HotkeySequenceRow, TabsAndLineEndsAreRefusedInEveryField) {
   EXPECT_TRUE(HotkeySequenceRow::Make(good[0], 1.0, good[1], good[2], good[3], good[4], good[5]));
 }
 
+// A row is savable exactly when its file reads back: the same fields, not refused.
+TEST(HotkeySequenceRow, ARowIsSavableExactlyWhenItsFileReadsItBack) {
+  const auto with = [](int field, const char* text) {
+    QStringList f = kNextSlide;
+    f[field] = QString::fromUtf8(text);
+    return f;
+  };
+  const struct {
+    const char* name;
+    QStringList fields;
+    bool savable;
+  } cases[] = {
+      {"a placed row", kNextSlide, true},
+      {"commas, quotes and other scripts", with(4, "<shift>a,\"b\" \u00e9\u4e2d"), true},
+      {"the return flag in other letters", with(5, "yES"), true},
+      {"no return flag or colour", Fields({"Cue", "00:00:01:000", "1", "App", "a", "", "", ""}), true},
+      {"a return flag other than Yes or No", with(5, "Maybe"), false},
+      {"a colour that is no number", with(7, "red"), false},
+      {"seconds that are no number", with(2, "soon"), false},
+      {"a TAB in the key text", with(4, "a\tb"), false},
+      {"a line end in the title", with(6, "Main\rWindow"), false},
+      {"a control character in the application", with(3, "Key\x01note"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HotkeySequenceRow::IsSavable(c.fields), c.savable);
+    const std::vector rows{HotkeySequenceRow(c.fields)};
+    EXPECT_EQ(
+        testsupport::WrittenRowsReadBack(rows, "Savable.hks", &HotkeySequenceFile::Write, &HotkeySequenceFile::Load),
+        c.savable);
+  }
+}
+
 // --- the file ---------------------------------------------------------------
 
 TEST(HotkeySequenceFile, ASequenceComesBackByteForByte) {
@@ -195,6 +229,15 @@ TEST(HotkeySequenceFile, AFileThatCannotBeReadGivesNothing) {
   EXPECT_FALSE(HotkeySequenceFile::Read(FolderItem(Fixture("Gone.hks"))));
   EXPECT_FALSE(HotkeySequenceFile::Read(FolderItem(testsupport::TestHome())));
   EXPECT_FALSE(HotkeySequenceFile::Read(FolderItem()));
+}
+
+// Empty rows are written as lines of TABs alone, and read again as a
+// sequence: a file the reader takes is never written into one it refuses.
+TEST(HotkeySequenceFile, ASequenceOfEmptyRowsIsReadAgainOnceWritten) {
+  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(7, '\t') + '\r'})
+    EXPECT_TRUE(
+        testsupport::EmptyRowsReadAgain(bytes, "Rows.hks", &HotkeySequenceFile::Write, &HotkeySequenceFile::Load))
+        << bytes.toStdString();
 }
 
 TEST(HotkeySequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {

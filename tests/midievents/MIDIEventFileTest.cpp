@@ -132,6 +132,55 @@ TEST(MIDIEventFile, ColoursOutsideTheTableReadAsZero) {
   }
 }
 
+// Placing a library event: the row it adds, or none for an event a saved
+// sequence would not keep as it is (a file changed by hand or damaged).
+TEST(MIDIEventFile, AnEventIsPlacedOnlyWhenASequenceKeepsItsValues) {
+  const std::optional<MIDIEventFile::Contents> verse = MIDIEventFile::Read(FolderItem(Fixture("Verse Patch.mev")));
+  ASSERT_TRUE(verse);
+  const std::optional<std::vector<QString>> row = PlacedEventRow(QStringLiteral("Verse"), verse->EventComponent());
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->size(), size_t(MIDISequenceRow::FieldCount));
+  EXPECT_EQ((*row)[0], "Verse");
+  EXPECT_TRUE((*row)[1].isEmpty());
+  EXPECT_EQ((*row)[2], "1");
+  EXPECT_EQ((*row)[8], "Synth B");
+  EXPECT_EQ((*row)[31], "0");
+  EXPECT_TRUE((*row)[32].isEmpty());
+  EXPECT_EQ((*row)[33], "3");
+
+  // Sub-event 3's type changed by hand to 7.
+  const std::optional<MIDIEventFile::Contents> unknown = MIDIEventFile::Read(FolderItem(Fixture("Unknown Type.mev")));
+  ASSERT_TRUE(unknown);
+  EXPECT_FALSE(PlacedEventRow(QStringLiteral("Unknown Type"), unknown->EventComponent()));
+
+  const auto changed = [&](int line, const char* text) {
+    QStringList component = verse->EventComponent();
+    component[line - 1] = QString::fromUtf8(text);
+    return component;
+  };
+  const struct {
+    const char* name;
+    QString eventName;
+    QStringList component;
+    bool placed;
+  } cases[] = {
+      {"a destination of other scripts", "Verse", changed(2, "Synth \u00e9, \"A\""), true},
+      {"a colour outside the table, kept as read", "Verse", changed(31, "16"), true},
+      {"a channel outside 0-15", "Verse", changed(3, "16"), false},
+      {"a parameter outside 0-127", "Verse", changed(4, "300"), false},
+      {"a type that is no number", "Verse", changed(1, "Program"), false},
+      {"a TAB in a destination", "Verse", changed(2, "Synth\tA"), false},
+      {"a control character in a destination", "Verse", changed(2, "Synth\x01"), false},
+      {"a colour that is no number", "Verse", changed(31, "red"), false},
+      {"a TAB in the event's name", "Ver\tse", verse->EventComponent(), false},
+      {"no colour line read", "Verse", verse->EventComponent().mid(0, 30), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlacedEventRow(c.eventName, c.component).has_value(), c.placed);
+  }
+}
+
 TEST(MIDIEventFile, AFailedWriteLeavesTheOldFile) {
   const QString path = testsupport::WriteFile("Events/Verse.mev", testsupport::ReadFile(Fixture("Verse Patch.mev")));
   MIDIEvent event;

@@ -165,11 +165,16 @@ timeline::Row RowOf(const QString& name, const QString& timeCode, const QString&
 }  // namespace
 
 TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAndColour) {
-  QByteArray eventFile;
-  for (int i = 1; i <= 30; ++i) eventFile += "new" + QByteArray::number(i) + "\r";
-  eventFile += "7\r";
+  // Six control changes on a new destination, sub-event k on channel k, controller k.
+  QStringList newLines;
+  for (int k = 1; k <= 6; ++k) newLines << "2" << "Synth New" << QString::number(k) << QString::number(k) << "100";
+  QByteArray eventFile = (newLines.join('\r') + "\r7\r").toUtf8();
   const FolderItem file(testsupport::WriteFile("Intro.mev", eventFile));
   const FolderItem missing(QDir(testsupport::TestHome()).filePath("Gone/Intro.mev"));
+  // Changed by hand: sub-event 2's type is 7, which a saved sequence refuses.
+  QStringList handLines = newLines;
+  handLines[5] = "7";
+  const FolderItem handEdited(testsupport::WriteFile("Hand/Intro.mev", (handLines.join('\r') + "\r7\r").toUtf8()));
 
   const struct {
     const char* name;
@@ -182,6 +187,7 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAn
       {"update", file, {"Update"}, true, true, true},
       {"cancel", file, {}, true, false, false},
       {"unreadable event file", missing, {"Update"}, true, true, false},
+      {"event file a sequence cannot keep", handEdited, {"Update"}, true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,7 +211,7 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAn
       if (c.changed) {
         expected[MIDISequenceRow::ColorField] = "7";
         if (c.subEventsNew)
-          for (int i = 0; i < 30; ++i) expected[MIDISequenceRow::SubEventField(1) + i] = "new" + QString::number(i + 1);
+          for (int i = 0; i < 30; ++i) expected[MIDISequenceRow::SubEventField(1) + i] = newLines[i];
       }
       EXPECT_EQ(rows.RowCells(r), expected);
       EXPECT_EQ(rows.Marker(rows.MarkerOfRow(r)).colour, c.changed ? 7 : before[r][33].toInt());

@@ -12,6 +12,7 @@
 #include "platform/ListBox.h"
 #include "tests/midievents/SequenceFileFixture.h"
 #include "tests/support/CueFileSamples.h"
+#include "tests/support/SequenceRoundTrip.h"
 #include "tests/support/TestSupport.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -91,6 +92,39 @@ TEST(MIDISequenceRow, FieldsByNumberAndTheirValues) {
 
 // --- the file ---------------------------------------------------------------------
 
+// A row is savable exactly when its file reads back: the same fields, not refused.
+TEST(MIDISequenceRow, ARowIsSavableExactlyWhenItsFileReadsItBack) {
+  const auto with = [](int field, const char* text) {
+    QStringList f = kIntro;
+    f[field] = QString::fromUtf8(text);
+    return f;
+  };
+  const struct {
+    const char* name;
+    QStringList fields;
+    bool savable;
+  } cases[] = {
+      {"a placed row", kIntro, true},
+      {"a destination of commas, quotes and other scripts", with(3, "Synth, \"A\" \u00e9\u4e2d"), true},
+      {"empty values", with(2, ""), true},
+      {"a sub-event type outside 0-4", with(2, "7"), false},
+      {"a type with a fraction", with(2, "1.5"), false},
+      {"a channel outside 0-15", with(4, "16"), false},
+      {"a parameter outside 0-127", with(5, "128"), false},
+      {"a colour that is no number", with(33, "red"), false},
+      {"a TAB in the destination", with(3, "Synth\tA"), false},
+      {"a line end in the name", with(0, "In\ntro"), false},
+      {"a control character in the name", with(0, "In\x01tro"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MIDISequenceRow::IsSavable(WithMarker(c.fields, "0")), c.savable);
+    const std::vector rows{MIDISequenceRow(WithMarker(c.fields, ""))};
+    EXPECT_EQ(testsupport::WrittenRowsReadBack(rows, "Savable.mds", &MIDISequenceFile::Write, &MIDISequenceFile::Load),
+              c.savable);
+  }
+}
+
 TEST(MIDISequenceFile, ASequenceComesBackByteForByte) {
   for (const char* name : {"Show.mds", "Empty.mds"}) {
     SCOPED_TRACE(name);
@@ -148,6 +182,15 @@ TEST(MIDISequenceFile, AFileThatCannotBeReadGivesNothing) {
   EXPECT_FALSE(MIDISequenceFile::Read(FolderItem(Fixture("Gone.mds"))));
   EXPECT_FALSE(MIDISequenceFile::Read(FolderItem(testsupport::TestHome())));
   EXPECT_FALSE(MIDISequenceFile::Read(FolderItem()));
+}
+
+// Empty rows are written as lines of TABs alone, and read again as a
+// sequence: a file the reader takes is never written into one it refuses.
+TEST(MIDISequenceFile, ASequenceOfEmptyRowsIsReadAgainOnceWritten) {
+  for (const QByteArray& bytes : {QByteArray("\n"), QByteArray("\r\r"), QByteArray(33, '\t') + '\r'})
+    EXPECT_TRUE(
+        testsupport::EmptyRowsReadAgain(bytes, "Rows.mds", &MIDISequenceFile::Write, &MIDISequenceFile::Load))
+        << bytes.toStdString();
 }
 
 TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {

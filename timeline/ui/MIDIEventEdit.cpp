@@ -176,9 +176,9 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   LibraryDrag drag;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
-  // Only a library event that was read can be placed; its colour follows its sub-events.
+  // Only a library event that can be placed; its colour follows its sub-events.
   drag.eventColour = [this]() -> std::optional<int> {
-    if (EventComponent.size() <= MIDIEventFile::ValueLineCount) return std::nullopt;
+    if (!PlacedEventRow()) return std::nullopt;
     return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
   };
   drag.notPlaced = [this] { ReportEventFile(); };
@@ -273,15 +273,9 @@ bool MIDIEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() 
 std::optional<std::vector<QString>> MIDIEventEdit::PlacedEventRow() const {
   const int event = ListBox1->ListIndex();
   if (event < 0) return std::nullopt;
-  // The library event's name, its sub-events and its marker colour.
-  // Only a library event that was read can be placed.
-  if (EventComponent.size() <= MIDIEventFile::ValueLineCount) return std::nullopt;
-  std::vector<QString> cells(static_cast<size_t>(rows_->Schema().columnCount));
-  cells[static_cast<size_t>(rows_->Schema().nameColumn)] = ListBox1->Cell(event, 0);
-  // Columns 2-31: the six sub-events as the event file holds them.
-  for (int i = 0; i < MIDIEventFile::ValueLineCount; ++i) cells[static_cast<size_t>(2 + i)] = EventComponent[i];
-  cells[static_cast<size_t>(rows_->Schema().colourColumn)] = EventComponent[MIDIEventFile::ValueLineCount];
-  return cells;
+  // The library event's name, its sub-events and its marker colour; only an
+  // event that was read, and that a sequence file keeps as it is.
+  return ::PlacedEventRow(ListBox1->Cell(event, 0), EventComponent);
 }
 
 bool MIDIEventEdit::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
@@ -492,10 +486,7 @@ void MIDIEventEdit::ListBox2_Change() {
   SendSelectedSequenceRow(cells);
   const bool fromOne = ProgramNumbersShownFromOne();
   for (int k = 0; k < kSubEventRows; ++k) {
-    QStringList fields;
-    for (int j = 0; j < MIDISubEvent::FieldCount; ++j)
-      fields << cells.value(2 + MIDISubEvent::FieldCount * k + j);
-    ApplyStoredSubEvent(Panel.SubEvents[size_t(k)], MIDISubEvent::FromFields(fields), fromOne);
+    ApplyStoredSubEvent(Panel.SubEvents[size_t(k)], SelectedRowSubEvent(cells, k + 1), fromOne);
     ShowSubEventRow(k);
   }
   ShowSelectedMarkerColor(SequenceRowMarkerColor(cells));
@@ -632,8 +623,9 @@ bool MIDIEventEdit::CommandKeyDown() const { return MenuEnabling::KeyIsDown(Qt::
 
 void MIDIEventEdit::AddEventToList(bool replace) {
   if (ListBox1->ListIndex() < 0) return;  // no library event to place
-  if (EventComponent.size() <= MIDIEventFile::ValueLineCount) {
-    // The selected event's file gave no event: nothing goes on the time line.
+  if (!PlacedEventRow()) {
+    // The selected event's file gave no event a sequence can keep: nothing
+    // goes on the time line.
     ReportEventFile();
     return;
   }
@@ -706,6 +698,13 @@ void MIDIEventEdit::ImportMIDIEffectsTrack() {
     MIDIImportDestinationChannel = choice->destinationChannel;
   }
   if (MIDIImportChannel == 0) return;
+  if (!MIDIChannelImport::IsImportable({MIDIImportChannel, MIDIImportDestination, MIDIImportDestinationChannel})) {
+    // Every row would carry it into the sequence file, which would then be
+    // refused or read differently.
+    ShowAlert(QStringLiteral("Could not import the MIDI channel."),
+              QStringLiteral("The destination may not contain a tab, a line break or another control character."));
+    return;
+  }
 
   GlobalMethods::BusyCursor busy;
   std::vector<MIDIChannelImport::TimedRow> imported = MIDIChannelImport::ImportedRows(

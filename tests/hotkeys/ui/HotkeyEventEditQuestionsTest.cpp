@@ -248,3 +248,49 @@ TEST_F(HotkeyEventEditQuestionsTest, NoKeyConfirmsADeletion) {
 }
 
 }  // namespace
+
+namespace {
+
+// File > Open and Open Recent of a sequence that gives no rows name the
+// sequence by its file, as the other editors do; a recent entry that no
+// longer resolves to a file says so without a name.
+TEST_F(HotkeyEventEditQuestionsTest, ASequenceThatCannotBeOpenedIsNamedInTheMessage) {
+  const QString damaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+  const platform::FolderItem handEdited = sequences.Child(QStringLiteral("Damaged Return Flag.hks"));
+  ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QStringLiteral("hotkeys/sequences/Damaged Return Flag.hks")),
+                          handEdited.Path()));
+  enum class Via { OpenDialog, Recent };
+  const struct {
+    const char* name;
+    Via via;
+    QString file;  // "" for a recent entry whose file was removed
+    QString text;
+  } cases[] = {
+      {"a hand-edited return flag", Via::OpenDialog, handEdited.Path(),
+       QStringLiteral("Could not open the hotkey sequence file Damaged Return Flag.hks.")},
+      {"a file that is not there", Via::OpenDialog, sequences.Child(QStringLiteral("Nowhere.hks")).Path(),
+       QStringLiteral("Could not open the hotkey sequence file Nowhere.hks.")},
+      {"a recent entry that went", Via::Recent, QString(), QStringLiteral("Could not open the hotkey sequence.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    responder->shown.clear();
+    if (c.via == Via::OpenDialog) {
+      responder->files = {c.file};
+      EXPECT_TRUE(editor->FileOpen_Action());
+    } else {
+      const platform::FolderItem gone = Sequence(QStringLiteral("Gone.hks"), 1);
+      RecentList::Tidy(QStringLiteral("RecentHotkeyEvent"), gone);
+      editor->BuildRecentMenu();
+      ASSERT_TRUE(QFile::remove(gone.Path()));
+      EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+    }
+    const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].texts, QStringList({c.text, damaged}));
+    delete editor.data();
+  }
+}
+
+}  // namespace

@@ -362,6 +362,15 @@ TEST_F(HotkeyEventEditTest, SelectingALibraryEventReadsItsValuesAndOnlyAWholeEve
        true},
       {"another first line", {"Hello", "Target", "Main", "a", "No"}, {}, false},
       {"too few lines", {header, "Target", "Main"}, {"Target", "Main"}, false},
+      // Changed by hand into values a saved sequence would be refused for.
+      {"a return flag other than Yes or No", {header, "Target", "Main", "a", "Maybe"},
+       {"Target", "Main", "a", "Maybe", "0"}, false},
+      {"a colour that is no number", {header, "Target", "Main", "a", "No", "red"},
+       {"Target", "Main", "a", "No", "red"}, false},
+      {"a TAB in the key text", {header, "Target", "Main", "a\tb", "No"}, {"Target", "Main", "a\tb", "No", "0"},
+       false},
+      {"a control character in the title", {header, "Target", "Ma\x01in", "a", "No"},
+       {"Target", "Ma\x01in", "a", "No", "0"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,8 +385,11 @@ TEST_F(HotkeyEventEditTest, SelectingALibraryEventReadsItsValuesAndOnlyAWholeEve
     EXPECT_EQ(editor->ListBox2->ListCount(), c.placed ? 1 : 0);
     EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.placed ? 1 : 0);
     // An event that cannot be placed is reported.
-    EXPECT_EQ(responder->shown.size(), c.placed ? 0u : 1u);
-    if (c.placed) EXPECT_EQ(editor->ListBox2->Cell(0, 7), c.component.value(4));
+    ASSERT_EQ(responder->shown.size(), c.placed ? 0u : 1u);
+    if (c.placed)
+      EXPECT_EQ(editor->ListBox2->Cell(0, 7), c.component.value(4));
+    else
+      EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the Hotkey event file Cue.htk."));
     delete editor.data();
   }
 }

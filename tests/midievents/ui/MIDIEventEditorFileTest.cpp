@@ -9,6 +9,7 @@
 #include "app/PrefsStore.h"
 #include "midievents/MIDIEventFile.h"
 #include "midievents/MIDISequenceRow.h"
+#include "midievents/MIDISubEventChoices.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "platform/FolderItem.h"
 #include "tests/midievents/EventFileFixture.h"
@@ -204,6 +205,39 @@ TEST_F(MIDIEventLibraryTest, NamesWithTabsOrLineEndsAreRefused) {
   EXPECT_EQ(EventFiles(), before);
   EXPECT_TRUE(calls.isEmpty());
   for (const char* good : {"Verse", "Été", "a,b;c"}) EXPECT_TRUE(IsUsableMIDIEventName(QString::fromUtf8(good)));
+}
+
+// A destination is a line of the event file and a field of every sequence
+// row made from it: one the MIDI system named with a TAB, a line end or
+// another control character is refused before the dialog; any other name,
+// commas and other scripts among them, is saved as it is.
+TEST_F(MIDIEventLibraryTest, DestinationsThatCannotBeALineAreRefused) {
+  const QStringList before = EventFiles();
+  for (const char* destination : {"Synth\tA", "Synth\rA", "Synth\nA", "Synth\x01"}) {
+    SCOPED_TRACE(destination);
+    MIDIEventPanel panel;
+    ApplySubEventType(panel.SubEvents[3], QStringLiteral("Note On"), true);
+    panel.SubEvents[3].Destination = QString::fromUtf8(destination);
+    responder->shown.clear();
+    responder->files.push_back(InEvents("Refused.mev"));
+    EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
+    EXPECT_EQ(responder->ShownTexts(),
+              (QStringList{"Could not save the MIDI event.",
+                           "The destination may not contain a tab, a line break or another control character."}));
+    EXPECT_EQ(responder->fileRequests.size(), 0u);  // no dialog
+    responder->files.clear();
+  }
+  EXPECT_EQ(EventFiles(), before);
+  EXPECT_TRUE(calls.isEmpty());
+
+  MIDIEventPanel panel;
+  ApplySubEventType(panel.SubEvents[0], QStringLiteral("Control Msg"), true);
+  panel.SubEvents[0].Destination = QString::fromUtf8("Synth, \"Été\"");
+  responder->files.push_back(InEvents("Kept.mev"));
+  ASSERT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
+  MIDIEventPanel opened;
+  ASSERT_TRUE(library.LoadMIDIEvent(QStringLiteral("Kept"), opened));
+  EXPECT_EQ(opened, panel);
 }
 
 TEST_F(MIDIEventLibraryTest, ACancelledDialogSavesNothing) {

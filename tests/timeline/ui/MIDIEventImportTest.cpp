@@ -4,6 +4,8 @@
 // dialog and a second import do, and that the show's parsed song stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -106,6 +108,12 @@ class MIDIEventImportTest : public MIDIEditorFixture {
     for (int r = 0; r < editor->ListBox2->RowCount(); ++r) names << editor->ListBox2->Cell(r, 0);
     return names;
   }
+  // Nothing was imported: the one row loaded before, unchanged and unsaved.
+  void ExpectOnlyTheEarlierRow() const {
+    EXPECT_EQ(Names(), QStringList{"Early"});
+    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
+    EXPECT_FALSE(editor->WindowNeedsSaving);
+  }
   // Every row's marker is on the track at the row's time, one marker a row.
   void ExpectOneMarkerARow() const {
     const platform::ListBox& list = *editor->ListBox2;
@@ -196,9 +204,43 @@ TEST_F(MIDIEventImportTest, AFileThatIsNoMIDIFileIsReportedAndNothingChanges) {
     ASSERT_EQ(import->shown.size(), 1u);
     EXPECT_EQ(import->shown[0].window, QStringLiteral("GeneralAlertBox"));
     EXPECT_EQ(import->shown[0].texts.value(0), QStringLiteral("Invalid MIDI File!"));
-    EXPECT_EQ(Names(), QStringList{"Early"});
-    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
-    EXPECT_FALSE(editor->WindowNeedsSaving);
+    ExpectOnlyTheEarlierRow();
+  }
+}
+
+// The destination is typed: one that every imported row would carry into
+// the sequence file as a text the file cannot keep is refused, and nothing
+// is added; any printable text is taken as typed.
+TEST_F(MIDIEventImportTest, ATypedDestinationASequenceCannotKeepIsRefused) {
+  const struct {
+    const char* name;
+    QString destination;
+    bool imported;
+  } cases[] = {
+      {"a TAB", QStringLiteral("Synth\tA"), false},
+      {"a line end", QStringLiteral("Synth\nA"), false},
+      {"another control character", QStringLiteral("Synth\x01"), false},
+      {"commas, quotes and other scripts", QStringLiteral("Synth, \"\u00e9\u4e2d\""), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({EarlierRow(QStringLiteral("Early"), 1.0)});
+    import->shown.clear();
+    import->chooseInDialog = [&c](MIDIEffectsImport& dialog) { dialog.DestinationDevice->setEditText(c.destination); };
+    Import(file);
+    const auto alerts = std::count_if(import->shown.begin(), import->shown.end(),
+                                      [](const auto& s) { return s.window == QStringLiteral("GeneralAlertBox"); });
+    if (c.imported) {
+      EXPECT_EQ(alerts, 0);
+      EXPECT_EQ(Names(), (QStringList{"PrgChng1", "Early", "NoteOn60", "NoteOff60"}));
+      EXPECT_EQ(editor->ListBox2->Cell(0, 3), c.destination);
+      continue;
+    }
+    ASSERT_EQ(alerts, 1);
+    EXPECT_EQ(import->shown.back().texts,
+              (QStringList{"Could not import the MIDI channel.",
+                           "The destination may not contain a tab, a line break or another control character."}));
+    ExpectOnlyTheEarlierRow();
   }
 }
 
@@ -226,9 +268,7 @@ TEST_F(MIDIEventImportTest, CancellingEitherDialogOrAChannelWithoutMessagesChang
     Import(c.fileChosen ? std::optional<QString>(file) : std::nullopt, c.answer);
     EXPECT_EQ(import->DialogsShown(QStringLiteral("MIDIEffectsImport")), c.dialogs);
     EXPECT_EQ(int(import->shown.size()), c.dialogs);  // and no alert
-    EXPECT_EQ(Names(), QStringList{"Early"});
-    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
-    EXPECT_FALSE(editor->WindowNeedsSaving);
+    ExpectOnlyTheEarlierRow();
     EXPECT_FALSE(editor->isWindowModified());
     if (c.fileChosen && c.answer != QStringLiteral("OK")) {
       EXPECT_EQ(editor->MIDIImportChannel, 0);

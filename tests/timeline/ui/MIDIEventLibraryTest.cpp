@@ -115,6 +115,56 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
   }
   void Tick() { clock->AdvanceMilliseconds(10); }
 
+  // Every way of placing the selected library event: the space bar, the Add
+  // button, the list's menu, a text drop, the track's New Event, and drags
+  // onto the list and the track.
+  struct PlacingRoute {
+    const char* route;
+    std::function<void()> place;
+  };
+  std::vector<PlacingRoute> PlacingRoutes() {
+    ChooseInMenus(QStringLiteral("  Add Event"));
+    return {
+        {"space bar", [this] { QTest::keyClick(editor, Qt::Key_Space); }},
+        {"add button",
+         [this] { QTest::mouseClick(editor->AddToTimeCodeListButton, Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"menu", [this] { editor->HandleTimecodeListContextualClick(); }},
+        {"text drop", [this] { editor->ListBox2->DropObject(QStringLiteral("text"), -1); }},
+        {"track menu's New Event", [this] { editor->EventTrack1->CreateNewEvent(300); }},
+        {"drag onto the list",
+         [this] {
+           PointerAt(QPoint(950, 100), true);
+           editor->ListBox1_DragRow(0);
+           PointerAt(QPoint(950, 100), false);
+           Tick();
+         }},
+        {"drag onto the track",
+         [this] {
+           PointerAt(QPoint(400, 330), true);
+           editor->ListBox1_DragRow(0);
+           Tick();
+           ASSERT_TRUE(editor->WaveformCanvas1->AlignmentGuideShown());
+           PointerAt(QPoint(400, 330), false);
+           Tick();
+         }},
+    };
+  }
+  // Placing by every route adds nothing and tells `alert` each time.
+  void ExpectNothingPlacedByAnyRoute(const QStringList& alert) {
+    for (const PlacingRoute& r : PlacingRoutes()) {
+      SCOPED_TRACE(r.route);
+      responder->shown.clear();
+      r.place();
+      EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+      EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
+      EXPECT_EQ(AlertTexts(), alert);
+      EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
+      EXPECT_FALSE(editor->DragImage->isVisible());
+      EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+    }
+    EXPECT_FALSE(editor->Document().WindowNeedsSaving);
+  }
+
   QStringList AlertTexts() const { return responder->ShownTexts(); }
 };
 
@@ -177,45 +227,21 @@ TEST_F(MIDIEventLibraryTest, AnUnreadableEventIsReportedAndNothingIsPlacedByAnyR
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
   editor->WaveformPlayer1->SetPosition(20);
 
-  ChooseInMenus(QStringLiteral("  Add Event"));
-  const struct {
-    const char* route;
-    std::function<void()> place;
-  } routes[] = {
-      {"space bar", [&] { QTest::keyClick(editor, Qt::Key_Space); }},
-      {"add button", [&] { QTest::mouseClick(editor->AddToTimeCodeListButton, Qt::LeftButton, {}, QPoint(5, 5)); }},
-      {"menu", [&] { editor->HandleTimecodeListContextualClick(); }},
-      {"text drop", [&] { editor->ListBox2->DropObject(QStringLiteral("text"), -1); }},
-      {"track menu's New Event", [&] { editor->EventTrack1->CreateNewEvent(300); }},
-      {"drag onto the list",
-       [&] {
-         PointerAt(QPoint(950, 100), true);
-         editor->ListBox1_DragRow(0);
-         PointerAt(QPoint(950, 100), false);
-         Tick();
-       }},
-      {"drag onto the track",
-       [&] {
-         PointerAt(QPoint(400, 330), true);
-         editor->ListBox1_DragRow(0);
-         Tick();
-         ASSERT_TRUE(editor->WaveformCanvas1->AlignmentGuideShown());
-         PointerAt(QPoint(400, 330), false);
-         Tick();
-       }},
-  };
-  for (const auto& r : routes) {
-    SCOPED_TRACE(r.route);
-    responder->shown.clear();
-    r.place();
-    EXPECT_EQ(editor->ListBox2->ListCount(), 0);
-    EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
-    EXPECT_EQ(AlertTexts(), alert);
-    EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
-    EXPECT_FALSE(editor->DragImage->isVisible());
-    EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
-  }
-  EXPECT_FALSE(editor->Document().WindowNeedsSaving);
+  ExpectNothingPlacedByAnyRoute(alert);
+}
+
+// An event file changed by hand into values a saved sequence would be
+// refused for (here sub-event 3 of type 7) reads, but is not placed.
+TEST_F(MIDIEventLibraryTest, AnEventASequenceCannotKeepIsReportedAndNothingIsPlacedByAnyRoute) {
+  ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QStringLiteral("midievents/events/Unknown Type.mev")),
+                          events.Child("Unknown Type.mev").Path()));
+  OpenOnSong();
+  SelectLibraryEvent("Unknown Type");
+  EXPECT_TRUE(AlertTexts().isEmpty());
+  EXPECT_EQ(editor->EventComponent.size(), 31);
+  EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
+  editor->WaveformPlayer1->SetPosition(20);
+  ExpectNothingPlacedByAnyRoute({QStringLiteral("Could not open the MIDI event file Unknown Type.mev."), kDamaged});
 }
 
 // ---- placing at the playhead ----

@@ -12,11 +12,14 @@
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 #include "midievents/MIDISequenceRowSelect.h"
+#include "tests/midievents/PanelSubEventPrinting.h"
 #include "platform/ListBox.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/support/timeline/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "ui/controls/ColorPatchButton.h"
+#include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/ToolbarStripButtons.h"
 #include "timeline/ui/MIDIEventEdit.h"
 
 namespace {
@@ -125,6 +128,41 @@ TEST_F(MIDISequenceRowSelectTest, OnlyTheLowestOfSeveralSelectedRowsCountsAndNoS
   EXPECT_TRUE(Delivered().empty());
   EXPECT_EQ(editor->SelectedMarkerColor, 2);
   EXPECT_EQ(editor->Panel.SubEvents[0].Parameter1, QStringLiteral("2"));
+}
+
+// A row from a hand-edited or damaged file whose sub-event types are no
+// type the sending knows shows those sub-events as no type with the row's
+// own destination, never under the caption of the row shown before.
+TEST_F(MIDISequenceRowSelectTest, ATypeOutsideTheTypesShowsAsNoTypeNotAsTheRowBefore) {
+  const PanelSubEvent none{"None", "Synth B", "1", "0", "0", false, false, false, false, false};
+  const struct {
+    const char* type;
+    PanelSubEvent shown;
+  } cases[] = {
+      {"7", none},
+      {"-1", none},
+      {"1.5", none},  // sent as no type, so not shown as a program change
+      {"99999999999", none},
+      {"Note", none},
+      {"3", {"Note On", "Synth B", "5", "60", "90", true, true, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    // The row before: six control changes on Synth A.
+    const SubEventCells control{"2", "Synth A", "0", "7", "100"};
+    Load({SequenceRow(std::vector<SubEventCells>(6, control), QStringLiteral("1")),
+          SequenceRow(std::vector<SubEventCells>(6, {c.type, "Synth B", "4", "60", "90"}), QStringLiteral("2"))});
+    editor->ListBox2->SetListIndex(0);
+    editor->ListBox2->SetListIndex(1);
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(editor->Panel.SubEvents[size_t(k)], c.shown);
+      EXPECT_EQ(editor->EventTypeButton[size_t(k)]->SelectedItem, c.shown.Type);
+      EXPECT_EQ(editor->Parameter1Button[size_t(k)]->SelectedItem, c.shown.Parameter1);
+      EXPECT_EQ(editor->MIDITestButton[size_t(k)]->isEnabled(), c.shown.TestEnabled);
+    }
+    editor->ListBox2->SetListIndex(-1);
+  }
 }
 
 TEST(MIDISequenceRowSelect, TheLowestSelectedRowAndTheRowColour) {
