@@ -41,6 +41,10 @@ struct Entry {
   QByteArray data;     // a link's target for links
   bool symlink = false;
   quint8 host = 3;     // the host kind of the central directory's "made by" (3: Unix)
+  // The host byte of the central directory's "version needed to extract":
+  // the system whose format the entry is stored in (2: VMS, about which
+  // unzip asks before extracting).
+  quint8 storedFor = 0;
 };
 
 inline quint32 Crc32(const QByteArray& data) {
@@ -72,7 +76,8 @@ inline QByteArray ZipBytes(const std::vector<Entry>& entries) {
     out.append(name).append(e.data);
     const quint32 mode = e.symlink ? 0120777u : e.name.endsWith('/') ? 040755u : 0100755u;
     u32(directory, 0x02014b50u);
-    u16(directory, quint16((e.host << 8) | 20)); u16(directory, 20); u16(directory, 0); u16(directory, 0);
+    u16(directory, quint16((e.host << 8) | 20)); u16(directory, quint16((e.storedFor << 8) | 20));
+    u16(directory, 0); u16(directory, 0);
     u16(directory, 0); u16(directory, 0x21);
     u32(directory, crc); u32(directory, quint32(e.data.size())); u32(directory, quint32(e.data.size()));
     u16(directory, quint16(name.size())); u16(directory, 0); u16(directory, 0); u16(directory, 0);

@@ -248,6 +248,34 @@ TEST(UpdateSessionUnpack, AnArchiveTheUnpackerRefusesFailsAndLeavesNothing) {
   EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::TestHome()).filePath("etc/passwd")));
 }
 
+// Entries stored in VMS format (host 2 in "version needed to extract") make
+// the unpacker ask on its input whether to extract them anyway: the
+// unpacking ends without an answer, the entry is not taken, and the update
+// fails as any unpacking that fails.
+TEST(UpdateSessionUnpack, AnEntryTheUnpackerAsksAboutEndsTheUnpackingWithoutAnAnswer) {
+  const TestKey key;
+  auto storedForVms = [](std::vector<updatetest::Entry> entries, bool everyEntry) {
+    for (auto& e : entries)
+      if (everyEntry || e.name == "Quorvane/quorvane") e.storedFor = 2;
+    return ZipBytes(entries);
+  };
+  std::vector<std::pair<std::string, QByteArray>> archives = {
+      {"every entry stored for VMS", storedForVms(updatetest::GoodPackage(), true)},
+      {"the program file stored for VMS", storedForVms(updatetest::GoodPackage(), false)},
+  };
+  const QDir folder(testsupport::TestFixture("reproducers/updatezip"));
+  for (const QString& name : folder.entryList({QStringLiteral("vms-*")}, QDir::Files, QDir::Name))
+    archives.emplace_back(name.toStdString(), testsupport::ReadFile(folder.filePath(name)));
+  ASSERT_EQ(archives.size(), 4u);
+  for (const auto& [what, archive] : archives) {
+    SCOPED_TRACE(what);
+    const Unpacked result = Unpack(archive, key.Sign(archive), key.PublicBase64());
+    EXPECT_FALSE(result.ready);
+    EXPECT_EQ(result.failure, QStringLiteral("Could not unzip the downloaded file."));
+    EXPECT_FALSE(result.archiveLeft);
+  }
+}
+
 TEST(UpdateSessionUnpack, AnUnpackedLinkIsNoticed) {
   const QString home = testsupport::TestHome();
   testsupport::WriteFile("plain/a/b.txt", "b");
