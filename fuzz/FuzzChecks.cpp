@@ -48,6 +48,7 @@ const std::vector<Target>& Targets() {
       {"pedal", CheckPedalBytes},
       {"buttongrid", CheckButtonGrid},
       {"prefspages", CheckPreferencesPages},
+      {"songdb", CheckSongDatabase},
   };
   return targets;
 }

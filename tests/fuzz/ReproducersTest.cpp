@@ -28,6 +28,7 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("buttongrid"), {QStringLiteral("buttongrid")}},
       {QStringLiteral("versiondesc"), {QStringLiteral("versiondesc")}},
       {QStringLiteral("updatezip"), {QStringLiteral("updatezip")}},
+      {QStringLiteral("songdb"), {QStringLiteral("songdb")}},
   };
   return folders;
 }
