@@ -17,7 +17,9 @@ class FolderItem;
 
 namespace DatabaseModule {
 
-// Column positions of "songinfo", counted from 1 in table order.
+// Column positions of "songinfo", counted from 1 in the order the program
+// makes the table. Every statement names its columns, so a file whose table
+// has them in another order, or has others besides, reads the same.
 enum SongColumn : int {
   ColSongName = 1,
   ColSongFileName,

@@ -273,6 +273,31 @@ TEST_F(SongDatabase, EveryReadOfARecordGoesByColumnNameInATableWithAnExtraColumn
   }
 }
 
+// A lookup prepared while the table lacked a column reads the column once it
+// has been added, on the same connection.
+TEST_F(SongDatabase, ALookupReadsTheColumnsAddedAfterItWasFirstMade) {
+  Main::DocumentTreeRoot().CreateAsFolder();
+  {
+    RawFile raw(DatabasePath());
+    raw.Exec(QStringLiteral("create table songinfo(") + db::SongColumnNames().mid(0, 25).join(QStringLiteral(" TEXT, ")) +
+             QStringLiteral(" TEXT)"));
+    raw.Exec(QStringLiteral("insert into songinfo (SongName, SongFileName, Type) values ('Old', 'Old.mp3', 'MP3')"));
+  }
+  const db::SongStore store(DatabasePath());
+  const QString type = QStringLiteral("MP3");
+  db::SongRecord before;
+  ASSERT_EQ(store.Find(QStringLiteral("Old.mp3"), &type, &before), db::Lookup::Found);
+  EXPECT_EQ(before.Value(db::ColSongName), QStringLiteral("Old"));
+  EXPECT_EQ(before.Value(db::ColSongRating), QString());
+  store.AddMissingFields();
+  ASSERT_EQ(store.UpdateSong(QStringLiteral("Old.mp3"), type, {{db::ColSongRating, QStringLiteral("5")}}),
+            db::Lookup::Found);
+  db::SongRecord after;
+  ASSERT_EQ(store.Find(QStringLiteral("Old.mp3"), &type, &after), db::Lookup::Found);
+  EXPECT_EQ(after.Value(db::ColSongRating), QStringLiteral("5"));
+  EXPECT_EQ(after.Value(db::ColSongName), QStringLiteral("Old"));
+}
+
 // --- key and lookup -----------------------------------------------------------
 
 TEST_F(SongDatabase, TheKeyIsThePathRelativeToTheAudioFolderWithQuotesDoubled) {
