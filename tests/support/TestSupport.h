@@ -46,8 +46,9 @@ class FileSizeLimit {
 // deleted, renamed or linked into or out of it, a folder made in it. A real
 // refusal for the tests of a read-only folder, which chmod cannot give the
 // superuser. Changes elsewhere, and reading, go on as usual. One at a time.
-// (tests/support/RefusedFolder.cpp: the system calls of the test program
-// pass through it.)
+// (tests/support/files/RefusedFolder.cpp: the file calls of the test
+// program pass through it; a program that uses it links
+// quorvane_test_refusedfolder, see tests/CMakeLists.txt.)
 class RefusedFolder {
  public:
   explicit RefusedFolder(const QString& folder);

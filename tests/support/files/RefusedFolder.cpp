@@ -3,7 +3,7 @@
 // library's calls come here first (a definition in the program takes the
 // place of the shared library's); each refuses a change inside the refused
 // folder and otherwise passes the call on to the C library. Only programs
-// that use RefusedFolder link this file.
+// that use RefusedFolder link this file (quorvane_test_refusedfolder).
 // Each call below keeps the C library's own declaration: no redirection to
 // another name, no checking wrapper in its place.
 #undef _FORTIFY_SOURCE
