@@ -17,11 +17,14 @@ const char* kUnzipFailed = "Could not unzip the downloaded file.";
 void PrepareUnzip(QProcess& process, const QString& archivePath, const QString& target) {
   process.setProgram(QStringLiteral("unzip"));
   // An argument list, no shell; "--" is not understood by unzip, but every
-  // path here is absolute, so none can pass for an option. "-n" answers its
-  // replace question; its other questions (an entry stored in another
-  // system's format) read the answer from its input, which is closed, so it
-  // goes on without waiting and the entry is not taken.
-  process.setArguments({QStringLiteral("-q"), QStringLiteral("-n"), archivePath, QStringLiteral("-d"), target});
+  // path here is absolute, so none can pass for an option. It never waits
+  // for an answer: "-n" answers its replace question and "-P" with no
+  // password its password question (asked on the terminal, not the input,
+  // so closing the input would not do); its other questions (an entry
+  // stored in another system's format) read the answer from its input,
+  // which is closed, so it goes on and the entry is not taken.
+  process.setArguments({QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-P"), QString(), archivePath,
+                        QStringLiteral("-d"), target});
   process.setStandardInputFile(QProcess::nullDevice());
   process.setProcessChannelMode(QProcess::MergedChannels);
 }
