@@ -49,6 +49,7 @@ const std::vector<Target>& Targets() {
       {"pedal", CheckPedalBytes},
       {"buttongrid", CheckButtonGrid},
       {"prefspages", CheckPreferencesPages},
+      {"songdb", CheckSongDatabase},
   };
   return targets;
 }

@@ -67,5 +67,6 @@ QString CheckUpdateArchive(const uint8_t* data, size_t size);
 QString CheckPedalBytes(const uint8_t* data, size_t size);
 QString CheckButtonGrid(const uint8_t* data, size_t size);
 QString CheckPreferencesPages(const uint8_t* data, size_t size);
+QString CheckSongDatabase(const uint8_t* data, size_t size);
 
 }  // namespace fuzzchecks

@@ -14,6 +14,21 @@ namespace {
 const char* kUnzipFailed = "Could not unzip the downloaded file.";
 }
 
+void PrepareUnzip(QProcess& process, const QString& archivePath, const QString& target) {
+  process.setProgram(QStringLiteral("unzip"));
+  // An argument list, no shell; "--" is not understood by unzip, but every
+  // path here is absolute, so none can pass for an option. It never waits
+  // for an answer: "-n" answers its replace question and "-P" with no
+  // password its password question (asked on the terminal, not the input,
+  // so closing the input would not do); its other questions (an entry
+  // stored in another system's format) read the answer from its input,
+  // which is closed, so it goes on and the entry is not taken.
+  process.setArguments({QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-P"), QString(), archivePath,
+                        QStringLiteral("-d"), target});
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
 UpdateSession::UpdateSession(const QString& packageName, const QString& publicKey, QObject* parent)
     : QObject(parent), packageName_(packageName), publicKey_(publicKey) {
   // QTemporaryDir makes the folder readable by its owner only.
@@ -105,11 +120,7 @@ void UpdateSession::CheckAndUnpack(const QString& archivePath, const QString& si
   const QString target = QDir(Folder()).filePath("package");
   if (!QDir().mkpath(target)) return Fail(QString::fromLatin1(kUnzipFailed));
   unzip_ = new QProcess(this);
-  unzip_->setProgram("unzip");
-  // An argument list, no shell; "--" is not understood by unzip, but every
-  // path here is absolute, so none can pass for an option.
-  unzip_->setArguments({"-q", "-n", archivePath, "-d", target});
-  unzip_->setProcessChannelMode(QProcess::MergedChannels);
+  PrepareUnzip(*unzip_, archivePath, target);
   connect(unzip_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
     UnzipFinished(status == QProcess::NormalExit ? exitCode : -1);
   });

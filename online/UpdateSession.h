@@ -71,6 +71,10 @@ class UpdateSession : public QObject {
   bool cancelled_ = false;
 };
 
+// Sets up `process` to unpack the archive into the folder `target` without
+// ever waiting for an answer on its input; started by the caller.
+void PrepareUnzip(QProcess& process, const QString& archivePath, const QString& target);
+
 // Longest signature file accepted; an Ed25519 signature is 64 bytes.
 inline constexpr qint64 MaxSignatureBytes = 4096;
 

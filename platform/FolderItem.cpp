@@ -72,12 +72,26 @@ FolderItem FolderItem::Child(const QString& name) const {
   return child;
 }
 
-std::vector<FolderItem> FolderItem::Children() const {
+std::vector<FolderItem> FolderItem::Children(QStringList* unreadableNames) const {
   std::vector<FolderItem> items;
   if (!IsFolder()) return items;
-  const QStringList names =
-      QDir(path_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-  QStringList sorted = names;
+  // Read as the system's bytes: a name that is not valid in the file-name
+  // encoding (a Latin-1 "caf\xe9.mds" among UTF-8 names) would be read as
+  // another name, one that leads to no item or to another one. Such names
+  // are left out here, and the caller is told of them.
+  QStringList sorted;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(FsPath(path_), error), end; !error && it != end; it.increment(error)) {
+    const std::string raw = it->path().filename().native();
+    const QByteArray bytes(raw.data(), qsizetype(raw.size()));
+    const QString name = QFile::decodeName(bytes);
+    if (QFile::encodeName(name) == bytes) {
+      sorted.append(name);
+    } else if (unreadableNames) {
+      unreadableNames->append(name);
+    }
+  }
+  if (unreadableNames) std::sort(unreadableNames->begin(), unreadableNames->end());
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::sort(sorted.begin(), sorted.end(), [&collator](const QString& a, const QString& b) {
@@ -171,6 +185,12 @@ FolderItem FolderItem::DefaultFolder() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return FolderItem(QDir::currentPath());
   return FolderItem(QString::fromStdString(exe.parent_path().string()));
+}
+
+QString UnreadableNamesNote(qsizetype count) {
+  if (count <= 0) return {};
+  if (count == 1) return QStringLiteral("1 file was left out because its name cannot be read.");
+  return QStringLiteral("%1 files were left out because their names cannot be read.").arg(count);
 }
 
 // ----- colon paths

@@ -3,6 +3,7 @@
 // A default-constructed item is "none".
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -29,7 +30,10 @@ class FolderItem {
   // never leave the folder.
   FolderItem Child(const QString& name) const;
   // Entries of a folder, sorted by name the way a file browser lists them.
-  std::vector<FolderItem> Children() const;
+  // An entry whose name is not valid in the file-name encoding (UTF-8) cannot
+  // be named as an item: it is left out, and its name as far as it can be
+  // read (invalid bytes as U+FFFD) goes to `unreadableNames` when given.
+  std::vector<FolderItem> Children(QStringList* unreadableNames = nullptr) const;
   int Count() const;
 
   // These two leave the system's reason for a failure in platform::LastFileError.
@@ -55,6 +59,10 @@ class FolderItem {
  private:
   QString path_;
 };
+
+// The note for files a walk left out because their names cannot be read
+// ("2 files were left out because their names cannot be read."); "" for 0.
+QString UnreadableNamesNote(qsizetype count);
 
 // The colon path of an item: the names from the volume down to the item
 // joined by ":". The volume of the single Linux file tree is "/", so

@@ -682,7 +682,7 @@ void ListBox::Sort() {
   const int column = d_->sortedColumn;
   const int n = d_->RowCount();
   if (!d_->ValidColumn(column) || n < 2 || d_->sorting) return;
-  const int direction = d_->columns[column].sortDirection < 0 ? -1 : 1;
+  const bool descending = d_->columns[column].sortDirection < 0;
 
   // A merge sort over row numbers: the rows stay where they are while the
   // comparison reads them by index, it is stable, and it stays within bounds
@@ -696,7 +696,8 @@ void ListBox::Sort() {
       abandoned = true;  // the comparison deleted the list or changed its rows
       return false;
     }
-    return direction * r < 0;
+    // Read by its sign, never negated: a comparison may answer INT_MIN.
+    return descending ? r > 0 : r < 0;
   };
   std::vector<int> order(n);
   for (int i = 0; i < n; ++i) order[i] = i;

@@ -56,6 +56,9 @@ struct ThreadConnections {
   // whole-row write does not parse its statement again: "<name>#1" the
   // lookup with the type, "<name>#0" without, "<name>#insert", "<name>#update".
   std::map<QString, std::unique_ptr<QSqlQuery>> lookups;
+  // For each connection, how many times columns had been added to the
+  // table when its lookups were prepared (SongStore::columnsAdded_).
+  std::map<QString, quint64> lookupColumns;
   std::map<QString, Batch> batches;
   ~ThreadConnections() {
     threadConnectionsGone = true;
@@ -63,6 +66,7 @@ struct ThreadConnections {
   }
   void Remove(const QString& name) {
     for (const char* statement : {"#0", "#1", "#insert", "#update"}) lookups.erase(name + QLatin1String(statement));
+    lookupColumns.erase(name);
     // Closing the connection undoes a transaction still open; the lock must
     // not outlive it.
     const auto batch = batches.find(name);
@@ -85,6 +89,20 @@ QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Ch
 QString ColumnName(int position) {
   const QStringList& names = SongColumnNames();
   return position >= 1 && position <= names.size() ? names.at(position - 1) : QString();
+}
+
+// A column position as a statement reads it: by its quoted name, or NULL
+// (read as "") when the table lacks it, as tables of older files do.
+QString ColumnOrNull(int position, const QStringList& present) {
+  const QString name = ColumnName(position);
+  return present.contains(name, Qt::CaseInsensitive) ? Quoted(name) : QStringLiteral("NULL");
+}
+
+// The row id and the 30 positions in order, each by its name.
+QStringList SelectedColumns(const QStringList& present) {
+  QStringList columns{QStringLiteral("rowid")};
+  for (int position = 1; position <= kSongColumnCount; ++position) columns.append(ColumnOrNull(position, present));
+  return columns;
 }
 
 // A value to bind: an empty cell is stored as empty text, never as NULL
@@ -370,7 +388,7 @@ void SongStore::AddMissingFields() const {
   for (int position = ColSongRating; position <= ColTopSongsBVConfig; ++position) {
     const QString name = ColumnName(position);
     if (present.contains(name, Qt::CaseInsensitive)) continue;
-    query.exec(QStringLiteral("ALTER TABLE songinfo ADD %1 TEXT").arg(name));
+    if (query.exec(QStringLiteral("ALTER TABLE songinfo ADD %1 TEXT").arg(name))) ++columnsAdded_;
   }
 }
 
@@ -496,15 +514,22 @@ Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* foun
     }
   }
   std::unique_ptr<QSqlQuery>& cached = threadConnections.lookups[name + (type ? QStringLiteral("#1") : QStringLiteral("#0"))];
+  // A statement prepared before columns were added would read them as NULL.
+  quint64& preparedFor = threadConnections.lookupColumns[name];
+  if (cached && preparedFor != columnsAdded_.load()) cached.reset();
   if (!cached) {
     auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(name, false));
     query->setForwardOnly(true);
+    preparedFor = columnsAdded_.load();
     // The first record is the oldest one. Asking for min(rowid) in a
     // sub-select lets the engine answer from the index; "order by rowid"
-    // would make it walk the whole table instead.
-    QString statement = QStringLiteral(
-        "select rowid, * from songinfo where rowid = (select min(rowid) from songinfo where SongFileName = ? "
-        "COLLATE NOCASE");
+    // would make it walk the whole table instead. Each column is read by
+    // its name: a file whose table has another column, or its columns in
+    // another order, still gives every value its own column.
+    QString statement = QStringLiteral("select ") + SelectedColumns(FieldNames()).join(QStringLiteral(", ")) +
+                        QStringLiteral(
+                            " from songinfo where rowid = (select min(rowid) from songinfo where SongFileName = ? "
+                            "COLLATE NOCASE");
     if (type) statement += QStringLiteral(" and Type = ? COLLATE NOCASE");
     statement += QLatin1Char(')');
     if (!query->prepare(statement)) return Lookup::Failed;  // prepared again next time
@@ -528,9 +553,7 @@ Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* foun
   if (found) {
     found->rowId = query.value(0).toLongLong();
     found->values.clear();
-    const int fields = query.record().count();
-    for (int position = 1; position <= kSongColumnCount; ++position)
-      found->values.append(position < fields ? query.value(position).toString() : QString());
+    for (int position = 1; position <= kSongColumnCount; ++position) found->values.append(query.value(position).toString());
   }
   return Lookup::Found;
 }
@@ -558,18 +581,16 @@ QString SongStore::FoldedKey(const QString& key, const QString& type) {
 bool SongStore::ReadAll(const std::vector<int>& positions, QHash<QString, SongRecord>* records) const {
   if (!Connect()) return false;
   QStringList columns{QStringLiteral("rowid"), Quoted(ColumnName(ColSongFileName)), Quoted(ColumnName(ColType))};
+  // A table of an older file may lack a column asked for; it reads as "".
+  const QStringList present = FieldNames();
   std::vector<int> wanted;
   for (int position : positions) {
     if (ColumnName(position).isEmpty() || position == ColSongFileName || position == ColType) continue;
     wanted.push_back(position);
-    columns.append(Quoted(ColumnName(position)));
+    columns.append(ColumnOrNull(position, present));
   }
-  // A table of an older file may lack a column asked for; it reads as "".
-  const QStringList present = FieldNames();
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
   query.setForwardOnly(true);
-  for (size_t i = 0; i < wanted.size(); ++i)
-    if (!present.contains(ColumnName(wanted[i]), Qt::CaseInsensitive)) columns[3 + qsizetype(i)] = QStringLiteral("NULL");
   if (!query.exec(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                   QStringLiteral(" from songinfo order by rowid")))
     return false;

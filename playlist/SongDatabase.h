@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,7 +17,9 @@ class FolderItem;
 
 namespace DatabaseModule {
 
-// Column positions of "songinfo", counted from 1 in table order.
+// Column positions of "songinfo", counted from 1 in the order the program
+// makes the table. Every statement names its columns, so a file whose table
+// has them in another order, or has others besides, reads the same.
 enum SongColumn : int {
   ColSongName = 1,
   ColSongFileName,
@@ -88,7 +91,8 @@ inline constexpr int kPlaylistColumnCount = 33;
 enum class Lookup { Failed, NotFound, Found };
 
 // One stored record: its row id and the 30 texts by position (index 0 is
-// position 1); NULL reads as "".
+// position 1), each read from the column of that name wherever the table
+// has it; NULL and a missing column read as "".
 struct SongRecord {
   qint64 rowId = -1;
   QStringList values;
@@ -201,6 +205,9 @@ class SongStore {
   QString path_;
   Access access_;
   quint64 serial_;
+  // Bumped by each column AddMissingFields adds: every thread's lookups are
+  // then prepared again, so that they read the new columns.
+  mutable std::atomic<quint64> columnsAdded_{0};
 };
 
 // --- problems the user must hear of ---------------------------------------

@@ -25,7 +25,7 @@ targets=(
   hotkeytext:- hotkeyevent:- hotkeysequence:-
   rtf:- rtfpaste:- midievent:- midisequence:- miditracks:smf
   midirow:midirow lrc:lrc lyricfile:- midilyrics:midilyrics:300
-  versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs
+  versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs songdb:songdb
 )
 programs=()
 for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done

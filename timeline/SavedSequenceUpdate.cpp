@@ -43,7 +43,15 @@ SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, cons
   const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(format.FolderPreference, platform::FolderItem());
   if (folder.IsNull() || !folder.IsFolder()) return result;
 
-  for (const platform::FolderItem& item : folder.Children()) {
+  QStringList unreadable;
+  const std::vector<platform::FolderItem> items = folder.Children(&unreadable);
+  // A file of the type whose name cannot be read can be neither read nor
+  // rewritten; the user hears how many there were.
+  for (const QString& name : unreadable) {
+    const platform::FolderItem named = folder.Child(name);
+    if (FileTypes::Matches(format.FileTypeName, named)) ++result.UnreadableNames;
+  }
+  for (const platform::FolderItem& item : items) {
     if (item.IsFolder() || !FileTypes::Matches(format.FileTypeName, item)) continue;
     switch (UpdateEventInSavedSequence(item, eventArray, format)) {
       case SequenceUpdate::Unchanged:
@@ -60,6 +68,28 @@ SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, cons
     }
   }
   return result;
+}
+
+std::optional<std::pair<QString, QString>> SavedSequencesReport(const SavedSequencesResult& result,
+                                                                const QString& fileKind) {
+  const QString unreadable = platform::UnreadableNamesNote(result.UnreadableNames);
+  if (result.Failed.empty()) {
+    if (unreadable.isEmpty()) return std::nullopt;
+    return std::make_pair(QStringLiteral("Could not update every %1 file.").arg(fileKind), unreadable);
+  }
+  const auto withNote = [&unreadable](const QString& text) {
+    return unreadable.isEmpty() ? text : text + QLatin1Char(' ') + unreadable;
+  };
+  if (result.Failed.size() == 1) {
+    return std::make_pair(
+        QStringLiteral("Could not update the %1 file ").arg(fileKind) + result.Failed.front().Name() + QLatin1Char('.'),
+        withNote(platform::WithReason(QStringLiteral("A disk error has occurred."), result.LastReason)));
+  }
+  QStringList names;
+  for (const platform::FolderItem& file : result.Failed) names << file.Name();
+  return std::make_pair(QStringLiteral("Could not update %1 %2 files.").arg(result.Failed.size()).arg(fileKind),
+                        withNote(QStringLiteral("They were left as they were: ") + names.join(QStringLiteral(", ")) +
+                                 QLatin1Char('.')));
 }
 
 SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct SavedSequencesResult {
   std::vector<platform::FolderItem> Updated;
   std::vector<platform::FolderItem> Failed;  // not read or not written
   QString LastReason;  // the system's reason of the last failure ("" for none known)
+  // Files of the type whose names cannot be read: neither read nor updated.
+  int UnreadableNames = 0;
 };
 
 using AskUpdate = std::function<bool(const QString& question)>;
@@ -52,9 +55,17 @@ using AskUpdate = std::function<bool(const QString& question)>;
 // or not); after "Update" rewrites every file of the format's type directly in
 // the format's folder that uses the event (subfolders are not entered). No such
 // folder: nothing is updated. A file that could not be read or written is left
-// as it was and listed; the walk goes on with the next one. Nothing is shown.
+// as it was and listed; the walk goes on with the next one; files of the type
+// whose names cannot be read are counted. Nothing is shown.
 SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const SequenceFileFormat& format,
                                                     const QString& question, const AskUpdate& ask);
+
+// The one message (big and small text) about the files an update could not
+// touch, their kind named as in "light show": the files that could not be
+// read or written, and how many were left out because their names cannot
+// be read; none when there were neither.
+std::optional<std::pair<QString, QString>> SavedSequencesReport(const SavedSequencesResult& result,
+                                                                const QString& fileKind);
 
 // Rewrites the lines of one sequence file whose first field is the event's
 // name (letter case ignored): `eventArray` (sized to the format's row) with

@@ -15,12 +15,14 @@ namespace GlobalMethods {
 namespace {
 struct State {
   std::vector<platform::FolderItem> FileList;
+  int FileListUnreadableNames = 0;
 };
 State state;
 platform::ModuleReset reset("GlobalMethods.FileLists", [] { state = State(); });
 }  // namespace
 
 std::vector<platform::FolderItem>& FileList = state.FileList;
+int& FileListUnreadableNames = state.FileListUnreadableNames;
 
 namespace {
 
@@ -94,6 +96,7 @@ BusyCursor::~BusyCursor() {
 void GetFileList(const platform::FolderItem& folder) {
   if (folder.IsNull() || !folder.IsFolder()) {
     FileList.clear();
+    FileListUnreadableNames = 0;
     return;
   }
   BusyCursor busy;
@@ -102,7 +105,9 @@ void GetFileList(const platform::FolderItem& folder) {
 
 void GetFileListRecursive(const platform::FolderItem& folder) {
   FileList.clear();
+  FileListUnreadableNames = 0;
   if (folder.IsNull() || !folder.IsFolder()) return;
+  QStringList unreadable;
 
   // Folders already walked, by their real path: links that lead back up the
   // tree (or twice to one folder) would otherwise be walked again and again.
@@ -110,7 +115,7 @@ void GetFileListRecursive(const platform::FolderItem& folder) {
   walked.insert(Canonical(folder));
 
   std::deque<platform::FolderItem> work;
-  for (platform::FolderItem& item : folder.Children()) work.push_back(std::move(item));
+  for (platform::FolderItem& item : folder.Children(&unreadable)) work.push_back(std::move(item));
 
   while (!work.empty()) {
     platform::FolderItem entry = std::move(work.front());
@@ -126,8 +131,9 @@ void GetFileListRecursive(const platform::FolderItem& folder) {
     const QString real = Canonical(entry);
     if (walked.contains(real)) continue;
     walked.insert(real);
-    for (platform::FolderItem& item : entry.Children()) work.push_front(std::move(item));
+    for (platform::FolderItem& item : entry.Children(&unreadable)) work.push_front(std::move(item));
   }
+  FileListUnreadableNames = int(unreadable.size());
 }
 
 bool IsFileInFolder(const QString& name, const platform::FolderItem& folder) {

@@ -12,6 +12,10 @@ namespace GlobalMethods {
 // Rebuilt from scratch by each call; it never holds folders. UI thread only.
 extern std::vector<platform::FolderItem>& FileList;
 
+// The entries the last walk met whose names cannot be read (see
+// FolderItem::Children): left out of FileList, with all they hold.
+extern int& FileListUnreadableNames;
+
 // Fills FileList with every file below `folder` (hidden files too), showing
 // the wait cursor meanwhile. No folder, a missing one or a file leaves it empty.
 void GetFileList(const platform::FolderItem& folder);

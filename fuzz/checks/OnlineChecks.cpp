@@ -11,6 +11,7 @@
 
 #include "fuzz/FuzzChecks.h"
 #include "online/UpdateInstaller.h"
+#include "online/UpdateSession.h"
 #include "online/VersionDescription.h"
 
 namespace fuzzchecks {
@@ -100,10 +101,14 @@ QString CheckUpdateArchive(const uint8_t* data, size_t size) {
     if (!f.open(QIODevice::WriteOnly) || f.write(archive) != archive.size()) return QStringLiteral("no scratch file");
   }
   QProcess unzip;
-  unzip.start(QStringLiteral("unzip"),
-              {QStringLiteral("-q"), QStringLiteral("-n"), archivePath, QStringLiteral("-d"),
-               scratch.filePath(QStringLiteral("package"))});
-  unzip.waitForFinished(30000);
+  update::PrepareUnzip(unzip, archivePath, scratch.filePath(QStringLiteral("package")));
+  unzip.start();
+  if (!unzip.waitForFinished(30000)) {
+    unzip.kill();
+    unzip.waitForFinished();
+    scratch.removeRecursively();
+    return QStringLiteral("unpacking a taken archive did not end");
+  }
   const bool plain = update::FolderHoldsOnlyPlainItems(scratch.path());
   // Sorted by the names' own case: QDir's default order ignores it.
   const QStringList beside =

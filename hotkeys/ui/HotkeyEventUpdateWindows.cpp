@@ -4,26 +4,9 @@
 
 #include "app/ui/AlertWindows.h"
 #include "app/ui/QuestionWindows.h"
-#include "platform/FileErrors.h"
+#include "timeline/SavedSequenceUpdate.h"
 
 namespace HotkeyEventUpdateWindows {
-
-namespace {
-
-void ReportFailures(const std::vector<platform::FolderItem>& failed, const QString& lastReason) {
-  if (failed.empty()) return;
-  if (failed.size() == 1) {
-    ShowAlert(QStringLiteral("Could not update the hotkey sequence file ") + failed.front().Name() + QStringLiteral("."),
-              platform::WithReason(QStringLiteral("A disk error has occurred."), lastReason));
-    return;
-  }
-  QStringList names;
-  for (const platform::FolderItem& file : failed) names << file.Name();
-  ShowAlert(QStringLiteral("Could not update %1 hotkey sequence files.").arg(failed.size()),
-            QStringLiteral("They were left as they were: ") + names.join(QStringLiteral(", ")) + QStringLiteral("."));
-}
-
-}  // namespace
 
 bool Ask(const QString& question) {
   AlertReplaceEvent window;
@@ -45,7 +28,8 @@ std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& 
 
 HotkeyEventUpdate::SavedSequencesResult UpdateEventInAllSavedSequences(const QStringList& eventArray) {
   HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(eventArray, &Ask);
-  ReportFailures(result.Failed, result.LastReason);
+  if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("hotkey sequence")))
+    ShowAlert(message->first, message->second);
   return result;
 }
 

@@ -36,15 +36,6 @@ void Window1::UpdateEventInTimeCodeList(const platform::FolderItem& sceneFile) {
 void Window1::UpdateEventInAllSavedSequences(const QStringList& eventArray) {
   const timeline::SavedSequencesResult result =
       LightSceneUpdate::UpdateEventInAllSavedSequences(eventArray, &AskSceneUpdate);
-  if (result.Failed.empty()) return;
-  if (result.Failed.size() == 1) {
-    ShowAlert(QStringLiteral("Could not update the light show file ") + result.Failed.front().Name() +
-                  QStringLiteral("."),
-              platform::WithReason(QStringLiteral("A disk error has occurred."), result.LastReason));
-    return;
-  }
-  QStringList names;
-  for (const platform::FolderItem& file : result.Failed) names << file.Name();
-  ShowAlert(QStringLiteral("Could not update %1 light show files.").arg(result.Failed.size()),
-            QStringLiteral("They were left as they were: ") + names.join(QStringLiteral(", ")) + QStringLiteral("."));
+  if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("light show")))
+    ShowAlert(message->first, message->second);
 }

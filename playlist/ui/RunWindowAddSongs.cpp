@@ -38,8 +38,9 @@ namespace {
 constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the built-in views
 
 // One message for a whole add, naming the files that gave no row.
-void ReportNotAdded(const QStringList& names) {
-  if (const auto message = AddSongsReport::NotAddedMessage(names)) ShowAlert(message->first, message->second);
+void ReportNotAdded(const QStringList& names, int unreadableNames = 0) {
+  if (const auto message = AddSongsReport::NotAddedMessage(names, unreadableNames))
+    ShowAlert(message->first, message->second);
 }
 
 // What adding several files did: whether any row was added, the files that
@@ -309,6 +310,7 @@ void RunWindowPlaylist::AddFolderToPlayList() {
   const std::optional<FolderItem> folder = platform::Dialogs::SelectFolder(QString());
   if (!folder || !folder->IsFolder()) return;
   GlobalMethods::GetFileList(*folder);
+  const int unreadableNames = GlobalMethods::FileListUnreadableNames;
   GlobalMethods::BusyCursor busy;
   // Taken before adding: adding a song may walk folders of its own.
   std::vector<FolderItem> files;
@@ -320,7 +322,7 @@ void RunWindowPlaylist::AddFolderToPlayList() {
   if (result.added) MarkToBeSaved();
   Self().SetupButtonViewButtons();
   pause.Resume();
-  ReportNotAdded(result.notAdded);
+  ReportNotAdded(result.notAdded, unreadableNames);
   Self().UpdateTimeRemaining();
 }
 

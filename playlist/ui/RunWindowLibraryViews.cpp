@@ -1,10 +1,12 @@
 // The four built-in views of the song library.
+#include "app/ui/AlertWindows.h"
 #include "app/ui/AudioFolderWindow.h"
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
+#include "playlist/AddSongsReport.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/ui/MainWindowFileRepair.h"
 #include "playlist/PlaylistRow.h"
@@ -58,6 +60,7 @@ void BuildScannedView(RunWindow& window, ScannedView view) {
   window.Playlist->DeleteAllRows();
   // No audio folder gives an empty view.
   GlobalMethods::GetFileList(GlobalMethods::TheAudioFolder);
+  const int unreadableNames = GlobalMethods::FileListUnreadableNames;
   GlobalMethods::BusyCursor busy;
   const std::vector<FolderItem> files = GlobalMethods::FileList;
   bool defaultsNeeded = false;
@@ -82,6 +85,10 @@ void BuildScannedView(RunWindow& window, ScannedView view) {
   if (defaultsNeeded) window.AddDefaultButtonViewConfigToDefaultPlaylist();
   window.SetupButtonViewButtons();
   SelectFirstSong(window);
+  if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames)) {
+    pause.Resume();
+    ShowAlert(message->first, message->second);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <string>
 
 #include "app/util/FileLists.h"
 #include "tests/support/TestSupport.h"
@@ -77,6 +79,35 @@ TEST_F(FileListWalk, LinksCountAsWhatTheyLeadToAndCyclesEnd) {
   QStringList listed = ListedBelow("Lib");
   listed.sort();
   EXPECT_EQ(listed, (QStringList{"a/one.mp3", "b/two.mp3", "d outside/far.mp3", "e.mp3"}));
+}
+
+// Files and folders named in Latin-1 among UTF-8 names, at the top and
+// below: left out of the list, and counted, one for each such entry (a
+// folder's content with it); the next walk counts afresh.
+TEST_F(FileListWalk, EntriesWhoseNamesCannotBeReadAreCountedNotListed) {
+  testsupport::WriteFile("Lib/A.mp3", "x");
+  testsupport::WriteFile("Lib/Live/B.mp3", "x");
+  const std::string base = QFile::encodeName(Home("Lib")).toStdString() + '/';
+  for (const std::string& raw : {std::string("caf\xe9.mp3"), std::string("Live/Cr\xe8me.wav")}) {
+    std::FILE* f = std::fopen((base + raw).c_str(), "w");
+    ASSERT_NE(f, nullptr) << raw;
+    std::fclose(f);
+  }
+  ASSERT_EQ(::mkdir((base + "Ann\xe9" "e").c_str(), 0700), 0);
+  std::FILE* inside = std::fopen((base + "Ann\xe9" "e/C.mp3").c_str(), "w");
+  ASSERT_NE(inside, nullptr);
+  std::fclose(inside);
+
+  GlobalMethods::GetFileList(Item("Lib"));
+  QStringList listed = ListedBelow("Lib");
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"A.mp3", "Live/B.mp3"}));
+  EXPECT_EQ(GlobalMethods::FileListUnreadableNames, 3);
+
+  GlobalMethods::GetFileList(Item("Lib/Live"));
+  EXPECT_EQ(GlobalMethods::FileListUnreadableNames, 1);
+  GlobalMethods::GetFileList(FolderItem());
+  EXPECT_EQ(GlobalMethods::FileListUnreadableNames, 0);
 }
 
 TEST(IsFileInFolder, NamesCompareIgnoringCase) {

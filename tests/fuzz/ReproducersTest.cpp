@@ -32,6 +32,7 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("updatezip"), {QStringLiteral("updatezip")}},
       {QStringLiteral("hotkeysequence"), {QStringLiteral("hotkeysequence")}},
       {QStringLiteral("midisequence"), {QStringLiteral("midisequence")}},
+      {QStringLiteral("songdb"), {QStringLiteral("songdb")}},
   };
   return folders;
 }

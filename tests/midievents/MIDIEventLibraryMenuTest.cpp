@@ -5,7 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "app/PrefsStore.h"
 #include "midievents/MIDIEventFile.h"
@@ -90,11 +91,13 @@ TEST_F(MIDIEventDeleteTest, AFolderOfTheFilesNameIsNotDeleted) {
 }
 
 TEST_F(MIDIEventDeleteTest, AFileInAReadOnlyFolderIsReportedAsNotDeleted) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser deletes in a read-only folder";
   ASSERT_TRUE(MIDIEventFile::Write(events.Child("Intro.mev"), MIDIEvent{}));
-  ASSERT_TRUE(QFile::setPermissions(events.Path(), QFile::ReadOwner | QFile::ExeOwner));
-  const platform::SaveOutcome outcome = menu::DeleteEventFile("Intro");
+  platform::SaveOutcome outcome;
+  {
+    const testsupport::RefusedFolder readOnly(events.Path());
+    outcome = menu::DeleteEventFile("Intro");
+  }
   EXPECT_TRUE(outcome.IsFailed());
-  EXPECT_FALSE(outcome.reason.isEmpty());
+  EXPECT_EQ(outcome.reason, QString::fromLocal8Bit(std::strerror(EACCES)));
   EXPECT_TRUE(events.Child("Intro.mev").Exists());
 }

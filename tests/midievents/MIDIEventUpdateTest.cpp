@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/PrefsStore.h"
 #include "midievents/MIDIEventUpdate.h"
@@ -135,6 +138,71 @@ TEST_F(MIDIEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot) 
   ASSERT_EQ(result.Failed.size(), 1u);
   EXPECT_EQ(result.Failed.front().Name(), "B Big.mds");
   EXPECT_EQ(result.Updated.size(), 2u);
+}
+
+// A sequence whose name another system wrote in Latin-1 ("caf\xe9.mds") can
+// be neither read nor rewritten: it is left as it was and counted, not
+// listed as a failure; the other files are updated as usual.
+TEST_F(MIDIEventUpdateTest, SequencesWhoseNamesCannotBeReadAreCountedAndLeftAsTheyWere) {
+  const QByteArray uses = Line("Intro", "00:00:01:000", "old", "1", "3") + "\r";
+  const QString a = Sequence("A.mds", uses);
+  const std::string base = QFile::encodeName(sequences.Path()).toStdString() + '/';
+  // Two sequences and a text file, each named in Latin-1.
+  for (const std::string& raw : {std::string("caf\xe9.mds"), std::string("Cr\xe8me.MDS"), std::string("Not\xe9s.txt")}) {
+    std::ofstream out(base + raw, std::ios::binary);
+    out.write(uses.constData(), uses.size());
+    ASSERT_TRUE(out.good());
+  }
+
+  answers = {"Update"};
+  const timeline::SavedSequencesResult result = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+  EXPECT_EQ(result.UnreadableNames, 2);
+  EXPECT_TRUE(result.Failed.empty());
+  ASSERT_EQ(result.Updated.size(), 1u);
+  EXPECT_EQ(result.Updated.front().Path(), a);
+  std::ifstream in(base + "caf\xe9.mds", std::ios::binary);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(QByteArray::fromStdString(kept), uses);
+}
+
+// The one message of an update names the files it could not touch and counts
+// those whose names cannot be read.
+TEST(SavedSequencesReport, NamesTheFailedFilesAndCountsTheUnreadableNames) {
+  const FolderItem folder(QDir(testsupport::TestHome()).filePath("MIDI Sequences"));
+  struct Case {
+    std::vector<QString> failed;
+    int unreadable;
+    QString big, small;  // big "" for no message
+  };
+  const Case cases[] = {
+      {{}, 0, "", ""},
+      {{}, 1, "Could not update every MIDI sequence file.", "1 file was left out because its name cannot be read."},
+      {{}, 2, "Could not update every MIDI sequence file.",
+       "2 files were left out because their names cannot be read."},
+      {{"B.mds"}, 0, "Could not update the MIDI sequence file B.mds.", "A disk error has occurred.\nNo space"},
+      {{"B.mds"}, 1, "Could not update the MIDI sequence file B.mds.",
+       "A disk error has occurred.\nNo space 1 file was left out because its name cannot be read."},
+      {{"B.mds", "C.mds"}, 0, "Could not update 2 MIDI sequence files.",
+       "They were left as they were: B.mds, C.mds."},
+      {{"B.mds", "C.mds"}, 3, "Could not update 2 MIDI sequence files.",
+       "They were left as they were: B.mds, C.mds. 3 files were left out because their names cannot be read."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.failed.size() << " failed, " << c.unreadable << " unreadable");
+    timeline::SavedSequencesResult result;
+    result.Accepted = true;
+    for (const QString& name : c.failed) result.Failed.push_back(folder.Child(name));
+    result.LastReason = c.failed.empty() ? QString() : QStringLiteral("No space");
+    result.UnreadableNames = c.unreadable;
+    const auto message = timeline::SavedSequencesReport(result, QStringLiteral("MIDI sequence"));
+    if (c.big.isEmpty()) {
+      EXPECT_FALSE(message.has_value());
+      continue;
+    }
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->first, c.big);
+    EXPECT_EQ(message->second, c.small);
+  }
 }
 
 TEST_F(MIDIEventUpdateTest, SavedSequencesQuestionIsAskedEvenWhenNothingUsesTheEvent) {

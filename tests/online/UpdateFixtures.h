@@ -41,6 +41,13 @@ struct Entry {
   QByteArray data;     // a link's target for links
   bool symlink = false;
   quint8 host = 3;     // the host kind of the central directory's "made by" (3: Unix)
+  // The host byte of the central directory's "version needed to extract":
+  // the system whose format the entry is stored in (2: VMS, about which
+  // unzip asks before extracting).
+  quint8 storedFor = 0;
+  // Marked as encrypted (a 12-byte header before the data): unzip asks for
+  // the password on the terminal.
+  bool encrypted = false;
 };
 
 inline quint32 Crc32(const QByteArray& data) {
@@ -65,16 +72,19 @@ inline QByteArray ZipBytes(const std::vector<Entry>& entries) {
     const QByteArray name = e.name.toUtf8();
     const quint32 crc = Crc32(e.data);
     const quint32 offset = quint32(out.size());
+    const quint16 flags = e.encrypted ? 1 : 0;
+    const QByteArray stored = e.encrypted ? QByteArray(12, '\x5a') + e.data : e.data;
     u32(out, 0x04034b50u);
-    u16(out, 20); u16(out, 0); u16(out, 0); u16(out, 0); u16(out, 0x21);
-    u32(out, crc); u32(out, quint32(e.data.size())); u32(out, quint32(e.data.size()));
+    u16(out, 20); u16(out, flags); u16(out, 0); u16(out, 0); u16(out, 0x21);
+    u32(out, crc); u32(out, quint32(stored.size())); u32(out, quint32(e.data.size()));
     u16(out, quint16(name.size())); u16(out, 0);
-    out.append(name).append(e.data);
+    out.append(name).append(stored);
     const quint32 mode = e.symlink ? 0120777u : e.name.endsWith('/') ? 040755u : 0100755u;
     u32(directory, 0x02014b50u);
-    u16(directory, quint16((e.host << 8) | 20)); u16(directory, 20); u16(directory, 0); u16(directory, 0);
+    u16(directory, quint16((e.host << 8) | 20)); u16(directory, quint16((e.storedFor << 8) | 20));
+    u16(directory, flags); u16(directory, 0);
     u16(directory, 0); u16(directory, 0x21);
-    u32(directory, crc); u32(directory, quint32(e.data.size())); u32(directory, quint32(e.data.size()));
+    u32(directory, crc); u32(directory, quint32(stored.size())); u32(directory, quint32(e.data.size()));
     u16(directory, quint16(name.size())); u16(directory, 0); u16(directory, 0); u16(directory, 0);
     u16(directory, 0);
     u32(directory, (mode << 16) | (e.name.endsWith('/') ? 0x10u : 0u));

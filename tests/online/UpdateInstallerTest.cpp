@@ -1,12 +1,23 @@
 // The checks an update passes before it is unpacked or installed: server
 // names, the archive's signature, its entries, the unpacking into the private
 // folder and the choice of how to install.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/PrefsStore.h"
 #include "online/UpdateInstaller.h"
@@ -246,6 +257,85 @@ TEST(UpdateSessionUnpack, AnArchiveTheUnpackerRefusesFailsAndLeavesNothing) {
   EXPECT_FALSE(result.failure.isEmpty());
   EXPECT_FALSE(result.archiveLeft);
   EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::TestHome()).filePath("etc/passwd")));
+}
+
+// Entries stored in VMS format (host 2 in "version needed to extract") make
+// the unpacker ask on its input whether to extract them anyway: the
+// unpacking ends without an answer, the entry is not taken, and the update
+// fails as any unpacking that fails.
+TEST(UpdateSessionUnpack, AnEntryTheUnpackerAsksAboutEndsTheUnpackingWithoutAnAnswer) {
+  const TestKey key;
+  auto storedForVms = [](std::vector<updatetest::Entry> entries, bool everyEntry) {
+    for (auto& e : entries)
+      if (everyEntry || e.name == "Quorvane/quorvane") e.storedFor = 2;
+    return ZipBytes(entries);
+  };
+  std::vector<std::pair<std::string, QByteArray>> archives = {
+      {"every entry stored for VMS", storedForVms(updatetest::GoodPackage(), true)},
+      {"the program file stored for VMS", storedForVms(updatetest::GoodPackage(), false)},
+  };
+  const QDir folder(testsupport::TestFixture("reproducers/updatezip"));
+  for (const QString& name : folder.entryList({QStringLiteral("vms-*")}, QDir::Files, QDir::Name))
+    archives.emplace_back(name.toStdString(), testsupport::ReadFile(folder.filePath(name)));
+  ASSERT_EQ(archives.size(), 4u);
+  for (const auto& [what, archive] : archives) {
+    SCOPED_TRACE(what);
+    const Unpacked result = Unpack(archive, key.Sign(archive), key.PublicBase64());
+    EXPECT_FALSE(result.ready);
+    EXPECT_EQ(result.failure, QStringLiteral("Could not unzip the downloaded file."));
+    EXPECT_FALSE(result.archiveLeft);
+  }
+}
+
+// unzip asks for an encrypted entry's password on the terminal, not on its
+// input: run as the session runs it, from a terminal of its own (the program
+// may be started from one), it must still end without an answer.
+TEST(UpdateSessionUnpack, AnEncryptedEntryIsNotAskedAboutEvenFromATerminal) {
+  const QString home = testsupport::TestHome();
+  const QString archive = testsupport::WriteFile(
+      "Encrypted.zip", ZipBytes({{"Quorvane/", {}}, {"Quorvane/quorvane", "#!/bin/sh\n", false, 3, 0, true}}));
+  QDir().mkpath(home + "/package");
+  QProcess configured;
+  PrepareUnzip(configured, archive, home + "/package");
+  std::vector<std::string> words{configured.program().toStdString()};
+  for (const QString& argument : configured.arguments()) words.push_back(argument.toStdString());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string devNull = "/dev/null";
+
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0) << std::strerror(errno);
+  if (child == 0) {
+    // The input the session gives it; the terminal stays its controlling one.
+    const int input = ::open(devNull.c_str(), O_RDONLY);
+    if (input >= 0) ::dup2(input, 0);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  // Reads what it writes to the terminal until it ends; a question stays
+  // unanswered, so an unzip that asks one never ends.
+  QByteArray shown;
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    pollfd readable{terminal, POLLIN, 0};
+    if (::poll(&readable, 1, 50) > 0 && (readable.revents & POLLIN)) {
+      char buffer[512];
+      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      if (n > 0) shown.append(buffer, n);
+    }
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ::close(terminal);
+  EXPECT_TRUE(ended) << "unzip waited for an answer: " << shown.toStdString();
+  EXPECT_FALSE(shown.contains("password:")) << shown.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(home + "/package/Quorvane/quorvane"));
 }
 
 TEST(UpdateSessionUnpack, AnUnpackedLinkIsNoticed) {

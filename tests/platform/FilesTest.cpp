@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -151,6 +153,49 @@ TEST(FolderItemTest, ChildrenAreSortedLikeAFileBrowser) {
   EXPECT_TRUE(folder.Child("Middle").Children().empty());
   EXPECT_TRUE(folder.Child("Apple.pls").Children().empty());
   EXPECT_EQ(folder.Child("nothing").Count(), 0);
+}
+
+// Names whose bytes are not UTF-8 (Latin-1 written by another system) cannot
+// be named as items: they are left out of the children and handed back as
+// far as they can be read; the readable ones stay in their order.
+TEST(FolderItemTest, ChildrenLeaveOutAndNameTheEntriesWhoseNamesCannotBeRead) {
+  const FolderItem folder(QDir(testsupport::TestHome()).filePath("Mixed"));
+  ASSERT_TRUE(folder.CreateAsFolder());
+  const std::string base = QFile::encodeName(folder.Path()).toStdString() + '/';
+  const struct {
+    std::string raw;
+    bool readable;
+  } entries[] = {
+      {"caf\xe9.mds", false},           // Latin-1 e-acute
+      {"\xff\xfe", false},              // never UTF-8
+      {"half\xc3.txt", false},          // a sequence cut short
+      {"caf\xc3\xa9.mds", true},        // the same name in UTF-8
+      {"plain.mds", true},
+  };
+  for (const auto& e : entries) {
+    std::ofstream out(base + e.raw);
+    ASSERT_TRUE(out.good()) << e.raw;
+  }
+  ASSERT_EQ(::mkdir((base + "Sub\xe9").c_str(), 0700), 0);
+
+  QStringList unreadable;
+  QStringList names;
+  for (const FolderItem& item : folder.Children(&unreadable)) {
+    EXPECT_TRUE(item.Exists()) << item.Path().toStdString();
+    names << item.Name();
+  }
+  EXPECT_EQ(names, (QStringList{QString::fromUtf8("caf\xc3\xa9.mds"), "plain.mds"}));
+  EXPECT_EQ(unreadable.size(), 4);
+  EXPECT_TRUE(unreadable.contains(QString::fromUtf8("caf\xef\xbf\xbd.mds")))
+      << unreadable.join(" | ").toStdString();
+  // Without a list the readable ones are the same.
+  EXPECT_EQ(folder.Children().size(), 2u);
+}
+
+TEST(FolderItemTest, UnreadableNamesNoteCountsThem) {
+  EXPECT_EQ(platform::UnreadableNamesNote(0), QString());
+  EXPECT_EQ(platform::UnreadableNamesNote(1), "1 file was left out because its name cannot be read.");
+  EXPECT_EQ(platform::UnreadableNamesNote(3), "3 files were left out because their names cannot be read.");
 }
 
 TEST(FolderItemTest, Extensions) {

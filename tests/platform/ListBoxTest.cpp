@@ -14,6 +14,7 @@
 #include <QtTest/qtestmouse.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -463,6 +464,39 @@ TEST(ListBoxSort, CompareRowsDecidesWhenItAnswersTrue) {
   for (int c : columnsSeen) EXPECT_EQ(c, 0);
   // Numbers in numeric order; "x" against numbers compares as text, after digits.
   EXPECT_EQ(Column0(list), (QStringList{"1", "9", "10", "100", "x"}));
+}
+
+// A comparison may answer with the extremes of int (a clamped difference of
+// huge numbers); read by their sign they order the rows both ways.
+TEST(ListBoxSort, ExtremeComparisonResultsOrderBothWays) {
+  struct Case {
+    int less;     // the answer when row1's number is the smaller
+    int greater;  // and when it is the greater
+  };
+  const Case cases[] = {
+      {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+      {std::numeric_limits<int>::min(), 1},
+      {-1, std::numeric_limits<int>::max()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.less << " / " << c.greater);
+    for (const int direction : {ListBox::SortAscending, ListBox::SortDescending}) {
+      SCOPED_TRACE(direction);
+      ListBox list;
+      for (const char* t : {"3", "1", "4", "5", "2"}) list.AddRow(QString::fromUtf8(t));
+      list.CompareRows = [&](int r1, int r2, int column, int& result) {
+        const int a = list.Cell(r1, column).toInt();
+        const int b = list.Cell(r2, column).toInt();
+        result = a < b ? c.less : (a > b ? c.greater : 0);
+        return true;
+      };
+      list.SetColumnSortDirection(0, direction);
+      list.SetSortedColumn(0);
+      list.Sort();
+      EXPECT_EQ(Column0(list), direction == ListBox::SortAscending ? (QStringList{"1", "2", "3", "4", "5"})
+                                                                   : (QStringList{"5", "4", "3", "2", "1"}));
+    }
+  }
 }
 
 TEST(ListBoxSort, InconsistentComparisonKeepsEveryRow) {

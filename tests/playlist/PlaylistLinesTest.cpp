@@ -180,4 +180,32 @@ TEST(AddSongsReport, NamesTheFilesNotAddedInOneMessage) {
   EXPECT_FALSE(lots->second.contains("s9.mp3"));
 }
 
+// A folder walk's files whose names cannot be read are counted in the same
+// message, with or without files that were read and not added.
+TEST(AddSongsReport, CountsTheFilesLeftOutBecauseTheirNamesCannotBeRead) {
+  const struct {
+    QStringList names;
+    int unreadable;
+    const char* big;
+    const char* small;
+  } cases[] = {
+      {{}, 1, "Could not add 1 file.", "1 file was left out because its name cannot be read."},
+      {{}, 4, "Could not add 4 files.", "4 files were left out because their names cannot be read."},
+      {{"Fake.mp3"}, 2, "Could not add the file Fake.mp3.",
+       "The file is either damaged or not an audio or MIDI file. 2 files were left out because their names cannot be "
+       "read."},
+      {{"a.mp3", "b.wav"}, 1, "Could not add 2 files.",
+       "They are either damaged or not audio or MIDI files: a.mp3, b.wav. 1 file was left out because its name cannot "
+       "be read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.big);
+    const auto message = AddSongsReport::NotAddedMessage(c.names, c.unreadable);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->first, QString::fromUtf8(c.big));
+    EXPECT_EQ(message->second, QString::fromUtf8(c.small));
+  }
+  EXPECT_FALSE(AddSongsReport::NotAddedMessage({}, 0).has_value());
+}
+
 }  // namespace

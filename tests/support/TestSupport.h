@@ -41,4 +41,20 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
+// Makes the system refuse every change inside `folder` (EACCES), even for
+// root, for as long as it lives: a file created, opened for writing,
+// deleted, renamed or linked into or out of it, a folder made in it. A real
+// refusal for the tests of a read-only folder, which chmod cannot give the
+// superuser. Changes elsewhere, and reading, go on as usual. One at a time.
+// (tests/support/files/RefusedFolder.cpp: the file calls of the test
+// program pass through it; a program that uses it links
+// quorvane_test_refusedfolder, see tests/CMakeLists.txt.)
+class RefusedFolder {
+ public:
+  explicit RefusedFolder(const QString& folder);
+  ~RefusedFolder();
+  RefusedFolder(const RefusedFolder&) = delete;
+  RefusedFolder& operator=(const RefusedFolder&) = delete;
+};
+
 }  // namespace testsupport

@@ -588,17 +588,8 @@ void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventF
 
 void MIDIEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {
   const timeline::SavedSequencesResult result = MIDIEventUpdate::UpdateEventInAllSavedSequences(eventRow, &AskReplaceEvent);
-  if (result.Failed.empty()) return;
-  if (result.Failed.size() == 1) {
-    ShowAlert(QStringLiteral("Could not update the MIDI sequence file ") + result.Failed.front().Name() +
-                  QStringLiteral("."),
-              platform::WithReason(QStringLiteral("A disk error has occurred."), result.LastReason));
-    return;
-  }
-  QStringList names;
-  for (const platform::FolderItem& file : result.Failed) names << file.Name();
-  ShowAlert(QStringLiteral("Could not update %1 MIDI sequence files.").arg(result.Failed.size()),
-            QStringLiteral("They were left as they were: ") + names.join(QStringLiteral(", ")) + QStringLiteral("."));
+  if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("MIDI sequence")))
+    ShowAlert(message->first, message->second);
 }
 
 void MIDIEventEdit::DeleteEvent() {

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <string>
 
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
@@ -78,6 +80,22 @@ TEST_F(HotkeyEventUpdateWindowsTest, SeveralFailuresAreNamedInOneMessage) {
   EXPECT_EQ(testsupport::ReadFile(a), kUses);
   EXPECT_EQ(responder->ShownTexts(), (QStringList{kSavedQuestion, "Could not update 3 hotkey sequence files.",
                                                   "They were left as they were: A.hks, Broken.hks, C.hks."}));
+}
+
+// A sequence named in Latin-1 by another system is neither read nor
+// updated; the message after the update says so.
+TEST_F(HotkeyEventUpdateWindowsTest, ASequenceWhoseNameCannotBeReadIsCountedInTheMessage) {
+  const QString a = Sequence("A.hks", kUses);
+  const std::string raw = QFile::encodeName(sequences.Path()).toStdString() + "/Caf\xe9.hks";
+  std::FILE* f = std::fopen(raw.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(kUses.constData(), 1, size_t(kUses.size()), f);
+  std::fclose(f);
+  responder->answers = {"Update"};
+  HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences(EventArray());
+  EXPECT_EQ(testsupport::ReadFile(a), kRefreshed);
+  EXPECT_EQ(responder->ShownTexts(), (QStringList{kSavedQuestion, "Could not update every hotkey sequence file.",
+                                                  "1 file was left out because its name cannot be read."}));
 }
 
 TEST_F(HotkeyEventUpdateWindowsTest, CancelUpdatesNothingAndTellsNothingMore) {

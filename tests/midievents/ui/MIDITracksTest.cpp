@@ -14,7 +14,6 @@
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <QtWidgets/qtestsupport_widgets.h>
-#include <unistd.h>
 
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
@@ -487,11 +486,10 @@ TEST_F(MIDITracksTest, ARefusedSaveIsReportedAndTheWindowCloses) {
 }
 
 TEST_F(MIDITracksTest, ASaveIntoAReadOnlyFolderIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
   const QString song = Song("Song.mid", FourTracks());
   const FolderItem locked(QDir(testsupport::TestHome()).filePath("Locked"));
   ASSERT_TRUE(locked.CreateAsFolder());
-  ASSERT_TRUE(QFile::setPermissions(locked.Path(), QFile::ReadOwner | QFile::ExeOwner));
+  const testsupport::RefusedFolder readOnly(locked.Path());
   for (bool changed : {true, false}) {
     SCOPED_TRACE(changed);
     responder->shown.clear();
@@ -502,8 +500,8 @@ TEST_F(MIDITracksTest, ASaveIntoAReadOnlyFolderIsReported) {
     tool->SaveButton->click();
     EXPECT_TRUE(Closed(tool));
     EXPECT_EQ(Alerts(), std::vector<QStringList>{kSaveError});
+    EXPECT_FALSE(locked.Child("Saved.mid").Exists());
   }
-  QFile::setPermissions(locked.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(MIDITracksTest, ACopyCutShortByTheDiskIsReported) {

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <string>
 
 #include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
@@ -188,6 +190,25 @@ TEST_F(AddSongs, FolderAddTakesSongNamesOnly) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(RunWindow::IsFolderSongFile(FolderItem(QDir(home).filePath(QLatin1String(c.name)))), c.taken) << c.name;
+}
+
+// Songs whose names another system wrote in Latin-1 cannot be added: the
+// others are, and the one message says how many were left out.
+TEST_F(AddSongs, FolderSongsWhoseNamesCannotBeReadAreCountedInTheMessage) {
+  const FolderItem wav = WriteSong(QStringLiteral("Music/Set/Opener.wav"), 1.0);
+  const std::string base = QFile::encodeName(QDir(home).filePath(QStringLiteral("Music/Set"))).toStdString() + '/';
+  for (const std::string& raw : {std::string("Caf\xe9.wav"), std::string("Cr\xe8me.mid")})
+    ASSERT_TRUE(QFile::copy(wav.Path(), QFile::decodeName(QByteArray::fromStdString(base + "copy"))) &&
+                std::rename((base + "copy").c_str(), (base + raw).c_str()) == 0)
+        << raw;
+  responder->files.push_back(QDir(home).filePath(QStringLiteral("Music/Set")));
+
+  window->AddFolderToPlayList();
+
+  ASSERT_EQ(Playlist().ListCount(), 1);
+  EXPECT_EQ(Playlist().Cell(0, PlaylistRow::Song), QStringLiteral("Opener"));
+  EXPECT_EQ(responder->ShownTexts(), (QStringList{"Could not add 2 files.",
+                                                  "2 files were left out because their names cannot be read."}));
 }
 
 TEST_F(AddSongs, CancelledFolderChooserChangesNothingAndRestartsTheLoop) {

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <string>
 #include <memory>
 
 #include "app/ui/AudioFolderWindow.h"
@@ -104,6 +106,28 @@ TEST_F(LibraryViews, ScannedViewsTakeTheirKindsOfFile) {
     EXPECT_EQ(Playlist().ListIndex(), c.titles.isEmpty() ? -1 : 0);
     EXPECT_FALSE(window->WindowNeedsSaving);
   }
+}
+
+// Songs of the audio folder whose names another system wrote in Latin-1 are
+// not in the scanned views; building one says how many were left out.
+TEST_F(LibraryViews, ScannedViewsCountTheSongsWhoseNamesCannotBeRead) {
+  const FolderItem song = Song(QStringLiteral("Music/Song.wav"));
+  const std::string base = QFile::encodeName(audio.Path()).toStdString();
+  ASSERT_TRUE(QFile::copy(song.Path(), audio.Path() + QStringLiteral("/copy")));
+  ASSERT_EQ(std::rename((base + "/copy").c_str(), (base + "/Caf\xe9.wav").c_str()), 0);
+  for (int libraryRow : {0, 1}) {
+    SCOPED_TRACE(libraryRow);
+    responder->shown.clear();
+    Build(libraryRow);
+    EXPECT_EQ(Column(col::Song), QStringList{"Song"});
+    EXPECT_EQ(responder->ShownTexts(),
+              (QStringList{"Could not add 1 file.", "1 file was left out because its name cannot be read."}));
+  }
+  // Without such names nothing is said.
+  ASSERT_EQ(std::remove((base + "/Caf\xe9.wav").c_str()), 0);
+  responder->shown.clear();
+  Build(0);
+  EXPECT_TRUE(responder->shown.empty());
 }
 
 TEST_F(LibraryViews, NoAudioFolderGivesAnEmptyView) {

@@ -190,6 +190,114 @@ TEST_F(SongDatabase, AnOlderFileGetsTheFiveColumnsAppendedAndOldRecordsReadThemE
     EXPECT_EQ(record.Value(position), QString()) << position;
 }
 
+// Files whose table has a column of its own (after SongName; MIDIFile's type
+// written as a separate column named TEXT): every read of a record gives
+// each value from the column of its name, as the file itself holds it.
+TEST_F(SongDatabase, EveryReadOfARecordGoesByColumnNameInATableWithAnExtraColumn) {
+  const struct {
+    const char* file;
+    QString storedKey;  // a record the file already holds ("" for none)
+  } files[] = {
+      {"extra-column-after-songname.db", QStringLiteral("Songs/A.mp3")},
+      {"extra-column-split-type.db", QString()},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    db::CloseDatabase();
+    Main::DocumentTreeRoot().CreateAsFolder();
+    QFile::remove(DatabasePath());
+    ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QStringLiteral("reproducers/songdb/") + QLatin1String(f.file)),
+                            DatabasePath()));
+    QFile::setPermissions(DatabasePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    db::OpenDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+    const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+    QStringList row = Row(song);
+    ASSERT_TRUE(db::SaveSongRow(row));
+
+    // What the file holds under each name, read by our own connection.
+    RawFile raw(DatabasePath());
+    const QStringList present = [&] {
+      QStringList names;
+      QSqlQuery info = raw.Exec(QStringLiteral("pragma table_info(songinfo)"));
+      while (info.next()) names.append(info.value(1).toString());
+      return names;
+    }();
+    QStringList keys = raw.Column(QStringLiteral("select SongFileName from songinfo order by rowid"));
+    ASSERT_EQ(keys.size(), f.storedKey.isEmpty() ? 1 : 2);
+    QHash<QString, db::SongRecord> all;
+    ASSERT_TRUE(db::SongDatabase()->ReadAll(
+        [] {
+          std::vector<int> positions;
+          for (int p = 1; p <= db::kSongColumnCount; ++p) positions.push_back(p);
+          return positions;
+        }(),
+        &all));
+    for (const QString& key : keys) {
+      SCOPED_TRACE(key.toStdString());
+      QStringList expected;
+      for (const QString& name : db::SongColumnNames()) {
+        const QStringList stored = present.contains(name)
+                                       ? raw.Column(QStringLiteral("select \"%1\" from songinfo where SongFileName = '%2'")
+                                                        .arg(name, key))
+                                       : QStringList{QStringLiteral("<null>")};
+        ASSERT_EQ(stored.size(), 1) << name.toStdString();
+        expected.append(stored.at(0) == QStringLiteral("<null>") ? QString() : stored.at(0));
+      }
+      const QString type = expected.at(db::ColType - 1);
+      db::SongRecord byKey;
+      ASSERT_EQ(db::FindSong(key, &type, &byKey), db::Lookup::Found);
+      EXPECT_EQ(byKey.values, expected);
+      db::SongRecord anyType;
+      ASSERT_EQ(db::FindSong(key, nullptr, &anyType), db::Lookup::Found);
+      EXPECT_EQ(anyType.values, expected);
+      const auto read = all.constFind(db::SongStore::FoldedKey(key, type));
+      ASSERT_NE(read, all.constEnd());
+      EXPECT_EQ(read->values, expected);
+    }
+
+    // The settings the show takes from the record are the written ones.
+    db::GetDatabaseInfo(row[6]);
+    EXPECT_FALSE(db::LastError);
+    EXPECT_EQ(db::SongName, row[2]);
+    EXPECT_EQ(db::Tuning, row[8]);
+    EXPECT_EQ(db::VolumeLevel, row[5]);
+    EXPECT_EQ(db::MIDIFile, row[10]);
+    EXPECT_EQ(db::SongRating, row[32]);
+    if (!f.storedKey.isEmpty()) {
+      db::SongRecord stored;
+      ASSERT_EQ(db::FindSong(f.storedKey, nullptr, &stored), db::Lookup::Found);
+      EXPECT_EQ(stored.Value(db::ColTuning), QStringLiteral("+3"));
+      EXPECT_EQ(stored.Value(db::ColVolume), QStringLiteral("80"));
+    }
+  }
+}
+
+// A lookup prepared while the table lacked a column reads the column once it
+// has been added, on the same connection.
+TEST_F(SongDatabase, ALookupReadsTheColumnsAddedAfterItWasFirstMade) {
+  Main::DocumentTreeRoot().CreateAsFolder();
+  {
+    RawFile raw(DatabasePath());
+    raw.Exec(QStringLiteral("create table songinfo(") + db::SongColumnNames().mid(0, 25).join(QStringLiteral(" TEXT, ")) +
+             QStringLiteral(" TEXT)"));
+    raw.Exec(QStringLiteral("insert into songinfo (SongName, SongFileName, Type) values ('Old', 'Old.mp3', 'MP3')"));
+  }
+  const db::SongStore store(DatabasePath());
+  const QString type = QStringLiteral("MP3");
+  db::SongRecord before;
+  ASSERT_EQ(store.Find(QStringLiteral("Old.mp3"), &type, &before), db::Lookup::Found);
+  EXPECT_EQ(before.Value(db::ColSongName), QStringLiteral("Old"));
+  EXPECT_EQ(before.Value(db::ColSongRating), QString());
+  store.AddMissingFields();
+  ASSERT_EQ(store.UpdateSong(QStringLiteral("Old.mp3"), type, {{db::ColSongRating, QStringLiteral("5")}}),
+            db::Lookup::Found);
+  db::SongRecord after;
+  ASSERT_EQ(store.Find(QStringLiteral("Old.mp3"), &type, &after), db::Lookup::Found);
+  EXPECT_EQ(after.Value(db::ColSongRating), QStringLiteral("5"));
+  EXPECT_EQ(after.Value(db::ColSongName), QStringLiteral("Old"));
+}
+
 // --- key and lookup -----------------------------------------------------------
 
 TEST_F(SongDatabase, TheKeyIsThePathRelativeToTheAudioFolderWithQuotesDoubled) {
