@@ -22,8 +22,8 @@ targets=(
   smf:smf mp3tags:- mediafacts:media media:media playlist:playlist savedref:savedref
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
   lightshow:lightshow scene:scene chase:- device:- lightconfig:-
-  hotkeytext:- hotkeyevent:- hotkeysequence:-
-  rtf:- rtfpaste:- midievent:- midisequence:- miditracks:smf
+  hotkeytext:- hotkeyevent:- hotkeysequence:hotkeysequence
+  rtf:- rtfpaste:- midievent:- midisequence:midisequence miditracks:smf
   midirow:midirow lrc:lrc lyricfile:- midilyrics:midilyrics:300
   versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs songdb:songdb
 )
