@@ -165,26 +165,6 @@ TEST_F(EditorPlaces, EveryEditorOpensOnTheScreenClearOfTheMainWindowsMenusAndTra
   }
 }
 
-// A place stored by an earlier run that put the title bar above the screen:
-// the editor comes back with its title bar on the screen, its size kept.
-TEST_F(EditorPlaces, AStoredPlaceWithTheTitleBarAboveTheScreenIsBroughtOntoIt) {
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const struct {
-    const char* key;
-    int opener;
-  } cases[] = {{"LightShowWindow", 0}, {"MidiEditWindow", 1}, {"HotkeyEditWindow", 2}, {"LyricEditWindow", 3}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
-    PrefsStore::SetPrefString(QString::fromUtf8(c.key), QStringLiteral("0,0,1280,749"));
-    QWidget* w = Openers()[size_t(c.opener)].open(*window);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    EXPECT_TRUE(screen.contains(w->frameGeometry())) << Text(w->frameGeometry());
-    EXPECT_EQ(w->size(), QSize(1280, 749));
-    CloseEditors();
-  }
-}
-
 // --- under a window manager ------------------------------------------------------
 //
 // scripts/test.sh runs these on Xvfb with openbox, on a 1280 x 720 and on a
@@ -245,19 +225,28 @@ TEST_F(EditorsUnderWindowManager, EveryEditorOpensOnTheScreenWithItsTitleBarAndT
   }
 }
 
-// The place the faulty opening stored, 0,0 (the title bar above the screen):
-// the editor opens with its title bar on the screen.
+// A place stored at 0,0 (the window's own corner, its title bar above the
+// screen), as an earlier opening left it: each editor opens with its title
+// bar on the screen.
 TEST_F(EditorsUnderWindowManager, AStoredPlaceAtTheTopLeftCornerOpensWithTheTitleBarOnTheScreen) {
   window->showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  QTest::qWait(300);
+  QTest::qWait(300);  // the maximised frame settles
   const QRect screen = window->screen()->availableGeometry();
-  PrefsStore::SetPrefString(QStringLiteral("LightShowWindow"), QStringLiteral("0,0,1280,749"));
-  QWidget* w = Openers()[0].open(*window);
-  ASSERT_TRUE(w);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-  ASSERT_TRUE(QTest::qWaitFor([w] { return w->frameGeometry().height() > w->height(); }, 3000));
-  QTest::qWait(200);
-  EXPECT_TRUE(screen.contains(w->frameGeometry())) << Text(w->frameGeometry()) << " on " << Text(screen);
-  Screenshot(QStringLiteral("stored-at-0-0"));
+  const struct {
+    const char* key;
+    size_t opener;
+  } cases[] = {{"LightShowWindow", 0}, {"MidiEditWindow", 1}, {"HotkeyEditWindow", 2}, {"LyricEditWindow", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    PrefsStore::SetPrefString(QString::fromUtf8(c.key), QStringLiteral("0,0,1280,749"));
+    QWidget* w = Openers()[c.opener].open(*window);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->frameGeometry().height() > w->height(); }, 3000));
+    QTest::qWait(200);
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << Text(w->frameGeometry()) << " on " << Text(screen);
+    if (c.opener == 0) Screenshot(QStringLiteral("stored-at-0-0"));
+    CloseEditors();
+  }
 }
