@@ -90,14 +90,6 @@ const std::vector<Opener>& Openers() {
   return openers;
 }
 
-// The main window's frame from its top down to the foot of its transport
-// (title bar, menus and header), on the screen.
-QRect MenusAndTransport(const RunWindow& window) {
-  const QWidget* header = window.HeaderControlsBackground;
-  const QRect frame = window.frameGeometry();
-  return QRect(frame.topLeft(), QPoint(frame.right(), header->mapToGlobal(QPoint(0, header->height() - 1)).y()));
-}
-
 // A selected playlist row with a song, so that every editor has one to open.
 void SelectSong(RunWindow& window) {
   const QString path =

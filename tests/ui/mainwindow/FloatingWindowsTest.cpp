@@ -417,9 +417,7 @@ TEST_F(UnderWindowManager, NewWindowsLeaveTheMenusAndTheHeaderFree) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::qWait(300);  // the maximised frame settles
   const QRect screen = window->screen()->availableGeometry();
-  const QWidget* header = window->HeaderControlsBackground;
-  const QRect keepClear(window->frameGeometry().topLeft(),
-                        QPoint(window->frameGeometry().right(), header->mapToGlobal(QPoint(0, header->height() - 1)).y()));
+  const QRect keepClear = MenusAndTransport(*window);
   ASSERT_TRUE(window->menuWidget() && keepClear.contains(QRect(window->menuWidget()->mapToGlobal(QPoint(0, 0)),
                                                                window->menuWidget()->size())));
 

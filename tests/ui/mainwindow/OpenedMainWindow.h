@@ -10,9 +10,18 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "engine/ui/SongVolumePopups.h"
+#include "platform/Canvas.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
+
+// The main window's frame from its top down to the foot of its transport
+// (title bar, menus and header), on the screen: what new windows keep clear of.
+inline QRect MenusAndTransport(const RunWindow& window) {
+  const QWidget* header = window.HeaderControlsBackground;
+  const QRect frame = window.frameGeometry();
+  return QRect(frame.topLeft(), QPoint(frame.right(), header->mapToGlobal(QPoint(0, header->height() - 1)).y()));
+}
 
 class OpenedMainWindow : public ::testing::Test {
  protected:
