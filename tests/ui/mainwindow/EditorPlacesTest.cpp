@@ -192,11 +192,7 @@ class EditorsUnderWindowManager : public OpenedMainWindow {
 }  // namespace
 
 TEST_F(EditorsUnderWindowManager, EveryEditorOpensOnTheScreenWithItsTitleBarAndTheMenusFree) {
-  window->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  QTest::qWait(300);  // the maximised frame settles
+  ASSERT_TRUE(ShowMaximisedInFront(*window));
   const QRect screen = window->screen()->availableGeometry();
   const QRect keepClear = MenusAndTransport(*window);
   ASSERT_TRUE(window->menuWidget() && keepClear.contains(QRect(window->menuWidget()->mapToGlobal(QPoint(0, 0)),
@@ -221,9 +217,7 @@ TEST_F(EditorsUnderWindowManager, EveryEditorOpensOnTheScreenWithItsTitleBarAndT
 // screen), as an earlier opening left it: each editor opens with its title
 // bar on the screen.
 TEST_F(EditorsUnderWindowManager, AStoredPlaceAtTheTopLeftCornerOpensWithTheTitleBarOnTheScreen) {
-  window->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  QTest::qWait(300);  // the maximised frame settles
+  ASSERT_TRUE(ShowMaximisedInFront(*window));
   const QRect screen = window->screen()->availableGeometry();
   const struct {
     const char* key;
