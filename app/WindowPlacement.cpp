@@ -120,6 +120,17 @@ Placement Place(const Request& r) {
     if (screen >= 0) return result(FitInto(own, r.screens[size_t(screen)], r.frame, least));
   }
 
+  // The design's place, moved onto its screen as a stored one is, unless it
+  // would then cover the main window's menus or header.
+  if (r.designPlace) {
+    const QRect own(*r.designPlace, wanted);
+    const int screen = ScreenHolding(r.screens, own.marginsAdded(r.frame));
+    if (screen >= 0) {
+      const QRect fitted = FitInto(own, r.screens[size_t(screen)], r.frame, least);
+      if (!r.keepClear || !fitted.marginsAdded(r.frame).intersects(*r.keepClear)) return result(fitted);
+    }
+  }
+
   // A new place: the first free area that holds the window whole, else the
   // first that holds it at its least size. When none does, the window starts
   // in the first free area and is pushed back onto its screen from there,

@@ -1,9 +1,11 @@
 #pragma once
 // Where a window opens: at the place stored for it when that still lies on a
-// screen, else (a new window, or its screen is gone) in a free part of a
-// screen that covers neither the main window's menus nor its header, and in
-// either case fitted to the screen it opens on. Plain rectangles in desktop
-// coordinates: the windows gather them and take the result.
+// screen, else (a new window, or its screen is gone) at the place its design
+// gives it unless that covers the main window's menus or header, else in a
+// free part of a screen that covers neither; in each case fitted to the
+// screen it opens on, frame included, so that its title bar is on the
+// screen. Plain rectangles in desktop coordinates: the windows gather them
+// and take the result.
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -23,6 +25,11 @@ struct Request {
   std::vector<QRect> screens;
   // The stored place: the window's own rectangle, its frame excluded.
   std::optional<QRect> stored;
+  // Where the window's design puts it (its own top-left, frame excluded)
+  // when nothing is stored: taken, moved onto its screen and fitted to it as
+  // a stored place is, unless it would then cover the main window's menus or
+  // header.
+  std::optional<QPoint> designPlace;
   // The window's size when nothing is stored, and the least it takes.
   QSize size;
   QSize minimum;

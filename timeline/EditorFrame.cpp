@@ -1,7 +1,5 @@
 #include "timeline/EditorFrame.h"
 
-#include <algorithm>
-
 #include <QChar>
 
 namespace TimelineEditor {
@@ -91,17 +89,6 @@ QRect AtLeastMinimumSize(const QRect& frame, const QSize& minimum) {
   if (grown.width() < minimum.width()) grown.setWidth(minimum.width());
   if (grown.height() < minimum.height()) grown.setHeight(minimum.height());
   return grown;
-}
-
-QRect FittedIntoArea(const QRect& content, int chromeTop, const QRect& available, const QSize& minimum) {
-  if (available.isEmpty()) return content;
-  const int width = std::max(minimum.width(), std::min(content.width(), available.width()));
-  const int height = std::max(minimum.height(), std::min(content.height(), available.height() - chromeTop));
-  // The content's top edge may not rise above the area's top plus the chrome.
-  const int left = std::max(available.left(), std::min(content.left(), available.left() + available.width() - width));
-  const int top = std::max(available.top() + chromeTop,
-                           std::min(content.top(), available.top() + available.height() - height));
-  return QRect(left, top, width, height);
 }
 
 }  // namespace TimelineEditor

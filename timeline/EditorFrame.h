@@ -85,11 +85,4 @@ bool EnablesAfterStartup(EnableRule rule, const StartupFacts& facts);
 // The frame grown to at least the minimum size; the position stays.
 QRect AtLeastMinimumSize(const QRect& frame, const QSize& minimum);
 
-// The content rectangle made to fit the screen's available area, where the
-// window's frame adds `chromeTop` pixels above the content (title and menu
-// bars): a width or height that does not fit shrinks to the area, never below
-// the minimum, and the window moves left and up only as far as it must to
-// lie inside the area. A rectangle that fits stays as it is.
-QRect FittedIntoArea(const QRect& content, int chromeTop, const QRect& available, const QSize& minimum);
-
 }  // namespace TimelineEditor

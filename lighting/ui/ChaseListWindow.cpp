@@ -18,6 +18,7 @@
 #include "platform/PictureRegistry.h"
 #include "platform/ui/Dialogs.h"
 #include "timeline/ui/TimelineEditorWindow.h"
+#include "ui/controls/WindowPlacing.h"
 
 namespace {
 
@@ -138,6 +139,9 @@ void ChaseListWindow::Open() {
   SceneLibrary->RaiseOpen();
   ChaseList->RaiseOpen();
   Event_Open();
+  // Where a new window of the program goes: centred in the part of the
+  // screen the main window's menus and transport leave free.
+  WindowPlacing::Place(this, std::nullopt, WindowPlacement::Corner::Centre);
   show();
   activateWindow();
 }

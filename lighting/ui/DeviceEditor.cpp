@@ -24,6 +24,7 @@
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
+#include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -271,7 +272,11 @@ DeviceEditor* DeviceEditor::NewDeviceFile(int menuWindowWidth) {
   auto* editor = new DeviceEditor;
   GlobalMethods::devicewin = editor;
   const int left = static_cast<int>(menuWindowWidth / 2.0 - editor->width() / 2.0);
-  editor->move(left, editor->y());
+  // The design's left edge, centred on the calling window's width, and the
+  // editor's own top, its title bar brought onto the screen, unless it then
+  // covers the main window's menus and transport; else centred in the part
+  // of the screen they leave free.
+  WindowPlacing::Place(editor, std::nullopt, WindowPlacement::Corner::Centre, QPoint(left, editor->y()));
   editor->show();
   return editor;
 }

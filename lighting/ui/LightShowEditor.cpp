@@ -134,8 +134,6 @@ EditorSpec Window1::MakeSpec() {
   spec.frameKey = QStringLiteral("LightShowWindow");
   spec.designSize = QSize(1280, 724);
   spec.minimumSize = QSize(1196, 441);
-  // 724 pixels and the bars above them are taller than a 1280 x 720 screen.
-  spec.fitIntoScreen = true;
   // The light editor's questions break the line inside the kind: "...to
   // this light" / "show before quitting?".
   spec.documentKind = QStringLiteral("light\nshow");

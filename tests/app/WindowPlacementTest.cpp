@@ -23,19 +23,37 @@ std::string Text(const QRect& r) {
          std::to_string(r.height());
 }
 
+// A placement and what it should give; `design` is the design's place of a
+// window that has one.
+struct Case {
+  const char* name;
+  std::vector<QRect> screens;
+  std::optional<QRect> stored;
+  QSize size, minimum;
+  std::optional<QRect> keepClear;
+  Corner corner;
+  QRect expected;
+  bool shrunk;
+  std::optional<QPoint> design = std::nullopt;
+};
+
+// The case's request, framed by kFrame.
+Request RequestOf(const Case& c) {
+  Request r;
+  r.screens = c.screens;
+  r.stored = c.stored;
+  r.designPlace = c.design;
+  r.size = c.size;
+  r.minimum = c.minimum;
+  r.frame = kFrame;
+  r.keepClear = c.keepClear;
+  r.corner = c.corner;
+  return r;
+}
+
 }  // namespace
 
 TEST(WindowPlacement, StoredPlacesAreKeptAndFittedNewOnesAvoidTheHeader) {
-  struct Case {
-    const char* name;
-    std::vector<QRect> screens;
-    std::optional<QRect> stored;
-    QSize size, minimum;
-    std::optional<QRect> keepClear;
-    Corner corner;
-    QRect expected;
-    bool shrunk;
-  };
   const Case cases[] = {
       {"main window stored on 1920x1080, opened on 1280x720", {kSmall}, QRect(1, 22, 1918, 1057), {},
        QSize(1200, 280), std::nullopt, Corner::TopLeft, QRect(1, 22, 1278, 697), true},
@@ -84,15 +102,7 @@ TEST(WindowPlacement, StoredPlacesAreKeptAndFittedNewOnesAvoidTheHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Request r;
-    r.screens = c.screens;
-    r.stored = c.stored;
-    r.size = c.size;
-    r.minimum = c.minimum;
-    r.frame = kFrame;
-    r.keepClear = c.keepClear;
-    r.corner = c.corner;
-    const WindowPlacement::Placement p = Place(r);
+    const WindowPlacement::Placement p = Place(RequestOf(c));
     EXPECT_EQ(Text(p.rect), Text(c.expected));
     EXPECT_EQ(p.shrunk, c.shrunk);
     // Whatever the case, a window that can fit lies on one of the screens,
@@ -118,4 +128,67 @@ TEST(WindowPlacement, WithoutScreensTheStoredPlaceStands) {
   r.stored.reset();
   r.size = QSize(200, 100);
   EXPECT_EQ(Place(r).rect, QRect(0, 0, 350, 100));
+}
+
+// The editors and the chase editor: their windows hold a 25-pixel menu bar
+// above the content, so the light-show editor (1280 x 724, at least
+// 1196 x 441) is 1280 x 749 and at least 1196 x 466. The main window fills
+// the screen with its title bar, menus and transport in its top 150 pixels.
+TEST(WindowPlacement, EditorsOpenWithTheirTitleBarsOnTheScreenAndTheMainWindowsMenusFree) {
+  const QRect largeHeader(0, 0, 1920, 150);
+  const QSize light(1280, 749), lightLeast(1196, 466);
+  const QSize midi(1055, 591), midiLeast(820, 405);
+  const QSize device(648, 467);
+  const QSize chase(572, 389), chaseLeast(64, 64);
+  const Case cases[] = {
+      {"light editor on 1280x720: below the transport, cut down to the room there", {kSmall}, std::nullopt, light,
+       lightLeast, kHeader, Corner::TopLeft, QRect(1, 172, 1278, 547), true, QPoint(0, 44)},
+      {"light editor on 1920x1080: below the transport at its design size", {kLarge}, std::nullopt, light, lightLeast,
+       largeHeader, Corner::TopLeft, QRect(9, 180, 1280, 749), false, QPoint(0, 44)},
+      {"stored with its title bar above the screen: the title bar comes onto it", {kLarge}, QRect(0, 0, 1280, 749),
+       light, lightLeast, largeHeader, Corner::TopLeft, QRect(1, 22, 1280, 749), false, QPoint(0, 44)},
+      {"stored at 0,0 on 1280x720: on the screen and cut down to it", {kSmall}, QRect(0, 0, 1280, 749), light,
+       lightLeast, kHeader, Corner::TopLeft, QRect(1, 22, 1278, 697), true, QPoint(0, 44)},
+      {"stored where it fits: kept", {kLarge}, QRect(9, 60, 1280, 749), light, lightLeast, largeHeader, Corner::TopLeft,
+       QRect(9, 60, 1280, 749), false, QPoint(0, 44)},
+      {"stored half off the right edge: moved left as far as it must", {kLarge}, QRect(900, 100, 1300, 800), light,
+       lightLeast, largeHeader, Corner::TopLeft, QRect(619, 100, 1300, 800), false, QPoint(0, 44)},
+      {"a panel at the top and the left: the frame beside and below it", {QRect(40, 30, 1880, 1050)},
+       QRect(0, 0, 1280, 749), light, lightLeast, std::nullopt, Corner::TopLeft, QRect(41, 52, 1280, 749), false,
+       QPoint(0, 44)},
+      {"a screen smaller than the least size: the least size holds", {QRect(0, 0, 1024, 400)}, QRect(0, 44, 1280, 749),
+       light, lightLeast, std::nullopt, Corner::TopLeft, QRect(1, 44, 1196, 466), true, QPoint(0, 44)},
+      {"stored on a monitor that is gone: below the transport, its stored size", {kLarge}, QRect(2500, 100, 890, 611),
+       midi, midiLeast, largeHeader, Corner::TopLeft, QRect(9, 180, 890, 611), false, QPoint(0, 44)},
+      {"no main window on screen: the design's place, its frame on the screen", {kLarge}, std::nullopt, midi, midiLeast,
+       std::nullopt, Corner::TopLeft, QRect(1, 44, 1055, 591), false, QPoint(0, 44)},
+      {"main window low on the screen: the design's place above it", {kLarge}, std::nullopt, midi, midiLeast,
+       QRect(300, 700, 1200, 150), Corner::TopLeft, QRect(1, 44, 1055, 591), false, QPoint(0, 44)},
+      {"MIDI editor on 1280x720: below the transport, cut down to the room there", {kSmall}, std::nullopt, midi,
+       midiLeast, kHeader, Corner::TopLeft, QRect(9, 172, 1055, 547), true, QPoint(0, 44)},
+      {"device editor on 1920x1080: centred below the transport", {kLarge}, std::nullopt, device, device, largeHeader,
+       Corner::Centre, QRect(636, 392, 648, 467), false, QPoint(636, 0)},
+      {"device editor on 1280x720: centred below the transport", {kSmall}, std::nullopt, device, device, kHeader,
+       Corner::Centre, QRect(316, 212, 648, 467), false, QPoint(316, 0)},
+      {"device editor without a main window: the design's left edge, its title bar on the screen", {kSmall},
+       std::nullopt, device, device, std::nullopt, Corner::Centre, QRect(316, 22, 648, 467), false, QPoint(316, 0)},
+      {"chase editor on 1280x720: centred below the transport", {kSmall}, std::nullopt, chase, chaseLeast, kHeader,
+       Corner::Centre, QRect(354, 251, 572, 389), false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowPlacement::Placement p = Place(RequestOf(c));
+    EXPECT_EQ(Text(p.rect), Text(c.expected));
+    EXPECT_EQ(p.shrunk, c.shrunk);
+    // The title bar is on a screen, whatever was stored.
+    const QRect titleBar(p.rect.left() - kFrame.left(), p.rect.top() - kFrame.top(),
+                         p.rect.width() + kFrame.left() + kFrame.right(), kFrame.top());
+    bool titleOnScreen = false;
+    for (const QRect& s : c.screens) titleOnScreen = titleOnScreen || s.contains(titleBar.topLeft());
+    EXPECT_TRUE(titleOnScreen) << Text(titleBar);
+    // Without a stored place the menus and the transport stay free.
+    if (!c.stored && c.keepClear) {
+      EXPECT_FALSE(p.rect.marginsAdded(kFrame).intersects(*c.keepClear)) << Text(p.rect);
+    }
+  }
 }

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/ModuleState.h"
 #include "platform/media/AudioOutput.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -71,6 +72,11 @@ class PrivateHome : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, a screen of 1920 x 1080, which holds every window's design
+  // (the plugin's own 800 x 600 is smaller than the editors, which open
+  // fitted to their screen).
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + testsupport::TestFixture(QStringLiteral("screens/offscreen-1920x1080.json")).toLocal8Bit());
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PrivateHome);

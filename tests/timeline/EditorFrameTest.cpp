@@ -125,32 +125,4 @@ TEST(EditorFrame, ASmallFrameGrowsToTheMinimumAndKeepsItsPlace) {
   for (const auto& c : cases) EXPECT_EQ(AtLeastMinimumSize(c.frame, minimum), c.expected);
 }
 
-TEST(EditorFrame, AFrameTooLargeForTheScreenShrinksIntoItsAvailableArea) {
-  // The light-show editor: designed 1280 x 724, at least 1196 x 441, opened at 0, 44.
-  const QSize minimum(1196, 441);
-  const int chrome = 50;  // title bar and menu bar above the content
-  const struct {
-    QRect content;
-    QRect available;
-    QRect expected;
-  } cases[] = {
-      // A 1280 x 720 screen: only the height shrinks, the top stays.
-      {QRect(0, 44, 1280, 724), QRect(0, 0, 1280, 720), QRect(0, 50, 1280, 670)},
-      // A large screen: nothing changes.
-      {QRect(0, 60, 1280, 724), QRect(0, 0, 1920, 1080), QRect(0, 60, 1280, 724)},
-      // The title bar above the screen's top: the window comes down.
-      {QRect(0, 20, 1280, 724), QRect(0, 0, 1920, 1080), QRect(0, 50, 1280, 724)},
-      // A saved frame half off the right edge moves left as far as it must.
-      {QRect(900, 100, 1300, 800), QRect(0, 0, 1920, 1080), QRect(620, 100, 1300, 800)},
-      // A panel at the top and left: the content starts below the chrome.
-      {QRect(0, 0, 1280, 724), QRect(40, 30, 1880, 1050), QRect(40, 80, 1280, 724)},
-      // A screen smaller than the minimum: the minimum holds.
-      {QRect(0, 44, 1280, 724), QRect(0, 0, 1024, 400), QRect(0, 50, 1196, 441)},
-      // No screen known: unchanged.
-      {QRect(0, 44, 1280, 724), QRect(), QRect(0, 44, 1280, 724)},
-  };
-  for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(FittedIntoArea(cases[i].content, chrome, cases[i].available, minimum), cases[i].expected) << i;
-}
-
 }  // namespace

@@ -5,8 +5,6 @@
 #include <QMenu>
 #include <QIcon>
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -62,6 +60,7 @@
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
+#include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using TimelineEditor::Answer;
@@ -539,10 +538,15 @@ void TimelineEditorWindow::setVisible(bool visible) {
 
 void TimelineEditorWindow::Event_Open() {
   WindowNeedsSaving = false;
-  setGeometry(0, 44, width(), height());
-  PrefsStore::GetPrefWindow(spec_.frameKey, *this);
+  const std::optional<QRect> stored = WindowPlacing::StoredPlace(spec_.frameKey, *this);
   EnsureWIndowNotSmallerThanMinimumSize();
-  if (spec_.fitIntoScreen) FitIntoScreen();
+  // On the screen with its title bar, as every window of the program: the
+  // stored frame where it still lies on a screen, else the design's place,
+  // top 44 and left 0, unless it covers the main window's menus and
+  // transport, else the top left of the part of the screen they leave free;
+  // moved in and cut down to the screen in each case.
+  WindowPlacing::Place(this, stored ? std::optional<QRect>(geometry()) : std::nullopt,
+                       WindowPlacement::Corner::TopLeft, QPoint(0, 44));
   // The pane's font, size, colours and margins: those of every lyric pane.
   LyricDisplays::StyleLyricField(*LyricDisplay);
   ResizeWindow();
@@ -563,19 +567,6 @@ void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
   const QRect content(x(), y(), width(), height() - barHeight);
   const QRect grown = TimelineEditor::AtLeastMinimumSize(content, spec_.minimumSize);
   if (grown != content) SetContentSize(grown.width(), grown.height());
-}
-
-void TimelineEditorWindow::FitIntoScreen() {
-  const QScreen* screen = QGuiApplication::screenAt(geometry().center());
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  // The window's own area holds the menu bar above the content.
-  const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
-  const int barHeight = bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
-  const QSize minimum(spec_.minimumSize.width(), spec_.minimumSize.height() + barHeight);
-  const QRect fitted = TimelineEditor::FittedIntoArea(geometry(), GlobalMethods::GetWindowMarginTop(this),
-                                                      screen->availableGeometry(), minimum);
-  if (fitted != geometry()) setGeometry(fitted);
 }
 
 void TimelineEditorWindow::ResizeWindow() {

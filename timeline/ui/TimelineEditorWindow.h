@@ -71,9 +71,6 @@ struct EditorSpec {
   // button, the scroll bar and the zoom), in disabling order; the editor
   // appends its own.
   static std::vector<TimelineEditor::StartupControl> EventEditorControls();
-  // The opening makes a frame too large for the screen fit it (a design
-  // taller than the smallest screens it must work on).
-  bool fitIntoScreen = false;
   // The lyrics pane shows the song's lyrics, read at the opening and
   // following playback; off for an editor whose pane is its own text.
   bool songLyricsPane = true;
@@ -196,9 +193,6 @@ class TimelineEditorWindow : public platform::Window,
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
-  // A window too large for its screen's available area is made to fit it
-  // (never below its minimum size).
-  void FitIntoScreen();
   void ResizeWindow();
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);

@@ -1,8 +1,10 @@
 #include "ui/controls/WindowPlacing.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 
 #include "app/PrefsStore.h"
 #include "platform/ModuleState.h"
@@ -27,34 +29,84 @@ std::vector<QRect> AvailableScreens() {
   return screens;
 }
 
-QMargins FrameOf(const QWidget* window) {
-  if (window && window->isVisible()) {
-    const QRect outer = window->frameGeometry(), inner = window->geometry();
-    const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
-    if (!own.isNull()) return own;
+namespace {
+
+// The frame the window manager has put around a shown window; none before.
+QMargins OwnFrame(const QWidget* window) {
+  if (!window || !window->isVisible()) return QMargins();
+  const QRect outer = window->frameGeometry(), inner = window->geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
+}
+
+WindowPlacement::Placement Apply(QWidget* window, const WindowPlacement::Request& request) {
+  const WindowPlacement::Placement placed = WindowPlacement::Place(request);
+  // Within the window's own limits, as the window itself would keep it.
+  const QSize size = placed.rect.size().boundedTo(window->maximumSize()).expandedTo(window->minimumSize());
+  window->setGeometry(QRect(placed.rect.topLeft(), size));
+  return placed;
+}
+
+// A window is placed before it is shown, with the frame it is likely to get
+// (the main window's). Once the window manager has framed it, a frame of
+// another size (a maximised main window has no side borders) places it
+// again with its own, so that its title bar and edges stay on the screen.
+const char* const kPlaceAgainName = "WindowPlacing.PlaceAgainOnceFramed";
+class PlaceAgainOnceFramed : public QObject {
+ public:
+  PlaceAgainOnceFramed(QWidget* window, WindowPlacement::Request request)
+      : QObject(window), window_(window), request_(std::move(request)) {
+    setObjectName(QLatin1String(kPlaceAgainName));
+    window->installEventFilter(this);
   }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The first paint after the window manager framed the window is the
+    // first moment its frame is known.
+    if (watched != window_ || event->type() != QEvent::Paint) return false;
+    const QMargins frame = OwnFrame(window_);
+    if (frame.isNull()) return false;
+    window_->removeEventFilter(this);
+    deleteLater();
+    // The user's or the window manager's own size and state stand.
+    if (frame != request_.frame && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+      request_.frame = frame;
+      Apply(window_, request_);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  WindowPlacement::Request request_;
+};
+
+}  // namespace
+
+QMargins FrameOf(const QWidget* window) {
+  const QMargins own = OwnFrame(window);
+  if (!own.isNull()) return own;
   if (MainWindow)
     if (const std::optional<MainWindowArea> main = MainWindow()) return main->frame;
   return QMargins();
 }
 
 WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& stored,
-                                 WindowPlacement::Corner corner) {
+                                 WindowPlacement::Corner corner, const std::optional<QPoint>& designPlace) {
   WindowPlacement::Request request;
   request.screens = AvailableScreens();
   request.stored = stored;
+  request.designPlace = designPlace;
   request.size = window->size();
   request.minimum = window->minimumSize();
   request.frame = FrameOf(window);
   if (MainWindow)
     if (const std::optional<MainWindowArea> main = MainWindow()) request.keepClear = main->keepClear;
   request.corner = corner;
-  const WindowPlacement::Placement placed = WindowPlacement::Place(request);
-  // Within the window's own limits, as the window itself would keep it.
-  const QSize size = placed.rect.size().boundedTo(window->maximumSize()).expandedTo(window->minimumSize());
-  window->setGeometry(QRect(placed.rect.topLeft(), size));
-  return placed;
+  if (!window->isVisible()) {
+    delete window->findChild<QObject*>(QLatin1String(kPlaceAgainName), Qt::FindDirectChildrenOnly);
+    new PlaceAgainOnceFramed(window, request);
+  }
+  return Apply(window, request);
 }
 
 std::optional<QRect> StoredPlace(const QString& key, QWidget& window) {

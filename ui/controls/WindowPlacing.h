@@ -31,10 +31,12 @@ std::vector<QRect> AvailableScreens();
 // else that of the main window (the best guess before the window is shown).
 QMargins FrameOf(const QWidget* window);
 
-// Gives `window` its place: `stored` when that still lies on a screen, else a
-// new place at `corner` of a free area; fitted to the screen either way.
+// Gives `window` its place: `stored` when that still lies on a screen, else
+// `designPlace` unless it covers the main window's menus and header, else a
+// new place at `corner` of a free area; fitted to the screen in each case.
 WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& stored,
-                                 WindowPlacement::Corner corner);
+                                 WindowPlacement::Corner corner,
+                                 const std::optional<QPoint>& designPlace = std::nullopt);
 
 // The place kept under a preference in the preferences' window form
 // ("left,top,width,height"), brought into the window's own size limits;

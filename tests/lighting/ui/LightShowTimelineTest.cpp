@@ -32,11 +32,13 @@ namespace {
 
 constexpr int kName = 0, kTimeCode = 1, kSeconds = 34, kColour = 67, kMarkerId = 68;
 
-// The editor with a ten-second song in its player (hand-clocked output), the
-// canvas 1000 pixels wide without a picture: 100 pixels a second.
+// The editor at its least width, 1196, with a ten-second song in its player
+// (hand-clocked output), the canvas 1000 pixels wide without a picture: 100
+// pixels a second.
 class LightShowTimeline : public LightShowEditorFixture {
  protected:
   Window1* OpenWithSong() {
+    PrefsStore::SetPrefString(QStringLiteral("LightShowWindow"), QStringLiteral("0,44,1196,724"));
     if (!Open()) return nullptr;
     editor->WaveformPlayer1->SetOutput(&out);
     movie = platform::media::Movie::Open(

@@ -443,7 +443,8 @@ TEST_F(MIDIEventEditTest, NewDeviceFileOpensTheDeviceEditorHalfWayAcrossTheEdito
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("LightsNewDeviceFile"), -1));
   QPointer<DeviceEditor> device = GlobalMethods::devicewin;
   ASSERT_TRUE(device);
-  EXPECT_EQ(device->x(), static_cast<int>(editor->Width() / 2.0 - device->width() / 2.0));
+  // The device editor's own left edge, its frame outside it.
+  EXPECT_EQ(device->geometry().x(), static_cast<int>(editor->Width() / 2.0 - device->width() / 2.0));
   delete device.data();
 }
 

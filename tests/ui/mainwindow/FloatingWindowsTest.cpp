@@ -411,15 +411,9 @@ TEST_F(UnderWindowManager, StageWindowsStayInSightWhileAnotherApplicationIsInFro
 // With the window manager's own frames (title bars): every window a show
 // opens lies on the screen and leaves the menus and the header free.
 TEST_F(UnderWindowManager, NewWindowsLeaveTheMenusAndTheHeaderFree) {
-  window->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  QTest::qWait(300);  // the maximised frame settles
+  ASSERT_TRUE(ShowMaximisedInFront(*window));
   const QRect screen = window->screen()->availableGeometry();
-  const QWidget* header = window->HeaderControlsBackground;
-  const QRect keepClear(window->frameGeometry().topLeft(),
-                        QPoint(window->frameGeometry().right(), header->mapToGlobal(QPoint(0, header->height() - 1)).y()));
+  const QRect keepClear = MenusAndTransport(*window);
   ASSERT_TRUE(window->menuWidget() && keepClear.contains(QRect(window->menuWidget()->mapToGlobal(QPoint(0, 0)),
                                                                window->menuWidget()->size())));
 

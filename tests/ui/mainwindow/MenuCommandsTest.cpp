@@ -288,7 +288,8 @@ TEST_F(MenuCommands, NewDeviceFileKeepsTheEditorForTheValueTool) {
   DeviceEditor* first = DeviceEditors()[0];
   EXPECT_EQ(GlobalMethods::devicewin.data(), first);
   EXPECT_TRUE(first->isVisible());
-  EXPECT_EQ(first->x(), window->Width() / 2 - first->width() / 2);
+  // The editor's own left edge, its frame outside it.
+  EXPECT_EQ(first->geometry().x(), window->Width() / 2 - first->width() / 2);
 
   EXPECT_TRUE(window->LightsNewDeviceFile_Action());
   EXPECT_EQ(DeviceEditors().size(), 2u);
@@ -315,7 +316,7 @@ TEST_F(MenuCommands, OpenDeviceFileFillsANewEditor) {
   EXPECT_EQ(editor.ListBox2->Cell(1, 1), "");
   // The opened editor is the current one, which the value-range tool fills.
   EXPECT_EQ(GlobalMethods::devicewin.data(), &editor);
-  EXPECT_EQ(editor.x(), window->Width() / 2 - editor.width() / 2);
+  EXPECT_EQ(editor.geometry().x(), window->Width() / 2 - editor.width() / 2);
   EXPECT_TRUE(responder->shown.empty());
 }
 

@@ -287,7 +287,7 @@ TEST_F(Opening, StoredFrameIsFittedToTheScreenItOpensOn) {
     bool maximised;
   };
   const Case cases[] = {
-      {"1920 x 1080", QStringLiteral("0,0,1920,1080"), true},
+      {"3840 x 2160, larger than the screen", QStringLiteral("0,0,3840,2160"), true},
       {"on a monitor to the right that is gone", QStringLiteral("2000,100,1200,500"), false},
       {"fits", QStringLiteral("0,30,1200,500"), false},
   };
@@ -298,11 +298,8 @@ TEST_F(Opening, StoredFrameIsFittedToTheScreenItOpensOn) {
     RunWindow& w = *s.window;
     EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), c.maximised);
     const QRect normal = w.windowState() & Qt::WindowMaximized ? w.normalGeometry() : w.geometry();
-    // The window's least width (1200) is more than the tests' screen has:
-    // its left edge and its height are on the screen.
-    EXPECT_EQ(normal.left(), screen.left());
-    EXPECT_GE(normal.top(), screen.top());
-    EXPECT_LE(normal.bottom(), screen.bottom());
+    EXPECT_TRUE(screen.contains(normal)) << normal.x() << "," << normal.y() << " " << normal.width() << "x"
+                                         << normal.height();
     if (!c.maximised) {
       EXPECT_EQ(normal.height(), 500);
     }
