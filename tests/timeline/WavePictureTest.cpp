@@ -465,6 +465,7 @@ TEST(WaveBuilderTest, AMidiSongGetsItsNoteBars) {
 
 TEST(WaveBuilderTest, MissingAndUnreadableSongsHaveOutcomesOfTheirOwn) {
   const QString garbage = testsupport::WriteFile("songs/garbage.wav", QByteArray(5000, 'x'));
+  const QString empty = testsupport::WriteFile("songs/empty.mp3", QByteArray());
   const struct {
     QString path;
     WaveOutcome outcome;
@@ -472,6 +473,7 @@ TEST(WaveBuilderTest, MissingAndUnreadableSongsHaveOutcomesOfTheirOwn) {
       {testsupport::TestHome() + "/songs/gone.mp3", WaveOutcome::Missing},
       {"", WaveOutcome::Missing},
       {garbage, WaveOutcome::Unreadable},
+      {empty, WaveOutcome::Unreadable},
       {testsupport::TestHome() + "/songs", WaveOutcome::Unreadable},  // a folder
   };
   for (const auto& c : cases) {
