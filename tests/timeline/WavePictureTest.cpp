@@ -426,6 +426,30 @@ TEST(WaveBuilderTest, AnMp3SongIsDrawnFromItsDecodedSound) {
   EXPECT_NE(PaintedRows(got.picture, 16000, kPen), "65-65");
 }
 
+TEST(WaveBuilderTest, SongsWhoseFramesChangeLayoutOrRateAreDrawnWhole) {
+  // Two MP3s joined, a mono frame among stereo ones: the picture is that of
+  // every decoded sample, to the song's end.
+  for (const char* name : {"reproducers/media/stereo-mp3-then-mono-mp3-joined.mp3",
+                           "reproducers/media/stereo-mono-stereo-frames.mp3",
+                           "reproducers/media/stereo-then-mono-frame.mp3", "media/mono-mp3-then-stereo-mp3-joined.mp3",
+                           "media/stereo-44k-mp3-then-mono-48k-mp3-joined.mp3"}) {
+    SCOPED_TRACE(name);
+    const QString path = testsupport::TestFixture(QString::fromUtf8(name));
+    QObject receiver;
+    Delivered got;
+    WaveBuilder builder(&receiver, got.Events());
+    builder.Start(RequestFor(path));
+    ASSERT_TRUE(got.WaitForComplete());
+    ASSERT_EQ(*got.outcome, WaveOutcome::Picture);
+    auto movie = Movie::Open(path);
+    ASSERT_TRUE(movie);
+    const auto bytes = platform::media::RawSoundData(*movie, 0, movie->Duration());
+    ASSERT_TRUE(bytes);
+    const std::vector<uint8_t> samples(bytes->begin(), bytes->end());
+    EXPECT_TRUE(got.picture == WaveOfEverySample(samples, 130));
+  }
+}
+
 TEST(WaveBuilderTest, AMidiSongGetsItsNoteBars) {
   // Four notes up from middle C, a quarter note (0.5 s) apart, each held an
   // eighth; the song ends with the last note off at 1.75 s.
