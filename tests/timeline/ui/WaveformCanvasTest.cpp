@@ -185,21 +185,26 @@ int FirstLetterBottom(const QImage& img, QRgb backdrop, int* left) {
   return bottom;
 }
 
+// A message on the baseline above y 83, centred: as much room on the right
+// as on the left (within a letter's slack).
+void ExpectCentredMessage(const QImage& img, QRgb backdrop) {
+  int left = 0;
+  const int bottom = FirstLetterBottom(img, backdrop, &left);
+  EXPECT_GE(bottom, 81);
+  EXPECT_LE(bottom, 83);
+  int right = img.width() - 1;
+  for (bool found = false; right > 0 && !found; --right)
+    for (int y = 0; y < img.height() && !found; ++y) found = img.pixel(right, y) != backdrop;
+  EXPECT_NEAR(left, img.width() - 1 - right, 4);
+}
+
 TEST(WaveformCanvas, WaitMessageBeforeTheDeliveryThenTheMissingSongMessage) {
   WaveformCanvas canvas;
   canvas.resize(861, 130);
   EXPECT_EQ(WaveformCanvas::WaitMessage(), QStringLiteral("Generating Waveform Display\u2026"));
   const QRgb backdrop = qRgb(0xE5, 0xE5, 0xE5);
   QImage waiting = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int left = 0;
-  const int bottom = FirstLetterBottom(waiting, backdrop, &left);
-  EXPECT_GE(bottom, 81);
-  EXPECT_LE(bottom, 83);
-  // Centred: as much room on the right as on the left (within a letter's slack).
-  int right = waiting.width() - 1;
-  for (bool found = false; right > 0 && !found; --right)
-    for (int y = 0; y < waiting.height() && !found; ++y) found = waiting.pixel(right, y) != backdrop;
-  EXPECT_NEAR(left, waiting.width() - 1 - right, 4);
+  ExpectCentredMessage(waiting, backdrop);
 
   canvas.SetSongMissing(true);
   const QImage missing = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -234,15 +239,7 @@ TEST(WaveformCanvas, ASongThatCannotBeReadSaysSoAsAMissingOneDoes) {
     if (c.unreadable) canvas.SetSongUnreadable(true);
     EXPECT_EQ(canvas.SongUnreadable(), c.unreadable);
     const QImage img = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // The same grey text on the same baseline, centred.
-    int left = 0;
-    const int bottom = FirstLetterBottom(img, backdrop, &left);
-    EXPECT_GE(bottom, 81);
-    EXPECT_LE(bottom, 83);
-    int right = img.width() - 1;
-    for (bool found = false; right > 0 && !found; --right)
-      for (int y = 0; y < img.height() && !found; ++y) found = img.pixel(right, y) != backdrop;
-    EXPECT_NEAR(left, img.width() - 1 - right, 4);
+    ExpectCentredMessage(img, backdrop);
     // One drawing for each message, a different one for each other message.
     for (const auto& [said, other] : drawn) {
       if (said == c.said) {
