@@ -190,18 +190,19 @@ QString CheckMediaOpen(const uint8_t* data, size_t size) {
   if (!std::isfinite(movie->Duration())) return QStringLiteral("a length that is not a number");
   std::unique_ptr<platform::media::AudioSource> source = movie->CreateSource();
   if (!source) return {};
-  // The first seconds of the song, as the player reads them: far enough to
-  // reach the second of two files joined, whose frames may change layout.
-  constexpr int kSeconds = 3;
+  // The first seconds of the song, as the player reads them: for a sound
+  // file far enough to reach the second of two files joined, whose frames may
+  // change layout; for a MIDI song (rendered, not decoded) a little.
+  const int64_t frames = movie->GetKind() == platform::media::Movie::Kind::MIDI ? 4 * 4096 : 3 * 44100;
   std::vector<float> buffer(2 * 4096);
-  for (int64_t read = 0; read < int64_t(kSeconds) * 44100;) {
+  for (int64_t read = 0; read < frames;) {
     const int got = source->Read(buffer.data(), 4096);
     if (got < 0 || got > 4096) return QStringLiteral("a read gave more frames than asked for");
     if (got == 0) break;
     read += got;
   }
   // And as the waveform is drawn from them: every sample the stretch holds.
-  const double length = std::min(movie->Duration(), double(kSeconds));
+  const double length = std::min(movie->Duration(), double(frames) / 44100);
   int64_t samples = 0;
   const bool drawn = platform::media::RawSoundDataBlocks(*movie, 0, length, [&](const uint8_t*, int count) {
     samples += count;
