@@ -1,10 +1,13 @@
-// The timeline editors' wave picture of a 10-minute song, printed: the whole
-// build (open, decode in blocks, draw the 32000 x 130 picture) against the
+// The timeline editors' wave picture of a 5-minute and a 60-minute song,
+// printed: the whole build (open, decode in blocks, draw the 32000 x 130
+// picture) against the
 // ffmpeg command decoding the same file to 8-bit mono at 44.1 kHz
 // (`ffmpeg -i f -ac 1 -ar 44100 -f u8 -`, written to /dev/null), in
 // alternated whole runs, medians; and how much memory the build took above
 // what the process held before (the song itself would be 44,100 bytes a
-// second). Songs: an MP3 and a WAVE file of the same tone.
+// second). Songs: an MP3 and a WAVE file of the same tone, of each length.
+// Arguments: the rounds of the 5-minute songs (default 7) and of the
+// 60-minute ones (default 3).
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -146,24 +149,31 @@ bool WriteWav(const QString& path, int64_t frames) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+  const int shortRounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+  const int longRounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
   QTemporaryDir dir;
   const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
-  constexpr int64_t kFrames = int64_t(600) * 44100;  // 10 minutes
+  for (const int minutes : {5, 60}) {
+    const int rounds = minutes < 10 ? shortRounds : longRounds;
+    const int64_t frames = int64_t(minutes) * 60 * 44100;
+    std::printf("encoding a %d-minute MP3...\n", minutes);
+    const QByteArray mp3 = mediatest::MakeMp3(frames, 44100);
+    const QString mp3Path = dir.path() + QStringLiteral("/%1-minutes.mp3").arg(minutes);
+    QFile m(mp3Path);
+    if (mp3.isEmpty() || !m.open(QIODevice::WriteOnly) || m.write(mp3) != mp3.size()) {
+      std::printf("no MP3 encoder in this FFmpeg\n");
+      return 1;
+    }
+    m.close();
+    const QByteArray mp3Label = QStringLiteral("%1 min MP3 (128 kbit/s stereo)").arg(minutes).toUtf8();
+    Compare(mp3Label.constData(), mp3Path, ffmpeg, rounds);
+    QFile::remove(mp3Path);
 
-  std::printf("encoding a 10-minute MP3...\n");
-  const QByteArray mp3 = mediatest::MakeMp3(kFrames, 44100);
-  const QString mp3Path = dir.path() + "/ten-minutes.mp3";
-  QFile m(mp3Path);
-  if (mp3.isEmpty() || !m.open(QIODevice::WriteOnly) || m.write(mp3) != mp3.size()) {
-    std::printf("no MP3 encoder in this FFmpeg\n");
-    return 1;
+    const QString wavPath = dir.path() + QStringLiteral("/%1-minutes.wav").arg(minutes);
+    if (!WriteWav(wavPath, frames)) return 1;
+    const QByteArray wavLabel = QStringLiteral("%1 min WAVE (16-bit stereo)").arg(minutes).toUtf8();
+    Compare(wavLabel.constData(), wavPath, ffmpeg, rounds);
+    QFile::remove(wavPath);
   }
-  m.close();
-  Compare("MP3 (128 kbit/s stereo)", mp3Path, ffmpeg, rounds);
-
-  const QString wavPath = dir.path() + "/ten-minutes.wav";
-  if (!WriteWav(wavPath, kFrames)) return 1;
-  Compare("WAVE (16-bit stereo)", wavPath, ffmpeg, rounds);
   return 0;
 }

@@ -39,6 +39,18 @@ std::shared_ptr<const MIDIPlayer::ParsedSong> ReadNotes(const QString& path) {
 
 }  // namespace
 
+WaveNotice NoticeAfter(WaveOutcome outcome) {
+  switch (outcome) {
+    case WaveOutcome::Missing: return WaveNotice::Missing;
+    case WaveOutcome::Unreadable:
+    case WaveOutcome::NoSamples: return WaveNotice::Unreadable;
+    case WaveOutcome::Picture:
+    case WaveOutcome::PictureFailed:
+    case WaveOutcome::Cancelled: return WaveNotice::None;
+  }
+  return WaveNotice::None;
+}
+
 void RunWaveBuild(const WaveRequest& request, const WaveBuildSteps& steps, const std::atomic<bool>& cancel) {
   const auto complete = [&](WaveOutcome outcome, QImage picture = {}) {
     if (steps.complete) steps.complete(outcome, std::move(picture));

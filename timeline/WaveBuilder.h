@@ -30,6 +30,14 @@ enum class WaveOutcome {
   Cancelled,        // Cancel came first
 };
 
+// What the canvas says in place of a picture once a build has ended.
+enum class WaveNotice {
+  None,        // a picture, or nothing to say (cancelled; no memory for the picture)
+  Missing,     // "Song File Not Found"
+  Unreadable,  // the song's file is there but cannot be read as a song
+};
+WaveNotice NoticeAfter(WaveOutcome outcome);
+
 struct WaveRequest {
   QString song;  // the song's file
   // Told from the file name when not given (".mid", ".midi", ".kar", ".smf", ...).

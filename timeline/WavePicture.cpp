@@ -11,10 +11,7 @@ namespace timeline {
 WaveLayout WaveLayout::Of(int64_t samples, int width, int height) {
   WaveLayout l;
   l.samples = std::max<int64_t>(samples, 0);
-  l.width = width;
-  l.step = std::max<int64_t>(int64_t(double(l.samples) / (double(width) * 16.0)), 1);
-  l.count = int64_t(double(l.samples) / double(l.step));
-  l.ratio = double(l.count) / double(width);
+  l.width = std::max(width, 1);
   l.mid = int(double(height) / 2.0);
   return l;
 }
@@ -39,30 +36,61 @@ QImage NewPicture(int width, int height, const QColor& background) {
   return picture;
 }
 
+// The lowest and highest of the bytes from `s` to `last`, each byte below
+// `low` taken as 128: its line is a point on the zero line, as 128's is, so
+// that the line ends of the bytes rise and fall with the bytes. In blocks of
+// 64, so that the compiler can vectorise it.
+struct BytePeak {
+  uint8_t lowest = 255, highest = 0;
+};
+BytePeak PeakOf(const uint8_t* s, const uint8_t* last, uint8_t low) {
+  BytePeak p;
+  const auto take = [low](uint8_t b) { return b < low ? uint8_t(128) : b; };
+  for (; last - s >= 64; s += 64) {
+    uint8_t lowest = 255, highest = 0;
+    for (int i = 0; i < 64; ++i) {
+      const uint8_t b = take(s[i]);
+      lowest = std::min(lowest, b);
+      highest = std::max(highest, b);
+    }
+    p.lowest = std::min(p.lowest, lowest);
+    p.highest = std::max(p.highest, highest);
+  }
+  for (; s < last; ++s) {
+    const uint8_t b = take(*s);
+    p.lowest = std::min(p.lowest, b);
+    p.highest = std::max(p.highest, b);
+  }
+  return p;
+}
+
 }  // namespace
 
 WaveDrawer::WaveDrawer(int64_t samples, int height, const WaveColors& colors, int width)
     : layout_(WaveLayout::Of(samples, width, height)),
       picture_(NewPicture(width, height, colors.background)),
       pen_(colors.pen.rgb()),
-      height_(height) {}
+      height_(height) {
+  for (int b = 0; b < 256; ++b) lineEnd_[size_t(b)] = WaveLineEnd(b, height);
+  // The bytes whose height truncates to 0 are the lowest ones.
+  while (pointsBelow_ < 255 && int(double(pointsBelow_) / 256.0 * double(height)) == 0) ++pointsBelow_;
+}
 
 void WaveDrawer::Feed(const uint8_t* samples, int64_t count) {
-  if (picture_.isNull()) {
-    fed_ += count;
-    return;
-  }
   const int64_t end = std::min(fed_ + count, layout_.samples);
-  for (int64_t at = nextI_ * layout_.step; nextI_ <= layout_.count && at < end; at = ++nextI_ * layout_.step) {
-    const int x = layout_.ColumnOf(nextI_);
+  for (int64_t at = fed_; !picture_.isNull() && at < end;) {
+    // The samples of this block that fall in one column: their peak.
+    const int x = layout_.ColumnOf(at);
+    const int64_t stop = std::min(end, layout_.FirstSampleOf(x + 1));
     if (x != column_) {
       Flush();
       column_ = x;
       top_ = bottom_ = layout_.mid;
     }
-    const int y = WaveLineEnd(samples[at - fed_], height_);
-    top_ = std::min(top_, y);
-    bottom_ = std::max(bottom_, y);
+    const BytePeak peak = PeakOf(samples + (at - fed_), samples + (stop - fed_), pointsBelow_);
+    top_ = std::min(top_, lineEnd_[peak.lowest]);
+    bottom_ = std::max(bottom_, lineEnd_[peak.highest]);
+    at = stop;
   }
   fed_ += count;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The whole-song picture of the timeline editors: 32000 pixels of song time
 // across, as high as the waveform canvas. For an audio song the outline of
-// its 8-bit mono samples at 44.1 kHz, drawn from the decoder's stream block
-// by block (the song is never held whole); for a Standard MIDI File a bar per
-// sounding note, note numbers counted up from the bottom row. No
-// anti-aliasing: every line is whole pixels of one colour.
+// its 8-bit mono samples at 44.1 kHz, each column the peak of all the
+// samples it covers, drawn from the decoder's stream block by block (the
+// song is never held whole); for a Standard MIDI File a bar per sounding
+// note, note numbers counted up from the bottom row. No anti-aliasing: every
+// line is whole pixels of one colour.
 #include <QColor>
 #include <QImage>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -30,22 +32,21 @@ struct WaveColors {
   QColor background = DefaultWaveBackgroundColor();
 };
 
-// Which samples the waveform draws and where. Every `step`-th sample, from
-// sample 0, for i = 0 to `count` while the song has the sample; sample i*step
-// is a line at column trunc(i / ratio). 16 to 32 samples a column for songs
-// of 512,000 samples or more, every sample of shorter ones.
+// Where each sample is drawn: sample i in column trunc(i x width / samples),
+// so that the columns share the song out evenly and every sample counts (a
+// song shorter than the picture is wide leaves columns between its samples
+// empty). A column shows the peak of its samples: from the highest line end
+// to the lowest, and the zero line.
 struct WaveLayout {
   int64_t samples = 0;  // the song's samples (44,100 a second)
-  int64_t step = 1;
-  int64_t count = 0;
-  double ratio = 0;  // count / width
   int width = WavePictureWidth;
   int mid = WavePictureHeight / 2;  // the zero line
 
   static WaveLayout Of(int64_t samples, int width = WavePictureWidth, int height = WavePictureHeight);
-  // The column of the i-th drawn sample; `width` for the last of a song
-  // whose sample count the step divides into (just right of the picture).
-  int ColumnOf(int64_t i) const { return int(double(i) / ratio); }
+  // The column of sample i (0 to samples - 1).
+  int ColumnOf(int64_t i) const { return samples > 0 ? int(i * width / samples) : 0; }
+  // The first sample of column x (0 to width); FirstSampleOf(width) is samples.
+  int64_t FirstSampleOf(int x) const { return (int64_t(x) * samples + width - 1) / width; }
 };
 
 // Where the line of a sample byte ends, drawn from the zero line: 128 is the
@@ -78,8 +79,9 @@ class WaveDrawer {
   QImage picture_;
   QRgb pen_ = 0;
   int height_ = 0;
+  std::array<int, 256> lineEnd_{};  // WaveLineEnd of each byte
+  uint8_t pointsBelow_ = 0;          // the bytes below it are points on the zero line
   int64_t fed_ = 0;      // samples seen so far
-  int64_t nextI_ = 0;    // the next drawn sample is nextI_ * step
   int column_ = -1;      // the column being gathered
   int top_ = 0, bottom_ = 0;
 };

@@ -2,6 +2,7 @@
 // movie player plays), MP3 tags, AIFF and WAVE facts, and opening media.
 #include <QByteArray>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/NumberText.h"
 #include "platform/FolderItem.h"
 #include "platform/media/Movie.h"
+#include "platform/media/RawSoundData.h"
 
 namespace fuzzchecks {
 
@@ -188,13 +190,26 @@ QString CheckMediaOpen(const uint8_t* data, size_t size) {
   if (!std::isfinite(movie->Duration())) return QStringLiteral("a length that is not a number");
   std::unique_ptr<platform::media::AudioSource> source = movie->CreateSource();
   if (!source) return {};
-  // A little of the song, as the player's first reads would take it.
+  // The first seconds of the song, as the player reads them: for a sound
+  // file far enough to reach the second of two files joined, whose frames may
+  // change layout; for a MIDI song (rendered, not decoded) a little.
+  const int64_t frames = movie->GetKind() == platform::media::Movie::Kind::MIDI ? 4 * 4096 : 3 * 44100;
   std::vector<float> buffer(2 * 4096);
-  for (int i = 0; i < 4; ++i) {
+  for (int64_t read = 0; read < frames;) {
     const int got = source->Read(buffer.data(), 4096);
     if (got < 0 || got > 4096) return QStringLiteral("a read gave more frames than asked for");
     if (got == 0) break;
+    read += got;
   }
+  // And as the waveform is drawn from them: every sample the stretch holds.
+  const double length = std::min(movie->Duration(), double(frames) / 44100);
+  int64_t samples = 0;
+  const bool drawn = platform::media::RawSoundDataBlocks(*movie, 0, length, [&](const uint8_t*, int count) {
+    samples += count;
+    return true;
+  });
+  if (drawn && samples != platform::media::RawSoundDataSize(*movie, 0, length))
+    return QStringLiteral("the waveform's samples are not the stretch's length");
   return {};
 }
 

@@ -16,6 +16,7 @@ namespace platform::media::ffmpeg {
 
 // Each function with the library that holds it.
 #define QUORVANE_FFMPEG_FUNCTIONS(F)                                                                 \
+  F(avutil, av_channel_layout_compare)                                                              \
   F(avutil, av_channel_layout_copy)                                                                 \
   F(avutil, av_channel_layout_default)                                                              \
   F(avutil, av_channel_layout_uninit)                                                               \

@@ -43,8 +43,16 @@ struct FormatCloser {
 
 FFmpegSource::~FFmpegSource() { Close(); }
 
-void FFmpegSource::Close() {
+void FFmpegSource::FreeResampler() {
   if (swr_ != nullptr) ff().swr_free(&swr_);
+  // A layout is only ever kept once the libraries are loaded.
+  if (swrLayout_.nb_channels != 0) ff().av_channel_layout_uninit(&swrLayout_);
+  swrFormat_ = -1;
+  swrRate_ = 0;
+}
+
+void FFmpegSource::Close() {
+  FreeResampler();
   if (dec_ != nullptr) ff().avcodec_free_context(&dec_);
   if (fmt_ != nullptr) ff().avformat_close_input(&fmt_);
   if (pkt_ != nullptr) ff().av_packet_free(&pkt_);
@@ -77,7 +85,9 @@ bool FFmpegSource::Open(const QString& path) {
 }
 
 bool FFmpegSource::Convert(const AVFrame* frame) {
-  if (swr_ == nullptr) {
+  if (frame != nullptr) {
+    // The layout the frame's samples are in; a frame that names none has the
+    // usual one of its channel count.
     AVChannelLayout inLayout{};  // the copy below frees what it holds first
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0) {
       const int ch = frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels : dec_->ch_layout.nb_channels;
@@ -85,18 +95,41 @@ bool FFmpegSource::Convert(const AVFrame* frame) {
     } else if (ff().av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0) {
       return false;
     }
-    AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
-    const int rc = ff().swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
-                                       AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
-    const bool mono = inLayout.nb_channels == 1;
-    ff().av_channel_layout_uninit(&inLayout);
-    // A mono song sounds at full level on both sides, not 3 dB down.
-    static const double kMonoToStereo[2] = {1.0, 1.0};
-    if (rc >= 0 && mono) ff().swr_set_matrix(swr_, kMonoToStereo, 1);
-    if (rc < 0 || ff().swr_init(swr_) < 0) {
-      if (swr_ != nullptr) ff().swr_free(&swr_);
-      return false;
+    // A song may change layout, format or rate part-way (two files joined,
+    // a mono frame among stereo ones): the resampler is made for what it is
+    // given, and made again when that changes, after handing over what the
+    // old one still holds.
+    const bool same = swr_ != nullptr && swrFormat_ == frame->format && swrRate_ == frame->sample_rate &&
+                      ff().av_channel_layout_compare(&swrLayout_, &inLayout) == 0;
+    if (!same) {
+      if (swr_ != nullptr) {
+        const bool drained = Convert(nullptr);
+        ff().swr_free(&swr_);
+        if (!drained) {
+          ff().av_channel_layout_uninit(&inLayout);
+          return false;
+        }
+      }
+      AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
+      const int rc = ff().swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
+                                              AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+      // A mono song sounds at full level on both sides, not 3 dB down.
+      static const double kMonoToStereo[2] = {1.0, 1.0};
+      if (rc >= 0 && inLayout.nb_channels == 1) ff().swr_set_matrix(swr_, kMonoToStereo, 1);
+      if (rc < 0 || ff().swr_init(swr_) < 0) {
+        if (swr_ != nullptr) ff().swr_free(&swr_);
+        ff().av_channel_layout_uninit(&inLayout);
+        return false;
+      }
+      ff().av_channel_layout_uninit(&swrLayout_);
+      swrLayout_ = inLayout;  // kept: it describes the resampler's input from now on
+      inLayout = AVChannelLayout{};
+      swrFormat_ = frame->format;
+      swrRate_ = frame->sample_rate;
     }
+    ff().av_channel_layout_uninit(&inLayout);
+  } else if (swr_ == nullptr) {
+    return true;  // nothing held back
   }
   // Compact what was read before appending.
   if (pendingPos_ > 0) {
@@ -233,7 +266,7 @@ bool FFmpegSource::Seek(int64_t frame) {
   if (!ok) ok = ff().avformat_seek_file(fmt_, stream_, INT64_MIN, ts, ts, 0) >= 0;
   if (!ok) return false;
   ff().avcodec_flush_buffers(dec_);
-  if (swr_ != nullptr) ff().swr_free(&swr_);
+  FreeResampler();
   pending_.clear();
   pendingPos_ = 0;
   discardUntil_ = frame;

@@ -1,5 +1,8 @@
 #pragma once
 // Audio files through FFmpeg, as 44.1 kHz stereo float.
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -50,12 +53,19 @@ class FFmpegSource : public AudioSource {
  private:
   bool NextFrame();
   bool DecodeMore();
+  // Appends the frame's samples, converted, to pending_; nullptr hands over
+  // what the resampler still holds.
   bool Convert(const AVFrame* frame);
+  void FreeResampler();
   void Close();
 
   AVFormatContext* fmt_ = nullptr;
   AVCodecContext* dec_ = nullptr;
   SwrContext* swr_ = nullptr;
+  // What swr_ was made for: the input's channel layout, sample format and rate.
+  AVChannelLayout swrLayout_{};
+  int swrFormat_ = -1;
+  int swrRate_ = 0;
   AVPacket* pkt_ = nullptr;
   AVFrame* frame_ = nullptr;
   QString path_;

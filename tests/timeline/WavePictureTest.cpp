@@ -25,31 +25,38 @@ const QRgb kPen = qRgb(0x10, 0x20, 0x30);
 const QRgb kBack = qRgb(0xF0, 0xE0, 0xD0);
 const WaveColors kColors{QColor(kPen), QColor(kBack)};
 
-// The waveform exactly as the steps read, one line per drawn sample over
-// the whole array in memory: what the streamed drawing must equal.
-QImage WaveAsTheStepsRead(const std::vector<uint8_t>& samples, int height) {
+// The waveform drawn the slow way, one line per sample over the whole array
+// in memory (sample i in column trunc(i x 32000 / N), from the zero line to
+// its line end): what the streamed drawing of column peaks must equal.
+QImage WaveOfEverySample(const std::vector<uint8_t>& samples, int height) {
   QImage p(WavePictureWidth, height, QImage::Format_RGB32);
   p.fill(kBack);
-  const double W = p.width(), H = p.height();
   const int64_t N = int64_t(samples.size());
-  int64_t step = int64_t(N / (W * 16));
-  if (step < 1) step = 1;
-  const int64_t count = int64_t(N / double(step));
-  const double ratio = count / W;
-  const int mid = int(H / 2.0);
-  int64_t offset = 0;
-  for (int64_t i = 0; i <= count; ++i) {
-    if (offset >= N) continue;
-    const int v = samples[size_t(offset)];
-    offset += step;
-    const int x = int(i / ratio);
-    int y = int(v / 256.0 * height);
+  const int mid = int(height / 2.0);
+  for (int64_t i = 0; i < N; ++i) {
+    const int x = int(i * p.width() / N);
+    int y = int(samples[size_t(i)] / 256.0 * height);
     if (y == 0) y = mid;
-    if (x < 0 || x >= p.width()) continue;
     for (int r = std::min(mid, y); r <= std::max(mid, y); ++r)
       if (r >= 0 && r < height) p.setPixel(x, r, kPen);
   }
   return p;
+}
+
+// The runs of neighbouring columns painted anywhere but on the zero line, as
+// (first, last) columns.
+std::vector<std::pair<int, int>> Spikes(const QImage& p, int mid) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < p.width(); ++x) {
+    bool off = false;
+    for (int y = 0; y < p.height() && !off; ++y) off = y != mid && p.pixel(x, y) == kPen;
+    if (!off) continue;
+    if (!runs.empty() && runs.back().second == x - 1)
+      runs.back().second = x;
+    else
+      runs.emplace_back(x, x);
+  }
+  return runs;
 }
 
 // The note bars exactly as the steps read: every note event in table order
@@ -109,40 +116,45 @@ MIDIPlayer::ParsedSong SongOf(const std::vector<std::tuple<double, int, int, int
 
 // --- arithmetic ----------------------------------------------------------------
 
-TEST(WavePictureTest, SampleStepAndCountFollowTheSongsLength) {
+TEST(WavePictureTest, TheColumnsShareTheSongsSamplesOut) {
   const struct {
     int64_t samples;
-    int64_t step, count;
-    double ratio;
+    int64_t firstOfColumn1;  // how many samples column 0 covers
+    int lastSamplesColumn;
   } cases[] = {
-      {26460000, 51, 518823, 16.21321875},   // 10 minutes
-      {441000, 1, 441000, 13.78125},         // 10 seconds: every sample
-      {511999, 1, 511999, 511999 / 32000.0}, // just under 32000 x 16
-      {512000, 1, 512000, 16.0},
-      {1023999, 1, 1023999, 1023999 / 32000.0},
-      {1024000, 2, 512000, 16.0},
-      {1, 1, 1, 1 / 32000.0},
-      {0, 1, 0, 0.0},
+      {26460000, 827, 31999},           // 10 minutes: 826.875 samples a column
+      {13230000, 414, 31999},           // 5 minutes
+      {158760000, 4962, 31999},         // an hour: 4961.25
+      {64000, 2, 31999},
+      {441000, 14, 31999},              // 10 seconds: 13.78125
+      {16000, 1, 31998},                // fewer samples than columns: every other column
+      {1, 1, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.samples);
     const WaveLayout l = WaveLayout::Of(c.samples);
-    EXPECT_EQ(l.step, c.step) << c.samples;
-    EXPECT_EQ(l.count, c.count) << c.samples;
-    EXPECT_DOUBLE_EQ(l.ratio, c.ratio) << c.samples;
     EXPECT_EQ(l.mid, 65);
+    EXPECT_EQ(l.FirstSampleOf(0), 0);
+    EXPECT_EQ(l.FirstSampleOf(1), c.firstOfColumn1);
+    EXPECT_EQ(l.FirstSampleOf(WavePictureWidth), c.samples);
+    EXPECT_EQ(l.ColumnOf(0), 0);
+    EXPECT_EQ(l.ColumnOf(c.samples - 1), c.lastSamplesColumn);
+    // Every sample lies in the column whose stretch holds it: the stretches
+    // follow one another without a gap or an overlap.
+    for (int x = 0; x < WavePictureWidth; x += 997) {
+      const int64_t first = l.FirstSampleOf(x), end = l.FirstSampleOf(x + 1);
+      ASSERT_LE(first, end) << x;
+      if (first < end) {
+        EXPECT_EQ(l.ColumnOf(first), x) << x;
+        EXPECT_EQ(l.ColumnOf(end - 1), x) << x;
+      }
+      if (end < c.samples) {
+        EXPECT_GT(l.ColumnOf(end), x) << x;
+      }
+    }
   }
-  // The 10-minute song's lines run from x 0 to 32000, the last just right of the picture.
-  const WaveLayout tenMinutes = WaveLayout::Of(26460000);
-  EXPECT_EQ(tenMinutes.ColumnOf(0), 0);
-  EXPECT_EQ(tenMinutes.ColumnOf(tenMinutes.count), 32000);
-  EXPECT_LT(tenMinutes.count * tenMinutes.step, 26460000);  // so its sample exists and is drawn
-  // Fewer than 1,024,000 lines for any song; at least 512,000 from 512,000 samples on.
-  for (int64_t n : {512000LL, 777777LL, 1024000LL, 1535999LL, 26460000LL, 3600LL * 44100, 4LL * 3600 * 44100}) {
-    const WaveLayout l = WaveLayout::Of(n);
-    const int64_t lines = l.count + (l.count * l.step < n ? 1 : 0);
-    EXPECT_GE(lines, 512000) << n;
-    EXPECT_LT(lines, 1024000) << n;
-  }
+  // A song of no samples draws nothing anywhere.
+  EXPECT_EQ(WaveLayout::Of(0).FirstSampleOf(WavePictureWidth), 0);
 }
 
 TEST(WavePictureTest, SampleBytesAndNotesMapToRows) {
@@ -192,12 +204,45 @@ TEST(WavePictureTest, EachSampleByteDrawsItsLineFromTheZeroLine) {
   EXPECT_EQ(PaintedColumns(p, 64, kPen), "72-72");
 }
 
+TEST(WavePictureTest, EveryClickOfALongClickTrackShowsAtZoomOne) {
+  // Clicks of two samples (full up, full down) at 119 beats a minute over
+  // silence: each is a spike of its own in the column (or the two) its
+  // samples fall in, for a 5-minute song and for an hour.
+  for (const int64_t seconds : {300LL, 3600LL}) {
+    SCOPED_TRACE(seconds);
+    const int64_t n = seconds * 44100;
+    std::vector<uint8_t> samples(size_t(n), 128);
+    std::vector<int64_t> clicks;
+    for (int64_t k = 0;; ++k) {
+      const int64_t at = std::llround(double(k) * 44100 * 60 / 119);
+      if (at + 2 > n) break;
+      clicks.push_back(at);
+      samples[size_t(at)] = 255;
+      samples[size_t(at + 1)] = 2;
+    }
+    WaveDrawer drawer(n, 130, kColors);
+    for (int64_t at = 0; at < n; at += 8192) drawer.Feed(samples.data() + at, std::min<int64_t>(8192, n - at));
+    const QImage p = drawer.TakePicture();
+    const auto spikes = Spikes(p, 65);
+    ASSERT_EQ(spikes.size(), clicks.size());
+    const WaveLayout& l = drawer.Layout();
+    for (size_t k = 0; k < spikes.size(); ++k) {
+      EXPECT_EQ(spikes[k].first, l.ColumnOf(clicks[k])) << k;
+      EXPECT_EQ(spikes[k].second, l.ColumnOf(clicks[k] + 1)) << k;
+      // The column's peak: from the highest sample's line end to the lowest's.
+      if (spikes[k].first == spikes[k].second) {
+        EXPECT_EQ(PaintedRows(p, spikes[k].first, kPen), "1-129") << k;
+      }
+    }
+  }
+}
+
 TEST(WavePictureTest, StreamedWaveformEqualsTheWholeSongDrawnLineByLine) {
   std::mt19937 random(7);
   for (const int64_t n : {1000LL, 441000LL, 1100001LL}) {
     std::vector<uint8_t> samples(static_cast<size_t>(n));
     for (auto& s : samples) s = uint8_t(random());
-    const QImage expected = WaveAsTheStepsRead(samples, 130);
+    const QImage expected = WaveOfEverySample(samples, 130);
     // Blocks of uneven sizes, as a decoder hands them over.
     WaveDrawer drawer(n, 130, kColors);
     for (int64_t at = 0, size = 1; at < n; at += size, size = size * 3 % 9001 + 1)
@@ -376,9 +421,33 @@ TEST(WaveBuilderTest, AnMp3SongIsDrawnFromItsDecodedSound) {
   const auto bytes = platform::media::RawSoundData(*movie, 0, movie->Duration());
   ASSERT_TRUE(bytes);
   const std::vector<uint8_t> samples(bytes->begin(), bytes->end());
-  EXPECT_TRUE(got.picture == WaveAsTheStepsRead(samples, 130));
+  EXPECT_TRUE(got.picture == WaveOfEverySample(samples, 130));
   // A tone reaches well above and below the zero line.
   EXPECT_NE(PaintedRows(got.picture, 16000, kPen), "65-65");
+}
+
+TEST(WaveBuilderTest, SongsWhoseFramesChangeLayoutOrRateAreDrawnWhole) {
+  // Two MP3s joined, a mono frame among stereo ones: the picture is that of
+  // every decoded sample, to the song's end.
+  for (const char* name : {"reproducers/media/stereo-mp3-then-mono-mp3-joined.mp3",
+                           "reproducers/media/stereo-mono-stereo-frames.mp3",
+                           "reproducers/media/stereo-then-mono-frame.mp3", "media/mono-mp3-then-stereo-mp3-joined.mp3",
+                           "media/stereo-44k-mp3-then-mono-48k-mp3-joined.mp3"}) {
+    SCOPED_TRACE(name);
+    const QString path = testsupport::TestFixture(QString::fromUtf8(name));
+    QObject receiver;
+    Delivered got;
+    WaveBuilder builder(&receiver, got.Events());
+    builder.Start(RequestFor(path));
+    ASSERT_TRUE(got.WaitForComplete());
+    ASSERT_EQ(*got.outcome, WaveOutcome::Picture);
+    auto movie = Movie::Open(path);
+    ASSERT_TRUE(movie);
+    const auto bytes = platform::media::RawSoundData(*movie, 0, movie->Duration());
+    ASSERT_TRUE(bytes);
+    const std::vector<uint8_t> samples(bytes->begin(), bytes->end());
+    EXPECT_TRUE(got.picture == WaveOfEverySample(samples, 130));
+  }
 }
 
 TEST(WaveBuilderTest, AMidiSongGetsItsNoteBars) {
@@ -420,6 +489,7 @@ TEST(WaveBuilderTest, AMidiSongGetsItsNoteBars) {
 
 TEST(WaveBuilderTest, MissingAndUnreadableSongsHaveOutcomesOfTheirOwn) {
   const QString garbage = testsupport::WriteFile("songs/garbage.wav", QByteArray(5000, 'x'));
+  const QString empty = testsupport::WriteFile("songs/empty.mp3", QByteArray());
   const struct {
     QString path;
     WaveOutcome outcome;
@@ -427,6 +497,7 @@ TEST(WaveBuilderTest, MissingAndUnreadableSongsHaveOutcomesOfTheirOwn) {
       {testsupport::TestHome() + "/songs/gone.mp3", WaveOutcome::Missing},
       {"", WaveOutcome::Missing},
       {garbage, WaveOutcome::Unreadable},
+      {empty, WaveOutcome::Unreadable},
       {testsupport::TestHome() + "/songs", WaveOutcome::Unreadable},  // a folder
   };
   for (const auto& c : cases) {

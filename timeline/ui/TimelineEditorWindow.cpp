@@ -894,6 +894,13 @@ void TimelineEditorWindow::SongMovieReady(std::shared_ptr<platform::media::Movie
 void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QImage& picture) {
   const QImage shown = outcome == timeline::WaveOutcome::Picture ? picture : QImage();
   canvas_->SetWavePicture(shown);
+  // A song that went away meanwhile, or that is there but does not decode,
+  // says so on the canvas rather than leaving it blank.
+  switch (timeline::NoticeAfter(outcome)) {
+    case timeline::WaveNotice::Missing: canvas_->SetSongMissing(true); break;
+    case timeline::WaveNotice::Unreadable: canvas_->SetSongUnreadable(true); break;
+    case timeline::WaveNotice::None: break;
+  }
   const timeline::TimelineView view = timeline::Loaded(canvas_->View(), shown.isNull() ? 0 : shown.width());
   canvas_->SetView(view);
   if (view.HasPicture() && scroll_) {

@@ -17,6 +17,11 @@ const QString& WaveformCanvas::MissingSongMessage() {
   return text;
 }
 
+const QString& WaveformCanvas::UnreadableSongMessage() {
+  static const QString text = QStringLiteral("Song File Cannot Be Read");
+  return text;
+}
+
 WaveformCanvas::WaveformCanvas(QWidget* parent)
     : QWidget(parent),
       penColor_(PrefsStore::GetPrefColor(QStringLiteral("WaveformColor"), QColor(0x61, 0x89, 0xD1))),
@@ -35,7 +40,7 @@ void WaveformCanvas::SetView(TimelineView view) {
 void WaveformCanvas::SetWavePicture(const QImage& picture) {
   picture_ = picture;
   ready_ = true;
-  songMissing_ = false;
+  songMissing_ = songUnreadable_ = false;
   view_.pictureWidth = picture.isNull() ? 0 : picture.width();
   lastDrawStart_ = lastDrawEnd_ = lastWidth_ = -1;
   update();
@@ -43,6 +48,11 @@ void WaveformCanvas::SetWavePicture(const QImage& picture) {
 
 void WaveformCanvas::SetSongMissing(bool missing) {
   songMissing_ = missing;
+  update();
+}
+
+void WaveformCanvas::SetSongUnreadable(bool unreadable) {
+  songUnreadable_ = unreadable;
   update();
 }
 
@@ -123,8 +133,8 @@ void WaveformCanvas::DrawCentredMessage(QPainter& g, const QString& text) {
 void WaveformCanvas::Compose(QImage& target) {
   QPainter g(&target);  // no anti-aliasing: the lines are exact pixels
   g.fillRect(target.rect(), backdropColor_);
-  if (!ready_) {
-    DrawCentredMessage(g, songMissing_ ? MissingSongMessage() : WaitMessage());
+  if (songMissing_ || songUnreadable_ || !ready_) {
+    DrawCentredMessage(g, songMissing_ ? MissingSongMessage() : songUnreadable_ ? UnreadableSongMessage() : WaitMessage());
     return;
   }
   if (view_.drawStart != lastDrawStart_ || view_.drawEnd != lastDrawEnd_ || width() != lastWidth_ ||

@@ -2,7 +2,8 @@
 // The waveform canvas of the timeline editors: the view of the whole-song
 // wave picture (a stretch of it, scaled to the canvas), the playhead pointer,
 // the guide line of a marker drag and a thin frame; the wait message until
-// the picture arrives, and a message of its own when the song is missing. A
+// the picture arrives, and a message of its own when the song is missing or
+// cannot be read. A
 // click or drag seeks the editor's player. Every position sum is the
 // timeline model's (TimelineView): this class only draws and forwards.
 #include <QColor>
@@ -35,7 +36,8 @@ class WaveformCanvas : public QWidget {
 
  public:
   static const QString& WaitMessage();         // "Generating Waveform Display…"
-  static const QString& MissingSongMessage();  // shown when the song cannot be opened
+  static const QString& MissingSongMessage();  // "Song File Not Found": no file there
+  static const QString& UnreadableSongMessage();  // "Song File Cannot Be Read": there, but not a song we can decode
 
   // Reads the waveform colours from the preferences.
   explicit WaveformCanvas(QWidget* parent = nullptr);
@@ -59,6 +61,11 @@ class WaveformCanvas : public QWidget {
   // wait message, so that the editor does not look as if it waited forever.
   void SetSongMissing(bool missing);
   bool SongMissing() const { return songMissing_; }
+  // The song's file is there but does not decode (empty, damaged, of no
+  // kind we play): its message in place of the wait message or the empty
+  // view. A picture delivered afterwards clears both messages.
+  void SetSongUnreadable(bool unreadable);
+  bool SongUnreadable() const { return songUnreadable_; }
 
   // The playhead as a fraction of the song, as last written (by a seek here
   // or by the window).
@@ -104,6 +111,7 @@ class WaveformCanvas : public QWidget {
   QImage picture_;
   bool ready_ = false;
   bool songMissing_ = false;
+  bool songUnreadable_ = false;
   bool showGuide_ = false;
   int guidePosition_ = 0;
 

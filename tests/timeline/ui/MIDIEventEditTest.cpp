@@ -759,12 +759,13 @@ TEST_F(MIDIEventEditSongTest, WithoutItsSongTheCanvasSaysSoAndNothingIsAlerted) 
   }
 }
 
-TEST_F(MIDIEventEditSongTest, ASongThatDoesNotOpenCompletesWithAnEmptyCanvas) {
+TEST_F(MIDIEventEditSongTest, ASongThatDoesNotOpenCompletesSayingItCannotBeRead) {
   SelectSong(mediatest::WriteTestFile("Noise.wav", QByteArray(4096, 'x')));
   MIDIEventEdit* editor = Show();
   ASSERT_TRUE(Loaded(*editor));
   EXPECT_TRUE(editor->WaveformCanvas1->WavePicture().isNull());
   EXPECT_FALSE(editor->WaveformCanvas1->SongMissing());
+  EXPECT_TRUE(editor->WaveformCanvas1->SongUnreadable());
   EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
   EXPECT_FALSE(editor->m);
   EXPECT_TRUE(editor->ListBox2->isEnabled());

@@ -17,6 +17,9 @@
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "app/util/TextRoutines.h"
+#include "hotkeys/ui/HotkeyEventEdit.h"
+#include "lighting/ui/LightShowEditor.h"
+#include "lyrics/ui/LyricEdit.h"
 #include "midievents/MIDISequenceFile.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
@@ -418,6 +421,42 @@ TEST_F(TimelineEditorFrameTest, WithoutASongTheWheelStaysHidden) {
   EXPECT_FALSE(editor->ProgressWheel1->isVisible());
   EXPECT_FALSE(editor->ProgressWheel1->isEnabled());
   EXPECT_FALSE(editor->Loading);
+}
+
+TEST_F(TimelineEditorFrameTest, EveryEditorSaysThatASongItCannotReadCannotBeRead) {
+  // An empty file and one of noise where the song should be: there, but no
+  // song. Each editor's canvas says so through the frame, with no alert.
+  QByteArray noise(6000, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } songs[] = {{"Empty.mp3", QByteArray()}, {"Noise.wav", noise}};
+  const auto check = [&](const char* song, auto* editor) {
+    SCOPED_TRACE(std::string(song) + " in " + editor->metaObject()->className());
+    editor->show();
+    ASSERT_TRUE(mediatest::Eventually([&] {
+      QApplication::processEvents();
+      return editor->WaveformCanvas1->WavePictureReady();
+    }));
+    EXPECT_TRUE(editor->WaveformCanvas1->SongUnreadable());
+    EXPECT_FALSE(editor->WaveformCanvas1->SongMissing());
+    EXPECT_TRUE(editor->WaveformCanvas1->WavePicture().isNull());
+    EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
+    EXPECT_FALSE(editor->Loading);
+    EXPECT_TRUE(responder->shown.empty());
+    editor->WindowNeedsSaving = false;
+    delete editor;
+  };
+  for (const auto& song : songs) {
+    window->Playlist->DeleteAllRows();
+    SelectSong(mediatest::WriteTestFile(QString::fromUtf8(song.name), song.bytes));
+    responder->shown.clear();
+    check(song.name, Show<MIDIEventEdit>());
+    check(song.name, new Window1);
+    check(song.name, new LyricEdit);
+    check(song.name, new HotkeyEventEdit);
+  }
 }
 
 // ---- the marker track without memory ----

@@ -5,6 +5,7 @@
 
 #include <QtTest/qtestmouse.h>
 #include <cmath>
+#include <map>
 
 #include "app/PrefsStore.h"
 #include "timeline/ui/WaveformCanvas.h"
@@ -184,26 +185,78 @@ int FirstLetterBottom(const QImage& img, QRgb backdrop, int* left) {
   return bottom;
 }
 
+// A message on the baseline above y 83, centred: as much room on the right
+// as on the left (within a letter's slack).
+void ExpectCentredMessage(const QImage& img, QRgb backdrop) {
+  int left = 0;
+  const int bottom = FirstLetterBottom(img, backdrop, &left);
+  EXPECT_GE(bottom, 81);
+  EXPECT_LE(bottom, 83);
+  int right = img.width() - 1;
+  for (bool found = false; right > 0 && !found; --right)
+    for (int y = 0; y < img.height() && !found; ++y) found = img.pixel(right, y) != backdrop;
+  EXPECT_NEAR(left, img.width() - 1 - right, 4);
+}
+
 TEST(WaveformCanvas, WaitMessageBeforeTheDeliveryThenTheMissingSongMessage) {
   WaveformCanvas canvas;
   canvas.resize(861, 130);
   EXPECT_EQ(WaveformCanvas::WaitMessage(), QStringLiteral("Generating Waveform Display\u2026"));
   const QRgb backdrop = qRgb(0xE5, 0xE5, 0xE5);
   QImage waiting = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int left = 0;
-  const int bottom = FirstLetterBottom(waiting, backdrop, &left);
-  EXPECT_GE(bottom, 81);
-  EXPECT_LE(bottom, 83);
-  // Centred: as much room on the right as on the left (within a letter's slack).
-  int right = waiting.width() - 1;
-  for (bool found = false; right > 0 && !found; --right)
-    for (int y = 0; y < waiting.height() && !found; ++y) found = waiting.pixel(right, y) != backdrop;
-  EXPECT_NEAR(left, waiting.width() - 1 - right, 4);
+  ExpectCentredMessage(waiting, backdrop);
 
   canvas.SetSongMissing(true);
   const QImage missing = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_NE(missing, waiting);
   EXPECT_NE(WaveformCanvas::MissingSongMessage(), WaveformCanvas::WaitMessage());
+}
+
+TEST(WaveformCanvas, ASongThatCannotBeReadSaysSoAsAMissingOneDoes) {
+  EXPECT_EQ(WaveformCanvas::MissingSongMessage(), QStringLiteral("Song File Not Found"));
+  EXPECT_EQ(WaveformCanvas::UnreadableSongMessage(), QStringLiteral("Song File Cannot Be Read"));
+  const QRgb backdrop = qRgb(0xE5, 0xE5, 0xE5);
+  enum class Said { Wait, Missing, Unreadable };
+  const struct {
+    const char* name;
+    bool delivered;  // an empty picture delivered first, as a build that failed delivers
+    bool missing, unreadable;
+    Said said;
+  } cases[] = {
+      {"waiting", false, false, false, Said::Wait},
+      {"missing before any build", false, true, false, Said::Missing},
+      {"unreadable", true, false, true, Said::Unreadable},
+      {"gone while the build ran", true, true, false, Said::Missing},
+      {"unreadable before any build", false, false, true, Said::Unreadable},
+  };
+  std::map<Said, QImage> drawn;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaveformCanvas canvas;
+    canvas.resize(861, 130);
+    if (c.delivered) canvas.SetWavePicture(QImage());
+    if (c.missing) canvas.SetSongMissing(true);
+    if (c.unreadable) canvas.SetSongUnreadable(true);
+    EXPECT_EQ(canvas.SongUnreadable(), c.unreadable);
+    const QImage img = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ExpectCentredMessage(img, backdrop);
+    // One drawing for each message, a different one for each other message.
+    for (const auto& [said, other] : drawn) {
+      if (said == c.said) {
+        EXPECT_EQ(img, other);
+      } else {
+        EXPECT_NE(img, other);
+      }
+    }
+    drawn[c.said] = img;
+  }
+  // A picture delivered later clears the message.
+  WaveformCanvas canvas;
+  canvas.resize(861, 130);
+  canvas.SetSongUnreadable(true);
+  canvas.SetWavePicture(Picture());
+  EXPECT_FALSE(canvas.SongUnreadable());
+  EXPECT_NE(canvas.grab().toImage().convertToFormat(QImage::Format_RGB32), drawn[Said::Unreadable]);
 }
 
 TEST(WaveformCanvas, WithoutAPictureAfterDeliveryTheViewIsEmpty) {
