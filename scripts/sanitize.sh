@@ -2,10 +2,12 @@
 # Builds the test suite with AddressSanitizer + UBSan (build-asan/) and with
 # ThreadSanitizer (build-tsan/), runs it, and sums up the reports:
 #   bash scripts/sanitize.sh [asan|tsan|all]     (default: all)
-# Reports whose stack lies in the third-party libraries are suppressed by
-# scripts/sanitize.supp; every other report is ours, and the script exits
-# non-zero when there is one. JOBS (default 4) sets the parallelism of the
-# build and of ctest. Not run by CI: a sanitizer build is a full rebuild.
+# Reports in the third-party libraries are suppressed by scripts/sanitize.supp
+# where a pattern can tell them apart, and counted as theirs where their
+# stacks show it (see classify); the script exits non-zero when a report is
+# in our code. UBSan stops at a report (halt_on_error), which fails the test.
+# JOBS (default 4) sets the parallelism of the build and of ctest. Not run by
+# CI: a sanitizer build is a full rebuild.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
