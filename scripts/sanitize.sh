@@ -160,7 +160,11 @@ tsan() {
   configure "$dir" "-fsanitize=thread" && cmake --build "$dir" -j "$JOBS" || return 2
   section tsan "$dir/tsan.supp"
   local log="$root/$dir/sanitizer-logs/report"
-  TSAN_OPTIONS="log_path=$log:suppressions=$root/$dir/tsan.supp:print_suppressions=1:second_deadlock_stack=1" \
+  # A race fails no test (exitcode=0): the reports are counted from the logs,
+  # and the races inside the libraries would otherwise fail half the window
+  # tests. The longest history keeps the other access's stack, which the
+  # suppressions need to see.
+  TSAN_OPTIONS="log_path=$log:suppressions=$root/$dir/tsan.supp:print_suppressions=1:second_deadlock_stack=1:history_size=7:exitcode=0" \
     run_suite "$dir"
   summarise tsan "$dir"
 }
