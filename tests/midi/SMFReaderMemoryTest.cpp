@@ -6,7 +6,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -34,6 +36,23 @@ void* Allocate(size_t n) {
   return p;
 }
 
+void* AllocateAligned(size_t n, std::align_val_t a) {
+  void* p = nullptr;
+  const size_t alignment = std::max(size_t(a), sizeof(void*));
+  if (posix_memalign(&p, alignment, n == 0 ? 1 : n) != 0) throw std::bad_alloc();
+  Allocated(p);
+  return p;
+}
+
+template <typename F>
+void* NoThrow(F allocate) noexcept {
+  try {
+    return allocate();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 void Release(void* p) noexcept {
   if (p == nullptr) return;
   liveBytes.fetch_sub(malloc_usable_size(p));
@@ -42,12 +61,33 @@ void Release(void* p) noexcept {
 
 }  // namespace
 
+// Every replaceable form: a form left out keeps the runtime's own, whose
+// blocks then come back through ours (or the other way round), which the
+// address sanitizer stops as a mismatch, and whose bytes go uncounted.
 void* operator new(size_t n) { return Allocate(n); }
 void* operator new[](size_t n) { return Allocate(n); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return NoThrow([n] { return Allocate(n); }); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return NoThrow([n] { return Allocate(n); }); }
+void* operator new(size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void* operator new[](size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return NoThrow([n, a] { return AllocateAligned(n, a); });
+}
+void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return NoThrow([n, a] { return AllocateAligned(n, a); });
+}
 void operator delete(void* p) noexcept { Release(p); }
 void operator delete[](void* p) noexcept { Release(p); }
 void operator delete(void* p, size_t) noexcept { Release(p); }
 void operator delete[](void* p, size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace {
 
@@ -104,4 +144,52 @@ TEST(SMFReaderMemory, PeakIsTheEventTablesAtEightBytesAnEvent) {
   EXPECT_GE(held, packed) << "the song keeps its tables";
   // The tempo map, lyrics and bookkeeping are a few kilobytes.
   EXPECT_LE(peak, packed + 64 * 1024) << "peak " << peak << " bytes for " << events << " events";
+}
+
+// Each form of new is counted and each matching form of delete gives the
+// bytes back: one the counter missed would leave the peak above short.
+TEST(SMFReaderMemory, EveryFormOfNewAndDeleteGoesThroughTheCounter) {
+  struct alignas(64) Wide {
+    char bytes[200];
+  };
+  struct Form {
+    const char* name;
+    void* (*make)();
+    void (*release)(void*);
+    size_t size;
+  };
+  const Form forms[] = {
+      {"new", [] { return static_cast<void*>(new char(1)); }, [](void* p) { delete static_cast<char*>(p); }, 1},
+      {"new[]", [] { return static_cast<void*>(new char[300]); }, [](void* p) { delete[] static_cast<char*>(p); },
+       300},
+      {"new nothrow", [] { return static_cast<void*>(new (std::nothrow) char(1)); },
+       [](void* p) { delete static_cast<char*>(p); }, 1},
+      {"new[] nothrow", [] { return static_cast<void*>(new (std::nothrow) char[300]); },
+       [](void* p) { delete[] static_cast<char*>(p); }, 300},
+      {"aligned new", [] { return static_cast<void*>(new Wide()); }, [](void* p) { delete static_cast<Wide*>(p); },
+       sizeof(Wide)},
+      {"aligned new[]", [] { return static_cast<void*>(new Wide[3]()); },
+       [](void* p) { delete[] static_cast<Wide*>(p); }, 3 * sizeof(Wide)},
+      {"aligned new nothrow", [] { return static_cast<void*>(new (std::nothrow) Wide()); },
+       [](void* p) { delete static_cast<Wide*>(p); }, sizeof(Wide)},
+      {"aligned new[] nothrow", [] { return static_cast<void*>(new (std::nothrow) Wide[3]()); },
+       [](void* p) { delete[] static_cast<Wide*>(p); }, 3 * sizeof(Wide)},
+      {"operator new nothrow", [] { return ::operator new(40, std::nothrow); },
+       [](void* p) { ::operator delete(p, std::nothrow); }, 40},
+      {"operator new aligned nothrow", [] { return ::operator new(40, std::align_val_t(128), std::nothrow); },
+       [](void* p) { ::operator delete(p, std::align_val_t(128), std::nothrow); }, 40},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const size_t before = liveBytes.load();
+    void* p = form.make();
+    ASSERT_NE(p, nullptr);
+    const size_t during = liveBytes.load();
+    EXPECT_GE(during, before + form.size);
+    form.release(p);
+    EXPECT_EQ(liveBytes.load(), before);
+  }
+  void* wide = ::operator new(40, std::align_val_t(128));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 128, 0u);
+  ::operator delete(wide, std::align_val_t(128));
 }

@@ -3,6 +3,8 @@
 // the main window's commands.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,9 @@ namespace {
 const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
 
 // What tells the three sequence kinds apart, as the tests see them.
+// Its commands are called through std::invoke: GCC's UBSan build gets
+// `(w->*command)()` on a member of the fixture wrong (it checks the member
+// pointer as if it were the fixture, then calls through garbage).
 struct Kind {
   const char* name;
   bool (RunWindow::*add)();
@@ -138,7 +143,7 @@ TEST_F(CueFilesTest, AttachFillsTheCueListAtOnceAndDetachEmptiesIt) {
     responder->files.push_back(copy);
     responder->fileRequests.clear();
 
-    EXPECT_TRUE((w->*k.add)());
+    EXPECT_TRUE(std::invoke(k.add, w));
     ASSERT_EQ(responder->fileRequests.size(), 1u);
     EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Open);
     EXPECT_EQ(responder->fileRequests[0].filter, k.filter);
@@ -149,7 +154,7 @@ TEST_F(CueFilesTest, AttachFillsTheCueListAtOnceAndDetachEmptiesIt) {
     platform::ListBox& list = ListOf(*w, k);
     const QList<QStringList> attached = CellsOf(list);
     EXPECT_GT(attached.size(), 1);
-    (w->*k.fill)();
+    std::invoke(k.fill, w);
     EXPECT_EQ(CellsOf(list), attached);
     // Still the loaded song: Play does not load it again.
     EXPECT_EQ(w->LoadedSongKey, w->SongKeyOf(0));
@@ -159,7 +164,7 @@ TEST_F(CueFilesTest, AttachFillsTheCueListAtOnceAndDetachEmptiesIt) {
     EXPECT_FALSE(w->WindowNeedsSaving);
     EXPECT_TRUE(responder->shown.empty());
 
-    EXPECT_TRUE((w->*k.remove)());
+    EXPECT_TRUE(std::invoke(k.remove, w));
     EXPECT_EQ(Cell(k.column), "");
     EXPECT_EQ(Cell(PlaylistRow::FX), "");
     EXPECT_EQ(list.ListCount(), 0);
@@ -250,7 +255,7 @@ TEST_F(CueFilesTest, AFileNotOfTheKindIsToldWithoutWaitingAndTheRowForgetsIt) {
     SCOPED_TRACE(k.name);
     responder->shown.clear();
     responder->files.push_back(testsupport::WriteFile("Cues/Noise.bin", cuefilesamples::RandomBytes(4096)));
-    (w->*k.add)();
+    std::invoke(k.add, w);
     ASSERT_EQ(responder->shown.size(), 1u);
     EXPECT_FALSE(responder->shown[0].modal);
     EXPECT_EQ(responder->ShownTexts(), QStringList({"Could not open the file Noise.bin.", kDamaged}));
@@ -272,7 +277,7 @@ TEST_F(CueFilesTest, CancellingChangesNothing) {
     const int rows = ListOf(*w, k).ListCount();
     const bool add = app.*k.addFlag, remove = app.*k.deleteFlag;
     responder->files.push_back(std::nullopt);
-    (w->*k.add)();
+    std::invoke(k.add, w);
     EXPECT_EQ(Cell(k.column), cell);
     EXPECT_EQ(ListOf(*w, k).ListCount(), rows);
     EXPECT_EQ(app.*k.addFlag, add);
@@ -420,10 +425,10 @@ TEST_F(CueFilesTest, EndingCuesStoreTheChosenFileInTheirColumn) {
     const QString path = testsupport::WriteFile(QStringLiteral("Cues/") + c.file, "anything");
     responder->fileRequests.clear();
     responder->files.push_back(std::nullopt);
-    (w->*c.command)();
+    std::invoke(c.command, w);
     EXPECT_EQ(Cell(c.column), "");
     responder->files.push_back(path);
-    (w->*c.command)();
+    std::invoke(c.command, w);
     ASSERT_EQ(responder->fileRequests.size(), 2u);
     EXPECT_EQ(responder->fileRequests[1].filter, c.filter);
     EXPECT_EQ(responder->fileRequests[1].startFolder, CuesFolder());

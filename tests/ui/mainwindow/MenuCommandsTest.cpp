@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -220,7 +222,9 @@ TEST_F(MenuCommands, ShowClockAndShowNextSongShowThenClose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    EXPECT_TRUE((window->*c.command)());
+    // Not (window->*c.command)(): GCC's UBSan build gets a member-function
+    // pointer call on a member of the fixture wrong.
+    EXPECT_TRUE(std::invoke(c.command, window));
     EXPECT_TRUE(Ticked(c.item));
     EXPECT_TRUE(window->*c.property);
     EXPECT_TRUE(PrefsStore::GetPrefBoolean(c.pref, false));
@@ -228,7 +232,7 @@ TEST_F(MenuCommands, ShowClockAndShowNextSongShowThenClose) {
 
     // The second choice closes the window; its closing keeps the rest.
     QPointer<QWidget> shown = c.shared();
-    EXPECT_TRUE((window->*c.command)());
+    EXPECT_TRUE(std::invoke(c.command, window));
     EXPECT_FALSE(Ticked(c.item));
     EXPECT_TRUE(!shown || !shown->isVisible());
   }
