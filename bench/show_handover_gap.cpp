@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   int64_t from = 0, previousEnd = -1;
   int handOvers = 0, silent = 0, overlapped = 0, exact = 0, unmeasured = 0;
   int64_t most = 0, least = 0;
+  std::vector<int64_t> gaps;
   std::vector<float> previous;
   for (int k = 0; k < songs; ++k) {
     const std::vector<float> song = Decoded(paths[size_t(k)]);
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
                   isMp3[size_t(k)] ? "MP3" : "WAV", static_cast<long long>(gap), 1000.0 * double(gap) / kSampleRate,
                   same ? ", exact" : "");
       ++handOvers;
+      gaps.push_back(gap);
       silent += gap > 0;
       overlapped += gap < 0;
       exact += same;
@@ -236,10 +238,14 @@ int main(int argc, char** argv) {
     previous = song;
     from = previousEnd - kSampleRate / 2;
   }
+  std::sort(gaps.begin(), gaps.end());
+  const int64_t median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
   std::printf("hand-overs: %d; with silence: %d, overlapping: %d, exact: %d; gap from %+lld to %+lld frames "
-              "(%+.2f .. %+.2f ms); songs not found whole: %d; server xruns during the show: %d\n",
+              "(%+.2f .. %+.2f ms), median %+lld (%+.2f ms); songs not found whole: %d; server xruns during the "
+              "show: %d\n",
               handOvers, silent, overlapped, exact, static_cast<long long>(least), static_cast<long long>(most),
-              1000.0 * double(least) / kSampleRate, 1000.0 * double(most) / kSampleRate, unmeasured, xruns);
+              1000.0 * double(least) / kSampleRate, 1000.0 * double(most) / kSampleRate,
+              static_cast<long long>(median), 1000.0 * double(median) / kSampleRate, unmeasured, xruns);
   window->StopButtonPressed();
   delete window;
   return 0;
