@@ -71,12 +71,6 @@ void Output::CancelFollowOn(Voice* next) {
     if (voices_[i].load() == next) follows_[i].store(nullptr);
 }
 
-bool Output::WaitsToFollow(const Voice* next) const {
-  for (int i = 0; i < kMaxVoices; ++i)
-    if (voices_[i].load() == next) return follows_[i].load() != nullptr;
-  return false;
-}
-
 void Output::MixFollowers(Voice* first, float* out, int frames, Voice** begun, int& nBegun) {
   int offset = 0;
   for (Voice* leader = first; leader != nullptr;) {

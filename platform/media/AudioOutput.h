@@ -58,8 +58,6 @@ class Output {
   // `next` waits no longer: mixed on its own from the next block on, when it
   // was still waiting.
   void CancelFollowOn(Voice* next);
-  // Whether `next` still waits for the voice it follows to run out.
-  bool WaitsToFollow(const Voice* next) const;
 
   // How the thread that mixes is scheduled ("SCHED_FIFO 70"), as it was once
   // it had asked for real-time priority before its first block; empty before

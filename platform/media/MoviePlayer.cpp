@@ -106,7 +106,7 @@ bool MoviePlayer::PlaysAfter(const MoviePlayer& leader) const {
 bool MoviePlayer::PlayAfter(MoviePlayer& leader) {
   if (PlaysAfter(leader)) return true;
   CancelPlayAfter();
-  if (!voice_ || playing_ || !leader.voice_ || &leader == this || IsScrubRate(preferredRate_)) return false;
+  if (!voice_ || playing_ || !leader.voice_ || &leader == this) return false;
   Output* out = TheOutput();
   if (leader.TheOutput() != out) return false;
   // A song loaded and left at its start keeps its full ring: no new seek.

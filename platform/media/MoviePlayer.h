@@ -81,9 +81,8 @@ class MoviePlayer : public QWidget {
   // PlayMovie the player counts as stopped (no Play event, rate 0), though
   // its movie may already sound; PlayMovie then only makes it the playing
   // one (and starts it at once when the leader has stopped without running
-  // out). False (and nothing armed) without movies on one output, while
-  // playing or at a silent rate. Calling it again for the same leader keeps
-  // what is armed.
+  // out). False (and nothing armed) without movies on one output or while
+  // playing. Calling it again for the same leader keeps what is armed.
   bool PlayAfter(MoviePlayer& leader);
   // Disarms PlayAfter: silent again, at the start. Stop, another movie or
   // output do the same.
