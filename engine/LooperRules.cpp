@@ -25,6 +25,12 @@ Tick OnTick(bool playerStopped, const QString& mode, bool stopRequested, int row
   return Tick::PlayOutLastPass;
 }
 
+FollowOn NextSongFollowOn(bool playerStopped, const QString& mode, bool stopRequested) {
+  if (!Is(mode, "Off")) return FollowOn::Cancel;
+  if (playerStopped) return FollowOn::Keep;
+  return stopRequested ? FollowOn::Cancel : FollowOn::Arm;
+}
+
 Stopping OnAudioStopping(int indexOfPlayingSong, const QString& mode) {
   if (indexOfPlayingSong == -2) return Stopping::Finish;
   if (Continues(mode)) return IsPartialLoop(mode) ? Stopping::NextSongNow : Stopping::WaitForEnd;

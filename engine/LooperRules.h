@@ -27,6 +27,14 @@ enum class Tick {
 // stopped loop is ended by a stop request.
 Tick OnTick(bool playerStopped, const QString& mode, bool stopRequested, int rowBeingPlayed);
 
+// Whether the next song, waiting in the idle player, follows on from the
+// sounding song in the audio path (its first frame right after the other's
+// last): armed while a "Continue" song ("Off") plays with no stop asked for,
+// left as it is once the player has stopped (it may have started already),
+// disarmed otherwise. Loop endings hand over as they always have.
+enum class FollowOn { Arm, Keep, Cancel };
+FollowOn NextSongFollowOn(bool playerStopped, const QString& mode, bool stopRequested);
+
 // What follows when the sounding player's audio is stopping.
 enum class Stopping {
   Finish,       // the looper lets go; the stop command ends the song

@@ -21,6 +21,7 @@
 #include "platform/Canvas.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
@@ -116,6 +117,7 @@ void RunWindowShowEngine::LoopAudio_Action() {
     L.LastPosition = position;
   }
   L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
+  FollowOnWithNextSong(stopped);
   if (stopped) {
     switch (LooperRules::OnTick(true, L.StopAction, StopLoopedAudio, L.RowBeingPlayed)) {
       case LooperRules::Tick::SinglePassEnded:
@@ -155,6 +157,28 @@ void RunWindowShowEngine::LoopAudio_Action() {
     case LooperRules::Tick::SinglePassEnded:
       break;
   }
+}
+
+void RunWindowShowEngine::FollowOnWithNextSong(bool playerStopped) {
+  SoundLooper& L = *LoopAudio;
+  platform::media::MoviePlayer* sounding = L.mPlayer1;
+  platform::media::MoviePlayer* next = L.mPlayer2;
+  if (!sounding || !next) return;
+  const LooperRules::FollowOn what = LooperRules::NextSongFollowOn(playerStopped, L.StopAction, StopLoopedAudio);
+  if (what == LooperRules::FollowOn::Keep) return;
+  // Only the song the hand-over is going to play: the selected row's, in
+  // the idle player already and not about to be replaced there.
+  const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
+  if (what == LooperRules::FollowOn::Cancel || !next->HasMovie() || IdlePlayerSongKey != SongKeyOf(row) ||
+      (PendingIdlePlayer == next && PendingIdleMovie)) {
+    next->CancelPlayAfter();
+    return;
+  }
+  if (next->PlaysAfter(*sounding) || PlayMIDIExternally()) return;
+  // It may sound before the hand-over gives it the row's settings: it starts with them.
+  next->SetVolume(SongSettingRules::PlayerVolume(platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol))));
+  next->SetRate(HeaderReadouts::TunedRate(platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun)), GlobalTuningSetting));
+  next->PlayAfter(*sounding);
 }
 
 void RunWindowShowEngine::LoopAudio_AudioIsStopping() {
@@ -248,6 +272,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
 
   // The next song is a MIDI song for the external destination: the MIDI
   // song player takes over and the song player keeps its position.
+  L.mPlayer2->CancelPlayAfter();
   IndexOfPlayingSong = row;
   w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
   if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
@@ -280,6 +305,9 @@ void RunWindowShowEngine::FinishLoop() {
 
 void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
   SoundLooper& L = *LoopAudio;
+  // No song follows on any more.
+  WaveformPlayer1->CancelPlayAfter();
+  MovieLooper2->CancelPlayAfter();
   if (L.PlayingSecondaryPlayer) {
     // The song player takes the song back where it stands, so that the stop
     // and a later Play act on it.

@@ -98,6 +98,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void LoopAudio_AudioLoopInstanceComplete();
   void LoopAudio_LooperIsFinishing();
   void LoopAudio_ResetEventLists();
+  // Arms or disarms the idle player's start right after the sounding song's last frame.
+  void FollowOnWithNextSong(bool playerStopped);
   // The song stops after its pass: the looper lets go and the stop command ends it.
   void FinishLoop();
   // The cue lists and lyrics of the selected row, for the song handed over to.

@@ -27,10 +27,23 @@ bool Output::Add(Voice* voice) {
   return false;
 }
 
+namespace {
+// What a voice waits for once the voice it followed has been removed: never
+// mixed, so nothing that sounds follows on from it.
+class GoneVoice : public Voice {
+ public:
+  void Render(float*, int) override {}
+};
+GoneVoice goneVoice;
+}  // namespace
+
 void Output::Remove(Voice* voice) {
-  for (auto& slot : voices_) {
+  for (int i = 0; i < kMaxVoices; ++i) {
     Voice* expected = voice;
-    slot.compare_exchange_strong(expected, nullptr);
+    // The slot goes first, so that a waiting voice is never mixed on its own.
+    if (voices_[i].compare_exchange_strong(expected, nullptr)) follows_[i].store(nullptr);
+    expected = voice;
+    follows_[i].compare_exchange_strong(expected, &goneVoice);
   }
   // A callback already under way may still hold the voice: wait for it.
   removers_.fetch_add(1);
@@ -39,11 +52,61 @@ void Output::Remove(Voice* voice) {
   removers_.fetch_sub(1);
 }
 
+bool Output::FollowOn(Voice* first, Voice* next) {
+  if (first == nullptr || next == nullptr || first == next) return false;
+  bool haveFirst = false;
+  for (const auto& slot : voices_) haveFirst = haveFirst || slot.load() == first;
+  if (!haveFirst) return false;
+  for (int i = 0; i < kMaxVoices; ++i) {
+    if (voices_[i].load() == next) {
+      follows_[i].store(first);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Output::CancelFollowOn(Voice* next) {
+  for (int i = 0; i < kMaxVoices; ++i)
+    if (voices_[i].load() == next) follows_[i].store(nullptr);
+}
+
+void Output::MixFollowers(Voice* first, float* out, int frames, Voice** begun, int& nBegun) {
+  int offset = 0;
+  for (Voice* leader = first; leader != nullptr;) {
+    const int filled = leader->FramesBeforeEnd();
+    if (filled < 0) return;
+    offset += std::min(filled, frames - offset);
+    Voice* follower = nullptr;
+    for (int i = 0; i < kMaxVoices && follower == nullptr; ++i) {
+      Voice* expected = leader;
+      // Whoever clears the wait decides: here the follower starts in this
+      // block; after a CancelFollowOn it is mixed on its own.
+      if (follows_[i].load() == leader && follows_[i].compare_exchange_strong(expected, nullptr))
+        follower = voices_[i].load();
+    }
+    if (follower == nullptr) return;
+    begun[nBegun++] = follower;
+    // Run out on the block's last frame: the follower starts with the next.
+    if (offset >= frames) return;
+    follower->StartsInBlockAt(offset);
+    follower->Render(out + ptrdiff_t(offset) * kChannels, frames - offset);
+    leader = nBegun < kMaxVoices ? follower : nullptr;
+  }
+}
+
 void Output::Mix(float* out, int frames) {
   mixing_.store(true);
   std::memset(out, 0, sizeof(float) * frames * kChannels);
-  for (auto& slot : voices_) {
-    if (Voice* v = slot.load()) v->Render(out, frames);
+  // Voices that followed on in this block have had their turn.
+  Voice* begun[kMaxVoices];
+  int nBegun = 0;
+  for (int i = 0; i < kMaxVoices; ++i) {
+    Voice* v = voices_[i].load();
+    if (v == nullptr || follows_[i].load() != nullptr || std::find(begun, begun + nBegun, v) != begun + nBegun)
+      continue;
+    v->Render(out, frames);
+    if (nBegun < kMaxVoices) MixFollowers(v, out, frames, begun, nBegun);
   }
   mixCount_.fetch_add(1);
   mixing_.store(false);

@@ -27,6 +27,12 @@ class Voice {
   virtual void Prepare(int frames) { (void)frames; }
   // Hand-driven clock only, after Render, on the thread that drives the clock.
   virtual void AfterRender() {}
+  // Audio thread, right after Render: the frames of that block the voice
+  // filled before it ran out; -1 when it did not run out in it.
+  virtual int FramesBeforeEnd() const { return -1; }
+  // Audio thread, just before a Render that the output starts `frame` frames
+  // into its block: the voice follows on from another there.
+  virtual void StartsInBlockAt(int frame) { (void)frame; }
 };
 
 class Output {
@@ -42,6 +48,16 @@ class Output {
   // longer uses the voice.
   bool Add(Voice* voice);
   void Remove(Voice* voice);
+
+  // A hand-over without a gap: `next` (added, and started) is not mixed until
+  // `first` runs out; then from the frame after `first`'s last, in the same
+  // block. A voice follows one other at a time (a later call replaces it);
+  // when `first` is removed, `next` waits until CancelFollowOn. False when
+  // either is not added. Any thread but the audio thread.
+  bool FollowOn(Voice* first, Voice* next);
+  // `next` waits no longer: mixed on its own from the next block on, when it
+  // was still waiting.
+  void CancelFollowOn(Voice* next);
 
   // How the thread that mixes is scheduled ("SCHED_FIFO 70"), as it was once
   // it had asked for real-time priority before its first block; empty before
@@ -60,7 +76,12 @@ class Output {
 
  private:
   static constexpr int kMaxVoices = 32;
+  // Audio thread: mixes the voices that follow on from `first`, which has
+  // just rendered, from where it ran out, and those that follow them.
+  void MixFollowers(Voice* first, float* out, int frames, Voice** begun, int& nBegun);
   std::atomic<Voice*> voices_[kMaxVoices] = {};
+  // The voice that voices_[i] waits for; nullptr when it waits for none.
+  std::atomic<Voice*> follows_[kMaxVoices] = {};
   std::atomic<bool> mixing_{false};
   std::atomic<uint32_t> mixCount_{0};  // Remove waits on it for a mix to end
   std::atomic<int> removers_{0};       // threads waiting so; none: no wake to send

@@ -57,6 +57,8 @@ void MoviePlayer::SetOutput(Output* output) {
 }
 
 void MoviePlayer::DropVoice() {
+  leader_ = nullptr;
+  leaderVoice_ = nullptr;
   if (!voice_) return;
   voice_->Halt();
   if (output_ != nullptr) output_->Remove(voice_.get());
@@ -97,8 +99,55 @@ void MoviePlayer::ApplyRange() {
   ArmEndCheck();
 }
 
+bool MoviePlayer::PlaysAfter(const MoviePlayer& leader) const {
+  return leader_.data() == &leader && leaderVoice_ == leader.voice_.get();
+}
+
+bool MoviePlayer::PlayAfter(MoviePlayer& leader) {
+  if (PlaysAfter(leader)) return true;
+  CancelPlayAfter();
+  if (!voice_ || playing_ || !leader.voice_ || &leader == this) return false;
+  Output* out = TheOutput();
+  if (leader.TheOutput() != out) return false;
+  // A song loaded and left at its start keeps its full ring: no new seek.
+  if (voice_->Position() != double(voice_->RangeStart())) voice_->SetPosition(voice_->RangeStart());
+  scrubbed_ = false;
+  rate_ = preferredRate_;
+  voice_->TakeEnded();
+  // Waiting before it starts: it must not sound on its own for a moment.
+  if (!out->FollowOn(leader.voice_.get(), voice_.get())) return false;
+  voice_->Start(rate_);
+  leader_ = &leader;
+  leaderVoice_ = leader.voice_.get();
+  return true;
+}
+
+void MoviePlayer::CancelPlayAfter() {
+  if (!leaderVoice_) return;
+  leader_ = nullptr;
+  leaderVoice_ = nullptr;
+  // Silent first: it may have started already.
+  voice_->Halt();
+  output_->CancelFollowOn(voice_.get());
+  voice_->SetPosition(voice_->RangeStart());
+  voice_->TakeEnded();
+}
+
 void MoviePlayer::PlayMovie() {
   if (!voice_ || playing_) return;
+  if (leaderVoice_) {
+    const MoviePlayer* leader = leader_.data();
+    const bool leaderGoesOn = leader && PlaysAfter(*leader) && leader->isPlaying();
+    leader_ = nullptr;
+    leaderVoice_ = nullptr;
+    // A leader that no longer plays will not run out any more: this one
+    // starts now rather than never. (When it ran out, the wait is over.)
+    if (!leaderGoesOn) output_->CancelFollowOn(voice_.get());
+    playing_ = true;
+    ArmEndCheck();
+    if (Play) GuardedCall(Play);
+    return;
+  }
   const int64_t start = voice_->RangeStart();
   const int64_t end = voice_->RangeEnd();
   const double pos = voice_->Position();
@@ -121,6 +170,7 @@ void MoviePlayer::PlayMovie() {
 }
 
 void MoviePlayer::StopMovie() {
+  CancelPlayAfter();
   if (!playing_) return;
   if (voice_) {
     voice_->Halt();
@@ -192,6 +242,14 @@ void MoviePlayer::SetRate(double rate) {
     return;
   }
   if (rate > 0 && rate <= PlaybackVoice::kMaxAudibleRate) preferredRate_ = rate;
+  if (leaderVoice_ && !playing_) {
+    // Armed to follow on: the song starts at the rate it is given meanwhile.
+    if (rate > 0 && !IsScrubRate(rate)) {
+      rate_ = rate;
+      voice_->SetRate(rate);
+    }
+    return;
+  }
   if (!playing_ || !voice_) return;
   if (IsScrubRate(rate)) {
     scrubbed_ = true;

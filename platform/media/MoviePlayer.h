@@ -2,6 +2,7 @@
 // The song player control. It shows a position strip when placed in a window
 // and plays a Movie through the media engine: play and stop with their
 // events, position, rate, volume, looping and selection-only play.
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -75,6 +76,19 @@ class MoviePlayer : public QWidget {
   // while playing. At the end of a movie that does not loop, it plays nothing
   // and stops at once (Play, then Stop).
   void PlayMovie();
+  // A hand-over without a gap: the movie starts, from its start, at the
+  // frame after `leader`'s last, the output mixing both in one block. Until
+  // PlayMovie the player counts as stopped (no Play event, rate 0), though
+  // its movie may already sound; PlayMovie then only makes it the playing
+  // one (and starts it at once when the leader has stopped without running
+  // out). False (and nothing armed) without movies on one output or while
+  // playing. Calling it again for the same leader keeps what is armed.
+  bool PlayAfter(MoviePlayer& leader);
+  // Disarms PlayAfter: silent again, at the start. Stop, another movie or
+  // output do the same.
+  void CancelPlayAfter();
+  // PlayAfter is armed (for `leader`) and PlayMovie has not come yet.
+  bool PlaysAfter(const MoviePlayer& leader) const;
   // Stops; raises Stop when it was playing.
   void StopMovie();
   bool isPlaying() const { return playing_; }
@@ -131,6 +145,9 @@ class MoviePlayer : public QWidget {
   int volume_ = 256;
   double selStart_ = 0, selLength_ = 0;
   bool selOnly_ = false;
+  // PlayAfter armed for it, and the voice it had then.
+  QPointer<MoviePlayer> leader_;
+  const PlaybackVoice* leaderVoice_ = nullptr;
 };
 
 }  // namespace platform::media

@@ -234,6 +234,7 @@ PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, i
 
 void PlaybackVoice::Render(float* mix, int frames) {
   rendering_.store(true);
+  endedAfter_ = -1;
   if (!playing_.load()) {
     // Let stale blocks go so that the decoder can refill after a seek.
     DropStale(gen_.load());
@@ -249,8 +250,12 @@ void PlaybackVoice::Render(float* mix, int frames) {
   const float gain = gain_.load();
   bool finished = false;
   const double blockStart = double(i0_) + phase_;
+  // Following on from another voice, the first frame sounds that far into the device's block.
   const int64_t stampNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch()).count();
+                              std::chrono::steady_clock::now().time_since_epoch()).count() +
+                          int64_t(startsAt_) * 1000000000 / kSampleRate;
+  startsAt_ = 0;
+  int filled = frames;
 
   if (IsScrubRate(rate)) {
     const double lo = double(rangeStart_.load());
@@ -266,7 +271,8 @@ void PlaybackVoice::Render(float* mix, int frames) {
     haveS0_ = haveS1_ = s1End_ = false;
     position_.store(pos);
   } else if (rate > 0) {
-    for (int f = 0; f < frames && !finished; ++f) {
+    int f = 0;
+    for (; f < frames && !finished; ++f) {
       bool underrun = false;
       while (true) {
         if (!haveS0_) {
@@ -313,9 +319,12 @@ void PlaybackVoice::Render(float* mix, int frames) {
       mix[f * kChannels + 1] += r * gain;
       phase_ += rate;
     }
+    filled = f;
     if (!finished) position_.store(double(i0_) + phase_);
   }
   NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? frames * rate : -1.0, rate, stampNs);
+  // A silent move that runs into either end hands over to nobody.
+  endedAfter_ = finished && !IsScrubRate(rate) ? filled : -1;
   if (finished) {
     if (!IsScrubRate(rate)) position_.store(double(rangeEnd_.load()));
     playing_.store(false);

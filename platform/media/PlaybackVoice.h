@@ -73,6 +73,8 @@ class PlaybackVoice : public Voice {
   void Render(float* mix, int frames) override;
   void Prepare(int frames) override;
   void AfterRender() override;
+  int FramesBeforeEnd() const override { return endedAfter_; }
+  void StartsInBlockAt(int frame) override { startsAt_ = frame; }
 
  private:
   static constexpr int kBlockFrames = 1024;
@@ -159,6 +161,8 @@ class PlaybackVoice : public Voice {
   double phase_ = 0;
   double scrubPos_ = 0;
   int blockOffset_ = 0;
+  int endedAfter_ = -1;  // frames of the last block before the end; -1: no end in it
+  int startsAt_ = 0;     // where in the device's block the next Render begins
 
   std::thread producer_;
 };

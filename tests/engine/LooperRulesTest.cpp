@@ -65,3 +65,33 @@ TEST(LooperRulesTest, StoppingAudioWaitsContinuesOrFinishes) {
 }
 
 }  // namespace
+
+TEST(LooperRulesTest, OnlyAContinueSongPlayingWithoutAStopHasTheNextSongFollowOn) {
+  using LooperRules::FollowOn;
+  const struct {
+    bool stopped;
+    const char* mode;
+    bool stopRequested;
+    FollowOn expected;
+  } cases[] = {
+      {false, "Off", false, FollowOn::Arm},
+      // Stopped: it may have started in the audio path already, and the
+      // hand-over that follows plays it.
+      {true, "Off", false, FollowOn::Keep},
+      {true, "Off", true, FollowOn::Keep},
+      // A stop asked for ends the show after this song.
+      {false, "Off", true, FollowOn::Cancel},
+      // Every other ending hands over as before, or not at all.
+      {false, "On", false, FollowOn::Cancel},
+      {true, "On", false, FollowOn::Cancel},
+      {false, "LoopGo", false, FollowOn::Cancel},
+      {true, "LoopGo", true, FollowOn::Cancel},
+      {false, "LoopPartialGo", false, FollowOn::Cancel},
+      {false, "LoopStop", false, FollowOn::Cancel},
+      {false, "off", false, FollowOn::Cancel},
+      {false, "", false, FollowOn::Cancel},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LooperRules::NextSongFollowOn(c.stopped, QString::fromLatin1(c.mode), c.stopRequested), c.expected)
+        << c.mode << " stopped=" << c.stopped << " stop=" << c.stopRequested;
+}

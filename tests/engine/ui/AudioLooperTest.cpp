@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/SoundLooper.h"
@@ -397,3 +398,107 @@ TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackA
 }
 
 }  // namespace
+
+namespace {
+
+class ContinueHandOverTest : public AudioLooperTest {
+ protected:
+  // A song for the row: a WAV of `seconds`, or an MP3 of a tone.
+  QString AddSongFile(const QString& title, const QString& ending, bool mp3, double seconds,
+                      const mediatest::SampleFn& fn) {
+    if (!mp3) return AddWav(title, ending, seconds, fn);
+    const QString path = mediatest::WriteTestFile(QStringLiteral("Looped/%1.mp3").arg(title),
+                                                  mediatest::MakeMp3(int64_t(seconds * SR), SR));
+    AddFileSong(title, ending, path);
+    return path;
+  }
+};
+
+}  // namespace
+
+TEST_F(ContinueHandOverTest, TheNextSongsFirstFrameFollowsTheLastFrameOfAContinueSong) {
+  if (mediatest::MakeMp3(SR / 10, SR).isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
+  struct Case {
+    const char* name;
+    bool firstMp3, nextMp3;
+    int period;  // the output's block, in frames
+  } cases[] = {
+      {"WAV to WAV", false, false, 1},
+      {"WAV to MP3, in blocks of 40 frames", false, true, 40},
+      {"MP3 to WAV, in blocks of 44 frames", true, false, 44},
+      {"MP3 to MP3, in blocks of 7 frames", true, true, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    out->ClearRecorded();
+    out->PeriodFrames = c.period;
+    const QString a = AddSongFile(QStringLiteral("A%1").arg(songs++), "Off", c.firstMp3, 0.3, mediatest::RampSample);
+    const QString b = AddSongFile(QStringLiteral("B%1").arg(songs++), "On", c.nextMp3, 0.5, OtherRamp);
+    const QString cues = testsupport::WriteFile(QStringLiteral("Cues/B%1.hks").arg(songs),
+                                                testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks")));
+    window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
+    PlayFirstRow();
+    EXPECT_EQ(window->HotkeySequence->ListCount(), 0);  // the first song has no hotkey cues
+    const std::vector<float> first = Decoded(a);
+    Run(double(first.size()) / SR + 0.1);
+
+    ASSERT_TRUE(window->MovieLooper2->isPlaying());
+    const int64_t start = ExpectSpliced(first, 1, Decoded(b), window->MovieLooper2);
+    EXPECT_EQ(start, int64_t(first.size())) << "the next song began " << start - int64_t(first.size())
+                                            << " frames after the first song's end";
+
+    // The show follows: the next song is the playing one, its cues are in
+    // the cue lists and the time shown is its own.
+    EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+    EXPECT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+    EXPECT_EQ(window->SoundingPlayer(), window->MovieLooper2);
+    EXPECT_EQ(window->IndexOfPlayingSong, 1);
+    EXPECT_EQ(window->MostRecentSongTitle, QStringLiteral("B%1").arg(songs - 1));
+    EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+    ASSERT_GE(window->HotkeySequence->ListCount(), 2);
+    EXPECT_EQ(window->HotkeySequence->Cell(0, 3), "Keynote");
+    EXPECT_EQ(window->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
+    EXPECT_NEAR(window->SoundingPlayer()->Position(), double(int64_t(Heard().size()) - start) / SR, 1e-6);
+    Run(0.6);  // the next song ends the show ("On")
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_FALSE(window->MovieLooper2->isPlaying());
+    EXPECT_TRUE(responder->shown.empty());
+  }
+}
+
+TEST_F(ContinueHandOverTest, ANextSongThatIsNotToFollowIsNeverHeard) {
+  struct Case {
+    const char* name;
+    std::function<void(RunWindow&)> meanwhile;  // half-way through the first song
+    bool firstPlaysOut;
+  } cases[] = {
+      {"the stop command", [](RunWindow& w) { w.StopButtonPressed(); }, false},
+      {"the ending changed to Stop", [](RunWindow& w) { ASSERT_TRUE(w.SetEndingMode("On")); }, true},
+      {"the ending changed to Loop And Stop, then the stop command",
+       [](RunWindow& w) {
+         ASSERT_TRUE(w.SetEndingMode("LoopStop"));
+         w.StopButtonPressed();  // the pass plays out
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    out->ClearRecorded();
+    AddWav(QStringLiteral("A%1").arg(songs++), "Off", 0.3);
+    AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5, OtherRamp);
+    PlayFirstRow();
+    Run(0.15);
+    c.meanwhile(*window);
+    Run(0.4);
+    EXPECT_FALSE(window->MovieLooper2->isPlaying());
+    EXPECT_EQ(window->MovieLooper2->Position(), 0.0);
+    // Nothing of the next song's ramp: after the first song, silence.
+    const std::vector<float> heard = Heard();
+    const size_t firstEnd = size_t((c.firstPlaysOut ? 0.3 : 0.16) * SR);
+    for (size_t t = firstEnd; t < heard.size(); ++t) ASSERT_EQ(heard[t], 0.0f) << "frame " << t;
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_EQ(Counts(), QStringList({"1", "0"}));
+  }
+}

@@ -472,3 +472,94 @@ TEST_F(MediaJackOutput, PlayerPositionStaysWithinOnePeriodOfTheSoundDelivered) {
   FAIL() << "the JACK server missed periods and lost sound in every one of " << kTakes << " takes; jackd said:\n"
          << server_->Log().toStdString();
 }
+
+// A song that follows on from another (how a show's "Continue" ending hands
+// over): what arrives is the first song to its last frame and the next from
+// its first frame on, nothing between them and nothing of both at once.
+namespace {
+
+// How many frames the engine decodes from the song.
+int64_t DecodedFrames(const QString& path) {
+  auto movie = Movie::Open(path);
+  if (!movie) return 0;
+  std::unique_ptr<platform::media::AudioSource> source = movie->CreateSource();
+  std::vector<float> block(4096 * 2);
+  int64_t frames = 0;
+  for (int n; source && (n = source->Read(block.data(), 4096)) > 0;) frames += n;
+  return frames;
+}
+
+int16_t OtherCountingSample(int64_t frame, int channel) {
+  const auto v = int16_t(7 + (frame * 3) % 31000);
+  return channel == 0 ? int16_t(-v) : v;
+}
+
+}  // namespace
+
+TEST_F(MediaJackOutput, ASongThatFollowsOnStartsAtTheFrameAfterTheLastOfTheOneBefore) {
+  const Songs songs;
+  const QString otherWav =
+      mediatest::WriteTestFile("jack-next.wav", mediatest::MakeWav(30011, kSampleRate, 2, OtherCountingSample));
+  struct Case {
+    const char* name;
+    bool firstMp3, nextMp3;
+  };
+  const Case cases[] = {
+      {"WAV to WAV", false, false},
+      {"WAV to MP3", false, true},
+      {"MP3 to WAV", true, false},
+      {"MP3 to MP3", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!songs.Have(c.firstMp3 || c.nextMp3, c.name)) continue;
+    const QString first = songs.Path(c.firstMp3);
+    const QString next = c.nextMp3 ? songs.mp3 : otherWav;
+    const Settings plain;
+    const int64_t firstFrames = DecodedFrames(first);
+    const int64_t nextFrames = DecodedFrames(next);
+    ASSERT_GT(firstFrames, 0);
+    ASSERT_GT(nextFrames, 0);
+    // The Null output's play of the one song to its last frame, then the other.
+    std::vector<float> expected = OnNull(first, plain, firstFrames);
+    const std::vector<float> second = OnNull(next, plain, nextFrames);
+    expected.insert(expected.end(), second.begin(), second.end());
+    expected = FromFirstSound(expected);
+
+    bool accepted = false;
+    for (int take = 0; take < kTakes && !accepted; ++take) {
+      MoviePlayer a, b;
+      a.SetOutput(output_.get());
+      b.SetOutput(output_.get());
+      a.SetMovie(Movie::Open(first));
+      b.SetMovie(Movie::Open(next));
+      ASSERT_TRUE(a.HasMovie() && b.HasMovie());
+      ASSERT_TRUE(b.PlayAfter(a));
+      const int64_t mark = recorder_->Frames();
+      const int xruns = recorder_->Xruns();
+      a.PlayMovie();
+      // The next song's voice has played to its end (its position reads the
+      // voice's own while its player is not the playing one).
+      const bool finished = Eventually([&] { return b.Position() >= b.Duration(); });
+      const int64_t after = recorder_->Frames();
+      const bool passed = Eventually([&] { return recorder_->Frames() > after + 4096; });
+      a.StopMovie();
+      b.StopMovie();
+      ASSERT_TRUE(finished) << "the next song never finished";
+      ASSERT_TRUE(passed) << "the server stopped taking periods";
+      const std::vector<float> got = FromFirstSound(recorder_->Recorded(mark));
+      accepted = Accept(take, recorder_->Xruns() != xruns, [&] {
+        ASSERT_GE(got.size(), expected.size()) << "the songs were cut short";
+        for (size_t i = 0; i < expected.size(); ++i)
+          ASSERT_EQ(got[i], expected[i]) << "frame " << i / 2 << " channel " << i % 2 << "; the next song's first frame "
+                                         << "is frame " << (expected.size() - second.size()) / 2;
+        for (size_t i = expected.size(); i < got.size(); ++i)
+          ASSERT_EQ(got[i], 0.0f) << "sound after the next song's end, frame " << i / 2;
+      });
+      if (HasFatalFailure()) return;
+    }
+    if (!accepted)
+      FAIL() << "the JACK server missed periods and lost sound in every one of " << kTakes << " takes; jackd said:\n"
+             << server_->Log().toStdString();
+  }
+}
