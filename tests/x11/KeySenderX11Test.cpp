@@ -429,6 +429,95 @@ TEST_F(KeySenderX11, OfTwoClientsOfOneNameTheFirstListedIsActivatedAndOnlyItGets
   EXPECT_EQ(TypedKeys(Send(two, {Key(0x0D)})), QStringList{"w -"});
 }
 
+// Raising a target waits for the window manager's answer, not for a look
+// that comes round later: a key whose target must be raised goes out as soon
+// as the window manager has made it active. A target already in front is
+// taken at the first look.
+TEST_F(KeySenderX11, ARaiseEndsOnTheWindowManagersAnswer) {
+  Recorder& one = StartRecorder(QStringLiteral("raised-one"));
+  Recorder& two = StartRecorder(QStringLiteral("raised-two"));
+  ASSERT_EQ(Active(), WindowOf(two)) << "the newest recorder is in front";
+  using End = X11KeySender::Raise::End;
+  const struct {
+    const char* instance;
+    Recorder* recorder;
+    bool inFront;  // already the active window when raised
+    quint8 key;
+    const char* typed;
+  } steps[] = {
+      {"raised-one", &one, false, 0x00, "a -"},
+      {"raised-one", &one, true, 0x0B, "b -"},
+      {"raised-two", &two, false, 0x08, "c -"},
+      {"raised-one", &one, false, 0x02, "d -"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.instance) + (step.inFront ? " (in front)" : " (behind)"));
+    ASSERT_EQ(Active() == WindowOf(*step.recorder), step.inFront);
+    ASSERT_TRUE(sender_.Activate(QString::fromLatin1(step.instance)));
+    const X11KeySender::Raise raise = sender_.LastRaise();
+    EXPECT_EQ(raise.end, End::Active);
+    EXPECT_EQ(raise.timedWaits, 0) << "the raise waited out a period instead of ending on the answer";
+    // The first look follows the request (the answer may be in by then);
+    // every other one follows a change of the active window.
+    EXPECT_EQ(raise.looks, raise.answers + 1) << "the raise looked without news from the window manager";
+    if (step.inFront) {
+      EXPECT_EQ(raise.looks, 1);
+    }
+    EXPECT_EQ(Active(), WindowOf(*step.recorder));
+    EXPECT_EQ(TypedKeys(Send(*step.recorder, {Key(step.key)})), QStringList{QString::fromLatin1(step.typed)});
+  }
+}
+
+// A target that the window manager never makes active (it does not manage
+// it) is given up at the raise's time limit, also while other windows become
+// active meanwhile; nothing is typed then.
+TEST_F(KeySenderX11, ARaiseThatNoWindowManagerAnswersEndsAtItsTimeLimit) {
+  Recorder& recorder = StartRecorder(QStringLiteral("meanwhile"));
+  Recorder& other = StartRecorder(QStringLiteral("meanwhile-other"));
+  // A window of its own class that is never mapped, listed as a client.
+  const Window never = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  const char windowClass[] = "never-active\0QuorvaneNeverActive";  // WM_CLASS: instance and class, each ended by a 0
+  XChangeProperty(display_, never, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(windowClass), int(sizeof windowClass));
+  const Atom clientList = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+  const auto listed = RootWindows(display_, "_NET_CLIENT_LIST");
+  std::vector<unsigned long> withNever{never};
+  withNever.insert(withNever.end(), listed.begin(), listed.end());
+  XChangeProperty(display_, DefaultRootWindow(display_), clientList, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(withNever.data()), int(withNever.size()));
+  XSync(display_, False);
+
+  const struct {
+    const char* name;
+    bool othersRaised;  // another sender raises the recorders during the wait
+  } cases[] = {{"nobody answers", false}, {"another window becomes active meanwhile", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    X11KeySender elsewhere;  // a connection of its own, as another program's
+    std::thread meanwhile;
+    if (c.othersRaised) {
+      meanwhile = std::thread([&] {
+        elsewhere.Activate(QStringLiteral("meanwhile"));
+        elsewhere.Activate(QStringLiteral("meanwhile-other"));
+      });
+    }
+    EXPECT_FALSE(sender_.Activate(QStringLiteral("QuorvaneNeverActive")));
+    if (meanwhile.joinable()) meanwhile.join();
+    EXPECT_EQ(sender_.LastRaise().end, X11KeySender::Raise::End::TimeLimit);
+    EXPECT_NE(Active(), never);
+  }
+
+  XChangeProperty(display_, DefaultRootWindow(display_), clientList, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(listed.data()), int(listed.size()));
+  XDestroyWindow(display_, never);
+  XSync(display_, False);
+  // Neither recorder got a key meanwhile.
+  for (Recorder* r : {&recorder, &other}) {
+    ASSERT_TRUE(sender_.Activate(r == &recorder ? QStringLiteral("meanwhile") : QStringLiteral("meanwhile-other")));
+    EXPECT_EQ(TypedKeys(Send(*r, {Key(0x10)})), QStringList{"y -"});
+  }
+}
+
 TEST_F(KeySenderX11, ANameThatIsNotRunningIsNotFoundAndNothingReachesTheRecorder) {
   Recorder& recorder = StartRecorder(QStringLiteral("alone"));
   const unsigned long before = Active();
