@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Main.h"
@@ -468,54 +469,118 @@ TEST_F(KeySenderX11, ARaiseEndsOnTheWindowManagersAnswer) {
   }
 }
 
-// A target that the window manager never makes active (it does not manage
-// it) is given up at the raise's time limit, also while other windows become
-// active meanwhile; nothing is typed then.
+// A window of the class "QuorvaneNeverActive", listed as a client while it
+// lives but never mapped: the window manager, which does not manage it, never
+// makes it active.
+class NeverActiveClient {
+ public:
+  explicit NeverActiveClient(Display* display)
+      : display_(display),
+        window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0)),
+        listed_(RootWindows(display, "_NET_CLIENT_LIST")) {
+    const char windowClass[] = "never-active\0QuorvaneNeverActive";  // WM_CLASS: instance and class, each ended by a 0
+    XChangeProperty(display_, window_, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(windowClass), int(sizeof windowClass));
+    std::vector<unsigned long> withIt{window_};
+    withIt.insert(withIt.end(), listed_.begin(), listed_.end());
+    SetClientList(withIt);
+  }
+  ~NeverActiveClient() {
+    SetClientList(listed_);
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+  }
+  NeverActiveClient(const NeverActiveClient&) = delete;
+  NeverActiveClient& operator=(const NeverActiveClient&) = delete;
+  unsigned long Window() const { return window_; }
+
+ private:
+  void SetClientList(const std::vector<unsigned long>& windows) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_CLIENT_LIST", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
+    XSync(display_, False);
+  }
+  Display* display_;
+  unsigned long window_;
+  std::vector<unsigned long> listed_;
+};
+
+// A target that the window manager never makes active is given up at the
+// raise's time limit, also while other windows become active meanwhile;
+// nothing is typed then.
 TEST_F(KeySenderX11, ARaiseThatNoWindowManagerAnswersEndsAtItsTimeLimit) {
   Recorder& recorder = StartRecorder(QStringLiteral("meanwhile"));
   Recorder& other = StartRecorder(QStringLiteral("meanwhile-other"));
-  // A window of its own class that is never mapped, listed as a client.
-  const Window never = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
-  const char windowClass[] = "never-active\0QuorvaneNeverActive";  // WM_CLASS: instance and class, each ended by a 0
-  XChangeProperty(display_, never, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(windowClass), int(sizeof windowClass));
-  const Atom clientList = XInternAtom(display_, "_NET_CLIENT_LIST", False);
-  const auto listed = RootWindows(display_, "_NET_CLIENT_LIST");
-  std::vector<unsigned long> withNever{never};
-  withNever.insert(withNever.end(), listed.begin(), listed.end());
-  XChangeProperty(display_, DefaultRootWindow(display_), clientList, XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(withNever.data()), int(withNever.size()));
-  XSync(display_, False);
-
-  const struct {
-    const char* name;
-    bool othersRaised;  // another sender raises the recorders during the wait
-  } cases[] = {{"nobody answers", false}, {"another window becomes active meanwhile", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    X11KeySender elsewhere;  // a connection of its own, as another program's
-    std::thread meanwhile;
-    if (c.othersRaised) {
-      meanwhile = std::thread([&] {
-        elsewhere.Activate(QStringLiteral("meanwhile"));
-        elsewhere.Activate(QStringLiteral("meanwhile-other"));
-      });
+  {
+    NeverActiveClient never(display_);
+    const struct {
+      const char* name;
+      bool othersRaised;  // another sender raises the recorders during the wait
+    } cases[] = {{"nobody answers", false}, {"another window becomes active meanwhile", true}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      X11KeySender elsewhere;  // a connection of its own, as another program's
+      std::thread meanwhile;
+      if (c.othersRaised) {
+        meanwhile = std::thread([&] {
+          elsewhere.Activate(QStringLiteral("meanwhile"));
+          elsewhere.Activate(QStringLiteral("meanwhile-other"));
+        });
+      }
+      EXPECT_FALSE(sender_.Activate(QStringLiteral("QuorvaneNeverActive")));
+      if (meanwhile.joinable()) meanwhile.join();
+      EXPECT_EQ(sender_.LastRaise().end, X11KeySender::Raise::End::TimeLimit);
+      EXPECT_NE(Active(), never.Window());
     }
-    EXPECT_FALSE(sender_.Activate(QStringLiteral("QuorvaneNeverActive")));
-    if (meanwhile.joinable()) meanwhile.join();
-    EXPECT_EQ(sender_.LastRaise().end, X11KeySender::Raise::End::TimeLimit);
-    EXPECT_NE(Active(), never);
   }
-
-  XChangeProperty(display_, DefaultRootWindow(display_), clientList, XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(listed.data()), int(listed.size()));
-  XDestroyWindow(display_, never);
-  XSync(display_, False);
   // Neither recorder got a key meanwhile.
   for (Recorder* r : {&recorder, &other}) {
     ASSERT_TRUE(sender_.Activate(r == &recorder ? QStringLiteral("meanwhile") : QStringLiteral("meanwhile-other")));
     EXPECT_EQ(TypedKeys(Send(*r, {Key(0x10)})), QStringList{"y -"});
   }
+}
+
+// At quit the key worker interrupts its sender: a raise waiting for the
+// window manager ends at once, not at its time limit.
+TEST_F(KeySenderX11, AnInterruptEndsARaiseUnderWay) {
+  NeverActiveClient never(display_);
+  // The raise's request to the window manager tells when it is under way.
+  const Window root = DefaultRootWindow(display_);
+  XSelectInput(display_, root, SubstructureNotifyMask);
+  XSync(display_, False);
+  X11KeySender sender;  // stopped for good by the interrupt
+  std::promise<std::pair<bool, X11KeySender::Raise>> raised;
+  std::future<std::pair<bool, X11KeySender::Raise>> result = raised.get_future();
+  std::thread worker([&] {
+    const bool active = sender.Activate(QStringLiteral("QuorvaneNeverActive"));
+    raised.set_value({active, sender.LastRaise()});
+  });
+  const Atom activeAtom = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  bool asked = false;
+  QElapsedTimer guard;
+  guard.start();
+  while (!asked && guard.elapsed() < kGuardMs) {
+    XEvent event;
+    if (!XCheckTypedEvent(display_, ClientMessage, &event)) {
+      XSync(display_, False);
+      if (!XCheckTypedEvent(display_, ClientMessage, &event)) {
+        QThread::msleep(1);
+        continue;
+      }
+    }
+    asked = event.xclient.message_type == activeAtom && event.xclient.window == never.Window();
+  }
+  // Most likely the raise is waiting by then (were it not yet, it would see
+  // the interrupt before it waits, which ends it the same way).
+  QThread::msleep(100);
+  sender.Interrupt();
+  worker.join();
+  XSelectInput(display_, root, NoEventMask);
+  ASSERT_TRUE(asked) << "the raise never asked the window manager";
+  const auto [active, raise] = result.get();
+  EXPECT_FALSE(active);
+  EXPECT_EQ(raise.end, X11KeySender::Raise::End::Interrupted);
+  EXPECT_EQ(raise.timedWaits, 0) << "the raise waited out its time before it saw the interrupt";
 }
 
 TEST_F(KeySenderX11, ANameThatIsNotRunningIsNotFoundAndNothingReachesTheRecorder) {
