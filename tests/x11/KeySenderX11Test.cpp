@@ -459,8 +459,9 @@ TEST_F(KeySenderX11, ARaiseEndsOnTheWindowManagersAnswer) {
     EXPECT_EQ(raise.end, End::Active);
     EXPECT_EQ(raise.timedWaits, 0) << "the raise waited out a period instead of ending on the answer";
     // The first look follows the request (the answer may be in by then);
-    // every other one follows a change of the active window.
-    EXPECT_EQ(raise.looks, raise.answers + 1) << "the raise looked without news from the window manager";
+    // every other one follows changes of the active window (one look for
+    // the changes that came together).
+    EXPECT_LE(raise.looks, raise.answers + 1) << "the raise looked without news from the window manager";
     if (step.inFront) {
       EXPECT_EQ(raise.looks, 1);
     }
