@@ -692,6 +692,10 @@ class HotkeyEditorPreviewX11 : public KeySenderX11 {
     editor_->show();
     editor_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor_));
+    // Qt hears of the focus before the window manager names the window
+    // active.
+    const unsigned long window = editor_->winId();
+    EXPECT_EQ(WaitFor([&] { return Active() == window ? 1UL : 0UL; }), 1UL) << "the editor never became active";
     return *editor_;
   }
   static HotkeySequenceRow Row(double seconds, const QString& application, const QString& keys) {
