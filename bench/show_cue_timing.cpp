@@ -5,8 +5,12 @@
 // through the program's own X11 key sender to an X client of ours
 // (bench/keytarget, started here; the benchmark runs under xvfb-run), which
 // takes 300 ms to come to the front the first time (a busy application under
-// a slow window manager) and stays there: the show must not wait for it. Each
-// key's arrival at the client is measured against its cue's time. The light cues go out on a serial line in
+// a slow window manager): the show must not wait for it. Each cue gives the
+// focus back to the program when its key is typed (Return "Yes", as in a
+// hands-free show), so that under a window manager, with the program's
+// windows on the X display (QT_QPA_PLATFORM=xcb), every cue raises the target
+// again; offscreen the target stays in front. Each key's arrival at the
+// client is measured against its cue's time. The light cues go out on a serial line in
 // the seven-byte form, channel 1 of each cue at a value of its own. For every cue the player's position at the moment its row is selected
 // (when its cue fires) is compared with the cue's time; printed are p50, p99
 // and max of that error per list and for all, and the cues missed or fired
@@ -37,7 +41,9 @@
 // reached the target (the X client received the key press) and when the main lyric pane
 // was painted with its line. Printed are p50, p99 and max of each (goal:
 // what leaves within 10 ms of the sound).
-// Run: xvfb-run -a bench_show_cue_timing [--seconds N]
+// Run: xvfb-run -a bench_show_cue_timing [--seconds N], or with every cue
+// raising its target: QT_QPA_PLATFORM=xcb xvfb-run -a
+// scripts/with-window-manager.sh bench_show_cue_timing [--seconds N]
 // [--output=null|jack|control|control-graph|both] [--trace]
 // (the song's length, 600 by default; the cue counts stay the same; both,
 // the default, is all three runs; --trace adds a debug recording of the UI
@@ -115,9 +121,11 @@ int64_t SteadyMicroseconds() {
 // (bench/keytarget), found and raised by the program's own key sender as any
 // other application's window. On a display without a window manager it
 // stands in for one, and brings itself to the front the first time only
-// after 300 ms (a busy application under a slow window manager); once in
-// front it stays there (the cues do not ask for the program back), so later
-// raises are immediate. It notes each key's arrival on the steady clock.
+// after 300 ms (a busy application under a slow window manager); later
+// raises are immediate, and the program's asks for its own window back go
+// unanswered. Under a real window manager every cue's "Yes" brings the
+// program's window back, and the next cue has to raise the target again. It
+// notes each key's arrival on the steady clock.
 class KeyTarget {
  public:
   static constexpr const char* kApplication = "QuorvaneKeyTarget";
@@ -964,12 +972,13 @@ int main(int argc, char** argv) {
     window->MIDIEventSequence->AddRow(row);
   }
   // Each hotkey cue types one letter, the next of the alphabet, by which
-  // the target's keys are told apart.
+  // the target's keys are told apart, and gives the focus back: the next cue
+  // has to raise the target again.
   auto hotkeyLetter = [](int row) { return char('a' + row % 26); };
   for (int r = 0; r < int(hotkey.times.size()); ++r)
     window->HotkeySequence->AddRow(QStringList{QStringLiteral("Key"), QString(), number(hotkey.times[size_t(r)]),
                                                QLatin1String(KeyTarget::kApplication),
-                                               QString(QLatin1Char(hotkeyLetter(r))), QStringLiteral("No"), QString()});
+                                               QString(QLatin1Char(hotkeyLetter(r))), QStringLiteral("Yes"), QString()});
   for (int r = 0; r < int(lyric.times.size()); ++r)
     window->PLLyricList->AddRow(
         QStringList{QStringLiteral("{\\rtf1 line %1}").arg(r + 1), QString(), number(lyric.times[size_t(r)])});
@@ -1166,9 +1175,10 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("light output: %lld serial bytes; hotkey target: an X client of ours (%s), first raise after %d ms, "
-              "%zu keys received for %zu hotkey firings, %d not matched\n",
+              "%zu keys received for %zu hotkey firings, %d not matched; the cues give the focus back to the "
+              "program's windows (%s)\n",
               static_cast<long long>(line.Bytes()), keys.Mode().c_str(), KeyTarget::kFirstRaiseMs, received.size(),
-              hotkey.firings.size(), keysUnmatched);
+              hotkey.firings.size(), keysUnmatched, qPrintable(QGuiApplication::platformName()));
   {
     double latest = 0;
     for (double v : keyLate) latest = std::max(latest, v);

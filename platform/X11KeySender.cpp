@@ -7,7 +7,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
+#include <poll.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -100,9 +103,8 @@ bool KeymapNumbersKeysAsEvdev(Display* display) {
   return evdev;
 }
 
-// How long Activate waits for the window manager, and how often it looks.
+// How long Activate waits for the window manager.
 constexpr auto kActivateWait = std::chrono::milliseconds(500);
-constexpr auto kActivatePoll = std::chrono::milliseconds(10);
 // How long a window IsRunning found is taken again by Activate.
 constexpr auto kJustFoundFor = std::chrono::milliseconds(100);
 
@@ -187,8 +189,11 @@ QStringList NamesOfWindow(Display* display, Window window) {
 
 }  // namespace
 
+X11KeySender::X11KeySender() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 X11KeySender::~X11KeySender() {
   if (display_) XCloseDisplay(display_);
+  if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 Display* X11KeySender::Connection() {
@@ -245,15 +250,22 @@ unsigned long X11KeySender::FindClient(const QString& application) {
 }
 
 bool X11KeySender::MakeActive(unsigned long window) {
+  lastRaise_ = {};
   Display* display = Connection();
   if (!display || !window) return false;
   const Window root = DefaultRootWindow(display);
+  const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  // The window manager answers by naming the window in the root's
+  // _NET_ACTIVE_WINDOW. Listened for before the request goes, so that an
+  // answer that comes before the wait begins is not missed; and only while
+  // raising, so that the root's other changes do not pile up unread.
+  XSelectInput(display, root, PropertyChangeMask);
   {
     IgnoreXErrors ignore(display);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.message_type = active;
     event.xclient.format = 32;
     event.xclient.data.l[0] = 2;  // asked for by the user, as a pager would
     event.xclient.data.l[1] = CurrentTime;
@@ -261,13 +273,52 @@ bool X11KeySender::MakeActive(unsigned long window) {
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XRaiseWindow(display, window);
   }
-  // The window manager answers in its own time. Waited for on the steady
-  // clock, not the show's: a test's hand clock would never end the wait.
+  const bool madeActive = WaitUntilActive(window, active);
+  XSelectInput(display, root, NoEventMask);
+  XSync(display, True);  // what came meanwhile is of no use to the next raise
+  return madeActive;
+}
+
+bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAtom) {
+  Display* display = display_;
+  const Window root = DefaultRootWindow(display);
+  // Waited for on the steady clock, not the show's: a test's hand clock
+  // would never end the wait.
   const auto deadline = std::chrono::steady_clock::now() + kActivateWait;
+  bool look = true;  // the window may be active already, or the answer in
   for (;;) {
-    if (ActiveWindow(display) == window) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    if (!Wait(kActivatePoll)) return false;
+    if (look) {
+      ++lastRaise_.looks;
+      if (ActiveWindow(display) == window) {
+        lastRaise_.end = Raise::End::Active;
+        return true;
+      }
+      look = false;
+    }
+    // What the connection has read already first (a look reads on), then
+    // what the server sends meanwhile. Each change of the active window is
+    // looked at: it may name another window, or none on the way.
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == PropertyNotify && event.xproperty.window == root && event.xproperty.atom == activeAtom) {
+        ++lastRaise_.answers;
+        look = true;
+      }
+    }
+    if (look) continue;
+    if (interrupted_) {
+      lastRaise_.end = Raise::End::Interrupted;
+      return false;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      lastRaise_.end = Raise::End::TimeLimit;
+      return false;
+    }
+    pollfd ends[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const int ready = poll(ends, wakeFd_ >= 0 ? 2 : 1, int(left.count()));
+    if (ready == 0) ++lastRaise_.timedWaits;
   }
 }
 
@@ -282,6 +333,12 @@ void X11KeySender::Interrupt() {
     interrupted_ = true;
   }
   waitEnded_.notify_all();
+  // Wakes a raise waiting for the window manager; stays readable, as the
+  // sender stays interrupted.
+  if (wakeFd_ >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+  }
 }
 
 bool X11KeySender::IsRunning(const QString& application) {

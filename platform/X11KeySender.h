@@ -26,7 +26,7 @@ namespace platform {
 
 class X11KeySender : public KeySender {
  public:
-  X11KeySender() = default;
+  X11KeySender();
   ~X11KeySender() override;
   X11KeySender(const X11KeySender&) = delete;
   X11KeySender& operator=(const X11KeySender&) = delete;
@@ -40,6 +40,17 @@ class X11KeySender : public KeySender {
   quintptr FocusedWindowOfThisProgram() override;
   void Interrupt() override;
 
+  // How the last raise (Activate, ActivateSelf) went, for tests; read on the
+  // thread that raised.
+  struct Raise {
+    enum class End { NotAsked, Active, TimeLimit, Interrupted };
+    End end = End::NotAsked;
+    int looks = 0;       // reads of the active window
+    int answers = 0;     // changes of the active window seen while waiting
+    int timedWaits = 0;  // waits that ran out their time without news
+  };
+  const Raise& LastRaise() const { return lastRaise_; }
+
  private:
   // The connection, opened on first use and kept until the sender goes.
   _XDisplay* Connection();
@@ -49,6 +60,10 @@ class X11KeySender : public KeySender {
   // Asks the window manager to make `window` active and waits, bounded,
   // until it is.
   bool MakeActive(unsigned long window);
+  // The wait of MakeActive, with the root's property changes selected: ends
+  // when `window` is the active one (`activeAtom`: _NET_ACTIVE_WINDOW), at
+  // the time limit, or when the sender is interrupted.
+  bool WaitUntilActive(unsigned long window, unsigned long activeAtom);
   // Waits that long, or less when the sender is interrupted meanwhile;
   // false when it was.
   bool Wait(std::chrono::milliseconds time);
@@ -56,6 +71,8 @@ class X11KeySender : public KeySender {
   std::atomic<bool> interrupted_{false};
   std::mutex waitMutex_;
   std::condition_variable waitEnded_;
+  // Readable once the sender is interrupted: ends a wait on the X connection.
+  int wakeFd_ = -1;
 
   _XDisplay* display_ = nullptr;
   bool triedToOpen_ = false;
@@ -68,6 +85,7 @@ class X11KeySender : public KeySender {
   unsigned long justFound_ = 0;
   QString justFoundFor_;
   std::chrono::steady_clock::time_point justFoundAt_;
+  Raise lastRaise_;
 };
 
 }  // namespace platform

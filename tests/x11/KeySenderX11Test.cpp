@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Main.h"
@@ -429,6 +430,160 @@ TEST_F(KeySenderX11, OfTwoClientsOfOneNameTheFirstListedIsActivatedAndOnlyItGets
   EXPECT_EQ(TypedKeys(Send(two, {Key(0x0D)})), QStringList{"w -"});
 }
 
+// Raising a target waits for the window manager's answer, not for a look
+// that comes round later: a key whose target must be raised goes out as soon
+// as the window manager has made it active. A target already in front is
+// taken at the first look.
+TEST_F(KeySenderX11, ARaiseEndsOnTheWindowManagersAnswer) {
+  Recorder& one = StartRecorder(QStringLiteral("raised-one"));
+  Recorder& two = StartRecorder(QStringLiteral("raised-two"));
+  ASSERT_EQ(Active(), WindowOf(two)) << "the newest recorder is in front";
+  using End = X11KeySender::Raise::End;
+  const struct {
+    const char* instance;
+    Recorder* recorder;
+    bool inFront;  // already the active window when raised
+    quint8 key;
+    const char* typed;
+  } steps[] = {
+      {"raised-one", &one, false, 0x00, "a -"},
+      {"raised-one", &one, true, 0x0B, "b -"},
+      {"raised-two", &two, false, 0x08, "c -"},
+      {"raised-one", &one, false, 0x02, "d -"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.instance) + (step.inFront ? " (in front)" : " (behind)"));
+    ASSERT_EQ(Active() == WindowOf(*step.recorder), step.inFront);
+    ASSERT_TRUE(sender_.Activate(QString::fromLatin1(step.instance)));
+    const X11KeySender::Raise raise = sender_.LastRaise();
+    EXPECT_EQ(raise.end, End::Active);
+    EXPECT_EQ(raise.timedWaits, 0) << "the raise waited out a period instead of ending on the answer";
+    // The first look follows the request (the answer may be in by then);
+    // every other one follows changes of the active window (one look for
+    // the changes that came together).
+    EXPECT_LE(raise.looks, raise.answers + 1) << "the raise looked without news from the window manager";
+    if (step.inFront) {
+      EXPECT_EQ(raise.looks, 1);
+    }
+    EXPECT_EQ(Active(), WindowOf(*step.recorder));
+    EXPECT_EQ(TypedKeys(Send(*step.recorder, {Key(step.key)})), QStringList{QString::fromLatin1(step.typed)});
+  }
+}
+
+// A window of the class "QuorvaneNeverActive", listed as a client while it
+// lives but never mapped: the window manager, which does not manage it, never
+// makes it active.
+class NeverActiveClient {
+ public:
+  explicit NeverActiveClient(Display* display)
+      : display_(display),
+        window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0)),
+        listed_(RootWindows(display, "_NET_CLIENT_LIST")) {
+    const char windowClass[] = "never-active\0QuorvaneNeverActive";  // WM_CLASS: instance and class, each ended by a 0
+    XChangeProperty(display_, window_, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(windowClass), int(sizeof windowClass));
+    std::vector<unsigned long> withIt{window_};
+    withIt.insert(withIt.end(), listed_.begin(), listed_.end());
+    SetClientList(withIt);
+  }
+  ~NeverActiveClient() {
+    SetClientList(listed_);
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+  }
+  NeverActiveClient(const NeverActiveClient&) = delete;
+  NeverActiveClient& operator=(const NeverActiveClient&) = delete;
+  unsigned long Window() const { return window_; }
+
+ private:
+  void SetClientList(const std::vector<unsigned long>& windows) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_CLIENT_LIST", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
+    XSync(display_, False);
+  }
+  Display* display_;
+  unsigned long window_;
+  std::vector<unsigned long> listed_;
+};
+
+// A target that the window manager never makes active is given up at the
+// raise's time limit, also while other windows become active meanwhile;
+// nothing is typed then.
+TEST_F(KeySenderX11, ARaiseThatNoWindowManagerAnswersEndsAtItsTimeLimit) {
+  Recorder& recorder = StartRecorder(QStringLiteral("meanwhile"));
+  Recorder& other = StartRecorder(QStringLiteral("meanwhile-other"));
+  {
+    NeverActiveClient never(display_);
+    const struct {
+      const char* name;
+      bool othersRaised;  // another sender raises the recorders during the wait
+    } cases[] = {{"nobody answers", false}, {"another window becomes active meanwhile", true}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      X11KeySender elsewhere;  // a connection of its own, as another program's
+      std::thread meanwhile;
+      if (c.othersRaised) {
+        meanwhile = std::thread([&] {
+          elsewhere.Activate(QStringLiteral("meanwhile"));
+          elsewhere.Activate(QStringLiteral("meanwhile-other"));
+        });
+      }
+      EXPECT_FALSE(sender_.Activate(QStringLiteral("QuorvaneNeverActive")));
+      if (meanwhile.joinable()) meanwhile.join();
+      EXPECT_EQ(sender_.LastRaise().end, X11KeySender::Raise::End::TimeLimit);
+      EXPECT_NE(Active(), never.Window());
+    }
+  }
+  // Neither recorder got a key meanwhile.
+  for (Recorder* r : {&recorder, &other}) {
+    ASSERT_TRUE(sender_.Activate(r == &recorder ? QStringLiteral("meanwhile") : QStringLiteral("meanwhile-other")));
+    EXPECT_EQ(TypedKeys(Send(*r, {Key(0x10)})), QStringList{"y -"});
+  }
+}
+
+// At quit the key worker interrupts its sender: a raise waiting for the
+// window manager ends at once, not at its time limit.
+TEST_F(KeySenderX11, AnInterruptEndsARaiseUnderWay) {
+  NeverActiveClient never(display_);
+  // The raise's request to the window manager tells when it is under way.
+  const Window root = DefaultRootWindow(display_);
+  XSelectInput(display_, root, SubstructureNotifyMask);
+  XSync(display_, False);
+  X11KeySender sender;  // stopped for good by the interrupt
+  std::promise<std::pair<bool, X11KeySender::Raise>> raised;
+  std::future<std::pair<bool, X11KeySender::Raise>> result = raised.get_future();
+  std::thread worker([&] {
+    const bool active = sender.Activate(QStringLiteral("QuorvaneNeverActive"));
+    raised.set_value({active, sender.LastRaise()});
+  });
+  const Atom activeAtom = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  bool asked = false;
+  QElapsedTimer guard;
+  guard.start();
+  while (!asked && guard.elapsed() < kGuardMs) {
+    XEvent event;
+    if (!XCheckTypedEvent(display_, ClientMessage, &event)) {
+      XSync(display_, False);
+      if (!XCheckTypedEvent(display_, ClientMessage, &event)) {
+        QThread::msleep(1);
+        continue;
+      }
+    }
+    asked = event.xclient.message_type == activeAtom && event.xclient.window == never.Window();
+  }
+  // Most likely the raise is waiting by then (were it not yet, it would see
+  // the interrupt before it waits, which ends it the same way).
+  QThread::msleep(100);
+  sender.Interrupt();
+  worker.join();
+  XSelectInput(display_, root, NoEventMask);
+  ASSERT_TRUE(asked) << "the raise never asked the window manager";
+  const auto [active, raise] = result.get();
+  EXPECT_FALSE(active);
+  EXPECT_EQ(raise.end, X11KeySender::Raise::End::Interrupted);
+  EXPECT_EQ(raise.timedWaits, 0) << "the raise waited out its time before it saw the interrupt";
+}
+
 TEST_F(KeySenderX11, ANameThatIsNotRunningIsNotFoundAndNothingReachesTheRecorder) {
   Recorder& recorder = StartRecorder(QStringLiteral("alone"));
   const unsigned long before = Active();
@@ -537,6 +692,10 @@ class HotkeyEditorPreviewX11 : public KeySenderX11 {
     editor_->show();
     editor_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor_));
+    // Qt hears of the focus before the window manager names the window
+    // active.
+    const unsigned long window = editor_->winId();
+    EXPECT_EQ(WaitFor([&] { return Active() == window ? 1UL : 0UL; }), 1UL) << "the editor never became active";
     return *editor_;
   }
   static HotkeySequenceRow Row(double seconds, const QString& application, const QString& keys) {
