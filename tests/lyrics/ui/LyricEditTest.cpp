@@ -330,8 +330,9 @@ TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
     EXPECT_EQ(editor->ListBox2->ListCount(), c.rowsLeft);
     EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.rowsLeft);
     EXPECT_EQ(FieldText(), QString::fromUtf8(c.field));
+    // Stopped: one follow tick 200 ms later.
     EXPECT_EQ(editor->Timer1->Period(), 200);
-    EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+    EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeSingle);
     delete editor.data();
   }
 }
