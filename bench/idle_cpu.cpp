@@ -11,11 +11,13 @@
 // makes them (the program has no way to open an editor from outside), and
 // the event loop runs on the real clock while this process's own processor
 // time is read; first with the main window alone, for the baseline of this
-// way of measuring. Goal: under 0.2 % of a core with an editor open.
+// way of measuring. The main thread's share (the windows and their timers)
+// is printed apart from the other threads' (on a machine without a sound
+// card, the stand-in audio output's thread). Goal: under 0.2 % of a core
+// with an editor open.
 // Run: bench_idle_cpu [--program=PATH] [--settle=SECONDS] [--seconds=SECONDS]
 //                     [--no-program] [--no-editors]
 #include <sys/resource.h>
-#include <sys/syscall.h>
 
 #include <QApplication>
 #include <QDataStream>
