@@ -85,9 +85,10 @@ inline void Stop(pid_t pid) {
   waitpid(pid, &status, 0);
 }
 
-// utime + stime of a process, in clock ticks; -1 when it cannot be read.
-inline long long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// utime + stime of the stat file `statPath` (a process's or one of its
+// threads'), in clock ticks; -1 when it cannot be read.
+inline long long CpuTicksIn(const std::string& statPath) {
+  std::ifstream in(statPath);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
@@ -101,6 +102,12 @@ inline long long CpuTicks(pid_t pid) {
   }
   return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
+
+// utime + stime of a process, in clock ticks; -1 when it cannot be read.
+inline long long CpuTicks(pid_t pid) { return CpuTicksIn("/proc/" + std::to_string(pid) + "/stat"); }
+
+// The same for one thread of this process.
+inline long long ThreadCpuTicks(const std::string& tid) { return CpuTicksIn("/proc/self/task/" + tid + "/stat"); }
 
 // A number field ("VmRSS:", "voluntary_ctxt_switches:") of a status file
 // under /proc; -1 when it cannot be read.

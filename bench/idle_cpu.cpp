@@ -5,31 +5,196 @@
 // then reads its processor time (user + system, /proc/<pid>/stat) over a
 // measuring window and prints it as a percentage of one core, with how often
 // the main thread woke (its voluntary context switches) in that window.
+//
+// Then the same with each timeline editor open on a song, stopped: the main
+// window and the editor are made in this process, as the main window's menu
+// makes them (the program has no way to open an editor from outside), and
+// the event loop runs on the real clock while this process's own processor
+// time is read; first with the main window alone, for the baseline of this
+// way of measuring. The main thread's share (the windows and their timers)
+// is printed apart from the other threads' (on a machine without a sound
+// card, the stand-in audio output's thread). Goal: under 0.2 % of a core
+// with an editor open.
 // Run: bench_idle_cpu [--program=PATH] [--settle=SECONDS] [--seconds=SECONDS]
+//                     [--no-program] [--no-editors]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "app/GlobalState.h"
+#include "app/Main.h"
 #include "bench/ProgramRun.h"
+#include "bench/QuietResponder.h"
+#include "hotkeys/ui/HotkeyEventEdit.h"
+#include "lighting/ConfigStore.h"
+#include "lighting/ui/LightShowEditor.h"
+#include "lyrics/ui/LyricEdit.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/ui/Dialogs.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "timeline/ui/MIDIEventEdit.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "ui/mainwindow/RunWindow.h"
 
 using benchrun::CpuTicks;
 using benchrun::MainThreadWakeUps;
 
-int main(int argc, char** argv) {
-  std::string program = QUORVANE_PROGRAM;
-  double settle = 10, seconds = 30;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--program=", 0) == 0) program = arg.substr(10);
-    if (arg.rfind("--settle=", 0) == 0) settle = std::stod(arg.substr(9));
-    if (arg.rfind("--seconds=", 0) == 0) seconds = std::stod(arg.substr(10));
+namespace {
+
+// A 60-second mono song of a quiet tone.
+bool WriteSong(const QString& path) {
+  constexpr quint32 kRate = 22050, kFrames = 60 * kRate;
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QDataStream out(&f);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + kFrames * 2);
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << quint16(1) << quint16(1) << kRate << quint32(kRate * 2) << quint16(2) << quint16(16);
+  out.writeRawData("data", 4);
+  out << quint32(kFrames * 2);
+  for (quint32 i = 0; i < kFrames; ++i) out << qint16((i / 50) % 2 ? 3000 : -3000);
+  return f.error() == QFileDevice::NoError;
+}
+
+// This process's processor time (all threads), in seconds.
+double OwnCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of each of this process's threads, in clock ticks, with its name.
+std::map<std::string, std::pair<std::string, long long>> ThreadTicks() {
+  std::map<std::string, std::pair<std::string, long long>> threads;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const long long ticks = benchrun::ThreadCpuTicks(tid.toStdString());
+    std::ifstream comm("/proc/self/task/" + tid.toStdString() + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (ticks >= 0) threads[tid.toStdString()] = {name, ticks};
   }
-  benchrun::ProgramHome home;
-  if (!home.Prepare()) {
-    std::fprintf(stderr, "cannot write the preferences\n");
+  return threads;
+}
+
+// Runs the event loop for `seconds` on the real clock.
+void RunFor(double seconds) {
+  QEventLoop loop;
+  QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Runs the event loop for `settle` seconds, then measures `seconds` of it.
+void MeasureHere(const char* what, double settle, double seconds) {
+  RunFor(settle);
+  const pid_t self = getpid();
+  const double before = OwnCpuSeconds();
+  const long long wakesBefore = MainThreadWakeUps(self);
+  const auto threadsBefore = ThreadTicks();
+  QElapsedTimer wall;
+  wall.start();
+  RunFor(seconds);
+  const double cpu = OwnCpuSeconds() - before;
+  const long long wakes = MainThreadWakeUps(self) - wakesBefore;
+  const double elapsed = wall.nsecsElapsed() / 1e9;
+  // The main thread is the windows'; the others (the audio output's) are named apart.
+  const std::string mainTid = std::to_string(self);
+  std::string others;
+  double mainCpu = 0;
+  std::map<std::string, double> byName;
+  for (const auto& [tid, thread] : ThreadTicks()) {
+    const auto was = threadsBefore.find(tid);
+    const long long spent = thread.second - (was == threadsBefore.end() ? 0 : was->second.second);
+    const double seconds = double(spent) / double(sysconf(_SC_CLK_TCK));
+    if (tid == mainTid) mainCpu = seconds;
+    else if (spent > 0) byName[thread.first] += seconds;
+  }
+  for (const auto& [name, seconds] : byName) {
+    char part[96];
+    std::snprintf(part, sizeof part, " %s %.3f %%", name.c_str(), 100.0 * seconds / elapsed);
+    others += part;
+  }
+  std::printf("%-22s %.3f %% of a core (main thread %.3f %%, woke %.1f times a second)%s%s\n", what,
+              100.0 * cpu / elapsed, 100.0 * mainCpu / elapsed, double(wakes) / elapsed,
+              others.empty() ? "" : "; other threads:", others.c_str());
+}
+
+// An editor opened on the selected song, measured once its picture is built.
+template <class Editor>
+int MeasureEditor(const char* name, double settle, double seconds) {
+  QPointer<Editor> editor = new Editor;
+  editor->show();
+  QElapsedTimer wait;
+  wait.start();
+  while (editor && !editor->WaveformCanvas1->WavePictureReady() && wait.elapsed() < 60000)
+    QApplication::processEvents();
+  if (!editor || !editor->WaveformCanvas1->WavePictureReady()) {
+    std::printf("%-22s did not open on the song\n", name);
+    delete editor.data();
     return 1;
   }
+  MeasureHere(name, settle, seconds);
+  editor->WindowNeedsSaving = false;
+  delete editor.data();
+  return 0;
+}
+
+// The main window with a song selected, then each editor open on it in turn.
+int MeasureEditors(const QString& home, double settle, double seconds) {
+  const QString song = QDir(home).filePath(QStringLiteral("Documents/Idle Song.wav"));
+  if (!WriteSong(song)) {
+    std::fprintf(stderr, "cannot write the song\n");
+    return 1;
+  }
+  QDir(home).mkpath(QStringLiteral("Documents/Devices"));
+  PrefsStore::SetPrefFolderItem(QStringLiteral("DeviceFolder"),
+                                platform::FolderItem(QDir(home).filePath(QStringLiteral("Documents/Devices"))));
+  ConfigStore::InitOpenConfig();
+  platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
+  int result = 0;
+  {
+    Main app;
+    auto window = std::make_unique<RunWindow>();
+    window->WindowIsOpen = true;
+    GlobalMethods::PlayListEditor = window.get();
+    QStringList cells;
+    PlaylistRow::MakeWhole(cells);
+    cells[PlaylistRow::Song] = QStringLiteral("Idle Song");
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(song));
+    window->Playlist->AddRow(cells);
+    window->Playlist->SetListIndex(0);
+    window->show();
+    MeasureHere("main window alone", settle, seconds);
+
+    result |= MeasureEditor<Window1>("light-show editor", settle, seconds);
+    result |= MeasureEditor<MIDIEventEdit>("MIDI events editor", settle, seconds);
+    result |= MeasureEditor<LyricEdit>("lyrics editor", settle, seconds);
+    result |= MeasureEditor<HotkeyEventEdit>("hotkey events editor", settle, seconds);
+    GlobalMethods::PlayListEditor = nullptr;
+  }
+  platform::Dialogs::SetResponder(nullptr);
+  return result;
+}
+
+int MeasureProgram(const std::string& program, double settle, double seconds) {
   const pid_t pid = benchrun::Start(program);
   if (pid == 0) {
     std::fprintf(stderr, "cannot start %s\n", program.c_str());
@@ -53,4 +218,29 @@ int main(int argc, char** argv) {
   if (wakesBefore >= 0 && wakesAfter >= 0)
     std::printf("main thread woke %.1f times a second\n", double(wakesAfter - wakesBefore) / wall);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string program = QUORVANE_PROGRAM;
+  double settle = 10, seconds = 30;
+  bool runProgram = true, runEditors = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--program=", 0) == 0) program = arg.substr(10);
+    if (arg.rfind("--settle=", 0) == 0) settle = std::stod(arg.substr(9));
+    if (arg.rfind("--seconds=", 0) == 0) seconds = std::stod(arg.substr(10));
+    if (arg == "--no-program") runProgram = false;
+    if (arg == "--no-editors") runEditors = false;
+  }
+  benchrun::ProgramHome home;
+  if (!home.Prepare()) {
+    std::fprintf(stderr, "cannot write the preferences\n");
+    return 1;
+  }
+  if (runProgram && MeasureProgram(program, settle, seconds) != 0) return 1;
+  if (!runEditors) return 0;
+  QApplication qapp(argc, argv);
+  return MeasureEditors(home.Path(), settle, seconds);
 }

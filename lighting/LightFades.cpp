@@ -6,6 +6,7 @@
 #include "lighting/LightOutputState.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
+#include "timeline/DueRows.h"
 
 namespace GlobalMethods {
 
@@ -54,6 +55,9 @@ LightFrames::LightMessage MessageOf(const QString& type) {
   }
 }
 
+// The show loop's margin for a due cue, in microseconds.
+constexpr double kFadeEndMarginMicroseconds = timeline::DueMargin * 1000000.0;
+
 // The value part way along a fade, truncated toward zero. A fade whose start
 // lies far in the future can reach beyond 32 bits before the send clamps it;
 // one that starts at no finite time (a row due at an infinite second) has no
@@ -78,8 +82,13 @@ SenderPass RunSenderPass(qint64 nowMicroseconds, const LightChannelArray<qint32>
   quint64 completed = 0;
   for (int i = 1; i <= channels; ++i) {
     const double elapsed = double(nowMicroseconds) - LightChangeStartTime[i];
-    double ratio = LightSpeed[i] == 0 ? 1.0 : elapsed / (double(LightSpeed[i]) * 1000000.0);
-    if (ratio > 1.0) ratio = 1.0;
+    const double length = double(LightSpeed[i]) * 1000000.0;
+    double ratio = LightSpeed[i] == 0 ? 1.0 : elapsed / length;
+    // The show fires a cue up to the loop's margin before its time, so the
+    // pass of a cue that meets a fade's end can fall a fraction of a
+    // millisecond short of it; truncated, that leaves the channel one step
+    // below its target. An end that is due within the margin is reached.
+    if (ratio > 1.0 || (LightSpeed[i] > 0 && elapsed >= length - kFadeEndMarginMicroseconds)) ratio = 1.0;
     const qint32 value = FadeValue(LightStartValue[i], LightEndValue[i], ratio);
     if (!LightComplete[i]) {
       const LightFrames::LightMessage message = MessageOf(LightType[i]);

@@ -770,8 +770,7 @@ void Window1::Event_Activate() {
       DeviceButton[s]->setEnabled(true);
       NameField[s]->setEnabled(true);
     }
-  Timer1->SetPeriod(200);
-  Timer1->SetMode(platform::Timer::ModeMultiple);
+  KeepFollowPace();
 }
 
 bool Window1::CancelClose(bool appQuitting) { return TimelineEditorWindow::CancelClose(appQuitting); }

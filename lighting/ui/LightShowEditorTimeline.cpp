@@ -143,6 +143,7 @@ bool Window1::TimeCodeList_CellClick(int row, int column, int x, int y) {
   if (TimeCodeList->ListIndex() == -1 || PlayerPlaying() || row < 0 || row >= rows_->RowCount()) return false;
   WaveformPlayer1->SetPosition(rows_->Time(row));
   TimeCodeListWasJustClicked = true;
+  WakeStoppedFollow();  // whose tick spends the flag
   if (m && m->Duration() > 0) WaveformCanvas1->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
   WaveformCanvas1->Redraw();
   return false;

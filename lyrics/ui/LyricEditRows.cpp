@@ -71,8 +71,7 @@ void LyricEdit::DeleteFromTimeCode() {
   ShowEdit(edit);
   // Locked, or with no row deleted, the text not yet sliced stays.
   if (LyricSlicing::DeletionEmptiesField(edit.rowsChanged, LyricsLocked())) EmptyField();
-  Timer1->SetPeriod(200);
-  Timer1->SetMode(platform::Timer::ModeMultiple);
+  KeepFollowPace();
 }
 
 void LyricEdit::ClipboardCutMarkers() {
@@ -111,6 +110,7 @@ bool LyricEdit::ListBox2_CellClick(int row, int column) {
   (void)column;
   if (row < 0 || row >= ListBox2->RowCount() || WaveformPlayer1->Rate() != 0) return false;
   WaveformPlayer1->SetPosition(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
+  WakeStoppedFollow();
   if (m && m->Duration() > 0) WaveformCanvas1->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
   WaveformCanvas1->Redraw();
   return false;

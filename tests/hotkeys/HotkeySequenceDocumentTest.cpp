@@ -106,7 +106,7 @@ TEST_F(HotkeySequenceDocumentTest, SavesAgainstTheDisk) {
       outcome = c.command == Command::SaveAs ? document->SaveToFile(other) : document->SaveToOwnFile();
     }
     EXPECT_EQ(outcome.IsWritten(), c.written);
-    if (c.diskFull) EXPECT_FALSE(outcome.reason.isEmpty());
+    if (c.diskFull) { EXPECT_FALSE(outcome.reason.isEmpty()); }
     // A failed save changes no state: the changes, the dialog's answer and the file tied stay.
     EXPECT_EQ(document->WindowNeedsSaving, !c.written);
     EXPECT_EQ(mark, !c.written);

@@ -5,6 +5,7 @@
 #include "lighting/LightFades.h"
 #include "lighting/LightOutputState.h"
 #include "lighting/LightShowFile.h"
+#include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
@@ -59,7 +60,9 @@ TEST_F(LightFadesTest, AFadeIsSentAtTheTruncatedShareOfItsWay) {
     bool complete;
   } cases[] = {
       {0, 255, 10, 2500000, "101063*", false},     // 63.75
-      {0, 255, 10, 9999999, "101254*", false},
+      {0, 255, 10, 9999499, "101254*", false},       // short of the end by more than the show's margin
+      {0, 255, 10, 9999500, "101255*", true},        // within it: the end is reached
+      {0, 255, 10, 9999999, "101255*", true},
       {0, 255, 10, 10 * kSecond, "101255*", true},
       {0, 255, 10, 12 * kSecond, "101255*", true},  // no further than the target
       {200, 0, 4, kSecond, "101150*", false},
@@ -181,6 +184,38 @@ LightEventRow Row(const QStringList& values, const QStringList& speeds, const QS
   for (int c = 0; c < speeds.size(); ++c) row.SetField(LightEventRow::FirstSpeedField + c, speeds[c]);
   row.SetField(LightEventRow::SecondsField, seconds);
   return row;
+}
+
+// The show fires a cue up to its loop's margin (half a millisecond) before
+// the cue's time. When that cue meets the end of the previous cue's fade, the
+// pass it sends must put the channel at its target, not one step below.
+TEST_F(LightFadesTest, ANextCueThatMeetsAFadesEndSendsItsTarget) {
+  const struct {
+    const char* when;
+    qint64 nextCueAfter;  // microseconds after the fade began; the fade lasts 1 s
+    const char* frame;
+    bool complete;
+  } cases[] = {
+      {"at the end", kSecond, "101255*", true},
+      {"just before, within the margin", kSecond - 300, "101255*", true},
+      {"at the margin's edge", kSecond - 500, "101255*", true},
+      {"just outside the margin", kSecond - 501, "101254*", false},
+      {"well before", kSecond / 10 * 9, "101229*", false},  // 229.5, truncated
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    platform::HandClock& clock = platform::Clock::InstallHandClock(100 * kSecond);
+    ASSERT_TRUE(LightFades::ApplyLightCue(0, Row({"255", "0"}, {"1", "0"}), platform::Clock::NowMicroseconds(), true, 0));
+    RunSenderPass(platform::Clock::NowMicroseconds(), addresses);
+    clock.Advance(c.nextCueAfter);
+    // The next cue leaves channel 1 alone and changes channel 2.
+    ASSERT_TRUE(LightFades::ApplyLightCue(1, Row({"999", "40"}, {"0", "0"}), platform::Clock::NowMicroseconds(), true, 0));
+    const QStringList frames = Frames(RunSenderPass(platform::Clock::NowMicroseconds(), addresses).serial);
+    EXPECT_EQ(frames.value(0), c.frame) << c.when;
+    EXPECT_EQ(frames.value(1), "102040*") << c.when;
+    EXPECT_EQ(LightComplete[1], c.complete) << c.when;
+    platform::Clock::UseRealClock();
+  }
 }
 
 class LightCueTest : public LightFadesTest {

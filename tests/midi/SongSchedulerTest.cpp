@@ -120,16 +120,16 @@ TEST(SongScheduler, MessagesUnderTheRowsSettings) {
       {6, RowSettings{}, SongMessage{2, 0, 60, 0}},
       {7, row, SongMessage{4, 0, 7, 80}},                // channel volume follows the song volume
       {8, row, SongMessage{4, 0, 10, 100}},
-      {9, RowSettings{"", "5", "5"}, SongMessage{5, 0, 5, 0}},    // override equals the first program
-      {9, RowSettings{"", "5", "40"}, SongMessage{5, 0, 40, 0}},
-      {9, RowSettings{"", "5", "-1"}, SongMessage{5, 0, 5, 0}},
+      {9, RowSettings{"", "5", "5", ""}, SongMessage{5, 0, 5, 0}},    // override equals the first program
+      {9, RowSettings{"", "5", "40", ""}, SongMessage{5, 0, 40, 0}},
+      {9, RowSettings{"", "5", "-1", ""}, SongMessage{5, 0, 5, 0}},
       {10, row, SongMessage{3, 0, 60, 50}},              // aftertouch is not tuned
       {11, row, SongMessage{6, 0, 40, 0}},
       {12, row, SongMessage{7, 0, 0, 64}},
       {13, row, std::nullopt},                           // no such kind
-      {14, RowSettings{"1,1"}, std::nullopt},            // channel 3 has no enable field
-      {14, RowSettings{"1,1,0"}, std::nullopt},
-      {14, RowSettings{"1,1,1"}, SongMessage{2, 2, 60, 100}},
+      {14, RowSettings{"1,1", "", "", ""}, std::nullopt},            // channel 3 has no enable field
+      {14, RowSettings{"1,1,0", "", "", ""}, std::nullopt},
+      {14, RowSettings{"1,1,1", "", "", ""}, SongMessage{2, 2, 60, 100}},
   };
   for (const auto& c : cases) EXPECT_EQ(ComposeMessage(*song, c.event, c.settings), c.message) << c.event;
 

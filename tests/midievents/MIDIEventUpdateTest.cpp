@@ -271,7 +271,7 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAn
       EXPECT_EQ(questions.front(), MIDIEventUpdate::TimeCodeListQuestion());
     }
     EXPECT_EQ(edit.has_value(), c.changed);
-    if (edit) EXPECT_TRUE(edit->modified);
+    if (edit) { EXPECT_TRUE(edit->modified); }
     EXPECT_EQ(rows.RowCells(1), before[1]);
     for (int r : {0, 2}) {
       SCOPED_TRACE(r);

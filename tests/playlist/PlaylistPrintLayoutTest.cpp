@@ -100,10 +100,6 @@ class Recorder : public Surface {
   }
 };
 
-void PrintTo(const Recorder::Text& t, std::ostream* os) {
-  *os << t.text.toStdString() << "@" << t.x << "," << t.baseline << " p" << t.page;
-}
-
 // Three columns 50, 100, 60 wide: "No", "Title", "Artist"; rows "r<n>".
 FakeList ThreeColumns(int rows) {
   FakeList list;

@@ -31,7 +31,7 @@ TEST(TimeCodeEditTest, TypedTimeCodesAreCheckedCharacterByCharacter) {
   for (const auto& c : cases) {
     const std::optional<double> seconds = CheckTimeCode(QString::fromLatin1(c.text));
     ASSERT_EQ(seconds.has_value(), c.seconds.has_value()) << c.text;
-    if (seconds) EXPECT_NEAR(*seconds, *c.seconds, 1e-9) << c.text;
+    if (seconds) { EXPECT_NEAR(*seconds, *c.seconds, 1e-9) << c.text; }
   }
 }
 

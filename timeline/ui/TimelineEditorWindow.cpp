@@ -111,14 +111,19 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
   WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };
 
-  Timer1 = new platform::Timer(this, platform::Timer::ModeMultiple, 200);
+  // The follow, the playhead and the time readout run while the song plays;
+  // stopped, the editor sleeps until the user moves or edits something.
+  Timer1 = new platform::Timer(this, platform::Timer::ModeOff, 200);
   Timer1->Action = [this] { Timer1_Action(); };
   PlayheadTimer = new platform::Timer(this, platform::Timer::ModeOff, 30);
   PlayheadTimer->Action = [this] { PlayheadTimer_Action(); };
-  RefreshTimecode = new platform::Timer(this, platform::Timer::ModeMultiple, 100);
+  RefreshTimecode = new platform::Timer(this, platform::Timer::ModeOff, 100);
   RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
   DragTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
+  for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {PlayheadTimer, "PlayheadTimer"},
+                             {RefreshTimecode, "RefreshTimecode"}, {DragTimer, "DragTimer"}, {StartupTimer, "StartupTimer"}})
+    timer->setObjectName(QString::fromLatin1(name));
 
   // The commands the editor shares with the main window run the main window's.
   if (spec_.menus)
@@ -802,8 +807,21 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
 void TimelineEditorWindow::KeepFollowPace() {
   // The follow goes on at the pace of the transport's state.
   Timer1->SetMode(platform::Timer::ModeOff);
-  Timer1->SetPeriod(WaveformPlayer1->isPlaying() ? 5 : 200);
+  if (!WaveformPlayer1->isPlaying()) {
+    WakeStoppedFollow();
+    return;
+  }
+  Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
+}
+
+void TimelineEditorWindow::WakeStoppedFollow() {
+  if (closed_ || WaveformPlayer1->Rate() != 0) return;
+  // One tick, as long after the change as the stopped follow always took:
+  // it sees what moved, and nothing wakes the editor after it.
+  Timer1->SetPeriod(200);
+  Timer1->SetMode(platform::Timer::ModeSingle);
+  DrawLCDTimeCodeDisplay();
 }
 
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
@@ -816,6 +834,8 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
   PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimecode->SetPeriod(100);
+  RefreshTimecode->SetMode(platform::Timer::ModeMultiple);
   ShowEdit(SelectionAtPlay(WaveformPlayer1->Position()));
   const std::vector<double> times = LyricTimes(*MIDILyricList);
   const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
@@ -825,8 +845,9 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
-  Timer1->SetPeriod(200);
-  Timer1->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimecode->SetMode(platform::Timer::ModeOff);
+  Timer1->SetMode(platform::Timer::ModeOff);
+  WakeStoppedFollow();
   // The rows are always in order; the stop row's change handling runs again.
   ShowEdit(Rows()->SelectAtStop(WaveformPlayer1->Position()));
   ShowPlaying(false);
@@ -889,6 +910,7 @@ void TimelineEditorWindow::SongMovieReady(std::shared_ptr<platform::media::Movie
   canvas_->SetView(view);
   canvas_->SetPlayer(this);
   WaveformPlayer1->setEnabled(true);
+  WakeStoppedFollow();
 }
 
 void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QImage& picture) {
@@ -922,7 +944,9 @@ double TimelineEditorWindow::PlayerPosition() const { return WaveformPlayer1->Po
 
 void TimelineEditorWindow::SeekToFraction(double fraction) {
   const double target = fraction * WaveformPlayer1->Duration();
-  if (WaveformPlayer1->Position() != target) WaveformPlayer1->SetPosition(target);
+  if (WaveformPlayer1->Position() == target) return;
+  WaveformPlayer1->SetPosition(target);
+  WakeStoppedFollow();
 }
 
 // ---- the marker track ----
@@ -934,6 +958,7 @@ int TimelineEditorWindow::XAtTime(double time) { return canvas_ ? timeline::XAtT
 void TimelineEditorWindow::MoveStoppedPlayerTo(double seconds) {
   if (WaveformPlayer1->Rate() != 0) return;
   WaveformPlayer1->SetPosition(seconds);
+  WakeStoppedFollow();
   if (canvas_ && m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
   if (canvas_) canvas_->Redraw();
 }
@@ -1020,6 +1045,8 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   const int selectedBefore = list->SelCount();
   const int currentBefore = list->ListIndex();
   if (rowsShown) ShowRowsInList(*rows, *list);
+  // What is due where the playhead stands may have changed with the rows.
+  if (edit.rowsChanged) WakeStoppedFollow();
   // Surplus rows go before the selection's change when none of them is
   // selected, else after it, so that removing them is never a second change.
   const auto removeSurplus = [&] {
@@ -1133,6 +1160,7 @@ void TimelineEditorWindow::ListBox2_CellAction(int row, int column) {
   }
   ShowEdit(result.edit, true);
   WaveformPlayer1->SetPosition(result.time);
+  WakeStoppedFollow();
   if (canvas_) {
     if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
     canvas_->Redraw();
@@ -1177,6 +1205,7 @@ void TimelineEditorWindow::Nudge(int direction) {
   const std::optional<double> to = timeline::Nudged(canvas_->View(), WaveformPlayer1->Position(), direction);
   if (!to) return;
   WaveformPlayer1->SetPosition(*to);
+  WakeStoppedFollow();
   if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
   canvas_->Redraw();
 }

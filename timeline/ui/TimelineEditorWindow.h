@@ -106,9 +106,9 @@ class TimelineEditorWindow : public platform::Window,
   // Spins inside the waveform canvas while the wave picture is built.
   timeline::ProgressWheel* ProgressWheel1 = nullptr;
 
-  platform::Timer* Timer1 = nullptr;           // follow: 200 ms, 5 ms while playing
+  platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
   platform::Timer* PlayheadTimer = nullptr;    // 30 ms while playing
-  platform::Timer* RefreshTimecode = nullptr;  // LCD bar, 100 ms
+  platform::Timer* RefreshTimecode = nullptr;  // LCD bar, 100 ms while playing
   platform::Timer* DragTimer = nullptr;        // library drag, 10 ms during a drag
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
@@ -256,6 +256,11 @@ class TimelineEditorWindow : public platform::Window,
   // A tick of Timer1: the time-code list moves on at most one due row while
   // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();
+  // Timer1 at the transport's pace: 5 ms while playing; stopped, one tick.
+  void KeepFollowPace();
+  // The standing playhead moved or the rows changed while the song is
+  // stopped: one follow tick later, and the time readout now.
+  void WakeStoppedFollow();
   // Sets the play button's state after the transport changed.
   virtual void ShowPlaying(bool playing);
   // Builds the layout; called once by the opening, before anything else.
@@ -408,7 +413,6 @@ class TimelineEditorWindow : public platform::Window,
   // The Edit items follow the selection and the clipboard while the editor is in front.
   void RefreshEditItems(bool announce = true);
   void Nudge(int direction);
-  void KeepFollowPace();
   void ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list);
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
   // A stopped player goes to the row's time; the playhead follows.

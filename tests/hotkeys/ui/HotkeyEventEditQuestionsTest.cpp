@@ -143,9 +143,9 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
         if (!opened.isEmpty()) {
           EXPECT_EQ(editor->Document().CurrentlyOpenedHotkey.Path() == opened, a.goesOn);
           // An opened sequence counts as saved.
-          if (a.goesOn) EXPECT_FALSE(editor->WindowNeedsSaving);
+          if (a.goesOn) { EXPECT_FALSE(editor->WindowNeedsSaving); }
         }
-        if (c.command == Command::New) EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : rowsBefore);
+        if (c.command == Command::New) { EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : rowsBefore); }
         if (!a.goesOn) {
           EXPECT_EQ(editor->ListBox2->ListCount(), rowsBefore);
           EXPECT_TRUE(editor->WindowNeedsSaving);

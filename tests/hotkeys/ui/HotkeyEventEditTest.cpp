@@ -800,7 +800,7 @@ TEST_F(HotkeyEventEditTest, EveryRouteOntoTheTimeLinePlacesTheSelectedEventWithI
     ASSERT_EQ(editor->ListBox2->ListCount(), 1);
     EXPECT_EQ(editor->ListBox2->Cell(0, 7), QStringLiteral("7"));
     EXPECT_EQ(editor->EventTrack1->Markers()[0].FillColorNumber, 7);
-    if (r.atPlayhead) EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346"));
+    if (r.atPlayhead) { EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346")); }
     EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
     EXPECT_FALSE(editor->DragImage->isVisible());
   }

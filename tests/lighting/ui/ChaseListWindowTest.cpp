@@ -145,9 +145,9 @@ TEST_F(ChaseEditor, TheWindowShowsItsControlsInTheirPlacesAndKeepsThemWhenResize
     ASSERT_NE(control, nullptr) << c.name;
     EXPECT_EQ(control->geometry(), c.bounds) << c.name;
     EXPECT_EQ(control->isEnabled(), c.enabled) << c.name;
-    if (c.pixelSize) EXPECT_EQ(control->font().pixelSize(), c.pixelSize) << c.name;
-    if (auto* label = qobject_cast<QLabel*>(control)) EXPECT_EQ(label->text(), c.caption) << c.name;
-    if (auto* button = qobject_cast<QPushButton*>(control)) EXPECT_EQ(button->text(), c.caption) << c.name;
+    if (c.pixelSize) { EXPECT_EQ(control->font().pixelSize(), c.pixelSize) << c.name; }
+    if (auto* label = qobject_cast<QLabel*>(control)) { EXPECT_EQ(label->text(), c.caption) << c.name; }
+    if (auto* button = qobject_cast<QPushButton*>(control)) { EXPECT_EQ(button->text(), c.caption) << c.name; }
   }
   EXPECT_EQ(w->SceneLibrary->TextSize(), 12);
   EXPECT_EQ(w->ChaseList->TextSize(), 12);

@@ -378,7 +378,7 @@ TEST_F(LightShowChase, ANewSceneRowARemovalOrAnotherShowEndTheOfferOtherEditsLea
     // Undo Chase Record does nothing once the offer has gone.
     const QStringList before = Names();
     Choose("LightsUndoChaseRecord");
-    if (!c.offered) EXPECT_EQ(Names(), before);
+    if (!c.offered) { EXPECT_EQ(Names(), before); }
     delete editor.data();
   }
 }

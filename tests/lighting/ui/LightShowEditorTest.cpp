@@ -486,7 +486,8 @@ TEST_F(LightShowEditorLife, OpeningRestsTheShowAndClosingRestartsItsLoopOnly) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
-  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+  // Stopped, the follow gets one tick, not a repeating one.
+  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeSingle);
   EXPECT_EQ(editor->Timer1->Period(), 200);
   EXPECT_EQ(MainMenu::Menu().Find("FileSave")->Caption, "&Save Lightshow");
 

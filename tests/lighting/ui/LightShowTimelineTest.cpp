@@ -276,7 +276,7 @@ TEST_F(LightShowTimeline, AMarkerDragReTimesTheSelectedEventsInTheListTheTimesAn
     EXPECT_EQ(editor->Rows()->SelectedRows().size(), c.selected.size());
     EXPECT_FALSE(editor->EventTrack1->DragTakingPlace);
     // A negative time shows zero; the playhead stands at the grabbed marker (held to the song).
-    if (c.times[0] < 0) EXPECT_EQ(editor->Rows()->Cell(0, kTimeCode), "00:00:00:000");
+    if (c.times[0] < 0) { EXPECT_EQ(editor->Rows()->Cell(0, kTimeCode), "00:00:00:000"); }
     EXPECT_NEAR(editor->WaveformPlayer1->Position(), std::max(0.0, c.playhead), 0.011);
     EXPECT_TRUE(editor->WindowNeedsSaving);
   }
@@ -394,7 +394,7 @@ TEST_F(LightShowTimeline, ATypedTimeCodeReTimesTheEventsFieldsItsMarkerAndThePla
     const int a = static_cast<int>(Names().indexOf("A"));
     const timeline::Row after = editor->Rows()->RowCells(a);
     for (int f = 0; f < 69; ++f)
-      if (f != kTimeCode && f != kSeconds && f != kMarkerId) EXPECT_EQ(after[f], before[f]) << f;
+      if (f != kTimeCode && f != kSeconds && f != kMarkerId) { EXPECT_EQ(after[f], before[f]) << f; }
     if (c.accepted) {
       EXPECT_EQ(after[kTimeCode], c.typed);
       EXPECT_DOUBLE_EQ(platform::Val(after[kSeconds]), editor->Rows()->Time(a));
@@ -647,8 +647,8 @@ TEST_F(LightShowTimeline, RowsArePaintedAsStripesWithAColourPillAndTheSelectionO
     g.end();
     EXPECT_EQ(cell.pixelColor(0, 0), c.corner);
     // Column 0's short name leaves the pill's right end bare.
-    if (c.column == 0) EXPECT_EQ(cell.pixelColor(90, 10), c.middle);
-    if (c.column == 1) EXPECT_EQ(cell.pixelColor(49, 1), c.middle);
+    if (c.column == 0) { EXPECT_EQ(cell.pixelColor(90, 10), c.middle); }
+    if (c.column == 1) { EXPECT_EQ(cell.pixelColor(49, 1), c.middle); }
     EXPECT_EQ(pen, c.pen);
   }
 }

@@ -2,6 +2,7 @@
 // file, slicing and adding against the player, deletion and the lock, the
 // follow of playback, the keys, the list's menu and the menus.
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -330,8 +331,9 @@ TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
     EXPECT_EQ(editor->ListBox2->ListCount(), c.rowsLeft);
     EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.rowsLeft);
     EXPECT_EQ(FieldText(), QString::fromUtf8(c.field));
+    // Stopped: one follow tick 200 ms later.
     EXPECT_EQ(editor->Timer1->Period(), 200);
-    EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+    EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeSingle);
     delete editor.data();
   }
 }
@@ -475,7 +477,7 @@ TEST_F(LyricEditTest, ActivationWritesTheConstantMenuStatesAndThePlayListCaption
     app.QuitMenuState = app.NewDeviceFileMenuState = !before;
     editor->SetupMenus();
     for (const TimelineEditor::MenuState& s : LyricEdit::Menus().states)
-      if (s.group == TimelineEditor::MenuGroup::Always) EXPECT_EQ(app.*s.state, s.value) << s.item;
+      if (s.group == TimelineEditor::MenuGroup::Always) { EXPECT_EQ(app.*s.state, s.value) << s.item; }
     EXPECT_FALSE(app.OpenRecentMenuState);
     EXPECT_FALSE(app.OpenRecentArrayMenuState);
     EXPECT_TRUE(app.QuitMenuState);
@@ -513,11 +515,12 @@ TEST_F(LyricEditTest, TheEighteenCommandsAreAnsweredAndExitClosesTheEditorOnly) 
     const QString name = QString::fromUtf8(item);
     const bool isShared = std::any_of(shared.begin(), shared.end(), [&](const char* s) { return name == s; });
     const bool isOwn = std::any_of(own.begin(), own.end(), [&](const char* s) { return name == s; });
-    if (isOwn) EXPECT_TRUE(editor->HandleMenuCommand(name, 0)) << item;
-    if (!isOwn && !isShared)
+    if (isOwn) { EXPECT_TRUE(editor->HandleMenuCommand(name, 0)) << item; }
+    if (!isOwn && !isShared) {
       EXPECT_TRUE(name == QLatin1String("FileQuit") || name == QLatin1String("MIDIRemoveInstruments") ||
                   name == QLatin1String("LightsNewDeviceFile"))
           << item;
+    }
   }
   // No File command of its own but Exit.
   for (const char* item : {"FileSave", "FileOpen", "FileNewPlaylist", "FileSavePlaylistAs\u2026", "OpenRecentMenu"})
@@ -653,7 +656,7 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
     SCOPED_TRACE(c.name);
     offered.clear();
     if (c.button == Qt::NoButton) {
-      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5));
+      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), QCursor::pos());
       QApplication::sendEvent(editor->LyricDisplay, &key);
     } else {
       QTest::mouseClick(editor->LyricDisplay->viewport(), c.button, c.keys, QPoint(5, 5));
@@ -777,7 +780,7 @@ TEST_F(LyricEditTest, ClosingWhileTheSongPlaysEndsThePlaybackAndWritesTheRows) {
   ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
   platform::media::MoviePlayer* player = editor->WaveformPlayer1;
   EXPECT_TRUE(editor->close());
-  if (editor) EXPECT_FALSE(player->HasMovie());
+  if (editor) { EXPECT_FALSE(player->HasMovie()); }
   const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
   ASSERT_TRUE(back);
   ASSERT_EQ(back->size(), 1u);

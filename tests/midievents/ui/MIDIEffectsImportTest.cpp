@@ -89,8 +89,8 @@ TEST_F(MIDIEffectsImportTest, ItOpensOnChannel1WithItsMessagesAndTheFirstDestina
   };
   for (const Control& c : controls) {
     EXPECT_EQ(c.widget->geometry(), c.bounds) << c.widget->objectName().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(c.widget)) EXPECT_EQ(label->text(), c.text);
-    if (auto* button = qobject_cast<QPushButton*>(c.widget)) EXPECT_EQ(button->text(), c.text);
+    if (auto* label = qobject_cast<QLabel*>(c.widget)) { EXPECT_EQ(label->text(), c.text); }
+    if (auto* button = qobject_cast<QPushButton*>(c.widget)) { EXPECT_EQ(button->text(), c.text); }
   }
   EXPECT_EQ(dialog.EventList->Heading(0), QStringLiteral("Timecode"));
   EXPECT_EQ(dialog.EventList->Heading(3), QStringLiteral("Param2"));

@@ -68,8 +68,8 @@ TEST_F(MIDILightImportTest, ItOpensOnChannel1ListingEveryKindOfMessage) {
   };
   for (const auto& c : controls) {
     EXPECT_EQ(c.widget->geometry(), c.bounds) << c.widget->objectName().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(c.widget)) EXPECT_EQ(label->text(), c.text);
-    if (auto* button = qobject_cast<QPushButton*>(c.widget)) EXPECT_EQ(button->text(), c.text);
+    if (auto* label = qobject_cast<QLabel*>(c.widget)) { EXPECT_EQ(label->text(), c.text); }
+    if (auto* button = qobject_cast<QPushButton*>(c.widget)) { EXPECT_EQ(button->text(), c.text); }
   }
   EXPECT_TRUE(dialog.OKButton->isDefault());
   dialog.ChannelSelector->setCurrentIndex(9);

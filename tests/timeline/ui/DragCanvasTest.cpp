@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
 #include <set>
 #include <QtTest/qtestmouse.h>
@@ -291,12 +292,12 @@ TEST_F(TrackFixture, ShiftContextualClickDeselectsThePressedMarkerFirst) {
 TEST_F(TrackFixture, MenuKeyOpensTheMenuOfWhatLiesUnderThePoint) {
   Markers({10, 20});
   choose = QStringLiteral("  Copy");
-  QContextMenuEvent onMarker(QContextMenuEvent::Keyboard, At(1));
+  QContextMenuEvent onMarker(QContextMenuEvent::Keyboard, At(1), QCursor::pos());
   QCoreApplication::sendEvent(&track, &onMarker);
   EXPECT_EQ(host.log, (std::vector<std::string>{"selection", "copy"}));
   EXPECT_EQ(Selected(), std::vector<int>{1});
   // The right button's own contextual event is not a second click.
-  QContextMenuEvent byMouse(QContextMenuEvent::Mouse, At(1));
+  QContextMenuEvent byMouse(QContextMenuEvent::Mouse, At(1), QCursor::pos());
   QCoreApplication::sendEvent(&track, &byMouse);
   EXPECT_EQ(host.log.size(), 2u);
 }

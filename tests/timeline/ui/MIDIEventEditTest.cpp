@@ -113,7 +113,9 @@ TEST_F(MIDIEventEditTest, TheFrameComesFromTheStoredFrameAndIsNeverSmallerThanTh
   }
 }
 
-TEST_F(MIDIEventEditTest, TheTimersStartAsTheWindowOpensAndStopWhenItCloses) {
+// Opened on no song and stopped, nothing repeats: the follow, the playhead
+// and the time readout run only while the song plays.
+TEST_F(MIDIEventEditTest, TheTimersRestAsTheStoppedWindowOpensAndStopWhenItCloses) {
   MIDIEventEdit* editor = Open();
   const struct {
     platform::Timer* timer;
@@ -121,9 +123,9 @@ TEST_F(MIDIEventEditTest, TheTimersStartAsTheWindowOpensAndStopWhenItCloses) {
     int mode;
     int period;
   } cases[] = {
-      {editor->Timer1, "Timer1", platform::Timer::ModeMultiple, 200},
+      {editor->Timer1, "Timer1", platform::Timer::ModeOff, 200},
       {editor->PlayheadTimer, "PlayheadTimer", platform::Timer::ModeOff, 30},
-      {editor->RefreshTimecode, "RefreshTimecode", platform::Timer::ModeMultiple, 100},
+      {editor->RefreshTimecode, "RefreshTimecode", platform::Timer::ModeOff, 100},
       {editor->DragTimer, "DragTimer", platform::Timer::ModeOff, 10},
   };
   for (const auto& c : cases) {
@@ -521,11 +523,11 @@ TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPa
   editor->log.clear();
   editor->ContextualClear();
   EXPECT_EQ(editor->log.join(","), QStringLiteral("remove"));
-  // Stopped, the follow goes back to its 200 ms after a removal.
+  // Stopped, a removal gives the follow its one tick 200 ms later.
   editor->Timer1->SetPeriod(5);
   EXPECT_FALSE(editor->HandleKeypresses(127));
   EXPECT_EQ(editor->Timer1->Period(), 200);
-  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeSingle);
 }
 
 TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfPlaying) {

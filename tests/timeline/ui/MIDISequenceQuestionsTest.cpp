@@ -419,7 +419,7 @@ TEST_F(MIDISequenceQuestionsTest, EachCommandAsksItsQuestionAndEachAnswerHasItsO
           // The entry chosen, not the file a save put at the head of the list.
           EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI.Path() == recent.Path(), a.goesOn);
         }
-        if (c.command == Command::New) EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : 1);
+        if (c.command == Command::New) { EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : 1); }
         // The command that went on leaves a document without unsaved changes;
         // one that stopped keeps them.
         EXPECT_EQ(editor->WindowNeedsSaving, !a.goesOn);

@@ -459,6 +459,68 @@ TEST_F(TimelineEditorFrameTest, EveryEditorSaysThatASongItCannotReadCannotBeRead
   }
 }
 
+// ---- the timers of an editor at rest ----
+
+// The editor's timers that are armed, by object name or, without one, by
+// their place among the editor's timers; `repeating` only those that repeat.
+QStringList ArmedTimers(const QWidget& editor, bool repeating) {
+  QStringList armed;
+  const QList<platform::Timer*> timers = editor.findChildren<platform::Timer*>();
+  for (qsizetype i = 0; i < timers.size(); ++i) {
+    const int mode = timers[i]->Mode();
+    if (mode == platform::Timer::ModeOff || (repeating && mode != platform::Timer::ModeMultiple)) continue;
+    armed << (timers[i]->objectName().isEmpty() ? QStringLiteral("timer %1").arg(i) : timers[i]->objectName());
+  }
+  return armed;
+}
+
+TEST_F(TimelineEditorFrameTest, AStoppedEditorRunsNoTimerAndPlayingRunsOnlyThePlaybackOnes) {
+  SelectSong(Song("Song.wav", 5));
+  platform::HandClock& clock = platform::Clock::InstallHandClock();
+  const auto check = [&](auto* editor) {
+    SCOPED_TRACE(editor->metaObject()->className());
+    editor->show();
+    ASSERT_TRUE(mediatest::Eventually([&] {
+      QApplication::processEvents();
+      return editor->WaveformCanvas1->WavePictureReady();
+    }));
+    // Opened and stopped: once what the opening set going is done, nothing
+    // repeats and nothing is left to fire.
+    EXPECT_EQ(ArmedTimers(*editor, true), QStringList());
+    clock.AdvanceMilliseconds(1500);
+    QApplication::processEvents();
+    EXPECT_EQ(ArmedTimers(*editor, false), QStringList());
+
+    // Play starts the follow, the playhead and the time readout ...
+    editor->TogglePlay();
+    ASSERT_TRUE(editor->WaveformPlayer1->Rate() != 0);
+    for (platform::Timer* timer : {editor->Timer1, editor->PlayheadTimer, editor->RefreshTimecode})
+      EXPECT_EQ(timer->Mode(), platform::Timer::ModeMultiple);
+    EXPECT_EQ(editor->Timer1->Period(), 5);
+    EXPECT_EQ(editor->PlayheadTimer->Period(), 30);
+    EXPECT_EQ(editor->RefreshTimecode->Period(), 100);
+    // ... and stop ends them: one follow tick for where the song stopped, then rest.
+    editor->TogglePlay();
+    ASSERT_EQ(editor->WaveformPlayer1->Rate(), 0);
+    EXPECT_EQ(ArmedTimers(*editor, true), QStringList());
+    clock.AdvanceMilliseconds(1500);
+    QApplication::processEvents();
+    EXPECT_EQ(ArmedTimers(*editor, false), QStringList());
+
+    // A standing playhead moved by the user gets its one follow tick.
+    editor->SeekToFraction(0.5);
+    EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeSingle);
+    clock.AdvanceMilliseconds(200);
+    EXPECT_EQ(ArmedTimers(*editor, false), QStringList());
+    editor->WindowNeedsSaving = false;
+    delete editor;
+  };
+  check(Show<MIDIEventEdit>());
+  check(new Window1);
+  check(new LyricEdit);
+  check(new HotkeyEventEdit);
+}
+
 // ---- the marker track without memory ----
 
 TEST_F(TimelineEditorFrameTest, ATrackWithoutMemoryAlertsOnceAndTheEditorGoesOnWithItsMarkers) {
