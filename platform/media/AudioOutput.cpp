@@ -39,11 +39,16 @@ void Output::Remove(Voice* voice) {
   removers_.fetch_sub(1);
 }
 
-void Output::Mix(float* out, int frames) {
+void Output::Mix(float* out, int frames, double leadSeconds) {
   mixing_.store(true);
   std::memset(out, 0, sizeof(float) * frames * kChannels);
+  const int64_t handedNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   for (auto& slot : voices_) {
-    if (Voice* v = slot.load()) v->Render(out, frames);
+    if (Voice* v = slot.load()) {
+      v->BlockTimed(handedNs, leadSeconds);
+      v->Render(out, frames);
+    }
   }
   mixCount_.fetch_add(1);
   mixing_.store(false);
@@ -224,14 +229,15 @@ int PortAudioOutput::Callback(const void*, void* out, unsigned long frames, cons
   // The host's thread (JACK's own, or PortAudio's for ALSA) is real-time
   // only when its server or PortAudio asked for it: ask here too.
   output->SetUpAudioThread();
-  output->Mix(static_cast<float*>(out), int(frames));
-  // The lead of the block just mixed, which the players' positions now
-  // count from. A host that splits a server period into several callbacks
-  // times each block on its own: the later ones lie further ahead.
+  // The lead of the block about to be mixed, which goes with it to the
+  // players: their positions count from it. A host that splits a server
+  // period into several callbacks times each block on its own: the later
+  // ones lie further ahead.
   if (const auto* times = static_cast<const PaStreamCallbackTimeInfo*>(timeInfo)) {
     output->callbackLatency_.store(LatencyFromCallbackTimes(output->callbackLatency_.load(), times->currentTime,
                                                             times->outputBufferDacTime));
   }
+  output->Mix(static_cast<float*>(out), int(frames), output->Latency());
   // Marked busy before the observer is read, so that SetMixObserver sees
   // either the mark or its own new observer taken here.
   output->observing_.store(true);

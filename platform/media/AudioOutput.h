@@ -27,6 +27,12 @@ class Voice {
   virtual void Prepare(int frames) { (void)frames; }
   // Hand-driven clock only, after Render, on the thread that drives the clock.
   virtual void AfterRender() {}
+  // Audio thread, just before Render: when the block is handed over (steady
+  // clock, ns) and how long after that its first frame is heard.
+  virtual void BlockTimed(int64_t handedNs, double leadSeconds) {
+    (void)handedNs;
+    (void)leadSeconds;
+  }
 };
 
 class Output {
@@ -53,8 +59,10 @@ class Output {
   // the system grants) and notes what the thread got. Once per output.
   void SetUpAudioThread();
 
-  // Audio thread: clears `out` and mixes every voice into it.
-  void Mix(float* out, int frames);
+  // Audio thread: clears `out` and mixes every voice into it; the block is
+  // handed over now and heard `leadSeconds` later (a hand-driven output's
+  // players count its latency themselves).
+  void Mix(float* out, int frames, double leadSeconds = 0);
   void PrepareVoices(int frames);
   void AfterRenderVoices();
 

@@ -1,5 +1,7 @@
 #include "platform/media/PlaybackVoice.h"
 
+#include "platform/media/HeardFrame.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,6 +32,9 @@ void PlaybackVoice::WakeDecoder() {
 
 void PlaybackVoice::Start(double rate) {
   rate_.store(rate);
+  // What was rendered before the stop has been heard; this start is not yet.
+  // The audio side renders nothing while stopped, so this is the one writer.
+  NoteBlock(blockGen_.load(), 0, -1.0, rate, 0, 0);
   ended_.store(false);
   endedNotice_.store(false);
   // The decoder needs no wake: it has filled the ring or is parked at the end.
@@ -249,8 +254,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
   const float gain = gain_.load();
   bool finished = false;
   const double blockStart = double(i0_) + phase_;
-  const int64_t stampNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch()).count();
+  int mixed = 0;  // frames of the song in the block; fewer on an underrun
 
   if (IsScrubRate(rate)) {
     const double lo = double(rangeStart_.load());
@@ -265,6 +269,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
     phase_ = pos - double(i0_);
     haveS0_ = haveS1_ = s1End_ = false;
     position_.store(pos);
+    mixed = frames;
   } else if (rate > 0) {
     for (int f = 0; f < frames && !finished; ++f) {
       bool underrun = false;
@@ -312,10 +317,12 @@ void PlaybackVoice::Render(float* mix, int frames) {
       mix[f * kChannels] += l * gain;
       mix[f * kChannels + 1] += r * gain;
       phase_ += rate;
+      ++mixed;
     }
     if (!finished) position_.store(double(i0_) + phase_);
   }
-  NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? frames * rate : -1.0, rate, stampNs);
+  NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? mixed * rate : -1.0, rate, handedNs_,
+            leadSeconds_);
   if (finished) {
     if (!IsScrubRate(rate)) position_.store(double(rangeEnd_.load()));
     playing_.store(false);
@@ -340,12 +347,13 @@ bool PlaybackVoice::FrontReady(uint32_t gen, int needFrames) {
   return false;
 }
 
-void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs) {
+void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead) {
   blockSeq_.fetch_add(1);
   blockStart_.store(start);
   blockSpan_.store(span);
   blockRate_.store(rate);
   blockStampNs_.store(stampNs);
+  blockLead_.store(lead);
   blockGen_.store(gen);
   blockSeq_.fetch_add(1);
 }
@@ -358,11 +366,11 @@ std::optional<double> PlaybackVoice::HeardPosition(int64_t steadyNowNs) const {
     const double span = blockSpan_.load();
     const double rate = blockRate_.load();
     const int64_t stamp = blockStampNs_.load();
+    const double lead = blockLead_.load();
     const uint32_t gen = blockGen_.load();
     if (blockSeq_.load() != seq) continue;
     if (span < 0 || gen != gen_.load() || positionGen_.load() != gen) return std::nullopt;
-    const double elapsed = std::max<int64_t>(0, steadyNowNs - stamp) * 1e-9;
-    return start + std::min(elapsed * kSampleRate * rate, span);
+    return HeardFrame({start, span, rate, stamp, lead}, steadyNowNs);
   }
   return std::nullopt;
 }

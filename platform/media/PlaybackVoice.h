@@ -51,11 +51,11 @@ class PlaybackVoice : public Voice {
   bool Playing() const { return playing_.load(); }
   // Position in frames (fractional while the rate is not 1).
   double Position() const;
-  // The position being heard at `steadyNowNs` (std::chrono::steady_clock):
-  // the start of the block last rendered moved on by the time since it was
-  // rendered, at most to its end. For outputs that play each block as it is
-  // rendered, on their own clock; nothing when no block of the current
-  // position has been rendered at an audible rate.
+  // The position being heard at `steadyNowNs` (std::chrono::steady_clock),
+  // from the block last rendered, when it was handed over and its lead
+  // (HeardFrame): before the first block of a start sounds, a frame before
+  // it. For outputs on their own clock; nothing when no block of the current
+  // start or position has been rendered at an audible rate.
   std::optional<double> HeardPosition(int64_t steadyNowNs) const;
   // How often the audio side went on from the end of the range back to its
   // start (looping).
@@ -73,6 +73,10 @@ class PlaybackVoice : public Voice {
   void Render(float* mix, int frames) override;
   void Prepare(int frames) override;
   void AfterRender() override;
+  void BlockTimed(int64_t handedNs, double leadSeconds) override {
+    handedNs_ = handedNs;
+    leadSeconds_ = leadSeconds;
+  }
 
  private:
   static constexpr int kBlockFrames = 1024;
@@ -136,7 +140,7 @@ class PlaybackVoice : public Voice {
   std::condition_variable prepared_;
 
   // Audio side -> control.
-  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs);
+  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead);
   std::atomic<double> position_{0};
   std::atomic<uint32_t> wraps_{0};
   // The block last rendered, under a sequence count (odd while written).
@@ -145,6 +149,7 @@ class PlaybackVoice : public Voice {
   std::atomic<double> blockSpan_{-1};   // frames moved in it; below 0: none
   std::atomic<double> blockRate_{0};
   std::atomic<int64_t> blockStampNs_{0};
+  std::atomic<double> blockLead_{0};
   std::atomic<uint32_t> blockGen_{0};
   std::atomic<uint32_t> positionGen_{0};
   std::atomic<bool> rendering_{false};
@@ -159,6 +164,8 @@ class PlaybackVoice : public Voice {
   double phase_ = 0;
   double scrubPos_ = 0;
   int blockOffset_ = 0;
+  int64_t handedNs_ = 0;    // the block being rendered: when handed over
+  double leadSeconds_ = 0;  // and how long until it sounds
 
   std::thread producer_;
 };

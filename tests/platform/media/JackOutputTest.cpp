@@ -472,3 +472,69 @@ TEST_F(MediaJackOutput, PlayerPositionStaysWithinOnePeriodOfTheSoundDelivered) {
   FAIL() << "the JACK server missed periods and lost sound in every one of " << kTakes << " takes; jackd said:\n"
          << server_->Log().toStdString();
 }
+
+// A play started on an output just opened, as the program's first play is:
+// the position the cues follow stays below the song's start until the song's
+// first sound comes out of the server (the frames our recorder received, at
+// their period's start on the server's clock, plus the server's playback
+// latency), so that a cue at 0 s is not due before it (but for the loop's
+// own half-millisecond margin). The position is read on the test's own
+// thread, as the cue loop reads it; the moment it reached the start lies
+// between two reads.
+TEST_F(MediaJackOutput, ThePositionReachesTheSongsStartWhenItsFirstSoundComesOut) {
+  const QString path =
+      mediatest::WriteTestFile("start.wav", mediatest::MakeWav(kSampleRate, kSampleRate, 2, CountingSample));
+  const auto steadyUs = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  for (int take = 0; take < kTakes; ++take) {
+    output_.reset();
+    output_ = PortAudioOutput::OpenDefault();
+    ASSERT_TRUE(output_);
+    const QString connectError = recorder_->ConnectToOutput();
+    ASSERT_TRUE(connectError.isEmpty()) << connectError.toStdString();
+    MoviePlayer player;
+    player.SetOutput(output_.get());
+    player.SetMovie(Movie::Open(path));
+    ASSERT_TRUE(player.HasMovie());
+    const int64_t mark = recorder_->Frames();
+    const int xruns = recorder_->Xruns();
+    // The steady clock against the server's, read together.
+    const int64_t a = steadyUs(), server = recorder_->NowMicroseconds(), b = steadyUs();
+    const int64_t offset = (a + b) / 2 - server;
+    player.PlayMovie();
+    int64_t before = steadyUs(), crossed = -1, lastBelow = before;
+    while (steadyUs() - before < 2000000) {
+      const int64_t at = steadyUs();
+      if (player.HeardPosition() >= 0) {
+        crossed = at;
+        break;
+      }
+      lastBelow = at;
+      std::this_thread::sleep_for(20us);
+    }
+    const bool flowed = Eventually([&] { return recorder_->Frames() >= mark + kSampleRate / 4; });
+    player.StopMovie();
+    ASSERT_GE(crossed, 0) << "the position never reached the start";
+    ASSERT_TRUE(flowed) << "the server stopped taking periods";
+    const std::vector<float> got = recorder_->Recorded(mark);
+    const auto check = [&] {
+      const auto first = int64_t(FirstSound(got));
+      ASSERT_LT(size_t(first), got.size() / 2) << "nothing arrived from the output";
+      const int64_t passed = recorder_->FrameMicroseconds(mark + first);
+      ASSERT_GE(passed, 0);
+      const int64_t heard =
+          passed + offset + int64_t(recorder_->PlaybackLatencyFrames()) * 1000000 / kSampleRate;
+      std::printf("take %d: the position reached the start between %.3f and %.3f ms after the song's first sound "
+                  "came out\n",
+                  take + 1, (lastBelow - heard) / 1000.0, (crossed - heard) / 1000.0);
+      // Within the clocks' reading (tens of microseconds).
+      EXPECT_GE(crossed - heard, -100) << "the position reached the start before its sound came out";
+      EXPECT_LE(lastBelow - heard, int64_t(recorder_->PeriodFrames()) * 1000000 / kSampleRate)
+          << "the position reached the start more than a period after its sound";
+    };
+    if (Accept(take, recorder_->Xruns() != xruns, check)) return;
+  }
+  FAIL() << "the JACK server missed periods in every one of " << kTakes << " takes";
+}

@@ -202,3 +202,22 @@ TEST(PlaybackVoiceTest, TheHeardPositionRunsOnWithinTheLastBlock) {
   rig.voice->SetPosition(100);
   EXPECT_FALSE(rig.voice->HeardPosition(farFuture).has_value());
 }
+
+// What was rendered before a stop has been heard; after a new start nothing
+// of it is, until the start's own first block: the player then counts the
+// output's latency from the position, so the start is not heard at once.
+TEST(PlaybackVoiceTest, AStartForgetsTheBlockRenderedBeforeTheStop) {
+  Rig rig(RampMovie(44100, "restart.wav"));
+  rig.voice->Start(1.0);
+  rig.out.PeriodFrames = 512;
+  rig.out.AdvanceFrames(1024);
+  const auto farFuture = std::numeric_limits<int64_t>::max() / 2;
+  ASSERT_TRUE(rig.voice->HeardPosition(farFuture).has_value());
+  rig.voice->Halt();
+  EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(farFuture), 1024.0);
+  rig.voice->Start(1.0);
+  EXPECT_FALSE(rig.voice->HeardPosition(farFuture).has_value());
+  rig.out.AdvanceFrames(512);
+  ASSERT_TRUE(rig.voice->HeardPosition(0).has_value());
+  EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(0), 1024.0);
+}
