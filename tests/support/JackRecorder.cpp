@@ -133,8 +133,17 @@ int JackRecorder::Process(jack_nframes_t n, void* arg) {
   return 0;
 }
 
+std::vector<int64_t> JackRecorder::XrunMicroseconds() const {
+  const int n = std::min(xruns_.load(), kXrunTimes);
+  return {xrunAt_, xrunAt_ + n};
+}
+
 int JackRecorder::Xrun(void* arg) {
-  static_cast<JackRecorder*>(arg)->xruns_.fetch_add(1);
+  auto* self = static_cast<JackRecorder*>(arg);
+  // Only this callback writes; the count is raised once the time is in.
+  const int n = self->xruns_.load();
+  if (n < kXrunTimes) self->xrunAt_[n] = int64_t(jack_get_time());
+  self->xruns_.store(n + 1);
   return 0;
 }
 
