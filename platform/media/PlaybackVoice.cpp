@@ -34,7 +34,8 @@ void PlaybackVoice::Start(double rate) {
   rate_.store(rate);
   // What was rendered before the stop has been heard; this start is not yet.
   // The audio side renders nothing while stopped, so this is the one writer.
-  NoteBlock(blockGen_.load(), 0, -1.0, rate, 0, 0);
+  starts_.fetch_add(1);
+  NoteBlock(blockGen_.load(), 0, -1.0, rate, 0, 0, wraps_.load());
   ended_.store(false);
   endedNotice_.store(false);
   // The decoder needs no wake: it has filled the ring or is parked at the end.
@@ -254,6 +255,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
   const float gain = gain_.load();
   bool finished = false;
   const double blockStart = double(i0_) + phase_;
+  const uint32_t pass = wraps_.load();  // as the block begins: a wrap inside it starts the next
   int mixed = 0;  // frames of the song in the block; fewer on an underrun
 
   if (IsScrubRate(rate)) {
@@ -322,7 +324,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
     if (!finished) position_.store(double(i0_) + phase_);
   }
   NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? mixed * rate : -1.0, rate, handedNs_,
-            leadSeconds_);
+            leadSeconds_, pass);
   if (finished) {
     if (!IsScrubRate(rate)) position_.store(double(rangeEnd_.load()));
     playing_.store(false);
@@ -347,13 +349,15 @@ bool PlaybackVoice::FrontReady(uint32_t gen, int needFrames) {
   return false;
 }
 
-void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead) {
+void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead,
+                              uint32_t pass) {
   blockSeq_.fetch_add(1);
   blockStart_.store(start);
   blockSpan_.store(span);
   blockRate_.store(rate);
   blockStampNs_.store(stampNs);
   blockLead_.store(lead);
+  blockPass_.store(pass);
   blockGen_.store(gen);
   blockSeq_.fetch_add(1);
 }
@@ -368,9 +372,19 @@ std::optional<double> PlaybackVoice::HeardPosition(int64_t steadyNowNs) const {
     const int64_t stamp = blockStampNs_.load();
     const double lead = blockLead_.load();
     const uint32_t gen = blockGen_.load();
+    const uint32_t wraps = blockPass_.load();
     if (blockSeq_.load() != seq) continue;
     if (span < 0 || gen != gen_.load() || positionGen_.load() != gen) return std::nullopt;
-    return HeardFrame({start, span, rate, stamp, lead}, steadyNowNs);
+    const double heard = HeardFrame({start, span, rate, stamp, lead}, steadyNowNs);
+    const uint64_t pass = uint64_t(gen) << 40 ^ uint64_t(starts_.load()) << 20 ^ wraps;
+    if (heardPass_.exchange(pass) != pass) {
+      heardHigh_.store(heard);
+      return heard;
+    }
+    double high = heardHigh_.load();
+    while (heard > high && !heardHigh_.compare_exchange_weak(high, heard)) {
+    }
+    return std::max(heard, high);
   }
   return std::nullopt;
 }

@@ -140,7 +140,7 @@ class PlaybackVoice : public Voice {
   std::condition_variable prepared_;
 
   // Audio side -> control.
-  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead);
+  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead, uint32_t pass);
   std::atomic<double> position_{0};
   std::atomic<uint32_t> wraps_{0};
   // The block last rendered, under a sequence count (odd while written).
@@ -150,6 +150,14 @@ class PlaybackVoice : public Voice {
   std::atomic<double> blockRate_{0};
   std::atomic<int64_t> blockStampNs_{0};
   std::atomic<double> blockLead_{0};
+  // One pass of the song: from a start, a seek or a wrap on. Within a pass
+  // the heard position never goes back: a block timed a little behind the
+  // one before (a late callback) holds it until the sound catches up, so
+  // no cue fires twice.
+  std::atomic<uint32_t> blockPass_{0};
+  std::atomic<uint32_t> starts_{0};
+  mutable std::atomic<uint64_t> heardPass_{~uint64_t(0)};
+  mutable std::atomic<double> heardHigh_{0};
   std::atomic<uint32_t> blockGen_{0};
   std::atomic<uint32_t> positionGen_{0};
   std::atomic<bool> rendering_{false};
