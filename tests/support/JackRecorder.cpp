@@ -110,6 +110,11 @@ int64_t JackRecorder::NowMicroseconds() const { return int64_t(jack_get_time());
 int JackRecorder::Process(jack_nframes_t n, void* arg) {
   auto* self = static_cast<JackRecorder*>(arg);
   self->periods_.fetch_add(1);
+  if (const int stall = self->stallUs_.exchange(0); stall > 0) {
+    const jack_time_t until = jack_get_time() + jack_time_t(stall);
+    while (jack_get_time() < until) {
+    }
+  }
   if (self->buffer_.empty()) return 0;
   const auto* l = static_cast<const float*>(jack_port_get_buffer(self->in_[0], n));
   const auto* r = static_cast<const float*>(jack_port_get_buffer(self->in_[1], n));
