@@ -1,10 +1,10 @@
 #include "platform/media/PlaybackVoice.h"
 
-#include "platform/media/HeardFrame.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#include "platform/media/HeardFrame.h"
 
 namespace platform::media {
 
@@ -255,7 +255,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
   const float gain = gain_.load();
   bool finished = false;
   const double blockStart = double(i0_) + phase_;
-  const uint32_t pass = wraps_.load();  // as the block begins: a wrap inside it starts the next
+  const uint32_t wraps = wraps_.load();  // as the block begins: a wrap inside it starts the next pass
   int mixed = 0;  // frames of the song in the block; fewer on an underrun
 
   if (IsScrubRate(rate)) {
@@ -324,7 +324,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
     if (!finished) position_.store(double(i0_) + phase_);
   }
   NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? mixed * rate : -1.0, rate, handedNs_,
-            leadSeconds_, pass);
+            leadSeconds_, wraps);
   if (finished) {
     if (!IsScrubRate(rate)) position_.store(double(rangeEnd_.load()));
     playing_.store(false);
@@ -350,14 +350,14 @@ bool PlaybackVoice::FrontReady(uint32_t gen, int needFrames) {
 }
 
 void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead,
-                              uint32_t pass) {
+                              uint32_t wraps) {
   blockSeq_.fetch_add(1);
   blockStart_.store(start);
   blockSpan_.store(span);
   blockRate_.store(rate);
   blockStampNs_.store(stampNs);
   blockLead_.store(lead);
-  blockPass_.store(pass);
+  blockWraps_.store(wraps);
   blockGen_.store(gen);
   blockSeq_.fetch_add(1);
 }
@@ -372,7 +372,7 @@ std::optional<double> PlaybackVoice::HeardPosition(int64_t steadyNowNs) const {
     const int64_t stamp = blockStampNs_.load();
     const double lead = blockLead_.load();
     const uint32_t gen = blockGen_.load();
-    const uint32_t wraps = blockPass_.load();
+    const uint32_t wraps = blockWraps_.load();
     if (blockSeq_.load() != seq) continue;
     if (span < 0 || gen != gen_.load() || positionGen_.load() != gen) return std::nullopt;
     const double heard = HeardFrame({start, span, rate, stamp, lead}, steadyNowNs);

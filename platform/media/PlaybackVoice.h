@@ -54,8 +54,9 @@ class PlaybackVoice : public Voice {
   // The position being heard at `steadyNowNs` (std::chrono::steady_clock),
   // from the block last rendered, when it was handed over and its lead
   // (HeardFrame): before the first block of a start sounds, a frame before
-  // it. For outputs on their own clock; nothing when no block of the current
-  // start or position has been rendered at an audible rate.
+  // it; within one pass (a start, a seek, a wrap) never back. For outputs on
+  // their own clock; nothing when no block of the current start or position
+  // has been rendered at an audible rate.
   std::optional<double> HeardPosition(int64_t steadyNowNs) const;
   // How often the audio side went on from the end of the range back to its
   // start (looping).
@@ -140,7 +141,7 @@ class PlaybackVoice : public Voice {
   std::condition_variable prepared_;
 
   // Audio side -> control.
-  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead, uint32_t pass);
+  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead, uint32_t wraps);
   std::atomic<double> position_{0};
   std::atomic<uint32_t> wraps_{0};
   // The block last rendered, under a sequence count (odd while written).
@@ -154,7 +155,7 @@ class PlaybackVoice : public Voice {
   // the heard position never goes back: a block timed a little behind the
   // one before (a late callback) holds it until the sound catches up, so
   // no cue fires twice.
-  std::atomic<uint32_t> blockPass_{0};
+  std::atomic<uint32_t> blockWraps_{0};  // the wraps before the block began
   std::atomic<uint32_t> starts_{0};
   mutable std::atomic<uint64_t> heardPass_{~uint64_t(0)};
   mutable std::atomic<double> heardHigh_{0};
