@@ -196,12 +196,14 @@ std::unique_ptr<PortAudioOutput> PortAudioOutput::OpenDefault() {
                     reinterpret_cast<PaStreamCallback*>(&PortAudioOutput::Callback), out.get()) != paNoError)
     return nullptr;
   out->stream_ = stream;
+  // Known before the first callback, which lends it to its block until the
+  // device times one.
+  if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) out->latency_ = si->outputLatency;
   if (Pa_StartStream(stream) != paNoError) {
     Pa_CloseStream(stream);
     out->stream_ = nullptr;
     return nullptr;
   }
-  if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) out->latency_ = si->outputLatency;
   out->name_ = QString::fromUtf8(info->name);
   return out;
 }
