@@ -1,6 +1,6 @@
 #pragma once
 // The program's real output on a real device for a benchmark: a private JACK
-// server on the dummy driver (256-frame period), PortAudio's default output
+// server on the dummy driver (256-frame period unless told), PortAudio's default output
 // on it, and a client of our own that counts the server's xruns.
 #include <QString>
 #include <algorithm>
@@ -20,8 +20,9 @@ class JackOutputRun {
   static constexpr int kPeriodFrames = 256;
 
   // `recordFrames`: how much of what the output sends our client keeps (0:
-  // nothing, it only counts xruns).
-  explicit JackOutputRun(int64_t recordFrames = 0) : recorder_(recordFrames) {}
+  // nothing, it only counts xruns); `periodFrames`: the server's period.
+  explicit JackOutputRun(int64_t recordFrames = 0, int periodFrames = kPeriodFrames)
+      : server_(periodFrames), recorder_(recordFrames) {}
 
   // Must come before any PortAudio use in the process: PortAudio joins the
   // server it finds when first set up and keeps it. False, with Error(), when
@@ -163,7 +164,7 @@ class JackOutputRun {
     return false;
   }
   // In the order they start: they go in reverse, the output before the server.
-  testsupport::JackServer server_{kPeriodFrames};
+  testsupport::JackServer server_;
   testsupport::JackRecorder recorder_;
   std::unique_ptr<platform::media::PortAudioOutput> output_;
   QString error_;

@@ -18,7 +18,8 @@
 // or doubled; a lyric line followed by the next within one period is passed
 // over, as the lyric list jumps to its last due line).
 // The song plays on the real-time Null output, on the program's PortAudio
-// output played to a private JACK server (256-frame period, dummy driver), or
+// output played to a private JACK server (dummy driver; 256-frame period, or
+// the one --period names, 128-2048), or
 // both: then each is a run of this program of its own (PortAudio stays with
 // the first server it finds, and one process builds one main window), and a
 // summary puts them side by side. On JACK the server's xruns during the song
@@ -41,9 +42,14 @@
 // reached the target (the X client received the key press) and when the main lyric pane
 // was painted with its line. Printed are p50, p99 and max of each (goal:
 // what leaves within 10 ms of the sound).
-// Run: xvfb-run -a bench_show_cue_timing [--seconds N], or with every cue
-// raising its target: QT_QPA_PLATFORM=xcb xvfb-run -a
-// scripts/with-window-manager.sh bench_show_cue_timing [--seconds N]
+// A light cue and a lyric line at 0 s show how the song's start is met: they
+// must not go out before the song's first sound.
+// The server's xruns are timed: the end-to-end maximum is given with them and
+// without the cues heard within two periods of one (the position must come
+// back onto the sound within a period).
+// Run: xvfb-run -a bench_show_cue_timing [--seconds N] [--period FRAMES], or with
+// every cue raising its target: QT_QPA_PLATFORM=xcb xvfb-run -a
+// scripts/with-window-manager.sh bench_show_cue_timing [--seconds N] [--period FRAMES]
 // [--output=null|jack|control|control-graph|both] [--trace]
 // (the song's length, 600 by default; the cue counts stay the same; both,
 // the default, is all three runs; --trace adds a debug recording of the UI
@@ -409,14 +415,18 @@ RunSummary ReadSummary(const QByteArray& report) {
 
 // Runs this program again for one output, its report written to `reportPath`.
 // Its exit status; -1 when it could not be run or did not end by itself.
-int RunForOutput(const char* self, const char* output, double seconds, bool trace, const QString& reportPath) {
+int RunForOutput(const char* self, const char* output, double seconds, int period, bool trace,
+                 const QString& reportPath) {
   std::string secondsArg = std::to_string(seconds);
+  std::string periodArg = std::to_string(period);
+  std::string periodFlag = "--period";
   std::string outputArg = std::string("--output=") + output;
   std::string name = self;
   std::string secondsFlag = "--seconds";
   std::string traceFlag = "--trace";
-  char* args[] = {name.data(), secondsFlag.data(), secondsArg.data(), outputArg.data(), trace ? traceFlag.data() : nullptr,
-                  nullptr};
+  char* args[] = {name.data(),      secondsFlag.data(), secondsArg.data(),
+                  periodFlag.data(), periodArg.data(),   outputArg.data(),
+                  trace ? traceFlag.data() : nullptr, nullptr};
   const QByteArray path = reportPath.toLocal8Bit();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -432,7 +442,7 @@ int RunForOutput(const char* self, const char* output, double seconds, bool trac
 
 // Both outputs, one run each, one after the other: the two reports and a
 // summary line of their "all" rows.
-int RunBoth(const char* self, double seconds, bool trace) {
+int RunBoth(const char* self, double seconds, int period, bool trace) {
   QTemporaryDir dir;
   struct Run {
     const char* output;
@@ -442,7 +452,7 @@ int RunBoth(const char* self, double seconds, bool trace) {
   int worst = 0;
   for (Run& run : runs) {
     const QString reportPath = dir.path() + QStringLiteral("/") + QLatin1String(run.output);
-    const int status = RunForOutput(self, run.output, seconds, trace, reportPath);
+    const int status = RunForOutput(self, run.output, seconds, period, trace, reportPath);
     QFile file(reportPath);
     const QByteArray report = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
@@ -794,8 +804,8 @@ void PrintTrace(const std::vector<const ListFigures*>& lists, const std::vector<
 
 // The control run: the JACK server with a client of ours that does nothing,
 // the same two busy threads, as long as the song and the time around it.
-int RunServerAlone(double seconds, bool withGraph) {
-  benchsupport::JackOutputRun jackRun;
+int RunServerAlone(double seconds, int period, bool withGraph) {
+  benchsupport::JackOutputRun jackRun(0, period);
   if (!jackRun.StartServer()) {
     std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
@@ -827,9 +837,9 @@ int RunServerAlone(double seconds, bool withGraph) {
     std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
   }
-  std::printf("the JACK server alone (256-frame period, dummy driver, jackd real-time %s) with %s, %.0f s, two busy "
+  std::printf("the JACK server alone (%d-frame period, dummy driver, jackd real-time %s) with %s, %.0f s, two busy "
               "threads (%s)\n",
-              jackRun.Server().RealTime() ? "yes" : "no",
+              period, jackRun.Server().RealTime() ? "yes" : "no",
               withGraph ? "a client that only sends silence to the playback ports and to the benchmark's recorder"
                         : "a client that does nothing",
               seconds + 5, busy.Scheduling().c_str());
@@ -855,8 +865,10 @@ int main(int argc, char** argv) {
   double seconds = 600;
   std::string output = "both";
   bool trace = false;
+  int period = benchsupport::JackOutputRun::kPeriodFrames;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trace") == 0) trace = true;
+    if (std::strcmp(argv[i], "--period") == 0 && i + 1 < argc) period = std::clamp(std::atoi(argv[i + 1]), 16, 4096);
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(10.0, std::atof(argv[i + 1]));
     if (std::strncmp(argv[i], "--output=", 9) == 0) output = argv[i] + 9;
   }
@@ -864,8 +876,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--output is null, jack, control, control-graph or both\n");
     return 1;
   }
-  if (output == "both") return RunBoth(argv[0], seconds, trace);
-  if (output == "control" || output == "control-graph") return RunServerAlone(seconds, output == "control-graph");
+  if (output == "both") return RunBoth(argv[0], seconds, period, trace);
+  if (output == "control" || output == "control-graph")
+    return RunServerAlone(seconds, period, output == "control-graph");
   const bool jack = output == "jack";
   using platform::media::kSampleRate;
 
@@ -879,7 +892,7 @@ int main(int argc, char** argv) {
   // The JACK server and PortAudio's output on it come first, before anything
   // of the program's may set up PortAudio. On JACK what the output sends is
   // recorded, the whole song and some to spare.
-  benchsupport::JackOutputRun jackRun(jack ? int64_t((seconds + 30) * kSampleRate) : 0);
+  benchsupport::JackOutputRun jackRun(jack ? int64_t((seconds + 30) * kSampleRate) : 0, period);
   std::unique_ptr<platform::media::NullOutput> nullOutput;
   if (jack) {
     if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
@@ -928,6 +941,9 @@ int main(int argc, char** argv) {
   ListFigures midi{"MIDI", CueTimes(500, seconds, random), {}};
   ListFigures hotkey{"hotkey", CueTimes(300, seconds, random), {}};
   ListFigures lyric{"lyric", CueTimes(400, seconds, random), {}};
+  // The song's start: a light cue and a lyric line at 0 s.
+  light.times.insert(light.times.begin(), 0.0);
+  lyric.times.insert(lyric.times.begin(), 0.0);
   auto frameOf = [](double t) { return int64_t(std::llround(t * kSampleRate)); };
   std::vector<int64_t> markers;
   for (const ListFigures* f : {&light, &midi, &hotkey, &lyric})
@@ -1104,7 +1120,9 @@ int main(int argc, char** argv) {
   busy.Stop();
 
   std::printf("show cue timing on the %s: %.0f s song, loop period 5 ms, two busy threads\n",
-              jack ? "PortAudio output (JACK, 256-frame period)" : "real-time Null output", seconds);
+              jack ? qPrintable(QStringLiteral("PortAudio output (JACK, %1-frame period)").arg(period))
+                   : "real-time Null output",
+              seconds);
   if (jack) jackRun.PrintSetup();
   {
     const std::string audio = platform::media::DefaultOutput()->AudioThreadScheduling();
@@ -1251,9 +1269,13 @@ int main(int argc, char** argv) {
       std::vector<double> fired, left;
       int unmatched = 0;
       double latestAt = -1;  // the song time of the cue that left latest
-      void Left(double delay, double songTime) {
+      std::vector<int64_t> leftHeard = {};  // when the sound of each in `left` was heard
+      double firedAtStart = NAN, leftAtStart = NAN;  // the cue at 0 s, when there is one
+      void Left(double delay, double songTime, int64_t heard) {
         if (left.empty() || delay > *std::max_element(left.begin(), left.end())) latestAt = songTime;
         left.push_back(delay);
+        leftHeard.push_back(heard);
+        if (songTime == 0) leftAtStart = delay;
       }
     };
     auto firstFirings = [](const ListFigures& f) {
@@ -1286,7 +1308,8 @@ int main(int argc, char** argv) {
         const int64_t heard = heardAt(light.times[size_t(r)]);
         if (heard < 0) continue;
         if (fired.count(r)) e.fired.push_back(ms(fired.at(r), heard));
-        if (leftAt.count(r)) e.Left(ms(leftAt[r], heard), light.times[size_t(r)]);
+        if (fired.count(r) && light.times[size_t(r)] == 0) e.firedAtStart = ms(fired.at(r), heard);
+        if (leftAt.count(r)) e.Left(ms(leftAt[r], heard), light.times[size_t(r)], heard);
         else ++e.unmatched;
       }
       rows.push_back(std::move(e));
@@ -1312,7 +1335,7 @@ int main(int argc, char** argv) {
         if (heard < 0) continue;
         e.fired.push_back(ms(firing.at, heard));
         if (firing.at <= frontAt) continue;
-        if (keyOfFiring.count(i)) e.Left(ms(keyOfFiring[i], heard), hotkey.times[size_t(r)]);
+        if (keyOfFiring.count(i)) e.Left(ms(keyOfFiring[i], heard), hotkey.times[size_t(r)], heard);
         else ++e.unmatched;
       }
       rows.push_back(std::move(e));
@@ -1325,7 +1348,8 @@ int main(int argc, char** argv) {
         const int64_t heard = heardAt(lyric.times[size_t(r)]);
         if (heard < 0) continue;
         e.fired.push_back(ms(at, heard));
-        if (paints.paintedAt.count(r)) e.Left(ms(paints.paintedAt.at(r), heard), lyric.times[size_t(r)]);
+        if (lyric.times[size_t(r)] == 0) e.firedAtStart = ms(at, heard);
+        if (paints.paintedAt.count(r)) e.Left(ms(paints.paintedAt.at(r), heard), lyric.times[size_t(r)], heard);
         else ++e.unmatched;
       }
       rows.push_back(std::move(e));
@@ -1350,6 +1374,43 @@ int main(int argc, char** argv) {
                 1000.0 * playbackLatency / kSampleRate);
     std::printf("markers not found in the recording: %d%s; hotkeys that waited for the target's first raise: %d\n",
                 markersLost, base < 0 ? " (nothing recorded)" : "", waitedForFront);
+    // The song's start: the cues at 0 s against the song's first sound
+    // (negative: before it).
+    for (const EndToEnd& e : rows)
+      if (!std::isnan(e.firedAtStart))
+        std::printf("the song's start, %s cue at 0 s: fired %.2f ms, %s %.2f ms after the song's first sound\n", e.name,
+                    e.firedAtStart, e.leaves ? e.leaves : "left", e.leftAtStart);
+    // The xruns, and the figures without the cues heard around them.
+    {
+      const int64_t heardFirst = heardAt(0.0);
+      const int64_t periodUs = int64_t(std::max(recorder.PeriodFrames(), 1)) * 1000000 / kSampleRate;
+      std::vector<int64_t> xrunsAt;
+      for (const int64_t us : recorder.XrunMicroseconds()) {
+        const int64_t at = toSteady(us);
+        if (heardFirst >= 0 && at >= heardFirst - 1000000) xrunsAt.push_back(at);
+      }
+      std::printf("xrun moments during the song (s after its first sound):");
+      for (const int64_t at : xrunsAt) std::printf(" %.3f", double(at - heardFirst) / 1e6);
+      std::printf("%s\n", xrunsAt.empty() ? " none" : "");
+      std::vector<double> clear;
+      int near = 0;
+      double nearLatest = 0;
+      for (const EndToEnd& e : rows)
+        for (size_t i = 0; i < e.left.size(); ++i) {
+          const bool around = std::any_of(xrunsAt.begin(), xrunsAt.end(), [&](int64_t x) {
+            return e.leftHeard[i] >= x - 2 * periodUs && e.leftHeard[i] <= x + 2 * periodUs;
+          });
+          if (around) {
+            ++near;
+            nearLatest = std::max(nearLatest, e.left[i]);
+          } else {
+            clear.push_back(e.left[i]);
+          }
+        }
+      std::printf("leaves - heard, without the %d cues heard within two periods of an xrun: %s (those %d: max %.2f "
+                  "ms)\n",
+                  near, Figures(clear).c_str(), near, nearLatest);
+    }
   }
   if (trace) {
     PrintTrace({&light, &midi, &hotkey, &lyric}, passes, qapp.spans, timerSpans);

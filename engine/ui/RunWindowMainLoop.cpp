@@ -38,7 +38,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
     const bool external = MIDIPlayer::MIDIIsPlaying.load();
     platform::media::MoviePlayer* sounding =
         (!external && LoopAudio->PlayingSecondaryPlayer) ? MovieLooper2 : WaveformPlayer1;
-    const double position = sounding->Position();
+    const double position = sounding->HeardPosition();
 
     if (ShowIsRunning) {
       // The menu and the opening keep ManualLyricsControl equal to its
@@ -75,7 +75,10 @@ void RunWindowShowEngine::MainEventLoop_Action() {
 }
 
 void RunWindowShowEngine::FindEventPositions() {
-  const double position = WaveformPlayer1->Position();
+  // Before a play: a cue at the position itself is left to the loop, which
+  // fires it once its sound is heard, not at the press of the button.
+  const double position = WaveformPlayer1->isPlaying() ? WaveformPlayer1->HeardPosition()
+                                                       : WaveformPlayer1->Position() - 2 * CueStepping::PlaceMargin;
   auto place = [position](platform::ListBox& list, CueStepping::ColumnTimes& times, bool clearFirst,
                           bool stopAtFirstLate) {
     if (clearFirst) list.SetListIndex(-1);

@@ -71,7 +71,8 @@ void Output::CancelFollowOn(Voice* next) {
     if (voices_[i].load() == next) follows_[i].store(nullptr);
 }
 
-void Output::MixFollowers(Voice* first, float* out, int frames, Voice** begun, int& nBegun) {
+void Output::MixFollowers(Voice* first, float* out, int frames, Voice** begun, int& nBegun, int64_t handedNs,
+                          double leadSeconds) {
   int offset = 0;
   for (Voice* leader = first; leader != nullptr;) {
     const int filled = leader->FramesBeforeEnd();
@@ -89,15 +90,18 @@ void Output::MixFollowers(Voice* first, float* out, int frames, Voice** begun, i
     begun[nBegun++] = follower;
     // Run out on the block's last frame: the follower starts with the next.
     if (offset >= frames) return;
+    follower->BlockTimed(handedNs, leadSeconds);
     follower->StartsInBlockAt(offset);
     follower->Render(out + ptrdiff_t(offset) * kChannels, frames - offset);
     leader = nBegun < kMaxVoices ? follower : nullptr;
   }
 }
 
-void Output::Mix(float* out, int frames) {
+void Output::Mix(float* out, int frames, double leadSeconds) {
   mixing_.store(true);
   std::memset(out, 0, sizeof(float) * frames * kChannels);
+  const int64_t handedNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   // Voices that followed on in this block have had their turn.
   Voice* begun[kMaxVoices];
   int nBegun = 0;
@@ -105,8 +109,9 @@ void Output::Mix(float* out, int frames) {
     Voice* v = voices_[i].load();
     if (v == nullptr || follows_[i].load() != nullptr || std::find(begun, begun + nBegun, v) != begun + nBegun)
       continue;
+    v->BlockTimed(handedNs, leadSeconds);
     v->Render(out, frames);
-    if (nBegun < kMaxVoices) MixFollowers(v, out, frames, begun, nBegun);
+    if (nBegun < kMaxVoices) MixFollowers(v, out, frames, begun, nBegun, handedNs, leadSeconds);
   }
   mixCount_.fetch_add(1);
   mixing_.store(false);
@@ -254,12 +259,14 @@ std::unique_ptr<PortAudioOutput> PortAudioOutput::OpenDefault() {
                     reinterpret_cast<PaStreamCallback*>(&PortAudioOutput::Callback), out.get()) != paNoError)
     return nullptr;
   out->stream_ = stream;
+  // Known before the first callback, which lends it to its block until the
+  // device times one.
+  if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) out->latency_ = si->outputLatency;
   if (Pa_StartStream(stream) != paNoError) {
     Pa_CloseStream(stream);
     out->stream_ = nullptr;
     return nullptr;
   }
-  if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) out->latency_ = si->outputLatency;
   out->name_ = QString::fromUtf8(info->name);
   return out;
 }
@@ -287,14 +294,15 @@ int PortAudioOutput::Callback(const void*, void* out, unsigned long frames, cons
   // The host's thread (JACK's own, or PortAudio's for ALSA) is real-time
   // only when its server or PortAudio asked for it: ask here too.
   output->SetUpAudioThread();
-  output->Mix(static_cast<float*>(out), int(frames));
-  // The lead of the block just mixed, which the players' positions now
-  // count from. A host that splits a server period into several callbacks
-  // times each block on its own: the later ones lie further ahead.
+  // The lead of the block about to be mixed, which goes with it to the
+  // players: their positions count from it. A host that splits a server
+  // period into several callbacks times each block on its own: the later
+  // ones lie further ahead.
   if (const auto* times = static_cast<const PaStreamCallbackTimeInfo*>(timeInfo)) {
     output->callbackLatency_.store(LatencyFromCallbackTimes(output->callbackLatency_.load(), times->currentTime,
                                                             times->outputBufferDacTime));
   }
+  output->Mix(static_cast<float*>(out), int(frames), output->Latency());
   // Marked busy before the observer is read, so that SetMixObserver sees
   // either the mark or its own new observer taken here.
   output->observing_.store(true);

@@ -33,6 +33,12 @@ class Voice {
   // Audio thread, just before a Render that the output starts `frame` frames
   // into its block: the voice follows on from another there.
   virtual void StartsInBlockAt(int frame) { (void)frame; }
+  // Audio thread, just before Render: when the block is handed over (steady
+  // clock, ns) and how long after that its first frame is heard.
+  virtual void BlockTimed(int64_t handedNs, double leadSeconds) {
+    (void)handedNs;
+    (void)leadSeconds;
+  }
 };
 
 class Output {
@@ -69,8 +75,10 @@ class Output {
   // the system grants) and notes what the thread got. Once per output.
   void SetUpAudioThread();
 
-  // Audio thread: clears `out` and mixes every voice into it.
-  void Mix(float* out, int frames);
+  // Audio thread: clears `out` and mixes every voice into it; the block is
+  // handed over now and heard `leadSeconds` later (a hand-driven output's
+  // players count its latency themselves).
+  void Mix(float* out, int frames, double leadSeconds = 0);
   void PrepareVoices(int frames);
   void AfterRenderVoices();
 
@@ -78,7 +86,8 @@ class Output {
   static constexpr int kMaxVoices = 32;
   // Audio thread: mixes the voices that follow on from `first`, which has
   // just rendered, from where it ran out, and those that follow them.
-  void MixFollowers(Voice* first, float* out, int frames, Voice** begun, int& nBegun);
+  void MixFollowers(Voice* first, float* out, int frames, Voice** begun, int& nBegun, int64_t handedNs,
+                    double leadSeconds);
   std::atomic<Voice*> voices_[kMaxVoices] = {};
   // The voice that voices_[i] waits for; nullptr when it waits for none.
   std::atomic<Voice*> follows_[kMaxVoices] = {};

@@ -208,18 +208,28 @@ uint32_t MoviePlayer::LoopWraps() const { return voice_ ? voice_->Wraps() : 0; }
 
 double MoviePlayer::Position() const {
   if (!voice_) return 0.0;
+  const double heard = HeardPosition();
+  return playing_ ? std::max(heard, double(voice_->RangeStart()) / kSampleRate) : heard;
+}
+
+double MoviePlayer::HeardPosition() const {
+  if (!voice_) return 0.0;
   double frames = voice_->Position();
   if (playing_ && output_ != nullptr && !IsScrubRate(rate_)) {
-    // An output on its own clock renders a block at a time: between two
-    // blocks the position moves on with that clock, so the cues that follow
-    // it need not wait for the next block.
-    if (!output_->HandDriven()) {
+    if (output_->HandDriven()) {
+      // What has been heard lags what was handed to the device.
+      frames -= output_->Latency() * kSampleRate * rate_;
+    } else {
+      // An output on its own clock renders a block at a time: between two
+      // blocks the position moves on with that clock, so the cues that follow
+      // it need not wait for the next block.
       const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::steady_clock::now().time_since_epoch()).count();
-      if (const std::optional<double> heard = voice_->HeardPosition(now)) frames = *heard;
+      if (const std::optional<double> heard = voice_->HeardPosition(now))
+        frames = *heard;
+      else  // nothing of this start handed over yet: it is heard a latency after it is
+        frames -= output_->Latency() * kSampleRate * rate_;
     }
-    // What has been heard lags what was handed to the device.
-    frames = std::max(frames - output_->Latency() * kSampleRate * rate_, double(voice_->RangeStart()));
   }
   return frames / kSampleRate;
 }

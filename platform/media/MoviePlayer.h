@@ -93,8 +93,13 @@ class MoviePlayer : public QWidget {
   void StopMovie();
   bool isPlaying() const { return playing_; }
 
-  // Seconds from the start of the movie; while playing, what has been heard.
+  // Seconds from the start of the movie; while playing, what has been heard
+  // (at least the start of the part that plays).
   double Position() const;
+  // The same, but before the first sound of a start (or of a loop's next
+  // pass) is heard it lies before that sound, by the time it still takes:
+  // what the cues follow, so that none fires before its sound.
+  double HeardPosition() const;
   // Clamped to [0, duration]; works while playing and while stopped.
   void SetPosition(double seconds);
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/media/HeardFrame.h"
+
 namespace platform::media {
 
 namespace {
@@ -30,6 +32,10 @@ void PlaybackVoice::WakeDecoder() {
 
 void PlaybackVoice::Start(double rate) {
   rate_.store(rate);
+  // What was rendered before the stop has been heard; this start is not yet.
+  // The audio side renders nothing while stopped, so this is the one writer.
+  starts_.fetch_add(1);
+  NoteBlock(blockGen_.load(), 0, -1.0, rate, 0, 0, wraps_.load());
   ended_.store(false);
   endedNotice_.store(false);
   // The decoder needs no wake: it has filled the ring or is parked at the end.
@@ -251,11 +257,11 @@ void PlaybackVoice::Render(float* mix, int frames) {
   bool finished = false;
   const double blockStart = double(i0_) + phase_;
   // Following on from another voice, the first frame sounds that far into the device's block.
-  const int64_t stampNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch()).count() +
-                          int64_t(startsAt_) * 1000000000 / kSampleRate;
+  const int64_t stampNs = handedNs_ + int64_t(startsAt_) * 1000000000 / kSampleRate;
   startsAt_ = 0;
   int filled = frames;
+  const uint32_t wraps = wraps_.load();  // as the block begins: a wrap inside it starts the next pass
+  int mixed = 0;  // frames of the song in the block; fewer on an underrun
 
   if (IsScrubRate(rate)) {
     const double lo = double(rangeStart_.load());
@@ -270,6 +276,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
     phase_ = pos - double(i0_);
     haveS0_ = haveS1_ = s1End_ = false;
     position_.store(pos);
+    mixed = frames;
   } else if (rate > 0) {
     int f = 0;
     for (; f < frames && !finished; ++f) {
@@ -318,11 +325,13 @@ void PlaybackVoice::Render(float* mix, int frames) {
       mix[f * kChannels] += l * gain;
       mix[f * kChannels + 1] += r * gain;
       phase_ += rate;
+      ++mixed;
     }
     filled = f;
     if (!finished) position_.store(double(i0_) + phase_);
   }
-  NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? frames * rate : -1.0, rate, stampNs);
+  NoteBlock(gen, blockStart, (!finished && rate > 0 && !IsScrubRate(rate)) ? mixed * rate : -1.0, rate, stampNs,
+            leadSeconds_, wraps);
   // A silent move that runs into either end hands over to nobody.
   endedAfter_ = finished && !IsScrubRate(rate) ? filled : -1;
   if (finished) {
@@ -349,12 +358,15 @@ bool PlaybackVoice::FrontReady(uint32_t gen, int needFrames) {
   return false;
 }
 
-void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs) {
+void PlaybackVoice::NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead,
+                              uint32_t wraps) {
   blockSeq_.fetch_add(1);
   blockStart_.store(start);
   blockSpan_.store(span);
   blockRate_.store(rate);
   blockStampNs_.store(stampNs);
+  blockLead_.store(lead);
+  blockWraps_.store(wraps);
   blockGen_.store(gen);
   blockSeq_.fetch_add(1);
 }
@@ -367,11 +379,21 @@ std::optional<double> PlaybackVoice::HeardPosition(int64_t steadyNowNs) const {
     const double span = blockSpan_.load();
     const double rate = blockRate_.load();
     const int64_t stamp = blockStampNs_.load();
+    const double lead = blockLead_.load();
     const uint32_t gen = blockGen_.load();
+    const uint32_t wraps = blockWraps_.load();
     if (blockSeq_.load() != seq) continue;
     if (span < 0 || gen != gen_.load() || positionGen_.load() != gen) return std::nullopt;
-    const double elapsed = std::max<int64_t>(0, steadyNowNs - stamp) * 1e-9;
-    return start + std::min(elapsed * kSampleRate * rate, span);
+    const double heard = HeardFrame({start, span, rate, stamp, lead}, steadyNowNs);
+    const uint64_t pass = uint64_t(gen) << 40 ^ uint64_t(starts_.load()) << 20 ^ wraps;
+    if (heardPass_.exchange(pass) != pass) {
+      heardHigh_.store(heard);
+      return heard;
+    }
+    double high = heardHigh_.load();
+    while (heard > high && !heardHigh_.compare_exchange_weak(high, heard)) {
+    }
+    return std::max(heard, high);
   }
   return std::nullopt;
 }

@@ -51,11 +51,12 @@ class PlaybackVoice : public Voice {
   bool Playing() const { return playing_.load(); }
   // Position in frames (fractional while the rate is not 1).
   double Position() const;
-  // The position being heard at `steadyNowNs` (std::chrono::steady_clock):
-  // the start of the block last rendered moved on by the time since it was
-  // rendered, at most to its end. For outputs that play each block as it is
-  // rendered, on their own clock; nothing when no block of the current
-  // position has been rendered at an audible rate.
+  // The position being heard at `steadyNowNs` (std::chrono::steady_clock),
+  // from the block last rendered, when it was handed over and its lead
+  // (HeardFrame): before the first block of a start sounds, a frame before
+  // it; within one pass (a start, a seek, a wrap) never back. For outputs on
+  // their own clock; nothing when no block of the current start or position
+  // has been rendered at an audible rate.
   std::optional<double> HeardPosition(int64_t steadyNowNs) const;
   // How often the audio side went on from the end of the range back to its
   // start (looping).
@@ -75,6 +76,10 @@ class PlaybackVoice : public Voice {
   void AfterRender() override;
   int FramesBeforeEnd() const override { return endedAfter_; }
   void StartsInBlockAt(int frame) override { startsAt_ = frame; }
+  void BlockTimed(int64_t handedNs, double leadSeconds) override {
+    handedNs_ = handedNs;
+    leadSeconds_ = leadSeconds;
+  }
 
  private:
   static constexpr int kBlockFrames = 1024;
@@ -138,7 +143,7 @@ class PlaybackVoice : public Voice {
   std::condition_variable prepared_;
 
   // Audio side -> control.
-  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs);
+  void NoteBlock(uint32_t gen, double start, double span, double rate, int64_t stampNs, double lead, uint32_t wraps);
   std::atomic<double> position_{0};
   std::atomic<uint32_t> wraps_{0};
   // The block last rendered, under a sequence count (odd while written).
@@ -147,6 +152,15 @@ class PlaybackVoice : public Voice {
   std::atomic<double> blockSpan_{-1};   // frames moved in it; below 0: none
   std::atomic<double> blockRate_{0};
   std::atomic<int64_t> blockStampNs_{0};
+  std::atomic<double> blockLead_{0};
+  // One pass of the song: from a start, a seek or a wrap on. Within a pass
+  // the heard position never goes back: a block timed a little behind the
+  // one before (a late callback) holds it until the sound catches up, so
+  // no cue fires twice.
+  std::atomic<uint32_t> blockWraps_{0};  // the wraps before the block began
+  std::atomic<uint32_t> starts_{0};
+  mutable std::atomic<uint64_t> heardPass_{~uint64_t(0)};
+  mutable std::atomic<double> heardHigh_{0};
   std::atomic<uint32_t> blockGen_{0};
   std::atomic<uint32_t> positionGen_{0};
   std::atomic<bool> rendering_{false};
@@ -163,6 +177,8 @@ class PlaybackVoice : public Voice {
   int blockOffset_ = 0;
   int endedAfter_ = -1;  // frames of the last block before the end; -1: no end in it
   int startsAt_ = 0;     // where in the device's block the next Render begins
+  int64_t handedNs_ = 0;    // the block being rendered: when handed over
+  double leadSeconds_ = 0;  // and how long until it sounds
 
   std::thread producer_;
 };

@@ -110,6 +110,11 @@ int64_t JackRecorder::NowMicroseconds() const { return int64_t(jack_get_time());
 int JackRecorder::Process(jack_nframes_t n, void* arg) {
   auto* self = static_cast<JackRecorder*>(arg);
   self->periods_.fetch_add(1);
+  if (const int stall = self->stallUs_.exchange(0); stall > 0) {
+    const jack_time_t until = jack_get_time() + jack_time_t(stall);
+    while (jack_get_time() < until) {
+    }
+  }
   if (self->buffer_.empty()) return 0;
   const auto* l = static_cast<const float*>(jack_port_get_buffer(self->in_[0], n));
   const auto* r = static_cast<const float*>(jack_port_get_buffer(self->in_[1], n));
@@ -133,8 +138,17 @@ int JackRecorder::Process(jack_nframes_t n, void* arg) {
   return 0;
 }
 
+std::vector<int64_t> JackRecorder::XrunMicroseconds() const {
+  const int n = std::min(xruns_.load(), kXrunTimes);
+  return {xrunAt_, xrunAt_ + n};
+}
+
 int JackRecorder::Xrun(void* arg) {
-  static_cast<JackRecorder*>(arg)->xruns_.fetch_add(1);
+  auto* self = static_cast<JackRecorder*>(arg);
+  // Only this callback writes; the count is raised once the time is in.
+  const int n = self->xruns_.load();
+  if (n < kXrunTimes) self->xrunAt_[n] = int64_t(jack_get_time());
+  self->xruns_.store(n + 1);
   return 0;
 }
 

@@ -30,6 +30,12 @@ class JackRecorder {
 
   int64_t Frames() const { return frames_.load(); }
   int Xruns() const { return xruns_.load(); }
+  // Holds the server's next period up for `microseconds` (our callback
+  // busy-waits in it once): longer than a period, the server loses one.
+  void StallOnce(int microseconds) { stallUs_.store(microseconds); }
+  // When the server told of each xrun, on its clock (microseconds), the
+  // first kXrunTimes of them.
+  std::vector<int64_t> XrunMicroseconds() const;
   // Periods the server ran since Open (our process callback's calls).
   int64_t Periods() const { return periods_.load(); }
   // The server's period and what it says is its playback latency, in frames.
@@ -73,6 +79,9 @@ class JackRecorder {
   std::atomic<int64_t> frames_{0};
   std::atomic<int64_t> periods_{0};
   std::atomic<int> xruns_{0};
+  std::atomic<int> stallUs_{0};
+  static constexpr int kXrunTimes = 4096;
+  int64_t xrunAt_[kXrunTimes] = {};
   QString error_;
 };
 

@@ -425,3 +425,54 @@ TEST_F(MainLoopFaultTest, AFaultInATickIsReportedAndTheNextTickRunsAsUsual) {
   EXPECT_EQ(window->HotkeySequence->ListIndex(), 0);
   EXPECT_EQ(responder->shown.size(), 1u);
 }
+
+namespace {
+
+// A hand-driven output whose sound is heard 10 ms after it was handed over,
+// as a device's is.
+class LateSoundOutput : public platform::media::NullOutput {
+ public:
+  static constexpr double kLatency = 0.010;
+  double Latency() const override { return kLatency; }
+};
+
+class LateSoundTest : public ShowFixture {
+ protected:
+  LateSoundOutput output;  // outlives the window, whose song player uses it
+};
+
+}  // namespace
+
+// Cues at 0 s are due at once by their time, but their sound is heard only
+// once the output's latency has passed: they fire then, not at the play.
+TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
+  AddSong("Cued", "On", 1.0);
+  output.PeriodFrames = 1;
+  window->WaveformPlayer1->SetOutput(&output);
+  window->Playlist->SetListIndex(0);
+  window->HotkeySequence->AddRow(QStringList{"Key", "", "0", "Program", "a", "No", ""});
+  window->PLLyricList->AddRow(QStringList{"{\\rtf1 first line}", "", "0"});
+  std::map<QString, int64_t> firedAt;  // list -> frames handed over when its cue fired
+  auto note = [&](platform::ListBox* list, const QString& name) {
+    QObject::connect(list, &platform::ListBox::SelectedRowsChanged, [&, list, name] {
+      if (list->ListIndex() == 0 && !firedAt.count(name)) firedAt[name] = output.FramesOutput();
+    });
+  };
+  note(window->HotkeySequence, "hotkey");
+  note(window->PLLyricList, "lyric");
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->WaveformPlayer1->isPlaying());
+  // A tick every 4 frames of sound.
+  for (int i = 0; i < 300; ++i) {
+    window->MainEventLoop_Action();
+    output.AdvanceFrames(4);
+  }
+  const double heardAt = LateSoundOutput::kLatency * platform::media::kSampleRate;  // 441 frames
+  for (const QString& name : {QString("hotkey"), QString("lyric")}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(firedAt.count(name)) << "the cue never fired";
+    // Due 0.5 ms (22 frames) before its time, at most one tick after.
+    EXPECT_GE(double(firedAt[name]), heardAt - 22.05) << "fired before its sound was heard";
+    EXPECT_LE(double(firedAt[name]), heardAt + 4) << "fired late";
+  }
+}

@@ -563,3 +563,165 @@ TEST_F(MediaJackOutput, ASongThatFollowsOnStartsAtTheFrameAfterTheLastOfTheOneBe
              << server_->Log().toStdString();
   }
 }
+
+// A play started on an output just opened, as the program's first play is:
+// the position the cues follow stays below the song's start until the song's
+// first sound comes out of the server (the frames our recorder received, at
+// their period's start on the server's clock, plus the server's playback
+// latency), so that a cue at 0 s is not due before it (but for the loop's
+// own half-millisecond margin). The position is read on the test's own
+// thread, as the cue loop reads it; the moment it reached the start lies
+// between two reads.
+TEST_F(MediaJackOutput, ThePositionReachesTheSongsStartWhenItsFirstSoundComesOut) {
+  const QString path =
+      mediatest::WriteTestFile("start.wav", mediatest::MakeWav(kSampleRate, kSampleRate, 2, CountingSample));
+  const auto steadyUs = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  for (int take = 0; take < kTakes; ++take) {
+    output_.reset();
+    output_ = PortAudioOutput::OpenDefault();
+    ASSERT_TRUE(output_);
+    const QString connectError = recorder_->ConnectToOutput();
+    ASSERT_TRUE(connectError.isEmpty()) << connectError.toStdString();
+    MoviePlayer player;
+    player.SetOutput(output_.get());
+    player.SetMovie(Movie::Open(path));
+    ASSERT_TRUE(player.HasMovie());
+    const int64_t mark = recorder_->Frames();
+    const int xruns = recorder_->Xruns();
+    // The steady clock against the server's, read together.
+    const int64_t a = steadyUs(), server = recorder_->NowMicroseconds(), b = steadyUs();
+    const int64_t offset = (a + b) / 2 - server;
+    player.PlayMovie();
+    int64_t before = steadyUs(), crossed = -1, lastBelow = before;
+    while (steadyUs() - before < 2000000) {
+      const int64_t at = steadyUs();
+      if (player.HeardPosition() >= 0) {
+        crossed = at;
+        break;
+      }
+      lastBelow = at;
+      std::this_thread::sleep_for(20us);
+    }
+    const bool flowed = Eventually([&] { return recorder_->Frames() >= mark + kSampleRate / 4; });
+    player.StopMovie();
+    ASSERT_GE(crossed, 0) << "the position never reached the start";
+    ASSERT_TRUE(flowed) << "the server stopped taking periods";
+    const std::vector<float> got = recorder_->Recorded(mark);
+    const auto check = [&] {
+      const auto first = int64_t(FirstSound(got));
+      ASSERT_LT(size_t(first), got.size() / 2) << "nothing arrived from the output";
+      const int64_t passed = recorder_->FrameMicroseconds(mark + first);
+      ASSERT_GE(passed, 0);
+      const int64_t heard =
+          passed + offset + int64_t(recorder_->PlaybackLatencyFrames()) * 1000000 / kSampleRate;
+      std::printf("take %d: the position reached the start between %.3f and %.3f ms after the song's first sound "
+                  "came out\n",
+                  take + 1, (lastBelow - heard) / 1000.0, (crossed - heard) / 1000.0);
+      // Within the clocks' reading (tens of microseconds).
+      EXPECT_GE(crossed - heard, -100) << "the position reached the start before its sound came out";
+      EXPECT_LE(lastBelow - heard, int64_t(recorder_->PeriodFrames()) * 1000000 / kSampleRate)
+          << "the position reached the start more than a period after its sound";
+    };
+    if (Accept(take, recorder_->Xruns() != xruns, check)) return;
+  }
+  FAIL() << "the JACK server missed periods in every one of " << kTakes << " takes";
+}
+
+// The server loses a period (our recorder holds one up for three periods):
+// from a period after it on, the position the cues follow is again the frame
+// that comes out of the server, as it was before. The frame that comes out
+// at a moment: the one our recorder received in the period whose start on
+// the server's clock, plus the server's playback latency, lies before it;
+// the song counts its frames, so each period tells which frames it held.
+TEST_F(MediaJackOutput, AfterALostPeriodThePositionComesBackOntoTheSoundWithinAPeriod) {
+  const QString path =
+      mediatest::WriteTestFile("xrun.wav", mediatest::MakeWav(kSampleRate * 6, kSampleRate, 2, CountingSample));
+  const int period = recorder_->PeriodFrames();
+  const double periodUs = 1e6 * period / kSampleRate;
+  const auto steadyUs = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  MoviePlayer player;
+  player.SetOutput(output_.get());
+  player.SetMovie(Movie::Open(path));
+  ASSERT_TRUE(player.HasMovie());
+  const int64_t mark = recorder_->Frames();
+  const int64_t a = steadyUs(), server = recorder_->NowMicroseconds(), b = steadyUs();
+  const int64_t offset = (a + b) / 2 - server;
+  player.PlayMovie();
+  ASSERT_TRUE(Eventually([&] { return player.Position() > 1.0; }));
+  struct Read {
+    int64_t at;
+    double frame;
+  };
+  std::vector<Read> reads;
+  reads.reserve(200000);
+  const int xruns = recorder_->Xruns();
+  const int64_t begin = steadyUs();
+  int64_t stalledAt = -1;
+  while (steadyUs() - begin < 3000000) {
+    if (stalledAt < 0 && steadyUs() - begin > 1000000) {
+      stalledAt = steadyUs();
+      recorder_->StallOnce(int(3 * periodUs));
+    }
+    const int64_t at = steadyUs();
+    const double frame = player.HeardPosition() * kSampleRate;
+    // A read the thread was taken off in between says nothing of when.
+    if (steadyUs() - at < 50) reads.push_back({at, frame});
+    std::this_thread::sleep_for(100us);
+  }
+  player.StopMovie();
+  ASSERT_GT(recorder_->Xruns(), xruns) << "the server lost no period";
+  // The lost period: the first xrun told after the stall was asked for.
+  int64_t xrunAt = -1;
+  for (const int64_t us : recorder_->XrunMicroseconds())
+    if (xrunAt < 0 && us + offset >= stalledAt) xrunAt = us + offset;
+  ASSERT_GE(xrunAt, 0) << "no xrun after the stall";
+  const std::vector<float> got = recorder_->Recorded(mark);
+  const int latencyFrames = recorder_->PlaybackLatencyFrames();
+  // Each recorded frame's song frame (modulo 32,000) and when it came out.
+  auto songFrame = [&](int64_t i) { return int64_t(std::lround(got[size_t(i) * 2] * 32768.0)) - 1; };
+  auto cameOut = [&](int64_t i) {
+    const int64_t us = recorder_->FrameMicroseconds(mark + i);
+    return us < 0 ? -1 : us + offset + int64_t(latencyFrames) * 1000000 / kSampleRate;
+  };
+  std::vector<double> before, after;
+  int64_t recorded = 0, checked = 0;
+  for (const Read& r : reads) {
+    // The recorded frame out at r.at: periods are recorded whole, so step by
+    // them from where the last read was.
+    while (recorded + period < int64_t(got.size() / 2) && cameOut(recorded + period) >= 0 &&
+           cameOut(recorded + period) <= r.at)
+      recorded += period;
+    const int64_t out = cameOut(recorded);
+    if (out < 0 || out > r.at || r.at - out >= int64_t(periodUs)) continue;  // a gap: nothing came out
+    if (got[size_t(recorded) * 2] == 0.0f) continue;                            // silence: no frame of the song
+    const double frameOut = double(songFrame(recorded)) + double(r.at - out) * kSampleRate / 1e6;
+    // The position's own frame, modulo the count's 32,000.
+    double error = std::fmod(r.frame - frameOut, 32000.0);
+    if (error > 16000) error -= 32000;
+    if (error < -16000) error += 32000;
+    ++checked;
+    if (r.at < stalledAt) before.push_back(error);
+    if (r.at > xrunAt + int64_t(periodUs) && r.at < xrunAt + 1000000) after.push_back(error);
+  }
+  auto at = [](std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? NAN : v[size_t(p * double(v.size() - 1))];
+  };
+  std::printf("period %d frames; %zu reads, %lld checked; the position less the frame out of the server, p5/p50/p99: "
+              "%.1f / %.1f / %.1f frames before the lost period, %.1f / %.1f / %.1f from a period after it\n",
+              period, reads.size(), static_cast<long long>(checked), at(before, 0.05), at(before, 0.5), at(before, 0.99),
+              at(after, 0.05), at(after, 0.5), at(after, 0.99));
+  ASSERT_GT(before.size(), reads.size() / 5);
+  ASSERT_GT(after.size(), reads.size() / 5);
+  // As close to the sound as before, within a millisecond; its spread no
+  // wider than a quarter period more.
+  EXPECT_LE(std::abs(at(after, 0.5) - at(before, 0.5)), 44) << "the position stayed off the sound";
+  EXPECT_LE(at(after, 0.99), at(before, 0.99) + period / 4.0) << "the position ran ahead of the sound";
+  EXPECT_GE(at(after, 0.05), at(before, 0.05) - period / 4.0) << "the position fell behind the sound";
+}

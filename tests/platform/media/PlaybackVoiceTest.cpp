@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
@@ -201,4 +202,73 @@ TEST(PlaybackVoiceTest, TheHeardPositionRunsOnWithinTheLastBlock) {
   EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(farFuture), rig.voice->Position());
   rig.voice->SetPosition(100);
   EXPECT_FALSE(rig.voice->HeardPosition(farFuture).has_value());
+}
+
+// What was rendered before a stop has been heard; after a new start nothing
+// of it is, until the start's own first block: the player then counts the
+// output's latency from the position, so the start is not heard at once.
+TEST(PlaybackVoiceTest, AStartForgetsTheBlockRenderedBeforeTheStop) {
+  Rig rig(RampMovie(44100, "restart.wav"));
+  rig.voice->Start(1.0);
+  rig.out.PeriodFrames = 512;
+  rig.out.AdvanceFrames(1024);
+  const auto farFuture = std::numeric_limits<int64_t>::max() / 2;
+  ASSERT_TRUE(rig.voice->HeardPosition(farFuture).has_value());
+  rig.voice->Halt();
+  EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(farFuture), 1024.0);
+  rig.voice->Start(1.0);
+  EXPECT_FALSE(rig.voice->HeardPosition(farFuture).has_value());
+  rig.out.AdvanceFrames(512);
+  ASSERT_TRUE(rig.voice->HeardPosition(0).has_value());
+  EXPECT_DOUBLE_EQ(*rig.voice->HeardPosition(0), 1024.0);
+}
+
+namespace {
+
+// An output whose blocks the test hands over itself, each with the lead the
+// test gives, as a device's callback times them.
+class TimedOutput : public platform::media::Output {
+ public:
+  QString Name() const override { return QStringLiteral("Timed"); }
+  int64_t Block(int frames, double leadSeconds) {
+    const int64_t handed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+    buffer_.resize(size_t(frames) * 2);
+    Mix(buffer_.data(), frames, leadSeconds);
+    return handed;
+  }
+
+ private:
+  std::vector<float> buffer_;
+};
+
+}  // namespace
+
+// A block timed behind the one before (its callback came late, or the host
+// timed it so) would take the position back, and a cue passed would fire
+// again: the position holds until the sound catches up, and goes on from
+// there. A seek starts afresh.
+TEST(PlaybackVoiceTest, TheHeardPositionNeverGoesBackWithinAPass) {
+  auto movie = RampMovie(44100, "monotonic.wav");
+  ASSERT_TRUE(movie);
+  TimedOutput out;
+  PlaybackVoice voice(movie);
+  out.Add(&voice);
+  voice.SetPosition(0);
+  ASSERT_TRUE(Eventually([&] { return voice.DecoderAsleep(); }));
+  voice.Start(1.0);
+  const int64_t ms = 1'000'000;
+  const int64_t a = out.Block(1024, 0.010);
+  ASSERT_TRUE(voice.HeardPosition(a + 30 * ms).has_value());
+  const double first = *voice.HeardPosition(a + 30 * ms);
+  EXPECT_NEAR(first, 20 * 44.1, 5.0);  // the output stamps the block a moment after
+  out.Block(1024, 0.040);  // its first frame heard 40 ms after it was handed over
+  EXPECT_DOUBLE_EQ(*voice.HeardPosition(a + 30 * ms), first);
+  EXPECT_GT(*voice.HeardPosition(a + 60 * ms), 1024 + 15 * 44.1);
+  voice.SetPosition(0);
+  out.Block(1024, 0.010);
+  EXPECT_LT(*voice.HeardPosition(a + 30 * ms), first);
+  voice.Halt();
+  out.Remove(&voice);
 }
