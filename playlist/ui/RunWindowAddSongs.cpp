@@ -22,6 +22,8 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/LyricFileCheck.h"
+#include "playlist/LibraryListRules.h"
+#include "playlist/NewSongRow.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "ui/buttonview/ButtonViewLayout.h"
@@ -142,106 +144,117 @@ void RunWindowPlaylist::MainLoopPause::Resume() {
 // --- one song file becomes one row ------------------------------------------
 
 RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f) {
-  using namespace PlaylistRow;
   AddedSong result;
   if (!Playlist || f.IsNull()) return result;
   // The canvas's button size and columns as the buttons were last laid out,
   // that is before this row.
   const ButtonViewLayout::Grid grid = ButtonViewLayout::GridOfPlaylist(*Playlist);
   const int n = Playlist->ListCount() + 1;
-  QStringList row;
-  for (int c = 0; c < ColumnCount; ++c) row << QString();
-  row[RowNumber] = QString::number(n);
-  row[SavedSortOrder] = QString::number(n);
-
+  QStringList row = PlaylistRow::NumberedBlankRow(n);
   bool rebuildButtons = false;
   result.known = DatabaseModule::IsSongInDatabase(f);
   if (!result.known) {
     result.movie = Movie::Open(f.Path());
     if (!result.movie) return result;
-    const double duration = result.movie->Duration();
-    const QString kind = GlobalMethods::GetFileType(f);
-    const QString title = ExtensionStripped(f);
-    row[Song] = PrefsStore::GetPrefBoolean(QStringLiteral("StripLeadingNumbers"), false)
+    FillNewSongRow(row, f, result.movie->Duration(), grid, n);
+  } else {
+    FillKnownSongRow(row, f, result);
+    rebuildButtons = PlaceKnownSongButton(row, grid);
+  }
+  StoreAddedRow(row, result, rebuildButtons);
+  return result;
+}
+
+void RunWindowPlaylist::FillNewSongRow(QStringList& row, const FolderItem& f, double duration,
+                                       const ButtonViewLayout::Grid& grid, int number) {
+  using namespace PlaylistRow;
+  const QString kind = GlobalMethods::GetFileType(f);
+  const QString title = ExtensionStripped(f);
+  NewSongFacts facts;
+  facts.title = PrefsStore::GetPrefBoolean(QStringLiteral("StripLeadingNumbers"), false)
                     ? GlobalMethods::StripLeadingNumbers(title)
                     : title;
-    row[StopOnOff] = QStringLiteral("On");
-    row[Vol] = QStringLiteral("100");
-    row[Tun] = FormatTuning(0);  // the column's own pattern, as for a known song
-    row[SongFilename] = MakeSavedFileReference(f);
-    row[TrackforLyricText] = QStringLiteral("0");
-    row[TrackforChordText] = QStringLiteral("0");
-    row[SongLength] = platform::Str(duration);
-    row[FileTypeString] = kind;
-    row[Length] = GlobalMethods::AbridgedTimeCode(duration);
-    row[Count] = QStringLiteral("0");
-    row[LastDate] = QStringLiteral("Never");
-    if (kind.compare(QLatin1String("MP3"), Qt::CaseInsensitive) == 0) {
+  facts.reference = MakeSavedFileReference(f);
+  facts.seconds = platform::Str(duration);
+  facts.lengthText = GlobalMethods::AbridgedTimeCode(duration);
+  facts.kind = kind;
+  SetNewSongColumns(row, facts);
+  switch (TagsOfKind(kind)) {
+    case FileTags::MP3Tags:
       MP3Info::MP3Info(f);
       row[Category] = MP3Info::GenreString;
       row[Artist] = MP3Info::Artist;
-    }
-    if (kind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) PlaylistRow::SetMIDIColumnsFromFile(row, f);
-    row[MIDIChannelVolumes] = DefaultChannelVolumes();
-    AttachCueFilesFoundByTitle(row);
-    row[ButtonViewConfig] = ButtonViewLayout::Make(QString::number(grid.size), QString::number(grid.columns), n,
-                                                   QStringLiteral("0"));
-  } else {
-    const QString reference = MakeSavedFileReference(f);
-    {
-      // The record values are shared with the MIDI song player's thread.
-      QRecursiveMutex& lock = DatabaseModule::RecordLock();
-      lock.lock();
-      DatabaseModule::GetDatabaseInfo(reference);
-      row[Song] = DatabaseModule::SongName;
-      row[StopOnOff] = DatabaseModule::StopAfter;
-      row[Vol] = DatabaseModule::VolumeLevel;
-      row[Tun] = FormatTuning(platform::Val(DatabaseModule::Tuning));
-      row[SongFilename] = reference;
-      row[SongLength] = DatabaseModule::Length;
-      row[FileTypeString] = DatabaseModule::SongFileType;
-      row[Length] = DatabaseModule::DurationDisplay;
-      row[Count] = DatabaseModule::Count;
-      row[LastDate] = DatabaseModule::Last;
-      row[Category] = DatabaseModule::Category;
-      row[Artist] = DatabaseModule::Artist;
-      row[MIDIEventsFilename] = DatabaseModule::MIDIFile;
-      row[LightshowFilename] = DatabaseModule::LightshowFile;
-      row[HotkeyEventsFilename] = DatabaseModule::HotkeyFile;
-      row[MIDITrackEnableString] = DatabaseModule::TrackEnabled;
-      row[OriginalMIDIInstrumentString] = DatabaseModule::OriginalMIDIInstrument;
-      row[ModifiedMIDIInstrumentString] = DatabaseModule::MIDIInstrument;
-      row[MIDITransposeString] = DatabaseModule::Transpose;
-      row[TrackforLyricText] = QString::number(DatabaseModule::LyricTrack);
-      row[TrackforChordText] = QString::number(DatabaseModule::ChordTrack);
-      row[LightSceneEnding] = DatabaseModule::EndingLightScene;
-      row[MIDIEventEnding] = DatabaseModule::EndingMIDIEvent;
-      row[HotkeyEventEnding] = DatabaseModule::EndingHotkey;
-      row[MIDIChannelVolumes] = DatabaseModule::MIDITrackVolume;
-      row[Rating] = DatabaseModule::SongRating;
-      result.allSongsLayout = DatabaseModule::AllSongsButtonViewConfig;
-      result.allAudioLayout = DatabaseModule::AllAudioButtonViewConfig;
-      result.allMIDILayout = DatabaseModule::AllMIDIButtonViewConfig;
-      lock.unlock();
-    }
-    AttachCueFilesFoundByTitle(row);
-    // A playlist file is shown: the song's button goes behind the last one.
-    // The library views give their rows a layout themselves.
-    rebuildButtons = PlayListLibraryList && PlayListLibraryList->ListIndex() > 3;
-    if (rebuildButtons) {
-      row[ButtonViewConfig] = ButtonViewLayout::Make(
-          QString::number(grid.size), QString::number(grid.columns), Self().GetMaxButtonViewPositionCurrentlyUsed() + 1,
-          PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0")));
-    }
+      break;
+    case FileTags::MIDIFile:
+      SetMIDIColumnsFromFile(row, f);
+      break;
+    case FileTags::None:
+      break;
   }
+  AttachCueFilesFoundByTitle(row);
+  row[ButtonViewConfig] = ButtonViewLayout::Make(QString::number(grid.size), QString::number(grid.columns), number,
+                                                 QStringLiteral("0"));
+}
 
+void RunWindowPlaylist::FillKnownSongRow(QStringList& row, const FolderItem& f, AddedSong& song) {
+  using namespace PlaylistRow;
+  const QString reference = MakeSavedFileReference(f);
+  {
+    // The record values are shared with the MIDI song player's thread.
+    QRecursiveMutex& lock = DatabaseModule::RecordLock();
+    lock.lock();
+    DatabaseModule::GetDatabaseInfo(reference);
+    row[Song] = DatabaseModule::SongName;
+    row[StopOnOff] = DatabaseModule::StopAfter;
+    row[Vol] = DatabaseModule::VolumeLevel;
+    row[Tun] = FormatTuning(platform::Val(DatabaseModule::Tuning));
+    row[SongFilename] = reference;
+    row[SongLength] = DatabaseModule::Length;
+    row[FileTypeString] = DatabaseModule::SongFileType;
+    row[Length] = DatabaseModule::DurationDisplay;
+    row[Count] = DatabaseModule::Count;
+    row[LastDate] = DatabaseModule::Last;
+    row[Category] = DatabaseModule::Category;
+    row[Artist] = DatabaseModule::Artist;
+    row[MIDIEventsFilename] = DatabaseModule::MIDIFile;
+    row[LightshowFilename] = DatabaseModule::LightshowFile;
+    row[HotkeyEventsFilename] = DatabaseModule::HotkeyFile;
+    row[MIDITrackEnableString] = DatabaseModule::TrackEnabled;
+    row[OriginalMIDIInstrumentString] = DatabaseModule::OriginalMIDIInstrument;
+    row[ModifiedMIDIInstrumentString] = DatabaseModule::MIDIInstrument;
+    row[MIDITransposeString] = DatabaseModule::Transpose;
+    row[TrackforLyricText] = QString::number(DatabaseModule::LyricTrack);
+    row[TrackforChordText] = QString::number(DatabaseModule::ChordTrack);
+    row[LightSceneEnding] = DatabaseModule::EndingLightScene;
+    row[MIDIEventEnding] = DatabaseModule::EndingMIDIEvent;
+    row[HotkeyEventEnding] = DatabaseModule::EndingHotkey;
+    row[MIDIChannelVolumes] = DatabaseModule::MIDITrackVolume;
+    row[Rating] = DatabaseModule::SongRating;
+    song.allSongsLayout = DatabaseModule::AllSongsButtonViewConfig;
+    song.allAudioLayout = DatabaseModule::AllAudioButtonViewConfig;
+    song.allMIDILayout = DatabaseModule::AllMIDIButtonViewConfig;
+    lock.unlock();
+  }
+  AttachCueFilesFoundByTitle(row);
+}
+
+bool RunWindowPlaylist::PlaceKnownSongButton(QStringList& row, const ButtonViewLayout::Grid& grid) {
+  // A playlist file is shown: the song's button goes behind the last one.
+  // The library views give their rows a layout themselves.
+  if (!PlayListLibraryList || !LibraryListRules::IsPlaylistRow(PlayListLibraryList->ListIndex())) return false;
+  row[PlaylistRow::ButtonViewConfig] = ButtonViewLayout::Make(
+      QString::number(grid.size), QString::number(grid.columns), Self().GetMaxButtonViewPositionCurrentlyUsed() + 1,
+      PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0")));
+  return true;
+}
+
+void RunWindowPlaylist::StoreAddedRow(const QStringList& row, AddedSong& song, bool rebuildButtons) {
   Playlist->AddRow(row);
   const int added = Playlist->LastIndex();
-  result.added = true;
+  song.added = true;
   if (rebuildButtons) Self().SetupButtonViewButtons();
-  if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
-  if (!result.known) DatabaseModule::SaveSongToDatabase(added);
-  return result;
+  if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(PlaylistRow::Song));
+  if (!song.known) DatabaseModule::SaveSongToDatabase(added);
 }
 
 void RunWindowPlaylist::OpenSongToPlayList(const FolderItem& f) { AppendSongRow(f); }

@@ -13,6 +13,9 @@
 namespace platform::media {
 class Movie;
 }
+namespace ButtonViewLayout {
+struct Grid;
+}
 
 class RunWindowPlaylist : public RunWindowControls {
  public:
@@ -133,4 +136,18 @@ class RunWindowPlaylist : public RunWindowControls {
   // The playlist's normal and expanded column sets.
   void PlayListColumnSetup();
   void ExpandPlaylistColumns();
+
+ private:
+  // The steps of AppendSongRow. A song new to the database: its row from the
+  // file and its tags, its button at its row number.
+  void FillNewSongRow(QStringList& row, const platform::FolderItem& f, double duration,
+                      const ButtonViewLayout::Grid& grid, int number);
+  // A known song: its row from its database record (and its stored layouts
+  // into `song`).
+  void FillKnownSongRow(QStringList& row, const platform::FolderItem& f, AddedSong& song);
+  // Whether a shown playlist file takes the known song's button behind its
+  // last one; then it is given that place in `row`.
+  bool PlaceKnownSongButton(QStringList& row, const ButtonViewLayout::Grid& grid);
+  // Appends the finished row and brings the buttons, lyric marks and database up to it.
+  void StoreAddedRow(const QStringList& row, AddedSong& song, bool rebuildButtons);
 };
