@@ -259,6 +259,20 @@ class RunWindow : public RunWindowPlaylistView {
   void Event_Open() override;
 
  private:
+  // The steps of Event_Open, in order.
+  void OpenTitleAndPopups();
+  // False when there is no room for the preferences (the user was told and can only quit).
+  bool EnoughRoomForPreferences();
+  void OfferFirstRunChoices();
+  void OpenWindowFrame();
+  void OpenPlaylistPane();
+  void OpenShowData();
+  void OpenTransportAndMenus();
+  void OpenFootControllerPalette();
+  void LoadShowSettings();
+  // Returns whether the lyrics are controlled by hand.
+  bool ApplyShowPreferences();
+  void StartShowTimers(bool manualLyrics);
   void Layout();
   void CreateControls();
   void OpenControls();

@@ -37,6 +37,7 @@
 #include "ui/controls/NextSongWindow.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
+#include "ui/mainwindow/OpeningRules.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "ui/mainwindow/ShellRules.h"
 
@@ -134,7 +135,21 @@ void RunWindow::ShowNextSongDisplayTimer_Action() {
 void RunWindow::Event_Open() {
   InstallShellHandlers();
   if (!OpenForTheShow) return;
+  OpenTitleAndPopups();
+  if (!EnoughRoomForPreferences()) return;
+  OfferFirstRunChoices();
+  OpenWindowFrame();
+  OpenPlaylistPane();
+  OpenShowData();
+  OpenTransportAndMenus();
+  OpenFootControllerPalette();
+  LoadShowSettings();
+  const bool manualLyrics = ApplyShowPreferences();
+  StartShowTimers(manualLyrics);
+  unsetCursor();
+}
 
+void RunWindow::OpenTitleAndPopups() {
   // 1. The Window menu lists the window under its name, without the
   // unsaved-changes placeholder the title then gets.
   GlobalMethods::NumberOfDMXChannels = 32;
@@ -150,31 +165,36 @@ void RunWindow::Event_Open() {
 
   // 3.
   setCursor(Qt::WaitCursor);
+}
 
+bool RunWindow::EnoughRoomForPreferences() {
   // 5. Without room for the preferences the user can only quit.
   if (Main* app = App(); app && app->NotEnoughFreeSpaceFlag) {
     QuittingAlertBox alert;
     alert.BigText->setText(QStringLiteral("Not enough free space available to initialize preferences."));
     alert.SmallText->setText(QStringLiteral("Free up at least 20KB of disk space and retry."));
     platform::Dialogs::ShowModal(alert);
-    return;
+    return false;
   }
+  return true;
+}
 
+void RunWindow::OfferFirstRunChoices() {
   // 6.-8. Splash, the mailing-list offer (once per preferences file), the audio folder.
   aboutDlog::ShowSplash();
-  if (!PrefsStore::GetPrefBoolean(QStringLiteral("UserChoseElistOption"), false) &&
-      !PrefsStore::GetPrefBoolean(QStringLiteral("JoinedeList"), false)) {
+  if (OpeningRules::OffersMailingList(PrefsStore::GetPrefBoolean(QStringLiteral("UserChoseElistOption"), false),
+                                      PrefsStore::GetPrefBoolean(QStringLiteral("JoinedeList"), false))) {
     if (JoinMailingList::Offer()) PrefsStore::SetPrefBoolean(QStringLiteral("UserChoseElistOption"), true);
   }
   SetAudioFolderWindow::AskWhenNotChosen();
+}
 
+void RunWindow::OpenWindowFrame() {
   // 9. A first run fills the main screen; a stored frame replaces that.
   GetWindowFrameDimensions(this);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect avail = screen->availableGeometry();
-    ApplyFrame(*this, QRect(avail.left() + FrameLeftWidth, avail.top() + FrameTopHeight,
-                            avail.width() - FrameLeftWidth - FrameRightWidth,
-                            avail.height() - FrameTopHeight - FrameBottomHeight));
+    ApplyFrame(*this, OpeningRules::FirstRunFrame(screen->availableGeometry(), FrameLeftWidth, FrameTopHeight,
+                                                  FrameRightWidth, FrameBottomHeight));
   }
   if (PrefsStore::GetPrefString(QStringLiteral("RunWindow"), QString()).isEmpty()) {
     // The frame of a window not shown yet is unknown, so the fill above can
@@ -197,7 +217,9 @@ void RunWindow::Event_Open() {
     if (placed.shrunk) setWindowState(windowState() | Qt::WindowMaximized);
   }
   EnsureWindowNotSmallerThanMinimumSize();
+}
 
+void RunWindow::OpenPlaylistPane() {
   // 10. Playlist text.
   PlayListTextSize = ShellRules::PlaylistTextPoints(PrefsStore::GetPrefString(QStringLiteral("PlaylistTextSize"),
                                                                               QStringLiteral("8")));
@@ -225,7 +247,9 @@ void RunWindow::Event_Open() {
   if (PrefsStore::GetPrefBoolean(QStringLiteral("ShowButtonView"), false)) ShowButtonView();
   WindowIsOpen = true;
   Playlist->setFocus();
+}
 
+void RunWindow::OpenShowData() {
   // 16.
   ConnectFootController->SetPeriod(2000);
   ConnectFootController->SetMode(PrefsStore::GetPrefBoolean(QStringLiteral("AutoReconnect"), true)
@@ -244,7 +268,9 @@ void RunWindow::Event_Open() {
       app->Channel[n] = platform::ValInt(
           ConfigStore::GetConfigString(QStringLiteral("Channel") + QString::number(n), QString::number(n)));
   }
+}
 
+void RunWindow::OpenTransportAndMenus() {
   // 19. The transport's start look lasts only until DisableTransport below.
   WindowNeedsSaving = false;
   PlaylistFileExists = false;
@@ -265,7 +291,9 @@ void RunWindow::Event_Open() {
   GlobalMethods::MIDILightDevice = PrefsStore::GetPrefString(QStringLiteral("MIDILightDevice"), QStringLiteral("None"));
   GlobalMethods::MIDILightChannel =
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("MIDILightChannel"), QStringLiteral("1")));
+}
 
+void RunWindow::OpenFootControllerPalette() {
   // 24.
   // The palette is tied to the main window's native window, which must
   // exist before the palette shows, or the window manager never learns whose
@@ -285,7 +313,9 @@ void RunWindow::Event_Open() {
       },
       Qt::QueuedConnection);
   MainMenu::Menu().SetChecked(QStringLiteral("FileShowButtonStatus"), showStatus);
+}
 
+void RunWindow::LoadShowSettings() {
   // 25.-27.
   GlobalMethods::LoadButtonMapping();
   // Every button starts on its first action.
@@ -299,7 +329,9 @@ void RunWindow::Event_Open() {
   IndexOfPlayingSong = -2;
   ShowIsRunning = false;
   FillPlayListLibrary();
+}
 
+bool RunWindow::ApplyShowPreferences() {
   // 28.-32.
   GlobalMethods::StopButtonBehavior1 = PrefsStore::GetPrefBoolean(QStringLiteral("StopBehavior1"), false);
   GlobalMethods::FileValidityCheck = PrefsStore::GetPrefBoolean(QStringLiteral("FileValidityCheck"), false);
@@ -316,7 +348,10 @@ void RunWindow::Event_Open() {
     app->LyricsUpMenuState = manualLyrics;
   }
   if (manualLyrics) MainMenu::Menu().SetChecked(QStringLiteral("ManualControlMenu"), true);
+  return manualLyrics;
+}
 
+void RunWindow::StartShowTimers(bool manualLyrics) {
   // 33.-37. From here on the show's timers run.
   PlayListLibrarySetup->SetPeriod(500);
   PlayListLibrarySetup->SetMode(Timer::ModeSingle);
@@ -327,5 +362,4 @@ void RunWindow::Event_Open() {
     SystemVolumeCheck->SetPeriod(500);
     SystemVolumeCheck->SetMode(Timer::ModeMultiple);
   }
-  unsetCursor();
 }
