@@ -3,6 +3,7 @@
 // its file, adding and removing songs, the library views, the playlist
 // library list and its file commands, the contextual menu and drops.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/FileErrors.h"
@@ -150,4 +151,27 @@ class RunWindowPlaylist : public RunWindowControls {
   bool PlaceKnownSongButton(QStringList& row, const ButtonViewLayout::Grid& grid);
   // Appends the finished row and brings the buttons, lyric marks and database up to it.
   void StoreAddedRow(const QStringList& row, AddedSong& song, bool rebuildButtons);
+
+  // The steps of OpenPlaylist, and what one file being opened carries from line to line.
+  struct Opening;
+  // The file's song lines; none when it cannot be opened (the user was told,
+  // and the open playlist stays as it was, its unsaved changes included).
+  std::optional<PlaylistFile::Contents> ReadPlaylistToOpen(const platform::FolderItem& f, bool hadChanges);
+  void ClearOpenPlaylist();
+  // Whether the row of one song line goes into the playlist; a line that
+  // does not is held for the file or named as unreadable.
+  bool KeepOpenedRow(Opening& o, QStringList& row);
+  // The song's file (null when missing and not repaired), its cue files resolved too.
+  platform::FolderItem ResolveOpenedRowFiles(Opening& o, QStringList& row);
+  // The cells the database or the song file gives; true for a song new to the database.
+  bool FillOpenedSongCells(Opening& o, QStringList& row, const platform::FolderItem& song);
+  void FillOpenedLengths(Opening& o, QStringList& row, const platform::FolderItem& song);
+  void StartLengthPrefetch(Opening& o);
+  // False when the validity check took the row out again.
+  bool AddOpenedRow(Opening& o, const QStringList& row, const platform::FolderItem& song, const QStringList& asRead,
+                    bool newSong);
+  void RestoreLastKnownRecord(const Opening& o);
+  // The file read is now the open playlist: menus, buttons, unreadable lines named.
+  void AdoptOpenedFile(const platform::FolderItem& f, const std::vector<int>& unreadableLines);
+  void SelectFirstOpenedSong();
 };

@@ -35,6 +35,7 @@
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/LyricFileCheck.h"
 #include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistOpening.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/ui/MainWindowFileRepair.h"
@@ -132,6 +133,17 @@ platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int co
   return item;
 }
 
+// A saved reference for a cell's path; empty for an empty path.
+QString ReferenceOfPath(const QString& path) {
+  const platform::FolderItem item(path);
+  return path.isEmpty() ? QString() : MakeSavedFileReference(item);
+}
+
+}  // namespace
+
+// Named, not file-local, so that the state of a playlist being opened can hold it.
+namespace OpeningLengths {
+
 // Song lengths worked out ahead on worker threads. Opening a song to learn
 // its length takes milliseconds, and a playlist of songs new to the song
 // database needs it for nearly every line; the main thread takes each length
@@ -197,7 +209,43 @@ class LengthPrefetch {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace
+}  // namespace OpeningLengths
+
+// What one playlist file being opened carries from line to line.
+struct RunWindowPlaylist::Opening {
+  explicit Opening(const PlaylistFile::Contents& read)
+      : contents(read),
+        lookups(read.songLines.size(),
+                {DatabaseModule::ColSongName, DatabaseModule::ColLength, DatabaseModule::ColDurationDisplay,
+                 DatabaseModule::ColCount, DatabaseModule::ColLast, DatabaseModule::ColCategory,
+                 DatabaseModule::ColArtist, DatabaseModule::ColType, DatabaseModule::ColSongRating}) {}
+  const PlaylistFile::Contents& contents;
+  PlaylistFile::ButtonViewDefaults defaults = ButtonViewDefaultsOfPrefs();
+  // The songs new to the database are entered in a few commits rather than
+  // one disk sync each; the last commit is made when the rows are built.
+  std::optional<DatabaseModule::WriteBatch> batch{std::in_place};
+  // Only the record's positions the rows take are read (see SetKnownSongCells).
+  DatabaseModule::SongLookups lookups;
+  // The last known song, whose whole record ends in the module's record
+  // values as reading each song's record would leave them.
+  platform::FolderItem lastKnown;
+  QString lastKnownType;
+  // Lengths the rows will need are worked out ahead once the first row needs
+  // one: the remaining lines whose length cells are empty and whose song the
+  // database read at the start does not give both lengths for.
+  std::unique_ptr<OpeningLengths::LengthPrefetch> lengths;
+  qsizetype linesSeen = 0;
+  // The file's numbers of the lines that could not be read.
+  std::vector<int> unreadableLines;
+
+  static PlaylistFile::ButtonViewDefaults ButtonViewDefaultsOfPrefs() {
+    PlaylistFile::ButtonViewDefaults defaults;
+    defaults.size = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42"));
+    defaults.columns = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3"));
+    defaults.color = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0"));
+    return defaults;
+  }
+};
 
 void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   const bool hadChanges = WindowNeedsSaving;
@@ -212,198 +260,188 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   } ending{Self()};
 
   DatabaseModule::UpdateButtonViewConfigInDatabase();
+  const std::optional<PlaylistFile::Contents> contents = ReadPlaylistToOpen(f, hadChanges);
+  if (!contents) return;
+  ClearOpenPlaylist();
+  Opening opening(*contents);
+  const std::vector<QStringList> rows = PlaylistFile::BuildRows(
+      *contents, opening.defaults, ReferenceOfPath, [&](QStringList& row) { return KeepOpenedRow(opening, row); });
+  opening.lengths.reset();
+  opening.batch.reset();
+  RestoreLastKnownRecord(opening);
+  AdoptOpenedFile(f, opening.unreadableLines);
+  if (!Playlist || rows.empty()) return;
+  SelectFirstOpenedSong();
+}
 
-  const QString damaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+std::optional<PlaylistFile::Contents> RunWindowPlaylist::ReadPlaylistToOpen(const platform::FolderItem& f,
+                                                                            bool hadChanges) {
+  using PlaylistOpening::Failure;
+  std::optional<PlaylistFile::Contents> contents;
+  std::optional<Failure> failure;
+  if (f.IsNull()) {
+    failure = Failure::NoFile;
+  } else if (f.IsFolder() || !f.Exists()) {
+    failure = Failure::NotAFile;
+  } else {
+    // Read before anything is cleared: a file that cannot be read leaves the
+    // open playlist as it was.
+    contents = PlaylistFile::ReadLines(f);
+    if (!contents)
+      failure = Failure::Unreadable;
+    else if (!PlaylistFile::LooksLikePlaylist(*contents))
+      failure = Failure::NotAPlaylist;
+  }
+  if (!failure) return contents;
   // A file that cannot be opened leaves the open playlist as it was, its
   // unsaved changes included.
-  auto fail = [this, hadChanges](const QString& big, const QString& small) {
-    if (hadChanges) WindowModified();
-    Self().TempTurnOffFloatingWindows();
-    ShowAlertAndWait(big, small);
-    PlaylistIsBeingOpened = false;
-    Self().ReinstateFloatingWindows();
-  };
-  if (f.IsNull()) {
-    fail(QStringLiteral("Could not open the play list."), damaged);
-    return;
-  }
-  if (f.IsFolder() || !f.Exists()) {
-    fail(QStringLiteral("Could not open the play list ") + f.Name() + QStringLiteral("."), damaged);
-    return;
-  }
-  // Read before anything is cleared: a file that cannot be read leaves the
-  // open playlist as it was.
-  const std::optional<PlaylistFile::Contents> contents = PlaylistFile::ReadLines(f);
-  if (!contents) {
-    fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is missing."));
-    Self().SetupButtonViewButtons();
-    return;
-  }
-  if (!PlaylistFile::LooksLikePlaylist(*contents)) {
-    fail(QStringLiteral("Could not open the file ") + f.Name() + QStringLiteral("."), QStringLiteral("The file is not a play list."));
-    Self().SetupButtonViewButtons();
-    return;
-  }
+  const PlaylistOpening::FailureMessage message = PlaylistOpening::MessageOf(*failure, f.IsNull() ? QString() : f.Name());
+  if (hadChanges) WindowModified();
+  Self().TempTurnOffFloatingWindows();
+  ShowAlertAndWait(message.bigText, message.smallText);
+  PlaylistIsBeingOpened = false;
+  Self().ReinstateFloatingWindows();
+  if (PlaylistOpening::RedrawsButtons(*failure)) Self().SetupButtonViewButtons();
+  return std::nullopt;
+}
 
+void RunWindowPlaylist::ClearOpenPlaylist() {
   if (Playlist) Playlist->DeleteAllRows();
   HeldSongLines.clear();
   if (LightShowSequence) LightShowSequence->DeleteAllRows();
   if (MIDIEventSequence) MIDIEventSequence->DeleteAllRows();
   if (HotkeySequence) HotkeySequence->DeleteAllRows();
   if (PLLyricList) PLLyricList->DeleteAllRows();
+}
 
-  PlaylistFile::ButtonViewDefaults defaults;
-  defaults.size = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42"));
-  defaults.columns = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3"));
-  defaults.color = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0"));
-  auto makeReference = [](const QString& path) {
-    const platform::FolderItem item(path);
-    return path.isEmpty() ? QString() : MakeSavedFileReference(item);
-  };
-  const int version = contents->version;
-  // The songs new to the database are entered in a few commits rather than
-  // one disk sync each; the last commit is made when the rows are built.
-  std::optional<DatabaseModule::WriteBatch> batch(std::in_place);
-  // Only the record's positions the rows take are read (see below).
-  DatabaseModule::SongLookups lookups(
-      contents->songLines.size(),
-      {DatabaseModule::ColSongName, DatabaseModule::ColLength, DatabaseModule::ColDurationDisplay,
-       DatabaseModule::ColCount, DatabaseModule::ColLast, DatabaseModule::ColCategory, DatabaseModule::ColArtist,
-       DatabaseModule::ColType, DatabaseModule::ColSongRating});
-  // The last known song, whose whole record ends in the module's record
-  // values as reading each song's record would leave them.
-  platform::FolderItem lastKnown;
-  QString lastKnownType;
-  // Lengths the rows will need are worked out ahead once the first row needs
-  // one: the remaining lines whose length cells are empty and whose song the
-  // database read at the start does not give both lengths for.
-  std::unique_ptr<LengthPrefetch> lengths;
-  qsizetype linesSeen = 0;
-  // The file's numbers of the lines that could not be read.
-  std::vector<int> unreadableLines;
-  auto startLengths = [&] {
-    PlaylistFile::Contents rest{contents->version, contents->songLines.mid(linesSeen)};
-    QStringList paths;
-    PlaylistFile::BuildRows(rest, defaults, makeReference, [&](QStringList& row) {
-      using namespace PlaylistRow;
-      if (!row.at(SongLength).isEmpty() && !row.at(Length).isEmpty()) return false;
-      const platform::FolderItem song = ResolveSavedFileReference(row.at(SongFilename));
-      if (song.IsNull()) return false;
-      const DatabaseModule::SongRecord* known = lookups.ReadAtStart(song, GlobalMethods::GetFileType(song));
-      if (known && !known->Value(DatabaseModule::ColLength).isEmpty() &&
-          !known->Value(DatabaseModule::ColDurationDisplay).isEmpty())
-        return false;
-      paths.append(song.Path());
-      return false;
-    });
-    lengths = std::make_unique<LengthPrefetch>(paths);
-  };
-  auto keep = [&, version](QStringList& row) {
-    using namespace PlaylistRow;
-    ++linesSeen;
-    // A line may take long (opening songs, the validity check): the batch's
-    // transaction must not hold off other writers meanwhile.
-    batch->FlushIfDue();
-    const QString title = row.at(Song);
-    const QString& line = contents->songLines.at(linesSeen - 1);
-    // A line without a song file cannot become a playable row. Unless it is
-    // blank, it is kept for the file exactly as it was read, and named once.
-    if (!PlaylistFile::NamesSongFile(row)) {
-      if (!PlaylistFile::IsBlankLine(line)) {
-        HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, line});
-        unreadableLines.push_back(PlaylistFile::FileLineNumber(*contents, linesSeen - 1));
-      }
-      return false;
+bool RunWindowPlaylist::KeepOpenedRow(Opening& o, QStringList& row) {
+  ++o.linesSeen;
+  // A line may take long (opening songs, the validity check): the batch's
+  // transaction must not hold off other writers meanwhile.
+  o.batch->FlushIfDue();
+  const QString& line = o.contents.songLines.at(o.linesSeen - 1);
+  // A line without a song file cannot become a playable row. Unless it is
+  // blank, it is kept for the file exactly as it was read, and named once.
+  if (!PlaylistFile::NamesSongFile(row)) {
+    if (!PlaylistFile::IsBlankLine(line)) {
+      HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, line});
+      o.unreadableLines.push_back(PlaylistFile::FileLineNumber(o.contents, o.linesSeen - 1));
     }
-    const QStringList asRead = row;
-    const platform::FolderItem song = ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *batch);
-    if (song.IsNull()) {
-      // Its file is missing now, but may come back (a drive not mounted):
-      // the line is kept for the playlist's file.
-      HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, PlaylistFile::SongLine(asRead)});
-      return false;
-    }
-    const std::pair<int, const QString*> events[] = {
-        {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
-        {HotkeyEventsFilename, &FileKindTag::HKey}};
-    for (const auto& [column, tag] : events)
-      if (!row.at(column).isEmpty()) ResolveFileCell(Self(), row, column, *tag, title, *batch);
-    const QString type = GlobalMethods::GetFileType(song);
-    const bool midi = type == QStringLiteral("MIDI");
-    if (version < 3 && midi) {
-      PlaylistRow::SetMIDIColumnsFromFile(row, song);
-      row[MIDIChannelVolumes] = DefaultChannelVolumes();
-    }
-    // One lookup answers both whether the song is known and what its record
-    // holds. It is made with the resolved file, so a cell that names the song
-    // by its path still finds the song's own record.
-    DatabaseModule::SongRecord record;
-    const bool newSong = lookups.Find(song, type, &record) != DatabaseModule::Lookup::Found;
-    if (newSong) {
-      if (midi)
-        PlaylistRow::SetMIDIColumnsFromFile(row, song);
-      else
-        for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c].clear();
-      row[FileTypeString] = type;
-      row[Count] = QStringLiteral("0");
-      row[LastDate] = QStringLiteral("Never");
-      row[MIDIChannelVolumes] = DefaultChannelVolumes();
-      row[Rating] = QStringLiteral("0");
-    } else {
-      namespace db = DatabaseModule;
-      row[Song] = record.Value(db::ColSongName);
-      row[SongLength] = record.Value(db::ColLength);
-      row[Length] = record.Value(db::ColDurationDisplay);
-      row[Count] = record.Value(db::ColCount);
-      row[LastDate] = record.Value(db::ColLast);
-      row[Category] = record.Value(db::ColCategory);
-      row[Artist] = record.Value(db::ColArtist);
-      row[FileTypeString] = record.Value(db::ColType);
-      row[Rating] = record.Value(db::ColSongRating);
-      lastKnown = song;
-      lastKnownType = type;
-    }
-    // Durations the file and the database do not give come from the song itself.
-    if (row.at(SongLength).isEmpty() || row.at(Length).isEmpty()) {
-      if (!lengths) startLengths();
-      if (const std::optional<double> duration = lengths->Length(song.Path())) {
-        if (row.at(SongLength).isEmpty()) row[SongLength] = platform::Str(*duration);
-        row[Length] = GlobalMethods::AbridgedTimeCode(*duration);
-      }
-    }
-    if (!Playlist) return true;
-    Playlist->AddRow(row);
-    const int added = Playlist->LastIndex();
-    // Entered at once, so a second line of the same song finds it known.
-    if (newSong) DatabaseModule::SaveSongToDatabase(added);
-    if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
-    if (GlobalMethods::FileValidityCheck) {
-      const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
-      if (!movie) {
-        batch->Flush();
-        ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
-                         QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-        Playlist->RemoveRow(added);
-        // Kept for the file like a song whose file is missing: the file may
-        // be one still being copied, or need a decoder installed later.
-        HeldSongLines.push_back({Playlist->RowCount(), PlaylistFile::SongLine(asRead)});
-        return false;
-      }
-      Playlist->SetCell(added, SongLength, platform::Str(movie->Duration()));
-    }
-    return true;
-  };
-  const std::vector<QStringList> rows = PlaylistFile::BuildRows(*contents, defaults, makeReference, keep);
-  lengths.reset();
-  batch.reset();
-  if (!lastKnown.IsNull()) {
-    DatabaseModule::SongRecord record;
-    if (DatabaseModule::FindSongRecord(lastKnown, lastKnownType, &record) == DatabaseModule::Lookup::Found) {
-      DatabaseModule::LastError = false;
-      DatabaseModule::SetRecordValues(record);
-    }
+    return false;
   }
+  const QStringList asRead = row;
+  const platform::FolderItem song = ResolveOpenedRowFiles(o, row);
+  if (song.IsNull()) {
+    // Its file is missing now, but may come back (a drive not mounted):
+    // the line is kept for the playlist's file.
+    HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, PlaylistFile::SongLine(asRead)});
+    return false;
+  }
+  const bool newSong = FillOpenedSongCells(o, row, song);
+  FillOpenedLengths(o, row, song);
+  if (!Playlist) return true;
+  return AddOpenedRow(o, row, song, asRead, newSong);
+}
 
+platform::FolderItem RunWindowPlaylist::ResolveOpenedRowFiles(Opening& o, QStringList& row) {
+  using namespace PlaylistRow;
+  const QString title = row.at(Song);
+  const platform::FolderItem song = ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *o.batch);
+  if (song.IsNull()) return song;
+  const std::pair<int, const QString*> events[] = {
+      {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
+      {HotkeyEventsFilename, &FileKindTag::HKey}};
+  for (const auto& [column, tag] : events)
+    if (!row.at(column).isEmpty()) ResolveFileCell(Self(), row, column, *tag, title, *o.batch);
+  return song;
+}
+
+bool RunWindowPlaylist::FillOpenedSongCells(Opening& o, QStringList& row, const platform::FolderItem& song) {
+  const QString type = GlobalMethods::GetFileType(song);
+  const bool midi = type == QStringLiteral("MIDI");
+  if (PlaylistOpening::OlderFileLacksMIDIColumns(o.contents.version, type)) {
+    PlaylistRow::SetMIDIColumnsFromFile(row, song);
+    row[PlaylistRow::MIDIChannelVolumes] = PlaylistRow::DefaultChannelVolumes();
+  }
+  // One lookup answers both whether the song is known and what its record
+  // holds. It is made with the resolved file, so a cell that names the song
+  // by its path still finds the song's own record.
+  DatabaseModule::SongRecord record;
+  const bool newSong = o.lookups.Find(song, type, &record) != DatabaseModule::Lookup::Found;
+  if (newSong) {
+    if (midi) PlaylistRow::SetMIDIColumnsFromFile(row, song);
+    PlaylistOpening::SetNewSongCells(row, type);
+  } else {
+    PlaylistOpening::SetKnownSongCells(row, record);
+    o.lastKnown = song;
+    o.lastKnownType = type;
+  }
+  return newSong;
+}
+
+void RunWindowPlaylist::FillOpenedLengths(Opening& o, QStringList& row, const platform::FolderItem& song) {
+  using namespace PlaylistRow;
+  // Durations the file and the database do not give come from the song itself.
+  if (!PlaylistOpening::LacksLength(row)) return;
+  if (!o.lengths) StartLengthPrefetch(o);
+  if (const std::optional<double> duration = o.lengths->Length(song.Path())) {
+    if (row.at(SongLength).isEmpty()) row[SongLength] = platform::Str(*duration);
+    row[Length] = GlobalMethods::AbridgedTimeCode(*duration);
+  }
+}
+
+void RunWindowPlaylist::StartLengthPrefetch(Opening& o) {
+  PlaylistFile::Contents rest{o.contents.version, o.contents.songLines.mid(o.linesSeen)};
+  QStringList paths;
+  PlaylistFile::BuildRows(rest, o.defaults, ReferenceOfPath, [&](QStringList& row) {
+    using namespace PlaylistRow;
+    if (!PlaylistOpening::LacksLength(row)) return false;
+    const platform::FolderItem song = ResolveSavedFileReference(row.at(SongFilename));
+    if (song.IsNull()) return false;
+    const DatabaseModule::SongRecord* known = o.lookups.ReadAtStart(song, GlobalMethods::GetFileType(song));
+    if (known && !known->Value(DatabaseModule::ColLength).isEmpty() &&
+        !known->Value(DatabaseModule::ColDurationDisplay).isEmpty())
+      return false;
+    paths.append(song.Path());
+    return false;
+  });
+  o.lengths = std::make_unique<OpeningLengths::LengthPrefetch>(paths);
+}
+
+bool RunWindowPlaylist::AddOpenedRow(Opening& o, const QStringList& row, const platform::FolderItem& song,
+                                     const QStringList& asRead, bool newSong) {
+  using namespace PlaylistRow;
+  Playlist->AddRow(row);
+  const int added = Playlist->LastIndex();
+  // Entered at once, so a second line of the same song finds it known.
+  if (newSong) DatabaseModule::SaveSongToDatabase(added);
+  if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
+  if (!GlobalMethods::FileValidityCheck) return true;
+  const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
+  if (!movie) {
+    o.batch->Flush();
+    ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
+                     QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    Playlist->RemoveRow(added);
+    // Kept for the file like a song whose file is missing: the file may
+    // be one still being copied, or need a decoder installed later.
+    HeldSongLines.push_back({Playlist->RowCount(), PlaylistFile::SongLine(asRead)});
+    return false;
+  }
+  Playlist->SetCell(added, SongLength, platform::Str(movie->Duration()));
+  return true;
+}
+
+void RunWindowPlaylist::RestoreLastKnownRecord(const Opening& o) {
+  if (o.lastKnown.IsNull()) return;
+  DatabaseModule::SongRecord record;
+  if (DatabaseModule::FindSongRecord(o.lastKnown, o.lastKnownType, &record) == DatabaseModule::Lookup::Found) {
+    DatabaseModule::LastError = false;
+    DatabaseModule::SetRecordValues(record);
+  }
+}
+
+void RunWindowPlaylist::AdoptOpenedFile(const platform::FolderItem& f, const std::vector<int>& unreadableLines) {
   // A readable file is now the open playlist, also when it holds no song:
   // a later save must go to this file, not to the one opened before.
   PlaylistFilename = f;
@@ -417,7 +455,9 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   Self().SetupButtonViewButtons();
   const PlaylistFile::UnreadableLinesMessage unreadable = PlaylistFile::TellUnreadableLines(f.Name(), unreadableLines);
   if (!unreadable.IsEmpty()) ShowAlert(unreadable.bigText, unreadable.smallText);
-  if (!Playlist || rows.empty()) return;
+}
+
+void RunWindowPlaylist::SelectFirstOpenedSong() {
   // The selection always reports a change, so the first song gets loaded.
   if (!Self().ShowingButtonView) {
     Playlist->SetListIndex(-1);
