@@ -53,9 +53,9 @@ set(QUORVANE_WIDGET_LIBRARIES platform app midi hotkeys playlist lyrics midieven
 # names; a batch pays them once. The names a file keeps to itself (anonymous
 # namespaces, static helpers, macros) must not meet in one batch, and most
 # files keep a State, a state and a ModuleReset reset: cmake/unity_batches.py
-# reads those names and packs the files into batches that share none. Build
-# with QUORVANE_UNITY_BUILD=OFF now and then: a batch can hide an include that
-# a file lacks.
+# reads those names and packs the files into batches that share none. A batch
+# can hide an include that a file lacks: scripts/check-includes.py (run by CI)
+# compiles every file alone.
 # The fuzz programs build file by file: a fuzz run from a fixed seed follows
 # the coverage of the code as compiled, and batches would change which inputs
 # scripts/fuzz-check.sh tries.

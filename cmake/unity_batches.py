@@ -3,7 +3,9 @@
 
 A unity batch compiles several files as one, so the names each file keeps to
 itself (the contents of its anonymous namespaces, its static functions and
-variables, its macros) must not reach another file of its batch: most of our
+variables, its namespace-scope `const`/`constexpr` variables, which have
+internal linkage unless `extern` or `inline`, its macros) must not reach
+another file of its batch: most of our
 files keep a `State`, a `state` and a `ModuleReset reset` of their own, and a
 helper of one file could become a better match for a call in another. This
 reads those names from every file and packs the files first-fit, in the order
@@ -84,9 +86,72 @@ def declared_name(statement):
     return words[-1] if len(words) >= 2 else None
 
 
+def namespace_scope_statements(text):
+    """The declarations at namespace scope (the file's own, of every named or
+    anonymous namespace, of an extern "C" block), not those in a class or
+    function body."""
+    text = re.sub(r"^\s*#[^\n]*(?:\\\n[^\n]*)*", " ", text, flags=re.M)
+    flat, stack = [], []  # stack: True for a brace that opens a namespace scope
+    token = re.compile(r'\bnamespace(?:\s+[\w:]+)?\s*\{|\bextern\s*""\s*\{|\{|\}')
+    pos = 0
+    for m in token.finditer(text):
+        if all(stack):
+            flat.append(text[pos:m.start()])
+        kind = m.group(0)
+        if kind == "}":
+            opened = stack.pop() if stack else True
+            if all(stack):
+                flat.append(";" if opened else "};")
+        else:
+            scope = kind != "{"
+            if all(stack):
+                flat.append(";" if scope else "{")
+            stack.append(scope)
+        pos = m.end()
+    if all(stack):
+        flat.append(text[pos:])
+    return "".join(flat).split(";")
+
+
+def constant_name(statement):
+    """The variable a namespace-scope `const`/`constexpr` declaration defines
+    (internal linkage unless `extern` or `inline`), else None."""
+    statement = re.sub(r"^\s*\[\[[^\]]*\]\]\s*", "", statement.strip())
+    if re.match(r"(?:template|using|typedef|friend)\b", statement):
+        return None
+    depth, cut = 0, len(statement)
+    for i, ch in enumerate(statement):
+        if ch == "<":
+            depth += 1
+        elif ch == ">":
+            depth -= 1
+        elif depth <= 0 and ch in "=({[":
+            cut = i
+            break
+    head = statement[:cut].rstrip()
+    m = re.search(r"\b(\w+)$", head)
+    if not m:
+        return None
+    specifiers = set(WORD.findall(head[:m.start()]))
+    if not {"const", "constexpr"} & specifiers or {"extern", "inline"} & specifiers:
+        return None
+    if head[:m.start()].rstrip().endswith("::"):
+        return None  # a member defined outside its class
+    if statement[cut:cut + 1] == "(":
+        # A function (`const Foo& name(...)`), unless it is a constant
+        # initialised in parentheses from a literal.
+        if not re.match(r'(?:""|\d|-\d|\' \'|\{|true\b|false\b)', statement[cut + 1:].lstrip()):
+            return None
+    return m.group(1)
+
+
 def local_names(text):
     """The names a file keeps to itself."""
     names = set()
+    for statement in namespace_scope_statements(text):
+        name = constant_name(statement)
+        if name:
+            names.add(name)
     for start, end in anonymous_regions(text):
         for statement in top_level_statements(text[start:end]):
             name = declared_name(statement)

@@ -55,6 +55,7 @@
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
+#include "app/GlobalState.h"
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;

@@ -4,12 +4,14 @@
 // naming the saved ones that could not be updated.
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 #include "app/Main.h"
 #include "lighting/LightSceneUpdate.h"
 #include "lighting/LightShowFile.h"
 #include "lighting/SceneFile.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
+#include "platform/ListBox.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // its menu and deleting a scene.
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 #include "lighting/LightShowFile.h"
 #include "lighting/SceneFile.h"

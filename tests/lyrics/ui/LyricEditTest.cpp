@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QScrollBar>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"

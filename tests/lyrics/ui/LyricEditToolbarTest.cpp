@@ -14,6 +14,7 @@
 #include "lyrics/LyricStyleToolbarRules.h"
 #include "tests/lyrics/ui/LyricEditFixture.h"
 #include "timeline/ui/DragCanvas.h"
+#include "platform/Timer.h"
 
 namespace {
 
