@@ -48,7 +48,7 @@
 #include "platform/ui/Dialogs.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "ui/mainwindow/RunWindow.h"
 

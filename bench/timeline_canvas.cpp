@@ -39,7 +39,7 @@
 #include "playlist/SavedFileReference.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -18,7 +18,7 @@
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"
 #include "lighting/ui/LightShowEditor.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"

@@ -1067,6 +1067,9 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
     list->Change();
   if (edit.modified) MarkModified();
   RefreshEditItems();
+  // A listener may edit the rows again; it then raises its own notification.
+  const std::vector<RowsEditedListener> listeners = rowsEdited_;
+  for (const RowsEditedListener& listener : listeners) listener(edit);
 }
 
 void TimelineEditorWindow::UpdateMarkersSelectedStatus() {

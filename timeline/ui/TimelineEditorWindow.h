@@ -141,6 +141,11 @@ class TimelineEditorWindow : public platform::Window,
   // asks for it), the markers, and the modified mark. `force` rewrites the
   // list and the markers even when the edit changed no row.
   void ShowEdit(const timeline::Edit& edit, bool force = false);
+  // Every edit of the rows, once the list and the markers show it: the one
+  // notification the frame's parts and the editor listen to (in the order
+  // they started listening) to learn that rows changed.
+  using RowsEditedListener = std::function<void(const timeline::Edit&)>;
+  void ListenToRowsEdited(RowsEditedListener listener) { rowsEdited_.push_back(std::move(listener)); }
   // The marker track made marker `markerId` at `time`: the event being placed
   // goes into the rows there (replacing the rows within the tolerance when
   // asked); when there is no event to place the marker goes again.
@@ -432,6 +437,7 @@ class TimelineEditorWindow : public platform::Window,
   QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here
   std::optional<quint64> editedRow_;  // the row key of the cell being edited
   QString editedText_;                // the text typed into it
+  std::vector<RowsEditedListener> rowsEdited_;
   bool opened_ = false;
   bool closed_ = false;
 };

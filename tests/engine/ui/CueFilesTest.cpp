@@ -29,7 +29,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;

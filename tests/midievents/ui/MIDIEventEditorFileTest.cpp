@@ -31,7 +31,7 @@ void ProgramsFromOne(bool fromOne) {
 
 namespace {
 
-class MIDIEventLibraryTest : public ::testing::Test {
+class MIDIEventEditorLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
@@ -76,7 +76,7 @@ class MIDIEventLibraryTest : public ::testing::Test {
 
 // Opened into the panel and saved, an event file comes back byte for byte,
 // whichever way program numbers are shown.
-TEST_F(MIDIEventLibraryTest, AnEventComesBackByteForByte) {
+TEST_F(MIDIEventEditorLibraryTest, AnEventComesBackByteForByte) {
   for (const bool fromOne : {true, false}) {
     SCOPED_TRACE(fromOne);
     ProgramsFromOne(fromOne);
@@ -86,7 +86,7 @@ TEST_F(MIDIEventLibraryTest, AnEventComesBackByteForByte) {
   EXPECT_TRUE(responder->shown.empty());
 }
 
-TEST_F(MIDIEventLibraryTest, OpeningShowsTheEventInThePanel) {
+TEST_F(MIDIEventEditorLibraryTest, OpeningShowsTheEventInThePanel) {
   MIDIEventPanel panel;
   panel.SelectedMarkerColor = 9;
   ASSERT_TRUE(MIDIEventEditorFile::OpenMIDIEvent(library, "Verse Patch", panel));
@@ -108,7 +108,7 @@ TEST_F(MIDIEventLibraryTest, OpeningShowsTheEventInThePanel) {
   EXPECT_TRUE(OpenAndSaveAs("Mac Roman", "Mac Roman Saved.mev").startsWith("3\rSynth\xc3\xa9\r0\r60\r100\r"));
 }
 
-TEST_F(MIDIEventLibraryTest, AFailedOpenIsReportedAndChangesNothing) {
+TEST_F(MIDIEventEditorLibraryTest, AFailedOpenIsReportedAndChangesNothing) {
   MIDIEventPanel panel;
   panel.SubEvents[2] = Shown("Note On", "Synth A", "3", "60", "90", 1, 1, 1, 1, 1);
   panel.SelectedMarkerColor = 11;
@@ -125,7 +125,7 @@ TEST_F(MIDIEventLibraryTest, AFailedOpenIsReportedAndChangesNothing) {
                          why, "Could not open the MIDI event file Verse Patch.mev.", why}));
 }
 
-TEST_F(MIDIEventLibraryTest, AnUntouchedPanelIsSavedWithTheExtensionAndNoUpdate) {
+TEST_F(MIDIEventEditorLibraryTest, AnUntouchedPanelIsSavedWithTheExtensionAndNoUpdate) {
   const struct {
     const char* chosen;
     const char* written;
@@ -148,7 +148,7 @@ TEST_F(MIDIEventLibraryTest, AnUntouchedPanelIsSavedWithTheExtensionAndNoUpdate)
 
 // Saving over an event refills the library, then offers the open sequence
 // and then the saved sequences the new event, after the file is complete.
-TEST_F(MIDIEventLibraryTest, ReSavingAnEventRunsBothUpdatesInOrder) {
+TEST_F(MIDIEventEditorLibraryTest, ReSavingAnEventRunsBothUpdatesInOrder) {
   MIDIEventPanel panel;
   panel.SubEvents[0] = Shown("Note On", "Synth A", "1", "61", "90", 1, 1, 1, 1, 1);
   panel.SelectedMarkerColor = 5;
@@ -163,7 +163,7 @@ TEST_F(MIDIEventLibraryTest, ReSavingAnEventRunsBothUpdatesInOrder) {
 
 // A name chosen without the extension is a new event even when the file of
 // the longer name exists; the user is asked before that file is replaced.
-TEST_F(MIDIEventLibraryTest, TheLongerNameIsAskedAboutAndCountsAsNew) {
+TEST_F(MIDIEventEditorLibraryTest, TheLongerNameIsAskedAboutAndCountsAsNew) {
   const QByteArray old = testsupport::ReadFile(InEvents("Verse Patch.mev"));
   responder->files.push_back(InEvents("Verse Patch"));
   responder->answers = {"Cancel"};
@@ -192,7 +192,7 @@ TEST_F(MIDIEventLibraryTest, TheLongerNameIsAskedAboutAndCountsAsNew) {
 
 // The name is a line of the library and a TAB-separated field of every
 // sequence row: a TAB, CR or LF in it is refused before anything is written.
-TEST_F(MIDIEventLibraryTest, NamesWithTabsOrLineEndsAreRefused) {
+TEST_F(MIDIEventEditorLibraryTest, NamesWithTabsOrLineEndsAreRefused) {
   const QStringList before = EventFiles();
   for (const char* name : {"Two\tParts", "Two\rLines.mev", "Two\nLines", "\r\n.mev"}) {
     SCOPED_TRACE(name);
@@ -211,7 +211,7 @@ TEST_F(MIDIEventLibraryTest, NamesWithTabsOrLineEndsAreRefused) {
 // row made from it: one the MIDI system named with a TAB, a line end or
 // another control character is refused before the dialog; any other name,
 // commas and other scripts among them, is saved as it is.
-TEST_F(MIDIEventLibraryTest, DestinationsThatCannotBeALineAreRefused) {
+TEST_F(MIDIEventEditorLibraryTest, DestinationsThatCannotBeALineAreRefused) {
   const QStringList before = EventFiles();
   for (const char* destination : {"Synth\tA", "Synth\rA", "Synth\nA", "Synth\x01"}) {
     SCOPED_TRACE(destination);
@@ -240,7 +240,7 @@ TEST_F(MIDIEventLibraryTest, DestinationsThatCannotBeALineAreRefused) {
   EXPECT_EQ(opened, panel);
 }
 
-TEST_F(MIDIEventLibraryTest, ACancelledDialogSavesNothing) {
+TEST_F(MIDIEventEditorLibraryTest, ACancelledDialogSavesNothing) {
   const QStringList before = EventFiles();
   responder->files.push_back(std::nullopt);
   EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}));
@@ -249,7 +249,7 @@ TEST_F(MIDIEventLibraryTest, ACancelledDialogSavesNothing) {
   EXPECT_TRUE(responder->shown.empty());
 }
 
-TEST_F(MIDIEventLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
+TEST_F(MIDIEventEditorLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
   const QByteArray old = testsupport::ReadFile(InEvents("Verse Patch.mev"));
   MIDIEventPanel panel;
   panel.SubEvents[0].Destination = QString(300, QLatin1Char('d'));
@@ -269,7 +269,7 @@ TEST_F(MIDIEventLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
   EXPECT_EQ(texts[2], "Could not write the file Intro.mev to disk.");
 }
 
-TEST_F(MIDIEventLibraryTest, TheEventArrayIsASequenceRowOfThePanel) {
+TEST_F(MIDIEventEditorLibraryTest, TheEventArrayIsASequenceRowOfThePanel) {
   ProgramsFromOne(true);
   MIDIEventPanel panel;
   panel.SubEvents[0] = Shown("Program Chg", "Synth A", "2", "1", "0", 1, 1, 1, 0, 1);

@@ -33,7 +33,7 @@
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 
 using platform::FolderItem;
 using namespace trackchunks;

@@ -39,7 +39,7 @@
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/WaveformCanvas.h"
 

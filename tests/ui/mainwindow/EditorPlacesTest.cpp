@@ -29,7 +29,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -24,10 +24,10 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/support/midi/SmfWriter.h"
-#include "tests/support/timeline/MIDIEditorFixture.h"
+#include "tests/support/midievents/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 
 namespace {
 

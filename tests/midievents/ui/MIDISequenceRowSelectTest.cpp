@@ -15,12 +15,12 @@
 #include "tests/midievents/PanelSubEventPrinting.h"
 #include "platform/ListBox.h"
 #include "tests/support/midi/DeliveredMessages.h"
-#include "tests/support/timeline/MIDIEditorFixture.h"
+#include "tests/support/midievents/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/ToolbarStripButtons.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 
 namespace {
 

@@ -58,7 +58,7 @@
 #include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/TimelineRows.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class MIDIEditorFixture : public OpenedMainWindow {

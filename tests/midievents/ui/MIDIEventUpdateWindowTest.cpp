@@ -13,9 +13,9 @@
 #include "midievents/MIDISequenceRow.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/timeline/MIDIEditorFixture.h"
+#include "tests/support/midievents/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 
 using platform::FolderItem;
 

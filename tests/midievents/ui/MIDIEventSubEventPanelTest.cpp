@@ -17,8 +17,8 @@
 #include "platform/ContextualMenu.h"
 #include "tests/midievents/PanelSubEventPrinting.h"
 #include "tests/support/midi/DeliveredMessages.h"
-#include "tests/support/timeline/MIDIEditorFixture.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "tests/support/midievents/MIDIEditorFixture.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "ui/controls/ToolbarStripButtons.h"
 
 namespace {

@@ -26,9 +26,9 @@
 #include "platform/MenuModel.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/timeline/MIDIEditorFixture.h"
+#include "tests/support/midievents/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 
 using platform::FolderItem;
 

@@ -1,4 +1,4 @@
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 
 #include <QAction>
 #include <QCursor>

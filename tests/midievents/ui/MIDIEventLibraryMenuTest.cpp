@@ -21,9 +21,9 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/timeline/MIDIEditorFixture.h"
+#include "tests/support/midievents/MIDIEditorFixture.h"
 #include "timeline/ui/DragCanvas.h"
-#include "timeline/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "ui/controls/ToolbarStripButtons.h"
 
 using platform::FolderItem;
