@@ -113,6 +113,17 @@ inline void Paint(std::initializer_list<QWidget*> widgets) {
   QCoreApplication::sendPostedEvents();
 }
 
+// QuietResponder, counting what it answered: a frame that shows an alert
+// measures the alert, not the edit.
+class CountingResponder : public QuietResponder {
+ public:
+  QString Answer(const platform::Dialogs::Shown& shown) override {
+    ++answered;
+    return QuietResponder::Answer(shown);
+  }
+  int answered = 0;
+};
+
 class Stage {
  public:
   // Call once the application exists.
@@ -121,7 +132,7 @@ class Stage {
     qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/.config")).toUtf8());
     QDir(home_.path()).mkpath(QStringLiteral("Documents"));
     QDir(home_.path()).mkpath(QStringLiteral(".config"));
-    platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
+    platform::Dialogs::SetResponder(responder_);
     app_ = std::make_unique<Main>();
     window_ = std::make_unique<RunWindow>();
     GlobalMethods::PlayListEditor = window_.get();
@@ -135,6 +146,8 @@ class Stage {
 
   QString Path(const QString& name) const { return QDir(home_.path()).filePath(name); }
   RunWindow& Window() { return *window_; }
+  // The alerts and questions answered so far.
+  int Answered() const { return responder_->answered; }
 
   // An empty folder of the home named by the preference `preference`.
   platform::FolderItem Folder(const QString& preference, const QString& name) {
@@ -185,6 +198,7 @@ class Stage {
 
  private:
   QTemporaryDir home_;
+  std::shared_ptr<CountingResponder> responder_ = std::make_shared<CountingResponder>();
   std::unique_ptr<Main> app_;
   std::unique_ptr<RunWindow> window_;
 };

@@ -377,14 +377,23 @@ int main(int argc, char** argv) {
                   view.canvas.WavePicture().width(), view.canvas.WavePicture().height());
       for (int markers : sizes)
         if (!MeasureMIDIEditor(*midi, view, markers)) result = 1;
+      if (stage.Answered() > 0) {
+        std::printf("the MIDI events editor showed %d alerts or questions while measured\n", stage.Answered());
+        result = 1;
+      }
       delete midi;
     } else {
       result = 1;
     }
     if (auto* lyrics = stage.Open<LyricEdit>("LyricsEditLyrics")) {
       SongView view(*lyrics);
+      const int before = stage.Answered();
       for (int markers : sizes)
         if (!MeasureLyricEditor(*lyrics, view, markers)) result = 1;
+      if (stage.Answered() > before) {
+        std::printf("the lyrics editor showed %d alerts or questions while measured\n", stage.Answered() - before);
+        result = 1;
+      }
       delete lyrics;
     } else {
       result = 1;
