@@ -113,7 +113,10 @@ std::vector<double> Frames(int count, const std::function<void(int)>& frame,
   ms.reserve(static_cast<size_t>(count));
   QElapsedTimer t;
   for (int i = 0; i < count; ++i) {
-    if (prepare) prepare(i);
+    if (prepare) {
+      prepare(i);
+      QApplication::processEvents();
+    }
     t.start();
     frame(i);
     ms.push_back(t.nsecsElapsed() / 1e6);
