@@ -8,7 +8,6 @@
 // editor's current marker colour.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,32 +25,21 @@ QString SavedSequencesQuestion();
 
 // Asks the user a question (one of the two above); true for "Update". The
 // window layer supplies it (hotkeys/ui/HotkeyEventUpdateWindows).
-using AskUpdate = std::function<bool(const QString& question)>;
+using AskUpdate = timeline::AskUpdate;
 
-// The open sequence (the editor's time-code list, columns 0-7). When a row
-// is named after the event file, asks TimeCodeListQuestion through `ask`;
-// after "Update" every such row takes the application, key text, return flag
-// and window title of the file and `selectedMarkerColor`. Gives the indices
-// of the refreshed rows (empty when the file could not be read, or holds a
-// value a sequence file cannot keep as it is: the rows stay as they were),
-// so that the editor recolours their markers, redraws and marks itself
-// modified; nothing when no row uses the event or the
-// answer was "Cancel".
-std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
-                                                          const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor, const AskUpdate& ask);
-
-// The same for the editor's rows (the hotkey schema): the refreshed rows
-// take the file's values in their cells and `selectedMarkerColor` on their
-// markers. Gives the edit to show; nothing when no row was refreshed.
+// The open sequence (the editor's rows, of the hotkey schema), through
+// timeline::UpdateRowsNamingFile: when a row is named after the event file,
+// asks TimeCodeListQuestion through `ask`; after "Update" every such row
+// takes the application, key text, return flag and window title of the file
+// and `selectedMarkerColor`, on its marker too. When the file could not be
+// read, or holds a value a sequence file cannot keep as it is, the rows stay
+// as they were (colour included) and the sequence still counts as changed.
+// Gives the edit to show; nothing when no row uses the event or the answer
+// was "Cancel".
 std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor, const AskUpdate& ask);
 
-// The nine fields a refreshed line gets: 0 the event name (`fileName` less
-// its last four characters), 1 and 2 empty (each line's own time code and
-// seconds go there), 3 application, 4 key text, 5 "Yes"/"No", 6 window
-// title, 7 colour, 8 empty (each line's own ninth field).
 QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinition& definition);
 
 // What became of one saved sequence file, and of the walk over all of them

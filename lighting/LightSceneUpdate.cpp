@@ -3,16 +3,12 @@
 #include <utility>
 
 #include "app/FileTypes.h"
-#include "app/util/MediaFacts.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/LightFileProbes.h"
 #include "platform/NumberText.h"
+#include "timeline/ResavedFileRows.h"
 
 namespace {
-
-bool NamesScene(const QString& cell, const QString& sceneName) {
-  return !sceneName.isEmpty() && cell.compare(sceneName, Qt::CaseInsensitive) == 0;
-}
 
 // Lines of files before version 3 hold 16 channels with the seconds in field
 // 18: a 69-field line would be read with a wrong time, so they stay as they are.
@@ -50,31 +46,20 @@ QString SavedShowsQuestion() {
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& sceneFile,
                                                         const SceneFile::Scene& scene, const AskUpdate& ask) {
-  const QString name = GlobalMethods::ExtensionStripped(sceneFile);
-  const int n = rows.RowCount();
-  bool used = false;
-  for (int r = 0; r < n && !used; ++r) used = NamesScene(rows.Cell(r, LightEventRow::NameField), name);
-  if (!used || !ask || !ask(TimeCodeListQuestion())) return std::nullopt;
-
-  // Cells and colours change in place: no row moves, the selection stays.
-  for (int r = 0; r < n; ++r) {
-    if (!NamesScene(rows.Cell(r, LightEventRow::NameField), name)) continue;
+  timeline::ResavedFileMapping mapping;
+  mapping.nameColumn = LightEventRow::NameField;
+  // The scene is the editor's sliders as just saved: it always reads.
+  mapping.readCells = [&scene]() -> std::optional<timeline::ResavedCells> {
+    timeline::ResavedCells cells;
     for (int c = 0; c < LightEventRow::Channels; ++c) {
       const size_t s = static_cast<size_t>(c);
-      rows.SetCell(r, LightEventRow::FirstValueField + c, scene.Values[s]);
-      rows.SetCell(r, LightEventRow::FirstSpeedField + c, platform::Str(scene.FadeTimes[s]));
+      cells.emplace_back(LightEventRow::FirstValueField + c, scene.Values[s]);
+      cells.emplace_back(LightEventRow::FirstSpeedField + c, platform::Str(scene.FadeTimes[s]));
     }
-    // The colour cell is the marker's colour: set only through a marker that
-    // the event's id names and that is the event's own.
-    bool isNumber = false;
-    const int markerId = rows.Cell(r, LightEventRow::MarkerIdField).toInt(&isNumber);
-    if (isNumber && rows.RowOfMarker(markerId) == r) rows.SetMarkerColour(markerId, scene.Color);
-  }
-  timeline::Edit edit;
-  edit.modified = true;
-  edit.rowsChanged = true;
-  edit.listIndex = rows.ListIndex();
-  return edit;
+    return cells;
+  };
+  mapping.colour = scene.Color;
+  return timeline::UpdateRowsNamingFile(rows, sceneFile, mapping, TimeCodeListQuestion(), ask);
 }
 
 timeline::SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const AskUpdate& ask) {

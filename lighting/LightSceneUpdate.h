@@ -26,13 +26,13 @@ QString SavedShowsQuestion();
 // window layer supplies it.
 using AskUpdate = timeline::AskUpdate;
 
-// The open light show (the editor's rows, of the light-show schema). When an
-// event is named after the scene file (its name without the extension), asks
-// TimeCodeListQuestion through `ask`; after "Update" every such event takes
-// the scene's channel values (fields 2-33), fade times (35-66) and colour,
-// its marker's too. An event whose marker-id cell names no marker of its own
-// keeps its colour (no marker is touched for it). Gives the edit to show;
-// nothing when no event uses the scene or the answer was "Cancel".
+// The open light show (the editor's rows, of the light-show schema), through
+// timeline::UpdateRowsNamingFile: when an event is named after the scene
+// file (its name without the extension), asks TimeCodeListQuestion through
+// `ask`; after "Update" every such event takes the scene's channel values
+// (fields 2-33), fade times (35-66) and colour, its marker's too. Gives the
+// edit to show; nothing when no event uses the scene or the answer was
+// "Cancel".
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& sceneFile,
                                                         const SceneFile::Scene& scene, const AskUpdate& ask);

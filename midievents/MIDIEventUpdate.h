@@ -23,14 +23,14 @@ QString SavedSequencesQuestion();
 // window layer supplies it.
 using AskUpdate = timeline::AskUpdate;
 
-// The open sequence (the editor's rows, in MIDISequenceRow form). When a row
-// is named after the event file, asks TimeCodeListQuestion through `ask`;
-// after "Update" every such row takes the file's lines 1-30 as its sub-events
-// (left as they were when the file cannot be read, or holds a line a
-// sequence file cannot keep as it is) and `selectedMarkerColor`
-// as its colour, its marker too. A row whose marker-id cell names no marker
-// of its own keeps its colour (no marker is touched for it). Gives the edit
-// to show; nothing when no row uses the event or the answer was "Cancel".
+// The open sequence (the editor's rows, in MIDISequenceRow form), through
+// timeline::UpdateRowsNamingFile: when a row is named after the event file,
+// asks TimeCodeListQuestion through `ask`; after "Update" every such row
+// takes the file's lines 1-30 as its sub-events (left as they were when the
+// file cannot be read, or holds a line a sequence file cannot keep as it is)
+// and `selectedMarkerColor` as its colour, its marker too, in either case.
+// Gives the edit to show; nothing when no row uses the event or the answer
+// was "Cancel".
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor, const AskUpdate& ask);

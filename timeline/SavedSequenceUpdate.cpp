@@ -13,13 +13,6 @@
 
 namespace {
 
-// Lines are found by the event's name; an event named by the extension
-// alone uses nothing (nor may the empty last piece after a final line end
-// count as a use).
-bool NamesEvent(const QString& field, const QString& eventName) {
-  return !eventName.isEmpty() && field.compare(eventName, Qt::CaseInsensitive) == 0;
-}
-
 // The text split at CR, LF or CRLF, keeping the empty piece after a final
 // line end, so that joining the pieces with CR ends with CR exactly when the
 // text ended with a line end.
@@ -32,6 +25,10 @@ QStringList SplitAtLineEnds(const QString& text) {
 }  // namespace
 
 namespace timeline {
+
+bool NamesEvent(const QString& field, const QString& eventName) {
+  return !eventName.isEmpty() && field.compare(eventName, Qt::CaseInsensitive) == 0;
+}
 
 SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const SequenceFileFormat& format,
                                                     const QString& question, const AskUpdate& ask) {

@@ -51,6 +51,12 @@ struct SavedSequencesResult {
 
 using AskUpdate = std::function<bool(const QString& question)>;
 
+// Whether a row's or a line's name field names the event `eventName` (the
+// event file's name without its extension), letter case ignored. An event
+// named by the extension alone names nothing (nor may the empty last piece
+// after a final line end count as a use).
+bool NamesEvent(const QString& field, const QString& eventName);
+
 // Asks `question` through `ask` (every time, whether any file uses the event
 // or not); after "Update" rewrites every file of the format's type directly in
 // the format's folder that uses the event (subfolders are not entered). No such

@@ -14,12 +14,6 @@ bool Ask(const QString& question) {
   return window.DoDialog();
 }
 
-std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
-                                                          const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor) {
-  return HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, eventFile, selectedMarkerColor, &Ask);
-}
-
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor) {

@@ -5,7 +5,6 @@
 // HotkeyEventUpdate's.
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 #include "hotkeys/HotkeyEventUpdate.h"
 
@@ -14,10 +13,6 @@ namespace HotkeyEventUpdateWindows {
 // Asks `question` in the event question window; true for "Update".
 bool Ask(const QString& question);
 
-// HotkeyEventUpdate::UpdateEventInTimeCodeList, asked in that window.
-std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
-                                                          const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor);
 // HotkeyEventUpdate::UpdateEventInTimelineRows, asked in that window.
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
