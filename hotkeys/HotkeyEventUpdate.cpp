@@ -1,43 +1,35 @@
 #include "hotkeys/HotkeyEventUpdate.h"
 
 #include <algorithm>
-#include <memory>
-#include <utility>
 
 #include "app/FileTypes.h"
-#include "app/PrefsStore.h"
-#include "app/util/MediaFacts.h"
-#include "platform/FileErrors.h"
 #include "platform/NumberText.h"
-#include "platform/TextStreams.h"
 #include "timeline/ResavedFileRows.h"
 
 namespace {
 
 constexpr int EventArraySize = 9;
 
-// A hotkey sequence line keeps its time code, seconds and ninth field.
-timeline::SequenceFileFormat SequenceFormat() {
-  return {QStringLiteral("HotkeySequencesFolder"), FileTypes::pHotkeySequence.Name, EventArraySize, {{1, 1}, {2, 2}, {8, 8}}};
-}
-
 }  // namespace
 
 namespace HotkeyEventUpdate {
 
-QString TimeCodeListQuestion() {
-  return QStringLiteral(
-      "This hotkey event is being used in being used in the current events sequence.  Would you like to update all "
-      "occurences of this hotkey in the current sequence?");
-}
-
-QString SavedSequencesQuestion() {
-  return QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?");
+const timeline::ResavedEventKind& Kind() {
+  // A hotkey sequence line keeps its time code, seconds and ninth field.
+  static const timeline::ResavedEventKind kind{
+      QStringLiteral("This hotkey event is being used in being used in the current events sequence.  Would you like "
+                     "to update all occurences of this hotkey in the current sequence?"),
+      QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?"),
+      {QStringLiteral("HotkeySequencesFolder"),
+       FileTypes::pHotkeySequence.Name,
+       EventArraySize,
+       {{1, 1}, {2, 2}, {8, 8}}}};
+  return kind;
 }
 
 std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
-                                                        qint32 selectedMarkerColor, const AskUpdate& ask) {
+                                                        qint32 selectedMarkerColor, const timeline::AskUpdate& ask) {
   timeline::ResavedFileMapping mapping;
   mapping.nameColumn = HotkeySequenceRow::NameField;
   mapping.readCells = [&eventFile, selectedMarkerColor]() -> std::optional<timeline::ResavedCells> {
@@ -59,7 +51,7 @@ std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& 
   // The rows take the editor's current colour, and only with the values.
   mapping.colour = selectedMarkerColor;
   mapping.colourRule = timeline::ResavedColour::WithCells;
-  return timeline::UpdateRowsNamingFile(rows, eventFile, mapping, TimeCodeListQuestion(), ask);
+  return timeline::UpdateRowsNamingFile(rows, eventFile, mapping, Kind().OpenRowsQuestion, ask);
 }
 
 QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinition& definition) {
@@ -71,14 +63,6 @@ QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinitio
   e[6] = definition.WindowTitle;
   e[7] = platform::Str(definition.SelectedMarkerColor);
   return e;
-}
-
-SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const AskUpdate& ask) {
-  return timeline::UpdateEventInAllSavedSequences(std::move(eventArray), SequenceFormat(), SavedSequencesQuestion(), ask);
-}
-
-SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray) {
-  return timeline::UpdateEventInSavedSequence(file, eventArray, SequenceFormat());
 }
 
 }  // namespace HotkeyEventUpdate

@@ -1,7 +1,5 @@
 #include "lighting/LightSceneUpdate.h"
 
-#include <utility>
-
 #include "app/FileTypes.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/LightFileProbes.h"
@@ -14,38 +12,37 @@ namespace {
 // 18: a 69-field line would be read with a wrong time, so they stay as they are.
 constexpr int kFirstRewrittenVersion = 3;
 
-timeline::SequenceFileFormat LightShowFormat() {
-  timeline::SequenceFileFormat format{QStringLiteral("LightshowFolder"),
-                                      FileTypes::pLightshow.Name,
-                                      LightEventRow::FileFieldCount,
-                                      {{LightEventRow::TimeCodeField, LightEventRow::TimeCodeField},
-                                       {LightEventRow::SecondsField, LightEventRow::SecondsField},
-                                       {LightEventRow::MarkerIdField, LightEventRow::MarkerIdField}}};
-  // The files rewritten all start with their "Version=" line.
-  format.HeaderLines = 1;
-  format.RewritesFile = [](const platform::FolderItem& file) {
-    return GlobalMethods::GetVersionOfLightshowFile(file) >= kFirstRewrittenVersion;
-  };
-  return format;
-}
-
 }  // namespace
 
 namespace LightSceneUpdate {
 
-QString TimeCodeListQuestion() {
-  return QStringLiteral(
-      "This scene is being used in being used in the current light show sequence.  Would you like to update all "
-      "occurences of this scene in the current light show?");
-}
-
-QString SavedShowsQuestion() {
-  return QStringLiteral("Would you like to update all occurences of this scene in all of the saved light shows?");
+const timeline::ResavedEventKind& Kind() {
+  static const timeline::ResavedEventKind kind = [] {
+    timeline::ResavedEventKind k;
+    k.OpenRowsQuestion = QStringLiteral(
+        "This scene is being used in being used in the current light show sequence.  Would you like to update all "
+        "occurences of this scene in the current light show?");
+    k.SavedSequencesQuestion =
+        QStringLiteral("Would you like to update all occurences of this scene in all of the saved light shows?");
+    k.Format = {QStringLiteral("LightshowFolder"),
+                FileTypes::pLightshow.Name,
+                LightEventRow::FileFieldCount,
+                {{LightEventRow::TimeCodeField, LightEventRow::TimeCodeField},
+                 {LightEventRow::SecondsField, LightEventRow::SecondsField},
+                 {LightEventRow::MarkerIdField, LightEventRow::MarkerIdField}}};
+    // The files rewritten all start with their "Version=" line.
+    k.Format.HeaderLines = 1;
+    k.Format.RewritesFile = [](const platform::FolderItem& file) {
+      return GlobalMethods::GetVersionOfLightshowFile(file) >= kFirstRewrittenVersion;
+    };
+    return k;
+  }();
+  return kind;
 }
 
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& sceneFile,
-                                                        const SceneFile::Scene& scene, const AskUpdate& ask) {
+                                                        const SceneFile::Scene& scene, const timeline::AskUpdate& ask) {
   timeline::ResavedFileMapping mapping;
   mapping.nameColumn = LightEventRow::NameField;
   // The scene is the editor's sliders as just saved: it always reads.
@@ -59,15 +56,7 @@ std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& 
     return cells;
   };
   mapping.colour = scene.Color;
-  return timeline::UpdateRowsNamingFile(rows, sceneFile, mapping, TimeCodeListQuestion(), ask);
-}
-
-timeline::SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const AskUpdate& ask) {
-  return timeline::UpdateEventInAllSavedSequences(std::move(eventArray), LightShowFormat(), SavedShowsQuestion(), ask);
-}
-
-timeline::SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray) {
-  return timeline::UpdateEventInSavedSequence(file, eventArray, LightShowFormat());
+  return timeline::UpdateRowsNamingFile(rows, sceneFile, mapping, Kind().OpenRowsQuestion, ask);
 }
 
 }  // namespace LightSceneUpdate

@@ -1,41 +1,30 @@
 #include "midievents/MIDIEventUpdate.h"
 
-#include <utility>
-
 #include "app/FileTypes.h"
 #include "app/util/MediaFacts.h"
 #include "midievents/MIDIEventFile.h"
 #include "midievents/MIDISequenceRow.h"
 #include "timeline/ResavedFileRows.h"
 
-namespace {
-
-timeline::SequenceFileFormat SequenceFormat() {
-  return {QStringLiteral("MIDISequencesFolder"),
-          FileTypes::pMIDISequence.Name,
-          MIDISequenceRow::FieldCount,
-          {{MIDISequenceRow::TimeCodeField, MIDISequenceRow::TimeCodeField},
-           {MIDISequenceRow::SecondsField, MIDISequenceRow::SecondsField},
-           {MIDISequenceRow::MarkerIdField, MIDISequenceRow::MarkerIdField}}};
-}
-
-}  // namespace
-
 namespace MIDIEventUpdate {
 
-QString TimeCodeListQuestion() {
-  return QStringLiteral(
-      "This MIDI event is being used in being used in the current events sequence.  Would you like to update all "
-      "occurences of this MIDI event in the current sequence?");
-}
-
-QString SavedSequencesQuestion() {
-  return QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?");
+const timeline::ResavedEventKind& Kind() {
+  static const timeline::ResavedEventKind kind{
+      QStringLiteral("This MIDI event is being used in being used in the current events sequence.  Would you like to "
+                     "update all occurences of this MIDI event in the current sequence?"),
+      QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?"),
+      {QStringLiteral("MIDISequencesFolder"),
+       FileTypes::pMIDISequence.Name,
+       MIDISequenceRow::FieldCount,
+       {{MIDISequenceRow::TimeCodeField, MIDISequenceRow::TimeCodeField},
+        {MIDISequenceRow::SecondsField, MIDISequenceRow::SecondsField},
+        {MIDISequenceRow::MarkerIdField, MIDISequenceRow::MarkerIdField}}}};
+  return kind;
 }
 
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
-                                                        qint32 selectedMarkerColor, const AskUpdate& ask) {
+                                                        qint32 selectedMarkerColor, const timeline::AskUpdate& ask) {
   timeline::ResavedFileMapping mapping;
   mapping.nameColumn = MIDISequenceRow::NameField;
   mapping.readCells = [&eventFile]() -> std::optional<timeline::ResavedCells> {
@@ -52,15 +41,7 @@ std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& 
   // The colour just saved, also when the sub-events could not be read.
   mapping.colour = selectedMarkerColor;
   mapping.colourRule = timeline::ResavedColour::Always;
-  return timeline::UpdateRowsNamingFile(rows, eventFile, mapping, TimeCodeListQuestion(), ask);
-}
-
-timeline::SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventRow, const AskUpdate& ask) {
-  return timeline::UpdateEventInAllSavedSequences(std::move(eventRow), SequenceFormat(), SavedSequencesQuestion(), ask);
-}
-
-timeline::SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventRow) {
-  return timeline::UpdateEventInSavedSequence(file, eventRow, SequenceFormat());
+  return timeline::UpdateRowsNamingFile(rows, eventFile, mapping, Kind().OpenRowsQuestion, ask);
 }
 
 }  // namespace MIDIEventUpdate

@@ -30,10 +30,11 @@ bool NamesEvent(const QString& field, const QString& eventName) {
   return !eventName.isEmpty() && field.compare(eventName, Qt::CaseInsensitive) == 0;
 }
 
-SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const SequenceFileFormat& format,
-                                                    const QString& question, const AskUpdate& ask) {
+SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const ResavedEventKind& kind,
+                                                    const AskUpdate& ask) {
   SavedSequencesResult result;
-  if (!ask || !ask(question)) return result;
+  if (!ask || !ask(kind.SavedSequencesQuestion)) return result;
+  const SequenceFileFormat& format = kind.Format;
   result.Accepted = true;
 
   // No fallback: without its own folder no sequence is touched.

@@ -21,7 +21,8 @@ std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& 
 }
 
 HotkeyEventUpdate::SavedSequencesResult UpdateEventInAllSavedSequences(const QStringList& eventArray) {
-  HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(eventArray, &Ask);
+  HotkeyEventUpdate::SavedSequencesResult result =
+      timeline::UpdateEventInAllSavedSequences(eventArray, HotkeyEventUpdate::Kind(), &Ask);
   if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("hotkey sequence")))
     ShowAlert(message->first, message->second);
   return result;

@@ -282,7 +282,8 @@ void ChaseListWindow::SaveButton_Action() {
     return platform::SaveOutcome::Of(ChaseFile::Write(target.file, Steps()));
   };
   request.failure = [](const SaveFlow::Target&) {
-    return SaveFlow::Message{QStringLiteral("Could not save the chase file."), QStringLiteral("A disk error has occurred.")};
+    return SaveFlow::Message{QStringLiteral("Could not save the chase file."),
+                             QStringLiteral("A disk error has occurred.")};
   };
   if (SaveFlow::SaveWithDialog(request).outcome.IsCancelled()) return;
   Apply(ChaseDefinition::Event::FileSaved);

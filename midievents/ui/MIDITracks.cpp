@@ -211,7 +211,8 @@ void MIDITracks::SaveButton_Action() {
     // none, and the saved copy is the chosen file as it is.
     return platform::SaveOutcome::Of(!TemporaryFile.IsNull() && TemporaryFile.Exists()
                                          ? MIDITrackTool::MoveFile(TemporaryFile, target.file)
-                                         : !OriginalFile.IsNull() && MIDITrackTool::CopyFile(OriginalFile, target.file));
+                                         : !OriginalFile.IsNull() &&
+                                               MIDITrackTool::CopyFile(OriginalFile, target.file));
   };
   request.failure = [&](const SaveFlow::Target&) { return saveError; };
   // Saved, refused or failed (told), or cancelled (a cancelled dialog, or the

@@ -28,7 +28,7 @@ class HotkeyEventUpdateTest : public eventupdatefixture::HotkeyEventUpdateFixtur
   QString InSequences(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
   // The user's side of the questions: each is noted and answered with the
   // next of `answers` (Cancel when none is left).
-  HotkeyEventUpdate::AskUpdate Asker() {
+  timeline::AskUpdate Asker() {
     return [this](const QString& question) {
       questions << question;
       return !answers.isEmpty() && answers.takeFirst() == QLatin1String("Update");
@@ -75,7 +75,7 @@ TEST_F(HotkeyEventUpdateTest, RewritesOnlyTheLinesNamedAfterTheEvent) {
     SCOPED_TRACE(c.fixture);
     const QString path = Sequence(c.fixture, SequenceFixture(c.fixture));
     QStringList e = HotkeyEventUpdate::CreateEventArray(QString::fromUtf8(c.event) + ".htk", NewValues());
-    EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e),
+    EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(path), e, HotkeyEventUpdate::Kind().Format),
               HotkeyEventUpdate::SequenceUpdate::Updated);
     EXPECT_EQ(testsupport::ReadFile(path), c.expected);
   }
@@ -99,15 +99,16 @@ TEST_F(HotkeyEventUpdateTest, AFileThatDoesNotUseTheEventIsNotWritten) {
   for (const char* name : {"Outro.htk", ".htk"}) {
     SCOPED_TRACE(name);
     QStringList e = HotkeyEventUpdate::CreateEventArray(name, NewValues());
-    EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e),
+    EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(path), e, HotkeyEventUpdate::Kind().Format),
               HotkeyEventUpdate::SequenceUpdate::Unchanged);
   }
   EXPECT_EQ(testsupport::ReadFile(path), SequenceFixture("Show.hks"));
   EXPECT_EQ(FolderItem(path).ModificationDate().toSecsSinceEpoch(), old.toSecsSinceEpoch());
 
   QStringList e = HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues());
-  EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(InSequences("Gone.hks")), e),
-            HotkeyEventUpdate::SequenceUpdate::NotRead);
+  EXPECT_EQ(
+      timeline::UpdateEventInSavedSequence(FolderItem(InSequences("Gone.hks")), e, HotkeyEventUpdate::Kind().Format),
+      HotkeyEventUpdate::SequenceUpdate::NotRead);
   EXPECT_FALSE(QFile::exists(InSequences("Gone.hks")));
 }
 
@@ -132,8 +133,8 @@ TEST_F(HotkeyEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot
   HotkeyEventUpdate::SavedSequencesResult result;
   {
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(big.size()));
-    result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
-        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), Asker());
+    result = timeline::UpdateEventInAllSavedSequences(
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), HotkeyEventUpdate::Kind(), Asker());
   }
   EXPECT_TRUE(result.Accepted);
   const QByteArray refreshed = "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r";
@@ -162,8 +163,8 @@ TEST_F(HotkeyEventUpdateTest, EveryFailureIsListedInFolderOrder) {
   HotkeyEventUpdate::SavedSequencesResult result;
   {
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(uses.size()));
-    result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
-        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), Asker());
+    result = timeline::UpdateEventInAllSavedSequences(
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), HotkeyEventUpdate::Kind(), Asker());
   }
   EXPECT_EQ(result.Failed,
             (std::vector<FolderItem>{FolderItem(a), FolderItem(InSequences("Broken.hks")), FolderItem(c)}));
@@ -178,14 +179,15 @@ TEST_F(HotkeyEventUpdateTest, CancelOrNoFolderUpdatesNothingButTheQuestionComesA
   const QStringList e = HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues());
 
   answers = {"Cancel"};
-  HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e, Asker());
+  HotkeyEventUpdate::SavedSequencesResult result =
+      timeline::UpdateEventInAllSavedSequences(e, HotkeyEventUpdate::Kind(), Asker());
   EXPECT_FALSE(result.Accepted);
   EXPECT_EQ(testsupport::ReadFile(a), uses);
 
   // No sequences folder of its own: the program's folder is not searched.
   PrefsStore::DeletePref(QStringLiteral("HotkeySequencesFolder"));
   answers = {"Update"};
-  result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e, Asker());
+  result = timeline::UpdateEventInAllSavedSequences(e, HotkeyEventUpdate::Kind(), Asker());
   EXPECT_TRUE(result.Accepted);
   EXPECT_TRUE(result.Updated.empty());
   EXPECT_TRUE(result.Failed.empty());
@@ -210,7 +212,8 @@ timeline::TimelineRows OpenRows() {
 // Every row's cells and its marker's colour.
 std::vector<std::pair<timeline::Row, int>> Look(const timeline::TimelineRows& rows) {
   std::vector<std::pair<timeline::Row, int>> look;
-  for (int r = 0; r < rows.RowCount(); ++r) look.emplace_back(rows.RowCells(r), rows.Marker(rows.MarkerOfRow(r)).colour);
+  for (int r = 0; r < rows.RowCount(); ++r)
+    look.emplace_back(rows.RowCells(r), rows.Marker(rows.MarkerOfRow(r)).colour);
   return look;
 }
 
@@ -227,15 +230,13 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceTakesTheFilesValuesAndTheEditorsCol
   EXPECT_TRUE(edit->rowsChanged);
   EXPECT_FALSE(edit->selectionChanged);
   EXPECT_EQ(edit->listIndex, 1);
-  EXPECT_EQ(Look(rows)[0],
-            std::make_pair(timeline::Row{"Next Slide", "00:00:01:500", "1.5", "Presenter", "<page down>", "no",
-                                         "Slides", "9", "0"},
-                           9));
+  EXPECT_EQ(Look(rows)[0], std::make_pair(timeline::Row{"Next Slide", "00:00:01:500", "1.5", "Presenter", "<page down>",
+                                                        "no", "Slides", "9", "0"},
+                                          9));
   // The row keeps its own name, time code, seconds and marker.
-  EXPECT_EQ(Look(rows)[2],
-            std::make_pair(timeline::Row{"NEXT SLIDE", "00:02:00:000", "120", "Presenter", "<page down>", "no",
-                                         "Slides", "9", "2"},
-                           9));
+  EXPECT_EQ(Look(rows)[2], std::make_pair(timeline::Row{"NEXT SLIDE", "00:02:00:000", "120", "Presenter", "<page down>",
+                                                        "no", "Slides", "9", "2"},
+                                          9));
   EXPECT_EQ(Look(rows)[1], Look(OpenRows())[1]);
   EXPECT_EQ(rows.ListIndex(), 1);
   EXPECT_EQ(questions,

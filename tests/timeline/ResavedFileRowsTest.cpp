@@ -12,8 +12,8 @@
 
 namespace {
 
-using timeline::ResavedColour;
 using timeline::ResavedCells;
+using timeline::ResavedColour;
 using timeline::Row;
 
 // Rows of the hotkey schema: cells 3-6 are the event's, 7 the colour, 8 the
@@ -60,9 +60,9 @@ TEST(ResavedFileRows, TheRowsNamingTheFileTakeItsCellsAndColourByTheMappingsRule
     std::optional<ResavedCells> cells;  // what the file reads as
     ResavedColour rule;
     bool asked;
-    bool edited;          // an edit came back
-    bool cellsTaken;      // the naming rows hold the new cells
-    bool colourTaken;     // ... and the colour, on their markers
+    bool edited;       // an edit came back
+    bool cellsTaken;   // the naming rows hold the new cells
+    bool colourTaken;  // ... and the colour, on their markers
   } cases[] = {
       {"update", "Cue.htk", 0, true, newCells, ResavedColour::Always, true, true, true, true},
       {"update, colour with the cells", "Cue.htk", 0, true, newCells, ResavedColour::WithCells, true, true, true, true},
@@ -91,8 +91,8 @@ TEST(ResavedFileRows, TheRowsNamingTheFileTakeItsCellsAndColourByTheMappingsRule
     mapping.colour = 9;
     mapping.colourRule = c.rule;
 
-    const std::optional<timeline::Edit> edit = timeline::UpdateRowsNamingFile(
-        rows, File(c.file), mapping, "Update the rows?", [&](const QString& question) {
+    const std::optional<timeline::Edit> edit =
+        timeline::UpdateRowsNamingFile(rows, File(c.file), mapping, "Update the rows?", [&](const QString& question) {
           questions << question;
           return c.update;
         });

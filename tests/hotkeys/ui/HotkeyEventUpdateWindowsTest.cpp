@@ -117,7 +117,7 @@ TEST_F(HotkeyEventUpdateWindowsTest, TheOpenSequenceIsAskedInTheEventQuestionWin
   EXPECT_EQ(rows.Cell(0, HotkeySequenceRow::ApplicationField), "Presenter");
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_EQ(responder->shown[0].window, "AlertReplaceEvent");
-  EXPECT_EQ(responder->shown[0].texts, QStringList{HotkeyEventUpdate::TimeCodeListQuestion()});
+  EXPECT_EQ(responder->shown[0].texts, QStringList{HotkeyEventUpdate::Kind().OpenRowsQuestion});
   EXPECT_EQ(responder->shown[0].buttons, (QStringList{"Cancel", "Update"}));
 }
 
