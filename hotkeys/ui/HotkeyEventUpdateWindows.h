@@ -18,7 +18,8 @@ std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& 
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor);
 
-// HotkeyEventUpdate::UpdateEventInAllSavedSequences, asked in that window;
+// timeline::UpdateEventInAllSavedSequences of HotkeyEventUpdate::Kind(),
+// asked in that window;
 // the files that could not be read or written are named in one message once
 // all the others were done: "Could not update the hotkey sequence file
 // <name>." over "A disk error has occurred." and the system's reason, or for
