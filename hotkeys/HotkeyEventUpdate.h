@@ -8,7 +8,6 @@
 // editor's current marker colour.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,33 +19,25 @@
 
 namespace HotkeyEventUpdate {
 
-// The two questions, as the program asks them.
-QString TimeCodeListQuestion();
-QString SavedSequencesQuestion();
+// The hotkey event's two questions and its sequence files: every ".hks" file
+// of the "HotkeySequencesFolder" folder, whose lines naming the event take
+// the event array (CreateEventArray) with their own fields 2, 3 and 9
+// (timeline::UpdateEventInAllSavedSequences, which the window layer's
+// HotkeyEventUpdateWindows asks through and reports).
+const timeline::ResavedEventKind& Kind();
 
-// Asks the user a question (one of the two above); true for "Update". The
-// window layer supplies it (hotkeys/ui/HotkeyEventUpdateWindows).
-using AskUpdate = std::function<bool(const QString& question)>;
-
-// The open sequence (the editor's time-code list, columns 0-7). When a row
-// is named after the event file, asks TimeCodeListQuestion through `ask`;
-// after "Update" every such row takes the application, key text, return flag
-// and window title of the file and `selectedMarkerColor`. Gives the indices
-// of the refreshed rows (empty when the file could not be read, or holds a
-// value a sequence file cannot keep as it is: the rows stay as they were),
-// so that the editor recolours their markers, redraws and marks itself
-// modified; nothing when no row uses the event or the
+// The open sequence (the editor's rows, of the hotkey schema), through
+// timeline::UpdateRowsNamingFile: when a row is named after the event file,
+// asks the kind's OpenRowsQuestion through `ask`; after "Update" every such
+// row takes the application, key text, return flag and window title of the
+// file and `selectedMarkerColor`, on its marker too. When the file could not
+// be read, or holds a value a sequence file cannot keep as it is, the rows
+// stay as they were (colour included) and the sequence still counts as
+// changed. Gives the edit to show; nothing when no row uses the event or the
 // answer was "Cancel".
-std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
-                                                          const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor, const AskUpdate& ask);
-
-// The same for the editor's rows (the hotkey schema): the refreshed rows
-// take the file's values in their cells and `selectedMarkerColor` on their
-// markers. Gives the edit to show; nothing when no row was refreshed.
 std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
-                                                        qint32 selectedMarkerColor, const AskUpdate& ask);
+                                                        qint32 selectedMarkerColor, const timeline::AskUpdate& ask);
 
 // The nine fields a refreshed line gets: 0 the event name (`fileName` less
 // its last four characters), 1 and 2 empty (each line's own time code and
@@ -55,24 +46,8 @@ std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& 
 QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinition& definition);
 
 // What became of one saved sequence file, and of the walk over all of them
-// (the walk is shared with the MIDI events editor, timeline/SavedSequenceUpdate).
+// (the walk is shared with the other event editors, timeline/SavedSequenceUpdate).
 using SequenceUpdate = timeline::SequenceUpdate;
 using SavedSequencesResult = timeline::SavedSequencesResult;
-
-// Asks SavedSequencesQuestion through `ask` (every time, whether any file
-// uses the event or not); after "Update" rewrites every ".hks" file of the
-// "HotkeySequencesFolder" folder that uses the event. No such folder: nothing
-// is updated. The files that could not be read or written are left as they
-// were and listed, after all the others were done; nothing is shown (the
-// window layer names them in one message).
-SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const AskUpdate& ask);
-
-// Rewrites the lines of one sequence file whose first field is the event's
-// name: the event's fields with the line's own fields 2, 3 and 9 (which are
-// put into `eventArray` 1, 2 and 8). The file is read whole first and
-// written safely; its lines are then separated by CR, with a CR at the end
-// exactly when the old text ended with a line end. An empty event name
-// matches nothing. The reason of a failure is left in platform::LastFileError.
-SequenceUpdate UpdateEventInSavedSequence(const platform::FolderItem& file, QStringList& eventArray);
 
 }  // namespace HotkeyEventUpdate

@@ -13,13 +13,6 @@
 
 namespace {
 
-// Lines are found by the event's name; an event named by the extension
-// alone uses nothing (nor may the empty last piece after a final line end
-// count as a use).
-bool NamesEvent(const QString& field, const QString& eventName) {
-  return !eventName.isEmpty() && field.compare(eventName, Qt::CaseInsensitive) == 0;
-}
-
 // The text split at CR, LF or CRLF, keeping the empty piece after a final
 // line end, so that joining the pieces with CR ends with CR exactly when the
 // text ended with a line end.
@@ -33,10 +26,15 @@ QStringList SplitAtLineEnds(const QString& text) {
 
 namespace timeline {
 
-SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const SequenceFileFormat& format,
-                                                    const QString& question, const AskUpdate& ask) {
+bool NamesEvent(const QString& field, const QString& eventName) {
+  return !eventName.isEmpty() && field.compare(eventName, Qt::CaseInsensitive) == 0;
+}
+
+SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const ResavedEventKind& kind,
+                                                    const AskUpdate& ask) {
   SavedSequencesResult result;
-  if (!ask || !ask(question)) return result;
+  if (!ask || !ask(kind.SavedSequencesQuestion)) return result;
+  const SequenceFileFormat& format = kind.Format;
   result.Accepted = true;
 
   // No fallback: without its own folder no sequence is touched.

@@ -1,10 +1,11 @@
 #pragma once
 // Carrying a re-saved event into every saved sequence file that uses it.
-// Both event editors (hotkeys, MIDI events) keep their sequences as text
-// files of TAB-separated rows, one row a line, the event's name in the first
-// field; a using line is replaced by the event's fields, keeping some of its
-// own (its time code, seconds and the like). The row format is given by the
-// caller; the walk and the safe rewrite are shared.
+// The three event editors (MIDI events, light shows, hotkeys) keep their
+// sequences as text files of TAB-separated rows, one row a line, the event's
+// name in the first field; a using line is replaced by the event's fields,
+// keeping some of its own (its time code, seconds and the like). The row
+// format is given by the editor (ResavedEventKind); the walk and the safe
+// rewrite are shared.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +32,15 @@ struct SequenceFileFormat {
   std::function<bool(const platform::FolderItem& file)> RewritesFile = nullptr;
 };
 
+// One kind of event that sequences copy (a MIDI event, a scene, a hotkey
+// event), as its editor describes it: the two questions, as the program asks
+// them, and the rows of its saved sequence files.
+struct ResavedEventKind {
+  QString OpenRowsQuestion;        // before the rows of the document open in the editor change
+  QString SavedSequencesQuestion;  // before the saved sequence files change
+  SequenceFileFormat Format;
+};
+
 // What became of one saved sequence file.
 enum class SequenceUpdate {
   Unchanged,   // no line uses the event: the file was not written
@@ -51,14 +61,21 @@ struct SavedSequencesResult {
 
 using AskUpdate = std::function<bool(const QString& question)>;
 
-// Asks `question` through `ask` (every time, whether any file uses the event
-// or not); after "Update" rewrites every file of the format's type directly in
-// the format's folder that uses the event (subfolders are not entered). No such
+// Whether a row's or a line's name field names the event `eventName` (the
+// event file's name without its extension), letter case ignored. An event
+// named by the extension alone names nothing (nor may the empty last piece
+// after a final line end count as a use).
+bool NamesEvent(const QString& field, const QString& eventName);
+
+// Asks the kind's SavedSequencesQuestion through `ask` (every time, whether
+// any file uses the event or not); after "Update" rewrites every file of the
+// format's type directly in the format's folder that uses the event
+// (subfolders are not entered), as UpdateEventInSavedSequence does. No such
 // folder: nothing is updated. A file that could not be read or written is left
 // as it was and listed; the walk goes on with the next one; files of the type
 // whose names cannot be read are counted. Nothing is shown.
-SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const SequenceFileFormat& format,
-                                                    const QString& question, const AskUpdate& ask);
+SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, const ResavedEventKind& kind,
+                                                    const AskUpdate& ask);
 
 // The one message (big and small text) about the files an update could not
 // touch, their kind named as in "light show": the files that could not be

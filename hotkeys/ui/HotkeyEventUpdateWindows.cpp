@@ -14,12 +14,6 @@ bool Ask(const QString& question) {
   return window.DoDialog();
 }
 
-std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
-                                                          const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor) {
-  return HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, eventFile, selectedMarkerColor, &Ask);
-}
-
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor) {
@@ -27,7 +21,8 @@ std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& 
 }
 
 HotkeyEventUpdate::SavedSequencesResult UpdateEventInAllSavedSequences(const QStringList& eventArray) {
-  HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(eventArray, &Ask);
+  HotkeyEventUpdate::SavedSequencesResult result =
+      timeline::UpdateEventInAllSavedSequences(eventArray, HotkeyEventUpdate::Kind(), &Ask);
   if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("hotkey sequence")))
     ShowAlert(message->first, message->second);
   return result;

@@ -5,7 +5,6 @@
 // HotkeyEventUpdate's.
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 #include "hotkeys/HotkeyEventUpdate.h"
 
@@ -14,16 +13,13 @@ namespace HotkeyEventUpdateWindows {
 // Asks `question` in the event question window; true for "Update".
 bool Ask(const QString& question);
 
-// HotkeyEventUpdate::UpdateEventInTimeCodeList, asked in that window.
-std::optional<std::vector<int>> UpdateEventInTimeCodeList(std::vector<HotkeySequenceRow>& rows,
-                                                          const platform::FolderItem& eventFile,
-                                                          qint32 selectedMarkerColor);
 // HotkeyEventUpdate::UpdateEventInTimelineRows, asked in that window.
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor);
 
-// HotkeyEventUpdate::UpdateEventInAllSavedSequences, asked in that window;
+// timeline::UpdateEventInAllSavedSequences of HotkeyEventUpdate::Kind(),
+// asked in that window;
 // the files that could not be read or written are named in one message once
 // all the others were done: "Could not update the hotkey sequence file
 // <name>." over "A disk error has occurred." and the system's reason, or for

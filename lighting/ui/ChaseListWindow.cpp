@@ -273,12 +273,19 @@ void ChaseListWindow::ClearButton_Action() {
 }
 
 void ChaseListWindow::SaveButton_Action() {
-  const std::optional<platform::FolderItem> file =
-      platform::Dialogs::GetSaveFile(ChaseFolderPath(), QString(), FileTypes::pLightChase.Name);
-  if (!file) return;
-  // The name as chosen; the old file stays unless every step was written.
-  if (!ChaseFile::Write(*file, Steps()))
-    ShowAlert(QStringLiteral("Could not save the chase file."), QStringLiteral("A disk error has occurred."));
+  SaveFlow::Request request;
+  request.startFolder = ChaseFolderPath();
+  request.fileType = FileTypes::pLightChase.Name;
+  // The name as chosen, no extension put on; the old file stays unless every
+  // step was written.
+  request.write = [this](const SaveFlow::Target& target) {
+    return platform::SaveOutcome::Of(ChaseFile::Write(target.file, Steps()));
+  };
+  request.failure = [](const SaveFlow::Target&) {
+    return SaveFlow::Message{QStringLiteral("Could not save the chase file."),
+                             QStringLiteral("A disk error has occurred.")};
+  };
+  if (SaveFlow::SaveWithDialog(request).outcome.IsCancelled()) return;
   Apply(ChaseDefinition::Event::FileSaved);
 }
 

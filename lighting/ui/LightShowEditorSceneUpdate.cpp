@@ -35,7 +35,7 @@ void Window1::UpdateEventInTimeCodeList(const platform::FolderItem& sceneFile) {
 
 void Window1::UpdateEventInAllSavedSequences(const QStringList& eventArray) {
   const timeline::SavedSequencesResult result =
-      LightSceneUpdate::UpdateEventInAllSavedSequences(eventArray, &AskSceneUpdate);
+      timeline::UpdateEventInAllSavedSequences(eventArray, LightSceneUpdate::Kind(), &AskSceneUpdate);
   if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("light show")))
     ShowAlert(message->first, message->second);
 }

@@ -587,7 +587,8 @@ void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventF
 }
 
 void MIDIEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {
-  const timeline::SavedSequencesResult result = MIDIEventUpdate::UpdateEventInAllSavedSequences(eventRow, &AskReplaceEvent);
+  const timeline::SavedSequencesResult result =
+      timeline::UpdateEventInAllSavedSequences(eventRow, MIDIEventUpdate::Kind(), &AskReplaceEvent);
   if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("MIDI sequence")))
     ShowAlert(message->first, message->second);
 }

@@ -15,6 +15,7 @@
 #include "app/FileTypes.h"
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
+#include "app/ui/SaveFlow.h"
 #include "midievents/MIDITrackTool.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
@@ -191,32 +192,33 @@ void MIDITracks::TrackListing_CellAction(int row, int column) {
 
 void MIDITracks::SaveButton_Action() {
   if (closing_) return;
-  const QString startFolder = OriginalFile.IsNull() ? QString() : OriginalFile.Parent().Path();
-  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(startFolder, QString(), QString());
-  if (!chosen) {
-    // The working copy stays where it is.
-    CloseTool();
-    return;
-  }
   // ".mid" is added unless the name ends in it, in any letter case (a name
   // ending in ".midi" gets it too).
   const QString extension = QStringLiteral(".mid");
-  if (!chosen->Name().endsWith(extension, Qt::CaseInsensitive)) {
-    const platform::FolderItem longer = chosen->Parent().Child(chosen->Name() + extension);
-    if (longer.IsFolder()) return SaveFailed();
-  }
-  const std::optional<platform::FolderItem> target = platform::Dialogs::SaveTargetWithExtension(*chosen, extension);
-  if (!target) {
-    // The user would not replace the file of the longer name.
-    CloseTool();
-    return;
-  }
-  // The working copy becomes the saved file; before any change there is
-  // none, and the saved copy is the chosen file as it is.
-  const bool saved = !TemporaryFile.IsNull() && TemporaryFile.Exists()
-                         ? MIDITrackTool::MoveFile(TemporaryFile, *target)
-                         : !OriginalFile.IsNull() && MIDITrackTool::CopyFile(OriginalFile, *target);
-  if (!saved) return SaveFailed();
+  const SaveFlow::Message saveError{QStringLiteral("Error saving MIDI file."), QStringLiteral("Check the disk.")};
+  SaveFlow::Request request;
+  request.startFolder = OriginalFile.IsNull() ? QString() : OriginalFile.Parent().Path();
+  request.extension = extension;
+  request.refuseName = [&](const platform::FolderItem& chosen) -> std::optional<SaveFlow::Message> {
+    // A folder under the longer name is no place to save, not a question.
+    if (!chosen.Name().endsWith(extension, Qt::CaseInsensitive) &&
+        chosen.Parent().Child(chosen.Name() + extension).IsFolder())
+      return saveError;
+    return std::nullopt;
+  };
+  request.write = [this](const SaveFlow::Target& target) {
+    // The working copy becomes the saved file; before any change there is
+    // none, and the saved copy is the chosen file as it is.
+    return platform::SaveOutcome::Of(!TemporaryFile.IsNull() && TemporaryFile.Exists()
+                                         ? MIDITrackTool::MoveFile(TemporaryFile, target.file)
+                                         : !OriginalFile.IsNull() &&
+                                               MIDITrackTool::CopyFile(OriginalFile, target.file));
+  };
+  request.failure = [&](const SaveFlow::Target&) { return saveError; };
+  // Saved, refused or failed (told), or cancelled (a cancelled dialog, or the
+  // user would not replace the file of the longer name; the working copy
+  // stays where it is): the tool closes.
+  SaveFlow::SaveWithDialog(request);
   CloseTool();
 }
 
@@ -237,11 +239,6 @@ void MIDITracks::OutOfMemory() {
   // The tool gives up; the program goes on.
   CloseTool();
   ShowAlert(QStringLiteral("Not Enough Memory to Load MIDI File"), QString());
-}
-
-void MIDITracks::SaveFailed() {
-  CloseTool();
-  ShowAlert(QStringLiteral("Error saving MIDI file."), QStringLiteral("Check the disk."));
 }
 
 void MIDITracks::CloseTool() {

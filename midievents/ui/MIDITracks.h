@@ -71,7 +71,6 @@ class MIDITracks : public QDialog {
   // The alerts after which the window closes.
   void ReadFailed();
   void OutOfMemory();
-  void SaveFailed();
   // The player bar: the button follows the player; the strip follows the
   // position while it plays.
   void PlayButton_Action();

@@ -10,6 +10,7 @@
 #include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "platform/FolderItem.h"
+#include "timeline/TimelineRows.h"
 #include "tests/hotkeys/EventUpdateFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,7 +28,7 @@ class HotkeyEventUpdateTest : public eventupdatefixture::HotkeyEventUpdateFixtur
   QString InSequences(const QString& name) const { return QDir(sequences.Path()).filePath(name); }
   // The user's side of the questions: each is noted and answered with the
   // next of `answers` (Cancel when none is left).
-  HotkeyEventUpdate::AskUpdate Asker() {
+  timeline::AskUpdate Asker() {
     return [this](const QString& question) {
       questions << question;
       return !answers.isEmpty() && answers.takeFirst() == QLatin1String("Update");
@@ -74,7 +75,7 @@ TEST_F(HotkeyEventUpdateTest, RewritesOnlyTheLinesNamedAfterTheEvent) {
     SCOPED_TRACE(c.fixture);
     const QString path = Sequence(c.fixture, SequenceFixture(c.fixture));
     QStringList e = HotkeyEventUpdate::CreateEventArray(QString::fromUtf8(c.event) + ".htk", NewValues());
-    EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e),
+    EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(path), e, HotkeyEventUpdate::Kind().Format),
               HotkeyEventUpdate::SequenceUpdate::Updated);
     EXPECT_EQ(testsupport::ReadFile(path), c.expected);
   }
@@ -98,15 +99,16 @@ TEST_F(HotkeyEventUpdateTest, AFileThatDoesNotUseTheEventIsNotWritten) {
   for (const char* name : {"Outro.htk", ".htk"}) {
     SCOPED_TRACE(name);
     QStringList e = HotkeyEventUpdate::CreateEventArray(name, NewValues());
-    EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e),
+    EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(path), e, HotkeyEventUpdate::Kind().Format),
               HotkeyEventUpdate::SequenceUpdate::Unchanged);
   }
   EXPECT_EQ(testsupport::ReadFile(path), SequenceFixture("Show.hks"));
   EXPECT_EQ(FolderItem(path).ModificationDate().toSecsSinceEpoch(), old.toSecsSinceEpoch());
 
   QStringList e = HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues());
-  EXPECT_EQ(HotkeyEventUpdate::UpdateEventInSavedSequence(FolderItem(InSequences("Gone.hks")), e),
-            HotkeyEventUpdate::SequenceUpdate::NotRead);
+  EXPECT_EQ(
+      timeline::UpdateEventInSavedSequence(FolderItem(InSequences("Gone.hks")), e, HotkeyEventUpdate::Kind().Format),
+      HotkeyEventUpdate::SequenceUpdate::NotRead);
   EXPECT_FALSE(QFile::exists(InSequences("Gone.hks")));
 }
 
@@ -131,8 +133,8 @@ TEST_F(HotkeyEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot
   HotkeyEventUpdate::SavedSequencesResult result;
   {
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(big.size()));
-    result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
-        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), Asker());
+    result = timeline::UpdateEventInAllSavedSequences(
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), HotkeyEventUpdate::Kind(), Asker());
   }
   EXPECT_TRUE(result.Accepted);
   const QByteArray refreshed = "Next Slide\t00:00:01:500\t1.5\tPresenter\t<page down>\tNo\tSlides\t12\t\r";
@@ -161,8 +163,8 @@ TEST_F(HotkeyEventUpdateTest, EveryFailureIsListedInFolderOrder) {
   HotkeyEventUpdate::SavedSequencesResult result;
   {
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(uses.size()));
-    result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(
-        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), Asker());
+    result = timeline::UpdateEventInAllSavedSequences(
+        HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues()), HotkeyEventUpdate::Kind(), Asker());
   }
   EXPECT_EQ(result.Failed,
             (std::vector<FolderItem>{FolderItem(a), FolderItem(InSequences("Broken.hks")), FolderItem(c)}));
@@ -177,14 +179,15 @@ TEST_F(HotkeyEventUpdateTest, CancelOrNoFolderUpdatesNothingButTheQuestionComesA
   const QStringList e = HotkeyEventUpdate::CreateEventArray("Next Slide.htk", NewValues());
 
   answers = {"Cancel"};
-  HotkeyEventUpdate::SavedSequencesResult result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e, Asker());
+  HotkeyEventUpdate::SavedSequencesResult result =
+      timeline::UpdateEventInAllSavedSequences(e, HotkeyEventUpdate::Kind(), Asker());
   EXPECT_FALSE(result.Accepted);
   EXPECT_EQ(testsupport::ReadFile(a), uses);
 
   // No sequences folder of its own: the program's folder is not searched.
   PrefsStore::DeletePref(QStringLiteral("HotkeySequencesFolder"));
   answers = {"Update"};
-  result = HotkeyEventUpdate::UpdateEventInAllSavedSequences(e, Asker());
+  result = timeline::UpdateEventInAllSavedSequences(e, HotkeyEventUpdate::Kind(), Asker());
   EXPECT_TRUE(result.Accepted);
   EXPECT_TRUE(result.Updated.empty());
   EXPECT_TRUE(result.Failed.empty());
@@ -196,10 +199,22 @@ TEST_F(HotkeyEventUpdateTest, CancelOrNoFolderUpdatesNothingButTheQuestionComesA
 
 namespace {
 
-std::vector<HotkeySequenceRow> OpenRows() {
-  return {HotkeySequenceRow({"Next Slide", "00:00:01:500", "1.5", "Keynote", "<right>", "Yes", "Show Window", "3"}),
-          HotkeySequenceRow({"Intro Lights", "00:01:02:034", "62.034", "Light Desk", "<command>1", "No", "", "0"}),
-          HotkeySequenceRow({"NEXT SLIDE", "00:02:00:000", "120", "Keynote", "<right>", "Yes", "Show Window", "5"})};
+// The sequence open in the editor: marker ids 0-2, each row's own, in cell 8.
+timeline::TimelineRows OpenRows() {
+  timeline::TimelineRows rows(timeline::HotkeySchema());
+  rows.Load({{"Next Slide", "00:00:01:500", "1.5", "Keynote", "<right>", "Yes", "Show Window", "3"},
+             {"Intro Lights", "00:01:02:034", "62.034", "Light Desk", "<command>1", "No", "", "0"},
+             {"NEXT SLIDE", "00:02:00:000", "120", "Keynote", "<right>", "Yes", "Show Window", "5"}});
+  rows.SelectOnly(1);
+  return rows;
+}
+
+// Every row's cells and its marker's colour.
+std::vector<std::pair<timeline::Row, int>> Look(const timeline::TimelineRows& rows) {
+  std::vector<std::pair<timeline::Row, int>> look;
+  for (int r = 0; r < rows.RowCount(); ++r)
+    look.emplace_back(rows.RowCells(r), rows.Marker(rows.MarkerOfRow(r)).colour);
+  return look;
 }
 
 }  // namespace
@@ -207,17 +222,23 @@ std::vector<HotkeySequenceRow> OpenRows() {
 TEST_F(HotkeyEventUpdateTest, TheOpenSequenceTakesTheFilesValuesAndTheEditorsColour) {
   const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rno\r"));
-  std::vector<HotkeySequenceRow> rows = OpenRows();
+  timeline::TimelineRows rows = OpenRows();
   answers = {"Update"};
-  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
-  ASSERT_TRUE(refreshed);
-  EXPECT_EQ(*refreshed, (std::vector<int>{0, 2}));
-  EXPECT_EQ(rows[0].Fields(),
-            (QStringList{"Next Slide", "00:00:01:500", "1.5", "Presenter", "<page down>", "no", "Slides", "9"}));
-  // The row keeps its own name, time code and seconds.
-  EXPECT_EQ(rows[2].Fields(),
-            (QStringList{"NEXT SLIDE", "00:02:00:000", "120", "Presenter", "<page down>", "no", "Slides", "9"}));
-  EXPECT_EQ(rows[1], OpenRows()[1]);
+  const std::optional<timeline::Edit> edit = HotkeyEventUpdate::UpdateEventInTimelineRows(rows, file, 9, Asker());
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(edit->modified);
+  EXPECT_TRUE(edit->rowsChanged);
+  EXPECT_FALSE(edit->selectionChanged);
+  EXPECT_EQ(edit->listIndex, 1);
+  EXPECT_EQ(Look(rows)[0], std::make_pair(timeline::Row{"Next Slide", "00:00:01:500", "1.5", "Presenter", "<page down>",
+                                                        "no", "Slides", "9", "0"},
+                                          9));
+  // The row keeps its own name, time code, seconds and marker.
+  EXPECT_EQ(Look(rows)[2], std::make_pair(timeline::Row{"NEXT SLIDE", "00:02:00:000", "120", "Presenter", "<page down>",
+                                                        "no", "Slides", "9", "2"},
+                                          9));
+  EXPECT_EQ(Look(rows)[1], Look(OpenRows())[1]);
+  EXPECT_EQ(rows.ListIndex(), 1);
   EXPECT_EQ(questions,
             QStringList{"This hotkey event is being used in being used in the current events sequence.  Would you "
                         "like to update all occurences of this hotkey in the current sequence?"});
@@ -227,30 +248,32 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
   const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rNo\r"));
   // No row uses the event: nothing is asked.
-  std::vector<HotkeySequenceRow> rows = {OpenRows()[1]};
-  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker()));
+  timeline::TimelineRows unused(timeline::HotkeySchema());
+  unused.Load({OpenRows().RowCells(1)});
+  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimelineRows(unused, file, 9, Asker()));
   EXPECT_TRUE(questions.isEmpty());
 
-  rows = OpenRows();
+  timeline::TimelineRows rows = OpenRows();
   answers = {"Cancel"};
-  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker()));
-  EXPECT_TRUE(rows == OpenRows());
+  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimelineRows(rows, file, 9, Asker()));
+  EXPECT_EQ(Look(rows), Look(OpenRows()));
 
-  // Accepted, but the file is gone: no row changes, yet the editor goes on.
+  // Accepted, but the file is gone: no row changes, not even its colour, yet
+  // the sequence counts as changed (the user chose to update it).
+  const auto acceptedButKept = [&] {
+    answers = {"Update"};
+    const std::optional<timeline::Edit> kept = HotkeyEventUpdate::UpdateEventInTimelineRows(rows, file, 9, Asker());
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->modified);
+    EXPECT_FALSE(kept->rowsChanged);
+    EXPECT_EQ(Look(rows), Look(OpenRows()));
+  };
   ASSERT_TRUE(QFile::remove(file.Path()));
-  answers = {"Update"};
-  const std::optional<std::vector<int>> refreshed = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
-  ASSERT_TRUE(refreshed);
-  EXPECT_TRUE(refreshed->empty());
-  EXPECT_TRUE(rows == OpenRows());
+  acceptedButKept();
 
   // A value with a TAB (a file changed by hand) would split the row's line.
   testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rPresenter\rSlides\r<tab>\tx\rNo\r");
-  answers = {"Update"};
-  const std::optional<std::vector<int>> refused = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
-  ASSERT_TRUE(refused);
-  EXPECT_TRUE(refused->empty());
-  EXPECT_TRUE(rows == OpenRows());
+  acceptedButKept();
   EXPECT_EQ(questions.size(), 3);
 
   // A return flag changed by hand, or a control character, would make the
@@ -259,11 +282,7 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
                           "QRVNHotkeySequenceV1\rPre\x01senter\rSlides\r<page down>\rNo\r"}) {
     SCOPED_TRACE(bad);
     testsupport::WriteFile("Hotkey Events/Next Slide.htk", bad);
-    answers = {"Update"};
-    const std::optional<std::vector<int>> kept = HotkeyEventUpdate::UpdateEventInTimeCodeList(rows, file, 9, Asker());
-    ASSERT_TRUE(kept);
-    EXPECT_TRUE(kept->empty());
-    EXPECT_TRUE(rows == OpenRows());
+    acceptedButKept();
   }
 }
 

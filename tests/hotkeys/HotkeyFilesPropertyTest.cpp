@@ -156,8 +156,9 @@ void RunShow(unsigned seed, Tally& tally) {
       HotkeyEventUpdate::UpdateEventInTimelineRows(rows, HotkeyEventLibrary::EventFile(name),
                                                    saved[name].SelectedMarkerColor, update);
       if (alsoSaved) {
-        HotkeyEventUpdate::UpdateEventInAllSavedSequences(
-            HotkeyEventUpdate::CreateEventArray(name + HotkeyEventFile::Extension(), saved[name]), update);
+        timeline::UpdateEventInAllSavedSequences(
+            HotkeyEventUpdate::CreateEventArray(name + HotkeyEventFile::Extension(), saved[name]),
+            HotkeyEventUpdate::Kind(), update);
         const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(show);
         ASSERT_EQ(reading.outcome, platform::FileReading::Read);
         EXPECT_EQ(Fields(reading.rows), Fields(document.Rows()));

@@ -49,7 +49,7 @@ timeline::Row OpenEvent(const QString& name, const QString& timeCode, const QStr
 
 class LightSceneUpdateTest : public ::testing::Test {
  protected:
-  LightSceneUpdate::AskUpdate Asker() {
+  timeline::AskUpdate Asker() {
     return [this](const QString& question) {
       questions << question;
       return !answers.isEmpty() && answers.takeFirst() == QLatin1String("Update");
@@ -105,7 +105,7 @@ TEST_F(LightSceneUpdateTest, TheOpenLightShowsEventsOfTheSceneTakeItsNewLook) {
     const std::optional<timeline::Edit> edit = LightSceneUpdate::UpdateEventInTimeCodeList(
         rows, FolderItem(QDir(testsupport::TestHome()).filePath("Blue Wash.scn")), NewScene(), Asker());
 
-    EXPECT_EQ(questions, c.asked ? QStringList{LightSceneUpdate::TimeCodeListQuestion()} : QStringList{});
+    EXPECT_EQ(questions, c.asked ? QStringList{LightSceneUpdate::Kind().OpenRowsQuestion} : QStringList{});
     ASSERT_EQ(edit.has_value(), !c.updated.empty());
     if (edit) {
       EXPECT_TRUE(edit->modified);
@@ -239,10 +239,9 @@ TEST_F(SavedLightShowsTest, RewritesTheUsingLinesOfEverySavedLightShow) {
   }
 
   answers = {"Update"};
-  const timeline::SavedSequencesResult result =
-      LightSceneUpdate::UpdateEventInAllSavedSequences(*SceneFile::CreateEventArray("Blue Wash.scn", NewScene()),
-                                                       Asker());
-  EXPECT_EQ(questions, QStringList{LightSceneUpdate::SavedShowsQuestion()});
+  const timeline::SavedSequencesResult result = timeline::UpdateEventInAllSavedSequences(
+      *SceneFile::CreateEventArray("Blue Wash.scn", NewScene()), LightSceneUpdate::Kind(), Asker());
+  EXPECT_EQ(questions, QStringList{LightSceneUpdate::Kind().SavedSequencesQuestion});
   EXPECT_TRUE(result.Accepted);
   EXPECT_TRUE(result.Failed.empty());
   EXPECT_EQ(Names(result.Updated), (QStringList{"Six CR.lsh", "Six CRLF no final end.lsh", "Six LF.lsh", "Three.lsh"}));
@@ -285,7 +284,7 @@ TEST_F(SavedLightShowsTest, FilesThatCannotBeUpdatedAreListedAndTheOthersStillDo
   const QStringList row = *SceneFile::CreateEventArray("Blue Wash.scn", NewScene());
 
   answers = {"Cancel"};
-  EXPECT_FALSE(LightSceneUpdate::UpdateEventInAllSavedSequences(row, Asker()).Accepted);
+  EXPECT_FALSE(timeline::UpdateEventInAllSavedSequences(row, LightSceneUpdate::Kind(), Asker()).Accepted);
   EXPECT_EQ(testsupport::ReadFile(a), uses);
 
   answers = {"Update"};
@@ -293,9 +292,9 @@ TEST_F(SavedLightShowsTest, FilesThatCannotBeUpdatedAreListedAndTheOthersStillDo
   {
     // The rewrite of "B Big.lsh" grows past the limit; the others stay below.
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(big.size()));
-    result = LightSceneUpdate::UpdateEventInAllSavedSequences(row, Asker());
+    result = timeline::UpdateEventInAllSavedSequences(row, LightSceneUpdate::Kind(), Asker());
   }
-  EXPECT_EQ(questions, QStringList(2, LightSceneUpdate::SavedShowsQuestion()));
+  EXPECT_EQ(questions, QStringList(2, LightSceneUpdate::Kind().SavedSequencesQuestion));
   const QByteArray refreshed = "Version=6\r" + Updated("00:00:01:000", "1", "0") + "\r";
   EXPECT_EQ(testsupport::ReadFile(a), refreshed);
   EXPECT_EQ(testsupport::ReadFile(b), big);
@@ -312,7 +311,7 @@ TEST_F(SavedLightShowsTest, FilesThatCannotBeUpdatedAreListedAndTheOthersStillDo
   QFile::remove(a);
   const QString again = Show("A.lsh", uses);
   answers = {"Update"};
-  result = LightSceneUpdate::UpdateEventInAllSavedSequences(row, Asker());
+  result = timeline::UpdateEventInAllSavedSequences(row, LightSceneUpdate::Kind(), Asker());
   EXPECT_TRUE(result.Accepted);
   EXPECT_TRUE(result.Updated.empty());
   EXPECT_EQ(testsupport::ReadFile(again), uses);
@@ -324,13 +323,15 @@ TEST_F(SavedLightShowsTest, FilesThatCannotBeUpdatedAreListedAndTheOthersStillDo
 // the version line is never taken for an event.
 TEST_F(SavedLightShowsTest, OneFileAtATime) {
   QStringList row = *SceneFile::CreateEventArray("Blue Wash.scn", NewScene());
-  EXPECT_EQ(LightSceneUpdate::UpdateEventInSavedSequence(
-                FolderItem(Show("Old.lsh", OldLine("Blue Wash") + "\r")), row),
+  EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(Show("Old.lsh", OldLine("Blue Wash") + "\r")), row,
+                                                 LightSceneUpdate::Kind().Format),
             timeline::SequenceUpdate::Skipped);
-  EXPECT_EQ(LightSceneUpdate::UpdateEventInSavedSequence(FolderItem(shows.Path() + "/Missing.lsh"), row),
+  EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(shows.Path() + "/Missing.lsh"), row,
+                                                 LightSceneUpdate::Kind().Format),
             timeline::SequenceUpdate::NotRead);
   const QString path = Show("Show.lsh", "Version=6\r" + ShowLine("BLUE WASH", "00:00:09:000", "9", "4"));
-  EXPECT_EQ(LightSceneUpdate::UpdateEventInSavedSequence(FolderItem(path), row), timeline::SequenceUpdate::Updated);
+  EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(path), row, LightSceneUpdate::Kind().Format),
+            timeline::SequenceUpdate::Updated);
   EXPECT_EQ(testsupport::ReadFile(path), "Version=6\r" + Updated("00:00:09:000", "9", "4"));
   EXPECT_EQ(row[1], "00:00:09:000");
   EXPECT_EQ(row[34], "9");
@@ -340,7 +341,7 @@ TEST_F(SavedLightShowsTest, OneFileAtATime) {
   QStringList versionRow = *SceneFile::CreateEventArray("Version=6.scn", NewScene());
   const QByteArray text = "Version=6\r" + ShowLine("Verse", "00:00:01:000", "1", "0") + "\r";
   const QString header = Show("Header.lsh", text);
-  EXPECT_EQ(LightSceneUpdate::UpdateEventInSavedSequence(FolderItem(header), versionRow),
+  EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(header), versionRow, LightSceneUpdate::Kind().Format),
             timeline::SequenceUpdate::Unchanged);
   EXPECT_EQ(testsupport::ReadFile(header), text);
 }

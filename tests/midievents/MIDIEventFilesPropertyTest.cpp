@@ -188,8 +188,9 @@ void RunShow(unsigned seed, Tally& tally) {
       MIDIEventUpdate::UpdateEventInTimeCodeList(rows, MIDIEventLibrary::EventFile(name),
                                                  saved[name].SelectedMarkerColor, update);
       if (alsoSaved) {
-        MIDIEventUpdate::UpdateEventInAllSavedSequences(
-            MIDIEventLibrary::CreateEventArray(name + MIDIEventFile::Extension(), saved[name]), update);
+        timeline::UpdateEventInAllSavedSequences(
+            MIDIEventLibrary::CreateEventArray(name + MIDIEventFile::Extension(), saved[name]), MIDIEventUpdate::Kind(),
+            update);
         const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(show);
         ASSERT_EQ(reading.outcome, platform::FileReading::Read);
         EXPECT_EQ(StoredFields(reading.rows), StoredFields(document.Rows()));

@@ -49,7 +49,7 @@ class MIDIEventUpdateTest : public ::testing::Test {
   QString Sequence(const QString& name, const QByteArray& bytes) const {
     return testsupport::WriteFile("MIDI Sequences/" + name, bytes);
   }
-  MIDIEventUpdate::AskUpdate Asker() {
+  timeline::AskUpdate Asker() {
     return [this](const QString& question) {
       questions << question;
       return !answers.isEmpty() && answers.takeFirst() == QLatin1String("Update");
@@ -85,7 +85,8 @@ TEST_F(MIDIEventUpdateTest, RewritesOnlyTheLinesNamedAfterTheEvent) {
     SCOPED_TRACE(c.name);
     const QString path = Sequence(c.name, c.before);
     QStringList e = IntroRow();
-    EXPECT_EQ(MIDIEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e), timeline::SequenceUpdate::Updated);
+    EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(path), e, MIDIEventUpdate::Kind().Format),
+              timeline::SequenceUpdate::Updated);
     EXPECT_EQ(testsupport::ReadFile(path), c.after);
   }
 }
@@ -100,7 +101,8 @@ TEST_F(MIDIEventUpdateTest, AFileThatDoesNotUseTheEventIsNotWritten) {
     ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
   }
   QStringList e = IntroRow();
-  EXPECT_EQ(MIDIEventUpdate::UpdateEventInSavedSequence(FolderItem(path), e), timeline::SequenceUpdate::Unchanged);
+  EXPECT_EQ(timeline::UpdateEventInSavedSequence(FolderItem(path), e, MIDIEventUpdate::Kind().Format),
+            timeline::SequenceUpdate::Unchanged);
   EXPECT_EQ(testsupport::ReadFile(path), text);
   EXPECT_EQ(FolderItem(path).ModificationDate().toSecsSinceEpoch(), old.toSecsSinceEpoch());
 }
@@ -125,9 +127,9 @@ TEST_F(MIDIEventUpdateTest, UpdatesEverySavedSequenceAndReportsTheOnesItCannot) 
   {
     // The rewrite of "B Big.mds" grows past the limit; the others stay below.
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(big.size()));
-    result = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+    result = timeline::UpdateEventInAllSavedSequences(IntroRow(), MIDIEventUpdate::Kind(), Asker());
   }
-  EXPECT_EQ(questions, QStringList{MIDIEventUpdate::SavedSequencesQuestion()});
+  EXPECT_EQ(questions, QStringList{MIDIEventUpdate::Kind().SavedSequencesQuestion});
   EXPECT_TRUE(result.Accepted);
   const QByteArray refreshed = Line("Intro", "00:00:01:000", "new", "1", "7") + "\t\r";
   EXPECT_EQ(testsupport::ReadFile(a), refreshed);
@@ -155,7 +157,8 @@ TEST_F(MIDIEventUpdateTest, SequencesWhoseNamesCannotBeReadAreCountedAndLeftAsTh
   }
 
   answers = {"Update"};
-  const timeline::SavedSequencesResult result = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+  const timeline::SavedSequencesResult result =
+      timeline::UpdateEventInAllSavedSequences(IntroRow(), MIDIEventUpdate::Kind(), Asker());
   EXPECT_EQ(result.UnreadableNames, 2);
   EXPECT_TRUE(result.Failed.empty());
   ASSERT_EQ(result.Updated.size(), 1u);
@@ -207,15 +210,17 @@ TEST(SavedSequencesReport, NamesTheFailedFilesAndCountsTheUnreadableNames) {
 
 TEST_F(MIDIEventUpdateTest, SavedSequencesQuestionIsAskedEvenWhenNothingUsesTheEvent) {
   const QString path = Sequence("A.mds", Line("Intro", "00:00:01:000", "old", "1", "3") + "\r");
-  const timeline::SavedSequencesResult cancelled = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+  const timeline::SavedSequencesResult cancelled =
+      timeline::UpdateEventInAllSavedSequences(IntroRow(), MIDIEventUpdate::Kind(), Asker());
   EXPECT_FALSE(cancelled.Accepted);
   EXPECT_EQ(testsupport::ReadFile(path), Line("Intro", "00:00:01:000", "old", "1", "3") + "\r");
   QFile::remove(path);
   answers = {"Update"};
-  const timeline::SavedSequencesResult empty = MIDIEventUpdate::UpdateEventInAllSavedSequences(IntroRow(), Asker());
+  const timeline::SavedSequencesResult empty =
+      timeline::UpdateEventInAllSavedSequences(IntroRow(), MIDIEventUpdate::Kind(), Asker());
   EXPECT_TRUE(empty.Accepted);
   EXPECT_TRUE(empty.Updated.empty());
-  EXPECT_EQ(questions, QStringList(2, MIDIEventUpdate::SavedSequencesQuestion()));
+  EXPECT_EQ(questions, QStringList(2, MIDIEventUpdate::Kind().SavedSequencesQuestion));
 }
 
 namespace {
@@ -268,7 +273,7 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAn
     const std::optional<timeline::Edit> edit = MIDIEventUpdate::UpdateEventInTimeCodeList(rows, c.event, 7, Asker());
     EXPECT_EQ(questions.size(), c.asked ? 1 : 0);
     if (c.asked) {
-      EXPECT_EQ(questions.front(), MIDIEventUpdate::TimeCodeListQuestion());
+      EXPECT_EQ(questions.front(), MIDIEventUpdate::Kind().OpenRowsQuestion);
     }
     EXPECT_EQ(edit.has_value(), c.changed);
     if (edit) { EXPECT_TRUE(edit->modified); }

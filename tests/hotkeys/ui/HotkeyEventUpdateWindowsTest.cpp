@@ -13,6 +13,7 @@
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
 #include "platform/FolderItem.h"
+#include "timeline/TimelineRows.h"
 #include "tests/hotkeys/EventUpdateFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -109,14 +110,14 @@ TEST_F(HotkeyEventUpdateWindowsTest, CancelUpdatesNothingAndTellsNothingMore) {
 TEST_F(HotkeyEventUpdateWindowsTest, TheOpenSequenceIsAskedInTheEventQuestionWindow) {
   const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rNo\r"));
-  std::vector<HotkeySequenceRow> rows = {
-      HotkeySequenceRow({"Next Slide", "00:00:01:500", "1.5", "Keynote", "<right>", "Yes", "Show Window", "3"})};
+  timeline::TimelineRows rows(timeline::HotkeySchema());
+  rows.Load({{"Next Slide", "00:00:01:500", "1.5", "Keynote", "<right>", "Yes", "Show Window", "3"}});
   responder->answers = {"Update"};
-  EXPECT_EQ(HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(rows, file, 9), std::vector<int>{0});
-  EXPECT_EQ(rows[0].Fields()[3], "Presenter");
+  ASSERT_TRUE(HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(rows, file, 9));
+  EXPECT_EQ(rows.Cell(0, HotkeySequenceRow::ApplicationField), "Presenter");
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_EQ(responder->shown[0].window, "AlertReplaceEvent");
-  EXPECT_EQ(responder->shown[0].texts, QStringList{HotkeyEventUpdate::TimeCodeListQuestion()});
+  EXPECT_EQ(responder->shown[0].texts, QStringList{HotkeyEventUpdate::Kind().OpenRowsQuestion});
   EXPECT_EQ(responder->shown[0].buttons, (QStringList{"Cancel", "Update"}));
 }
 

@@ -416,19 +416,28 @@ TEST_F(ChaseEditor, SavedChasesOpenAgainWithEveryStepInOrder) {
   // The list, its selection and the buttons stay.
   EXPECT_EQ(w->Steps(), saved);
   EXPECT_EQ(Enabling(*w), "1011");
-  // A cancelled dialog writes nothing.
+  // A cancelled dialog writes nothing and leaves the window as it was.
+  ASSERT_TRUE(QFile::remove(ChasePath("Run")));
+  responder->files.push_back(std::nullopt);
   w->SaveButton->click();
   EXPECT_EQ(responder->fileRequests.size(), 2u);
+  EXPECT_EQ(QDir(chases.Path()).entryList(QDir::Files), QStringList{});
+  EXPECT_EQ(w->Steps(), saved);
+  EXPECT_EQ(Enabling(*w), "1011");
+  // Saved again for the editor below.
+  responder->files.push_back(ChasePath("Run"));
+  w->SaveButton->click();
+  ASSERT_EQ(responder->fileRequests.size(), 3u);
 
   // Into a new editor: the steps come back; Clear All and Save stay off.
   w->close();
   ChaseListWindow* again = OpenChaseEditor();
   responder->files.push_back(ChasePath("Run"));
   again->OpenButton->click();
-  ASSERT_EQ(responder->fileRequests.size(), 3u);
-  EXPECT_EQ(responder->fileRequests[2].kind, platform::Dialogs::FileRequest::Open);
-  EXPECT_EQ(responder->fileRequests[2].startFolder, chases.Path());
-  EXPECT_EQ(responder->fileRequests[2].filter, "LightChase");
+  ASSERT_EQ(responder->fileRequests.size(), 4u);
+  EXPECT_EQ(responder->fileRequests[3].kind, platform::Dialogs::FileRequest::Open);
+  EXPECT_EQ(responder->fileRequests[3].startFolder, chases.Path());
+  EXPECT_EQ(responder->fileRequests[3].filter, "LightChase");
   EXPECT_EQ(again->Steps(), saved);
   EXPECT_EQ(Enabling(*again), "0000");
   // Opened again: appended after the steps there.
@@ -457,8 +466,12 @@ TEST_F(ChaseEditor, ChaseFilesThatCannotBeWrittenOrReadAreReported) {
     responder->files.push_back(ChasePath("Old"));
     w->SaveButton->click();
   }
-  const QString saveAlert = "Could not save the chase file. / A disk error has occurred.";
-  EXPECT_EQ(Alerts(), (QStringList{saveAlert, saveAlert}));
+  // The one save failure message, with the system's reason under it.
+  const QString saveAlert = "Could not save the chase file. / A disk error has occurred.\n";
+  EXPECT_EQ(Alerts(), (QStringList{saveAlert + "Is a directory", saveAlert + "File too large"}));
+  EXPECT_EQ(responder->fileRequests.size(), 2u);
+  EXPECT_EQ(responder->fileRequests[1].kind, platform::Dialogs::FileRequest::Save);
+  EXPECT_EQ(responder->fileRequests[1].filter, "LightChase");
   QFile old(ChasePath("Old"));
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), "Version=3\nBefore\n");

@@ -89,7 +89,7 @@ TEST_F(LightShowSceneUpdate, ReSavingASceneAsksForTheOpenShowThenTheSavedOnesAnd
   SaveScene("Wash");
 
   EXPECT_EQ(Shown("AlertReplaceEvent"),
-            (QStringList{LightSceneUpdate::TimeCodeListQuestion(), LightSceneUpdate::SavedShowsQuestion()}));
+            (QStringList{LightSceneUpdate::Kind().OpenRowsQuestion, LightSceneUpdate::Kind().SavedSequencesQuestion}));
   EXPECT_EQ(Names(), QStringList{"Wash"});
 
   // The events of the scene hold the sliders' values, fade times and colour,
@@ -140,7 +140,7 @@ TEST_F(LightShowSceneUpdate, CancelKeepsTheOpenShowAndTheSavedOnesAreStillOffere
   responder->answers = {"Cancel", "Update"};
   SaveScene("Wash");
   EXPECT_EQ(Shown("AlertReplaceEvent"),
-            (QStringList{LightSceneUpdate::TimeCodeListQuestion(), LightSceneUpdate::SavedShowsQuestion()}));
+            (QStringList{LightSceneUpdate::Kind().OpenRowsQuestion, LightSceneUpdate::Kind().SavedSequencesQuestion}));
   EXPECT_EQ(editor->Rows()->RowCells(0), before);
   EXPECT_EQ(editor->Rows()->Marker(0).colour, 0);
   EXPECT_FALSE(editor->WindowNeedsSaving);

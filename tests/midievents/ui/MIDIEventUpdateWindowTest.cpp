@@ -61,7 +61,8 @@ TEST_F(MIDIEventUpdateWindowTest, ReSavingAnEventOffersBothUpdatesAndRefreshesTh
   QStringList texts;
   for (const auto& shown : responder->shown)
     if (shown.window == "AlertReplaceEvent") texts << shown.texts;
-  EXPECT_EQ(texts, (QStringList{MIDIEventUpdate::TimeCodeListQuestion(), MIDIEventUpdate::SavedSequencesQuestion()}));
+  EXPECT_EQ(texts,
+            (QStringList{MIDIEventUpdate::Kind().OpenRowsQuestion, MIDIEventUpdate::Kind().SavedSequencesQuestion}));
 
   const timeline::TimelineRows& rows = *editor->Rows();
   EXPECT_EQ(rows.Cell(0, MIDISequenceRow::NameField), "intro");

@@ -42,6 +42,8 @@ namespace {
 
 const QStringList kReadError{"Error reading MIDI file.", "The file is damaged, missing, or of an invalid format."};
 const QStringList kSaveError{"Error saving MIDI file.", "Check the disk."};
+// A write that failed: the message with the system's reason under it.
+QStringList SaveError(const QString& reason) { return {kSaveError[0], kSaveError[1] + "\n" + reason}; }
 
 // A type-1 file of four named tracks (drums, bass, keys, strings).
 QByteArray FourTracks() {
@@ -463,12 +465,15 @@ TEST_F(MIDITracksTest, ARefusedSaveIsReportedAndTheWindowCloses) {
     const char* what;
     QString chosen;
     bool changed;  // a checkbox was changed first (the working copy is moved)
+    QStringList alert;
   } cases[] = {
-      {"the chosen name is a folder's", QDir(music.Path()).filePath("Folder.mid"), true},
-      {"the chosen name is a folder's, no change", QDir(music.Path()).filePath("Folder.mid"), false},
-      {"the name with .mid is a folder's", QDir(music.Path()).filePath("Longer"), true},
-      {"a file where the folder should be", song + "/Saved.mid", true},
-      {"a file where the folder should be, no change", song + "/Saved.mid", false},
+      {"the chosen name is a folder's", QDir(music.Path()).filePath("Folder.mid"), true, SaveError("Is a directory")},
+      {"the chosen name is a folder's, no change", QDir(music.Path()).filePath("Folder.mid"), false,
+       SaveError("Is a directory")},
+      // Refused before anything is tried: no reason to give.
+      {"the name with .mid is a folder's", QDir(music.Path()).filePath("Longer"), true, kSaveError},
+      {"a file where the folder should be", song + "/Saved.mid", true, SaveError("Not a directory")},
+      {"a file where the folder should be, no change", song + "/Saved.mid", false, SaveError("Not a directory")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -479,7 +484,7 @@ TEST_F(MIDITracksTest, ARefusedSaveIsReportedAndTheWindowCloses) {
     responder->files.push_back(c.chosen);
     tool->SaveButton->click();
     EXPECT_TRUE(Closed(tool));
-    EXPECT_EQ(Alerts(), std::vector<QStringList>{kSaveError});
+    EXPECT_EQ(Alerts(), std::vector<QStringList>{c.alert});
     // The chosen file is never written.
     EXPECT_EQ(testsupport::ReadFile(song), FourTracks());
   }
@@ -499,7 +504,7 @@ TEST_F(MIDITracksTest, ASaveIntoAReadOnlyFolderIsReported) {
     responder->files.push_back(locked.Child("Saved.mid").Path());
     tool->SaveButton->click();
     EXPECT_TRUE(Closed(tool));
-    EXPECT_EQ(Alerts(), std::vector<QStringList>{kSaveError});
+    EXPECT_EQ(Alerts(), std::vector<QStringList>{SaveError("Permission denied")});
     EXPECT_FALSE(locked.Child("Saved.mid").Exists());
   }
 }
@@ -516,7 +521,7 @@ TEST_F(MIDITracksTest, ACopyCutShortByTheDiskIsReported) {
     tool->SaveButton->click();
   }
   EXPECT_TRUE(Closed(tool));
-  EXPECT_EQ(Alerts(), std::vector<QStringList>{kSaveError});
+  EXPECT_EQ(Alerts(), std::vector<QStringList>{SaveError("File too large")});
   EXPECT_FALSE(out.Child("Saved.mid").Exists());
 }
 
@@ -529,6 +534,31 @@ TEST_F(MIDITracksTest, ACancelledSaveDialogClosesTheWindowAndLeavesTheWorkingCop
   EXPECT_TRUE(Closed(tool));
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(Working().Exists());
+}
+
+// The dialog asked about the name typed; ".mid" makes it another file, and
+// that one is asked about before it is replaced.
+TEST_F(MIDITracksTest, AFileOfTheLongerNameIsReplacedOnlyWhenTheUserSaysSo) {
+  const QString taken = Song("Taken.mid", "keep me");
+  for (const char* answer : {"Cancel", "Replace"}) {
+    SCOPED_TRACE(answer);
+    responder->shown.clear();
+    QPointer<MIDITracks> tool = OpenWith(Song("Song.mid", FourTracks()));
+    ASSERT_FALSE(Closed(tool));
+    Toggle(*tool, 1);
+    const QByteArray working = testsupport::ReadFile(Working().Path());
+    responder->files.push_back(QDir(music.Path()).filePath("Taken"));
+    responder->answers = {QString::fromUtf8(answer)};
+    tool->SaveButton->click();
+    EXPECT_TRUE(Closed(tool));
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(responder->shown[0].window, "ReplaceFileQuestion");
+    const bool replaced = QLatin1String(answer) == QLatin1String("Replace");
+    EXPECT_EQ(testsupport::ReadFile(taken), replaced ? working : QByteArray("keep me"));
+    // Not replaced: the working copy stays where it is.
+    EXPECT_EQ(Working().Exists(), !replaced);
+    EXPECT_FALSE(QFile::exists(QDir(music.Path()).filePath("Taken")));
+  }
 }
 
 TEST_F(MIDITracksTest, ReturnPressesSaveAsAndEscapeDoesNothing) {

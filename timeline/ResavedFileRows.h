@@ -1,0 +1,57 @@
+#pragma once
+// Carrying a re-saved event (a MIDI event, a scene, a hotkey event) into the
+// rows of the document open in its editor. A row holds a copy of the event's
+// cells under the event's name (the file's name without its extension),
+// nothing more ties the two: every row of that name (letter case ignored) is
+// a use. When the event is saved over its old file, the user is asked once
+// whether those copies should take the new event. A row keeps its own name,
+// time code, seconds and marker; the editor says which cells the event gives
+// and when the rows take its colour (ResavedFileMapping).
+#include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/FolderItem.h"
+#include "timeline/SavedSequenceUpdate.h"
+#include "timeline/TimelineRows.h"
+
+namespace timeline {
+
+// The cells a re-saved event gives every row that names it: {column, text}.
+using ResavedCells = std::vector<std::pair<int, QString>>;
+
+// When a row naming the event takes the colour the event was saved with.
+enum class ResavedColour {
+  // With "Update", also when the event's cells could not be read (the MIDI
+  // events editor: the colour is the one just saved, the rows show it).
+  Always,
+  // Only with the event's cells: a row that cannot take them stays as it was
+  // (the hotkey editor).
+  WithCells,
+};
+
+struct ResavedFileMapping {
+  int nameColumn = 0;  // the cell naming the event's file
+  // Reads the re-saved event once the user said "Update": the cells every
+  // naming row takes; nothing when the file no longer reads or holds what a
+  // row could not keep, and the rows keep their cells.
+  std::function<std::optional<ResavedCells>()> readCells;
+  // The MarkerColorIndex the event was saved with (the editor's current
+  // marker colour); a row takes it on its own marker.
+  qint32 colour = 0;
+  ResavedColour colourRule = ResavedColour::Always;
+};
+
+// When a row names `eventFile`, asks `question` through `ask`; after "Update"
+// every such row takes the mapping's cells and, by its colour rule, the
+// colour. Gives the one edit to show, which marks the document modified also
+// when the file no longer reads (the user chose to update it); nothing when
+// no row names the file or the answer was "Cancel". No row moves and the
+// selection stays.
+std::optional<Edit> UpdateRowsNamingFile(TimelineRows& rows, const platform::FolderItem& eventFile,
+                                         const ResavedFileMapping& mapping, const QString& question,
+                                         const AskUpdate& ask);
+
+}  // namespace timeline
