@@ -112,7 +112,18 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
 
 // ---- the layout ----
 
-HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+HotkeyEventEdit* HotkeyEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
+  // Every call opens a new editor; the newest is the one the program reaches
+  // (one rule for the three editors).
+  auto* editor = new HotkeyEventEdit(std::move(song), std::move(commands));
+  GlobalMethods::HotkeyEditor = editor;
+  editor->show();
+  return editor;
+}
+
+HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
+                                 QWidget* parent)
+    : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::HotkeySchema());
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;
