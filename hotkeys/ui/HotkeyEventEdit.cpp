@@ -113,12 +113,7 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
 // ---- the layout ----
 
 HotkeyEventEdit* HotkeyEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
-  // Every call opens a new editor; the newest is the one the program reaches
-  // (one rule for the three editors).
-  auto* editor = new HotkeyEventEdit(std::move(song), std::move(commands));
-  GlobalMethods::HotkeyEditor = editor;
-  editor->show();
-  return editor;
+  return timeline::OpenEditor(GlobalMethods::HotkeyEditor, std::move(song), std::move(commands));
 }
 
 HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,

@@ -164,11 +164,7 @@ EditorSpec Window1::MakeSpec() {
 }
 
 Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
-  // Every call opens a new editor on its song.
-  auto* editor = new Window1(std::move(song), std::move(commands));
-  GlobalMethods::LightshowEditor = editor;
-  editor->show();
-  return editor;
+  return timeline::OpenEditor(GlobalMethods::LightshowEditor, std::move(song), std::move(commands));
 }
 
 Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)

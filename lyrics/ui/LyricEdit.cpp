@@ -281,10 +281,7 @@ LyricEdit* LyricEdit::Edit(timeline::EditorSong song, std::shared_ptr<LyricEdito
     GlobalMethods::LyricEditor = open;
     return open;
   }
-  auto* editor = new LyricEdit(std::move(song), std::move(commands));
-  GlobalMethods::LyricEditor = editor;
-  editor->show();
-  return editor;
+  return timeline::OpenEditor(GlobalMethods::LyricEditor, std::move(song), std::move(commands));
 }
 
 void LyricEdit::Event_Open() {

@@ -99,11 +99,7 @@ EditorSpec MIDIEventEdit::MakeSpec() {
 }
 
 MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
-  // Every call opens a new editor; the newest is the one the program reaches.
-  auto* editor = new MIDIEventEdit(std::move(song), std::move(commands));
-  GlobalMethods::MIDIEditor = editor;
-  editor->show();
-  return editor;
+  return timeline::OpenEditor(GlobalMethods::MIDIEditor, std::move(song), std::move(commands));
 }
 
 MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,

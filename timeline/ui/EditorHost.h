@@ -3,7 +3,9 @@
 // few commands it hands back to the window that opened it. The editor reads
 // nothing of the main window itself, so it can be opened on any song (and a
 // test can give it one).
+#include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "platform/FolderItem.h"
 
@@ -34,5 +36,15 @@ class EditorCommands {
   // volume check go on at their pace.
   virtual void ResumeShowLoop() = 0;
 };
+
+// An editor entry point's steps: a new editor on `song`, named by `newest`
+// (the program reaches the editor opened last), shown.
+template <class Editor, class Commands>
+Editor* OpenEditor(QPointer<Editor>& newest, EditorSong song, std::shared_ptr<Commands> commands) {
+  auto* editor = new Editor(std::move(song), std::move(commands));
+  newest = editor;
+  editor->show();
+  return editor;
+}
 
 }  // namespace timeline
