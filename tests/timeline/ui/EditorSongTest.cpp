@@ -24,6 +24,7 @@
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/WaveBuilder.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "ui/mainwindow/EditorEntry.h"
@@ -51,6 +52,32 @@ class RecordingCommands final : public LyricEditorCommands {
 };
 
 using Commands = std::shared_ptr<RecordingCommands>;
+
+// The picture the song's own build gives (a MIDI song told by its name: its
+// note bars) at the canvas's height and in its colours.
+QImage PictureOf(const QString& path, const timeline::WaveformCanvas& canvas) {
+  QObject receiver;
+  QImage picture;
+  bool done = false;
+  timeline::WaveBuildEvents events;
+  events.MovieReady = [](std::shared_ptr<Movie>) {};
+  events.Progress = [](double) {};
+  events.Complete = [&](timeline::WaveOutcome, QImage built) {
+    picture = std::move(built);
+    done = true;
+  };
+  timeline::WaveBuilder builder(&receiver, std::move(events));
+  timeline::WaveRequest request;
+  request.song = path;
+  request.height = canvas.height();
+  request.colors = {canvas.PenColor(), canvas.WaveBackgroundColor()};
+  builder.Start(request);
+  EXPECT_TRUE(mediatest::Eventually([&] {
+    QApplication::processEvents();
+    return done;
+  }));
+  return picture;
+}
 
 // One editor kind: its entry point, and the title it uses for its song (the
 // Save As name it suggests, or the lyric file it edits).
@@ -166,6 +193,8 @@ TEST_F(EditorSongTest, EachEditorUsesTheTitleAndBuildsThePictureOfTheSongItIsGiv
         const std::shared_ptr<Movie> movie = editor->WaveformPlayer1->GetMovie();
         EXPECT_EQ(movie->GetKind(), s.kind);
         EXPECT_NEAR(movie->Duration(), s.duration, 0.01);
+        // The song's own picture: a MIDI song's drawn from its notes.
+        EXPECT_TRUE(canvas->WavePicture() == PictureOf(s.song.file.Path(), *canvas));
       } else {
         EXPECT_TRUE(canvas->SongMissing());
         EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
