@@ -4,12 +4,16 @@
 The libraries and what each may use are listed in cmake/layers.txt (the same
 table the build reads; a folder is one library): model code never reaches the
 windows library (every ui/ folder), platform/ includes nothing of ours above
-it, and each model library uses only what it builds on."""
+it, and each model library uses only what it builds on. Within the windows
+library, cmake/window-reach.txt narrows what some files may include (the
+editors' shared frame reaches no subsystem above the timeline; no editor
+reaches the main window's class)."""
+import fnmatch
 import os
 import re
 import sys
 
-from layers import ROOT, reach_of, read_layers
+from layers import ROOT, reach_of, read_layers, read_window_reach
 
 
 def main():
@@ -25,6 +29,25 @@ def main():
         return folder_of.get(os.path.dirname(path))
 
     reach = reach_of(layers, order)
+
+    window_rules = read_window_reach()
+
+    def narrower(path, header):
+        """Why a window rule refuses `header` in `path`, or None."""
+        for pattern, rule, words in window_rules:
+            if not fnmatch.fnmatchcase(path, pattern):
+                continue
+            if rule == "never" and header in words:
+                return f"{pattern} never includes {header}"
+            if rule == "reaches":
+                folder = os.path.dirname(header)
+                theirs = library_of(header)
+                if theirs is None or folder in words:
+                    continue
+                if any(w in reach and theirs in reach[w] for w in words):
+                    continue
+                return f"{pattern} reaches only {', '.join(words)}"
+        return None
 
     problems = []
     # A folder of sources that no line names would build into nothing.
@@ -54,16 +77,20 @@ def main():
                     if not m:
                         continue
                     header = m.group(1)
+                    why = narrower(path, header)
+                    if why:
+                        problems.append(f"{path}:{number}: includes {header}: {why}")
                     theirs = library_of(header)
                     if theirs is None or theirs in reach[mine]:
                         continue
                     problems.append(f"{path}:{number}: includes {header}: the {mine} library "
                                     f"may not use the {theirs} library")
     if problems:
-        print("Includes that break the layering of cmake/layers.txt:")
+        print("Includes that break the layering of cmake/layers.txt or cmake/window-reach.txt:")
         print("\n".join(problems))
         return 1
-    print(f"Layering: every include follows cmake/layers.txt ({len(order)} libraries).")
+    print(f"Layering: every include follows cmake/layers.txt ({len(order)} libraries) "
+          f"and cmake/window-reach.txt ({len(window_rules)} rules).")
     return 0
 
 

@@ -34,3 +34,20 @@ def reach_of(layers, order):
             allowed |= reach[use]
         reach[name] = allowed
     return reach
+
+
+def read_window_reach():
+    """[(file pattern, rule, [words])] of cmake/window-reach.txt: the window
+    files that may include less than the windows library ("reaches": only the
+    reach of the libraries or the folders named; "never": not these headers)."""
+    rules = []
+    with open(os.path.join(ROOT, "cmake", "window-reach.txt"), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            words = line.split()
+            if len(words) < 3 or words[1] not in ("reaches", "never"):
+                raise ValueError(f"cmake/window-reach.txt:{number}: expected 'FILES reaches|never WORD...'")
+            rules.append((words[0], words[1], words[2:]))
+    return rules

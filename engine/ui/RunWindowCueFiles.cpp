@@ -23,6 +23,7 @@
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "ui/mainwindow/EditorEntry.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -211,28 +212,18 @@ void RunWindowShowEngine::ClearLightShow() { Detach(*this, LightShowKind(*this))
 void RunWindowShowEngine::ClearMIDIEvents() { Detach(*this, MIDISequenceKind(*this)); }
 void RunWindowShowEngine::ClearHotkey() { Detach(*this, HotkeySequenceKind(*this)); }
 
+// Every call opens a new editor on the selected song.
 void RunWindowShowEngine::BuildLightshow() {
-  // Every call opens a new editor on the selected song.
-  if (auto* main = dynamic_cast<RunWindow*>(this)) main->WindowIsActive = false;
-  auto* editor = new Window1;
-  GlobalMethods::LightshowEditor = editor;
-  editor->show();
+  Self().WindowIsActive = false;
+  Window1::Open(EditorEntry::SelectedSong(Self()), EditorEntry::Commands(Self()));
 }
 
 void RunWindowShowEngine::BuildMIDI() {
-  // Every call opens a new editor on the selected song; the newest is the one
-  // the program reaches.
-  if (auto* main = dynamic_cast<RunWindow*>(this)) main->WindowIsActive = false;
-  auto* editor = new MIDIEventEdit;
-  GlobalMethods::MIDIEditor = editor;
-  editor->show();
+  Self().WindowIsActive = false;
+  MIDIEventEdit::Open(EditorEntry::SelectedSong(Self()), EditorEntry::Commands(Self()));
 }
 
 void RunWindowShowEngine::BuildHotkeys() {
-  // Every call opens a new editor on the selected song; the newest is the one
-  // the program reaches (one rule for the three editors).
-  if (auto* main = dynamic_cast<RunWindow*>(this)) main->WindowIsActive = false;
-  auto* editor = new HotkeyEventEdit;
-  GlobalMethods::HotkeyEditor = editor;
-  editor->show();
+  Self().WindowIsActive = false;
+  HotkeyEventEdit::Open(EditorEntry::SelectedSong(Self()), EditorEntry::Commands(Self()));
 }

@@ -112,7 +112,13 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
 
 // ---- the layout ----
 
-HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+HotkeyEventEdit* HotkeyEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
+  return timeline::OpenEditor(GlobalMethods::HotkeyEditor, std::move(song), std::move(commands));
+}
+
+HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
+                                 QWidget* parent)
+    : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::HotkeySchema());
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;

@@ -42,11 +42,16 @@ struct MenuTable;
 class HotkeyEventEdit : public TimelineEditorWindow {
   Q_OBJECT
  public:
-  explicit HotkeyEventEdit(QWidget* parent = nullptr);
+  // Opened bare (a test's editor) it edits for no song and forwards nothing.
+  explicit HotkeyEventEdit(timeline::EditorSong song = {}, std::shared_ptr<timeline::EditorCommands> commands = {},
+                           QWidget* parent = nullptr);
   ~HotkeyEventEdit() override;
 
   // The editor's own text and settings.
   static EditorSpec MakeSpec();
+  // The editor entry point: a new editor on `song`, shown; it becomes
+  // GlobalMethods::HotkeyEditor.
+  static HotkeyEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
   // The File captions and menu states it writes while it is in front.
   static const TimelineEditor::MenuTable& Menus();
 

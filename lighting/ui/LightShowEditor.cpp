@@ -54,7 +54,6 @@
 #include "ui/controls/BevelButton.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
-#include "ui/mainwindow/RunWindow.h"
 #include "app/GlobalState.h"
 
 using platform::Anchors;
@@ -164,7 +163,12 @@ EditorSpec Window1::MakeSpec() {
   return spec;
 }
 
-Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
+  return timeline::OpenEditor(GlobalMethods::LightshowEditor, std::move(song), std::move(commands));
+}
+
+Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
+    : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
   PlaceFrameControls(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
 
   const SongView view = BuildSongView({QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
@@ -783,16 +787,7 @@ void Window1::Event_Close() {
   // Only a close that goes through stops the device editor's menu rebuilds.
   if (Main* app = App()) app->LightshowBuilderWindowOpen = false;
   // The show loop goes on at its pace; the light sender stays off until the show restarts it.
-  if (RunWindow* main = GlobalMethods::PlayListEditor) {
-    if (main->MainEventLoop) {
-      main->MainEventLoop->SetPeriod(main->ShowIsRunning ? main->GetEventCheckingPeriodBasedonEventLists() : 200);
-      main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-    }
-    if (GlobalMethods::SystemVolumeIsObtainable && main->SystemVolumeCheck) {
-      main->SystemVolumeCheck->SetPeriod(500);
-      main->SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
-    }
-  }
+  if (timeline::EditorCommands* commands = Commands()) commands->ResumeShowLoop();
   if (GlobalMethods::LightshowEditor == this) {
     GlobalMethods::LightshowEditor = nullptr;
     GlobalMethods::LightshowEditorConfigurationOpened = nullptr;

@@ -51,10 +51,15 @@ class Window1 : public TimelineEditorWindow {
   static constexpr int kStrips = 32;
   static constexpr int kIcons = 35;  // 0-33 the device icons, 34 none
 
-  explicit Window1(QWidget* parent = nullptr);
+  // Opened bare (a test's editor) it edits for no song and forwards nothing.
+  explicit Window1(timeline::EditorSong song = {}, std::shared_ptr<timeline::EditorCommands> commands = {},
+                   QWidget* parent = nullptr);
   ~Window1() override;
 
   static EditorSpec MakeSpec();
+  // The editor entry point: a new editor on `song`, shown; it becomes
+  // GlobalMethods::LightshowEditor.
+  static Window1* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
   // ---- the song's view and the side panel ----
   timeline::WaveformCanvas* WaveformCanvas1 = nullptr;

@@ -28,7 +28,6 @@
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
-#include "ui/mainwindow/RunWindow.h"
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;
@@ -134,7 +133,8 @@ EditorSpec LyricEdit::MakeSpec() {
 
 // ---- the layout ----
 
-LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
+    : TimelineEditorWindow(MakeSpec(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::LyricsSchema());
   setObjectName(QStringLiteral("LyricEdit"));
   const auto Bar = [](bool leftCap) {
@@ -268,8 +268,8 @@ bool LyricEdit::LyricsLocked() const { return StyleToolbar->Locked(); }
 
 // ---- life cycle ----
 
-LyricEdit* LyricEdit::EditSelectedSong() {
-  const QString title = SelectedSongTitle();
+LyricEdit* LyricEdit::Edit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands) {
+  const QString title = song.title;
   // One editor per song: a second opening of the same song's lyrics brings
   // the open editor to the front, so that two editors never write over each
   // other's rows unseen.
@@ -281,10 +281,7 @@ LyricEdit* LyricEdit::EditSelectedSong() {
     GlobalMethods::LyricEditor = open;
     return open;
   }
-  auto* editor = new LyricEdit;
-  GlobalMethods::LyricEditor = editor;
-  editor->show();
-  return editor;
+  return timeline::OpenEditor(GlobalMethods::LyricEditor, std::move(song), std::move(commands));
 }
 
 void LyricEdit::Event_Open() {
@@ -331,9 +328,5 @@ void LyricEdit::Event_Close() {
   m.reset();
   if (GlobalMethods::LyricEditor == this) GlobalMethods::LyricEditor = nullptr;
   // The main window follows the file while it still shows this song.
-  RunWindow* main = GlobalMethods::PlayListEditor;
-  bool rowSelected = false;
-  const QString shown = SelectedSongTitle(&rowSelected);
-  if (main && LastQuit && rowSelected && shown.compare(SongTitle, Qt::CaseInsensitive) == 0)
-    main->LyricEditorClosed(LastQuit->outcome);
+  if (lyricCommands_ && LastQuit) lyricCommands_->LyricEditorClosed(SongTitle, LastQuit->outcome);
 }

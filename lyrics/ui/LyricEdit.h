@@ -34,10 +34,21 @@ namespace TimelineEditor {
 struct MenuTable;
 }
 
+// What the lyrics editor forwards to the main window: the shared commands and
+// the word that it has closed.
+class LyricEditorCommands : public timeline::EditorCommands {
+ public:
+  // The editor of `songTitle`'s lyrics closed with `outcome`; the main window
+  // follows the file while it still shows that song.
+  virtual void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome outcome) = 0;
+};
+
 class LyricEdit : public TimelineEditorWindow {
   Q_OBJECT
  public:
-  explicit LyricEdit(QWidget* parent = nullptr);
+  // Opened bare (a test's editor) it edits for no song and forwards nothing.
+  explicit LyricEdit(timeline::EditorSong song = {}, std::shared_ptr<LyricEditorCommands> commands = {},
+                     QWidget* parent = nullptr);
   ~LyricEdit() override;
 
   static EditorSpec MakeSpec();
@@ -46,10 +57,10 @@ class LyricEdit : public TimelineEditorWindow {
   // The eighteen menu items the editor answers.
   static const std::vector<const char*>& MenuCommands();
 
-  // The editor of the main window's selected song: the open editor of that
-  // song brought to the front, or else a new one opened and shown.
-  // GlobalMethods::LyricEditor names it.
-  static LyricEdit* EditSelectedSong();
+  // The editor entry point: the open editor of `song` brought to the front,
+  // or else a new one opened on it and shown. GlobalMethods::LyricEditor
+  // names it.
+  static LyricEdit* Edit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands);
 
   // ---- the controls ----
   platform::ListBox* ListBox2 = nullptr;  // the time-code list, 5 columns
@@ -148,6 +159,7 @@ class LyricEdit : public TimelineEditorWindow {
   // The empty field takes the lyric font, size and colour for the next text.
   void PrepareFieldForNewText();
   std::unique_ptr<timeline::TimelineRows> rows_;
+  std::shared_ptr<LyricEditorCommands> lyricCommands_;
   LyricEditorFile file_;
 };
 

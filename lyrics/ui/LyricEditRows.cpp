@@ -8,7 +8,6 @@
 
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
-#include "lighting/ui/DeviceEditor.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricSlicing.h"
 #include "lyrics/ui/LyricEdit.h"
@@ -189,11 +188,11 @@ void LyricEdit::AddMenuHandlers() {
     return true;
   });
   AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
-    DeviceEditor::NewDeviceFile(Width());
+    if (timeline::EditorCommands* commands = Commands()) commands->NewDeviceFile(Width());
     return true;
   });
   AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
-    DeviceEditor::OpenDeviceFile(Width());
+    if (timeline::EditorCommands* commands = Commands()) commands->OpenDeviceFile(Width());
     return true;
   });
   AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {

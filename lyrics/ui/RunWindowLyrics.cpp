@@ -22,6 +22,7 @@
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"
+#include "ui/mainwindow/EditorEntry.h"
 #include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -334,4 +335,6 @@ void RunWindowLyrics::FullScreenLyrics() {
     Playlist->setFocus();
 }
 
-void RunWindowLyrics::EditLyricsRoutine() { LyricEdit::EditSelectedSong(); }
+void RunWindowLyrics::EditLyricsRoutine() {
+  LyricEdit::Edit(EditorEntry::SelectedSong(Self()), EditorEntry::Commands(Self()));
+}

@@ -44,7 +44,6 @@
 #include "platform/TimelineArt.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
-#include "playlist/PlaylistRow.h"
 #include "platform/ui/Dialogs.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -55,7 +54,6 @@
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/ToolbarStripButtons.h"
-#include "ui/mainwindow/RunWindow.h"
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;
@@ -100,7 +98,13 @@ EditorSpec MIDIEventEdit::MakeSpec() {
   return spec;
 }
 
-MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
+MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
+  return timeline::OpenEditor(GlobalMethods::MIDIEditor, std::move(song), std::move(commands));
+}
+
+MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
+                             QWidget* parent)
+    : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
   PlaceFrameControls(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
 
   const SongView view = BuildSongView({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
@@ -649,18 +653,11 @@ void MIDIEventEdit::DragTimer_Action() { LibraryDragTick(); }
 
 // ---- importing a channel of a MIDI file ----
 
-namespace {
-
-// The channel volumes of the main window's selected playlist row, which the
-// parse applies to note-on velocities; full volume when no row is selected.
-std::array<qint32, 16> SelectedRowChannelVolumes() {
-  RunWindow* main = GlobalMethods::PlayListEditor;
-  const int row = main && main->Playlist ? main->Playlist->ListIndex() : -1;
-  return MIDIPlayer::ChannelVolumesFromText(row >= 0 ? main->Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes)
-                                                     : QString());
+// The channel volumes of the editor's song, which the parse applies to
+// note-on velocities; full volume when it was opened on no row.
+std::array<qint32, 16> MIDIEventEdit::SongChannelVolumes() const {
+  return MIDIPlayer::ChannelVolumesFromText(Song().rowSelected ? Song().midiChannelVolumes : QString());
 }
-
-}  // namespace
 
 void MIDIEventEdit::ImportMIDIEffectsTrack() {
   const int patchStart =
@@ -674,7 +671,7 @@ void MIDIEventEdit::ImportMIDIEffectsTrack() {
   QFile in(file->Path());
   std::optional<MIDIPlayer::SMFReadResult> read;
   if (!file->IsNull() && in.open(QIODevice::ReadOnly))
-    read = MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(in), SelectedRowChannelVolumes());
+    read = MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(in), SongChannelVolumes());
   if (!read || !read->ok) {
     ShowAlert(QStringLiteral("Invalid MIDI File!"),
               QStringLiteral("The file is either damaged, missing, or of the wrong format."));

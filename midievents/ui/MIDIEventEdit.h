@@ -33,11 +33,16 @@ class ZoomButton;
 class MIDIEventEdit : public TimelineEditorWindow {
   Q_OBJECT
  public:
-  explicit MIDIEventEdit(QWidget* parent = nullptr);
+  // Opened bare (a test's editor) it edits for no song and forwards nothing.
+  explicit MIDIEventEdit(timeline::EditorSong song = {}, std::shared_ptr<timeline::EditorCommands> commands = {},
+                         QWidget* parent = nullptr);
   ~MIDIEventEdit() override;
 
   // The editor's own text and settings.
   static EditorSpec MakeSpec();
+  // The editor entry point: a new editor on `song`, shown; it becomes
+  // GlobalMethods::MIDIEditor.
+  static MIDIEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
   platform::ListBox* ListBox2 = nullptr;  // the time-code list, 35 columns
   platform::ListBox* ListBox1 = nullptr;  // the event library, "Saved MIDI Events"
@@ -177,6 +182,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void EventNotPlaced() override;
 
  private:
+  std::array<qint32, 16> SongChannelVolumes() const;
   void BuildSubEventRows();
   // Pops up the menu of one of row index's value buttons; the chosen item
   // becomes its caption.

@@ -25,15 +25,12 @@
 #include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
 #include "platform/ContextualMenu.h"
-#include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
-#include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midievents/MIDIEventLibraryMenu.h"
-#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
@@ -46,8 +43,6 @@
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
-#include "playlist/PlaylistRow.h"
-#include "playlist/SavedFileReference.h"
 #include "timeline/DueRows.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/MarkerDrag.h"
@@ -61,7 +56,6 @@
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
-#include "ui/mainwindow/RunWindow.h"
 
 using TimelineEditor::Answer;
 using TimelineEditor::FileCommand;
@@ -80,8 +74,9 @@ std::vector<double> LyricTimes(const platform::ListBox& list) {
 
 }  // namespace
 
-TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
-    : platform::Window(parent), spec_(std::move(spec)) {
+TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong song,
+                                           std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
+    : platform::Window(parent), spec_(std::move(spec)), song_(std::move(song)), commands_(std::move(commands)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   // "[*]": where the window system shows the unsaved-changes mark; the
   // editor's name stands alone while nothing is unsaved.
@@ -129,15 +124,12 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   if (spec_.menus)
     for (const char* item : spec_.menus->mainWindowCommands) {
       const QString name = QString::fromUtf8(item);
-      AddMenuHandler(name, [name](int index) {
-        RunWindow* main = GlobalMethods::PlayListEditor;
-        return main && main->HandleMenuCommand(name, index);
-      });
+      AddMenuHandler(name, [this, name](int index) { return commands_ && commands_->MainWindowCommand(name, index); });
     }
   // Every editor's "Remove Instruments" opens the MIDI track tool (the main
   // window's command of that name mutes instruments instead).
-  AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [](int) {
-    MIDITracks::Open();
+  AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [this](int) {
+    if (commands_) commands_->OpenMIDITrackTool();
     return true;
   });
 }
@@ -450,11 +442,11 @@ void TimelineEditorWindow::AddDocumentMenuHandlers() {
   });
   // The device editors open half way across this window.
   AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
-    DeviceEditor::NewDeviceFile(Width());
+    if (commands_) commands_->NewDeviceFile(Width());
     return true;
   });
   AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
-    DeviceEditor::OpenDeviceFile(Width());
+    if (commands_) commands_->OpenDeviceFile(Width());
     return true;
   });
   // Only the notes: the main window's command also resets the controllers.
@@ -870,14 +862,6 @@ void TimelineEditorWindow::Timer1_Action() {
 
 // ---- the song, its picture and the view ----
 
-platform::FolderItem TimelineEditorWindow::SelectedSongFile() {
-  RunWindow* main = GlobalMethods::PlayListEditor;
-  const int row = main && main->Playlist ? main->Playlist->ListIndex() : -1;
-  if (row < 0) return platform::FolderItem();
-  // The reference only: no path reading, no question.
-  return ResolveSavedFileReference(main->Playlist->Cell(row, PlaylistRow::SongFilename), false);
-}
-
 void TimelineEditorWindow::LoadSong() {
   if (!canvas_) return;
   const platform::FolderItem song = SelectedSongFile();
@@ -895,7 +879,7 @@ void TimelineEditorWindow::LoadSong() {
   builder_ = std::make_unique<timeline::WaveBuilder>(this, std::move(events));
   timeline::WaveRequest request;
   request.song = song.Path();
-  request.isMIDI = GlobalMethods::IsLibraryFileMIDI(song);
+  request.isMIDI = song_.isMIDI;
   request.height = canvas_->height();
   request.colors = {canvas_->PenColor(), canvas_->WaveBackgroundColor()};
   builder_->Start(std::move(request));
@@ -1287,11 +1271,9 @@ void TimelineEditorWindow::DrawLCDTimeCodeDisplay() {
 
 // ---- lyrics ----
 
-QString TimelineEditorWindow::SelectedSongTitle(bool* rowSelected) {
-  RunWindow* main = GlobalMethods::PlayListEditor;
-  const int row = main && main->Playlist ? main->Playlist->ListIndex() : -1;
-  if (rowSelected) *rowSelected = row >= 0;
-  return row >= 0 ? main->Playlist->Cell(row, PlaylistRow::Song) : QString();
+QString TimelineEditorWindow::SelectedSongTitle(bool* rowSelected) const {
+  if (rowSelected) *rowSelected = song_.rowSelected;
+  return song_.title;
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "timeline/EditorMenus.h"
 #include "platform/Window.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/EditorHost.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class ActButton;
@@ -81,7 +82,10 @@ class TimelineEditorWindow : public platform::Window,
                              public timeline::MarkerTrackHost {
   Q_OBJECT
  public:
-  explicit TimelineEditorWindow(EditorSpec spec, QWidget* parent = nullptr);
+  // `song` is what the editor edits cues for; `commands` (none: they do
+  // nothing) what it forwards to the window that opened it.
+  TimelineEditorWindow(EditorSpec spec, timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
+                       QWidget* parent = nullptr);
   ~TimelineEditorWindow() override;
 
   const EditorSpec& Spec() const { return spec_; }
@@ -117,12 +121,15 @@ class TimelineEditorWindow : public platform::Window,
   std::shared_ptr<platform::media::Movie> m;
 
   // ---- the song, its picture and the view ----
-  // The opening's last step: the builder starts on the selected playlist
-  // row's song (a missing song shows the canvas's missing-song message).
+  // The opening's last step: the builder starts on the editor's song (a
+  // missing song shows the canvas's missing-song message).
   void LoadSong();
-  // The song file of the main window's selected playlist row; none when no
-  // row is selected or its reference leads to no file.
-  static platform::FolderItem SelectedSongFile();
+  // The song the editor was opened on.
+  const timeline::EditorSong& Song() const { return song_; }
+  // What it forwards to the window that opened it; none for a bare editor.
+  timeline::EditorCommands* Commands() const { return commands_.get(); }
+  // Its file; none when no row was selected or its reference leads to no file.
+  platform::FolderItem SelectedSongFile() const { return song_.file; }
   void ZoomButton1_Action();
   void ScrollBar1_ValueChanged(int value);
   void PlayheadTimer_Action() { RedrawPlayhead(); }
@@ -236,9 +243,9 @@ class TimelineEditorWindow : public platform::Window,
   // (Save also when nothing was asked).
   bool SaveBefore(TimelineEditor::FileCommand command, TimelineEditor::Answer* answered = nullptr);
 
-  // The title of the main window's selected playlist row ("" for none) and
-  // whether there is one.
-  static QString SelectedSongTitle(bool* rowSelected = nullptr);
+  // The title of the editor's song ("" for none) and whether it was opened
+  // on a playlist row.
+  QString SelectedSongTitle(bool* rowSelected = nullptr) const;
 
  protected:
   // ---- what each editor supplies ----
@@ -434,6 +441,8 @@ class TimelineEditorWindow : public platform::Window,
   QString dragPicture_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
+  timeline::EditorSong song_;
+  std::shared_ptr<timeline::EditorCommands> commands_;
   QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here
   std::optional<quint64> editedRow_;  // the row key of the cell being edited
   QString editedText_;                // the text typed into it

@@ -44,6 +44,7 @@
 #include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/TimelineRows.h"
+#include "ui/mainwindow/EditorEntry.h"
 
 class WindowFillingResponder : public testsupport::ScriptedResponder {
  public:
@@ -76,7 +77,8 @@ class HotkeyEditFixture : public OpenedMainWindow {
   }
 
   HotkeyEventEdit* Open() {
-    auto* opened = new HotkeyEventEdit;
+    // As the main window opens it: on its selected row's song, its commands forwarded.
+    auto* opened = new HotkeyEventEdit(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
     GlobalMethods::HotkeyEditor = opened;
     opened->show();
     QApplication::processEvents();

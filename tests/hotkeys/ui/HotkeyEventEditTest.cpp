@@ -684,7 +684,7 @@ namespace {
 TEST_F(HotkeyEventEditTest, WhileTheSongLoadsTheControlsRestAndTestKeepsItsOwnRule) {
   Event(QStringLiteral("Cue"), QStringLiteral("a"));
   SelectSong(20);
-  auto* opened = new HotkeyEventEdit;
+  auto* opened = new HotkeyEventEdit(EditorEntry::SelectedSong(*window));
   editor = opened;
   opened->show();
   const char* controls[] = {"ListBox1",         "ListBox2",          "AddToTimeCodeListButton",

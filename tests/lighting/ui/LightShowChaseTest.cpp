@@ -58,14 +58,12 @@ class LightShowChase : public LightShowEditorFixture {
     LightShowEditorFixture::TearDown();
   }
   Window1* OpenWithSong() {
-    if (!Open()) return nullptr;
+    if (!OpenOnSong(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)))) return nullptr;
     editor->show();
     QApplication::setActiveWindow(editor);
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
     editor->WaveformPlayer1->SetOutput(&out);
-    movie = platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)));
-    editor->WaveformPlayer1->SetMovie(movie);
-    editor->m = movie;
+    movie = editor->WaveformPlayer1->GetMovie();
     timeline::TimelineView view = editor->WaveformCanvas1->View();
     view.duration = movie->Duration();
     view.canvasWidth = 1000;

@@ -10,7 +10,9 @@
 // light configuration in the store.
 //
 // Open() makes the editor as the main window does, shows it and lets its
-// opening events run; `editor` is the one opened last. TearDown deletes every
+// opening events run; OpenOnSong(path) does the same on a song of its own
+// given to it, and waits for its wave picture; `editor` is the one opened
+// last. TearDown deletes every
 // editor still open, unsaved changes dropped.
 #include <gtest/gtest.h>
 
@@ -28,11 +30,14 @@
 #include "platform/Clock.h"
 #include "platform/ContextualMenu.h"
 #include "platform/FolderItem.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lighting/RecordingLightOutput.h"
 #include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/TimelineRows.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "ui/mainwindow/EditorEntry.h"
 
 class LightShowEditorFixture : public OpenedMainWindow {
  protected:
@@ -66,6 +71,21 @@ class LightShowEditorFixture : public OpenedMainWindow {
   static bool Alive(const QPointer<Window1>& e) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return e && e->isVisible();
+  }
+
+  Window1* OpenOnSong(const QString& path) {
+    timeline::EditorSong song;
+    song.file = platform::FolderItem(path);
+    song.title = song.file.Name();
+    song.rowSelected = true;
+    window->WindowIsActive = false;
+    editor = Window1::Open(song, EditorEntry::Commands(*window));
+    const bool loaded = mediatest::Eventually([&] {
+      QApplication::processEvents();
+      return editor && editor->WaveformCanvas1->WavePictureReady();
+    });
+    EXPECT_TRUE(loaded);
+    return loaded ? editor.data() : nullptr;
   }
 
   // Every pop-up menu picks the item whose caption is `caption`.

@@ -20,12 +20,14 @@
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 #include "ui/controls/BevelButton.h"
 #include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/EditorEntry.h"
 
 namespace {
 
 // The editor with its commands recorded instead of run.
 class RecordingLightEditor : public Window1 {
  public:
+  using Window1::Window1;
   QStringList log;
 
  protected:
@@ -43,7 +45,7 @@ class LightShowMenusTest : public LightShowEditorFixture {
  protected:
   // The recording editor, made and shown as the main window makes the editor.
   RecordingLightEditor* OpenRecording() {
-    auto* e = new RecordingLightEditor;
+    auto* e = new RecordingLightEditor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
     GlobalMethods::LightshowEditor = e;
     e->show();
     QApplication::processEvents();

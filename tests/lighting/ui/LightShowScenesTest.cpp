@@ -179,15 +179,12 @@ TEST_F(LightShowScenes, TheMenuOffersWhatTheSelectionAllowsAndDeletesAfterTheQue
 
 TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnTheTrackAtThePointer) {
   WriteScene("Warm", "255", 2, 9);
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenOnSong(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1))));
   editor->SetContentSize(1280, 724);
   QApplication::processEvents();
   platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
   editor->WaveformPlayer1->SetOutput(&out);
-  const std::shared_ptr<platform::media::Movie> movie =
-      platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)));
-  editor->WaveformPlayer1->SetMovie(movie);
-  editor->m = movie;
+  const std::shared_ptr<platform::media::Movie> movie = editor->WaveformPlayer1->GetMovie();
   timeline::TimelineView view = editor->WaveformCanvas1->View();
   view.duration = movie->Duration();
   view.canvasWidth = 1000;

@@ -33,18 +33,14 @@ namespace {
 constexpr int kName = 0, kTimeCode = 1, kSeconds = 34, kColour = 67, kMarkerId = 68;
 
 // The editor at its least width, 1196, with a ten-second song in its player
-// (hand-clocked output), the canvas 1000 pixels wide without a picture: 100
-// pixels a second.
+// (hand-clocked output), the canvas 1000 pixels wide: 100 pixels a second.
 class LightShowTimeline : public LightShowEditorFixture {
  protected:
   Window1* OpenWithSong() {
     PrefsStore::SetPrefString(QStringLiteral("LightShowWindow"), QStringLiteral("0,44,1196,724"));
-    if (!Open()) return nullptr;
+    if (!OpenOnSong(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)))) return nullptr;
     editor->WaveformPlayer1->SetOutput(&out);
-    movie = platform::media::Movie::Open(
-        mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)));
-    editor->WaveformPlayer1->SetMovie(movie);
-    editor->m = movie;
+    movie = editor->WaveformPlayer1->GetMovie();
     timeline::TimelineView view = editor->WaveformCanvas1->View();
     view.duration = movie->Duration();
     view.canvasWidth = 1000;

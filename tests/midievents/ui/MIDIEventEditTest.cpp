@@ -58,6 +58,7 @@ namespace {
 // to the parts built elsewhere (the marker track, the nudges, the button).
 class RecordingEditor : public MIDIEventEdit {
  public:
+  using MIDIEventEdit::MIDIEventEdit;
   QStringList log;
   bool addEnabled = false;
   QPoint openedAt;  // where the opening placed the window (before the window system moves it)

@@ -61,6 +61,7 @@ const QString kDamaged = QStringLiteral("The file is either damaged, missing, or
 // The editor with its nudges recorded.
 class NudgeRecordingEditor : public MIDIEventEdit {
  public:
+  using MIDIEventEdit::MIDIEventEdit;
   QStringList nudges;
 
  protected:

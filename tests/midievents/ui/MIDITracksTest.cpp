@@ -623,10 +623,11 @@ class MIDITracksCommandTest : public OpenedMainWindow {
 };
 
 TEST_F(MIDITracksCommandTest, RemoveInstrumentsInTheMIDIEventsEditorOpensANewTrackTool) {
-  auto* editor = new MIDIEventEdit;
-  GlobalMethods::MIDIEditor = editor;
-  editor->show();
+  // Opened as the main window opens it, with its commands forwarded.
+  window->BuildMIDI();
   QApplication::processEvents();
+  MIDIEventEdit* editor = GlobalMethods::MIDIEditor;
+  ASSERT_TRUE(editor);
   EXPECT_TRUE(ToolsShown().empty());
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));
   ASSERT_EQ(ToolsShown().size(), 1u);

@@ -12,8 +12,9 @@
 // - the system alert sound counted in `sounds`.
 //
 // Opening the editor (each also sets `editor` and GlobalMethods::MIDIEditor):
-// - Open<E>(): makes an editor of class E (MIDIEventEdit unless given),
-//   shows it and lets its opening events run;
+// - Open<E>(): makes an editor of class E (MIDIEventEdit unless given) as
+//   the main window does (on the song of its selected playlist row, its
+//   commands forwarded to it), shows it and lets its opening events run;
 // - Show<E>(): the same without running the events (a song's picture waits);
 // - OpenOnSong(seconds): a selected playlist row naming a song of that length
 //   (8000 frames a second, one channel), the editor opened on it and its wave
@@ -60,6 +61,7 @@
 #include "timeline/TimelineRows.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
+#include "ui/mainwindow/EditorEntry.h"
 
 class MIDIEditorFixture : public OpenedMainWindow {
  protected:
@@ -82,7 +84,7 @@ class MIDIEditorFixture : public OpenedMainWindow {
   // ---- the editor ----
   template <class Editor = MIDIEventEdit>
   Editor* Show() {
-    auto* opened = new Editor;
+    auto* opened = new Editor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
     GlobalMethods::MIDIEditor = opened;
     opened->show();
     editor = opened;

@@ -42,6 +42,7 @@
 #include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/WaveformCanvas.h"
+#include "ui/mainwindow/EditorEntry.h"
 
 using platform::FolderItem;
 
@@ -50,6 +51,7 @@ namespace {
 // The editor with the commands the keys reach recorded.
 class KeyLogEditor : public MIDIEventEdit {
  public:
+  using MIDIEventEdit::MIDIEventEdit;
   QStringList log;
 
  protected:
@@ -89,9 +91,10 @@ class TimelineEditorFrameTest : public OpenedMainWindow {
   static QString Song(const QString& name, int seconds) {
     return mediatest::WriteTestFile(name, mediatest::MakeWav(int64_t(8000) * seconds, 8000, 1));
   }
+  // The editor as the main window opens it: on its selected row's song.
   template <class Editor = KeyLogEditor>
   Editor* Show() {
-    auto* editor = new Editor;
+    auto* editor = new Editor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
     GlobalMethods::MIDIEditor = editor;
     editor->show();
     return editor;
@@ -453,9 +456,9 @@ TEST_F(TimelineEditorFrameTest, EveryEditorSaysThatASongItCannotReadCannotBeRead
     SelectSong(mediatest::WriteTestFile(QString::fromUtf8(song.name), song.bytes));
     responder->shown.clear();
     check(song.name, Show<MIDIEventEdit>());
-    check(song.name, new Window1);
-    check(song.name, new LyricEdit);
-    check(song.name, new HotkeyEventEdit);
+    check(song.name, new Window1(EditorEntry::SelectedSong(*window)));
+    check(song.name, new LyricEdit(EditorEntry::SelectedSong(*window)));
+    check(song.name, new HotkeyEventEdit(EditorEntry::SelectedSong(*window)));
   }
 }
 
@@ -516,9 +519,9 @@ TEST_F(TimelineEditorFrameTest, AStoppedEditorRunsNoTimerAndPlayingRunsOnlyThePl
     delete editor;
   };
   check(Show<MIDIEventEdit>());
-  check(new Window1);
-  check(new LyricEdit);
-  check(new HotkeyEventEdit);
+  check(new Window1(EditorEntry::SelectedSong(*window)));
+  check(new LyricEdit(EditorEntry::SelectedSong(*window)));
+  check(new HotkeyEventEdit(EditorEntry::SelectedSong(*window)));
 }
 
 // ---- the marker track without memory ----

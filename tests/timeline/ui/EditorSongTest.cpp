@@ -1,0 +1,295 @@
+// The four editors are given what they edit: each, opened through its entry
+// point on a song value, uses that song's title and builds its picture from
+// that song, whatever the main window has selected; the commands it shares
+// with the main window go to the commands it was given.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+#include <memory>
+
+#include "hotkeys/ui/HotkeyEventEdit.h"
+#include "lighting/ui/LightShowEditor.h"
+#include "lyrics/ui/LyricEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
+#include "platform/Clock.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
+#include "tests/support/windows/TopLevelWindows.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "timeline/WaveBuilder.h"
+#include "timeline/ui/TimelineEditorWindow.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "ui/mainwindow/EditorEntry.h"
+
+namespace {
+
+using platform::media::Movie;
+
+// The commands an editor forwards, recorded instead of run.
+class RecordingCommands final : public LyricEditorCommands {
+ public:
+  QStringList log;
+
+  bool MainWindowCommand(const QString& name, int index) override {
+    log << name + " " + QString::number(index);
+    return true;
+  }
+  void OpenMIDITrackTool() override { log << QStringLiteral("track tool"); }
+  void NewDeviceFile(int editorWidth) override { log << QStringLiteral("new device %1").arg(editorWidth); }
+  void OpenDeviceFile(int editorWidth) override { log << QStringLiteral("open device %1").arg(editorWidth); }
+  void ResumeShowLoop() override { log << QStringLiteral("show loop resumed"); }
+  void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome) override {
+    log << QStringLiteral("lyrics closed ") + songTitle;
+  }
+};
+
+using Commands = std::shared_ptr<RecordingCommands>;
+
+// The picture the song's own build gives (a MIDI song told by its name: its
+// note bars) at the canvas's height and in its colours.
+QImage PictureOf(const QString& path, const timeline::WaveformCanvas& canvas) {
+  QObject receiver;
+  QImage picture;
+  bool done = false;
+  timeline::WaveBuildEvents events;
+  events.MovieReady = [](std::shared_ptr<Movie>) {};
+  events.Progress = [](double) {};
+  events.Complete = [&](timeline::WaveOutcome, QImage built) {
+    picture = std::move(built);
+    done = true;
+  };
+  timeline::WaveBuilder builder(&receiver, std::move(events));
+  timeline::WaveRequest request;
+  request.song = path;
+  request.height = canvas.height();
+  request.colors = {canvas.PenColor(), canvas.WaveBackgroundColor()};
+  builder.Start(request);
+  EXPECT_TRUE(mediatest::Eventually([&] {
+    QApplication::processEvents();
+    return done;
+  }));
+  return picture;
+}
+
+// One editor kind: its entry point, and the title it uses for its song (the
+// Save As name it suggests, or the lyric file it edits).
+struct EditorKind {
+  const char* name;
+  std::function<TimelineEditorWindow*(timeline::EditorSong, Commands)> open;
+  std::function<QString(TimelineEditorWindow&, testsupport::ScriptedResponder&)> title;
+  // A command the editor shares with the main window (forwarded as it is).
+  const char* shared;
+  // What its closing forwards ("%1": the song's title), "" for nothing.
+  const char* closing;
+  // The title it uses when it has no song.
+  const char* untitled;
+};
+
+// The title in the Save As dialog's suggested name (the dialog cancelled).
+QString SuggestedTitle(TimelineEditorWindow& editor, testsupport::ScriptedResponder& responder) {
+  responder.fileRequests.clear();
+  editor.HandleMenuCommand(QStringLiteral("FileSavePlaylistAs\u2026"), -1);
+  if (responder.fileRequests.empty()) return QStringLiteral("(no save dialog)");
+  const QString name = responder.fileRequests.back().suggestedName;
+  return name.left(name.lastIndexOf(u'.'));
+}
+
+const EditorKind kEditors[] = {
+    {"MIDI events editor",
+     [](timeline::EditorSong song, Commands commands) { return MIDIEventEdit::Open(std::move(song), commands); },
+     SuggestedTitle, "MIDIResetMIDIDevices", "", "Untitled"},
+    {"light show editor",
+     [](timeline::EditorSong song, Commands commands) { return Window1::Open(std::move(song), commands); },
+     SuggestedTitle, "MIDIResetMIDIDevices", "show loop resumed", "Untitled"},
+    {"hotkey editor",
+     [](timeline::EditorSong song, Commands commands) { return HotkeyEventEdit::Open(std::move(song), commands); },
+     SuggestedTitle, "MIDIResetMIDIDevices", "", "Untitled"},
+    {"lyrics editor",
+     [](timeline::EditorSong song, Commands commands) { return LyricEdit::Edit(std::move(song), commands); },
+     [](TimelineEditorWindow& editor, testsupport::ScriptedResponder&) {
+       auto& lyrics = static_cast<LyricEdit&>(editor);
+       // The lyric file it edits is the song's.
+       EXPECT_TRUE(lyrics.File().LyricFileName().startsWith(lyrics.SongTitle)) << lyrics.File().LyricFileName().toStdString();
+       return lyrics.SongTitle;
+     },
+     "MIDIResetMIDIDevices", "lyrics closed %1", ""},
+};
+
+class EditorSongTest : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    platform::Clock::InstallHandClock();
+    // The main window shows a song of its own: an editor given another one
+    // edits the one it was given.
+    const QString elsewhere =
+        mediatest::WriteTestFile(QStringLiteral("Elsewhere.wav"), mediatest::MakeWav(8000 * 9, 8000, 1));
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = QStringLiteral("Elsewhere");
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(elsewhere));
+    window->Playlist->AddRow(cells);
+    window->Playlist->SetListIndex(0);
+  }
+  void TearDown() override {
+    testsupport::DeleteTopLevelWindows<TimelineEditorWindow>(
+        [](QWidget* w) { static_cast<TimelineEditorWindow*>(w)->WindowNeedsSaving = false; });
+    OpenedMainWindow::TearDown();
+  }
+  static timeline::EditorSong Song(const QString& title, const QString& path, bool isMIDI) {
+    timeline::EditorSong song;
+    song.title = title;
+    song.rowSelected = true;
+    song.file = platform::FolderItem(path);
+    song.isMIDI = isMIDI;
+    return song;
+  }
+};
+
+TEST_F(EditorSongTest, EachEditorUsesTheTitleAndBuildsThePictureOfTheSongItIsGiven) {
+  const QString audio =
+      mediatest::WriteTestFile(QStringLiteral("Encore.wav"), mediatest::MakeWav(8000 * 4, 8000, 1));
+  // Four notes, the last off at 1.75 s.
+  const QString midi = testsupport::WriteFile(QStringLiteral("songs/Scale.mid"), testsupport::FourNotes(60));
+  const struct {
+    const char* what;
+    timeline::EditorSong song;
+    const char* title;       // the title the editor uses
+    bool picture;            // a wave picture is built
+    double duration;         // of the song in the player
+    Movie::Kind kind;
+  } songs[] = {
+      {"an audio song", Song(QStringLiteral("Encore"), audio, false), "Encore", true, 4.0, Movie::Kind::Audio},
+      {"a MIDI song", Song(QStringLiteral("Scale"), midi, true), "Scale", true, 1.75, Movie::Kind::MIDI},
+      {"no song", timeline::EditorSong(), "", false, 0, Movie::Kind::Audio},
+  };
+  for (const EditorKind& kind : kEditors)
+    for (const auto& s : songs) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + s.what);
+      auto commands = std::make_shared<RecordingCommands>();
+      QPointer<TimelineEditorWindow> editor = kind.open(s.song, commands);
+      ASSERT_TRUE(editor);
+      auto* canvas = editor->findChild<timeline::WaveformCanvas*>(QStringLiteral("WaveformCanvas1"));
+      ASSERT_TRUE(canvas);
+      ASSERT_TRUE(mediatest::Eventually([&] {
+        QApplication::processEvents();
+        return canvas->WavePictureReady() || canvas->SongMissing();
+      }));
+      EXPECT_EQ(editor->Song().title, QString::fromUtf8(s.title));
+      EXPECT_EQ(kind.title(*editor, *responder), QString::fromUtf8(s.title[0] ? s.title : kind.untitled))
+          << "the title it uses";
+      if (s.picture) {
+        EXPECT_FALSE(canvas->SongMissing());
+        EXPECT_FALSE(canvas->WavePicture().isNull());
+        ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
+        const std::shared_ptr<Movie> movie = editor->WaveformPlayer1->GetMovie();
+        EXPECT_EQ(movie->GetKind(), s.kind);
+        EXPECT_NEAR(movie->Duration(), s.duration, 0.01);
+        // The song's own picture: a MIDI song's drawn from its notes.
+        EXPECT_TRUE(canvas->WavePicture() == PictureOf(s.song.file.Path(), *canvas));
+      } else {
+        EXPECT_TRUE(canvas->SongMissing());
+        EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
+      }
+      editor->WindowNeedsSaving = false;
+      editor->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_FALSE(editor);
+    }
+}
+
+TEST_F(EditorSongTest, WhatAnEditorForwardsGoesToTheCommandsItWasGiven) {
+  const QString audio =
+      mediatest::WriteTestFile(QStringLiteral("Encore.wav"), mediatest::MakeWav(8000 * 2, 8000, 1));
+  for (const EditorKind& kind : kEditors) {
+    SCOPED_TRACE(kind.name);
+    auto commands = std::make_shared<RecordingCommands>();
+    QPointer<TimelineEditorWindow> editor = kind.open(Song(QStringLiteral("Encore"), audio, false), commands);
+    ASSERT_TRUE(editor);
+    QApplication::processEvents();
+    responder->shown.clear();
+    const QString width = QString::number(editor->Width());
+    EXPECT_TRUE(editor->HandleMenuCommand(QString::fromUtf8(kind.shared), 2));
+    EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));
+    EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("LightsNewDeviceFile"), -1));
+    EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("LightsOpenDeviceFile"), -1));
+    QStringList expected{QString::fromUtf8(kind.shared) + " 2", "track tool", "new device " + width,
+                         "open device " + width};
+    EXPECT_EQ(commands->log, expected);
+    // Nothing reached the main window: no tool, no device editor of its own.
+    EXPECT_TRUE(responder->shown.empty());
+
+    editor->WindowNeedsSaving = false;
+    ASSERT_TRUE(editor->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (kind.closing[0]) expected << QString::fromUtf8(kind.closing).replace(QStringLiteral("%1"), QStringLiteral("Encore"));
+    EXPECT_EQ(commands->log, expected);
+  }
+}
+
+// An editor built bare (no commands) forwards nothing and still answers.
+TEST_F(EditorSongTest, ABareEditorTakesTheSharedCommandsAndDoesNothingWithThem) {
+  for (const EditorKind& kind : kEditors) {
+    SCOPED_TRACE(kind.name);
+    QPointer<TimelineEditorWindow> editor = kind.open(timeline::EditorSong(), nullptr);
+    ASSERT_TRUE(editor);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->HandleMenuCommand(QString::fromUtf8(kind.shared), 0));
+    EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));
+    EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("LightsNewDeviceFile"), -1));
+    editor->WindowNeedsSaving = false;
+    ASSERT_TRUE(editor->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // No tool came up and no device editor: top-level windows of those kinds are none.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && (QString::fromLatin1(w->metaObject()->className()).contains("Device") ||
+                                    QString::fromLatin1(w->metaObject()->className()).contains("MIDITracks")))
+        << w->metaObject()->className();
+}
+
+// The main window's entry points give each editor the song of its selected
+// row, with its file, title, kind and channel volumes.
+TEST_F(EditorSongTest, TheMainWindowGivesTheSongOfItsSelectedRow) {
+  const QString midi = testsupport::WriteFile(QStringLiteral("songs/Row.mid"), testsupport::FourNotes(60));
+  QStringList cells;
+  for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+  cells[PlaylistRow::Song] = QStringLiteral("Row");
+  cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(midi));
+  cells[PlaylistRow::MIDIChannelVolumes] = QStringLiteral("100,90");
+  window->Playlist->AddRow(cells);
+  const struct {
+    int row;
+    bool selected;
+    const char* title;
+    bool midi;
+    const char* volumes;
+  } rows[] = {{-1, false, "", false, ""}, {0, true, "Elsewhere", false, ""}, {1, true, "Row", true, "100,90"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    const timeline::EditorSong song = EditorEntry::SongOfRow(*window->Playlist, r.row);
+    EXPECT_EQ(song.rowSelected, r.selected);
+    EXPECT_EQ(song.title, QString::fromUtf8(r.title));
+    EXPECT_EQ(song.isMIDI, r.midi);
+    EXPECT_EQ(song.midiChannelVolumes, QString::fromUtf8(r.volumes));
+    EXPECT_EQ(song.file.IsNull(), !r.selected);
+    window->Playlist->SetListIndex(r.row);
+    EXPECT_EQ(EditorEntry::SelectedSong(*window).title, QString::fromUtf8(r.title));
+  }
+  // Build MIDI Events opens the editor on the selected row's song.
+  window->Playlist->SetListIndex(1);
+  window->BuildMIDI();
+  ASSERT_TRUE(GlobalMethods::MIDIEditor);
+  EXPECT_EQ(GlobalMethods::MIDIEditor->Song().title, QStringLiteral("Row"));
+  EXPECT_TRUE(GlobalMethods::MIDIEditor->Song().isMIDI);
+}
+
+}  // namespace
