@@ -33,6 +33,7 @@
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -175,7 +176,7 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   MIDIEdiorToolbarFiller1 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(926, 594, 108, 22),
                Anchors::RightBottom());
-  const LibraryButtons library = BuildLibraryButtons(
+  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
       QPoint(840, 594), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
   AddMIDIEventButton = library.add;
   MIDIEventActionButton = library.actions;
@@ -186,13 +187,13 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   BuildDefinitionStrip();
 
   MarkerColorButton =
-      BuildMarkerColorButton(QPoint(901, 594), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
+      LibraryPart().BuildColourPatch(QPoint(901, 594), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
   StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
 
   // Hidden outside the content until a library drag shows it.
-  LibraryDrag drag;
+  timeline::LibraryPanel::Drag drag;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that was read whole can be placed.
@@ -201,7 +202,7 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
     return platform::ValInt(EventComponent.value(4));
   };
   drag.notPlaced = [this] { EventNotPlaced(); };
-  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+  DragImage = LibraryPart().BuildDrag(QStringLiteral("DragImage"),
                                QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
                                std::move(drag));
 

@@ -48,6 +48,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
@@ -281,7 +282,7 @@ void Window1::BuildSidePanel() {
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(1145, 458, 135, 22),
                Anchors::RightBottom());
 
-  SavedScenesList = BuildLibraryList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
+  SavedScenesList = LibraryPart().BuildList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
                                      QStringLiteral("Saved Scenes"), [this] { HandleSceneListContextualClick(); });
   SavedScenesList->setFocusPolicy(Qt::NoFocus);
   SavedScenesList->Change = [this] { SavedScenesList_Change(); };
@@ -289,17 +290,17 @@ void Window1::BuildSidePanel() {
     if (SavedScenesList->ListIndex() >= 0) OpenScene();
   };
 
-  const LibraryButtons library = BuildLibraryButtons(
+  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
       QPoint(1084, 702), QStringLiteral("SceneActionButton"), [this] { CreateLightScene(); }, [this] { HandleSceneListContextualClick(); });
   AddMIDIEventButton = library.add;
   SceneActionButton = library.actions;
-  MarkerColorButton = BuildMarkerColorButton(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
+  MarkerColorButton = LibraryPart().BuildColourPatch(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),
                Anchors::RightBottom());
 
   // Hidden until a scene is dragged out of the library.
-  LibraryDrag drag;
+  timeline::LibraryPanel::Drag drag;
   drag.picture = QStringLiteral("LightShowDragImage");
   drag.addPicture = QStringLiteral("LightShowDragImageAdd");
   // A scene whose file could not be read (reported when it was selected) places nothing.
@@ -308,8 +309,8 @@ void Window1::BuildSidePanel() {
     return platform::ValInt(EventComponent[2 * kStrips]);
   };
   drag.notPlaced = [this] { ReportSceneNotPlaced(); };
-  SceneDragImage = BuildLibraryDrag(QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), std::move(drag));
-  SavedScenesList->DragRow = [this](int) { return StartLibraryDrag(); };
+  SceneDragImage = LibraryPart().BuildDrag(QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), std::move(drag));
+  SavedScenesList->DragRow = [this](int) { return LibraryPart().StartDrag(); };
 }
 
 void Window1::BuildStrips() {

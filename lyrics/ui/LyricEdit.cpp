@@ -24,6 +24,7 @@
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -234,26 +235,14 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
   StyleToolbar->Slice = [this] { SliceAtInsertionPoint(); };
   StyleToolbar->RaiseOpen();
 
-  AddToTimeCodeListButton = new UtilityButton;
-  AddToTimeCodeListButton->SetType(0);
-  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
-  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
-  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(777, 564, 30, 22),
-               Anchors::RightBottom());
-  TimeCodeListActionButton = new ActButton;
-  TimeCodeListActionButton->SetType(0);
-  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
-  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
-  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(807, 564, 31, 22),
-               Anchors::RightBottom());
-  MarkerColorButton = new ColorPatchButton;
-  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
-  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
-  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(838, 564, 25, 22), Anchors::RightBottom());
-  MarkerColorButton->SetType(0);
+  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
+      QPoint(777, 564), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  AddToTimeCodeListButton = listButtons.add;
+  TimeCodeListActionButton = listButtons.actions;
+  // A lyric is placed at the playhead whatever the library shows: no library here.
+  AddToTimeCodeListButton->setEnabled(true);
+  MarkerColorButton =
+      LibraryPart().BuildColourPatch(QPoint(838, 564), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller11 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(864, 564, 26, 22),
                Anchors::RightBottom());

@@ -50,6 +50,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -137,7 +138,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(923, 361, 132, 22),
                Anchors::RightBottom());
 
-  ListBox1 = BuildLibraryList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
+  ListBox1 = LibraryPart().BuildList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
                               QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
   ListBox1->setFocusPolicy(Qt::NoFocus);
   ListBox1->Change = [this] { ListBox1_Change(); };
@@ -145,12 +146,12 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupEventList();
 
-  const LibraryButtons library = BuildLibraryButtons(
+  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
       QPoint(861, 544), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
   AddMIDIEventButton = library.add;
   MIDIEventActionButton = library.actions;
   MarkerColorButton =
-      BuildMarkerColorButton(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
+      LibraryPart().BuildColourPatch(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
                Anchors::RightBottom());
@@ -173,7 +174,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::LeftRightBottom());
 
   // Hidden outside the content until a library drag shows it.
-  LibraryDrag drag;
+  timeline::LibraryPanel::Drag drag;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that can be placed; its colour follows its sub-events.
@@ -182,7 +183,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
     return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
   };
   drag.notPlaced = [this] { ReportEventFile(); };
-  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+  DragImage = LibraryPart().BuildDrag(QStringLiteral("DragImage"),
                                QRect(1090, 89, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
                                std::move(drag));
 
@@ -538,7 +539,7 @@ void MIDIEventEdit::ReportEventFile() const {
   SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the MIDI event file ") + name + QStringLiteral("."));
 }
 
-bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryList_KeyDown(keyCode); }
+bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryPart().KeyDown(keyCode); }
 
 void MIDIEventEdit::ListBox1_DoubleClick() {
   if (ListBox1->ListIndex() >= 0) OpenMIDIEvent();
@@ -601,11 +602,11 @@ void MIDIEventEdit::DeleteEvent() {
 }
 
 void MIDIEventEdit::HandleEventListContextualClick() {
-  LibraryMenuCommands commands;
+  timeline::LibraryPanel::MenuCommands commands;
   commands.open = [this] { OpenMIDIEvent(); };
   commands.create = [this] { SaveMIDIEvent(); };
   commands.remove = [this] { DeleteEvent(); };
-  ShowLibraryMenu(ListBox1, commands);
+  LibraryPart().ShowMenu(ListBox1, QStringLiteral("Event"), commands);
 }
 
 // ---- placing on the time line ----
@@ -641,10 +642,10 @@ void MIDIEventEdit::HandleTimecodeListContextualClick() {
 
 bool MIDIEventEdit::ListBox1_DragRow(int row) {
   (void)row;
-  return StartLibraryDrag();
+  return LibraryPart().StartDrag();
 }
 
-void MIDIEventEdit::DragTimer_Action() { LibraryDragTick(); }
+void MIDIEventEdit::DragTimer_Action() { LibraryPart().DragTick(); }
 
 // ---- importing a channel of a MIDI file ----
 

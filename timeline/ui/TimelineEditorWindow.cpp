@@ -32,7 +32,6 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/QRVNLyricList.h"
-#include "midievents/MIDIEventLibraryMenu.h"
 #include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
@@ -40,7 +39,6 @@
 #include "platform/MenuModel.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
-#include "platform/PointerState.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "platform/media/Movie.h"
@@ -56,9 +54,9 @@
 #include "timeline/TimelineView.h"
 #include "timeline/WaveBuilder.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/ZoomButton.h"
-#include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -119,11 +117,21 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   PlayheadTimer->Action = [this] { PlayheadTimer_Action(); };
   RefreshTimecode = new platform::Timer(this, platform::Timer::ModeOff, 100);
   RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
-  DragTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
   for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {PlayheadTimer, "PlayheadTimer"},
-                             {RefreshTimecode, "RefreshTimecode"}, {DragTimer, "DragTimer"}, {StartupTimer, "StartupTimer"}})
+                             {RefreshTimecode, "RefreshTimecode"}, {StartupTimer, "StartupTimer"}})
     timer->setObjectName(QString::fromLatin1(name));
+
+  timeline::LibraryPanel::Host library;
+  library.eventList = [this] { return EventList(); };
+  library.track = [this] { return track_; };
+  library.canvas = [this] { return canvas_; };
+  library.scroll = [this] { return scroll_; };
+  library.nudge = [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); };
+  library.dropOnList = [this](bool replace) { AddEventToList(replace); };
+  // The drag is no move of the standing playhead.
+  library.dragTick = [this] { LastMoviePlayerPosition = WaveformPlayer1->Position(); };
+  libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
   // The commands the editor shares with the main window run the main window's.
   if (spec_.menus)
@@ -156,90 +164,6 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   }
 }
 
-void TimelineEditorWindow::SetLibraryDrag(LibraryDrag drag) {
-  drag_ = std::move(drag);
-  dragPicture_ = drag_.picture;
-  if (drag_.image) {
-    drag_.image->Paint = [this](QPainter& g) { g.drawPixmap(0, 0, Pictures::Get(dragPicture_)); };
-    drag_.image->resize(Pictures::Get(drag_.picture).size());
-    drag_.image->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    drag_.image->hide();
-  }
-  DragTimer->Action = [this] { LibraryDragTick(); };
-}
-
-bool TimelineEditorWindow::StrictlyInside(const QWidget* control, const QPoint& p) {
-  const QRect r = control->geometry();
-  return r.left() < p.x() && p.x() < r.left() + r.width() && r.top() < p.y() && p.y() < r.top() + r.height();
-}
-
-QPoint TimelineEditorWindow::PointerInWindow() const {
-  return Content()->mapFromGlobal(platform::Pointer::GlobalPosition());
-}
-
-bool TimelineEditorWindow::StartLibraryDrag() {
-  if (!drag_.image) return false;
-  // The drop places the prepared event, whatever row was dragged.
-  const QPoint p = PointerInWindow();
-  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
-  drag_.image->show();
-  drag_.image->raise();
-  DragTimer->SetPeriod(10);
-  DragTimer->SetMode(platform::Timer::ModeMultiple);
-  return false;
-}
-
-void TimelineEditorWindow::LibraryDragTick() {
-  if (!drag_.image) return;
-  LastMoviePlayerPosition = WaveformPlayer1->Position();
-  const QPoint p = PointerInWindow();
-  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
-  const bool overTrack = track_ && StrictlyInside(track_, p);
-  const bool overList = EventList() && StrictlyInside(EventList(), p);
-  const int trackX = track_ ? p.x() - track_->x() : 0;
-  if (canvas_) canvas_->ShowAlignmentGuide(overTrack, trackX);
-  // Over a target the picture with the plus sign, else the plain one.
-  const bool overTarget = overList || overTrack;
-  dragPicture_ = overTarget ? drag_.addPicture : drag_.picture;
-  drag_.image->resize(Pictures::Get(dragPicture_).width(), drag_.image->height());
-  if (canvas_) canvas_->Redraw();
-  if (scroll_) scroll_->update();
-  drag_.image->update();
-  // Rows are dragged with the main button; its release is the drop.
-  if (platform::Pointer::ButtonDown(Qt::LeftButton)) return;
-
-  // The button is up: this tick is the drop.
-  drag_.image->hide();
-  DragTimer->SetMode(platform::Timer::ModeOff);
-  if (overList) {
-    AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
-    return;
-  }
-  if (!overTrack) return;
-  const std::optional<int> colour = drag_.eventColour ? drag_.eventColour() : std::nullopt;
-  if (!colour) {
-    // No event to place: the guide goes as after any drop.
-    canvas_->ShowAlignmentGuide(false);
-    canvas_->Redraw();
-    if (drag_.notPlaced) drag_.notPlaced();
-    return;
-  }
-  track_->NextEventColorNumber = *colour;
-  track_->CreateNewEvent(trackX);
-  canvas_->ShowAlignmentGuide(false);
-  canvas_->Redraw();
-}
-
-void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::function<void()> showMenu) {
-  list->KeyDown = [this](QKeyEvent& key) { return LibraryList_KeyDown(platform::Keys::KeyCode(key)); };
-  list->MouseDown = [](int, int y) { return y < 18; };  // the heading
-  list->ContextualClick = [list, showMenu = std::move(showMenu)](int row, int, int) {
-    if (row < 0 || !list->Selected(row)) list->SetListIndex(row);
-    if (row >= 0 && showMenu) showMenu();
-  };
-  PaintLibraryRows(list);
-}
-
 std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
   using TimelineEditor::EnableRule;
   return {
@@ -255,28 +179,6 @@ std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
       {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
       {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
   };
-}
-
-platform::Canvas* TimelineEditorWindow::BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag) {
-  auto* image = new platform::Canvas;
-  PlaceControl(image, name, place, platform::Anchors::None());
-  drag.image = image;
-  SetLibraryDrag(std::move(drag));
-  platform::Pointer::Watch();
-  return image;
-}
-
-platform::ListBox* TimelineEditorWindow::BuildLibraryList(const QString& name, const QRect& place,
-                                                          const QString& heading, std::function<void()> showMenu) {
-  auto* list = new platform::ListBox(nullptr, 1);
-  PlaceControl(list, name, place, platform::Anchors::RightBottom());
-  list->SetHasHeading(true);
-  list->SetHeading(0, heading);
-  list->SetDefaultRowHeight(20);
-  list->SetTextSize(13);
-  list->SetEnableDrag(true);
-  WireLibraryList(list, std::move(showMenu));
-  return list;
 }
 
 platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, const QRect& place, int columns,
@@ -314,84 +216,6 @@ TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeLis
   return buttons;
 }
 
-TimelineEditorWindow::LibraryButtons TimelineEditorWindow::BuildLibraryButtons(const QPoint& at,
-                                                                              const QString& actionsName,
-                                                                              std::function<void()> add,
-                                                                              std::function<void()> actions) {
-  const auto button = [](const QString& text, const QString& help) {
-    auto* b = new QToolButton;
-    b->setText(text);
-    b->setToolTip(help);
-    b->setAutoRaise(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-  };
-  LibraryButtons buttons;
-  buttons.add = button(QStringLiteral("+"), QStringLiteral("Create New Event"));
-  PlaceControl(buttons.add, QStringLiteral("AddMIDIEventButton"), QRect(at, QSize(30, 22)),
-               platform::Anchors::RightBottom());
-  buttons.actions = button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
-  PlaceControl(buttons.actions, actionsName, QRect(at + QPoint(30, 0), QSize(31, 22)), platform::Anchors::RightBottom());
-  connect(buttons.add, &QToolButton::clicked, this, std::move(add));
-  connect(buttons.actions, &QToolButton::clicked, this, std::move(actions));
-  return buttons;
-}
-
-ColorPatchButton* TimelineEditorWindow::BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed) {
-  auto* button = new ColorPatchButton;
-  button->SetHelpTag(QStringLiteral("Marker Color"));
-  button->setFocusPolicy(Qt::NoFocus);
-  button->MarkerColorChanged = std::move(changed);
-  PlaceControl(button, QStringLiteral("MarkerColorButton"), QRect(at, QSize(25, 22)),
-               platform::Anchors::RightBottom());
-  // Its face is composed for its placed size.
-  button->SetType(0);
-  return button;
-}
-
-void TimelineEditorWindow::ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands) {
-  QMenu menu;
-  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(library->ListIndex() >= 0))
-    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
-  if (track_) track_->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (track_) track_->update();
-  if (!chosen) return;
-  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
-  if (!command) return;
-  const std::function<void()>* run = nullptr;
-  switch (*command) {
-    case MIDIEventLibraryMenu::Command::Open: run = &commands.open; break;
-    case MIDIEventLibraryMenu::Command::New: run = &commands.create; break;
-    case MIDIEventLibraryMenu::Command::Delete: run = &commands.remove; break;
-  }
-  if (run && *run) (*run)();
-}
-
-void TimelineEditorWindow::PaintLibraryRows(platform::ListBox* list) {
-  list->CellTextPaint = [list](QPainter& g, int row, int, int, int) {
-    g.setPen(row < list->RowCount() && list->Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0));
-    return false;
-  };
-  list->CellBackgroundPaint = [list](QPainter& g, int row, int) {
-    const QRect cell(QPoint(0, 0), platform::ListBox::CellSize(g));
-    if (row % 2 == 0) g.fillRect(cell, QColor(0xE8, 0xF3, 0xFE));
-    if (row < list->RowCount() && list->Selected(row)) g.fillRect(cell, QColor(61, 128, 223));
-    return true;
-  };
-}
-
-bool TimelineEditorWindow::LibraryList_KeyDown(int keyCode) {
-  if (keyCode == 28) {
-    NudgeLeft();
-    return true;
-  }
-  if (keyCode == 29) {
-    NudgeRight();
-    return true;
-  }
-  return false;
-}
 
 void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
   const QString cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"), paste = QStringLiteral("  Paste"),
@@ -620,7 +444,7 @@ void TimelineEditorWindow::Event_Close() {
   Timer1->SetMode(platform::Timer::ModeOff);
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
   RefreshTimecode->SetMode(platform::Timer::ModeOff);
-  DragTimer->SetMode(platform::Timer::ModeOff);
+  libraryPart_->StopDrag();
   if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
   // The song is let go silently: no Stop event reaches a closing window.
   WaveformPlayer1->Play = nullptr;

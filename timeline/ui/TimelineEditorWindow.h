@@ -23,10 +23,10 @@
 #include "timeline/EditorMenus.h"
 #include "platform/Window.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class ActButton;
-class ColorPatchButton;
 class QPainter;
 class QRVNLyricList;
 class QScrollBar;
@@ -109,7 +109,6 @@ class TimelineEditorWindow : public platform::Window,
   platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
   platform::Timer* PlayheadTimer = nullptr;    // 30 ms while playing
   platform::Timer* RefreshTimecode = nullptr;  // LCD bar, 100 ms while playing
-  platform::Timer* DragTimer = nullptr;        // library drag, 10 ms during a drag
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
   // The loaded song's movie, the one in WaveformPlayer1; none until the
@@ -160,8 +159,9 @@ class TimelineEditorWindow : public platform::Window,
   virtual void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time);
   const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
-  // The name of the picture the library drag's image shows now.
-  QString DragPictureName() const { return dragPicture_; }
+  // The library beside the time-code list: its list, buttons, colour patch,
+  // menu and drag.
+  timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
 
   // ---- a row's time code retyped in its cell ----
   // The time code of the edited row when its cell got the focus; put back
@@ -282,25 +282,7 @@ class TimelineEditorWindow : public platform::Window,
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
- public:
-  // The library lists' painting, also the chase editor's: even rows striped
-  // E8F3FE, the selected row 3D80DF with white text, other text black.
-  static void PaintLibraryRows(platform::ListBox* list);
-
  protected:
-  // The library list beside the time-code list (saved events or scenes), as
-  // every editor shows it: a press in the heading band is taken, a
-  // contextual click selects the row under the pointer (none below the last
-  // row) and on a row pops up `showMenu`, the left and right arrows nudge the
-  // playhead, even rows striped and the selected row white on blue.
-  void WireLibraryList(platform::ListBox* list, std::function<void()> showMenu);
-  // The library list as every editor builds it: one column headed
-  // `heading`, placed at `place` (anchored right and bottom), rows of 20
-  // pixels at 13 points, its rows dragged by the editor, and wired as
-  // WireLibraryList says. The editor sets its Change, DoubleClick, DragRow
-  // and focus.
-  platform::ListBox* BuildLibraryList(const QString& name, const QRect& place, const QString& heading,
-                                      std::function<void()> showMenu);
   // The time-code list as every editor builds it: `columns` columns (the
   // schema's), headed `eventHeading` and "Timecode" at `widths`, placed at
   // `place` (anchored top, right and bottom), several rows selectable, rows
@@ -317,53 +299,6 @@ class TimelineEditorWindow : public platform::Window,
   };
   TimeCodeListButtons BuildTimeCodeListButtons(const QPoint& at, std::function<void()> add,
                                                std::function<void()> actions);
-  // The two buttons under the saved-events library, at `at`: "+" ("Create
-  // New Event", 30 x 22, AddMIDIEventButton) and the gear ("Event Actions",
-  // 31 x 22, named `actionsName`) beside it, anchored right and bottom,
-  // taking no focus.
-  struct LibraryButtons {
-    QToolButton* add = nullptr;
-    QToolButton* actions = nullptr;
-  };
-  LibraryButtons BuildLibraryButtons(const QPoint& at, const QString& actionsName, std::function<void()> add,
-                                     std::function<void()> actions);
-  // The library's marker colour patch (25 x 22) at `at`, anchored right and
-  // bottom, taking no focus; `changed` gets the chosen colour index.
-  ColorPatchButton* BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed);
-  // The saved-events library's pop-up menu ("  Open Event" and
-  // "  Delete Event" while `library` has a selected row, "  New Event"),
-  // the marker track redrawn around it; the chosen item runs its command.
-  struct LibraryMenuCommands {
-    std::function<void()> open, create, remove;
-  };
-  void ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands);
-  // The library list's keys: the left and right arrows (28, 29) nudge; true when taken.
-  bool LibraryList_KeyDown(int keyCode);
-  // The editor's own drag of its library's prepared event (not the
-  // platform's): a picture follows the pointer, and the release drops the
-  // event on the time-code list (at the playhead) or the marker track (at
-  // the pointer, with the waveform's alignment guide while over it).
-  struct LibraryDrag {
-    platform::Canvas* image = nullptr;  // hidden between drags
-    QString picture, addPicture;        // away from and over a drop target
-    // The prepared event's marker colour; none when there is no event to
-    // place (a track drop then calls `notPlaced`).
-    std::function<std::optional<int>()> eventColour;
-    std::function<void()> notPlaced;
-  };
-  void SetLibraryDrag(LibraryDrag drag);
-  // The drag's picture control `name` at `place` (hidden outside the
-  // content between drags) and the drag set up with it (SetLibraryDrag);
-  // the pointer is watched from then on.
-  platform::Canvas* BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag);
-  // The library list's row drag: the editor's drag begins; the platform's is refused (false).
-  bool StartLibraryDrag();
-  // A tick of DragTimer while the drag lasts; the release's tick drops.
-  void LibraryDragTick();
-  // The pointer in the window's (content's) coordinates.
-  QPoint PointerInWindow() const;
-  // Whether a window point lies strictly inside a control (an edge is outside).
-  static bool StrictlyInside(const QWidget* control, const QPoint& point);
   // The time-code list's pop-up menu, built anew at each use: `addCaption`
   // (the library's event at the playhead, offered while `libraryEventSelected`;
   // Command held replaces), Cut, Copy and Delete while rows are selected,
@@ -429,9 +364,8 @@ class TimelineEditorWindow : public platform::Window,
   QScrollBar* scroll_ = nullptr;
   timeline::ZoomButton* zoom_ = nullptr;
   std::unique_ptr<timeline::WaveBuilder> builder_;
-  LibraryDrag drag_;
+  std::unique_ptr<timeline::LibraryPanel> libraryPart_;
   QToolButton* play_ = nullptr;
-  QString dragPicture_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
   QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here

@@ -218,7 +218,7 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
     pointer(d.at, false);
     tick();
     EXPECT_FALSE(editor->SceneDragImage->isVisible());
-    EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+    EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
     EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
     EXPECT_EQ(editor->Rows()->RowCount(), d.rowsAfter);
   }

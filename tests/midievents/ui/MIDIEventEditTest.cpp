@@ -126,7 +126,7 @@ TEST_F(MIDIEventEditTest, TheTimersRestAsTheStoppedWindowOpensAndStopWhenItClose
       {editor->Timer1, "Timer1", platform::Timer::ModeOff, 200},
       {editor->PlayheadTimer, "PlayheadTimer", platform::Timer::ModeOff, 30},
       {editor->RefreshTimecode, "RefreshTimecode", platform::Timer::ModeOff, 100},
-      {editor->DragTimer, "DragTimer", platform::Timer::ModeOff, 10},
+      {editor->LibraryPart().DragTimer(), "DragTimer", platform::Timer::ModeOff, 10},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.timer->Mode(), c.mode) << c.name;

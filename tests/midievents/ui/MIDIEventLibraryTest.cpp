@@ -160,7 +160,7 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
       EXPECT_EQ(AlertTexts(), alert);
       EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
       EXPECT_FALSE(editor->DragImage->isVisible());
-      EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+      EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
     }
     EXPECT_FALSE(editor->Document().WindowNeedsSaving);
   }
@@ -390,20 +390,20 @@ TEST_F(MIDIEventLibraryTest, ALibraryRowDragStartsTheWindowsOwnDragNotThePlatfor
   ASSERT_EQ(editor->ListBox1->ListIndex(), 0);
   QTest::mouseMove(rows, press + QPoint(0, 30));
   EXPECT_TRUE(editor->DragImage->isVisible());
-  EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeMultiple);
-  EXPECT_EQ(editor->DragTimer->Period(), 10);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Period(), 10);
   // The picture hangs above the pointer, centred on it.
   const QPoint at = editor->Content()->mapFromGlobal(rows->mapToGlobal(press + QPoint(0, 30)));
   EXPECT_EQ(editor->DragImage->geometry(), QRect(at.x() - 23 / 2, at.y() - 21, 23, 21));
   // While the button is held the ticks move the picture and drop nothing.
   Tick();
   EXPECT_TRUE(editor->DragImage->isVisible());
-  EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeMultiple);
   QTest::mouseRelease(rows, Qt::LeftButton, {}, press + QPoint(0, 30));
   // The release over the library is no drop: the next tick ends the drag.
   Tick();
   EXPECT_FALSE(editor->DragImage->isVisible());
-  EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
 }
 
@@ -430,7 +430,7 @@ TEST_F(MIDIEventLibraryTest, ThePictureAndTheGuideFollowThePointerOverTheTargets
     const int widthBefore = editor->DragImage->width();
     PointerAt(s.at, true);
     Tick();
-    EXPECT_EQ(editor->DragPictureName(), QString::fromUtf8(s.picture));
+    EXPECT_EQ(editor->LibraryPart().DragPictureName(), QString::fromUtf8(s.picture));
     const int width = QString::fromUtf8(s.picture) == "MIDIDragImage" ? Pictures::kDragImageWidth
                                                                       : Pictures::kDragImageAddWidth;
     EXPECT_EQ(editor->DragImage->width(), width);
@@ -483,7 +483,7 @@ TEST_F(MIDIEventLibraryTest, AReleaseDropsByWhereThePointerIsAndEachTickNotesThe
     EXPECT_EQ(RowTimes(), c.times);
     EXPECT_DOUBLE_EQ(editor->LastMoviePlayerPosition, 20);
     EXPECT_FALSE(editor->DragImage->isVisible());
-    EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+    EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
     EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
     // Nothing more happens on later ticks.
     Tick();
