@@ -117,10 +117,12 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::HotkeySchema());
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;
-    bar->Paint = [bar, leftCap](QPainter& g) { PaintToolbarBar(g, bar->width(), bar->height(), leftCap); };
+    bar->Paint = [bar, leftCap](QPainter& g) {
+      timeline::LyricsPane::PaintToolbarBar(g, bar->width(), bar->height(), leftCap);
+    };
     return bar;
   };
-  HotKeyLyricList = MIDILyricList;
+  HotKeyLyricList = LyricsPart().SongLyrics();
 
   HotkeyLibraryHooks hooks;
   hooks.EventListChanged = [this] {
@@ -164,7 +166,7 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
     HandleTimecodeListContextualClick();
   };
 
-  PlaceFrameControls(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
+  LyricsPart().Place(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
 
   const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
       QPoint(840, 417), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });

@@ -166,7 +166,7 @@ EditorSpec Window1::MakeSpec() {
 }
 
 Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
-  PlaceFrameControls(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
+  LyricsPart().Place(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
 
   const SongView view = BuildSongView({QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
                                        QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)});
@@ -278,7 +278,7 @@ void Window1::BuildSidePanel() {
       BuildTimeCodeListButtons(QPoint(1084, 458), [this] { AddToTimeCodeListButton_Action(); }, nullptr);
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
-  MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(1145, 458, 135, 22),
                Anchors::RightBottom());
 
@@ -295,7 +295,7 @@ void Window1::BuildSidePanel() {
   AddMIDIEventButton = library.add;
   SceneActionButton = library.actions;
   MarkerColorButton = LibraryPart().BuildColourPatch(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
-  MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),
                Anchors::RightBottom());
 

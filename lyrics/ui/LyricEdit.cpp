@@ -140,7 +140,9 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
   setObjectName(QStringLiteral("LyricEdit"));
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;
-    bar->Paint = [bar, leftCap](QPainter& g) { PaintToolbarBar(g, bar->width(), bar->height(), leftCap); };
+    bar->Paint = [bar, leftCap](QPainter& g) {
+      timeline::LyricsPane::PaintToolbarBar(g, bar->width(), bar->height(), leftCap);
+    };
     return bar;
   };
 
@@ -201,15 +203,13 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
     HandleTimecodeListContextualMenu();
   };
 
-  // The lyric field: the editor's own styled field in place of the frame's
-  // read-only pane, editable and first to take the keys.
-  delete LyricDisplay;
+  // The lyric field: the editor's own styled field is the pane's (no
+  // read-only one is made for it), editable and first to take the keys.
   LyricField = new LyricEditorField;
-  LyricDisplay = LyricField;
-  PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), QRect(0, 0, 777, 389), Anchors::All());
+  LyricsPart().UseField(LyricField);
+  LyricsPart().PlaceField(QRect(0, 0, 777, 389));
   // The time display keeps its width: the toolbar beside it takes the extra.
-  PlaceControl(MIDIEdiorToolbarFiller, QStringLiteral("MIDIEdiorToolbarFiller"), QRect(0, 564, 197, 22),
-               Anchors::LeftBottom());
+  LyricsPart().PlaceTimeBar(QRect(0, 564, 197, 22), QStringLiteral("MIDIEdiorToolbarFiller"), Anchors::LeftBottom());
   LyricField->setFocusPolicy(Qt::StrongFocus);
   LyricField->setTextInteractionFlags(Qt::TextEditorInteraction);
   LyricField->document()->setUndoRedoEnabled(true);
@@ -247,7 +247,7 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(864, 564, 26, 22),
                Anchors::RightBottom());
 
-  setTabOrder(LyricDisplay, ListBox2);
+  setTabOrder(LyricField, ListBox2);
   AddMenuHandlers();
 }
 
@@ -288,8 +288,8 @@ void LyricEdit::Event_Open() {
   if (Loading) StyleToolbar->SetButtonsEnabled(false);
   WindowIsOpened = true;
   StyleToolbar->WindowIsOpened = true;
-  LyricDisplay->DeleteAll();
-  LyricDisplay->setFocus(Qt::OtherFocusReason);
+  LyricField->DeleteAll();
+  LyricField->setFocus(Qt::OtherFocusReason);
   PrepareFieldForNewText();
 }
 
@@ -303,7 +303,7 @@ void LyricEdit::PrepareFieldForNewText() {
   typing.setFontPointSize(Main::ConvertFontSize(
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5")))));
   typing.setForeground(PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255)));
-  LyricDisplay->setCurrentCharFormat(typing);
+  LyricField->setCurrentCharFormat(typing);
 }
 
 bool LyricEdit::CancelClose(bool appQuitting) {

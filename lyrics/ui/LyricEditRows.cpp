@@ -31,16 +31,16 @@
 // ---- the timed rows ----
 
 void LyricEdit::SliceAtInsertionPoint() {
-  QTextCursor cursor = LyricDisplay->textCursor();
+  QTextCursor cursor = LyricField->textCursor();
   const LyricSlicing::SliceResult slice = LyricSlicing::SliceAtInsertionPoint(
-      *rows_, *LyricDisplay->document(), cursor, WaveformPlayer1->Position(), SelectedMarkerColor);
-  LyricDisplay->setTextCursor(cursor);
+      *rows_, *LyricField->document(), cursor, WaveformPlayer1->Position(), SelectedMarkerColor);
+  LyricField->setTextCursor(cursor);
   ShowEdit(slice.add.edit, true);
 }
 
 std::optional<std::vector<QString>> LyricEdit::PlacedEventRow() const {
   // The marker's row holds the field's whole text; the field is not changed.
-  return LyricSlicing::LyricCells(LyricSlicing::DocumentRtf(*LyricDisplay->document()), SelectedMarkerColor);
+  return LyricSlicing::LyricCells(LyricSlicing::DocumentRtf(*LyricField->document()), SelectedMarkerColor);
 }
 
 void LyricEdit::AddEventToList(bool replace) {
@@ -54,15 +54,15 @@ void LyricEdit::NewEventCreated(int id, double time, bool replaceNear) {
   const auto& markers = EventTrack1->Markers();
   const int colour = id >= 0 && id < static_cast<int>(markers.size()) ? markers[static_cast<size_t>(id)].FillColorNumber
                                                                       : SelectedMarkerColor;
-  const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricDisplay->document(), time, colour,
+  const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricField->document(), time, colour,
                                                                  WaveformPlayer1->Rate() != 0);
   ShowEdit(added.edit, true);
 }
 
 void LyricEdit::EmptyField() {
-  LyricDisplay->DeleteAll();
+  LyricField->DeleteAll();
   PrepareFieldForNewText();
-  LyricDisplay->viewport()->update();
+  LyricField->viewport()->update();
 }
 
 void LyricEdit::DeleteFromTimeCode() {
@@ -100,7 +100,7 @@ void LyricEdit::ListBox2_Change() {
   // The row's lyric at its stored size, never the full-screen copy; no row:
   // the field is ready for new text.
   if (!LyricsLocked()) {
-    LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricDisplay);
+    LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricField);
     if (r < 0) PrepareFieldForNewText();
   }
   StyleToolbar->UpdateButtonsOnTextChange();
@@ -161,13 +161,13 @@ void LyricEdit::Timer1_Action() {
 
 bool LyricEdit::EditCommand(const QString& item) {
   // The field answers the Edit commands while it has the keyboard.
-  if (focusWidget() == LyricDisplay) {
-    if (item == QLatin1String("EditUndo")) LyricDisplay->undo();
-    else if (item == QLatin1String("EditRedo")) LyricDisplay->redo();
-    else if (item == QLatin1String("EditCut")) LyricDisplay->cut();
-    else if (item == QLatin1String("EditCopy")) LyricDisplay->copy();
+  if (focusWidget() == LyricField) {
+    if (item == QLatin1String("EditUndo")) LyricField->undo();
+    else if (item == QLatin1String("EditRedo")) LyricField->redo();
+    else if (item == QLatin1String("EditCut")) LyricField->cut();
+    else if (item == QLatin1String("EditCopy")) LyricField->copy();
     else if (item == QLatin1String("EditPaste")) LyricField->EditPasteAction();
-    else if (item == QLatin1String("EditClear")) LyricDisplay->textCursor().removeSelectedText();
+    else if (item == QLatin1String("EditClear")) LyricField->textCursor().removeSelectedText();
     return true;
   }
   if (item == QLatin1String("EditCut")) ClipboardCutMarkers();

@@ -102,7 +102,7 @@ EditorSpec MIDIEventEdit::MakeSpec() {
 }
 
 MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
-  PlaceFrameControls(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
+  LyricsPart().Place(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
 
   const SongView view = BuildSongView({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
                                        QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)});
@@ -134,7 +134,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
       QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
-  MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(923, 361, 132, 22),
                Anchors::RightBottom());
 
@@ -152,7 +152,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   MIDIEventActionButton = library.actions;
   MarkerColorButton =
       LibraryPart().BuildColourPatch(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
-  MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
                Anchors::RightBottom());
 
@@ -169,7 +169,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   };
   PlaceControl(EventHeading, QStringLiteral("EventHeading"), QRect(0, 383, 861, 23), Anchors::LeftRightBottom());
   BuildSubEventRows();
-  MIDIEdiorToolbarFiller12 = Bar(false, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller12 = Bar(false, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller12, QStringLiteral("MIDIEdiorToolbarFiller12"), QRect(0, 544, 861, 22),
                Anchors::LeftRightBottom());
 

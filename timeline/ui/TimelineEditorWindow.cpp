@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 
 #include "app/GlobalState.h"
@@ -29,9 +28,6 @@
 #include "midi/MIDIPlayer.h"
 #include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
-#include "lyrics/LyricDisplays.h"
-#include "lyrics/LyricLoading.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/Keys.h"
@@ -39,7 +35,6 @@
 #include "platform/MenuModel.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
-#include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
@@ -66,18 +61,6 @@ using TimelineEditor::FileCommand;
 using TimelineEditor::KeyCommand;
 using TimelineEditor::SaveResult;
 
-namespace {
-
-std::vector<double> LyricTimes(const platform::ListBox& list) {
-  std::vector<double> times;
-  times.reserve(static_cast<size_t>(list.ListCount()));
-  for (int i = 0; i < list.ListCount(); ++i)
-    times.push_back(LyricLoading::RowSeconds(list.Cell(i, QRVNLyricList::kSecondsColumn)));
-  return times;
-}
-
-}  // namespace
-
 TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
     : platform::Window(parent), spec_(std::move(spec)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
@@ -89,18 +72,8 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   SetMinimumContentSize(spec_.minimumSize.width(), spec_.minimumSize.height());
   SetMaximumContentSize(32000, 32000);
 
-  LyricDisplay = new platform::RichTextField;
-  LyricDisplay->setReadOnly(true);
-  LyricDisplay->setFocusPolicy(Qt::NoFocus);
-  // The pane takes no clicks: no caret, no selection, no drag.
-  LyricDisplay->setTextInteractionFlags(Qt::NoTextInteraction);
-  LyricDisplay->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-  MIDILyricList = new QRVNLyricList(Content());
-  MIDILyricList->Change = [this] { LyricDisplays::ShowEditorLyricRow(*MIDILyricList, *LyricDisplay); };
-  MIDIEdiorToolbarFiller = new platform::Canvas;
-  MIDIEdiorToolbarFiller->Paint = [this](QPainter& g) {
-    g.drawImage(0, 0, LCDTimeCodePicture(MIDIEdiorToolbarFiller->width(), MIDIEdiorToolbarFiller->height()));
-  };
+  lyricsPart_ = std::make_unique<timeline::LyricsPane>(
+      *this, [this] { return WaveformPlayer1 ? WaveformPlayer1->Position() : 0.0; }, spec_.songLyricsPane);
 
   WaveformPlayer1 = new platform::media::MoviePlayer(Content());
   WaveformPlayer1->Controller = 0;
@@ -115,11 +88,9 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   Timer1->Action = [this] { Timer1_Action(); };
   PlayheadTimer = new platform::Timer(this, platform::Timer::ModeOff, 30);
   PlayheadTimer->Action = [this] { PlayheadTimer_Action(); };
-  RefreshTimecode = new platform::Timer(this, platform::Timer::ModeOff, 100);
-  RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
   for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {PlayheadTimer, "PlayheadTimer"},
-                             {RefreshTimecode, "RefreshTimecode"}, {StartupTimer, "StartupTimer"}})
+                             {StartupTimer, "StartupTimer"}})
     timer->setObjectName(QString::fromLatin1(name));
 
   timeline::LibraryPanel::Host library;
@@ -343,11 +314,6 @@ void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canv
   }
 }
 
-void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar, const QString& lcdName) {
-  PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), lyricsPane, platform::Anchors::All());
-  PlaceControl(MIDIEdiorToolbarFiller, lcdName, lcdBar, platform::Anchors::LeftRightBottom());
-}
-
 QWidget* TimelineEditorWindow::Slot(const QString& name, const QRect& bounds, platform::Anchors anchors) {
   auto* slot = new QWidget;
   PlaceControl(slot, name, bounds, anchors);
@@ -377,7 +343,7 @@ void TimelineEditorWindow::Event_Open() {
   WindowPlacing::Place(this, stored ? std::optional<QRect>(geometry()) : std::nullopt,
                        WindowPlacement::Corner::TopLeft, QPoint(0, 44));
   // The pane's font, size, colours and margins: those of every lyric pane.
-  LyricDisplays::StyleLyricField(*LyricDisplay);
+  lyricsPart_->Style();
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
@@ -399,7 +365,7 @@ void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
 }
 
 void TimelineEditorWindow::ResizeWindow() {
-  if (LyricDisplay) LyricDisplay->Resize();
+  if (lyricsPart_) lyricsPart_->Resize();
 }
 
 // ---- start-up enabling ----
@@ -443,7 +409,7 @@ void TimelineEditorWindow::Event_Close() {
   if (builder_) builder_->Close();
   Timer1->SetMode(platform::Timer::ModeOff);
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
-  RefreshTimecode->SetMode(platform::Timer::ModeOff);
+  lyricsPart_->Stop();
   libraryPart_->StopDrag();
   if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
   // The song is let go silently: no Stop event reaches a closing window.
@@ -645,7 +611,7 @@ void TimelineEditorWindow::WakeStoppedFollow() {
   // it sees what moved, and nothing wakes the editor after it.
   Timer1->SetPeriod(200);
   Timer1->SetMode(platform::Timer::ModeSingle);
-  DrawLCDTimeCodeDisplay();
+  lyricsPart_->RedrawTimeBar();
 }
 
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
@@ -658,18 +624,15 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
   PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
-  RefreshTimecode->SetPeriod(100);
-  RefreshTimecode->SetMode(platform::Timer::ModeMultiple);
+  lyricsPart_->TimeBarFollows(true);
   ShowEdit(SelectionAtPlay(WaveformPlayer1->Position()));
-  const std::vector<double> times = LyricTimes(*MIDILyricList);
-  const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
-  if (row >= 0) MIDILyricList->SetListIndex(row);
+  lyricsPart_->FollowAtPlay(WaveformPlayer1->Position());
   ShowPlaying(true);
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
   PlayheadTimer->SetMode(platform::Timer::ModeOff);
-  RefreshTimecode->SetMode(platform::Timer::ModeOff);
+  lyricsPart_->TimeBarFollows(false);
   Timer1->SetMode(platform::Timer::ModeOff);
   WakeStoppedFollow();
   // The rows are always in order; the stop row's change handling runs again.
@@ -687,9 +650,7 @@ void TimelineEditorWindow::Timer1_Action() {
     if (p0 == LastMoviePlayerPosition) return;
     LastMoviePlayerPosition = p0;
   }
-  const std::vector<double> times = LyricTimes(*MIDILyricList);
-  const int due = timeline::LyricWalk(times, p0);
-  if (due != MIDILyricList->ListIndex()) MIDILyricList->SetListIndex(due);
+  lyricsPart_->Follow(p0);
 }
 
 // ---- the song, its picture and the view ----
@@ -1071,44 +1032,6 @@ void TimelineEditorWindow::RedrawPlayhead() {
   if (track_) track_->update();
 }
 
-// ---- LCD time bar ----
-
-void TimelineEditorWindow::PaintToolbarBar(QPainter& g, int width, int height, bool leftCap) {
-  const QPixmap& background = Pictures::Get(QStringLiteral("ToolbarBackgroundImage"));
-  g.drawPixmap(QRect(0, 0, width, height), background, QRect(0, 0, 1, background.height()));
-  g.drawPixmap(width - 2, 0, Pictures::Get(QStringLiteral("ToolbarCapRightImage")));
-  if (leftCap) g.drawPixmap(0, 0, Pictures::Get(QStringLiteral("ToolbarCapLeftImage")));
-}
-
-QImage TimelineEditorWindow::LCDTimeCodePicture(int width, int height) const {
-  QImage picture(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  QPainter g(&picture);
-  PaintToolbarBar(g, width, height, false);
-  // The panel: a light screen with a dark rim, centred in the bar.
-  const int panelWidth = 170;
-  const int panelHeight = std::min(18, std::max(1, height - 4));
-  const int px = static_cast<int>(width / 2.0 - panelWidth / 2.0);
-  const int py = static_cast<int>(height / 2.0 - panelHeight / 2.0);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  QPainterPath panel;
-  panel.addRoundedRect(QRectF(px + 0.5, py + 0.5, panelWidth - 1, panelHeight - 1), 4, 4);
-  g.fillPath(panel, QColor(0xEE, 0xF2, 0xE6));
-  g.setPen(QColor(0x55, 0x5A, 0x60));
-  g.drawPath(panel);
-  QFont font(QStringLiteral("Lucida Grande"));
-  font.setPixelSize(12);
-  g.setFont(font);
-  g.setPen(Qt::black);
-  const double position = WaveformPlayer1 ? WaveformPlayer1->Position() : 0.0;
-  g.drawText(QPoint(px + 25, py + panelHeight - 5), QStringLiteral("Time: ") + GlobalMethods::TimeCode(position));
-  return picture;
-}
-
-void TimelineEditorWindow::DrawLCDTimeCodeDisplay() {
-  if (MIDIEdiorToolbarFiller) MIDIEdiorToolbarFiller->update();
-}
-
 // ---- lyrics ----
 
 QString TimelineEditorWindow::SelectedSongTitle(bool* rowSelected) {
@@ -1118,41 +1041,9 @@ QString TimelineEditorWindow::SelectedSongTitle(bool* rowSelected) {
   return row >= 0 ? main->Playlist->Cell(row, PlaylistRow::Song) : QString();
 }
 
-namespace {
-
-// The alert for each lyric file of the song that could not be read; the
-// editor opens on without it.
-void ReportLyricFiles(const LyricLoading::FileLyrics& read) {
-  for (const auto* files : {&read.unreadable, &read.notOfItsKind})
-    for (const platform::FolderItem& f : *files)
-      SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the lyric file ") + f.Name() + QStringLiteral("."));
-}
-
-void ShowTimeZeroLyric(const platform::ListBox& list, platform::RichTextField& pane) {
-  if (list.ListCount() == 0 || LyricLoading::RowSeconds(list.Cell(0, QRVNLyricList::kSecondsColumn)) > 0) {
-    LyricDisplays::ClearLyric(pane);
-    return;
-  }
-  LyricDisplays::ShowLyric(pane, list.Cell(0, 0));
-}
-
-}  // namespace
-
 void TimelineEditorWindow::SetupLyrics() {
   bool rowSelected = false;
   const QString title = SelectedSongTitle(&rowSelected);
-  const LyricLoading::FileLyrics read = LyricLoading::ReadSongLyrics(title, rowSelected);
-  ReportLyricFiles(read);
-  SetLyricListRows(*MIDILyricList, read.rows);
-  ShowTimeZeroLyric(*MIDILyricList, *LyricDisplay);
-}
-
-void TimelineEditorWindow::SetupLyricsPreV4() {
-  bool rowSelected = false;
-  const QString title = SelectedSongTitle(&rowSelected);
-  const LyricLoading::FileLyrics read = LyricLoading::ReadOlderSongLyrics(title, rowSelected);
-  ReportLyricFiles(read);
-  SetLyricListRows(*MIDILyricList, read.rows);
-  ShowTimeZeroLyric(*MIDILyricList, *LyricDisplay);
+  lyricsPart_->ShowSongLyrics(title, rowSelected);
 }
 

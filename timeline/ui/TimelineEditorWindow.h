@@ -24,11 +24,10 @@
 #include "platform/Window.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/LyricsPane.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class ActButton;
-class QPainter;
-class QRVNLyricList;
 class QScrollBar;
 class QToolButton;
 class UtilityButton;
@@ -36,7 +35,6 @@ namespace platform {
 class FolderItem;
 class ListBox;
 class Canvas;
-class RichTextField;
 class Timer;
 namespace media {
 class Movie;
@@ -99,16 +97,12 @@ class TimelineEditorWindow : public platform::Window,
   bool Loading = false;
 
   // ---- controls the frame owns ----
-  platform::RichTextField* LyricDisplay = nullptr;  // the lyrics pane
-  QRVNLyricList* MIDILyricList = nullptr;           // the song's timed lyrics, hidden
-  platform::Canvas* MIDIEdiorToolbarFiller = nullptr;  // the LCD time bar
   platform::media::MoviePlayer* WaveformPlayer1 = nullptr;  // the song player, invisible
   // Spins inside the waveform canvas while the wave picture is built.
   timeline::ProgressWheel* ProgressWheel1 = nullptr;
 
   platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
   platform::Timer* PlayheadTimer = nullptr;    // 30 ms while playing
-  platform::Timer* RefreshTimecode = nullptr;  // LCD bar, 100 ms while playing
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
   // The loaded song's movie, the one in WaveformPlayer1; none until the
@@ -162,6 +156,8 @@ class TimelineEditorWindow : public platform::Window,
   // The library beside the time-code list: its list, buttons, colour patch,
   // menu and drag.
   timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
+  // The lyrics pane and the time bar under the song.
+  timeline::LyricsPane& LyricsPart() const { return *lyricsPart_; }
 
   // ---- a row's time code retyped in its cell ----
   // The time code of the edited row when its cell got the focus; put back
@@ -210,12 +206,8 @@ class TimelineEditorWindow : public platform::Window,
   // The key command table; true when the key was consumed. An editor whose
   // keys differ gives its own table.
   virtual bool HandleKeypresses(int keyCode);
-  // The LCD bar's picture at the player's position.
-  QImage LCDTimeCodePicture(int width, int height) const;
-  void DrawLCDTimeCodeDisplay();
-  // The time-zero lyric (or nothing) in the pane.
+  // The song's lyrics read into the pane, the time-zero lyric (or nothing) shown.
   void SetupLyrics();
-  void SetupLyricsPreV4();
   void WaveformPlayer1_Play();
   // The list's selection as the song starts: the last row already passed
   // (strictly before the position), as the schema says.
@@ -337,15 +329,10 @@ class TimelineEditorWindow : public platform::Window,
   void Event_Resized() override { ResizeWindow(); }
   void keyPressEvent(QKeyEvent* event) override;
 
-  // Places the lyrics pane and the LCD bar (the frame's own controls).
-  void PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar,
-                          const QString& lcdName = QStringLiteral("MIDIEdiorToolbarFiller"));
   // After the start-up's enabling list: what an editor enables by rules of its own.
   virtual void EnableEditorControlsAfterStartup() {}
   // A named empty slot where a control built later goes.
   QWidget* Slot(const QString& name, const QRect& bounds, platform::Anchors anchors);
-  // Paints a plain toolbar bar, with or without the left cap.
-  static void PaintToolbarBar(QPainter& g, int width, int height, bool leftCap);
 
  private:
   void WriteFrame();
@@ -365,6 +352,7 @@ class TimelineEditorWindow : public platform::Window,
   timeline::ZoomButton* zoom_ = nullptr;
   std::unique_ptr<timeline::WaveBuilder> builder_;
   std::unique_ptr<timeline::LibraryPanel> libraryPart_;
+  std::unique_ptr<timeline::LyricsPane> lyricsPart_;
   QToolButton* play_ = nullptr;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;

@@ -119,7 +119,7 @@ class LyricEditFixture : public OpenedMainWindow {
   }
   // The style toolbar's lock put down or up as the user leaves it.
   void SetLock(bool down) { editor->StyleToolbar->LockButton->SetValue(down); }
-  QString FieldText() const { return editor->LyricDisplay->toPlainText(); }
+  QString FieldText() const { return editor->LyricField->toPlainText(); }
   // The list's column, its rows joined by commas.
   QString Column(int column) const {
     QStringList cells;

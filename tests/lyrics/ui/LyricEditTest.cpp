@@ -61,8 +61,8 @@ TEST_F(LyricEditTest, OpeningReadsTheSongsLyricFileAndGivesEachRowItsMarker) {
   EXPECT_EQ(Column(4), QStringLiteral("1,0"));
   EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
   EXPECT_EQ(FieldText(), QString());
-  EXPECT_FALSE(editor->LyricDisplay->isReadOnly());
-  EXPECT_EQ(editor->LyricDisplay->objectName(), QStringLiteral("LyricDisplay"));
+  EXPECT_FALSE(editor->LyricField->isReadOnly());
+  EXPECT_EQ(editor->LyricField->objectName(), QStringLiteral("LyricDisplay"));
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_FALSE(editor->WindowNeedsSaving);
   ASSERT_TRUE(Loaded());
@@ -107,7 +107,7 @@ TEST_F(LyricEditTest, WithTheMainWindowInFullScreenLyricsARowIsShownAtItsStoredS
   EXPECT_EQ(FieldText(), QStringLiteral("First"));
   QTextDocument stored;
   platform::Rtf::ReadInto(editor->ListBox2->Cell(0, 0), stored);
-  QTextCursor shown(editor->LyricDisplay->document());
+  QTextCursor shown(editor->LyricField->document());
   shown.setPosition(1);
   QTextCursor original(&stored);
   original.setPosition(1);
@@ -199,10 +199,10 @@ TEST_F(LyricEditTest, ADamagedLyricFileIsToldAtOpeningAndWrittenOverOnlyAfterThe
 
   // A slice is an edit: Cancel keeps the window open and the file.
   ASSERT_TRUE(Open());
-  editor->LyricDisplay->setPlainText(QStringLiteral("a new line"));
-  QTextCursor end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("a new line"));
+  QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
+  editor->LyricField->setTextCursor(end);
   editor->SliceAtInsertionPoint();
   ASSERT_EQ(editor->ListBox2->ListCount(), 6);
   responder->shown.clear();
@@ -221,10 +221,10 @@ TEST_F(LyricEditTest, ADamagedLyricFileIsToldAtOpeningAndWrittenOverOnlyAfterThe
 
   // Save writes the editor's rows over it.
   ASSERT_TRUE(Open());
-  editor->LyricDisplay->setPlainText(QStringLiteral("a new line"));
-  end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("a new line"));
+  end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
+  editor->LyricField->setTextCursor(end);
   editor->SliceAtInsertionPoint();
   const std::vector<LyricRow> rows = LyricSlicing::LyricRows(*editor->Rows());
   responder->answers = {QStringLiteral("Save")};
@@ -245,10 +245,10 @@ TEST_F(LyricEditTest, AnUnreadableLyricFileIsReplacedOnlyAfterTheQuestion) {
   EXPECT_EQ(responder->ShownTexts(),
             (QStringList{QStringLiteral("Could not open the lyrics file Encore.ly4."),
                          QStringLiteral("The file is either damaged, missing, or of the wrong format.")}));
-  editor->LyricDisplay->setPlainText(QStringLiteral("new"));
-  QTextCursor end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("new"));
+  QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
+  editor->LyricField->setTextCursor(end);
   editor->SliceAtInsertionPoint();
   responder->shown.clear();
   responder->answers = {QStringLiteral("Don't Save")};
@@ -265,10 +265,10 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
   SelectSong(QStringLiteral("Encore"));
   ASSERT_TRUE(Open());
   GiveSong(20);
-  editor->LyricDisplay->setPlainText(QStringLiteral("Line one\nLine two"));
-  QTextCursor caret = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("Line one\nLine two"));
+  QTextCursor caret = editor->LyricField->textCursor();
   caret.setPosition(9);
-  editor->LyricDisplay->setTextCursor(caret);
+  editor->LyricField->setTextCursor(caret);
   editor->SelectedMarkerColor = 5;
   editor->WaveformPlayer1->SetPosition(12.3456789);
   const double p = editor->WaveformPlayer1->Position();  // on the song's frames
@@ -294,7 +294,7 @@ TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond
   SelectSong(QStringLiteral("Encore"));
   ASSERT_TRUE(Open());
   GiveSong(20);
-  editor->LyricDisplay->setPlainText(QStringLiteral("All of it"));
+  editor->LyricField->setPlainText(QStringLiteral("All of it"));
   editor->WaveformPlayer1->SetPosition(12.3456789);
   editor->AddToTimeCodeListButton_Action();
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
@@ -326,7 +326,7 @@ TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
     LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
     SetLock(c.locked);
     if (c.select) editor->ListBox2->SetListIndex(1);
-    editor->LyricDisplay->setPlainText(QStringLiteral("unsliced"));
+    editor->LyricField->setPlainText(QStringLiteral("unsliced"));
     editor->Timer1->SetPeriod(5);
     editor->DeleteFromTimeCode();
     EXPECT_EQ(editor->ListBox2->ListCount(), c.rowsLeft);
@@ -436,22 +436,22 @@ TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
   GiveSong(20);
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
   editor->ListBox2->SetListIndex(0);
-  editor->LyricDisplay->setPlainText(QStringLiteral("typed text"));
-  QTextCursor word = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("typed text"));
+  QTextCursor word = editor->LyricField->textCursor();
   word.setPosition(0);
   word.setPosition(6, QTextCursor::KeepAnchor);
-  editor->LyricDisplay->setTextCursor(word);
+  editor->LyricField->setTextCursor(word);
 
-  editor->LyricDisplay->setFocus();
-  ASSERT_EQ(editor->focusWidget(), editor->LyricDisplay);
+  editor->LyricField->setFocus();
+  ASSERT_EQ(editor->focusWidget(), editor->LyricField);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(FieldText(), QStringLiteral("text"));
   EXPECT_EQ(editor->ListBox2->ListCount(), 2);
   EXPECT_EQ(editor->Clipboard(), nullptr);
 
   editor->ListBox2->View()->setFocus();
-  if (editor->focusWidget() == editor->LyricDisplay) editor->LyricDisplay->clearFocus();
-  ASSERT_NE(editor->focusWidget(), editor->LyricDisplay);
+  if (editor->focusWidget() == editor->LyricField) editor->LyricField->clearFocus();
+  ASSERT_NE(editor->focusWidget(), editor->LyricField);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(editor->ListBox2->ListCount(), 1);
   ASSERT_NE(editor->Clipboard(), nullptr);
@@ -628,7 +628,7 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
     return offered.join(u',');
   };
   EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics"));
-  editor->LyricDisplay->setPlainText(QStringLiteral("words"));
+  editor->LyricField->setPlainText(QStringLiteral("words"));
   editor->WaveformPlayer1->SetPosition(1.0);
   Menu(QStringLiteral("  Add Lyrics"));
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
@@ -658,9 +658,9 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
     offered.clear();
     if (c.button == Qt::NoButton) {
       QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), QCursor::pos());
-      QApplication::sendEvent(editor->LyricDisplay, &key);
+      QApplication::sendEvent(editor->LyricField, &key);
     } else {
-      QTest::mouseClick(editor->LyricDisplay->viewport(), c.button, c.keys, QPoint(5, 5));
+      QTest::mouseClick(editor->LyricField->viewport(), c.button, c.keys, QPoint(5, 5));
     }
     EXPECT_EQ(offered.value(0), c.menu ? QStringLiteral("  Add Lyrics") : QString());
   }
@@ -683,7 +683,7 @@ TEST_F(LyricEditTest, TheTracksRequestsWorkOnTheRowsWithoutTouchingTheFileItems)
   EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
   // The marker's "  Delete" is the editor's deletion: the field is emptied.
   editor->ListBox2->SetListIndex(1);
-  editor->LyricDisplay->setPlainText(QStringLiteral("left over"));
+  editor->LyricField->setPlainText(QStringLiteral("left over"));
   editor->ContextualClear();
   EXPECT_EQ(Column(2), QStringLiteral("1,3"));
   EXPECT_EQ(FieldText(), QString());
@@ -716,7 +716,7 @@ TEST_F(LyricEditTest, WhileTheSongLoadsOnlyTheFieldTakesInput) {
   SelectSong(QStringLiteral("Encore"), 20);
   ASSERT_TRUE(Open());
   for (const char* name : controls) EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
-  EXPECT_TRUE(editor->LyricDisplay->isEnabled());
+  EXPECT_TRUE(editor->LyricField->isEnabled());
   ASSERT_TRUE(Loaded());
   for (const char* name : controls) EXPECT_TRUE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
   EXPECT_TRUE(editor->ScrollBar1->isEnabled());
@@ -760,11 +760,11 @@ TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
   editor->ListBox2->SetListIndex(0);
   SetLock(true);  // the field keeps what is typed
-  editor->LyricDisplay->setPlainText(QStringLiteral("typed"));
-  QTextCursor end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("typed"));
+  QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
-  QTest::keyClick(editor->LyricDisplay, Qt::Key_Backspace);
+  editor->LyricField->setTextCursor(end);
+  QTest::keyClick(editor->LyricField, Qt::Key_Backspace);
   EXPECT_EQ(FieldText(), QStringLiteral("type"));
   EXPECT_EQ(editor->ListBox2->ListCount(), 2);
   QTest::keyClick(editor->ListBox2->View(), Qt::Key_Backspace);
@@ -795,7 +795,7 @@ TEST_F(LyricEditTest, ANewEventOfTheTrackTakesItsClickedTimeAndTheTracksColour) 
   LoadRows({{2.0, QStringLiteral("near the playhead")}, {5.0003, QStringLiteral("near the click")}});
   editor->WaveformPlayer1->SetPosition(2.0);
   editor->SelectedMarkerColor = 1;
-  editor->LyricDisplay->setPlainText(QStringLiteral("new words"));
+  editor->LyricField->setPlainText(QStringLiteral("new words"));
   editor->EventTrack1->NextEventColorNumber = 7;
   editor->EventTrack1->CreateNewEventAtTime(5.0, editor->EventTrack1->NextEventColorNumber, false);
   EXPECT_EQ(Column(2), QStringLiteral("2,5"));

@@ -125,7 +125,7 @@ TEST_F(MIDIEventEditTest, TheTimersRestAsTheStoppedWindowOpensAndStopWhenItClose
   } cases[] = {
       {editor->Timer1, "Timer1", platform::Timer::ModeOff, 200},
       {editor->PlayheadTimer, "PlayheadTimer", platform::Timer::ModeOff, 30},
-      {editor->RefreshTimecode, "RefreshTimecode", platform::Timer::ModeOff, 100},
+      {editor->LyricsPart().TimeBarTimer(), "RefreshTimecode", platform::Timer::ModeOff, 100},
       {editor->LibraryPart().DragTimer(), "DragTimer", platform::Timer::ModeOff, 10},
   };
   for (const auto& c : cases) {
@@ -617,7 +617,7 @@ TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingP
 
 TEST_F(MIDIEventEditTest, TheLCDBarIsDrawnAtTheBarsSize) {
   MIDIEventEdit* editor = Open();
-  const QImage picture = editor->LCDTimeCodePicture(861, 22);
+  const QImage picture = editor->LyricsPart().TimeBarPicture(861, 22);
   EXPECT_EQ(picture.size(), QSize(861, 22));
   // The panel in the middle is light, so the black time reads on it.
   EXPECT_GT(qGray(picture.pixel(430, 11)), 180);
@@ -657,8 +657,8 @@ TEST_F(MIDIEventEditLyricsTest, TheTimeZeroLyricShowsAtOnceALaterOneWaits) {
     WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>") + c.seconds +
                                   "<\t>0<rs>Second line<\t>00:00:20:000<\t>20<\t>0<rs>");
     MIDIEventEdit* editor = Open();
-    EXPECT_EQ(editor->MIDILyricList->ListCount(), 2) << c.seconds;
-    EXPECT_EQ(editor->LyricDisplay->toPlainText().contains("Hello there"), c.shown) << c.seconds;
+    EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 2) << c.seconds;
+    EXPECT_EQ(editor->LyricsPart().Field()->toPlainText().contains("Hello there"), c.shown) << c.seconds;
     EXPECT_TRUE(responder->shown.empty());
     delete editor;
   }
@@ -671,24 +671,24 @@ TEST_F(MIDIEventEditLyricsTest, AnUnreadableLyricFileIsReportedAndTheEditorOpens
   ASSERT_FALSE(responder->shown.empty());
   EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
   EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the lyric file Encore.lyr."));
-  EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
+  EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 0);
 }
 
 TEST_F(MIDIEventEditLyricsTest, ThePaneTakesItsColoursFromThePreferencesAndNoClicks) {
   PrefsStore::SetPrefColor(QStringLiteral("LyricDisplayColor"), QColor(10, 20, 30));
   WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>0<\t>0<rs>"));
   MIDIEventEdit* editor = Open();
-  const QImage shown = editor->LyricDisplay->grab().toImage();
+  const QImage shown = editor->LyricsPart().Field()->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(5, shown.height() / 2)), QColor(10, 20, 30));
-  QTest::mouseClick(editor->LyricDisplay->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-  EXPECT_FALSE(editor->LyricDisplay->textCursor().hasSelection());
-  EXPECT_FALSE(editor->LyricDisplay->hasFocus());
+  QTest::mouseClick(editor->LyricsPart().Field()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(editor->LyricsPart().Field()->textCursor().hasSelection());
+  EXPECT_FALSE(editor->LyricsPart().Field()->hasFocus());
 }
 
 TEST_F(MIDIEventEditLyricsTest, ASongWithoutLyricsOpensWithAnEmptyPaneAndNoAlert) {
   MIDIEventEdit* editor = Open();
-  EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
-  EXPECT_TRUE(editor->LyricDisplay->toPlainText().isEmpty());
+  EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 0);
+  EXPECT_TRUE(editor->LyricsPart().Field()->toPlainText().isEmpty());
   EXPECT_TRUE(responder->shown.empty());
 }
 

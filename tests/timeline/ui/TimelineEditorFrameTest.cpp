@@ -494,11 +494,11 @@ TEST_F(TimelineEditorFrameTest, AStoppedEditorRunsNoTimerAndPlayingRunsOnlyThePl
     // Play starts the follow, the playhead and the time readout ...
     editor->TogglePlay();
     ASSERT_TRUE(editor->WaveformPlayer1->Rate() != 0);
-    for (platform::Timer* timer : {editor->Timer1, editor->PlayheadTimer, editor->RefreshTimecode})
+    for (platform::Timer* timer : {editor->Timer1, editor->PlayheadTimer, editor->LyricsPart().TimeBarTimer()})
       EXPECT_EQ(timer->Mode(), platform::Timer::ModeMultiple);
     EXPECT_EQ(editor->Timer1->Period(), 5);
     EXPECT_EQ(editor->PlayheadTimer->Period(), 30);
-    EXPECT_EQ(editor->RefreshTimecode->Period(), 100);
+    EXPECT_EQ(editor->LyricsPart().TimeBarTimer()->Period(), 100);
     // ... and stop ends them: one follow tick for where the song stopped, then rest.
     editor->TogglePlay();
     ASSERT_EQ(editor->WaveformPlayer1->Rate(), 0);
