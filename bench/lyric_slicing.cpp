@@ -237,9 +237,8 @@ void BM_SliceLineInEditor(benchmark::State& state) {
   editor->resize(1280, 720);
   editor->show();
   QApplication::processEvents();
-  editor->m = platform::media::Movie::Open(song);
-  editor->WaveformPlayer1->SetMovie(editor->m);
-  if (!editor->WaveformPlayer1->HasMovie()) {
+  editor->SongPart().UseMovie(platform::media::Movie::Open(song));
+  if (!editor->SongPart().Player()->HasMovie()) {
     state.SkipWithError("the song did not open");
     delete editor;
     return;
@@ -261,7 +260,7 @@ void BM_SliceLineInEditor(benchmark::State& state) {
       fill();
       line = 0;
     }
-    editor->WaveformPlayer1->SetPosition(1.25 + line * kSecondsPerLine + 0.0004 * (line % 7));
+    editor->SongPart().Player()->SetPosition(1.25 + line * kSecondsPerLine + 0.0004 * (line % 7));
     QTextCursor cursor = editor->LyricField->textCursor();
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::EndOfBlock);

@@ -121,7 +121,7 @@ std::vector<timeline::Row> Rows(int count, double every) {
 
 void SetZoom(MIDIEventEdit& editor, int level) {
   editor.ZoomButton1->SetZoomLevel(level);
-  editor.ZoomButton1_Action();
+  editor.SongPart().ZoomChanged();
 }
 
 void Measure(MIDIEventEdit& editor) {
@@ -135,13 +135,13 @@ void Measure(MIDIEventEdit& editor) {
 
   // The playhead timer's tick (30 ms of song a frame) at each zoom, from the song's start.
   for (int zoom : {1, 4, 8, 16, 32}) {
-    editor.WaveformPlayer1->SetPosition(0);
+    editor.SongPart().Player()->SetPosition(0);
     SetZoom(editor, zoom);
     editor.ScrollBar1->setValue(0);
     QApplication::processEvents();
     const std::vector<double> ms = Frames(600, [&](int i) {
-      editor.WaveformPlayer1->SetPosition(0.03 * (i + 1));
-      editor.PlayheadTimer_Action();
+      editor.SongPart().Player()->SetPosition(0.03 * (i + 1));
+      editor.SongPart().RedrawPlayhead();
       track->repaint();
     });
     char what[64];
@@ -150,7 +150,7 @@ void Measure(MIDIEventEdit& editor) {
   }
 
   // The scroll bar one line on per frame at zoom 8.
-  editor.WaveformPlayer1->SetPosition(0);
+  editor.SongPart().Player()->SetPosition(0);
   SetZoom(editor, 8);
   editor.ScrollBar1->setValue(0);
   QApplication::processEvents();
@@ -165,7 +165,7 @@ void Measure(MIDIEventEdit& editor) {
   // The zoom control stepping through its levels and back, all changes and
   // by the level changed to (level 1 draws the whole picture again).
   const int levels[] = {1, 4, 8, 16, 32, 16, 8, 4};
-  editor.WaveformPlayer1->SetPosition(kSongSeconds / 2.0);
+  editor.SongPart().Player()->SetPosition(kSongSeconds / 2.0);
   const std::vector<double> zooms = Frames(800, [&](int i) {
     SetZoom(editor, levels[i % 8]);
     canvas->repaint();

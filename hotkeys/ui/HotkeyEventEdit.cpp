@@ -137,8 +137,9 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   BuildDocument();
 
   // In the design's creation order: a later control lies above an earlier one.
-  const SongView view = BuildSongView({QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
-                                       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
+       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -232,7 +233,6 @@ void HotkeyEventEdit::Event_Open() {
 void HotkeyEventEdit::Event_Close() {
   StartupFocusTimer->SetMode(platform::Timer::ModeOff);
   TimelineEditorWindow::Event_Close();
-  m.reset();
   // A closed editor is not reached through the global, even before it is deleted.
   if (GlobalMethods::HotkeyEditor == this) GlobalMethods::HotkeyEditor = nullptr;
 }
@@ -261,7 +261,7 @@ void HotkeyEventEdit::AddEventToList(bool replace) {
     EventNotPlaced();
     return;
   }
-  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  const double time = std::round(SongPart().PlayerPosition() * 1000) / 1000;
   EventTrack1->CreateNewEventAtTime(time, platform::ValInt(EventComponent.value(4)), replace);
 }
 

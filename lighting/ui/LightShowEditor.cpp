@@ -168,8 +168,9 @@ EditorSpec Window1::MakeSpec() {
 Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   LyricsPart().Place(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
 
-  const SongView view = BuildSongView({QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
-                                       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
+       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -226,7 +227,7 @@ Window1::Window1(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
     FocusedSlider = -1;
   };
   EditorSceneOutput::LightSceneFaders::Strips strips;
-  strips.position = [this] { return PlayerPosition(); };
+  strips.position = [this] { return SongPart().PlayerPosition(); };
   strips.playing = [this] { return PlayerPlaying(); };
   strips.channelMaximum = [this](int c) { return ChannelSlider[static_cast<size_t>(c)]->maximum(); };
   strips.dictionary = [this](int c) { return SliderDictionary[static_cast<size_t>(c + 1)]; };
@@ -620,7 +621,7 @@ const std::vector<LightEventRow>& Window1::EventRows() const { return document_-
 
 const std::vector<double>& Window1::EventTimes() const { return document_->LightEventTimes(); }
 
-bool Window1::PlayerPlaying() const { return WaveformPlayer1 && WaveformPlayer1->Rate() != 0; }
+bool Window1::PlayerPlaying() const { return SongPart().Player()->Rate() != 0; }
 
 void Window1::LightSceneFader1_Initializing(int channel, std::optional<int> row) {
   const int fired = row ? *row : rows_->ListIndex();
@@ -694,7 +695,7 @@ void Window1::ListSelectionChanged() {
 
 void Window1::Timer1_Action() {
   if (!PerformancePlaybackMode || !PlayerPlaying()) {
-    const bool moved = !PlayerPlaying() && PlayerPosition() != LastMoviePlayerPosition;
+    const bool moved = !PlayerPlaying() && SongPart().PlayerPosition() != LastMoviePlayerPosition;
     TimelineEditorWindow::Timer1_Action();
     if (moved) FollowStoppedPlayhead();
     TimeCodeListWasJustClicked = false;
@@ -702,7 +703,8 @@ void Window1::Timer1_Action() {
   }
   // The list's selection stays; the row after the current one fires once
   // it is due, and becomes the current one.
-  if (const std::optional<int> due = EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, PlayerPosition()))
+  if (const std::optional<int> due =
+          EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, SongPart().PlayerPosition()))
     SendLightEvents(*due);
   TimeCodeListWasJustClicked = false;
 }
@@ -765,7 +767,7 @@ void Window1::Event_Open() {
 void Window1::Event_Activate() {
   TimelineEditorWindow::Event_Activate();
   if (Loading) FinishActivationMenus();
-  if (!ProgressWheel1 || ProgressWheel1->isHidden())
+  if (!SongPart().Wheel() || SongPart().Wheel()->isHidden())
     for (int c = 0; c < Channels(); ++c) {
       const size_t s = static_cast<size_t>(c);
       AddressButton[s]->setEnabled(true);

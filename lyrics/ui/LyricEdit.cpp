@@ -146,8 +146,9 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
     return bar;
   };
 
-  const SongView view = BuildSongView({QRect(0, 389, 777, 130), QRect(0, 519, 777, 30), QRect(0, 549, 30, 15),
-                                       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 389, 777, 130), QRect(0, 519, 777, 30), QRect(0, 549, 30, 15),
+       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -317,7 +318,6 @@ bool LyricEdit::CancelClose(bool appQuitting) {
 
 void LyricEdit::Event_Close() {
   TimelineEditorWindow::Event_Close();
-  m.reset();
   if (GlobalMethods::LyricEditor == this) GlobalMethods::LyricEditor = nullptr;
   // The main window follows the file while it still shows this song.
   RunWindow* main = GlobalMethods::PlayListEditor;

@@ -33,7 +33,7 @@
 void LyricEdit::SliceAtInsertionPoint() {
   QTextCursor cursor = LyricField->textCursor();
   const LyricSlicing::SliceResult slice = LyricSlicing::SliceAtInsertionPoint(
-      *rows_, *LyricField->document(), cursor, WaveformPlayer1->Position(), SelectedMarkerColor);
+      *rows_, *LyricField->document(), cursor, SongPart().PlayerPosition(), SelectedMarkerColor);
   LyricField->setTextCursor(cursor);
   ShowEdit(slice.add.edit, true);
 }
@@ -45,7 +45,7 @@ std::optional<std::vector<QString>> LyricEdit::PlacedEventRow() const {
 
 void LyricEdit::AddEventToList(bool replace) {
   (void)replace;  // the lyric rows are replaced within half a millisecond always
-  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  const double time = std::round(SongPart().PlayerPosition() * 1000) / 1000;
   EventTrack1->CreateNewEventAtTime(time, SelectedMarkerColor, false);
 }
 
@@ -55,7 +55,7 @@ void LyricEdit::NewEventCreated(int id, double time, bool replaceNear) {
   const int colour = id >= 0 && id < static_cast<int>(markers.size()) ? markers[static_cast<size_t>(id)].FillColorNumber
                                                                       : SelectedMarkerColor;
   const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricField->document(), time, colour,
-                                                                 WaveformPlayer1->Rate() != 0);
+                                                                 SongPart().Player()->Rate() != 0);
   ShowEdit(added.edit, true);
 }
 
@@ -108,11 +108,8 @@ void LyricEdit::ListBox2_Change() {
 
 bool LyricEdit::ListBox2_CellClick(int row, int column) {
   (void)column;
-  if (row < 0 || row >= ListBox2->RowCount() || WaveformPlayer1->Rate() != 0) return false;
-  WaveformPlayer1->SetPosition(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
-  WakeStoppedFollow();
-  if (m && m->Duration() > 0) WaveformCanvas1->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-  WaveformCanvas1->Redraw();
+  if (row < 0 || row >= ListBox2->RowCount() || SongPart().Player()->Rate() != 0) return false;
+  SongPart().MoveStoppedPlayerTo(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
   return false;
 }
 
@@ -148,8 +145,8 @@ timeline::Edit LyricEdit::SelectionAtPlay(double position) {
 }
 
 void LyricEdit::Timer1_Action() {
-  const double position = WaveformPlayer1->Position();
-  const bool playing = WaveformPlayer1->Rate() != 0;
+  const double position = SongPart().PlayerPosition();
+  const bool playing = SongPart().Player()->Rate() != 0;
   const bool moved = position != LastMoviePlayerPosition;
   if (!playing) LastMoviePlayerPosition = position;
   // Locked, the selection and the field keep what the user is editing.
@@ -173,7 +170,7 @@ bool LyricEdit::EditCommand(const QString& item) {
   if (item == QLatin1String("EditCut")) ClipboardCutMarkers();
   else if (item == QLatin1String("EditCopy")) PutMarkersInClipboard();
   else if (item == QLatin1String("EditPaste"))
-    PasteMarkersFromClipboard(std::round(WaveformPlayer1->Position() * 1000) / 1000);
+    PasteMarkersFromClipboard(std::round(SongPart().PlayerPosition() * 1000) / 1000);
   else if (item == QLatin1String("EditClear")) DeleteFromTimeCode();
   else return false;  // Undo and Redo: no command of the window
   return true;

@@ -104,8 +104,9 @@ EditorSpec MIDIEventEdit::MakeSpec() {
 MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
   LyricsPart().Place(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
 
-  const SongView view = BuildSongView({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
-                                       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
+       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -621,7 +622,7 @@ void MIDIEventEdit::AddEventToList(bool replace) {
     ReportEventFile();
     return;
   }
-  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  const double time = std::round(SongPart().PlayerPosition() * 1000) / 1000;
   EventTrack1->CreateNewEventAtTime(time, platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]), replace);
 }
 

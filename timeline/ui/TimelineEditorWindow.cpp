@@ -1,18 +1,14 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 #include <QApplication>
-#include <QToolButton>
 #include <QMenu>
 #include <QIcon>
 #include <QCursor>
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
-#include <QScrollBar>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -26,17 +22,14 @@
 #include "platform/ContextualMenu.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
-#include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "midievents/ui/MIDITracks.h"
-#include "platform/Canvas.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
-#include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "playlist/PlaylistRow.h"
@@ -47,11 +40,7 @@
 #include "timeline/TimeCodeEdit.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
-#include "timeline/WaveBuilder.h"
 #include "timeline/ui/DragCanvas.h"
-#include "timeline/ui/LibraryPanel.h"
-#include "timeline/ui/ProgressWheel.h"
-#include "timeline/ui/ZoomButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -72,36 +61,41 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
   SetMinimumContentSize(spec_.minimumSize.width(), spec_.minimumSize.height());
   SetMaximumContentSize(32000, 32000);
 
+  timeline::SongView::Hooks song;
+  song.played = [this] { WaveformPlayer1_Play(); };
+  song.stopped = [this] { WaveformPlayer1_Stop(); };
+  song.showPlaying = [this](bool playing) { ShowPlaying(playing); };
+  song.moved = [this] { WakeStoppedFollow(); };
+  song.buildStarted = [this] {
+    DisableControlsDuringStartup();
+    Loading = true;
+  };
+  song.buildEnded = [this](bool hasPicture, bool zoomedOut) {
+    Loading = false;
+    EnableControlsAfterStartup({hasPicture, zoomedOut, LibraryEventSelected()});
+    SetupMenus();
+  };
+  songPart_ = std::make_unique<timeline::SongView>(*this, std::move(song));
   lyricsPart_ = std::make_unique<timeline::LyricsPane>(
-      *this, [this] { return WaveformPlayer1 ? WaveformPlayer1->Position() : 0.0; }, spec_.songLyricsPane);
-
-  WaveformPlayer1 = new platform::media::MoviePlayer(Content());
-  WaveformPlayer1->Controller = 0;
-  WaveformPlayer1->hide();
-  WaveformPlayer1->setGeometry(0, 620, 200, 16);
-  WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
-  WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };
+      *this, [this] { return songPart_->PlayerPosition(); }, spec_.songLyricsPane);
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
   Timer1 = new platform::Timer(this, platform::Timer::ModeOff, 200);
   Timer1->Action = [this] { Timer1_Action(); };
-  PlayheadTimer = new platform::Timer(this, platform::Timer::ModeOff, 30);
-  PlayheadTimer->Action = [this] { PlayheadTimer_Action(); };
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
-  for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {PlayheadTimer, "PlayheadTimer"},
-                             {StartupTimer, "StartupTimer"}})
+  for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {StartupTimer, "StartupTimer"}})
     timer->setObjectName(QString::fromLatin1(name));
 
   timeline::LibraryPanel::Host library;
   library.eventList = [this] { return EventList(); };
-  library.track = [this] { return track_; };
-  library.canvas = [this] { return canvas_; };
-  library.scroll = [this] { return scroll_; };
+  library.track = [this] { return songPart_->Track(); };
+  library.canvas = [this] { return songPart_->Canvas(); };
+  library.scroll = [this] { return songPart_->Scroll(); };
   library.nudge = [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); };
   library.dropOnList = [this](bool replace) { AddEventToList(replace); };
   // The drag is no move of the standing playhead.
-  library.dragTick = [this] { LastMoviePlayerPosition = WaveformPlayer1->Position(); };
+  library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
   // The commands the editor shares with the main window run the main window's.
@@ -123,7 +117,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
 
 TimelineEditorWindow::~TimelineEditorWindow() {
   // Nothing of the build reaches a window being taken down.
-  builder_.reset();
+  songPart_->Close();
   // Nor does a cell editing that ends as the window's controls go (the
   // editor's rows are gone by now).
   if (wiredList_) {
@@ -201,9 +195,9 @@ void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool lib
   if (rowSelected) item(copy, "CopyIconImage");
   if (Clipboard()) item(paste, "PasteIconImage");
   if (rowSelected) item(remove, "DeleteMenuImage");
-  if (track_) track_->update();
+  if (songPart_->Track()) songPart_->Track()->update();
   const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (track_) track_->update();
+  if (songPart_->Track()) songPart_->Track()->update();
   if (!chosen) return;
   const QString caption = chosen->text();
   if (caption == addCaption)
@@ -213,7 +207,7 @@ void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool lib
   else if (caption == copy)
     PutMarkersInClipboard();
   else if (caption == paste)
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
+    PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->PlayerPosition()));
   else if (caption == remove)
     RemoveFromTimeCode();
 }
@@ -236,7 +230,7 @@ void TimelineEditorWindow::AddDocumentMenuHandlers() {
     return true;
   });
   AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
+    PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->PlayerPosition()));
     return true;
   });
   AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
@@ -259,59 +253,8 @@ void TimelineEditorWindow::AddDocumentMenuHandlers() {
   });
 }
 
-TimelineEditorWindow::SongView TimelineEditorWindow::BuildSongView(const SongViewPlaces& places) {
-  using platform::Anchors;
-  SongView view{};
-  view.canvas = new timeline::WaveformCanvas;
-  PlaceControl(view.canvas, QStringLiteral("WaveformCanvas1"), places.canvas, Anchors::LeftRightBottom());
-  view.track = new timeline::DragCanvas;
-  PlaceControl(view.track, QStringLiteral("EventTrack1"), places.track, Anchors::LeftRightBottom());
-  view.track->setFocusPolicy(Qt::NoFocus);
-  view.play = new QToolButton;
-  view.play->setText(QStringLiteral("\u25B6"));
-  view.play->setToolTip(QStringLiteral("Play"));
-  view.play->setFocusPolicy(Qt::NoFocus);
-  view.play->setCheckable(true);
-  PlaceControl(view.play, QStringLiteral("PlayButton"), places.play, Anchors::LeftBottom());
-  connect(view.play, &QToolButton::clicked, this, [this] { TogglePlay(); });
-  play_ = view.play;
-  view.scroll = new QScrollBar(Qt::Horizontal);
-  view.scroll->setRange(0, 100);
-  view.scroll->setSingleStep(1);
-  view.scroll->setPageStep(20);
-  view.scroll->setTracking(true);
-  view.scroll->setFocusPolicy(Qt::NoFocus);
-  PlaceControl(view.scroll, QStringLiteral("ScrollBar1"), places.scroll, Anchors::LeftRightBottom());
-  view.scroll->setEnabled(false);
-  view.zoom = new timeline::ZoomButton;
-  PlaceControl(view.zoom, QStringLiteral("ZoomButton1"), places.zoom, Anchors::RightBottom());
-  AttachTimelineControls(view.canvas, view.track, view.scroll, view.zoom, places.wheel);
-  return view;
-}
-
 void TimelineEditorWindow::ShowPlaying(bool playing) {
-  if (!play_) return;
-  play_->setChecked(playing);
-  play_->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
-  play_->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-}
-
-void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,
-                                                  QScrollBar* scroll, timeline::ZoomButton* zoom, QPoint wheelAt) {
-  canvas_ = canvas;
-  track_ = track;
-  scroll_ = scroll;
-  zoom_ = zoom;
-  if (scroll_) connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1_ValueChanged(value); });
-  if (zoom_) connect(zoom_, &timeline::ZoomButton::Action, this, [this] { ZoomButton1_Action(); });
-  if (track_) track_->SetHost(this);
-  if (canvas_) {
-    // 36 x 36, locked right and bottom; hidden and disabled.
-    ProgressWheel1 = new timeline::ProgressWheel(canvas_);
-    ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
-    const QPoint at = wheelAt - canvas_->pos();
-    ProgressWheel1->Place(QRect(at, QSize(36, 36)));
-  }
+  songPart_->ShowPlaying(playing);
 }
 
 QWidget* TimelineEditorWindow::Slot(const QString& name, const QRect& bounds, platform::Anchors anchors) {
@@ -405,17 +348,10 @@ bool TimelineEditorWindow::CancelClose(bool appQuitting) {
 
 void TimelineEditorWindow::Event_Close() {
   closed_ = true;
-  // A build still running delivers nothing more to the closed window.
-  if (builder_) builder_->Close();
   Timer1->SetMode(platform::Timer::ModeOff);
-  PlayheadTimer->SetMode(platform::Timer::ModeOff);
+  songPart_->Close();
   lyricsPart_->Stop();
   libraryPart_->StopDrag();
-  if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
-  // The song is let go silently: no Stop event reaches a closing window.
-  WaveformPlayer1->Play = nullptr;
-  WaveformPlayer1->Stop = nullptr;
-  WaveformPlayer1->SetMovie(nullptr);
   WriteFrame();
   if (spec_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
   GlobalMethods::RemoveFromWindowMenu(this);
@@ -562,7 +498,7 @@ bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
       AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
       break;
     case KeyCommand::PlayPause:
-      TogglePlay();
+      songPart_->TogglePlay();
       break;
     case KeyCommand::RemoveSelected:
       RemoveFromTimeCode();
@@ -581,14 +517,6 @@ bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
 
 // ---- transport and follow ----
 
-void TimelineEditorWindow::TogglePlay() {
-  if (WaveformPlayer1->Rate() == 0)
-    WaveformPlayer1->PlayMovie();
-  else
-    WaveformPlayer1->StopMovie();
-  ShowPlaying(WaveformPlayer1->Rate() != 0);
-}
-
 void TimelineEditorWindow::RemoveFromTimeCode() {
   ShowEdit(Rows()->RemoveSelected());
   KeepFollowPace();
@@ -597,7 +525,7 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
 void TimelineEditorWindow::KeepFollowPace() {
   // The follow goes on at the pace of the transport's state.
   Timer1->SetMode(platform::Timer::ModeOff);
-  if (!WaveformPlayer1->isPlaying()) {
+  if (!songPart_->Player()->isPlaying()) {
     WakeStoppedFollow();
     return;
   }
@@ -606,7 +534,7 @@ void TimelineEditorWindow::KeepFollowPace() {
 }
 
 void TimelineEditorWindow::WakeStoppedFollow() {
-  if (closed_ || WaveformPlayer1->Rate() != 0) return;
+  if (closed_ || songPart_->Player()->Rate() != 0) return;
   // One tick, as long after the change as the stopped follow always took:
   // it sees what moved, and nothing wakes the editor after it.
   Timer1->SetPeriod(200);
@@ -620,31 +548,28 @@ timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Play() {
-  PlayheadTimer->SetPeriod(30);
-  PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
   lyricsPart_->TimeBarFollows(true);
-  ShowEdit(SelectionAtPlay(WaveformPlayer1->Position()));
-  lyricsPart_->FollowAtPlay(WaveformPlayer1->Position());
+  ShowEdit(SelectionAtPlay(songPart_->PlayerPosition()));
+  lyricsPart_->FollowAtPlay(songPart_->PlayerPosition());
   ShowPlaying(true);
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
-  PlayheadTimer->SetMode(platform::Timer::ModeOff);
   lyricsPart_->TimeBarFollows(false);
   Timer1->SetMode(platform::Timer::ModeOff);
   WakeStoppedFollow();
   // The rows are always in order; the stop row's change handling runs again.
-  ShowEdit(Rows()->SelectAtStop(WaveformPlayer1->Position()));
+  ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
   ShowPlaying(false);
 }
 
 void TimelineEditorWindow::Timer1_Action() {
-  const double p0 = WaveformPlayer1->Position();
-  if (WaveformPlayer1->Rate() != 0) {
+  const double p0 = songPart_->PlayerPosition();
+  if (songPart_->Player()->Rate() != 0) {
     timeline::TimelineRows& rows = *Rows();
-    if (const std::optional<int> next = rows.FollowTick(WaveformPlayer1->Position(), true, true))
+    if (const std::optional<int> next = rows.FollowTick(songPart_->PlayerPosition(), true, true))
       ShowEdit(rows.SelectOnly(*next));
   } else {
     if (p0 == LastMoviePlayerPosition) return;
@@ -663,101 +588,24 @@ platform::FolderItem TimelineEditorWindow::SelectedSongFile() {
   return ResolveSavedFileReference(main->Playlist->Cell(row, PlaylistRow::SongFilename), false);
 }
 
-void TimelineEditorWindow::LoadSong() {
-  if (!canvas_) return;
-  const platform::FolderItem song = SelectedSongFile();
-  if (song.IsNull() || !song.Exists()) {
-    // Nothing to wait for: the canvas says so, no alert.
-    canvas_->SetSongMissing(true);
-    return;
-  }
-  DisableControlsDuringStartup();
-  if (ProgressWheel1) ProgressWheel1->SetSpinning(true);
-  Loading = true;
-  timeline::WaveBuildEvents events;
-  events.MovieReady = [this](std::shared_ptr<platform::media::Movie> movie) { SongMovieReady(std::move(movie)); };
-  events.Complete = [this](timeline::WaveOutcome outcome, QImage picture) { WaveComplete(outcome, picture); };
-  builder_ = std::make_unique<timeline::WaveBuilder>(this, std::move(events));
-  timeline::WaveRequest request;
-  request.song = song.Path();
-  request.isMIDI = GlobalMethods::IsLibraryFileMIDI(song);
-  request.height = canvas_->height();
-  request.colors = {canvas_->PenColor(), canvas_->WaveBackgroundColor()};
-  builder_->Start(std::move(request));
-}
-
-void TimelineEditorWindow::SongMovieReady(std::shared_ptr<platform::media::Movie> movie) {
-  if (!movie) return;
-  WaveformPlayer1->SetMovie(movie);
-  m = movie;
-  timeline::TimelineView view = canvas_->View();
-  view.duration = movie->Duration();
-  canvas_->SetView(view);
-  canvas_->SetPlayer(this);
-  WaveformPlayer1->setEnabled(true);
-  WakeStoppedFollow();
-}
-
-void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QImage& picture) {
-  const QImage shown = outcome == timeline::WaveOutcome::Picture ? picture : QImage();
-  canvas_->SetWavePicture(shown);
-  // A song that went away meanwhile, or that is there but does not decode,
-  // says so on the canvas rather than leaving it blank.
-  switch (timeline::NoticeAfter(outcome)) {
-    case timeline::WaveNotice::Missing: canvas_->SetSongMissing(true); break;
-    case timeline::WaveNotice::Unreadable: canvas_->SetSongUnreadable(true); break;
-    case timeline::WaveNotice::None: break;
-  }
-  const timeline::TimelineView view = timeline::Loaded(canvas_->View(), shown.isNull() ? 0 : shown.width());
-  canvas_->SetView(view);
-  if (view.HasPicture() && scroll_) {
-    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
-    scroll_->setRange(0, settings.maximum);
-    scroll_->setValue(0);
-    scroll_->setPageStep(settings.pageStep);
-    scroll_->setEnabled(true);
-  }
-  canvas_->Redraw();
-  if (track_) track_->UpdateMarkerPositions();
-  if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
-  Loading = false;
-  EnableControlsAfterStartup({view.HasPicture(), !zoom_ || zoom_->ZoomLevel() == 1, LibraryEventSelected()});
-  SetupMenus();
-}
-
-double TimelineEditorWindow::PlayerPosition() const { return WaveformPlayer1->Position(); }
-
-void TimelineEditorWindow::SeekToFraction(double fraction) {
-  const double target = fraction * WaveformPlayer1->Duration();
-  if (WaveformPlayer1->Position() == target) return;
-  WaveformPlayer1->SetPosition(target);
-  WakeStoppedFollow();
-}
+void TimelineEditorWindow::LoadSong() { songPart_->Load(SelectedSongFile()); }
 
 // ---- the marker track ----
 
-double TimelineEditorWindow::TimeAtX(int x) { return canvas_ ? timeline::MarkerTimeAtX(canvas_->View(), x) : 0; }
+double TimelineEditorWindow::TimeAtX(int x) { return songPart_->TimeAtX(x); }
 
-int TimelineEditorWindow::XAtTime(double time) { return canvas_ ? timeline::XAtTime(canvas_->View(), time) : 0; }
-
-void TimelineEditorWindow::MoveStoppedPlayerTo(double seconds) {
-  if (WaveformPlayer1->Rate() != 0) return;
-  WaveformPlayer1->SetPosition(seconds);
-  WakeStoppedFollow();
-  if (canvas_ && m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-  if (canvas_) canvas_->Redraw();
-}
+int TimelineEditorWindow::XAtTime(double time) { return songPart_->XAtTime(time); }
 
 void TimelineEditorWindow::MarkerSelectionChanged() {
   platform::ListBox* list = EventList();
-  if (!list || !track_) return;
+  if (!list || !songPart_->Track()) return;
   std::vector<int> selected;
-  for (int id = 0; id < track_->MarkerCount(); ++id)
-    if (track_->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
+  for (int id = 0; id < songPart_->Track()->MarkerCount(); ++id)
+    if (songPart_->Track()->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
   timeline::TimelineRows& rows = *Rows();
   ShowEdit(rows.SelectMarkers(selected));
   const std::vector<int> chosen = rows.SelectedRows();
-  if (chosen.size() == 1) MoveStoppedPlayerTo(rows.Time(chosen.front()));
+  if (chosen.size() == 1) songPart_->MoveStoppedPlayerTo(rows.Time(chosen.front()));
 }
 
 void TimelineEditorWindow::OutOfMemory() {
@@ -767,22 +615,23 @@ void TimelineEditorWindow::OutOfMemory() {
 }
 
 void TimelineEditorWindow::DraggingMarker(int id) {
-  if (!track_ || id < 0 || id >= track_->MarkerCount()) return;
-  if (canvas_) canvas_->ShowAlignmentGuide(true, track_->Markers()[static_cast<size_t>(id)].x);
-  track_->DragTakingPlace = true;
+  if (!songPart_->Track() || id < 0 || id >= songPart_->Track()->MarkerCount()) return;
+  if (songPart_->Canvas())
+    songPart_->Canvas()->ShowAlignmentGuide(true, songPart_->Track()->Markers()[static_cast<size_t>(id)].x);
+  songPart_->Track()->DragTakingPlace = true;
 }
 
 void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) {
   // A click without a drag step re-times nothing.
-  if (!drag.Dragged() || !track_) return;
-  if (canvas_) canvas_->ShowAlignmentGuide(false);
-  track_->DragTakingPlace = false;
+  if (!drag.Dragged() || !songPart_->Track()) return;
+  if (songPart_->Canvas()) songPart_->Canvas()->ShowAlignmentGuide(false);
+  songPart_->Track()->DragTakingPlace = false;
   // The rows take the markers' new times (`ids` are the track's selected markers, which the rows know).
   (void)ids;
-  if (!canvas_) return;
-  const timeline::DragResult result = timeline::FinishDrag(*Rows(), drag, canvas_->View());
+  if (!songPart_->Canvas()) return;
+  const timeline::DragResult result = timeline::FinishDrag(*Rows(), drag, songPart_->Canvas()->View());
   ShowEdit(result.edit);
-  if (result.grabbedTime) MoveStoppedPlayerTo(*result.grabbedTime);
+  if (result.grabbedTime) songPart_->MoveStoppedPlayerTo(*result.grabbedTime);
 }
 
 void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
@@ -809,17 +658,17 @@ void TimelineEditorWindow::ShowRowsInList(const timeline::TimelineRows& rows, pl
 }
 
 void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
-  if (!track_) return;
-  if (rebuild || track_->MarkerCount() != rows.MarkerCount()) {
-    track_->DeleteAllMarkers();
+  if (!songPart_->Track()) return;
+  if (rebuild || songPart_->Track()->MarkerCount() != rows.MarkerCount()) {
+    songPart_->Track()->DeleteAllMarkers();
     for (int id = 0; id < rows.MarkerCount(); ++id) {
       const timeline::MarkerInfo marker = rows.Marker(id);
-      track_->CreateNewEventForChaseRecording(marker.time, marker.colour);
+      songPart_->Track()->CreateNewEventForChaseRecording(marker.time, marker.colour);
     }
   }
   for (int id = 0; id < rows.MarkerCount(); ++id)
-    track_->Markers()[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
-  track_->UpdateMarkerPositions();
+    songPart_->Track()->Markers()[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
+  songPart_->Track()->UpdateMarkerPositions();
 }
 
 void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
@@ -879,7 +728,7 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
     return;
   }
   const timeline::AddResult added =
-      rows->AddRow(std::round(time * 1000) / 1000, *cells, replace, WaveformPlayer1->Rate() != 0);
+      rows->AddRow(std::round(time * 1000) / 1000, *cells, replace, songPart_->Player()->Rate() != 0);
   ShowEdit(added.edit, true);
 }
 
@@ -947,12 +796,7 @@ void TimelineEditorWindow::ListBox2_CellAction(int row, int column) {
     return;
   }
   ShowEdit(result.edit, true);
-  WaveformPlayer1->SetPosition(result.time);
-  WakeStoppedFollow();
-  if (canvas_) {
-    if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-    canvas_->Redraw();
-  }
+  songPart_->MovePlayerTo(result.time);
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
@@ -970,14 +814,14 @@ void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) {
 
 void TimelineEditorWindow::PutMarkersInClipboard() {
   clipboard_ = std::make_unique<timeline::MarkerClipboard>(timeline::MarkerClipboard::FromMarkers(*Rows()));
-  if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
+  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
   RefreshEditItems();
 }
 
 void TimelineEditorWindow::ClipboardCutMarkers() {
   timeline::MarkerClipboard::CutResult cut = timeline::MarkerClipboard::CutMarkers(*Rows());
   clipboard_ = std::make_unique<timeline::MarkerClipboard>(std::move(cut.clipboard));
-  if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
+  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
   ShowEdit(cut.edit);
   RefreshEditItems();
   KeepFollowPace();
@@ -986,50 +830,6 @@ void TimelineEditorWindow::ClipboardCutMarkers() {
 void TimelineEditorWindow::PasteMarkersFromClipboard(double time) {
   if (!clipboard_) return;  // nothing copied or cut in this window
   ShowEdit(clipboard_->PasteInto(*Rows(), time));
-}
-
-void TimelineEditorWindow::Nudge(int direction) {
-  if (!canvas_) return;
-  const std::optional<double> to = timeline::Nudged(canvas_->View(), WaveformPlayer1->Position(), direction);
-  if (!to) return;
-  WaveformPlayer1->SetPosition(*to);
-  WakeStoppedFollow();
-  if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-  canvas_->Redraw();
-}
-
-void TimelineEditorWindow::ZoomButton1_Action() {
-  if (!canvas_ || !zoom_) return;
-  const timeline::TimelineView view =
-      timeline::Zoomed(canvas_->View(), zoom_->ZoomLevel(), canvas_->pointerPercentage);
-  canvas_->SetView(view);
-  if (!view.HasPicture()) return;
-  if (scroll_) {
-    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
-    scroll_->setMaximum(settings.maximum);
-    scroll_->setPageStep(settings.pageStep);
-    scroll_->setValue(view.drawStart);
-    scroll_->setSingleStep(settings.lineStep);
-  }
-  // The bar may have reported a value held to its new range first.
-  canvas_->SetView(view);
-  if (track_) track_->UpdateMarkerPositions();
-}
-
-void TimelineEditorWindow::ScrollBar1_ValueChanged(int value) {
-  if (!canvas_ || !canvas_->View().HasPicture()) return;
-  canvas_->SetView(timeline::Scrolled(canvas_->View(), value));
-  if (track_) track_->UpdateMarkerPositions();
-}
-
-void TimelineEditorWindow::RedrawPlayhead() {
-  if (!canvas_ || !canvas_->View().HasPicture()) return;
-  const double position = WaveformPlayer1->Position();
-  if (m && m->Duration() > 0) canvas_->pointerPercentage = position / m->Duration();
-  if (const std::optional<timeline::PlayheadStep> step = timeline::PlayheadTick(canvas_->View(), position))
-    if (step->pageTurnTo && scroll_) scroll_->setValue(*step->pageTurnTo);
-  canvas_->Redraw();
-  if (track_) track_->update();
 }
 
 // ---- lyrics ----

@@ -2,15 +2,11 @@
 // The frame shared by the timeline editors (MIDI events, light show, hotkeys,
 // lyrics): opening and the stored frame, activation (the main window's show
 // loop rests), the one question before unsaved work is dropped, closing,
-// start-up enabling, the timers, the keys, the LCD time bar, the lyrics pane
-// and the menus. Each editor is a subclass that says what differs (its
-// EditorSpec) and supplies its document and its controls.
-//
-// Seams for the controls built elsewhere: the waveform canvas, the marker
-// track, the scroll bar and the zoom control go into the named slots of the
-// subclass's layout (placeholders until then); the player is WaveformPlayer1;
-// the time-code list reaches the frame through the virtual commands below.
-#include <QImage>
+// start-up enabling, the follow timer, the keys and the menus, around its
+// parts: the song's view (SongPart), the library (LibraryPart) and the lyrics
+// pane with the time bar (LyricsPart). Each editor is a subclass that says
+// what differs (its EditorSpec) and supplies its document and its controls;
+// it places the parts' controls in its layout.
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -25,29 +21,19 @@
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
+#include "timeline/ui/SongView.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class ActButton;
-class QScrollBar;
-class QToolButton;
 class UtilityButton;
 namespace platform {
 class FolderItem;
 class ListBox;
-class Canvas;
 class Timer;
-namespace media {
-class Movie;
-class MoviePlayer;
-}
 }  // namespace platform
 namespace timeline {
 class MarkerClipboard;
-class ProgressWheel;
 class TimelineRows;
-class WaveBuilder;
-class ZoomButton;
-enum class WaveOutcome;
 struct Edit;
 }  // namespace timeline
 
@@ -74,9 +60,7 @@ struct EditorSpec {
   bool songLyricsPane = true;
 };
 
-class TimelineEditorWindow : public platform::Window,
-                             public timeline::WavePlayerLink,
-                             public timeline::MarkerTrackHost {
+class TimelineEditorWindow : public platform::Window, public timeline::MarkerTrackHost {
   Q_OBJECT
  public:
   explicit TimelineEditorWindow(EditorSpec spec, QWidget* parent = nullptr);
@@ -97,32 +81,20 @@ class TimelineEditorWindow : public platform::Window,
   bool Loading = false;
 
   // ---- controls the frame owns ----
-  platform::media::MoviePlayer* WaveformPlayer1 = nullptr;  // the song player, invisible
-  // Spins inside the waveform canvas while the wave picture is built.
-  timeline::ProgressWheel* ProgressWheel1 = nullptr;
 
   platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
-  platform::Timer* PlayheadTimer = nullptr;    // 30 ms while playing
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
-  // The loaded song's movie, the one in WaveformPlayer1; none until the
-  // builder hands it over.
-  std::shared_ptr<platform::media::Movie> m;
-
   // ---- the song, its picture and the view ----
+  // The song's view: waveform, marker track, play button, scroll bar, zoom,
+  // the song player and the playhead.
+  timeline::SongView& SongPart() const { return *songPart_; }
   // The opening's last step: the builder starts on the selected playlist
   // row's song (a missing song shows the canvas's missing-song message).
   void LoadSong();
   // The song file of the main window's selected playlist row; none when no
   // row is selected or its reference leads to no file.
   static platform::FolderItem SelectedSongFile();
-  void ZoomButton1_Action();
-  void ScrollBar1_ValueChanged(int value);
-  void PlayheadTimer_Action() { RedrawPlayhead(); }
-  void RedrawPlayhead();
-  // The canvas's link to the song player.
-  double PlayerPosition() const override;
-  void SeekToFraction(double fraction) override;
 
   // ---- the time-code rows ----
   // The rows and markers the time-code list and the marker track show (one
@@ -213,7 +185,6 @@ class TimelineEditorWindow : public platform::Window,
   // (strictly before the position), as the schema says.
   virtual timeline::Edit SelectionAtPlay(double position);
   virtual void WaveformPlayer1_Stop();
-  void TogglePlay();
 
   // ---- File commands: one question before unsaved work is dropped ----
   bool FileSave_Action();
@@ -246,8 +217,8 @@ class TimelineEditorWindow : public platform::Window,
   // Removes the selected rows with their markers; the follow keeps its pace.
   virtual void RemoveFromTimeCode();
   // The playhead a nudge step back or on (the step shrinks with the zoom).
-  virtual void NudgeLeft() { Nudge(-1); }
-  virtual void NudgeRight() { Nudge(+1); }
+  virtual void NudgeLeft() { songPart_->Nudge(-1); }
+  virtual void NudgeRight() { songPart_->Nudge(+1); }
   // The time-code list whose rows the follow selects; none: only the lyrics follow.
   virtual platform::ListBox* EventList() const { return nullptr; }
   // A tick of Timer1: the time-code list moves on at most one due row while
@@ -300,26 +271,6 @@ class TimelineEditorWindow : public platform::Window,
   // markers, the device-file commands and All Notes Off, as every editor
   // with a document of its own answers them.
   void AddDocumentMenuHandlers();
-  // The song's view as every editor lays it out: the waveform, the marker
-  // track, the play button, the scroll bar and the zoom control at the
-  // editor's places, under their names, attached to the frame; the progress
-  // wheel at `wheel` inside the waveform.
-  struct SongViewPlaces {
-    QRect canvas, track, play, scroll, zoom;
-    QPoint wheel;
-  };
-  struct SongView {
-    timeline::WaveformCanvas* canvas;
-    timeline::DragCanvas* track;
-    QToolButton* play;
-    QScrollBar* scroll;
-    timeline::ZoomButton* zoom;
-  };
-  SongView BuildSongView(const SongViewPlaces& places);
-  // The controls of the song's view, placed by the subclass under their names.
-  // `wheelAt` is the progress wheel's place in the window.
-  void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,
-                              timeline::ZoomButton* zoom, QPoint wheelAt = QPoint(804, 240));
 
   void Event_Open() override;
   void Event_Activate() override;
@@ -339,21 +290,11 @@ class TimelineEditorWindow : public platform::Window,
   void WireTimeCodeList();
   // The Edit items follow the selection and the clipboard while the editor is in front.
   void RefreshEditItems(bool announce = true);
-  void Nudge(int direction);
   void ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list);
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
-  // A stopped player goes to the row's time; the playhead follows.
-  void MoveStoppedPlayerTo(double seconds);
-  void SongMovieReady(std::shared_ptr<platform::media::Movie> movie);
-  void WaveComplete(timeline::WaveOutcome outcome, const QImage& picture);
-  timeline::WaveformCanvas* canvas_ = nullptr;
-  timeline::DragCanvas* track_ = nullptr;
-  QScrollBar* scroll_ = nullptr;
-  timeline::ZoomButton* zoom_ = nullptr;
-  std::unique_ptr<timeline::WaveBuilder> builder_;
+  std::unique_ptr<timeline::SongView> songPart_;
   std::unique_ptr<timeline::LibraryPanel> libraryPart_;
   std::unique_ptr<timeline::LyricsPane> lyricsPart_;
-  QToolButton* play_ = nullptr;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
   QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here

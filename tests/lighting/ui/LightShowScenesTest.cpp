@@ -183,17 +183,16 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
   editor->SetContentSize(1280, 724);
   QApplication::processEvents();
   platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
-  editor->WaveformPlayer1->SetOutput(&out);
+  editor->SongPart().Player()->SetOutput(&out);
   const std::shared_ptr<platform::media::Movie> movie =
       platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)));
-  editor->WaveformPlayer1->SetMovie(movie);
-  editor->m = movie;
+    editor->SongPart().UseMovie(movie);
   timeline::TimelineView view = editor->WaveformCanvas1->View();
   view.duration = movie->Duration();
   view.canvasWidth = 1000;
   view.marginLeft = view.marginRight = 0;
   editor->WaveformCanvas1->SetView(view);
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   editor->SavedScenesList->SetListIndex(0);
   const auto pointer = [&](const QPoint& inWindow, bool down) {
     platform::Pointer::Script(editor->Content()->mapToGlobal(inWindow), down);

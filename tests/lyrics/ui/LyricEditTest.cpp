@@ -270,8 +270,8 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
   caret.setPosition(9);
   editor->LyricField->setTextCursor(caret);
   editor->SelectedMarkerColor = 5;
-  editor->WaveformPlayer1->SetPosition(12.3456789);
-  const double p = editor->WaveformPlayer1->Position();  // on the song's frames
+  editor->SongPart().Player()->SetPosition(12.3456789);
+  const double p = editor->SongPart().Player()->Position();  // on the song's frames
   ASSERT_NEAR(p, 12.3456789, 0.0001);
   // The slice button locks the lyrics first: the field keeps its rest.
   SetLock(true);
@@ -295,7 +295,7 @@ TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond
   ASSERT_TRUE(Open());
   GiveSong(20);
   editor->LyricField->setPlainText(QStringLiteral("All of it"));
-  editor->WaveformPlayer1->SetPosition(12.3456789);
+  editor->SongPart().Player()->SetPosition(12.3456789);
   editor->AddToTimeCodeListButton_Action();
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
   EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346"));
@@ -378,20 +378,20 @@ TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     SetLock(s.locked);
-    editor->WaveformPlayer1->SetPosition(s.position);
+    editor->SongPart().Player()->SetPosition(s.position);
     editor->Timer1->Fire();
     EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
     EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));
   }
   // Playing, the follow goes on the same way.
-  editor->WaveformPlayer1->SetPosition(0.0);
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
-  editor->WaveformPlayer1->SetPosition(3.2);
+  editor->SongPart().Player()->SetPosition(0.0);
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
+  editor->SongPart().Player()->SetPosition(3.2);
   editor->Timer1->Fire();
   EXPECT_EQ(editor->ListBox2->ListIndex(), 2);
   EXPECT_EQ(FieldText(), QStringLiteral("three"));
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
 }
 
 TEST_F(LyricEditTest, TheStartOfPlayAddsTheRowAlreadyPassedToTheSelectionUnlessLocked) {
@@ -416,15 +416,15 @@ TEST_F(LyricEditTest, TheStartOfPlayAddsTheRowAlreadyPassedToTheSelectionUnlessL
     SetLock(false);
     editor->ListBox2->SetListIndex(c.selectedBefore);
     SetLock(c.locked);
-    editor->WaveformPlayer1->SetPosition(c.position);
-    editor->TogglePlay();
-    ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+    editor->SongPart().Player()->SetPosition(c.position);
+    editor->SongPart().TogglePlay();
+    ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
     std::vector<int> selected;
     for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
       if (editor->ListBox2->Selected(r)) selected.push_back(r);
     EXPECT_EQ(selected, c.selectedAfter);
-    editor->TogglePlay();
-    ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+    editor->SongPart().TogglePlay();
+    ASSERT_FALSE(editor->SongPart().Player()->isPlaying());
   }
 }
 
@@ -456,7 +456,7 @@ TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
   EXPECT_EQ(editor->ListBox2->ListCount(), 1);
   ASSERT_NE(editor->Clipboard(), nullptr);
   // A paste at the player's position, to the millisecond.
-  editor->WaveformPlayer1->SetPosition(12.3456);
+  editor->SongPart().Player()->SetPosition(12.3456);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
   EXPECT_EQ(Column(2), QStringLiteral("2,12.346"));
   EXPECT_EQ(Plain(editor->ListBox2->Cell(1, 0)), QStringLiteral("a"));
@@ -540,18 +540,18 @@ TEST_F(LyricEditTest, AClickOnARowMovesTheStoppedPlayerToItsMillisecondAndTheFol
   LoadRows({{1.0, QStringLiteral("one")}, {2.0006, QStringLiteral("two")}, {3.0, QStringLiteral("three")}});
   QTableView* view = editor->ListBox2->View();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 2.001, 0.00003);  // within one frame
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 2.001, 0.00003);  // within one frame
   EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
   EXPECT_EQ(FieldText(), QStringLiteral("two"));
   editor->Timer1->Fire();
   EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
   // Playing, a click selects without moving the player.
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
-  const double playing = editor->WaveformPlayer1->Position();
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
+  const double playing = editor->SongPart().Player()->Position();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 1)).center());
-  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), playing);
-  editor->TogglePlay();
+  EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), playing);
+  editor->SongPart().TogglePlay();
 }
 
 // ---- layout ----
@@ -629,7 +629,7 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
   };
   EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics"));
   editor->LyricField->setPlainText(QStringLiteral("words"));
-  editor->WaveformPlayer1->SetPosition(1.0);
+  editor->SongPart().Player()->SetPosition(1.0);
   Menu(QStringLiteral("  Add Lyrics"));
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
   EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
@@ -637,7 +637,7 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
   Menu(QStringLiteral("  Copy"));
   editor->ListBox2->SetListIndex(-1);
   EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Paste"));
-  editor->WaveformPlayer1->SetPosition(1.2344);
+  editor->SongPart().Player()->SetPosition(1.2344);
   Menu(QStringLiteral("  Paste"));
   EXPECT_EQ(Column(2), QStringLiteral("1,1.234"));
   // A contextual click in the field opens the same menu: the right button,
@@ -695,16 +695,16 @@ TEST_F(LyricEditTest, TheArrowsNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
   SelectSong(QStringLiteral("Encore"), 20);
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
-  editor->WaveformPlayer1->SetPosition(10.0);
+  editor->SongPart().Player()->SetPosition(10.0);
   EXPECT_TRUE(editor->HandleKeypresses(28));
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 9.84, 0.0001);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 9.84, 0.0001);
   EXPECT_TRUE(editor->HandleKeypresses(29));
   EXPECT_TRUE(editor->HandleKeypresses(29));
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.16, 0.0001);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 10.16, 0.0001);
   editor->ZoomButton1->SetZoomLevel(32);
-  editor->ZoomButton1_Action();
+  editor->SongPart().ZoomChanged();
   EXPECT_TRUE(editor->HandleKeypresses(28));
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.155, 0.0001);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 10.155, 0.0001);
 }
 
 // ---- start-up enabling ----
@@ -777,9 +777,9 @@ TEST_F(LyricEditTest, ClosingWhileTheSongPlaysEndsThePlaybackAndWritesTheRows) {
   ASSERT_TRUE(Open());
   GiveSong(20);
   LoadRows({{1.5, QStringLiteral("one")}});
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
-  platform::media::MoviePlayer* player = editor->WaveformPlayer1;
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
+  platform::media::MoviePlayer* player = editor->SongPart().Player();
   EXPECT_TRUE(editor->close());
   if (editor) { EXPECT_FALSE(player->HasMovie()); }
   const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
@@ -793,7 +793,7 @@ TEST_F(LyricEditTest, ANewEventOfTheTrackTakesItsClickedTimeAndTheTracksColour) 
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
   LoadRows({{2.0, QStringLiteral("near the playhead")}, {5.0003, QStringLiteral("near the click")}});
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   editor->SelectedMarkerColor = 1;
   editor->LyricField->setPlainText(QStringLiteral("new words"));
   editor->EventTrack1->NextEventColorNumber = 7;

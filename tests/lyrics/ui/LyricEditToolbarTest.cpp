@@ -61,7 +61,7 @@ TEST_F(LyricEditToolbarTest, TheSliceButtonLocksThenCutsTheTextUpToTheCaretIntoA
   caret.setPosition(9);  // the start of the second line
   editor->LyricField->setTextCursor(caret);
   editor->SelectedMarkerColor = 6;
-  editor->WaveformPlayer1->SetPosition(7.25);
+  editor->SongPart().Player()->SetPosition(7.25);
   LyricStyleToolbar& toolbar = *editor->StyleToolbar;
   ASSERT_FALSE(toolbar.Locked());
   ASSERT_TRUE(toolbar.SliceButton->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(LyricEditToolbarTest, TheSliceButtonLocksThenCutsTheTextUpToTheCaretIntoA
 
   // Slicing the last line, with the lock already down, empties the field
   // and leaves nothing to slice.
-  editor->WaveformPlayer1->SetPosition(9.5);
+  editor->SongPart().Player()->SetPosition(9.5);
   QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
   editor->LyricField->setTextCursor(end);
@@ -123,7 +123,7 @@ TEST_F(LyricEditToolbarTest, TheLockKeepsTheFieldFromTheFollowAndTheListUntilItI
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     if (s.clickLock) Click(toolbar.LockButton);
-    editor->WaveformPlayer1->SetPosition(s.position);
+    editor->SongPart().Player()->SetPosition(s.position);
     editor->Timer1->Fire();
     EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
     EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));

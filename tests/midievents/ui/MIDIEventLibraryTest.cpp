@@ -225,7 +225,7 @@ TEST_F(MIDIEventLibraryTest, AnUnreadableEventIsReportedAndNothingIsPlacedByAnyR
   EXPECT_TRUE(editor->EventComponent.isEmpty());
   EXPECT_EQ(editor->ListBox1->ListIndex(), 0);  // the row stays selected
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
-  editor->WaveformPlayer1->SetPosition(20);
+  editor->SongPart().Player()->SetPosition(20);
 
   ExpectNothingPlacedByAnyRoute(alert);
 }
@@ -240,7 +240,7 @@ TEST_F(MIDIEventLibraryTest, AnEventASequenceCannotKeepIsReportedAndNothingIsPla
   EXPECT_TRUE(AlertTexts().isEmpty());
   EXPECT_EQ(editor->EventComponent.size(), 31);
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
-  editor->WaveformPlayer1->SetPosition(20);
+  editor->SongPart().Player()->SetPosition(20);
   ExpectNothingPlacedByAnyRoute({QStringLiteral("Could not open the MIDI event file Unknown Type.mev."), kDamaged});
 }
 
@@ -250,8 +250,8 @@ TEST_F(MIDIEventLibraryTest, PlacingPutsTheEventAtThePlayersMillisecondWithItsSu
   WriteEvent("Intro", OneSubEvent("3", "Port A", "4", "60", "100", 7));
   OpenOnSong();
   SelectLibraryEvent("Intro");
-  editor->WaveformPlayer1->SetPosition(12.3456);
-  ASSERT_NEAR(editor->WaveformPlayer1->Position(), 12.3456, 2e-4);
+  editor->SongPart().Player()->SetPosition(12.3456);
+  ASSERT_NEAR(editor->SongPart().Player()->Position(), 12.3456, 2e-4);
   QTest::keyClick(editor, Qt::Key_Space);
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
   const QStringList row = editor->ListBox2->RowCells(0);
@@ -308,10 +308,10 @@ TEST_F(MIDIEventLibraryTest, TheColourPickedOnTheButtonGoesWithTheNextSavedAndPl
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->Color(), 4);
   SelectLibraryEvent("Hit");
-  editor->WaveformPlayer1->SetPosition(20);
+  editor->SongPart().Player()->SetPosition(20);
   QTest::keyClick(editor, Qt::Key_Space);
   SelectLibraryEvent("Intro");
-  editor->WaveformPlayer1->SetPosition(10);
+  editor->SongPart().Player()->SetPosition(10);
   QTest::keyClick(editor, Qt::Key_Space);
   ASSERT_EQ(editor->ListBox2->ListCount(), 2);
   EXPECT_EQ(editor->ListBox2->Cell(1, 0), QStringLiteral("Hit"));
@@ -366,7 +366,7 @@ TEST_F(MIDIEventLibraryTest, EveryPlacingRouteReplacesARowWithinAMillisecondOnly
     for (const bool ctrl : {true, false}) {
       SCOPED_TRACE(std::string(r.route) + (ctrl ? " with Ctrl" : ""));
       LoadRows({10, 20.0005, 30});
-      editor->WaveformPlayer1->SetPosition(20);
+      editor->SongPart().Player()->SetPosition(20);
       HoldControl(ctrl);
       r.place();
       HoldControl(false);
@@ -472,7 +472,7 @@ TEST_F(MIDIEventLibraryTest, AReleaseDropsByWhereThePointerIsAndEachTickNotesThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     LoadRows({10, 20.0005, 30});
-    editor->WaveformPlayer1->SetPosition(20);
+    editor->SongPart().Player()->SetPosition(20);
     editor->LastMoviePlayerPosition = 0;
     PointerAt(QPoint(950, 450), true);
     editor->ListBox1_DragRow(0);
@@ -603,8 +603,8 @@ TEST_F(MIDIEventLibraryTest, TheMenusCommandsCutCopyPasteAtThePlayersMillisecond
   ASSERT_NE(editor->Clipboard(), nullptr);
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, 11, 30}));
 
-  editor->WaveformPlayer1->SetPosition(12.3456);
-  ASSERT_NEAR(editor->WaveformPlayer1->Position(), 12.3456, 2e-4);
+  editor->SongPart().Player()->SetPosition(12.3456);
+  ASSERT_NEAR(editor->SongPart().Player()->Position(), 12.3456, 2e-4);
   ChooseInMenus(QStringLiteral("  Paste"));
   editor->HandleTimecodeListContextualClick();
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, 11, 12.346, 13.346, 30}));
