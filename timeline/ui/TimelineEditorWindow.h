@@ -81,7 +81,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   bool Loading = false;
 
   // ---- controls the frame owns ----
-
   platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
@@ -245,7 +244,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
- protected:
   // The time-code list as every editor builds it: `columns` columns (the
   // schema's), headed `eventHeading` and "Timecode" at `widths`, placed at
   // `place` (anchored top, right and bottom), several rows selectable, rows
