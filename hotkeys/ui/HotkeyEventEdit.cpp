@@ -190,7 +190,8 @@ HotkeyEventEdit::HotkeyEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpe
   BuildDefinitionStrip();
 
   MarkerColorButton =
-      LibraryPart().BuildColourPatch(QPoint(901, 594), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
+      LibraryPart().BuildColourPatch(QPoint(901, 594),
+                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
   StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };

@@ -284,7 +284,8 @@ void Window1::BuildSidePanel() {
                Anchors::RightBottom());
 
   SavedScenesList = LibraryPart().BuildList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
-                                     QStringLiteral("Saved Scenes"), [this] { HandleSceneListContextualClick(); });
+                                            QStringLiteral("Saved Scenes"),
+                                            [this] { HandleSceneListContextualClick(); });
   SavedScenesList->setFocusPolicy(Qt::NoFocus);
   SavedScenesList->Change = [this] { SavedScenesList_Change(); };
   SavedScenesList->DoubleClick = [this] {
@@ -295,7 +296,8 @@ void Window1::BuildSidePanel() {
       QPoint(1084, 702), QStringLiteral("SceneActionButton"), [this] { CreateLightScene(); }, [this] { HandleSceneListContextualClick(); });
   AddMIDIEventButton = library.add;
   SceneActionButton = library.actions;
-  MarkerColorButton = LibraryPart().BuildColourPatch(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
+  MarkerColorButton =
+      LibraryPart().BuildColourPatch(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
   MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),
                Anchors::RightBottom());

@@ -243,7 +243,8 @@ LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent)
   // A lyric is placed at the playhead whatever the library shows: no library here.
   AddToTimeCodeListButton->setEnabled(true);
   MarkerColorButton =
-      LibraryPart().BuildColourPatch(QPoint(838, 564), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
+      LibraryPart().BuildColourPatch(QPoint(838, 564),
+                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller11 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(864, 564, 26, 22),
                Anchors::RightBottom());

@@ -140,7 +140,7 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
                Anchors::RightBottom());
 
   ListBox1 = LibraryPart().BuildList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
-                              QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
+                                     QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
   ListBox1->setFocusPolicy(Qt::NoFocus);
   ListBox1->Change = [this] { ListBox1_Change(); };
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
@@ -152,7 +152,8 @@ MIDIEventEdit::MIDIEventEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(),
   AddMIDIEventButton = library.add;
   MIDIEventActionButton = library.actions;
   MarkerColorButton =
-      LibraryPart().BuildColourPatch(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
+      LibraryPart().BuildColourPatch(QPoint(922, 544),
+                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
                Anchors::RightBottom());

@@ -24,7 +24,8 @@
 
 namespace timeline {
 
-LibraryPanel::LibraryPanel(platform::Window& window, Host host) : QObject(&window), window_(window), host_(std::move(host)) {
+LibraryPanel::LibraryPanel(platform::Window& window, Host host)
+    : QObject(&window), window_(window), host_(std::move(host)) {
   timer_ = new platform::Timer(&window, platform::Timer::ModeOff, 10);
   timer_->setObjectName(QStringLiteral("DragTimer"));
   timer_->Action = [this] { DragTick(); };

@@ -206,7 +206,8 @@ TEST(LibraryPanel, TheDragDropsWhereThePointerIsReleased) {
     // Held over the target: the picture with the plus sign.
     w.PointerAt(c.release, true);
     w.panel->DragTimer()->Fire();
-    const bool overTarget = LibraryPanel::DropTargetAt(c.release, w.list->geometry(), w.track->geometry()) != Target::None;
+    const bool overTarget =
+        LibraryPanel::DropTargetAt(c.release, w.list->geometry(), w.track->geometry()) != Target::None;
     EXPECT_EQ(w.panel->DragPictureName(), overTarget ? drag.addPicture : drag.picture);
     EXPECT_EQ(w.panel->DragTimer()->Mode(), platform::Timer::ModeMultiple);
     w.log.clear();

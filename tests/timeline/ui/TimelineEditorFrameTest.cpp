@@ -494,7 +494,8 @@ TEST_F(TimelineEditorFrameTest, AStoppedEditorRunsNoTimerAndPlayingRunsOnlyThePl
     // Play starts the follow, the playhead and the time readout ...
     editor->SongPart().TogglePlay();
     ASSERT_TRUE(editor->SongPart().Player()->Rate() != 0);
-    for (platform::Timer* timer : {editor->Timer1, editor->SongPart().PlayheadTimer(), editor->LyricsPart().TimeBarTimer()})
+    for (platform::Timer* timer :
+         {editor->Timer1, editor->SongPart().PlayheadTimer(), editor->LyricsPart().TimeBarTimer()})
       EXPECT_EQ(timer->Mode(), platform::Timer::ModeMultiple);
     EXPECT_EQ(editor->Timer1->Period(), 5);
     EXPECT_EQ(editor->SongPart().PlayheadTimer()->Period(), 30);
