@@ -1,30 +1,13 @@
 #pragma once
-// The MIDI events editor's library menu and the deletion of an event file:
-// which items the menu offers, what each one stands for, and removing an
-// event's file from the events folder. Nothing is shown here; the window
-// pops the menu up, asks before deleting and reports a failure.
+// The deletion of a MIDI event file from the MIDI events editor's library
+// (its menu is every library's: timeline/LibraryMenu): the question, removing
+// the event's file from the events folder and the failure message. Nothing
+// is shown here; the window asks before deleting and reports a failure.
 #include <QString>
-#include <optional>
-#include <vector>
 
 #include "platform/FileErrors.h"
 
 namespace MIDIEventLibraryMenu {
-
-enum class Command { Open, New, Delete };
-
-struct Item {
-  QString caption;  // begins with two blanks
-  QString picture;  // the menu icon's picture name
-  Command command;
-};
-
-// "  Open Event" and "  Delete Event" only while a library row is selected;
-// "  New Event" always, between them.
-std::vector<Item> Items(bool rowSelected);
-
-// The command of a chosen item, found by its caption; nothing for any other text.
-std::optional<Command> CommandFor(const QString& caption);
 
 // The question asked before an event file is deleted.
 QString DeleteQuestion(const QString& name);

@@ -33,6 +33,7 @@
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -122,10 +123,12 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   rows_ = std::make_unique<timeline::TimelineRows>(timeline::HotkeySchema());
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;
-    bar->Paint = [bar, leftCap](QPainter& g) { PaintToolbarBar(g, bar->width(), bar->height(), leftCap); };
+    bar->Paint = [bar, leftCap](QPainter& g) {
+      timeline::LyricsPane::PaintToolbarBar(g, bar->width(), bar->height(), leftCap);
+    };
     return bar;
   };
-  HotKeyLyricList = MIDILyricList;
+  HotKeyLyricList = LyricsPart().SongLyrics();
 
   HotkeyLibraryHooks hooks;
   hooks.EventListChanged = [this] {
@@ -140,8 +143,9 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   BuildDocument();
 
   // In the design's creation order: a later control lies above an earlier one.
-  const SongView view = BuildSongView({QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
-                                       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
+       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -169,7 +173,7 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
     HandleTimecodeListContextualClick();
   };
 
-  PlaceFrameControls(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
+  LyricsPart().Place(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
 
   const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
       QPoint(840, 417), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
@@ -181,7 +185,7 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   MIDIEdiorToolbarFiller1 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(926, 594, 108, 22),
                Anchors::RightBottom());
-  const LibraryButtons library = BuildLibraryButtons(
+  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
       QPoint(840, 594), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
   AddMIDIEventButton = library.add;
   MIDIEventActionButton = library.actions;
@@ -192,13 +196,14 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   BuildDefinitionStrip();
 
   MarkerColorButton =
-      BuildMarkerColorButton(QPoint(901, 594), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
+      LibraryPart().BuildColourPatch(QPoint(901, 594),
+                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
   StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
 
   // Hidden outside the content until a library drag shows it.
-  LibraryDrag drag;
+  timeline::LibraryPanel::Drag drag;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that was read whole can be placed.
@@ -207,7 +212,7 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
     return platform::ValInt(EventComponent.value(4));
   };
   drag.notPlaced = [this] { EventNotPlaced(); };
-  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+  DragImage = LibraryPart().BuildDrag(QStringLiteral("DragImage"),
                                QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
                                std::move(drag));
 
@@ -235,7 +240,6 @@ void HotkeyEventEdit::Event_Open() {
 void HotkeyEventEdit::Event_Close() {
   StartupFocusTimer->SetMode(platform::Timer::ModeOff);
   TimelineEditorWindow::Event_Close();
-  m.reset();
   // A closed editor is not reached through the global, even before it is deleted.
   if (GlobalMethods::HotkeyEditor == this) GlobalMethods::HotkeyEditor = nullptr;
 }
@@ -264,7 +268,7 @@ void HotkeyEventEdit::AddEventToList(bool replace) {
     EventNotPlaced();
     return;
   }
-  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  const double time = std::round(SongPart().PlayerPosition() * 1000) / 1000;
   EventTrack1->CreateNewEventAtTime(time, platform::ValInt(EventComponent.value(4)), replace);
 }
 

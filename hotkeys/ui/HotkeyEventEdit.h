@@ -106,7 +106,7 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   void ListBox1_Change();
   void ListBox1_DoubleClick();
   bool ListBox1_DragRow(int row);
-  void DragTimer_Action() { LibraryDragTick(); }
+  void DragTimer_Action() { LibraryPart().DragTick(); }
   // The library menu: "  Open Event", "  New Event", "  Delete Event".
   void HandleEventListContextualClick();
   void AddMIDIEventButton_Action() { CreateHotkeyEvent(); }

@@ -34,6 +34,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DeleteConfirmation.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/ToolbarStripButtons.h"
@@ -74,8 +75,8 @@ platform::Canvas* DarkStrip() {
 // ---- building ----
 
 void HotkeyEventEdit::BuildLibrary() {
-  ListBox1 = BuildLibraryList(QStringLiteral("ListBox1"), QRect(839, 439, 195, 155), QStringLiteral("Saved Hotkeys"),
-                              [this] { HandleEventListContextualClick(); });
+  ListBox1 = LibraryPart().BuildList(QStringLiteral("ListBox1"), QRect(839, 439, 195, 155),
+                                     QStringLiteral("Saved Hotkeys"), [this] { HandleEventListContextualClick(); });
   ListBox1->Change = [this] { ListBox1_Change(); };
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
@@ -207,17 +208,17 @@ void HotkeyEventEdit::ListBox1_DoubleClick() {
 
 bool HotkeyEventEdit::ListBox1_DragRow(int row) {
   (void)row;
-  return StartLibraryDrag();
+  return LibraryPart().StartDrag();
 }
 
 void HotkeyEventEdit::HandleEventListContextualClick() {
-  LibraryMenuCommands commands;
+  timeline::LibraryPanel::MenuCommands commands;
   commands.open = [this] { OpenHotkeyEvent(); };
   commands.create = [this] { CreateHotkeyEvent(); };
   commands.remove = [this] {
     if (ListBox1->ListIndex() >= 0) library_->DeleteEvent(ListBox1->Cell(ListBox1->ListIndex(), 0));
   };
-  ShowLibraryMenu(ListBox1, commands);
+  LibraryPart().ShowMenu(ListBox1, QStringLiteral("Event"), commands);
 }
 
 void HotkeyEventEdit::OpenHotkeyEvent() {

@@ -17,7 +17,7 @@
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "platform/ui/Dialogs.h"
-#include "timeline/ui/TimelineEditorWindow.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "ui/controls/WindowPlacing.h"
 
 namespace {
@@ -70,7 +70,7 @@ ChaseListWindow::ChaseListWindow(QWidget* parent) : platform::Window(parent) {
     l->SetTextSize(12);
     l->SetScrollBarHorizontal(false);
     l->SetScrollBarVertical(true);
-    TimelineEditorWindow::PaintLibraryRows(l);
+    timeline::LibraryPanel::PaintRows(l);
     return l;
   };
   SceneLibrary = list(1, QStringLiteral("SceneLibrary"), QRect(24, 52, 246, 247));

@@ -48,6 +48,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
@@ -169,10 +170,11 @@ Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::Edit
 
 Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
-  PlaceFrameControls(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
+  LyricsPart().Place(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
 
-  const SongView view = BuildSongView({QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
-                                       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
+       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -229,7 +231,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
     FocusedSlider = -1;
   };
   EditorSceneOutput::LightSceneFaders::Strips strips;
-  strips.position = [this] { return PlayerPosition(); };
+  strips.position = [this] { return SongPart().PlayerPosition(); };
   strips.playing = [this] { return PlayerPlaying(); };
   strips.channelMaximum = [this](int c) { return ChannelSlider[static_cast<size_t>(c)]->maximum(); };
   strips.dictionary = [this](int c) { return SliderDictionary[static_cast<size_t>(c + 1)]; };
@@ -281,29 +283,31 @@ void Window1::BuildSidePanel() {
       BuildTimeCodeListButtons(QPoint(1084, 458), [this] { AddToTimeCodeListButton_Action(); }, nullptr);
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
-  MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(1145, 458, 135, 22),
                Anchors::RightBottom());
 
-  SavedScenesList = BuildLibraryList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
-                                     QStringLiteral("Saved Scenes"), [this] { HandleSceneListContextualClick(); });
+  SavedScenesList = LibraryPart().BuildList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
+                                            QStringLiteral("Saved Scenes"),
+                                            [this] { HandleSceneListContextualClick(); });
   SavedScenesList->setFocusPolicy(Qt::NoFocus);
   SavedScenesList->Change = [this] { SavedScenesList_Change(); };
   SavedScenesList->DoubleClick = [this] {
     if (SavedScenesList->ListIndex() >= 0) OpenScene();
   };
 
-  const LibraryButtons library = BuildLibraryButtons(
+  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
       QPoint(1084, 702), QStringLiteral("SceneActionButton"), [this] { CreateLightScene(); }, [this] { HandleSceneListContextualClick(); });
   AddMIDIEventButton = library.add;
   SceneActionButton = library.actions;
-  MarkerColorButton = BuildMarkerColorButton(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
-  MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  MarkerColorButton =
+      LibraryPart().BuildColourPatch(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
+  MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),
                Anchors::RightBottom());
 
   // Hidden until a scene is dragged out of the library.
-  LibraryDrag drag;
+  timeline::LibraryPanel::Drag drag;
   drag.picture = QStringLiteral("LightShowDragImage");
   drag.addPicture = QStringLiteral("LightShowDragImageAdd");
   // A scene whose file could not be read (reported when it was selected) places nothing.
@@ -312,8 +316,8 @@ void Window1::BuildSidePanel() {
     return platform::ValInt(EventComponent[2 * kStrips]);
   };
   drag.notPlaced = [this] { ReportSceneNotPlaced(); };
-  SceneDragImage = BuildLibraryDrag(QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), std::move(drag));
-  SavedScenesList->DragRow = [this](int) { return StartLibraryDrag(); };
+  SceneDragImage = LibraryPart().BuildDrag(QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), std::move(drag));
+  SavedScenesList->DragRow = [this](int) { return LibraryPart().StartDrag(); };
 }
 
 void Window1::BuildStrips() {
@@ -623,7 +627,7 @@ const std::vector<LightEventRow>& Window1::EventRows() const { return document_-
 
 const std::vector<double>& Window1::EventTimes() const { return document_->LightEventTimes(); }
 
-bool Window1::PlayerPlaying() const { return WaveformPlayer1 && WaveformPlayer1->Rate() != 0; }
+bool Window1::PlayerPlaying() const { return SongPart().Player()->Rate() != 0; }
 
 void Window1::LightSceneFader1_Initializing(int channel, std::optional<int> row) {
   const int fired = row ? *row : rows_->ListIndex();
@@ -697,7 +701,7 @@ void Window1::ListSelectionChanged() {
 
 void Window1::Timer1_Action() {
   if (!PerformancePlaybackMode || !PlayerPlaying()) {
-    const bool moved = !PlayerPlaying() && PlayerPosition() != LastMoviePlayerPosition;
+    const bool moved = !PlayerPlaying() && SongPart().PlayerPosition() != LastMoviePlayerPosition;
     TimelineEditorWindow::Timer1_Action();
     if (moved) FollowStoppedPlayhead();
     TimeCodeListWasJustClicked = false;
@@ -705,7 +709,8 @@ void Window1::Timer1_Action() {
   }
   // The list's selection stays; the row after the current one fires once
   // it is due, and becomes the current one.
-  if (const std::optional<int> due = EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, PlayerPosition()))
+  if (const std::optional<int> due =
+          EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, SongPart().PlayerPosition()))
     SendLightEvents(*due);
   TimeCodeListWasJustClicked = false;
 }
@@ -768,7 +773,7 @@ void Window1::Event_Open() {
 void Window1::Event_Activate() {
   TimelineEditorWindow::Event_Activate();
   if (Loading) FinishActivationMenus();
-  if (!ProgressWheel1 || ProgressWheel1->isHidden())
+  if (!SongPart().Wheel() || SongPart().Wheel()->isHidden())
     for (int c = 0; c < Channels(); ++c) {
       const size_t s = static_cast<size_t>(c);
       AddressButton[s]->setEnabled(true);

@@ -16,7 +16,7 @@
 void Window1::InsertChaseStep() {
   const bool playing = PlayerPlaying();
   const ChaseRecording::StepResult step =
-      ChaseRecording::InsertChaseStep(*rows_, WaveformPlayer1->Position(), playing, Chase);
+      ChaseRecording::InsertChaseStep(*rows_, SongPart().PlayerPosition(), playing, Chase);
   if (!step.recorded) return;
   // Save and Save As become available.
   if (Main* app = App()) {

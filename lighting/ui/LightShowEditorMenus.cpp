@@ -73,7 +73,7 @@ bool Window1::HandleKeypresses(int keyCode) {
     case 'z':
     case 'Z':
     case '/':
-      TogglePlay();
+      SongPart().TogglePlay();
       return true;
     case Keys::Backspace:
     case Keys::Delete:

@@ -1,9 +1,6 @@
 // The light-show editor's scene library: the scenes of the scene folder,
 // the scene prepared for the time line, scenes onto and from the sliders,
 // and deleting a scene.
-#include <QCursor>
-#include <QIcon>
-#include <QMenu>
 #include <QSlider>
 
 #include "app/FileTypes.h"
@@ -15,12 +12,12 @@
 #include "lighting/SceneFile.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "lighting/ui/SceneEditorFile.h"
-#include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "timeline/ui/DeleteConfirmation.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 
@@ -118,24 +115,11 @@ void Window1::CreateLightScene() {
 }
 
 void Window1::HandleSceneListContextualClick() {
-  const QString open = QStringLiteral("  Open Scene"), create = QStringLiteral("  New Scene"),
-                remove = QStringLiteral("  Delete Scene");
-  QMenu menu;
-  const auto item = [&menu](const QString& caption, const char* picture) {
-    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
-  };
-  const bool selected = SavedScenesList->ListIndex() >= 0;
-  if (selected) item(open, "OpenMenuImage");
-  item(create, "AddMenuImage");
-  if (selected) item(remove, "DeleteMenuImage");
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (!chosen) return;
-  if (chosen->text() == open)
-    OpenScene();
-  else if (chosen->text() == create)
-    CreateLightScene();
-  else if (chosen->text() == remove)
-    DeleteScene();
+  timeline::LibraryPanel::MenuCommands commands;
+  commands.open = [this] { OpenScene(); };
+  commands.create = [this] { CreateLightScene(); };
+  commands.remove = [this] { DeleteScene(); };
+  LibraryPart().ShowMenu(SavedScenesList, QStringLiteral("Scene"), commands);
 }
 
 void Window1::DeleteScene() {

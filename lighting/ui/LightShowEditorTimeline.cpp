@@ -116,7 +116,7 @@ void Window1::AddEventToList(bool replace) {
     ReportSceneNotPlaced();
     return;
   }
-  const double time = timeline::ToMillisecond(WaveformPlayer1->Position());
+  const double time = timeline::ToMillisecond(SongPart().PlayerPosition());
   const int colour = platform::ValInt(EventComponent[2 * LightEventRow::Channels]);
   // The track's new marker comes back as NewEventCreated, which stores the row.
   EventTrack1->CreateNewEventAtTime(time, colour, replace);
@@ -141,17 +141,14 @@ void Window1::TimeCodeList_ContextualClick(int row) {
 bool Window1::TimeCodeList_CellClick(int row, int column, int x, int y) {
   (void)column, (void)x, (void)y;
   if (TimeCodeList->ListIndex() == -1 || PlayerPlaying() || row < 0 || row >= rows_->RowCount()) return false;
-  WaveformPlayer1->SetPosition(rows_->Time(row));
-  TimeCodeListWasJustClicked = true;
-  WakeStoppedFollow();  // whose tick spends the flag
-  if (m && m->Duration() > 0) WaveformCanvas1->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-  WaveformCanvas1->Redraw();
+  TimeCodeListWasJustClicked = true;  // spent by the follow tick the move wakes
+  SongPart().MoveStoppedPlayerTo(rows_->Time(row));
   return false;
 }
 
 void Window1::FollowStoppedPlayhead() {
   if (TimeCodeListWasJustClicked) return;
-  if (const std::optional<int> due = rows_->FollowTick(PlayerPosition(), false, true))
+  if (const std::optional<int> due = rows_->FollowTick(SongPart().PlayerPosition(), false, true))
     ShowEdit(rows_->SelectOnly(*due));
 }
 

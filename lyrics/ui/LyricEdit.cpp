@@ -24,6 +24,7 @@
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -139,12 +140,15 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   setObjectName(QStringLiteral("LyricEdit"));
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;
-    bar->Paint = [bar, leftCap](QPainter& g) { PaintToolbarBar(g, bar->width(), bar->height(), leftCap); };
+    bar->Paint = [bar, leftCap](QPainter& g) {
+      timeline::LyricsPane::PaintToolbarBar(g, bar->width(), bar->height(), leftCap);
+    };
     return bar;
   };
 
-  const SongView view = BuildSongView({QRect(0, 389, 777, 130), QRect(0, 519, 777, 30), QRect(0, 549, 30, 15),
-                                       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 389, 777, 130), QRect(0, 519, 777, 30), QRect(0, 549, 30, 15),
+       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -200,15 +204,13 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
     HandleTimecodeListContextualMenu();
   };
 
-  // The lyric field: the editor's own styled field in place of the frame's
-  // read-only pane, editable and first to take the keys.
-  delete LyricDisplay;
+  // The lyric field: the editor's own styled field is the pane's (no
+  // read-only one is made for it), editable and first to take the keys.
   LyricField = new LyricEditorField;
-  LyricDisplay = LyricField;
-  PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), QRect(0, 0, 777, 389), Anchors::All());
+  LyricsPart().UseField(LyricField);
+  LyricsPart().PlaceField(QRect(0, 0, 777, 389));
   // The time display keeps its width: the toolbar beside it takes the extra.
-  PlaceControl(MIDIEdiorToolbarFiller, QStringLiteral("MIDIEdiorToolbarFiller"), QRect(0, 564, 197, 22),
-               Anchors::LeftBottom());
+  LyricsPart().PlaceTimeBar(QRect(0, 564, 197, 22), QStringLiteral("MIDIEdiorToolbarFiller"), Anchors::LeftBottom());
   LyricField->setFocusPolicy(Qt::StrongFocus);
   LyricField->setTextInteractionFlags(Qt::TextEditorInteraction);
   LyricField->document()->setUndoRedoEnabled(true);
@@ -234,31 +236,20 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   StyleToolbar->Slice = [this] { SliceAtInsertionPoint(); };
   StyleToolbar->RaiseOpen();
 
-  AddToTimeCodeListButton = new UtilityButton;
-  AddToTimeCodeListButton->SetType(0);
-  AddToTimeCodeListButton->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  AddToTimeCodeListButton->setFocusPolicy(Qt::NoFocus);
-  AddToTimeCodeListButton->Action = [this] { AddToTimeCodeListButton_Action(); };
-  PlaceControl(AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton"), QRect(777, 564, 30, 22),
-               Anchors::RightBottom());
-  TimeCodeListActionButton = new ActButton;
-  TimeCodeListActionButton->SetType(0);
-  TimeCodeListActionButton->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  TimeCodeListActionButton->setFocusPolicy(Qt::NoFocus);
-  TimeCodeListActionButton->Action = [this] { TimeCodeListActionButton_Action(); };
-  PlaceControl(TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton"), QRect(807, 564, 31, 22),
-               Anchors::RightBottom());
-  MarkerColorButton = new ColorPatchButton;
-  MarkerColorButton->SetHelpTag(QStringLiteral("Marker Color"));
-  MarkerColorButton->setFocusPolicy(Qt::NoFocus);
-  MarkerColorButton->MarkerColorChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  PlaceControl(MarkerColorButton, QStringLiteral("MarkerColorButton"), QRect(838, 564, 25, 22), Anchors::RightBottom());
-  MarkerColorButton->SetType(0);
+  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
+      QPoint(777, 564), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  AddToTimeCodeListButton = listButtons.add;
+  TimeCodeListActionButton = listButtons.actions;
+  // A lyric is placed at the playhead whatever the library shows: no library here.
+  AddToTimeCodeListButton->setEnabled(true);
+  MarkerColorButton =
+      LibraryPart().BuildColourPatch(QPoint(838, 564),
+                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
   MIDIEdiorToolbarFiller11 = Bar(true);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(864, 564, 26, 22),
                Anchors::RightBottom());
 
-  setTabOrder(LyricDisplay, ListBox2);
+  setTabOrder(LyricField, ListBox2);
   AddMenuHandlers();
 }
 
@@ -296,8 +287,8 @@ void LyricEdit::Event_Open() {
   if (Loading) StyleToolbar->SetButtonsEnabled(false);
   WindowIsOpened = true;
   StyleToolbar->WindowIsOpened = true;
-  LyricDisplay->DeleteAll();
-  LyricDisplay->setFocus(Qt::OtherFocusReason);
+  LyricField->DeleteAll();
+  LyricField->setFocus(Qt::OtherFocusReason);
   PrepareFieldForNewText();
 }
 
@@ -311,7 +302,7 @@ void LyricEdit::PrepareFieldForNewText() {
   typing.setFontPointSize(Main::ConvertFontSize(
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5")))));
   typing.setForeground(PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255)));
-  LyricDisplay->setCurrentCharFormat(typing);
+  LyricField->setCurrentCharFormat(typing);
 }
 
 bool LyricEdit::CancelClose(bool appQuitting) {
@@ -325,7 +316,6 @@ bool LyricEdit::CancelClose(bool appQuitting) {
 
 void LyricEdit::Event_Close() {
   TimelineEditorWindow::Event_Close();
-  m.reset();
   if (GlobalMethods::LyricEditor == this) GlobalMethods::LyricEditor = nullptr;
   // The main window follows the file while it still shows this song.
   if (lyricCommands_ && LastQuit) lyricCommands_->LyricEditorClosed(SongTitle, LastQuit->outcome);

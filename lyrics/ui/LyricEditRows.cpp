@@ -30,21 +30,21 @@
 // ---- the timed rows ----
 
 void LyricEdit::SliceAtInsertionPoint() {
-  QTextCursor cursor = LyricDisplay->textCursor();
+  QTextCursor cursor = LyricField->textCursor();
   const LyricSlicing::SliceResult slice = LyricSlicing::SliceAtInsertionPoint(
-      *rows_, *LyricDisplay->document(), cursor, WaveformPlayer1->Position(), SelectedMarkerColor);
-  LyricDisplay->setTextCursor(cursor);
+      *rows_, *LyricField->document(), cursor, SongPart().PlayerPosition(), SelectedMarkerColor);
+  LyricField->setTextCursor(cursor);
   ShowEdit(slice.add.edit, true);
 }
 
 std::optional<std::vector<QString>> LyricEdit::PlacedEventRow() const {
   // The marker's row holds the field's whole text; the field is not changed.
-  return LyricSlicing::LyricCells(LyricSlicing::DocumentRtf(*LyricDisplay->document()), SelectedMarkerColor);
+  return LyricSlicing::LyricCells(LyricSlicing::DocumentRtf(*LyricField->document()), SelectedMarkerColor);
 }
 
 void LyricEdit::AddEventToList(bool replace) {
   (void)replace;  // the lyric rows are replaced within half a millisecond always
-  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  const double time = std::round(SongPart().PlayerPosition() * 1000) / 1000;
   EventTrack1->CreateNewEventAtTime(time, SelectedMarkerColor, false);
 }
 
@@ -53,15 +53,15 @@ void LyricEdit::NewEventCreated(int id, double time, bool replaceNear) {
   const auto& markers = EventTrack1->Markers();
   const int colour = id >= 0 && id < static_cast<int>(markers.size()) ? markers[static_cast<size_t>(id)].FillColorNumber
                                                                       : SelectedMarkerColor;
-  const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricDisplay->document(), time, colour,
-                                                                 WaveformPlayer1->Rate() != 0);
+  const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricField->document(), time, colour,
+                                                                 SongPart().Player()->Rate() != 0);
   ShowEdit(added.edit, true);
 }
 
 void LyricEdit::EmptyField() {
-  LyricDisplay->DeleteAll();
+  LyricField->DeleteAll();
   PrepareFieldForNewText();
-  LyricDisplay->viewport()->update();
+  LyricField->viewport()->update();
 }
 
 void LyricEdit::DeleteFromTimeCode() {
@@ -99,7 +99,7 @@ void LyricEdit::ListBox2_Change() {
   // The row's lyric at its stored size, never the full-screen copy; no row:
   // the field is ready for new text.
   if (!LyricsLocked()) {
-    LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricDisplay);
+    LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricField);
     if (r < 0) PrepareFieldForNewText();
   }
   StyleToolbar->UpdateButtonsOnTextChange();
@@ -107,11 +107,8 @@ void LyricEdit::ListBox2_Change() {
 
 bool LyricEdit::ListBox2_CellClick(int row, int column) {
   (void)column;
-  if (row < 0 || row >= ListBox2->RowCount() || WaveformPlayer1->Rate() != 0) return false;
-  WaveformPlayer1->SetPosition(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
-  WakeStoppedFollow();
-  if (m && m->Duration() > 0) WaveformCanvas1->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-  WaveformCanvas1->Redraw();
+  if (row < 0 || row >= ListBox2->RowCount() || SongPart().Player()->Rate() != 0) return false;
+  SongPart().MoveStoppedPlayerTo(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
   return false;
 }
 
@@ -147,8 +144,8 @@ timeline::Edit LyricEdit::SelectionAtPlay(double position) {
 }
 
 void LyricEdit::Timer1_Action() {
-  const double position = WaveformPlayer1->Position();
-  const bool playing = WaveformPlayer1->Rate() != 0;
+  const double position = SongPart().PlayerPosition();
+  const bool playing = SongPart().Player()->Rate() != 0;
   const bool moved = position != LastMoviePlayerPosition;
   if (!playing) LastMoviePlayerPosition = position;
   // Locked, the selection and the field keep what the user is editing.
@@ -160,19 +157,19 @@ void LyricEdit::Timer1_Action() {
 
 bool LyricEdit::EditCommand(const QString& item) {
   // The field answers the Edit commands while it has the keyboard.
-  if (focusWidget() == LyricDisplay) {
-    if (item == QLatin1String("EditUndo")) LyricDisplay->undo();
-    else if (item == QLatin1String("EditRedo")) LyricDisplay->redo();
-    else if (item == QLatin1String("EditCut")) LyricDisplay->cut();
-    else if (item == QLatin1String("EditCopy")) LyricDisplay->copy();
+  if (focusWidget() == LyricField) {
+    if (item == QLatin1String("EditUndo")) LyricField->undo();
+    else if (item == QLatin1String("EditRedo")) LyricField->redo();
+    else if (item == QLatin1String("EditCut")) LyricField->cut();
+    else if (item == QLatin1String("EditCopy")) LyricField->copy();
     else if (item == QLatin1String("EditPaste")) LyricField->EditPasteAction();
-    else if (item == QLatin1String("EditClear")) LyricDisplay->textCursor().removeSelectedText();
+    else if (item == QLatin1String("EditClear")) LyricField->textCursor().removeSelectedText();
     return true;
   }
   if (item == QLatin1String("EditCut")) ClipboardCutMarkers();
   else if (item == QLatin1String("EditCopy")) PutMarkersInClipboard();
   else if (item == QLatin1String("EditPaste"))
-    PasteMarkersFromClipboard(std::round(WaveformPlayer1->Position() * 1000) / 1000);
+    PasteMarkersFromClipboard(std::round(SongPart().PlayerPosition() * 1000) / 1000);
   else if (item == QLatin1String("EditClear")) DeleteFromTimeCode();
   else return false;  // Undo and Redo: no command of the window
   return true;

@@ -49,6 +49,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -105,10 +106,11 @@ MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<ti
 MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                              QWidget* parent)
     : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
-  PlaceFrameControls(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
+  LyricsPart().Place(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
 
-  const SongView view = BuildSongView({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
-                                       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)});
+  const timeline::SongView::Controls view = SongPart().Build(
+      {QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
+       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)}, this);
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -137,25 +139,26 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
       QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
-  MIDIEdiorToolbarFiller11 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(923, 361, 132, 22),
                Anchors::RightBottom());
 
-  ListBox1 = BuildLibraryList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
-                              QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
+  ListBox1 = LibraryPart().BuildList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
+                                     QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
   ListBox1->setFocusPolicy(Qt::NoFocus);
   ListBox1->Change = [this] { ListBox1_Change(); };
   ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
   ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
   SetupEventList();
 
-  const LibraryButtons library = BuildLibraryButtons(
+  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
       QPoint(861, 544), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
   AddMIDIEventButton = library.add;
   MIDIEventActionButton = library.actions;
   MarkerColorButton =
-      BuildMarkerColorButton(QPoint(922, 544), [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
-  MIDIEdiorToolbarFiller1 = Bar(true, &TimelineEditorWindow::PaintToolbarBar);
+      LibraryPart().BuildColourPatch(QPoint(922, 544),
+                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
+  MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
                Anchors::RightBottom());
 
@@ -172,12 +175,12 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   };
   PlaceControl(EventHeading, QStringLiteral("EventHeading"), QRect(0, 383, 861, 23), Anchors::LeftRightBottom());
   BuildSubEventRows();
-  MIDIEdiorToolbarFiller12 = Bar(false, &TimelineEditorWindow::PaintToolbarBar);
+  MIDIEdiorToolbarFiller12 = Bar(false, &timeline::LyricsPane::PaintToolbarBar);
   PlaceControl(MIDIEdiorToolbarFiller12, QStringLiteral("MIDIEdiorToolbarFiller12"), QRect(0, 544, 861, 22),
                Anchors::LeftRightBottom());
 
   // Hidden outside the content until a library drag shows it.
-  LibraryDrag drag;
+  timeline::LibraryPanel::Drag drag;
   drag.picture = QStringLiteral("MIDIDragImage");
   drag.addPicture = QStringLiteral("MIDIDragImageAdd");
   // Only a library event that can be placed; its colour follows its sub-events.
@@ -186,7 +189,7 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
     return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
   };
   drag.notPlaced = [this] { ReportEventFile(); };
-  DragImage = BuildLibraryDrag(QStringLiteral("DragImage"),
+  DragImage = LibraryPart().BuildDrag(QStringLiteral("DragImage"),
                                QRect(1090, 89, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
                                std::move(drag));
 
@@ -542,7 +545,7 @@ void MIDIEventEdit::ReportEventFile() const {
   SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the MIDI event file ") + name + QStringLiteral("."));
 }
 
-bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryList_KeyDown(keyCode); }
+bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryPart().KeyDown(keyCode); }
 
 void MIDIEventEdit::ListBox1_DoubleClick() {
   if (ListBox1->ListIndex() >= 0) OpenMIDIEvent();
@@ -606,11 +609,11 @@ void MIDIEventEdit::DeleteEvent() {
 }
 
 void MIDIEventEdit::HandleEventListContextualClick() {
-  LibraryMenuCommands commands;
+  timeline::LibraryPanel::MenuCommands commands;
   commands.open = [this] { OpenMIDIEvent(); };
   commands.create = [this] { SaveMIDIEvent(); };
   commands.remove = [this] { DeleteEvent(); };
-  ShowLibraryMenu(ListBox1, commands);
+  LibraryPart().ShowMenu(ListBox1, QStringLiteral("Event"), commands);
 }
 
 // ---- placing on the time line ----
@@ -625,7 +628,7 @@ void MIDIEventEdit::AddEventToList(bool replace) {
     ReportEventFile();
     return;
   }
-  const double time = std::round(WaveformPlayer1->Position() * 1000) / 1000;
+  const double time = std::round(SongPart().PlayerPosition() * 1000) / 1000;
   EventTrack1->CreateNewEventAtTime(time, platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]), replace);
 }
 
@@ -646,10 +649,10 @@ void MIDIEventEdit::HandleTimecodeListContextualClick() {
 
 bool MIDIEventEdit::ListBox1_DragRow(int row) {
   (void)row;
-  return StartLibraryDrag();
+  return LibraryPart().StartDrag();
 }
 
-void MIDIEventEdit::DragTimer_Action() { LibraryDragTick(); }
+void MIDIEventEdit::DragTimer_Action() { LibraryPart().DragTick(); }
 
 // ---- importing a channel of a MIDI file ----
 

@@ -1,6 +1,7 @@
-// The MIDI events editor's library menu: its items for a selection or none,
-// the command of each caption, and deleting an event's file (the window's
-// question and messages: timeline/ui/MIDIEventLibraryMenuTest).
+// Deleting an event's file from the MIDI events editor's library: the
+// question and messages, and the file removed (the window's question:
+// midievents/ui/MIDIEventLibraryMenuTest; the menu's items:
+// timeline/LibraryMenuTest).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,12 +20,6 @@ namespace menu = MIDIEventLibraryMenu;
 
 namespace {
 
-QStringList Captions(bool rowSelected) {
-  QStringList captions;
-  for (const menu::Item& item : menu::Items(rowSelected)) captions << item.caption;
-  return captions;
-}
-
 class MIDIEventDeleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,32 +32,6 @@ class MIDIEventDeleteTest : public ::testing::Test {
 };
 
 }  // namespace
-
-TEST(MIDIEventLibraryMenu, ItemsFollowTheSelection) {
-  EXPECT_EQ(Captions(true), (QStringList{"  Open Event", "  New Event", "  Delete Event"}));
-  EXPECT_EQ(Captions(false), QStringList{"  New Event"});
-  QStringList pictures;
-  for (const menu::Item& item : menu::Items(true)) pictures << item.picture;
-  EXPECT_EQ(pictures, (QStringList{"OpenMenuImage", "AddMenuImage", "DeleteMenuImage"}));
-}
-
-TEST(MIDIEventLibraryMenu, CommandsAreFoundByTheExactCaption) {
-  const struct {
-    const char* caption;
-    std::optional<menu::Command> command;
-  } cases[] = {
-      {"  Open Event", menu::Command::Open},
-      {"  New Event", menu::Command::New},
-      {"  Delete Event", menu::Command::Delete},
-      {"Open Event", std::nullopt},  // the two blanks belong to the caption
-      {"  Add Event", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.caption);
-    EXPECT_EQ(menu::CommandFor(QString::fromUtf8(c.caption)), c.command);
-  }
-}
 
 TEST(MIDIEventLibraryMenu, QuestionAndFailureTexts) {
   EXPECT_EQ(menu::DeleteQuestion("Intro"), "Are your sure you want to delete MIDI event file Intro?");

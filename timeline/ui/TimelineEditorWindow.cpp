@@ -1,19 +1,14 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 #include <QApplication>
-#include <QToolButton>
 #include <QMenu>
 #include <QIcon>
 #include <QCursor>
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScrollBar>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -27,20 +22,12 @@
 #include "platform/ContextualMenu.h"
 #include "midi/MIDIPlayer.h"
 #include "app/util/TextRoutines.h"
-#include "lyrics/LyricDisplays.h"
-#include "lyrics/LyricLoading.h"
-#include "lyrics/QRVNLyricList.h"
-#include "midievents/MIDIEventLibraryMenu.h"
-#include "platform/Canvas.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
-#include "platform/PointerState.h"
-#include "platform/RichTextField.h"
 #include "platform/Timer.h"
-#include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "timeline/DueRows.h"
@@ -49,11 +36,7 @@
 #include "timeline/TimeCodeEdit.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
-#include "timeline/WaveBuilder.h"
 #include "timeline/ui/DragCanvas.h"
-#include "timeline/ui/ProgressWheel.h"
-#include "timeline/ui/ZoomButton.h"
-#include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
 
@@ -61,18 +44,6 @@ using TimelineEditor::Answer;
 using TimelineEditor::FileCommand;
 using TimelineEditor::KeyCommand;
 using TimelineEditor::SaveResult;
-
-namespace {
-
-std::vector<double> LyricTimes(const platform::ListBox& list) {
-  std::vector<double> times;
-  times.reserve(static_cast<size_t>(list.ListCount()));
-  for (int i = 0; i < list.ListCount(); ++i)
-    times.push_back(LyricLoading::RowSeconds(list.Cell(i, QRVNLyricList::kSecondsColumn)));
-  return times;
-}
-
-}  // namespace
 
 TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong song,
                                            std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
@@ -86,39 +57,42 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   SetMinimumContentSize(spec_.minimumSize.width(), spec_.minimumSize.height());
   SetMaximumContentSize(32000, 32000);
 
-  LyricDisplay = new platform::RichTextField;
-  LyricDisplay->setReadOnly(true);
-  LyricDisplay->setFocusPolicy(Qt::NoFocus);
-  // The pane takes no clicks: no caret, no selection, no drag.
-  LyricDisplay->setTextInteractionFlags(Qt::NoTextInteraction);
-  LyricDisplay->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-  MIDILyricList = new QRVNLyricList(Content());
-  MIDILyricList->Change = [this] { LyricDisplays::ShowEditorLyricRow(*MIDILyricList, *LyricDisplay); };
-  MIDIEdiorToolbarFiller = new platform::Canvas;
-  MIDIEdiorToolbarFiller->Paint = [this](QPainter& g) {
-    g.drawImage(0, 0, LCDTimeCodePicture(MIDIEdiorToolbarFiller->width(), MIDIEdiorToolbarFiller->height()));
+  timeline::SongView::Hooks songHooks;
+  songHooks.played = [this] { WaveformPlayer1_Play(); };
+  songHooks.stopped = [this] { WaveformPlayer1_Stop(); };
+  songHooks.showPlaying = [this](bool playing) { ShowPlaying(playing); };
+  songHooks.moved = [this] { WakeStoppedFollow(); };
+  songHooks.buildStarted = [this] {
+    DisableControlsDuringStartup();
+    Loading = true;
   };
-
-  WaveformPlayer1 = new platform::media::MoviePlayer(Content());
-  WaveformPlayer1->Controller = 0;
-  WaveformPlayer1->hide();
-  WaveformPlayer1->setGeometry(0, 620, 200, 16);
-  WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
-  WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };
+  songHooks.buildEnded = [this](bool hasPicture, bool zoomedOut) {
+    Loading = false;
+    EnableControlsAfterStartup({hasPicture, zoomedOut, LibraryEventSelected()});
+    SetupMenus();
+  };
+  songPart_ = std::make_unique<timeline::SongView>(*this, std::move(songHooks));
+  lyricsPart_ = std::make_unique<timeline::LyricsPane>(
+      *this, [this] { return songPart_->PlayerPosition(); }, spec_.songLyricsPane);
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
   Timer1 = new platform::Timer(this, platform::Timer::ModeOff, 200);
   Timer1->Action = [this] { Timer1_Action(); };
-  PlayheadTimer = new platform::Timer(this, platform::Timer::ModeOff, 30);
-  PlayheadTimer->Action = [this] { PlayheadTimer_Action(); };
-  RefreshTimecode = new platform::Timer(this, platform::Timer::ModeOff, 100);
-  RefreshTimecode->Action = [this] { DrawLCDTimeCodeDisplay(); };
-  DragTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
-  for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {PlayheadTimer, "PlayheadTimer"},
-                             {RefreshTimecode, "RefreshTimecode"}, {DragTimer, "DragTimer"}, {StartupTimer, "StartupTimer"}})
+  for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {StartupTimer, "StartupTimer"}})
     timer->setObjectName(QString::fromLatin1(name));
+
+  timeline::LibraryPanel::Host library;
+  library.eventList = [this] { return EventList(); };
+  library.track = [this] { return songPart_->Track(); };
+  library.canvas = [this] { return songPart_->Canvas(); };
+  library.scroll = [this] { return songPart_->Scroll(); };
+  library.nudge = [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); };
+  library.dropOnList = [this](bool replace) { AddEventToList(replace); };
+  // The drag is no move of the standing playhead.
+  library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
+  libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
   // The commands the editor shares with the main window run the main window's.
   if (spec_.menus)
@@ -136,7 +110,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
 
 TimelineEditorWindow::~TimelineEditorWindow() {
   // Nothing of the build reaches a window being taken down.
-  builder_.reset();
+  songPart_->Close();
   // Nor does a cell editing that ends as the window's controls go (the
   // editor's rows are gone by now).
   if (wiredList_) {
@@ -146,90 +120,6 @@ TimelineEditorWindow::~TimelineEditorWindow() {
     wiredList_->CellAction = nullptr;
     wiredList_->CellLostFocus = nullptr;
   }
-}
-
-void TimelineEditorWindow::SetLibraryDrag(LibraryDrag drag) {
-  drag_ = std::move(drag);
-  dragPicture_ = drag_.picture;
-  if (drag_.image) {
-    drag_.image->Paint = [this](QPainter& g) { g.drawPixmap(0, 0, Pictures::Get(dragPicture_)); };
-    drag_.image->resize(Pictures::Get(drag_.picture).size());
-    drag_.image->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    drag_.image->hide();
-  }
-  DragTimer->Action = [this] { LibraryDragTick(); };
-}
-
-bool TimelineEditorWindow::StrictlyInside(const QWidget* control, const QPoint& p) {
-  const QRect r = control->geometry();
-  return r.left() < p.x() && p.x() < r.left() + r.width() && r.top() < p.y() && p.y() < r.top() + r.height();
-}
-
-QPoint TimelineEditorWindow::PointerInWindow() const {
-  return Content()->mapFromGlobal(platform::Pointer::GlobalPosition());
-}
-
-bool TimelineEditorWindow::StartLibraryDrag() {
-  if (!drag_.image) return false;
-  // The drop places the prepared event, whatever row was dragged.
-  const QPoint p = PointerInWindow();
-  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
-  drag_.image->show();
-  drag_.image->raise();
-  DragTimer->SetPeriod(10);
-  DragTimer->SetMode(platform::Timer::ModeMultiple);
-  return false;
-}
-
-void TimelineEditorWindow::LibraryDragTick() {
-  if (!drag_.image) return;
-  LastMoviePlayerPosition = WaveformPlayer1->Position();
-  const QPoint p = PointerInWindow();
-  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
-  const bool overTrack = track_ && StrictlyInside(track_, p);
-  const bool overList = EventList() && StrictlyInside(EventList(), p);
-  const int trackX = track_ ? p.x() - track_->x() : 0;
-  if (canvas_) canvas_->ShowAlignmentGuide(overTrack, trackX);
-  // Over a target the picture with the plus sign, else the plain one.
-  const bool overTarget = overList || overTrack;
-  dragPicture_ = overTarget ? drag_.addPicture : drag_.picture;
-  drag_.image->resize(Pictures::Get(dragPicture_).width(), drag_.image->height());
-  if (canvas_) canvas_->Redraw();
-  if (scroll_) scroll_->update();
-  drag_.image->update();
-  // Rows are dragged with the main button; its release is the drop.
-  if (platform::Pointer::ButtonDown(Qt::LeftButton)) return;
-
-  // The button is up: this tick is the drop.
-  drag_.image->hide();
-  DragTimer->SetMode(platform::Timer::ModeOff);
-  if (overList) {
-    AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
-    return;
-  }
-  if (!overTrack) return;
-  const std::optional<int> colour = drag_.eventColour ? drag_.eventColour() : std::nullopt;
-  if (!colour) {
-    // No event to place: the guide goes as after any drop.
-    canvas_->ShowAlignmentGuide(false);
-    canvas_->Redraw();
-    if (drag_.notPlaced) drag_.notPlaced();
-    return;
-  }
-  track_->NextEventColorNumber = *colour;
-  track_->CreateNewEvent(trackX);
-  canvas_->ShowAlignmentGuide(false);
-  canvas_->Redraw();
-}
-
-void TimelineEditorWindow::WireLibraryList(platform::ListBox* list, std::function<void()> showMenu) {
-  list->KeyDown = [this](QKeyEvent& key) { return LibraryList_KeyDown(platform::Keys::KeyCode(key)); };
-  list->MouseDown = [](int, int y) { return y < 18; };  // the heading
-  list->ContextualClick = [list, showMenu = std::move(showMenu)](int row, int, int) {
-    if (row < 0 || !list->Selected(row)) list->SetListIndex(row);
-    if (row >= 0 && showMenu) showMenu();
-  };
-  PaintLibraryRows(list);
 }
 
 std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
@@ -247,28 +137,6 @@ std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
       {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
       {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
   };
-}
-
-platform::Canvas* TimelineEditorWindow::BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag) {
-  auto* image = new platform::Canvas;
-  PlaceControl(image, name, place, platform::Anchors::None());
-  drag.image = image;
-  SetLibraryDrag(std::move(drag));
-  platform::Pointer::Watch();
-  return image;
-}
-
-platform::ListBox* TimelineEditorWindow::BuildLibraryList(const QString& name, const QRect& place,
-                                                          const QString& heading, std::function<void()> showMenu) {
-  auto* list = new platform::ListBox(nullptr, 1);
-  PlaceControl(list, name, place, platform::Anchors::RightBottom());
-  list->SetHasHeading(true);
-  list->SetHeading(0, heading);
-  list->SetDefaultRowHeight(20);
-  list->SetTextSize(13);
-  list->SetEnableDrag(true);
-  WireLibraryList(list, std::move(showMenu));
-  return list;
 }
 
 platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, const QRect& place, int columns,
@@ -306,84 +174,6 @@ TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeLis
   return buttons;
 }
 
-TimelineEditorWindow::LibraryButtons TimelineEditorWindow::BuildLibraryButtons(const QPoint& at,
-                                                                              const QString& actionsName,
-                                                                              std::function<void()> add,
-                                                                              std::function<void()> actions) {
-  const auto button = [](const QString& text, const QString& help) {
-    auto* b = new QToolButton;
-    b->setText(text);
-    b->setToolTip(help);
-    b->setAutoRaise(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-  };
-  LibraryButtons buttons;
-  buttons.add = button(QStringLiteral("+"), QStringLiteral("Create New Event"));
-  PlaceControl(buttons.add, QStringLiteral("AddMIDIEventButton"), QRect(at, QSize(30, 22)),
-               platform::Anchors::RightBottom());
-  buttons.actions = button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
-  PlaceControl(buttons.actions, actionsName, QRect(at + QPoint(30, 0), QSize(31, 22)), platform::Anchors::RightBottom());
-  connect(buttons.add, &QToolButton::clicked, this, std::move(add));
-  connect(buttons.actions, &QToolButton::clicked, this, std::move(actions));
-  return buttons;
-}
-
-ColorPatchButton* TimelineEditorWindow::BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed) {
-  auto* button = new ColorPatchButton;
-  button->SetHelpTag(QStringLiteral("Marker Color"));
-  button->setFocusPolicy(Qt::NoFocus);
-  button->MarkerColorChanged = std::move(changed);
-  PlaceControl(button, QStringLiteral("MarkerColorButton"), QRect(at, QSize(25, 22)),
-               platform::Anchors::RightBottom());
-  // Its face is composed for its placed size.
-  button->SetType(0);
-  return button;
-}
-
-void TimelineEditorWindow::ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands) {
-  QMenu menu;
-  for (const MIDIEventLibraryMenu::Item& item : MIDIEventLibraryMenu::Items(library->ListIndex() >= 0))
-    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
-  if (track_) track_->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (track_) track_->update();
-  if (!chosen) return;
-  const std::optional<MIDIEventLibraryMenu::Command> command = MIDIEventLibraryMenu::CommandFor(chosen->text());
-  if (!command) return;
-  const std::function<void()>* run = nullptr;
-  switch (*command) {
-    case MIDIEventLibraryMenu::Command::Open: run = &commands.open; break;
-    case MIDIEventLibraryMenu::Command::New: run = &commands.create; break;
-    case MIDIEventLibraryMenu::Command::Delete: run = &commands.remove; break;
-  }
-  if (run && *run) (*run)();
-}
-
-void TimelineEditorWindow::PaintLibraryRows(platform::ListBox* list) {
-  list->CellTextPaint = [list](QPainter& g, int row, int, int, int) {
-    g.setPen(row < list->RowCount() && list->Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0));
-    return false;
-  };
-  list->CellBackgroundPaint = [list](QPainter& g, int row, int) {
-    const QRect cell(QPoint(0, 0), platform::ListBox::CellSize(g));
-    if (row % 2 == 0) g.fillRect(cell, QColor(0xE8, 0xF3, 0xFE));
-    if (row < list->RowCount() && list->Selected(row)) g.fillRect(cell, QColor(61, 128, 223));
-    return true;
-  };
-}
-
-bool TimelineEditorWindow::LibraryList_KeyDown(int keyCode) {
-  if (keyCode == 28) {
-    NudgeLeft();
-    return true;
-  }
-  if (keyCode == 29) {
-    NudgeRight();
-    return true;
-  }
-  return false;
-}
 
 void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
   const QString cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"), paste = QStringLiteral("  Paste"),
@@ -398,9 +188,9 @@ void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool lib
   if (rowSelected) item(copy, "CopyIconImage");
   if (Clipboard()) item(paste, "PasteIconImage");
   if (rowSelected) item(remove, "DeleteMenuImage");
-  if (track_) track_->update();
+  if (songPart_->Track()) songPart_->Track()->update();
   const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (track_) track_->update();
+  if (songPart_->Track()) songPart_->Track()->update();
   if (!chosen) return;
   const QString caption = chosen->text();
   if (caption == addCaption)
@@ -410,7 +200,7 @@ void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool lib
   else if (caption == copy)
     PutMarkersInClipboard();
   else if (caption == paste)
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
+    PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->PlayerPosition()));
   else if (caption == remove)
     RemoveFromTimeCode();
 }
@@ -433,7 +223,7 @@ void TimelineEditorWindow::AddDocumentMenuHandlers() {
     return true;
   });
   AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
+    PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->PlayerPosition()));
     return true;
   });
   AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
@@ -456,64 +246,8 @@ void TimelineEditorWindow::AddDocumentMenuHandlers() {
   });
 }
 
-TimelineEditorWindow::SongView TimelineEditorWindow::BuildSongView(const SongViewPlaces& places) {
-  using platform::Anchors;
-  SongView view{};
-  view.canvas = new timeline::WaveformCanvas;
-  PlaceControl(view.canvas, QStringLiteral("WaveformCanvas1"), places.canvas, Anchors::LeftRightBottom());
-  view.track = new timeline::DragCanvas;
-  PlaceControl(view.track, QStringLiteral("EventTrack1"), places.track, Anchors::LeftRightBottom());
-  view.track->setFocusPolicy(Qt::NoFocus);
-  view.play = new QToolButton;
-  view.play->setText(QStringLiteral("\u25B6"));
-  view.play->setToolTip(QStringLiteral("Play"));
-  view.play->setFocusPolicy(Qt::NoFocus);
-  view.play->setCheckable(true);
-  PlaceControl(view.play, QStringLiteral("PlayButton"), places.play, Anchors::LeftBottom());
-  connect(view.play, &QToolButton::clicked, this, [this] { TogglePlay(); });
-  play_ = view.play;
-  view.scroll = new QScrollBar(Qt::Horizontal);
-  view.scroll->setRange(0, 100);
-  view.scroll->setSingleStep(1);
-  view.scroll->setPageStep(20);
-  view.scroll->setTracking(true);
-  view.scroll->setFocusPolicy(Qt::NoFocus);
-  PlaceControl(view.scroll, QStringLiteral("ScrollBar1"), places.scroll, Anchors::LeftRightBottom());
-  view.scroll->setEnabled(false);
-  view.zoom = new timeline::ZoomButton;
-  PlaceControl(view.zoom, QStringLiteral("ZoomButton1"), places.zoom, Anchors::RightBottom());
-  AttachTimelineControls(view.canvas, view.track, view.scroll, view.zoom, places.wheel);
-  return view;
-}
-
 void TimelineEditorWindow::ShowPlaying(bool playing) {
-  if (!play_) return;
-  play_->setChecked(playing);
-  play_->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
-  play_->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-}
-
-void TimelineEditorWindow::AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track,
-                                                  QScrollBar* scroll, timeline::ZoomButton* zoom, QPoint wheelAt) {
-  canvas_ = canvas;
-  track_ = track;
-  scroll_ = scroll;
-  zoom_ = zoom;
-  if (scroll_) connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1_ValueChanged(value); });
-  if (zoom_) connect(zoom_, &timeline::ZoomButton::Action, this, [this] { ZoomButton1_Action(); });
-  if (track_) track_->SetHost(this);
-  if (canvas_) {
-    // 36 x 36, locked right and bottom; hidden and disabled.
-    ProgressWheel1 = new timeline::ProgressWheel(canvas_);
-    ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
-    const QPoint at = wheelAt - canvas_->pos();
-    ProgressWheel1->Place(QRect(at, QSize(36, 36)));
-  }
-}
-
-void TimelineEditorWindow::PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar, const QString& lcdName) {
-  PlaceControl(LyricDisplay, QStringLiteral("LyricDisplay"), lyricsPane, platform::Anchors::All());
-  PlaceControl(MIDIEdiorToolbarFiller, lcdName, lcdBar, platform::Anchors::LeftRightBottom());
+  songPart_->ShowPlaying(playing);
 }
 
 QWidget* TimelineEditorWindow::Slot(const QString& name, const QRect& bounds, platform::Anchors anchors) {
@@ -545,7 +279,7 @@ void TimelineEditorWindow::Event_Open() {
   WindowPlacing::Place(this, stored ? std::optional<QRect>(geometry()) : std::nullopt,
                        WindowPlacement::Corner::TopLeft, QPoint(0, 44));
   // The pane's font, size, colours and margins: those of every lyric pane.
-  LyricDisplays::StyleLyricField(*LyricDisplay);
+  lyricsPart_->Style();
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
@@ -567,7 +301,7 @@ void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
 }
 
 void TimelineEditorWindow::ResizeWindow() {
-  if (LyricDisplay) LyricDisplay->Resize();
+  if (lyricsPart_) lyricsPart_->Resize();
 }
 
 // ---- start-up enabling ----
@@ -607,17 +341,10 @@ bool TimelineEditorWindow::CancelClose(bool appQuitting) {
 
 void TimelineEditorWindow::Event_Close() {
   closed_ = true;
-  // A build still running delivers nothing more to the closed window.
-  if (builder_) builder_->Close();
   Timer1->SetMode(platform::Timer::ModeOff);
-  PlayheadTimer->SetMode(platform::Timer::ModeOff);
-  RefreshTimecode->SetMode(platform::Timer::ModeOff);
-  DragTimer->SetMode(platform::Timer::ModeOff);
-  if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
-  // The song is let go silently: no Stop event reaches a closing window.
-  WaveformPlayer1->Play = nullptr;
-  WaveformPlayer1->Stop = nullptr;
-  WaveformPlayer1->SetMovie(nullptr);
+  songPart_->Close();
+  lyricsPart_->Stop();
+  libraryPart_->StopDrag();
   WriteFrame();
   if (spec_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
   GlobalMethods::RemoveFromWindowMenu(this);
@@ -764,7 +491,7 @@ bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
       AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
       break;
     case KeyCommand::PlayPause:
-      TogglePlay();
+      songPart_->TogglePlay();
       break;
     case KeyCommand::RemoveSelected:
       RemoveFromTimeCode();
@@ -783,14 +510,6 @@ bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
 
 // ---- transport and follow ----
 
-void TimelineEditorWindow::TogglePlay() {
-  if (WaveformPlayer1->Rate() == 0)
-    WaveformPlayer1->PlayMovie();
-  else
-    WaveformPlayer1->StopMovie();
-  ShowPlaying(WaveformPlayer1->Rate() != 0);
-}
-
 void TimelineEditorWindow::RemoveFromTimeCode() {
   ShowEdit(Rows()->RemoveSelected());
   KeepFollowPace();
@@ -799,7 +518,7 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
 void TimelineEditorWindow::KeepFollowPace() {
   // The follow goes on at the pace of the transport's state.
   Timer1->SetMode(platform::Timer::ModeOff);
-  if (!WaveformPlayer1->isPlaying()) {
+  if (!songPart_->Player()->isPlaying()) {
     WakeStoppedFollow();
     return;
   }
@@ -808,12 +527,12 @@ void TimelineEditorWindow::KeepFollowPace() {
 }
 
 void TimelineEditorWindow::WakeStoppedFollow() {
-  if (closed_ || WaveformPlayer1->Rate() != 0) return;
+  if (closed_ || songPart_->Player()->Rate() != 0) return;
   // One tick, as long after the change as the stopped follow always took:
   // it sees what moved, and nothing wakes the editor after it.
   Timer1->SetPeriod(200);
   Timer1->SetMode(platform::Timer::ModeSingle);
-  DrawLCDTimeCodeDisplay();
+  lyricsPart_->RedrawTimeBar();
 }
 
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
@@ -822,141 +541,56 @@ timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Play() {
-  PlayheadTimer->SetPeriod(30);
-  PlayheadTimer->SetMode(platform::Timer::ModeMultiple);
   Timer1->SetPeriod(5);
   Timer1->SetMode(platform::Timer::ModeMultiple);
-  RefreshTimecode->SetPeriod(100);
-  RefreshTimecode->SetMode(platform::Timer::ModeMultiple);
-  ShowEdit(SelectionAtPlay(WaveformPlayer1->Position()));
-  const std::vector<double> times = LyricTimes(*MIDILyricList);
-  const int row = timeline::LastRowBefore(times, WaveformPlayer1->Position());
-  if (row >= 0) MIDILyricList->SetListIndex(row);
+  lyricsPart_->TimeBarFollows(true);
+  ShowEdit(SelectionAtPlay(songPart_->PlayerPosition()));
+  lyricsPart_->FollowAtPlay(songPart_->PlayerPosition());
   ShowPlaying(true);
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
-  PlayheadTimer->SetMode(platform::Timer::ModeOff);
-  RefreshTimecode->SetMode(platform::Timer::ModeOff);
+  lyricsPart_->TimeBarFollows(false);
   Timer1->SetMode(platform::Timer::ModeOff);
   WakeStoppedFollow();
   // The rows are always in order; the stop row's change handling runs again.
-  ShowEdit(Rows()->SelectAtStop(WaveformPlayer1->Position()));
+  ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
   ShowPlaying(false);
 }
 
 void TimelineEditorWindow::Timer1_Action() {
-  const double p0 = WaveformPlayer1->Position();
-  if (WaveformPlayer1->Rate() != 0) {
+  const double p0 = songPart_->PlayerPosition();
+  if (songPart_->Player()->Rate() != 0) {
     timeline::TimelineRows& rows = *Rows();
-    if (const std::optional<int> next = rows.FollowTick(WaveformPlayer1->Position(), true, true))
+    if (const std::optional<int> next = rows.FollowTick(songPart_->PlayerPosition(), true, true))
       ShowEdit(rows.SelectOnly(*next));
   } else {
     if (p0 == LastMoviePlayerPosition) return;
     LastMoviePlayerPosition = p0;
   }
-  const std::vector<double> times = LyricTimes(*MIDILyricList);
-  const int due = timeline::LyricWalk(times, p0);
-  if (due != MIDILyricList->ListIndex()) MIDILyricList->SetListIndex(due);
+  lyricsPart_->Follow(p0);
 }
 
 // ---- the song, its picture and the view ----
 
-void TimelineEditorWindow::LoadSong() {
-  if (!canvas_) return;
-  const platform::FolderItem song = SelectedSongFile();
-  if (song.IsNull() || !song.Exists()) {
-    // Nothing to wait for: the canvas says so, no alert.
-    canvas_->SetSongMissing(true);
-    return;
-  }
-  DisableControlsDuringStartup();
-  if (ProgressWheel1) ProgressWheel1->SetSpinning(true);
-  Loading = true;
-  timeline::WaveBuildEvents events;
-  events.MovieReady = [this](std::shared_ptr<platform::media::Movie> movie) { SongMovieReady(std::move(movie)); };
-  events.Complete = [this](timeline::WaveOutcome outcome, QImage picture) { WaveComplete(outcome, picture); };
-  builder_ = std::make_unique<timeline::WaveBuilder>(this, std::move(events));
-  timeline::WaveRequest request;
-  request.song = song.Path();
-  request.isMIDI = song_.isMIDI;
-  request.height = canvas_->height();
-  request.colors = {canvas_->PenColor(), canvas_->WaveBackgroundColor()};
-  builder_->Start(std::move(request));
-}
-
-void TimelineEditorWindow::SongMovieReady(std::shared_ptr<platform::media::Movie> movie) {
-  if (!movie) return;
-  WaveformPlayer1->SetMovie(movie);
-  m = movie;
-  timeline::TimelineView view = canvas_->View();
-  view.duration = movie->Duration();
-  canvas_->SetView(view);
-  canvas_->SetPlayer(this);
-  WaveformPlayer1->setEnabled(true);
-  WakeStoppedFollow();
-}
-
-void TimelineEditorWindow::WaveComplete(timeline::WaveOutcome outcome, const QImage& picture) {
-  const QImage shown = outcome == timeline::WaveOutcome::Picture ? picture : QImage();
-  canvas_->SetWavePicture(shown);
-  // A song that went away meanwhile, or that is there but does not decode,
-  // says so on the canvas rather than leaving it blank.
-  switch (timeline::NoticeAfter(outcome)) {
-    case timeline::WaveNotice::Missing: canvas_->SetSongMissing(true); break;
-    case timeline::WaveNotice::Unreadable: canvas_->SetSongUnreadable(true); break;
-    case timeline::WaveNotice::None: break;
-  }
-  const timeline::TimelineView view = timeline::Loaded(canvas_->View(), shown.isNull() ? 0 : shown.width());
-  canvas_->SetView(view);
-  if (view.HasPicture() && scroll_) {
-    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
-    scroll_->setRange(0, settings.maximum);
-    scroll_->setValue(0);
-    scroll_->setPageStep(settings.pageStep);
-    scroll_->setEnabled(true);
-  }
-  canvas_->Redraw();
-  if (track_) track_->UpdateMarkerPositions();
-  if (ProgressWheel1) ProgressWheel1->SetSpinning(false);
-  Loading = false;
-  EnableControlsAfterStartup({view.HasPicture(), !zoom_ || zoom_->ZoomLevel() == 1, LibraryEventSelected()});
-  SetupMenus();
-}
-
-double TimelineEditorWindow::PlayerPosition() const { return WaveformPlayer1->Position(); }
-
-void TimelineEditorWindow::SeekToFraction(double fraction) {
-  const double target = fraction * WaveformPlayer1->Duration();
-  if (WaveformPlayer1->Position() == target) return;
-  WaveformPlayer1->SetPosition(target);
-  WakeStoppedFollow();
-}
+void TimelineEditorWindow::LoadSong() { songPart_->Load(song_.file, song_.isMIDI); }
 
 // ---- the marker track ----
 
-double TimelineEditorWindow::TimeAtX(int x) { return canvas_ ? timeline::MarkerTimeAtX(canvas_->View(), x) : 0; }
+double TimelineEditorWindow::TimeAtX(int x) { return songPart_->TimeAtX(x); }
 
-int TimelineEditorWindow::XAtTime(double time) { return canvas_ ? timeline::XAtTime(canvas_->View(), time) : 0; }
-
-void TimelineEditorWindow::MoveStoppedPlayerTo(double seconds) {
-  if (WaveformPlayer1->Rate() != 0) return;
-  WaveformPlayer1->SetPosition(seconds);
-  WakeStoppedFollow();
-  if (canvas_ && m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-  if (canvas_) canvas_->Redraw();
-}
+int TimelineEditorWindow::XAtTime(double time) { return songPart_->XAtTime(time); }
 
 void TimelineEditorWindow::MarkerSelectionChanged() {
   platform::ListBox* list = EventList();
-  if (!list || !track_) return;
+  if (!list || !songPart_->Track()) return;
   std::vector<int> selected;
-  for (int id = 0; id < track_->MarkerCount(); ++id)
-    if (track_->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
+  for (int id = 0; id < songPart_->Track()->MarkerCount(); ++id)
+    if (songPart_->Track()->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
   timeline::TimelineRows& rows = *Rows();
   ShowEdit(rows.SelectMarkers(selected));
   const std::vector<int> chosen = rows.SelectedRows();
-  if (chosen.size() == 1) MoveStoppedPlayerTo(rows.Time(chosen.front()));
+  if (chosen.size() == 1) songPart_->MoveStoppedPlayerTo(rows.Time(chosen.front()));
 }
 
 void TimelineEditorWindow::OutOfMemory() {
@@ -966,22 +600,23 @@ void TimelineEditorWindow::OutOfMemory() {
 }
 
 void TimelineEditorWindow::DraggingMarker(int id) {
-  if (!track_ || id < 0 || id >= track_->MarkerCount()) return;
-  if (canvas_) canvas_->ShowAlignmentGuide(true, track_->Markers()[static_cast<size_t>(id)].x);
-  track_->DragTakingPlace = true;
+  if (!songPart_->Track() || id < 0 || id >= songPart_->Track()->MarkerCount()) return;
+  if (songPart_->Canvas())
+    songPart_->Canvas()->ShowAlignmentGuide(true, songPart_->Track()->Markers()[static_cast<size_t>(id)].x);
+  songPart_->Track()->DragTakingPlace = true;
 }
 
 void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) {
   // A click without a drag step re-times nothing.
-  if (!drag.Dragged() || !track_) return;
-  if (canvas_) canvas_->ShowAlignmentGuide(false);
-  track_->DragTakingPlace = false;
+  if (!drag.Dragged() || !songPart_->Track()) return;
+  if (songPart_->Canvas()) songPart_->Canvas()->ShowAlignmentGuide(false);
+  songPart_->Track()->DragTakingPlace = false;
   // The rows take the markers' new times (`ids` are the track's selected markers, which the rows know).
   (void)ids;
-  if (!canvas_) return;
-  const timeline::DragResult result = timeline::FinishDrag(*Rows(), drag, canvas_->View());
+  if (!songPart_->Canvas()) return;
+  const timeline::DragResult result = timeline::FinishDrag(*Rows(), drag, songPart_->Canvas()->View());
   ShowEdit(result.edit);
-  if (result.grabbedTime) MoveStoppedPlayerTo(*result.grabbedTime);
+  if (result.grabbedTime) songPart_->MoveStoppedPlayerTo(*result.grabbedTime);
 }
 
 void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
@@ -1008,17 +643,17 @@ void TimelineEditorWindow::ShowRowsInList(const timeline::TimelineRows& rows, pl
 }
 
 void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
-  if (!track_) return;
-  if (rebuild || track_->MarkerCount() != rows.MarkerCount()) {
-    track_->DeleteAllMarkers();
+  if (!songPart_->Track()) return;
+  if (rebuild || songPart_->Track()->MarkerCount() != rows.MarkerCount()) {
+    songPart_->Track()->DeleteAllMarkers();
     for (int id = 0; id < rows.MarkerCount(); ++id) {
       const timeline::MarkerInfo marker = rows.Marker(id);
-      track_->CreateNewEventForChaseRecording(marker.time, marker.colour);
+      songPart_->Track()->CreateNewEventForChaseRecording(marker.time, marker.colour);
     }
   }
   for (int id = 0; id < rows.MarkerCount(); ++id)
-    track_->Markers()[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
-  track_->UpdateMarkerPositions();
+    songPart_->Track()->Markers()[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
+  songPart_->Track()->UpdateMarkerPositions();
 }
 
 void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
@@ -1078,7 +713,7 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
     return;
   }
   const timeline::AddResult added =
-      rows->AddRow(std::round(time * 1000) / 1000, *cells, replace, WaveformPlayer1->Rate() != 0);
+      rows->AddRow(std::round(time * 1000) / 1000, *cells, replace, songPart_->Player()->Rate() != 0);
   ShowEdit(added.edit, true);
 }
 
@@ -1146,12 +781,7 @@ void TimelineEditorWindow::ListBox2_CellAction(int row, int column) {
     return;
   }
   ShowEdit(result.edit, true);
-  WaveformPlayer1->SetPosition(result.time);
-  WakeStoppedFollow();
-  if (canvas_) {
-    if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-    canvas_->Redraw();
-  }
+  songPart_->MovePlayerTo(result.time);
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
@@ -1169,14 +799,14 @@ void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) {
 
 void TimelineEditorWindow::PutMarkersInClipboard() {
   clipboard_ = std::make_unique<timeline::MarkerClipboard>(timeline::MarkerClipboard::FromMarkers(*Rows()));
-  if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
+  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
   RefreshEditItems();
 }
 
 void TimelineEditorWindow::ClipboardCutMarkers() {
   timeline::MarkerClipboard::CutResult cut = timeline::MarkerClipboard::CutMarkers(*Rows());
   clipboard_ = std::make_unique<timeline::MarkerClipboard>(std::move(cut.clipboard));
-  if (track_ && !clipboard_->IsEmpty()) track_->ClipboardHasContents = true;
+  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
   ShowEdit(cut.edit);
   RefreshEditItems();
   KeepFollowPace();
@@ -1187,88 +817,6 @@ void TimelineEditorWindow::PasteMarkersFromClipboard(double time) {
   ShowEdit(clipboard_->PasteInto(*Rows(), time));
 }
 
-void TimelineEditorWindow::Nudge(int direction) {
-  if (!canvas_) return;
-  const std::optional<double> to = timeline::Nudged(canvas_->View(), WaveformPlayer1->Position(), direction);
-  if (!to) return;
-  WaveformPlayer1->SetPosition(*to);
-  WakeStoppedFollow();
-  if (m && m->Duration() > 0) canvas_->pointerPercentage = WaveformPlayer1->Position() / m->Duration();
-  canvas_->Redraw();
-}
-
-void TimelineEditorWindow::ZoomButton1_Action() {
-  if (!canvas_ || !zoom_) return;
-  const timeline::TimelineView view =
-      timeline::Zoomed(canvas_->View(), zoom_->ZoomLevel(), canvas_->pointerPercentage);
-  canvas_->SetView(view);
-  if (!view.HasPicture()) return;
-  if (scroll_) {
-    const timeline::ScrollSettings settings = timeline::ScrollFor(view.pictureWidth, view.zoom);
-    scroll_->setMaximum(settings.maximum);
-    scroll_->setPageStep(settings.pageStep);
-    scroll_->setValue(view.drawStart);
-    scroll_->setSingleStep(settings.lineStep);
-  }
-  // The bar may have reported a value held to its new range first.
-  canvas_->SetView(view);
-  if (track_) track_->UpdateMarkerPositions();
-}
-
-void TimelineEditorWindow::ScrollBar1_ValueChanged(int value) {
-  if (!canvas_ || !canvas_->View().HasPicture()) return;
-  canvas_->SetView(timeline::Scrolled(canvas_->View(), value));
-  if (track_) track_->UpdateMarkerPositions();
-}
-
-void TimelineEditorWindow::RedrawPlayhead() {
-  if (!canvas_ || !canvas_->View().HasPicture()) return;
-  const double position = WaveformPlayer1->Position();
-  if (m && m->Duration() > 0) canvas_->pointerPercentage = position / m->Duration();
-  if (const std::optional<timeline::PlayheadStep> step = timeline::PlayheadTick(canvas_->View(), position))
-    if (step->pageTurnTo && scroll_) scroll_->setValue(*step->pageTurnTo);
-  canvas_->Redraw();
-  if (track_) track_->update();
-}
-
-// ---- LCD time bar ----
-
-void TimelineEditorWindow::PaintToolbarBar(QPainter& g, int width, int height, bool leftCap) {
-  const QPixmap& background = Pictures::Get(QStringLiteral("ToolbarBackgroundImage"));
-  g.drawPixmap(QRect(0, 0, width, height), background, QRect(0, 0, 1, background.height()));
-  g.drawPixmap(width - 2, 0, Pictures::Get(QStringLiteral("ToolbarCapRightImage")));
-  if (leftCap) g.drawPixmap(0, 0, Pictures::Get(QStringLiteral("ToolbarCapLeftImage")));
-}
-
-QImage TimelineEditorWindow::LCDTimeCodePicture(int width, int height) const {
-  QImage picture(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  QPainter g(&picture);
-  PaintToolbarBar(g, width, height, false);
-  // The panel: a light screen with a dark rim, centred in the bar.
-  const int panelWidth = 170;
-  const int panelHeight = std::min(18, std::max(1, height - 4));
-  const int px = static_cast<int>(width / 2.0 - panelWidth / 2.0);
-  const int py = static_cast<int>(height / 2.0 - panelHeight / 2.0);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  QPainterPath panel;
-  panel.addRoundedRect(QRectF(px + 0.5, py + 0.5, panelWidth - 1, panelHeight - 1), 4, 4);
-  g.fillPath(panel, QColor(0xEE, 0xF2, 0xE6));
-  g.setPen(QColor(0x55, 0x5A, 0x60));
-  g.drawPath(panel);
-  QFont font(QStringLiteral("Lucida Grande"));
-  font.setPixelSize(12);
-  g.setFont(font);
-  g.setPen(Qt::black);
-  const double position = WaveformPlayer1 ? WaveformPlayer1->Position() : 0.0;
-  g.drawText(QPoint(px + 25, py + panelHeight - 5), QStringLiteral("Time: ") + GlobalMethods::TimeCode(position));
-  return picture;
-}
-
-void TimelineEditorWindow::DrawLCDTimeCodeDisplay() {
-  if (MIDIEdiorToolbarFiller) MIDIEdiorToolbarFiller->update();
-}
-
 // ---- lyrics ----
 
 QString TimelineEditorWindow::SelectedSongTitle(bool* rowSelected) const {
@@ -1276,41 +824,9 @@ QString TimelineEditorWindow::SelectedSongTitle(bool* rowSelected) const {
   return song_.title;
 }
 
-namespace {
-
-// The alert for each lyric file of the song that could not be read; the
-// editor opens on without it.
-void ReportLyricFiles(const LyricLoading::FileLyrics& read) {
-  for (const auto* files : {&read.unreadable, &read.notOfItsKind})
-    for (const platform::FolderItem& f : *files)
-      SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the lyric file ") + f.Name() + QStringLiteral("."));
-}
-
-void ShowTimeZeroLyric(const platform::ListBox& list, platform::RichTextField& pane) {
-  if (list.ListCount() == 0 || LyricLoading::RowSeconds(list.Cell(0, QRVNLyricList::kSecondsColumn)) > 0) {
-    LyricDisplays::ClearLyric(pane);
-    return;
-  }
-  LyricDisplays::ShowLyric(pane, list.Cell(0, 0));
-}
-
-}  // namespace
-
 void TimelineEditorWindow::SetupLyrics() {
   bool rowSelected = false;
   const QString title = SelectedSongTitle(&rowSelected);
-  const LyricLoading::FileLyrics read = LyricLoading::ReadSongLyrics(title, rowSelected);
-  ReportLyricFiles(read);
-  SetLyricListRows(*MIDILyricList, read.rows);
-  ShowTimeZeroLyric(*MIDILyricList, *LyricDisplay);
-}
-
-void TimelineEditorWindow::SetupLyricsPreV4() {
-  bool rowSelected = false;
-  const QString title = SelectedSongTitle(&rowSelected);
-  const LyricLoading::FileLyrics read = LyricLoading::ReadOlderSongLyrics(title, rowSelected);
-  ReportLyricFiles(read);
-  SetLyricListRows(*MIDILyricList, read.rows);
-  ShowTimeZeroLyric(*MIDILyricList, *LyricDisplay);
+  lyricsPart_->ShowSongLyrics(title, rowSelected);
 }
 

@@ -2,15 +2,11 @@
 // The frame shared by the timeline editors (MIDI events, light show, hotkeys,
 // lyrics): opening and the stored frame, activation (the main window's show
 // loop rests), the one question before unsaved work is dropped, closing,
-// start-up enabling, the timers, the keys, the LCD time bar, the lyrics pane
-// and the menus. Each editor is a subclass that says what differs (its
-// EditorSpec) and supplies its document and its controls.
-//
-// Seams for the controls built elsewhere: the waveform canvas, the marker
-// track, the scroll bar and the zoom control go into the named slots of the
-// subclass's layout (placeholders until then); the player is WaveformPlayer1;
-// the time-code list reaches the frame through the virtual commands below.
-#include <QImage>
+// start-up enabling, the follow timer, the keys and the menus, around its
+// parts: the song's view (SongPart), the library (LibraryPart) and the lyrics
+// pane with the time bar (LyricsPart). Each editor is a subclass that says
+// what differs (its EditorSpec) and supplies its document and its controls;
+// it places the parts' controls in its layout.
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -24,33 +20,21 @@
 #include "platform/Window.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/EditorHost.h"
+#include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/LyricsPane.h"
+#include "timeline/ui/SongView.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class ActButton;
-class ColorPatchButton;
-class QPainter;
-class QRVNLyricList;
-class QScrollBar;
-class QToolButton;
 class UtilityButton;
 namespace platform {
 class FolderItem;
 class ListBox;
-class Canvas;
-class RichTextField;
 class Timer;
-namespace media {
-class Movie;
-class MoviePlayer;
-}
 }  // namespace platform
 namespace timeline {
 class MarkerClipboard;
-class ProgressWheel;
 class TimelineRows;
-class WaveBuilder;
-class ZoomButton;
-enum class WaveOutcome;
 struct Edit;
 }  // namespace timeline
 
@@ -77,9 +61,7 @@ struct EditorSpec {
   bool songLyricsPane = true;
 };
 
-class TimelineEditorWindow : public platform::Window,
-                             public timeline::WavePlayerLink,
-                             public timeline::MarkerTrackHost {
+class TimelineEditorWindow : public platform::Window, public timeline::MarkerTrackHost {
   Q_OBJECT
  public:
   // `song` is what the editor edits cues for; `commands` (none: they do
@@ -103,24 +85,13 @@ class TimelineEditorWindow : public platform::Window,
   bool Loading = false;
 
   // ---- controls the frame owns ----
-  platform::RichTextField* LyricDisplay = nullptr;  // the lyrics pane
-  QRVNLyricList* MIDILyricList = nullptr;           // the song's timed lyrics, hidden
-  platform::Canvas* MIDIEdiorToolbarFiller = nullptr;  // the LCD time bar
-  platform::media::MoviePlayer* WaveformPlayer1 = nullptr;  // the song player, invisible
-  // Spins inside the waveform canvas while the wave picture is built.
-  timeline::ProgressWheel* ProgressWheel1 = nullptr;
-
   platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
-  platform::Timer* PlayheadTimer = nullptr;    // 30 ms while playing
-  platform::Timer* RefreshTimecode = nullptr;  // LCD bar, 100 ms while playing
-  platform::Timer* DragTimer = nullptr;        // library drag, 10 ms during a drag
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
-  // The loaded song's movie, the one in WaveformPlayer1; none until the
-  // builder hands it over.
-  std::shared_ptr<platform::media::Movie> m;
-
   // ---- the song, its picture and the view ----
+  // The song's view: waveform, marker track, play button, scroll bar, zoom,
+  // the song player and the playhead.
+  timeline::SongView& SongPart() const { return *songPart_; }
   // The opening's last step: the builder starts on the editor's song (a
   // missing song shows the canvas's missing-song message).
   void LoadSong();
@@ -130,13 +101,6 @@ class TimelineEditorWindow : public platform::Window,
   timeline::EditorCommands* Commands() const { return commands_.get(); }
   // Its file; none when no row was selected or its reference leads to no file.
   platform::FolderItem SelectedSongFile() const { return song_.file; }
-  void ZoomButton1_Action();
-  void ScrollBar1_ValueChanged(int value);
-  void PlayheadTimer_Action() { RedrawPlayhead(); }
-  void RedrawPlayhead();
-  // The canvas's link to the song player.
-  double PlayerPosition() const override;
-  void SeekToFraction(double fraction) override;
 
   // ---- the time-code rows ----
   // The rows and markers the time-code list and the marker track show (one
@@ -167,8 +131,11 @@ class TimelineEditorWindow : public platform::Window,
   virtual void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time);
   const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
-  // The name of the picture the library drag's image shows now.
-  QString DragPictureName() const { return dragPicture_; }
+  // The library beside the time-code list: its list, buttons, colour patch,
+  // menu and drag.
+  timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
+  // The lyrics pane and the time bar under the song.
+  timeline::LyricsPane& LyricsPart() const { return *lyricsPart_; }
 
   // ---- a row's time code retyped in its cell ----
   // The time code of the edited row when its cell got the focus; put back
@@ -217,18 +184,13 @@ class TimelineEditorWindow : public platform::Window,
   // The key command table; true when the key was consumed. An editor whose
   // keys differ gives its own table.
   virtual bool HandleKeypresses(int keyCode);
-  // The LCD bar's picture at the player's position.
-  QImage LCDTimeCodePicture(int width, int height) const;
-  void DrawLCDTimeCodeDisplay();
-  // The time-zero lyric (or nothing) in the pane.
+  // The song's lyrics read into the pane, the time-zero lyric (or nothing) shown.
   void SetupLyrics();
-  void SetupLyricsPreV4();
   void WaveformPlayer1_Play();
   // The list's selection as the song starts: the last row already passed
   // (strictly before the position), as the schema says.
   virtual timeline::Edit SelectionAtPlay(double position);
   virtual void WaveformPlayer1_Stop();
-  void TogglePlay();
 
   // ---- File commands: one question before unsaved work is dropped ----
   bool FileSave_Action();
@@ -261,8 +223,8 @@ class TimelineEditorWindow : public platform::Window,
   // Removes the selected rows with their markers; the follow keeps its pace.
   virtual void RemoveFromTimeCode();
   // The playhead a nudge step back or on (the step shrinks with the zoom).
-  virtual void NudgeLeft() { Nudge(-1); }
-  virtual void NudgeRight() { Nudge(+1); }
+  virtual void NudgeLeft() { songPart_->Nudge(-1); }
+  virtual void NudgeRight() { songPart_->Nudge(+1); }
   // The time-code list whose rows the follow selects; none: only the lyrics follow.
   virtual platform::ListBox* EventList() const { return nullptr; }
   // A tick of Timer1: the time-code list moves on at most one due row while
@@ -289,25 +251,6 @@ class TimelineEditorWindow : public platform::Window,
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
- public:
-  // The library lists' painting, also the chase editor's: even rows striped
-  // E8F3FE, the selected row 3D80DF with white text, other text black.
-  static void PaintLibraryRows(platform::ListBox* list);
-
- protected:
-  // The library list beside the time-code list (saved events or scenes), as
-  // every editor shows it: a press in the heading band is taken, a
-  // contextual click selects the row under the pointer (none below the last
-  // row) and on a row pops up `showMenu`, the left and right arrows nudge the
-  // playhead, even rows striped and the selected row white on blue.
-  void WireLibraryList(platform::ListBox* list, std::function<void()> showMenu);
-  // The library list as every editor builds it: one column headed
-  // `heading`, placed at `place` (anchored right and bottom), rows of 20
-  // pixels at 13 points, its rows dragged by the editor, and wired as
-  // WireLibraryList says. The editor sets its Change, DoubleClick, DragRow
-  // and focus.
-  platform::ListBox* BuildLibraryList(const QString& name, const QRect& place, const QString& heading,
-                                      std::function<void()> showMenu);
   // The time-code list as every editor builds it: `columns` columns (the
   // schema's), headed `eventHeading` and "Timecode" at `widths`, placed at
   // `place` (anchored top, right and bottom), several rows selectable, rows
@@ -324,53 +267,6 @@ class TimelineEditorWindow : public platform::Window,
   };
   TimeCodeListButtons BuildTimeCodeListButtons(const QPoint& at, std::function<void()> add,
                                                std::function<void()> actions);
-  // The two buttons under the saved-events library, at `at`: "+" ("Create
-  // New Event", 30 x 22, AddMIDIEventButton) and the gear ("Event Actions",
-  // 31 x 22, named `actionsName`) beside it, anchored right and bottom,
-  // taking no focus.
-  struct LibraryButtons {
-    QToolButton* add = nullptr;
-    QToolButton* actions = nullptr;
-  };
-  LibraryButtons BuildLibraryButtons(const QPoint& at, const QString& actionsName, std::function<void()> add,
-                                     std::function<void()> actions);
-  // The library's marker colour patch (25 x 22) at `at`, anchored right and
-  // bottom, taking no focus; `changed` gets the chosen colour index.
-  ColorPatchButton* BuildMarkerColorButton(const QPoint& at, std::function<void(int)> changed);
-  // The saved-events library's pop-up menu ("  Open Event" and
-  // "  Delete Event" while `library` has a selected row, "  New Event"),
-  // the marker track redrawn around it; the chosen item runs its command.
-  struct LibraryMenuCommands {
-    std::function<void()> open, create, remove;
-  };
-  void ShowLibraryMenu(const platform::ListBox* library, const LibraryMenuCommands& commands);
-  // The library list's keys: the left and right arrows (28, 29) nudge; true when taken.
-  bool LibraryList_KeyDown(int keyCode);
-  // The editor's own drag of its library's prepared event (not the
-  // platform's): a picture follows the pointer, and the release drops the
-  // event on the time-code list (at the playhead) or the marker track (at
-  // the pointer, with the waveform's alignment guide while over it).
-  struct LibraryDrag {
-    platform::Canvas* image = nullptr;  // hidden between drags
-    QString picture, addPicture;        // away from and over a drop target
-    // The prepared event's marker colour; none when there is no event to
-    // place (a track drop then calls `notPlaced`).
-    std::function<std::optional<int>()> eventColour;
-    std::function<void()> notPlaced;
-  };
-  void SetLibraryDrag(LibraryDrag drag);
-  // The drag's picture control `name` at `place` (hidden outside the
-  // content between drags) and the drag set up with it (SetLibraryDrag);
-  // the pointer is watched from then on.
-  platform::Canvas* BuildLibraryDrag(const QString& name, const QRect& place, LibraryDrag drag);
-  // The library list's row drag: the editor's drag begins; the platform's is refused (false).
-  bool StartLibraryDrag();
-  // A tick of DragTimer while the drag lasts; the release's tick drops.
-  void LibraryDragTick();
-  // The pointer in the window's (content's) coordinates.
-  QPoint PointerInWindow() const;
-  // Whether a window point lies strictly inside a control (an edge is outside).
-  static bool StrictlyInside(const QWidget* control, const QPoint& point);
   // The time-code list's pop-up menu, built anew at each use: `addCaption`
   // (the library's event at the playhead, offered while `libraryEventSelected`;
   // Command held replaces), Cut, Copy and Delete while rows are selected,
@@ -380,26 +276,6 @@ class TimelineEditorWindow : public platform::Window,
   // markers, the device-file commands and All Notes Off, as every editor
   // with a document of its own answers them.
   void AddDocumentMenuHandlers();
-  // The song's view as every editor lays it out: the waveform, the marker
-  // track, the play button, the scroll bar and the zoom control at the
-  // editor's places, under their names, attached to the frame; the progress
-  // wheel at `wheel` inside the waveform.
-  struct SongViewPlaces {
-    QRect canvas, track, play, scroll, zoom;
-    QPoint wheel;
-  };
-  struct SongView {
-    timeline::WaveformCanvas* canvas;
-    timeline::DragCanvas* track;
-    QToolButton* play;
-    QScrollBar* scroll;
-    timeline::ZoomButton* zoom;
-  };
-  SongView BuildSongView(const SongViewPlaces& places);
-  // The controls of the song's view, placed by the subclass under their names.
-  // `wheelAt` is the progress wheel's place in the window.
-  void AttachTimelineControls(timeline::WaveformCanvas* canvas, timeline::DragCanvas* track, QScrollBar* scroll,
-                              timeline::ZoomButton* zoom, QPoint wheelAt = QPoint(804, 240));
 
   void Event_Open() override;
   void Event_Activate() override;
@@ -409,36 +285,21 @@ class TimelineEditorWindow : public platform::Window,
   void Event_Resized() override { ResizeWindow(); }
   void keyPressEvent(QKeyEvent* event) override;
 
-  // Places the lyrics pane and the LCD bar (the frame's own controls).
-  void PlaceFrameControls(const QRect& lyricsPane, const QRect& lcdBar,
-                          const QString& lcdName = QStringLiteral("MIDIEdiorToolbarFiller"));
   // After the start-up's enabling list: what an editor enables by rules of its own.
   virtual void EnableEditorControlsAfterStartup() {}
   // A named empty slot where a control built later goes.
   QWidget* Slot(const QString& name, const QRect& bounds, platform::Anchors anchors);
-  // Paints a plain toolbar bar, with or without the left cap.
-  static void PaintToolbarBar(QPainter& g, int width, int height, bool leftCap);
 
  private:
   void WriteFrame();
   void WireTimeCodeList();
   // The Edit items follow the selection and the clipboard while the editor is in front.
   void RefreshEditItems(bool announce = true);
-  void Nudge(int direction);
   void ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list);
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
-  // A stopped player goes to the row's time; the playhead follows.
-  void MoveStoppedPlayerTo(double seconds);
-  void SongMovieReady(std::shared_ptr<platform::media::Movie> movie);
-  void WaveComplete(timeline::WaveOutcome outcome, const QImage& picture);
-  timeline::WaveformCanvas* canvas_ = nullptr;
-  timeline::DragCanvas* track_ = nullptr;
-  QScrollBar* scroll_ = nullptr;
-  timeline::ZoomButton* zoom_ = nullptr;
-  std::unique_ptr<timeline::WaveBuilder> builder_;
-  LibraryDrag drag_;
-  QToolButton* play_ = nullptr;
-  QString dragPicture_;
+  std::unique_ptr<timeline::SongView> songPart_;
+  std::unique_ptr<timeline::LibraryPanel> libraryPart_;
+  std::unique_ptr<timeline::LyricsPane> lyricsPart_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
   timeline::EditorSong song_;

@@ -192,7 +192,7 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
   for (const auto& p : placings) {
     SCOPED_TRACE(testing::Message() << p.event << " at " << p.at);
     SelectLibraryEvent(QString::fromUtf8(p.event));
-    editor->WaveformPlayer1->SetPosition(p.at);
+    editor->SongPart().Player()->SetPosition(p.at);
     if (p.byButton)
       Click(editor->AddToTimeCodeListButton);
     else

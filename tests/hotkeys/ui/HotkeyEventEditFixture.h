@@ -88,10 +88,10 @@ class HotkeyEditFixture : public OpenedMainWindow {
 
   // A song of `seconds` in the player (no wave picture), played on the hand clock.
   void GiveSong(int seconds) {
-    editor->WaveformPlayer1->SetOutput(&out);
-    editor->WaveformPlayer1->SetMovie(platform::media::Movie::Open(
+    editor->SongPart().Player()->SetOutput(&out);
+    editor->SongPart().Player()->SetMovie(platform::media::Movie::Open(
         mediatest::WriteTestFile(QStringLiteral("Song.wav"), mediatest::MakeWav(8000 * seconds, 8000, 1))));
-    ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
+    ASSERT_TRUE(editor->SongPart().Player()->HasMovie());
   }
 
   // A playlist row "Encore" naming a song of `seconds` (8000 frames a

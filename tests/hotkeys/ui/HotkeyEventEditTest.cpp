@@ -148,17 +148,17 @@ TEST_F(HotkeyEventEditTest, EachWayOfReachingARowSendsItsKeysExactlyOnce) {
        [](HotkeyEventEditTest& t) {
          t.GiveSong(5);
          QTest::keyClick(t.editor, Qt::Key_Z);
-         ASSERT_TRUE(t.editor->WaveformPlayer1->isPlaying());
-         t.editor->WaveformPlayer1->SetPosition(1.5);
+         ASSERT_TRUE(t.editor->SongPart().Player()->isPlaying());
+         t.editor->SongPart().Player()->SetPosition(1.5);
          for (int tick = 0; tick < 5; ++tick) t.editor->Timer1->Fire();
-         t.editor->WaveformPlayer1->Stop = nullptr;  // what the stop sends is another case
-         t.editor->WaveformPlayer1->StopMovie();
+         t.editor->SongPart().Player()->Stop = nullptr;  // what the stop sends is another case
+         t.editor->SongPart().Player()->StopMovie();
        },
        "asd"},
       {"a stop before the first row",
        [](HotkeyEventEditTest& t) {
          t.GiveSong(5);
-         t.editor->WaveformPlayer1->SetPosition(0.5);
+         t.editor->SongPart().Player()->SetPosition(0.5);
          t.editor->WaveformPlayer1_Stop();
        },
        "a"},
@@ -167,7 +167,7 @@ TEST_F(HotkeyEventEditTest, EachWayOfReachingARowSendsItsKeysExactlyOnce) {
          t.GiveSong(5);
          t.editor->ListBox2->SetListIndex(2);
          t.Sent();
-         t.editor->WaveformPlayer1->SetPosition(1.0006);
+         t.editor->SongPart().Player()->SetPosition(1.0006);
          t.editor->WaveformPlayer1_Stop();
        },
        "d"},
@@ -180,7 +180,7 @@ TEST_F(HotkeyEventEditTest, EachWayOfReachingARowSendsItsKeysExactlyOnce) {
       {"an add while playing",
        [](HotkeyEventEditTest& t) {
          t.GiveSong(5);
-         t.editor->WaveformPlayer1->SetPosition(4);
+         t.editor->SongPart().Player()->SetPosition(4);
          QTest::keyClick(t.editor, Qt::Key_Z);
          t.Sent();
          t.SelectEvent(QStringLiteral("F"));
@@ -631,7 +631,7 @@ TEST_F(HotkeyEventEditTest, TheKeysOfTheWindowWithAndWithoutAnEditedCell) {
                                            : QString());
     EXPECT_EQ(editor->ListBox2_KeyDown(key), c.consumed);
     EXPECT_EQ(editor->ListBox2->ListCount(), c.rows);
-    EXPECT_EQ(editor->WaveformPlayer1->isPlaying(), c.playing);
+    EXPECT_EQ(editor->SongPart().Player()->isPlaying(), c.playing);
     delete editor.data();
   }
 }
@@ -643,7 +643,7 @@ TEST_F(HotkeyEventEditTest, TheEditMenuWorksOnTheMarkersAndImportIsNotACommandHe
   editor->ListBox2->SetSelected(0, true);
   editor->ListBox2->SetSelected(1, true);
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCopy"), 0));
-  editor->WaveformPlayer1->SetPosition(12.3456);
+  editor->SongPart().Player()->SetPosition(12.3456);
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
   EXPECT_EQ(Times(), QStringLiteral("1,2.5,12.346,13.846"));
   EXPECT_EQ(Column(1).split(u',').value(2), QStringLiteral("00:00:12:346"));
@@ -794,7 +794,7 @@ TEST_F(HotkeyEventEditTest, EveryRouteOntoTheTimeLinePlacesTheSelectedEventWithI
     SCOPED_TRACE(r.route);
     editor->ShowEdit(editor->Rows()->Clear(), true);
     SelectEvent(QStringLiteral("Cue"));
-    editor->WaveformPlayer1->SetPosition(12.3456);
+    editor->SongPart().Player()->SetPosition(12.3456);
     responder->shown.clear();
     r.place();
     ASSERT_EQ(editor->ListBox2->ListCount(), 1);

@@ -62,8 +62,8 @@ class LightShowChase : public LightShowEditorFixture {
     editor->show();
     QApplication::setActiveWindow(editor);
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-    editor->WaveformPlayer1->SetOutput(&out);
-    movie = editor->WaveformPlayer1->GetMovie();
+    editor->SongPart().Player()->SetOutput(&out);
+    movie = editor->SongPart().Player()->GetMovie();
     timeline::TimelineView view = editor->WaveformCanvas1->View();
     view.duration = movie->Duration();
     view.canvasWidth = 1000;
@@ -78,16 +78,16 @@ class LightShowChase : public LightShowEditorFixture {
 
   void Space() { QTest::keyClick(editor, Qt::Key_Space); }
   void PressAt(double seconds) {
-    editor->WaveformPlayer1->SetPosition(seconds);
+    editor->SongPart().Player()->SetPosition(seconds);
     Space();
   }
   // One pass during playback: a press at each time, then the stop.
   void RecordPass(std::initializer_list<double> times) {
-    editor->TogglePlay();
-    ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+    editor->SongPart().TogglePlay();
+    ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
     for (double t : times) PressAt(t);
-    editor->TogglePlay();
-    ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+    editor->SongPart().TogglePlay();
+    ASSERT_FALSE(editor->SongPart().Player()->isPlaying());
   }
   void Choose(const char* item) { EXPECT_TRUE(MainMenu::Menu().Dispatch(QString::fromUtf8(item))); }
   static platform::MenuItem& UndoItem() {
@@ -136,8 +136,8 @@ TEST_F(LightShowChase, SpaceWhilePlayingLaysTheChaseAndOnlyTheStopOffersItsUndo)
   DefineUpDown();
   EXPECT_EQ(UndoShown(), "&Undo Chase Record off");
 
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
   for (double t : {2.0, 3.4567, 5.0}) PressAt(t);
   EXPECT_EQ(Names(), (QStringList{"Old", "Up", "Down", "Up"}));
   EXPECT_EQ(editor->Rows()->Cell(2, kTimeCode), "00:00:03:457");
@@ -151,7 +151,7 @@ TEST_F(LightShowChase, SpaceWhilePlayingLaysTheChaseAndOnlyTheStopOffersItsUndo)
   // While the song plays the item keeps the state it had before the pass.
   EXPECT_EQ(UndoShown(), "&Undo Chase Record off");
 
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
   EXPECT_EQ(editor->ChaseUndoMenuStatus, "Undo Ready");
   EXPECT_EQ(UndoShown(), "&Undo Chase Record on");
 }
@@ -228,7 +228,7 @@ TEST_F(LightShowChase, AStepWhileStoppedIsHighlightedNotSentToTheLights) {
   PlaceEvents({{1.0, Event("Old", 1.0, {{0, "128"}})}, {2.0003, Event("Near", 2.0003, {{0, "128"}})},
                {2.003, Event("Later", 2.003, {{0, "128"}})}});
   DefineUpDown();
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   // The idle tick sees the playhead where it stands now and previews its row.
   editor->Timer1->Fire();
   editor->Faders().StopAll();
@@ -264,9 +264,9 @@ TEST_F(LightShowChase, StepsWhileStoppedMakeTheUndoReadyAtTheNextStop) {
   PressAt(3.0);
   EXPECT_EQ(Names(), (QStringList{"Old", "Up", "Down"}));
   EXPECT_EQ(UndoShown(), "&Undo Chase Record off");
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
   EXPECT_EQ(UndoShown(), "&Undo Chase Record off");
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
   EXPECT_EQ(UndoShown(), "&Undo Chase Record on");
   // The undo takes back the steps recorded while stopped, and nothing before them.
   Choose("LightsUndoChaseRecord");
@@ -281,8 +281,8 @@ TEST_F(LightShowChase, SpaceWithoutAChaseRecordsNothingAndIsStillTaken) {
   EXPECT_TRUE(editor->HandleKeypresses(' '));
   EXPECT_EQ(Names(), QStringList{"Old"});
   EXPECT_FALSE(editor->WindowNeedsSaving);
-  editor->TogglePlay();
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
+  editor->SongPart().TogglePlay();
   EXPECT_EQ(UndoShown(), "&Undo Chase Record off");
 }
 
@@ -300,7 +300,7 @@ TEST_F(LightShowChase, ANewSceneRowARemovalOrAnotherShowEndTheOfferOtherEditsLea
          editor->EventComponent.clear();
          for (int c = 0; c < 64; ++c) editor->EventComponent << QStringLiteral("0");
          editor->EventComponent << QStringLiteral("2");
-         editor->WaveformPlayer1->SetPosition(8.0);
+         editor->SongPart().Player()->SetPosition(8.0);
          editor->AddEventToList(false);
          ASSERT_EQ(Names().size(), 3);
        },
@@ -342,7 +342,7 @@ TEST_F(LightShowChase, ANewSceneRowARemovalOrAnotherShowEndTheOfferOtherEditsLea
        [this] {
          Select(0);
          Choose("EditCopy");
-         editor->WaveformPlayer1->SetPosition(9.0);
+         editor->SongPart().Player()->SetPosition(9.0);
          Choose("EditPaste");
          ASSERT_EQ(Names().size(), 3);
        },
@@ -385,7 +385,7 @@ TEST_F(LightShowChase, AnUndoAfterOpeningAnotherShowNeverBringsBackTheShowBefore
   ASSERT_TRUE(OpenWithSong());
   PlaceEvents({{1.0, Event("Before", 1.0, {})}});
   DefineUpDown();
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
   PressAt(2.0);
   // Another show opened while the pass plays: the pass begins again on it.
   const QString path = QDir(shows.Path()).filePath(QStringLiteral("Other.lsh"));
@@ -395,7 +395,7 @@ TEST_F(LightShowChase, AnUndoAfterOpeningAnotherShowNeverBringsBackTheShowBefore
   Choose("FileOpen");
   ASSERT_EQ(Names(), QStringList{});
   PressAt(4.0);
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
   // The chase goes on where it was.
   ASSERT_EQ(Names(), QStringList{"Down"});
   ASSERT_EQ(UndoShown(), "&Undo Chase Record on");

@@ -86,9 +86,9 @@ TEST_F(LightShowEditorLayout, AtTheDesignSizeEveryControlStandsWhereTheDesignPut
   };
   for (const auto& c : controls) EXPECT_EQ(At(*editor, c.name), c.rect) << c.name;
   // The wheel lies inside the waveform, 1028, 337 in the window.
-  ASSERT_TRUE(editor->ProgressWheel1);
-  EXPECT_EQ(editor->ProgressWheel1->mapTo(editor->Content(), QPoint(0, 0)), QPoint(1028, 337));
-  EXPECT_EQ(editor->ProgressWheel1->size(), QSize(36, 36));
+  ASSERT_TRUE(editor->SongPart().Wheel());
+  EXPECT_EQ(editor->SongPart().Wheel()->mapTo(editor->Content(), QPoint(0, 0)), QPoint(1028, 337));
+  EXPECT_EQ(editor->SongPart().Wheel()->size(), QSize(36, 36));
 
   // The strips: a column every 29 pixels; the sliders 3 pixels in.
   const struct {
@@ -390,19 +390,19 @@ TEST_F(LightShowEditorOutput, PerformancePlaybackFiresEachDueRowOnceAndFadesTowa
   ConfigStore::SetConfigString("Device2", "Dimmer");
   ASSERT_TRUE(Open());
   platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
-  editor->WaveformPlayer1->SetOutput(&out);
-  editor->WaveformPlayer1->SetMovie(
+  editor->SongPart().Player()->SetOutput(&out);
+  editor->SongPart().Player()->SetMovie(
       platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 8, 8000, 1))));
   // Channel 0 changes in every row, channel 1 only in the second.
   PlaceEvents({{0.5, Event("A", 0.5, {{0, "0"}})},
                {1.0, Event("B", 1.0, {{0, "128"}, {1, "255"}}, {{0, 4}})},
                {1.5, Event("C", 1.5, {{0, "255"}})}});
   editor->HandleMenuCommand("LightsPerformancePlaybackMode", 0);
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
   // Play placed the list before the first row: nothing is current yet.
   EXPECT_EQ(editor->TCListIndex, -1);
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   // All three rows are due: one fires a tick, each once, in order.
   const struct {
     int tcListIndex;
@@ -418,7 +418,7 @@ TEST_F(LightShowEditorOutput, PerformancePlaybackFiresEachDueRowOnceAndFadesTowa
   }
   // The selection stayed where the start of play put it.
   EXPECT_EQ(editor->Rows()->ListIndex(), -1);
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
   // The player goes before the output it plays through.
   delete editor.data();
 }

@@ -183,14 +183,14 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
   editor->SetContentSize(1280, 724);
   QApplication::processEvents();
   platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
-  editor->WaveformPlayer1->SetOutput(&out);
-  const std::shared_ptr<platform::media::Movie> movie = editor->WaveformPlayer1->GetMovie();
+  editor->SongPart().Player()->SetOutput(&out);
+  const std::shared_ptr<platform::media::Movie> movie = editor->SongPart().Player()->GetMovie();
   timeline::TimelineView view = editor->WaveformCanvas1->View();
   view.duration = movie->Duration();
   view.canvasWidth = 1000;
   view.marginLeft = view.marginRight = 0;
   editor->WaveformCanvas1->SetView(view);
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   editor->SavedScenesList->SetListIndex(0);
   const auto pointer = [&](const QPoint& inWindow, bool down) {
     platform::Pointer::Script(editor->Content()->mapToGlobal(inWindow), down);
@@ -215,7 +215,7 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
     pointer(d.at, false);
     tick();
     EXPECT_FALSE(editor->SceneDragImage->isVisible());
-    EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+    EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
     EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
     EXPECT_EQ(editor->Rows()->RowCount(), d.rowsAfter);
   }

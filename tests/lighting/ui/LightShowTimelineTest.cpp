@@ -39,8 +39,8 @@ class LightShowTimeline : public LightShowEditorFixture {
   Window1* OpenWithSong() {
     PrefsStore::SetPrefString(QStringLiteral("LightShowWindow"), QStringLiteral("0,44,1196,724"));
     if (!OpenOnSong(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(8000 * 10, 8000, 1)))) return nullptr;
-    editor->WaveformPlayer1->SetOutput(&out);
-    movie = editor->WaveformPlayer1->GetMovie();
+    editor->SongPart().Player()->SetOutput(&out);
+    movie = editor->SongPart().Player()->GetMovie();
     timeline::TimelineView view = editor->WaveformCanvas1->View();
     view.duration = movie->Duration();
     view.canvasWidth = 1000;
@@ -136,7 +136,7 @@ TEST_F(LightShowTimeline, AddingTheSceneReplacesOnlyEventsLessThanAMillisecondAw
     editor->ShowEdit(editor->Rows()->Clear(), true);
     PlaceEvents({{1.0, Event("First", 1.0, {})}, {c.existing, Event("Old", c.existing, {})}});
     SetScene("New", 4, {{0, "255"}});
-    editor->WaveformPlayer1->SetPosition(5.0002);  // the add takes 5.000
+    editor->SongPart().Player()->SetPosition(5.0002);  // the add takes 5.000
     editor->AddEventToList(c.replace);
     QStringList expected = QStringList{"First"} + c.names;
     EXPECT_EQ(Names(), expected);
@@ -173,16 +173,16 @@ TEST_F(LightShowTimeline, AddingWhilePlayingSortsTheRowInAndLeavesTheSelection) 
   ASSERT_TRUE(OpenWithSong());
   PlaceEvents({{1.0, Event("A", 1.0, {})}, {3.0, Event("C", 3.0, {})}});
   Select(1);
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
   editor->ShowEdit(editor->Rows()->SelectOnly(1));
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   SetScene("B", 0);
   editor->AddEventToList(false);
   EXPECT_EQ(Names(), (QStringList{"A", "B", "C"}));
   EXPECT_EQ(editor->Rows()->SelectedRows(), std::vector<int>{2});
   ExpectMarkersInStep();
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
 }
 
 TEST_F(LightShowTimeline, DeleteInTheMenuRemovesTheSelectedRowsWithTheirMarkersOnly) {
@@ -211,7 +211,7 @@ TEST_F(LightShowTimeline, APastedEventKeepsEveryFieldButItsTimeAndMarker) {
   Select(1);
   ChooseInMenus("  Copy");
   editor->HandleTimecodeListContextualClick();
-  editor->WaveformPlayer1->SetPosition(6.3456);
+  editor->SongPart().Player()->SetPosition(6.3456);
   ChooseInMenus("  Paste");
   editor->HandleTimecodeListContextualClick();
 
@@ -273,7 +273,7 @@ TEST_F(LightShowTimeline, AMarkerDragReTimesTheSelectedEventsInTheListTheTimesAn
     EXPECT_FALSE(editor->EventTrack1->DragTakingPlace);
     // A negative time shows zero; the playhead stands at the grabbed marker (held to the song).
     if (c.times[0] < 0) { EXPECT_EQ(editor->Rows()->Cell(0, kTimeCode), "00:00:00:000"); }
-    EXPECT_NEAR(editor->WaveformPlayer1->Position(), std::max(0.0, c.playhead), 0.011);
+    EXPECT_NEAR(editor->SongPart().Player()->Position(), std::max(0.0, c.playhead), 0.011);
     EXPECT_TRUE(editor->WindowNeedsSaving);
   }
 }
@@ -308,7 +308,7 @@ TEST_F(LightShowTimeline, TheEditMenuCutsCopiesPastesAtThePlayheadAndClearsWitho
   editor->ShowEdit(editor->Rows()->SelectRows({0, 1, 2}));  // A 1.0, C 1.5, B 2.5
   EXPECT_TRUE(editor->HandleMenuCommand("EditCut", 0));
   EXPECT_EQ(Names(), QStringList{"D"});
-  editor->WaveformPlayer1->SetPosition(1.0);
+  editor->SongPart().Player()->SetPosition(1.0);
   EXPECT_TRUE(editor->HandleMenuCommand("EditPaste", 0));
   EXPECT_EQ(Names(), (QStringList{"A", "C", "B", "D"}));
   EXPECT_EQ(editor->Rows()->Cell(1, kTimeCode), "00:00:01:500");
@@ -318,7 +318,7 @@ TEST_F(LightShowTimeline, TheEditMenuCutsCopiesPastesAtThePlayheadAndClearsWitho
   Select(3);
   EXPECT_TRUE(editor->HandleMenuCommand("EditClear", 0));
   EXPECT_EQ(Names(), (QStringList{"A", "C", "B"}));
-  editor->WaveformPlayer1->SetPosition(5.0004);
+  editor->SongPart().Player()->SetPosition(5.0004);
   editor->HandleMenuCommand("EditPaste", 0);
   EXPECT_EQ(Names(), (QStringList{"A", "C", "B", "A", "C", "B"}));
   EXPECT_EQ(editor->Rows()->Cell(3, kSeconds), "5");
@@ -344,7 +344,7 @@ TEST_F(LightShowTimeline, TheZoomControlAndTheScrollBarChooseTheStretchOfTheSong
     SCOPED_TRACE(c.zoom);
     editor->WaveformCanvas1->pointerPercentage = c.playhead;
     editor->ZoomButton1->SetZoomLevel(c.zoom);
-    editor->ZoomButton1_Action();
+    editor->SongPart().ZoomChanged();
     EXPECT_EQ(editor->WaveformCanvas1->View().drawStart, c.drawStart);
     EXPECT_EQ(editor->WaveformCanvas1->View().drawEnd, c.drawEnd);
     EXPECT_EQ(editor->ScrollBar1->value(), c.drawStart);
@@ -354,7 +354,7 @@ TEST_F(LightShowTimeline, TheZoomControlAndTheScrollBarChooseTheStretchOfTheSong
   // At zoom 16 the bar at v shows the columns v to v + 2000, and the markers follow.
   PlaceEvents({{5.0, Event("Mid", 5.0, {})}});
   editor->ZoomButton1->SetZoomLevel(16);
-  editor->ZoomButton1_Action();
+  editor->SongPart().ZoomChanged();
   editor->ScrollBar1->setValue(15000);
   EXPECT_EQ(editor->WaveformCanvas1->View().drawStart, 15000);
   EXPECT_EQ(editor->WaveformCanvas1->View().drawEnd, 17000);
@@ -380,7 +380,7 @@ TEST_F(LightShowTimeline, ATypedTimeCodeReTimesTheEventsFieldsItsMarkerAndThePla
     PlaceEvents({{1.0, Event("A", 1.0, {{0, "77"}})}, {2.0, Event("B", 2.0, {})}, {3.0, Event("C", 3.0, {})}});
     const timeline::Row before = editor->Rows()->RowCells(0);
     Select(0);
-    editor->WaveformPlayer1->SetPosition(0.5);
+    editor->SongPart().Player()->SetPosition(0.5);
     editor->ListBox2_CellGotFocus(0, kTimeCode);
     editor->TimeCodeList->SetCell(0, kTimeCode, c.typed);
     editor->ListBox2_CellTextChange(0, kTimeCode);
@@ -394,11 +394,11 @@ TEST_F(LightShowTimeline, ATypedTimeCodeReTimesTheEventsFieldsItsMarkerAndThePla
     if (c.accepted) {
       EXPECT_EQ(after[kTimeCode], c.typed);
       EXPECT_DOUBLE_EQ(platform::Val(after[kSeconds]), editor->Rows()->Time(a));
-      EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), editor->Rows()->Time(a));
+      EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), editor->Rows()->Time(a));
     } else {
       EXPECT_EQ(after, before);
       EXPECT_EQ(editor->TimeCodeList->Cell(0, kTimeCode), "00:00:01:000");
-      EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 0.5);
+      EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), 0.5);
     }
     ExpectMarkersInStep();
   }
@@ -412,8 +412,8 @@ TEST_F(LightShowTimeline, PlayingSelectsRowsDueTogetherOnePerTickInOrder) {
   PlaceEvents({{1.000, Event("A", 1.000, {{0, "0"}})},
                {1.000, Event("B", 1.000, {{0, "128"}})},
                {1.001, Event("C", 1.001, {{0, "255"}})}});
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
   EXPECT_EQ(editor->Rows()->ListIndex(), -1);
   const struct {
     double position;
@@ -427,7 +427,7 @@ TEST_F(LightShowTimeline, PlayingSelectsRowsDueTogetherOnePerTickInOrder) {
       {1.0010, 2},
   };
   for (const auto& t : ticks) {
-    editor->WaveformPlayer1->SetPosition(t.position);
+    editor->SongPart().Player()->SetPosition(t.position);
     editor->Timer1->Fire();
     EXPECT_EQ(editor->Rows()->ListIndex(), t.selected) << t.position;
     EXPECT_EQ(editor->TimeCodeList->ListIndex(), t.selected) << t.position;
@@ -436,7 +436,7 @@ TEST_F(LightShowTimeline, PlayingSelectsRowsDueTogetherOnePerTickInOrder) {
       EXPECT_EQ(editor->Faders().CurrentFade(0)->row, t.selected);
     }
   }
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
 }
 
 TEST_F(LightShowTimeline, AClickedRowIsPreviewedWithItsColourAndTheStandingPlayheadKeepsIt) {
@@ -455,7 +455,7 @@ TEST_F(LightShowTimeline, AClickedRowIsPreviewedWithItsColourAndTheStandingPlayh
 
   // A click while a row is selected and the song stands: the player goes to the row.
   EXPECT_FALSE(editor->TimeCodeList_CellClick(1, 0, 5, 5));
-  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 4.0);
+  EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), 4.0);
   EXPECT_TRUE(editor->TimeCodeListWasJustClicked);
   editor->TimeCodeList->SetListIndex(1);
   EXPECT_TRUE(editor->Faders().Running(0));
@@ -478,16 +478,16 @@ TEST_F(LightShowTimeline, AClickedRowIsPreviewedWithItsColourAndTheStandingPlayh
 TEST_F(LightShowTimeline, AClickWithoutASelectionOrWhilePlayingLeavesThePlayer) {
   ASSERT_TRUE(OpenWithSong());
   PlaceEvents({{1.0, Event("A", 1.0, {})}, {4.0, Event("B", 4.0, {})}});
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   EXPECT_FALSE(editor->TimeCodeList_CellClick(1, 0, 5, 5));
-  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 2.0);
+  EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), 2.0);
   EXPECT_FALSE(editor->TimeCodeListWasJustClicked);
   Select(0);
-  editor->TogglePlay();
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().TogglePlay();
+  editor->SongPart().Player()->SetPosition(2.0);
   EXPECT_FALSE(editor->TimeCodeList_CellClick(1, 0, 5, 5));
-  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 2.0);
-  editor->TogglePlay();
+  EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), 2.0);
+  editor->SongPart().TogglePlay();
 }
 
 TEST_F(LightShowTimeline, AStandingPlayheadMovedSelectsTheLastDueRowOrBlacksOut) {
@@ -500,7 +500,7 @@ TEST_F(LightShowTimeline, AStandingPlayheadMovedSelectsTheLastDueRowOrBlacksOut)
     int selected;
   } moves[] = {{2.5, 1}, {2.5, 1}, {3.0004, 2}, {0.999, -1}, {1.0005, 0}};
   for (const auto& mv : moves) {
-    editor->WaveformPlayer1->SetPosition(mv.position);
+    editor->SongPart().Player()->SetPosition(mv.position);
     editor->Timer1->Fire();
     EXPECT_EQ(editor->Rows()->ListIndex(), mv.selected) << mv.position;
   }
@@ -510,17 +510,17 @@ TEST_F(LightShowTimeline, AStandingPlayheadMovedSelectsTheLastDueRowOrBlacksOut)
   editor->Timer1->Fire();
   EXPECT_EQ(editor->Rows()->ListIndex(), 2);
   // A stop leaves the list; the next idle tick selects the row due where the song stopped.
-  editor->WaveformPlayer1->SetPosition(0.2);
-  editor->TogglePlay();  // no row before 0.2
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
-  editor->WaveformPlayer1->SetPosition(1.5);
-  editor->TogglePlay();
-  ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+  editor->SongPart().Player()->SetPosition(0.2);
+  editor->SongPart().TogglePlay();  // no row before 0.2
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
+  editor->SongPart().Player()->SetPosition(1.5);
+  editor->SongPart().TogglePlay();
+  ASSERT_FALSE(editor->SongPart().Player()->isPlaying());
   EXPECT_EQ(editor->Rows()->ListIndex(), -1);
   editor->Timer1->Fire();
   EXPECT_EQ(editor->Rows()->ListIndex(), 0);
   // Before the first row: none selected, and the lights go dark.
-  editor->WaveformPlayer1->SetPosition(0.5);
+  editor->SongPart().Player()->SetPosition(0.5);
   editor->Timer1->Fire();
   EXPECT_EQ(editor->Rows()->ListIndex(), -1);
   EXPECT_FALSE(lights.writes.empty());
@@ -560,7 +560,7 @@ TEST_F(LightShowTimeline, AddSceneFromTheMenuReplacesOnlyWithTheCommandKeyHeld) 
   ASSERT_TRUE(OpenWithSong());
   SelectScene("Warm");
   PlaceEvents({{3.0004, Event("Old", 3.0004, {})}});
-  editor->WaveformPlayer1->SetPosition(3.0);
+  editor->SongPart().Player()->SetPosition(3.0);
   SetScene("Warm", 1);
   ChooseInMenus("  Add Scene");
   editor->HandleTimecodeListContextualClick();
@@ -683,7 +683,7 @@ TEST_F(LightShowTimeline, TheCurrentRowIsScrolledIntoView) {
   ASSERT_LT(editor->TimeCodeList->height(), 40 * 20);  // far fewer rows fit than there are
   for (const int row : {50, 2, 59, 30}) {
     SCOPED_TRACE(row);
-    editor->WaveformPlayer1->SetPosition(0.1 * row);
+    editor->SongPart().Player()->SetPosition(0.1 * row);
     editor->Timer1->Fire();  // the standing playhead moved: the follow selects the row
     ASSERT_EQ(editor->TimeCodeList->ListIndex(), row);
     // The row's cell lies whole inside the list.

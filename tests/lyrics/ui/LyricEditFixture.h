@@ -88,10 +88,10 @@ class LyricEditFixture : public OpenedMainWindow {
 
   // A song of `seconds` in the player (no wave picture), played on the hand clock.
   void GiveSong(int seconds) {
-    editor->WaveformPlayer1->SetOutput(&out);
-    editor->WaveformPlayer1->SetMovie(platform::media::Movie::Open(
+    editor->SongPart().Player()->SetOutput(&out);
+    editor->SongPart().Player()->SetMovie(platform::media::Movie::Open(
         mediatest::WriteTestFile(QStringLiteral("Given.wav"), mediatest::MakeWav(8000 * seconds, 8000, 1))));
-    ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
+    ASSERT_TRUE(editor->SongPart().Player()->HasMovie());
   }
 
   // Rows at these times, each lyric the plain text given, as a file gives them.
@@ -119,7 +119,7 @@ class LyricEditFixture : public OpenedMainWindow {
   }
   // The style toolbar's lock put down or up as the user leaves it.
   void SetLock(bool down) { editor->StyleToolbar->LockButton->SetValue(down); }
-  QString FieldText() const { return editor->LyricDisplay->toPlainText(); }
+  QString FieldText() const { return editor->LyricField->toPlainText(); }
   // The list's column, its rows joined by commas.
   QString Column(int column) const {
     QStringList cells;

@@ -61,8 +61,8 @@ TEST_F(LyricEditTest, OpeningReadsTheSongsLyricFileAndGivesEachRowItsMarker) {
   EXPECT_EQ(Column(4), QStringLiteral("1,0"));
   EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
   EXPECT_EQ(FieldText(), QString());
-  EXPECT_FALSE(editor->LyricDisplay->isReadOnly());
-  EXPECT_EQ(editor->LyricDisplay->objectName(), QStringLiteral("LyricDisplay"));
+  EXPECT_FALSE(editor->LyricField->isReadOnly());
+  EXPECT_EQ(editor->LyricField->objectName(), QStringLiteral("LyricDisplay"));
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_FALSE(editor->WindowNeedsSaving);
   ASSERT_TRUE(Loaded());
@@ -107,7 +107,7 @@ TEST_F(LyricEditTest, WithTheMainWindowInFullScreenLyricsARowIsShownAtItsStoredS
   EXPECT_EQ(FieldText(), QStringLiteral("First"));
   QTextDocument stored;
   platform::Rtf::ReadInto(editor->ListBox2->Cell(0, 0), stored);
-  QTextCursor shown(editor->LyricDisplay->document());
+  QTextCursor shown(editor->LyricField->document());
   shown.setPosition(1);
   QTextCursor original(&stored);
   original.setPosition(1);
@@ -199,10 +199,10 @@ TEST_F(LyricEditTest, ADamagedLyricFileIsToldAtOpeningAndWrittenOverOnlyAfterThe
 
   // A slice is an edit: Cancel keeps the window open and the file.
   ASSERT_TRUE(Open());
-  editor->LyricDisplay->setPlainText(QStringLiteral("a new line"));
-  QTextCursor end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("a new line"));
+  QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
+  editor->LyricField->setTextCursor(end);
   editor->SliceAtInsertionPoint();
   ASSERT_EQ(editor->ListBox2->ListCount(), 6);
   responder->shown.clear();
@@ -221,10 +221,10 @@ TEST_F(LyricEditTest, ADamagedLyricFileIsToldAtOpeningAndWrittenOverOnlyAfterThe
 
   // Save writes the editor's rows over it.
   ASSERT_TRUE(Open());
-  editor->LyricDisplay->setPlainText(QStringLiteral("a new line"));
-  end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("a new line"));
+  end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
+  editor->LyricField->setTextCursor(end);
   editor->SliceAtInsertionPoint();
   const std::vector<LyricRow> rows = LyricSlicing::LyricRows(*editor->Rows());
   responder->answers = {QStringLiteral("Save")};
@@ -245,10 +245,10 @@ TEST_F(LyricEditTest, AnUnreadableLyricFileIsReplacedOnlyAfterTheQuestion) {
   EXPECT_EQ(responder->ShownTexts(),
             (QStringList{QStringLiteral("Could not open the lyrics file Encore.ly4."),
                          QStringLiteral("The file is either damaged, missing, or of the wrong format.")}));
-  editor->LyricDisplay->setPlainText(QStringLiteral("new"));
-  QTextCursor end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("new"));
+  QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
+  editor->LyricField->setTextCursor(end);
   editor->SliceAtInsertionPoint();
   responder->shown.clear();
   responder->answers = {QStringLiteral("Don't Save")};
@@ -265,13 +265,13 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
   SelectSong(QStringLiteral("Encore"));
   ASSERT_TRUE(Open());
   GiveSong(20);
-  editor->LyricDisplay->setPlainText(QStringLiteral("Line one\nLine two"));
-  QTextCursor caret = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("Line one\nLine two"));
+  QTextCursor caret = editor->LyricField->textCursor();
   caret.setPosition(9);
-  editor->LyricDisplay->setTextCursor(caret);
+  editor->LyricField->setTextCursor(caret);
   editor->SelectedMarkerColor = 5;
-  editor->WaveformPlayer1->SetPosition(12.3456789);
-  const double p = editor->WaveformPlayer1->Position();  // on the song's frames
+  editor->SongPart().Player()->SetPosition(12.3456789);
+  const double p = editor->SongPart().Player()->Position();  // on the song's frames
   ASSERT_NEAR(p, 12.3456789, 0.0001);
   // The slice button locks the lyrics first: the field keeps its rest.
   SetLock(true);
@@ -294,8 +294,8 @@ TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond
   SelectSong(QStringLiteral("Encore"));
   ASSERT_TRUE(Open());
   GiveSong(20);
-  editor->LyricDisplay->setPlainText(QStringLiteral("All of it"));
-  editor->WaveformPlayer1->SetPosition(12.3456789);
+  editor->LyricField->setPlainText(QStringLiteral("All of it"));
+  editor->SongPart().Player()->SetPosition(12.3456789);
   editor->AddToTimeCodeListButton_Action();
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
   EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346"));
@@ -326,7 +326,7 @@ TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
     LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
     SetLock(c.locked);
     if (c.select) editor->ListBox2->SetListIndex(1);
-    editor->LyricDisplay->setPlainText(QStringLiteral("unsliced"));
+    editor->LyricField->setPlainText(QStringLiteral("unsliced"));
     editor->Timer1->SetPeriod(5);
     editor->DeleteFromTimeCode();
     EXPECT_EQ(editor->ListBox2->ListCount(), c.rowsLeft);
@@ -378,20 +378,20 @@ TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     SetLock(s.locked);
-    editor->WaveformPlayer1->SetPosition(s.position);
+    editor->SongPart().Player()->SetPosition(s.position);
     editor->Timer1->Fire();
     EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
     EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));
   }
   // Playing, the follow goes on the same way.
-  editor->WaveformPlayer1->SetPosition(0.0);
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
-  editor->WaveformPlayer1->SetPosition(3.2);
+  editor->SongPart().Player()->SetPosition(0.0);
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
+  editor->SongPart().Player()->SetPosition(3.2);
   editor->Timer1->Fire();
   EXPECT_EQ(editor->ListBox2->ListIndex(), 2);
   EXPECT_EQ(FieldText(), QStringLiteral("three"));
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
 }
 
 TEST_F(LyricEditTest, TheStartOfPlayAddsTheRowAlreadyPassedToTheSelectionUnlessLocked) {
@@ -416,15 +416,15 @@ TEST_F(LyricEditTest, TheStartOfPlayAddsTheRowAlreadyPassedToTheSelectionUnlessL
     SetLock(false);
     editor->ListBox2->SetListIndex(c.selectedBefore);
     SetLock(c.locked);
-    editor->WaveformPlayer1->SetPosition(c.position);
-    editor->TogglePlay();
-    ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+    editor->SongPart().Player()->SetPosition(c.position);
+    editor->SongPart().TogglePlay();
+    ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
     std::vector<int> selected;
     for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
       if (editor->ListBox2->Selected(r)) selected.push_back(r);
     EXPECT_EQ(selected, c.selectedAfter);
-    editor->TogglePlay();
-    ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+    editor->SongPart().TogglePlay();
+    ASSERT_FALSE(editor->SongPart().Player()->isPlaying());
   }
 }
 
@@ -436,27 +436,27 @@ TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
   GiveSong(20);
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
   editor->ListBox2->SetListIndex(0);
-  editor->LyricDisplay->setPlainText(QStringLiteral("typed text"));
-  QTextCursor word = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("typed text"));
+  QTextCursor word = editor->LyricField->textCursor();
   word.setPosition(0);
   word.setPosition(6, QTextCursor::KeepAnchor);
-  editor->LyricDisplay->setTextCursor(word);
+  editor->LyricField->setTextCursor(word);
 
-  editor->LyricDisplay->setFocus();
-  ASSERT_EQ(editor->focusWidget(), editor->LyricDisplay);
+  editor->LyricField->setFocus();
+  ASSERT_EQ(editor->focusWidget(), editor->LyricField);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(FieldText(), QStringLiteral("text"));
   EXPECT_EQ(editor->ListBox2->ListCount(), 2);
   EXPECT_EQ(editor->Clipboard(), nullptr);
 
   editor->ListBox2->View()->setFocus();
-  if (editor->focusWidget() == editor->LyricDisplay) editor->LyricDisplay->clearFocus();
-  ASSERT_NE(editor->focusWidget(), editor->LyricDisplay);
+  if (editor->focusWidget() == editor->LyricField) editor->LyricField->clearFocus();
+  ASSERT_NE(editor->focusWidget(), editor->LyricField);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(editor->ListBox2->ListCount(), 1);
   ASSERT_NE(editor->Clipboard(), nullptr);
   // A paste at the player's position, to the millisecond.
-  editor->WaveformPlayer1->SetPosition(12.3456);
+  editor->SongPart().Player()->SetPosition(12.3456);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
   EXPECT_EQ(Column(2), QStringLiteral("2,12.346"));
   EXPECT_EQ(Plain(editor->ListBox2->Cell(1, 0)), QStringLiteral("a"));
@@ -540,18 +540,18 @@ TEST_F(LyricEditTest, AClickOnARowMovesTheStoppedPlayerToItsMillisecondAndTheFol
   LoadRows({{1.0, QStringLiteral("one")}, {2.0006, QStringLiteral("two")}, {3.0, QStringLiteral("three")}});
   QTableView* view = editor->ListBox2->View();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 2.001, 0.00003);  // within one frame
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 2.001, 0.00003);  // within one frame
   EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
   EXPECT_EQ(FieldText(), QStringLiteral("two"));
   editor->Timer1->Fire();
   EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
   // Playing, a click selects without moving the player.
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
-  const double playing = editor->WaveformPlayer1->Position();
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
+  const double playing = editor->SongPart().Player()->Position();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 1)).center());
-  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), playing);
-  editor->TogglePlay();
+  EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), playing);
+  editor->SongPart().TogglePlay();
 }
 
 // ---- layout ----
@@ -628,8 +628,8 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
     return offered.join(u',');
   };
   EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics"));
-  editor->LyricDisplay->setPlainText(QStringLiteral("words"));
-  editor->WaveformPlayer1->SetPosition(1.0);
+  editor->LyricField->setPlainText(QStringLiteral("words"));
+  editor->SongPart().Player()->SetPosition(1.0);
   Menu(QStringLiteral("  Add Lyrics"));
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
   EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
@@ -637,7 +637,7 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
   Menu(QStringLiteral("  Copy"));
   editor->ListBox2->SetListIndex(-1);
   EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Paste"));
-  editor->WaveformPlayer1->SetPosition(1.2344);
+  editor->SongPart().Player()->SetPosition(1.2344);
   Menu(QStringLiteral("  Paste"));
   EXPECT_EQ(Column(2), QStringLiteral("1,1.234"));
   // A contextual click in the field opens the same menu: the right button,
@@ -658,9 +658,9 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
     offered.clear();
     if (c.button == Qt::NoButton) {
       QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), QCursor::pos());
-      QApplication::sendEvent(editor->LyricDisplay, &key);
+      QApplication::sendEvent(editor->LyricField, &key);
     } else {
-      QTest::mouseClick(editor->LyricDisplay->viewport(), c.button, c.keys, QPoint(5, 5));
+      QTest::mouseClick(editor->LyricField->viewport(), c.button, c.keys, QPoint(5, 5));
     }
     EXPECT_EQ(offered.value(0), c.menu ? QStringLiteral("  Add Lyrics") : QString());
   }
@@ -683,7 +683,7 @@ TEST_F(LyricEditTest, TheTracksRequestsWorkOnTheRowsWithoutTouchingTheFileItems)
   EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
   // The marker's "  Delete" is the editor's deletion: the field is emptied.
   editor->ListBox2->SetListIndex(1);
-  editor->LyricDisplay->setPlainText(QStringLiteral("left over"));
+  editor->LyricField->setPlainText(QStringLiteral("left over"));
   editor->ContextualClear();
   EXPECT_EQ(Column(2), QStringLiteral("1,3"));
   EXPECT_EQ(FieldText(), QString());
@@ -695,16 +695,16 @@ TEST_F(LyricEditTest, TheArrowsNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
   SelectSong(QStringLiteral("Encore"), 20);
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
-  editor->WaveformPlayer1->SetPosition(10.0);
+  editor->SongPart().Player()->SetPosition(10.0);
   EXPECT_TRUE(editor->HandleKeypresses(28));
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 9.84, 0.0001);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 9.84, 0.0001);
   EXPECT_TRUE(editor->HandleKeypresses(29));
   EXPECT_TRUE(editor->HandleKeypresses(29));
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.16, 0.0001);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 10.16, 0.0001);
   editor->ZoomButton1->SetZoomLevel(32);
-  editor->ZoomButton1_Action();
+  editor->SongPart().ZoomChanged();
   EXPECT_TRUE(editor->HandleKeypresses(28));
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.155, 0.0001);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 10.155, 0.0001);
 }
 
 // ---- start-up enabling ----
@@ -716,7 +716,7 @@ TEST_F(LyricEditTest, WhileTheSongLoadsOnlyTheFieldTakesInput) {
   SelectSong(QStringLiteral("Encore"), 20);
   ASSERT_TRUE(Open());
   for (const char* name : controls) EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
-  EXPECT_TRUE(editor->LyricDisplay->isEnabled());
+  EXPECT_TRUE(editor->LyricField->isEnabled());
   ASSERT_TRUE(Loaded());
   for (const char* name : controls) EXPECT_TRUE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
   EXPECT_TRUE(editor->ScrollBar1->isEnabled());
@@ -760,11 +760,11 @@ TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
   editor->ListBox2->SetListIndex(0);
   SetLock(true);  // the field keeps what is typed
-  editor->LyricDisplay->setPlainText(QStringLiteral("typed"));
-  QTextCursor end = editor->LyricDisplay->textCursor();
+  editor->LyricField->setPlainText(QStringLiteral("typed"));
+  QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
-  QTest::keyClick(editor->LyricDisplay, Qt::Key_Backspace);
+  editor->LyricField->setTextCursor(end);
+  QTest::keyClick(editor->LyricField, Qt::Key_Backspace);
   EXPECT_EQ(FieldText(), QStringLiteral("type"));
   EXPECT_EQ(editor->ListBox2->ListCount(), 2);
   QTest::keyClick(editor->ListBox2->View(), Qt::Key_Backspace);
@@ -777,9 +777,9 @@ TEST_F(LyricEditTest, ClosingWhileTheSongPlaysEndsThePlaybackAndWritesTheRows) {
   ASSERT_TRUE(Open());
   GiveSong(20);
   LoadRows({{1.5, QStringLiteral("one")}});
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
-  platform::media::MoviePlayer* player = editor->WaveformPlayer1;
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
+  platform::media::MoviePlayer* player = editor->SongPart().Player();
   EXPECT_TRUE(editor->close());
   if (editor) { EXPECT_FALSE(player->HasMovie()); }
   const std::optional<std::vector<LyricRow>> back = ReadLyricFile(QStringLiteral("Encore"));
@@ -793,9 +793,9 @@ TEST_F(LyricEditTest, ANewEventOfTheTrackTakesItsClickedTimeAndTheTracksColour) 
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
   LoadRows({{2.0, QStringLiteral("near the playhead")}, {5.0003, QStringLiteral("near the click")}});
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   editor->SelectedMarkerColor = 1;
-  editor->LyricDisplay->setPlainText(QStringLiteral("new words"));
+  editor->LyricField->setPlainText(QStringLiteral("new words"));
   editor->EventTrack1->NextEventColorNumber = 7;
   editor->EventTrack1->CreateNewEventAtTime(5.0, editor->EventTrack1->NextEventColorNumber, false);
   EXPECT_EQ(Column(2), QStringLiteral("2,5"));

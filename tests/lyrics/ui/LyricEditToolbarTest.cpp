@@ -57,11 +57,11 @@ TEST_F(LyricEditToolbarTest, TheSliceButtonLocksThenCutsTheTextUpToTheCaretIntoA
   ASSERT_TRUE(Loaded());
   LoadRows({{1, QStringLiteral("earlier row")}});
   editor->LyricField->SetRTF(StyledLyric());
-  QTextCursor caret = editor->LyricDisplay->textCursor();
+  QTextCursor caret = editor->LyricField->textCursor();
   caret.setPosition(9);  // the start of the second line
-  editor->LyricDisplay->setTextCursor(caret);
+  editor->LyricField->setTextCursor(caret);
   editor->SelectedMarkerColor = 6;
-  editor->WaveformPlayer1->SetPosition(7.25);
+  editor->SongPart().Player()->SetPosition(7.25);
   LyricStyleToolbar& toolbar = *editor->StyleToolbar;
   ASSERT_FALSE(toolbar.Locked());
   ASSERT_TRUE(toolbar.SliceButton->isEnabled());
@@ -89,10 +89,10 @@ TEST_F(LyricEditToolbarTest, TheSliceButtonLocksThenCutsTheTextUpToTheCaretIntoA
 
   // Slicing the last line, with the lock already down, empties the field
   // and leaves nothing to slice.
-  editor->WaveformPlayer1->SetPosition(9.5);
-  QTextCursor end = editor->LyricDisplay->textCursor();
+  editor->SongPart().Player()->SetPosition(9.5);
+  QTextCursor end = editor->LyricField->textCursor();
   end.movePosition(QTextCursor::End);
-  editor->LyricDisplay->setTextCursor(end);
+  editor->LyricField->setTextCursor(end);
   Click(toolbar.SliceButton);
   EXPECT_EQ(Lyrics(), QStringLiteral("earlier row|Line one|Line two"));
   EXPECT_EQ(FieldText(), QString());
@@ -123,7 +123,7 @@ TEST_F(LyricEditToolbarTest, TheLockKeepsTheFieldFromTheFollowAndTheListUntilItI
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     if (s.clickLock) Click(toolbar.LockButton);
-    editor->WaveformPlayer1->SetPosition(s.position);
+    editor->SongPart().Player()->SetPosition(s.position);
     editor->Timer1->Fire();
     EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
     EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));
@@ -132,7 +132,7 @@ TEST_F(LyricEditToolbarTest, TheLockKeepsTheFieldFromTheFollowAndTheListUntilItI
   // unlocked, the row's lyric comes into the field.
   Click(toolbar.LockButton);
   ASSERT_TRUE(toolbar.Locked());
-  editor->LyricDisplay->setPlainText(QStringLiteral("being edited"));
+  editor->LyricField->setPlainText(QStringLiteral("being edited"));
   editor->ListBox2->SetListIndex(2);
   EXPECT_EQ(FieldText(), QStringLiteral("being edited"));
   Click(toolbar.LockButton);
@@ -162,8 +162,8 @@ TEST_F(LyricEditToolbarTest, PasteThroughTheEditMenuGoesThroughTheFieldsOwnPaste
       f->RecolorPastedLyrics();
     };
     editor->LyricField->SetViewMargins(0.5);
-    editor->LyricDisplay->setFocus();
-    ASSERT_EQ(editor->focusWidget(), editor->LyricDisplay);
+    editor->LyricField->setFocus();
+    ASSERT_EQ(editor->focusWidget(), editor->LyricField);
 
     EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
 
@@ -171,7 +171,7 @@ TEST_F(LyricEditToolbarTest, PasteThroughTheEditMenuGoesThroughTheFieldsOwnPaste
     EXPECT_EQ(FieldText(), QStringLiteral("red words"));
     const double margin = LyricStyleToolbarRules::kFieldMarginInches;
     EXPECT_EQ(editor->LyricField->ViewMargins(), (platform::RichTextField::Margins{margin, margin, margin, margin}));
-    QTextCursor word(editor->LyricDisplay->document());
+    QTextCursor word(editor->LyricField->document());
     word.setPosition(2);
     EXPECT_EQ(word.charFormat().foreground().color(), recolour ? QColor(Qt::white) : QColor(Qt::red));
     // The rows are not pasted into.
@@ -189,8 +189,8 @@ TEST_F(LyricEditToolbarTest, TheToolbarRestsWhileTheSongLoadsAndComesBackWhateve
   for (const auto& [name, control] : ToolbarControls()) EXPECT_FALSE(control->isEnabled()) << name;
   // Text typed while the song loads: the clear and slice buttons stay off
   // with the others.
-  editor->LyricDisplay->setFocus();
-  QTest::keyClicks(editor->LyricDisplay, QStringLiteral("early words"));
+  editor->LyricField->setFocus();
+  QTest::keyClicks(editor->LyricField, QStringLiteral("early words"));
   EXPECT_EQ(FieldText(), QStringLiteral("early words"));
   EXPECT_FALSE(editor->StyleToolbar->ClearLyricsButton->isEnabled());
   EXPECT_FALSE(editor->StyleToolbar->SliceButton->isEnabled());
@@ -198,8 +198,8 @@ TEST_F(LyricEditToolbarTest, TheToolbarRestsWhileTheSongLoadsAndComesBackWhateve
   ASSERT_TRUE(Loaded());
   for (const auto& [name, control] : ToolbarControls()) EXPECT_TRUE(control->isEnabled()) << name;
   // Emptied after loading: both follow the text again.
-  editor->LyricDisplay->selectAll();
-  QTest::keyClick(editor->LyricDisplay, Qt::Key_Backspace);
+  editor->LyricField->selectAll();
+  QTest::keyClick(editor->LyricField, Qt::Key_Backspace);
   EXPECT_FALSE(editor->StyleToolbar->ClearLyricsButton->isEnabled());
   EXPECT_FALSE(editor->StyleToolbar->SliceButton->isEnabled());
   delete editor.data();
@@ -258,11 +258,11 @@ TEST_F(LyricEditToolbarTest, ARowClickedInTheListSetsTheClearAndSliceButtonsByIt
   }
   // The caret put in the loaded lyric's bold, right-aligned line: the
   // toolbar shows that style.
-  QTextCursor inWord(editor->LyricDisplay->document());
+  QTextCursor inWord(editor->LyricField->document());
   inWord.setPosition(3);
-  QTest::mouseClick(editor->LyricDisplay->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    editor->LyricDisplay->cursorRect(inWord).center());
-  ASSERT_EQ(editor->LyricDisplay->textCursor().block().blockNumber(), 0);
+  QTest::mouseClick(editor->LyricField->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    editor->LyricField->cursorRect(inWord).center());
+  ASSERT_EQ(editor->LyricField->textCursor().block().blockNumber(), 0);
   EXPECT_TRUE(toolbar.BoldButton->Value());
   EXPECT_TRUE(toolbar.AlignRightButton->Value());
   EXPECT_FALSE(toolbar.AlignCenterButton->Value());
@@ -277,7 +277,7 @@ TEST_F(LyricEditToolbarTest, TheClearButtonEmptiesTheFieldAndLeavesTheRowsAndMar
   LoadRows({{1, QStringLiteral("one")}, {2, QStringLiteral("two")}});
   editor->ListBox2->SetListIndex(1);
   SetLock(true);
-  editor->LyricDisplay->setPlainText(QStringLiteral("not sliced yet"));
+  editor->LyricField->setPlainText(QStringLiteral("not sliced yet"));
   LyricStyleToolbar& toolbar = *editor->StyleToolbar;
   ASSERT_TRUE(toolbar.ClearLyricsButton->isEnabled());
 

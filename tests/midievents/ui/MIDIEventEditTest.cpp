@@ -125,9 +125,9 @@ TEST_F(MIDIEventEditTest, TheTimersRestAsTheStoppedWindowOpensAndStopWhenItClose
     int period;
   } cases[] = {
       {editor->Timer1, "Timer1", platform::Timer::ModeOff, 200},
-      {editor->PlayheadTimer, "PlayheadTimer", platform::Timer::ModeOff, 30},
-      {editor->RefreshTimecode, "RefreshTimecode", platform::Timer::ModeOff, 100},
-      {editor->DragTimer, "DragTimer", platform::Timer::ModeOff, 10},
+      {editor->SongPart().PlayheadTimer(), "PlayheadTimer", platform::Timer::ModeOff, 30},
+      {editor->LyricsPart().TimeBarTimer(), "RefreshTimecode", platform::Timer::ModeOff, 100},
+      {editor->LibraryPart().DragTimer(), "DragTimer", platform::Timer::ModeOff, 10},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.timer->Mode(), c.mode) << c.name;
@@ -534,16 +534,16 @@ TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPa
 TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfPlaying) {
   platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
   QPointer<RecordingEditor> editor = Open<RecordingEditor>();
-  editor->WaveformPlayer1->SetOutput(&out);
-  editor->WaveformPlayer1->SetMovie(
+  editor->SongPart().Player()->SetOutput(&out);
+  editor->SongPart().Player()->SetMovie(
       platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 5, 44100, 2))));
-  ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
+  ASSERT_TRUE(editor->SongPart().Player()->HasMovie());
   QTest::keyClick(editor, Qt::Key_Z);
   EXPECT_EQ(editor->log.join(","), QStringLiteral("playing,playing"));  // the Play event, then the key
   EXPECT_TRUE(editor->PlayButton->isChecked());
   EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Pause"));
   EXPECT_EQ(editor->Timer1->Period(), 5);
-  EXPECT_EQ(editor->PlayheadTimer->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(editor->SongPart().PlayheadTimer()->Mode(), platform::Timer::ModeMultiple);
   // Removing rows while the song plays: the follow goes on every 5 ms.
   QTest::keyClick(editor, Qt::Key_Delete);
   EXPECT_EQ(editor->Timer1->Period(), 5);
@@ -554,7 +554,7 @@ TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfP
   EXPECT_FALSE(editor->PlayButton->isChecked());
   EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Play"));
   EXPECT_EQ(editor->Timer1->Period(), 200);
-  EXPECT_EQ(editor->PlayheadTimer->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(editor->SongPart().PlayheadTimer()->Mode(), platform::Timer::ModeOff);
   delete editor.data();
 }
 
@@ -581,21 +581,21 @@ void LoadRows(MIDIEventEdit& editor, const std::vector<std::pair<QString, double
 TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingPlacesIt) {
   platform::media::NullOutput out(platform::media::NullOutput::Clock::Hand);
   QPointer<MIDIEventEdit> editor = Open<MIDIEventEdit>();
-  editor->WaveformPlayer1->SetOutput(&out);
-  editor->WaveformPlayer1->SetMovie(
+  editor->SongPart().Player()->SetOutput(&out);
+  editor->SongPart().Player()->SetMovie(
       platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 8, 44100, 2))));
   LoadRows(*editor, {{"00:00:01:000", 1}, {"00:00:01:002", 1.002}, {"00:00:05:000", 5}});
   QTest::keyClick(editor, Qt::Key_Z);
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
   EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
-  editor->WaveformPlayer1->SetPosition(2.0);
+  editor->SongPart().Player()->SetPosition(2.0);
   const int expected[] = {0, 1, 1};
   for (int row : expected) {
     editor->Timer1->Fire();
     EXPECT_EQ(editor->ListBox2->ListIndex(), row);
   }
   QTest::keyClick(editor, Qt::Key_Z);
-  ASSERT_FALSE(editor->WaveformPlayer1->isPlaying());
+  ASSERT_FALSE(editor->SongPart().Player()->isPlaying());
   EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
 
   // Stopped: the row within 4 ms of the position, and the list in time-code order.
@@ -606,7 +606,7 @@ TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingP
     int row;
   } cases[] = {{4.997, 3}, {4.995, 2}, {0.2, 0}, {0.99, 0}, {0.996, 1}, {1.0, 2}};
   for (const auto& c : cases) {
-    editor->WaveformPlayer1->SetPosition(c.position);
+    editor->SongPart().Player()->SetPosition(c.position);
     editor->WaveformPlayer1_Stop();
     EXPECT_EQ(editor->ListBox2->ListIndex(), c.row) << c.position;
     EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:00:500"));
@@ -618,7 +618,7 @@ TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingP
 
 TEST_F(MIDIEventEditTest, TheLCDBarIsDrawnAtTheBarsSize) {
   MIDIEventEdit* editor = Open();
-  const QImage picture = editor->LCDTimeCodePicture(861, 22);
+  const QImage picture = editor->LyricsPart().TimeBarPicture(861, 22);
   EXPECT_EQ(picture.size(), QSize(861, 22));
   // The panel in the middle is light, so the black time reads on it.
   EXPECT_GT(qGray(picture.pixel(430, 11)), 180);
@@ -658,8 +658,8 @@ TEST_F(MIDIEventEditLyricsTest, TheTimeZeroLyricShowsAtOnceALaterOneWaits) {
     WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>") + c.seconds +
                                   "<\t>0<rs>Second line<\t>00:00:20:000<\t>20<\t>0<rs>");
     MIDIEventEdit* editor = Open();
-    EXPECT_EQ(editor->MIDILyricList->ListCount(), 2) << c.seconds;
-    EXPECT_EQ(editor->LyricDisplay->toPlainText().contains("Hello there"), c.shown) << c.seconds;
+    EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 2) << c.seconds;
+    EXPECT_EQ(editor->LyricsPart().Field()->toPlainText().contains("Hello there"), c.shown) << c.seconds;
     EXPECT_TRUE(responder->shown.empty());
     delete editor;
   }
@@ -672,24 +672,24 @@ TEST_F(MIDIEventEditLyricsTest, AnUnreadableLyricFileIsReportedAndTheEditorOpens
   ASSERT_FALSE(responder->shown.empty());
   EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
   EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the lyric file Encore.lyr."));
-  EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
+  EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 0);
 }
 
 TEST_F(MIDIEventEditLyricsTest, ThePaneTakesItsColoursFromThePreferencesAndNoClicks) {
   PrefsStore::SetPrefColor(QStringLiteral("LyricDisplayColor"), QColor(10, 20, 30));
   WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>0<\t>0<rs>"));
   MIDIEventEdit* editor = Open();
-  const QImage shown = editor->LyricDisplay->grab().toImage();
+  const QImage shown = editor->LyricsPart().Field()->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(5, shown.height() / 2)), QColor(10, 20, 30));
-  QTest::mouseClick(editor->LyricDisplay->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-  EXPECT_FALSE(editor->LyricDisplay->textCursor().hasSelection());
-  EXPECT_FALSE(editor->LyricDisplay->hasFocus());
+  QTest::mouseClick(editor->LyricsPart().Field()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(editor->LyricsPart().Field()->textCursor().hasSelection());
+  EXPECT_FALSE(editor->LyricsPart().Field()->hasFocus());
 }
 
 TEST_F(MIDIEventEditLyricsTest, ASongWithoutLyricsOpensWithAnEmptyPaneAndNoAlert) {
   MIDIEventEdit* editor = Open();
-  EXPECT_EQ(editor->MIDILyricList->ListCount(), 0);
-  EXPECT_TRUE(editor->LyricDisplay->toPlainText().isEmpty());
+  EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 0);
+  EXPECT_TRUE(editor->LyricsPart().Field()->toPlainText().isEmpty());
   EXPECT_TRUE(responder->shown.empty());
 }
 
@@ -709,9 +709,9 @@ TEST_F(MIDIEventEditSongTest, TheSelectedRowsSongLoadsWithTheWholeSongInView) {
     EXPECT_FALSE(editor->Control(QString::fromUtf8(name))->isEnabled()) << name;
   ASSERT_TRUE(Loaded(*editor));
 
-  ASSERT_TRUE(editor->m);
-  EXPECT_EQ(editor->WaveformPlayer1->GetMovie(), editor->m);
-  EXPECT_NEAR(editor->m->Duration(), 5.0, 0.01);
+  ASSERT_TRUE(editor->SongPart().Movie());
+  EXPECT_EQ(editor->SongPart().Player()->GetMovie(), editor->SongPart().Movie());
+  EXPECT_NEAR(editor->SongPart().Movie()->Duration(), 5.0, 0.01);
   EXPECT_EQ(editor->WaveformCanvas1->WavePicture().width(), timeline::WavePictureWidth);
   EXPECT_EQ(editor->WaveformCanvas1->WavePicture().height(), 130);
   const timeline::TimelineView& view = editor->WaveformCanvas1->View();
@@ -729,7 +729,7 @@ TEST_F(MIDIEventEditSongTest, TheSelectedRowsSongLoadsWithTheWholeSongInView) {
   EXPECT_FALSE(editor->Loading);
   // A click on the canvas seeks the player through the window, once for one place.
   QTest::mouseClick(editor->WaveformCanvas1, Qt::LeftButton, {}, QPoint(430, 60));
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 5.0 * 430 / 861, 0.001);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 5.0 * 430 / 861, 0.001);
   EXPECT_TRUE(responder->shown.empty());
 }
 
@@ -752,7 +752,7 @@ TEST_F(MIDIEventEditSongTest, WithoutItsSongTheCanvasSaysSoAndNothingIsAlerted) 
     QApplication::processEvents();
     EXPECT_TRUE(editor->WaveformCanvas1->SongMissing()) << c.name;
     EXPECT_FALSE(editor->WaveformCanvas1->WavePictureReady()) << c.name;
-    EXPECT_FALSE(editor->WaveformPlayer1->HasMovie()) << c.name;
+    EXPECT_FALSE(editor->SongPart().Player()->HasMovie()) << c.name;
     EXPECT_FALSE(editor->Loading) << c.name;
     // The controls keep their design state.
     EXPECT_TRUE(editor->ListBox2->isEnabled()) << c.name;
@@ -769,8 +769,8 @@ TEST_F(MIDIEventEditSongTest, ASongThatDoesNotOpenCompletesSayingItCannotBeRead)
   EXPECT_TRUE(editor->WaveformCanvas1->WavePicture().isNull());
   EXPECT_FALSE(editor->WaveformCanvas1->SongMissing());
   EXPECT_TRUE(editor->WaveformCanvas1->SongUnreadable());
-  EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
-  EXPECT_FALSE(editor->m);
+  EXPECT_FALSE(editor->SongPart().Player()->HasMovie());
+  EXPECT_FALSE(editor->SongPart().Movie());
   EXPECT_TRUE(editor->ListBox2->isEnabled());
   EXPECT_FALSE(editor->ZoomButton1->isEnabled());
   EXPECT_FALSE(editor->ScrollBar1->isEnabled());
@@ -778,9 +778,9 @@ TEST_F(MIDIEventEditSongTest, ASongThatDoesNotOpenCompletesSayingItCannotBeRead)
   EXPECT_TRUE(responder->shown.empty());
   // Without a picture a zoom only sets the level; scrolling and the playhead change nothing.
   editor->ZoomButton1->SetZoomLevel(8);
-  editor->ZoomButton1_Action();
-  editor->ScrollBar1_ValueChanged(100);
-  editor->PlayheadTimer->Fire();
+  editor->SongPart().ZoomChanged();
+  editor->SongPart().Scrolled(100);
+  editor->SongPart().PlayheadTimer()->Fire();
   EXPECT_EQ(editor->WaveformCanvas1->View().zoom, 8);
   EXPECT_EQ(editor->WaveformCanvas1->View().drawStart, 0);
   EXPECT_EQ(editor->WaveformCanvas1->View().drawEnd, 0);
@@ -800,8 +800,8 @@ TEST_F(MIDIEventEditSongTest, AnEditorClosedWhileItsSongLoadsReceivesNothingMore
   QApplication::processEvents();
   ASSERT_TRUE(closed);
   EXPECT_FALSE(closed->WaveformCanvas1->WavePictureReady());
-  EXPECT_FALSE(closed->WaveformPlayer1->HasMovie());
-  EXPECT_FALSE(closed->m);
+  EXPECT_FALSE(closed->SongPart().Player()->HasMovie());
+  EXPECT_FALSE(closed->SongPart().Movie());
 }
 
 // ---- zoom, scrolling and the playhead ----
@@ -815,12 +815,12 @@ class MIDIEventEditViewTest : public MIDIEventEditSongTest {
     editor = Show();
     ASSERT_TRUE(Loaded(*editor));
     ASSERT_EQ(editor->WaveformCanvas1->width(), 861);
-    ASSERT_NEAR(editor->m->Duration(), 200, 1e-9);
+    ASSERT_NEAR(editor->SongPart().Movie()->Duration(), 200, 1e-9);
   }
   // The player at a time and one tick of the playhead timer, as while playing.
   void PlayheadAt(double seconds) {
-    editor->WaveformPlayer1->SetPosition(seconds);
-    editor->PlayheadTimer->Fire();
+    editor->SongPart().Player()->SetPosition(seconds);
+    editor->SongPart().PlayheadTimer()->Fire();
   }
   void ClickZoom(int x) { QTest::mouseClick(editor->ZoomButton1, Qt::LeftButton, {}, QPoint(x, 7)); }
   // The view as "start..end".
@@ -958,11 +958,11 @@ TEST_F(MIDIEventEditMarkerTest, TheMarkersSelectionSelectsTheirRowsAtOnce) {
   EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
   EXPECT_EQ(changes, 1);
   // Several rows: the player stays.
-  EXPECT_EQ(editor->WaveformPlayer1->Position(), 0);
+  EXPECT_EQ(editor->SongPart().Player()->Position(), 0);
   SelectMarkers({1});
   EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
   EXPECT_EQ(changes, 2);
-  EXPECT_DOUBLE_EQ(editor->WaveformPlayer1->Position(), 20);
+  EXPECT_DOUBLE_EQ(editor->SongPart().Player()->Position(), 20);
   EXPECT_DOUBLE_EQ(editor->WaveformCanvas1->pointerPercentage, 0.1);
   SelectMarkers({});
   EXPECT_TRUE(SelectedRows().empty());
@@ -997,7 +997,7 @@ TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceCh
   EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, moved);
   EXPECT_TRUE(editor->EventTrack1->Markers()[0].Selected);
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), moved, 1e-4);  // the player's frame
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), moved, 1e-4);  // the player's frame
   EXPECT_TRUE(editor->Document().WindowNeedsSaving);
 }
 
@@ -1132,7 +1132,7 @@ TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRe
   for (int id : {1, 2, 3}) EXPECT_TRUE(editor->EventTrack1->Markers()[static_cast<size_t>(id)].Selected) << id;
 
   // Edit > Paste at the player's position to the millisecond; Clear removes the selection.
-  editor->WaveformPlayer1->SetPosition(50.1234);
+  editor->SongPart().Player()->SetPosition(50.1234);
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
   EXPECT_EQ(editor->ListBox2->Cell(4, 32), QStringLiteral("50.123"));
   EXPECT_EQ(editor->ListBox2->Cell(6, 32), QStringLiteral("52.623"));
@@ -1152,13 +1152,13 @@ TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRe
 }
 
 TEST_F(MIDIEventEditMarkerTest, TheArrowKeysNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
-  editor->WaveformPlayer1->SetPosition(10);
+  editor->SongPart().Player()->SetPosition(10);
   QTest::keyClick(editor, Qt::Key_Right);
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 10.16, 1e-9);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 10.16, 1e-9);
   EXPECT_NEAR(editor->WaveformCanvas1->pointerPercentage, 10.16 / 200, 1e-9);
   QTest::keyClick(editor, Qt::Key_Left);
   QTest::keyClick(editor, Qt::Key_Left);
-  EXPECT_NEAR(editor->WaveformPlayer1->Position(), 9.84, 1e-9);
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 9.84, 1e-9);
   // Rows and markers stay where they were.
   EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 10}, {1, 20}, {2, 30}}));
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);

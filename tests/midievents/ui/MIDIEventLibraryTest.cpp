@@ -161,7 +161,7 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
       EXPECT_EQ(AlertTexts(), alert);
       EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
       EXPECT_FALSE(editor->DragImage->isVisible());
-      EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+      EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
     }
     EXPECT_FALSE(editor->Document().WindowNeedsSaving);
   }
@@ -226,7 +226,7 @@ TEST_F(MIDIEventLibraryTest, AnUnreadableEventIsReportedAndNothingIsPlacedByAnyR
   EXPECT_TRUE(editor->EventComponent.isEmpty());
   EXPECT_EQ(editor->ListBox1->ListIndex(), 0);  // the row stays selected
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
-  editor->WaveformPlayer1->SetPosition(20);
+  editor->SongPart().Player()->SetPosition(20);
 
   ExpectNothingPlacedByAnyRoute(alert);
 }
@@ -241,7 +241,7 @@ TEST_F(MIDIEventLibraryTest, AnEventASequenceCannotKeepIsReportedAndNothingIsPla
   EXPECT_TRUE(AlertTexts().isEmpty());
   EXPECT_EQ(editor->EventComponent.size(), 31);
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
-  editor->WaveformPlayer1->SetPosition(20);
+  editor->SongPart().Player()->SetPosition(20);
   ExpectNothingPlacedByAnyRoute({QStringLiteral("Could not open the MIDI event file Unknown Type.mev."), kDamaged});
 }
 
@@ -251,8 +251,8 @@ TEST_F(MIDIEventLibraryTest, PlacingPutsTheEventAtThePlayersMillisecondWithItsSu
   WriteEvent("Intro", OneSubEvent("3", "Port A", "4", "60", "100", 7));
   OpenOnSong();
   SelectLibraryEvent("Intro");
-  editor->WaveformPlayer1->SetPosition(12.3456);
-  ASSERT_NEAR(editor->WaveformPlayer1->Position(), 12.3456, 2e-4);
+  editor->SongPart().Player()->SetPosition(12.3456);
+  ASSERT_NEAR(editor->SongPart().Player()->Position(), 12.3456, 2e-4);
   QTest::keyClick(editor, Qt::Key_Space);
   ASSERT_EQ(editor->ListBox2->ListCount(), 1);
   const QStringList row = editor->ListBox2->RowCells(0);
@@ -309,10 +309,10 @@ TEST_F(MIDIEventLibraryTest, TheColourPickedOnTheButtonGoesWithTheNextSavedAndPl
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->Color(), 4);
   SelectLibraryEvent("Hit");
-  editor->WaveformPlayer1->SetPosition(20);
+  editor->SongPart().Player()->SetPosition(20);
   QTest::keyClick(editor, Qt::Key_Space);
   SelectLibraryEvent("Intro");
-  editor->WaveformPlayer1->SetPosition(10);
+  editor->SongPart().Player()->SetPosition(10);
   QTest::keyClick(editor, Qt::Key_Space);
   ASSERT_EQ(editor->ListBox2->ListCount(), 2);
   EXPECT_EQ(editor->ListBox2->Cell(1, 0), QStringLiteral("Hit"));
@@ -367,7 +367,7 @@ TEST_F(MIDIEventLibraryTest, EveryPlacingRouteReplacesARowWithinAMillisecondOnly
     for (const bool ctrl : {true, false}) {
       SCOPED_TRACE(std::string(r.route) + (ctrl ? " with Ctrl" : ""));
       LoadRows({10, 20.0005, 30});
-      editor->WaveformPlayer1->SetPosition(20);
+      editor->SongPart().Player()->SetPosition(20);
       HoldControl(ctrl);
       r.place();
       HoldControl(false);
@@ -391,20 +391,20 @@ TEST_F(MIDIEventLibraryTest, ALibraryRowDragStartsTheWindowsOwnDragNotThePlatfor
   ASSERT_EQ(editor->ListBox1->ListIndex(), 0);
   QTest::mouseMove(rows, press + QPoint(0, 30));
   EXPECT_TRUE(editor->DragImage->isVisible());
-  EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeMultiple);
-  EXPECT_EQ(editor->DragTimer->Period(), 10);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Period(), 10);
   // The picture hangs above the pointer, centred on it.
   const QPoint at = editor->Content()->mapFromGlobal(rows->mapToGlobal(press + QPoint(0, 30)));
   EXPECT_EQ(editor->DragImage->geometry(), QRect(at.x() - 23 / 2, at.y() - 21, 23, 21));
   // While the button is held the ticks move the picture and drop nothing.
   Tick();
   EXPECT_TRUE(editor->DragImage->isVisible());
-  EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeMultiple);
   QTest::mouseRelease(rows, Qt::LeftButton, {}, press + QPoint(0, 30));
   // The release over the library is no drop: the next tick ends the drag.
   Tick();
   EXPECT_FALSE(editor->DragImage->isVisible());
-  EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
 }
 
@@ -431,7 +431,7 @@ TEST_F(MIDIEventLibraryTest, ThePictureAndTheGuideFollowThePointerOverTheTargets
     const int widthBefore = editor->DragImage->width();
     PointerAt(s.at, true);
     Tick();
-    EXPECT_EQ(editor->DragPictureName(), QString::fromUtf8(s.picture));
+    EXPECT_EQ(editor->LibraryPart().DragPictureName(), QString::fromUtf8(s.picture));
     const int width = QString::fromUtf8(s.picture) == "MIDIDragImage" ? Pictures::kDragImageWidth
                                                                       : Pictures::kDragImageAddWidth;
     EXPECT_EQ(editor->DragImage->width(), width);
@@ -473,7 +473,7 @@ TEST_F(MIDIEventLibraryTest, AReleaseDropsByWhereThePointerIsAndEachTickNotesThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     LoadRows({10, 20.0005, 30});
-    editor->WaveformPlayer1->SetPosition(20);
+    editor->SongPart().Player()->SetPosition(20);
     editor->LastMoviePlayerPosition = 0;
     PointerAt(QPoint(950, 450), true);
     editor->ListBox1_DragRow(0);
@@ -484,7 +484,7 @@ TEST_F(MIDIEventLibraryTest, AReleaseDropsByWhereThePointerIsAndEachTickNotesThe
     EXPECT_EQ(RowTimes(), c.times);
     EXPECT_DOUBLE_EQ(editor->LastMoviePlayerPosition, 20);
     EXPECT_FALSE(editor->DragImage->isVisible());
-    EXPECT_EQ(editor->DragTimer->Mode(), platform::Timer::ModeOff);
+    EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
     EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
     // Nothing more happens on later ticks.
     Tick();
@@ -604,8 +604,8 @@ TEST_F(MIDIEventLibraryTest, TheMenusCommandsCutCopyPasteAtThePlayersMillisecond
   ASSERT_NE(editor->Clipboard(), nullptr);
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, 11, 30}));
 
-  editor->WaveformPlayer1->SetPosition(12.3456);
-  ASSERT_NEAR(editor->WaveformPlayer1->Position(), 12.3456, 2e-4);
+  editor->SongPart().Player()->SetPosition(12.3456);
+  ASSERT_NEAR(editor->SongPart().Player()->Position(), 12.3456, 2e-4);
   ChooseInMenus(QStringLiteral("  Paste"));
   editor->HandleTimecodeListContextualClick();
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, 11, 12.346, 13.346, 30}));

@@ -234,7 +234,7 @@ TEST_F(MIDISequenceQuestionsTest, NewEmptiesOnlyTheSequenceAndTheNextSaveAsksFor
   responder->files = {mine.Path()};
   ASSERT_TRUE(editor->FileOpen_Action());
   ASSERT_EQ(editor->EventTrack1->MarkerCount(), 3);
-  const auto movie = editor->m;
+  const auto movie = editor->SongPart().Movie();
   ASSERT_NE(movie, nullptr);
   responder->fileRequests.clear();
 
@@ -244,7 +244,7 @@ TEST_F(MIDISequenceQuestionsTest, NewEmptiesOnlyTheSequenceAndTheNextSaveAsksFor
   EXPECT_FALSE(editor->Document().MIDIEventFileExists);
   EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI, mine);
   EXPECT_FALSE(editor->WindowNeedsSaving);
-  EXPECT_EQ(editor->m, movie);
+  EXPECT_EQ(editor->SongPart().Movie(), movie);
   EXPECT_TRUE(editor->WaveformCanvas1->WavePictureReady());
   EXPECT_EQ(editor->ListBox1->ListCount(), 1);
   EXPECT_TRUE(responder->fileRequests.empty());

@@ -189,15 +189,15 @@ TEST_F(EditorSongTest, EachEditorUsesTheTitleAndBuildsThePictureOfTheSongItIsGiv
       if (s.picture) {
         EXPECT_FALSE(canvas->SongMissing());
         EXPECT_FALSE(canvas->WavePicture().isNull());
-        ASSERT_TRUE(editor->WaveformPlayer1->HasMovie());
-        const std::shared_ptr<Movie> movie = editor->WaveformPlayer1->GetMovie();
+        ASSERT_TRUE(editor->SongPart().Player()->HasMovie());
+        const std::shared_ptr<Movie> movie = editor->SongPart().Player()->GetMovie();
         EXPECT_EQ(movie->GetKind(), s.kind);
         EXPECT_NEAR(movie->Duration(), s.duration, 0.01);
         // The song's own picture: a MIDI song's drawn from its notes.
         EXPECT_TRUE(canvas->WavePicture() == PictureOf(s.song.file.Path(), *canvas));
       } else {
         EXPECT_TRUE(canvas->SongMissing());
-        EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
+        EXPECT_FALSE(editor->SongPart().Player()->HasMovie());
       }
       editor->WindowNeedsSaving = false;
       editor->close();

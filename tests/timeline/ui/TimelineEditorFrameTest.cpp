@@ -200,7 +200,7 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
     SCOPED_TRACE(c.what);
     Reload();
     app.FileSaveMenuState = false;  // as a save leaves it
-    editor->WaveformPlayer1->SetPosition(0);
+    editor->SongPart().Player()->SetPosition(0);
     const std::string before = ListRows();
     QLineEdit* cell = EditTimeCode(0);
     ASSERT_TRUE(cell);
@@ -219,7 +219,7 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
     if (!c.applied) {
       EXPECT_EQ(ListRows(), before);
       EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 10);
-      EXPECT_EQ(editor->WaveformPlayer1->Position(), 0);
+      EXPECT_EQ(editor->SongPart().Player()->Position(), 0);
       continue;
     }
     // Re-timed and put in order: the row of marker 0 goes after the others.
@@ -229,7 +229,7 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
     EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, c.seconds);
     EXPECT_EQ(editor->EventTrack1->Markers()[0].x, editor->XAtTime(c.seconds));
     if (c.seconds < 200) {
-      EXPECT_NEAR(editor->WaveformPlayer1->Position(), c.seconds, 1e-3);
+      EXPECT_NEAR(editor->SongPart().Player()->Position(), c.seconds, 1e-3);
       EXPECT_NEAR(editor->WaveformCanvas1->pointerPercentage, c.seconds / 200, 1e-5);
     }
     EXPECT_TRUE(app.FileSaveMenuState);
@@ -251,10 +251,10 @@ TEST_F(TimeCodeCellTest, AnEqualTimeKeepsBothRowsAndTheOldTextTypedBackStillMark
 
   // Ending the editing without typing does nothing.
   Reload();
-  editor->WaveformPlayer1->SetPosition(0);
+  editor->SongPart().Player()->SetPosition(0);
   QTest::keyClick(EditTimeCode(1), Qt::Key_Return);
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
-  EXPECT_EQ(editor->WaveformPlayer1->Position(), 0);
+  EXPECT_EQ(editor->SongPart().Player()->Position(), 0);
 }
 
 TEST_F(TimeCodeCellTest, WhileACellIsEditedItsKeysStayWithItOthersReachTheEditor) {
@@ -286,13 +286,13 @@ TEST_F(TimeCodeCellTest, WhileACellIsEditedItsKeysStayWithItOthersReachTheEditor
 
   // Typed into the cell: Backspace and the arrows edit the text, they remove
   // no row and nudge no playhead.
-  editor->WaveformPlayer1->SetPosition(50);
+  editor->SongPart().Player()->SetPosition(50);
   cell->setCursorPosition(12);
   for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Left})
     QTest::keyClick(cell, key);
   EXPECT_TRUE(editor->log.isEmpty());
   EXPECT_EQ(editor->ListBox2->ListCount(), 3);
-  EXPECT_EQ(editor->WaveformPlayer1->Position(), 50);
+  EXPECT_EQ(editor->SongPart().Player()->Position(), 50);
   EXPECT_TRUE(editor->CellHasBeenEdited);
   EXPECT_TRUE(editor->ListBox2->IsEditing());
 }
@@ -300,16 +300,16 @@ TEST_F(TimeCodeCellTest, WhileACellIsEditedItsKeysStayWithItOthersReachTheEditor
 // The follow moves the selection every 5 ms while the song plays: the typed
 // time goes into the row whose cell was edited, not the row selected by then.
 TEST_F(TimeCodeCellTest, WhilePlayingTheTypedTimeGoesIntoTheEditedRowNotTheFollowedOne) {
-  editor->WaveformPlayer1->SetOutput(&out);
+  editor->SongPart().Player()->SetOutput(&out);
   LoadRows(*editor, {{"00:00:01:000", 1}, {"00:00:02:000", 2}, {"00:00:05:000", 5}});
-  editor->WaveformPlayer1->SetPosition(0.5);
-  editor->TogglePlay();
-  ASSERT_TRUE(editor->WaveformPlayer1->isPlaying());
+  editor->SongPart().Player()->SetPosition(0.5);
+  editor->SongPart().TogglePlay();
+  ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
   QLineEdit* cell = EditTimeCode(0);
   ASSERT_TRUE(cell);
   QTest::keyClicks(cell, "000004000");
   // The song plays on past the rows at 1 s and 2 s.
-  editor->WaveformPlayer1->SetPosition(3);
+  editor->SongPart().Player()->SetPosition(3);
   editor->Timer1->Fire();
   editor->Timer1->Fire();
   ASSERT_EQ(editor->ListBox2->ListIndex(), 1);
@@ -318,24 +318,24 @@ TEST_F(TimeCodeCellTest, WhilePlayingTheTypedTimeGoesIntoTheEditedRowNotTheFollo
   EXPECT_EQ(ListRows(), Rows({"00:00:02:000|2|1", "00:00:04:000|4|0", "00:00:05:000|5|2"}));
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 4);
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[1].EventTime, 2);
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
 }
 
 TEST_F(TimeCodeCellTest, ARefusedTextGoesBackIntoTheEditedRowWhileTheFollowMovesOn) {
-  editor->WaveformPlayer1->SetOutput(&out);
+  editor->SongPart().Player()->SetOutput(&out);
   LoadRows(*editor, {{"00:00:01:000", 1}, {"00:00:02:000", 2}, {"00:00:05:000", 5}});
-  editor->WaveformPlayer1->SetPosition(0.5);
-  editor->TogglePlay();
+  editor->SongPart().Player()->SetPosition(0.5);
+  editor->SongPart().TogglePlay();
   QLineEdit* cell = EditTimeCode(0);
   ASSERT_TRUE(cell);
   QTest::keyClicks(cell, "007000000");
-  editor->WaveformPlayer1->SetPosition(3);
+  editor->SongPart().Player()->SetPosition(3);
   editor->Timer1->Fire();
   editor->Timer1->Fire();
   ASSERT_EQ(editor->ListBox2->ListIndex(), 1);
   QTest::keyClick(cell, Qt::Key_Return);
   EXPECT_EQ(ListRows(), Rows({"00:00:01:000|1|0", "00:00:02:000|2|1", "00:00:05:000|5|2"}));
-  editor->TogglePlay();
+  editor->SongPart().TogglePlay();
 }
 
 // ---- the Edit items ----
@@ -395,7 +395,7 @@ TEST_F(TimelineEditorFrameTest, TheEditItemsFollowTheSelectionAndTheClipboard) {
 TEST_F(TimelineEditorFrameTest, TheProgressWheelSpinsWhileThePictureIsBuilt) {
   SelectSong(Song("Song.wav", 5));
   MIDIEventEdit* editor = Show<MIDIEventEdit>();
-  timeline::ProgressWheel* wheel = editor->ProgressWheel1;
+  timeline::ProgressWheel* wheel = editor->SongPart().Wheel();
   ASSERT_TRUE(wheel);
   EXPECT_EQ(wheel->parentWidget(), editor->WaveformCanvas1);
   EXPECT_EQ(wheel->geometry(), QRect(804, 54, 36, 36));
@@ -420,9 +420,9 @@ TEST_F(TimelineEditorFrameTest, TheProgressWheelSpinsWhileThePictureIsBuilt) {
 TEST_F(TimelineEditorFrameTest, WithoutASongTheWheelStaysHidden) {
   MIDIEventEdit* editor = Show<MIDIEventEdit>();
   QApplication::processEvents();
-  ASSERT_TRUE(editor->ProgressWheel1);
-  EXPECT_FALSE(editor->ProgressWheel1->isVisible());
-  EXPECT_FALSE(editor->ProgressWheel1->isEnabled());
+  ASSERT_TRUE(editor->SongPart().Wheel());
+  EXPECT_FALSE(editor->SongPart().Wheel()->isVisible());
+  EXPECT_FALSE(editor->SongPart().Wheel()->isEnabled());
   EXPECT_FALSE(editor->Loading);
 }
 
@@ -445,7 +445,7 @@ TEST_F(TimelineEditorFrameTest, EveryEditorSaysThatASongItCannotReadCannotBeRead
     EXPECT_TRUE(editor->WaveformCanvas1->SongUnreadable());
     EXPECT_FALSE(editor->WaveformCanvas1->SongMissing());
     EXPECT_TRUE(editor->WaveformCanvas1->WavePicture().isNull());
-    EXPECT_FALSE(editor->WaveformPlayer1->HasMovie());
+    EXPECT_FALSE(editor->SongPart().Player()->HasMovie());
     EXPECT_FALSE(editor->Loading);
     EXPECT_TRUE(responder->shown.empty());
     editor->WindowNeedsSaving = false;
@@ -495,23 +495,24 @@ TEST_F(TimelineEditorFrameTest, AStoppedEditorRunsNoTimerAndPlayingRunsOnlyThePl
     EXPECT_EQ(ArmedTimers(*editor, false), QStringList());
 
     // Play starts the follow, the playhead and the time readout ...
-    editor->TogglePlay();
-    ASSERT_TRUE(editor->WaveformPlayer1->Rate() != 0);
-    for (platform::Timer* timer : {editor->Timer1, editor->PlayheadTimer, editor->RefreshTimecode})
+    editor->SongPart().TogglePlay();
+    ASSERT_TRUE(editor->SongPart().Player()->Rate() != 0);
+    for (platform::Timer* timer :
+         {editor->Timer1, editor->SongPart().PlayheadTimer(), editor->LyricsPart().TimeBarTimer()})
       EXPECT_EQ(timer->Mode(), platform::Timer::ModeMultiple);
     EXPECT_EQ(editor->Timer1->Period(), 5);
-    EXPECT_EQ(editor->PlayheadTimer->Period(), 30);
-    EXPECT_EQ(editor->RefreshTimecode->Period(), 100);
+    EXPECT_EQ(editor->SongPart().PlayheadTimer()->Period(), 30);
+    EXPECT_EQ(editor->LyricsPart().TimeBarTimer()->Period(), 100);
     // ... and stop ends them: one follow tick for where the song stopped, then rest.
-    editor->TogglePlay();
-    ASSERT_EQ(editor->WaveformPlayer1->Rate(), 0);
+    editor->SongPart().TogglePlay();
+    ASSERT_EQ(editor->SongPart().Player()->Rate(), 0);
     EXPECT_EQ(ArmedTimers(*editor, true), QStringList());
     clock.AdvanceMilliseconds(1500);
     QApplication::processEvents();
     EXPECT_EQ(ArmedTimers(*editor, false), QStringList());
 
     // A standing playhead moved by the user gets its one follow tick.
-    editor->SeekToFraction(0.5);
+    editor->SongPart().SeekToFraction(0.5);
     EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeSingle);
     clock.AdvanceMilliseconds(200);
     EXPECT_EQ(ArmedTimers(*editor, false), QStringList());

@@ -1,0 +1,225 @@
+// The library panel on a bare window, as every editor builds it: where a
+// drop lands, which command a menu caption runs, the arrow keys' nudge, the
+// controls it builds and the drag from start to drop.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+#include <QtTest/qtestmouse.h>
+
+#include "platform/Canvas.h"
+#include "platform/ListBox.h"
+#include "platform/PictureRegistry.h"
+#include "platform/PointerState.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "ui/controls/ColorPatchButton.h"
+
+using timeline::LibraryPanel;
+using Target = LibraryPanel::DropTarget;
+
+namespace {
+
+// A window with the drop targets of an editor: a time-code list at the
+// right, a marker track along the bottom; what reaches the host is logged.
+struct PanelWindow {
+  platform::Window window;
+  QWidget* list = nullptr;
+  timeline::DragCanvas* track = nullptr;
+  timeline::WaveformCanvas* canvas = nullptr;
+  QStringList log;
+  std::unique_ptr<LibraryPanel> panel;
+
+  PanelWindow() {
+    window.SetContentSize(600, 400);
+    list = new QWidget;
+    window.PlaceControl(list, QStringLiteral("TimeCodeList"), QRect(400, 0, 200, 200), platform::Anchors::None());
+    canvas = new timeline::WaveformCanvas;
+    window.PlaceControl(canvas, QStringLiteral("WaveformCanvas1"), QRect(0, 200, 400, 100), platform::Anchors::None());
+    track = new timeline::DragCanvas;
+    window.PlaceControl(track, QStringLiteral("EventTrack1"), QRect(0, 300, 400, 30), platform::Anchors::None());
+    LibraryPanel::Host host;
+    host.eventList = [this] { return list; };
+    host.track = [this] { return track; };
+    host.canvas = [this] { return canvas; };
+    host.nudge = [this](int direction) { log << QStringLiteral("nudge %1").arg(direction); };
+    host.dropOnList = [this](bool replace) { log << (replace ? "list replace" : "list"); };
+    host.dragTick = [this] { log << "tick"; };
+    panel = std::make_unique<LibraryPanel>(window, std::move(host));
+  }
+  void PointerAt(const QPoint& inWindow, bool down) {
+    platform::Pointer::Script(window.Content()->mapToGlobal(inWindow), down);
+  }
+};
+
+}  // namespace
+
+TEST(LibraryPanel, ADropLandsStrictlyInsideTheListFirstThenTheTrack) {
+  const QRect list(400, 0, 200, 200), track(0, 300, 400, 30);
+  const struct {
+    QPoint at;
+    bool hasList, hasTrack;
+    Target target;
+  } cases[] = {
+      {{500, 100}, true, true, Target::List},
+      {{100, 310}, true, true, Target::Track},
+      {{100, 100}, true, true, Target::None},
+      {{400, 100}, true, true, Target::None},   // the list's left edge is outside
+      {{599, 100}, true, true, Target::List},   // its last column inside
+      {{600, 100}, true, true, Target::None},   // one past it
+      {{100, 300}, true, true, Target::None},   // the track's top edge
+      {{100, 329}, true, true, Target::Track},
+      {{500, 100}, false, true, Target::None},  // an editor without a list
+      {{100, 310}, true, false, Target::None},  // nor a track
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+    EXPECT_EQ(LibraryPanel::DropTargetAt(c.at, c.hasList ? std::optional<QRect>(list) : std::nullopt,
+                                         c.hasTrack ? std::optional<QRect>(track) : std::nullopt),
+              c.target);
+  }
+  // Where the two overlap, the list takes the drop.
+  EXPECT_EQ(LibraryPanel::DropTargetAt({450, 150}, list, QRect(300, 100, 300, 100)), Target::List);
+}
+
+TEST(LibraryPanel, EachCaptionRunsItsLibrarysCommand) {
+  QStringList ran;
+  LibraryPanel::MenuCommands commands;
+  commands.open = [&] { ran << "open"; };
+  commands.create = [&] { ran << "create"; };
+  commands.remove = [&] { ran << "remove"; };
+  const struct {
+    const char* noun;
+    const char* chosen;
+    const char* runs;  // none: nothing runs
+  } cases[] = {
+      {"Event", "  Open Event", "open"},     {"Event", "  New Event", "create"},
+      {"Event", "  Delete Event", "remove"}, {"Scene", "  Open Scene", "open"},
+      {"Scene", "  New Scene", "create"},    {"Scene", "  Delete Scene", "remove"},
+      {"Scene", "  Open Event", nullptr},    {"Event", "", nullptr},
+      {"Event", "New Event", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.noun) + ": " + c.chosen);
+    ran.clear();
+    const std::function<void()>* run =
+        LibraryPanel::CommandOf(QString::fromLatin1(c.noun), QString::fromLatin1(c.chosen), commands);
+    if (run && *run) (*run)();
+    EXPECT_EQ(ran, c.runs ? QStringList{QString::fromLatin1(c.runs)} : QStringList());
+  }
+}
+
+TEST(LibraryPanel, TheArrowKeysNudgeTheOthersAreTheLists) {
+  PanelWindow w;
+  const struct {
+    int key;
+    bool taken;
+    const char* logged;
+  } cases[] = {{28, true, "nudge -1"}, {29, true, "nudge 1"}, {30, false, nullptr}, {31, false, nullptr},
+               {'a', false, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    w.log.clear();
+    EXPECT_EQ(w.panel->KeyDown(c.key), c.taken);
+    EXPECT_EQ(w.log, c.logged ? QStringList{QString::fromLatin1(c.logged)} : QStringList());
+  }
+}
+
+TEST(LibraryPanel, BuildsTheListButtonsAndPatchUnderTheirNames) {
+  PanelWindow w;
+  QStringList menus;
+  platform::ListBox* list = w.panel->BuildList(QStringLiteral("SavedScenesList"), QRect(400, 200, 200, 150),
+                                               QStringLiteral("Saved Scenes"), [&] { menus << "menu"; });
+  EXPECT_EQ(w.window.Control(QStringLiteral("SavedScenesList")), list);
+  EXPECT_EQ(list->geometry(), QRect(400, 200, 200, 150));
+  EXPECT_EQ(list->Heading(0), QStringLiteral("Saved Scenes"));
+  EXPECT_EQ(w.window.AnchorsOf(list).right, true);
+  list->AddRow(QStringList{QStringLiteral("Blue")});
+  list->AddRow(QStringList{QStringLiteral("Red")});
+  // A contextual click on a row selects it and asks for the menu; below the
+  // last row it clears the selection and asks nothing.
+  list->ContextualClick(1, 0, 0);
+  EXPECT_EQ(list->ListIndex(), 1);
+  EXPECT_EQ(menus, QStringList{"menu"});
+  list->ContextualClick(-1, 0, 0);
+  EXPECT_EQ(list->ListIndex(), -1);
+  EXPECT_EQ(menus, QStringList{"menu"});
+  EXPECT_TRUE(list->MouseDown(10, 17));   // the heading band is taken
+  EXPECT_FALSE(list->MouseDown(10, 18));  // the rows are the list's
+
+  QStringList pressed;
+  const LibraryPanel::Buttons buttons =
+      w.panel->BuildButtons(QPoint(400, 350), QStringLiteral("SceneActionButton"), [&] { pressed << "add"; },
+                            [&] { pressed << "actions"; });
+  EXPECT_EQ(w.window.Control(QStringLiteral("AddMIDIEventButton")), buttons.add);
+  EXPECT_EQ(w.window.Control(QStringLiteral("SceneActionButton")), buttons.actions);
+  EXPECT_EQ(buttons.add->geometry(), QRect(400, 350, 30, 22));
+  EXPECT_EQ(buttons.actions->geometry(), QRect(430, 350, 31, 22));
+  EXPECT_EQ(buttons.add->toolTip(), QStringLiteral("Create New Event"));
+  EXPECT_EQ(buttons.actions->toolTip(), QStringLiteral("Event Actions"));
+  buttons.add->click();
+  buttons.actions->click();
+  EXPECT_EQ(pressed, (QStringList{"add", "actions"}));
+
+  int chosen = -1;
+  ColorPatchButton* patch = w.panel->BuildColourPatch(QPoint(461, 350), [&](int index) { chosen = index; });
+  EXPECT_EQ(w.window.Control(QStringLiteral("MarkerColorButton")), patch);
+  EXPECT_EQ(patch->geometry(), QRect(461, 350, 25, 22));
+  EXPECT_EQ(patch->focusPolicy(), Qt::NoFocus);
+  patch->MarkerColorChanged(4);
+  EXPECT_EQ(chosen, 4);
+}
+
+TEST(LibraryPanel, TheDragDropsWhereThePointerIsReleased) {
+  const struct {
+    const char* name;
+    QPoint release;
+    bool eventReady;
+    QStringList logged;  // after the ticks
+    int markers;         // on the track after the drop
+  } cases[] = {
+      {"on the list", {500, 100}, true, {"tick", "list"}, 0},
+      {"on the track", {100, 310}, true, {"tick"}, 1},
+      {"on the track, nothing to place", {100, 310}, false, {"tick", "not placed"}, 0},
+      {"elsewhere", {100, 100}, true, {"tick"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelWindow w;
+    LibraryPanel::Drag drag;
+    drag.picture = QStringLiteral("LightShowDragImage");
+    drag.addPicture = QStringLiteral("LightShowDragImageAdd");
+    const bool ready = c.eventReady;
+    drag.eventColour = [ready]() -> std::optional<int> { return ready ? std::optional<int>(3) : std::nullopt; };
+    drag.notPlaced = [&w] { w.log << "not placed"; };
+    platform::Canvas* image = w.panel->BuildDrag(QStringLiteral("DragImage"), QRect(8, 8, 37, 37), drag);
+    EXPECT_EQ(w.window.Control(QStringLiteral("DragImage")), image);
+    EXPECT_TRUE(image->isHidden());
+
+    w.PointerAt({50, 50}, true);
+    EXPECT_FALSE(w.panel->StartDrag());  // the platform's own drag is refused
+    EXPECT_FALSE(image->isHidden());
+    EXPECT_EQ(w.panel->DragTimer()->Mode(), platform::Timer::ModeMultiple);
+    EXPECT_EQ(w.panel->DragTimer()->Period(), 10);
+    // Held over the target: the picture with the plus sign.
+    w.PointerAt(c.release, true);
+    w.panel->DragTimer()->Fire();
+    const bool overTarget =
+        LibraryPanel::DropTargetAt(c.release, w.list->geometry(), w.track->geometry()) != Target::None;
+    EXPECT_EQ(w.panel->DragPictureName(), overTarget ? drag.addPicture : drag.picture);
+    EXPECT_EQ(w.panel->DragTimer()->Mode(), platform::Timer::ModeMultiple);
+    w.log.clear();
+    w.PointerAt(c.release, false);
+    w.panel->DragTimer()->Fire();
+    EXPECT_EQ(w.log, c.logged);
+    EXPECT_EQ(w.track->MarkerCount(), c.markers);
+    if (c.markers) {
+      EXPECT_EQ(w.track->Markers().back().FillColorNumber, 3);
+    }
+    EXPECT_TRUE(image->isHidden());
+    EXPECT_EQ(w.panel->DragTimer()->Mode(), platform::Timer::ModeOff);
+    platform::Pointer::Unscript();
+  }
+}

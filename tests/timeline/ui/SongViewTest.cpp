@@ -1,0 +1,178 @@
+// The song's view on a bare window, as every editor builds it: the controls
+// under their names, the nudge step by zoom, the stopped player moved to a
+// time, play and stop with the playhead timer, a missing song and closing.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "platform/FolderItem.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/support/MediaTestAudio.h"
+#include "timeline/TimelineView.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/ProgressWheel.h"
+#include "timeline/ui/SongView.h"
+#include "timeline/ui/ZoomButton.h"
+
+using timeline::SongView;
+
+namespace {
+
+// A window with the song's view of the MIDI events editor's places and a
+// twenty-second song in its player (no picture), played on the hand clock;
+// what reaches the hooks is logged.
+struct SongWindow {
+  platform::media::NullOutput out{platform::media::NullOutput::Clock::Hand};
+  platform::Window window;
+  QStringList log;
+  std::unique_ptr<SongView> song;
+  SongView::Controls controls{};
+
+  SongWindow() {
+    window.SetContentSize(1055, 566);
+    SongView::Hooks hooks;
+    hooks.played = [this] { log << "played"; };
+    hooks.stopped = [this] { log << "stopped"; };
+    hooks.moved = [this] { log << "moved"; };
+    hooks.showPlaying = [this](bool playing) {
+      log << (playing ? "playing" : "paused");
+      song->ShowPlaying(playing);
+    };
+    hooks.buildStarted = [this] { log << "build"; };
+    song = std::make_unique<SongView>(window, std::move(hooks));
+    controls = song->Build({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
+                            QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)},
+                           nullptr);
+  }
+  ~SongWindow() { song.reset(); }
+  void GiveSong(int seconds) {
+    song->Player()->SetOutput(&out);
+    song->UseMovie(platform::media::Movie::Open(
+        mediatest::WriteTestFile(QStringLiteral("Song.wav"), mediatest::MakeWav(8000 * seconds, 8000, 1))));
+    timeline::TimelineView view = song->Canvas()->View();
+    view.duration = song->Movie()->Duration();
+    song->Canvas()->SetView(view);
+  }
+};
+
+}  // namespace
+
+TEST(SongView, BuildsItsControlsUnderTheirNamesAtTheEditorsPlaces) {
+  SongWindow w;
+  const struct {
+    const char* name;
+    QWidget* control;
+    QRect place;
+  } cases[] = {
+      {"WaveformCanvas1", w.controls.canvas, QRect(0, 186, 861, 130)},
+      {"EventTrack1", w.controls.track, QRect(0, 316, 861, 30)},
+      {"PlayButton", w.controls.play, QRect(0, 346, 30, 15)},
+      {"ScrollBar1", w.controls.scroll, QRect(30, 346, 773, 15)},
+      {"ZoomButton1", w.controls.zoom, QRect(804, 346, 57, 15)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(w.window.Control(QString::fromLatin1(c.name)), c.control);
+    EXPECT_EQ(c.control->geometry(), c.place);
+  }
+  EXPECT_FALSE(w.controls.scroll->isEnabled());  // until there is a picture
+  EXPECT_EQ(w.song->Player()->objectName(), QStringLiteral("WaveformPlayer1"));
+  EXPECT_TRUE(w.song->Player()->isHidden());
+  ASSERT_TRUE(w.song->Wheel());
+  EXPECT_EQ(w.song->Wheel()->mapTo(w.window.Content(), QPoint(0, 0)), QPoint(804, 240));
+  EXPECT_EQ(w.song->PlayheadTimer()->objectName(), QStringLiteral("PlayheadTimer"));
+  EXPECT_EQ(w.song->PlayheadTimer()->Mode(), platform::Timer::ModeOff);
+}
+
+TEST(SongView, TheNudgeStepShrinksWithTheZoomAndStaysInsideTheSong) {
+  const struct {
+    int zoom;
+    double from;
+    int direction;
+    double to;
+  } cases[] = {
+      {1, 10, +1, 10.16},  {1, 10, -1, 9.84},  {4, 10, +1, 10.04},   {8, 10, -1, 9.98},
+      {16, 10, +1, 10.01}, {32, 10, -1, 9.995}, {1, 0.05, -1, 0},     {1, 19.9, +1, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " from " << c.from << " by " << c.direction);
+    SongWindow w;
+    w.GiveSong(20);
+    w.controls.zoom->SetZoomLevel(c.zoom);
+    w.song->ZoomChanged();
+    ASSERT_EQ(w.controls.canvas->View().zoom, c.zoom);
+    w.song->Player()->SetPosition(c.from);
+    w.log.clear();
+    w.song->Nudge(c.direction);
+    EXPECT_NEAR(w.song->Player()->Position(), c.to, 1e-4);  // within a frame
+    EXPECT_EQ(w.log, QStringList{"moved"});
+    EXPECT_NEAR(w.controls.canvas->pointerPercentage, w.song->Player()->Position() / 20, 1e-9);
+  }
+  // Without a song there is nothing to nudge along.
+  SongWindow empty;
+  empty.song->Nudge(+1);
+  EXPECT_EQ(empty.song->Player()->Position(), 0);
+  EXPECT_TRUE(empty.log.isEmpty());
+}
+
+TEST(SongView, PlayAndStopRunThePlayheadAndTellTheFrame) {
+  SongWindow w;
+  w.GiveSong(20);
+  w.song->Player()->SetPosition(2);
+  w.song->TogglePlay();
+  EXPECT_EQ(w.log, (QStringList{"played", "playing"}));
+  EXPECT_TRUE(w.controls.play->isChecked());
+  EXPECT_EQ(w.controls.play->toolTip(), QStringLiteral("Pause"));
+  EXPECT_EQ(w.song->PlayheadTimer()->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(w.song->PlayheadTimer()->Period(), 30);
+  // A playing player is not moved by a stopped-player move; any move goes.
+  w.log.clear();
+  w.song->MoveStoppedPlayerTo(5);
+  EXPECT_NEAR(w.song->Player()->Position(), 2, 1e-3);
+  EXPECT_TRUE(w.log.isEmpty());
+  w.song->MovePlayerTo(5);
+  EXPECT_NEAR(w.song->Player()->Position(), 5, 1e-3);
+  EXPECT_EQ(w.log, QStringList{"moved"});
+
+  w.log.clear();
+  w.song->TogglePlay();
+  EXPECT_EQ(w.log, (QStringList{"stopped", "paused"}));
+  EXPECT_FALSE(w.controls.play->isChecked());
+  EXPECT_EQ(w.controls.play->toolTip(), QStringLiteral("Play"));
+  EXPECT_EQ(w.song->PlayheadTimer()->Mode(), platform::Timer::ModeOff);
+  w.log.clear();
+  w.song->MoveStoppedPlayerTo(7.5);
+  EXPECT_NEAR(w.song->Player()->Position(), 7.5, 1e-3);
+  EXPECT_EQ(w.log, QStringList{"moved"});
+  EXPECT_NEAR(w.controls.canvas->pointerPercentage, w.song->Player()->Position() / 20, 1e-9);
+}
+
+TEST(SongView, AMissingSongSaysSoAndStartsNoBuild) {
+  for (const platform::FolderItem& song :
+       {platform::FolderItem(), platform::FolderItem(mediatest::WriteTestFile(QStringLiteral("Gone.wav"), {}) +
+                                                     QStringLiteral(".missing"))}) {
+    SongWindow w;
+    w.song->Load(song, false);
+    EXPECT_TRUE(w.controls.canvas->SongMissing());
+    EXPECT_TRUE(w.log.isEmpty());
+    EXPECT_FALSE(w.song->Wheel()->isVisible());
+  }
+}
+
+TEST(SongView, AClosedViewLetsTheSongGoSilently) {
+  SongWindow w;
+  w.GiveSong(20);
+  w.song->TogglePlay();
+  ASSERT_TRUE(w.song->Player()->isPlaying());
+  w.log.clear();
+  w.song->Close();
+  EXPECT_FALSE(w.song->Movie());
+  EXPECT_FALSE(w.song->Player()->HasMovie());
+  EXPECT_EQ(w.song->PlayheadTimer()->Mode(), platform::Timer::ModeOff);
+  EXPECT_TRUE(w.log.isEmpty());  // no Stop reaches the closed window
+}

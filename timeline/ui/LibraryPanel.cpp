@@ -1,0 +1,245 @@
+#include "timeline/ui/LibraryPanel.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "app/MenuEnabling.h"
+#include "platform/Canvas.h"
+#include "platform/ContextualMenu.h"
+#include "platform/Keys.h"
+#include "platform/ListBox.h"
+#include "platform/PictureRegistry.h"
+#include "platform/PointerState.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "timeline/LibraryMenu.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/WaveformCanvas.h"
+#include "ui/controls/ColorPatchButton.h"
+
+namespace timeline {
+
+LibraryPanel::LibraryPanel(platform::Window& window, Host host)
+    : QObject(&window), window_(window), host_(std::move(host)) {
+  timer_ = new platform::Timer(&window, platform::Timer::ModeOff, 10);
+  timer_->setObjectName(QStringLiteral("DragTimer"));
+  timer_->Action = [this] { DragTick(); };
+}
+
+LibraryPanel::~LibraryPanel() = default;
+
+// ---- the list and its controls ----
+
+platform::ListBox* LibraryPanel::BuildList(const QString& name, const QRect& place, const QString& heading,
+                                           std::function<void()> showMenu) {
+  auto* list = new platform::ListBox(nullptr, 1);
+  window_.PlaceControl(list, name, place, platform::Anchors::RightBottom());
+  list->SetHasHeading(true);
+  list->SetHeading(0, heading);
+  list->SetDefaultRowHeight(20);
+  list->SetTextSize(13);
+  list->SetEnableDrag(true);
+  Wire(list, std::move(showMenu));
+  return list;
+}
+
+void LibraryPanel::Wire(platform::ListBox* list, std::function<void()> showMenu) {
+  list->KeyDown = [this](QKeyEvent& key) { return KeyDown(platform::Keys::KeyCode(key)); };
+  list->MouseDown = [](int, int y) { return y < 18; };  // the heading
+  list->ContextualClick = [list, showMenu = std::move(showMenu)](int row, int, int) {
+    if (row < 0 || !list->Selected(row)) list->SetListIndex(row);
+    if (row >= 0 && showMenu) showMenu();
+  };
+  PaintRows(list);
+}
+
+void LibraryPanel::PaintRows(platform::ListBox* list) {
+  list->CellTextPaint = [list](QPainter& g, int row, int, int, int) {
+    g.setPen(row < list->RowCount() && list->Selected(row) ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    return false;
+  };
+  list->CellBackgroundPaint = [list](QPainter& g, int row, int) {
+    const QRect cell(QPoint(0, 0), platform::ListBox::CellSize(g));
+    if (row % 2 == 0) g.fillRect(cell, QColor(0xE8, 0xF3, 0xFE));
+    if (row < list->RowCount() && list->Selected(row)) g.fillRect(cell, QColor(61, 128, 223));
+    return true;
+  };
+}
+
+bool LibraryPanel::KeyDown(int keyCode) {
+  const int direction = keyCode == 28 ? -1 : keyCode == 29 ? +1 : 0;
+  if (direction == 0) return false;
+  if (host_.nudge) host_.nudge(direction);
+  return true;
+}
+
+LibraryPanel::Buttons LibraryPanel::BuildButtons(const QPoint& at, const QString& actionsName,
+                                                 std::function<void()> add, std::function<void()> actions) {
+  const auto button = [](const QString& text, const QString& help) {
+    auto* b = new QToolButton;
+    b->setText(text);
+    b->setToolTip(help);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  Buttons buttons;
+  buttons.add = button(QStringLiteral("+"), QStringLiteral("Create New Event"));
+  window_.PlaceControl(buttons.add, QStringLiteral("AddMIDIEventButton"), QRect(at, QSize(30, 22)),
+                       platform::Anchors::RightBottom());
+  buttons.actions = button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
+  window_.PlaceControl(buttons.actions, actionsName, QRect(at + QPoint(30, 0), QSize(31, 22)),
+                       platform::Anchors::RightBottom());
+  connect(buttons.add, &QToolButton::clicked, this, std::move(add));
+  connect(buttons.actions, &QToolButton::clicked, this, std::move(actions));
+  return buttons;
+}
+
+ColorPatchButton* LibraryPanel::BuildColourPatch(const QPoint& at, std::function<void(int)> changed) {
+  auto* button = new ColorPatchButton;
+  button->SetHelpTag(QStringLiteral("Marker Color"));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->MarkerColorChanged = std::move(changed);
+  window_.PlaceControl(button, QStringLiteral("MarkerColorButton"), QRect(at, QSize(25, 22)),
+                       platform::Anchors::RightBottom());
+  // Its face is composed for its placed size.
+  button->SetType(0);
+  return button;
+}
+
+// ---- the menu ----
+
+const std::function<void()>* LibraryPanel::CommandOf(const QString& noun, const QString& chosen,
+                                                     const MenuCommands& commands) {
+  const std::optional<LibraryMenu::Command> command = LibraryMenu::CommandFor(noun, chosen);
+  if (!command) return nullptr;
+  switch (*command) {
+    case LibraryMenu::Command::Open: return &commands.open;
+    case LibraryMenu::Command::New: return &commands.create;
+    case LibraryMenu::Command::Delete: return &commands.remove;
+  }
+  return nullptr;
+}
+
+void LibraryPanel::ShowMenu(const platform::ListBox* library, const QString& noun, const MenuCommands& commands) {
+  QMenu menu;
+  for (const LibraryMenu::Item& item : LibraryMenu::Items(noun, library->ListIndex() >= 0))
+    menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
+  DragCanvas* track = host_.track ? host_.track() : nullptr;
+  if (track) track->update();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (track) track->update();
+  if (!chosen) return;
+  const std::function<void()>* run = CommandOf(noun, chosen->text(), commands);
+  if (run && *run) (*run)();
+}
+
+// ---- the drag ----
+
+bool LibraryPanel::StrictlyInside(const QRect& r, const QPoint& p) {
+  return r.left() < p.x() && p.x() < r.left() + r.width() && r.top() < p.y() && p.y() < r.top() + r.height();
+}
+
+LibraryPanel::DropTarget LibraryPanel::DropTargetAt(const QPoint& p, const std::optional<QRect>& list,
+                                                    const std::optional<QRect>& track) {
+  if (list && StrictlyInside(*list, p)) return DropTarget::List;
+  if (track && StrictlyInside(*track, p)) return DropTarget::Track;
+  return DropTarget::None;
+}
+
+QPoint LibraryPanel::PointerInWindow() const {
+  return window_.Content()->mapFromGlobal(platform::Pointer::GlobalPosition());
+}
+
+void LibraryPanel::SetDrag(Drag drag) {
+  drag_ = std::move(drag);
+  dragPicture_ = drag_.picture;
+  if (drag_.image) {
+    drag_.image->Paint = [this](QPainter& g) { g.drawPixmap(0, 0, Pictures::Get(dragPicture_)); };
+    drag_.image->resize(Pictures::Get(drag_.picture).size());
+    drag_.image->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    drag_.image->hide();
+  }
+}
+
+platform::Canvas* LibraryPanel::BuildDrag(const QString& name, const QRect& place, Drag drag) {
+  auto* image = new platform::Canvas;
+  window_.PlaceControl(image, name, place, platform::Anchors::None());
+  drag.image = image;
+  SetDrag(std::move(drag));
+  platform::Pointer::Watch();
+  return image;
+}
+
+bool LibraryPanel::StartDrag() {
+  if (!drag_.image) return false;
+  // The drop places the prepared event, whatever row was dragged.
+  const QPoint p = PointerInWindow();
+  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
+  drag_.image->show();
+  drag_.image->raise();
+  timer_->SetPeriod(10);
+  timer_->SetMode(platform::Timer::ModeMultiple);
+  return false;
+}
+
+void LibraryPanel::StopDrag() {
+  timer_->SetMode(platform::Timer::ModeOff);
+  if (drag_.image) drag_.image->hide();
+}
+
+void LibraryPanel::DragTick() {
+  if (!drag_.image) return;
+  if (host_.dragTick) host_.dragTick();
+  const QPoint p = PointerInWindow();
+  drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
+  QWidget* list = host_.eventList ? host_.eventList() : nullptr;
+  DragCanvas* track = host_.track ? host_.track() : nullptr;
+  WaveformCanvas* canvas = host_.canvas ? host_.canvas() : nullptr;
+  const DropTarget target = DropTargetAt(p, list ? std::optional<QRect>(list->geometry()) : std::nullopt,
+                                         track ? std::optional<QRect>(track->geometry()) : std::nullopt);
+  // Over the track (and not the list), the guide shows where the event lands.
+  const bool overTrack = track && StrictlyInside(track->geometry(), p);
+  const int trackX = track ? p.x() - track->x() : 0;
+  if (canvas) canvas->ShowAlignmentGuide(overTrack, trackX);
+  // Over a target the picture with the plus sign, else the plain one.
+  dragPicture_ = target != DropTarget::None ? drag_.addPicture : drag_.picture;
+  drag_.image->resize(Pictures::Get(dragPicture_).width(), drag_.image->height());
+  if (canvas) canvas->Redraw();
+  if (QScrollBar* scroll = host_.scroll ? host_.scroll() : nullptr) scroll->update();
+  drag_.image->update();
+  // Rows are dragged with the main button; its release is the drop.
+  if (platform::Pointer::ButtonDown(Qt::LeftButton)) return;
+
+  // The button is up: this tick is the drop.
+  drag_.image->hide();
+  timer_->SetMode(platform::Timer::ModeOff);
+  if (target == DropTarget::List) {
+    if (host_.dropOnList) host_.dropOnList(MenuEnabling::KeyIsDown(Qt::Key_Control));
+    return;
+  }
+  if (target != DropTarget::Track) return;
+  const std::optional<int> colour = drag_.eventColour ? drag_.eventColour() : std::nullopt;
+  if (!colour) {
+    // No event to place: the guide goes as after any drop.
+    if (canvas) {
+      canvas->ShowAlignmentGuide(false);
+      canvas->Redraw();
+    }
+    if (drag_.notPlaced) drag_.notPlaced();
+    return;
+  }
+  track->NextEventColorNumber = *colour;
+  track->CreateNewEvent(trackX);
+  if (canvas) {
+    canvas->ShowAlignmentGuide(false);
+    canvas->Redraw();
+  }
+}
+
+}  // namespace timeline

@@ -1,0 +1,136 @@
+#pragma once
+// The library beside the time-code list, as every timeline editor shows it:
+// the list of saved things (events, scenes), the two buttons under it, the
+// marker colour patch, its pop-up menu (captions from timeline/LibraryMenu)
+// and the editor's own drag of the prepared event onto the time-code list or
+// the marker track. The editor says what the library holds and what its
+// commands do; the panel knows nothing of any one editor.
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ColorPatchButton;
+class QKeyEvent;
+class QScrollBar;
+class QToolButton;
+namespace platform {
+class Canvas;
+class ListBox;
+class Timer;
+class Window;
+}  // namespace platform
+
+namespace timeline {
+
+class DragCanvas;
+class WaveformCanvas;
+
+class LibraryPanel : public QObject {
+  Q_OBJECT
+ public:
+  // What the panel reaches of the window around it; each may give none.
+  struct Host {
+    std::function<QWidget*()> eventList;          // the time-code list, a drop target
+    std::function<DragCanvas*()> track;           // the marker track, a drop target
+    std::function<WaveformCanvas*()> canvas;      // shows the alignment guide over the track
+    std::function<QScrollBar*()> scroll;          // redrawn with the drag
+    std::function<void(int direction)> nudge;     // the arrow keys: -1 back, +1 on
+    std::function<void(bool replace)> dropOnList; // the prepared event at the playhead
+    std::function<void()> dragTick;               // each tick of the drag, before it moves
+  };
+  LibraryPanel(platform::Window& window, Host host);
+  ~LibraryPanel() override;
+
+  // ---- the list and its controls ----
+  // The list as every editor builds it: one column headed `heading`, placed
+  // at `place` (anchored right and bottom), rows of 20 pixels at 13 points,
+  // its rows dragged by the editor, and wired as Wire says. The editor sets
+  // its Change, DoubleClick, DragRow and focus.
+  platform::ListBox* BuildList(const QString& name, const QRect& place, const QString& heading,
+                               std::function<void()> showMenu);
+  // A press in the heading band is taken, a contextual click selects the row
+  // under the pointer (none below the last row) and on a row runs
+  // `showMenu`, the left and right arrows nudge the playhead, rows painted
+  // as PaintRows says.
+  void Wire(platform::ListBox* list, std::function<void()> showMenu);
+  // The library lists' painting, also the chase editor's: even rows striped
+  // E8F3FE, the selected row 3D80DF with white text, other text black.
+  static void PaintRows(platform::ListBox* list);
+  // The list's keys: the left and right arrows (28, 29) nudge; true when taken.
+  bool KeyDown(int keyCode);
+
+  // The two buttons under the list, at `at`: "+" ("Create New Event",
+  // 30 x 22, AddMIDIEventButton) and the gear ("Event Actions", 31 x 22,
+  // named `actionsName`) beside it, anchored right and bottom, taking no focus.
+  struct Buttons {
+    QToolButton* add = nullptr;
+    QToolButton* actions = nullptr;
+  };
+  Buttons BuildButtons(const QPoint& at, const QString& actionsName, std::function<void()> add,
+                       std::function<void()> actions);
+  // The marker colour patch (25 x 22, MarkerColorButton) at `at`, anchored
+  // right and bottom, taking no focus; `changed` gets the chosen colour index.
+  ColorPatchButton* BuildColourPatch(const QPoint& at, std::function<void(int)> changed);
+
+  // ---- the menu ----
+  // "  Open <noun>" and "  Delete <noun>" while `library` has a selected
+  // row, "  New <noun>"; the marker track redrawn around it; the chosen
+  // item runs its command.
+  struct MenuCommands {
+    std::function<void()> open, create, remove;
+  };
+  void ShowMenu(const platform::ListBox* library, const QString& noun, const MenuCommands& commands);
+  // The command the caption `chosen` stands for (none for a dismissed menu
+  // or another text).
+  static const std::function<void()>* CommandOf(const QString& noun, const QString& chosen,
+                                                const MenuCommands& commands);
+
+  // ---- the drag ----
+  // The editor's own drag of its library's prepared event (not the
+  // platform's): a picture follows the pointer, and the release drops the
+  // event on the time-code list (at the playhead) or the marker track (at
+  // the pointer, with the waveform's alignment guide while over it).
+  struct Drag {
+    platform::Canvas* image = nullptr;  // hidden between drags
+    QString picture, addPicture;        // away from and over a drop target
+    // The prepared event's marker colour; none when there is no event to
+    // place (a track drop then calls `notPlaced`).
+    std::function<std::optional<int>()> eventColour;
+    std::function<void()> notPlaced;
+  };
+  void SetDrag(Drag drag);
+  // The drag's picture control `name` at `place` (hidden outside the
+  // content between drags) and the drag set up with it (SetDrag); the
+  // pointer is watched from then on.
+  platform::Canvas* BuildDrag(const QString& name, const QRect& place, Drag drag);
+  // The list's row drag: the editor's drag begins; the platform's is refused (false).
+  bool StartDrag();
+  // A tick of the drag timer while the drag lasts; the release's tick drops.
+  void DragTick();
+  // Ends a drag without a drop (the window closes).
+  void StopDrag();
+  // The name of the picture the drag's image shows now.
+  QString DragPictureName() const { return dragPicture_; }
+  // The drag's timer (DragTimer): 10 ms during a drag, off between drags.
+  platform::Timer* DragTimer() const { return timer_; }
+
+  // Where a drop at window point `p` lands: the time-code list first, then
+  // the marker track; a point on a target's edge is outside it.
+  enum class DropTarget { None, List, Track };
+  static DropTarget DropTargetAt(const QPoint& p, const std::optional<QRect>& list, const std::optional<QRect>& track);
+  // Whether a window point lies strictly inside a rectangle (an edge is outside).
+  static bool StrictlyInside(const QRect& r, const QPoint& p);
+
+ private:
+  QPoint PointerInWindow() const;
+  platform::Window& window_;
+  Host host_;
+  Drag drag_;
+  QString dragPicture_;
+  platform::Timer* timer_ = nullptr;
+};
+
+}  // namespace timeline

@@ -1,0 +1,87 @@
+#pragma once
+// The lyrics pane of a timeline editor and the time bar under the song: the
+// pane shows the song's lyric due at the playhead (read at the opening, the
+// time-zero lyric first, then following the position), the time bar the
+// player's position as "Time: 00:00:00" on an LCD panel. An editor whose
+// pane is its own text (the lyrics editor) gives the pane its field; the
+// pane then shows no song lyrics of its own.
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/Window.h"
+
+class QPainter;
+class QRVNLyricList;
+struct LyricRow;
+namespace platform {
+class Canvas;
+class RichTextField;
+class Timer;
+}  // namespace platform
+
+namespace timeline {
+
+class LyricsPane : public QObject {
+  Q_OBJECT
+ public:
+  // `position` is the song player's position in seconds. With `readOnlyField`
+  // the pane makes its own field (read-only, taking no clicks); without it
+  // the editor gives one (UseField).
+  LyricsPane(platform::Window& window, std::function<double()> position, bool readOnlyField);
+  ~LyricsPane() override;
+
+  // The field the lyrics show in (LyricDisplay); none until given when the
+  // editor brings its own.
+  platform::RichTextField* Field() const { return field_; }
+  // The editor's own field, in place of the pane's (which was never made).
+  void UseField(platform::RichTextField* field);
+  // The song's timed lyrics (hidden): selecting a row shows it in the field.
+  QRVNLyricList* SongLyrics() const { return songLyrics_; }
+  // The time bar (the LCD panel) and the timer that redraws it while the song plays.
+  platform::Canvas* TimeBar() const { return timeBar_; }
+  platform::Timer* TimeBarTimer() const { return timeBarTimer_; }
+
+  // Places the field and the time bar under their names.
+  void Place(const QRect& pane, const QRect& bar, const QString& barName = QStringLiteral("MIDIEdiorToolbarFiller"));
+  void PlaceField(const QRect& pane);
+  void PlaceTimeBar(const QRect& bar, const QString& barName = QStringLiteral("MIDIEdiorToolbarFiller"),
+                    platform::Anchors anchors = platform::Anchors::LeftRightBottom());
+  // The field's font, size, colours and margins: those of every lyric pane.
+  void Style();
+  // The window was resized: the field lays its text out again.
+  void Resize();
+
+  // The song's lyrics as read for it (the rows; an alert for each lyric file
+  // that could not be read), the time-zero lyric (or nothing) shown.
+  void ShowSongLyrics(const QString& songTitle, bool rowSelected);
+  void ShowRows(const std::vector<LyricRow>& rows);
+  // The song starts at `position`: the last lyric already passed (strictly
+  // before it) is shown; none passed leaves the pane as it is.
+  void FollowAtPlay(double position);
+  // A follow tick at `position`, playing or not: the lyric due there.
+  void Follow(double position);
+  // The time bar redraws every 100 ms while the song plays; stopped, on request.
+  void TimeBarFollows(bool playing);
+  void RedrawTimeBar();
+  void Stop();
+
+  // The time bar's picture at the player's position.
+  QImage TimeBarPicture(int width, int height) const;
+  // Paints a plain toolbar bar, with or without the left cap.
+  static void PaintToolbarBar(QPainter& g, int width, int height, bool leftCap);
+
+ private:
+  std::vector<double> LyricTimes() const;
+  platform::Window& window_;
+  std::function<double()> position_;
+  platform::RichTextField* field_ = nullptr;
+  QRVNLyricList* songLyrics_ = nullptr;
+  platform::Canvas* timeBar_ = nullptr;
+  platform::Timer* timeBarTimer_ = nullptr;
+};
+
+}  // namespace timeline
