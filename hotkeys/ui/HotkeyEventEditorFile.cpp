@@ -16,6 +16,26 @@ SaveFlow::Message Unusable(const QString& what) {
 
 }  // namespace
 
+timeline::DocumentTable<HotkeySequenceDocument> SequenceTable() {
+  timeline::DocumentTable<HotkeySequenceDocument> table;
+  table.files.folderPreference = QStringLiteral("HotkeySequencesFolder");
+  table.files.fileType = FileTypes::pHotkeySequence.Name;
+  table.files.extension = QStringLiteral(".hks");
+  table.files.saveFailure = [](const platform::FolderItem& file) {
+    return SaveFlow::Message{QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
+                             QStringLiteral("A disk error has occurred.")};
+  };
+  // Said as the other editors say it: the sequence, by its file's name.
+  table.files.cannotOpen = QStringLiteral("Could not open the hotkey sequence.");
+  table.files.cannotOpenFile = QStringLiteral("Could not open the hotkey sequence file ");
+  table.fileExists = &HotkeySequenceDocument::HotkeyEventFileExists;
+  table.file = &HotkeySequenceDocument::CurrentlyOpenedHotkey;
+  table.write = &HotkeySequenceDocument::SaveToFile;
+  table.read = &HotkeySequenceDocument::OpenHotkeySequence;
+  table.clear = &HotkeySequenceDocument::NewHotkeySequence;
+  return table;
+}
+
 bool OpenHotkeyEvent(HotkeyEventLibrary& library, const QString& name, HotkeyEventDefinition& definition) {
   if (library.LoadHotkeyEvent(name, definition)) return true;
   SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event file ") + name +

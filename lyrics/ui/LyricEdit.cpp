@@ -135,7 +135,7 @@ EditorSpec LyricEdit::MakeSpec() {
 // ---- the layout ----
 
 LyricEdit::LyricEdit(QWidget* parent) : TimelineEditorWindow(MakeSpec(), parent) {
-  rows_ = std::make_unique<timeline::TimelineRows>(timeline::LyricsSchema());
+  rows_ = &Binding().BindRows(timeline::LyricsSchema(), [this] { RowsModified(); });
   setObjectName(QStringLiteral("LyricEdit"));
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;

@@ -1,47 +1,37 @@
 #include "midievents/ui/MIDISequenceEditorFile.h"
 
 #include "app/FileTypes.h"
-#include "app/PrefsStore.h"
-#include "app/ui/SaveFlow.h"
 
 namespace MIDISequenceEditorFile {
 
-namespace {
-
-const SaveFlow::Message& SaveFailure() {
-  static const SaveFlow::Message message{QStringLiteral("Could not save the MIDI sequence file."),
-                                         QStringLiteral("A disk error has occurred.")};
-  return message;
+timeline::DocumentTable<MIDISequenceDocument> Table() {
+  timeline::DocumentTable<MIDISequenceDocument> table;
+  table.files.folderPreference = QStringLiteral("MIDISequencesFolder");
+  table.files.fileType = FileTypes::pMIDISequence.Name;
+  table.files.extension = MIDISequenceFile::Extension();
+  table.files.saveFailure = [](const platform::FolderItem&) {
+    return SaveFlow::Message{QStringLiteral("Could not save the MIDI sequence file."),
+                             QStringLiteral("A disk error has occurred.")};
+  };
+  table.files.cannotOpen = QStringLiteral("Could not open the MIDI sequence.");
+  table.files.cannotOpenFile = QStringLiteral("Could not open the MIDI sequence file ");
+  table.fileExists = &MIDISequenceDocument::MIDIEventFileExists;
+  table.file = &MIDISequenceDocument::CurrentlyOpenedMIDI;
+  table.write = &MIDISequenceDocument::SaveToFile;
+  table.read = &MIDISequenceDocument::LoadMIDISequence;
+  table.clear = &MIDISequenceDocument::NewSequence;
+  return table;
 }
 
-}  // namespace
-
-bool SaveMIDInoDialog(MIDISequenceDocument& document) {
-  return SaveFlow::ReportOutcome(document.SaveToOwnFile(), SaveFailure());
-}
+bool SaveMIDInoDialog(MIDISequenceDocument& document) { return timeline::SaveToTiedFile(timeline::OpsOf(document, Table())); }
 
 bool SaveMIDIwithDialog(MIDISequenceDocument& document, const QString& songTitle) {
-  SaveFlow::Request request;
-  request.startFolder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), platform::FolderItem::DefaultFolder())
-          .Path();
-  request.suggestedName =
-      (songTitle.isEmpty() ? QStringLiteral("Untitled") : songTitle) + MIDISequenceFile::Extension();
-  request.fileType = FileTypes::pMIDISequence.Name;
-  request.extension = MIDISequenceFile::Extension();
-  request.write = [&document](const SaveFlow::Target& target) { return document.SaveToFile(target.file); };
-  request.failure = [](const SaveFlow::Target&) { return SaveFailure(); };
-  const SaveFlow::Result result = SaveFlow::SaveWithDialog(request);
-  if (result.outcome.IsCancelled()) document.SaveCancelled();
-  return result.outcome.IsWritten();
+  return timeline::SaveWithDialog(timeline::OpsOf(document, Table()), songTitle) ==
+         TimelineEditor::SaveResult::Written;
 }
 
 bool OpenMIDISequence(MIDISequenceDocument& document, const platform::FolderItem& file) {
-  if (document.LoadMIDISequence(file)) return true;
-  SaveFlow::ReportDamagedFile(file.IsNull() ? QStringLiteral("Could not open the MIDI sequence.")
-                                            : QStringLiteral("Could not open the MIDI sequence file ") + file.Name() +
-                                                  QStringLiteral("."));
-  return false;
+  return timeline::OpenReporting(timeline::OpsOf(document, Table()), file);
 }
 
 }  // namespace MIDISequenceEditorFile
