@@ -1,7 +1,7 @@
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
 
-#include "app/ui/AlertWindows.h"
 #include "app/FileTypes.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "hotkeys/HotkeySequenceRow.h"
 
@@ -17,23 +17,17 @@ SaveFlow::Message Unusable(const QString& what) {
 }  // namespace
 
 timeline::DocumentTable<HotkeySequenceDocument> SequenceTable() {
-  timeline::DocumentTable<HotkeySequenceDocument> table;
-  table.files.folderPreference = QStringLiteral("HotkeySequencesFolder");
-  table.files.fileType = FileTypes::pHotkeySequence.Name;
-  table.files.extension = QStringLiteral(".hks");
-  table.files.saveFailure = [](const platform::FolderItem& file) {
-    return SaveFlow::Message{QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
-                             QStringLiteral("A disk error has occurred.")};
-  };
+  using Doc = HotkeySequenceDocument;
   // Said as the other editors say it: the sequence, by its file's name.
-  table.files.cannotOpen = QStringLiteral("Could not open the hotkey sequence.");
-  table.files.cannotOpenFile = QStringLiteral("Could not open the hotkey sequence file ");
-  table.fileExists = &HotkeySequenceDocument::HotkeyEventFileExists;
-  table.file = &HotkeySequenceDocument::CurrentlyOpenedHotkey;
-  table.write = &HotkeySequenceDocument::SaveToFile;
-  table.read = &HotkeySequenceDocument::OpenHotkeySequence;
-  table.clear = &HotkeySequenceDocument::NewHotkeySequence;
-  return table;
+  timeline::DocumentFiles files{
+      QStringLiteral("HotkeySequencesFolder"),
+      FileTypes::pHotkeySequence.Name,
+      QStringLiteral(".hks"),
+      {QStringLiteral("Could not write the file <file> to disk."), QStringLiteral("A disk error has occurred.")},
+      QStringLiteral("Could not open the hotkey sequence."),
+      QStringLiteral("Could not open the hotkey sequence file ")};
+  return timeline::TableOf(std::move(files), &Doc::HotkeyEventFileExists, &Doc::CurrentlyOpenedHotkey, &Doc::SaveToFile,
+                           &Doc::OpenHotkeySequence, &Doc::NewHotkeySequence);
 }
 
 bool OpenHotkeyEvent(HotkeyEventLibrary& library, const QString& name, HotkeyEventDefinition& definition) {
@@ -67,9 +61,9 @@ bool CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition&
     return library.SaveEventTo(target.file, definition, target.replaced);
   };
   request.failure = [](const SaveFlow::Target& target) {
-    return SaveFlow::Message{QStringLiteral("Could not write the file ") + target.chosen.Name() +
-                                 QStringLiteral(" to disk."),
-                             QStringLiteral("Check the disk storage media.")};
+    return SaveFlow::Message{
+        QStringLiteral("Could not write the file ") + target.chosen.Name() + QStringLiteral(" to disk."),
+        QStringLiteral("Check the disk storage media.")};
   };
   return SaveFlow::SaveWithDialog(request).outcome.IsWritten();
 }

@@ -6,25 +6,21 @@ namespace LightShowEditorFile {
 
 timeline::DocumentTable<LightShowDocument> Table(
     std::function<std::bitset<LightEventRow::Channels>()> disabledChannels) {
-  timeline::DocumentTable<LightShowDocument> table;
-  table.files.folderPreference = QStringLiteral("LightshowFolder");
-  table.files.fileType = FileTypes::pLightshow.Name;
-  table.files.extension = QStringLiteral(".lsh");
-  table.files.saveFailure = [](const platform::FolderItem&) {
-    return SaveFlow::Message{QStringLiteral("Could not save the lightshow file."),
-                             QStringLiteral("A disk error has occurred.")};
+  using Doc = LightShowDocument;
+  const QString file = QStringLiteral("lightshow file");
+  timeline::DocumentFiles files{
+      QStringLiteral("LightshowFolder"),
+      FileTypes::pLightshow.Name,
+      QStringLiteral(".lsh"),
+      {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
+      QStringLiteral("Could not open the ") + file + '.',
+      QStringLiteral("Could not open the ") + file + ' '};
+  // A file is read with the strips' channels that have no device.
+  const auto read = [disabledChannels = std::move(disabledChannels)](Doc& document, const platform::FolderItem& f) {
+    return document.LoadLightShow(f, disabledChannels ? disabledChannels() : std::bitset<LightEventRow::Channels>());
   };
-  table.files.cannotOpen = QStringLiteral("Could not open the lightshow file.");
-  table.files.cannotOpenFile = QStringLiteral("Could not open the lightshow file ");
-  table.fileExists = &LightShowDocument::LightShowFileExists;
-  table.file = &LightShowDocument::CurrentlyOpenedLS;
-  table.write = &LightShowDocument::SaveToFile;
-  table.read = [disabledChannels = std::move(disabledChannels)](LightShowDocument& document,
-                                                                const platform::FolderItem& file) {
-    return document.LoadLightShow(file, disabledChannels ? disabledChannels() : std::bitset<LightEventRow::Channels>());
-  };
-  table.clear = &LightShowDocument::NewLightShow;
-  return table;
+  return timeline::TableOf(std::move(files), &Doc::LightShowFileExists, &Doc::CurrentlyOpenedLS, &Doc::SaveToFile, read,
+                           &Doc::NewLightShow);
 }
 
 namespace {
@@ -35,7 +31,9 @@ timeline::DocumentTable<LightShowDocument> TableReading(const std::bitset<LightE
 
 }  // namespace
 
-bool SaveLSnoDialog(LightShowDocument& document) { return timeline::SaveToTiedFile(timeline::OpsOf(document, Table({}))); }
+bool SaveLSnoDialog(LightShowDocument& document) {
+  return timeline::SaveToTiedFile(timeline::OpsOf(document, Table({})));
+}
 
 bool SaveLSwithDialog(LightShowDocument& document, const QString& songTitle) {
   return timeline::SaveWithDialog(timeline::OpsOf(document, Table({})), songTitle) ==

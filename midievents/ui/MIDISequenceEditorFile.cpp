@@ -5,29 +5,25 @@
 namespace MIDISequenceEditorFile {
 
 timeline::DocumentTable<MIDISequenceDocument> Table() {
-  timeline::DocumentTable<MIDISequenceDocument> table;
-  table.files.folderPreference = QStringLiteral("MIDISequencesFolder");
-  table.files.fileType = FileTypes::pMIDISequence.Name;
-  table.files.extension = MIDISequenceFile::Extension();
-  table.files.saveFailure = [](const platform::FolderItem&) {
-    return SaveFlow::Message{QStringLiteral("Could not save the MIDI sequence file."),
-                             QStringLiteral("A disk error has occurred.")};
-  };
-  table.files.cannotOpen = QStringLiteral("Could not open the MIDI sequence.");
-  table.files.cannotOpenFile = QStringLiteral("Could not open the MIDI sequence file ");
-  table.fileExists = &MIDISequenceDocument::MIDIEventFileExists;
-  table.file = &MIDISequenceDocument::CurrentlyOpenedMIDI;
-  table.write = &MIDISequenceDocument::SaveToFile;
-  table.read = &MIDISequenceDocument::LoadMIDISequence;
-  table.clear = &MIDISequenceDocument::NewSequence;
-  return table;
+  using Doc = MIDISequenceDocument;
+  const QString file = QStringLiteral("MIDI sequence file");
+  timeline::DocumentFiles files{
+      QStringLiteral("MIDISequencesFolder"),
+      FileTypes::pMIDISequence.Name,
+      MIDISequenceFile::Extension(),
+      {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
+      QStringLiteral("Could not open the MIDI sequence."),
+      QStringLiteral("Could not open the ") + file + ' '};
+  return timeline::TableOf(std::move(files), &Doc::MIDIEventFileExists, &Doc::CurrentlyOpenedMIDI, &Doc::SaveToFile,
+                           &Doc::LoadMIDISequence, &Doc::NewSequence);
 }
 
-bool SaveMIDInoDialog(MIDISequenceDocument& document) { return timeline::SaveToTiedFile(timeline::OpsOf(document, Table())); }
+bool SaveMIDInoDialog(MIDISequenceDocument& document) {
+  return timeline::SaveToTiedFile(timeline::OpsOf(document, Table()));
+}
 
 bool SaveMIDIwithDialog(MIDISequenceDocument& document, const QString& songTitle) {
-  return timeline::SaveWithDialog(timeline::OpsOf(document, Table()), songTitle) ==
-         TimelineEditor::SaveResult::Written;
+  return timeline::SaveWithDialog(timeline::OpsOf(document, Table()), songTitle) == TimelineEditor::SaveResult::Written;
 }
 
 bool OpenMIDISequence(MIDISequenceDocument& document, const platform::FolderItem& file) {

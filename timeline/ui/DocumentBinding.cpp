@@ -23,9 +23,15 @@ QString FolderPath(const DocumentFiles& files) {
 
 }  // namespace
 
+SaveFlow::Message SaveFailure(const DocumentFiles& files, const platform::FolderItem& file) {
+  SaveFlow::Message message = files.saveFailure;
+  message.text.replace(QStringLiteral("<file>"), file.Name());
+  return message;
+}
+
 bool SaveToTiedFile(const DocumentOps& ops) {
   const platform::FolderItem file = ops.file();
-  return SaveFlow::ReportOutcome(ops.write(file), ops.files.saveFailure(file));
+  return SaveFlow::ReportOutcome(ops.write(file), SaveFailure(ops.files, file));
 }
 
 SaveResult SaveWithDialog(const DocumentOps& ops, const QString& songTitle) {
@@ -35,7 +41,7 @@ SaveResult SaveWithDialog(const DocumentOps& ops, const QString& songTitle) {
   request.fileType = ops.files.fileType;
   request.extension = ops.files.extension;
   request.write = [&ops](const SaveFlow::Target& target) { return ops.write(target.file); };
-  request.failure = [&ops](const SaveFlow::Target& target) { return ops.files.saveFailure(target.file); };
+  request.failure = [&ops](const SaveFlow::Target& target) { return SaveFailure(ops.files, target.file); };
   const SaveFlow::Result result = SaveFlow::SaveWithDialog(request);
   if (result.outcome.IsWritten()) return SaveResult::Written;
   if (result.outcome.IsCancelled()) {

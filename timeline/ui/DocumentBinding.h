@@ -33,8 +33,8 @@ struct DocumentFiles {
   QString folderPreference;  // the dialogs' folder, "MIDISequencesFolder"
   QString fileType;          // the dialogs' file type (app/FileTypes)
   QString extension;         // ".mds": on the suggested name, and put on a chosen name that lacks it
-  // The message of a failed write of `file`.
-  std::function<SaveFlow::Message(const platform::FolderItem& file)> saveFailure;
+  // The message of a failed write; "<file>" in its text stands for the file's name.
+  SaveFlow::Message saveFailure;
   // A file that cannot be read: "Could not open the MIDI sequence." for
   // none, else `cannotOpenFile` + its name + ".".
   QString cannotOpen;
@@ -59,6 +59,14 @@ struct DocumentTable {
   // After New, last: the editor's controls back to their start.
   std::function<void()> cleared;
 };
+
+// A table from the document's own members: whether it has its file, the
+// file, its write, its read and its New.
+template <class Doc, class Write, class Read, class Clear>
+DocumentTable<Doc> TableOf(DocumentFiles files, bool Doc::*fileExists, platform::FolderItem Doc::*file, Write write,
+                           Read read, Clear clear) {
+  return {std::move(files), fileExists, file, std::move(write), std::move(read), std::move(clear), {}, {}};
+}
 
 // The document's part of the File commands, its type erased.
 struct DocumentOps {
@@ -88,6 +96,8 @@ DocumentOps OpsOf(Doc& doc, DocumentTable<Doc> table) {
   return ops;
 }
 
+// The message of a failed write of `file`.
+SaveFlow::Message SaveFailure(const DocumentFiles& files, const platform::FolderItem& file);
 // The saves and the open over a document, each reporting its failure once.
 // Writes the document to its tied file.
 bool SaveToTiedFile(const DocumentOps& ops);
@@ -100,9 +110,9 @@ bool OpenReporting(const DocumentOps& ops, const platform::FolderItem& file);
 
 // What the binding asks of the editor window around it.
 struct BindingHost {
-  platform::Window* window = nullptr;  // the modified mark, the menus' enabling, Quit's close
-  QString documentKind;                // "MIDI sequence", in the save question
-  QString recentPrefix;                // the recent files' preferences, "RecentMIDIEvent"; "" for none
+  platform::Window* window = nullptr;              // the modified mark, the menus' enabling, Quit's close
+  QString documentKind;                            // "MIDI sequence", in the save question
+  QString recentPrefix;                            // the recent files' preferences, "RecentMIDIEvent"; "" for none
   std::function<void(const Edit& edit)> showRows;  // the rows were replaced
   std::function<QString()> songTitle;              // the title a save suggests
 };

@@ -67,7 +67,9 @@ struct EditorKind {
 const std::vector<EditorKind>& Kinds() {
   static const std::vector<EditorKind> kinds = {
       {"MIDI events", &MIDIEventEdit::MakeSpec, &timeline::MidiEventsSchema,
-       [](timeline::DocumentBinding& b, int&) { b.Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table()); },
+       [](timeline::DocumentBinding& b, int&) {
+         b.Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
+       },
        "MIDISequencesFolder", "MIDI Sequences", "midievents/sequences/Show.mds", 3, ".mds", "MIDISequence",
        "Could not save the MIDI sequence file.", "Could not open the MIDI sequence."},
       {"light show", &Window1::MakeSpec, &timeline::LightShowSchema,
@@ -75,7 +77,9 @@ const std::vector<EditorKind>& Kinds() {
        "LightshowFolder", "Lightshows", "lighting/lightshows/version6.lsh", 2, ".lsh", "Lightshow",
        "Could not save the lightshow file.", "Could not open the lightshow file."},
       {"hotkeys", &HotkeyEventEdit::MakeSpec, &timeline::HotkeySchema,
-       [](timeline::DocumentBinding& b, int&) { b.Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable()); },
+       [](timeline::DocumentBinding& b, int&) {
+         b.Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
+       },
        "HotkeySequencesFolder", "Hotkey Sequences", "hotkeys/sequences/Show.hks", 4, ".hks", "HotkeySequence",
        "Could not write the file Mine.hks to disk.", "Could not open the hotkey sequence."},
       {"lyrics", &LyricEdit::MakeSpec, &timeline::LyricsSchema,
@@ -307,7 +311,8 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
   const TimelineEditor::QuestionTexts asked =
       TimelineEditor::SaveQuestionTexts(frame->Spec().documentKind, TimelineEditor::FileCommand::New);
   // (The question window shows the text's tab as a space.)
-  EXPECT_EQ(responder->shown.back().texts.value(0), QString(asked.question).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+  EXPECT_EQ(responder->shown.back().texts.value(0),
+            QString(asked.question).replace(QLatin1Char('\t'), QLatin1Char(' ')));
 
   responder->answers = {"Don't Save"};
   frame->FileNewPlaylist_Action();
@@ -324,8 +329,7 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
   ASSERT_TRUE(QFile::remove(show.Path()));
   frame->OpenRecentMenu_Action(0);
   EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
-  EXPECT_EQ(responder->ShownTexts(),
-            (QStringList{QString::fromUtf8(Kind().cannotOpen), SaveFlow::DamagedFileText()}));
+  EXPECT_EQ(responder->ShownTexts(), (QStringList{QString::fromUtf8(Kind().cannotOpen), SaveFlow::DamagedFileText()}));
 
   // After Don't Save, an entry whose file has gone opens nothing and says nothing.
   EditRows();
