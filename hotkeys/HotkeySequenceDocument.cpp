@@ -51,8 +51,6 @@ bool HotkeySequenceDocument::OpenHotkeySequence(const platform::FolderItem& file
 }
 
 void HotkeySequenceDocument::NewHotkeySequence() {
-  const timeline::Edit emptied = rows_.Clear();
-  if (hooks_.ShowRows) hooks_.ShowRows(emptied);
-  HotkeyEventFileExists = false;
+  ShowEmptied(HotkeyEventFileExists);
   WindowSaved();
 }

@@ -95,6 +95,10 @@ class MIDISequenceDocument : public timeline::SequenceDocument {
   // WindowNeedsSaving. Afterwards Save is disabled and Save As enabled.
   bool LoadMIDISequence(const platform::FolderItem& file);
 
+  // File > New: no rows and no file tied (CurrentlyOpenedMIDI is kept, but
+  // the next Save asks for a name). Does not touch WindowNeedsSaving.
+  void NewSequence() { ShowEmptied(MIDIEventFileExists); }
+
  private:
   platform::SaveOutcome WriteTo(const platform::FolderItem& file);
 };

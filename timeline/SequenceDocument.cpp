@@ -37,4 +37,10 @@ void SequenceDocument::ShowOpened(const platform::FolderItem& file, std::vector<
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, true);
 }
 
+void SequenceDocument::ShowEmptied(bool& fileExists) {
+  const Edit emptied = rows_.Clear();
+  if (hooks_.ShowRows) hooks_.ShowRows(emptied);
+  fileExists = false;
+}
+
 }  // namespace timeline

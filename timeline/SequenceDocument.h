@@ -54,6 +54,9 @@ class SequenceDocument {
   // WindowNeedsSaving is left as it is.
   void ShowOpened(const platform::FolderItem& file, std::vector<Row> cells, platform::FolderItem& current,
                   bool& fileExists);
+  // File > New: the rows emptied and shown, no file tied (`fileExists`
+  // cleared; the last file's name is kept, but the next Save asks).
+  void ShowEmptied(bool& fileExists);
 
   TimelineRows& rows_;
   DocumentHooks hooks_;

@@ -9,14 +9,13 @@
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
-#include "app/RecentList.h"
 #include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "hotkeys/HotkeySender.h"
 #include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
-#include "hotkeys/RecentHotkeySequences.h"
+#include "hotkeys/ui/HotkeyEventEditorFile.h"
 #include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/FileErrors.h"
@@ -42,7 +41,6 @@
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;
-using TimelineEditor::SaveResult;
 
 namespace GlobalMethods {
 namespace {
@@ -120,7 +118,8 @@ HotkeyEventEdit* HotkeyEventEdit::Open(timeline::EditorSong song, std::shared_pt
 HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                                  QWidget* parent)
     : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
-  rows_ = std::make_unique<timeline::TimelineRows>(timeline::HotkeySchema());
+  document_ = &Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
+  rows_ = Rows();
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;
     bar->Paint = [bar, leftCap](QPainter& g) {
@@ -140,7 +139,6 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
   hooks.ConfirmDelete = [this] { DeleteEvent(); };
   library_ = std::make_unique<HotkeyEventLibrary>(std::move(hooks));
-  BuildDocument();
 
   // In the design's creation order: a later control lies above an earlier one.
   const timeline::SongView::Controls view = SongPart().Build(
@@ -309,80 +307,3 @@ void HotkeyEventEdit::WindowModified() { document_->WindowModified(); }
 
 void HotkeyEventEdit::WindowSaved() { document_->WindowSaved(); }
 
-bool HotkeyEventEdit::DocumentFileExists() const { return document_->HotkeyEventFileExists; }
-
-void HotkeyEventEdit::BuildDocument() {
-  HotkeySequenceHooks hooks;
-  hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  hooks.TidyRecent = [this](const platform::FolderItem& file) {
-    RecentHotkeySequences::TidyRecentHotkey(file);
-    BuildRecentMenu();
-  };
-  hooks.SetWindowModifiedMark = [this](bool modified) {
-    WindowNeedsSaving = modified;
-    setWindowModified(modified);
-  };
-  hooks.SetFileMenuStates = [this](std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
-    if (Main* app = App()) {
-      if (fileSave) app->FileSaveMenuState = *fileSave;
-      if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
-    }
-    MenuEnabling::EnableMenuItems(this);
-  };
-  document_ = std::make_unique<HotkeySequenceDocument>(*rows_, std::move(hooks));
-}
-
-namespace {
-
-SaveResult Reported(const platform::SaveOutcome& outcome, const platform::FolderItem& file) {
-  if (outcome.IsWritten()) return SaveResult::Written;
-  ShowAlert(QStringLiteral("Could not write the file ") + file.Name() + QStringLiteral(" to disk."),
-            platform::WithReason(QStringLiteral("A disk error has occurred."), outcome.reason));
-  return SaveResult::Failed;
-}
-
-}  // namespace
-
-SaveResult HotkeyEventEdit::SaveNoDialog() {
-  return Reported(document_->SaveToOwnFile(), document_->CurrentlyOpenedHotkey);
-}
-
-SaveResult HotkeyEventEdit::SaveWithDialog() {
-  document_->SaveWasCancelled = false;
-  const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"),
-                                                                    platform::FolderItem::DefaultFolder());
-  QString title = SelectedSongTitle();
-  if (title.isEmpty()) title = QStringLiteral("Untitled");
-  const std::optional<platform::FolderItem> chosen = platform::Dialogs::GetSaveFile(
-      folder.Path(), title + FileTypes::pHotkeySequence.Extensions.split(u';').value(0),
-      FileTypes::pHotkeySequence.Name);
-  // The extension first, then the question about that final name.
-  const std::optional<platform::FolderItem> target =
-      chosen ? platform::Dialogs::SaveTargetWithExtension(*chosen, QStringLiteral(".hks")) : std::nullopt;
-  if (!target) {
-    document_->SaveCancelled();
-    return SaveResult::Cancelled;
-  }
-  return Reported(document_->SaveToFile(*target), *target);
-}
-
-bool HotkeyEventEdit::OpenHotkeySequence(const platform::FolderItem& file) {
-  if (document_->OpenHotkeySequence(file)) return true;
-  // Said as the other editors say it: the sequence, by its file's name.
-  SaveFlow::ReportDamagedFile(file.IsNull() ? QStringLiteral("Could not open the hotkey sequence.")
-                                            : QStringLiteral("Could not open the hotkey sequence file ") + file.Name() +
-                                                  QStringLiteral("."));
-  return false;
-}
-
-void HotkeyEventEdit::OpenDocument() {
-  const platform::FolderItem folder = PrefsStore::GetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"),
-                                                                    platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> file =
-      platform::Dialogs::GetOpenFile(folder.Path(), FileTypes::pHotkeySequence.Name);
-  if (file) OpenHotkeySequence(*file);
-}
-
-void HotkeyEventEdit::OpenRecentDocument(const platform::FolderItem& file) { OpenHotkeySequence(file); }
-
-void HotkeyEventEdit::NewDocument() { document_->NewHotkeySequence(); }

@@ -95,7 +95,6 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   // change of the library's selection; complete (5 entries) only after a
   // file with the header and all four values was read.
   QStringList EventComponent;
-  timeline::TimelineRows* Rows() override { return rows_.get(); }
   // The open sequence: its file, its saved state and its commands.
   HotkeySequenceDocument& Document() { return *document_; }
   HotkeyEventLibrary& Library() { return *library_; }
@@ -162,16 +161,9 @@ class HotkeyEventEdit : public TimelineEditorWindow {
  protected:
   void Event_Open() override;
   void Event_Close() override;
-  TimelineEditor::SaveResult SaveNoDialog() override;
-  TimelineEditor::SaveResult SaveWithDialog() override;
-  bool DocumentFileExists() const override;
-  void OpenDocument() override;
-  void OpenRecentDocument(const platform::FolderItem& file) override;
-  void NewDocument() override;
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  void MarkModified() override { WindowModified(); }
   platform::ListBox* EventList() const override { return ListBox2; }
   void EventNotPlaced() override;
 
@@ -180,12 +172,10 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   void BuildDefinitionStrip();
   // The alert for the selected library event whose file could not be read.
   void ReportEventFile() const;
-  // Opens the file into the document; one that cannot be read is reported.
-  bool OpenHotkeySequence(const platform::FolderItem& file);
-  void BuildDocument();
-  std::unique_ptr<timeline::TimelineRows> rows_;
+  // The document binding's rows and sequence.
+  timeline::TimelineRows* rows_ = nullptr;
   std::unique_ptr<HotkeyEventLibrary> library_;
-  std::unique_ptr<HotkeySequenceDocument> document_;
+  HotkeySequenceDocument* document_ = nullptr;
 };
 
 namespace GlobalMethods {

@@ -1,7 +1,7 @@
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
 
-#include "app/ui/AlertWindows.h"
 #include "app/FileTypes.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "hotkeys/HotkeySequenceRow.h"
 
@@ -15,6 +15,20 @@ SaveFlow::Message Unusable(const QString& what) {
 }
 
 }  // namespace
+
+timeline::DocumentTable<HotkeySequenceDocument> SequenceTable() {
+  using Doc = HotkeySequenceDocument;
+  // Said as the other editors say it: the sequence, by its file's name.
+  timeline::DocumentFiles files{
+      QStringLiteral("HotkeySequencesFolder"),
+      FileTypes::pHotkeySequence.Name,
+      QStringLiteral(".hks"),
+      {QStringLiteral("Could not write the file <file> to disk."), QStringLiteral("A disk error has occurred.")},
+      QStringLiteral("Could not open the hotkey sequence."),
+      QStringLiteral("Could not open the hotkey sequence file ")};
+  return timeline::TableOf(std::move(files), &Doc::HotkeyEventFileExists, &Doc::CurrentlyOpenedHotkey, &Doc::SaveToFile,
+                           &Doc::OpenHotkeySequence, &Doc::NewHotkeySequence);
+}
 
 bool OpenHotkeyEvent(HotkeyEventLibrary& library, const QString& name, HotkeyEventDefinition& definition) {
   if (library.LoadHotkeyEvent(name, definition)) return true;
@@ -47,9 +61,9 @@ bool CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition&
     return library.SaveEventTo(target.file, definition, target.replaced);
   };
   request.failure = [](const SaveFlow::Target& target) {
-    return SaveFlow::Message{QStringLiteral("Could not write the file ") + target.chosen.Name() +
-                                 QStringLiteral(" to disk."),
-                             QStringLiteral("Check the disk storage media.")};
+    return SaveFlow::Message{
+        QStringLiteral("Could not write the file ") + target.chosen.Name() + QStringLiteral(" to disk."),
+        QStringLiteral("Check the disk storage media.")};
   };
   return SaveFlow::SaveWithDialog(request).outcome.IsWritten();
 }

@@ -1,12 +1,23 @@
 #pragma once
-// The hotkey events editor's event operations that show a dialog or a
+// The hotkey events editor's file operations that show a dialog or a
 // message: saving the definition strip as an event file through the shared
-// save dialog flow (app/ui/SaveFlow), and opening an event into it.
+// save dialog flow (app/ui/SaveFlow), opening an event into it, and the
+// sequence document's table for the document binding.
 #include <QString>
 
 #include "hotkeys/HotkeyEventFile.h"
+#include "hotkeys/HotkeySequenceDocument.h"
+#include "timeline/ui/DocumentBinding.h"
 
 namespace HotkeyEventEditorFile {
+
+// The sequence's files: "HotkeySequencesFolder", the hotkey sequence file
+// type, ".hks"; a failed write says "Could not write the file <name> to
+// disk." over "A disk error has occurred." and the system's reason; a file
+// that cannot be read, "Could not open the hotkey sequence file <name>."
+// ("Could not open the hotkey sequence." for no file) over the damaged-file
+// text.
+timeline::DocumentTable<HotkeySequenceDocument> SequenceTable();
 
 // Loads the event `name` into `definition` (HotkeyEventLibrary::
 // LoadHotkeyEvent); a file that is missing or cannot be read is reported as

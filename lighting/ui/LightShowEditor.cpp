@@ -187,7 +187,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   Content()->setPalette(background);
   Content()->setAutoFillBackground(true);
 
-  rows_ = std::make_unique<timeline::TimelineRows>(timeline::LightShowSchema());
+  BindDocument();
   BuildSidePanel();
   BuildStrips();
   RouteStripKeys();
@@ -205,25 +205,6 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   }
   order.push_back(ScrollBar1);
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-
-  LightShowHooks hooks;
-  hooks.SetWindowModifiedMark = [this](bool modified) {
-    setWindowModified(modified);
-    SyncSavedState();
-  };
-  hooks.SetFileMenuStates = [this](std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
-    if (Main* app = App()) {
-      if (fileSave) app->FileSaveMenuState = *fileSave;
-      if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
-    }
-    MenuEnabling::EnableMenuItems(this);
-  };
-  hooks.TidyRecent = [this](const platform::FolderItem& file) {
-    RecentList::Tidy(TimelineEditor::LightShowEditorMenus().recentPrefix, file);
-    BuildRecentMenu();
-  };
-  hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  document_ = std::make_unique<LightShowDocument>(*rows_, hooks);
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1000);
   StartupFocusTimer->Action = [this] {

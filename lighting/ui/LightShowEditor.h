@@ -117,7 +117,6 @@ class Window1 : public TimelineEditorWindow {
   bool SortByChaseInsertInProgress = false;
 
   LightShowDocument& Document() { return *document_; }
-  timeline::TimelineRows* Rows() override { return rows_.get(); }
   // The channel faders (LightSceneFader1): one 10 ms timer per channel while its fade runs.
   EditorSceneOutput::LightSceneFaders& Faders() { return *faders_; }
 
@@ -263,17 +262,10 @@ class Window1 : public TimelineEditorWindow {
   bool TimeCodeList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
 
  protected:
-  TimelineEditor::SaveResult SaveNoDialog() override;
-  TimelineEditor::SaveResult SaveWithDialog() override;
-  bool DocumentFileExists() const override;
-  void OpenDocument() override;
-  void OpenRecentDocument(const platform::FolderItem& file) override;
-  void NewDocument() override;
   bool AddButtonEnabled() const override;
   // Removed events: the chase undo is no longer offered.
   void RemoveFromTimeCode() override;
   bool LibraryEventSelected() const override;
-  void MarkModified() override;
   platform::ListBox* EventList() const override { return TimeCodeList; }
   void Timer1_Action() override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
@@ -312,13 +304,14 @@ class Window1 : public TimelineEditorWindow {
   void ShowCurrentRow();
   // The idle tick after the playhead moved: the last due row, none before the first.
   void FollowStoppedPlayhead();
-  // The window's saved state from the document's (LightShowEditorDocument.cpp).
-  void SyncSavedState();
+  // The rows and the light show bound to the frame (LightShowEditorDocument.cpp).
+  void BindDocument();
   // The channels without a device: an opened light show leaves them unchanged.
   std::bitset<LightEventRow::Channels> DisabledChannels() const;
   std::unique_ptr<EditorSceneOutput::LightSceneFaders> faders_;
-  std::unique_ptr<timeline::TimelineRows> rows_;
-  std::unique_ptr<LightShowDocument> document_;
+  // The document binding's rows and light show.
+  timeline::TimelineRows* rows_ = nullptr;
+  LightShowDocument* document_ = nullptr;
   bool setupFailed_ = false;
 };
 

@@ -1,37 +1,43 @@
 #include "lighting/ui/LightShowEditorFile.h"
 
 #include "app/FileTypes.h"
-#include "app/PrefsStore.h"
-#include "app/ui/SaveFlow.h"
 
 namespace LightShowEditorFile {
 
+timeline::DocumentTable<LightShowDocument> Table(
+    std::function<std::bitset<LightEventRow::Channels>()> disabledChannels) {
+  using Doc = LightShowDocument;
+  const QString file = QStringLiteral("lightshow file");
+  timeline::DocumentFiles files{
+      QStringLiteral("LightshowFolder"),
+      FileTypes::pLightshow.Name,
+      QStringLiteral(".lsh"),
+      {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
+      QStringLiteral("Could not open the ") + file + '.',
+      QStringLiteral("Could not open the ") + file + ' '};
+  // A file is read with the strips' channels that have no device.
+  const auto read = [disabledChannels = std::move(disabledChannels)](Doc& document, const platform::FolderItem& f) {
+    return document.LoadLightShow(f, disabledChannels ? disabledChannels() : std::bitset<LightEventRow::Channels>());
+  };
+  return timeline::TableOf(std::move(files), &Doc::LightShowFileExists, &Doc::CurrentlyOpenedLS, &Doc::SaveToFile, read,
+                           &Doc::NewLightShow);
+}
+
 namespace {
 
-const SaveFlow::Message& SaveFailure() {
-  static const SaveFlow::Message message{QStringLiteral("Could not save the lightshow file."),
-                                         QStringLiteral("A disk error has occurred.")};
-  return message;
+timeline::DocumentTable<LightShowDocument> TableReading(const std::bitset<LightEventRow::Channels>& disabledChannels) {
+  return Table([disabledChannels] { return disabledChannels; });
 }
 
 }  // namespace
 
 bool SaveLSnoDialog(LightShowDocument& document) {
-  return SaveFlow::ReportOutcome(document.SaveToOwnFile(), SaveFailure());
+  return timeline::SaveToTiedFile(timeline::OpsOf(document, Table({})));
 }
 
 bool SaveLSwithDialog(LightShowDocument& document, const QString& songTitle) {
-  SaveFlow::Request request;
-  request.startFolder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("LightshowFolder"), platform::FolderItem::DefaultFolder()).Path();
-  request.suggestedName = (songTitle.isEmpty() ? QStringLiteral("Untitled") : songTitle) + QStringLiteral(".lsh");
-  request.fileType = FileTypes::pLightshow.Name;
-  request.extension = QStringLiteral(".lsh");
-  request.write = [&document](const SaveFlow::Target& target) { return document.SaveToFile(target.file); };
-  request.failure = [](const SaveFlow::Target&) { return SaveFailure(); };
-  const SaveFlow::Result result = SaveFlow::SaveWithDialog(request);
-  if (result.outcome.IsCancelled()) document.SaveCancelled();
-  return result.outcome.IsWritten();
+  return timeline::SaveWithDialog(timeline::OpsOf(document, Table({})), songTitle) ==
+         TimelineEditor::SaveResult::Written;
 }
 
 bool Save(LightShowDocument& document, const QString& songTitle) {
@@ -46,11 +52,7 @@ bool SaveAs(LightShowDocument& document, const QString& songTitle) {
 
 bool OpenLightShow(LightShowDocument& document, const platform::FolderItem& file,
                    const std::bitset<LightEventRow::Channels>& disabledChannels) {
-  if (document.LoadLightShow(file, disabledChannels)) return true;
-  SaveFlow::ReportDamagedFile(file.IsNull() ? QStringLiteral("Could not open the lightshow file.")
-                                            : QStringLiteral("Could not open the lightshow file ") + file.Name() +
-                                                  QStringLiteral("."));
-  return false;
+  return timeline::OpenReporting(timeline::OpsOf(document, TableReading(disabledChannels)), file);
 }
 
 }  // namespace LightShowEditorFile

@@ -136,7 +136,7 @@ EditorSpec LyricEdit::MakeSpec() {
 
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeSpec(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
-  rows_ = std::make_unique<timeline::TimelineRows>(timeline::LyricsSchema());
+  rows_ = &Binding().BindRows(timeline::LyricsSchema(), [this] { RowsModified(); });
   setObjectName(QStringLiteral("LyricEdit"));
   const auto Bar = [](bool leftCap) {
     auto* bar = new platform::Canvas;

@@ -89,7 +89,6 @@ class LyricEdit : public TimelineEditorWindow {
   QString SongTitle;
   LyricEditorFile& File() { return file_; }
 
-  timeline::TimelineRows* Rows() override { return rows_.get(); }
 
   // ---- the timed rows ----
   // The field's text up to the caret, or its selected text, into a new row at
@@ -133,23 +132,18 @@ class LyricEdit : public TimelineEditorWindow {
   void Event_Open() override;
   bool CancelClose(bool appQuitting) override;
   void Event_Close() override;
-  TimelineEditor::SaveResult SaveNoDialog() override { return TimelineEditor::SaveResult::Written; }
-  TimelineEditor::SaveResult SaveWithDialog() override { return TimelineEditor::SaveResult::Written; }
-  bool DocumentFileExists() const override { return true; }
   // The style toolbar's controls, after the frame's list (whatever the text holds).
   void EnableEditorControlsAfterStartup() override;
-  void OpenDocument() override {}
-  void OpenRecentDocument(const platform::FolderItem&) override {}
-  void NewDocument() override {}
   bool AddButtonEnabled() const override { return true; }
   void RemoveFromTimeCode() override { DeleteFromTimeCode(); }
   platform::ListBox* EventList() const override { return ListBox2; }
   void Timer1_Action() override;
   timeline::Edit SelectionAtPlay(double position) override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  // Nothing is ever unsaved here: a re-timed or recoloured row puts the
-  // editor's constant menu states back.
-  void MarkModified() override;
+  // Nothing is ever unsaved here (the rows go to the song's lyric file as
+  // the editor closes): an edit that modified the rows puts the editor's
+  // constant menu states back.
+  void RowsModified();
 
  private:
   void AddMenuHandlers();
@@ -158,7 +152,7 @@ class LyricEdit : public TimelineEditorWindow {
   void EmptyField();
   // The empty field takes the lyric font, size and colour for the next text.
   void PrepareFieldForNewText();
-  std::unique_ptr<timeline::TimelineRows> rows_;
+  timeline::TimelineRows* rows_ = nullptr;  // the document binding's
   std::shared_ptr<LyricEditorCommands> lyricCommands_;
   LyricEditorFile file_;
 };

@@ -81,7 +81,7 @@ void LyricEdit::ClipboardCutMarkers() {
 
 void LyricEdit::MarkerColorChanged(int id, int colour) { ShowEdit(rows_->SetMarkerColour(id, colour)); }
 
-void LyricEdit::MarkModified() {
+void LyricEdit::RowsModified() {
   Main* app = App();
   if (!app) return;
   TimelineEditor::WriteMenuStates(*app, Menus(), false, Loading);

@@ -14,7 +14,6 @@
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
-#include "app/RecentList.h"
 #include "app/util/FileLists.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
@@ -58,7 +57,6 @@
 
 using platform::Anchors;
 using TimelineEditor::EnableRule;
-using TimelineEditor::SaveResult;
 
 namespace GlobalMethods {
 namespace {
@@ -69,8 +67,6 @@ QPointer<MIDIEventEdit>& MIDIEditor = midiEditor;
 }  // namespace GlobalMethods
 
 namespace {
-
-const QString kRecentPrefix = TimelineEditor::MIDIEventEditorMenus().recentPrefix;
 
 platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
   auto* bar = new platform::Canvas;
@@ -120,7 +116,8 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), 35, QStringLiteral("Event"),
                                QStringLiteral("50%,50%"));
   ListBox2->setFocusPolicy(Qt::NoFocus);
-  rows_ = std::make_unique<timeline::TimelineRows>(timeline::MidiEventsSchema());
+  document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
+  rows_ = Rows();
   connect(ListBox2, &platform::ListBox::SelectedRowsChanged, this, [this] {
     ListBox2_Change();
     UpdateMarkersSelectedStatus();
@@ -193,25 +190,6 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
                                QRect(1090, 89, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
                                std::move(drag));
 
-  MIDISequenceHooks hooks;
-  hooks.ShowRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  hooks.TidyRecent = [this](const platform::FolderItem& file) {
-    RecentList::Tidy(kRecentPrefix, file);
-    BuildRecentMenu();
-  };
-  hooks.SetWindowModifiedMark = [this](bool modified) {
-    setWindowModified(modified);
-    WindowNeedsSaving = document_ ? document_->WindowNeedsSaving : WindowNeedsSaving;
-  };
-  hooks.SetFileMenuStates = [this](std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
-    if (Main* app = App()) {
-      if (fileSave) app->FileSaveMenuState = *fileSave;
-      if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
-    }
-    MenuEnabling::EnableMenuItems(this);
-  };
-  document_ = std::make_unique<MIDISequenceDocument>(*rows_, hooks);
-
   AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("MIDIImportMIDIEvents"), [this](int) {
     ImportMIDIEffectsTrack();
@@ -226,54 +204,6 @@ void MIDIEventEdit::Event_Close() {
   // A closed editor is not reached through the global, even before it is deleted.
   if (GlobalMethods::MIDIEditor == this) GlobalMethods::MIDIEditor = nullptr;
 }
-
-void MIDIEventEdit::SyncSavedState() { WindowNeedsSaving = document_->WindowNeedsSaving; }
-
-SaveResult MIDIEventEdit::SaveNoDialog() {
-  const bool written = MIDISequenceEditorFile::SaveMIDInoDialog(*document_);
-  SyncSavedState();
-  return written ? SaveResult::Written : SaveResult::Failed;
-}
-
-SaveResult MIDIEventEdit::SaveWithDialog() {
-  document_->SaveWasCancelled = false;
-  const bool written = MIDISequenceEditorFile::SaveMIDIwithDialog(*document_, SelectedSongTitle());
-  SyncSavedState();
-  if (written) return SaveResult::Written;
-  return document_->SaveWasCancelled ? SaveResult::Cancelled : SaveResult::Failed;
-}
-
-bool MIDIEventEdit::DocumentFileExists() const { return document_->MIDIEventFileExists; }
-
-void MIDIEventEdit::OpenDocument() {
-  const platform::FolderItem folder =
-      PrefsStore::GetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), platform::FolderItem::DefaultFolder());
-  const std::optional<platform::FolderItem> file =
-      platform::Dialogs::GetOpenFile(folder.Path(), FileTypes::pMIDISequence.Name);
-  if (!file) return;
-  if (MIDISequenceEditorFile::OpenMIDISequence(*document_, *file)) {
-    document_->WindowSaved();
-    SyncSavedState();
-  }
-}
-
-void MIDIEventEdit::OpenRecentDocument(const platform::FolderItem& file) {
-  if (MIDISequenceEditorFile::OpenMIDISequence(*document_, file)) {
-    document_->WindowSaved();
-    SyncSavedState();
-  }
-}
-
-void MIDIEventEdit::NewDocument() {
-  // The song, its picture and the library stay; so does CurrentlyOpenedMIDI,
-  // which no save uses until a file is chosen again.
-  ShowEdit(rows_->Clear(), true);
-  document_->MIDIEventFileExists = false;
-  document_->WindowSaved();
-  SyncSavedState();
-}
-
-void MIDIEventEdit::MarkModified() { document_->WindowModified(); }
 
 bool MIDIEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() >= 0; }
 

@@ -87,7 +87,6 @@ class MIDIEventEdit : public TimelineEditorWindow {
   QStringList EventComponent;
 
   MIDISequenceDocument& Document() { return *document_; }
-  timeline::TimelineRows* Rows() override { return rows_.get(); }
 
   // ---- the event library ----
   // Fills the library with the events of the events folder, none selected.
@@ -167,16 +166,9 @@ class MIDIEventEdit : public TimelineEditorWindow {
   void ShowSubEventRow(int index);
 
  protected:
-  TimelineEditor::SaveResult SaveNoDialog() override;
-  TimelineEditor::SaveResult SaveWithDialog() override;
-  bool DocumentFileExists() const override;
-  void OpenDocument() override;
-  void OpenRecentDocument(const platform::FolderItem& file) override;
-  void NewDocument() override;
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  void MarkModified() override;
   platform::ListBox* EventList() const override { return ListBox2; }
   void Event_Close() override;
   void EventNotPlaced() override;
@@ -190,9 +182,9 @@ class MIDIEventEdit : public TimelineEditorWindow {
   // The alert for the selected library event whose file gave no event.
   void ReportEventFile() const;
   bool CommandKeyDown() const;
-  void SyncSavedState();
-  std::unique_ptr<timeline::TimelineRows> rows_;
-  std::unique_ptr<MIDISequenceDocument> document_;
+  // The document binding's rows and document.
+  timeline::TimelineRows* rows_ = nullptr;
+  MIDISequenceDocument* document_ = nullptr;
 };
 
 namespace GlobalMethods {

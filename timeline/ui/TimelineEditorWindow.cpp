@@ -40,10 +40,8 @@
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
 
-using TimelineEditor::Answer;
 using TimelineEditor::FileCommand;
 using TimelineEditor::KeyCommand;
-using TimelineEditor::SaveResult;
 
 TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong song,
                                            std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
@@ -56,6 +54,18 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   SetContentSize(spec_.designSize.width(), spec_.designSize.height());
   SetMinimumContentSize(spec_.minimumSize.width(), spec_.minimumSize.height());
   SetMaximumContentSize(32000, 32000);
+
+  // The document binding: the editor binds its rows (and document) to it;
+  // an edit that modified the rows sets the one unsaved-changes flag.
+  timeline::BindingHost host;
+  host.window = this;
+  host.documentKind = spec_.documentKind;
+  if (spec_.menus) host.recentPrefix = spec_.menus->recentPrefix;
+  host.showRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
+  host.songTitle = [this] { return SelectedSongTitle(); };
+  binding_ = std::make_unique<timeline::DocumentBinding>(std::move(host));
+  WindowNeedsSaving.Attach(binding_.get());
+  ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
 
   timeline::SongView::Hooks songHooks;
   songHooks.played = [this] { WaveformPlayer1_Play(); };
@@ -336,7 +346,7 @@ void TimelineEditorWindow::WriteFrame() { PrefsStore::SetPrefWindow(spec_.frameK
 bool TimelineEditorWindow::CancelClose(bool appQuitting) {
   (void)appQuitting;
   WriteFrame();
-  return !SaveBefore(FileCommand::Quit);
+  return !binding_->SaveBefore(FileCommand::Quit);
 }
 
 void TimelineEditorWindow::Event_Close() {
@@ -348,86 +358,6 @@ void TimelineEditorWindow::Event_Close() {
   WriteFrame();
   if (spec_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
   GlobalMethods::RemoveFromWindowMenu(this);
-}
-
-// ---- the question before unsaved work is dropped ----
-
-bool TimelineEditorWindow::SaveBefore(FileCommand command, Answer* answered) {
-  if (answered) *answered = Answer::Save;
-  if (!TimelineEditor::MustAsk(WindowNeedsSaving, WindowQuitConfirmed)) return true;
-  const TimelineEditor::QuestionTexts texts = TimelineEditor::SaveQuestionTexts(spec_.documentKind, command);
-  for (;;) {
-    Answer answer = Answer::Cancel;
-    switch (platform::Dialogs::AskSaveChanges(texts.question, texts.detail)) {
-      case platform::Dialogs::SaveAnswer::Save:
-        answer = Answer::Save;
-        break;
-      case platform::Dialogs::SaveAnswer::DontSave:
-        answer = Answer::DontSave;
-        break;
-      case platform::Dialogs::SaveAnswer::Cancel:
-        answer = Answer::Cancel;
-        break;
-    }
-    if (answered) *answered = answer;
-    SaveResult saved = SaveResult::Cancelled;
-    if (answer == Answer::Save) saved = DocumentFileExists() ? SaveNoDialog() : SaveWithDialog();
-    const TimelineEditor::Decision decision = TimelineEditor::Decide(answer, saved);
-    // A dismissed save dialog: the question comes back for a new answer.
-    if (decision.beep) {
-      platform::Dialogs::PlayAlertSound();
-      continue;
-    }
-    if (command == FileCommand::Quit && decision.goOn) WindowQuitConfirmed = true;
-    return decision.goOn;
-  }
-}
-
-bool TimelineEditorWindow::FileSave_Action() {
-  if (DocumentFileExists())
-    SaveNoDialog();
-  else
-    SaveWithDialog();
-  return true;
-}
-
-bool TimelineEditorWindow::FileSavePlaylistAs_Action() {
-  SaveWithDialog();
-  // Save goes off with the changes: a dismissed or failed save leaves the
-  // changes, and Save with them.
-  if (Main* app = App()) app->FileSaveMenuState = WindowNeedsSaving;
-  MenuEnabling::EnableMenuItems(this);
-  return true;
-}
-
-bool TimelineEditorWindow::FileOpen_Action() {
-  if (SaveBefore(FileCommand::Open)) OpenDocument();
-  return true;
-}
-
-bool TimelineEditorWindow::OpenRecentMenu_Action(int index) {
-  // The file is the one the chosen item named: a save made before opening
-  // puts the saved file at the head of the list and moves the others down.
-  // The item carries its file's slot (index 0 is slot 1), not its position.
-  // An entry whose file has gone gives none: the open reports it, except
-  // after Don't Save, which then opens nothing and says nothing.
-  if (!spec_.menus) return true;
-  const platform::FolderItem file = RecentList::SlotFile(spec_.menus->recentPrefix, index + 1);
-  Answer answer = Answer::Save;
-  if (!SaveBefore(FileCommand::OpenRecent, &answer)) return true;
-  if (file.IsNull() && answer == Answer::DontSave) return true;
-  OpenRecentDocument(file);
-  return true;
-}
-
-bool TimelineEditorWindow::FileNewPlaylist_Action() {
-  if (SaveBefore(FileCommand::New)) NewDocument();
-  return true;
-}
-
-bool TimelineEditorWindow::FileQuit_Action() {
-  close();
-  return true;
 }
 
 // ---- menus ----
@@ -446,17 +376,6 @@ void TimelineEditorWindow::SetupMenus() {
   }
   platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
   if (recent && !spec_.menus->recentPrefix.isEmpty()) RecentList::Fill(*recent, spec_.menus->recentPrefix);
-  MenuEnabling::EnableMenuItems(this);
-  menu.Changed();
-}
-
-void TimelineEditorWindow::BuildRecentMenu() {
-  if (!spec_.menus) return;
-  platform::MenuModel& menu = MainMenu::Menu();
-  platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
-  if (!recent) return;
-  const bool filled = RecentList::Fill(*recent, spec_.menus->recentPrefix);
-  if (Main* app = App()) app->OpenRecentMenuState = filled;
   MenuEnabling::EnableMenuItems(this);
   menu.Changed();
 }
@@ -684,7 +603,6 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   // moved under a selection that the list sees unchanged).
   if ((edit.fireCurrentRow || edit.selectionChanged) && !listChanged && list->ListIndex() >= 0 && list->Change)
     list->Change();
-  if (edit.modified) MarkModified();
   RefreshEditItems();
   // A listener may edit the rows again; it then raises its own notification.
   const std::vector<RowsEditedListener> listeners = rowsEdited_;

@@ -18,6 +18,7 @@
 #include "timeline/EditorFrame.h"
 #include "timeline/EditorMenus.h"
 #include "platform/Window.h"
+#include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/EditorHost.h"
 #include "timeline/ui/LibraryPanel.h"
@@ -75,8 +76,8 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void setVisible(bool visible) override;
 
   // ---- state ----
-  bool WindowNeedsSaving = false;
-  bool WindowQuitConfirmed = false;
+  // The one unsaved-changes flag, the document binding's.
+  timeline::NeedsSavingFlag WindowNeedsSaving;
   bool CellHasBeenEdited = false;
   double LastMoviePlayerPosition = 0;
   int SelectedMarkerColor = 0;
@@ -104,9 +105,12 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
 
   // ---- the time-code rows ----
   // The rows and markers the time-code list and the marker track show (one
-  // selection for both): the editor's document keeps its rows here, and the
-  // list and the track are only their views (ShowEdit). Never null.
-  virtual timeline::TimelineRows* Rows() = 0;
+  // selection for both): the document binding keeps them, and the list and
+  // the track are only their views (ShowEdit). Never null once the editor
+  // has bound its rows.
+  timeline::TimelineRows* Rows() { return binding_->Rows(); }
+  // The rows, the document, the one unsaved-changes flag and the File commands.
+  timeline::DocumentBinding& Binding() { return *binding_; }
   // Shows what an edit of the rows did: the list's cells, then its selection
   // as one change (the current row's change handling run again when the edit
   // asks for it), the markers, and the modified mark. `force` rewrites the
@@ -176,10 +180,9 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
   void SetupMenus();
-  // Refills the shared Open Recent submenu from this editor's recent list,
-  // enables it when it has items and runs the menu enabling; called after
-  // every change of the list.
-  void BuildRecentMenu();
+  // Refills the shared Open Recent submenu from this editor's recent list
+  // (DocumentBinding::BuildRecentMenu).
+  void BuildRecentMenu() { binding_->BuildRecentMenu(); }
   void Event_EnableMenuItems() override;
   // The key command table; true when the key was consumed. An editor whose
   // keys differ gives its own table.
@@ -192,18 +195,19 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   virtual timeline::Edit SelectionAtPlay(double position);
   virtual void WaveformPlayer1_Stop();
 
-  // ---- File commands: one question before unsaved work is dropped ----
-  bool FileSave_Action();
-  bool FileSavePlaylistAs_Action();
-  bool FileOpen_Action();
-  bool OpenRecentMenu_Action(int index);
-  bool FileNewPlaylist_Action();
-  bool FileQuit_Action();
-  // Asks when there are unsaved changes; true when the command may go on.
-  // A save dialog the user dismissed brings the question back with the alert
-  // sound. `answered`, when given, is told the answer that ended the question
-  // (Save also when nothing was asked).
-  bool SaveBefore(TimelineEditor::FileCommand command, TimelineEditor::Answer* answered = nullptr);
+  // ---- File commands: the document binding's, one question before unsaved work is dropped ----
+  bool FileSave_Action() {
+    binding_->Save();
+    return true;
+  }
+  bool FileSavePlaylistAs_Action() { return binding_->SaveAs(); }
+  bool FileOpen_Action() { return binding_->Open(); }
+  bool OpenRecentMenu_Action(int index) { return binding_->OpenRecent(index); }
+  bool FileNewPlaylist_Action() { return binding_->New(); }
+  bool FileQuit_Action() {
+    close();
+    return true;
+  }
 
   // The title of the editor's song ("" for none) and whether it was opened
   // on a playlist row.
@@ -211,12 +215,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
 
  protected:
   // ---- what each editor supplies ----
-  virtual TimelineEditor::SaveResult SaveNoDialog() = 0;
-  virtual TimelineEditor::SaveResult SaveWithDialog() = 0;
-  virtual bool DocumentFileExists() const = 0;
-  virtual void OpenDocument() = 0;
-  virtual void OpenRecentDocument(const platform::FolderItem& file) = 0;
-  virtual void NewDocument() = 0;
   // The editor's commands the keys reach (the time-code list and marker track).
   virtual bool AddButtonEnabled() const { return false; }
   virtual void AddEventToList(bool replace) { (void)replace; }
@@ -240,7 +238,7 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // Builds the layout; called once by the opening, before anything else.
   virtual void Layout() {}
   // The document changed (a marker re-timed or coloured).
-  virtual void MarkModified() {}
+  void MarkModified() { binding_->Modified(); }
   // Whether an event of the library is selected (start-up enabling).
   virtual bool LibraryEventSelected() const { return false; }
   // The cells of the event being placed on the time line (the marker id,
@@ -308,6 +306,7 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   std::optional<quint64> editedRow_;  // the row key of the cell being edited
   QString editedText_;                // the text typed into it
   std::vector<RowsEditedListener> rowsEdited_;
+  std::unique_ptr<timeline::DocumentBinding> binding_;
   bool opened_ = false;
   bool closed_ = false;
 };

@@ -1,0 +1,341 @@
+// The editors' document binding, over each editor's table and without the
+// editor's own panel: a bare frame with a time-code list binds the editor's
+// rows and document, and its File commands save, save as, open, open a
+// recent file and start anew through the shared save dialog flow, with the
+// one unsaved-changes flag set by the rows-edited notification and cleared
+// by a save. The lyrics editor binds rows only: nothing is ever unsaved.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "app/RecentList.h"
+#include "hotkeys/ui/HotkeyEventEdit.h"
+#include "hotkeys/ui/HotkeyEventEditorFile.h"
+#include "lighting/ui/LightShowEditor.h"
+#include "lighting/ui/LightShowEditorFile.h"
+#include "lyrics/ui/LyricEdit.h"
+#include "midievents/ui/MIDIEventEdit.h"
+#include "midievents/ui/MIDISequenceEditorFile.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/windows/ScriptedResponder.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/DocumentBinding.h"
+#include "timeline/ui/TimelineEditorWindow.h"
+
+using platform::FolderItem;
+
+namespace {
+
+// The frame with a time-code list and nothing of an editor's panel.
+class BareFrame : public TimelineEditorWindow {
+ public:
+  BareFrame(EditorSpec spec, int columns) : TimelineEditorWindow(std::move(spec), timeline::EditorSong{}, nullptr) {
+    list_ = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), columns, QStringLiteral("Event"),
+                              QStringLiteral("50%,50%"));
+  }
+
+ protected:
+  platform::ListBox* EventList() const override { return list_; }
+
+ private:
+  platform::ListBox* list_ = nullptr;
+};
+
+// One editor: its spec, its schema, how it binds, and what its files and messages are.
+struct EditorKind {
+  const char* name;
+  EditorSpec (*spec)();
+  timeline::RowSchema (*schema)();
+  // Binds the editor's table (none: rows only); `modified` counts the rows-only editor's modified edits.
+  std::function<void(timeline::DocumentBinding&, int& modified)> bind;
+  const char* folderPreference;
+  const char* folder;
+  const char* fixture;  // a file of the editor's kind with `fixtureRows` rows
+  int fixtureRows;
+  const char* extension;
+  const char* fileType;
+  const char* saveFailure;  // for the file "Mine" + extension
+  const char* cannotOpen;   // for no file
+};
+
+const std::vector<EditorKind>& Kinds() {
+  static const std::vector<EditorKind> kinds = {
+      {"MIDI events", &MIDIEventEdit::MakeSpec, &timeline::MidiEventsSchema,
+       [](timeline::DocumentBinding& b, int&) {
+         b.Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
+       },
+       "MIDISequencesFolder", "MIDI Sequences", "midievents/sequences/Show.mds", 3, ".mds", "MIDISequence",
+       "Could not save the MIDI sequence file.", "Could not open the MIDI sequence."},
+      {"light show", &Window1::MakeSpec, &timeline::LightShowSchema,
+       [](timeline::DocumentBinding& b, int&) { b.Bind(timeline::LightShowSchema(), LightShowEditorFile::Table({})); },
+       "LightshowFolder", "Lightshows", "lighting/lightshows/version6.lsh", 2, ".lsh", "Lightshow",
+       "Could not save the lightshow file.", "Could not open the lightshow file."},
+      {"hotkeys", &HotkeyEventEdit::MakeSpec, &timeline::HotkeySchema,
+       [](timeline::DocumentBinding& b, int&) {
+         b.Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
+       },
+       "HotkeySequencesFolder", "Hotkey Sequences", "hotkeys/sequences/Show.hks", 4, ".hks", "HotkeySequence",
+       "Could not write the file Mine.hks to disk.", "Could not open the hotkey sequence."},
+      {"lyrics", &LyricEdit::MakeSpec, &timeline::LyricsSchema,
+       [](timeline::DocumentBinding& b, int& modified) {
+         b.BindRows(timeline::LyricsSchema(), [&modified] { ++modified; });
+       },
+       "", "", "", 0, "", "", "", ""},
+  };
+  return kinds;
+}
+
+class DocumentBindingTest : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override {
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    responder = testsupport::ScriptedResponder::Install();
+    const EditorKind& kind = Kind();
+    if (*kind.folder) {
+      folder = FolderItem(QDir(testsupport::TestHome()).filePath(QString::fromUtf8(kind.folder)));
+      QDir().mkpath(folder.Path());
+      PrefsStore::SetPrefFolderItem(QString::fromUtf8(kind.folderPreference), folder);
+    }
+    frame = std::make_unique<BareFrame>(kind.spec(), kind.schema().columnCount);
+    kind.bind(frame->Binding(), modifiedCount);
+  }
+  void TearDown() override {
+    frame->WindowNeedsSaving = false;
+    frame.reset();
+  }
+
+  const EditorKind& Kind() const { return Kinds()[GetParam()]; }
+  timeline::DocumentBinding& Binding() { return frame->Binding(); }
+  timeline::TimelineRows& Rows() { return *frame->Rows(); }
+  QString InFolder(const QString& name) const { return QDir(folder.Path()).filePath(name); }
+  QString Named(const char* stem) const { return QString::fromUtf8(stem) + QString::fromUtf8(Kind().extension); }
+  // The fixture copied into the editor's folder under `stem` + the extension.
+  FolderItem Copied(const char* stem) const {
+    QFile::remove(InFolder(Named(stem)));
+    EXPECT_TRUE(QFile::copy(testsupport::TestFixture(QString::fromUtf8(Kind().fixture)), InFolder(Named(stem))));
+    return FolderItem(InFolder(Named(stem)));
+  }
+  // A modified edit of the rows, shown as every edit is: the notification follows.
+  void EditRows() {
+    timeline::Edit edit;
+    edit.modified = true;
+    frame->ShowEdit(edit);
+  }
+  bool SaveIsOn() const { return app.FileSaveMenuState; }
+
+  Main app;
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  FolderItem folder;
+  std::unique_ptr<BareFrame> frame;
+  int modifiedCount = 0;
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, DocumentBindingTest, ::testing::Range<size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           QString name = QString::fromUtf8(Kinds()[info.param].name);
+                           return name.remove(QLatin1Char(' ')).toStdString();
+                         });
+
+// The one flag: an edit that modified the rows sets it (with the mark and
+// File > Save), an edit that did not leaves it, and a save clears it.
+TEST_P(DocumentBindingTest, TheRowsEditedNotificationSetsTheOneFlagAndASaveClearsIt) {
+  EXPECT_FALSE(frame->WindowNeedsSaving);
+  frame->ShowEdit(timeline::Edit{});
+  EXPECT_FALSE(frame->WindowNeedsSaving);
+  EditRows();
+  if (!Binding().Document()) {
+    // Nothing is unsaved in the lyrics editor: its own rule ran, nothing is asked.
+    EXPECT_EQ(modifiedCount, 1);
+    EXPECT_FALSE(frame->WindowNeedsSaving);
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_TRUE(Binding().SaveBefore(TimelineEditor::FileCommand::Quit));
+    EXPECT_TRUE(responder->shown.empty());
+    return;
+  }
+  EXPECT_TRUE(frame->WindowNeedsSaving);
+  EXPECT_TRUE(Binding().Document()->WindowNeedsSaving);  // the same flag, not a copy
+  EXPECT_TRUE(frame->isWindowModified());
+  EXPECT_TRUE(SaveIsOn());
+
+  responder->files.push_back(InFolder("Mine"));
+  EXPECT_TRUE(frame->FileSave_Action());
+  EXPECT_FALSE(frame->WindowNeedsSaving);
+  EXPECT_FALSE(Binding().Document()->WindowNeedsSaving);
+  EXPECT_FALSE(frame->isWindowModified());
+  EXPECT_TRUE(responder->shown.empty());
+
+  // Written to as a bool under the window's name, the binding's flag changes.
+  frame->WindowNeedsSaving = true;
+  EXPECT_TRUE(Binding().NeedsSaving());
+  EXPECT_TRUE(frame->isWindowModified());
+}
+
+// Save without a file asks where (the editor's folder, "Untitled" and the
+// extension suggested, its file type), puts the extension on, ties the file
+// and lists it first among the recent ones; the next Save writes there
+// without a dialog.
+TEST_P(DocumentBindingTest, SaveAsksOnceThenWritesToTheTiedFile) {
+  if (!Binding().Document()) {
+    EXPECT_TRUE(frame->FileSave_Action());
+    EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+    EXPECT_TRUE(responder->fileRequests.empty());
+    return;
+  }
+  // The fixture's rows, then none tied to a file: as after New with rows added.
+  responder->files.push_back(Copied("Show").Path());
+  ASSERT_TRUE(frame->FileOpen_Action());
+  ASSERT_EQ(Rows().RowCount(), Kind().fixtureRows);
+  std::vector<timeline::Row> cells;
+  for (int r = 0; r < Rows().RowCount(); ++r) cells.push_back(Rows().RowCells(r));
+  ASSERT_TRUE(frame->FileNewPlaylist_Action());
+  ASSERT_EQ(Rows().RowCount(), 0);
+  timeline::Edit added = Rows().Load(cells);
+  added.modified = true;
+  frame->ShowEdit(added);
+  ASSERT_TRUE(frame->WindowNeedsSaving);
+  responder->fileRequests.clear();
+
+  responder->files.push_back(InFolder("Mine"));
+  frame->FileSave_Action();
+  ASSERT_EQ(responder->fileRequests.size(), 1u);
+  const platform::Dialogs::FileRequest& request = responder->fileRequests.front();
+  EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
+  EXPECT_EQ(request.startFolder, folder.Path());
+  EXPECT_EQ(request.suggestedName, Named("Untitled"));
+  EXPECT_EQ(request.filter, QString::fromUtf8(Kind().fileType));
+  EXPECT_FALSE(QFile::exists(InFolder("Mine")));
+  EXPECT_TRUE(QFile::exists(InFolder(Named("Mine"))));
+  EXPECT_EQ(RecentList::SlotFile(frame->Spec().menus->recentPrefix, 1), FolderItem(InFolder(Named("Mine"))));
+  EXPECT_FALSE(frame->WindowNeedsSaving);
+
+  // Saved again to the tied file: no dialog, the file rewritten.
+  QFile::remove(InFolder(Named("Mine")));
+  EditRows();
+  frame->FileSave_Action();
+  EXPECT_EQ(responder->fileRequests.size(), 1u);
+  EXPECT_TRUE(QFile::exists(InFolder(Named("Mine"))));
+  EXPECT_FALSE(frame->WindowNeedsSaving);
+
+  // What was saved opens again as it was.
+  frame->FileNewPlaylist_Action();
+  responder->files.push_back(InFolder(Named("Mine")));
+  frame->FileOpen_Action();
+  EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+// Save As always asks; a cancelled dialog or replace question keeps the
+// changes, the flag and File > Save with them; a refused write is reported
+// once and keeps them too.
+TEST_P(DocumentBindingTest, ACancelledOrRefusedSaveKeepsTheChanges) {
+  if (!Binding().Document()) {
+    // The lyrics editor's rows go to its lyric file as it closes: its File menu writes nothing.
+    EditRows();
+    EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+    EXPECT_TRUE(responder->fileRequests.empty());
+    EXPECT_FALSE(frame->WindowNeedsSaving);
+    return;
+  }
+  responder->files.push_back(Copied("Show").Path());
+  frame->FileOpen_Action();
+  EditRows();
+
+  responder->files.push_back(std::nullopt);
+  EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+  EXPECT_TRUE(frame->WindowNeedsSaving);
+  EXPECT_TRUE(Binding().Document()->SaveWasCancelled);
+  EXPECT_TRUE(SaveIsOn());
+
+  // The longer name is taken: the question is about it, and Cancel writes nothing.
+  const QByteArray old = "old\r";
+  testsupport::WriteFile(QString::fromUtf8(Kind().folder) + QLatin1Char('/') + Named("Mine"), old);
+  responder->files.push_back(InFolder("Mine"));
+  responder->answers = {"Cancel"};
+  EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+  EXPECT_EQ(testsupport::ReadFile(InFolder(Named("Mine"))), old);
+  EXPECT_TRUE(frame->WindowNeedsSaving);
+  EXPECT_TRUE(Binding().Document()->SaveWasCancelled);
+  responder->shown.clear();
+
+  // A write the disk refuses: the message once, the old file whole, the changes kept.
+  {
+    testsupport::FileSizeLimit limit(static_cast<unsigned long long>(old.size()));
+    responder->files.push_back(InFolder(Named("Mine")));
+    responder->answers = {"Replace"};
+    EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+  }
+  EXPECT_EQ(testsupport::ReadFile(InFolder(Named("Mine"))), old);
+  EXPECT_TRUE(frame->WindowNeedsSaving);
+  EXPECT_TRUE(SaveIsOn());
+  const QStringList texts = responder->ShownTexts();
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_EQ(texts[texts.size() - 2], QString::fromUtf8(Kind().saveFailure));
+  EXPECT_TRUE(texts.back().startsWith("A disk error has occurred.")) << texts.back().toStdString();
+}
+
+// Open, New and Open Recent ask first when there are changes (the editor's
+// question); Don't Save goes on and drops them.
+TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
+  if (!Binding().Document()) {
+    EXPECT_TRUE(frame->FileOpen_Action());
+    EXPECT_TRUE(frame->FileNewPlaylist_Action());
+    EXPECT_TRUE(frame->OpenRecentMenu_Action(0));
+    EXPECT_TRUE(responder->shown.empty());
+    EXPECT_TRUE(responder->fileRequests.empty());
+    return;
+  }
+  const FolderItem show = Copied("Show");
+  responder->files.push_back(show.Path());
+  frame->FileOpen_Action();
+  ASSERT_EQ(Rows().RowCount(), Kind().fixtureRows);
+  EXPECT_FALSE(frame->WindowNeedsSaving);
+  const platform::Dialogs::FileRequest& open = responder->fileRequests.back();
+  EXPECT_EQ(open.kind, platform::Dialogs::FileRequest::Open);
+  EXPECT_EQ(open.startFolder, folder.Path());
+  EXPECT_EQ(open.filter, QString::fromUtf8(Kind().fileType));
+
+  EditRows();
+  responder->answers = {"Cancel"};
+  frame->FileNewPlaylist_Action();
+  EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
+  EXPECT_TRUE(frame->WindowNeedsSaving);
+  ASSERT_FALSE(responder->shown.empty());
+  const TimelineEditor::QuestionTexts asked =
+      TimelineEditor::SaveQuestionTexts(frame->Spec().documentKind, TimelineEditor::FileCommand::New);
+  // (The question window shows the text's tab as a space.)
+  EXPECT_EQ(responder->shown.back().texts.value(0),
+            QString(asked.question).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+
+  responder->answers = {"Don't Save"};
+  frame->FileNewPlaylist_Action();
+  EXPECT_EQ(Rows().RowCount(), 0);
+  EXPECT_FALSE(frame->WindowNeedsSaving);
+  EXPECT_FALSE(frame->isWindowModified());
+
+  // The recent entry opens its file; Open Recent of an entry whose file has
+  // gone is reported and changes nothing.
+  responder->shown.clear();
+  frame->OpenRecentMenu_Action(0);
+  EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
+  EXPECT_TRUE(responder->shown.empty());
+  ASSERT_TRUE(QFile::remove(show.Path()));
+  frame->OpenRecentMenu_Action(0);
+  EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
+  EXPECT_EQ(responder->ShownTexts(), (QStringList{QString::fromUtf8(Kind().cannotOpen), SaveFlow::DamagedFileText()}));
+
+  // After Don't Save, an entry whose file has gone opens nothing and says nothing.
+  EditRows();
+  responder->shown.clear();
+  responder->answers = {"Don't Save"};
+  frame->OpenRecentMenu_Action(0);
+  ASSERT_EQ(responder->shown.size(), 1u);  // the question only
+  EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
+}
