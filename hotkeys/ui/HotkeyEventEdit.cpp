@@ -94,10 +94,6 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
   spec.minimumSize = QSize(910, 376);
   spec.documentKind = QStringLiteral("hotkey sequence");
   spec.menus = &Menus();
-  spec.timeCodeColumn = 1;
-  spec.secondsColumn = 2;
-  spec.colourColumn = 7;
-  spec.markerIdColumn = 8;
   spec.startupControls = EditorSpec::EventEditorControls();
   spec.startupControls.insert(spec.startupControls.end(), {
       {QStringLiteral("HotkeyButton"), EnableRule::Always},

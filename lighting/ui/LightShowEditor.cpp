@@ -139,10 +139,6 @@ EditorSpec Window1::MakeSpec() {
   // this light" / "show before quitting?".
   spec.documentKind = QStringLiteral("light\nshow");
   spec.menus = &TimelineEditor::LightShowEditorMenus();
-  spec.timeCodeColumn = LightEventRow::TimeCodeField;
-  spec.secondsColumn = LightEventRow::SecondsField;
-  spec.colourColumn = LightEventRow::ColorField;
-  spec.markerIdColumn = LightEventRow::MarkerIdField;
   spec.startupControls = {
       {QStringLiteral("TimeCodeList"), EnableRule::Always},
       {QStringLiteral("SavedScenesList"), EnableRule::Always},

@@ -99,10 +99,6 @@ EditorSpec LyricEdit::MakeSpec() {
   spec.minimumSize = QSize(825, 250);
   spec.documentKind = QStringLiteral("lyrics");
   spec.menus = &Menus();
-  spec.timeCodeColumn = 1;
-  spec.secondsColumn = 2;
-  spec.colourColumn = 3;
-  spec.markerIdColumn = 4;
   spec.songLyricsPane = false;
   // Disabled while the wave picture is built (the field stays enabled).
   spec.startupControls = {

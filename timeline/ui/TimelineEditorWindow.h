@@ -45,6 +45,8 @@ class MoviePlayer;
 }  // namespace platform
 namespace timeline {
 class MarkerClipboard;
+class MarkerTrackView;
+class TimeCodeListView;
 class ProgressWheel;
 class TimelineRows;
 class WaveBuilder;
@@ -61,10 +63,6 @@ struct EditorSpec {
   QSize minimumSize;        // 820 x 380
   QString documentKind;     // "MIDI sequence", in the save question
   const TimelineEditor::MenuTable* menus = nullptr;
-  int timeCodeColumn = 1;   // the time-code list's time code text (its sort key)
-  int secondsColumn = 32;   // the time-code list's seconds (every time comparison)
-  int colourColumn = 33;    // the time-code list's marker colour
-  int markerIdColumn = 34;  // the time-code list's marker id (the marker's index on the track)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
   // The start-up rules of the controls an editor of saved events shares
   // (the two lists, the buttons under them, the marker track, the play
@@ -91,7 +89,6 @@ class TimelineEditorWindow : public platform::Window,
   // ---- state ----
   bool WindowNeedsSaving = false;
   bool WindowQuitConfirmed = false;
-  bool CellHasBeenEdited = false;
   double LastMoviePlayerPosition = 0;
   int SelectedMarkerColor = 0;
   // True from the start of the wave picture's build until it is complete
@@ -163,18 +160,11 @@ class TimelineEditorWindow : public platform::Window,
   // The name of the picture the library drag's image shows now.
   QString DragPictureName() const { return dragPicture_; }
 
-  // ---- a row's time code retyped in its cell ----
-  // The time code of the edited row when its cell got the focus; put back
-  // when the typed text is refused.
-  QString PreviousTimeCode;
-  // The time-code list's cell events (its time-code column is the only
-  // editable one). The typed text goes into the row whose cell was edited,
-  // wherever that row stands by then (the follow moves the selection while
-  // the song plays, and the list re-sorts).
+  // ---- the time-code list, a view of the rows ----
+  timeline::TimeCodeListView& TimeCodeView() { return *listView_; }
+  // Its cell events (TimeCodeListView says what each does).
   void ListBox2_CellGotFocus(int row, int column);
   void ListBox2_CellTextChange(int row, int column);
-  // Not editing: the editor's keys. Editing: true for the keys that stay
-  // with the cell (digits, ":", backspace, tab, return and the arrows).
   bool ListBox2_KeyDown(QKeyEvent& key);
   void ListBox2_CellAction(int row, int column);
   void ListBox2_CellLostFocus(int row, int column);
@@ -418,8 +408,9 @@ class TimelineEditorWindow : public platform::Window,
   // The Edit items follow the selection and the clipboard while the editor is in front.
   void RefreshEditItems(bool announce = true);
   void Nudge(int direction);
-  void ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list);
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
+  // A retyped time code the rows accepted: shown, and the stopped player goes there.
+  void TimeCodeRetyped(const timeline::Edit& edit, double time);
   // A stopped player goes to the row's time; the playhead follows.
   void MoveStoppedPlayerTo(double seconds);
   void SongMovieReady(std::shared_ptr<platform::media::Movie> movie);
@@ -434,9 +425,8 @@ class TimelineEditorWindow : public platform::Window,
   QString dragPicture_;
   std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
-  QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here
-  std::optional<quint64> editedRow_;  // the row key of the cell being edited
-  QString editedText_;                // the text typed into it
+  std::unique_ptr<timeline::TimeCodeListView> listView_;
+  std::unique_ptr<timeline::MarkerTrackView> markerView_;
   std::vector<RowsEditedListener> rowsEdited_;
   bool opened_ = false;
   bool closed_ = false;
