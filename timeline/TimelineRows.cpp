@@ -455,8 +455,12 @@ std::optional<int> TimelineRows::FollowTick(double position, bool playing, bool 
 }
 
 Edit TimelineRows::SelectAtPlay(double position) {
-  if (!schema_.selectsAtPlay) return SelectionEdit(false, ListIndex());
-  return SelectOnly(LastRowBefore(times_, position));
+  const int passed = LastRowBefore(times_, position);
+  if (schema_.playSelect == RowSchema::PlaySelect::PassedRow) return SelectOnly(passed);
+  std::vector<int> selected = SelectedRows();
+  if (passed >= 0 && !rows_[passed].selected) selected.push_back(passed);
+  std::sort(selected.begin(), selected.end());
+  return SelectRows(selected);
 }
 
 Edit TimelineRows::SelectAtStop(double position) {

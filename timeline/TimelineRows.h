@@ -146,7 +146,8 @@ class TimelineRows {
   // stays (-1 clears the selection). While stopped it moves only when the
   // schema follows a stopped song and the position changed.
   std::optional<int> FollowTick(double position, bool playing, bool positionChanged) const;
-  // The start of play: the last row strictly before the position.
+  // The start of play: the last row strictly before the position, alone or
+  // joining the selection, as the schema says.
   Edit SelectAtPlay(double position);
   // The stop: the schema's stop row (row 0 when none is due), the current
   // row fired again; nothing for a schema that leaves its list alone.

@@ -48,6 +48,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
@@ -263,10 +264,9 @@ void Window1::BuildSidePanel() {
                                    rows_->Schema().columnCount, QStringLiteral("Scene"), QStringLiteral("50%,50%"));
   TimeCodeList->setFocusPolicy(Qt::NoFocus);
   // The rows take the list's selection before the preview reads it.
-  connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] {
-    UpdateMarkersSelectedStatus();
-    ListSelectionChanged();
-  });
+  TimeCodeView().Wire({[this] { ListSelectionChanged(); }, false,
+                       timeline::TimeCodeListView::ContextualSelect::ClearsBelowRows,
+                       [this] { HandleTimecodeListContextualClick(); }});
 
   // The action button's menu is wired with the time line's handlers.
   const TimeCodeListButtons listButtons =

@@ -54,4 +54,14 @@ void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool reb
   track.UpdateMarkerPositions();
 }
 
+void MarkerTrackView::ShowSelection(const TimelineRows& rows, DragCanvas& track) {
+  if (track.MarkerCount() != rows.MarkerCount() || track.MarkerCount() != static_cast<int>(shown_.size())) {
+    Show(rows, track);
+    return;
+  }
+  std::vector<DragPic>& pics = track.Markers();
+  for (int id = 0; id < rows.MarkerCount(); ++id) pics[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
+  track.update();
+}
+
 }  // namespace timeline

@@ -15,8 +15,12 @@ class TimelineRows;
 
 class MarkerTrackView {
  public:
-  // Shows the rows' markers on the track; `rebuild` makes every marker anew.
+  // Shows the rows' markers on the track: the markers that came and went,
+  // then the time, colour and selection of every marker; `rebuild` makes
+  // every marker anew.
   void Show(const TimelineRows& rows, DragCanvas& track, bool rebuild = false);
+  // Only the markers' selection (nothing else changed since Show).
+  void ShowSelection(const TimelineRows& rows, DragCanvas& track);
 
  private:
   std::vector<quint64> shown_;  // the row key of each marker on the track, by id

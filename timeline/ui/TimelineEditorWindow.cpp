@@ -138,7 +138,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, QWidget* parent)
     }
   timeline::TimeCodeListView::Hooks listHooks;
   listHooks.selectionTaken = [this] {
-    ShowMarkers(*Rows(), false);
+    if (track_) markerView_->ShowSelection(*Rows(), *track_);
     RefreshEditItems();
   };
   listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
@@ -1036,7 +1036,10 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   const bool listChanged = listView_->ShowRows(edit, force);
   // What is due where the playhead stands may have changed with the rows.
   if (edit.rowsChanged) WakeStoppedFollow();
-  ShowMarkers(*rows, false);
+  if (track_ && (edit.rowsChanged || force))
+    ShowMarkers(*rows, false);
+  else if (track_)
+    markerView_->ShowSelection(*rows, *track_);
   // The current row's change handling runs again (it was cleared and set),
   // and runs for a row that took the place of the selected one.
   listView_->RunCurrentRowAgain(edit, listChanged);
