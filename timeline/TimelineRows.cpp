@@ -168,6 +168,7 @@ Edit TimelineRows::Clear() {
   RebuildMarkerRows();
   Edit edit;
   edit.rowsChanged = hadRows;
+  if (edit.rowsChanged) ++revision_;
   edit.selectionChanged = hadSelection;
   return edit;
 }
@@ -186,6 +187,7 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
   SortRows();
   RebuildMarkerRows();
   edit.rowsChanged = edit.rowsChanged || !rows_.empty();
+  if (edit.rowsChanged) ++revision_;
   edit.listIndex = -1;
   return edit;
 }
@@ -248,6 +250,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
   result.added = true;
   result.row = markerRow_[result.markerId];
   result.edit.rowsChanged = true;
+  if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
   result.edit.listIndex = ListIndex();
   // The set of selected events changes when the add selects another one or
@@ -270,6 +273,7 @@ Edit TimelineRows::RemoveRows(std::vector<int> rows) {
   RebuildMarkerRows();
   Edit edit;
   edit.rowsChanged = !rows.empty();
+  if (edit.rowsChanged) ++revision_;
   edit.selectionChanged = selectedGone;
   // Removing marks the document changed even when nothing was removed.
   edit.modified = true;
@@ -365,6 +369,7 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
     changed = true;
   }
   edit.rowsChanged = true;
+  if (edit.rowsChanged) ++revision_;
   edit.selectionChanged = changed;
   edit.modified = true;
   edit.listIndex = ListIndex();
@@ -397,6 +402,7 @@ TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QStr
   result.time = *time;
   result.row = markerRow_[marker];
   result.edit.rowsChanged = true;
+  if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
   result.edit.listIndex = ListIndex();
   return result;
@@ -408,6 +414,7 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   if (row >= 0) {
     rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
     edit.rowsChanged = true;
+    if (edit.rowsChanged) ++revision_;
   }
   // A colour change marks the document changed even when its row is gone.
   edit.modified = true;
@@ -425,6 +432,7 @@ Edit TimelineRows::SetCell(int row, int column, const QString& text) {
   if (column >= static_cast<int>(rows_[row].cells.size())) rows_[row].cells.resize(column + 1);
   rows_[row].cells[column] = text;
   edit.rowsChanged = true;
+  if (edit.rowsChanged) ++revision_;
   edit.modified = true;
   return edit;
 }
@@ -501,6 +509,7 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
   Edit edit;
   if (schema_.pasteSelects) edit = SelectMarkers(newIds);
   edit.rowsChanged = !pasted.empty();
+  if (edit.rowsChanged) ++revision_;
   edit.modified = true;
   edit.listIndex = ListIndex();
   return edit;

@@ -81,6 +81,9 @@ class TimelineRows {
   bool IsRowSelected(int row) const { return rows_[row].selected; }
   bool IsMarkerSelected(int markerId) const;
   int ListIndex() const;  // the lowest selected row, -1 for none
+  // Counts the edits of the rows' contents (every edit that reports
+  // rowsChanged): a view read at one revision is current while it stays.
+  quint64 Revision() const { return revision_; }
   std::vector<int> SelectedRows() const;     // list order
   std::vector<int> SelectedMarkers() const;  // id order
 
@@ -181,6 +184,7 @@ class TimelineRows {
   std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
   std::vector<int> markerRow_;  // the row of each marker id
   quint64 nextSerial_ = 1;
+  quint64 revision_ = 0;
 };
 
 }  // namespace timeline
