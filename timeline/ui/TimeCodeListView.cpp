@@ -1,11 +1,16 @@
 #include "timeline/ui/TimeCodeListView.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
+#include "platform/ContextualMenu.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
+#include "platform/PictureRegistry.h"
 #include "timeline/RowChanges.h"
 #include "timeline/TimeCodeEdit.h"
 
@@ -164,6 +169,42 @@ void TimeCodeListView::TakeSelection() {
     if (list_->Selected(r)) selected.push_back(r);
   rows->SelectRows(selected);
   if (hooks_.selectionTaken) hooks_.selectionTaken();
+}
+
+// ---- the pop-up menu ----
+
+std::vector<TimeCodeListView::MenuItem> TimeCodeListView::MenuItems(const QString& addCaption, bool libraryEventSelected,
+                                                                    bool rowSelected, bool hasClipboard) {
+  std::vector<MenuItem> items;
+  if (libraryEventSelected) items.push_back({addCaption, QStringLiteral("AddMenuImage"), MenuCommand::Add});
+  if (rowSelected) items.push_back({QStringLiteral("  Cut"), QStringLiteral("CutIconImage"), MenuCommand::Cut});
+  if (rowSelected) items.push_back({QStringLiteral("  Copy"), QStringLiteral("CopyIconImage"), MenuCommand::Copy});
+  if (hasClipboard) items.push_back({QStringLiteral("  Paste"), QStringLiteral("PasteIconImage"), MenuCommand::Paste});
+  if (rowSelected) items.push_back({QStringLiteral("  Delete"), QStringLiteral("DeleteMenuImage"), MenuCommand::Delete});
+  return items;
+}
+
+void TimeCodeListView::ShowMenu(const std::vector<MenuItem>& items, const MenuCommands& commands) {
+  QMenu menu;
+  std::vector<std::pair<const QAction*, MenuCommand>> actions;
+  for (const MenuItem& item : items)
+    actions.emplace_back(menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption), item.command);
+  if (commands.redraw) commands.redraw();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (commands.redraw) commands.redraw();
+  for (const auto& [action, command] : actions) {
+    if (action != chosen) continue;
+    const std::function<void()>* run = nullptr;
+    switch (command) {
+      case MenuCommand::Add: run = &commands.add; break;
+      case MenuCommand::Cut: run = &commands.cut; break;
+      case MenuCommand::Copy: run = &commands.copy; break;
+      case MenuCommand::Paste: run = &commands.paste; break;
+      case MenuCommand::Delete: run = &commands.remove; break;
+    }
+    if (run && *run) (*run)();
+    return;
+  }
 }
 
 // ---- the time-code cell ----

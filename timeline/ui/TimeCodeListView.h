@@ -82,6 +82,25 @@ class TimeCodeListView {
   // The rows take the list's selection (by the user).
   void TakeSelection();
 
+  // ---- the list's pop-up menu, built anew at each use
+  enum class MenuCommand { Add, Cut, Copy, Paste, Delete };
+  struct MenuItem {
+    QString caption, picture;
+    MenuCommand command;
+    bool operator==(const MenuItem&) const = default;
+  };
+  // `addCaption` (the library's event at the playhead) while a library event
+  // is selected; Cut, Copy and Delete while rows are selected; Paste while
+  // the window has a clipboard.
+  static std::vector<MenuItem> MenuItems(const QString& addCaption, bool libraryEventSelected, bool rowSelected,
+                                         bool hasClipboard);
+  struct MenuCommands {
+    std::function<void()> add, cut, copy, paste, remove;
+    std::function<void()> redraw;  // before and after the menu
+  };
+  // Pops the items up at the pointer; the chosen one runs its command.
+  static void ShowMenu(const std::vector<MenuItem>& items, const MenuCommands& commands);
+
   // ---- the time-code cell
   // The edited row's time code when its cell got the focus.
   const QString& PreviousTimeCode() const { return previousTimeCode_; }

@@ -404,33 +404,18 @@ bool TimelineEditorWindow::LibraryList_KeyDown(int keyCode) {
 }
 
 void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
-  const QString cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"), paste = QStringLiteral("  Paste"),
-                remove = QStringLiteral("  Delete");
-  QMenu menu;
-  const auto item = [&menu](const QString& caption, const char* picture) {
-    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
+  timeline::TimeCodeListView::MenuCommands commands;
+  commands.add = [this] { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); };
+  commands.cut = [this] { ClipboardCutMarkers(); };
+  commands.copy = [this] { PutMarkersInClipboard(); };
+  commands.paste = [this] { PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position())); };
+  commands.remove = [this] { RemoveFromTimeCode(); };
+  commands.redraw = [this] {
+    if (track_) track_->update();
   };
-  const bool rowSelected = Rows()->ListIndex() >= 0;
-  if (libraryEventSelected) item(addCaption, "AddMenuImage");
-  if (rowSelected) item(cut, "CutIconImage");
-  if (rowSelected) item(copy, "CopyIconImage");
-  if (Clipboard()) item(paste, "PasteIconImage");
-  if (rowSelected) item(remove, "DeleteMenuImage");
-  if (track_) track_->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (track_) track_->update();
-  if (!chosen) return;
-  const QString caption = chosen->text();
-  if (caption == addCaption)
-    AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
-  else if (caption == cut)
-    ClipboardCutMarkers();
-  else if (caption == copy)
-    PutMarkersInClipboard();
-  else if (caption == paste)
-    PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position()));
-  else if (caption == remove)
-    RemoveFromTimeCode();
+  timeline::TimeCodeListView::ShowMenu(
+      timeline::TimeCodeListView::MenuItems(addCaption, libraryEventSelected, Rows()->ListIndex() >= 0, Clipboard()),
+      commands);
 }
 
 void TimelineEditorWindow::AddDocumentMenuHandlers() {

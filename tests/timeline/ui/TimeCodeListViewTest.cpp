@@ -208,3 +208,32 @@ TEST_F(TimeCodeListViewTest, TheCurrentRowRunsAgainOnlyForAnEditorThatAsksForIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeCodeListMenu, OffersWhatTheListAndTheClipboardAllow) {
+  using Command = TimeCodeListView::MenuCommand;
+  const struct {
+    bool library, rowSelected, clipboard;
+    std::vector<Command> commands;
+  } cases[] = {
+      {false, false, false, {}},
+      {true, false, false, {Command::Add}},
+      {false, true, false, {Command::Cut, Command::Copy, Command::Delete}},
+      {false, false, true, {Command::Paste}},
+      {true, true, true, {Command::Add, Command::Cut, Command::Copy, Command::Paste, Command::Delete}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TimeCodeListView::MenuItem> items =
+        TimeCodeListView::MenuItems(QStringLiteral("  Add Scene"), c.library, c.rowSelected, c.clipboard);
+    std::vector<Command> commands;
+    for (const auto& item : items) commands.push_back(item.command);
+    EXPECT_EQ(commands, c.commands);
+  }
+  const auto all = TimeCodeListView::MenuItems(QStringLiteral("  Add Scene"), true, true, true);
+  QStringList captions;
+  for (const auto& item : all) captions << item.caption;
+  EXPECT_EQ(captions, (QStringList{"  Add Scene", "  Cut", "  Copy", "  Paste", "  Delete"}));
+}
+
+}  // namespace
