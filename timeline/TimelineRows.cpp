@@ -62,7 +62,7 @@ MarkerInfo TimelineRows::Marker(int markerId) const {
   const int row = RowOfMarker(markerId);
   if (row < 0) return {};
   const RowData& data = rows_[row];
-  return {data.time, platform::ValInt(data.cells[schema_.colourColumn]), data.selected};
+  return {data.time, data.colour, data.selected};
 }
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
@@ -180,6 +180,7 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
     RowData data;
     data.cells = Normalised(std::move(cells));
     data.time = platform::Val(data.cells[schema_.secondsColumn]);
+    data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
     data.marker = RowCount();
     data.serial = nextSerial_++;
     rows_.push_back(std::move(data));
@@ -237,6 +238,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
 
   RowData data;
   data.cells = Normalised(std::move(cells));
+  data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
   SetTimeCells(data, time);
   data.marker = static_cast<int>(rows_.size());
   data.serial = nextSerial_++;
@@ -413,6 +415,7 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   Edit edit;
   if (row >= 0) {
     rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
+    rows_[row].colour = colour;
     edit.rowsChanged = true;
     if (edit.rowsChanged) ++revision_;
   }
@@ -492,6 +495,7 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
   for (const auto& [time, cells] : pasted) {
     RowData data;
     data.cells = Normalised(cells);
+    data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
     SetTimeCells(data, time);
     data.marker = static_cast<int>(rows_.size());
     data.serial = nextSerial_++;

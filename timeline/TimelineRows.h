@@ -165,6 +165,7 @@ class TimelineRows {
   struct RowData {
     Row cells;  // the marker-id cell is not kept: it is the marker's id
     double time = 0;
+    int colour = 0;  // the colour cell's number, read once
     int marker = -1;
     bool selected = false;
     quint64 serial = 0;  // which event this is, whatever its place and id

@@ -55,10 +55,8 @@ void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool reb
 }
 
 void MarkerTrackView::ShowSelection(const TimelineRows& rows, DragCanvas& track) {
-  if (track.MarkerCount() != rows.MarkerCount() || track.MarkerCount() != static_cast<int>(shown_.size())) {
-    Show(rows, track);
-    return;
-  }
+  // Markers that came or went are shown with the edit that made them.
+  if (track.MarkerCount() != rows.MarkerCount() || track.MarkerCount() != static_cast<int>(shown_.size())) return;
   std::vector<DragPic>& pics = track.Markers();
   for (int id = 0; id < rows.MarkerCount(); ++id) pics[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
   track.update();

@@ -19,7 +19,8 @@ class MarkerTrackView {
   // then the time, colour and selection of every marker; `rebuild` makes
   // every marker anew.
   void Show(const TimelineRows& rows, DragCanvas& track, bool rebuild = false);
-  // Only the markers' selection (nothing else changed since Show).
+  // Only the markers' selection; nothing while markers came or went (their
+  // edit's Show follows).
   void ShowSelection(const TimelineRows& rows, DragCanvas& track);
 
  private:

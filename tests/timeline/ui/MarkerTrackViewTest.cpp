@@ -82,9 +82,11 @@ TEST(MarkerTrackView, ASelectionAloneChangesOnlyTheSelectedMarks) {
   rows.SelectMarkers({1});
   view.ShowSelection(rows, track);
   EXPECT_TRUE(InStep(rows, track));
-  // A track that is not in step is brought there whole.
+  // Markers that came are left to the edit's Show.
   rows.AddRow(40, timeline::test::MakeRow(rows.Schema(), "N", 40), false, false);
   view.ShowSelection(rows, track);
+  EXPECT_EQ(track.MarkerCount(), 3);
+  view.Show(rows, track);
   EXPECT_TRUE(InStep(rows, track));
   // Rebuilt, every marker is made anew.
   view.Show(rows, track, true);
