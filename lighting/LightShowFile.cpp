@@ -85,21 +85,19 @@ LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, LightShowHook
     : SequenceDocument(rows, std::move(hooks)) {}
 
 void LightShowDocument::Refresh() const {
+  // Any edit of the rows' contents (a cell, a colour, a re-time, rows that
+  // came or went) is a new revision.
+  if (!stale_ && revision_ == rows_.Revision()) return;
   const int count = rows_.RowCount();
-  const timeline::Times times = rows_.RowTimes();
-  bool same = !stale_ && static_cast<int>(keys_.size()) == count &&
-              std::equal(times.begin(), times.end(), times_.begin(), times_.end());
-  for (int r = 0; same && r < count; ++r) same = keys_[static_cast<size_t>(r)] == rows_.RowKey(r);
-  if (same) return;
   events_.clear();
   events_.reserve(static_cast<size_t>(count));
-  keys_.resize(static_cast<size_t>(count));
   for (int r = 0; r < count; ++r) {
     const timeline::Row cells = rows_.RowCells(r);
     events_.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
-    keys_[static_cast<size_t>(r)] = rows_.RowKey(r);
   }
+  const timeline::Times times = rows_.RowTimes();
   times_.assign(times.begin(), times.end());
+  revision_ = rows_.Revision();
   stale_ = false;
 }
 

@@ -71,9 +71,9 @@ class LightShowDocument : public timeline::SequenceDocument {
   QStringList LightEvents() const;
   const std::vector<double>& LightEventTimes() const;
   // The rows as light events, fields 0-68. Read from the rows once and kept
-  // while the same rows stand at the same times and nothing was marked
-  // changed (WindowModified), so that the preview's fades, which read every
-  // row before the one that fell due, do not copy the light show per channel.
+  // until the rows are edited (any edit of their contents) or marked changed
+  // (WindowModified), so that the preview's fades, which read every row
+  // before the one that fell due, do not copy the light show per channel.
   const std::vector<LightEventRow>& Rows() const;
 
   // --- document state -----------------------------------------------------
@@ -117,9 +117,9 @@ class LightShowDocument : public timeline::SequenceDocument {
   // Reads the rows again when they are no longer those the views were read from.
   void Refresh() const;
 
-  // The views as last read, with the row keys and times they were read at.
+  // The views as last read, with the rows' revision they were read at.
   mutable std::vector<LightEventRow> events_;
   mutable std::vector<double> times_;
-  mutable std::vector<quint64> keys_;
+  mutable quint64 revision_ = 0;
   mutable bool stale_ = true;
 };

@@ -75,6 +75,21 @@ bool IsSystemFontName(const QString& name) {
 
 }  // namespace
 
+QString ListBox::Impl::Text(int row, int column) const {
+  if (!source) return rows[row].cells[column];
+  if (editor && row == editRow && column == editColumn) return editText;
+  return source->cell ? source->cell(row, column) : QString();
+}
+
+void ListBox::Impl::SetText(int row, int column, const QString& text) {
+  if (!source) {
+    rows[row].cells[column] = text;
+    return;
+  }
+  if (editor && row == editRow && column == editColumn) editText = text;
+  else if (source->setCell) source->setCell(row, column, text);
+}
+
 // --- construction -----------------------------------------------------------
 
 ListBox::ListBox(QWidget* parent, int columnCount) : QWidget(parent), d_(new Impl) {
@@ -136,7 +151,7 @@ void ListBox::SetColumnCount(int count) {
   if (d_->model) d_->model->BeginReset();
   d_->columns.resize(count);
   for (ListBoxRow& r : d_->rows) {
-    r.cells.resize(count);
+    if (!d_->source) r.cells.resize(count);
     if (r.extras && static_cast<int>(r.extras->size()) > count) r.extras->resize(count);
   }
   if (d_->sortedColumn >= count) d_->sortedColumn = -1;
@@ -150,6 +165,7 @@ void ListBox::AddRow(const QStringList& cells) { InsertRow(d_->RowCount(), cells
 void ListBox::AddRow(const QString& firstCell) { InsertRow(d_->RowCount(), QStringList{firstCell}); }
 
 void ListBox::InsertRow(int row, const QStringList& cells) {
+  if (d_->source) return;
   row = std::clamp(row, 0, d_->RowCount());
   ListBoxRow r;
   const int columns = d_->ColumnCount();
@@ -167,7 +183,7 @@ void ListBox::InsertRow(int row, const QStringList& cells) {
 }
 
 void ListBox::RemoveRow(int row) {
-  if (!d_->ValidRow(row)) return;
+  if (d_->source || !d_->ValidRow(row)) return;
   const bool wasSelected = d_->rows[row].selected;
   ShiftEditing(row, -1);
   if (d_->model) d_->model->BeginRemove(row);
@@ -193,6 +209,7 @@ void ListBox::RemoveRow(int row) {
 }
 
 void ListBox::DeleteAllRows() {
+  if (d_->source) return;
   if (d_->editor) EndEditing(false, false);
   const bool hadSelection = d_->selCount > 0;
   if (d_->rows.empty() && !hadSelection) return;
@@ -210,12 +227,12 @@ void ListBox::DeleteAllRows() {
 }
 
 QString ListBox::Cell(int row, int column) const {
-  return d_->ValidCell(row, column) ? d_->rows[row].cells[column] : QString();
+  return d_->ValidCell(row, column) ? d_->Text(row, column) : QString();
 }
 
 void ListBox::SetCell(int row, int column, const QString& text) {
   if (!d_->ValidCell(row, column)) return;
-  d_->rows[row].cells[column] = text;
+  d_->SetText(row, column, text);
   if (d_->editor && d_->editRow == row && d_->editColumn == column && d_->editor->text() != text) {
     const QSignalBlocker quiet(d_->editor.data());
     d_->editor->setText(text);
@@ -227,7 +244,7 @@ void ListBox::SetCell(int row, int column, const QString& text) {
 QStringList ListBox::RowCells(int row) const {
   QStringList out;
   if (!d_->ValidRow(row)) return out;
-  for (const QString& s : d_->rows[row].cells) out << s;
+  for (int c = 0; c < d_->ColumnCount(); ++c) out << d_->Text(row, c);
   return out;
 }
 
@@ -473,8 +490,102 @@ void ListBox::ApplySelection(const std::vector<int>& wanted) {
 
 void ListBox::SelectionChanged() {
   if (d_->view) d_->view->viewport()->update();
+  if (d_->updateDepth > 0) {
+    d_->updateChanged = true;  // raised once, at the end of the update
+    return;
+  }
   emit SelectedRowsChanged();
   FireChange();
+}
+
+void ListBox::BeginUpdate() { ++d_->updateDepth; }
+
+void ListBox::EndUpdate() {
+  if (d_->updateDepth == 0 || --d_->updateDepth > 0) return;
+  if (!d_->updateChanged) return;
+  d_->updateChanged = false;
+  SelectionChanged();
+}
+
+// --- cells from a source -------------------------------------------------------
+
+bool ListBox::HasCellSource() const { return d_->source.has_value(); }
+
+void ListBox::SetCellSource(CellSource source) {
+  if (d_->editor) EndEditing(false, false);
+  d_->source = std::move(source);
+  SourceReset();
+}
+
+void ListBox::SourceReset() {
+  if (!d_->source) return;
+  if (d_->editor) EndEditing(false, false);
+  const bool hadSelection = d_->selCount > 0;
+  const int count = d_->source->rowCount ? std::max(0, d_->source->rowCount()) : 0;
+  if (d_->model) d_->model->BeginReset();
+  d_->rows.clear();
+  d_->rows.resize(static_cast<size_t>(count));
+  d_->selCount = 0;
+  d_->lowest = -1;
+  d_->lowestValid = true;
+  d_->anchor = -1;
+  d_->lastIndex = -1;
+  if (d_->model) d_->model->EndReset();
+  emit ContentChanged();
+  if (hadSelection) SelectionChanged();
+}
+
+void ListBox::SourceRowsInserted(int first, int count) {
+  if (!d_->source || count <= 0) return;
+  first = std::clamp(first, 0, d_->RowCount());
+  if (d_->editor && d_->editRow >= first) d_->editRow += count;
+  if (d_->model) d_->model->BeginInsert(first, count);
+  std::vector<ListBoxRow> fresh(static_cast<size_t>(count));
+  d_->rows.insert(d_->rows.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+  if (d_->model) d_->model->EndInsert();
+  if (d_->lowestValid && d_->lowest >= first) d_->lowest += count;
+  if (d_->anchor >= first) d_->anchor += count;
+  d_->lastIndex = first + count - 1;
+  PlaceEditor();
+  emit ContentChanged();
+}
+
+void ListBox::SourceRowsRemoved(int first, int count) {
+  if (!d_->source || first < 0 || count <= 0 || first >= d_->RowCount()) return;
+  count = std::min(count, d_->RowCount() - first);
+  const int end = first + count;
+  if (d_->editor) {
+    if (d_->editRow >= first && d_->editRow < end) EndEditing(false, false);  // its row is going away
+    else if (d_->editRow >= end) d_->editRow -= count;
+  }
+  int selectedGone = 0;
+  for (int r = first; r < end; ++r) selectedGone += d_->rows[r].selected ? 1 : 0;
+  if (d_->model) d_->model->BeginRemove(first, count);
+  d_->rows.erase(d_->rows.begin() + first, d_->rows.begin() + end);
+  if (d_->model) d_->model->EndRemove();
+  if (selectedGone > 0) {
+    d_->selCount -= selectedGone;
+    d_->lowestValid = d_->selCount == 0;
+    d_->lowest = -1;
+  } else if (d_->lowestValid && d_->lowest >= end) {
+    d_->lowest -= count;
+  }
+  if (d_->anchor >= end) d_->anchor -= count;
+  else if (d_->anchor >= first) d_->anchor = -1;
+  if (d_->lastIndex >= end) d_->lastIndex -= count;
+  else if (d_->lastIndex >= first) d_->lastIndex = -1;
+  PlaceEditor();
+  emit ContentChanged();
+  if (selectedGone > 0) SelectionChanged();
+}
+
+void ListBox::SourceRowsChanged(int first, int last) {
+  if (!d_->source) return;
+  first = std::max(0, first);
+  last = std::min(last, d_->RowCount() - 1);
+  if (first > last) return;
+  if (d_->model) d_->model->RowsChanged(first, last);
+  emit ContentChanged();
 }
 
 void ListBox::FireChange() {
@@ -675,13 +786,13 @@ int ListBox::CompareForSort(int row1, int row2, int column) {
   if (!self) return 0;
   if (handled) return result;
   if (!d_->ValidCell(row1, column) || !d_->ValidCell(row2, column)) return 0;
-  return QString::compare(d_->rows[row1].cells[column], d_->rows[row2].cells[column], Qt::CaseInsensitive);
+  return QString::compare(d_->Text(row1, column), d_->Text(row2, column), Qt::CaseInsensitive);
 }
 
 void ListBox::Sort() {
   const int column = d_->sortedColumn;
   const int n = d_->RowCount();
-  if (!d_->ValidColumn(column) || n < 2 || d_->sorting) return;
+  if (d_->source || !d_->ValidColumn(column) || n < 2 || d_->sorting) return;
   const bool descending = d_->columns[column].sortDirection < 0;
 
   // A merge sort over row numbers: the rows stay where they are while the
@@ -742,6 +853,7 @@ void ListBox::Sort() {
 }
 
 void ListBox::MoveRows(const std::vector<int>& rows, int newPosition) {
+  if (d_->source) return;
   std::vector<int> valid;
   for (int r : rows)
     if (d_->ValidRow(r)) valid.push_back(r);
@@ -905,13 +1017,13 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
     QString shown;
     int x = 0;
     int y = 0;
-    place(QFontMetrics(g.font()), d_->rows[row].cells[column], &shown, &x, &y);
+    place(QFontMetrics(g.font()), d_->Text(row, column), &shown, &x, &y);
     const bool textDone =
         GuardedCallOr(false, [&] { return CellTextPaint ? CellTextPaint(g, row, column, x, y) : false; });
     if (!self) return;
     if (!textDone && d_->ValidCell(row, column)) {
       // The handler may have changed the pen, the font or the text.
-      place(QFontMetrics(g.font()), d_->rows[row].cells[column], &shown, &x, &y);
+      place(QFontMetrics(g.font()), d_->Text(row, column), &shown, &x, &y);
       g.drawText(x, y, shown);
     }
   }
@@ -935,12 +1047,14 @@ void ListBox::EditCell(int row, int column) {
   auto* editor = new QLineEdit(d_->view->viewport());
   editor->setFrame(false);
   editor->setFont(CellFont(row, column));
-  editor->setText(d_->rows[row].cells[column]);
+  const QString original = d_->Text(row, column);
+  editor->setText(original);
   editor->selectAll();
   d_->editor = editor;
   d_->editRow = row;
   d_->editColumn = column;
-  d_->editOriginal = d_->rows[row].cells[column];
+  d_->editOriginal = original;
+  d_->editText = original;
   editor->installEventFilter(d_->view);
   connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) { EditorTextEdited(text); });
   PlaceEditor();
@@ -955,7 +1069,7 @@ void ListBox::EditorTextEdited(const QString& text) {
   const int row = d_->editRow;
   const int column = d_->editColumn;
   if (!d_->editor || !d_->ValidCell(row, column)) return;
-  d_->rows[row].cells[column] = text;
+  d_->SetText(row, column, text);
   if (d_->model) d_->model->CellChanged(row, column);
   emit ContentChanged();
   GuardedCall([&] {
@@ -976,7 +1090,12 @@ void ListBox::EndEditing(bool commit, bool raiseEvents) {
   if (editor->hasFocus() && d_->view) d_->view->setFocus(Qt::OtherFocusReason);
   editor->hide();
   editor->deleteLater();
-  if (!commit && d_->ValidCell(row, column) && d_->rows[row].cells[column] != d_->editOriginal) {
+  if (d_->source && d_->ValidCell(row, column)) {
+    // The source takes the finished text; a cancelled editing shows the source's again.
+    if (commit && d_->source->setCell) d_->source->setCell(row, column, d_->editText);
+    if (d_->model) d_->model->CellChanged(row, column);
+    emit ContentChanged();
+  } else if (!commit && d_->ValidCell(row, column) && d_->rows[row].cells[column] != d_->editOriginal) {
     d_->rows[row].cells[column] = d_->editOriginal;
     if (d_->model) d_->model->CellChanged(row, column);
     emit ContentChanged();

@@ -107,6 +107,38 @@ class ListBox : public QWidget {
   int ColumnAlignment(int column) const;
   void SetColumnAlignment(int column, int alignment);
 
+  // --- cells from a source ------------------------------------------------
+  // A list that shows rows kept elsewhere: it reads every cell's text from
+  // `cell` and keeps of each row only what is its own (selection, tags, cell
+  // types and looks). `setCell`, when given, takes the text SetCell writes
+  // and the text a finished cell editing leaves (before CellAction); while a
+  // cell is edited its text is the editor's. The owner tells the list of
+  // every change of its rows, in the order it made them, so that the view
+  // follows row by row and a selection stays with its rows: rows inserted
+  // and removed (positions as they stand at that moment), rows whose cells
+  // changed, or everything anew (no row selected). The source's order is
+  // the list's: Sort, drag reordering, AddRow, InsertRow, RemoveRow and
+  // DeleteAllRows do nothing on such a list.
+  struct CellSource {
+    std::function<int()> rowCount;
+    std::function<QString(int row, int column)> cell;
+    std::function<void(int row, int column, const QString& text)> setCell;
+  };
+  // Takes the source's rows as they are, none selected.
+  void SetCellSource(CellSource source);
+  bool HasCellSource() const;
+  void SourceRowsInserted(int first, int count);
+  // Removing a selected row is a change, as RemoveRow's.
+  void SourceRowsRemoved(int first, int count);
+  void SourceRowsChanged(int first, int last);
+  void SourceReset();
+
+  // Several changes as one: between BeginUpdate and EndUpdate the list
+  // raises no Change; EndUpdate raises one when the selected rows changed
+  // meanwhile. Nested pairs count; the outermost end raises.
+  void BeginUpdate();
+  void EndUpdate();
+
   // --- selection -------------------------------------------------------
   int ListIndex() const;
   void SetListIndex(int row);               // -1 clears; out of range clears

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ListBox.h"
@@ -71,6 +72,11 @@ struct ListBox::Impl {
   // Change delivery.
   bool inChange = false;
   bool changePending = false;
+  int updateDepth = 0;         // inside BeginUpdate / EndUpdate
+  bool updateChanged = false;  // the selection changed inside them
+
+  // The cells' source; rows then keep no cell text.
+  std::optional<ListBox::CellSource> source;
 
   bool hasHeading = false;
   bool columnsResizable = false;
@@ -103,12 +109,17 @@ struct ListBox::Impl {
   int editRow = -1;
   int editColumn = -1;
   QString editOriginal;
+  QString editText;  // the edited cell's text, on a list with a source
   bool endingEdit = false;
 
   bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
   bool ValidColumn(int column) const { return column >= 0 && column < static_cast<int>(columns.size()); }
   bool ValidCell(int row, int column) const { return ValidRow(row) && ValidColumn(column); }
   int RowCount() const { return static_cast<int>(rows.size()); }
+  // A valid cell's text, from the source when there is one; the edited
+  // cell's is the editor's.
+  QString Text(int row, int column) const;
+  void SetText(int row, int column, const QString& text);
   int ColumnCount() const { return static_cast<int>(columns.size()); }
 };
 

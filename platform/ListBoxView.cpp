@@ -57,6 +57,12 @@ void ListBoxModel::RowChanged(int row) {
   emit dataChanged(index(row, 0), index(row, columns - 1));
 }
 
+void ListBoxModel::RowsChanged(int first, int last) {
+  const int columns = list_->ColumnCount();
+  if (first < 0 || last >= list_->RowCount() || first > last || columns == 0) return;
+  emit dataChanged(index(first, 0), index(last, columns - 1));
+}
+
 void ListBoxModel::HeadingsChanged() {
   const int columns = list_->ColumnCount();
   if (columns > 0) emit headerDataChanged(Qt::Horizontal, 0, columns - 1);

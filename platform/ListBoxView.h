@@ -23,9 +23,9 @@ class ListBoxModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   // The list tells the view about its changes through these.
-  void BeginInsert(int row) { beginInsertRows(QModelIndex(), row, row); }
+  void BeginInsert(int row, int count = 1) { beginInsertRows(QModelIndex(), row, row + count - 1); }
   void EndInsert() { endInsertRows(); }
-  void BeginRemove(int row) { beginRemoveRows(QModelIndex(), row, row); }
+  void BeginRemove(int row, int count = 1) { beginRemoveRows(QModelIndex(), row, row + count - 1); }
   void EndRemove() { endRemoveRows(); }
   void BeginReset() { beginResetModel(); }
   void EndReset() { endResetModel(); }
@@ -33,6 +33,7 @@ class ListBoxModel : public QAbstractTableModel {
   void EndLayout() { emit layoutChanged(); }
   void CellChanged(int row, int column);
   void RowChanged(int row);
+  void RowsChanged(int first, int last);
   void HeadingsChanged();
 
  private:

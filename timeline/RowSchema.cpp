@@ -69,7 +69,7 @@ RowSchema LyricsSchema() {
   schema.pasteSelects = false;
   schema.follow = FollowRule::LastDueRow;
   schema.stoppedFollow = StoppedFollow::EveryTick;
-  schema.selectsAtPlay = false;
+  schema.playSelect = RowSchema::PlaySelect::PassedRowJoins;
   return schema;
 }
 

@@ -68,8 +68,13 @@ struct RowSchema {
   // when no row is due): never, when the position changed (the light-show
   // list), or on every tick (the lyric list).
   StoppedFollow stoppedFollow = StoppedFollow::Never;
-  // The start of play selects the last row strictly before the position.
-  bool selectsAtPlay = true;
+  // What the start of play does with the selection, given the last row
+  // strictly before the position (the row already passed).
+  enum class PlaySelect {
+    PassedRow,       // that row alone
+    PassedRowJoins,  // that row joins the selection (the first follow tick then selects the due row alone)
+  };
+  PlaySelect playSelect = PlaySelect::PassedRow;
 
   // The number of source entries a complete source has.
   int SourceLength() const;

@@ -62,7 +62,7 @@ MarkerInfo TimelineRows::Marker(int markerId) const {
   const int row = RowOfMarker(markerId);
   if (row < 0) return {};
   const RowData& data = rows_[row];
-  return {data.time, platform::ValInt(data.cells[schema_.colourColumn]), data.selected};
+  return {data.time, data.colour, data.selected};
 }
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
@@ -168,6 +168,7 @@ Edit TimelineRows::Clear() {
   RebuildMarkerRows();
   Edit edit;
   edit.rowsChanged = hadRows;
+  if (edit.rowsChanged) ++revision_;
   edit.selectionChanged = hadSelection;
   return edit;
 }
@@ -179,6 +180,7 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
     RowData data;
     data.cells = Normalised(std::move(cells));
     data.time = platform::Val(data.cells[schema_.secondsColumn]);
+    data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
     data.marker = RowCount();
     data.serial = nextSerial_++;
     rows_.push_back(std::move(data));
@@ -186,6 +188,7 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
   SortRows();
   RebuildMarkerRows();
   edit.rowsChanged = edit.rowsChanged || !rows_.empty();
+  if (edit.rowsChanged) ++revision_;
   edit.listIndex = -1;
   return edit;
 }
@@ -235,6 +238,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
 
   RowData data;
   data.cells = Normalised(std::move(cells));
+  data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
   SetTimeCells(data, time);
   data.marker = static_cast<int>(rows_.size());
   data.serial = nextSerial_++;
@@ -248,6 +252,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
   result.added = true;
   result.row = markerRow_[result.markerId];
   result.edit.rowsChanged = true;
+  if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
   result.edit.listIndex = ListIndex();
   // The set of selected events changes when the add selects another one or
@@ -270,6 +275,7 @@ Edit TimelineRows::RemoveRows(std::vector<int> rows) {
   RebuildMarkerRows();
   Edit edit;
   edit.rowsChanged = !rows.empty();
+  if (edit.rowsChanged) ++revision_;
   edit.selectionChanged = selectedGone;
   // Removing marks the document changed even when nothing was removed.
   edit.modified = true;
@@ -365,6 +371,7 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
     changed = true;
   }
   edit.rowsChanged = true;
+  if (edit.rowsChanged) ++revision_;
   edit.selectionChanged = changed;
   edit.modified = true;
   edit.listIndex = ListIndex();
@@ -397,6 +404,7 @@ TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QStr
   result.time = *time;
   result.row = markerRow_[marker];
   result.edit.rowsChanged = true;
+  if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
   result.edit.listIndex = ListIndex();
   return result;
@@ -407,7 +415,9 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   Edit edit;
   if (row >= 0) {
     rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
+    rows_[row].colour = colour;
     edit.rowsChanged = true;
+    if (edit.rowsChanged) ++revision_;
   }
   // A colour change marks the document changed even when its row is gone.
   edit.modified = true;
@@ -425,6 +435,7 @@ Edit TimelineRows::SetCell(int row, int column, const QString& text) {
   if (column >= static_cast<int>(rows_[row].cells.size())) rows_[row].cells.resize(column + 1);
   rows_[row].cells[column] = text;
   edit.rowsChanged = true;
+  if (edit.rowsChanged) ++revision_;
   edit.modified = true;
   return edit;
 }
@@ -455,8 +466,12 @@ std::optional<int> TimelineRows::FollowTick(double position, bool playing, bool 
 }
 
 Edit TimelineRows::SelectAtPlay(double position) {
-  if (!schema_.selectsAtPlay) return SelectionEdit(false, ListIndex());
-  return SelectOnly(LastRowBefore(times_, position));
+  const int passed = LastRowBefore(times_, position);
+  if (schema_.playSelect == RowSchema::PlaySelect::PassedRow) return SelectOnly(passed);
+  std::vector<int> selected = SelectedRows();
+  if (passed >= 0 && !rows_[passed].selected) selected.push_back(passed);
+  std::sort(selected.begin(), selected.end());
+  return SelectRows(selected);
 }
 
 Edit TimelineRows::SelectAtStop(double position) {
@@ -480,6 +495,7 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
   for (const auto& [time, cells] : pasted) {
     RowData data;
     data.cells = Normalised(cells);
+    data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
     SetTimeCells(data, time);
     data.marker = static_cast<int>(rows_.size());
     data.serial = nextSerial_++;
@@ -497,6 +513,7 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
   Edit edit;
   if (schema_.pasteSelects) edit = SelectMarkers(newIds);
   edit.rowsChanged = !pasted.empty();
+  if (edit.rowsChanged) ++revision_;
   edit.modified = true;
   edit.listIndex = ListIndex();
   return edit;

@@ -81,6 +81,9 @@ class TimelineRows {
   bool IsRowSelected(int row) const { return rows_[row].selected; }
   bool IsMarkerSelected(int markerId) const;
   int ListIndex() const;  // the lowest selected row, -1 for none
+  // Counts the edits of the rows' contents (every edit that reports
+  // rowsChanged): a view read at one revision is current while it stays.
+  quint64 Revision() const { return revision_; }
   std::vector<int> SelectedRows() const;     // list order
   std::vector<int> SelectedMarkers() const;  // id order
 
@@ -146,7 +149,8 @@ class TimelineRows {
   // stays (-1 clears the selection). While stopped it moves only when the
   // schema follows a stopped song and the position changed.
   std::optional<int> FollowTick(double position, bool playing, bool positionChanged) const;
-  // The start of play: the last row strictly before the position.
+  // The start of play: the last row strictly before the position, alone or
+  // joining the selection, as the schema says.
   Edit SelectAtPlay(double position);
   // The stop: the schema's stop row (row 0 when none is due), the current
   // row fired again; nothing for a schema that leaves its list alone.
@@ -161,6 +165,7 @@ class TimelineRows {
   struct RowData {
     Row cells;  // the marker-id cell is not kept: it is the marker's id
     double time = 0;
+    int colour = 0;  // the colour cell's number, read once
     int marker = -1;
     bool selected = false;
     quint64 serial = 0;  // which event this is, whatever its place and id
@@ -180,6 +185,7 @@ class TimelineRows {
   std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
   std::vector<int> markerRow_;  // the row of each marker id
   quint64 nextSerial_ = 1;
+  quint64 revision_ = 0;
 };
 
 }  // namespace timeline

@@ -33,6 +33,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -93,10 +94,6 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
   spec.minimumSize = QSize(910, 376);
   spec.documentKind = QStringLiteral("hotkey sequence");
   spec.menus = &Menus();
-  spec.timeCodeColumn = 1;
-  spec.secondsColumn = 2;
-  spec.colourColumn = 7;
-  spec.markerIdColumn = 8;
   spec.startupControls = EditorSpec::EventEditorControls();
   spec.startupControls.insert(spec.startupControls.end(), {
       {QStringLiteral("HotkeyButton"), EnableRule::Always},
@@ -160,16 +157,11 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   ListBox2->setFocusPolicy(Qt::ClickFocus);
   // One handler for every change of the selection, by the user or by the
   // code (ShowEdit runs it again for a row cleared and set anew).
-  ListBox2->Change = [this] {
-    UpdateMarkersSelectedStatus();
-    ListBox2_Change();
-  };
+  TimeCodeView().Wire({[this] { ListBox2_Change(); }, true,
+                       timeline::TimeCodeListView::ContextualSelect::ClearsBelowRows,
+                       [this] { HandleTimecodeListContextualClick(); }});
   ListBox2->SetAcceptTextDrop(true);
   ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
-  ListBox2->ContextualClick = [this](int row, int, int) {
-    if (row < 0 || !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
-    HandleTimecodeListContextualClick();
-  };
 
   LyricsPart().Place(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
 
@@ -281,11 +273,11 @@ void HotkeyEventEdit::HandleTimecodeListContextualClick() {
 }
 
 void HotkeyEventEdit::ListBox2_Change() {
-  const int r = ListBox2->ListIndex();
+  const int r = rows_->ListIndex();
   if (r < 0) return;  // a cleared selection sends nothing
-  const HotkeySequenceRow row(QStringList{ListBox2->Cell(r, 0), ListBox2->Cell(r, 1), ListBox2->Cell(r, 2),
-                                          ListBox2->Cell(r, 3), ListBox2->Cell(r, 4), ListBox2->Cell(r, 5),
-                                          ListBox2->Cell(r, 6), ListBox2->Cell(r, 7)});
+  const HotkeySequenceRow row(QStringList{rows_->Cell(r, 0), rows_->Cell(r, 1), rows_->Cell(r, 2),
+                                          rows_->Cell(r, 3), rows_->Cell(r, 4), rows_->Cell(r, 5),
+                                          rows_->Cell(r, 6), rows_->Cell(r, 7)});
   // Clicked, reached by a key or by the follow of playback, or set by the
   // code: the row's keystrokes go out at once. The title is only shown.
   GlobalMethods::SendHotKeyOSX(row.Application(), row.KeyText(), row.ReturnWhenDone());
@@ -295,7 +287,7 @@ void HotkeyEventEdit::ListBox2_Change() {
   shown.KeyText = row.KeyText();
   shown.ReturnWhenDone = row.ReturnWhenDone();
   ShowDefinition(shown);
-  SelectedMarkerColor = platform::ValInt(ListBox2->Cell(r, 7));
+  SelectedMarkerColor = platform::ValInt(rows_->Cell(r, 7));
   MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
 }
 

@@ -49,6 +49,7 @@
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/ProgressWheel.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
@@ -139,10 +140,6 @@ EditorSpec Window1::MakeSpec() {
   // this light" / "show before quitting?".
   spec.documentKind = QStringLiteral("light\nshow");
   spec.menus = &TimelineEditor::LightShowEditorMenus();
-  spec.timeCodeColumn = LightEventRow::TimeCodeField;
-  spec.secondsColumn = LightEventRow::SecondsField;
-  spec.colourColumn = LightEventRow::ColorField;
-  spec.markerIdColumn = LightEventRow::MarkerIdField;
   spec.startupControls = {
       {QStringLiteral("TimeCodeList"), EnableRule::Always},
       {QStringLiteral("SavedScenesList"), EnableRule::Always},
@@ -254,10 +251,9 @@ void Window1::BuildSidePanel() {
                                    rows_->Schema().columnCount, QStringLiteral("Scene"), QStringLiteral("50%,50%"));
   TimeCodeList->setFocusPolicy(Qt::NoFocus);
   // The rows take the list's selection before the preview reads it.
-  connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] {
-    UpdateMarkersSelectedStatus();
-    ListSelectionChanged();
-  });
+  TimeCodeView().Wire({[this] { ListSelectionChanged(); }, false,
+                       timeline::TimeCodeListView::ContextualSelect::ClearsBelowRows,
+                       [this] { HandleTimecodeListContextualClick(); }});
 
   // The action button's menu is wired with the time line's handlers.
   const TimeCodeListButtons listButtons =

@@ -255,7 +255,6 @@ class Window1 : public TimelineEditorWindow {
   // The list's pop-up menu of event commands, built anew at each use.
   void HandleTimecodeListContextualClick();
   bool TimeCodeList_MouseDown(int x, int y);
-  void TimeCodeList_ContextualClick(int row);
   bool TimeCodeList_CellClick(int row, int column, int x, int y);
   void TimeCodeList_DropObject();
   bool TimeCodeList_CellBackgroundPaint(QPainter& g, int row, int column);

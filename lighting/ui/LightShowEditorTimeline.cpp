@@ -69,7 +69,6 @@ bool CommandKeyDown() { return MenuEnabling::KeyIsDown(Qt::Key_Control); }
 
 void Window1::HookTimeCodeList() {
   TimeCodeList->MouseDown = [this](int x, int y) { return TimeCodeList_MouseDown(x, y); };
-  TimeCodeList->ContextualClick = [this](int row, int, int) { TimeCodeList_ContextualClick(row); };
   TimeCodeList->CellClick = [this](int row, int column, int x, int y) {
     return TimeCodeList_CellClick(row, column, x, y);
   };
@@ -129,13 +128,6 @@ void Window1::TimeCodeList_DropObject() { AddEventToList(CommandKeyDown()); }
 bool Window1::TimeCodeList_MouseDown(int x, int y) {
   (void)x;
   return y < kHeadingBand;
-}
-
-void Window1::TimeCodeList_ContextualClick(int row) {
-  // The row under the pointer becomes the only selection unless it is
-  // selected already; below the last row there is none.
-  if (row < 0 || !TimeCodeList->Selected(row)) TimeCodeList->SetListIndex(row);
-  HandleTimecodeListContextualClick();
 }
 
 bool Window1::TimeCodeList_CellClick(int row, int column, int x, int y) {

@@ -25,6 +25,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -99,10 +100,6 @@ EditorSpec LyricEdit::MakeSpec() {
   spec.minimumSize = QSize(825, 250);
   spec.documentKind = QStringLiteral("lyrics");
   spec.menus = &Menus();
-  spec.timeCodeColumn = 1;
-  spec.secondsColumn = 2;
-  spec.colourColumn = 3;
-  spec.markerIdColumn = 4;
   spec.songLyricsPane = false;
   // Disabled while the wave picture is built (the field stays enabled).
   spec.startupControls = {
@@ -155,34 +152,26 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   ScrollBar1 = view.scroll;
   ZoomButton1 = view.zoom;
 
-  ListBox2 = new platform::ListBox(nullptr, LyricEditorFile::kListColumns);
-  PlaceControl(ListBox2, QStringLiteral("ListBox2"), QRect(776, 0, 114, 564), {false, true, true, true});
-  ListBox2->SetHasHeading(true);
-  ListBox2->SetHeading(0, QStringLiteral("Lyrics"));
-  ListBox2->SetHeading(1, QStringLiteral("Timecode"));
+  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(776, 0, 114, 564), LyricEditorFile::kListColumns,
+                               QStringLiteral("Lyrics"), QStringLiteral("0%,100%,0%,0%,0%"));
   ListBox2->SetHeading(2, QStringLiteral("MovieTime"));
-  ListBox2->SetColumnWidths(QStringLiteral("0%,100%,0%,0%,0%"));
-  ListBox2->SetSelectionType(platform::ListBox::SelectionMultiple);
-  ListBox2->SetDefaultRowHeight(20);
-  ListBox2->SetTextSize(13);
   ListBox2->setFocusPolicy(Qt::ClickFocus);
   ListBox2->HeaderPressed = [](int) { return true; };
   ListBox2->MouseDown = [](int, int y) { return y < 18; };
-  // Every change of the selection, by the user or by the code.
-  ListBox2->Change = [this] {
-    UpdateMarkersSelectedStatus();
-    ListBox2_Change();
-  };
+  // Every change of the selection, by the user or by the code; a contextual
+  // click below the last row keeps the selection.
+  TimeCodeView().Wire({[this] { ListBox2_Change(); }, true, timeline::TimeCodeListView::ContextualSelect::KeepsBelowRows,
+                       [this] { HandleTimecodeListContextualMenu(); }});
   // Each row a rounded bar of its marker's colour; even rows striped, the
   // selected rows blue with white text.
   ListBox2->CellBackgroundPaint = [this](QPainter& g, int row, int) {
     const QSize cell = platform::ListBox::CellSize(g);
     if (row % 2 == 0) g.fillRect(QRect(QPoint(0, 0), cell), QColor(0xE8, 0xF3, 0xFE));
-    if (row < ListBox2->RowCount()) {
+    if (row < rows_->RowCount()) {
       const int h = cell.height() - 4;
       g.setRenderHint(QPainter::Antialiasing, true);
       g.setPen(Qt::NoPen);
-      g.setBrush(Pictures::EventMarkerSwatch(platform::ValInt(ListBox2->Cell(row, 3))));
+      g.setBrush(Pictures::EventMarkerSwatch(rows_->Marker(rows_->MarkerOfRow(row)).colour));
       g.drawRoundedRect(QRectF(1, 2, cell.width() - 4, h), h / 2.0, h / 2.0);
       if (ListBox2->Selected(row)) g.fillRect(QRect(QPoint(0, 0), cell), QColor(61, 128, 223));
     }
@@ -190,19 +179,15 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   };
   ListBox2->CellTextPaint = [this](QPainter& g, int row, int, int, int) {
     bool white = false;
-    if (row < ListBox2->RowCount()) {
+    if (row < rows_->RowCount()) {
       // Dark text on the light bars, white on the dark ones (black included).
-      const QColor bar = Pictures::EventMarkerSwatch(platform::ValInt(ListBox2->Cell(row, 3)));
+      const QColor bar = Pictures::EventMarkerSwatch(rows_->Marker(rows_->MarkerOfRow(row)).colour);
       white = ListBox2->Selected(row) || 0.299 * bar.red() + 0.587 * bar.green() + 0.114 * bar.blue() < 128;
     }
     g.setPen(white ? QColor(255, 255, 255) : QColor(0, 0, 0));
     return false;
   };
   ListBox2->CellClick = [this](int row, int column, int, int) { return ListBox2_CellClick(row, column); };
-  ListBox2->ContextualClick = [this](int row, int, int) {
-    if (row >= 0 && !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
-    HandleTimecodeListContextualMenu();
-  };
 
   // The lyric field: the editor's own styled field is the pane's (no
   // read-only one is made for it), editable and first to take the keys.

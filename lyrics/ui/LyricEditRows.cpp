@@ -91,9 +91,9 @@ void LyricEdit::RowsModified() {
 void LyricEdit::HandleTimecodeListContextualMenu() { ShowEventListMenu(QStringLiteral("  Add Lyrics"), true); }
 
 void LyricEdit::ListBox2_Change() {
-  const int r = ListBox2->ListIndex();
+  const int r = rows_->ListIndex();
   if (r >= 0) {
-    SelectedMarkerColor = platform::ValInt(ListBox2->Cell(r, 3));
+    SelectedMarkerColor = rows_->Marker(rows_->MarkerOfRow(r)).colour;
     MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
   }
   // The row's lyric at its stored size, never the full-screen copy; no row:
@@ -107,8 +107,8 @@ void LyricEdit::ListBox2_Change() {
 
 bool LyricEdit::ListBox2_CellClick(int row, int column) {
   (void)column;
-  if (row < 0 || row >= ListBox2->RowCount() || SongPart().Player()->Rate() != 0) return false;
-  SongPart().MoveStoppedPlayerTo(std::round(platform::Val(ListBox2->Cell(row, 2)) * 1000) / 1000);
+  if (row < 0 || row >= rows_->RowCount() || SongPart().Player()->Rate() != 0) return false;
+  SongPart().MoveStoppedPlayerTo(std::round(rows_->Time(row) * 1000) / 1000);
   return false;
 }
 
@@ -132,15 +132,9 @@ bool LyricEdit::HandleKeypresses(int keyCode) {
 // ---- playback ----
 
 timeline::Edit LyricEdit::SelectionAtPlay(double position) {
-  // The row already passed joins the selection (the first follow tick then
-  // selects the due row alone); the locked lyrics keep what is being edited.
-  std::vector<int> selected = rows_->SelectedRows();
-  const int passed = timeline::LastRowBefore(rows_->RowTimes(), position);
-  if (LyricsLocked() || passed < 0 || std::find(selected.begin(), selected.end(), passed) != selected.end())
-    return rows_->SelectRows(selected);
-  selected.push_back(passed);
-  std::sort(selected.begin(), selected.end());
-  return rows_->SelectRows(selected);
+  // The locked lyrics keep what is being edited.
+  if (LyricsLocked()) return rows_->SelectRows(rows_->SelectedRows());
+  return rows_->SelectAtPlay(position);
 }
 
 void LyricEdit::Timer1_Action() {

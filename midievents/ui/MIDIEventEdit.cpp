@@ -49,6 +49,7 @@
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -118,19 +119,13 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   ListBox2->setFocusPolicy(Qt::NoFocus);
   document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
   rows_ = Rows();
-  connect(ListBox2, &platform::ListBox::SelectedRowsChanged, this, [this] {
-    ListBox2_Change();
-    UpdateMarkersSelectedStatus();
-  });
+  // The row's messages go out at every change of the selection, not again
+  // for a row that stays selected.
+  TimeCodeView().Wire({[this] { ListBox2_Change(); }, false, timeline::TimeCodeListView::ContextualSelect::ClearsBelowRows,
+                       [this] { HandleTimecodeListContextualClick(); }});
   // Text dropped on the list places the current library event; the text is not used.
   ListBox2->SetAcceptTextDrop(true);
   ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
-  ListBox2->ContextualClick = [this](int row, int, int) {
-    // The row under the pointer becomes the selection unless it is selected
-    // already; below the last row there is none, and nothing stays selected.
-    if (row < 0 || !ListBox2->Selected(row)) ListBox2->SetListIndex(row);
-    HandleTimecodeListContextualClick();
-  };
 
   const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
       QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
@@ -413,11 +408,10 @@ void MIDIEventEdit::MIDITestButton_Action(int index) {
 void MIDIEventEdit::ListBox2_Change() {
   // With several rows selected the lowest one is sent and shown; with none,
   // the panel and the colour keep what they show.
-  const int selected =
-      LowestSelectedSequenceRow(ListBox2->ListCount(), [this](int row) { return ListBox2->Selected(row); });
+  const int selected = rows_->ListIndex();
   if (selected < 0) return;
   QStringList cells;
-  for (int c = 0; c < ListBox2->ColumnCount(); ++c) cells << ListBox2->Cell(selected, c);
+  for (const QString& cell : rows_->RowCells(selected)) cells << cell;
   // Clicked or moved on to by the follow while the song plays: the row's
   // messages go out at once, and the output stays open.
   SendSelectedSequenceRow(cells);

@@ -407,6 +407,8 @@ TEST(LightShowDocument, TheViewsFollowEveryChangeOfTheRows) {
          rows.RetimeMarkers({{rows.MarkerOfRow(0), (rows.Time(0) + rows.Time(1)) / 2}});
        }},
       {"events pasted", [&] { rows.PasteRows({{4, scene("Pasted", "30")}, {0.25, scene("First", "31")}}); }},
+      {"a value changed", [&] { rows.SetCell(1, LightEventRow::FirstValueField + 3, "98"); }},
+      {"a marker's colour changed", [&] { rows.SetMarkerColour(rows.MarkerOfRow(0), 5); }},
       {"a value changed, marked changed", [&] {
          rows.SetCell(1, LightEventRow::FirstValueField, "99");
          document.WindowModified();

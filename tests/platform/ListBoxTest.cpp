@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/EventGuard.h"
@@ -1146,4 +1147,190 @@ TEST(ListBoxDrop, DataThatTheDataTestTakesReachesDataDropAndNotDropObject) {
   EXPECT_EQ(data[1], std::make_pair(QByteArray("scene"), -1));
   EXPECT_EQ(data[2], std::make_pair(QByteArray("scene"), 2));
   EXPECT_EQ(texts, 0);
+}
+
+// --- cells from a source -------------------------------------------------------------
+
+namespace {
+
+// A store of rows the list shows without holding them: cells "name", "value".
+struct SourceStore {
+  std::vector<QStringList> rows;
+  std::vector<std::tuple<int, int, QString>> written;  // setCell calls
+  ListBox::CellSource Source() {
+    return {[this] { return static_cast<int>(rows.size()); },
+            [this](int row, int column) { return rows[size_t(row)].value(column); },
+            [this](int row, int column, const QString& text) {
+              written.emplace_back(row, column, text);
+              rows[size_t(row)][column] = text;
+            }};
+  }
+  void Insert(int at, const QString& name) { rows.insert(rows.begin() + at, QStringList{name, name + "!"}); }
+};
+
+SourceStore StoreOf(std::initializer_list<const char*> names) {
+  SourceStore store;
+  for (const char* n : names) store.Insert(static_cast<int>(store.rows.size()), QString::fromLatin1(n));
+  return store;
+}
+
+}  // namespace
+
+TEST(ListBoxSource, TheViewFollowsTheOwnersNotificationsRowByRow) {
+  struct Case {
+    const char* name;
+    std::function<void(SourceStore&, ListBox&)> edit;
+    QStringList shown;
+    // What the view's model announced: rows inserted, rows removed (first,
+    // last each), changed rows (first, last), resets.
+    std::vector<std::pair<int, int>> inserted, removed, changed;
+    int resets;
+  };
+  const Case cases[] = {
+      {"two rows inserted at the top",
+       [](SourceStore& s, ListBox& l) {
+         s.Insert(0, "x");
+         s.Insert(1, "y");
+         l.SourceRowsInserted(0, 2);
+       },
+       {"x", "y", "a", "b", "c"}, {{0, 1}}, {}, {}, 0},
+      {"one row removed in the middle",
+       [](SourceStore& s, ListBox& l) {
+         s.rows.erase(s.rows.begin() + 1);
+         l.SourceRowsRemoved(1, 1);
+       },
+       {"a", "c"}, {}, {{1, 1}}, {}, 0},
+      {"rows changed in place",
+       [](SourceStore& s, ListBox& l) {
+         s.rows[1][0] = "B";
+         s.rows[2][0] = "C";
+         l.SourceRowsChanged(1, 2);
+       },
+       {"a", "B", "C"}, {}, {}, {{1, 2}}, 0},
+      {"everything anew",
+       [](SourceStore& s, ListBox& l) {
+         s = StoreOf({"p"});
+         l.SourceReset();
+       },
+       {"p"}, {}, {}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownList shown(2, 0);
+    ListBox& list = shown.list;
+    SourceStore store = StoreOf({"a", "b", "c"});
+    list.SetCellSource(store.Source());
+    QAbstractItemModel* model = shown.view->model();
+    std::vector<std::pair<int, int>> inserted, removed, changed;
+    int resets = 0;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+      changed.emplace_back(from.row(), to.row());
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    c.edit(store, list);
+    EXPECT_EQ(Column0(list), c.shown);
+    EXPECT_EQ(model->rowCount(), c.shown.size());
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), c.shown[0] + (c.shown[0] == "B" ? "" : "!"));
+    EXPECT_EQ(inserted, c.inserted);
+    EXPECT_EQ(removed, c.removed);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(resets, c.resets);
+  }
+}
+
+TEST(ListBoxSource, ASelectionStaysWithItsRowAndARemovedSelectedRowIsOneChange) {
+  ListBox list(nullptr, 2);
+  SourceStore store = StoreOf({"a", "b", "c", "d"});
+  list.SetCellSource(store.Source());
+  list.SetSelectionType(ListBox::SelectionMultiple);
+  list.ReplaceSelection({1, 3});
+  int changes = 0;
+  list.Change = [&] { ++changes; };
+
+  // Rows inserted above: the same rows stay selected, at their new places, no change.
+  store.Insert(0, "x");
+  store.Insert(2, "y");
+  list.SourceRowsInserted(0, 1);
+  list.SourceRowsInserted(2, 1);
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{3, 5}));
+  EXPECT_EQ(list.ListIndex(), 3);
+  EXPECT_EQ(list.Cell(list.ListIndex(), 0), "b");
+  EXPECT_EQ(changes, 0);
+
+  // Removing an unselected row is no change; removing a selected one is one.
+  store.rows.erase(store.rows.begin());
+  list.SourceRowsRemoved(0, 1);
+  EXPECT_EQ(changes, 0);
+  store.rows.erase(store.rows.begin() + 1, store.rows.begin() + 3);
+  list.SourceRowsRemoved(1, 2);  // "y" and "b"
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{2}));
+  EXPECT_EQ(list.Cell(list.ListIndex(), 0), "d");
+
+  // Inside an update the removal and the new selection are one change.
+  list.BeginUpdate();
+  store.rows.erase(store.rows.begin() + 2);
+  list.SourceRowsRemoved(2, 1);
+  list.ReplaceSelection({0});
+  EXPECT_EQ(changes, 1);
+  list.EndUpdate();
+  EXPECT_EQ(changes, 2);
+  // An update that changes nothing raises nothing.
+  list.BeginUpdate();
+  list.ReplaceSelection({0});
+  list.EndUpdate();
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(ListBoxSource, TheStoreKeepsItsOrderAndItsRows) {
+  ListBox list(nullptr, 2);
+  SourceStore store = StoreOf({"c", "a", "b"});
+  list.SetCellSource(store.Source());
+  list.AddRow(QStringList{"z"});
+  list.InsertRow(0, QStringList{"z"});
+  list.RemoveRow(0);
+  list.DeleteAllRows();
+  list.SetSortedColumn(0);
+  list.Sort();
+  EXPECT_EQ(Column0(list), (QStringList{"c", "a", "b"}));
+  // Code's SetCell goes to the store.
+  list.SetCell(1, 1, "typed");
+  EXPECT_EQ(store.rows[1][1], "typed");
+  EXPECT_EQ(list.Cell(1, 1), "typed");
+}
+
+TEST(ListBoxSource, CellEditingShowsTheTypedTextAndHandsTheFinishedTextToTheStore) {
+  ShownList shown(2, 0);
+  ListBox& list = shown.list;
+  SourceStore store = StoreOf({"a", "b"});
+  list.SetCellSource(store.Source());
+  list.SetColumnType(1, ListBox::TypeEditable);
+  std::vector<std::string> log;
+  list.CellTextChange = [&](int r, int c) { log.push_back("text " + list.Cell(r, c).toStdString()); };
+  list.CellAction = [&](int r, int c) { log.push_back("action " + store.rows[size_t(r)][c].toStdString()); };
+
+  list.EditCell(1, 1);
+  ASSERT_TRUE(list.IsEditing());
+  QTest::keyClicks(list.CellEditor(), QStringLiteral("xy"));
+  // The typed text shows in the cell; the store has nothing yet.
+  EXPECT_EQ(list.Cell(1, 1), "xy");
+  EXPECT_EQ(store.rows[1][1], "b!");
+  // A row inserted above while editing: the editing stays with its row.
+  store.Insert(0, "n");
+  list.SourceRowsInserted(0, 1);
+  EXPECT_EQ(list.Cell(2, 1), "xy");
+  QTest::keyClick(list.CellEditor(), Qt::Key_Return);
+  EXPECT_EQ(log, (std::vector<std::string>{"text x", "text xy", "action xy"}));
+  EXPECT_EQ(store.written, (std::vector<std::tuple<int, int, QString>>{{2, 1, "xy"}}));
+
+  // Escape: the store is not written and the cell shows its text again.
+  list.EditCell(0, 1);
+  QTest::keyClicks(list.CellEditor(), QStringLiteral("z"));
+  QTest::keyClick(list.CellEditor(), Qt::Key_Escape);
+  EXPECT_EQ(list.Cell(0, 1), "n!");
+  EXPECT_EQ(store.written.size(), 1u);
 }

@@ -298,10 +298,35 @@ TEST(TimelineRowsTest, PlayAndStopPlaceTheSelection) {
   // Editors that leave their list alone at the stop, and an empty list.
   TimelineRows lyrics = MakeRows(LyricsSchema(), {1.0, 2.0});
   EXPECT_EQ(lyrics.SelectAtStop(1.5).listIndex, -1);
-  EXPECT_EQ(lyrics.SelectAtPlay(1.5).listIndex, -1);
   TimelineRows empty(MidiEventsSchema());
   EXPECT_EQ(empty.SelectAtStop(1.0).listIndex, -1);
   EXPECT_FALSE(empty.SelectAtStop(1.0).fireCurrentRow);
+}
+
+TEST(TimelineRowsTest, PlayTakesThePassedRowAloneOrJoinsItToTheSelection) {
+  const struct {
+    const char* name;
+    RowSchema schema;
+    std::vector<int> before;
+    double position;
+    std::vector<int> after;
+    bool changed;
+  } cases[] = {
+      {"alone", MidiEventsSchema(), {2}, 2.5, {1}, true},
+      {"alone, none passed", MidiEventsSchema(), {2}, 0.5, {}, true},
+      {"joins", LyricsSchema(), {2}, 2.5, {1, 2}, true},
+      {"joins, none selected", LyricsSchema(), {}, 1.5, {0}, true},
+      {"joins, already selected", LyricsSchema(), {0, 1}, 2.5, {0, 1}, false},
+      {"joins, none passed", LyricsSchema(), {2}, 0.5, {2}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimelineRows rows = MakeRows(c.schema, {1.0, 2.0, 5.0});
+    rows.SelectRows(c.before);
+    const Edit edit = rows.SelectAtPlay(c.position);
+    EXPECT_EQ(rows.SelectedRows(), c.after);
+    EXPECT_EQ(edit.selectionChanged, c.changed);
+  }
 }
 
 TEST(TimelineRowsTest, TypedTimeCodesReTimeTheRowAndItsMarker) {

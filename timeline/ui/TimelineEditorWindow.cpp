@@ -37,6 +37,8 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/MarkerTrackView.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
 
@@ -110,6 +112,19 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
       const QString name = QString::fromUtf8(item);
       AddMenuHandler(name, [this, name](int index) { return commands_ && commands_->MainWindowCommand(name, index); });
     }
+  timeline::TimeCodeListView::Hooks listHooks;
+  listHooks.selectionTaken = [this] {
+    if (track_) markerView_->ShowSelection(*Rows(), *track_);
+    RefreshEditItems();
+  };
+  listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
+  listHooks.windowKey = [this](int keyCode) { return HandleKeypresses(keyCode); };
+  // The keys go back to the window (the player is invisible and takes none).
+  listHooks.editingEnded = [this] { setFocus(); };
+  listHooks.cellSet = [this](const timeline::Edit& edit) { ShowEdit(edit); };
+  listView_ = std::make_unique<timeline::TimeCodeListView>([this] { return Rows(); }, std::move(listHooks));
+  markerView_ = std::make_unique<timeline::MarkerTrackView>();
+
   // Every editor's "Remove Instruments" opens the MIDI track tool (the main
   // window's command of that name mutes instruments instead).
   AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [this](int) {
@@ -123,13 +138,7 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   songPart_->Close();
   // Nor does a cell editing that ends as the window's controls go (the
   // editor's rows are gone by now).
-  if (wiredList_) {
-    wiredList_->CellGotFocus = nullptr;
-    wiredList_->CellTextChange = nullptr;
-    wiredList_->KeyDown = nullptr;
-    wiredList_->CellAction = nullptr;
-    wiredList_->CellLostFocus = nullptr;
-  }
+  listView_.reset();
 }
 
 std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
@@ -160,6 +169,7 @@ platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, 
   list->SetSelectionType(platform::ListBox::SelectionMultiple);
   list->SetDefaultRowHeight(20);
   list->SetTextSize(13);
+  listView_->Attach(list);
   return list;
 }
 
@@ -186,33 +196,18 @@ TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeLis
 
 
 void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
-  const QString cut = QStringLiteral("  Cut"), copy = QStringLiteral("  Copy"), paste = QStringLiteral("  Paste"),
-                remove = QStringLiteral("  Delete");
-  QMenu menu;
-  const auto item = [&menu](const QString& caption, const char* picture) {
-    menu.addAction(QIcon(Pictures::Get(QString::fromUtf8(picture))), caption);
+  timeline::TimeCodeListView::MenuCommands commands;
+  commands.add = [this] { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); };
+  commands.cut = [this] { ClipboardCutMarkers(); };
+  commands.copy = [this] { PutMarkersInClipboard(); };
+  commands.paste = [this] { PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position())); };
+  commands.remove = [this] { RemoveFromTimeCode(); };
+  commands.redraw = [this] {
+    if (track_) track_->update();
   };
-  const bool rowSelected = Rows()->ListIndex() >= 0;
-  if (libraryEventSelected) item(addCaption, "AddMenuImage");
-  if (rowSelected) item(cut, "CutIconImage");
-  if (rowSelected) item(copy, "CopyIconImage");
-  if (Clipboard()) item(paste, "PasteIconImage");
-  if (rowSelected) item(remove, "DeleteMenuImage");
-  if (songPart_->Track()) songPart_->Track()->update();
-  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (songPart_->Track()) songPart_->Track()->update();
-  if (!chosen) return;
-  const QString caption = chosen->text();
-  if (caption == addCaption)
-    AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
-  else if (caption == cut)
-    ClipboardCutMarkers();
-  else if (caption == copy)
-    PutMarkersInClipboard();
-  else if (caption == paste)
-    PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->PlayerPosition()));
-  else if (caption == remove)
-    RemoveFromTimeCode();
+  timeline::TimeCodeListView::ShowMenu(
+      timeline::TimeCodeListView::MenuItems(addCaption, libraryEventSelected, Rows()->ListIndex() >= 0, Clipboard()),
+      commands);
 }
 
 void TimelineEditorWindow::AddDocumentMenuHandlers() {
@@ -293,7 +288,6 @@ void TimelineEditorWindow::Event_Open() {
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
-  CellHasBeenEdited = false;
   WireTimeCodeList();
   if (spec_.songLyricsPane) SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
@@ -551,58 +545,27 @@ void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
 
 // ---- the time-code rows ----
 
-void TimelineEditorWindow::ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list) {
-  const int count = rows.RowCount();
-  while (list.RowCount() < count) list.AddRow(QStringList());
-  for (int r = 0; r < count; ++r) {
-    const timeline::Row cells = rows.RowCells(r);
-    for (int c = 0; c < static_cast<int>(cells.size()); ++c)
-      if (list.Cell(r, c) != cells[static_cast<size_t>(c)]) list.SetCell(r, c, cells[static_cast<size_t>(c)]);
-  }
-}
-
 void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
-  if (!songPart_->Track()) return;
-  if (rebuild || songPart_->Track()->MarkerCount() != rows.MarkerCount()) {
-    songPart_->Track()->DeleteAllMarkers();
-    for (int id = 0; id < rows.MarkerCount(); ++id) {
-      const timeline::MarkerInfo marker = rows.Marker(id);
-      songPart_->Track()->CreateNewEventForChaseRecording(marker.time, marker.colour);
-    }
-  }
-  for (int id = 0; id < rows.MarkerCount(); ++id)
-    songPart_->Track()->Markers()[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
-  songPart_->Track()->UpdateMarkerPositions();
+  if (songPart_->Track()) markerView_->Show(rows, *songPart_->Track(), rebuild);
 }
 
 void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   timeline::TimelineRows* rows = Rows();
   platform::ListBox* list = EventList();
   if (!list) return;
-  const bool rowsShown = edit.rowsChanged || force;
-  const int selectedBefore = list->SelCount();
-  const int currentBefore = list->ListIndex();
-  if (rowsShown) ShowRowsInList(*rows, *list);
+  listView_->Attach(list);
+  // The rows that came and went, then the selection as one change (the
+  // list's change brings the markers in step).
+  const bool listChanged = listView_->ShowRows(edit, force);
   // What is due where the playhead stands may have changed with the rows.
   if (edit.rowsChanged) WakeStoppedFollow();
-  // Surplus rows go before the selection's change when none of them is
-  // selected, else after it, so that removing them is never a second change.
-  const auto removeSurplus = [&] {
-    while (list->RowCount() > rows->RowCount()) list->RemoveRow(list->RowCount() - 1);
-  };
-  bool surplusSelected = false;
-  for (int r = rows->RowCount(); r < list->RowCount(); ++r) surplusSelected = surplusSelected || list->Selected(r);
-  if (!surplusSelected) removeSurplus();
-  // One change; the list's change brings the markers in step.
-  list->ReplaceSelection(rows->SelectedRows());
-  removeSurplus();
-  const bool listChanged = list->SelCount() != selectedBefore || list->ListIndex() != currentBefore;
-  ShowMarkers(*rows, rowsShown);
+  if (track_ && (edit.rowsChanged || force))
+    ShowMarkers(*rows, false);
+  else if (track_)
+    markerView_->ShowSelection(*rows, *track_);
   // The current row's change handling runs again (it was cleared and set),
-  // and runs for a row that took the place of the selected one (the rows
-  // moved under a selection that the list sees unchanged).
-  if ((edit.fireCurrentRow || edit.selectionChanged) && !listChanged && list->ListIndex() >= 0 && list->Change)
-    list->Change();
+  // and runs for a row that took the place of the selected one.
+  listView_->RunCurrentRowAgain(edit, listChanged);
   RefreshEditItems();
   // A listener may edit the rows again; it then raises its own notification.
   const std::vector<RowsEditedListener> listeners = rowsEdited_;
@@ -610,15 +573,10 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
 }
 
 void TimelineEditorWindow::UpdateMarkersSelectedStatus() {
-  timeline::TimelineRows* rows = Rows();
   platform::ListBox* list = EventList();
   if (!list) return;
-  std::vector<int> selected;
-  for (int r = 0; r < std::min(list->RowCount(), rows->RowCount()); ++r)
-    if (list->Selected(r)) selected.push_back(r);
-  rows->SelectRows(selected);
-  ShowMarkers(*rows, false);
-  RefreshEditItems();
+  listView_->Attach(list);
+  listView_->TakeSelection();
 }
 
 void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replace) {
@@ -626,7 +584,7 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
   (void)markerId;  // the rows give the new marker its id; the track is shown again from them
   const std::optional<std::vector<QString>> cells = PlacedEventRow();
   if (!cells) {
-    ShowMarkers(*rows, true);
+    ShowMarkers(*rows, false);  // the marker the track made goes again
     EventNotPlaced();
     return;
   }
@@ -638,81 +596,24 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
 // ---- the time-code cell ----
 
 void TimelineEditorWindow::WireTimeCodeList() {
-  platform::ListBox* list = EventList();
-  if (!list) return;
-  wiredList_ = list;
-  list->SetColumnType(spec_.timeCodeColumn, platform::ListBox::TypeEditable);
-  list->CellGotFocus = [this](int row, int column) { ListBox2_CellGotFocus(row, column); };
-  list->CellTextChange = [this](int row, int column) { ListBox2_CellTextChange(row, column); };
-  list->KeyDown = [this](QKeyEvent& key) { return ListBox2_KeyDown(key); };
-  list->CellAction = [this](int row, int column) { ListBox2_CellAction(row, column); };
-  list->CellLostFocus = [this](int row, int column) { ListBox2_CellLostFocus(row, column); };
+  if (platform::ListBox* list = EventList()) listView_->Attach(list);
 }
 
-void TimelineEditorWindow::ListBox2_CellGotFocus(int row, int column) {
-  platform::ListBox* list = EventList();
-  timeline::TimelineRows* rows = Rows();
-  if (!list || column != spec_.timeCodeColumn || row < 0 || row >= rows->RowCount()) {
-    editedRow_.reset();
-    return;
-  }
-  editedRow_ = rows->RowKey(row);
-  PreviousTimeCode = list->Cell(row, column);
-  editedText_ = PreviousTimeCode;
-  if (QLineEdit* editor = list->CellEditor()) {
-    editor->setInputMask(QString::fromLatin1(timeline::TimeCodeInputMask));
-    editor->setText(PreviousTimeCode);
-    editor->selectAll();
-  }
-}
+void TimelineEditorWindow::ListBox2_CellGotFocus(int row, int column) { listView_->CellGotFocus(row, column); }
+void TimelineEditorWindow::ListBox2_CellTextChange(int row, int column) { listView_->CellTextChange(row, column); }
+bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) { return listView_->KeyDown(key); }
+void TimelineEditorWindow::ListBox2_CellAction(int row, int column) { listView_->CellAction(row, column); }
+void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) { listView_->CellLostFocus(row, column); }
 
-void TimelineEditorWindow::ListBox2_CellTextChange(int row, int column) {
-  // Kept here too: the list's cell is the rows' view and may be shown again
-  // from them before the editing ends.
-  if (platform::ListBox* list = EventList()) editedText_ = list->Cell(row, column);
-  // The sequence changes only when the finished entry is accepted (CellAction).
-  CellHasBeenEdited = true;
-}
-
-bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) {
-  platform::ListBox* list = EventList();
-  const int code = platform::Keys::KeyCode(key);
-  if (!list || !list->IsEditing()) return HandleKeypresses(code);
-  return code > 0 && timeline::KeyStaysInCell(QChar(code));
-}
-
-void TimelineEditorWindow::ListBox2_CellAction(int row, int column) {
-  if (!CellHasBeenEdited) return;
-  CellHasBeenEdited = false;
-  platform::ListBox* list = EventList();
-  timeline::TimelineRows* rows = Rows();
-  if (!list || column != spec_.timeCodeColumn || !editedRow_) return;
-  // The row whose cell was edited, wherever it stands now.
-  const int edited = rows->RowOfKey(*editedRow_);
-  if (edited < 0) return;
-  const timeline::TimelineRows::CellEditResult result = rows->ApplyTimeCodeEdit(edited, editedText_);
-  if (!result.accepted) {
-    QApplication::beep();
-    // The list's row where the text was typed shows its own row again.
-    if (row != edited && row < rows->RowCount()) list->SetCell(row, column, rows->Cell(row, column));
-    list->SetCell(edited, column, PreviousTimeCode);
-    return;
-  }
-  ShowEdit(result.edit, true);
-  songPart_->MovePlayerTo(result.time);
+void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double time) {
+  ShowEdit(edit, true);
+  songPart_->MovePlayerTo(time);
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
   }
   MenuEnabling::EnableMenuItems(this);
   MarkModified();
-}
-
-void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) {
-  (void)row, (void)column;
-  editedRow_.reset();
-  // The keys go back to the window (the player is invisible and takes none).
-  setFocus();
 }
 
 void TimelineEditorWindow::PutMarkersInClipboard() {

@@ -35,6 +35,8 @@ class Timer;
 }  // namespace platform
 namespace timeline {
 class MarkerClipboard;
+class MarkerTrackView;
+class TimeCodeListView;
 class TimelineRows;
 struct Edit;
 }  // namespace timeline
@@ -47,10 +49,6 @@ struct EditorSpec {
   QSize minimumSize;        // 820 x 380
   QString documentKind;     // "MIDI sequence", in the save question
   const TimelineEditor::MenuTable* menus = nullptr;
-  int timeCodeColumn = 1;   // the time-code list's time code text (its sort key)
-  int secondsColumn = 32;   // the time-code list's seconds (every time comparison)
-  int colourColumn = 33;    // the time-code list's marker colour
-  int markerIdColumn = 34;  // the time-code list's marker id (the marker's index on the track)
   std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
   // The start-up rules of the controls an editor of saved events shares
   // (the two lists, the buttons under them, the marker track, the play
@@ -78,7 +76,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // ---- state ----
   // The one unsaved-changes flag, the document binding's.
   timeline::NeedsSavingFlag WindowNeedsSaving;
-  bool CellHasBeenEdited = false;
   double LastMoviePlayerPosition = 0;
   int SelectedMarkerColor = 0;
   // True from the start of the wave picture's build until it is complete
@@ -141,18 +138,11 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // The lyrics pane and the time bar under the song.
   timeline::LyricsPane& LyricsPart() const { return *lyricsPart_; }
 
-  // ---- a row's time code retyped in its cell ----
-  // The time code of the edited row when its cell got the focus; put back
-  // when the typed text is refused.
-  QString PreviousTimeCode;
-  // The time-code list's cell events (its time-code column is the only
-  // editable one). The typed text goes into the row whose cell was edited,
-  // wherever that row stands by then (the follow moves the selection while
-  // the song plays, and the list re-sorts).
+  // ---- the time-code list, a view of the rows ----
+  timeline::TimeCodeListView& TimeCodeView() { return *listView_; }
+  // Its cell events (TimeCodeListView says what each does).
   void ListBox2_CellGotFocus(int row, int column);
   void ListBox2_CellTextChange(int row, int column);
-  // Not editing: the editor's keys. Editing: true for the keys that stay
-  // with the cell (digits, ":", backspace, tab, return and the arrows).
   bool ListBox2_KeyDown(QKeyEvent& key);
   void ListBox2_CellAction(int row, int column);
   void ListBox2_CellLostFocus(int row, int column);
@@ -293,8 +283,9 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void WireTimeCodeList();
   // The Edit items follow the selection and the clipboard while the editor is in front.
   void RefreshEditItems(bool announce = true);
-  void ShowRowsInList(const timeline::TimelineRows& rows, platform::ListBox& list);
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
+  // A retyped time code the rows accepted: shown, and the stopped player goes there.
+  void TimeCodeRetyped(const timeline::Edit& edit, double time);
   std::unique_ptr<timeline::SongView> songPart_;
   std::unique_ptr<timeline::LibraryPanel> libraryPart_;
   std::unique_ptr<timeline::LyricsPane> lyricsPart_;
@@ -302,9 +293,8 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   EditorSpec spec_;
   timeline::EditorSong song_;
   std::shared_ptr<timeline::EditorCommands> commands_;
-  QPointer<platform::ListBox> wiredList_;  // the time-code list whose cell events come here
-  std::optional<quint64> editedRow_;  // the row key of the cell being edited
-  QString editedText_;                // the text typed into it
+  std::unique_ptr<timeline::TimeCodeListView> listView_;
+  std::unique_ptr<timeline::MarkerTrackView> markerView_;
   std::vector<RowsEditedListener> rowsEdited_;
   std::unique_ptr<timeline::DocumentBinding> binding_;
   bool opened_ = false;

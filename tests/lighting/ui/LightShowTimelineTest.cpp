@@ -590,10 +590,10 @@ TEST_F(LightShowTimeline, AContextualClickSelectsAnUnselectedRowAloneAndKeepsASe
   PlaceEvents({{1, Event("A", 1, {})}, {2, Event("B", 2, {})}, {3, Event("C", 3, {})}});
   editor->ShowEdit(editor->Rows()->SelectRows({0, 1}));
   ChooseInMenus("  Delete");
-  editor->TimeCodeList_ContextualClick(2);
+  editor->TimeCodeList->ContextualClick(2, 0, 0);
   EXPECT_EQ(Names(), (QStringList{"A", "B"}));
   editor->ShowEdit(editor->Rows()->SelectRows({0, 1}));
-  editor->TimeCodeList_ContextualClick(1);
+  editor->TimeCodeList->ContextualClick(1, 0, 0);
   EXPECT_EQ(editor->Rows()->RowCount(), 0);
   ExpectMarkersInStep();
   // The heading band claims its presses; below it the list selects as usual.

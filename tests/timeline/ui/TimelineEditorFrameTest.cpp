@@ -41,6 +41,7 @@
 #include "timeline/ui/DragCanvas.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/ProgressWheel.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "ui/mainwindow/EditorEntry.h"
 
@@ -165,7 +166,7 @@ TEST_F(TimeCodeCellTest, OnlyTheTimeCodeColumnIsEditedWithTheTimeCodeMask) {
   ASSERT_TRUE(cell);
   EXPECT_TRUE(cell->inputMask().startsWith(QStringLiteral("##\\:##\\:##\\:###"))) << cell->inputMask().toStdString();
   EXPECT_EQ(cell->text(), QStringLiteral("00:00:20:000"));
-  EXPECT_EQ(editor->PreviousTimeCode, QStringLiteral("00:00:20:000"));
+  EXPECT_EQ(editor->TimeCodeView().PreviousTimeCode(), QStringLiteral("00:00:20:000"));
   // A click on the name column edits nothing.
   QTest::keyClick(cell, Qt::Key_Escape);
   editor->ListBox2->SetListIndex(0);
@@ -215,7 +216,7 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
     EXPECT_EQ(editor->Document().WindowNeedsSaving, c.applied != nullptr);
     EXPECT_EQ(editor->isWindowModified(), c.applied != nullptr);
     EXPECT_EQ(app.FileSaveMenuState, c.applied != nullptr);
-    EXPECT_FALSE(editor->CellHasBeenEdited);
+    EXPECT_FALSE(editor->TimeCodeView().CellHasBeenEdited());
     if (!c.applied) {
       EXPECT_EQ(ListRows(), before);
       EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 10);
@@ -293,7 +294,7 @@ TEST_F(TimeCodeCellTest, WhileACellIsEditedItsKeysStayWithItOthersReachTheEditor
   EXPECT_TRUE(editor->log.isEmpty());
   EXPECT_EQ(editor->ListBox2->ListCount(), 3);
   EXPECT_EQ(editor->SongPart().Player()->Position(), 50);
-  EXPECT_TRUE(editor->CellHasBeenEdited);
+  EXPECT_TRUE(editor->TimeCodeView().CellHasBeenEdited());
   EXPECT_TRUE(editor->ListBox2->IsEditing());
 }
 

@@ -1,0 +1,96 @@
+// The marker track as a view of the rows' markers: an edit adds and removes
+// only the markers that came and went (the others are the same entries,
+// kept), and every marker shows its row's time, colour and selection.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/timeline/TimelineTestRows.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/MarkerTrackView.h"
+
+using timeline::DragCanvas;
+using timeline::MarkerTrackView;
+using timeline::TimelineRows;
+
+namespace {
+
+// Every marker as the rows have it; false with the first that differs.
+::testing::AssertionResult InStep(const TimelineRows& rows, const DragCanvas& track) {
+  if (track.MarkerCount() != rows.MarkerCount())
+    return ::testing::AssertionFailure() << track.MarkerCount() << " markers for " << rows.MarkerCount();
+  for (int id = 0; id < rows.MarkerCount(); ++id) {
+    const timeline::MarkerInfo m = rows.Marker(id);
+    const timeline::DragPic& pic = track.Markers()[size_t(id)];
+    if (pic.EventTime != m.time || pic.FillColorNumber != m.colour || pic.Selected != m.selected)
+      return ::testing::AssertionFailure() << "marker " << id;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(MarkerTrackView, AnEditTouchesOnlyTheMarkersThatCameAndWent) {
+  struct Case {
+    const char* name;
+    std::function<void(TimelineRows&, DragCanvas&)> edit;
+    std::vector<int> kept;  // for markers 0, 1, ... after the edit: the id each entry had before
+  };
+  const Case cases[] = {
+      {"an add", [](TimelineRows& r, DragCanvas&) { r.AddRow(15, timeline::test::MakeRow(r.Schema(), "N", 15, 3), false, false); },
+       {0, 1, 2}},
+      {"an add the track made first",
+       [](TimelineRows& r, DragCanvas& t) {
+         t.CreateNewEventForChaseRecording(15, 3);
+         r.AddRow(15, timeline::test::MakeRow(r.Schema(), "N", 15, 3), false, false);
+       },
+       {0, 1, 2}},
+      {"a marker the track made that found no row", [](TimelineRows&, DragCanvas& t) { t.CreateNewEventForChaseRecording(15, 3); },
+       {0, 1, 2}},
+      {"a removal renumbers the markers above", [](TimelineRows& r, DragCanvas&) { r.RemoveRows({1}); }, {0, 2}},
+      {"a re-time", [](TimelineRows& r, DragCanvas&) { r.RetimeMarkers({{0, 25}}); }, {0, 1, 2}},
+      {"a colour", [](TimelineRows& r, DragCanvas&) { r.SetMarkerColour(2, 9); }, {0, 1, 2}},
+      {"a selection", [](TimelineRows& r, DragCanvas&) { r.SelectMarkers({0, 2}); }, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimelineRows rows = timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30});
+    DragCanvas track;
+    MarkerTrackView view;
+    view.Show(rows, track);
+    ASSERT_TRUE(InStep(rows, track));
+    // Each entry marked by its own y, which the view never sets for a kept one.
+    for (int id = 0; id < track.MarkerCount(); ++id) track.Markers()[size_t(id)].y = 1000 + id;
+    c.edit(rows, track);
+    view.Show(rows, track);
+    EXPECT_TRUE(InStep(rows, track));
+    std::vector<int> marks, expected;
+    for (size_t id = 0; id < c.kept.size(); ++id) {
+      marks.push_back(track.Markers()[id].y);
+      expected.push_back(1000 + c.kept[id]);
+    }
+    EXPECT_EQ(marks, expected);
+  }
+}
+
+TEST(MarkerTrackView, ASelectionAloneChangesOnlyTheSelectedMarks) {
+  TimelineRows rows = timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30});
+  DragCanvas track;
+  MarkerTrackView view;
+  view.Show(rows, track);
+  rows.SelectMarkers({1});
+  view.ShowSelection(rows, track);
+  EXPECT_TRUE(InStep(rows, track));
+  // Markers that came are left to the edit's Show.
+  rows.AddRow(40, timeline::test::MakeRow(rows.Schema(), "N", 40), false, false);
+  view.ShowSelection(rows, track);
+  EXPECT_EQ(track.MarkerCount(), 3);
+  view.Show(rows, track);
+  EXPECT_TRUE(InStep(rows, track));
+  // Rebuilt, every marker is made anew.
+  view.Show(rows, track, true);
+  EXPECT_TRUE(InStep(rows, track));
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The time-code list as a view of the timeline rows, without an editor: the
+// list reads its cells through the rows and follows each edit row by row,
+// one selection both ways, the retyped time code and the contextual click.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest/qtestkeyboard.h>
+#include <QtWidgets/qtestsupport_widgets.h>
+#include <functional>
+#include <vector>
+
+#include "platform/ListBox.h"
+#include "tests/timeline/TimelineTestRows.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/TimeCodeListView.h"
+
+using timeline::TimeCodeListView;
+using timeline::TimelineRows;
+
+namespace {
+
+QStringList ListNames(const platform::ListBox& list) {
+  QStringList names;
+  for (int r = 0; r < list.RowCount(); ++r) names << list.Cell(r, 0);
+  return names;
+}
+
+std::vector<int> ListSelection(const platform::ListBox& list) {
+  std::vector<int> rows;
+  for (int r = 0; r < list.RowCount(); ++r)
+    if (list.Selected(r)) rows.push_back(r);
+  return rows;
+}
+
+// Rows E0-E2 at 10, 20 and 30 s in a shown list, the view's hooks logged.
+class TimeCodeListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
+    TimeCodeListView::Hooks hooks;
+    hooks.selectionTaken = [this] { log << "taken"; };
+    hooks.timeCodeEdited = [this](const TimelineRows::CellEditResult& r) {
+      log << QStringLiteral("edited %1").arg(r.time);
+      view->ShowRows(r.edit, true);
+    };
+    hooks.windowKey = [this](int code) {
+      log << QStringLiteral("key %1").arg(code);
+      return true;
+    };
+    hooks.editingEnded = [this] { log << "ended"; };
+    view = std::make_unique<TimeCodeListView>([this] { return rows.get(); }, std::move(hooks));
+    list = new platform::ListBox(nullptr, rows->Schema().columnCount);
+    list->SetSelectionType(platform::ListBox::SelectionMultiple);
+    list->resize(300, 300);
+    view->Attach(list);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    model = list->View()->model();
+  }
+  void TearDown() override {
+    view.reset();
+    delete list;
+  }
+  void Show(const timeline::Edit& edit) { listChanged = view->ShowRows(edit, false); }
+
+  std::unique_ptr<TimelineRows> rows;
+  std::unique_ptr<TimeCodeListView> view;
+  platform::ListBox* list = nullptr;
+  QAbstractItemModel* model = nullptr;
+  QStringList log;
+  bool listChanged = false;
+};
+
+TEST_F(TimeCodeListViewTest, TheListReadsTheRowsAndAnAddIsOneRowInserted) {
+  EXPECT_EQ(ListNames(*list), (QStringList{"E0", "E1", "E2"}));
+  EXPECT_EQ(list->Cell(1, rows->Schema().timeCodeColumn), "00:00:20:000");
+  EXPECT_EQ(list->Cell(2, rows->Schema().markerIdColumn), "2");
+  std::vector<std::pair<int, int>> inserted;
+  int resets = 0;
+  QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  int changes = 0;
+  list->Change = [&] { ++changes; };
+
+  const timeline::AddResult added =
+      rows->AddRow(15, timeline::test::MakeRow(rows->Schema(), "New", 15), false, false);
+  Show(added.edit);
+  EXPECT_EQ(ListNames(*list), (QStringList{"E0", "New", "E1", "E2"}));
+  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(resets, 0);
+  // The stopped add selects the new row: one change, the list's and the rows' alike.
+  EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(listChanged);
+}
+
+TEST_F(TimeCodeListViewTest, ASelectionStaysWithItsRowWhenARowComesAboveIt) {
+  Show(rows->SelectOnly(1));  // E1
+  int changes = 0;
+  list->Change = [&] { ++changes; };
+  const timeline::AddResult added =
+      rows->AddRow(5, timeline::test::MakeRow(rows->Schema(), "Early", 5), false, /*playing=*/true);
+  Show(added.edit);
+  EXPECT_EQ(list->ListIndex(), 2);
+  EXPECT_EQ(list->Cell(list->ListIndex(), 0), "E1");
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(listChanged);
+}
+
+TEST_F(TimeCodeListViewTest, RemovingSelectedRowsIsOneChangeAndTheRowsTakeTheUsersSelection) {
+  list->ReplaceSelection({0, 2});  // as the user's clicks: the rows take it
+  view->TakeSelection();
+  EXPECT_EQ(rows->SelectedRows(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(log, QStringList{"taken"});
+  int changes = 0;
+  list->Change = [&] { ++changes; };
+  Show(rows->RemoveSelected());
+  EXPECT_EQ(ListNames(*list), QStringList{"E1"});
+  EXPECT_EQ(list->SelCount(), 0);
+  EXPECT_EQ(changes, 1);
+  // The marker ids were renumbered: the cell reads the new one.
+  EXPECT_EQ(list->Cell(0, rows->Schema().markerIdColumn), "0");
+}
+
+TEST_F(TimeCodeListViewTest, ARetypedTimeCodeGoesIntoItsRowWhereverItStandsByThen) {
+  const int tc = rows->Schema().timeCodeColumn;
+  Show(rows->SelectOnly(0));
+  list->EditCell(0, tc);
+  ASSERT_TRUE(list->IsEditing());
+  EXPECT_EQ(view->PreviousTimeCode(), "00:00:10:000");
+  QTest::keyClicks(list->CellEditor(), QStringLiteral("000025000"));
+  EXPECT_TRUE(view->CellHasBeenEdited());
+  // A row comes above while the cell is edited (the follow, a paste).
+  Show(rows->AddRow(1, timeline::test::MakeRow(rows->Schema(), "Early", 1), false, true).edit);
+  EXPECT_EQ(list->Cell(1, tc), "00:00:25:000");  // the typed text stays with E0
+  QTest::keyClick(list->CellEditor(), Qt::Key_Return);
+  EXPECT_EQ(ListNames(*list), (QStringList{"Early", "E1", "E0", "E2"}));
+  EXPECT_EQ(rows->Cell(2, tc), "00:00:25:000");
+  EXPECT_EQ(log, (QStringList{"edited 25", "ended"}));
+}
+
+TEST_F(TimeCodeListViewTest, ARefusedTimeCodeLeavesTheRowsAndShowsTheirsAgain) {
+  const int tc = rows->Schema().timeCodeColumn;
+  view->CellGotFocus(1, tc);
+  list->SetCell(1, tc, "00:61:00:000");  // typed, as the cell editor writes it
+  view->CellTextChange(1, tc);
+  EXPECT_EQ(list->Cell(1, tc), "00:61:00:000");
+  view->CellAction(1, tc);
+  EXPECT_EQ(rows->Cell(1, tc), "00:00:20:000");
+  EXPECT_EQ(list->Cell(1, tc), "00:00:20:000");
+  EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(TimeCodeListViewTest, KeysGoToTheWindowUnlessACellIsEdited) {
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_TRUE(view->KeyDown(space));
+  EXPECT_EQ(log, QStringList{"key 32"});
+  list->EditCell(0, rows->Schema().timeCodeColumn);
+  QKeyEvent digit(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  EXPECT_TRUE(view->KeyDown(digit));
+  EXPECT_FALSE(view->KeyDown(letter));
+  EXPECT_EQ(log, QStringList{"key 32"});
+}
+
+TEST_F(TimeCodeListViewTest, TheContextualClickSelectsAsTheEditorsRuleSays) {
+  struct Case {
+    TimeCodeListView::ContextualSelect rule;
+    int row;
+    std::vector<int> selected;
+  };
+  using Rule = TimeCodeListView::ContextualSelect;
+  const Case cases[] = {
+      {Rule::ClearsBelowRows, 1, {1}},   {Rule::ClearsBelowRows, 2, {0, 2}}, {Rule::ClearsBelowRows, -1, {}},
+      {Rule::KeepsBelowRows, 1, {1}},    {Rule::KeepsBelowRows, 2, {0, 2}},  {Rule::KeepsBelowRows, -1, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    int menus = 0, rowsShown = 0;
+    view->Wire({[&] { ++rowsShown; }, true, c.rule, [&] { ++menus; }});
+    Show(rows->SelectRows({0, 2}));
+    list->ContextualClick(c.row, 0, 0);
+    EXPECT_EQ(ListSelection(*list), c.selected);
+    EXPECT_EQ(rows->SelectedRows(), c.selected);  // the rows took it
+    EXPECT_EQ(menus, 1);
+  }
+}
+
+TEST_F(TimeCodeListViewTest, TheCurrentRowRunsAgainOnlyForAnEditorThatAsksForIt) {
+  for (const bool againOnEdit : {true, false}) {
+    SCOPED_TRACE(againOnEdit);
+    int shown = 0;
+    view->Wire({[&] { ++shown; }, againOnEdit, TimeCodeListView::ContextualSelect::ClearsBelowRows, nullptr});
+    Show(rows->SelectOnly(1));
+    shown = 0;
+    // The stop re-selects the row already selected: the list sees no change.
+    const timeline::Edit again = rows->SelectAtStop(20.5);
+    Show(again);
+    EXPECT_FALSE(listChanged);
+    view->RunCurrentRowAgain(again, listChanged);
+    EXPECT_EQ(shown, againOnEdit ? 1 : 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeCodeListMenu, OffersWhatTheListAndTheClipboardAllow) {
+  using Command = TimeCodeListView::MenuCommand;
+  const struct {
+    bool library, rowSelected, clipboard;
+    std::vector<Command> commands;
+  } cases[] = {
+      {false, false, false, {}},
+      {true, false, false, {Command::Add}},
+      {false, true, false, {Command::Cut, Command::Copy, Command::Delete}},
+      {false, false, true, {Command::Paste}},
+      {true, true, true, {Command::Add, Command::Cut, Command::Copy, Command::Paste, Command::Delete}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TimeCodeListView::MenuItem> items =
+        TimeCodeListView::MenuItems(QStringLiteral("  Add Scene"), c.library, c.rowSelected, c.clipboard);
+    std::vector<Command> commands;
+    for (const auto& item : items) commands.push_back(item.command);
+    EXPECT_EQ(commands, c.commands);
+  }
+  const auto all = TimeCodeListView::MenuItems(QStringLiteral("  Add Scene"), true, true, true);
+  QStringList captions;
+  for (const auto& item : all) captions << item.caption;
+  EXPECT_EQ(captions, (QStringList{"  Add Scene", "  Cut", "  Copy", "  Paste", "  Delete"}));
+}
+
+}  // namespace

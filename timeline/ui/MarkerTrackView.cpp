@@ -1,0 +1,65 @@
+#include "timeline/ui/MarkerTrackView.h"
+
+#include "timeline/RowChanges.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/DragCanvas.h"
+
+namespace timeline {
+
+namespace {
+
+std::vector<quint64> MarkerKeys(const TimelineRows& rows) {
+  std::vector<quint64> keys(static_cast<size_t>(rows.MarkerCount()));
+  for (int id = 0; id < rows.MarkerCount(); ++id) keys[static_cast<size_t>(id)] = rows.RowKey(rows.RowOfMarker(id));
+  return keys;
+}
+
+}  // namespace
+
+void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool rebuild) {
+  std::vector<DragPic>& pics = track.Markers();
+  std::vector<quint64> keys = MarkerKeys(rows);
+  // Markers the track appended itself go first; a track changed otherwise
+  // is made anew.
+  if (!rebuild && track.MarkerCount() > static_cast<int>(shown_.size())) {
+    while (track.MarkerCount() > static_cast<int>(shown_.size())) track.RemoveMarker(track.MarkerCount() - 1);
+  }
+  if (rebuild || keys.empty() || track.MarkerCount() != static_cast<int>(shown_.size())) {
+    track.DeleteAllMarkers();
+    shown_.clear();
+  }
+  for (const RowChange& step : RowChangesBetween(shown_, keys)) {
+    if (step.kind == RowChange::Kind::Remove) {
+      for (int k = 0; k < step.count; ++k) track.RemoveMarker(step.first);
+      continue;
+    }
+    DragPic pic;
+    pic.y = static_cast<int>(track.height() / 2.0);
+    pic.EventTime = -1;  // set below with the others
+    pic.FillColorNumber = -1;
+    pics.insert(pics.begin() + step.first, static_cast<size_t>(step.count), pic);
+  }
+  shown_ = std::move(keys);
+  for (int id = 0; id < rows.MarkerCount(); ++id) {
+    DragPic& pic = pics[static_cast<size_t>(id)];
+    const MarkerInfo marker = rows.Marker(id);
+    pic.EventTime = marker.time;
+    if (pic.FillColorNumber != marker.colour) {
+      pic.FillColorNumber = marker.colour;
+      pic.image = DragCanvas::GetMarkerImage(marker.colour);
+    }
+    pic.Selected = marker.selected;
+  }
+  // Every marker at the x of its time, and one repaint.
+  track.UpdateMarkerPositions();
+}
+
+void MarkerTrackView::ShowSelection(const TimelineRows& rows, DragCanvas& track) {
+  // Markers that came or went are shown with the edit that made them.
+  if (track.MarkerCount() != rows.MarkerCount() || track.MarkerCount() != static_cast<int>(shown_.size())) return;
+  std::vector<DragPic>& pics = track.Markers();
+  for (int id = 0; id < rows.MarkerCount(); ++id) pics[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
+  track.update();
+}
+
+}  // namespace timeline

@@ -1,0 +1,268 @@
+#include "timeline/ui/TimeCodeListView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "platform/ContextualMenu.h"
+#include "platform/Keys.h"
+#include "platform/ListBox.h"
+#include "platform/PictureRegistry.h"
+#include "timeline/RowChanges.h"
+#include "timeline/TimeCodeEdit.h"
+
+namespace timeline {
+
+TimeCodeListView::TimeCodeListView(std::function<TimelineRows*()> rows, Hooks hooks)
+    : rows_(std::move(rows)), hooks_(std::move(hooks)) {}
+
+TimeCodeListView::~TimeCodeListView() {
+  *alive_ = nullptr;
+  Detach();
+}
+
+void TimeCodeListView::Detach() {
+  if (!list_) return;
+  // Nothing of the list reaches the view once it has gone (a cell editing
+  // that ends as the window's controls go, a paint).
+  for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+  connections_.clear();
+  QObject::disconnect(wired_);
+  list_->CellGotFocus = nullptr;
+  list_->CellTextChange = nullptr;
+  list_->KeyDown = nullptr;
+  list_->CellAction = nullptr;
+  list_->CellLostFocus = nullptr;
+  list_->ContextualClick = nullptr;
+  list_->Change = nullptr;
+  list_ = nullptr;
+}
+
+int TimeCodeListView::TimeCodeColumn() const {
+  const TimelineRows* rows = rows_();
+  return rows ? rows->Schema().timeCodeColumn : -1;
+}
+
+QString TimeCodeListView::SourceCell(int row, int column) const {
+  const TimelineRows* rows = rows_();
+  if (!rows || row < 0 || row >= rows->RowCount() || column < 0 || column >= rows->Schema().columnCount) return {};
+  if (typed_ && editedRow_ && column == TimeCodeColumn() && rows->RowKey(row) == *editedRow_) return *typed_;
+  return rows->Cell(row, column);
+}
+
+void TimeCodeListView::SetSourceCell(int row, int column, const QString& text) {
+  TimelineRows* rows = rows_();
+  if (!rows || row < 0 || row >= rows->RowCount()) return;
+  if (column == TimeCodeColumn()) {
+    // Typed into the edited cell: held until the entry is finished.
+    if (editedRow_ && rows->RowKey(row) == *editedRow_) typed_ = text;
+    return;
+  }
+  const Edit edit = rows->SetCell(row, column, text);
+  if (hooks_.cellSet) hooks_.cellSet(edit);
+}
+
+void TimeCodeListView::Attach(platform::ListBox* list) {
+  if (list && list == list_) {
+    // Attached before the editor made its rows: the editable column now.
+    list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
+    return;
+  }
+  if (!list) return;
+  Detach();
+  list_ = list;
+  // The list may outlive the view by a little (a window's controls go after
+  // its parts): it then reads no cells.
+  const std::weak_ptr<TimeCodeListView*> alive = alive_;
+  list->SetCellSource({[alive] {
+                         const auto view = alive.lock();
+                         const TimelineRows* rows = view && *view ? (*view)->rows_() : nullptr;
+                         return rows ? rows->RowCount() : 0;
+                       },
+                       [alive](int row, int column) {
+                         const auto view = alive.lock();
+                         return view && *view ? (*view)->SourceCell(row, column) : QString();
+                       },
+                       [alive](int row, int column, const QString& text) {
+                         if (const auto view = alive.lock(); view && *view) (*view)->SetSourceCell(row, column, text);
+                       }});
+  shown_.clear();
+  shownRows_ = rows_();
+  if (shownRows_)
+    for (int r = 0; r < shownRows_->RowCount(); ++r) shown_.push_back(shownRows_->RowKey(r));
+  connections_.push_back(
+      QObject::connect(list, &platform::ListBox::SelectedRowsChanged, list, [this] { ++selectionChanges_; }));
+  list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
+  list->CellGotFocus = [this](int row, int column) { CellGotFocus(row, column); };
+  list->CellTextChange = [this](int row, int column) { CellTextChange(row, column); };
+  list->KeyDown = [this](QKeyEvent& key) { return KeyDown(key); };
+  list->CellAction = [this](int row, int column) { CellAction(row, column); };
+  list->CellLostFocus = [this](int row, int column) { CellLostFocus(row, column); };
+}
+
+void TimeCodeListView::Wire(Wiring wiring) {
+  if (!list_) return;
+  currentRow_ = std::move(wiring.currentRow);
+  againOnEdit_ = wiring.againOnEdit;
+  const auto changed = [this] {
+    TakeSelection();
+    if (currentRow_) currentRow_();
+  };
+  QObject::disconnect(wired_);
+  list_->Change = nullptr;
+  if (againOnEdit_)
+    list_->Change = changed;
+  else
+    wired_ = QObject::connect(list_, &platform::ListBox::SelectedRowsChanged, list_, changed);
+  list_->ContextualClick = [this, rule = wiring.contextualSelect, menu = std::move(wiring.menu)](int row, int, int) {
+    const bool select = rule == ContextualSelect::ClearsBelowRows ? row < 0 || !list_->Selected(row)
+                                                                  : row >= 0 && !list_->Selected(row);
+    if (select) list_->SetListIndex(row);
+    if (menu) menu();
+  };
+}
+
+bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
+  TimelineRows* rows = rows_();
+  if (!list_ || !rows) return false;
+  const int changesBefore = selectionChanges_;
+  list_->BeginUpdate();
+  if (edit.rowsChanged || force || rows != shownRows_) {
+    std::vector<quint64> keys(static_cast<size_t>(rows->RowCount()));
+    for (int r = 0; r < rows->RowCount(); ++r) keys[static_cast<size_t>(r)] = rows->RowKey(r);
+    if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
+      // Other rows than those shown (the editor made its rows after its
+      // list): everything anew.
+      shownRows_ = rows;
+      list_->SourceReset();
+    } else {
+      for (const RowChange& step : RowChangesBetween(shown_, keys)) {
+        if (step.kind == RowChange::Kind::Insert)
+          list_->SourceRowsInserted(step.first, step.count);
+        else
+          list_->SourceRowsRemoved(step.first, step.count);
+      }
+    }
+    shown_ = std::move(keys);
+    // The rows that stayed may show other cells (a re-time, renumbered
+    // markers, a colour): they are drawn again from the rows.
+    list_->SourceRowsChanged(0, list_->RowCount() - 1);
+  }
+  list_->ReplaceSelection(rows->SelectedRows());
+  list_->EndUpdate();
+  return list_ && selectionChanges_ != changesBefore;
+}
+
+void TimeCodeListView::RunCurrentRowAgain(const Edit& edit, bool listChanged) {
+  if (!list_ || !againOnEdit_ || listChanged) return;
+  if ((edit.fireCurrentRow || edit.selectionChanged) && list_->ListIndex() >= 0 && list_->Change) list_->Change();
+}
+
+void TimeCodeListView::TakeSelection() {
+  TimelineRows* rows = rows_();
+  if (!list_ || !rows) return;
+  std::vector<int> selected;
+  for (int r = 0; r < std::min(list_->RowCount(), rows->RowCount()); ++r)
+    if (list_->Selected(r)) selected.push_back(r);
+  rows->SelectRows(selected);
+  if (hooks_.selectionTaken) hooks_.selectionTaken();
+}
+
+// ---- the pop-up menu ----
+
+std::vector<TimeCodeListView::MenuItem> TimeCodeListView::MenuItems(const QString& addCaption, bool libraryEventSelected,
+                                                                    bool rowSelected, bool hasClipboard) {
+  std::vector<MenuItem> items;
+  if (libraryEventSelected) items.push_back({addCaption, QStringLiteral("AddMenuImage"), MenuCommand::Add});
+  if (rowSelected) items.push_back({QStringLiteral("  Cut"), QStringLiteral("CutIconImage"), MenuCommand::Cut});
+  if (rowSelected) items.push_back({QStringLiteral("  Copy"), QStringLiteral("CopyIconImage"), MenuCommand::Copy});
+  if (hasClipboard) items.push_back({QStringLiteral("  Paste"), QStringLiteral("PasteIconImage"), MenuCommand::Paste});
+  if (rowSelected) items.push_back({QStringLiteral("  Delete"), QStringLiteral("DeleteMenuImage"), MenuCommand::Delete});
+  return items;
+}
+
+void TimeCodeListView::ShowMenu(const std::vector<MenuItem>& items, const MenuCommands& commands) {
+  QMenu menu;
+  std::vector<std::pair<const QAction*, MenuCommand>> actions;
+  for (const MenuItem& item : items)
+    actions.emplace_back(menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption), item.command);
+  if (commands.redraw) commands.redraw();
+  const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
+  if (commands.redraw) commands.redraw();
+  for (const auto& [action, command] : actions) {
+    if (action != chosen) continue;
+    const std::function<void()>* run = nullptr;
+    switch (command) {
+      case MenuCommand::Add: run = &commands.add; break;
+      case MenuCommand::Cut: run = &commands.cut; break;
+      case MenuCommand::Copy: run = &commands.copy; break;
+      case MenuCommand::Paste: run = &commands.paste; break;
+      case MenuCommand::Delete: run = &commands.remove; break;
+    }
+    if (run && *run) (*run)();
+    return;
+  }
+}
+
+// ---- the time-code cell ----
+
+void TimeCodeListView::CellGotFocus(int row, int column) {
+  TimelineRows* rows = rows_();
+  typed_.reset();
+  if (!list_ || !rows || column != TimeCodeColumn() || row < 0 || row >= rows->RowCount()) {
+    editedRow_.reset();
+    return;
+  }
+  editedRow_ = rows->RowKey(row);
+  previousTimeCode_ = rows->Cell(row, column);
+  editedText_ = previousTimeCode_;
+  if (QLineEdit* editor = list_->CellEditor()) {
+    editor->setInputMask(QString::fromLatin1(TimeCodeInputMask));
+    editor->setText(previousTimeCode_);
+    editor->selectAll();
+  }
+}
+
+void TimeCodeListView::CellTextChange(int row, int column) {
+  if (list_) editedText_ = list_->Cell(row, column);
+  // The rows change only when the finished entry is accepted (CellAction).
+  cellHasBeenEdited_ = true;
+}
+
+bool TimeCodeListView::KeyDown(QKeyEvent& key) {
+  const int code = platform::Keys::KeyCode(key);
+  if (!list_ || !list_->IsEditing()) return hooks_.windowKey && hooks_.windowKey(code);
+  return code > 0 && KeyStaysInCell(QChar(code));
+}
+
+void TimeCodeListView::CellAction(int row, int column) {
+  if (!cellHasBeenEdited_) return;
+  cellHasBeenEdited_ = false;
+  TimelineRows* rows = rows_();
+  if (!list_ || !rows || column != TimeCodeColumn() || !editedRow_) return;
+  typed_.reset();
+  // The row whose cell was edited, wherever it stands now.
+  const int edited = rows->RowOfKey(*editedRow_);
+  if (edited < 0) return;
+  const TimelineRows::CellEditResult result = rows->ApplyTimeCodeEdit(edited, editedText_);
+  if (!result.accepted) {
+    QApplication::beep();
+    // The cells where the text was typed and of the edited row show the rows' again.
+    list_->SourceRowsChanged(row, row);
+    list_->SourceRowsChanged(edited, edited);
+    return;
+  }
+  if (hooks_.timeCodeEdited) hooks_.timeCodeEdited(result);
+}
+
+void TimeCodeListView::CellLostFocus(int row, int column) {
+  (void)row, (void)column;
+  editedRow_.reset();
+  typed_.reset();
+  if (hooks_.editingEnded) hooks_.editingEnded();
+}
+
+}  // namespace timeline

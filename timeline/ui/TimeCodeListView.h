@@ -1,0 +1,143 @@
+#pragma once
+// The time-code list of a timeline editor as a view of its TimelineRows:
+// the list holds no cells (it reads each one from the rows when it draws
+// it) and keeps only the keys of the rows it shows, so that an edit inserts
+// and removes just the rows that came and went and a selection stays with
+// its rows. One selection serves both: the rows take the list's (by the
+// user) and the list shows the rows' (after an edit), as one change.
+//
+// The time-code column is the one editable cell: the typed text stays with
+// the row whose cell was edited, wherever that row stands by then (the
+// follow moves the selection while the song plays, and the rows re-sort),
+// and goes into the rows only when the finished entry is accepted.
+#include <QPointer>
+#include <QString>
+#include <QMetaObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "timeline/TimelineRows.h"
+
+class QKeyEvent;
+namespace platform {
+class ListBox;
+}
+
+namespace timeline {
+
+class TimeCodeListView {
+ public:
+  // What the view asks of its window.
+  struct Hooks {
+    // The rows took the list's selection: the markers and the Edit items follow.
+    std::function<void()> selectionTaken;
+    // A typed time code was accepted: the edit is to be shown and followed.
+    std::function<void(const TimelineRows::CellEditResult& result)> timeCodeEdited;
+    // A key while no cell is edited: the window's commands; true when taken.
+    std::function<bool(int keyCode)> windowKey;
+    // The cell editing ended (the keys go back to the window).
+    std::function<void()> editingEnded;
+    // Text set into another cell through the list: the edit of the rows.
+    std::function<void(const Edit& edit)> cellSet;
+  };
+  // The row a contextual click selects before the list's menu comes up: the
+  // row under the pointer unless it is selected already; below the last row
+  // nothing stays selected (ClearsBelowRows) or the selection stays as it is
+  // (KeepsBelowRows).
+  enum class ContextualSelect { ClearsBelowRows, KeepsBelowRows };
+  // An editor's wiring of its list: `currentRow` handles the selected row
+  // (after the rows took the selection) at every change of the selection;
+  // with `againOnEdit` also when an edit asks for the current row again
+  // (the selection cleared and set to the same rows). `menu` pops up the
+  // list's menu after a contextual click.
+  struct Wiring {
+    std::function<void()> currentRow;
+    bool againOnEdit = true;
+    ContextualSelect contextualSelect = ContextualSelect::ClearsBelowRows;
+    std::function<void()> menu;
+  };
+
+  TimeCodeListView(std::function<TimelineRows*()> rows, Hooks hooks);
+  ~TimeCodeListView();
+  TimeCodeListView(const TimeCodeListView&) = delete;
+  TimeCodeListView& operator=(const TimeCodeListView&) = delete;
+
+  // Makes `list` the view of the rows (nothing happens for the list already
+  // attached): its cells come from the rows, its time-code column is
+  // editable and its cell events and keys come here.
+  void Attach(platform::ListBox* list);
+  platform::ListBox* List() const { return list_; }
+  // The selection's handling and the contextual click, one wiring for every editor.
+  void Wire(Wiring wiring);
+
+  // Shows an edit of the rows: the rows that came and went (every row with
+  // `force`, even when the edit changed none), then the rows' selection as
+  // one change. True when the list raised its change.
+  bool ShowRows(const Edit& edit, bool force);
+  // The current row's handling runs again when the edit asks for it and
+  // the list raised no change of its own.
+  void RunCurrentRowAgain(const Edit& edit, bool listChanged);
+  // The rows take the list's selection (by the user).
+  void TakeSelection();
+
+  // ---- the list's pop-up menu, built anew at each use
+  enum class MenuCommand { Add, Cut, Copy, Paste, Delete };
+  struct MenuItem {
+    QString caption, picture;
+    MenuCommand command;
+    bool operator==(const MenuItem&) const = default;
+  };
+  // `addCaption` (the library's event at the playhead) while a library event
+  // is selected; Cut, Copy and Delete while rows are selected; Paste while
+  // the window has a clipboard.
+  static std::vector<MenuItem> MenuItems(const QString& addCaption, bool libraryEventSelected, bool rowSelected,
+                                         bool hasClipboard);
+  struct MenuCommands {
+    std::function<void()> add, cut, copy, paste, remove;
+    std::function<void()> redraw;  // before and after the menu
+  };
+  // Pops the items up at the pointer; the chosen one runs its command.
+  static void ShowMenu(const std::vector<MenuItem>& items, const MenuCommands& commands);
+
+  // ---- the time-code cell
+  // The edited row's time code when its cell got the focus.
+  const QString& PreviousTimeCode() const { return previousTimeCode_; }
+  bool CellHasBeenEdited() const { return cellHasBeenEdited_; }
+  void CellGotFocus(int row, int column);
+  void CellTextChange(int row, int column);
+  // Not editing: the window's keys. Editing: true for the keys that stay
+  // with the cell (digits, ":", backspace, tab, return and the arrows).
+  bool KeyDown(QKeyEvent& key);
+  // The finished entry: accepted, it goes into the rows; refused, the alert
+  // sound and the cell shows the rows' time code again.
+  void CellAction(int row, int column);
+  void CellLostFocus(int row, int column);
+
+ private:
+  int TimeCodeColumn() const;
+  QString SourceCell(int row, int column) const;
+  void SetSourceCell(int row, int column, const QString& text);
+  void Detach();
+
+  std::function<TimelineRows*()> rows_;
+  Hooks hooks_;
+  std::shared_ptr<TimeCodeListView*> alive_ = std::make_shared<TimeCodeListView*>(this);
+  std::vector<QMetaObject::Connection> connections_;
+  QMetaObject::Connection wired_;  // the editor's handling of the selection
+  QPointer<platform::ListBox> list_;
+  std::vector<quint64> shown_;  // the key of each row the list shows, in order
+  const TimelineRows* shownRows_ = nullptr;
+  int selectionChanges_ = 0;    // the list's changes of its selection so far
+  std::function<void()> currentRow_;
+  bool againOnEdit_ = true;
+
+  std::optional<quint64> editedRow_;  // the row key of the cell being edited
+  std::optional<QString> typed_;      // the text typed into it, not yet taken
+  QString editedText_;
+  QString previousTimeCode_;
+  bool cellHasBeenEdited_ = false;
+};
+
+}  // namespace timeline
