@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/PictureRegistry.h"
@@ -31,8 +32,7 @@ const QImage& MarkerMaskImage() {
 // Only black mask pixels hit (the highest red value that still counts).
 constexpr int kMaskHitValue = 0;
 
-QRect BoxOf(const DragPic& pic, const QPixmap& picture) {
-  const int w = picture.width(), h = picture.height();
+QRect BoxOf(const DragPic& pic, int w, int h) {
   return QRect(pic.x - static_cast<int>(w / 2.0), pic.y - static_cast<int>(h / 2.0), w, h);
 }
 
@@ -294,21 +294,81 @@ void DragCanvas::RequestRepaint() {
 bool DragCanvas::PrepareBuffer() {
   if (!mBuffer.isNull() && mBuffer.size() == size()) return true;
   mBuffer = makeBuffer_(size());
+  bufferDrawn_ = false;
   return !mBuffer.isNull();
 }
 
-void DragCanvas::DrawMarkers(QImage& target, const QRect& area) const {
+const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& picture) const {
+  if (auto known = facts_.find(key); known != facts_.end()) return known->second;
+  PictureFacts facts{picture.width(), picture.height(), -1};
+  // A picture drawn at its own size whose every pixel is opaque or clear
+  // paints exactly its opaque pixels, whatever lies under it.
+  if (!picture.isNull() && picture.devicePixelRatio() == 1) {
+    const QImage opaque = picture.toImage().convertToFormat(QImage::Format_Alpha8);
+    bool allOrNothing = !opaque.isNull();
+    for (int y = 0; allOrNothing && y < opaque.height(); ++y) {
+      const uchar* line = opaque.constScanLine(y);
+      allOrNothing = std::all_of(line, line + opaque.width(), [](uchar a) { return a == 0 || a == 255; });
+    }
+    if (allOrNothing) {
+      const auto same = std::find(coverMasks_.begin(), coverMasks_.end(), opaque);
+      facts.coverGroup = static_cast<int>(same - coverMasks_.begin());
+      if (same == coverMasks_.end()) coverMasks_.push_back(opaque);
+    }
+  }
+  return facts_.emplace(key, facts).first->second;
+}
+
+std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
+  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
+  const qint64 glowKey = glow.cacheKey();
+  const PictureFacts& glowFacts = FactsOf(glowKey, glow);
+  // At zoom 1 thousands of markers share a pixel column. A picture that a
+  // later one of the same opaque pixels covers at the same place would be
+  // painted over entirely, so it is left out: taken from the last marker
+  // back, a place is marked once a picture of its group is drawn there.
+  // Places are marked on a grid round the area that holds the top-left of
+  // every picture reaching into it; beyond it (a larger picture) nothing
+  // is left out.
+  const int margin = std::max(glowFacts.width, glowFacts.height) + 1;
+  const QRect grid = area.adjusted(-margin, -margin, margin, margin);
+  const size_t columns = static_cast<size_t>(grid.width()), rows = static_cast<size_t>(grid.height());
+  std::fill(covered_.begin(), covered_.end(), 0);
+  const auto paintedOver = [&](int group, QPoint at) {
+    if (group < 0 || !grid.contains(at)) return false;
+    const size_t cell = (static_cast<size_t>(group) * rows + static_cast<size_t>(at.y() - grid.top())) * columns +
+                        static_cast<size_t>(at.x() - grid.left());
+    if (cell >= covered_.size()) covered_.resize((static_cast<size_t>(group) + 1) * rows * columns, 0);
+    if (covered_[cell]) return true;
+    covered_[cell] = 1;
+    return false;
+  };
+  std::vector<Draw> plan;
+  qint64 lastKey = 0;
+  const PictureFacts* facts = nullptr;
+  for (int id = MarkerCount() - 1; id >= 0; --id) {
+    const DragPic& pic = mPics[static_cast<size_t>(id)];
+    const qint64 key = pic.image.cacheKey();
+    if (!facts || key != lastKey) facts = &FactsOf(key, pic.image);
+    lastKey = key;
+    const QRect box = BoxOf(pic, facts->width, facts->height);
+    if (!box.intersects(area)) continue;
+    // Backwards: the marker first, then the glow drawn under it.
+    if (!paintedOver(facts->coverGroup, box.topLeft())) plan.push_back({&pic.image, key, box.topLeft()});
+    if (!pic.Selected) continue;
+    const QPoint at = BoxOf(pic, glowFacts.width, glowFacts.height).topLeft();
+    if (!paintedOver(glowFacts.coverGroup, at)) plan.push_back({&glow, glowKey, at});
+  }
+  std::reverse(plan.begin(), plan.end());
+  return plan;
+}
+
+void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan) const {
   QPainter g(&target);
   g.fillRect(target.rect(), Qt::white);
   g.setPen(QColor(0xD0, 0xD0, 0xD0));
   g.drawLine(target.width() - 1, 0, target.width() - 1, target.height());
-  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
-  for (const DragPic& pic : mPics) {
-    const QRect box = BoxOf(pic, pic.image);
-    if (!box.intersects(area)) continue;
-    if (pic.Selected) g.drawPixmap(BoxOf(pic, glow).topLeft(), glow);
-    g.drawPixmap(box.topLeft(), pic.image);
-  }
+  for (const Draw& d : plan) g.drawPixmap(d.at, *d.picture);
 }
 
 void DragCanvas::paintEvent(QPaintEvent*) {
@@ -322,7 +382,15 @@ void DragCanvas::paintEvent(QPaintEvent*) {
     return;
   }
   bufferFailing_ = false;
-  DrawMarkers(mBuffer, rect());
+  // A paint that changes nothing on the track (the playhead's) finds the
+  // drawing in the buffer.
+  std::vector<Draw> plan = PlanDrawing(rect());
+  if (!bufferDrawn_ || plan != drawn_) {
+    DrawMarkers(mBuffer, plan);
+    ++bufferDrawings_;
+    drawn_ = std::move(plan);
+    bufferDrawn_ = true;
+  }
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);
 }
