@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/PictureRegistry.h"
@@ -31,10 +32,6 @@ const QImage& MarkerMaskImage() {
 
 // Only black mask pixels hit (the highest red value that still counts).
 constexpr int kMaskHitValue = 0;
-
-QRect BoxOf(const DragPic& pic, int w, int h) {
-  return QRect(pic.x - static_cast<int>(w / 2.0), pic.y - static_cast<int>(h / 2.0), w, h);
-}
 
 }  // namespace
 
@@ -320,6 +317,8 @@ const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& p
 }
 
 std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
+  std::vector<Draw> plan;
+  if (area.isEmpty()) return plan;
   const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
   const qint64 glowKey = glow.cacheKey();
   const PictureFacts& glowFacts = FactsOf(glowKey, glow);
@@ -334,30 +333,49 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
   const QRect grid = area.adjusted(-margin, -margin, margin, margin);
   const size_t columns = static_cast<size_t>(grid.width()), rows = static_cast<size_t>(grid.height());
   std::fill(covered_.begin(), covered_.end(), 0);
-  const auto paintedOver = [&](int group, QPoint at) {
-    if (group < 0 || !grid.contains(at)) return false;
-    const size_t cell = (static_cast<size_t>(group) * rows + static_cast<size_t>(at.y() - grid.top())) * columns +
-                        static_cast<size_t>(at.x() - grid.left());
+  const auto paintedOver = [&](int group, int x, int y) {
+    const size_t column = static_cast<size_t>(x - grid.left()), row = static_cast<size_t>(y - grid.top());
+    if (group < 0 || column >= columns || row >= rows) return false;
+    const size_t cell = (static_cast<size_t>(group) * rows + row) * columns + column;
     if (cell >= covered_.size()) covered_.resize((static_cast<size_t>(group) + 1) * rows * columns, 0);
     if (covered_[cell]) return true;
     covered_[cell] = 1;
     return false;
   };
-  std::vector<Draw> plan;
-  qint64 lastKey = 0;
-  const PictureFacts* facts = nullptr;
+  // The box of a picture w x h centred on a marker reaches into the area
+  // (QRect::intersects, taken apart: this runs once for every marker).
+  const int areaLeft = area.left(), areaRight = area.left() + area.width();
+  const int areaTop = area.top(), areaBottom = area.top() + area.height();
+  const int glowHalfW = static_cast<int>(glowFacts.width / 2.0), glowHalfH = static_cast<int>(glowFacts.height / 2.0);
+  // The facts of the pictures met so far, by their key (the markers'
+  // pictures are a handful, shared): an open table, probed onwards.
+  constexpr size_t kSlots = 64;
+  std::array<std::pair<qint64, const PictureFacts*>, kSlots> met{};
+  size_t metCount = 0;
   for (int id = MarkerCount() - 1; id >= 0; --id) {
     const DragPic& pic = mPics[static_cast<size_t>(id)];
     const qint64 key = pic.image.cacheKey();
-    if (!facts || key != lastKey) facts = &FactsOf(key, pic.image);
-    lastKey = key;
-    const QRect box = BoxOf(pic, facts->width, facts->height);
-    if (!box.intersects(area)) continue;
+    const quint64 bits = static_cast<quint64>(key);
+    size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
+    while (met[slot].second && met[slot].first != key) slot = (slot + 1) % kSlots;
+    const PictureFacts* known = met[slot].second;
+    if (!known) {
+      known = &FactsOf(key, pic.image);
+      if (metCount + 1 < kSlots) {
+        met[slot] = {key, known};
+        ++metCount;
+      }
+    }
+    const PictureFacts& facts = *known;
+    const int left = pic.x - static_cast<int>(facts.width / 2.0), top = pic.y - static_cast<int>(facts.height / 2.0);
+    if (facts.width <= 0 || facts.height <= 0 || left >= areaRight || left + facts.width <= areaLeft ||
+        top >= areaBottom || top + facts.height <= areaTop)
+      continue;
     // Backwards: the marker first, then the glow drawn under it.
-    if (!paintedOver(facts->coverGroup, box.topLeft())) plan.push_back({&pic.image, key, box.topLeft()});
+    if (!paintedOver(facts.coverGroup, left, top)) plan.push_back({&pic.image, key, QPoint(left, top)});
     if (!pic.Selected) continue;
-    const QPoint at = BoxOf(pic, glowFacts.width, glowFacts.height).topLeft();
-    if (!paintedOver(glowFacts.coverGroup, at)) plan.push_back({&glow, glowKey, at});
+    const int glowLeft = pic.x - glowHalfW, glowTop = pic.y - glowHalfH;
+    if (!paintedOver(glowFacts.coverGroup, glowLeft, glowTop)) plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop)});
   }
   std::reverse(plan.begin(), plan.end());
   return plan;
