@@ -347,26 +347,35 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
   const int areaLeft = area.left(), areaRight = area.left() + area.width();
   const int areaTop = area.top(), areaBottom = area.top() + area.height();
   const int glowHalfW = static_cast<int>(glowFacts.width / 2.0), glowHalfH = static_cast<int>(glowFacts.height / 2.0);
-  // The facts of the pictures met so far, by their key (the markers'
-  // pictures are a handful, shared): an open table, probed onwards.
+  // The pictures met in this drawing, by their shared data (the markers'
+  // pictures are a handful, shared; pictures sharing data have the same
+  // pixels and cache key): an open table, probed onwards.
+  struct Met {
+    const void* data = nullptr;
+    qint64 key = 0;
+    const PictureFacts* facts = nullptr;
+  };
   constexpr size_t kSlots = 64;
-  std::array<std::pair<qint64, const PictureFacts*>, kSlots> met{};
+  std::array<Met, kSlots> met{};
   size_t metCount = 0;
   for (int id = MarkerCount() - 1; id >= 0; --id) {
     const DragPic& pic = mPics[static_cast<size_t>(id)];
-    const qint64 key = pic.image.cacheKey();
-    const quint64 bits = static_cast<quint64>(key);
+    // data_ptr() only reads here; Qt offers it on a writable picture alone.
+    const void* data = const_cast<QPixmap&>(pic.image).data_ptr().data();
+    const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
     size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
-    while (met[slot].second && met[slot].first != key) slot = (slot + 1) % kSlots;
-    const PictureFacts* known = met[slot].second;
-    if (!known) {
-      known = &FactsOf(key, pic.image);
-      if (metCount + 1 < kSlots) {
-        met[slot] = {key, known};
+    while (met[slot].facts && met[slot].data != data) slot = (slot + 1) % kSlots;
+    Met seen = met[slot];
+    if (!seen.facts || !data) {
+      seen = {data, pic.image.cacheKey(), nullptr};
+      seen.facts = &FactsOf(seen.key, pic.image);
+      if (data && metCount + 1 < kSlots) {
+        met[slot] = seen;
         ++metCount;
       }
     }
-    const PictureFacts& facts = *known;
+    const qint64 key = seen.key;
+    const PictureFacts& facts = *seen.facts;
     const int left = pic.x - static_cast<int>(facts.width / 2.0), top = pic.y - static_cast<int>(facts.height / 2.0);
     if (facts.width <= 0 || facts.height <= 0 || left >= areaRight || left + facts.width <= areaLeft ||
         top >= areaBottom || top + facts.height <= areaTop)
