@@ -98,7 +98,8 @@ void DragCanvas::DeleteAllMarkers() {
 }
 
 void DragCanvas::UpdateMarkerPositions() {
-  for (DragPic& pic : mPics) pic.x = Host().XAtTime(pic.EventTime);
+  MarkerTrackHost& host = Host();
+  for (DragPic& pic : mPics) pic.x = host.XAtTime(pic.EventTime);
   RequestRepaint();
 }
 

@@ -145,6 +145,7 @@ class DragCanvas : public QWidget {
   int PicHit(int x, int y, bool shift);
   bool PrepareBuffer();
   // One picture put on the track: the marker's or its glow, at its top-left.
+  // Drawings are compared by key and place (a kept plan's pictures may be gone).
   struct Draw {
     const QPixmap* picture = nullptr;
     qint64 key = 0;  // the picture's cache key
