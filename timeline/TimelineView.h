@@ -32,6 +32,8 @@ struct TimelineView {
   // The picture width the pointer is measured against: the canvas's while
   // there is no picture.
   int PointerWidth() const { return HasPicture() ? pictureWidth : canvasWidth; }
+
+  bool operator==(const TimelineView&) const = default;
 };
 
 // The song time under canvas x (not clamped: left of the drawing area gives

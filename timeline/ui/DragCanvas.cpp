@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/PictureRegistry.h"
@@ -30,11 +32,6 @@ const QImage& MarkerMaskImage() {
 
 // Only black mask pixels hit (the highest red value that still counts).
 constexpr int kMaskHitValue = 0;
-
-QRect BoxOf(const DragPic& pic, const QPixmap& picture) {
-  const int w = picture.width(), h = picture.height();
-  return QRect(pic.x - static_cast<int>(w / 2.0), pic.y - static_cast<int>(h / 2.0), w, h);
-}
 
 }  // namespace
 
@@ -101,7 +98,8 @@ void DragCanvas::DeleteAllMarkers() {
 }
 
 void DragCanvas::UpdateMarkerPositions() {
-  for (DragPic& pic : mPics) pic.x = Host().XAtTime(pic.EventTime);
+  MarkerTrackHost& host = Host();
+  for (DragPic& pic : mPics) pic.x = host.XAtTime(pic.EventTime);
   RequestRepaint();
 }
 
@@ -294,21 +292,111 @@ void DragCanvas::RequestRepaint() {
 bool DragCanvas::PrepareBuffer() {
   if (!mBuffer.isNull() && mBuffer.size() == size()) return true;
   mBuffer = makeBuffer_(size());
+  bufferDrawn_ = false;
   return !mBuffer.isNull();
 }
 
-void DragCanvas::DrawMarkers(QImage& target, const QRect& area) const {
+const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& picture) const {
+  if (auto known = facts_.find(key); known != facts_.end()) return known->second;
+  PictureFacts facts{picture.width(), picture.height(), -1};
+  // A picture drawn at its own size whose every pixel is opaque or clear
+  // paints exactly its opaque pixels, whatever lies under it.
+  if (!picture.isNull() && picture.devicePixelRatio() == 1) {
+    const QImage opaque = picture.toImage().convertToFormat(QImage::Format_Alpha8);
+    bool allOrNothing = !opaque.isNull();
+    for (int y = 0; allOrNothing && y < opaque.height(); ++y) {
+      const uchar* line = opaque.constScanLine(y);
+      allOrNothing = std::all_of(line, line + opaque.width(), [](uchar a) { return a == 0 || a == 255; });
+    }
+    if (allOrNothing) {
+      const auto same = std::find(coverMasks_.begin(), coverMasks_.end(), opaque);
+      facts.coverGroup = static_cast<int>(same - coverMasks_.begin());
+      if (same == coverMasks_.end()) coverMasks_.push_back(opaque);
+    }
+  }
+  return facts_.emplace(key, facts).first->second;
+}
+
+std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
+  std::vector<Draw> plan;
+  if (area.isEmpty()) return plan;
+  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
+  const qint64 glowKey = glow.cacheKey();
+  const PictureFacts& glowFacts = FactsOf(glowKey, glow);
+  // At zoom 1 thousands of markers share a pixel column. A picture that a
+  // later one of the same opaque pixels covers at the same place would be
+  // painted over entirely, so it is left out: taken from the last marker
+  // back, a place is marked once a picture of its group is drawn there.
+  // Places are marked on a grid round the area that holds the top-left of
+  // every picture reaching into it; beyond it (a larger picture) nothing
+  // is left out.
+  const int margin = std::max(glowFacts.width, glowFacts.height) + 1;
+  const QRect grid = area.adjusted(-margin, -margin, margin, margin);
+  const size_t columns = static_cast<size_t>(grid.width()), rows = static_cast<size_t>(grid.height());
+  std::fill(covered_.begin(), covered_.end(), 0);
+  const auto paintedOver = [&](int group, int x, int y) {
+    const size_t column = static_cast<size_t>(x - grid.left()), row = static_cast<size_t>(y - grid.top());
+    if (group < 0 || column >= columns || row >= rows) return false;
+    const size_t cell = (static_cast<size_t>(group) * rows + row) * columns + column;
+    if (cell >= covered_.size()) covered_.resize((static_cast<size_t>(group) + 1) * rows * columns, 0);
+    if (covered_[cell]) return true;
+    covered_[cell] = 1;
+    return false;
+  };
+  // The box of a picture w x h centred on a marker reaches into the area
+  // (QRect::intersects, taken apart: this runs once for every marker).
+  const int areaLeft = area.left(), areaRight = area.left() + area.width();
+  const int areaTop = area.top(), areaBottom = area.top() + area.height();
+  const int glowHalfW = static_cast<int>(glowFacts.width / 2.0), glowHalfH = static_cast<int>(glowFacts.height / 2.0);
+  // The pictures met in this drawing, by their shared data (the markers'
+  // pictures are a handful, shared; pictures sharing data have the same
+  // pixels and cache key): an open table, probed onwards.
+  struct Met {
+    const void* data = nullptr;
+    qint64 key = 0;
+    const PictureFacts* facts = nullptr;
+  };
+  constexpr size_t kSlots = 64;
+  std::array<Met, kSlots> met{};
+  size_t metCount = 0;
+  for (int id = MarkerCount() - 1; id >= 0; --id) {
+    const DragPic& pic = mPics[static_cast<size_t>(id)];
+    // data_ptr() only reads here; Qt offers it on a writable picture alone.
+    const void* data = const_cast<QPixmap&>(pic.image).data_ptr().data();
+    const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
+    size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
+    while (met[slot].facts && met[slot].data != data) slot = (slot + 1) % kSlots;
+    Met seen = met[slot];
+    if (!seen.facts || !data) {
+      seen = {data, pic.image.cacheKey(), nullptr};
+      seen.facts = &FactsOf(seen.key, pic.image);
+      if (data && metCount + 1 < kSlots) {
+        met[slot] = seen;
+        ++metCount;
+      }
+    }
+    const qint64 key = seen.key;
+    const PictureFacts& facts = *seen.facts;
+    const int left = pic.x - static_cast<int>(facts.width / 2.0), top = pic.y - static_cast<int>(facts.height / 2.0);
+    if (facts.width <= 0 || facts.height <= 0 || left >= areaRight || left + facts.width <= areaLeft ||
+        top >= areaBottom || top + facts.height <= areaTop)
+      continue;
+    // Backwards: the marker first, then the glow drawn under it.
+    if (!paintedOver(facts.coverGroup, left, top)) plan.push_back({&pic.image, key, QPoint(left, top)});
+    if (!pic.Selected) continue;
+    const int glowLeft = pic.x - glowHalfW, glowTop = pic.y - glowHalfH;
+    if (!paintedOver(glowFacts.coverGroup, glowLeft, glowTop)) plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop)});
+  }
+  std::reverse(plan.begin(), plan.end());
+  return plan;
+}
+
+void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan) const {
   QPainter g(&target);
   g.fillRect(target.rect(), Qt::white);
   g.setPen(QColor(0xD0, 0xD0, 0xD0));
   g.drawLine(target.width() - 1, 0, target.width() - 1, target.height());
-  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
-  for (const DragPic& pic : mPics) {
-    const QRect box = BoxOf(pic, pic.image);
-    if (!box.intersects(area)) continue;
-    if (pic.Selected) g.drawPixmap(BoxOf(pic, glow).topLeft(), glow);
-    g.drawPixmap(box.topLeft(), pic.image);
-  }
+  for (const Draw& d : plan) g.drawPixmap(d.at, *d.picture);
 }
 
 void DragCanvas::paintEvent(QPaintEvent*) {
@@ -322,7 +410,15 @@ void DragCanvas::paintEvent(QPaintEvent*) {
     return;
   }
   bufferFailing_ = false;
-  DrawMarkers(mBuffer, rect());
+  // A paint that changes nothing on the track (the playhead's) finds the
+  // drawing in the buffer.
+  std::vector<Draw> plan = PlanDrawing(rect());
+  if (!bufferDrawn_ || plan != drawn_) {
+    DrawMarkers(mBuffer, plan);
+    ++bufferDrawings_;
+    drawn_ = std::move(plan);
+    bufferDrawn_ = true;
+  }
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);
 }

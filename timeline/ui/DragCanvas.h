@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "timeline/MarkerDrag.h"
@@ -128,6 +129,9 @@ class DragCanvas : public QWidget {
   void SetBufferMaker(BufferMaker maker) { makeBuffer_ = std::move(maker); }
   // Repaints the track asked for (queued).
   int RepaintRequests() const { return repaintRequests_; }
+  // How often a paint drew the markers again (a paint that finds the track
+  // unchanged copies the drawing it has).
+  int BufferDrawings() const { return bufferDrawings_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -140,7 +144,24 @@ class DragCanvas : public QWidget {
   int AddPic(double time, int x, int colour);
   int PicHit(int x, int y, bool shift);
   bool PrepareBuffer();
-  void DrawMarkers(QImage& target, const QRect& area) const;
+  // One picture put on the track: the marker's or its glow, at its top-left.
+  // Drawings are compared by key and place (a kept plan's pictures may be gone).
+  struct Draw {
+    const QPixmap* picture = nullptr;
+    qint64 key = 0;  // the picture's cache key
+    QPoint at;
+    bool operator==(const Draw& other) const { return key == other.key && at == other.at; }
+  };
+  // What a picture's pixels let a drawing leave out (see PlanDrawing).
+  struct PictureFacts {
+    int width = 0, height = 0;
+    int coverGroup = -1;  // pictures painting the same opaque pixels; -1: none
+  };
+  const PictureFacts& FactsOf(qint64 key, const QPixmap& picture) const;
+  // The pictures a drawing of `area` puts down, in order, leaving out every
+  // one that a later one paints over entirely.
+  std::vector<Draw> PlanDrawing(const QRect& area) const;
+  void DrawMarkers(QImage& target, const std::vector<Draw>& plan) const;
   void RequestRepaint();
   QAction* RunMenu(QMenu& menu);
 
@@ -156,6 +177,14 @@ class DragCanvas : public QWidget {
   MenuRunner runMenu_;
   int repaintRequests_ = 0;
   bool bufferFailing_ = false;  // the last paint had no buffer
+  // The buffer holds the drawing of this plan (a paint that changes nothing
+  // on the track, such as the playhead's, only copies the buffer out).
+  std::vector<Draw> drawn_;
+  bool bufferDrawn_ = false;
+  int bufferDrawings_ = 0;
+  mutable std::unordered_map<qint64, PictureFacts> facts_;
+  mutable std::vector<QImage> coverMasks_;  // each cover group's opaque pixels
+  mutable std::vector<unsigned char> covered_;  // PlanDrawing's scratch
 
   MarkerTrackHost& Host() { return host_ ? *host_ : noHost_; }
 };

@@ -1,6 +1,7 @@
 #include "timeline/ui/WaveformCanvas.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "app/PrefsStore.h"
@@ -87,10 +88,53 @@ void WaveformCanvas::mouseMoveEvent(QMouseEvent* event) {
   SetPlayerPosition(static_cast<int>(event->position().x()));
 }
 
-void WaveformCanvas::paintEvent(QPaintEvent*) {
-  if (scratch_.size() != size()) scratch_ = QImage(size(), QImage::Format_RGB32);
-  if (scratch_.isNull()) return;  // no memory for this drawing: the next one tries again
-  Compose(scratch_);
+WaveformCanvas::Shown WaveformCanvas::ShownNow() const {
+  return {size(),   ready_,          songMissing_,  songUnreadable_, showGuide_, guidePosition_, view_,
+          picture_.cacheKey(), pointerColor_, backdropColor_, player_};
+}
+
+std::optional<int> WaveformCanvas::PointerNow() const {
+  if (songMissing_ || songUnreadable_ || !ready_ || picture_.isNull() || !player_) return std::nullopt;
+  return PointerX(view_, player_->PlayerPosition());
+}
+
+QRect WaveformCanvas::PointerBand(int x) const {
+  return QRect(x, marginTop_, 2, height() - marginBottom_ - marginTop_);
+}
+
+void WaveformCanvas::Redraw() {
+  if (!shown_ || !(*shown_ == ShownNow())) {
+    repaint();
+    return;
+  }
+  // Only the playhead can have moved: the rest of the drawing stands.
+  const std::optional<int> pointer = PointerNow();
+  if (pointer == shownPointer_) return;
+  QRegion bands;
+  if (shownPointer_) bands += PointerBand(*shownPointer_);
+  if (pointer) bands += PointerBand(*pointer);
+  bandPaint_ = true;
+  repaint(bands);
+  bandPaint_ = false;
+}
+
+void WaveformCanvas::paintEvent(QPaintEvent* event) {
+  const bool fresh = scratch_.size() != size();
+  if (fresh) scratch_ = QImage(size(), QImage::Format_RGB32);
+  if (scratch_.isNull()) {  // no memory for this drawing: the next one tries again
+    shown_.reset();
+    return;
+  }
+  // A band paint composes only its bands: the rest of scratch_ already
+  // shows what a whole drawing would.
+  if (bandPaint_ && !fresh && shown_) {
+    Compose(scratch_, &event->region());
+  } else {
+    Compose(scratch_);
+    ++fullCompositions_;
+  }
+  shown_ = ShownNow();
+  shownPointer_ = PointerNow();
   QPainter screen(this);
   screen.drawImage(0, 0, scratch_);
 }
@@ -130,8 +174,9 @@ void WaveformCanvas::DrawCentredMessage(QPainter& g, const QString& text) {
   g.drawText(x, baseline, text);
 }
 
-void WaveformCanvas::Compose(QImage& target) {
+void WaveformCanvas::Compose(QImage& target, const QRegion* clip) {
   QPainter g(&target);  // no anti-aliasing: the lines are exact pixels
+  if (clip) g.setClipRegion(*clip);
   g.fillRect(target.rect(), backdropColor_);
   if (songMissing_ || songUnreadable_ || !ready_) {
     DrawCentredMessage(g, songMissing_ ? MissingSongMessage() : songUnreadable_ ? UnreadableSongMessage() : WaitMessage());
@@ -148,10 +193,7 @@ void WaveformCanvas::Compose(QImage& target) {
   if (picture_.isNull()) return;
   const int top = marginTop_;
   const int bottom = height() - marginBottom_;
-  if (player_) {
-    if (std::optional<int> px = PointerX(view_, player_->PlayerPosition()))
-      g.fillRect(*px, top, 2, bottom - top, pointerColor_);
-  }
+  if (const std::optional<int> px = PointerNow()) g.fillRect(PointerBand(*px), pointerColor_);
   if (showGuide_) g.fillRect(guidePosition_ + view_.marginLeft, top, 2, bottom - top, Qt::black);
   g.setPen(QColor(0xD0, 0xD0, 0xD0));
   g.setBrush(Qt::NoBrush);

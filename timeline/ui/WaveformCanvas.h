@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "timeline/TimelineView.h"
 
@@ -76,8 +77,9 @@ class WaveformCanvas : public QWidget {
   void ShowAlignmentGuide(bool show, int position = 0);
   bool AlignmentGuideShown() const { return showGuide_; }
 
-  // Draws at once (the playhead timer, a seek, a marker change).
-  void Redraw() { repaint(); }
+  // Draws at once (the playhead timer, a seek, a marker change). When only
+  // the playhead moved since the last drawing, only its old and new bands.
+  void Redraw();
 
   // The conversions the window answers the marker track with; 0 without a song.
   double GetTimeAtXPosition(int x) const { return TimeAtX(view_, x); }
@@ -87,6 +89,10 @@ class WaveformCanvas : public QWidget {
 
   // How often the scaled view was made again (it is cached per view and width).
   int ViewRebuilds() const { return viewRebuilds_; }
+  // How often a paint composed the whole canvas (a playhead redraw composes
+  // its bands), and the drawing the last paint copied to the screen.
+  int FullCompositions() const { return fullCompositions_; }
+  const QImage& LastDrawing() const { return scratch_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -95,7 +101,24 @@ class WaveformCanvas : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Compose(QImage& target);
+  // What a drawing shows besides the playhead: while it stays the same, a
+  // moved playhead changes only the bands of its old and new places.
+  struct Shown {
+    QSize size;
+    bool ready = false, songMissing = false, songUnreadable = false, guide = false;
+    int guidePosition = 0;
+    TimelineView view;
+    qint64 picture = 0;
+    QColor pointer, backdrop;
+    const WavePlayerLink* player = nullptr;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown ShownNow() const;
+  // Where a drawing now puts the playhead (nothing: none drawn).
+  std::optional<int> PointerNow() const;
+  QRect PointerBand(int x) const;
+  // Draws into target, within `clip` when given (the rest stays as drawn).
+  void Compose(QImage& target, const QRegion* clip = nullptr);
   void DrawCentredMessage(QPainter& g, const QString& text);
   void CreateDisplayWavePicture();
 
@@ -121,6 +144,10 @@ class WaveformCanvas : public QWidget {
   int lastWidth_ = -1;
   int viewRebuilds_ = 0;
   QImage scratch_;  // each drawing is composed here and copied once
+  std::optional<Shown> shown_;        // what scratch_ shows, the playhead aside
+  std::optional<int> shownPointer_;   // where scratch_ shows the playhead
+  bool bandPaint_ = false;            // Redraw is painting the playhead's bands
+  int fullCompositions_ = 0;
 };
 
 }  // namespace timeline

@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QPainter>
+#include <functional>
 #include <set>
 #include <QtTest/qtestmouse.h>
 
@@ -46,6 +48,47 @@ struct RecordingHost : timeline::MarkerTrackHost {
   int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 };
 
+// The track as painting every marker in id order draws it: the white
+// ground, the grey line at the right edge, then for each marker whose box
+// reaches into the track its glow when selected and its picture.
+QImage EveryMarkerInOrder(const DragCanvas& track) {
+  QImage img(track.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter g(&img);
+  g.fillRect(img.rect(), Qt::white);
+  g.setPen(QColor(0xD0, 0xD0, 0xD0));
+  g.drawLine(img.width() - 1, 0, img.width() - 1, img.height());
+  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
+  const auto topLeft = [](const timeline::DragPic& pic, const QPixmap& picture) {
+    return QPoint(pic.x - static_cast<int>(picture.width() / 2.0), pic.y - static_cast<int>(picture.height() / 2.0));
+  };
+  for (const timeline::DragPic& pic : track.Markers()) {
+    if (!QRect(topLeft(pic, pic.image), pic.image.size()).intersects(img.rect())) continue;
+    if (pic.Selected) g.drawPixmap(topLeft(pic, glow), glow);
+    g.drawPixmap(topLeft(pic, pic.image), pic.image);
+  }
+  g.end();
+  return img.convertToFormat(QImage::Format_RGB32);
+}
+
+// Where two drawings differ first ("" where they do not), for the message.
+std::string FirstDifference(const QImage& drawn, const QImage& expected) {
+  if (drawn.size() != expected.size()) return "sizes differ";
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixel(x, y) != expected.pixel(x, y))
+        return QStringLiteral("at %1,%2: %3 where %4").arg(x).arg(y)
+            .arg(QColor(drawn.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name()).toStdString();
+  return "";
+}
+
+// A picture none of whose pixels is wholly opaque: stacked, each one
+// darkens what lies under it.
+QPixmap SeeThroughPicture() {
+  QImage img(15, 21, QImage::Format_ARGB32);
+  img.fill(QColor(0x20, 0x60, 0xC0, 90));
+  return QPixmap::fromImage(img);
+}
+
 struct TrackFixture : ::testing::Test {
   RecordingHost host;
   DragCanvas track;
@@ -83,6 +126,7 @@ struct TrackFixture : ::testing::Test {
     return ids;
   }
   QPoint At(int id) const { return QPoint(track.Markers()[id].x, 15); }
+  QImage Drawn() { return track.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 TEST_F(TrackFixture, PressOnAnEmptySpotClearsOnceAndStartsNoDrag) {
@@ -359,6 +403,93 @@ TEST_F(TrackFixture, ARunOfPaintsWithoutMemoryIsReportedOnce) {
     EXPECT_EQ(host.Count("out of memory"), p.reports) << width;
   }
   EXPECT_EQ(track.MarkerCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Where many markers share a column (zoom 1 on a long song), at the track's
+// ends, off the common height and in pictures that do not cover: the track
+// shows exactly what painting every marker in id order shows.
+TEST_F(TrackFixture, DrawsWhatPaintingEveryMarkerInOrderDraws) {
+  const struct {
+    const char* what;
+    std::function<void(DragCanvas&)> lay;
+  } cases[] = {
+      {"two hundred markers on four columns, colours and selection mixed",
+       [](DragCanvas& t) {
+         for (int i = 0; i < 200; ++i) t.CreateNewEventForChaseRecording(10 + (i % 4) / 10.0, i % 16);
+         for (int i = 0; i < 200; i += 3) t.Markers()[i].Selected = true;
+       }},
+      {"markers across both ends, in and out of the track, every other one selected",
+       [](DragCanvas& t) {
+         for (int x = -25; x <= 6; ++x) t.CreateNewEventForChaseRecording(x / 10.0, (x + 30) % 16);
+         for (int x = 850; x <= 885; ++x) t.CreateNewEventForChaseRecording(x / 10.0, x % 16);
+         for (int id = 0; id < t.MarkerCount(); id += 2) t.Markers()[id].Selected = true;
+       }},
+      {"a selected marker under unselected ones and over them again",
+       [](DragCanvas& t) {
+         for (int colour : {3, 5, 3, 7, 3}) t.CreateNewEventForChaseRecording(30, colour);
+         t.Markers()[0].Selected = t.Markers()[4].Selected = true;
+         t.CreateNewEventForChaseRecording(30.2, 9);
+       }},
+      {"markers off the track's middle height among those on it",
+       [](DragCanvas& t) {
+         for (int i = 0; i < 40; ++i) t.CreateNewEventForChaseRecording(40, i % 16);
+         for (int id = 0; id < 40; id += 5) t.Markers()[id].y = 4 + id / 5;
+         t.Markers()[38].y = 15;
+         t.Markers()[39].Selected = true;
+       }},
+      {"see-through pictures stacked on one column and over a marker",
+       [](DragCanvas& t) {
+         t.CreateNewEventForChaseRecording(50, 1);
+         for (int i = 0; i < 6; ++i) t.Markers()[t.CreateNewEventForChaseRecording(50, 0)].image = SeeThroughPicture();
+         t.CreateNewEventForChaseRecording(50.1, 4);
+       }},
+      {"five thousand markers over the whole track",
+       [](DragCanvas& t) {
+         for (int i = 0; i < 5000; ++i) t.CreateNewEventForChaseRecording((i * 7919 % 8700) / 100.0, i * 5 % 16);
+         for (int id = 0; id < 5000; id += 11) t.Markers()[id].Selected = true;
+       }},
+  };
+  for (const auto& c : cases) {
+    track.DeleteAllMarkers();
+    c.lay(track);
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+  }
+}
+
+// A paint that changes nothing on the track (the playhead timer's) copies
+// the drawing it has; any change to the markers, even one made in place
+// without asking for a repaint, is drawn at the next paint.
+TEST_F(TrackFixture, RedrawsOnlyWhatChangedTheTrack) {
+  Markers({10, 20, 30});
+  Drawn();
+  const int drawings = track.BufferDrawings();
+  Drawn();
+  Drawn();
+  EXPECT_EQ(track.BufferDrawings(), drawings);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"selected in place", [&] { track.Markers()[1].Selected = true; }},
+      {"moved in place", [&] { track.Markers()[2].x += 3; }},
+      {"coloured", [&] { track.ColorChanged(0, 6); }},
+      {"re-timed and placed", [&] {
+         track.Markers()[0].EventTime = 55;
+         track.UpdateMarkerPositions();
+       }},
+      {"a marker added", [&] { track.CreateNewEventForChaseRecording(70, 2); }},
+      {"a marker removed", [&] { track.RemoveMarker(1); }},
+      {"resized", [&] { track.resize(700, 30); }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    EXPECT_EQ(track.BufferDrawings(), drawings + 1 + static_cast<int>(&c - changes)) << c.what;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/qtestmouse.h>
+#include <QtTest/qtestsystem.h>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "app/PrefsStore.h"
@@ -166,6 +168,65 @@ TEST_F(CanvasFixture, AlignmentGuideIsBlackOverTheViewAndGoesWithTheDrag) {
   canvas.ShowAlignmentGuide(false);
   img = Drawn();
   EXPECT_NE(img.pixel(300, 65), qRgb(0, 0, 0));
+}
+
+// The playhead timer's redraw paints only the playhead's old and new bands
+// while the rest of the drawing stands, and what it leaves is what a whole
+// drawing shows (a twin canvas drawn whole): wherever the playhead goes,
+// over the guide and the frame, out of the view and back; a change to
+// anything else draws it all again.
+TEST_F(CanvasFixture, APlayheadRedrawPaintsItsBandsAndLeavesWhatAWholeDrawingShows) {
+  WaveformCanvas twin;
+  twin.resize(canvas.size());
+  twin.SetPlayer(&player);
+  twin.SetWavePicture(Picture());
+  twin.SetView(canvas.View());
+  canvas.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  player.position = 10;
+  canvas.Redraw();
+  const auto zoom4 = [](WaveformCanvas& c) {
+    TimelineView v = c.View();
+    v.zoom = 4;
+    v.drawStart = 0;
+    v.drawEnd = 8000;
+    c.SetView(v);
+  };
+  // At zoom 4 on 0-8000 (0-50 s) the playhead at 17.42 s stands on x 300.
+  const struct {
+    const char* what;
+    double position;  // below 0: where it was
+    std::function<void(WaveformCanvas&)> change;
+    bool whole;
+  } steps[] = {
+      {"a frame on", 10.03, nullptr, false},
+      {"another", 10.06, nullptr, false},
+      {"a jump", 120, nullptr, false},
+      {"to the view's start", 0, nullptr, false},
+      {"to the view's last column", 199.8, nullptr, false},
+      {"to the song's end", 200, nullptr, false},
+      {"a zoom, the playhead out of the view", 150, zoom4, true},
+      {"back into it", 20, nullptr, false},
+      {"a guide shown", -1, [](WaveformCanvas& c) { c.ShowAlignmentGuide(true, 300); }, true},
+      {"onto the guide", 17.42, nullptr, false},
+      {"half over it", 17.47, nullptr, false},
+      {"past it", 18, nullptr, false},
+      {"in a new colour", 19, [](WaveformCanvas& c) { c.setProperty("PointerColor", QColor(0xFF, 0x20, 0x20)); }, true},
+      {"not moved", -1, nullptr, false},
+      {"a frame on in it", 19.03, nullptr, false},
+  };
+  for (const auto& s : steps) {
+    if (s.position >= 0) player.position = s.position;
+    if (s.change) {
+      s.change(canvas);
+      s.change(twin);
+    }
+    const int whole = canvas.FullCompositions();
+    canvas.Redraw();
+    EXPECT_EQ(canvas.FullCompositions(), whole + (s.whole ? 1 : 0)) << s.what;
+    const QImage left = canvas.LastDrawing().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(left == twin.grab().toImage().convertToFormat(QImage::Format_RGB32)) << s.what;
+  }
 }
 
 // The lowest painted row of the message's first letter ("G" or "S", no
