@@ -114,7 +114,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
     }
   timeline::TimeCodeListView::Hooks listHooks;
   listHooks.selectionTaken = [this] {
-    if (track_) markerView_->ShowSelection(*Rows(), *track_);
+    if (songPart_->Track()) markerView_->ShowSelection(*Rows(), *songPart_->Track());
     RefreshEditItems();
   };
   listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
@@ -200,10 +200,10 @@ void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool lib
   commands.add = [this] { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); };
   commands.cut = [this] { ClipboardCutMarkers(); };
   commands.copy = [this] { PutMarkersInClipboard(); };
-  commands.paste = [this] { PasteMarkersFromClipboard(timeline::ToMillisecond(WaveformPlayer1->Position())); };
+  commands.paste = [this] { PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->Player()->Position())); };
   commands.remove = [this] { RemoveFromTimeCode(); };
   commands.redraw = [this] {
-    if (track_) track_->update();
+    if (songPart_->Track()) songPart_->Track()->update();
   };
   timeline::TimeCodeListView::ShowMenu(
       timeline::TimeCodeListView::MenuItems(addCaption, libraryEventSelected, Rows()->ListIndex() >= 0, Clipboard()),
@@ -559,10 +559,10 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   const bool listChanged = listView_->ShowRows(edit, force);
   // What is due where the playhead stands may have changed with the rows.
   if (edit.rowsChanged) WakeStoppedFollow();
-  if (track_ && (edit.rowsChanged || force))
+  if (songPart_->Track() && (edit.rowsChanged || force))
     ShowMarkers(*rows, false);
-  else if (track_)
-    markerView_->ShowSelection(*rows, *track_);
+  else if (songPart_->Track())
+    markerView_->ShowSelection(*rows, *songPart_->Track());
   // The current row's change handling runs again (it was cleared and set),
   // and runs for a row that took the place of the selected one.
   listView_->RunCurrentRowAgain(edit, listChanged);
