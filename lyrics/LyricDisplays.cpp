@@ -94,8 +94,12 @@ void ShowEditorLyricRow(const platform::ListBox& list, platform::RichTextField& 
     ClearLyric(field);
     return;
   }
+  ShowEditorLyric(field, list.Cell(row, 0));
+}
+
+void ShowEditorLyric(platform::RichTextField& field, const QString& storedLyric) {
   field.DeleteAll();
-  ShowLyric(field, list.Cell(row, 0));
+  ShowLyric(field, storedLyric);
   field.Resize();
 }
 

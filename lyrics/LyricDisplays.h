@@ -69,6 +69,8 @@ void ClearLyric(platform::RichTextField& field);
 // out again; no selected row empties the field. The main window's lyrics
 // are not touched.
 void ShowEditorLyricRow(const platform::ListBox& list, platform::RichTextField& field);
+// The same for a stored lyric of a row.
+void ShowEditorLyric(platform::RichTextField& field, const QString& storedLyric);
 
 // The lyric window always shows lyrics at full-screen size. These act only
 // while the window is shown (AltLyricDisplayShown).

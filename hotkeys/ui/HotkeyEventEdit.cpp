@@ -16,7 +16,6 @@
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/FileErrors.h"
 #include "platform/ListBox.h"
@@ -124,8 +123,6 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
     };
     return bar;
   };
-  HotKeyLyricList = LyricsPart().SongLyrics();
-
   HotkeyLibraryHooks hooks;
   hooks.EventListChanged = [this] {
     if (!ListBox1) return;

@@ -19,7 +19,6 @@ class HotkeySequenceDocument;
 class ColorPatchButton;
 class DescriptionMenuButton;
 class IconButtonToggle;
-class QRVNLyricList;
 class QScrollBar;
 class QToolButton;
 class TestIconButton;
@@ -77,8 +76,6 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   IconButtonToggle* ReturnWhenDoneButton = nullptr;
   TestIconButton* TestButton = nullptr;
   platform::Canvas* DragImage = nullptr;
-  // The song's lyrics, hidden (the frame's lyric list).
-  QRVNLyricList* HotKeyLyricList = nullptr;
   // Gives the keyboard to the time-code list once, a second after opening.
   platform::Timer* StartupFocusTimer = nullptr;
 

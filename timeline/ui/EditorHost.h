@@ -6,10 +6,42 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/FolderItem.h"
 
+namespace platform {
+class RichTextField;
+}
+
 namespace timeline {
+
+// One timed lyric of a song: when it is due and its text as stored (shown
+// only through SongLyrics).
+struct TimedLyric {
+  double seconds = 0;
+  QString stored;
+};
+
+// The song's lyrics as the lyrics subsystem reads and shows them: all an
+// editor's lyrics pane knows of lyrics. One implementation serves every
+// editor (lyrics/ui/EditorLyrics).
+class SongLyrics {
+ public:
+  virtual ~SongLyrics() = default;
+  // The timed lyrics of the song titled `title`, in their order; none when
+  // no row was selected. Each lyric file of the song that could not be read
+  // is reported, and the editor opens on.
+  virtual std::vector<TimedLyric> Read(const QString& title, bool rowSelected) const = 0;
+  // A lyric field's font, size, colours and margins: those of every lyric pane.
+  virtual void Style(platform::RichTextField& field) const = 0;
+  // Shows a stored lyric in the field, fitted to it, as the song opens.
+  virtual void Show(platform::RichTextField& field, const QString& stored) const = 0;
+  // Shows the lyric the playhead reached, at its stored size, laid out again.
+  virtual void ShowDue(platform::RichTextField& field, const QString& stored) const = 0;
+  // Empties the field.
+  virtual void Clear(platform::RichTextField& field) const = 0;
+};
 
 // The song of the playlist row an editor was opened on.
 struct EditorSong {
@@ -18,6 +50,8 @@ struct EditorSong {
   bool rowSelected = false;   // an editor opened with no row selected edits for no song
   bool isMIDI = false;        // a Standard MIDI File: its picture is drawn from the notes
   QString midiChannelVolumes; // the row's channel volumes as stored, "" for full volume
+  // How its lyrics are read and shown; none: the lyrics pane stays empty and unstyled.
+  std::shared_ptr<const SongLyrics> lyrics;
 };
 
 // The main window's commands an editor forwards.

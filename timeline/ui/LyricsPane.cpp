@@ -5,10 +5,6 @@
 #include <algorithm>
 
 #include "app/util/TextRoutines.h"
-#include "app/ui/SaveFlow.h"
-#include "lyrics/LyricDisplays.h"
-#include "lyrics/LyricLoading.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/PictureRegistry.h"
 #include "platform/RichTextField.h"
@@ -17,8 +13,9 @@
 
 namespace timeline {
 
-LyricsPane::LyricsPane(platform::Window& window, std::function<double()> position, bool readOnlyField)
-    : QObject(&window), window_(window), position_(std::move(position)) {
+LyricsPane::LyricsPane(platform::Window& window, std::function<double()> position, bool readOnlyField,
+                       std::shared_ptr<const SongLyrics> lyrics)
+    : QObject(&window), window_(window), position_(std::move(position)), lyrics_(std::move(lyrics)) {
   if (readOnlyField) {
     field_ = new platform::RichTextField;
     field_->setReadOnly(true);
@@ -27,10 +24,6 @@ LyricsPane::LyricsPane(platform::Window& window, std::function<double()> positio
     field_->setTextInteractionFlags(Qt::NoTextInteraction);
     field_->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
   }
-  songLyrics_ = new QRVNLyricList(window.Content());
-  songLyrics_->Change = [this] {
-    if (field_) LyricDisplays::ShowEditorLyricRow(*songLyrics_, *field_);
-  };
   timeBar_ = new platform::Canvas;
   timeBar_->Paint = [this](QPainter& g) { g.drawImage(0, 0, TimeBarPicture(timeBar_->width(), timeBar_->height())); };
   timeBarTimer_ = new platform::Timer(&window, platform::Timer::ModeOff, 100);
@@ -56,7 +49,7 @@ void LyricsPane::PlaceTimeBar(const QRect& bar, const QString& barName, platform
 }
 
 void LyricsPane::Style() {
-  if (field_) LyricDisplays::StyleLyricField(*field_);
+  if (field_ && lyrics_) lyrics_->Style(*field_);
 }
 
 void LyricsPane::Resize() {
@@ -65,52 +58,45 @@ void LyricsPane::Resize() {
 
 // ---- the song's lyrics ----
 
-namespace {
-
-// The alert for each lyric file of the song that could not be read; the
-// editor opens on without it.
-void ReportLyricFiles(const LyricLoading::FileLyrics& read) {
-  for (const auto* files : {&read.unreadable, &read.notOfItsKind})
-    for (const platform::FolderItem& f : *files)
-      SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the lyric file ") + f.Name() + QStringLiteral("."));
-}
-
-}  // namespace
-
 void LyricsPane::ShowSongLyrics(const QString& songTitle, bool rowSelected) {
-  const LyricLoading::FileLyrics read = LyricLoading::ReadSongLyrics(songTitle, rowSelected);
-  ReportLyricFiles(read);
-  ShowRows(read.rows);
+  if (lyrics_) ShowRows(lyrics_->Read(songTitle, rowSelected));
 }
 
-void LyricsPane::ShowRows(const std::vector<LyricRow>& rows) {
-  SetLyricListRows(*songLyrics_, rows);
-  if (!field_) return;
-  if (songLyrics_->ListCount() == 0 ||
-      LyricLoading::RowSeconds(songLyrics_->Cell(0, QRVNLyricList::kSecondsColumn)) > 0) {
-    LyricDisplays::ClearLyric(*field_);
+void LyricsPane::ShowRows(std::vector<TimedLyric> rows) {
+  rows_ = std::move(rows);
+  due_ = -1;
+  if (!field_ || !lyrics_) return;
+  if (rows_.empty() || rows_.front().seconds > 0) {
+    lyrics_->Clear(*field_);
     return;
   }
-  LyricDisplays::ShowLyric(*field_, songLyrics_->Cell(0, 0));
+  lyrics_->Show(*field_, rows_.front().stored);
+}
+
+void LyricsPane::ShowDueLyric(int row) {
+  if (row < 0 || row >= LyricCount()) row = -1;
+  if (row == due_) return;
+  due_ = row;
+  if (!field_ || !lyrics_) return;
+  if (row < 0)
+    lyrics_->Clear(*field_);
+  else
+    lyrics_->ShowDue(*field_, rows_[static_cast<size_t>(row)].stored);
 }
 
 std::vector<double> LyricsPane::LyricTimes() const {
   std::vector<double> times;
-  times.reserve(static_cast<size_t>(songLyrics_->ListCount()));
-  for (int i = 0; i < songLyrics_->ListCount(); ++i)
-    times.push_back(LyricLoading::RowSeconds(songLyrics_->Cell(i, QRVNLyricList::kSecondsColumn)));
+  times.reserve(rows_.size());
+  for (const TimedLyric& row : rows_) times.push_back(row.seconds);
   return times;
 }
 
 void LyricsPane::FollowAtPlay(double position) {
   const int row = LastRowBefore(LyricTimes(), position);
-  if (row >= 0) songLyrics_->SetListIndex(row);
+  if (row >= 0) ShowDueLyric(row);
 }
 
-void LyricsPane::Follow(double position) {
-  const int due = LyricWalk(LyricTimes(), position);
-  if (due != songLyrics_->ListIndex()) songLyrics_->SetListIndex(due);
-}
+void LyricsPane::Follow(double position) { ShowDueLyric(LyricWalk(LyricTimes(), position)); }
 
 // ---- the time bar ----
 

@@ -4,7 +4,9 @@
 // time-zero lyric first, then following the position), the time bar the
 // player's position as "Time: 00:00:00" on an LCD panel. An editor whose
 // pane is its own text (the lyrics editor) gives the pane its field; the
-// pane then shows no song lyrics of its own.
+// pane then shows no song lyrics of its own. What is lyric-specific (reading
+// the song's lyric files, showing a stored lyric, the field's look) comes
+// through the song's SongLyrics.
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -13,10 +15,9 @@
 #include <vector>
 
 #include "platform/Window.h"
+#include "timeline/ui/EditorHost.h"
 
 class QPainter;
-class QRVNLyricList;
-struct LyricRow;
 namespace platform {
 class Canvas;
 class RichTextField;
@@ -30,8 +31,9 @@ class LyricsPane : public QObject {
  public:
   // `position` is the song player's position in seconds. With `readOnlyField`
   // the pane makes its own field (read-only, taking no clicks); without it
-  // the editor gives one (UseField).
-  LyricsPane(platform::Window& window, std::function<double()> position, bool readOnlyField);
+  // the editor gives one (UseField). Without `lyrics` the pane stays empty.
+  LyricsPane(platform::Window& window, std::function<double()> position, bool readOnlyField,
+             std::shared_ptr<const SongLyrics> lyrics);
   ~LyricsPane() override;
 
   // The field the lyrics show in (LyricDisplay); none until given when the
@@ -39,8 +41,12 @@ class LyricsPane : public QObject {
   platform::RichTextField* Field() const { return field_; }
   // The editor's own field, in place of the pane's (which was never made).
   void UseField(platform::RichTextField* field);
-  // The song's timed lyrics (hidden): selecting a row shows it in the field.
-  QRVNLyricList* SongLyrics() const { return songLyrics_; }
+  // The song's timed lyrics, and the one the playhead reached (-1: none yet).
+  int LyricCount() const { return static_cast<int>(rows_.size()); }
+  int DueLyric() const { return due_; }
+  // Makes `row` the due lyric and shows it (-1 or no row: none, the field
+  // emptied); the due lyric again changes nothing.
+  void ShowDueLyric(int row);
   // The time bar (the LCD panel) and the timer that redraws it while the song plays.
   platform::Canvas* TimeBar() const { return timeBar_; }
   platform::Timer* TimeBarTimer() const { return timeBarTimer_; }
@@ -56,9 +62,9 @@ class LyricsPane : public QObject {
   void Resize();
 
   // The song's lyrics as read for it (the rows; an alert for each lyric file
-  // that could not be read), the time-zero lyric (or nothing) shown.
+  // that could not be read), the time-zero lyric (or nothing) shown; none is due yet.
   void ShowSongLyrics(const QString& songTitle, bool rowSelected);
-  void ShowRows(const std::vector<LyricRow>& rows);
+  void ShowRows(std::vector<TimedLyric> rows);
   // The song starts at `position`: the last lyric already passed (strictly
   // before it) is shown; none passed leaves the pane as it is.
   void FollowAtPlay(double position);
@@ -78,8 +84,10 @@ class LyricsPane : public QObject {
   std::vector<double> LyricTimes() const;
   platform::Window& window_;
   std::function<double()> position_;
+  std::shared_ptr<const SongLyrics> lyrics_;
   platform::RichTextField* field_ = nullptr;
-  QRVNLyricList* songLyrics_ = nullptr;
+  std::vector<TimedLyric> rows_;
+  int due_ = -1;
   platform::Canvas* timeBar_ = nullptr;
   platform::Timer* timeBarTimer_ = nullptr;
 };

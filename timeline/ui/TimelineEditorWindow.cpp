@@ -85,7 +85,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   };
   songPart_ = std::make_unique<timeline::SongView>(*this, std::move(songHooks));
   lyricsPart_ = std::make_unique<timeline::LyricsPane>(
-      *this, [this] { return songPart_->PlayerPosition(); }, spec_.songLyricsPane);
+      *this, [this] { return songPart_->PlayerPosition(); }, spec_.songLyricsPane, song_.lyrics);
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.

@@ -6,6 +6,7 @@
 #include "app/util/MediaFacts.h"
 #include "app/util/SystemFacts.h"
 #include "lighting/ui/DeviceEditor.h"
+#include "lyrics/ui/EditorLyrics.h"
 #include "midievents/ui/MIDITracks.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
@@ -54,6 +55,7 @@ class MainWindowCommands final : public LyricEditorCommands {
 
 timeline::EditorSong SongOfRow(const platform::ListBox& playlist, int row) {
   timeline::EditorSong song;
+  song.lyrics = EditorLyrics::Shared();
   if (row < 0 || row >= playlist.ListCount()) return song;
   song.rowSelected = true;
   song.title = playlist.Cell(row, PlaylistRow::Song);

@@ -16,7 +16,8 @@ namespace EditorEntry {
 
 // The song of the playlist's row `row` (-1: none): its file by its saved
 // reference (the reference only: no path reading, no question), its title,
-// whether it is a MIDI song, its channel volumes.
+// whether it is a MIDI song, its channel volumes, and how its lyrics are
+// read and shown (also with no row: the pane keeps the lyric look).
 timeline::EditorSong SongOfRow(const platform::ListBox& playlist, int row);
 
 // The song of the main window's selected playlist row.

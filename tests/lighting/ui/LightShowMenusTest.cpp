@@ -423,7 +423,7 @@ TEST_F(LightShowLyricsTest, AnOlderLyricFileThatCannotBeOpenedIsReportedAndTheEd
     if (shown.window == "GeneralAlertBox") alerts << shown.texts.value(0);
   EXPECT_EQ(alerts, QStringList{"Could not open the lyric file ENCORE.lyr."});
   // The readable file of the song is shown as the editor comes up.
-  EXPECT_EQ(e->LyricsPart().SongLyrics()->ListCount(), 2);
+  EXPECT_EQ(e->LyricsPart().LyricCount(), 2);
   EXPECT_TRUE(e->LyricsPart().Field()->toPlainText().contains("Hello there"));
   // And the editor works on: its menus and its keys.
   Activate(e);

@@ -658,7 +658,7 @@ TEST_F(MIDIEventEditLyricsTest, TheTimeZeroLyricShowsAtOnceALaterOneWaits) {
     WriteLyrics("Encore.ly4", QByteArray("Version<\t>4<\t><rs>Hello there<\t>00:00:00:000<\t>") + c.seconds +
                                   "<\t>0<rs>Second line<\t>00:00:20:000<\t>20<\t>0<rs>");
     MIDIEventEdit* editor = Open();
-    EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 2) << c.seconds;
+    EXPECT_EQ(editor->LyricsPart().LyricCount(), 2) << c.seconds;
     EXPECT_EQ(editor->LyricsPart().Field()->toPlainText().contains("Hello there"), c.shown) << c.seconds;
     EXPECT_TRUE(responder->shown.empty());
     delete editor;
@@ -672,7 +672,7 @@ TEST_F(MIDIEventEditLyricsTest, AnUnreadableLyricFileIsReportedAndTheEditorOpens
   ASSERT_FALSE(responder->shown.empty());
   EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
   EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the lyric file Encore.lyr."));
-  EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 0);
+  EXPECT_EQ(editor->LyricsPart().LyricCount(), 0);
 }
 
 TEST_F(MIDIEventEditLyricsTest, ThePaneTakesItsColoursFromThePreferencesAndNoClicks) {
@@ -688,7 +688,7 @@ TEST_F(MIDIEventEditLyricsTest, ThePaneTakesItsColoursFromThePreferencesAndNoCli
 
 TEST_F(MIDIEventEditLyricsTest, ASongWithoutLyricsOpensWithAnEmptyPaneAndNoAlert) {
   MIDIEventEdit* editor = Open();
-  EXPECT_EQ(editor->LyricsPart().SongLyrics()->ListCount(), 0);
+  EXPECT_EQ(editor->LyricsPart().LyricCount(), 0);
   EXPECT_TRUE(editor->LyricsPart().Field()->toPlainText().isEmpty());
   EXPECT_TRUE(responder->shown.empty());
 }

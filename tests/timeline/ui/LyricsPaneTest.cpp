@@ -5,8 +5,7 @@
 
 #include <QTextCursor>
 
-#include "lyrics/LyricFile.h"
-#include "lyrics/QRVNLyricList.h"
+#include "lyrics/ui/EditorLyrics.h"
 #include "platform/Canvas.h"
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
@@ -17,14 +16,12 @@ using timeline::LyricsPane;
 
 namespace {
 
-LyricRow Row(const char* text, double seconds) {
-  return {QString::fromLatin1(text), QString(), QString::number(seconds), QStringLiteral("0")};
-}
+timeline::TimedLyric Row(const char* text, double seconds) { return {seconds, QString::fromLatin1(text)}; }
 
 struct PaneWindow {
   platform::Window window;
   double position = 0;
-  LyricsPane pane{window, [this] { return position; }, true};
+  LyricsPane pane{window, [this] { return position; }, true, EditorLyrics::Shared()};
   PaneWindow() {
     window.SetContentSize(400, 300);
     pane.Place(QRect(0, 0, 400, 200), QRect(0, 200, 400, 22));
@@ -37,7 +34,7 @@ struct PaneWindow {
 TEST(LyricsPane, TheTimeZeroLyricShowsAtTheOpeningAndNoOtherOne) {
   const struct {
     const char* name;
-    std::vector<LyricRow> rows;
+    std::vector<timeline::TimedLyric> rows;
     const char* shown;
   } cases[] = {
       {"a lyric at zero", {Row("one", 0), Row("two", 2)}, "one"},
@@ -50,7 +47,7 @@ TEST(LyricsPane, TheTimeZeroLyricShowsAtTheOpeningAndNoOtherOne) {
     w.pane.Field()->setPlainText(QStringLiteral("left over"));
     w.pane.ShowRows(c.rows);
     EXPECT_EQ(w.Shown(), QString::fromLatin1(c.shown));
-    EXPECT_EQ(w.pane.SongLyrics()->ListCount(), static_cast<int>(c.rows.size()));
+    EXPECT_EQ(w.pane.LyricCount(), static_cast<int>(c.rows.size()));
   }
 }
 
@@ -76,7 +73,7 @@ TEST(LyricsPane, TheLyricFollowsThePlayhead) {
   } starts[] = {{3, "", "one"}, {3.01, "", "two"}, {10, "", "three"}, {1, "kept", "kept"}, {0, "kept", "kept"}};
   for (const auto& s : starts) {
     SCOPED_TRACE(s.position);
-    w.pane.SongLyrics()->SetListIndex(-1);
+    w.pane.ShowDueLyric(-1);
     w.pane.Field()->setPlainText(QString::fromLatin1(s.before));
     w.pane.FollowAtPlay(s.position);
     EXPECT_EQ(w.Shown(), QString::fromLatin1(s.shown));
@@ -94,7 +91,7 @@ TEST(LyricsPane, TheReadOnlyPaneTakesNoClicksAndAnEditorsOwnFieldTakesItsPlace) 
   EXPECT_EQ(w.window.Control(QStringLiteral("MIDIEdiorToolbarFiller")), w.pane.TimeBar());
 
   platform::Window editor;
-  LyricsPane own(editor, [] { return 0.0; }, false);
+  LyricsPane own(editor, [] { return 0.0; }, false, EditorLyrics::Shared());
   EXPECT_FALSE(own.Field());
   own.ShowRows({Row("one", 0)});  // no field yet: nothing to show it in
   auto* field = new platform::RichTextField;
@@ -126,4 +123,43 @@ TEST(LyricsPane, TheTimeBarRedrawsWhilePlayingAndShowsThePosition) {
   w.position = 83.5;
   EXPECT_NE(w.pane.TimeBarPicture(400, 22), atStart);
   EXPECT_EQ(atStart.size(), QSize(400, 22));
+}
+
+// What the pane knows of lyrics comes through the song's lyrics it was given:
+// the reading by title, the field's look, the time-zero lyric, each lyric the
+// playhead reaches and the emptying. Given none, it reads and shows nothing.
+TEST(LyricsPane, ItReadsAndShowsThroughTheSongsLyricsAndWithoutThemNothing) {
+  struct Recording final : timeline::SongLyrics {
+    mutable QStringList log;
+    std::vector<timeline::TimedLyric> Read(const QString& title, bool rowSelected) const override {
+      log << QStringLiteral("read %1 %2").arg(title, rowSelected ? "selected" : "none");
+      return {Row("zero", 0), Row("later", 4)};
+    }
+    void Style(platform::RichTextField&) const override { log << QStringLiteral("style"); }
+    void Show(platform::RichTextField&, const QString& stored) const override { log << "show " + stored; }
+    void ShowDue(platform::RichTextField&, const QString& stored) const override { log << "due " + stored; }
+    void Clear(platform::RichTextField&) const override { log << QStringLiteral("clear"); }
+  };
+  auto lyrics = std::make_shared<Recording>();
+  platform::Window window;
+  LyricsPane pane(window, [] { return 0.0; }, true, lyrics);
+  pane.Style();
+  pane.ShowSongLyrics(QStringLiteral("Encore"), true);
+  EXPECT_EQ(pane.LyricCount(), 2);
+  EXPECT_EQ(pane.DueLyric(), -1);
+  pane.Follow(5);
+  pane.Follow(5);  // the due lyric again: nothing new shown
+  pane.Follow(1);
+  pane.ShowDueLyric(-1);
+  EXPECT_EQ(lyrics->log, (QStringList{"style", "read Encore selected", "show zero", "due later", "due zero", "clear"}));
+
+  platform::Window bare;
+  LyricsPane none(bare, [] { return 0.0; }, true, nullptr);
+  none.Field()->setPlainText(QStringLiteral("as it was"));
+  none.Style();
+  none.ShowSongLyrics(QStringLiteral("Encore"), true);
+  none.ShowRows({Row("zero", 0)});
+  none.Follow(1);
+  EXPECT_EQ(none.DueLyric(), 0);
+  EXPECT_EQ(none.Field()->toPlainText(), QStringLiteral("as it was"));
 }
