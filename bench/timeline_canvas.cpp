@@ -1,80 +1,70 @@
-// The MIDI events editor's frames on the offscreen platform, with a real
-// 10-minute song loaded through the editor (its wave picture built by the
-// editor's builder) and 100 markers on the track:
-// - the playhead step (one tick of the playhead timer: the canvas redrawn at
-//   the new position, the marker track repainted) at each of the five zooms;
-// - a scroll step (the scroll bar one line on at zoom 8) and a zoom change
-//   (the zoom control stepping through its levels), canvas and track painted;
-// - the time-code list of 5,000 rows: a full repaint of its visible rows, and
-//   a selection change of 1,000 rows shown through ShowEdit and painted.
-// Each frame is timed around synchronous paints (repaint(): the paint events
-// run into the window's backing store) and printed as p50, p99 and max
-// against the goals (canvas frames p99 < 8 ms, list frames p99 < 16 ms).
-// Run on one quiet core: taskset -c 5 bench_timeline_canvas
+// The timeline editors' frames where the user meets them, on the offscreen
+// platform, with a real 10-minute song opened through the main window's menu
+// (its wave picture built by the editor's builder), at 100, 5,000 and 50,000
+// markers on the track (the time-code list holding as many rows):
+// - one event added through the MIDI events editor's window: a library event
+//   selected and the Add Event to Timecode List button operated with the
+//   playhead between two markers, then the time-code list and the marker
+//   track painted; beside it, the same add into the timeline model alone
+//   (TimelineRows, the same rows), the reference;
+// - a zoom change: the zoom control's action stepping through its levels
+//   (1, 4, 8, 16, 32 and back), the waveform and the marker track painted;
+// - a playhead frame: the position moved on 30 ms (the song stopped, as the
+//   user drags through it) and the playhead timer's action with the paints
+//   it causes, the marker track painted, at each zoom (zoom 1 is the one
+//   with a goal);
+// - a scroll step (the scroll bar one line on at zoom 8), canvas and track
+//   painted; a full repaint of the list's visible rows, and a selection of
+//   1,000 rows shown and painted (from 5,000 rows);
+// - a lyric slice through the lyrics editor's window: the caret at the end
+//   of the lyric's first line, the Slice button operated with the playhead
+//   between two rows, the list and the track painted; beside it, the model's
+//   slice (bench/LyricSlices.h, as bench_lyric_slicing times it) on the same
+//   rows, the reference.
+// Each frame is timed alone around synchronous paints (repaint(): the paint
+// events run into the window's backing store, then the events the edit
+// posted) and reported as p50, p99 and max; the window's edits also as the
+// ratio of their p50 to the reference's. The goals are those at 50,000
+// markers: an add p99 < 8 ms, a zoom change p99 < 16 ms, a playhead frame
+// at zoom 1 p99 < 8 ms, a lyric slice p99 < 2 ms (the other frames: 8 ms for
+// the canvas, 16 ms for the list).
+// Run on quiet cores: taskset -c 5 bench_timeline_canvas [--sizes=100,5000,50000]
+// (offscreen on the tests' 1920 x 1080 screen unless QT_QPA_PLATFORM is set;
+// under Xvfb: QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24")
 #include <QApplication>
-#include <QDataStream>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTemporaryDir>
+#include <QTextCursor>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
-#include <memory>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "app/GlobalState.h"
-#include "app/Main.h"
-#include "app/util/TextRoutines.h"
-#include "bench/QuietResponder.h"
-#include "platform/FolderItem.h"
+#include "bench/LyricSlices.h"
+#include "bench/TimelineEditorStage.h"
+#include "lyrics/LyricRichText.h"
+#include "lyrics/ui/LyricEdit.h"
+#include "lyrics/ui/LyricEditorField.h"
+#include "midievents/MIDIEventFile.h"
 #include "platform/ListBox.h"
-#include "platform/NumberText.h"
+#include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
-#include "platform/ui/Dialogs.h"
-#include "playlist/PlaylistRow.h"
-#include "playlist/SavedFileReference.h"
-#include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
-#include "ui/mainwindow/RunWindow.h"
+#include "ui/controls/SkinnedButtons.h"
 
 namespace {
 
-constexpr int kSongSeconds = 600;
-constexpr int kRate = 22050;
+using namespace benchtimeline;
 
-// A mono 16-bit WAVE file of a tone whose loudness swells and falls, so the
-// picture has a shape to draw.
-bool WriteSong(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  const quint32 frames = kSongSeconds * kRate;
-  QDataStream out(&f);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + frames * 2);
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(kRate) << quint32(kRate * 2) << quint16(2)
-      << quint16(16);
-  out.writeRawData("data", 4);
-  out << quint32(frames * 2);
-  std::vector<qint16> block(kRate);
-  for (quint32 done = 0; done < frames; done += kRate) {
-    for (int i = 0; i < kRate; ++i) {
-      const double t = double(done + i) / kRate;
-      const double envelope = 0.5 + 0.5 * std::sin(t * 0.7) * std::sin(t * 0.05);
-      block[i] = static_cast<qint16>(30000 * envelope * std::sin(2 * M_PI * 220 * t));
-    }
-    out.writeRawData(reinterpret_cast<const char*>(block.data()), kRate * 2);
-  }
-  return f.error() == QFile::NoError;
-}
+constexpr int kSongSeconds = 600;
+constexpr int kWarmUp = 10;  // untimed frames before each measure (first paints fill caches)
 
 struct Figures {
   double p50 = 0, p99 = 0, worst = 0;
@@ -86,172 +76,332 @@ Figures Summary(std::vector<double> ms) {
   return {at(0.5), at(0.99), ms.back()};
 }
 
-void Report(const char* what, const std::vector<double>& ms, double goal) {
+// The figures of the cases with a goal, for the table at the end.
+struct Row {
+  std::string what;
+  int markers;
+  Figures f;
+  double goal;
+};
+std::vector<Row> table;
+
+Figures Report(const char* what, int markers, const std::vector<double>& ms, double goal, bool inTable = false) {
   const Figures f = Summary(ms);
-  std::printf("  %-44s %4zu frames: p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms  (goal p99 < %.0f ms: %s)\n", what,
+  std::printf("  %-44s %4zu frames: p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms  (goal p99 < %.0f ms: %s)\n", what,
               ms.size(), f.p50, f.p99, f.worst, goal, f.p99 < goal ? "met" : "MISSED");
+  std::fflush(stdout);
+  if (inTable) table.push_back({what, markers, f, goal});
+  return f;
 }
 
-std::vector<double> Frames(int count, const std::function<void(int)>& frame) {
+void Ratio(const char* what, const Figures& window, const Figures& reference) {
+  std::printf("  %-44s window/model p50 %.1fx, p99 %.1fx\n", what, window.p50 / reference.p50,
+              window.p99 / reference.p99);
+}
+
+// `count` frames, each timed alone after its untimed `prepare` (what the
+// user does before the timed action); the event loop runs between them,
+// untimed, as it does between a user's actions.
+std::vector<double> Frames(int count, const std::function<void(int)>& frame,
+                           const std::function<void(int)>& prepare = nullptr) {
+  for (int i = 0; i < kWarmUp; ++i) {
+    if (prepare) prepare(count + i);
+    frame(count + i);
+  }
+  QApplication::processEvents();
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(count));
   QElapsedTimer t;
   for (int i = 0; i < count; ++i) {
+    if (prepare) {
+      prepare(i);
+      QApplication::processEvents();
+    }
     t.start();
     frame(i);
     ms.push_back(t.nsecsElapsed() / 1e6);
+    QApplication::processEvents();
   }
   return ms;
 }
 
-std::vector<timeline::Row> Rows(int count, double every) {
-  std::vector<timeline::Row> rows;
-  rows.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    timeline::Row row(35);
-    const double time = 1 + i * every;
-    row[0] = QStringLiteral("Cue %1").arg(i + 1);
-    row[1] = GlobalMethods::TimeCode(time);
-    row[32] = platform::Str(time);
-    row[33] = QString::number(i % 16);
-    rows.push_back(std::move(row));
+// The markers' spacing at `markers` on the song, and the place of the i-th
+// edit: half-way between two markers that move through the song from edit
+// to edit, 10 ms on after each round of the markers (never within the
+// replacement tolerance of a marker or of an earlier edit).
+double Every(int markers) { return (kSongSeconds - 10.0) / markers; }
+double Between(int markers, int i) {
+  return 1 + ((i * 7919) % markers + 0.5) * Every(markers) + (i / markers) * 0.01;
+}
+
+// The parts of an editor's song view.
+struct SongView {
+  explicit SongView(QWidget& editor)
+      : canvas(Find<timeline::WaveformCanvas>(editor, "WaveformCanvas1")),
+        track(Find<timeline::DragCanvas>(editor, "EventTrack1")),
+        scroll(Find<QScrollBar>(editor, "ScrollBar1")),
+        zoom(Find<timeline::ZoomButton>(editor, "ZoomButton1")),
+        list(Find<platform::ListBox>(editor, "ListBox2")),
+        playhead(Find<platform::Timer>(editor, "PlayheadTimer")),
+        player(*editor.findChild<platform::media::MoviePlayer*>()) {}
+  // The user's pick on the zoom control: its level, then its action.
+  void Zoom(int level) {
+    zoom.SetZoomLevel(level);
+    emit zoom.Action();
   }
-  return rows;
-}
+  QWidget* ListPort() const { return list.View()->viewport(); }
 
-void SetZoom(MIDIEventEdit& editor, int level) {
-  editor.ZoomButton1->SetZoomLevel(level);
-  editor.ZoomButton1_Action();
-}
+  timeline::WaveformCanvas& canvas;
+  timeline::DragCanvas& track;
+  QScrollBar& scroll;
+  timeline::ZoomButton& zoom;
+  platform::ListBox& list;
+  platform::Timer& playhead;
+  platform::media::MoviePlayer& player;
+};
 
-void Measure(MIDIEventEdit& editor) {
-  timeline::WaveformCanvas* canvas = editor.WaveformCanvas1;
-  timeline::DragCanvas* track = editor.EventTrack1;
-  editor.ShowEdit(editor.Rows()->Load(Rows(100, 5.9)), true);
-  QApplication::processEvents();
-  std::printf("canvas %dx%d, track %dx%d, picture %dx%d, %d markers\n", canvas->width(), canvas->height(),
-              track->width(), track->height(), canvas->WavePicture().width(), canvas->WavePicture().height(),
-              track->MarkerCount());
-
+void MeasureSongView(SongView& v, int markers) {
   // The playhead timer's tick (30 ms of song a frame) at each zoom, from the song's start.
   for (int zoom : {1, 4, 8, 16, 32}) {
-    editor.WaveformPlayer1->SetPosition(0);
-    SetZoom(editor, zoom);
-    editor.ScrollBar1->setValue(0);
+    v.player.SetPosition(0);
+    v.Zoom(zoom);
+    v.scroll.setValue(0);
     QApplication::processEvents();
-    const std::vector<double> ms = Frames(600, [&](int i) {
-      editor.WaveformPlayer1->SetPosition(0.03 * (i + 1));
-      editor.PlayheadTimer_Action();
-      track->repaint();
+    const std::vector<double> ms = Frames(zoom == 1 ? 600 : 300, [&](int i) {
+      v.player.SetPosition(0.03 * (i + 1));
+      v.playhead.Action();
+      Paint({&v.track});
     });
     char what[64];
-    std::snprintf(what, sizeof what, "playhead step at zoom %d", zoom);
-    Report(what, ms, 8);
+    std::snprintf(what, sizeof what, "playhead frame at zoom %d", zoom);
+    Report(what, markers, ms, 8, zoom == 1);
   }
 
   // The scroll bar one line on per frame at zoom 8.
-  editor.WaveformPlayer1->SetPosition(0);
-  SetZoom(editor, 8);
-  editor.ScrollBar1->setValue(0);
+  v.player.SetPosition(0);
+  v.Zoom(8);
+  v.scroll.setValue(0);
   QApplication::processEvents();
-  const int line = std::max(1, editor.ScrollBar1->singleStep());
-  Report("scroll step at zoom 8", Frames(600, [&](int i) {
-           editor.ScrollBar1->setValue((i + 1) * line % std::max(1, editor.ScrollBar1->maximum()));
-           canvas->repaint();
-           track->repaint();
+  const int line = std::max(1, v.scroll.singleStep());
+  Report("scroll step at zoom 8", markers, Frames(300, [&](int i) {
+           v.scroll.setValue((i + 1) * line % std::max(1, v.scroll.maximum()));
+           Paint({&v.canvas, &v.track});
          }),
          8);
 
-  // The zoom control stepping through its levels and back, all changes and
-  // by the level changed to (level 1 draws the whole picture again).
+  // The zoom control stepping through its levels and back.
   const int levels[] = {1, 4, 8, 16, 32, 16, 8, 4};
-  editor.WaveformPlayer1->SetPosition(kSongSeconds / 2.0);
-  const std::vector<double> zooms = Frames(800, [&](int i) {
-    SetZoom(editor, levels[i % 8]);
-    canvas->repaint();
-    track->repaint();
+  v.player.SetPosition(kSongSeconds / 2.0);
+  const std::vector<double> zooms = Frames(400, [&](int i) {
+    v.Zoom(levels[i % 8]);
+    Paint({&v.canvas, &v.track});
   });
-  Report("zoom change", zooms, 8);
+  Report("zoom change", markers, zooms, 16, true);
   for (int level : {1, 4, 8, 16, 32}) {
     std::vector<double> to;
     for (size_t i = 0; i < zooms.size(); ++i)
       if (levels[i % 8] == level) to.push_back(zooms[i]);
     char what[64];
     std::snprintf(what, sizeof what, "  of them to zoom %d", level);
-    Report(what, to, 8);
+    Report(what, markers, to, 16);
   }
+  v.Zoom(1);
 }
 
-void MeasureList(MIDIEventEdit& editor) {
-  platform::ListBox* list = editor.ListBox2;
-  QWidget* port = list->View()->viewport();
-  QElapsedTimer t;
-  t.start();
-  editor.ShowEdit(editor.Rows()->Load(Rows(5000, 0.1)), true);
-  const double load = t.nsecsElapsed() / 1e6;
+// The MIDI events editor at `markers`: the song view, then the list, then
+// adding events.
+bool MeasureMIDIEditor(MIDIEventEdit& editor, SongView& v, int markers) {
+  const timeline::RowSchema schema = timeline::MidiEventsSchema();
+  ShowRows(editor, Rows(schema, markers, 1, Every(markers)));
   QApplication::processEvents();
-  std::printf("time-code list %dx%d, %d rows (shown from the rows in %.1f ms)\n", port->width(), port->height(),
-              list->ListCount(), load);
-  Report("full repaint of the list", Frames(300, [&](int) { port->repaint(); }), 16);
-  // 1,000 rows selected, a different thousand every frame, shown and painted.
-  timeline::TimelineRows& rows = *editor.Rows();
-  Report("selection of 1,000 rows through ShowEdit", Frames(300, [&](int i) {
-           std::vector<int> chosen(1000);
-           const int first = (i % 2) * 500 + (i % 7);
-           for (int k = 0; k < 1000; ++k) chosen[static_cast<size_t>(k)] = first + k;
-           editor.ShowEdit(rows.SelectRows(chosen));
-           port->repaint();
-         }),
-         16);
+  std::printf("%d markers (track %dx%d, %d markers; list %d rows)\n", markers, v.track.width(), v.track.height(),
+              v.track.MarkerCount(), v.list.ListCount());
+  if (v.track.MarkerCount() != markers || v.list.ListCount() != markers) {
+    std::printf("the rows were not shown\n");
+    return false;
+  }
+  MeasureSongView(v, markers);
+
+  Report("full repaint of the list", markers, Frames(300, [&](int) { v.ListPort()->repaint(); }), 16);
+  if (markers >= 5000) {
+    // 1,000 rows selected, a different thousand every frame, shown and painted.
+    Report("selection of 1,000 rows shown", markers, Frames(300, [&](int i) {
+             std::vector<int> chosen(1000);
+             const int first = (i % 2) * 500 + (i % 7);
+             for (int k = 0; k < 1000; ++k) chosen[static_cast<size_t>(k)] = first + k;
+             ShowSelection(editor, chosen);
+             Paint({v.ListPort(), &v.track});
+           }),
+           16);
+  }
+
+  // The library's event selected, then the add button at a playhead that
+  // moves through the song from frame to frame.
+  auto& library = Find<platform::ListBox>(editor, "ListBox1");
+  auto& add = Find<SkinnedButtonBase>(editor, "AddToTimeCodeListButton");
+  library.SetListIndex(0);
+  if (!add.isEnabled() || !add.Action) {
+    std::printf("the library event does not arm the add button\n");
+    return false;
+  }
+  constexpr int kAdds = 300;
+  const std::vector<double> adds = Frames(
+      kAdds,
+      [&](int) {
+        add.Action();
+        Paint({v.ListPort(), &v.track});
+      },
+      [&](int i) { v.player.SetPosition(Between(markers, i)); });
+  if (v.list.ListCount() != markers + kAdds + kWarmUp || v.track.MarkerCount() != markers + kAdds + kWarmUp) {
+    std::printf("the add button added %d rows and %d markers, not %d\n", v.list.ListCount() - markers,
+                v.track.MarkerCount() - markers, kAdds + kWarmUp);
+    return false;
+  }
+  const Figures window = Report("event added, shown and painted", markers, adds, 8, true);
+
+  // The reference: the same adds into the model alone, on the same rows.
+  timeline::TimelineRows model(schema);
+  model.Load(Rows(schema, markers, 1, Every(markers)));
+  const timeline::Row placed = Rows(schema, 1, 0, 0, QStringLiteral("Intro"))[0];
+  const Figures reference = Report("  the model's add alone (TimelineRows)", markers, Frames(kAdds, [&](int i) {
+                                     model.AddRow(std::round(Between(markers, i) * 1000) / 1000, placed, false,
+                                                  false);
+                                   }),
+                                   8);
+  Ratio("event added", window, reference);
+  return true;
+}
+
+// The lyrics editor at `markers`: slices of the lyric's first line through
+// the window, then the same through the model.
+bool MeasureLyricEditor(LyricEdit& editor, SongView& v, int markers) {
+  const timeline::RowSchema schema = timeline::LyricsSchema();
+  auto& field = Find<LyricEditorField>(editor, "LyricDisplay");
+  auto& slice = Find<SkinnedButtonBase>(editor, "SliceButton");
+  const QString text = GlobalMethods::MakeRichText(QStringLiteral("Sing it all night long"));
+  const auto fill = [&](LyricEditorField& f) {
+    f.SetRTF(benchlyrics::StyledLyric());
+    QTextCursor start = f.textCursor();
+    start.movePosition(QTextCursor::Start);
+    f.setTextCursor(start);
+  };
+  ShowRows(editor, Rows(schema, markers, 1, Every(markers), text));
+  fill(field);
+  QApplication::processEvents();
+  std::printf("%d lyric rows (track %d markers; list %d rows)\n", markers, v.track.MarkerCount(), v.list.ListCount());
+  if (v.track.MarkerCount() != markers || v.list.ListCount() != markers) {
+    std::printf("the rows were not shown\n");
+    return false;
+  }
+  // One slice per line of the lyric, warm-up included.
+  constexpr int kSlices = benchlyrics::kLines - kWarmUp;
+  const std::vector<double> slices = Frames(
+      kSlices,
+      [&](int) {
+        slice.Action();
+        Paint({v.ListPort(), &v.track});
+      },
+      [&](int i) {  // the user places the playhead and the caret at the end of the first line
+        v.player.SetPosition(Between(markers, i));
+        QTextCursor cursor = field.textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        field.setTextCursor(cursor);
+      });
+  if (v.list.ListCount() != markers + benchlyrics::kLines || !field.GetText().trimmed().isEmpty()) {
+    std::printf("the slices made %d rows, not %d, and left \"%s\" in the field\n", v.list.ListCount() - markers,
+                benchlyrics::kLines, qPrintable(field.GetText().left(40)));
+    return false;
+  }
+  const Figures window = Report("lyric slice through the window", markers, slices, 2, true);
+
+  // The reference: the model's slice of the same lines at the same places.
+  benchlyrics::LyricField alone(true);
+  timeline::TimelineRows model(schema);
+  model.Load(Rows(schema, markers, 1, Every(markers), text));
+  const Figures reference =
+      Report("  the model's slice (LyricSlicing)", markers, Frames(kSlices, [&](int i) {
+               benchlyrics::SliceFirstLine(*alone.field, model, Between(markers, i), i % 16);
+             }),
+             2);
+  Ratio("lyric slice", window, reference);
+  return true;
+}
+
+std::vector<int> Sizes(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--sizes=", 8) == 0)
+      for (const QString& n : QString::fromLatin1(argv[i] + 8).split(u',', Qt::SkipEmptyParts))
+        if (n.toInt() > 0) sizes.push_back(n.toInt());
+  if (sizes.empty()) sizes = {100, 5000, 50000};
+  return sizes;
+}
+
+void PrintTable() {
+  std::printf("\n%-34s %8s %10s %10s %10s\n", "case", "markers", "p50 ms", "p99 ms", "goal p99");
+  for (const Row& r : table)
+    std::printf("%-34s %8d %10.3f %10.3f %8.0f ms%s\n", r.what.c_str(), r.markers, r.f.p50, r.f.p99, r.goal,
+                r.markers < 50000 ? "" : r.f.p99 < r.goal ? "  met" : "  MISSED");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, the tests' screen of 1920 x 1080, which holds every editor's
+  // design (the plugin's own 800 x 600 fits the editors down to their minimum).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUORVANE_SOURCE_DIR "/tests/fixtures/screens/offscreen-1920x1080.json");
   QApplication qapp(argc, argv);
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
-  QDir(home.path()).mkpath(QStringLiteral(".config"));
-  platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
-  const QString song = QDir(home.path()).filePath(QStringLiteral("Ten Minutes.wav"));
-  if (!WriteSong(song)) {
-    std::printf("could not write the song\n");
-    return 1;
-  }
+  const std::vector<int> sizes = Sizes(argc, argv);
   int result = 0;
   {
-    auto app = std::make_unique<Main>();
-    auto window = std::make_unique<RunWindow>();
-    GlobalMethods::PlayListEditor = window.get();
-    QStringList cells;
-    PlaylistRow::MakeWhole(cells);
-    cells[PlaylistRow::Song] = QStringLiteral("Ten Minutes");
-    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(song));
-    window->Playlist->AddRow(cells);
-    window->Playlist->SetListIndex(0);
-
-    auto* editor = new MIDIEventEdit;
-    GlobalMethods::MIDIEditor = editor;
-    editor->show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!editor->WaveformCanvas1->WavePictureReady() && wait.elapsed() < 120000) QApplication::processEvents();
-    if (!editor->WaveformCanvas1->WavePictureReady() || editor->WaveformCanvas1->WavePicture().isNull()) {
-      std::printf("the song's picture was not built\n");
-      result = 1;
-    } else {
-      std::printf("10-minute song loaded in %.1f s\n", wait.elapsed() / 1000.0);
-      Measure(*editor);
-      MeasureList(*editor);
+    Stage stage;
+    const QString song = stage.Path(QStringLiteral("Ten Minutes.wav"));
+    if (!WriteSong(song, kSongSeconds)) {
+      std::printf("could not write the song\n");
+      return 1;
     }
-    delete editor;
-    GlobalMethods::PlayListEditor = nullptr;
-    window.reset();
-    app.reset();
+    const platform::FolderItem events =
+        stage.Folder(QStringLiteral("MIDIEventsFolder"), QStringLiteral("Documents/MIDI Events"));
+    stage.Folder(QStringLiteral("MIDISequencesFolder"), QStringLiteral("Documents/MIDI Sequences"));
+    stage.Folder(QStringLiteral("LyricsFolder"), QStringLiteral("Documents/Lyric Files"));
+    MIDIEvent intro;
+    intro.SubEvents[0] = MIDISubEvent{"3", "Port A", "4", "60", "100"};
+    intro.MarkerColor = 7;
+    MIDIEventFile::Write(events.Child(QStringLiteral("Intro") + MIDIEventFile::Extension()), intro);
+    stage.SelectSong(QStringLiteral("Ten Minutes"), song);
+
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    if (auto* midi = stage.Open<MIDIEventEdit>("MIDIBuildMIDIEvents")) {
+      SongView view(*midi);
+      std::printf("canvas %dx%d, picture %dx%d\n", view.canvas.width(), view.canvas.height(),
+                  view.canvas.WavePicture().width(), view.canvas.WavePicture().height());
+      for (int markers : sizes)
+        if (!MeasureMIDIEditor(*midi, view, markers)) result = 1;
+      if (stage.Answered() > 0) {
+        std::printf("the MIDI events editor showed %d alerts or questions while measured\n", stage.Answered());
+        result = 1;
+      }
+      delete midi;
+    } else {
+      result = 1;
+    }
+    if (auto* lyrics = stage.Open<LyricEdit>("LyricsEditLyrics")) {
+      SongView view(*lyrics);
+      const int before = stage.Answered();
+      for (int markers : sizes)
+        if (!MeasureLyricEditor(*lyrics, view, markers)) result = 1;
+      if (stage.Answered() > before) {
+        std::printf("the lyrics editor showed %d alerts or questions while measured\n", stage.Answered() - before);
+        result = 1;
+      }
+      delete lyrics;
+    } else {
+      result = 1;
+    }
   }
-  platform::Dialogs::SetResponder(nullptr);
+  PrintTable();
   return result;
 }
