@@ -44,6 +44,22 @@ Range CutOfSlice(const QTextDocument& document, const Range& range) {
   return range;
 }
 
+// The row a slice selects: the last one whose seconds text is the new
+// row's. Seconds are written as the shortest text that reads back as the
+// same number, so another row holds that text only when its time is that
+// number too, and the add replaced it; but "0" stands for every time that
+// is no number (and for -0), and the add may have moved the time (a schema
+// that clamps at zero): then the rows are looked at.
+int NewRowBySeconds(const timeline::TimelineRows& rows, int added, double playhead) {
+  const QString seconds = platform::Str(playhead);
+  const bool unique = seconds != QLatin1String("0") && rows.Schema().replaceTolerance > 0;
+  if (unique && added >= 0 && rows.Cell(added, kSeconds) == seconds) return added;
+  int selected = -1;
+  for (int r = 0; r < rows.RowCount(); ++r)
+    if (rows.Cell(r, kSeconds) == seconds) selected = r;
+  return selected;
+}
+
 }  // namespace
 
 Range SliceRange(const QTextCursor& cursor) {
@@ -111,23 +127,19 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
 
   // The rows the new one replaces give their lyrics to it: a second slice at
   // the same place would otherwise drop the first slice's text altogether.
+  const std::vector<int> replaced = rows.RowsNear(playhead, rows.Schema().replaceTolerance);
   std::vector<QString> lyrics;
-  for (int r = 0; r < rows.RowCount(); ++r)
-    if (std::abs(rows.Time(r) - playhead) < rows.Schema().replaceTolerance) lyrics.push_back(rows.Cell(r, kText));
+  lyrics.reserve(replaced.size() + 1);
+  for (int r : replaced) lyrics.push_back(rows.Cell(r, kText));
   lyrics.push_back(slice);
   result.rtf = JoinLyrics(lyrics);
   result.time = playhead;
 
   result.add = rows.AddRow(playhead, LyricCells(result.rtf, colour), true, false);
-  // The new row is found again by its seconds text: the last row holding it.
-  const QString seconds = platform::Str(playhead);
-  int selected = -1;
-  for (int r = 0; r < rows.RowCount(); ++r)
-    if (rows.Cell(r, kSeconds) == seconds) selected = r;
-  const timeline::Edit select = rows.SelectOnly(selected);
+  const timeline::Edit select = rows.SelectOnly(NewRowBySeconds(rows, result.add.row, playhead));
   result.add.edit.selectionChanged = result.add.edit.selectionChanged || select.selectionChanged;
   result.add.edit.fireCurrentRow = true;
-  result.add.edit.listIndex = rows.ListIndex();
+  result.add.edit.listIndex = select.listIndex;
   return result;
 }
 

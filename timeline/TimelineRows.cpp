@@ -17,12 +17,32 @@ void RenumberMarkers(std::vector<int>& ids, int removedId) {
 
 namespace {
 
+// Two neighbouring rows' times out of order (a time that is not a number
+// is out of order with any other).
+bool Descends(double earlier, double later) { return !(earlier <= later); }
+
 // The list's order: time-code text, then seconds.
 template <typename A, typename B>
 bool Before(const A& a, const B& b, int timeCodeColumn) {
   const int text = QString::compare(a.cells[timeCodeColumn], b.cells[timeCodeColumn]);
   if (text != 0) return text < 0;
   return a.time < b.time;
+}
+
+// Removes the items at the given places (ascending, each once), the others
+// kept in order; nothing before the first place moves.
+template <typename T>
+void EraseAt(std::vector<T>& items, const std::vector<int>& places) {
+  size_t next = 0;
+  size_t out = static_cast<size_t>(places.front());
+  for (size_t in = out; in < items.size(); ++in) {
+    if (next < places.size() && static_cast<size_t>(places[next]) == in) {
+      ++next;
+      continue;
+    }
+    items[out++] = std::move(items[in]);
+  }
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(out), items.end());
 }
 
 }  // namespace
@@ -61,59 +81,88 @@ int TimelineRows::RowOfMarker(int markerId) const {
 MarkerInfo TimelineRows::Marker(int markerId) const {
   const int row = RowOfMarker(markerId);
   if (row < 0) return {};
-  const RowData& data = rows_[row];
-  return {data.time, data.colour, data.selected};
+  return {times_[row], colours_[markerId], selected_[markerId] != 0};
 }
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
-  const int row = RowOfMarker(markerId);
-  return row >= 0 && rows_[row].selected;
+  return RowOfMarker(markerId) >= 0 && selected_[markerId] != 0;
+}
+
+std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
+  std::vector<int> near;
+  const auto isNear = [&](double t) { return std::abs(t - time) < tolerance; };
+  if (!TimesInOrder()) {
+    for (int row = 0; row < RowCount(); ++row)
+      if (isNear(times_[row])) near.push_back(row);
+    return near;
+  }
+  // t - time grows with t, so the near rows are one run: from the first row
+  // not a tolerance or more before the time, while they stay near.
+  const auto first = std::partition_point(times_.begin(), times_.end(),
+                                          [&](double t) { return !(t - time > -tolerance); });
+  for (auto t = first; t != times_.end() && isNear(*t); ++t) near.push_back(static_cast<int>(t - times_.begin()));
+  return near;
 }
 
 int TimelineRows::ListIndex() const {
   for (int row = 0; row < RowCount(); ++row)
-    if (rows_[row].selected) return row;
+    if (IsRowSelected(row)) return row;
   return -1;
 }
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
   for (int row = 0; row < RowCount(); ++row)
-    if (rows_[row].selected) rows.push_back(row);
+    if (IsRowSelected(row)) rows.push_back(row);
   return rows;
 }
 
 std::vector<int> TimelineRows::SelectedMarkers() const {
   std::vector<int> ids;
   for (int id = 0; id < MarkerCount(); ++id)
-    if (rows_[markerRow_[id]].selected) ids.push_back(id);
+    if (selected_[id] != 0) ids.push_back(id);
   return ids;
+}
+
+int TimelineRows::SelectedCount() const {
+  return static_cast<int>(selected_.size()) - static_cast<int>(std::count(selected_.begin(), selected_.end(), 0));
 }
 
 // ---- internal upkeep
 
-std::vector<quint64> TimelineRows::SelectedSerials() const {
-  std::vector<quint64> serials;
-  for (const RowData& row : rows_)
-    if (row.selected) serials.push_back(row.serial);
-  std::sort(serials.begin(), serials.end());
-  return serials;
-}
-
 void TimelineRows::RebuildMarkerRows() {
   markerRow_.assign(rows_.size(), -1);
+  rowMarker_.resize(rows_.size());
   times_.resize(rows_.size());
+  timeDescents_ = 0;
   for (int row = 0; row < RowCount(); ++row) {
     markerRow_[rows_[row].marker] = row;
+    rowMarker_[row] = rows_[row].marker;
     times_[row] = rows_[row].time;
+    if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   }
 }
 
-void TimelineRows::InsertSorted(RowData row) {
+int TimelineRows::InsertSorted(RowData row) {
   const int column = schema_.timeCodeColumn;
   auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
                              [column](const RowData& a, const RowData& b) { return Before(a, b, column); });
+  const int place = static_cast<int>(at - rows_.begin());
   rows_.insert(at, std::move(row));
+  return place;
+}
+
+// What RebuildMarkerRows would make after one row came in at `row` with the
+// highest marker id, for the rows after it only.
+void TimelineRows::InsertMarkerRow(int row) {
+  const int count = RowCount();
+  if (row > 0 && row < count - 1 && Descends(times_[row - 1], times_[row])) --timeDescents_;
+  times_.insert(times_.begin() + row, rows_[row].time);
+  rowMarker_.insert(rowMarker_.begin() + row, rows_[row].marker);
+  for (int& at : markerRow_) at += at >= row ? 1 : 0;
+  markerRow_.push_back(row);
+  if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
+  if (row < count - 1 && Descends(times_[row], times_[row + 1])) ++timeDescents_;
 }
 
 void TimelineRows::SortRows() {
@@ -128,17 +177,10 @@ void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   removedIds.reserve(sortedRows.size());
   for (int row : sortedRows) removedIds.push_back(rows_[row].marker);
   std::sort(removedIds.begin(), removedIds.end());
-  std::vector<RowData> kept;
-  kept.reserve(rows_.size() - sortedRows.size());
-  size_t next = 0;
-  for (int row = 0; row < RowCount(); ++row) {
-    if (next < sortedRows.size() && sortedRows[next] == row) {
-      ++next;
-      continue;
-    }
-    kept.push_back(std::move(rows_[row]));
-  }
-  rows_ = std::move(kept);
+  EraseAt(rows_, sortedRows);
+  // The removed markers' states go; those above them move down to their new ids.
+  EraseAt(selected_, removedIds);
+  EraseAt(colours_, removedIds);
   // One pass does what removing the markers one by one, each followed by
   // RenumberMarkers, does: every id drops by the number of removed ids below it.
   for (RowData& row : rows_) {
@@ -159,12 +201,20 @@ Row TimelineRows::Normalised(Row row) const {
   return row;
 }
 
+void TimelineRows::SetNewRowCells(RowData& row, Row cells) {
+  row.cells = Normalised(std::move(cells));
+  colours_.push_back(platform::ValInt(row.cells[schema_.colourColumn]));
+  selected_.push_back(0);
+}
+
 // ---- whole list
 
 Edit TimelineRows::Clear() {
   const bool hadSelection = ListIndex() >= 0;
   const bool hadRows = !rows_.empty();
   rows_.clear();
+  selected_.clear();
+  colours_.clear();
   RebuildMarkerRows();
   Edit edit;
   edit.rowsChanged = hadRows;
@@ -178,9 +228,8 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
   rows_.reserve(rows.size());
   for (Row& cells : rows) {
     RowData data;
-    data.cells = Normalised(std::move(cells));
+    SetNewRowCells(data, std::move(cells));
     data.time = platform::Val(data.cells[schema_.secondsColumn]);
-    data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
     data.marker = RowCount();
     data.serial = nextSerial_++;
     rows_.push_back(std::move(data));
@@ -211,13 +260,22 @@ AddResult TimelineRows::Add(double time, const QString& name, std::span<const QS
   return AddRow(time, std::move(*row), replace, playing);
 }
 
-void TimelineRows::SelectAddRow(double time, double tolerance) {
+bool TimelineRows::SelectAddRow(double time, double tolerance) {
   // The last row, in list order, at most the tolerance after the new time;
   // row 0 when none is.
+  const auto due = [&](double t) { return t - tolerance <= time; };
   int chosen = 0;
-  for (int row = 0; row < RowCount(); ++row)
-    if (rows_[row].time - tolerance <= time) chosen = row;
-  for (int row = 0; row < RowCount(); ++row) rows_[row].selected = row == chosen;
+  if (TimesInOrder()) {
+    chosen = std::max(0, static_cast<int>(std::partition_point(times_.begin(), times_.end(), due) - times_.begin()) - 1);
+  } else {
+    for (int row = 0; row < RowCount(); ++row)
+      if (due(times_[row])) chosen = row;
+  }
+  const int id = rows_[chosen].marker;
+  const bool unchanged = selected_[id] != 0 && SelectedCount() == 1;
+  std::fill(selected_.begin(), selected_.end(), 0);
+  selected_[id] = 1;
+  return !unchanged;
 }
 
 AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playing,
@@ -225,29 +283,33 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
   AddResult result;
   if (static_cast<int>(cells.size()) < schema_.columnCount) return result;
   if (schema_.addClampsAtZero && time < 0) time = 0;
-  const std::vector<quint64> selectedBefore = SelectedSerials();
-
   // Every row less than the tolerance away goes, however many there are.
+  bool selectedGone = false;
   if (replace || schema_.replace == ReplaceRule::Always) {
-    std::vector<int> near;
-    for (int row = 0; row < RowCount(); ++row)
-      if (std::abs(rows_[row].time - time) < schema_.replaceTolerance) near.push_back(row);
+    const std::vector<int> near = RowsNear(time, schema_.replaceTolerance);
     result.replaced = static_cast<int>(near.size());
+    for (int row : near) selectedGone = selectedGone || IsRowSelected(row);
     RemoveRowsAt(near);
   }
 
   RowData data;
-  data.cells = Normalised(std::move(cells));
-  data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
+  SetNewRowCells(data, std::move(cells));
   SetTimeCells(data, time);
   data.marker = static_cast<int>(rows_.size());
   data.serial = nextSerial_++;
   result.markerId = data.marker;
-  InsertSorted(std::move(data));
-  RebuildMarkerRows();
+  const int row = InsertSorted(std::move(data));
+  // Nothing replaced, the markers of the rows before the new one stay.
+  if (result.replaced == 0)
+    InsertMarkerRow(row);
+  else
+    RebuildMarkerRows();
 
   const bool selects = !playing || schema_.addSelectsWhilePlaying;
-  if (selects) SelectAddRow(time, selectTolerance.value_or(schema_.addSelectTolerance));
+  // The set of selected events changes when the add selects another one or
+  // replaces a selected one.
+  const bool selectionChanged =
+      (selects && SelectAddRow(time, selectTolerance.value_or(schema_.addSelectTolerance))) || selectedGone;
 
   result.added = true;
   result.row = markerRow_[result.markerId];
@@ -255,9 +317,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
   if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
   result.edit.listIndex = ListIndex();
-  // The set of selected events changes when the add selects another one or
-  // replaces a selected one.
-  result.edit.selectionChanged = SelectedSerials() != selectedBefore;
+  result.edit.selectionChanged = selectionChanged;
   result.edit.fireCurrentRow = selects;
   return result;
 }
@@ -270,7 +330,7 @@ Edit TimelineRows::RemoveRows(std::vector<int> rows) {
   rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int row) { return row < 0 || row >= RowCount(); }),
              rows.end());
   bool selectedGone = false;
-  for (int row : rows) selectedGone = selectedGone || rows_[row].selected;
+  for (int row : rows) selectedGone = selectedGone || IsRowSelected(row);
   RemoveRowsAt(rows);
   RebuildMarkerRows();
   Edit edit;
@@ -309,13 +369,13 @@ Edit SelectionEdit(bool changed, int listIndex) {
 }  // namespace
 
 Edit TimelineRows::SelectRows(const std::vector<int>& rows) {
-  std::vector<bool> wanted(rows_.size(), false);
+  std::vector<bool> wanted(selected_.size(), false);
   for (int row : rows)
-    if (row >= 0 && row < RowCount()) wanted[row] = true;
+    if (row >= 0 && row < RowCount()) wanted[rowMarker_[row]] = true;
   bool changed = false;
-  for (int row = 0; row < RowCount(); ++row) {
-    changed = changed || rows_[row].selected != wanted[row];
-    rows_[row].selected = wanted[row];
+  for (int id = 0; id < MarkerCount(); ++id) {
+    changed = changed || (selected_[id] != 0) != wanted[id];
+    selected_[id] = wanted[id] ? 1 : 0;
   }
   return SelectionEdit(changed, ListIndex());
 }
@@ -331,8 +391,9 @@ Edit TimelineRows::SelectMarkers(const std::vector<int>& markerIds) {
 }
 
 Edit TimelineRows::SetRowSelected(int row, bool selected) {
-  if (row < 0 || row >= RowCount() || rows_[row].selected == selected) return SelectionEdit(false, ListIndex());
-  rows_[row].selected = selected;
+  if (row < 0 || row >= RowCount() || IsRowSelected(row) == selected)
+    return SelectionEdit(false, ListIndex());
+  selected_[rows_[row].marker] = selected ? 1 : 0;
   return SelectionEdit(true, ListIndex());
 }
 
@@ -341,8 +402,14 @@ Edit TimelineRows::SetMarkerSelected(int markerId, bool selected) {
 }
 
 Edit TimelineRows::SelectOnly(int row) {
-  if (row < 0 || row >= RowCount()) return SelectRows({});
-  return SelectRows({row});
+  if (row < 0 || row >= RowCount()) row = -1;
+  const int id = row < 0 ? -1 : rows_[row].marker;
+  const int count = SelectedCount();
+  // Unchanged: nothing was selected and nothing is, or this row alone was.
+  const bool changed = id < 0 ? count > 0 : !(count == 1 && selected_[id] != 0);
+  std::fill(selected_.begin(), selected_.end(), 0);
+  if (id >= 0) selected_[id] = 1;
+  return SelectionEdit(changed, row);
 }
 
 // ---- re-timing and other cells
@@ -366,8 +433,8 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
   bool changed = false;
   for (const auto& [id, time] : markerTimes) {
     const int row = RowOfMarker(id);
-    if (row < 0 || rows_[row].selected) continue;
-    rows_[row].selected = true;
+    if (row < 0 || selected_[id] != 0) continue;
+    selected_[id] = 1;
     changed = true;
   }
   edit.rowsChanged = true;
@@ -415,7 +482,7 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   Edit edit;
   if (row >= 0) {
     rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
-    rows_[row].colour = colour;
+    colours_[markerId] = colour;
     edit.rowsChanged = true;
     if (edit.rowsChanged) ++revision_;
   }
@@ -469,7 +536,7 @@ Edit TimelineRows::SelectAtPlay(double position) {
   const int passed = LastRowBefore(times_, position);
   if (schema_.playSelect == RowSchema::PlaySelect::PassedRow) return SelectOnly(passed);
   std::vector<int> selected = SelectedRows();
-  if (passed >= 0 && !rows_[passed].selected) selected.push_back(passed);
+  if (passed >= 0 && !IsRowSelected(passed)) selected.push_back(passed);
   std::sort(selected.begin(), selected.end());
   return SelectRows(selected);
 }
@@ -494,8 +561,7 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
   rows_.reserve(existing + pasted.size());
   for (const auto& [time, cells] : pasted) {
     RowData data;
-    data.cells = Normalised(cells);
-    data.colour = platform::ValInt(data.cells[schema_.colourColumn]);
+    SetNewRowCells(data, cells);
     SetTimeCells(data, time);
     data.marker = static_cast<int>(rows_.size());
     data.serial = nextSerial_++;

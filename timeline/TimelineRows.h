@@ -71,19 +71,25 @@ class TimelineRows {
   double Time(int row) const { return times_[row]; }
   // The rows' times in list order, for the due-row functions.
   Times RowTimes() const { return times_; }
-  int MarkerOfRow(int row) const { return rows_[row].marker; }
+  int MarkerOfRow(int row) const { return rowMarker_[row]; }
   int RowOfMarker(int markerId) const;  // -1 for an id without a marker
   // A key naming a row's event for as long as it lives, whatever its place
   // in the list and its marker's id (both change as rows come and go).
   quint64 RowKey(int row) const { return rows_[row].serial; }
   int RowOfKey(quint64 key) const;  // -1 once that row has gone
   MarkerInfo Marker(int markerId) const;
-  bool IsRowSelected(int row) const { return rows_[row].selected; }
+  bool IsRowSelected(int row) const { return selected_[rowMarker_[row]] != 0; }
   bool IsMarkerSelected(int markerId) const;
   int ListIndex() const;  // the lowest selected row, -1 for none
   // Counts the edits of the rows' contents (every edit that reports
   // rowsChanged): a view read at one revision is current while it stays.
   quint64 Revision() const { return revision_; }
+  // The rows less than `tolerance` from `time` (strictly), in list order:
+  // the rows an add at `time` replaces. While the rows' times stand in list
+  // order (time codes written from the seconds) it is a binary search and
+  // costs the rows it returns; rows out of time order (a time code typed or
+  // read out of step with its seconds) are each looked at.
+  std::vector<int> RowsNear(double time, double tolerance) const;
   std::vector<int> SelectedRows() const;     // list order
   std::vector<int> SelectedMarkers() const;  // id order
 
@@ -165,25 +171,36 @@ class TimelineRows {
   struct RowData {
     Row cells;  // the marker-id cell is not kept: it is the marker's id
     double time = 0;
-    int colour = 0;  // the colour cell's number, read once
     int marker = -1;
-    bool selected = false;
     quint64 serial = 0;  // which event this is, whatever its place and id
   };
 
-  std::vector<quint64> SelectedSerials() const;
-  void InsertSorted(RowData row);
+  int InsertSorted(RowData row);  // the row's place
+  void InsertMarkerRow(int row);
+  // A new row's cells; its marker's colour and selection go after the last id.
+  void SetNewRowCells(RowData& row, Row cells);
+  int SelectedCount() const;
+  bool TimesInOrder() const { return timeDescents_ == 0; }
   void SortRows();
   void RebuildMarkerRows();
   void RemoveRowsAt(const std::vector<int>& sortedRows);
   void SetTimeCells(RowData& row, double time) const;
-  void SelectAddRow(double time, double tolerance);
+  bool SelectAddRow(double time, double tolerance);  // whether the selection changed
   Row Normalised(Row row) const;
 
   RowSchema schema_;
   std::vector<RowData> rows_;
   std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
   std::vector<int> markerRow_;  // the row of each marker id
+  std::vector<int> rowMarker_;  // rows_[i].marker, contiguous for the selection's passes
+  // By marker id (ids do not move when rows do), each a small array of its
+  // own, so that a selection or the track reads no row: whether its row is
+  // selected, and its colour cell's number, read once.
+  std::vector<unsigned char> selected_;
+  std::vector<int> colours_;
+  // Neighbouring rows whose times stand the other way round (or are not a
+  // number): none, and the times can be searched.
+  int timeDescents_ = 0;
   quint64 nextSerial_ = 1;
   quint64 revision_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include "app/util/TextRoutines.h"
 #include "lyrics/LyricSlicing.h"
 #include "platform/NumberText.h"
 #include "platform/Rtf.h"
@@ -228,6 +229,65 @@ TEST_F(LyricSlicingTest, SliceReplacesTheRowsLessThanHalfAMillisecondAway) {
     // The new row is the one selected, found by its seconds text.
     ASSERT_EQ(rows.SelectedRows().size(), 1u);
     EXPECT_EQ(rows.Cell(rows.ListIndex(), 2), platform::Str(playhead));
+    ExpectRowsAndMarkersAgree(rows);
+  }
+}
+
+// Where a slice lands among the rows there: the rows it replaces (within
+// half a millisecond, compared on the stored doubles, however the rows
+// stand in the list) give their lyrics to it in list order, and the new row
+// is the one selected, at its place in the list.
+TEST_F(LyricSlicingTest, ASliceReplacesAndSelectsWhereverItLands) {
+  const auto row = [](const char* lyric, double seconds, const char* timeCode = nullptr) {
+    return LyricRow{QString::fromLatin1(lyric),
+                    timeCode ? QString::fromLatin1(timeCode) : GlobalMethods::TimeCode(seconds),
+                    platform::Str(seconds), QStringLiteral("1")};
+  };
+  // Listed by time code, so 9 s stands before 3 s.
+  const std::vector<LyricRow> outOfOrder = {row("nine", 9.0, "00:00:01:000"), row("three", 3.0),
+                                            row("late nine", 9.0003, "00:00:04:000")};
+  struct Case {
+    const char* name;
+    std::vector<LyricRow> before;
+    double playhead;
+    int replaced;
+    int selected;  // the new row's place
+    int rowsAfter;
+    const char* lyric;  // the new row's
+  };
+  const Case cases[] = {
+      {"a row within the tolerance", {row("near", 10.0004), row("far", 12.0)}, 10.0, 1, 0, 2, "near\nLine one"},
+      // 10.0005 - 10 is just above half a millisecond as doubles.
+      {"a row the tolerance away", {row("after", 10.0005)}, 10.0, 0, 0, 2, "Line one"},
+      {"at the very start", {row("zero", 0.0), row("one", 1.0)}, 0.0, 1, 0, 2, "zero\nLine one"},
+      {"before every row", {row("one", 1.0), row("two", 2.0)}, 0.5, 0, 0, 3, "Line one"},
+      {"at the very end", {row("one", 1.0), row("two", 2.0)}, 2.0004, 1, 1, 2, "two\nLine one"},
+      {"after every row", {row("one", 1.0), row("two", 2.0)}, 3.0, 0, 2, 3, "Line one"},
+      {"rows of equal times", {row("first", 5.0), row("second", 5.0), row("later", 6.0)}, 5.0, 2, 0, 2,
+       "first\nsecond\nLine one"},
+      {"rows out of time order", outOfOrder, 9.0, 2, 1, 2, "nine\nlate nine\nLine one"},
+      {"out of time order, none near", outOfOrder, 5.0, 0, 3, 4, "Line one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.Clear();
+    LyricSlicing::CreateInitialMarkers(rows, c.before);
+    rows.SelectOnly(0);
+    field.setPlainText(kText);
+    cursor = QTextCursor(&field);
+    cursor.setPosition(9);
+
+    const LyricSlicing::SliceResult slice = Slice(c.playhead);
+
+    EXPECT_EQ(slice.add.replaced, c.replaced);
+    ASSERT_EQ(rows.RowCount(), c.rowsAfter);
+    EXPECT_EQ(slice.add.row, c.selected);
+    EXPECT_EQ(rows.SelectedRows(), std::vector<int>{c.selected});
+    EXPECT_EQ(slice.add.edit.listIndex, c.selected);
+    EXPECT_TRUE(slice.add.edit.selectionChanged);
+    EXPECT_TRUE(slice.add.edit.fireCurrentRow);
+    EXPECT_EQ(rows.Cell(c.selected, 2), platform::Str(c.playhead));
+    EXPECT_EQ(PlainOf(rows.Cell(c.selected, 0)), QString::fromLatin1(c.lyric));
     ExpectRowsAndMarkersAgree(rows);
   }
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <random>
 
 #include "TimelineTestRows.h"
 #include "timeline/MarkerDrag.h"
@@ -477,4 +479,91 @@ TEST(TimelineRowsTest, AVerticalDragCountsAsADrag) {
   // The marker keeps its pixel column: the row takes that column's time.
   EXPECT_DOUBLE_EQ(rows.Time(0), MarkerTimeAtX(view, x));
   EXPECT_NE(rows.Time(0), 10.1);
+}
+
+// The rows an add replaces, found by a search while the times stand in list
+// order and row by row when they do not: the same rows a look at every row
+// finds, in list order, with the tolerance compared on the stored doubles.
+TEST(TimelineRowsTest, TheRowsNearATimeAreThoseLessThanTheToleranceAway) {
+  // A row whose time code does not match its seconds (a file written so, or
+  // a typed time code kept as typed) stands out of time order.
+  const auto at = [](double time) { return MakeRow(LyricsSchema(), QStringLiteral("row"), time); };
+  const auto skewed = [](double time, const char* timeCode) {
+    Row row = MakeRow(LyricsSchema(), QStringLiteral("skewed"), time);
+    row[LyricsSchema().timeCodeColumn] = QString::fromLatin1(timeCode);
+    return row;
+  };
+  const struct {
+    const char* name;
+    std::vector<Row> rows;  // loaded, then in list order
+    double time;
+    double tolerance;
+    std::vector<int> near;
+  } cases[] = {
+      {"no rows", {}, 1.0, 0.0005, {}},
+      {"within on either side", {at(9.9996), at(10.0004)}, 10.0, 0.0005, {0, 1}},
+      // 10.0005 - 10 falls just above 0.0005 as doubles, 10 - 9.9995 too.
+      {"exactly the tolerance away", {at(9.9995), at(10.0005)}, 10.0, 0.0005, {}},
+      {"equal times, all of them", {at(5.0), at(5.0), at(5.0), at(6.0)}, 5.0, 0.0005, {0, 1, 2}},
+      {"the very start", {at(0.0), at(0.0003), at(1.0)}, 0.0, 0.0005, {0, 1}},
+      {"before every row", {at(1.0), at(2.0)}, 0.5, 0.0005, {}},
+      {"the very end", {at(1.0), at(2.0)}, 2.0004, 0.0005, {1}},
+      {"after every row", {at(1.0), at(2.0)}, 3.0, 0.0005, {}},
+      // Listed by time code: 9 s stands first, before 3 s and 9.0003 s.
+      {"rows out of time order", {skewed(9.0, "00:00:01:000"), at(3.0), at(9.0003)}, 9.0, 0.0005, {0, 2}},
+      {"a time that is no number", {at(0.0)}, std::nan(""), 0.0005, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimelineRows rows(LyricsSchema());
+    rows.Load(c.rows);
+    EXPECT_EQ(rows.RowsNear(c.time, c.tolerance), c.near);
+  }
+}
+
+// After any run of edits, in time order or not, the search finds what a look
+// at every row finds, and an add replaces and selects those rows.
+TEST(TimelineRowsTest, TheRowsNearATimeStayThoseOfEveryRowAfterEdits) {
+  std::mt19937 random(61);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int run = 0; run < 40; ++run) {
+    SCOPED_TRACE(::testing::Message() << "run " << run);
+    TimelineRows rows(LyricsSchema());
+    for (int step = 0; step < 60; ++step) {
+      // Times on a coarse grid, so that many fall within a tolerance.
+      const double time = pick(40) * 0.0002 + (pick(4) == 0 ? 1 : 0);
+      switch (pick(5)) {
+        case 0: {  // a row whose time code is another time's
+          Row row = MakeRow(LyricsSchema(), QStringLiteral("x"), time);
+          row[LyricsSchema().timeCodeColumn] = GlobalMethods::TimeCode(pick(3) * 0.5);
+          std::vector<Row> loaded;
+          for (int r = 0; r < rows.RowCount(); ++r) loaded.push_back(rows.RowCells(r));
+          loaded.push_back(row);
+          rows.Load(std::move(loaded));
+          break;
+        }
+        case 1:
+          if (rows.RowCount() > 0) rows.RetimeMarkers({{pick(rows.MarkerCount()), time}});
+          break;
+        case 2:
+          if (rows.RowCount() > 0) rows.RemoveRows({pick(rows.RowCount())});
+          break;
+        default: {
+          std::vector<int> expected;
+          for (int r = 0; r < rows.RowCount(); ++r)
+            if (std::abs(rows.Time(r) - time) < 0.0005) expected.push_back(r);
+          ASSERT_EQ(rows.RowsNear(time, 0.0005), expected);
+          // The add's own selection rule: the last row not after its time.
+          const AddResult added = rows.AddRow(time, MakeRow(LyricsSchema(), QStringLiteral("new"), 0), false, false);
+          EXPECT_EQ(added.replaced, static_cast<int>(expected.size()));
+          int last = 0;
+          for (int r = 0; r < rows.RowCount(); ++r)
+            if (rows.Time(r) <= time) last = r;
+          EXPECT_EQ(rows.SelectedRows(), std::vector<int>{last});
+          EXPECT_EQ(added.edit.listIndex, last);
+        }
+      }
+      ASSERT_TRUE(Consistent(rows));
+    }
+  }
 }
