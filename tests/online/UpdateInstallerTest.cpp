@@ -321,11 +321,16 @@ TEST(UpdateSessionUnpack, AnEncryptedEntryIsNotAskedAboutEvenFromATerminal) {
   bool ended = false;
   for (int i = 0; i < 200 && !ended; ++i) {
     pollfd readable{terminal, POLLIN, 0};
-    if (::poll(&readable, 1, 50) > 0 && (readable.revents & POLLIN)) {
+    const int ready = ::poll(&readable, 1, 50);
+    ssize_t n = 0;
+    if (ready > 0 && (readable.revents & POLLIN)) {
       char buffer[512];
-      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      n = ::read(terminal, buffer, sizeof buffer);
       if (n > 0) shown.append(buffer, n);
     }
+    // A hung-up terminal answers every poll at once: wait the step anyway,
+    // so that a loaded machine still gives the ending child its time.
+    if (ready > 0 && n <= 0) ::usleep(50 * 1000);
     ended = ::waitpid(child, &status, WNOHANG) == child;
   }
   if (!ended) {
