@@ -141,23 +141,6 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   listView_.reset();
 }
 
-std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
-  using TimelineEditor::EnableRule;
-  return {
-      {QStringLiteral("ListBox1"), EnableRule::Always},
-      {QStringLiteral("ListBox2"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
-      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
-  };
-}
-
 platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, const QRect& place, int columns,
                                                            const QString& eventHeading, const QString& widths) {
   auto* list = new platform::ListBox(nullptr, columns);
