@@ -38,6 +38,7 @@
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MarkerTrackView.h"
+#include "timeline/ui/RowFollow.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
@@ -73,7 +74,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   songHooks.played = [this] { WaveformPlayer1_Play(); };
   songHooks.stopped = [this] { WaveformPlayer1_Stop(); };
   songHooks.showPlaying = [this](bool playing) { ShowPlaying(playing); };
-  songHooks.moved = [this] { WakeStoppedFollow(); };
+  songHooks.moved = [this] { follow_->WakeStopped(); };
   songHooks.buildStarted = [this] {
     DisableControlsDuringStartup();
     Loading = true;
@@ -89,11 +90,15 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
-  Timer1 = new platform::Timer(this, platform::Timer::ModeOff, 200);
-  Timer1->Action = [this] { Timer1_Action(); };
+  timeline::RowFollow::Hooks follow;
+  follow.tick = [this] { Timer1_Action(); };
+  follow.playing = [this] { return songPart_->Player()->isPlaying(); };
+  follow.standing = [this] { return songPart_->Player()->Rate() == 0; };
+  follow.stoppedChange = [this] { lyricsPart_->RedrawTimeBar(); };
+  follow_ = std::make_unique<timeline::RowFollow>(this, std::move(follow));
+  Timer1 = follow_->Timer();
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
-  for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {StartupTimer, "StartupTimer"}})
-    timer->setObjectName(QString::fromLatin1(name));
+  StartupTimer->setObjectName(QStringLiteral("StartupTimer"));
 
   timeline::LibraryPanel::Host library;
   library.eventList = [this] { return EventList(); };
@@ -328,7 +333,7 @@ bool TimelineEditorWindow::CancelClose(bool appQuitting) {
 
 void TimelineEditorWindow::Event_Close() {
   closed_ = true;
-  Timer1->SetMode(platform::Timer::ModeOff);
+  follow_->Close();
   songPart_->Close();
   lyricsPart_->Stop();
   libraryPart_->StopDrag();
@@ -411,25 +416,7 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
   KeepFollowPace();
 }
 
-void TimelineEditorWindow::KeepFollowPace() {
-  // The follow goes on at the pace of the transport's state.
-  Timer1->SetMode(platform::Timer::ModeOff);
-  if (!songPart_->Player()->isPlaying()) {
-    WakeStoppedFollow();
-    return;
-  }
-  Timer1->SetPeriod(5);
-  Timer1->SetMode(platform::Timer::ModeMultiple);
-}
-
-void TimelineEditorWindow::WakeStoppedFollow() {
-  if (closed_ || songPart_->Player()->Rate() != 0) return;
-  // One tick, as long after the change as the stopped follow always took:
-  // it sees what moved, and nothing wakes the editor after it.
-  Timer1->SetPeriod(200);
-  Timer1->SetMode(platform::Timer::ModeSingle);
-  lyricsPart_->RedrawTimeBar();
-}
+void TimelineEditorWindow::KeepFollowPace() { follow_->KeepPace(); }
 
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
   // The list starts at the last row already passed (strictly before the position).
@@ -437,8 +424,7 @@ timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Play() {
-  Timer1->SetPeriod(5);
-  Timer1->SetMode(platform::Timer::ModeMultiple);
+  follow_->Start();
   lyricsPart_->TimeBarFollows(true);
   ShowEdit(SelectionAtPlay(songPart_->PlayerPosition()));
   lyricsPart_->FollowAtPlay(songPart_->PlayerPosition());
@@ -447,8 +433,7 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
   lyricsPart_->TimeBarFollows(false);
-  Timer1->SetMode(platform::Timer::ModeOff);
-  WakeStoppedFollow();
+  follow_->Stop();
   // The rows are always in order; the stop row's change handling runs again.
   ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
   ShowPlaying(false);
@@ -541,7 +526,7 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   // list's change brings the markers in step).
   const bool listChanged = listView_->ShowRows(edit, force);
   // What is due where the playhead stands may have changed with the rows.
-  if (edit.rowsChanged) WakeStoppedFollow();
+  if (edit.rowsChanged) follow_->WakeStopped();
   if (songPart_->Track() && (edit.rowsChanged || force))
     ShowMarkers(*rows, false);
   else if (songPart_->Track())

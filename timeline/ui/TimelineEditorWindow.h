@@ -37,6 +37,7 @@ class Timer;
 namespace timeline {
 class MarkerClipboard;
 class MarkerTrackView;
+class RowFollow;
 class TimeCodeListView;
 class TimelineRows;
 struct Edit;
@@ -65,7 +66,7 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   bool Loading = false;
 
   // ---- controls the frame owns ----
-  platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
+  platform::Timer* Timer1 = nullptr;           // the follow's (RowFollow)
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
   // ---- the song, its picture and the view ----
@@ -200,11 +201,8 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // A tick of Timer1: the time-code list moves on at most one due row while
   // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();
-  // Timer1 at the transport's pace: 5 ms while playing; stopped, one tick.
+  // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
-  // The standing playhead moved or the rows changed while the song is
-  // stopped: one follow tick later, and the time readout now.
-  void WakeStoppedFollow();
   // Sets the play button's state after the transport changed.
   virtual void ShowPlaying(bool playing);
   // Builds the layout; called once by the opening, before anything else.
@@ -268,6 +266,8 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
+  // First, so that it goes last: the parts' reports may reach it until then.
+  std::unique_ptr<timeline::RowFollow> follow_;
   std::unique_ptr<timeline::SongView> songPart_;
   std::unique_ptr<timeline::LibraryPanel> libraryPart_;
   std::unique_ptr<timeline::LyricsPane> lyricsPart_;
