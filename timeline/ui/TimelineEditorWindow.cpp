@@ -37,6 +37,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/MarkerTrackLink.h"
 #include "timeline/ui/MarkerTrackView.h"
 #include "timeline/ui/RowFollow.h"
 #include "timeline/ui/TimeCodeListView.h"
@@ -129,6 +130,14 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   listHooks.cellSet = [this](const timeline::Edit& edit) { ShowEdit(edit); };
   listView_ = std::make_unique<timeline::TimeCodeListView>([this] { return Rows(); }, std::move(listHooks));
   markerView_ = std::make_unique<timeline::MarkerTrackView>();
+  timeline::MarkerTrackLink::Hooks link;
+  link.rows = [this] { return Rows(); };
+  link.hasList = [this] { return EventList() != nullptr; };
+  link.show = [this](const timeline::Edit& edit) { ShowEdit(edit); };
+  link.edited = [this] { DocumentEdited(); };
+  link.clipboardChanged = [this] { RefreshEditItems(); };
+  link.rowsRemoved = [this] { KeepFollowPace(); };
+  markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
 
   // Every editor's "Remove Instruments" opens the MIDI track tool (the main
   // window's command of that name mutes instruments instead).
@@ -370,7 +379,7 @@ void TimelineEditorWindow::Event_EnableMenuItems() {
 
 void TimelineEditorWindow::RefreshEditItems(bool announce) {
   if (!spec_.menus || MenuEnabling::FrontWindow() != this) return;
-  const TimelineEditor::EditFacts facts{Rows()->ListIndex() >= 0, clipboard_ && !clipboard_->IsEmpty()};
+  const TimelineEditor::EditFacts facts{Rows()->ListIndex() >= 0, markerLink_->HasClipboardContents()};
   platform::MenuModel& menu = MainMenu::Menu();
   if (TimelineEditor::EnableEditItems(menu, facts) && announce) menu.Changed();
 }
@@ -458,59 +467,6 @@ void TimelineEditorWindow::LoadSong() { songPart_->Load(song_.file, song_.isMIDI
 
 // ---- the marker track ----
 
-double TimelineEditorWindow::TimeAtX(int x) { return songPart_->TimeAtX(x); }
-
-int TimelineEditorWindow::XAtTime(double time) { return songPart_->XAtTime(time); }
-
-void TimelineEditorWindow::MarkerSelectionChanged() {
-  platform::ListBox* list = EventList();
-  if (!list || !songPart_->Track()) return;
-  std::vector<int> selected;
-  for (int id = 0; id < songPart_->Track()->MarkerCount(); ++id)
-    if (songPart_->Track()->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
-  timeline::TimelineRows& rows = *Rows();
-  ShowEdit(rows.SelectMarkers(selected));
-  const std::vector<int> chosen = rows.SelectedRows();
-  if (chosen.size() == 1) songPart_->MoveStoppedPlayerTo(rows.Time(chosen.front()));
-}
-
-void TimelineEditorWindow::OutOfMemory() {
-  // Not from inside the track's paint: the alert goes up after it.
-  QMetaObject::invokeMethod(
-      this, [] { ShowAlert(timeline::DragCanvas::OutOfMemoryMessage(), QString()); }, Qt::QueuedConnection);
-}
-
-void TimelineEditorWindow::DraggingMarker(int id) {
-  if (!songPart_->Track() || id < 0 || id >= songPart_->Track()->MarkerCount()) return;
-  if (songPart_->Canvas())
-    songPart_->Canvas()->ShowAlignmentGuide(true, songPart_->Track()->Markers()[static_cast<size_t>(id)].x);
-  songPart_->Track()->DragTakingPlace = true;
-}
-
-void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) {
-  // A click without a drag step re-times nothing.
-  if (!drag.Dragged() || !songPart_->Track()) return;
-  if (songPart_->Canvas()) songPart_->Canvas()->ShowAlignmentGuide(false);
-  songPart_->Track()->DragTakingPlace = false;
-  // The rows take the markers' new times (`ids` are the track's selected markers, which the rows know).
-  (void)ids;
-  if (!songPart_->Canvas()) return;
-  const timeline::DragResult result = timeline::FinishDrag(*Rows(), drag, songPart_->Canvas()->View());
-  ShowEdit(result.edit);
-  if (result.grabbedTime) songPart_->MoveStoppedPlayerTo(*result.grabbedTime);
-}
-
-void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
-  if (!EventList()) return;
-  ShowEdit(Rows()->SetMarkerColour(id, colour));
-  if (Main* app = App()) {
-    app->FileSaveMenuState = true;
-    app->FileSavePlaylistAsMenuState = true;
-  }
-  MenuEnabling::EnableMenuItems(this);
-  MarkModified();
-}
-
 // ---- the time-code rows ----
 
 void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
@@ -576,6 +532,10 @@ void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) { listVie
 void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double time) {
   ShowEdit(edit, true);
   songPart_->MovePlayerTo(time);
+  DocumentEdited();
+}
+
+void TimelineEditorWindow::DocumentEdited() {
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
@@ -584,25 +544,7 @@ void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double ti
   MarkModified();
 }
 
-void TimelineEditorWindow::PutMarkersInClipboard() {
-  clipboard_ = std::make_unique<timeline::MarkerClipboard>(timeline::MarkerClipboard::FromMarkers(*Rows()));
-  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
-  RefreshEditItems();
-}
-
-void TimelineEditorWindow::ClipboardCutMarkers() {
-  timeline::MarkerClipboard::CutResult cut = timeline::MarkerClipboard::CutMarkers(*Rows());
-  clipboard_ = std::make_unique<timeline::MarkerClipboard>(std::move(cut.clipboard));
-  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
-  ShowEdit(cut.edit);
-  RefreshEditItems();
-  KeepFollowPace();
-}
-
-void TimelineEditorWindow::PasteMarkersFromClipboard(double time) {
-  if (!clipboard_) return;  // nothing copied or cut in this window
-  ShowEdit(clipboard_->PasteInto(*Rows(), time));
-}
+void TimelineEditorWindow::ClipboardCutMarkers() { markerLink_->Cut(); }
 
 // ---- lyrics ----
 

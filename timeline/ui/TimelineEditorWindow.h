@@ -24,6 +24,7 @@
 #include "timeline/ui/EditorHost.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
+#include "timeline/ui/MarkerTrackLink.h"
 #include "timeline/ui/SongView.h"
 #include "timeline/ui/WaveformCanvas.h"
 
@@ -108,13 +109,11 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // The list's selection changed (by the user or by ShowEdit): the rows and
   // the markers take it.
   void UpdateMarkersSelectedStatus();
-  // The window's own clipboard of timed events (none until the first copy or
-  // cut): the selected markers' rows, copied; cut, which removes exactly the
-  // copied events; pasted at a time (seconds), the earliest copied one there.
-  void PutMarkersInClipboard();
+  // The window's own clipboard of timed events (MarkerTrackLink's).
+  void PutMarkersInClipboard() { markerLink_->Copy(); }
   virtual void ClipboardCutMarkers();
-  void PasteMarkersFromClipboard(double time);
-  const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
+  void PasteMarkersFromClipboard(double time) { markerLink_->Paste(time); }
+  const timeline::MarkerClipboard* Clipboard() const { return markerLink_->Clipboard(); }
   // The library beside the time-code list: its list, buttons, colour patch,
   // menu and drag.
   timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
@@ -130,22 +129,24 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void ListBox2_CellAction(int row, int column);
   void ListBox2_CellLostFocus(int row, int column);
 
-  // ---- the marker track's requests and reports ----
+  // ---- the marker track's requests and reports (MarkerTrackLink says what each does) ----
   void NewEventCreated(int id, double time, bool replaceNear) override { AddEventToList(time, id, replaceNear); }
-  double TimeAtX(int x) override;  // to the millisecond
-  int XAtTime(double time) override;
-  void MarkerSelectionChanged() override;
-  void DraggingMarker(int id) override;
-  void MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) override;
-  void MarkerColorChanged(int id, int colour) override;
+  double TimeAtX(int x) override { return songPart_->TimeAtX(x); }  // to the millisecond
+  int XAtTime(double time) override { return songPart_->XAtTime(time); }
+  void MarkerSelectionChanged() override { markerLink_->SelectionChanged(); }
+  void DraggingMarker(int id) override { markerLink_->Dragging(id); }
+  // `ids` are the track's selected markers, which the rows know.
+  void MarkerDraggingStopped(const std::vector<int>&, const timeline::MarkerDrag& drag) override {
+    markerLink_->DraggingStopped(drag);
+  }
+  void MarkerColorChanged(int id, int colour) override { markerLink_->ColourChanged(id, colour); }
   void ContextualClear() override { RemoveFromTimeCode(); }
   void ContextualCopy() override { PutMarkersInClipboard(); }
   void ContextualCut() override { ClipboardCutMarkers(); }
   // At the time under the pointer, to the millisecond.
   void ContextualPaste(int x) override { PasteMarkersFromClipboard(TimeAtX(x)); }
-  // The track could not draw: the one alert "Out of memory." (shown once the
-  // paint is over); the editor goes on and keeps its markers.
-  void OutOfMemory() override;
+  // The track could not draw; the editor goes on and keeps its markers.
+  void OutOfMemory() override { markerLink_->OutOfMemory(); }
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
@@ -266,17 +267,19 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
+  // The rows were edited in place: the Save items, then the modified mark.
+  void DocumentEdited();
   // First, so that it goes last: the parts' reports may reach it until then.
   std::unique_ptr<timeline::RowFollow> follow_;
   std::unique_ptr<timeline::SongView> songPart_;
   std::unique_ptr<timeline::LibraryPanel> libraryPart_;
   std::unique_ptr<timeline::LyricsPane> lyricsPart_;
-  std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
   timeline::EditorSong song_;
   std::shared_ptr<timeline::EditorCommands> commands_;
   std::unique_ptr<timeline::TimeCodeListView> listView_;
   std::unique_ptr<timeline::MarkerTrackView> markerView_;
+  std::unique_ptr<timeline::MarkerTrackLink> markerLink_;
   std::vector<RowsEditedListener> rowsEdited_;
   std::unique_ptr<timeline::DocumentBinding> binding_;
   bool opened_ = false;
