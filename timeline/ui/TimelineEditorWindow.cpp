@@ -155,43 +155,6 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   listView_.reset();
 }
 
-platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, const QRect& place, int columns,
-                                                           const QString& eventHeading, const QString& widths) {
-  auto* list = new platform::ListBox(nullptr, columns);
-  PlaceControl(list, name, place, {false, true, true, true});
-  list->SetHasHeading(true);
-  list->SetHeading(0, eventHeading);
-  list->SetHeading(1, QStringLiteral("Timecode"));
-  list->SetColumnWidths(widths);
-  list->SetSelectionType(platform::ListBox::SelectionMultiple);
-  list->SetDefaultRowHeight(20);
-  list->SetTextSize(13);
-  listView_->Attach(list);
-  return list;
-}
-
-TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeListButtons(
-    const QPoint& at, std::function<void()> add, std::function<void()> actions) {
-  TimeCodeListButtons buttons;
-  buttons.add = new UtilityButton;
-  buttons.add->SetType(0);
-  buttons.add->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  buttons.add->setFocusPolicy(Qt::NoFocus);
-  buttons.add->setEnabled(false);
-  buttons.add->Action = std::move(add);
-  PlaceControl(buttons.add, QStringLiteral("AddToTimeCodeListButton"), QRect(at, QSize(30, 22)),
-               platform::Anchors::RightBottom());
-  buttons.actions = new ActButton;
-  buttons.actions->SetType(0);
-  buttons.actions->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  buttons.actions->setFocusPolicy(Qt::NoFocus);
-  if (actions) buttons.actions->Action = std::move(actions);
-  PlaceControl(buttons.actions, QStringLiteral("TimeCodeListActionButton"), QRect(at + QPoint(30, 0), QSize(31, 22)),
-               platform::Anchors::RightBottom());
-  return buttons;
-}
-
-
 void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
   timeline::TimeCodeListView::MenuCommands commands;
   commands.add = [this] { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); };

@@ -220,22 +220,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
-  // The time-code list as every editor builds it: `columns` columns (the
-  // schema's), headed `eventHeading` and "Timecode" at `widths`, placed at
-  // `place` (anchored top, right and bottom), several rows selectable, rows
-  // of 20 pixels at 13 points. The editor wires its selection and focus.
-  platform::ListBox* BuildTimeCodeList(const QString& name, const QRect& place, int columns,
-                                       const QString& eventHeading, const QString& widths);
-  // The two buttons under the time-code list, at `at`: "Add Event to
-  // Timecode List" (30 x 22, disabled until a library event is chosen) and
-  // "Timecode List Actions" (31 x 22) beside it, anchored right and bottom,
-  // taking no focus; `actions` may be left empty for the editor to wire.
-  struct TimeCodeListButtons {
-    UtilityButton* add = nullptr;
-    ActButton* actions = nullptr;
-  };
-  TimeCodeListButtons BuildTimeCodeListButtons(const QPoint& at, std::function<void()> add,
-                                               std::function<void()> actions);
   // The time-code list's pop-up menu, built anew at each use: `addCaption`
   // (the library's event at the playhead, offered while `libraryEventSelected`;
   // Command held replaces), Cut, Copy and Delete while rows are selected,
