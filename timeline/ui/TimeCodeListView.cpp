@@ -267,8 +267,8 @@ void TimeCodeListView::CellLostFocus(int row, int column) {
   if (hooks_.editingEnded) hooks_.editingEnded();
 }
 
-platform::ListBox* TimeCodeListView::Build(platform::Window& window, const QString& name, const QRect& place, int columns,
-                                           const QString& eventHeading, const QString& widths) {
+platform::ListBox* TimeCodeListView::Build(platform::Window& window, const QString& name, const QRect& place,
+                                           int columns, const QString& eventHeading, const QString& widths) {
   auto* list = new platform::ListBox(nullptr, columns);
   window.PlaceControl(list, name, place, {false, true, true, true});
   list->SetHasHeading(true);

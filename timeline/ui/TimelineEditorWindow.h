@@ -28,8 +28,6 @@
 #include "timeline/ui/SongView.h"
 #include "timeline/ui/WaveformCanvas.h"
 
-class ActButton;
-class UtilityButton;
 namespace platform {
 class FolderItem;
 class ListBox;
