@@ -147,8 +147,8 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   BuildLibrary();
 
   // The time code whole at this font (half the width cuts its milliseconds).
-  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(839, 0, 195, 417), rows_->Schema().columnCount,
-                               QStringLiteral("Event"), QStringLiteral("42%,58%"));
+  ListBox2 = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(839, 0, 195, 417),
+                                  rows_->Schema().columnCount, QStringLiteral("Event"), QStringLiteral("42%,58%"));
   // Reached by a click and by the start-up focus: its arrow keys move the
   // selection (and so send); other keys go to the window's commands.
   ListBox2->setFocusPolicy(Qt::ClickFocus);
@@ -162,8 +162,8 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
 
   LyricsPart().Place(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
 
-  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
-      QPoint(840, 417), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  const timeline::TimeCodeListView::Buttons listButtons = timeline::TimeCodeListView::BuildButtons(
+      *this, QPoint(840, 417), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true);

@@ -247,8 +247,8 @@ Window1::~Window1() {
 // ---- layout ----
 
 void Window1::BuildSidePanel() {
-  TimeCodeList = BuildTimeCodeList(QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458),
-                                   rows_->Schema().columnCount, QStringLiteral("Scene"), QStringLiteral("50%,50%"));
+  TimeCodeList = TimeCodeView().Build(*this, QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458),
+                                      rows_->Schema().columnCount, QStringLiteral("Scene"), QStringLiteral("50%,50%"));
   TimeCodeList->setFocusPolicy(Qt::NoFocus);
   // The rows take the list's selection before the preview reads it.
   TimeCodeView().Wire({[this] { ListSelectionChanged(); }, false,
@@ -256,8 +256,9 @@ void Window1::BuildSidePanel() {
                        [this] { HandleTimecodeListContextualClick(); }});
 
   // The action button's menu is wired with the time line's handlers.
-  const TimeCodeListButtons listButtons =
-      BuildTimeCodeListButtons(QPoint(1084, 458), [this] { AddToTimeCodeListButton_Action(); }, nullptr);
+  const timeline::TimeCodeListView::Buttons listButtons =
+      timeline::TimeCodeListView::BuildButtons(*this, QPoint(1084, 458), [this] { AddToTimeCodeListButton_Action(); },
+                                               nullptr);
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);

@@ -152,8 +152,9 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   ScrollBar1 = view.scroll;
   ZoomButton1 = view.zoom;
 
-  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(776, 0, 114, 564), LyricEditorFile::kListColumns,
-                               QStringLiteral("Lyrics"), QStringLiteral("0%,100%,0%,0%,0%"));
+  ListBox2 = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(776, 0, 114, 564),
+                                  LyricEditorFile::kListColumns, QStringLiteral("Lyrics"),
+                                  QStringLiteral("0%,100%,0%,0%,0%"));
   ListBox2->SetHeading(2, QStringLiteral("MovieTime"));
   ListBox2->setFocusPolicy(Qt::ClickFocus);
   ListBox2->HeaderPressed = [](int) { return true; };
@@ -221,8 +222,8 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   StyleToolbar->Slice = [this] { SliceAtInsertionPoint(); };
   StyleToolbar->RaiseOpen();
 
-  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
-      QPoint(777, 564), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  const timeline::TimeCodeListView::Buttons listButtons = timeline::TimeCodeListView::BuildButtons(
+      *this, QPoint(777, 564), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
   // A lyric is placed at the playhead whatever the library shows: no library here.

@@ -114,8 +114,8 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   ScrollBar1 = view.scroll;
   ZoomButton1 = view.zoom;
 
-  ListBox2 = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), 35, QStringLiteral("Event"),
-                               QStringLiteral("50%,50%"));
+  ListBox2 = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), 35,
+                                  QStringLiteral("Event"), QStringLiteral("50%,50%"));
   ListBox2->setFocusPolicy(Qt::NoFocus);
   document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
   rows_ = Rows();
@@ -127,8 +127,8 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   ListBox2->SetAcceptTextDrop(true);
   ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
 
-  const TimeCodeListButtons listButtons = BuildTimeCodeListButtons(
-      QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
+  const timeline::TimeCodeListView::Buttons listButtons = timeline::TimeCodeListView::BuildButtons(
+      *this, QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
   MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);

@@ -220,17 +220,17 @@ void SongView::ZoomChanged() {
   canvas_->SetView(view);
   if (!view.HasPicture()) return;
   const ScrollSettings settings = ScrollFor(view.pictureWidth, view.zoom);
+  zooming_ = true;
   scroll_->setMaximum(settings.maximum);
   scroll_->setPageStep(settings.pageStep);
   scroll_->setValue(view.drawStart);
   scroll_->setSingleStep(settings.lineStep);
-  // The bar may have reported a value held to its new range first.
-  canvas_->SetView(view);
+  zooming_ = false;
   track_->UpdateMarkerPositions();
 }
 
 void SongView::Scrolled(int value) {
-  if (!canvas_ || !canvas_->View().HasPicture()) return;
+  if (zooming_ || !canvas_ || !canvas_->View().HasPicture()) return;
   canvas_->SetView(timeline::Scrolled(canvas_->View(), value));
   track_->UpdateMarkerPositions();
 }

@@ -11,8 +11,10 @@
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"
+#include "platform/Window.h"
 #include "timeline/RowChanges.h"
 #include "timeline/TimeCodeEdit.h"
+#include "ui/controls/SkinnedButtons.h"
 
 namespace timeline {
 
@@ -263,6 +265,42 @@ void TimeCodeListView::CellLostFocus(int row, int column) {
   editedRow_.reset();
   typed_.reset();
   if (hooks_.editingEnded) hooks_.editingEnded();
+}
+
+platform::ListBox* TimeCodeListView::Build(platform::Window& window, const QString& name, const QRect& place,
+                                           int columns, const QString& eventHeading, const QString& widths) {
+  auto* list = new platform::ListBox(nullptr, columns);
+  window.PlaceControl(list, name, place, {false, true, true, true});
+  list->SetHasHeading(true);
+  list->SetHeading(0, eventHeading);
+  list->SetHeading(1, QStringLiteral("Timecode"));
+  list->SetColumnWidths(widths);
+  list->SetSelectionType(platform::ListBox::SelectionMultiple);
+  list->SetDefaultRowHeight(20);
+  list->SetTextSize(13);
+  Attach(list);
+  return list;
+}
+
+TimeCodeListView::Buttons TimeCodeListView::BuildButtons(platform::Window& window, const QPoint& at,
+                                                         std::function<void()> add, std::function<void()> actions) {
+  Buttons buttons;
+  buttons.add = new UtilityButton;
+  buttons.add->SetType(0);
+  buttons.add->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
+  buttons.add->setFocusPolicy(Qt::NoFocus);
+  buttons.add->setEnabled(false);
+  buttons.add->Action = std::move(add);
+  window.PlaceControl(buttons.add, QStringLiteral("AddToTimeCodeListButton"), QRect(at, QSize(30, 22)),
+                      platform::Anchors::RightBottom());
+  buttons.actions = new ActButton;
+  buttons.actions->SetType(0);
+  buttons.actions->SetHelpTag(QStringLiteral("Timecode List Actions"));
+  buttons.actions->setFocusPolicy(Qt::NoFocus);
+  if (actions) buttons.actions->Action = std::move(actions);
+  window.PlaceControl(buttons.actions, QStringLiteral("TimeCodeListActionButton"),
+                      QRect(at + QPoint(30, 0), QSize(31, 22)), platform::Anchors::RightBottom());
+  return buttons;
 }
 
 }  // namespace timeline

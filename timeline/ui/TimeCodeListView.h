@@ -20,10 +20,15 @@
 
 #include "timeline/TimelineRows.h"
 
+class ActButton;
 class QKeyEvent;
+class QPoint;
+class QRect;
+class UtilityButton;
 namespace platform {
 class ListBox;
-}
+class Window;
+}  // namespace platform
 
 namespace timeline {
 
@@ -68,6 +73,23 @@ class TimeCodeListView {
   // attached): its cells come from the rows, its time-code column is
   // editable and its cell events and keys come here.
   void Attach(platform::ListBox* list);
+  // The time-code list as every editor builds it, attached: `columns`
+  // columns (the schema's), headed `eventHeading` and "Timecode" at
+  // `widths`, placed at `place` in `window` (anchored top, right and
+  // bottom), several rows selectable, rows of 20 pixels at 13 points. The
+  // editor wires its selection and focus.
+  platform::ListBox* Build(platform::Window& window, const QString& name, const QRect& place, int columns,
+                           const QString& eventHeading, const QString& widths);
+  // The two buttons under the time-code list, at `at`: "Add Event to
+  // Timecode List" (30 x 22, disabled until a library event is chosen) and
+  // "Timecode List Actions" (31 x 22) beside it, anchored right and bottom,
+  // taking no focus; `actions` may be left empty for the editor to wire.
+  struct Buttons {
+    UtilityButton* add = nullptr;
+    ActButton* actions = nullptr;
+  };
+  static Buttons BuildButtons(platform::Window& window, const QPoint& at, std::function<void()> add,
+                              std::function<void()> actions);
   platform::ListBox* List() const { return list_; }
   // The selection's handling and the contextual click, one wiring for every editor.
   void Wire(Wiring wiring);

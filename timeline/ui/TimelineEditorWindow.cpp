@@ -37,7 +37,9 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/MarkerTrackLink.h"
 #include "timeline/ui/MarkerTrackView.h"
+#include "timeline/ui/RowFollow.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
@@ -73,7 +75,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   songHooks.played = [this] { WaveformPlayer1_Play(); };
   songHooks.stopped = [this] { WaveformPlayer1_Stop(); };
   songHooks.showPlaying = [this](bool playing) { ShowPlaying(playing); };
-  songHooks.moved = [this] { WakeStoppedFollow(); };
+  songHooks.moved = [this] { follow_->WakeStopped(); };
   songHooks.buildStarted = [this] {
     DisableControlsDuringStartup();
     Loading = true;
@@ -89,11 +91,15 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
-  Timer1 = new platform::Timer(this, platform::Timer::ModeOff, 200);
-  Timer1->Action = [this] { Timer1_Action(); };
+  timeline::RowFollow::Hooks follow;
+  follow.tick = [this] { Timer1_Action(); };
+  follow.playing = [this] { return songPart_->Player()->isPlaying(); };
+  follow.standing = [this] { return songPart_->Player()->Rate() == 0; };
+  follow.stoppedChange = [this] { lyricsPart_->RedrawTimeBar(); };
+  follow_ = std::make_unique<timeline::RowFollow>(this, std::move(follow));
+  Timer1 = follow_->Timer();
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
-  for (auto [timer, name] : {std::pair{Timer1, "Timer1"}, {StartupTimer, "StartupTimer"}})
-    timer->setObjectName(QString::fromLatin1(name));
+  StartupTimer->setObjectName(QStringLiteral("StartupTimer"));
 
   timeline::LibraryPanel::Host library;
   library.eventList = [this] { return EventList(); };
@@ -124,6 +130,14 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   listHooks.cellSet = [this](const timeline::Edit& edit) { ShowEdit(edit); };
   listView_ = std::make_unique<timeline::TimeCodeListView>([this] { return Rows(); }, std::move(listHooks));
   markerView_ = std::make_unique<timeline::MarkerTrackView>();
+  timeline::MarkerTrackLink::Hooks link;
+  link.rows = [this] { return Rows(); };
+  link.hasList = [this] { return EventList() != nullptr; };
+  link.show = [this](const timeline::Edit& edit) { ShowEdit(edit); };
+  link.edited = [this] { DocumentEdited(); };
+  link.clipboardChanged = [this] { RefreshEditItems(); };
+  link.rowsRemoved = [this] { KeepFollowPace(); };
+  markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
 
   // Every editor's "Remove Instruments" opens the MIDI track tool (the main
   // window's command of that name mutes instruments instead).
@@ -140,60 +154,6 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   // editor's rows are gone by now).
   listView_.reset();
 }
-
-std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
-  using TimelineEditor::EnableRule;
-  return {
-      {QStringLiteral("ListBox1"), EnableRule::Always},
-      {QStringLiteral("ListBox2"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
-      {QStringLiteral("MIDIEventActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
-  };
-}
-
-platform::ListBox* TimelineEditorWindow::BuildTimeCodeList(const QString& name, const QRect& place, int columns,
-                                                           const QString& eventHeading, const QString& widths) {
-  auto* list = new platform::ListBox(nullptr, columns);
-  PlaceControl(list, name, place, {false, true, true, true});
-  list->SetHasHeading(true);
-  list->SetHeading(0, eventHeading);
-  list->SetHeading(1, QStringLiteral("Timecode"));
-  list->SetColumnWidths(widths);
-  list->SetSelectionType(platform::ListBox::SelectionMultiple);
-  list->SetDefaultRowHeight(20);
-  list->SetTextSize(13);
-  listView_->Attach(list);
-  return list;
-}
-
-TimelineEditorWindow::TimeCodeListButtons TimelineEditorWindow::BuildTimeCodeListButtons(
-    const QPoint& at, std::function<void()> add, std::function<void()> actions) {
-  TimeCodeListButtons buttons;
-  buttons.add = new UtilityButton;
-  buttons.add->SetType(0);
-  buttons.add->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
-  buttons.add->setFocusPolicy(Qt::NoFocus);
-  buttons.add->setEnabled(false);
-  buttons.add->Action = std::move(add);
-  PlaceControl(buttons.add, QStringLiteral("AddToTimeCodeListButton"), QRect(at, QSize(30, 22)),
-               platform::Anchors::RightBottom());
-  buttons.actions = new ActButton;
-  buttons.actions->SetType(0);
-  buttons.actions->SetHelpTag(QStringLiteral("Timecode List Actions"));
-  buttons.actions->setFocusPolicy(Qt::NoFocus);
-  if (actions) buttons.actions->Action = std::move(actions);
-  PlaceControl(buttons.actions, QStringLiteral("TimeCodeListActionButton"), QRect(at + QPoint(30, 0), QSize(31, 22)),
-               platform::Anchors::RightBottom());
-  return buttons;
-}
-
 
 void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
   timeline::TimeCodeListView::MenuCommands commands;
@@ -345,7 +305,7 @@ bool TimelineEditorWindow::CancelClose(bool appQuitting) {
 
 void TimelineEditorWindow::Event_Close() {
   closed_ = true;
-  Timer1->SetMode(platform::Timer::ModeOff);
+  follow_->Close();
   songPart_->Close();
   lyricsPart_->Stop();
   libraryPart_->StopDrag();
@@ -382,7 +342,7 @@ void TimelineEditorWindow::Event_EnableMenuItems() {
 
 void TimelineEditorWindow::RefreshEditItems(bool announce) {
   if (!spec_.menus || MenuEnabling::FrontWindow() != this) return;
-  const TimelineEditor::EditFacts facts{Rows()->ListIndex() >= 0, clipboard_ && !clipboard_->IsEmpty()};
+  const TimelineEditor::EditFacts facts{Rows()->ListIndex() >= 0, markerLink_->HasClipboardContents()};
   platform::MenuModel& menu = MainMenu::Menu();
   if (TimelineEditor::EnableEditItems(menu, facts) && announce) menu.Changed();
 }
@@ -428,25 +388,7 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
   KeepFollowPace();
 }
 
-void TimelineEditorWindow::KeepFollowPace() {
-  // The follow goes on at the pace of the transport's state.
-  Timer1->SetMode(platform::Timer::ModeOff);
-  if (!songPart_->Player()->isPlaying()) {
-    WakeStoppedFollow();
-    return;
-  }
-  Timer1->SetPeriod(5);
-  Timer1->SetMode(platform::Timer::ModeMultiple);
-}
-
-void TimelineEditorWindow::WakeStoppedFollow() {
-  if (closed_ || songPart_->Player()->Rate() != 0) return;
-  // One tick, as long after the change as the stopped follow always took:
-  // it sees what moved, and nothing wakes the editor after it.
-  Timer1->SetPeriod(200);
-  Timer1->SetMode(platform::Timer::ModeSingle);
-  lyricsPart_->RedrawTimeBar();
-}
+void TimelineEditorWindow::KeepFollowPace() { follow_->KeepPace(); }
 
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
   // The list starts at the last row already passed (strictly before the position).
@@ -454,8 +396,7 @@ timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Play() {
-  Timer1->SetPeriod(5);
-  Timer1->SetMode(platform::Timer::ModeMultiple);
+  follow_->Start();
   lyricsPart_->TimeBarFollows(true);
   ShowEdit(SelectionAtPlay(songPart_->PlayerPosition()));
   lyricsPart_->FollowAtPlay(songPart_->PlayerPosition());
@@ -464,8 +405,7 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
   lyricsPart_->TimeBarFollows(false);
-  Timer1->SetMode(platform::Timer::ModeOff);
-  WakeStoppedFollow();
+  follow_->Stop();
   // The rows are always in order; the stop row's change handling runs again.
   ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
   ShowPlaying(false);
@@ -490,59 +430,6 @@ void TimelineEditorWindow::LoadSong() { songPart_->Load(song_.file, song_.isMIDI
 
 // ---- the marker track ----
 
-double TimelineEditorWindow::TimeAtX(int x) { return songPart_->TimeAtX(x); }
-
-int TimelineEditorWindow::XAtTime(double time) { return songPart_->XAtTime(time); }
-
-void TimelineEditorWindow::MarkerSelectionChanged() {
-  platform::ListBox* list = EventList();
-  if (!list || !songPart_->Track()) return;
-  std::vector<int> selected;
-  for (int id = 0; id < songPart_->Track()->MarkerCount(); ++id)
-    if (songPart_->Track()->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
-  timeline::TimelineRows& rows = *Rows();
-  ShowEdit(rows.SelectMarkers(selected));
-  const std::vector<int> chosen = rows.SelectedRows();
-  if (chosen.size() == 1) songPart_->MoveStoppedPlayerTo(rows.Time(chosen.front()));
-}
-
-void TimelineEditorWindow::OutOfMemory() {
-  // Not from inside the track's paint: the alert goes up after it.
-  QMetaObject::invokeMethod(
-      this, [] { ShowAlert(timeline::DragCanvas::OutOfMemoryMessage(), QString()); }, Qt::QueuedConnection);
-}
-
-void TimelineEditorWindow::DraggingMarker(int id) {
-  if (!songPart_->Track() || id < 0 || id >= songPart_->Track()->MarkerCount()) return;
-  if (songPart_->Canvas())
-    songPart_->Canvas()->ShowAlignmentGuide(true, songPart_->Track()->Markers()[static_cast<size_t>(id)].x);
-  songPart_->Track()->DragTakingPlace = true;
-}
-
-void TimelineEditorWindow::MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) {
-  // A click without a drag step re-times nothing.
-  if (!drag.Dragged() || !songPart_->Track()) return;
-  if (songPart_->Canvas()) songPart_->Canvas()->ShowAlignmentGuide(false);
-  songPart_->Track()->DragTakingPlace = false;
-  // The rows take the markers' new times (`ids` are the track's selected markers, which the rows know).
-  (void)ids;
-  if (!songPart_->Canvas()) return;
-  const timeline::DragResult result = timeline::FinishDrag(*Rows(), drag, songPart_->Canvas()->View());
-  ShowEdit(result.edit);
-  if (result.grabbedTime) songPart_->MoveStoppedPlayerTo(*result.grabbedTime);
-}
-
-void TimelineEditorWindow::MarkerColorChanged(int id, int colour) {
-  if (!EventList()) return;
-  ShowEdit(Rows()->SetMarkerColour(id, colour));
-  if (Main* app = App()) {
-    app->FileSaveMenuState = true;
-    app->FileSavePlaylistAsMenuState = true;
-  }
-  MenuEnabling::EnableMenuItems(this);
-  MarkModified();
-}
-
 // ---- the time-code rows ----
 
 void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
@@ -558,7 +445,7 @@ void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
   // list's change brings the markers in step).
   const bool listChanged = listView_->ShowRows(edit, force);
   // What is due where the playhead stands may have changed with the rows.
-  if (edit.rowsChanged) WakeStoppedFollow();
+  if (edit.rowsChanged) follow_->WakeStopped();
   if (songPart_->Track() && (edit.rowsChanged || force))
     ShowMarkers(*rows, false);
   else if (songPart_->Track())
@@ -608,6 +495,10 @@ void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) { listVie
 void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double time) {
   ShowEdit(edit, true);
   songPart_->MovePlayerTo(time);
+  DocumentEdited();
+}
+
+void TimelineEditorWindow::DocumentEdited() {
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
@@ -616,25 +507,7 @@ void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double ti
   MarkModified();
 }
 
-void TimelineEditorWindow::PutMarkersInClipboard() {
-  clipboard_ = std::make_unique<timeline::MarkerClipboard>(timeline::MarkerClipboard::FromMarkers(*Rows()));
-  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
-  RefreshEditItems();
-}
-
-void TimelineEditorWindow::ClipboardCutMarkers() {
-  timeline::MarkerClipboard::CutResult cut = timeline::MarkerClipboard::CutMarkers(*Rows());
-  clipboard_ = std::make_unique<timeline::MarkerClipboard>(std::move(cut.clipboard));
-  if (songPart_->Track() && !clipboard_->IsEmpty()) songPart_->Track()->ClipboardHasContents = true;
-  ShowEdit(cut.edit);
-  RefreshEditItems();
-  KeepFollowPace();
-}
-
-void TimelineEditorWindow::PasteMarkersFromClipboard(double time) {
-  if (!clipboard_) return;  // nothing copied or cut in this window
-  ShowEdit(clipboard_->PasteInto(*Rows(), time));
-}
+void TimelineEditorWindow::ClipboardCutMarkers() { markerLink_->Cut(); }
 
 // ---- lyrics ----
 

@@ -20,14 +20,14 @@
 #include "platform/Window.h"
 #include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/EditorSpec.h"
 #include "timeline/ui/EditorHost.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
+#include "timeline/ui/MarkerTrackLink.h"
 #include "timeline/ui/SongView.h"
 #include "timeline/ui/WaveformCanvas.h"
 
-class ActButton;
-class UtilityButton;
 namespace platform {
 class FolderItem;
 class ListBox;
@@ -36,29 +36,11 @@ class Timer;
 namespace timeline {
 class MarkerClipboard;
 class MarkerTrackView;
+class RowFollow;
 class TimeCodeListView;
 class TimelineRows;
 struct Edit;
 }  // namespace timeline
-
-// What one editor kind gives the frame.
-struct EditorSpec {
-  QString title;            // "MIDI Events Editor"
-  QString frameKey;         // the preference of the stored frame, "MidiEditWindow"
-  QSize designSize;         // 1055 x 566
-  QSize minimumSize;        // 820 x 380
-  QString documentKind;     // "MIDI sequence", in the save question
-  const TimelineEditor::MenuTable* menus = nullptr;
-  std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
-  // The start-up rules of the controls an editor of saved events shares
-  // (the two lists, the buttons under them, the marker track, the play
-  // button, the scroll bar and the zoom), in disabling order; the editor
-  // appends its own.
-  static std::vector<TimelineEditor::StartupControl> EventEditorControls();
-  // The lyrics pane shows the song's lyrics, read at the opening and
-  // following playback; off for an editor whose pane is its own text.
-  bool songLyricsPane = true;
-};
 
 class TimelineEditorWindow : public platform::Window, public timeline::MarkerTrackHost {
   Q_OBJECT
@@ -83,7 +65,7 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   bool Loading = false;
 
   // ---- controls the frame owns ----
-  platform::Timer* Timer1 = nullptr;           // follow: 5 ms while playing; stopped, one tick 200 ms after a change
+  platform::Timer* Timer1 = nullptr;           // the follow's (RowFollow)
   platform::Timer* StartupTimer = nullptr;     // one tick of 1 ms
 
   // ---- the song, its picture and the view ----
@@ -125,13 +107,11 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // The list's selection changed (by the user or by ShowEdit): the rows and
   // the markers take it.
   void UpdateMarkersSelectedStatus();
-  // The window's own clipboard of timed events (none until the first copy or
-  // cut): the selected markers' rows, copied; cut, which removes exactly the
-  // copied events; pasted at a time (seconds), the earliest copied one there.
-  void PutMarkersInClipboard();
+  // The window's own clipboard of timed events (MarkerTrackLink's).
+  void PutMarkersInClipboard() { markerLink_->Copy(); }
   virtual void ClipboardCutMarkers();
-  void PasteMarkersFromClipboard(double time);
-  const timeline::MarkerClipboard* Clipboard() const { return clipboard_.get(); }
+  void PasteMarkersFromClipboard(double time) { markerLink_->Paste(time); }
+  const timeline::MarkerClipboard* Clipboard() const { return markerLink_->Clipboard(); }
   // The library beside the time-code list: its list, buttons, colour patch,
   // menu and drag.
   timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
@@ -147,22 +127,24 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void ListBox2_CellAction(int row, int column);
   void ListBox2_CellLostFocus(int row, int column);
 
-  // ---- the marker track's requests and reports ----
+  // ---- the marker track's requests and reports (MarkerTrackLink says what each does) ----
   void NewEventCreated(int id, double time, bool replaceNear) override { AddEventToList(time, id, replaceNear); }
-  double TimeAtX(int x) override;  // to the millisecond
-  int XAtTime(double time) override;
-  void MarkerSelectionChanged() override;
-  void DraggingMarker(int id) override;
-  void MarkerDraggingStopped(const std::vector<int>& ids, const timeline::MarkerDrag& drag) override;
-  void MarkerColorChanged(int id, int colour) override;
+  double TimeAtX(int x) override { return songPart_->TimeAtX(x); }  // to the millisecond
+  int XAtTime(double time) override { return songPart_->XAtTime(time); }
+  void MarkerSelectionChanged() override { markerLink_->SelectionChanged(); }
+  void DraggingMarker(int id) override { markerLink_->Dragging(id); }
+  // `ids` are the track's selected markers, which the rows know.
+  void MarkerDraggingStopped(const std::vector<int>&, const timeline::MarkerDrag& drag) override {
+    markerLink_->DraggingStopped(drag);
+  }
+  void MarkerColorChanged(int id, int colour) override { markerLink_->ColourChanged(id, colour); }
   void ContextualClear() override { RemoveFromTimeCode(); }
   void ContextualCopy() override { PutMarkersInClipboard(); }
   void ContextualCut() override { ClipboardCutMarkers(); }
   // At the time under the pointer, to the millisecond.
   void ContextualPaste(int x) override { PasteMarkersFromClipboard(TimeAtX(x)); }
-  // The track could not draw: the one alert "Out of memory." (shown once the
-  // paint is over); the editor goes on and keeps its markers.
-  void OutOfMemory() override;
+  // The track could not draw; the editor goes on and keeps its markers.
+  void OutOfMemory() override { markerLink_->OutOfMemory(); }
 
   // ---- the frame's methods ----
   void EnsureWIndowNotSmallerThanMinimumSize();
@@ -218,11 +200,8 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // A tick of Timer1: the time-code list moves on at most one due row while
   // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();
-  // Timer1 at the transport's pace: 5 ms while playing; stopped, one tick.
+  // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
-  // The standing playhead moved or the rows changed while the song is
-  // stopped: one follow tick later, and the time readout now.
-  void WakeStoppedFollow();
   // Sets the play button's state after the transport changed.
   virtual void ShowPlaying(bool playing);
   // Builds the layout; called once by the opening, before anything else.
@@ -239,22 +218,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
-  // The time-code list as every editor builds it: `columns` columns (the
-  // schema's), headed `eventHeading` and "Timecode" at `widths`, placed at
-  // `place` (anchored top, right and bottom), several rows selectable, rows
-  // of 20 pixels at 13 points. The editor wires its selection and focus.
-  platform::ListBox* BuildTimeCodeList(const QString& name, const QRect& place, int columns,
-                                       const QString& eventHeading, const QString& widths);
-  // The two buttons under the time-code list, at `at`: "Add Event to
-  // Timecode List" (30 x 22, disabled until a library event is chosen) and
-  // "Timecode List Actions" (31 x 22) beside it, anchored right and bottom,
-  // taking no focus; `actions` may be left empty for the editor to wire.
-  struct TimeCodeListButtons {
-    UtilityButton* add = nullptr;
-    ActButton* actions = nullptr;
-  };
-  TimeCodeListButtons BuildTimeCodeListButtons(const QPoint& at, std::function<void()> add,
-                                               std::function<void()> actions);
   // The time-code list's pop-up menu, built anew at each use: `addCaption`
   // (the library's event at the playhead, offered while `libraryEventSelected`;
   // Command held replaces), Cut, Copy and Delete while rows are selected,
@@ -286,15 +249,19 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
+  // The rows were edited in place: the Save items, then the modified mark.
+  void DocumentEdited();
+  // First, so that it goes last: the parts' reports may reach it until then.
+  std::unique_ptr<timeline::RowFollow> follow_;
   std::unique_ptr<timeline::SongView> songPart_;
   std::unique_ptr<timeline::LibraryPanel> libraryPart_;
   std::unique_ptr<timeline::LyricsPane> lyricsPart_;
-  std::unique_ptr<timeline::MarkerClipboard> clipboard_;
   EditorSpec spec_;
   timeline::EditorSong song_;
   std::shared_ptr<timeline::EditorCommands> commands_;
   std::unique_ptr<timeline::TimeCodeListView> listView_;
   std::unique_ptr<timeline::MarkerTrackView> markerView_;
+  std::unique_ptr<timeline::MarkerTrackLink> markerLink_;
   std::vector<RowsEditedListener> rowsEdited_;
   std::unique_ptr<timeline::DocumentBinding> binding_;
   bool opened_ = false;

@@ -26,6 +26,7 @@
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DocumentBinding.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
 using platform::FolderItem;
@@ -36,8 +37,8 @@ namespace {
 class BareFrame : public TimelineEditorWindow {
  public:
   BareFrame(EditorSpec spec, int columns) : TimelineEditorWindow(std::move(spec), timeline::EditorSong{}, nullptr) {
-    list_ = BuildTimeCodeList(QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), columns, QStringLiteral("Event"),
-                              QStringLiteral("50%,50%"));
+    list_ = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), columns,
+                                 QStringLiteral("Event"), QStringLiteral("50%,50%"));
   }
 
  protected:
