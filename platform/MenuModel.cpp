@@ -57,7 +57,10 @@ void MenuItem::Remove(int index) {
 void MenuItem::RemoveAll() { children_.clear(); }
 
 MenuItem* MenuItem::Find(const QString& name) {
-  if (!name.isEmpty() && Name.compare(name, Qt::CaseInsensitive) == 0) return this;
+  // Names that differ in length never match (the comparison folds one
+  // character at a time); the length test spares the enabling passes'
+  // dozens of look-ups most of the folding.
+  if (!name.isEmpty() && Name.size() == name.size() && Name.compare(name, Qt::CaseInsensitive) == 0) return this;
   for (auto& c : children_)
     if (MenuItem* found = c->Find(name)) return found;
   return nullptr;
