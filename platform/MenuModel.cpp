@@ -57,7 +57,10 @@ void MenuItem::Remove(int index) {
 void MenuItem::RemoveAll() { children_.clear(); }
 
 MenuItem* MenuItem::Find(const QString& name) {
-  if (!name.isEmpty() && Name.compare(name, Qt::CaseInsensitive) == 0) return this;
+  // Names that differ in length never match (the comparison folds one
+  // character at a time); the length test spares the enabling passes'
+  // dozens of look-ups most of the folding.
+  if (!name.isEmpty() && Name.size() == name.size() && Name.compare(name, Qt::CaseInsensitive) == 0) return this;
   for (auto& c : children_)
     if (MenuItem* found = c->Find(name)) return found;
   return nullptr;
@@ -94,6 +97,32 @@ void MenuModel::Notify() {
     pending_ = true;
     return;
   }
+  Publish();
+}
+
+std::vector<MenuModel::Shown> MenuModel::Snapshot() const {
+  std::vector<Shown> out;
+  out.reserve(shown_.size());
+  SnapshotBelow(root_, out);
+  return out;
+}
+
+void MenuModel::SnapshotBelow(const MenuItem& item, std::vector<Shown>& out) {
+  for (int i = 0; i < item.Count(); ++i) {
+    const MenuItem& c = *item.Item(i);
+    const unsigned flags = unsigned(c.Enabled) | unsigned(c.Checked) << 1 | unsigned(c.Checkable) << 2 |
+                           unsigned(c.Visible) << 3 | unsigned(c.IsSeparator) << 4 |
+                           unsigned(c.ItemKind) << 5;
+    out.push_back({&c, c.Name, c.Caption, c.Shortcut, c.Index, c.Count(), flags});
+    SnapshotBelow(c, out);
+  }
+}
+
+void MenuModel::Publish() {
+  std::vector<Shown> now = Snapshot();
+  if (shownKnown_ && now == shown_) return;
+  shown_ = std::move(now);
+  shownKnown_ = true;
   emit ModelChanged();
 }
 
@@ -102,13 +131,14 @@ MenuModel::Batch::Batch(MenuModel& model) : model_(model) { ++model_.batchDepth_
 MenuModel::Batch::~Batch() {
   if (--model_.batchDepth_ > 0 || !model_.pending_) return;
   model_.pending_ = false;
-  emit model_.ModelChanged();
+  model_.Publish();
 }
 
 void MenuModel::Clear() {
   root_.RemoveAll();
   appHandlers_.clear();
   EnableMenuItems = nullptr;
+  shownKnown_ = false;
 }
 
 namespace {
@@ -307,7 +337,10 @@ void MenuModel::AttachMenuBar(QMenuBar* bar) {
     if (SyncBar(*this, guard)) return;
     // A structure change (the recent list, say) while a menu is open waits
     // for the next update rather than closing the menu under the pointer.
-    if (guard->activeAction()) return;
+    if (guard->activeAction()) {
+      shownKnown_ = false;  // so the next change, whatever it is, rebuilds it
+      return;
+    }
     Rebuild(*this, guard);
   });
 }

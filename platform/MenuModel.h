@@ -83,6 +83,9 @@ class MenuModel : public QObject {
   void SetCaption(MenuItem* item, const QString& caption);
 
   // Asks every view to show the model's current state (call after edits).
+  // The views are told only when that state differs from what they were
+  // last told: an enabling pass that leaves every item as it was costs no
+  // menu bar a walk over its actions.
   void Changed();
 
   // While one is alive the views are told of the changes once, when the
@@ -128,12 +131,29 @@ class MenuModel : public QObject {
   void ModelChanged();
 
  private:
+  // What a view shows of one item, in the order the tree is walked.
+  struct Shown {
+    const MenuItem* item;
+    QString name;
+    QString caption;
+    QKeySequence shortcut;
+    int index;
+    int count;
+    unsigned flags;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> Snapshot() const;
+  static void SnapshotBelow(const MenuItem& item, std::vector<Shown>& out);
   void Notify();
+  // Tells the views, unless they already show the model as it is.
+  void Publish();
 
   MenuItem root_;
   std::vector<std::pair<QString, std::function<bool(int)>>> appHandlers_;
   int batchDepth_ = 0;
   bool pending_ = false;  // a change made during the open batch
+  std::vector<Shown> shown_;  // the state the views were last told
+  bool shownKnown_ = false;   // off: the next change is told whatever it is
 };
 
 }  // namespace platform

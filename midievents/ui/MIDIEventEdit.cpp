@@ -340,10 +340,14 @@ void MIDIEventEdit::MIDIEventTableFiller_Paint(int index, QPainter& g) {
 void MIDIEventEdit::ShowSubEventRow(int index) {
   if (index < 0 || index >= kSubEventRows) return;
   const PanelSubEvent& row = Panel.SubEvents[size_t(index)];
+  // Every row change shows all six rows: only a face whose text changed is
+  // drawn again (a change of enabling repaints by itself).
   const auto show = [](DescriptionMenuButton* button, const QString& text, std::optional<bool> enabled) {
-    button->SelectedItem = text;
+    if (button->SelectedItem != text) {
+      button->SelectedItem = text;
+      button->update();
+    }
     if (enabled) button->setEnabled(*enabled);
-    button->update();
   };
   const size_t r = size_t(index);
   show(EventTypeButton[r], row.Type, std::nullopt);
@@ -352,7 +356,6 @@ void MIDIEventEdit::ShowSubEventRow(int index) {
   show(Parameter1Button[r], row.Parameter1, row.Parameter1Enabled);
   show(Parameter2Button[r], row.Parameter2, row.Parameter2Enabled);
   MIDITestButton[r]->setEnabled(row.TestEnabled);
-  MIDITestButton[r]->update();
 }
 
 void MIDIEventEdit::EventTypeButton_Action(int index) {

@@ -240,6 +240,52 @@ TEST(MenuModel, AChangedStateReachesItsShortcutAtOnceAndABatchTellsTheBarsOnce) 
   EXPECT_EQ(saves, 1);
 }
 
+// An enabling pass sets every item afresh; the menu bars hear of it only
+// when an item ends up otherwise than they show it, and a shortcut follows
+// its item right after the pass that changed it, no menu opened.
+TEST(MenuModel, AnEnablingPassThatChangesNothingTellsTheBarsNothing) {
+  platform::MenuModel model;
+  platform::MenuItem* file = model.Root().Append("FileMenu", "&File");
+  platform::MenuItem* save = file->Append("FileSave", "&Save", QKeySequence("Ctrl+S"));
+  save->AutoEnable = false;
+  bool saveEnabled = false;
+  model.EnableMenuItems = [&] { model.SetEnabled("FileSave", saveEnabled); };
+  TestWindow w;
+  w.InstallMenuBar(model);
+  int saves = 0;
+  w.AddMenuHandler("FileSave", [&](int) { return ++saves > 0; });
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  model.UpdateMenus();
+
+  QSignalSpy told(&model, &platform::MenuModel::ModelChanged);
+  // The pass disables Save on its way and enables nothing: no change in the end.
+  for (int pass = 0; pass < 3; ++pass) model.UpdateMenus();
+  model.Changed();
+  EXPECT_EQ(told.count(), 0);
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 0);
+
+  saveEnabled = true;
+  model.UpdateMenus();
+  EXPECT_EQ(told.count(), 1);
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 1);
+
+  // Fields written directly reach the bar with the next pass or Changed().
+  save->Caption = "&Save Show";
+  model.UpdateMenus();
+  EXPECT_EQ(told.count(), 2);
+  file->Append("FileQuit", "&Quit");
+  model.Changed();
+  EXPECT_EQ(told.count(), 3);
+  ASSERT_EQ(w.menuBar()->actions().size(), 1);
+  QStringList texts;
+  for (QAction* a : w.menuBar()->actions()[0]->menu()->actions()) texts << a->text();
+  EXPECT_EQ(texts, QStringList({"&Save Show", "&Quit"}));
+}
+
 // With a window in front, a command that neither it nor the application
 // handles is disabled; a menu stays a menu while its submenu is empty.
 TEST(MenuModel, ACommandNoHandlerTakesIsDisabled) {

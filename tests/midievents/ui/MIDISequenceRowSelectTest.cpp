@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSet>
 
 #include "app/PrefsStore.h"
 #include "midi/MIDIDestinations.h"
@@ -163,6 +164,49 @@ TEST_F(MIDISequenceRowSelectTest, ATypeOutsideTheTypesShowsAsNoTypeNotAsTheRowBe
     }
     editor->ListBox2->SetListIndex(-1);
   }
+}
+
+// The panel shows all six sub-event rows at every selection; a button is
+// drawn again only when what it shows changed.
+TEST_F(MIDISequenceRowSelectTest, ASelectionRedrawsOnlyTheSubEventButtonsItChanges) {
+  const SubEventCells control{"2", "Synth A", "0", "7", "100"};
+  SubEventCells louder = control;
+  louder.parameter2 = "110";
+  Load({SequenceRow({control}, QStringLiteral("1")), SequenceRow({control}, QStringLiteral("2")),
+        SequenceRow({louder}, QStringLiteral("2"))});
+  editor->ListBox2->SetListIndex(0);
+  ASSERT_TRUE(editor->isVisible());
+  QApplication::processEvents();
+
+  // The buttons of the panel that paint from here on.
+  struct PaintWatch : QObject {
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted.insert(watched);
+      return false;
+    }
+  } watch;
+  std::vector<QWidget*> buttons;
+  for (size_t k = 0; k < size_t(MIDIEventEdit::kSubEventRows); ++k) {
+    const std::initializer_list<QWidget*> row = {editor->EventTypeButton[k],  editor->DestinationButton[k],
+                                                 editor->ChannelButton[k],    editor->Parameter1Button[k],
+                                                 editor->Parameter2Button[k], editor->MIDITestButton[k]};
+    for (QWidget* b : row) {
+      b->installEventFilter(&watch);
+      buttons.push_back(b);
+    }
+  }
+  ASSERT_EQ(buttons.size(), size_t(36));
+
+  editor->ListBox2->SetListIndex(1);  // the same sub-events
+  QApplication::processEvents();
+  EXPECT_TRUE(watch.painted.isEmpty()) << watch.painted.size() << " buttons drawn";
+
+  editor->ListBox2->SetListIndex(2);  // the first one louder
+  QApplication::processEvents();
+  EXPECT_EQ(editor->Parameter2Button[0]->SelectedItem, QStringLiteral("110"));
+  EXPECT_TRUE(watch.painted.contains(editor->Parameter2Button[0]));
+  EXPECT_EQ(watch.painted.size(), 1);
 }
 
 TEST(MIDISequenceRowSelect, TheLowestSelectedRowAndTheRowColour) {
