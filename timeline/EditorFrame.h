@@ -36,7 +36,7 @@ enum class Answer { Save, DontSave, Cancel };
 enum class SaveResult { Written, Cancelled, Failed };
 
 // The question's two texts for a document kind ("MIDI sequence"), as the
-// editor's spec words it: a kind that carries a line break ("light\nshow")
+// editor's traits word it: a kind that carries a line break ("light\nshow")
 // breaks the question there, and the tab of the New question follows the kind.
 struct QuestionTexts {
   QString question;

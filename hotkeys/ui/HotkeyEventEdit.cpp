@@ -85,16 +85,16 @@ const TimelineEditor::MenuTable& HotkeyEventEdit::Menus() {
   return table;
 }
 
-EditorSpec HotkeyEventEdit::MakeSpec() {
-  EditorSpec spec;
-  spec.title = QStringLiteral("Hotkey Events Editor");
-  spec.frameKey = QStringLiteral("HotkeyEditWindow");
-  spec.designSize = QSize(1034, 616);
-  spec.minimumSize = QSize(910, 376);
-  spec.documentKind = QStringLiteral("hotkey sequence");
-  spec.menus = &Menus();
-  spec.startupControls = EditorSpec::EventEditorControls();
-  spec.startupControls.insert(spec.startupControls.end(), {
+EditorTraits HotkeyEventEdit::MakeTraits() {
+  EditorTraits traits;
+  traits.title = QStringLiteral("Hotkey Events Editor");
+  traits.frameKey = QStringLiteral("HotkeyEditWindow");
+  traits.designSize = QSize(1034, 616);
+  traits.minimumSize = QSize(910, 376);
+  traits.documentKind = QStringLiteral("hotkey sequence");
+  traits.menus = &Menus();
+  traits.startupControls = EditorTraits::EventEditorControls();
+  traits.startupControls.insert(traits.startupControls.end(), {
       {QStringLiteral("HotkeyButton"), EnableRule::Always},
       {QStringLiteral("ApplicationButton"), EnableRule::Always},
       {QStringLiteral("ReturnWhenDoneButton"), EnableRule::Always},
@@ -102,7 +102,7 @@ EditorSpec HotkeyEventEdit::MakeSpec() {
       // Disabled while the song loads; afterwards only the strip's own rule enables it.
       {QStringLiteral("TestButton"), EnableRule::Never},
   });
-  return spec;
+  return traits;
 }
 
 // ---- the layout ----
@@ -113,7 +113,7 @@ HotkeyEventEdit* HotkeyEventEdit::Open(timeline::EditorSong song, std::shared_pt
 
 HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                                  QWidget* parent)
-    : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
+    : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   document_ = &Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
   rows_ = Rows();
   const auto Bar = [](bool leftCap) {

@@ -47,7 +47,7 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   ~HotkeyEventEdit() override;
 
   // The editor's own text and settings.
-  static EditorSpec MakeSpec();
+  static EditorTraits MakeTraits();
   // The editor entry point: a new editor on `song`, shown; it becomes
   // GlobalMethods::HotkeyEditor.
   static HotkeyEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);

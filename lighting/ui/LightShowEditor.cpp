@@ -130,17 +130,17 @@ QSlider* StripSlider(int maximum, int value, int pageStep) {
 
 }  // namespace
 
-EditorSpec Window1::MakeSpec() {
-  EditorSpec spec;
-  spec.title = QStringLiteral("Lightshow Editor");
-  spec.frameKey = QStringLiteral("LightShowWindow");
-  spec.designSize = QSize(1280, 724);
-  spec.minimumSize = QSize(1196, 441);
+EditorTraits Window1::MakeTraits() {
+  EditorTraits traits;
+  traits.title = QStringLiteral("Lightshow Editor");
+  traits.frameKey = QStringLiteral("LightShowWindow");
+  traits.designSize = QSize(1280, 724);
+  traits.minimumSize = QSize(1196, 441);
   // The light editor's questions break the line inside the kind: "...to
   // this light" / "show before quitting?".
-  spec.documentKind = QStringLiteral("light\nshow");
-  spec.menus = &TimelineEditor::LightShowEditorMenus();
-  spec.startupControls = {
+  traits.documentKind = QStringLiteral("light\nshow");
+  traits.menus = &TimelineEditor::LightShowEditorMenus();
+  traits.startupControls = {
       {QStringLiteral("TimeCodeList"), EnableRule::Always},
       {QStringLiteral("SavedScenesList"), EnableRule::Always},
       {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
@@ -157,8 +157,8 @@ EditorSpec Window1::MakeSpec() {
   // sliders only with a device): EnableStripsAfterStartup.
   for (int i = 0; i < kStrips; ++i)
     for (const char* name : {"ChannelSlider", "SpeedSlider", "AddressButton", "DeviceButton", "NameField"})
-      spec.startupControls.push_back({Indexed(name, i), EnableRule::Never});
-  return spec;
+      traits.startupControls.push_back({Indexed(name, i), EnableRule::Never});
+  return traits;
 }
 
 Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
@@ -166,7 +166,7 @@ Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::Edit
 }
 
 Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
-    : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
+    : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   LyricsPart().Place(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
 
   const timeline::SongView::Controls view = SongPart().Build(

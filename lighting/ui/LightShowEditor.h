@@ -56,7 +56,7 @@ class Window1 : public TimelineEditorWindow {
                    QWidget* parent = nullptr);
   ~Window1() override;
 
-  static EditorSpec MakeSpec();
+  static EditorTraits MakeTraits();
   // The editor entry point: a new editor on `song`, shown; it becomes
   // GlobalMethods::LightshowEditor.
   static Window1* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);

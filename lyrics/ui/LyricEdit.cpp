@@ -92,17 +92,17 @@ const std::vector<const char*>& LyricEdit::MenuCommands() {
   return items;
 }
 
-EditorSpec LyricEdit::MakeSpec() {
-  EditorSpec spec;
-  spec.title = QStringLiteral("Lyrics Editor");
-  spec.frameKey = QStringLiteral("LyricEditWindow");
-  spec.designSize = QSize(890, 586);
-  spec.minimumSize = QSize(825, 250);
-  spec.documentKind = QStringLiteral("lyrics");
-  spec.menus = &Menus();
-  spec.songLyricsPane = false;
+EditorTraits LyricEdit::MakeTraits() {
+  EditorTraits traits;
+  traits.title = QStringLiteral("Lyrics Editor");
+  traits.frameKey = QStringLiteral("LyricEditWindow");
+  traits.designSize = QSize(890, 586);
+  traits.minimumSize = QSize(825, 250);
+  traits.documentKind = QStringLiteral("lyrics");
+  traits.menus = &Menus();
+  traits.songLyricsPane = false;
   // Disabled while the wave picture is built (the field stays enabled).
-  spec.startupControls = {
+  traits.startupControls = {
       {QStringLiteral("ListBox2"), EnableRule::Always},
       {QStringLiteral("AddToTimeCodeListButton"), EnableRule::Always},
       {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
@@ -126,13 +126,13 @@ EditorSpec LyricEdit::MakeSpec() {
       {QStringLiteral("ClearLyricsButton"), EnableRule::Always},
       {QStringLiteral("SliceButton"), EnableRule::Always},
   };
-  return spec;
+  return traits;
 }
 
 // ---- the layout ----
 
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
-    : TimelineEditorWindow(MakeSpec(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
+    : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
   rows_ = &Binding().BindRows(timeline::LyricsSchema(), [this] { RowsModified(); });
   setObjectName(QStringLiteral("LyricEdit"));
   const auto Bar = [](bool leftCap) {

@@ -51,7 +51,7 @@ class LyricEdit : public TimelineEditorWindow {
                      QWidget* parent = nullptr);
   ~LyricEdit() override;
 
-  static EditorSpec MakeSpec();
+  static EditorTraits MakeTraits();
   // The File captions and the constant menu states it writes while in front.
   static const TimelineEditor::MenuTable& Menus();
   // The eighteen menu items the editor answers.

@@ -77,23 +77,23 @@ platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
 
 }  // namespace
 
-EditorSpec MIDIEventEdit::MakeSpec() {
-  EditorSpec spec;
-  spec.title = QStringLiteral("MIDI Events Editor");
-  spec.frameKey = QStringLiteral("MidiEditWindow");
-  spec.designSize = QSize(1055, 566);
-  spec.minimumSize = QSize(820, 380);
-  spec.documentKind = QStringLiteral("MIDI sequence");
-  spec.menus = &TimelineEditor::MIDIEventEditorMenus();
-  spec.startupControls = EditorSpec::EventEditorControls();
+EditorTraits MIDIEventEdit::MakeTraits() {
+  EditorTraits traits;
+  traits.title = QStringLiteral("MIDI Events Editor");
+  traits.frameKey = QStringLiteral("MidiEditWindow");
+  traits.designSize = QSize(1055, 566);
+  traits.minimumSize = QSize(820, 380);
+  traits.documentKind = QStringLiteral("MIDI sequence");
+  traits.menus = &TimelineEditor::MIDIEventEditorMenus();
+  traits.startupControls = EditorTraits::EventEditorControls();
   for (int row = 0; row < 6; ++row) {
     const QString index = QStringLiteral("(%1)").arg(row);
-    spec.startupControls.push_back({QStringLiteral("EventTypeButton") + index, EnableRule::Always});
+    traits.startupControls.push_back({QStringLiteral("EventTypeButton") + index, EnableRule::Always});
     for (const char* name : {"DestinationButton", "ChannelButton", "Parameter1Button", "Parameter2Button",
                              "MIDITestButton"})
-      spec.startupControls.push_back({QString::fromUtf8(name) + index, EnableRule::Never});
+      traits.startupControls.push_back({QString::fromUtf8(name) + index, EnableRule::Never});
   }
-  return spec;
+  return traits;
 }
 
 MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
@@ -102,7 +102,7 @@ MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<ti
 
 MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                              QWidget* parent)
-    : TimelineEditorWindow(MakeSpec(), std::move(song), std::move(commands), parent) {
+    : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   LyricsPart().Place(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
 
   const timeline::SongView::Controls view = SongPart().Build(

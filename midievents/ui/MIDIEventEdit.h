@@ -39,7 +39,7 @@ class MIDIEventEdit : public TimelineEditorWindow {
   ~MIDIEventEdit() override;
 
   // The editor's own text and settings.
-  static EditorSpec MakeSpec();
+  static EditorTraits MakeTraits();
   // The editor entry point: a new editor on `song`, shown; it becomes
   // GlobalMethods::MIDIEditor.
   static MIDIEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);

@@ -47,24 +47,24 @@
 using TimelineEditor::FileCommand;
 using TimelineEditor::KeyCommand;
 
-TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong song,
+TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::EditorSong song,
                                            std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
-    : platform::Window(parent), spec_(std::move(spec)), song_(std::move(song)), commands_(std::move(commands)) {
+    : platform::Window(parent), traits_(std::move(traits)), song_(std::move(song)), commands_(std::move(commands)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   // "[*]": where the window system shows the unsaved-changes mark; the
   // editor's name stands alone while nothing is unsaved.
-  setWindowTitle(spec_.title + QStringLiteral("[*]"));
+  setWindowTitle(traits_.title + QStringLiteral("[*]"));
   InstallMenuBar(MainMenu::Menu());
-  SetContentSize(spec_.designSize.width(), spec_.designSize.height());
-  SetMinimumContentSize(spec_.minimumSize.width(), spec_.minimumSize.height());
+  SetContentSize(traits_.designSize.width(), traits_.designSize.height());
+  SetMinimumContentSize(traits_.minimumSize.width(), traits_.minimumSize.height());
   SetMaximumContentSize(32000, 32000);
 
   // The document binding: the editor binds its rows (and document) to it;
   // an edit that modified the rows sets the one unsaved-changes flag.
   timeline::BindingHost host;
   host.window = this;
-  host.documentKind = spec_.documentKind;
-  if (spec_.menus) host.recentPrefix = spec_.menus->recentPrefix;
+  host.documentKind = traits_.documentKind;
+  if (traits_.menus) host.recentPrefix = traits_.menus->recentPrefix;
   host.showRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
   host.songTitle = [this] { return SelectedSongTitle(); };
   binding_ = std::make_unique<timeline::DocumentBinding>(std::move(host));
@@ -87,7 +87,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   };
   songPart_ = std::make_unique<timeline::SongView>(*this, std::move(songHooks));
   lyricsPart_ = std::make_unique<timeline::LyricsPane>(
-      *this, [this] { return songPart_->PlayerPosition(); }, spec_.songLyricsPane, song_.lyrics);
+      *this, [this] { return songPart_->PlayerPosition(); }, traits_.songLyricsPane, song_.lyrics);
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
@@ -113,8 +113,8 @@ TimelineEditorWindow::TimelineEditorWindow(EditorSpec spec, timeline::EditorSong
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
   // The commands the editor shares with the main window run the main window's.
-  if (spec_.menus)
-    for (const char* item : spec_.menus->mainWindowCommands) {
+  if (traits_.menus)
+    for (const char* item : traits_.menus->mainWindowCommands) {
       const QString name = QString::fromUtf8(item);
       AddMenuHandler(name, [this, name](int index) { return commands_ && commands_->MainWindowCommand(name, index); });
     }
@@ -234,7 +234,7 @@ void TimelineEditorWindow::setVisible(bool visible) {
 
 void TimelineEditorWindow::Event_Open() {
   WindowNeedsSaving = false;
-  const std::optional<QRect> stored = WindowPlacing::StoredPlace(spec_.frameKey, *this);
+  const std::optional<QRect> stored = WindowPlacing::StoredPlace(traits_.frameKey, *this);
   EnsureWIndowNotSmallerThanMinimumSize();
   // On the screen with its title bar, as every window of the program: the
   // stored frame where it still lies on a screen, else the design's place,
@@ -249,7 +249,7 @@ void TimelineEditorWindow::Event_Open() {
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
   WireTimeCodeList();
-  if (spec_.songLyricsPane) SetupLyrics();
+  if (traits_.songLyricsPane) SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
   LoadSong();
 }
@@ -260,7 +260,7 @@ void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
   const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
   const int barHeight = bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
   const QRect content(x(), y(), width(), height() - barHeight);
-  const QRect grown = TimelineEditor::AtLeastMinimumSize(content, spec_.minimumSize);
+  const QRect grown = TimelineEditor::AtLeastMinimumSize(content, traits_.minimumSize);
   if (grown != content) SetContentSize(grown.width(), grown.height());
 }
 
@@ -271,12 +271,12 @@ void TimelineEditorWindow::ResizeWindow() {
 // ---- start-up enabling ----
 
 void TimelineEditorWindow::DisableControlsDuringStartup() {
-  for (const TimelineEditor::StartupControl& c : spec_.startupControls)
+  for (const TimelineEditor::StartupControl& c : traits_.startupControls)
     if (QWidget* w = Control(c.name)) w->setEnabled(false);
 }
 
 void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts) {
-  for (const TimelineEditor::StartupControl& c : spec_.startupControls)
+  for (const TimelineEditor::StartupControl& c : traits_.startupControls)
     if (QWidget* w = Control(c.name); w && TimelineEditor::EnablesAfterStartup(c.rule, facts)) w->setEnabled(true);
   EnableEditorControlsAfterStartup();
 }
@@ -291,11 +291,11 @@ void TimelineEditorWindow::Event_Activate() {
 }
 
 void TimelineEditorWindow::Event_Deactivate() {
-  if (spec_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
+  if (traits_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
   if (!closed_) WriteFrame();
 }
 
-void TimelineEditorWindow::WriteFrame() { PrefsStore::SetPrefWindow(spec_.frameKey, this); }
+void TimelineEditorWindow::WriteFrame() { PrefsStore::SetPrefWindow(traits_.frameKey, this); }
 
 bool TimelineEditorWindow::CancelClose(bool appQuitting) {
   (void)appQuitting;
@@ -310,38 +310,38 @@ void TimelineEditorWindow::Event_Close() {
   lyricsPart_->Stop();
   libraryPart_->StopDrag();
   WriteFrame();
-  if (spec_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
+  if (traits_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
   GlobalMethods::RemoveFromWindowMenu(this);
 }
 
 // ---- menus ----
 
 void TimelineEditorWindow::SetupMenus() {
-  if (!spec_.menus) return;
+  if (!traits_.menus) return;
   platform::MenuModel& menu = MainMenu::Menu();
-  TimelineEditor::SetCaptions(menu, *spec_.menus);
+  TimelineEditor::SetCaptions(menu, *traits_.menus);
   Main* app = App();
   if (!app) return;
-  if (!TimelineEditor::WriteMenuStates(*app, *spec_.menus, WindowNeedsSaving, Loading)) {
+  if (!TimelineEditor::WriteMenuStates(*app, *traits_.menus, WindowNeedsSaving, Loading)) {
     // While the song's picture is built only some states are new; the items
     // (and their keys) follow them now all the same, not at the next menu opening.
     MenuEnabling::EnableMenuItems(this);
     return;
   }
   platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
-  if (recent && !spec_.menus->recentPrefix.isEmpty()) RecentList::Fill(*recent, spec_.menus->recentPrefix);
+  if (recent && !traits_.menus->recentPrefix.isEmpty()) RecentList::Fill(*recent, traits_.menus->recentPrefix);
   MenuEnabling::EnableMenuItems(this);
   menu.Changed();
 }
 
 void TimelineEditorWindow::Event_EnableMenuItems() {
-  if (!spec_.menus || !App()) return;
-  TimelineEditor::EnableMenuItems(MainMenu::Menu(), *App(), *spec_.menus);
+  if (!traits_.menus || !App()) return;
+  TimelineEditor::EnableMenuItems(MainMenu::Menu(), *App(), *traits_.menus);
   RefreshEditItems(false);
 }
 
 void TimelineEditorWindow::RefreshEditItems(bool announce) {
-  if (!spec_.menus || MenuEnabling::FrontWindow() != this) return;
+  if (!traits_.menus || MenuEnabling::FrontWindow() != this) return;
   const TimelineEditor::EditFacts facts{Rows()->ListIndex() >= 0, markerLink_->HasClipboardContents()};
   platform::MenuModel& menu = MainMenu::Menu();
   if (TimelineEditor::EnableEditItems(menu, facts) && announce) menu.Changed();

@@ -5,7 +5,7 @@
 // start-up enabling, the follow timer, the keys and the menus, around its
 // parts: the song's view (SongPart), the library (LibraryPart) and the lyrics
 // pane with the time bar (LyricsPart). Each editor is a subclass that says
-// what differs (its EditorSpec) and supplies its document and its controls;
+// what differs (its EditorTraits) and supplies its document and its controls;
 // it places the parts' controls in its layout.
 #include <QPointer>
 #include <QSize>
@@ -20,7 +20,7 @@
 #include "platform/Window.h"
 #include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/DragCanvas.h"
-#include "timeline/ui/EditorSpec.h"
+#include "timeline/ui/EditorTraits.h"
 #include "timeline/ui/EditorHost.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
@@ -47,11 +47,11 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
  public:
   // `song` is what the editor edits cues for; `commands` (none: they do
   // nothing) what it forwards to the window that opened it.
-  TimelineEditorWindow(EditorSpec spec, timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
+  TimelineEditorWindow(EditorTraits traits, timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                        QWidget* parent = nullptr);
   ~TimelineEditorWindow() override;
 
-  const EditorSpec& Spec() const { return spec_; }
+  const EditorTraits& Traits() const { return traits_; }
   // The first showing runs the opening (Event_Open) before the window is on screen.
   void setVisible(bool visible) override;
 
@@ -256,7 +256,7 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   std::unique_ptr<timeline::SongView> songPart_;
   std::unique_ptr<timeline::LibraryPanel> libraryPart_;
   std::unique_ptr<timeline::LyricsPane> lyricsPart_;
-  EditorSpec spec_;
+  EditorTraits traits_;
   timeline::EditorSong song_;
   std::shared_ptr<timeline::EditorCommands> commands_;
   std::unique_ptr<timeline::TimeCodeListView> listView_;

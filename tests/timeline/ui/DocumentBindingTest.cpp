@@ -36,7 +36,7 @@ namespace {
 // The frame with a time-code list and nothing of an editor's panel.
 class BareFrame : public TimelineEditorWindow {
  public:
-  BareFrame(EditorSpec spec, int columns) : TimelineEditorWindow(std::move(spec), timeline::EditorSong{}, nullptr) {
+  BareFrame(EditorTraits traits, int columns) : TimelineEditorWindow(std::move(traits), timeline::EditorSong{}, nullptr) {
     list_ = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), columns,
                                  QStringLiteral("Event"), QStringLiteral("50%,50%"));
   }
@@ -48,10 +48,10 @@ class BareFrame : public TimelineEditorWindow {
   platform::ListBox* list_ = nullptr;
 };
 
-// One editor: its spec, its schema, how it binds, and what its files and messages are.
+// One editor: its traits, its schema, how it binds, and what its files and messages are.
 struct EditorKind {
   const char* name;
-  EditorSpec (*spec)();
+  EditorTraits (*traits)();
   timeline::RowSchema (*schema)();
   // Binds the editor's table (none: rows only); `modified` counts the rows-only editor's modified edits.
   std::function<void(timeline::DocumentBinding&, int& modified)> bind;
@@ -67,23 +67,23 @@ struct EditorKind {
 
 const std::vector<EditorKind>& Kinds() {
   static const std::vector<EditorKind> kinds = {
-      {"MIDI events", &MIDIEventEdit::MakeSpec, &timeline::MidiEventsSchema,
+      {"MIDI events", &MIDIEventEdit::MakeTraits, &timeline::MidiEventsSchema,
        [](timeline::DocumentBinding& b, int&) {
          b.Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
        },
        "MIDISequencesFolder", "MIDI Sequences", "midievents/sequences/Show.mds", 3, ".mds", "MIDISequence",
        "Could not save the MIDI sequence file.", "Could not open the MIDI sequence."},
-      {"light show", &Window1::MakeSpec, &timeline::LightShowSchema,
+      {"light show", &Window1::MakeTraits, &timeline::LightShowSchema,
        [](timeline::DocumentBinding& b, int&) { b.Bind(timeline::LightShowSchema(), LightShowEditorFile::Table({})); },
        "LightshowFolder", "Lightshows", "lighting/lightshows/version6.lsh", 2, ".lsh", "Lightshow",
        "Could not save the lightshow file.", "Could not open the lightshow file."},
-      {"hotkeys", &HotkeyEventEdit::MakeSpec, &timeline::HotkeySchema,
+      {"hotkeys", &HotkeyEventEdit::MakeTraits, &timeline::HotkeySchema,
        [](timeline::DocumentBinding& b, int&) {
          b.Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
        },
        "HotkeySequencesFolder", "Hotkey Sequences", "hotkeys/sequences/Show.hks", 4, ".hks", "HotkeySequence",
        "Could not write the file Mine.hks to disk.", "Could not open the hotkey sequence."},
-      {"lyrics", &LyricEdit::MakeSpec, &timeline::LyricsSchema,
+      {"lyrics", &LyricEdit::MakeTraits, &timeline::LyricsSchema,
        [](timeline::DocumentBinding& b, int& modified) {
          b.BindRows(timeline::LyricsSchema(), [&modified] { ++modified; });
        },
@@ -103,7 +103,7 @@ class DocumentBindingTest : public ::testing::TestWithParam<size_t> {
       QDir().mkpath(folder.Path());
       PrefsStore::SetPrefFolderItem(QString::fromUtf8(kind.folderPreference), folder);
     }
-    frame = std::make_unique<BareFrame>(kind.spec(), kind.schema().columnCount);
+    frame = std::make_unique<BareFrame>(kind.traits(), kind.schema().columnCount);
     kind.bind(frame->Binding(), modifiedCount);
   }
   void TearDown() override {
@@ -214,7 +214,7 @@ TEST_P(DocumentBindingTest, SaveAsksOnceThenWritesToTheTiedFile) {
   EXPECT_EQ(request.filter, QString::fromUtf8(Kind().fileType));
   EXPECT_FALSE(QFile::exists(InFolder("Mine")));
   EXPECT_TRUE(QFile::exists(InFolder(Named("Mine"))));
-  EXPECT_EQ(RecentList::SlotFile(frame->Spec().menus->recentPrefix, 1), FolderItem(InFolder(Named("Mine"))));
+  EXPECT_EQ(RecentList::SlotFile(frame->Traits().menus->recentPrefix, 1), FolderItem(InFolder(Named("Mine"))));
   EXPECT_FALSE(frame->WindowNeedsSaving);
 
   // Saved again to the tied file: no dialog, the file rewritten.
@@ -310,7 +310,7 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
   EXPECT_TRUE(frame->WindowNeedsSaving);
   ASSERT_FALSE(responder->shown.empty());
   const TimelineEditor::QuestionTexts asked =
-      TimelineEditor::SaveQuestionTexts(frame->Spec().documentKind, TimelineEditor::FileCommand::New);
+      TimelineEditor::SaveQuestionTexts(frame->Traits().documentKind, TimelineEditor::FileCommand::New);
   // (The question window shows the text's tab as a space.)
   EXPECT_EQ(responder->shown.back().texts.value(0),
             QString(asked.question).replace(QLatin1Char('\t'), QLatin1Char(' ')));

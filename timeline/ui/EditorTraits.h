@@ -8,7 +8,7 @@
 #include "timeline/EditorFrame.h"
 #include "timeline/EditorMenus.h"
 
-struct EditorSpec {
+struct EditorTraits {
   QString title;            // "MIDI Events Editor"
   QString frameKey;         // the preference of the stored frame, "MidiEditWindow"
   QSize designSize;         // 1055 x 566

@@ -1,6 +1,6 @@
-#include "timeline/ui/EditorSpec.h"
+#include "timeline/ui/EditorTraits.h"
 
-std::vector<TimelineEditor::StartupControl> EditorSpec::EventEditorControls() {
+std::vector<TimelineEditor::StartupControl> EditorTraits::EventEditorControls() {
   using TimelineEditor::EnableRule;
   return {
       {QStringLiteral("ListBox1"), EnableRule::Always},
