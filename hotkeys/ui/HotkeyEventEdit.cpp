@@ -86,14 +86,8 @@ const TimelineEditor::MenuTable& HotkeyEventEdit::Menus() {
 }
 
 EditorTraits HotkeyEventEdit::MakeTraits() {
-  EditorTraits traits;
-  traits.title = QStringLiteral("Hotkey Events Editor");
-  traits.frameKey = QStringLiteral("HotkeyEditWindow");
-  traits.designSize = QSize(1034, 616);
-  traits.minimumSize = QSize(910, 376);
-  traits.documentKind = QStringLiteral("hotkey sequence");
+  EditorTraits traits = timeline::HotkeyKind().traits;
   traits.menus = &Menus();
-  traits.startupControls = EditorTraits::EventEditorControls();
   traits.startupControls.insert(traits.startupControls.end(), {
       {QStringLiteral("HotkeyButton"), EnableRule::Always},
       {QStringLiteral("ApplicationButton"), EnableRule::Always},
@@ -116,96 +110,36 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   document_ = &Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
   rows_ = Rows();
-  const auto Bar = [](bool leftCap) {
-    auto* bar = new platform::Canvas;
-    bar->Paint = [bar, leftCap](QPainter& g) {
-      timeline::LyricsPane::PaintToolbarBar(g, bar->width(), bar->height(), leftCap);
-    };
-    return bar;
-  };
-  HotkeyLibraryHooks hooks;
-  hooks.EventListChanged = [this] {
+  HotkeyLibraryHooks libraryHooks;
+  libraryHooks.EventListChanged = [this] {
     if (!ListBox1) return;
     ListBox1->DeleteAllRows();
     for (const QString& name : library_->Events) ListBox1->AddRow(name);
   };
-  hooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& file) { UpdateEventInTimeCodeList(file); };
-  hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
-  hooks.ConfirmDelete = [this] { DeleteEvent(); };
-  library_ = std::make_unique<HotkeyEventLibrary>(std::move(hooks));
+  libraryHooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& file) { UpdateEventInTimeCodeList(file); };
+  libraryHooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
+  libraryHooks.ConfirmDelete = [this] { DeleteEvent(); };
+  library_ = std::make_unique<HotkeyEventLibrary>(std::move(libraryHooks));
 
-  // In the design's creation order: a later control lies above an earlier one.
-  const timeline::SongView::Controls view = SongPart().Build(
-      {QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
-       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)}, this);
-  WaveformCanvas1 = view.canvas;
-  EventTrack1 = view.track;
-  PlayButton = view.play;
-  ScrollBar1 = view.scroll;
-  ZoomButton1 = view.zoom;
-
-  BuildLibrary();
-
-  // The time code whole at this font (half the width cuts its milliseconds).
-  ListBox2 = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(839, 0, 195, 417),
-                                  rows_->Schema().columnCount, QStringLiteral("Event"), QStringLiteral("42%,58%"));
-  // Reached by a click and by the start-up focus: its arrow keys move the
-  // selection (and so send); other keys go to the window's commands.
-  ListBox2->setFocusPolicy(Qt::ClickFocus);
-  // One handler for every change of the selection, by the user or by the
-  // code (ShowEdit runs it again for a row cleared and set anew).
-  TimeCodeView().Wire({[this] { ListBox2_Change(); }, true,
-                       timeline::TimeCodeListView::ContextualSelect::ClearsBelowRows,
-                       [this] { HandleTimecodeListContextualClick(); }});
-  ListBox2->SetAcceptTextDrop(true);
-  ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
-
-  LyricsPart().Place(QRect(0, 0, 840, 242), QRect(0, 417, 840, 22));
-
-  const timeline::TimeCodeListView::Buttons listButtons = timeline::TimeCodeListView::BuildButtons(
-      *this, QPoint(840, 417), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
-  AddToTimeCodeListButton = listButtons.add;
-  TimeCodeListActionButton = listButtons.actions;
-  MIDIEdiorToolbarFiller11 = Bar(true);
-  PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(902, 417, 132, 22),
-               Anchors::RightBottom());
-  MIDIEdiorToolbarFiller1 = Bar(true);
-  PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(926, 594, 108, 22),
-               Anchors::RightBottom());
-  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
-      QPoint(840, 594), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
-  AddMIDIEventButton = library.add;
-  MIDIEventActionButton = library.actions;
-  EdiorToolbarFiller12 = Bar(false);
-  PlaceControl(EdiorToolbarFiller12, QStringLiteral("EdiorToolbarFiller12"), QRect(0, 594, 840, 22),
-               Anchors::LeftRightBottom());
-
-  BuildDefinitionStrip();
-
-  MarkerColorButton =
-      LibraryPart().BuildColourPatch(QPoint(901, 594),
-                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
-
-  StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
-  StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
-
-  // Hidden outside the content until a library drag shows it.
-  timeline::LibraryPanel::Drag drag;
-  drag.picture = QStringLiteral("MIDIDragImage");
-  drag.addPicture = QStringLiteral("MIDIDragImageAdd");
+  timeline::EditorControlHooks hooks = timeline::LibraryEditorHooks(*this);
   // Only a library event that was read whole can be placed.
-  drag.eventColour = [this]() -> std::optional<int> {
+  hooks.eventColour = [this]() -> std::optional<int> {
     if (!PlacedEventRow()) return std::nullopt;
     return platform::ValInt(EventComponent.value(4));
   };
-  drag.notPlaced = [this] { EventNotPlaced(); };
-  DragImage = LibraryPart().BuildDrag(QStringLiteral("DragImage"),
-                               QRect(1053, 105, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
-                               std::move(drag));
-
+  hooks.notPlaced = [this] { EventNotPlaced(); };
+  BuildControls(*this, timeline::HotkeyKind().layout, std::move(hooks));
   // The tab order of the two lists; every other control takes no focus.
-  ListBox1->setFocusPolicy(Qt::ClickFocus);
   setTabOrder(ListBox2, ListBox1);
+  SetupHotkeyList();
+
+  // A later control lies above an earlier one.
+  EdiorToolbarFiller12 = timeline::PlaceToolbarBar(*this, QStringLiteral("EdiorToolbarFiller12"),
+                                                   QRect(0, 594, 840, 22), Anchors::LeftRightBottom(), false);
+  BuildDefinitionStrip();
+
+  StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
+  StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
 
   AddDocumentMenuHandlers();
 }

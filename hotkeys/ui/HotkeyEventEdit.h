@@ -12,33 +12,24 @@
 
 #include "hotkeys/HotkeyEventFile.h"
 #include "platform/FolderItem.h"
+#include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
-class ActButton;
 class HotkeySequenceDocument;
-class ColorPatchButton;
 class DescriptionMenuButton;
 class IconButtonToggle;
-class QScrollBar;
-class QToolButton;
 class TestIconButton;
-class UtilityButton;
 namespace platform {
-class Canvas;
-class ListBox;
 class Timer;
 }  // namespace platform
-namespace timeline {
-class DragCanvas;
-class TimelineRows;
-class WaveformCanvas;
-class ZoomButton;
-}  // namespace timeline
 namespace TimelineEditor {
 struct MenuTable;
 }
 
-class HotkeyEventEdit : public TimelineEditorWindow {
+// The parts' controls (timeline::EditorControls) by their names: ListBox2 the
+// time-code list, 9 columns; ListBox1 the library, "Saved Hotkeys" (its
+// AddMIDIEventButton "Create New Event", MIDIEventActionButton "Event Actions").
+class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -55,16 +46,6 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   static const TimelineEditor::MenuTable& Menus();
 
   // ---- the controls ----
-  platform::ListBox* ListBox2 = nullptr;  // the time-code list, 9 columns
-  platform::ListBox* ListBox1 = nullptr;  // the library, "Saved Hotkeys"
-  QToolButton* PlayButton = nullptr;
-  UtilityButton* AddToTimeCodeListButton = nullptr;
-  ActButton* TimeCodeListActionButton = nullptr;
-  QToolButton* AddMIDIEventButton = nullptr;     // "Create New Event"
-  QToolButton* MIDIEventActionButton = nullptr;  // "Event Actions"
-  ColorPatchButton* MarkerColorButton = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
   platform::Canvas* EdiorToolbarFiller12 = nullptr;
   platform::Canvas* ExplanationStrip = nullptr;
   platform::Canvas* ToolBarFillerRight = nullptr;
@@ -75,15 +56,8 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   DescriptionMenuButton* HotkeyButton = nullptr;
   IconButtonToggle* ReturnWhenDoneButton = nullptr;
   TestIconButton* TestButton = nullptr;
-  platform::Canvas* DragImage = nullptr;
   // Gives the keyboard to the time-code list once, a second after opening.
   platform::Timer* StartupFocusTimer = nullptr;
-
-  // The song's view: the waveform, the marker track, the scroll bar and the zoom.
-  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
-  timeline::DragCanvas* EventTrack1 = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;
-  timeline::ZoomButton* ZoomButton1 = nullptr;
 
   // ---- state ----
   // The selected library event's values as its file holds them: 0 the
@@ -165,7 +139,6 @@ class HotkeyEventEdit : public TimelineEditorWindow {
   void EventNotPlaced() override;
 
  private:
-  void BuildLibrary();
   void BuildDefinitionStrip();
   // The alert for the selected library event whose file could not be read.
   void ReportEventFile() const;

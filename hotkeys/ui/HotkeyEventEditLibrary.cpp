@@ -74,15 +74,6 @@ platform::Canvas* DarkStrip() {
 
 // ---- building ----
 
-void HotkeyEventEdit::BuildLibrary() {
-  ListBox1 = LibraryPart().BuildList(QStringLiteral("ListBox1"), QRect(839, 439, 195, 155),
-                                     QStringLiteral("Saved Hotkeys"), [this] { HandleEventListContextualClick(); });
-  ListBox1->Change = [this] { ListBox1_Change(); };
-  ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
-  ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
-  SetupHotkeyList();
-}
-
 void HotkeyEventEdit::BuildDefinitionStrip() {
   ExplanationStrip = new platform::Canvas;
   ExplanationStrip->setFocusPolicy(Qt::NoFocus);

@@ -96,12 +96,6 @@ const char* const kIconNames[34] = {
 
 QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
-platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
-  auto* bar = new platform::Canvas;
-  bar->Paint = [bar, leftCap, paint](QPainter& g) { paint(g, bar->width(), bar->height(), leftCap); };
-  return bar;
-}
-
 QLabel* RowLabel(const QString& text) {
   auto* label = new QLabel(text);
   QFont f = label->font();
@@ -131,28 +125,7 @@ QSlider* StripSlider(int maximum, int value, int pageStep) {
 }  // namespace
 
 EditorTraits Window1::MakeTraits() {
-  EditorTraits traits;
-  traits.title = QStringLiteral("Lightshow Editor");
-  traits.frameKey = QStringLiteral("LightShowWindow");
-  traits.designSize = QSize(1280, 724);
-  traits.minimumSize = QSize(1196, 441);
-  // The light editor's questions break the line inside the kind: "...to
-  // this light" / "show before quitting?".
-  traits.documentKind = QStringLiteral("light\nshow");
-  traits.menus = &TimelineEditor::LightShowEditorMenus();
-  traits.startupControls = {
-      {QStringLiteral("TimeCodeList"), EnableRule::Always},
-      {QStringLiteral("SavedScenesList"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::WhenLibraryEventSelected},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("AddMIDIEventButton"), EnableRule::Always},
-      {QStringLiteral("SceneActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
-  };
+  EditorTraits traits = timeline::LightShowKind().traits;
   // The strips come back after the start-up by their own rule (a channel's
   // sliders only with a device): EnableStripsAfterStartup.
   for (int i = 0; i < kStrips; ++i)
@@ -167,17 +140,6 @@ Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::Edit
 
 Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
-  LyricsPart().Place(QRect(0, 0, 1085, 283), QRect(0, 458, 1085, 22), QStringLiteral("LightshowEditorToolbarFiller"));
-
-  const timeline::SongView::Controls view = SongPart().Build(
-      {QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
-       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)}, this);
-  WaveformCanvas1 = view.canvas;
-  EventTrack1 = view.track;
-  PlayButton = view.play;
-  ScrollBar1 = view.scroll;
-  ZoomButton1 = view.zoom;
-
   // The window's slate background, behind the strips and their labels.
   QPalette background = Content()->palette();
   background.setColor(QPalette::Window, QColor(106, 128, 149));
@@ -185,7 +147,23 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   Content()->setAutoFillBackground(true);
 
   BindDocument();
-  BuildSidePanel();
+  timeline::EditorControlHooks hooks;
+  hooks.currentRow = [this] { ListSelectionChanged(); };
+  hooks.listMenu = [this] { HandleTimecodeListContextualClick(); };
+  hooks.add = [this] { AddToTimeCodeListButton_Action(); };
+  hooks.libraryMenu = [this] { HandleSceneListContextualClick(); };
+  hooks.create = [this] { CreateLightScene(); };
+  hooks.libraryChange = [this] { SavedScenesList_Change(); };
+  hooks.libraryDoubleClick = [this] {
+    if (SavedScenesList->ListIndex() >= 0) OpenScene();
+  };
+  // A scene whose file could not be read (reported when it was selected) places nothing.
+  hooks.eventColour = [this]() -> std::optional<int> {
+    if (EventComponent.size() != 2 * kStrips + 1) return std::nullopt;
+    return platform::ValInt(EventComponent[2 * kStrips]);
+  };
+  hooks.notPlaced = [this] { ReportSceneNotPlaced(); };
+  BuildControls(*this, timeline::LightShowKind().layout, std::move(hooks));
   BuildStrips();
   RouteStripKeys();
   HookTimeCodeList();
@@ -245,58 +223,6 @@ Window1::~Window1() {
 }
 
 // ---- layout ----
-
-void Window1::BuildSidePanel() {
-  TimeCodeList = TimeCodeView().Build(*this, QStringLiteral("TimeCodeList"), QRect(1084, 0, 196, 458),
-                                      rows_->Schema().columnCount, QStringLiteral("Scene"), QStringLiteral("50%,50%"));
-  TimeCodeList->setFocusPolicy(Qt::NoFocus);
-  // The rows take the list's selection before the preview reads it.
-  TimeCodeView().Wire({[this] { ListSelectionChanged(); }, false,
-                       timeline::TimeCodeListView::ContextualSelect::ClearsBelowRows,
-                       [this] { HandleTimecodeListContextualClick(); }});
-
-  // The action button's menu is wired with the time line's handlers.
-  const timeline::TimeCodeListView::Buttons listButtons =
-      timeline::TimeCodeListView::BuildButtons(*this, QPoint(1084, 458), [this] { AddToTimeCodeListButton_Action(); },
-                                               nullptr);
-  AddToTimeCodeListButton = listButtons.add;
-  TimeCodeListActionButton = listButtons.actions;
-  MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
-  PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(1145, 458, 135, 22),
-               Anchors::RightBottom());
-
-  SavedScenesList = LibraryPart().BuildList(QStringLiteral("SavedScenesList"), QRect(1084, 480, 196, 222),
-                                            QStringLiteral("Saved Scenes"),
-                                            [this] { HandleSceneListContextualClick(); });
-  SavedScenesList->setFocusPolicy(Qt::NoFocus);
-  SavedScenesList->Change = [this] { SavedScenesList_Change(); };
-  SavedScenesList->DoubleClick = [this] {
-    if (SavedScenesList->ListIndex() >= 0) OpenScene();
-  };
-
-  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
-      QPoint(1084, 702), QStringLiteral("SceneActionButton"), [this] { CreateLightScene(); }, [this] { HandleSceneListContextualClick(); });
-  AddMIDIEventButton = library.add;
-  SceneActionButton = library.actions;
-  MarkerColorButton =
-      LibraryPart().BuildColourPatch(QPoint(1145, 702), [this](int index) { SelectedMarkerColor = index; });
-  MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
-  PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(1170, 702, 110, 22),
-               Anchors::RightBottom());
-
-  // Hidden until a scene is dragged out of the library.
-  timeline::LibraryPanel::Drag drag;
-  drag.picture = QStringLiteral("LightShowDragImage");
-  drag.addPicture = QStringLiteral("LightShowDragImageAdd");
-  // A scene whose file could not be read (reported when it was selected) places nothing.
-  drag.eventColour = [this]() -> std::optional<int> {
-    if (EventComponent.size() != 2 * kStrips + 1) return std::nullopt;
-    return platform::ValInt(EventComponent[2 * kStrips]);
-  };
-  drag.notPlaced = [this] { ReportSceneNotPlaced(); };
-  SceneDragImage = LibraryPart().BuildDrag(QStringLiteral("SceneDragImage"), QRect(8, 647, 37, 37), std::move(drag));
-  SavedScenesList->DragRow = [this](int) { return LibraryPart().StartDrag(); };
-}
 
 void Window1::BuildStrips() {
   StaticText4 = RowLabel(QStringLiteral("NAME"));

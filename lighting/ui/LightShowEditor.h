@@ -21,31 +21,19 @@
 #include "lighting/EditorSceneOutput.h"
 #include "lighting/SceneFile.h"
 #include "lighting/LightConfiguration.h"
+#include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
-class ActButton;
 class BevelButton;
-class ColorPatchButton;
 class LightShowDocument;
 class QLabel;
 class QLineEdit;
-class QScrollBar;
 class QSlider;
-class QToolButton;
-class UtilityButton;
 namespace platform {
-class Canvas;
-class ListBox;
 class Timer;
 }  // namespace platform
-namespace timeline {
-class DragCanvas;
-class TimelineRows;
-class WaveformCanvas;
-class ZoomButton;
-}  // namespace timeline
 
-class Window1 : public TimelineEditorWindow {
+class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   Q_OBJECT
  public:
   static constexpr int kStrips = 32;
@@ -61,22 +49,11 @@ class Window1 : public TimelineEditorWindow {
   // GlobalMethods::LightshowEditor.
   static Window1* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
-  // ---- the song's view and the side panel ----
-  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
-  timeline::DragCanvas* EventTrack1 = nullptr;
-  QToolButton* PlayButton = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;
-  timeline::ZoomButton* ZoomButton1 = nullptr;
-  platform::ListBox* TimeCodeList = nullptr;    // the light events: "Scene", "Timecode"
-  platform::ListBox* SavedScenesList = nullptr;  // the scene library
-  UtilityButton* AddToTimeCodeListButton = nullptr;
-  ActButton* TimeCodeListActionButton = nullptr;
-  QToolButton* AddMIDIEventButton = nullptr;  // "Create New Event": a scene from the sliders
-  QToolButton* SceneActionButton = nullptr;
-  ColorPatchButton* MarkerColorButton = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
-  platform::Canvas* SceneDragImage = nullptr;
+  // ---- the side panel: the parts' controls (timeline::EditorControls) by this editor's names ----
+  platform::ListBox*& TimeCodeList = ListBox2;       // the light events: "Scene", "Timecode"
+  platform::ListBox*& SavedScenesList = ListBox1;    // the scene library
+  QToolButton*& SceneActionButton = MIDIEventActionButton;  // beside "Create New Event": a scene from the sliders
+  platform::Canvas*& SceneDragImage = DragImage;
 
   // ---- the channel strips: element i is light channel i + 1 ----
   template <class T>
@@ -284,7 +261,6 @@ class Window1 : public TimelineEditorWindow {
   // What an activation during the wave build still writes: the recent
   // submenu and the enabling (the frame's menus wait for the picture).
   void FinishActivationMenus();
-  void BuildSidePanel();
   // A channel without a device: rest entry "0", its sliders off.
   void SetChannelNoDevice(int index);
   // The channel's device loaded from its file; false when it cannot be read.

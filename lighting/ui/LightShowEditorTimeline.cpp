@@ -83,7 +83,6 @@ void Window1::HookTimeCodeList() {
   TimeCodeList->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
     return TimeCodeList_CellTextPaint(g, row, column, x, y);
   };
-  TimeCodeListActionButton->Action = [this] { HandleTimecodeListContextualClick(); };
   // The current row stays in view, also when the follow or the playhead selects it.
   connect(TimeCodeList, &platform::ListBox::SelectedRowsChanged, this, [this] { ShowCurrentRow(); });
 }

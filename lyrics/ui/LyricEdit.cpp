@@ -93,24 +93,10 @@ const std::vector<const char*>& LyricEdit::MenuCommands() {
 }
 
 EditorTraits LyricEdit::MakeTraits() {
-  EditorTraits traits;
-  traits.title = QStringLiteral("Lyrics Editor");
-  traits.frameKey = QStringLiteral("LyricEditWindow");
-  traits.designSize = QSize(890, 586);
-  traits.minimumSize = QSize(825, 250);
-  traits.documentKind = QStringLiteral("lyrics");
+  EditorTraits traits = timeline::LyricsKind().traits;
   traits.menus = &Menus();
-  traits.songLyricsPane = false;
   // Disabled while the wave picture is built (the field stays enabled).
-  traits.startupControls = {
-      {QStringLiteral("ListBox2"), EnableRule::Always},
-      {QStringLiteral("AddToTimeCodeListButton"), EnableRule::Always},
-      {QStringLiteral("TimeCodeListActionButton"), EnableRule::Always},
-      {QStringLiteral("MarkerColorButton"), EnableRule::Always},
-      {QStringLiteral("EventTrack1"), EnableRule::Always},
-      {QStringLiteral("PlayButton"), EnableRule::Always},
-      {QStringLiteral("ScrollBar1"), EnableRule::WhenPictureAndZoomed},
-      {QStringLiteral("ZoomButton1"), EnableRule::WhenPicture},
+  traits.startupControls.insert(traits.startupControls.end(), {
       // The style toolbar's controls: inside the toolbar, which switches them
       // itself (SetButtonsEnabled) right after this list.
       {QStringLiteral("BoldButton"), EnableRule::Always},
@@ -125,7 +111,7 @@ EditorTraits LyricEdit::MakeTraits() {
       {QStringLiteral("LockButton"), EnableRule::Always},
       {QStringLiteral("ClearLyricsButton"), EnableRule::Always},
       {QStringLiteral("SliceButton"), EnableRule::Always},
-  };
+  });
   return traits;
 }
 
@@ -135,34 +121,18 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
   rows_ = &Binding().BindRows(timeline::LyricsSchema(), [this] { RowsModified(); });
   setObjectName(QStringLiteral("LyricEdit"));
-  const auto Bar = [](bool leftCap) {
-    auto* bar = new platform::Canvas;
-    bar->Paint = [bar, leftCap](QPainter& g) {
-      timeline::LyricsPane::PaintToolbarBar(g, bar->width(), bar->height(), leftCap);
-    };
-    return bar;
-  };
+  timeline::EditorControlHooks hooks;
+  hooks.currentRow = [this] { ListBox2_Change(); };
+  hooks.listMenu = [this] { HandleTimecodeListContextualMenu(); };
+  hooks.add = [this] { AddToTimeCodeListButton_Action(); };
+  hooks.colourChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
+  BuildControls(*this, timeline::LyricsKind().layout, std::move(hooks));
+  // A lyric is placed at the playhead whatever the library shows: no library here.
+  AddToTimeCodeListButton->setEnabled(true);
 
-  const timeline::SongView::Controls view = SongPart().Build(
-      {QRect(0, 389, 777, 130), QRect(0, 519, 777, 30), QRect(0, 549, 30, 15),
-       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)}, this);
-  WaveformCanvas1 = view.canvas;
-  EventTrack1 = view.track;
-  PlayButton = view.play;
-  ScrollBar1 = view.scroll;
-  ZoomButton1 = view.zoom;
-
-  ListBox2 = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(776, 0, 114, 564),
-                                  LyricEditorFile::kListColumns, QStringLiteral("Lyrics"),
-                                  QStringLiteral("0%,100%,0%,0%,0%"));
   ListBox2->SetHeading(2, QStringLiteral("MovieTime"));
-  ListBox2->setFocusPolicy(Qt::ClickFocus);
   ListBox2->HeaderPressed = [](int) { return true; };
   ListBox2->MouseDown = [](int, int y) { return y < 18; };
-  // Every change of the selection, by the user or by the code; a contextual
-  // click below the last row keeps the selection.
-  TimeCodeView().Wire({[this] { ListBox2_Change(); }, true, timeline::TimeCodeListView::ContextualSelect::KeepsBelowRows,
-                       [this] { HandleTimecodeListContextualMenu(); }});
   // Each row a rounded bar of its marker's colour; even rows striped, the
   // selected rows blue with white text.
   ListBox2->CellBackgroundPaint = [this](QPainter& g, int row, int) {
@@ -221,19 +191,6 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
                Anchors::LeftRightBottom());
   StyleToolbar->Slice = [this] { SliceAtInsertionPoint(); };
   StyleToolbar->RaiseOpen();
-
-  const timeline::TimeCodeListView::Buttons listButtons = timeline::TimeCodeListView::BuildButtons(
-      *this, QPoint(777, 564), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
-  AddToTimeCodeListButton = listButtons.add;
-  TimeCodeListActionButton = listButtons.actions;
-  // A lyric is placed at the playhead whatever the library shows: no library here.
-  AddToTimeCodeListButton->setEnabled(true);
-  MarkerColorButton =
-      LibraryPart().BuildColourPatch(QPoint(838, 564),
-                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
-  MIDIEdiorToolbarFiller11 = Bar(true);
-  PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(864, 564, 26, 22),
-               Anchors::RightBottom());
 
   setTabOrder(LyricField, ListBox2);
   AddMenuHandlers();

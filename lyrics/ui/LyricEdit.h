@@ -11,25 +11,11 @@
 #include <memory>
 
 #include "lyrics/LyricEditorFile.h"
+#include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
-class ActButton;
-class ColorPatchButton;
 class LyricEditorField;
 class LyricStyleToolbar;
-class QScrollBar;
-class QToolButton;
-class UtilityButton;
-namespace platform {
-class Canvas;
-class ListBox;
-}  // namespace platform
-namespace timeline {
-class DragCanvas;
-class TimelineRows;
-class WaveformCanvas;
-class ZoomButton;
-}  // namespace timeline
 namespace TimelineEditor {
 struct MenuTable;
 }
@@ -43,7 +29,9 @@ class LyricEditorCommands : public timeline::EditorCommands {
   virtual void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome outcome) = 0;
 };
 
-class LyricEdit : public TimelineEditorWindow {
+// The parts' controls (timeline::EditorControls) by their names: ListBox2 the
+// time-code list, 5 columns; no library.
+class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -63,21 +51,11 @@ class LyricEdit : public TimelineEditorWindow {
   static LyricEdit* Edit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands);
 
   // ---- the controls ----
-  platform::ListBox* ListBox2 = nullptr;  // the time-code list, 5 columns
-  QToolButton* PlayButton = nullptr;
-  UtilityButton* AddToTimeCodeListButton = nullptr;
-  ActButton* TimeCodeListActionButton = nullptr;
-  ColorPatchButton* MarkerColorButton = nullptr;
   platform::Canvas* SeparationLine = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
   // The lyric field (LyricDisplay itself, as the editor's own field class).
   LyricEditorField* LyricField = nullptr;
   // The style toolbar: bold to slice and the widening filler, styling the field.
   LyricStyleToolbar* StyleToolbar = nullptr;
-  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
-  timeline::DragCanvas* EventTrack1 = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;
-  timeline::ZoomButton* ZoomButton1 = nullptr;
 
   // ---- state ----
   // The style toolbar's lock: while it is down, selecting a row and the

@@ -67,25 +67,8 @@ platform::ModuleReset midiEditorReset("GlobalMethods.MIDIEditor", [] { midiEdito
 QPointer<MIDIEventEdit>& MIDIEditor = midiEditor;
 }  // namespace GlobalMethods
 
-namespace {
-
-platform::Canvas* Bar(bool leftCap, void (*paint)(QPainter&, int, int, bool)) {
-  auto* bar = new platform::Canvas;
-  bar->Paint = [bar, leftCap, paint](QPainter& g) { paint(g, bar->width(), bar->height(), leftCap); };
-  return bar;
-}
-
-}  // namespace
-
 EditorTraits MIDIEventEdit::MakeTraits() {
-  EditorTraits traits;
-  traits.title = QStringLiteral("MIDI Events Editor");
-  traits.frameKey = QStringLiteral("MidiEditWindow");
-  traits.designSize = QSize(1055, 566);
-  traits.minimumSize = QSize(820, 380);
-  traits.documentKind = QStringLiteral("MIDI sequence");
-  traits.menus = &TimelineEditor::MIDIEventEditorMenus();
-  traits.startupControls = EditorTraits::EventEditorControls();
+  EditorTraits traits = timeline::MidiEventsKind().traits;
   for (int row = 0; row < 6; ++row) {
     const QString index = QStringLiteral("(%1)").arg(row);
     traits.startupControls.push_back({QStringLiteral("EventTypeButton") + index, EnableRule::Always});
@@ -103,56 +86,17 @@ MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<ti
 MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                              QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
-  LyricsPart().Place(QRect(0, 0, 861, 186), QRect(0, 361, 861, 22));
-
-  const timeline::SongView::Controls view = SongPart().Build(
-      {QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
-       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)}, this);
-  WaveformCanvas1 = view.canvas;
-  EventTrack1 = view.track;
-  PlayButton = view.play;
-  ScrollBar1 = view.scroll;
-  ZoomButton1 = view.zoom;
-
-  ListBox2 = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(860, 0, 195, 361), 35,
-                                  QStringLiteral("Event"), QStringLiteral("50%,50%"));
-  ListBox2->setFocusPolicy(Qt::NoFocus);
   document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
   rows_ = Rows();
-  // The row's messages go out at every change of the selection, not again
-  // for a row that stays selected.
-  TimeCodeView().Wire({[this] { ListBox2_Change(); }, false, timeline::TimeCodeListView::ContextualSelect::ClearsBelowRows,
-                       [this] { HandleTimecodeListContextualClick(); }});
-  // Text dropped on the list places the current library event; the text is not used.
-  ListBox2->SetAcceptTextDrop(true);
-  ListBox2->DropObject = [this](const QString&, int) { ListBox2_DropObject(); };
-
-  const timeline::TimeCodeListView::Buttons listButtons = timeline::TimeCodeListView::BuildButtons(
-      *this, QPoint(861, 361), [this] { AddToTimeCodeListButton_Action(); }, [this] { TimeCodeListActionButton_Action(); });
-  AddToTimeCodeListButton = listButtons.add;
-  TimeCodeListActionButton = listButtons.actions;
-  MIDIEdiorToolbarFiller11 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
-  PlaceControl(MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11"), QRect(923, 361, 132, 22),
-               Anchors::RightBottom());
-
-  ListBox1 = LibraryPart().BuildList(QStringLiteral("ListBox1"), QRect(860, 383, 195, 161),
-                                     QStringLiteral("Saved MIDI Events"), [this] { HandleEventListContextualClick(); });
-  ListBox1->setFocusPolicy(Qt::NoFocus);
-  ListBox1->Change = [this] { ListBox1_Change(); };
-  ListBox1->DragRow = [this](int row) { return ListBox1_DragRow(row); };
-  ListBox1->DoubleClick = [this] { ListBox1_DoubleClick(); };
+  timeline::EditorControlHooks hooks = timeline::LibraryEditorHooks(*this);
+  // Only a library event that can be placed; its colour follows its sub-events.
+  hooks.eventColour = [this]() -> std::optional<int> {
+    if (!PlacedEventRow()) return std::nullopt;
+    return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
+  };
+  hooks.notPlaced = [this] { ReportEventFile(); };
+  BuildControls(*this, timeline::MidiEventsKind().layout, std::move(hooks));
   SetupEventList();
-
-  const timeline::LibraryPanel::Buttons library = LibraryPart().BuildButtons(
-      QPoint(861, 544), QStringLiteral("MIDIEventActionButton"), [this] { AddMIDIEventButton_Action(); }, [this] { MIDIEventActionButton_Action(); });
-  AddMIDIEventButton = library.add;
-  MIDIEventActionButton = library.actions;
-  MarkerColorButton =
-      LibraryPart().BuildColourPatch(QPoint(922, 544),
-                                     [this](int index) { MarkerColorButton_MarkerColorChanged(index); });
-  MIDIEdiorToolbarFiller1 = Bar(true, &timeline::LyricsPane::PaintToolbarBar);
-  PlaceControl(MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1"), QRect(947, 544, 108, 22),
-               Anchors::RightBottom());
 
   EventHeading = new platform::Canvas;
   EventHeading->Paint = [this](QPainter& g) {
@@ -167,23 +111,8 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   };
   PlaceControl(EventHeading, QStringLiteral("EventHeading"), QRect(0, 383, 861, 23), Anchors::LeftRightBottom());
   BuildSubEventRows();
-  MIDIEdiorToolbarFiller12 = Bar(false, &timeline::LyricsPane::PaintToolbarBar);
-  PlaceControl(MIDIEdiorToolbarFiller12, QStringLiteral("MIDIEdiorToolbarFiller12"), QRect(0, 544, 861, 22),
-               Anchors::LeftRightBottom());
-
-  // Hidden outside the content until a library drag shows it.
-  timeline::LibraryPanel::Drag drag;
-  drag.picture = QStringLiteral("MIDIDragImage");
-  drag.addPicture = QStringLiteral("MIDIDragImageAdd");
-  // Only a library event that can be placed; its colour follows its sub-events.
-  drag.eventColour = [this]() -> std::optional<int> {
-    if (!PlacedEventRow()) return std::nullopt;
-    return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
-  };
-  drag.notPlaced = [this] { ReportEventFile(); };
-  DragImage = LibraryPart().BuildDrag(QStringLiteral("DragImage"),
-                               QRect(1090, 89, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
-                               std::move(drag));
+  MIDIEdiorToolbarFiller12 = timeline::PlaceToolbarBar(*this, QStringLiteral("MIDIEdiorToolbarFiller12"),
+                                                       QRect(0, 544, 861, 22), Anchors::LeftRightBottom(), false);
 
   AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("MIDIImportMIDIEvents"), [this](int) {

@@ -10,27 +10,17 @@
 
 #include "midievents/MIDISubEvent.h"
 #include "midievents/MIDISubEventChoices.h"
+#include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 #include "ui/controls/SkinnedButtons.h"
 
-class ColorPatchButton;
 class DescriptionMenuButton;
 class MIDISequenceDocument;
-class QScrollBar;
-class QToolButton;
 class TestIconButton;
-namespace platform {
-class Canvas;
-class ListBox;
-}  // namespace platform
-namespace timeline {
-class DragCanvas;
-class TimelineRows;
-class WaveformCanvas;
-class ZoomButton;
-}  // namespace timeline
 
-class MIDIEventEdit : public TimelineEditorWindow {
+// The parts' controls (timeline::EditorControls) by their names: ListBox2 the
+// time-code list, 35 columns; ListBox1 the event library, "Saved MIDI Events".
+class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -44,25 +34,8 @@ class MIDIEventEdit : public TimelineEditorWindow {
   // GlobalMethods::MIDIEditor.
   static MIDIEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
-  platform::ListBox* ListBox2 = nullptr;  // the time-code list, 35 columns
-  platform::ListBox* ListBox1 = nullptr;  // the event library, "Saved MIDI Events"
-  QToolButton* PlayButton = nullptr;
-  UtilityButton* AddToTimeCodeListButton = nullptr;
-  ActButton* TimeCodeListActionButton = nullptr;
-  QToolButton* AddMIDIEventButton = nullptr;
-  QToolButton* MIDIEventActionButton = nullptr;
-  // The colour of new event markers; starts at marker colour 0.
-  ColorPatchButton* MarkerColorButton = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller12 = nullptr;
   platform::Canvas* EventHeading = nullptr;
-
-  // The song's view: the waveform, the marker track, the scroll bar and the zoom.
-  timeline::WaveformCanvas* WaveformCanvas1 = nullptr;
-  timeline::DragCanvas* EventTrack1 = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;
-  timeline::ZoomButton* ZoomButton1 = nullptr;
 
   // The six sub-event rows: element r of each array is row r's cell.
   static constexpr int kSubEventRows = MIDIEventPanel::SubEventCount;
@@ -78,9 +51,6 @@ class MIDIEventEdit : public TimelineEditorWindow {
   RowArray<platform::Canvas> MIDIEventTableFiller{};
   // What the rows show: their texts and enabling, row by row.
   MIDIEventPanel Panel;
-
-  // The picture that follows the pointer during a library drag.
-  platform::Canvas* DragImage = nullptr;
 
   // The current library event: the lines of the event file last read for
   // the library's selection (31 after a successful read, none when it failed).

@@ -15,12 +15,9 @@ struct EditorTraits {
   QSize minimumSize;        // 820 x 380
   QString documentKind;     // "MIDI sequence", in the save question
   const TimelineEditor::MenuTable* menus = nullptr;
-  std::vector<TimelineEditor::StartupControl> startupControls;  // in disabling order
-  // The start-up rules of the controls an editor of saved events shares
-  // (the two lists, the buttons under them, the marker track, the play
-  // button, the scroll bar and the zoom), in disabling order; the editor
-  // appends its own.
-  static std::vector<TimelineEditor::StartupControl> EventEditorControls();
+  // In disabling order: the parts' controls (timeline::StartupControls),
+  // then the editor's own.
+  std::vector<TimelineEditor::StartupControl> startupControls{};
   // The lyrics pane shows the song's lyrics, read at the opening and
   // following playback; off for an editor whose pane is its own text.
   bool songLyricsPane = true;

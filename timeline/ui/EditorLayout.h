@@ -1,0 +1,161 @@
+#pragma once
+// The controls of the frame's parts that every timeline editor shows (the
+// song's view, the time-code list and its buttons, the library with its
+// buttons and drag picture, the marker colour patch and the toolbar bars
+// beside them) and where an editor kind puts them. An editor's layout of
+// them is a table (EditorLayout, with its traits in EditorKind); one builder
+// reads it and fills the controls, which the editor inherits, so that
+// `editor->WaveformCanvas1` reaches them. The editor builds its own panel
+// after them.
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "timeline/ui/EditorTraits.h"
+#include "timeline/ui/SongView.h"
+#include "timeline/ui/TimeCodeListView.h"
+
+class ActButton;
+class ColorPatchButton;
+class QScrollBar;
+class QToolButton;
+class TimelineEditorWindow;
+class UtilityButton;
+namespace platform {
+class Canvas;
+class ListBox;
+class Window;
+struct Anchors;
+}  // namespace platform
+
+namespace timeline {
+
+class DragCanvas;
+class WaveformCanvas;
+class ZoomButton;
+
+// Where an editor kind places its parts' controls, at its design size.
+struct EditorLayout {
+  // The lyrics pane and the time bar under the song; no pane: the editor
+  // places a field of its own.
+  QRect lyricsPane{}, timeBar{};
+  QString timeBarName = QStringLiteral("MIDIEdiorToolbarFiller");
+  SongView::Places song{};
+  // The time-code list (its columns are the rows' schema's), its buttons and
+  // the bar right of them (none when empty).
+  struct List {
+    QString name;
+    QRect place;
+    QString heading, widths;
+    Qt::FocusPolicy focus = Qt::NoFocus;
+    // TimeCodeListView::Wiring's: the current row handled again after an
+    // edit, and what a contextual click below the rows selects.
+    bool againOnEdit = true;
+    TimeCodeListView::ContextualSelect contextualSelect = TimeCodeListView::ContextualSelect::ClearsBelowRows;
+    QPoint buttons;
+    QRect bar;
+  } list{};
+  // The library (none without a name): its list, its buttons (the actions
+  // button named by the editor), the bar right of the colour patch and the
+  // drag's picture control (its pictures `dragPicture` and that name with "Add").
+  struct Library {
+    QString name;
+    QRect place;
+    QString heading, actionsName;
+    Qt::FocusPolicy focus = Qt::NoFocus;
+    QPoint buttons;
+    QRect bar;
+    QString dragName;
+    QRect drag;
+    QString dragPicture;
+  } library{};
+  QPoint colourPatch{};
+  bool HasLibrary() const { return !library.name.isEmpty(); }
+};
+
+// An editor kind: its traits (the start-up rules of its parts' controls
+// first in the list, the editor appends its own panel's) and its layout.
+struct EditorKind {
+  EditorTraits traits;
+  EditorLayout layout;
+};
+const EditorKind& MidiEventsKind();
+const EditorKind& LightShowKind();
+const EditorKind& HotkeyKind();
+const EditorKind& LyricsKind();
+// The start-up rules of the controls a layout places, in disabling order.
+std::vector<TimelineEditor::StartupControl> StartupControls(const EditorLayout& layout);
+
+// What the parts' controls do in an editor: its handlers; each may be left empty.
+struct EditorControlHooks {
+  std::function<void()> currentRow;   // the time-code list's selection changed
+  std::function<void()> listMenu;     // the list's menu: a contextual click, its actions button
+  std::function<void()> add;          // AddToTimeCodeListButton
+  std::function<void()> drop;         // text dropped on the list; none: the list takes no drop
+  std::function<void()> libraryMenu;  // a contextual click in the library, its actions button
+  std::function<void()> create;       // AddMIDIEventButton
+  std::function<void()> libraryChange, libraryDoubleClick;
+  std::function<void(int)> colourChanged;  // none: the index becomes SelectedMarkerColor
+  // The drag's: LibraryPanel::Drag says what they do.
+  std::function<std::optional<int>()> eventColour;
+  std::function<void()> notPlaced;
+};
+
+// The hooks of an editor of saved events by the handler names the MIDI
+// events and hotkey editors share; the drag's are the editor's own.
+template <class Editor>
+EditorControlHooks LibraryEditorHooks(Editor& e) {
+  EditorControlHooks hooks;
+  hooks.currentRow = [&e] { e.ListBox2_Change(); };
+  hooks.listMenu = [&e] { e.HandleTimecodeListContextualClick(); };
+  hooks.add = [&e] { e.AddToTimeCodeListButton_Action(); };
+  hooks.drop = [&e] { e.ListBox2_DropObject(); };
+  hooks.libraryMenu = [&e] { e.HandleEventListContextualClick(); };
+  hooks.create = [&e] { e.AddMIDIEventButton_Action(); };
+  hooks.libraryChange = [&e] { e.ListBox1_Change(); };
+  hooks.libraryDoubleClick = [&e] { e.ListBox1_DoubleClick(); };
+  hooks.colourChanged = [&e](int index) { e.MarkerColorButton_MarkerColorChanged(index); };
+  return hooks;
+}
+
+// The parts' controls of an editor, by the names its parts give them (the
+// light editor reaches the lists, the actions button and the drag picture by
+// names of its own). None until BuildControls; the library's stay none
+// without a library.
+struct EditorControls {
+  // The song's view.
+  WaveformCanvas* WaveformCanvas1 = nullptr;
+  DragCanvas* EventTrack1 = nullptr;
+  QToolButton* PlayButton = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;
+  ZoomButton* ZoomButton1 = nullptr;
+  // The time-code list, its two buttons and the bar beside them.
+  platform::ListBox* ListBox2 = nullptr;
+  UtilityButton* AddToTimeCodeListButton = nullptr;
+  ActButton* TimeCodeListActionButton = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
+  // The library, its two buttons, the bar beside them and the drag's picture.
+  platform::ListBox* ListBox1 = nullptr;
+  QToolButton* AddMIDIEventButton = nullptr;
+  QToolButton* MIDIEventActionButton = nullptr;
+  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
+  platform::Canvas* DragImage = nullptr;
+  // The colour of new event markers; starts at marker colour 0.
+  ColorPatchButton* MarkerColorButton = nullptr;
+
+  // Builds the controls `layout` places in `window`, in this order: the
+  // lyrics pane, the song's view, the list and its buttons and bar, the
+  // library and its buttons, the colour patch, the library's bar and the
+  // drag's picture. The window's rows are bound before (the list has the
+  // schema's columns).
+  void BuildControls(TimelineEditorWindow& window, const EditorLayout& layout, EditorControlHooks hooks);
+};
+
+// A toolbar bar (the lyrics pane's painting) placed under `name`; `leftCap`
+// draws its left end.
+platform::Canvas* PlaceToolbarBar(platform::Window& window, const QString& name, const QRect& place,
+                                  const platform::Anchors& anchors, bool leftCap);
+
+}  // namespace timeline
