@@ -19,7 +19,6 @@
 #include "platform/Canvas.h"
 #include "platform/FileErrors.h"
 #include "platform/ListBox.h"
-#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/PointerState.h"
@@ -43,11 +42,7 @@ using platform::Anchors;
 using TimelineEditor::EnableRule;
 
 namespace GlobalMethods {
-namespace {
-QPointer<HotkeyEventEdit> hotkeyEditor;
-platform::ModuleReset hotkeyEditorReset("GlobalMethods.HotkeyEditor", [] { hotkeyEditor = nullptr; });
-}  // namespace
-QPointer<HotkeyEventEdit>& HotkeyEditor = hotkeyEditor;
+QPointer<HotkeyEventEdit>& HotkeyEditor = timeline::NewestEditor<HotkeyEventEdit>("GlobalMethods.HotkeyEditor");
 }  // namespace GlobalMethods
 
 // ---- the editor's settings ----

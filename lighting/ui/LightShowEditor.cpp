@@ -36,7 +36,6 @@
 #include "midi/MIDIPlayer.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
-#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
@@ -63,11 +62,7 @@ using TimelineEditor::EnableRule;
 using TimelineEditor::SaveResult;
 
 namespace GlobalMethods {
-namespace {
-QPointer<Window1> lightshowEditor;
-platform::ModuleReset lightshowEditorReset("GlobalMethods.LightshowEditor", [] { lightshowEditor = nullptr; });
-}  // namespace
-QPointer<Window1>& LightshowEditor = lightshowEditor;
+QPointer<Window1>& LightshowEditor = timeline::NewestEditor<Window1>("GlobalMethods.LightshowEditor");
 }  // namespace GlobalMethods
 
 namespace {

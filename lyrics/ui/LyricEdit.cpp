@@ -16,7 +16,6 @@
 #include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
-#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/TimelineArt.h"
 #include "platform/RichTextField.h"
@@ -35,11 +34,7 @@ using platform::Anchors;
 using TimelineEditor::EnableRule;
 
 namespace GlobalMethods {
-namespace {
-QPointer<LyricEdit> lyricEditor;
-platform::ModuleReset lyricEditorReset("GlobalMethods.LyricEditor", [] { lyricEditor = nullptr; });
-}  // namespace
-QPointer<LyricEdit>& LyricEditor = lyricEditor;
+QPointer<LyricEdit>& LyricEditor = timeline::NewestEditor<LyricEdit>("GlobalMethods.LyricEditor");
 }  // namespace GlobalMethods
 
 // ---- the editor's settings ----

@@ -32,21 +32,16 @@ class LyricStyleToolbar : public QWidget {
 
   explicit LyricStyleToolbar(LyricEditorField& field, QWidget* parent = nullptr);
 
-  // The controls, by the names the window's layout gives them.
-  UtilityButtonToggle* BoldButton = nullptr;
-  UtilityButtonToggle* ItalicButton = nullptr;
-  UtilityButtonToggle* UnderlineButton = nullptr;
+  // The controls, by the names the window's layout gives them, section by
+  // section from the left, each section ended by its filler.
+  UtilityButtonToggle *BoldButton = nullptr, *ItalicButton = nullptr, *UnderlineButton = nullptr;
   IconButton* TextColorButton = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller111 = nullptr;
-  UtilityButtonToggle* AlignLeftButton = nullptr;
-  UtilityButtonToggle* AlignCenterButton = nullptr;
-  UtilityButtonToggle* AlignRightButton = nullptr;
+  UtilityButtonToggle *AlignLeftButton = nullptr, *AlignCenterButton = nullptr, *AlignRightButton = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller1111 = nullptr;
-  ActionTextButton* FontMenuButton = nullptr;
-  ActionTextButton* FontSizeButton = nullptr;
+  ActionTextButton *FontMenuButton = nullptr, *FontSizeButton = nullptr;
   UtilityButtonToggle* LockButton = nullptr;
-  UtilityButton* ClearLyricsButton = nullptr;
-  UtilityButton* SliceButton = nullptr;
+  UtilityButton *ClearLyricsButton = nullptr, *SliceButton = nullptr;
   platform::Canvas* MIDIEdiorToolbarFiller1112 = nullptr;
 
   // Hooks of the window. Slice: cut the selection or the text up to the

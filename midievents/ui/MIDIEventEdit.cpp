@@ -36,7 +36,6 @@
 #include "platform/FolderItem.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
-#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/PointerState.h"
@@ -60,11 +59,7 @@ using platform::Anchors;
 using TimelineEditor::EnableRule;
 
 namespace GlobalMethods {
-namespace {
-QPointer<MIDIEventEdit> midiEditor;
-platform::ModuleReset midiEditorReset("GlobalMethods.MIDIEditor", [] { midiEditor = nullptr; });
-}  // namespace
-QPointer<MIDIEventEdit>& MIDIEditor = midiEditor;
+QPointer<MIDIEventEdit>& MIDIEditor = timeline::NewestEditor<MIDIEventEdit>("GlobalMethods.MIDIEditor");
 }  // namespace GlobalMethods
 
 EditorTraits MIDIEventEdit::MakeTraits() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FolderItem.h"
+#include "platform/ModuleState.h"
 
 namespace platform {
 class RichTextField;
@@ -70,6 +71,16 @@ class EditorCommands {
   // volume check go on at their pace.
   virtual void ResumeShowLoop() = 0;
 };
+
+// The editor of a kind opened last, as the program reaches it (the `newest`
+// of OpenEditor, GlobalMethods::MIDIEditor for one); none again before every
+// test (`module` names its reset).
+template <class Editor>
+QPointer<Editor>& NewestEditor(const char* module) {
+  static QPointer<Editor> newest;
+  static const platform::ModuleReset reset(module, [] { newest = nullptr; });
+  return newest;
+}
 
 // An editor entry point's steps: a new editor on `song`, named by `newest`
 // (the program reaches the editor opened last), shown.
