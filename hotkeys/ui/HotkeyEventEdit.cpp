@@ -137,7 +137,7 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   // In the design's creation order: a later control lies above an earlier one.
   const timeline::SongView::Controls view = SongPart().Build(
       {QRect(0, 242, 840, 130), QRect(0, 372, 840, 30), QRect(0, 402, 30, 15),
-       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)}, this);
+       QRect(30, 402, 753, 15), QRect(783, 402, 57, 15), QPoint(783, 296)}, &MarkerLink());
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -206,8 +206,6 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   // The tab order of the two lists; every other control takes no focus.
   ListBox1->setFocusPolicy(Qt::ClickFocus);
   setTabOrder(ListBox2, ListBox1);
-
-  AddDocumentMenuHandlers();
 }
 
 HotkeyEventEdit::~HotkeyEventEdit() = default;
@@ -266,7 +264,7 @@ void HotkeyEventEdit::EventNotPlaced() {
 void HotkeyEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); }
 
 void HotkeyEventEdit::HandleTimecodeListContextualClick() {
-  ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
 }
 
 void HotkeyEventEdit::ListBox2_Change() {

@@ -171,7 +171,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
 
   const timeline::SongView::Controls view = SongPart().Build(
       {QRect(0, 283, 1085, 130), QRect(0, 413, 1085, 30), QRect(0, 443, 30, 15),
-       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)}, this);
+       QRect(30, 443, 998, 15), QRect(1028, 443, 57, 15), QPoint(1028, 337)}, &MarkerLink());
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -216,7 +216,6 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   strips.moveChannelSlider = [this](int c, int value) { ChannelSlider[static_cast<size_t>(c)]->setValue(value); };
   faders_ = std::make_unique<EditorSceneOutput::LightSceneFaders>(std::move(strips));
 
-  AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("LightsOpenConfig"), [this](int) {
     LightsOpenConfig_Action();
     return true;
@@ -725,7 +724,7 @@ void Window1::Event_Open() {
     SetupSceneList();
     ok = SetupLightConfig();
     if (ok) {
-      BuildRecentMenu();
+      Binding().BuildRecentMenu();
       document_->LightShowFileExists = false;
       if (Main* app = App()) {
         app->FileSaveMenuState = false;

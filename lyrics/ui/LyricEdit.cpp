@@ -145,7 +145,7 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
 
   const timeline::SongView::Controls view = SongPart().Build(
       {QRect(0, 389, 777, 130), QRect(0, 519, 777, 30), QRect(0, 549, 30, 15),
-       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)}, this);
+       QRect(30, 549, 689, 15), QRect(720, 549, 57, 15), QPoint(720, 443)}, &MarkerLink());
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;

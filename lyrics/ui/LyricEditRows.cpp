@@ -88,7 +88,9 @@ void LyricEdit::RowsModified() {
   MenuEnabling::EnableMenuItems(this);
 }
 
-void LyricEdit::HandleTimecodeListContextualMenu() { ShowEventListMenu(QStringLiteral("  Add Lyrics"), true); }
+void LyricEdit::HandleTimecodeListContextualMenu() {
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Lyrics"), true);
+}
 
 void LyricEdit::ListBox2_Change() {
   const int r = rows_->ListIndex();

@@ -107,7 +107,7 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
 
   const timeline::SongView::Controls view = SongPart().Build(
       {QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
-       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)}, this);
+       QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)}, &MarkerLink());
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;
@@ -185,7 +185,6 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
                                QRect(1090, 89, Pictures::kDragImageWidth, Pictures::kDragImageHeight),
                                std::move(drag));
 
-  AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("MIDIImportMIDIEvents"), [this](int) {
     ImportMIDIEffectsTrack();
     return true;
@@ -569,7 +568,7 @@ void MIDIEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(CommandKey
 void MIDIEventEdit::ListBox2_DropObject() { AddEventToList(CommandKeyDown()); }
 
 void MIDIEventEdit::HandleTimecodeListContextualClick() {
-  ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
 }
 
 // ---- the library drag ----
