@@ -61,7 +61,6 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   host.songTitle = [this] { return SelectedSongTitle(); };
   binding_ = std::make_unique<timeline::DocumentBinding>(std::move(host));
   WindowNeedsSaving.Attach(binding_.get());
-  ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
 
   timeline::SongView::Hooks songHooks;
   songHooks.played = [this] { WaveformPlayer1_Play(); };
@@ -104,18 +103,20 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
+  timeline::RowViews::Hooks views;
+  views.rows = [this] { return Rows(); };
+  views.list = [this] { return EventList(); };
+  views.track = [this] { return songPart_->Track(); };
+  views.rowsChanged = [this] { follow_->WakeStopped(); };
+  views.shown = [this] { menus_->RefreshEditItems(); };
   timeline::TimeCodeListView::Hooks listHooks;
-  listHooks.selectionTaken = [this] {
-    if (songPart_->Track()) markerView_->ShowSelection(*Rows(), *songPart_->Track());
-    menus_->RefreshEditItems();
-  };
   listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
   listHooks.windowKey = [this](int keyCode) { return HandleKeypresses(keyCode); };
   // The keys go back to the window (the player is invisible and takes none).
   listHooks.editingEnded = [this] { setFocus(); };
-  listHooks.cellSet = [this](const timeline::Edit& edit) { ShowEdit(edit); };
-  listView_ = std::make_unique<timeline::TimeCodeListView>([this] { return Rows(); }, std::move(listHooks));
-  markerView_ = std::make_unique<timeline::MarkerTrackView>();
+  views_ = std::make_unique<timeline::RowViews>(std::move(views), std::move(listHooks));
+  // The binding hears every edit of the rows first.
+  views_->ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
   timeline::MarkerTrackLink::Hooks link;
   link.rows = [this] { return Rows(); };
   link.hasList = [this] { return EventList() != nullptr; };
@@ -151,7 +152,7 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   songPart_->Close();
   // Nor does a cell editing that ends as the window's controls go (the
   // editor's rows are gone by now).
-  listView_.reset();
+  views_.reset();
 }
 
 void TimelineEditorWindow::ShowPlaying(bool playing) {
@@ -185,7 +186,7 @@ void TimelineEditorWindow::Event_Open() {
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
-  WireTimeCodeList();
+  views_->Attach();
   if (traits_.songLyricsPane) SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
   // The opening's last step: the builder starts on the editor's song (a
@@ -322,46 +323,12 @@ void TimelineEditorWindow::Timer1_Action() {
 
 // ---- the time-code rows ----
 
-void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
-  if (songPart_->Track()) markerView_->Show(rows, *songPart_->Track(), rebuild);
-}
-
-void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
-  timeline::TimelineRows* rows = Rows();
-  platform::ListBox* list = EventList();
-  if (!list) return;
-  listView_->Attach(list);
-  // The rows that came and went, then the selection as one change (the
-  // list's change brings the markers in step).
-  const bool listChanged = listView_->ShowRows(edit, force);
-  // What is due where the playhead stands may have changed with the rows.
-  if (edit.rowsChanged) follow_->WakeStopped();
-  if (songPart_->Track() && (edit.rowsChanged || force))
-    ShowMarkers(*rows, false);
-  else if (songPart_->Track())
-    markerView_->ShowSelection(*rows, *songPart_->Track());
-  // The current row's change handling runs again (it was cleared and set),
-  // and runs for a row that took the place of the selected one.
-  listView_->RunCurrentRowAgain(edit, listChanged);
-  menus_->RefreshEditItems();
-  // A listener may edit the rows again; it then raises its own notification.
-  const std::vector<RowsEditedListener> listeners = rowsEdited_;
-  for (const RowsEditedListener& listener : listeners) listener(edit);
-}
-
-void TimelineEditorWindow::UpdateMarkersSelectedStatus() {
-  platform::ListBox* list = EventList();
-  if (!list) return;
-  listView_->Attach(list);
-  listView_->TakeSelection();
-}
-
 void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replace) {
   timeline::TimelineRows* rows = Rows();
   (void)markerId;  // the rows give the new marker its id; the track is shown again from them
   const std::optional<std::vector<QString>> cells = PlacedEventRow();
   if (!cells) {
-    ShowMarkers(*rows, false);  // the marker the track made goes again
+    views_->ShowMarkers(false);  // the marker the track made goes again
     EventNotPlaced();
     return;
   }
@@ -371,10 +338,6 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
 }
 
 // ---- the time-code cell ----
-
-void TimelineEditorWindow::WireTimeCodeList() {
-  if (platform::ListBox* list = EventList()) listView_->Attach(list);
-}
 
 void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double time) {
   ShowEdit(edit, true);

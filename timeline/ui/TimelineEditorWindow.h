@@ -23,6 +23,7 @@
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
 #include "timeline/ui/MarkerTrackLink.h"
+#include "timeline/ui/RowViews.h"
 #include "timeline/ui/SongView.h"
 #include "timeline/ui/WaveformCanvas.h"
 
@@ -31,9 +32,7 @@ class ListBox;
 class Timer;
 }  // namespace platform
 namespace timeline {
-class MarkerTrackView;
 class RowFollow;
-class TimeCodeListView;
 class TimelineRows;
 struct Edit;
 }  // namespace timeline
@@ -81,23 +80,19 @@ class TimelineEditorWindow : public platform::Window {
   timeline::TimelineRows* Rows() { return binding_->Rows(); }
   // The rows, the document, the one unsaved-changes flag and the File commands.
   timeline::DocumentBinding& Binding() { return *binding_; }
-  // Shows what an edit of the rows did: the list's cells, then its selection
-  // as one change (the current row's change handling run again when the edit
-  // asks for it), the markers, and the modified mark. `force` rewrites the
-  // list and the markers even when the edit changed no row.
-  void ShowEdit(const timeline::Edit& edit, bool force = false);
-  // Every edit of the rows, once the list and the markers show it: the one
-  // notification the frame's parts and the editor listen to (in the order
-  // they started listening) to learn that rows changed.
-  using RowsEditedListener = std::function<void(const timeline::Edit&)>;
-  void ListenToRowsEdited(RowsEditedListener listener) { rowsEdited_.push_back(std::move(listener)); }
+  // The rows' views, the time-code list and the marker track, and the one
+  // rows-edited notification (the binding hears it first: the modified mark).
+  timeline::RowViews& ViewsPart() { return *views_; }
+  // Shows what an edit of the rows did on both views, then the notification
+  // (RowViews::Show).
+  void ShowEdit(const timeline::Edit& edit, bool force = false) { views_->Show(edit, force); }
   // The marker track made marker `markerId` at `time`: the event being placed
   // goes into the rows there (replacing the rows within the tolerance when
   // asked); when there is no event to place the marker goes again.
   void AddEventToList(double time, int markerId, bool replace);
   // The list's selection changed (by the user or by ShowEdit): the rows and
   // the markers take it.
-  void UpdateMarkersSelectedStatus();
+  void UpdateMarkersSelectedStatus() { views_->TakeSelection(); }
   // The marker track's host (the track reports to it, SongView::Build) and
   // the window's own clipboard of timed events.
   timeline::MarkerTrackLink& MarkerLink() const { return *markerLink_; }
@@ -115,7 +110,7 @@ class TimelineEditorWindow : public platform::Window {
   timeline::LyricsPane& LyricsPart() const { return *lyricsPart_; }
 
   // The time-code list, a view of the rows; its cell events are its own.
-  timeline::TimeCodeListView& TimeCodeView() { return *listView_; }
+  timeline::TimeCodeListView& TimeCodeView() { return views_->List(); }
   // The menu bar while the editor is in front, its commands, the list's menu.
   timeline::FrameMenus& MenuPart() const { return *menus_; }
 
@@ -181,8 +176,6 @@ class TimelineEditorWindow : public platform::Window {
 
  private:
   void WriteFrame();
-  void WireTimeCodeList();
-  void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
   // The rows were edited in place: the Save items, then the modified mark.
@@ -195,11 +188,9 @@ class TimelineEditorWindow : public platform::Window {
   EditorTraits traits_;
   timeline::EditorSong song_;
   std::shared_ptr<timeline::EditorCommands> commands_;
-  std::unique_ptr<timeline::TimeCodeListView> listView_;
-  std::unique_ptr<timeline::MarkerTrackView> markerView_;
+  std::unique_ptr<timeline::RowViews> views_;
   std::unique_ptr<timeline::MarkerTrackLink> markerLink_;
   std::unique_ptr<timeline::FrameMenus> menus_;
-  std::vector<RowsEditedListener> rowsEdited_;
   std::unique_ptr<timeline::DocumentBinding> binding_;
   bool opened_ = false;
   bool closed_ = false;
