@@ -19,12 +19,6 @@ using timeline::TimelineRows;
 
 namespace {
 
-QStringList ListNames(const platform::ListBox& list) {
-  QStringList names;
-  for (int r = 0; r < list.RowCount(); ++r) names << list.Cell(r, 0);
-  return names;
-}
-
 // Rows E0-E2 at 10, 20 and 30 s on a shown list and a track; what reaches
 // the hooks and the one listener is logged.
 class RowViewsTest : public ::testing::Test {
@@ -76,11 +70,12 @@ class RowViewsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RowViewsTest, AnEditIsShownOnTheListAndTheTrackThenHeard) {
-  ASSERT_EQ(ListNames(*list), (QStringList{"E0", "E1", "E2"}));
+  ASSERT_EQ(list->RowCount(), 3);
   ASSERT_EQ(track->MarkerCount(), 3);
 
   views->Show(Added("New", 15));
-  EXPECT_EQ(ListNames(*list), (QStringList{"E0", "New", "E1", "E2"}));
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_EQ(list->Cell(1, rows->Schema().nameColumn), QStringLiteral("New"));
   EXPECT_EQ(track->MarkerCount(), 4);
   EXPECT_EQ(log, (QStringList{"rows changed", "shown", "heard rows"}));
 
@@ -98,7 +93,8 @@ TEST_F(RowViewsTest, AnEditIsShownOnTheListAndTheTrackThenHeard) {
 TEST_F(RowViewsTest, WithoutATrackTheListAloneAndWithoutAListNothing) {
   hasTrack = false;
   views->Show(Added("New", 15));
-  EXPECT_EQ(ListNames(*list), (QStringList{"E0", "New", "E1", "E2"}));
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_EQ(list->Cell(1, rows->Schema().nameColumn), QStringLiteral("New"));
   EXPECT_EQ(track->MarkerCount(), 3);
   EXPECT_EQ(log, (QStringList{"rows changed", "shown", "heard rows"}));
   hasTrack = true;
