@@ -4,8 +4,8 @@
 // loop rests), the one question before unsaved work is dropped, closing,
 // start-up enabling, the follow timer and the keys, around its parts: the
 // song's view (SongPart), the library (LibraryPart), the lyrics pane with the
-// time bar (LyricsPart), the marker track's host (MarkerLink) and the menus
-// (MenuPart). Each editor is a subclass that says
+// time bar (LyricsPart), the rows' views (ViewsPart), the marker track's host
+// (MarkerLink) and the menus (MenuPart). Each editor is a subclass that says
 // what differs (its EditorTraits) and supplies its document and its controls;
 // it places the parts' controls in its layout.
 #include <QString>
