@@ -135,8 +135,6 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
 
   StartupFocusTimer = new platform::Timer(this, platform::Timer::ModeOff, 1000);
   StartupFocusTimer->Action = [this] { StartupFocusTimer_Action(); };
-
-  AddDocumentMenuHandlers();
 }
 
 HotkeyEventEdit::~HotkeyEventEdit() = default;
@@ -195,7 +193,7 @@ void HotkeyEventEdit::EventNotPlaced() {
 void HotkeyEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); }
 
 void HotkeyEventEdit::HandleTimecodeListContextualClick() {
-  ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
 }
 
 void HotkeyEventEdit::ListBox2_Change() {

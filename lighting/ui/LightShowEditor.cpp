@@ -189,7 +189,6 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   strips.moveChannelSlider = [this](int c, int value) { ChannelSlider[static_cast<size_t>(c)]->setValue(value); };
   faders_ = std::make_unique<EditorSceneOutput::LightSceneFaders>(std::move(strips));
 
-  AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("LightsOpenConfig"), [this](int) {
     LightsOpenConfig_Action();
     return true;
@@ -646,7 +645,7 @@ void Window1::Event_Open() {
     SetupSceneList();
     ok = SetupLightConfig();
     if (ok) {
-      BuildRecentMenu();
+      Binding().BuildRecentMenu();
       document_->LightShowFileExists = false;
       if (Main* app = App()) {
         app->FileSaveMenuState = false;

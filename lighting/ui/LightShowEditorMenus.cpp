@@ -93,7 +93,7 @@ bool Window1::HandleKeypresses(int keyCode) {
 void Window1::FinishActivationMenus() {
   Main* app = App();
   if (!app) return;
-  BuildRecentMenu();
+  Binding().BuildRecentMenu();
   // On after every activation, also when the submenu has no entries.
   app->OpenRecentMenuState = true;
   app->OpenRecentArrayMenuState = true;

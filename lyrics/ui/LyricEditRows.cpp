@@ -13,7 +13,6 @@
 #include "lyrics/ui/LyricEdit.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
-#include "midi/MIDIPlayer.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/RichTextField.h"
@@ -88,7 +87,9 @@ void LyricEdit::RowsModified() {
   MenuEnabling::EnableMenuItems(this);
 }
 
-void LyricEdit::HandleTimecodeListContextualMenu() { ShowEventListMenu(QStringLiteral("  Add Lyrics"), true); }
+void LyricEdit::HandleTimecodeListContextualMenu() {
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Lyrics"), true);
+}
 
 void LyricEdit::ListBox2_Change() {
   const int r = rows_->ListIndex();
@@ -174,20 +175,5 @@ void LyricEdit::AddMenuHandlers() {
     const QString name = QString::fromUtf8(item);
     AddMenuHandler(name, [this, name](int) { return EditCommand(name); });
   }
-  AddMenuHandler(QStringLiteral("FileQuit"), [this](int) {
-    close();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
-    if (timeline::EditorCommands* commands = Commands()) commands->NewDeviceFile(Width());
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
-    if (timeline::EditorCommands* commands = Commands()) commands->OpenDeviceFile(Width());
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
-    MIDIPlayer::SendAllMIDINotesOff();
-    return true;
-  });
+  // Quit, the device files and All Notes Off are the frame's (FrameMenus).
 }

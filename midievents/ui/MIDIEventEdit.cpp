@@ -109,7 +109,6 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   MIDIEdiorToolbarFiller12 = timeline::PlaceToolbarBar(*this, QStringLiteral("MIDIEdiorToolbarFiller12"),
                                                        QRect(0, 544, 861, 22), Anchors::LeftRightBottom(), false);
 
-  AddDocumentMenuHandlers();
   AddMenuHandler(QStringLiteral("MIDIImportMIDIEvents"), [this](int) {
     ImportMIDIEffectsTrack();
     return true;
@@ -493,7 +492,7 @@ void MIDIEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(CommandKey
 void MIDIEventEdit::ListBox2_DropObject() { AddEventToList(CommandKeyDown()); }
 
 void MIDIEventEdit::HandleTimecodeListContextualClick() {
-  ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
 }
 
 // ---- the library drag ----

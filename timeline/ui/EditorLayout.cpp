@@ -51,7 +51,7 @@ void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLay
   using platform::Anchors;
   if (!layout.lyricsPane.isEmpty()) window.LyricsPart().Place(layout.lyricsPane, layout.timeBar, layout.timeBarName);
 
-  const SongView::Controls view = window.SongPart().Build(layout.song, &window);
+  const SongView::Controls view = window.SongPart().Build(layout.song, &window.MarkerLink());
   WaveformCanvas1 = view.canvas;
   EventTrack1 = view.track;
   PlayButton = view.play;

@@ -15,7 +15,19 @@ MarkerTrackLink::MarkerTrackLink(QObject& window, SongView& song, Hooks hooks)
 
 MarkerTrackLink::~MarkerTrackLink() = default;
 
-void MarkerTrackLink::SelectionChanged() {
+double MarkerTrackLink::TimeAtX(int x) { return song_.TimeAtX(x); }
+
+int MarkerTrackLink::XAtTime(double time) { return song_.XAtTime(time); }
+
+void MarkerTrackLink::NewEventCreated(int id, double time, bool replaceNear) { hooks_.created(id, time, replaceNear); }
+
+void MarkerTrackLink::MarkerColorChanged(int id, int colour) { hooks_.recoloured(id, colour); }
+
+void MarkerTrackLink::ContextualCut() { hooks_.cut(); }
+
+void MarkerTrackLink::ContextualClear() { hooks_.clear(); }
+
+void MarkerTrackLink::MarkerSelectionChanged() {
   DragCanvas* track = song_.Track();
   if (!hooks_.hasList() || !track) return;
   std::vector<int> selected;
@@ -33,14 +45,14 @@ void MarkerTrackLink::OutOfMemory() {
       &window_, [] { ShowAlert(DragCanvas::OutOfMemoryMessage(), QString()); }, Qt::QueuedConnection);
 }
 
-void MarkerTrackLink::Dragging(int id) {
+void MarkerTrackLink::DraggingMarker(int id) {
   DragCanvas* track = song_.Track();
   if (!track || id < 0 || id >= track->MarkerCount()) return;
   if (song_.Canvas()) song_.Canvas()->ShowAlignmentGuide(true, track->Markers()[static_cast<size_t>(id)].x);
   track->DragTakingPlace = true;
 }
 
-void MarkerTrackLink::DraggingStopped(const MarkerDrag& drag) {
+void MarkerTrackLink::MarkerDraggingStopped(const std::vector<int>&, const MarkerDrag& drag) {
   // A click without a drag step re-times nothing.
   if (!drag.Dragged() || !song_.Track()) return;
   if (song_.Canvas()) song_.Canvas()->ShowAlignmentGuide(false);

@@ -1,12 +1,16 @@
 #pragma once
-// What the marker track reports, carried into the rows: a selection, a drag
+// The marker track's host: what the track asks (the time at an x and the x
+// of a time) and what it reports, carried into the rows: a selection, a drag
 // (the alignment guide while it lasts, the markers re-timed at its end), a
-// new colour, and the window's own clipboard of timed events (none until the
-// first copy or cut) that the track's menu, the list's menu and the Edit
-// menu share.
+// new colour, the contextual commands, and the window's own clipboard of
+// timed events (none until the first copy or cut) that the track's menu, the
+// list's menu and the Edit menu share.
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "timeline/ui/DragCanvas.h"
 
 namespace timeline {
 
@@ -16,7 +20,7 @@ class SongView;
 class TimelineRows;
 struct Edit;
 
-class MarkerTrackLink {
+class MarkerTrackLink : public MarkerTrackHost {
  public:
   struct Hooks {
     std::function<TimelineRows*()> rows;
@@ -29,21 +33,43 @@ class MarkerTrackLink {
     std::function<void()> clipboardChanged;
     // Rows went: the follow keeps its pace.
     std::function<void()> rowsRemoved;
+    // The reports an editor answers in a way of its own: a new marker's row,
+    // a new colour (ColourChanged unless the editor differs), Cut (Cut
+    // unless it differs) and Clear (the selected rows removed).
+    std::function<void(int id, double time, bool replaceNear)> created;
+    std::function<void(int id, int colour)> recoloured;
+    std::function<void()> cut, clear;
   };
   MarkerTrackLink(QObject& window, SongView& song, Hooks hooks);
-  ~MarkerTrackLink();
+  ~MarkerTrackLink() override;
 
+  // ---- the track's requests and reports ----
+  // The canvas's time at a track x (to the millisecond) and the x of a time.
+  double TimeAtX(int x) override;
+  int XAtTime(double time) override;
+  void NewEventCreated(int id, double time, bool replaceNear) override;
   // The track's selected markers select their rows; one selected row moves
   // the stopped player to its time.
-  void SelectionChanged();
+  void MarkerSelectionChanged() override;
   // The alignment guide at the grabbed marker while the drag lasts.
-  void Dragging(int id);
-  // A drag's end re-times the rows (a click without a drag step re-times nothing).
-  void DraggingStopped(const MarkerDrag& drag);
-  void ColourChanged(int id, int colour);
-  // The one alert "Out of memory.", shown once the track's paint is over.
-  void OutOfMemory();
+  void DraggingMarker(int id) override;
+  // A drag's end re-times the rows (a click without a drag step re-times
+  // nothing); `ids` are the track's selected markers, which the rows know.
+  void MarkerDraggingStopped(const std::vector<int>& ids, const MarkerDrag& drag) override;
+  void MarkerColorChanged(int id, int colour) override;
+  void ContextualCopy() override { Copy(); }
+  void ContextualCut() override;
+  void ContextualClear() override;
+  // At the time under the pointer, to the millisecond.
+  void ContextualPaste(int x) override { Paste(TimeAtX(x)); }
+  // The one alert "Out of memory.", shown once the track's paint is over;
+  // the editor goes on and keeps its markers.
+  void OutOfMemory() override;
 
+  // A marker's new colour into its row, then the Save items and the modified mark.
+  void ColourChanged(int id, int colour);
+
+  // ---- the clipboard ----
   // The selected markers' rows, copied; cut, which removes exactly the
   // copied events; pasted at a time (seconds), the earliest copied one there.
   void Copy();

@@ -1,13 +1,7 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
-#include <QApplication>
-#include <QMenu>
-#include <QIcon>
-#include <QCursor>
-#include <algorithm>
 #include <cmath>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenuBar>
 
 #include "app/GlobalState.h"
@@ -15,37 +9,35 @@
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
-#include "app/RecentList.h"
-#include "app/ui/AlertWindows.h"
-#include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
-#include "platform/ContextualMenu.h"
-#include "midi/MIDIPlayer.h"
-#include "app/util/TextRoutines.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
-#include "platform/MenuModel.h"
-#include "platform/NumberText.h"
-#include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
-#include "platform/ui/Dialogs.h"
-#include "timeline/DueRows.h"
-#include "timeline/MarkerClipboard.h"
-#include "timeline/MarkerDrag.h"
-#include "timeline/TimeCodeEdit.h"
 #include "timeline/TimelineRows.h"
-#include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MarkerTrackLink.h"
 #include "timeline/ui/MarkerTrackView.h"
 #include "timeline/ui/RowFollow.h"
 #include "timeline/ui/TimeCodeListView.h"
-#include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowPlacing.h"
 
 using TimelineEditor::FileCommand;
 using TimelineEditor::KeyCommand;
+
+namespace {
+
+void EnsureWIndowNotSmallerThanMinimumSize(platform::Window& window, const QSize& minimum) {
+  // A window not yet shown has not laid its content out: its size is the
+  // frame's without the menu bar.
+  const QMenuBar* bar = qobject_cast<const QMenuBar*>(window.menuWidget());
+  const int barHeight = bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+  const QRect content(window.x(), window.y(), window.width(), window.height() - barHeight);
+  const QRect grown = TimelineEditor::AtLeastMinimumSize(content, minimum);
+  if (grown != content) window.SetContentSize(grown.width(), grown.height());
+}
+
+}  // namespace
 
 TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::EditorSong song,
                                            std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
@@ -69,7 +61,6 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   host.songTitle = [this] { return SelectedSongTitle(); };
   binding_ = std::make_unique<timeline::DocumentBinding>(std::move(host));
   WindowNeedsSaving.Attach(binding_.get());
-  ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
 
   timeline::SongView::Hooks songHooks;
   songHooks.played = [this] { WaveformPlayer1_Play(); };
@@ -83,7 +74,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   songHooks.buildEnded = [this](bool hasPicture, bool zoomedOut) {
     Loading = false;
     EnableControlsAfterStartup({hasPicture, zoomedOut, LibraryEventSelected()});
-    SetupMenus();
+    menus_->SetupMenus();
   };
   songPart_ = std::make_unique<timeline::SongView>(*this, std::move(songHooks));
   lyricsPart_ = std::make_unique<timeline::LyricsPane>(
@@ -112,39 +103,48 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
-  // The commands the editor shares with the main window run the main window's.
-  if (traits_.menus)
-    for (const char* item : traits_.menus->mainWindowCommands) {
-      const QString name = QString::fromUtf8(item);
-      AddMenuHandler(name, [this, name](int index) { return commands_ && commands_->MainWindowCommand(name, index); });
-    }
+  timeline::RowViews::Hooks views;
+  views.rows = [this] { return Rows(); };
+  views.list = [this] { return EventList(); };
+  views.track = [this] { return songPart_->Track(); };
+  views.rowsChanged = [this] { follow_->WakeStopped(); };
+  views.shown = [this] { menus_->RefreshEditItems(); };
   timeline::TimeCodeListView::Hooks listHooks;
-  listHooks.selectionTaken = [this] {
-    if (songPart_->Track()) markerView_->ShowSelection(*Rows(), *songPart_->Track());
-    RefreshEditItems();
-  };
   listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
   listHooks.windowKey = [this](int keyCode) { return HandleKeypresses(keyCode); };
   // The keys go back to the window (the player is invisible and takes none).
   listHooks.editingEnded = [this] { setFocus(); };
-  listHooks.cellSet = [this](const timeline::Edit& edit) { ShowEdit(edit); };
-  listView_ = std::make_unique<timeline::TimeCodeListView>([this] { return Rows(); }, std::move(listHooks));
-  markerView_ = std::make_unique<timeline::MarkerTrackView>();
+  views_ = std::make_unique<timeline::RowViews>(std::move(views), std::move(listHooks));
+  // The binding hears every edit of the rows first.
+  views_->ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
   timeline::MarkerTrackLink::Hooks link;
   link.rows = [this] { return Rows(); };
   link.hasList = [this] { return EventList() != nullptr; };
   link.show = [this](const timeline::Edit& edit) { ShowEdit(edit); };
   link.edited = [this] { DocumentEdited(); };
-  link.clipboardChanged = [this] { RefreshEditItems(); };
+  link.clipboardChanged = [this] { menus_->RefreshEditItems(); };
   link.rowsRemoved = [this] { KeepFollowPace(); };
+  // What an editor may answer its own way goes through the frame's virtuals.
+  link.created = [this](int id, double time, bool replaceNear) { NewEventCreated(id, time, replaceNear); };
+  link.recoloured = [this](int id, int colour) { MarkerColorChanged(id, colour); };
+  link.cut = [this] { ClipboardCutMarkers(); };
+  link.clear = [this] { RemoveFromTimeCode(); };
   markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
 
-  // Every editor's "Remove Instruments" opens the MIDI track tool (the main
-  // window's command of that name mutes instruments instead).
-  AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [this](int) {
-    if (commands_) commands_->OpenMIDITrackTool();
-    return true;
-  });
+  timeline::FrameMenus::Hooks menus;
+  menus.loading = [this] { return Loading; };
+  menus.rowsSelected = [this] { return Rows()->ListIndex() >= 0; };
+  menus.position = [this] { return songPart_->PlayerPosition(); };
+  menus.add = [this](bool replace) { AddEventToList(replace); };
+  menus.cut = [this] { ClipboardCutMarkers(); };
+  menus.copy = [this] { PutMarkersInClipboard(); };
+  menus.paste = [this](double time) { PasteMarkersFromClipboard(time); };
+  menus.remove = [this] { RemoveFromTimeCode(); };
+  menus.redrawTrack = [this] {
+    if (songPart_->Track()) songPart_->Track()->update();
+  };
+  menus_ = std::make_unique<timeline::FrameMenus>(*this, traits_.menus, *binding_, *markerLink_, commands_.get(),
+                                                  std::move(menus));
 }
 
 TimelineEditorWindow::~TimelineEditorWindow() {
@@ -152,73 +152,11 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   songPart_->Close();
   // Nor does a cell editing that ends as the window's controls go (the
   // editor's rows are gone by now).
-  listView_.reset();
-}
-
-void TimelineEditorWindow::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
-  timeline::TimeCodeListView::MenuCommands commands;
-  commands.add = [this] { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); };
-  commands.cut = [this] { ClipboardCutMarkers(); };
-  commands.copy = [this] { PutMarkersInClipboard(); };
-  commands.paste = [this] { PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->Player()->Position())); };
-  commands.remove = [this] { RemoveFromTimeCode(); };
-  commands.redraw = [this] {
-    if (songPart_->Track()) songPart_->Track()->update();
-  };
-  timeline::TimeCodeListView::ShowMenu(
-      timeline::TimeCodeListView::MenuItems(addCaption, libraryEventSelected, Rows()->ListIndex() >= 0, Clipboard()),
-      commands);
-}
-
-void TimelineEditorWindow::AddDocumentMenuHandlers() {
-  AddMenuHandler(QStringLiteral("FileSave"), [this](int) { return FileSave_Action(); });
-  AddMenuHandler(QStringLiteral("FileSavePlaylistAs\u2026"), [this](int) { return FileSavePlaylistAs_Action(); });
-  AddMenuHandler(QStringLiteral("FileOpen"), [this](int) { return FileOpen_Action(); });
-  AddMenuHandler(QStringLiteral("OpenRecentMenu"), [this](int index) { return OpenRecentMenu_Action(index); });
-  AddMenuHandler(QStringLiteral("FileNewPlaylist"), [this](int) { return FileNewPlaylist_Action(); });
-  AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
-  // The Edit menu works on the selected markers and the window's clipboard;
-  // a paste lands at the song player's position, to the millisecond.
-  AddMenuHandler(QStringLiteral("EditCut"), [this](int) {
-    ClipboardCutMarkers();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditCopy"), [this](int) {
-    PutMarkersInClipboard();
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
-    PasteMarkersFromClipboard(timeline::ToMillisecond(songPart_->PlayerPosition()));
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
-    RemoveFromTimeCode();
-    return true;
-  });
-  // The device editors open half way across this window.
-  AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
-    if (commands_) commands_->NewDeviceFile(Width());
-    return true;
-  });
-  AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
-    if (commands_) commands_->OpenDeviceFile(Width());
-    return true;
-  });
-  // Only the notes: the main window's command also resets the controllers.
-  AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
-    MIDIPlayer::SendAllMIDINotesOff();
-    return true;
-  });
+  views_.reset();
 }
 
 void TimelineEditorWindow::ShowPlaying(bool playing) {
   songPart_->ShowPlaying(playing);
-}
-
-QWidget* TimelineEditorWindow::Slot(const QString& name, const QRect& bounds, platform::Anchors anchors) {
-  auto* slot = new QWidget;
-  PlaceControl(slot, name, bounds, anchors);
-  return slot;
 }
 
 // ---- opening ----
@@ -235,7 +173,7 @@ void TimelineEditorWindow::setVisible(bool visible) {
 void TimelineEditorWindow::Event_Open() {
   WindowNeedsSaving = false;
   const std::optional<QRect> stored = WindowPlacing::StoredPlace(traits_.frameKey, *this);
-  EnsureWIndowNotSmallerThanMinimumSize();
+  EnsureWIndowNotSmallerThanMinimumSize(*this, traits_.minimumSize);
   // On the screen with its title bar, as every window of the program: the
   // stored frame where it still lies on a screen, else the design's place,
   // top 44 and left 0, unless it covers the main window's menus and
@@ -248,20 +186,12 @@ void TimelineEditorWindow::Event_Open() {
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
-  WireTimeCodeList();
+  views_->Attach();
   if (traits_.songLyricsPane) SetupLyrics();
   GlobalMethods::AddToWindowMenu(this);
-  LoadSong();
-}
-
-void TimelineEditorWindow::EnsureWIndowNotSmallerThanMinimumSize() {
-  // A window not yet shown has not laid its content out: its size is the
-  // frame's without the menu bar.
-  const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
-  const int barHeight = bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
-  const QRect content(x(), y(), width(), height() - barHeight);
-  const QRect grown = TimelineEditor::AtLeastMinimumSize(content, traits_.minimumSize);
-  if (grown != content) SetContentSize(grown.width(), grown.height());
+  // The opening's last step: the builder starts on the editor's song (a
+  // missing song shows the canvas's missing-song message).
+  songPart_->Load(song_.file, song_.isMIDI);
 }
 
 void TimelineEditorWindow::ResizeWindow() {
@@ -284,14 +214,14 @@ void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::Star
 // ---- activation and closing ----
 
 void TimelineEditorWindow::Event_Activate() {
-  SetupMenus();
-  RefreshEditItems();
+  menus_->SetupMenus();
+  menus_->RefreshEditItems();
   GlobalMethods::SwitchMainTimersOff();
   setFocus();
 }
 
 void TimelineEditorWindow::Event_Deactivate() {
-  if (traits_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
+  menus_->RestoreEditItems();
   if (!closed_) WriteFrame();
 }
 
@@ -310,41 +240,8 @@ void TimelineEditorWindow::Event_Close() {
   lyricsPart_->Stop();
   libraryPart_->StopDrag();
   WriteFrame();
-  if (traits_.menus && TimelineEditor::RestoreEditItems(MainMenu::Menu())) MainMenu::Menu().Changed();
+  menus_->RestoreEditItems();
   GlobalMethods::RemoveFromWindowMenu(this);
-}
-
-// ---- menus ----
-
-void TimelineEditorWindow::SetupMenus() {
-  if (!traits_.menus) return;
-  platform::MenuModel& menu = MainMenu::Menu();
-  TimelineEditor::SetCaptions(menu, *traits_.menus);
-  Main* app = App();
-  if (!app) return;
-  if (!TimelineEditor::WriteMenuStates(*app, *traits_.menus, WindowNeedsSaving, Loading)) {
-    // While the song's picture is built only some states are new; the items
-    // (and their keys) follow them now all the same, not at the next menu opening.
-    MenuEnabling::EnableMenuItems(this);
-    return;
-  }
-  platform::MenuItem* recent = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
-  if (recent && !traits_.menus->recentPrefix.isEmpty()) RecentList::Fill(*recent, traits_.menus->recentPrefix);
-  MenuEnabling::EnableMenuItems(this);
-  menu.Changed();
-}
-
-void TimelineEditorWindow::Event_EnableMenuItems() {
-  if (!traits_.menus || !App()) return;
-  TimelineEditor::EnableMenuItems(MainMenu::Menu(), *App(), *traits_.menus);
-  RefreshEditItems(false);
-}
-
-void TimelineEditorWindow::RefreshEditItems(bool announce) {
-  if (!traits_.menus || MenuEnabling::FrontWindow() != this) return;
-  const TimelineEditor::EditFacts facts{Rows()->ListIndex() >= 0, markerLink_->HasClipboardContents()};
-  platform::MenuModel& menu = MainMenu::Menu();
-  if (TimelineEditor::EnableEditItems(menu, facts) && announce) menu.Changed();
 }
 
 // ---- keys ----
@@ -424,54 +321,14 @@ void TimelineEditorWindow::Timer1_Action() {
   lyricsPart_->Follow(p0);
 }
 
-// ---- the song, its picture and the view ----
-
-void TimelineEditorWindow::LoadSong() { songPart_->Load(song_.file, song_.isMIDI); }
-
-// ---- the marker track ----
-
 // ---- the time-code rows ----
-
-void TimelineEditorWindow::ShowMarkers(const timeline::TimelineRows& rows, bool rebuild) {
-  if (songPart_->Track()) markerView_->Show(rows, *songPart_->Track(), rebuild);
-}
-
-void TimelineEditorWindow::ShowEdit(const timeline::Edit& edit, bool force) {
-  timeline::TimelineRows* rows = Rows();
-  platform::ListBox* list = EventList();
-  if (!list) return;
-  listView_->Attach(list);
-  // The rows that came and went, then the selection as one change (the
-  // list's change brings the markers in step).
-  const bool listChanged = listView_->ShowRows(edit, force);
-  // What is due where the playhead stands may have changed with the rows.
-  if (edit.rowsChanged) follow_->WakeStopped();
-  if (songPart_->Track() && (edit.rowsChanged || force))
-    ShowMarkers(*rows, false);
-  else if (songPart_->Track())
-    markerView_->ShowSelection(*rows, *songPart_->Track());
-  // The current row's change handling runs again (it was cleared and set),
-  // and runs for a row that took the place of the selected one.
-  listView_->RunCurrentRowAgain(edit, listChanged);
-  RefreshEditItems();
-  // A listener may edit the rows again; it then raises its own notification.
-  const std::vector<RowsEditedListener> listeners = rowsEdited_;
-  for (const RowsEditedListener& listener : listeners) listener(edit);
-}
-
-void TimelineEditorWindow::UpdateMarkersSelectedStatus() {
-  platform::ListBox* list = EventList();
-  if (!list) return;
-  listView_->Attach(list);
-  listView_->TakeSelection();
-}
 
 void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replace) {
   timeline::TimelineRows* rows = Rows();
   (void)markerId;  // the rows give the new marker its id; the track is shown again from them
   const std::optional<std::vector<QString>> cells = PlacedEventRow();
   if (!cells) {
-    ShowMarkers(*rows, false);  // the marker the track made goes again
+    views_->ShowMarkers(false);  // the marker the track made goes again
     EventNotPlaced();
     return;
   }
@@ -481,16 +338,6 @@ void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replac
 }
 
 // ---- the time-code cell ----
-
-void TimelineEditorWindow::WireTimeCodeList() {
-  if (platform::ListBox* list = EventList()) listView_->Attach(list);
-}
-
-void TimelineEditorWindow::ListBox2_CellGotFocus(int row, int column) { listView_->CellGotFocus(row, column); }
-void TimelineEditorWindow::ListBox2_CellTextChange(int row, int column) { listView_->CellTextChange(row, column); }
-bool TimelineEditorWindow::ListBox2_KeyDown(QKeyEvent& key) { return listView_->KeyDown(key); }
-void TimelineEditorWindow::ListBox2_CellAction(int row, int column) { listView_->CellAction(row, column); }
-void TimelineEditorWindow::ListBox2_CellLostFocus(int row, int column) { listView_->CellLostFocus(row, column); }
 
 void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double time) {
   ShowEdit(edit, true);
@@ -504,7 +351,7 @@ void TimelineEditorWindow::DocumentEdited() {
     app->FileSavePlaylistAsMenuState = true;
   }
   MenuEnabling::EnableMenuItems(this);
-  MarkModified();
+  binding_->Modified();
 }
 
 void TimelineEditorWindow::ClipboardCutMarkers() { markerLink_->Cut(); }

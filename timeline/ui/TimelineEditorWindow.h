@@ -2,13 +2,12 @@
 // The frame shared by the timeline editors (MIDI events, light show, hotkeys,
 // lyrics): opening and the stored frame, activation (the main window's show
 // loop rests), the one question before unsaved work is dropped, closing,
-// start-up enabling, the follow timer, the keys and the menus, around its
-// parts: the song's view (SongPart), the library (LibraryPart) and the lyrics
-// pane with the time bar (LyricsPart). Each editor is a subclass that says
+// start-up enabling, the follow timer and the keys, around its parts: the
+// song's view (SongPart), the library (LibraryPart), the lyrics pane with the
+// time bar (LyricsPart), the rows' views (ViewsPart), the marker track's host
+// (MarkerLink) and the menus (MenuPart). Each editor is a subclass that says
 // what differs (its EditorTraits) and supplies its document and its controls;
 // it places the parts' controls in its layout.
-#include <QPointer>
-#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,33 +15,29 @@
 #include <vector>
 
 #include "timeline/EditorFrame.h"
-#include "timeline/EditorMenus.h"
 #include "platform/Window.h"
 #include "timeline/ui/DocumentBinding.h"
-#include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/EditorTraits.h"
 #include "timeline/ui/EditorHost.h"
+#include "timeline/ui/FrameMenus.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
 #include "timeline/ui/MarkerTrackLink.h"
+#include "timeline/ui/RowViews.h"
 #include "timeline/ui/SongView.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 namespace platform {
-class FolderItem;
 class ListBox;
 class Timer;
 }  // namespace platform
 namespace timeline {
-class MarkerClipboard;
-class MarkerTrackView;
 class RowFollow;
-class TimeCodeListView;
 class TimelineRows;
 struct Edit;
 }  // namespace timeline
 
-class TimelineEditorWindow : public platform::Window, public timeline::MarkerTrackHost {
+class TimelineEditorWindow : public platform::Window {
   Q_OBJECT
  public:
   // `song` is what the editor edits cues for; `commands` (none: they do
@@ -72,15 +67,10 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // The song's view: waveform, marker track, play button, scroll bar, zoom,
   // the song player and the playhead.
   timeline::SongView& SongPart() const { return *songPart_; }
-  // The opening's last step: the builder starts on the editor's song (a
-  // missing song shows the canvas's missing-song message).
-  void LoadSong();
   // The song the editor was opened on.
   const timeline::EditorSong& Song() const { return song_; }
   // What it forwards to the window that opened it; none for a bare editor.
   timeline::EditorCommands* Commands() const { return commands_.get(); }
-  // Its file; none when no row was selected or its reference leads to no file.
-  platform::FolderItem SelectedSongFile() const { return song_.file; }
 
   // ---- the time-code rows ----
   // The rows and markers the time-code list and the marker track show (one
@@ -90,72 +80,45 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   timeline::TimelineRows* Rows() { return binding_->Rows(); }
   // The rows, the document, the one unsaved-changes flag and the File commands.
   timeline::DocumentBinding& Binding() { return *binding_; }
-  // Shows what an edit of the rows did: the list's cells, then its selection
-  // as one change (the current row's change handling run again when the edit
-  // asks for it), the markers, and the modified mark. `force` rewrites the
-  // list and the markers even when the edit changed no row.
-  void ShowEdit(const timeline::Edit& edit, bool force = false);
-  // Every edit of the rows, once the list and the markers show it: the one
-  // notification the frame's parts and the editor listen to (in the order
-  // they started listening) to learn that rows changed.
-  using RowsEditedListener = std::function<void(const timeline::Edit&)>;
-  void ListenToRowsEdited(RowsEditedListener listener) { rowsEdited_.push_back(std::move(listener)); }
+  // The rows' views, the time-code list and the marker track, and the one
+  // rows-edited notification (the binding hears it first: the modified mark).
+  timeline::RowViews& ViewsPart() { return *views_; }
+  // Shows what an edit of the rows did on both views, then the notification
+  // (RowViews::Show).
+  void ShowEdit(const timeline::Edit& edit, bool force = false) { views_->Show(edit, force); }
   // The marker track made marker `markerId` at `time`: the event being placed
   // goes into the rows there (replacing the rows within the tolerance when
   // asked); when there is no event to place the marker goes again.
   void AddEventToList(double time, int markerId, bool replace);
   // The list's selection changed (by the user or by ShowEdit): the rows and
   // the markers take it.
-  void UpdateMarkersSelectedStatus();
-  // The window's own clipboard of timed events (MarkerTrackLink's).
+  void UpdateMarkersSelectedStatus() { views_->TakeSelection(); }
+  // The marker track's host (the track reports to it, SongView::Build) and
+  // the window's own clipboard of timed events.
+  timeline::MarkerTrackLink& MarkerLink() const { return *markerLink_; }
   void PutMarkersInClipboard() { markerLink_->Copy(); }
   virtual void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time) { markerLink_->Paste(time); }
-  const timeline::MarkerClipboard* Clipboard() const { return markerLink_->Clipboard(); }
+  // The track made marker `id` at `time`: its row, as AddEventToList places it.
+  virtual void NewEventCreated(int id, double time, bool replaceNear) { AddEventToList(time, id, replaceNear); }
+  // A marker recoloured on the track: its row takes the colour, the document is modified.
+  virtual void MarkerColorChanged(int id, int colour) { markerLink_->ColourChanged(id, colour); }
   // The library beside the time-code list: its list, buttons, colour patch,
   // menu and drag.
   timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
   // The lyrics pane and the time bar under the song.
   timeline::LyricsPane& LyricsPart() const { return *lyricsPart_; }
 
-  // ---- the time-code list, a view of the rows ----
-  timeline::TimeCodeListView& TimeCodeView() { return *listView_; }
-  // Its cell events (TimeCodeListView says what each does).
-  void ListBox2_CellGotFocus(int row, int column);
-  void ListBox2_CellTextChange(int row, int column);
-  bool ListBox2_KeyDown(QKeyEvent& key);
-  void ListBox2_CellAction(int row, int column);
-  void ListBox2_CellLostFocus(int row, int column);
-
-  // ---- the marker track's requests and reports (MarkerTrackLink says what each does) ----
-  void NewEventCreated(int id, double time, bool replaceNear) override { AddEventToList(time, id, replaceNear); }
-  double TimeAtX(int x) override { return songPart_->TimeAtX(x); }  // to the millisecond
-  int XAtTime(double time) override { return songPart_->XAtTime(time); }
-  void MarkerSelectionChanged() override { markerLink_->SelectionChanged(); }
-  void DraggingMarker(int id) override { markerLink_->Dragging(id); }
-  // `ids` are the track's selected markers, which the rows know.
-  void MarkerDraggingStopped(const std::vector<int>&, const timeline::MarkerDrag& drag) override {
-    markerLink_->DraggingStopped(drag);
-  }
-  void MarkerColorChanged(int id, int colour) override { markerLink_->ColourChanged(id, colour); }
-  void ContextualClear() override { RemoveFromTimeCode(); }
-  void ContextualCopy() override { PutMarkersInClipboard(); }
-  void ContextualCut() override { ClipboardCutMarkers(); }
-  // At the time under the pointer, to the millisecond.
-  void ContextualPaste(int x) override { PasteMarkersFromClipboard(TimeAtX(x)); }
-  // The track could not draw; the editor goes on and keeps its markers.
-  void OutOfMemory() override { markerLink_->OutOfMemory(); }
+  // The time-code list, a view of the rows; its cell events are its own.
+  timeline::TimeCodeListView& TimeCodeView() { return views_->List(); }
+  // The menu bar while the editor is in front, its commands, the list's menu.
+  timeline::FrameMenus& MenuPart() const { return *menus_; }
 
   // ---- the frame's methods ----
-  void EnsureWIndowNotSmallerThanMinimumSize();
   void ResizeWindow();
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
-  void SetupMenus();
-  // Refills the shared Open Recent submenu from this editor's recent list
-  // (DocumentBinding::BuildRecentMenu).
-  void BuildRecentMenu() { binding_->BuildRecentMenu(); }
-  void Event_EnableMenuItems() override;
+  void Event_EnableMenuItems() override { menus_->EnableItems(); }
   // The key command table; true when the key was consumed. An editor whose
   // keys differ gives its own table.
   virtual bool HandleKeypresses(int keyCode);
@@ -166,20 +129,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // (strictly before the position), as the schema says.
   virtual timeline::Edit SelectionAtPlay(double position);
   virtual void WaveformPlayer1_Stop();
-
-  // ---- File commands: the document binding's, one question before unsaved work is dropped ----
-  bool FileSave_Action() {
-    binding_->Save();
-    return true;
-  }
-  bool FileSavePlaylistAs_Action() { return binding_->SaveAs(); }
-  bool FileOpen_Action() { return binding_->Open(); }
-  bool OpenRecentMenu_Action(int index) { return binding_->OpenRecent(index); }
-  bool FileNewPlaylist_Action() { return binding_->New(); }
-  bool FileQuit_Action() {
-    close();
-    return true;
-  }
 
   // The title of the editor's song ("" for none) and whether it was opened
   // on a playlist row.
@@ -204,10 +153,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   void KeepFollowPace();
   // Sets the play button's state after the transport changed.
   virtual void ShowPlaying(bool playing);
-  // Builds the layout; called once by the opening, before anything else.
-  virtual void Layout() {}
-  // The document changed (a marker re-timed or coloured).
-  void MarkModified() { binding_->Modified(); }
   // Whether an event of the library is selected (start-up enabling).
   virtual bool LibraryEventSelected() const { return false; }
   // The cells of the event being placed on the time line (the marker id,
@@ -217,16 +162,6 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   // A marker was made but no row could be built for it (PlacedEventRow gave
   // none): the marker has gone again; the editor may tell the user why.
   virtual void EventNotPlaced() {}
-
-  // The time-code list's pop-up menu, built anew at each use: `addCaption`
-  // (the library's event at the playhead, offered while `libraryEventSelected`;
-  // Command held replaces), Cut, Copy and Delete while rows are selected,
-  // Paste at the playhead while the clipboard holds events.
-  void ShowEventListMenu(const QString& addCaption, bool libraryEventSelected);
-  // The File commands over the editor's document, the Edit commands over its
-  // markers, the device-file commands and All Notes Off, as every editor
-  // with a document of its own answers them.
-  void AddDocumentMenuHandlers();
 
   void Event_Open() override;
   void Event_Activate() override;
@@ -238,15 +173,9 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
 
   // After the start-up's enabling list: what an editor enables by rules of its own.
   virtual void EnableEditorControlsAfterStartup() {}
-  // A named empty slot where a control built later goes.
-  QWidget* Slot(const QString& name, const QRect& bounds, platform::Anchors anchors);
 
  private:
   void WriteFrame();
-  void WireTimeCodeList();
-  // The Edit items follow the selection and the clipboard while the editor is in front.
-  void RefreshEditItems(bool announce = true);
-  void ShowMarkers(const timeline::TimelineRows& rows, bool rebuild);
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
   // The rows were edited in place: the Save items, then the modified mark.
@@ -259,10 +188,9 @@ class TimelineEditorWindow : public platform::Window, public timeline::MarkerTra
   EditorTraits traits_;
   timeline::EditorSong song_;
   std::shared_ptr<timeline::EditorCommands> commands_;
-  std::unique_ptr<timeline::TimeCodeListView> listView_;
-  std::unique_ptr<timeline::MarkerTrackView> markerView_;
+  std::unique_ptr<timeline::RowViews> views_;
   std::unique_ptr<timeline::MarkerTrackLink> markerLink_;
-  std::vector<RowsEditedListener> rowsEdited_;
+  std::unique_ptr<timeline::FrameMenus> menus_;
   std::unique_ptr<timeline::DocumentBinding> binding_;
   bool opened_ = false;
   bool closed_ = false;

@@ -64,7 +64,7 @@ TEST_F(HotkeySequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredB
   Open();
   ASSERT_TRUE(Loaded());
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
-  EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+  EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0));
   EXPECT_EQ(Column(0), QStringLiteral("Go,Next"));
   EXPECT_EQ(Times(), QStringLiteral("1,2.5"));
   EXPECT_EQ(editor->Rows()->MarkerCount(), 2);

@@ -234,7 +234,7 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
   const QString file = SequencePath(QStringLiteral("Encore.mds"));
   responder->fileRequests.clear();
   responder->files.push_back(file);
-  EXPECT_TRUE(editor->FileSavePlaylistAs_Action());
+  EXPECT_TRUE(editor->MenuPart().FileSavePlaylistAs_Action());
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Save);
   EXPECT_EQ(responder->fileRequests[0].startFolder, sequences.Path());
@@ -251,7 +251,7 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
   // ---- a new editor opens the recent file: the same rows and markers ----
   OpenEditor();
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
-  EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+  EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0));
   EXPECT_EQ(Sequence(), built);
   EXPECT_EQ(Markers(), (std::vector<std::pair<double, int>>{{1.0, 4}, {2.5, 4}, {3.0, 9}, {4.5, 4}}));
   EXPECT_EQ(Library(), (QStringList{"Release", "Swell"}));

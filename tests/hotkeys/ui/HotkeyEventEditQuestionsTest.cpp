@@ -88,7 +88,7 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
       if (a.save == Save::DiskFull) {
         // Tied to its file, which the longer sequence no longer fits.
         responder->files = {mine.Path()};
-        editor->FileOpen_Action();
+        editor->MenuPart().FileOpen_Action();
         ASSERT_TRUE(editor->Document().HotkeyEventFileExists);
       }
       RecentList::Tidy(QStringLiteral("RecentHotkeyEvent"), recent);
@@ -109,10 +109,10 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
         std::optional<testsupport::FileSizeLimit> limit;
         if (a.save == Save::DiskFull) limit.emplace(static_cast<unsigned long long>(mineBytes.size()));
         switch (c.command) {
-          case Command::Quit: EXPECT_TRUE(editor->FileQuit_Action()); break;
-          case Command::Open: EXPECT_TRUE(editor->FileOpen_Action()); break;
-          case Command::OpenRecent: EXPECT_TRUE(editor->OpenRecentMenu_Action(0)); break;
-          case Command::New: EXPECT_TRUE(editor->FileNewPlaylist_Action()); break;
+          case Command::Quit: EXPECT_TRUE(editor->MenuPart().FileQuit_Action()); break;
+          case Command::Open: EXPECT_TRUE(editor->MenuPart().FileOpen_Action()); break;
+          case Command::OpenRecent: EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0)); break;
+          case Command::New: EXPECT_TRUE(editor->MenuPart().FileNewPlaylist_Action()); break;
         }
       }
       const auto questions = ShownOf(QStringLiteral("SaveChangesQuestion"));
@@ -176,7 +176,7 @@ TEST_F(HotkeyEventEditQuestionsTest, OpenWithSaveThenACancelledOpenDialogSavesAn
     responder->files.clear();
     if (c.saved) responder->files.push_back(saved.Path());
     responder->files.push_back(std::nullopt);  // the open dialog
-    EXPECT_TRUE(editor->FileOpen_Action());
+    EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
     EXPECT_EQ(saved.Exists(), c.saved);
     EXPECT_EQ(editor->ListBox2->ListCount(), 1);
     // Saved, or still changed after Don't Save.
@@ -278,13 +278,13 @@ TEST_F(HotkeyEventEditQuestionsTest, ASequenceThatCannotBeOpenedIsNamedInTheMess
     responder->shown.clear();
     if (c.via == Via::OpenDialog) {
       responder->files = {c.file};
-      EXPECT_TRUE(editor->FileOpen_Action());
+      EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
     } else {
       const platform::FolderItem gone = Sequence(QStringLiteral("Gone.hks"), 1);
       RecentList::Tidy(QStringLiteral("RecentHotkeyEvent"), gone);
-      editor->BuildRecentMenu();
+      editor->Binding().BuildRecentMenu();
       ASSERT_TRUE(QFile::remove(gone.Path()));
-      EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+      EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0));
     }
     const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
     ASSERT_EQ(alerts.size(), 1u);

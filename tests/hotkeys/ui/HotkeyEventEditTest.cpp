@@ -20,6 +20,7 @@
 #include "platform/Timer.h"
 #include "tests/hotkeys/ui/HotkeyEventEditFixture.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "ui/controls/ToolbarStripButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -134,7 +135,7 @@ TEST_F(HotkeyEventEditTest, EachWayOfReachingARowSendsItsKeysExactlyOnce) {
       {"a selection copied from the markers",
        [](HotkeyEventEditTest& t) {
          t.editor->EventTrack1->Markers()[2].Selected = true;
-         t.editor->MarkerSelectionChanged();
+         t.editor->MarkerLink().MarkerSelectionChanged();
        },
        "d"},
       {"clearing the selection",
@@ -304,7 +305,7 @@ TEST_F(HotkeyEventEditTest, ActivationGivesTheFileMenuTheHotkeyCaptionsAndStates
   editor->WindowNeedsSaving = true;
   app.AddHotkeysMenuState = true;
   app.BuildHotkeysMenuState = true;
-  editor->SetupMenus();
+  editor->MenuPart().SetupMenus();
   platform::MenuModel& menu = MainMenu::Menu();
   const struct {
     const char* item;
@@ -572,16 +573,16 @@ TEST_F(HotkeyEventEditTest, ASavedSequenceOpensAgainAsItWasAndCountsAsSaved) {
   ASSERT_TRUE(editor->WindowNeedsSaving);
   // The extension is added before the file is written.
   responder->files.push_back(sequences.Child(QStringLiteral("Show")).Path());
-  editor->FileSavePlaylistAs_Action();
+  editor->MenuPart().FileSavePlaylistAs_Action();
   const platform::FolderItem saved = sequences.Child(QStringLiteral("Show.hks"));
   ASSERT_TRUE(saved.Exists());
   EXPECT_FALSE(editor->WindowNeedsSaving);
   EXPECT_TRUE(editor->Document().HotkeyEventFileExists);
-  editor->FileNewPlaylist_Action();
+  editor->MenuPart().FileNewPlaylist_Action();
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
   EXPECT_FALSE(editor->Document().HotkeyEventFileExists);
   responder->files.push_back(saved.Path());
-  editor->FileOpen_Action();
+  editor->MenuPart().FileOpen_Action();
   EXPECT_EQ(Times(), QStringLiteral("0.25,1.5"));
   EXPECT_EQ(Column(8), QStringLiteral("0,1"));
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
@@ -629,7 +630,7 @@ TEST_F(HotkeyEventEditTest, TheKeysOfTheWindowWithAndWithoutAnEditedCell) {
                   : c.key == Qt::Key_Q   ? QStringLiteral("q")
                   : c.key == Qt::Key_Slash ? QStringLiteral("/")
                                            : QString());
-    EXPECT_EQ(editor->ListBox2_KeyDown(key), c.consumed);
+    EXPECT_EQ(editor->TimeCodeView().KeyDown(key), c.consumed);
     EXPECT_EQ(editor->ListBox2->ListCount(), c.rows);
     EXPECT_EQ(editor->SongPart().Player()->isPlaying(), c.playing);
     delete editor.data();

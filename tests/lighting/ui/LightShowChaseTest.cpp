@@ -333,8 +333,8 @@ TEST_F(LightShowChase, ANewSceneRowARemovalOrAnotherShowEndTheOfferOtherEditsLea
          const int x = editor->EventTrack1->Markers()[static_cast<size_t>(id)].x;
          timeline::MarkerDrag drag(id, x, 15);
          ASSERT_TRUE(drag.Step(x + 300, 15));
-         editor->DraggingMarker(id);
-         editor->MarkerDraggingStopped(editor->Rows()->SelectedMarkers(), drag);
+         editor->MarkerLink().DraggingMarker(id);
+         editor->MarkerLink().MarkerDraggingStopped(editor->Rows()->SelectedMarkers(), drag);
          ASSERT_GT(editor->Rows()->Time(1), 5.0);
        },
        true},

@@ -182,7 +182,7 @@ TEST_F(LightShowEditorDocumentTest, WithoutAQuestionEachCommandMovesTheDocumentB
     ASSERT_TRUE(e);
     if (c.attached) {
       responder->files = {mine.Path()};
-      ASSERT_TRUE(e->FileOpen_Action());
+      ASSERT_TRUE(e->MenuPart().FileOpen_Action());
       ASSERT_EQ(e->TimeCodeList->ListCount(), 2);
     }
     if (c.changed) Change(*e);
@@ -195,22 +195,22 @@ TEST_F(LightShowEditorDocumentTest, WithoutAQuestionEachCommandMovesTheDocumentB
 
     switch (c.command) {
       case Command::Save:
-        EXPECT_TRUE(e->FileSave_Action());
+        EXPECT_TRUE(e->MenuPart().FileSave_Action());
         break;
       case Command::SaveAs:
-        EXPECT_TRUE(e->FileSavePlaylistAs_Action());
+        EXPECT_TRUE(e->MenuPart().FileSavePlaylistAs_Action());
         break;
       case Command::Open:
-        EXPECT_TRUE(e->FileOpen_Action());
+        EXPECT_TRUE(e->MenuPart().FileOpen_Action());
         break;
       case Command::OpenRecent:
-        EXPECT_TRUE(e->OpenRecentMenu_Action(0));
+        EXPECT_TRUE(e->MenuPart().OpenRecentMenu_Action(0));
         break;
       case Command::New:
-        EXPECT_TRUE(e->FileNewPlaylist_Action());
+        EXPECT_TRUE(e->MenuPart().FileNewPlaylist_Action());
         break;
       case Command::Exit:
-        EXPECT_TRUE(e->FileQuit_Action());
+        EXPECT_TRUE(e->MenuPart().FileQuit_Action());
         break;
     }
 
@@ -251,7 +251,7 @@ TEST_F(LightShowEditorDocumentTest, NewEmptiesTheShowAndTheStripsAndTheNextSaveA
   ASSERT_TRUE(Open());
   const FolderItem mine = Show(QStringLiteral("Mine.lsh"));
   responder->files = {mine.Path()};
-  ASSERT_TRUE(editor->FileOpen_Action());
+  ASSERT_TRUE(editor->MenuPart().FileOpen_Action());
   // A channel with a device, moved off its rest step, fading.
   editor->ChannelSlider[0]->setEnabled(true);
   editor->SpeedSlider[0]->setEnabled(true);
@@ -260,7 +260,7 @@ TEST_F(LightShowEditorDocumentTest, NewEmptiesTheShowAndTheStripsAndTheNextSaveA
   editor->SpeedSlider[0]->setValue(5);
   responder->fileRequests.clear();
 
-  EXPECT_TRUE(editor->FileNewPlaylist_Action());
+  EXPECT_TRUE(editor->MenuPart().FileNewPlaylist_Action());
   EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
   EXPECT_TRUE(editor->Document().LightEvents().isEmpty());
@@ -273,7 +273,7 @@ TEST_F(LightShowEditorDocumentTest, NewEmptiesTheShowAndTheStripsAndTheNextSaveA
   EXPECT_TRUE(responder->shown.empty());
 
   responder->files = {ShowPath("Fresh.lsh")};
-  EXPECT_TRUE(editor->FileSave_Action());
+  EXPECT_TRUE(editor->MenuPart().FileSave_Action());
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Save);
   EXPECT_EQ(testsupport::ReadFile(ShowPath("Fresh.lsh")), QByteArray("Version=6\r"));
@@ -328,7 +328,7 @@ TEST_F(LightShowEditorDocumentTest, EachCommandAsksItsQuestionAndEachAnswerHasIt
       if (a.save == Save::DiskFull) {
         // Tied to its file, which the bigger light show no longer fits.
         responder->files = {mine.Path()};
-        ASSERT_TRUE(e->FileOpen_Action());
+        ASSERT_TRUE(e->MenuPart().FileOpen_Action());
       }
       RecentList::Tidy(kRecent, recent);
       Change(*e);
@@ -352,16 +352,16 @@ TEST_F(LightShowEditorDocumentTest, EachCommandAsksItsQuestionAndEachAnswerHasIt
         if (a.save == Save::DiskFull) limit.emplace(static_cast<unsigned long long>(FixtureBytes().size()));
         switch (c.command) {
           case Command::Quit:
-            EXPECT_TRUE(e->FileQuit_Action());
+            EXPECT_TRUE(e->MenuPart().FileQuit_Action());
             break;
           case Command::Open:
-            EXPECT_TRUE(e->FileOpen_Action());
+            EXPECT_TRUE(e->MenuPart().FileOpen_Action());
             break;
           case Command::OpenRecent:
-            EXPECT_TRUE(e->OpenRecentMenu_Action(0));
+            EXPECT_TRUE(e->MenuPart().OpenRecentMenu_Action(0));
             break;
           case Command::New:
-            EXPECT_TRUE(e->FileNewPlaylist_Action());
+            EXPECT_TRUE(e->MenuPart().FileNewPlaylist_Action());
             break;
         }
       }
@@ -446,7 +446,7 @@ TEST_F(LightShowEditorDocumentTest, ADamagedFileIsReportedAndChangesNothing) {
     QPointer<Window1> e = Open();
     ASSERT_TRUE(e);
     responder->files = {mine.Path()};
-    ASSERT_TRUE(e->FileOpen_Action());
+    ASSERT_TRUE(e->MenuPart().FileOpen_Action());
     Change(*e);
     e->Document().WindowSaved();  // so that the open asks nothing
     const QStringList events = e->Document().LightEvents();
@@ -454,7 +454,7 @@ TEST_F(LightShowEditorDocumentTest, ADamagedFileIsReportedAndChangesNothing) {
     responder->shown.clear();
     responder->files = {path};
 
-    EXPECT_TRUE(e->FileOpen_Action());
+    EXPECT_TRUE(e->MenuPart().FileOpen_Action());
 
     const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
     ASSERT_EQ(alerts.size(), 1u) << responder->ShownTexts().join(" | ").toStdString();
@@ -485,12 +485,12 @@ TEST_F(LightShowEditorDocumentTest, ASavedShowOpensAgainWithItsMarkersInStep) {
   PlaceEvents({coloured("Late", 42.5, 7), coloured("Early", 1.25, 3), coloured("Middle", 12, 15)});
   ASSERT_EQ(editor->Rows()->MarkerOfRow(0), 1);
   responder->files = {ShowPath("Round.lsh")};
-  ASSERT_TRUE(editor->FileSavePlaylistAs_Action());
+  ASSERT_TRUE(editor->MenuPart().FileSavePlaylistAs_Action());
   ASSERT_FALSE(editor->WindowNeedsSaving);
 
-  ASSERT_TRUE(editor->FileNewPlaylist_Action());
+  ASSERT_TRUE(editor->MenuPart().FileNewPlaylist_Action());
   responder->files = {ShowPath("Round.lsh")};
-  ASSERT_TRUE(editor->FileOpen_Action());
+  ASSERT_TRUE(editor->MenuPart().FileOpen_Action());
 
   ASSERT_EQ(editor->Document().EventCount(), 3);
   ExpectViewsInStep(*editor);
@@ -515,7 +515,7 @@ TEST_F(LightShowEditorDocumentTest, ASavedShowOpensAgainWithItsMarkersInStep) {
                    42.5);
 
   // Saved again, each line carries its row's marker id.
-  ASSERT_TRUE(editor->FileSave_Action());
+  ASSERT_TRUE(editor->MenuPart().FileSave_Action());
   const QList<QByteArray> lines = testsupport::ReadFile(ShowPath("Round.lsh")).split('\r');
   ASSERT_EQ(lines.size(), 4);  // the header, two events, the empty end
   EXPECT_EQ(lines[1].split('\t').value(LightEventRow::MarkerIdField), QByteArray("0"));
@@ -535,7 +535,7 @@ TEST_F(LightShowEditorDocumentTest, TheRecentSubmenuFollowsEveryOpenAndSave) {
 
   const auto openFile = [&](const QString& name) {
     responder->files = {Show(name).Path()};
-    EXPECT_TRUE(editor->FileOpen_Action());
+    EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
   };
   openFile("A.lsh");
   EXPECT_EQ(RecentSubmenu(), QStringList({"A.lsh Ctrl+1 0"}));
@@ -543,7 +543,7 @@ TEST_F(LightShowEditorDocumentTest, TheRecentSubmenuFollowsEveryOpenAndSave) {
 
   // Save As writes a new file, which becomes the newest.
   responder->files = {ShowPath("B.lsh")};
-  EXPECT_TRUE(editor->FileSavePlaylistAs_Action());
+  EXPECT_TRUE(editor->MenuPart().FileSavePlaylistAs_Action());
   EXPECT_EQ(RecentSubmenu(), QStringList({"B.lsh Ctrl+1 0", "A.lsh Ctrl+2 1"}));
 
   for (const char* name : {"C.lsh", "D.lsh", "E.lsh", "F.lsh"}) openFile(QString::fromUtf8(name));
@@ -555,28 +555,28 @@ TEST_F(LightShowEditorDocumentTest, TheRecentSubmenuFollowsEveryOpenAndSave) {
 
   // Opening a listed file again moves it up; no copy is left behind.
   responder->files = {ShowPath("D.lsh")};
-  EXPECT_TRUE(editor->FileOpen_Action());
+  EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
   EXPECT_EQ(RecentSlots(), QStringList({"D.lsh", "F.lsh", "E.lsh", "C.lsh", "B.lsh"}));
 
   // Saving the open light show in its own file puts it at the head too.
   responder->files = {ShowPath("C.lsh")};
-  EXPECT_TRUE(editor->FileOpen_Action());
+  EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
   Change(*editor);
-  EXPECT_TRUE(editor->FileSave_Action());
+  EXPECT_TRUE(editor->MenuPart().FileSave_Action());
   EXPECT_FALSE(editor->WindowNeedsSaving);
   EXPECT_EQ(RecentSlots(), QStringList({"C.lsh", "D.lsh", "F.lsh", "E.lsh", "B.lsh"}));
 
   // A file that has gone: out of the submenu at its next building, its item
   // keys and indexes those of the slots; out of the slots at the next open.
   ASSERT_TRUE(QFile::remove(ShowPath("F.lsh")));
-  editor->BuildRecentMenu();
+  editor->Binding().BuildRecentMenu();
   EXPECT_EQ(RecentSubmenu(), QStringList({"C.lsh Ctrl+1 0", "D.lsh Ctrl+2 1", "E.lsh Ctrl+4 3", "B.lsh Ctrl+5 4"}));
   responder->files = {ShowPath("B.lsh")};
-  EXPECT_TRUE(editor->FileOpen_Action());
+  EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
   EXPECT_EQ(RecentSlots(), QStringList({"B.lsh", "C.lsh", "D.lsh", "E.lsh", ""}));
 
   // Open Recent opens the entry of the slot its item names.
-  EXPECT_TRUE(editor->OpenRecentMenu_Action(2));
+  EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(2));
   EXPECT_EQ(editor->Document().CurrentlyOpenedLS.Name(), QStringLiteral("D.lsh"));
   EXPECT_EQ(RecentSlots(), QStringList({"D.lsh", "B.lsh", "C.lsh", "E.lsh", ""}));
 }
@@ -608,7 +608,7 @@ TEST_F(LightShowEditorDocumentTest, OpenRecentOfAVanishedEntryReportsItUnlessThe
     responder->shown.clear();
     responder->answers.assign(c.answers.begin(), c.answers.end());
     responder->files = {ShowPath("Saved.lsh")};
-    EXPECT_TRUE(e->OpenRecentMenu_Action(0));
+    EXPECT_TRUE(e->MenuPart().OpenRecentMenu_Action(0));
     const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
     if (c.reported) {
       ASSERT_EQ(alerts.size(), 1u);

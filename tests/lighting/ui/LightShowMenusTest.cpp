@@ -18,6 +18,7 @@
 #include "lyrics/QRVNLyricList.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "ui/controls/BevelButton.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/EditorEntry.h"
@@ -132,9 +133,9 @@ TEST_F(LightShowMenusTest, ControlReturnReplacesAndTheKeysReachTheEditorFromACha
   // The time-code list passes the keys it does not edit to the same table.
   e->log.clear();
   QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-  EXPECT_TRUE(e->ListBox2_KeyDown(returnKey));
+  EXPECT_TRUE(e->TimeCodeView().KeyDown(returnKey));
   QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-  EXPECT_TRUE(e->ListBox2_KeyDown(space));
+  EXPECT_TRUE(e->TimeCodeView().KeyDown(space));
   EXPECT_EQ(e->log.join(","), QStringLiteral("add"));
 
   // A clicked slider has the keyboard: left and right still nudge and leave

@@ -223,7 +223,7 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
   // The list drop at the playhead (2 s), the track drop at the time under the pointer, the scene's colour.
   const double first = editor->Rows()->Time(0), second = editor->Rows()->Time(1);
   EXPECT_DOUBLE_EQ(first, 2.0);
-  EXPECT_NEAR(second, editor->TimeAtX(500 - editor->EventTrack1->x()), 0.002);
+  EXPECT_NEAR(second, editor->MarkerLink().TimeAtX(500 - editor->EventTrack1->x()), 0.002);
   EXPECT_GT(second, 2.0);
   EXPECT_EQ(editor->Rows()->Cell(1, 0), "Warm");
   EXPECT_EQ(editor->Rows()->Cell(1, 2), "255");

@@ -23,6 +23,7 @@
 #include "timeline/TimelineView.h"
 #include "timeline/ui/ZoomButton.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "ui/controls/BevelButton.h"
 #include "ui/controls/ColorPatchButton.h"
@@ -257,9 +258,9 @@ TEST_F(LightShowTimeline, AMarkerDragReTimesTheSelectedEventsInTheListTheTimesAn
     const int x = editor->EventTrack1->Markers()[static_cast<size_t>(c.grabbed)].x;
     timeline::MarkerDrag drag(c.grabbed, x, 15);
     ASSERT_TRUE(drag.Step(x + c.dx, 15));
-    editor->DraggingMarker(c.grabbed);
+    editor->MarkerLink().DraggingMarker(c.grabbed);
     EXPECT_TRUE(editor->EventTrack1->DragTakingPlace);
-    editor->MarkerDraggingStopped(editor->Rows()->SelectedMarkers(), drag);
+    editor->MarkerLink().MarkerDraggingStopped(editor->Rows()->SelectedMarkers(), drag);
 
     EXPECT_EQ(Names(), c.names);
     EXPECT_EQ(ListNames(), c.names);
@@ -381,10 +382,10 @@ TEST_F(LightShowTimeline, ATypedTimeCodeReTimesTheEventsFieldsItsMarkerAndThePla
     const timeline::Row before = editor->Rows()->RowCells(0);
     Select(0);
     editor->SongPart().Player()->SetPosition(0.5);
-    editor->ListBox2_CellGotFocus(0, kTimeCode);
+    editor->TimeCodeView().CellGotFocus(0, kTimeCode);
     editor->TimeCodeList->SetCell(0, kTimeCode, c.typed);
-    editor->ListBox2_CellTextChange(0, kTimeCode);
-    editor->ListBox2_CellAction(0, kTimeCode);
+    editor->TimeCodeView().CellTextChange(0, kTimeCode);
+    editor->TimeCodeView().CellAction(0, kTimeCode);
     EXPECT_EQ(Names(), c.names);
     EXPECT_EQ(ListNames(), c.names);
     const int a = static_cast<int>(Names().indexOf("A"));

@@ -447,14 +447,14 @@ TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(FieldText(), QStringLiteral("text"));
   EXPECT_EQ(editor->ListBox2->ListCount(), 2);
-  EXPECT_EQ(editor->Clipboard(), nullptr);
+  EXPECT_EQ(editor->MarkerLink().Clipboard(), nullptr);
 
   editor->ListBox2->View()->setFocus();
   if (editor->focusWidget() == editor->LyricField) editor->LyricField->clearFocus();
   ASSERT_NE(editor->focusWidget(), editor->LyricField);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(editor->ListBox2->ListCount(), 1);
-  ASSERT_NE(editor->Clipboard(), nullptr);
+  ASSERT_NE(editor->MarkerLink().Clipboard(), nullptr);
   // A paste at the player's position, to the millisecond.
   editor->SongPart().Player()->SetPosition(12.3456);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
@@ -476,7 +476,7 @@ TEST_F(LyricEditTest, ActivationWritesTheConstantMenuStatesAndThePlayListCaption
     app.FileSaveMenuState = app.OpenRecentMenuState = app.OpenRecentArrayMenuState = before;
     app.AddLightshowMenuState = app.SaveConfigurationMenuState = app.EditLyricsMenuState = before;
     app.QuitMenuState = app.NewDeviceFileMenuState = !before;
-    editor->SetupMenus();
+    editor->MenuPart().SetupMenus();
     for (const TimelineEditor::MenuState& s : LyricEdit::Menus().states)
       if (s.group == TimelineEditor::MenuGroup::Always) { EXPECT_EQ(app.*s.state, s.value) << s.item; }
     EXPECT_FALSE(app.OpenRecentMenuState);
@@ -674,7 +674,7 @@ TEST_F(LyricEditTest, TheTracksRequestsWorkOnTheRowsWithoutTouchingTheFileItems)
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
-  editor->SetupMenus();
+  editor->MenuPart().SetupMenus();
   ASSERT_FALSE(app.FileSaveMenuState);
   // Recolouring a marker: its row takes the colour, nothing becomes saveable.
   editor->MarkerColorChanged(editor->Rows()->MarkerOfRow(1), 9);
@@ -684,7 +684,7 @@ TEST_F(LyricEditTest, TheTracksRequestsWorkOnTheRowsWithoutTouchingTheFileItems)
   // The marker's "  Delete" is the editor's deletion: the field is emptied.
   editor->ListBox2->SetListIndex(1);
   editor->LyricField->setPlainText(QStringLiteral("left over"));
-  editor->ContextualClear();
+  editor->MarkerLink().ContextualClear();
   EXPECT_EQ(Column(2), QStringLiteral("1,3"));
   EXPECT_EQ(FieldText(), QString());
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
@@ -737,7 +737,7 @@ TEST_F(LyricEditTest, ARetypedTimeMovesItsRowAndMarkerAndLeavesTheFileItemsAlone
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
   LoadRows({{10, QStringLiteral("ten")}, {20, QStringLiteral("twenty")}, {30, QStringLiteral("thirty")}});
-  editor->SetupMenus();
+  editor->MenuPart().SetupMenus();
   editor->ListBox2->SetListIndex(0);
   editor->ListBox2->EditCell(0, 1);
   QLineEdit* cell = editor->ListBox2->CellEditor();

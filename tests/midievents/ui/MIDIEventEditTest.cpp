@@ -336,10 +336,10 @@ TEST_F(MIDIEventEditTest, EveryFileCommandAsksTheSameQuestionAndStopsUnlessItMay
     const char* question;
     std::function<bool(MIDIEventEdit&)> command;
   } commands[] = {
-      {"quit", "before quitting?", [](MIDIEventEdit& e) { return e.FileQuit_Action(); }},
-      {"open", "before opening another one?", [](MIDIEventEdit& e) { return e.FileOpen_Action(); }},
-      {"open recent", "before opening another one?", [](MIDIEventEdit& e) { return e.OpenRecentMenu_Action(0); }},
-      {"new", "before making a new one?", [](MIDIEventEdit& e) { return e.FileNewPlaylist_Action(); }},
+      {"quit", "before quitting?", [](MIDIEventEdit& e) { return e.MenuPart().FileQuit_Action(); }},
+      {"open", "before opening another one?", [](MIDIEventEdit& e) { return e.MenuPart().FileOpen_Action(); }},
+      {"open recent", "before opening another one?", [](MIDIEventEdit& e) { return e.MenuPart().OpenRecentMenu_Action(0); }},
+      {"new", "before making a new one?", [](MIDIEventEdit& e) { return e.MenuPart().FileNewPlaylist_Action(); }},
   };
   for (const auto& command : commands) {
     for (const auto& a : answers) {
@@ -522,7 +522,7 @@ TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPa
   EXPECT_EQ(editor->log.join(","), QStringLiteral("replace,add"));
   // The marker track's Clear removes the selected rows as the Delete key does.
   editor->log.clear();
-  editor->ContextualClear();
+  editor->MarkerLink().ContextualClear();
   EXPECT_EQ(editor->log.join(","), QStringLiteral("remove"));
   // Stopped, a removal gives the follow its one tick 200 ms later.
   editor->Timer1->SetPeriod(5);
@@ -927,8 +927,8 @@ TEST_F(MIDIEventEditViewTest, TheMarkersFollowTheViewAndTheTrackIsAnsweredInTheC
   EXPECT_EQ(x(), 172);
   // The time at a track x is the canvas's, to the millisecond.
   ClickZoom(5);
-  EXPECT_DOUBLE_EQ(editor->TimeAtX(430), 99.884);
-  EXPECT_EQ(editor->XAtTime(99.884), editor->WaveformCanvas1->GetWindowXPositionAtTime(99.884));
+  EXPECT_DOUBLE_EQ(editor->MarkerLink().TimeAtX(430), 99.884);
+  EXPECT_EQ(editor->MarkerLink().XAtTime(99.884), editor->WaveformCanvas1->GetWindowXPositionAtTime(99.884));
 }
 
 // Rows and their markers as an opened sequence has them: row i names marker ids[i].
@@ -948,7 +948,7 @@ class MIDIEventEditMarkerTest : public MIDIEventEditViewTest {
   void SelectMarkers(std::initializer_list<int> ids) {
     for (auto& pic : editor->EventTrack1->Markers()) pic.Selected = false;
     for (int id : ids) editor->EventTrack1->Markers()[static_cast<size_t>(id)].Selected = true;
-    editor->MarkerSelectionChanged();
+    editor->MarkerLink().MarkerSelectionChanged();
   }
   int changes = 0;
 };
@@ -972,7 +972,7 @@ TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceCh
   SelectMarkers({0});  // the press on marker 0
   const int x0 = editor->EventTrack1->Markers()[0].x;
   timeline::MarkerDrag click(0, x0, 15);
-  editor->MarkerDraggingStopped({0}, click);
+  editor->MarkerLink().MarkerDraggingStopped({0}, click);
   EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:10:000"));
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 10);
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
@@ -980,14 +980,14 @@ TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceCh
   // Marker 0 dragged 257 pixels on, past the others.
   timeline::MarkerDrag drag(0, 43, 15);
   ASSERT_TRUE(drag.Step(300, 15));
-  editor->DraggingMarker(0);
+  editor->MarkerLink().DraggingMarker(0);
   EXPECT_TRUE(editor->WaveformCanvas1->AlignmentGuideShown());
   EXPECT_TRUE(editor->EventTrack1->DragTakingPlace);
-  editor->MarkerDraggingStopped({0}, drag);
+  editor->MarkerLink().MarkerDraggingStopped({0}, drag);
   EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
   EXPECT_FALSE(editor->EventTrack1->DragTakingPlace);
   // The time under the marker's new x, to the millisecond.
-  const double moved = editor->TimeAtX(x0 + 257);
+  const double moved = editor->MarkerLink().TimeAtX(x0 + 257);
   ASSERT_GT(moved, 30);
   // In time order, the moved row last and selected; the stopped player at its time.
   EXPECT_EQ(editor->ListBox2->Cell(2, 1), GlobalMethods::TimeCode(moved));
@@ -1110,16 +1110,16 @@ TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRe
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
 
   SelectMarkers({0, 1, 2});
-  editor->ContextualCopy();  // the marker menu's Copy
-  ASSERT_NE(editor->Clipboard(), nullptr);
-  EXPECT_EQ(editor->Clipboard()->MarkerTime, (std::vector<double>{2.5, 0, 1}));  // marker-id order
+  editor->MarkerLink().ContextualCopy();  // the marker menu's Copy
+  ASSERT_NE(editor->MarkerLink().Clipboard(), nullptr);
+  EXPECT_EQ(editor->MarkerLink().Clipboard()->MarkerTime, (std::vector<double>{2.5, 0, 1}));  // marker-id order
   EXPECT_TRUE(editor->EventTrack1->ClipboardHasContents);
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
 
   // The cut removes the three copied events and nothing else.
   editor->ClipboardCutMarkers();
   EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 30}}));
-  EXPECT_EQ(editor->Clipboard()->Count(), 3);
+  EXPECT_EQ(editor->MarkerLink().Clipboard()->Count(), 3);
   EXPECT_TRUE(editor->Document().WindowNeedsSaving);
 
   changes = 0;
@@ -1141,13 +1141,13 @@ TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRe
   // Edit > Copy and Cut work on the selected markers as the marker menu does.
   SelectMarkers({0});
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCopy"), 0));
-  EXPECT_EQ(editor->Clipboard()->Count(), 1);
+  EXPECT_EQ(editor->MarkerLink().Clipboard()->Count(), 1);
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{1, 20}, {2, 21}, {0, 22.5}}));
   // The empty-spot menu's Paste lands at the time under the pointer.
-  const int x = editor->XAtTime(40);
-  editor->ContextualPaste(x);
-  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{1, 20}, {2, 21}, {0, 22.5}, {3, editor->TimeAtX(x)}}));
+  const int x = editor->MarkerLink().XAtTime(40);
+  editor->MarkerLink().ContextualPaste(x);
+  EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{1, 20}, {2, 21}, {0, 22.5}, {3, editor->MarkerLink().TimeAtX(x)}}));
   EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
 }
 

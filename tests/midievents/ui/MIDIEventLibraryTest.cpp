@@ -497,7 +497,7 @@ TEST_F(MIDIEventLibraryTest, AReleaseOverTheTrackTakesTheEventsColourAtThePointe
   WriteEvent("Intro", OneSubEvent("2", "Port A", "0", "7", "90", 9));
   OpenOnSong();
   SelectLibraryEvent("Intro");
-  const double time = editor->TimeAtX(400);
+  const double time = editor->MarkerLink().TimeAtX(400);
   ASSERT_GT(time, 0);
   LoadRows({10, time + 0.0005});
   editor->EventTrack1->NextEventColorNumber = 3;
@@ -601,7 +601,7 @@ TEST_F(MIDIEventLibraryTest, TheMenusCommandsCutCopyPasteAtThePlayersMillisecond
   editor->ListBox2->ReplaceSelection({0, 1});
   ChooseInMenus(QStringLiteral("  Copy"));
   editor->HandleTimecodeListContextualClick();
-  ASSERT_NE(editor->Clipboard(), nullptr);
+  ASSERT_NE(editor->MarkerLink().Clipboard(), nullptr);
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, 11, 30}));
 
   editor->SongPart().Player()->SetPosition(12.3456);
@@ -619,7 +619,7 @@ TEST_F(MIDIEventLibraryTest, TheMenusCommandsCutCopyPasteAtThePlayersMillisecond
   ChooseInMenus(QStringLiteral("  Cut"));
   editor->HandleTimecodeListContextualClick();
   EXPECT_EQ(RowTimes(), (std::vector<double>{11, 12.346, 13.346}));
-  EXPECT_EQ(editor->Clipboard()->Count(), 1);
+  EXPECT_EQ(editor->MarkerLink().Clipboard()->Count(), 1);
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 3);
 }
 

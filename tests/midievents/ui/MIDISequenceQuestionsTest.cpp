@@ -131,7 +131,7 @@ TEST_F(MIDISequenceQuestionsTest, WithoutAQuestionEachCommandMovesTheDocumentByI
     QPointer<MIDIEventEdit> e = Open();
     if (c.attached) {
       responder->files = {mine.Path()};
-      ASSERT_TRUE(e->FileOpen_Action());
+      ASSERT_TRUE(e->MenuPart().FileOpen_Action());
       ASSERT_EQ(e->ListBox2->ListCount(), 3);
     }
     if (c.changed) Change(*e);
@@ -145,19 +145,19 @@ TEST_F(MIDISequenceQuestionsTest, WithoutAQuestionEachCommandMovesTheDocumentByI
 
     switch (c.command) {
       case Command::Save:
-        EXPECT_TRUE(e->FileSave_Action());
+        EXPECT_TRUE(e->MenuPart().FileSave_Action());
         break;
       case Command::SaveAs:
-        EXPECT_TRUE(e->FileSavePlaylistAs_Action());
+        EXPECT_TRUE(e->MenuPart().FileSavePlaylistAs_Action());
         break;
       case Command::Open:
-        EXPECT_TRUE(e->FileOpen_Action());
+        EXPECT_TRUE(e->MenuPart().FileOpen_Action());
         break;
       case Command::OpenRecent:
-        EXPECT_TRUE(e->OpenRecentMenu_Action(0));
+        EXPECT_TRUE(e->MenuPart().OpenRecentMenu_Action(0));
         break;
       case Command::New:
-        EXPECT_TRUE(e->FileNewPlaylist_Action());
+        EXPECT_TRUE(e->MenuPart().FileNewPlaylist_Action());
         break;
     }
 
@@ -213,7 +213,7 @@ TEST_F(MIDISequenceQuestionsTest, OpenStartsInTheSequencesFolderOrTheDefaultFold
     MIDIEventEdit* e = Open();
     responder->fileRequests.clear();
     responder->files = {std::nullopt};
-    EXPECT_TRUE(e->FileOpen_Action());
+    EXPECT_TRUE(e->MenuPart().FileOpen_Action());
     ASSERT_EQ(responder->fileRequests.size(), 1u);
     const platform::Dialogs::FileRequest& request = responder->fileRequests[0];
     EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Open);
@@ -232,13 +232,13 @@ TEST_F(MIDISequenceQuestionsTest, NewEmptiesOnlyTheSequenceAndTheNextSaveAsksFor
   ASSERT_FALSE(HasFatalFailure());
   const FolderItem mine = Sequence(QStringLiteral("Mine.mds"));
   responder->files = {mine.Path()};
-  ASSERT_TRUE(editor->FileOpen_Action());
+  ASSERT_TRUE(editor->MenuPart().FileOpen_Action());
   ASSERT_EQ(editor->EventTrack1->MarkerCount(), 3);
   const auto movie = editor->SongPart().Movie();
   ASSERT_NE(movie, nullptr);
   responder->fileRequests.clear();
 
-  EXPECT_TRUE(editor->FileNewPlaylist_Action());
+  EXPECT_TRUE(editor->MenuPart().FileNewPlaylist_Action());
   EXPECT_EQ(editor->ListBox2->ListCount(), 0);
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
   EXPECT_FALSE(editor->Document().MIDIEventFileExists);
@@ -251,7 +251,7 @@ TEST_F(MIDISequenceQuestionsTest, NewEmptiesOnlyTheSequenceAndTheNextSaveAsksFor
   EXPECT_TRUE(responder->shown.empty());
 
   responder->files = {SequencePath("Fresh.mds")};
-  EXPECT_TRUE(editor->FileSave_Action());
+  EXPECT_TRUE(editor->MenuPart().FileSave_Action());
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Save);
   EXPECT_EQ(testsupport::ReadFile(SequencePath("Fresh.mds")), QByteArray());
@@ -266,7 +266,7 @@ TEST_F(MIDISequenceQuestionsTest, ExitWithoutUnsavedChangesClosesOnlyTheEditor) 
   QPointer<MIDIEventEdit> e = Open();
   window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   QPointer<RunWindow> main = window;
-  EXPECT_TRUE(e->FileQuit_Action());
+  EXPECT_TRUE(e->MenuPart().FileQuit_Action());
   EXPECT_FALSE(Alive(e));
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(main);
@@ -289,13 +289,13 @@ TEST_F(MIDISequenceQuestionsTest, ASaveTheDiskRefusesIsReportedAndLeavesFileAndC
         QDir(testsupport::TestHome()).relativeFilePath(SequencePath("Other.mds")), "old\r");
     QPointer<MIDIEventEdit> e = Open();
     responder->files = {mine.Path()};
-    ASSERT_TRUE(e->FileOpen_Action());
+    ASSERT_TRUE(e->MenuPart().FileOpen_Action());
     for (int i = 0; i < 10; ++i) Change(*e);
     responder->shown.clear();
     responder->files = {other};
     {
       testsupport::FileSizeLimit limit(static_cast<unsigned long long>(original.size()));
-      EXPECT_TRUE(c.saveAs ? e->FileSavePlaylistAs_Action() : e->FileSave_Action());
+      EXPECT_TRUE(c.saveAs ? e->MenuPart().FileSavePlaylistAs_Action() : e->MenuPart().FileSave_Action());
     }
     const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
     ASSERT_EQ(alerts.size(), 1u);
@@ -382,16 +382,16 @@ TEST_F(MIDISequenceQuestionsTest, EachCommandAsksItsQuestionAndEachAnswerHasItsO
 
       switch (c.command) {
         case Command::Quit:
-          EXPECT_TRUE(editor->FileQuit_Action());
+          EXPECT_TRUE(editor->MenuPart().FileQuit_Action());
           break;
         case Command::Open:
-          EXPECT_TRUE(editor->FileOpen_Action());
+          EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
           break;
         case Command::OpenRecent:
-          EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+          EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0));
           break;
         case Command::New:
-          EXPECT_TRUE(editor->FileNewPlaylist_Action());
+          EXPECT_TRUE(editor->MenuPart().FileNewPlaylist_Action());
           break;
       }
 
@@ -455,7 +455,7 @@ TEST_F(MIDISequenceQuestionsTest, OpenRecentOfAVanishedEntryReportsItUnlessTheCh
     responder->shown.clear();
     responder->answers.assign(c.answers.begin(), c.answers.end());
     responder->files = {SequencePath("Saved.mds")};
-    EXPECT_TRUE(editor->OpenRecentMenu_Action(0));
+    EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0));
     const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
     if (c.reported) {
       ASSERT_EQ(alerts.size(), 1u);
@@ -479,7 +479,7 @@ TEST_F(MIDISequenceQuestionsTest, TheRecentSubmenuFollowsEveryOpenAndSave) {
 
   const auto openFile = [&](const QString& name) {
     responder->files = {Sequence(name).Path()};
-    EXPECT_TRUE(editor->FileOpen_Action());
+    EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
   };
   openFile("A.mds");
   EXPECT_EQ(RecentSubmenu(), QStringList({"A.mds Ctrl+1 0"}));
@@ -487,7 +487,7 @@ TEST_F(MIDISequenceQuestionsTest, TheRecentSubmenuFollowsEveryOpenAndSave) {
 
   // Save As writes a new file, which becomes the newest.
   responder->files = {SequencePath("B.mds")};
-  EXPECT_TRUE(editor->FileSavePlaylistAs_Action());
+  EXPECT_TRUE(editor->MenuPart().FileSavePlaylistAs_Action());
   EXPECT_EQ(RecentSubmenu(), QStringList({"B.mds Ctrl+1 0", "A.mds Ctrl+2 1"}));
 
   for (const char* name : {"C.mds", "D.mds", "E.mds", "F.mds"}) openFile(QString::fromUtf8(name));
@@ -499,15 +499,15 @@ TEST_F(MIDISequenceQuestionsTest, TheRecentSubmenuFollowsEveryOpenAndSave) {
 
   // Opening a listed file again moves it up; no copy is left behind.
   responder->files = {SequencePath("D.mds")};
-  EXPECT_TRUE(editor->FileOpen_Action());
+  EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
   EXPECT_EQ(RecentSubmenu(), QStringList({"D.mds Ctrl+1 0", "F.mds Ctrl+2 1", "E.mds Ctrl+3 2", "C.mds Ctrl+4 3",
                                           "B.mds Ctrl+5 4"}));
 
   // Saving the open sequence in its own file puts it at the head too.
   responder->files = {Sequence("C.mds").Path()};
-  EXPECT_TRUE(editor->FileOpen_Action());
+  EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
   Change(*editor);
-  EXPECT_TRUE(editor->FileSave_Action());
+  EXPECT_TRUE(editor->MenuPart().FileSave_Action());
   EXPECT_FALSE(editor->WindowNeedsSaving);
   EXPECT_EQ(RecentSubmenu().value(0), QStringLiteral("C.mds Ctrl+1 0"));
 }

@@ -167,7 +167,7 @@ TEST_P(DocumentBindingTest, TheRowsEditedNotificationSetsTheOneFlagAndASaveClear
   EXPECT_TRUE(SaveIsOn());
 
   responder->files.push_back(InFolder("Mine"));
-  EXPECT_TRUE(frame->FileSave_Action());
+  EXPECT_TRUE(frame->MenuPart().FileSave_Action());
   EXPECT_FALSE(frame->WindowNeedsSaving);
   EXPECT_FALSE(Binding().Document()->WindowNeedsSaving);
   EXPECT_FALSE(frame->isWindowModified());
@@ -185,18 +185,18 @@ TEST_P(DocumentBindingTest, TheRowsEditedNotificationSetsTheOneFlagAndASaveClear
 // without a dialog.
 TEST_P(DocumentBindingTest, SaveAsksOnceThenWritesToTheTiedFile) {
   if (!Binding().Document()) {
-    EXPECT_TRUE(frame->FileSave_Action());
-    EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+    EXPECT_TRUE(frame->MenuPart().FileSave_Action());
+    EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
     EXPECT_TRUE(responder->fileRequests.empty());
     return;
   }
   // The fixture's rows, then none tied to a file: as after New with rows added.
   responder->files.push_back(Copied("Show").Path());
-  ASSERT_TRUE(frame->FileOpen_Action());
+  ASSERT_TRUE(frame->MenuPart().FileOpen_Action());
   ASSERT_EQ(Rows().RowCount(), Kind().fixtureRows);
   std::vector<timeline::Row> cells;
   for (int r = 0; r < Rows().RowCount(); ++r) cells.push_back(Rows().RowCells(r));
-  ASSERT_TRUE(frame->FileNewPlaylist_Action());
+  ASSERT_TRUE(frame->MenuPart().FileNewPlaylist_Action());
   ASSERT_EQ(Rows().RowCount(), 0);
   timeline::Edit added = Rows().Load(cells);
   added.modified = true;
@@ -205,7 +205,7 @@ TEST_P(DocumentBindingTest, SaveAsksOnceThenWritesToTheTiedFile) {
   responder->fileRequests.clear();
 
   responder->files.push_back(InFolder("Mine"));
-  frame->FileSave_Action();
+  frame->MenuPart().FileSave_Action();
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   const platform::Dialogs::FileRequest& request = responder->fileRequests.front();
   EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
@@ -220,15 +220,15 @@ TEST_P(DocumentBindingTest, SaveAsksOnceThenWritesToTheTiedFile) {
   // Saved again to the tied file: no dialog, the file rewritten.
   QFile::remove(InFolder(Named("Mine")));
   EditRows();
-  frame->FileSave_Action();
+  frame->MenuPart().FileSave_Action();
   EXPECT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_TRUE(QFile::exists(InFolder(Named("Mine"))));
   EXPECT_FALSE(frame->WindowNeedsSaving);
 
   // What was saved opens again as it was.
-  frame->FileNewPlaylist_Action();
+  frame->MenuPart().FileNewPlaylist_Action();
   responder->files.push_back(InFolder(Named("Mine")));
-  frame->FileOpen_Action();
+  frame->MenuPart().FileOpen_Action();
   EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
   EXPECT_TRUE(responder->shown.empty());
 }
@@ -240,17 +240,17 @@ TEST_P(DocumentBindingTest, ACancelledOrRefusedSaveKeepsTheChanges) {
   if (!Binding().Document()) {
     // The lyrics editor's rows go to its lyric file as it closes: its File menu writes nothing.
     EditRows();
-    EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+    EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
     EXPECT_TRUE(responder->fileRequests.empty());
     EXPECT_FALSE(frame->WindowNeedsSaving);
     return;
   }
   responder->files.push_back(Copied("Show").Path());
-  frame->FileOpen_Action();
+  frame->MenuPart().FileOpen_Action();
   EditRows();
 
   responder->files.push_back(std::nullopt);
-  EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+  EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
   EXPECT_TRUE(frame->WindowNeedsSaving);
   EXPECT_TRUE(Binding().Document()->SaveWasCancelled);
   EXPECT_TRUE(SaveIsOn());
@@ -260,7 +260,7 @@ TEST_P(DocumentBindingTest, ACancelledOrRefusedSaveKeepsTheChanges) {
   testsupport::WriteFile(QString::fromUtf8(Kind().folder) + QLatin1Char('/') + Named("Mine"), old);
   responder->files.push_back(InFolder("Mine"));
   responder->answers = {"Cancel"};
-  EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+  EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
   EXPECT_EQ(testsupport::ReadFile(InFolder(Named("Mine"))), old);
   EXPECT_TRUE(frame->WindowNeedsSaving);
   EXPECT_TRUE(Binding().Document()->SaveWasCancelled);
@@ -271,7 +271,7 @@ TEST_P(DocumentBindingTest, ACancelledOrRefusedSaveKeepsTheChanges) {
     testsupport::FileSizeLimit limit(static_cast<unsigned long long>(old.size()));
     responder->files.push_back(InFolder(Named("Mine")));
     responder->answers = {"Replace"};
-    EXPECT_TRUE(frame->FileSavePlaylistAs_Action());
+    EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
   }
   EXPECT_EQ(testsupport::ReadFile(InFolder(Named("Mine"))), old);
   EXPECT_TRUE(frame->WindowNeedsSaving);
@@ -286,16 +286,16 @@ TEST_P(DocumentBindingTest, ACancelledOrRefusedSaveKeepsTheChanges) {
 // question); Don't Save goes on and drops them.
 TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
   if (!Binding().Document()) {
-    EXPECT_TRUE(frame->FileOpen_Action());
-    EXPECT_TRUE(frame->FileNewPlaylist_Action());
-    EXPECT_TRUE(frame->OpenRecentMenu_Action(0));
+    EXPECT_TRUE(frame->MenuPart().FileOpen_Action());
+    EXPECT_TRUE(frame->MenuPart().FileNewPlaylist_Action());
+    EXPECT_TRUE(frame->MenuPart().OpenRecentMenu_Action(0));
     EXPECT_TRUE(responder->shown.empty());
     EXPECT_TRUE(responder->fileRequests.empty());
     return;
   }
   const FolderItem show = Copied("Show");
   responder->files.push_back(show.Path());
-  frame->FileOpen_Action();
+  frame->MenuPart().FileOpen_Action();
   ASSERT_EQ(Rows().RowCount(), Kind().fixtureRows);
   EXPECT_FALSE(frame->WindowNeedsSaving);
   const platform::Dialogs::FileRequest& open = responder->fileRequests.back();
@@ -305,7 +305,7 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
 
   EditRows();
   responder->answers = {"Cancel"};
-  frame->FileNewPlaylist_Action();
+  frame->MenuPart().FileNewPlaylist_Action();
   EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
   EXPECT_TRUE(frame->WindowNeedsSaving);
   ASSERT_FALSE(responder->shown.empty());
@@ -316,7 +316,7 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
             QString(asked.question).replace(QLatin1Char('\t'), QLatin1Char(' ')));
 
   responder->answers = {"Don't Save"};
-  frame->FileNewPlaylist_Action();
+  frame->MenuPart().FileNewPlaylist_Action();
   EXPECT_EQ(Rows().RowCount(), 0);
   EXPECT_FALSE(frame->WindowNeedsSaving);
   EXPECT_FALSE(frame->isWindowModified());
@@ -324,11 +324,11 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
   // The recent entry opens its file; Open Recent of an entry whose file has
   // gone is reported and changes nothing.
   responder->shown.clear();
-  frame->OpenRecentMenu_Action(0);
+  frame->MenuPart().OpenRecentMenu_Action(0);
   EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
   EXPECT_TRUE(responder->shown.empty());
   ASSERT_TRUE(QFile::remove(show.Path()));
-  frame->OpenRecentMenu_Action(0);
+  frame->MenuPart().OpenRecentMenu_Action(0);
   EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
   EXPECT_EQ(responder->ShownTexts(), (QStringList{QString::fromUtf8(Kind().cannotOpen), SaveFlow::DamagedFileText()}));
 
@@ -336,7 +336,7 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
   EditRows();
   responder->shown.clear();
   responder->answers = {"Don't Save"};
-  frame->OpenRecentMenu_Action(0);
+  frame->MenuPart().OpenRecentMenu_Action(0);
   ASSERT_EQ(responder->shown.size(), 1u);  // the question only
   EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
 }

@@ -228,7 +228,7 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
                                 QString::fromUtf8(c.applied) + "|" + platform::Str(c.seconds) + "|0"}));
     EXPECT_DOUBLE_EQ(editor->Rows()->Marker(0).time, c.seconds);
     EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, c.seconds);
-    EXPECT_EQ(editor->EventTrack1->Markers()[0].x, editor->XAtTime(c.seconds));
+    EXPECT_EQ(editor->EventTrack1->Markers()[0].x, editor->MarkerLink().XAtTime(c.seconds));
     if (c.seconds < 200) {
       EXPECT_NEAR(editor->SongPart().Player()->Position(), c.seconds, 1e-3);
       EXPECT_NEAR(editor->WaveformCanvas1->pointerPercentage, c.seconds / 200, 1e-5);
@@ -365,7 +365,7 @@ TEST_F(TimelineEditorFrameTest, TheEditItemsFollowTheSelectionAndTheClipboard) {
       {"a marker selected on the track",
        [&] {
          editor->EventTrack1->Markers()[1].Selected = true;
-         editor->MarkerSelectionChanged();
+         editor->MarkerLink().MarkerSelectionChanged();
        },
        "1111"},
       {"cut", [&] { editor->ClipboardCutMarkers(); }, "0010"},

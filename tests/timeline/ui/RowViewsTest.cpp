@@ -1,0 +1,130 @@
+// The rows' two views without an editor: every edit shown on the time-code
+// list and the marker track, then heard through the one rows-edited
+// notification; the list's selection taken onto the rows and the markers; an
+// editor without a list, or a track not yet built.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QtWidgets/qtestsupport_widgets.h>
+
+#include "platform/ListBox.h"
+#include "tests/timeline/TimelineTestRows.h"
+#include "timeline/RowSchema.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/RowViews.h"
+
+using timeline::RowViews;
+using timeline::TimelineRows;
+
+namespace {
+
+// Rows E0-E2 at 10, 20 and 30 s on a shown list and a track; what reaches
+// the hooks and the one listener is logged.
+class RowViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
+    list = new platform::ListBox(nullptr, rows->Schema().columnCount);
+    list->SetSelectionType(platform::ListBox::SelectionMultiple);
+    list->resize(300, 300);
+    track = new timeline::DragCanvas;
+    RowViews::Hooks hooks;
+    hooks.rows = [this] { return rows.get(); };
+    hooks.list = [this] { return hasList ? list : nullptr; };
+    hooks.track = [this] { return hasTrack ? track : nullptr; };
+    hooks.rowsChanged = [this] { log << "rows changed"; };
+    hooks.shown = [this] { log << "shown"; };
+    views = std::make_unique<RowViews>(std::move(hooks), timeline::TimeCodeListView::Hooks{});
+    views->ListenToRowsEdited([this](const timeline::Edit& edit) {
+      log << (edit.rowsChanged ? "heard rows" : "heard selection");
+    });
+    views->Attach();
+    views->ShowMarkers(true);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+  }
+  void TearDown() override {
+    views.reset();
+    delete list;
+    delete track;
+  }
+  timeline::Edit Added(const QString& name, double time) {
+    return rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), name, time), false, false).edit;
+  }
+  std::vector<int> SelectedMarkers() const {
+    std::vector<int> ids;
+    for (int id = 0; id < track->MarkerCount(); ++id)
+      if (track->Markers()[id].Selected) ids.push_back(id);
+    return ids;
+  }
+
+  std::unique_ptr<TimelineRows> rows;
+  platform::ListBox* list = nullptr;
+  timeline::DragCanvas* track = nullptr;
+  std::unique_ptr<RowViews> views;
+  bool hasList = true, hasTrack = true;
+  QStringList log;
+};
+
+}  // namespace
+
+TEST_F(RowViewsTest, AnEditIsShownOnTheListAndTheTrackThenHeard) {
+  ASSERT_EQ(list->RowCount(), 3);
+  ASSERT_EQ(track->MarkerCount(), 3);
+
+  views->Show(Added("New", 15));
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_EQ(list->Cell(1, rows->Schema().nameColumn), QStringLiteral("New"));
+  EXPECT_EQ(track->MarkerCount(), 4);
+  EXPECT_EQ(log, (QStringList{"rows changed", "shown", "heard rows"}));
+
+  // A selection alone: both views take it; nothing came or went.
+  log.clear();
+  views->Show(rows->SelectOnly(2));
+  EXPECT_TRUE(list->Selected(2));
+  EXPECT_FALSE(list->Selected(1));
+  EXPECT_EQ(SelectedMarkers(), std::vector<int>{rows->MarkerOfRow(2)});
+  EXPECT_EQ(log, (QStringList{"shown", "heard selection"}));
+}
+
+// Before the song's view is built only the list shows the rows; an editor
+// without a time-code list shows and hears nothing.
+TEST_F(RowViewsTest, WithoutATrackTheListAloneAndWithoutAListNothing) {
+  hasTrack = false;
+  views->Show(Added("New", 15));
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_EQ(list->Cell(1, rows->Schema().nameColumn), QStringLiteral("New"));
+  EXPECT_EQ(track->MarkerCount(), 3);
+  EXPECT_EQ(log, (QStringList{"rows changed", "shown", "heard rows"}));
+  hasTrack = true;
+  views->ShowMarkers(false);
+  EXPECT_EQ(track->MarkerCount(), 4);
+
+  hasList = false;
+  log.clear();
+  views->Show(Added("Late", 40));
+  views->TakeSelection();
+  EXPECT_EQ(track->MarkerCount(), 4);
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_TRUE(log.isEmpty());
+}
+
+// The user's selection in the list: the rows and the markers take it.
+TEST_F(RowViewsTest, TheListsSelectionReachesTheRowsAndTheMarkers) {
+  list->SetSelected(0, true);
+  list->SetSelected(2, true);
+  views->TakeSelection();
+  EXPECT_EQ(rows->SelectedRows(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(SelectedMarkers(), (std::vector<int>{rows->MarkerOfRow(0), rows->MarkerOfRow(2)}));
+  EXPECT_TRUE(log.contains("shown"));
+}
+
+// Text set into a cell through the list is an edit of the rows, shown and heard.
+TEST_F(RowViewsTest, ACellSetThroughTheListIsShownAndHeard) {
+  list->SetCell(1, rows->Schema().nameColumn, QStringLiteral("Renamed"));
+  EXPECT_EQ(rows->Cell(1, rows->Schema().nameColumn), QStringLiteral("Renamed"));
+  EXPECT_EQ(list->Cell(1, rows->Schema().nameColumn), QStringLiteral("Renamed"));
+  EXPECT_TRUE(log.contains("shown"));
+  EXPECT_EQ(log.last(), QStringLiteral("heard rows"));
+}
