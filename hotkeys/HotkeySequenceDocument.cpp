@@ -4,7 +4,7 @@
 #include "timeline/TimelineRows.h"
 
 HotkeySequenceDocument::HotkeySequenceDocument(timeline::TimelineRows& rows, HotkeySequenceHooks hooks)
-    : SequenceDocument(rows, std::move(hooks)) {}
+    : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedHotkey, HotkeyEventFileExists) {}
 
 std::vector<HotkeySequenceRow> HotkeySequenceDocument::Rows() const {
   std::vector<HotkeySequenceRow> out;
@@ -16,18 +16,8 @@ std::vector<HotkeySequenceRow> HotkeySequenceDocument::Rows() const {
   return out;
 }
 
-platform::SaveOutcome HotkeySequenceDocument::WriteTo(const platform::FolderItem& file) {
-  // Written beside the old file and put in its place only when complete.
-  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  return Written(file, HotkeySequenceFile::Write(file, Rows()), HotkeyEventFileExists);
-}
-
-platform::SaveOutcome HotkeySequenceDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedHotkey); }
-
-platform::SaveOutcome HotkeySequenceDocument::SaveToFile(const platform::FolderItem& file) {
-  const platform::SaveOutcome outcome = WriteTo(file);
-  if (outcome.IsWritten()) CurrentlyOpenedHotkey = file;
-  return outcome;
+bool HotkeySequenceDocument::WriteRows(const platform::FolderItem& file) {
+  return HotkeySequenceFile::Write(file, Rows());
 }
 
 bool HotkeySequenceDocument::OpenHotkeySequence(const platform::FolderItem& file) {
@@ -44,13 +34,13 @@ bool HotkeySequenceDocument::OpenHotkeySequence(const platform::FolderItem& file
     cells.resize(static_cast<size_t>(rows_.Schema().columnCount));
     rows.push_back(std::move(cells));
   }
-  ShowOpened(file, std::move(rows), CurrentlyOpenedHotkey, HotkeyEventFileExists);
+  ShowOpened(file, std::move(rows));
   // An opened sequence is as its file holds it.
   WindowSaved();
   return true;
 }
 
 void HotkeySequenceDocument::NewHotkeySequence() {
-  ShowEmptied(HotkeyEventFileExists);
+  ShowEmptied();
   WindowSaved();
 }

@@ -21,22 +21,15 @@ class HotkeySequenceDocument : public timeline::SequenceDocument {
   // the document.
   explicit HotkeySequenceDocument(timeline::TimelineRows& rows, HotkeySequenceHooks hooks = {});
 
-  // --- document state -----------------------------------------------------
+  // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedHotkey;  // last opened or saved with a dialog
   bool HotkeyEventFileExists = false;          // Save writes to CurrentlyOpenedHotkey
 
   // The rows in their order, fields 0-7.
   std::vector<HotkeySequenceRow> Rows() const;
 
-  // The saves say how they went and show nothing: the window reports a
-  // failure. A failed save changes no document state, SaveWasCancelled
-  // included, so a question that goes on after a save looks at the outcome.
-  //
-  // Writes the sequence to CurrentlyOpenedHotkey (none: failed, no reason).
-  platform::SaveOutcome SaveToOwnFile();
-  // Writes the sequence to `file` (its final name, ".hks" already added) and
-  // ties the document to it.
-  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
+  // Saved through SequenceDocument::SaveToOwnFile and SaveToFile (".hks"
+  // already on a chosen name).
   // Replaces the rows by the file's, each with a new marker in file order,
   // and ties the document to the file; the opened sequence counts as saved,
   // File > Save is disabled and Save As enabled. A missing file, one that
@@ -49,5 +42,5 @@ class HotkeySequenceDocument : public timeline::SequenceDocument {
   void NewHotkeySequence();
 
  private:
-  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+  bool WriteRows(const platform::FolderItem& file) override;
 };

@@ -82,7 +82,7 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 }  // namespace LightShowFile
 
 LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks)
-    : SequenceDocument(rows, std::move(hooks)) {}
+    : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedLS, LightShowFileExists) {}
 
 void LightShowDocument::Refresh() const {
   // Any edit of the rows' contents (a cell, a colour, a re-time, rows that
@@ -125,19 +125,8 @@ void LightShowDocument::WindowModified() {
   SequenceDocument::WindowModified();
 }
 
-platform::SaveOutcome LightShowDocument::WriteTo(const platform::FolderItem& file) {
-  // Written beside the old file and put in its place only when complete:
-  // the old light show is never deleted before the new one exists.
-  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  return Written(file, LightShowFile::Write(file, LightEvents()), LightShowFileExists);
-}
-
-platform::SaveOutcome LightShowDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedLS); }
-
-platform::SaveOutcome LightShowDocument::SaveToFile(const platform::FolderItem& file) {
-  const platform::SaveOutcome outcome = WriteTo(file);
-  if (outcome.IsWritten()) CurrentlyOpenedLS = file;
-  return outcome;
+bool LightShowDocument::WriteRows(const platform::FolderItem& file) {
+  return LightShowFile::Write(file, LightEvents());
 }
 
 void LightShowDocument::SaveAsFinished() {
@@ -156,13 +145,11 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   for (const LightEventRow& row : reading.rows) cells.emplace_back(row.Cells().begin(), row.Cells().end());
   // In file order: marker i is the file's row i; the views are read again.
   stale_ = true;
-  ShowOpened(file, std::move(cells), CurrentlyOpenedLS, LightShowFileExists);
+  ShowOpened(file, std::move(cells));
   return true;
 }
 
 void LightShowDocument::NewLightShow() {
-  const timeline::Edit emptied = rows_.Clear();
   stale_ = true;
-  if (hooks_.ShowRows) hooks_.ShowRows(emptied);
-  LightShowFileExists = false;
+  ShowEmptied();
 }

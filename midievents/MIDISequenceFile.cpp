@@ -64,7 +64,7 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 }  // namespace MIDISequenceFile
 
 MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks)
-    : SequenceDocument(rows, std::move(hooks)) {}
+    : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedMIDI, MIDIEventFileExists) {}
 
 std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const {
   std::vector<MIDISequenceRow> rows;
@@ -76,19 +76,8 @@ std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const {
   return rows;
 }
 
-platform::SaveOutcome MIDISequenceDocument::WriteTo(const platform::FolderItem& file) {
-  // Written beside the old file and put in its place only when complete:
-  // the old sequence is never deleted before the new one exists.
-  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  return Written(file, MIDISequenceFile::Write(file, Rows()), MIDIEventFileExists);
-}
-
-platform::SaveOutcome MIDISequenceDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedMIDI); }
-
-platform::SaveOutcome MIDISequenceDocument::SaveToFile(const platform::FolderItem& file) {
-  const platform::SaveOutcome outcome = WriteTo(file);
-  if (outcome.IsWritten()) CurrentlyOpenedMIDI = file;
-  return outcome;
+bool MIDISequenceDocument::WriteRows(const platform::FolderItem& file) {
+  return MIDISequenceFile::Write(file, Rows());
 }
 
 bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
@@ -100,6 +89,6 @@ bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
   std::vector<timeline::Row> cells;
   cells.reserve(reading.rows.size());
   for (const MIDISequenceRow& row : reading.rows) cells.emplace_back(row.Fields().begin(), row.Fields().end());
-  ShowOpened(file, std::move(cells), CurrentlyOpenedMIDI, MIDIEventFileExists);
+  ShowOpened(file, std::move(cells));
   return true;
 }

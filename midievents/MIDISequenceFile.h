@@ -68,24 +68,15 @@ class MIDISequenceDocument : public timeline::SequenceDocument {
   // outlive the document.
   explicit MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks = {});
 
-  // --- document state -----------------------------------------------------
+  // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
   bool MIDIEventFileExists = false;          // Save writes to CurrentlyOpenedMIDI
 
   // The rows in their order (time code, then seconds), fields 0-34.
   std::vector<MIDISequenceRow> Rows() const;
 
-  // The saves say how they went and show nothing: the editor's File menu
-  // reports them (midievents/ui/MIDISequenceEditorFile). A failed save
-  // changes no document state, SaveWasCancelled included; a question that
-  // goes on after a save must look at the outcome, not at SaveWasCancelled
-  // alone.
-  //
-  // Writes the sequence to CurrentlyOpenedMIDI (none: failed, no reason).
-  platform::SaveOutcome SaveToOwnFile();
-  // Writes the sequence to `file` and ties the document to it.
-  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
-
+  // Saved through SequenceDocument::SaveToOwnFile and SaveToFile; the
+  // editor's File menu reports them (midievents/ui/MIDISequenceEditorFile).
   // Replaces the rows by the file's (fields 0-33), each with a new marker in
   // file order (the file's row i gets marker i, field 34), the rows then in
   // their order, none selected. The whole file is read first: no file,
@@ -97,8 +88,8 @@ class MIDISequenceDocument : public timeline::SequenceDocument {
 
   // File > New: no rows and no file tied (CurrentlyOpenedMIDI is kept, but
   // the next Save asks for a name). Does not touch WindowNeedsSaving.
-  void NewSequence() { ShowEmptied(MIDIEventFileExists); }
+  void NewSequence() { ShowEmptied(); }
 
  private:
-  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+  bool WriteRows(const platform::FolderItem& file) override;
 };
