@@ -91,7 +91,7 @@ struct HotkeyLibraryHooks {
   // The saved-events list was rebuilt (Events holds the new rows).
   std::function<void()> EventListChanged;
   // An event was saved over its old file: offer to refresh its rows in the
-  // open sequence (HotkeyEventUpdate::UpdateEventInTimelineRows).
+  // open sequence (timeline::UpdateRowsNamingEvent of HotkeyEventUpdate::Kind()).
   std::function<void(const platform::FolderItem& eventFile)> UpdateEventInTimeCodeList;
   // ... and then in every saved sequence, given the event row of the saved
   // file (HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences asks and

@@ -4,6 +4,7 @@
 
 #include "app/ui/AlertWindows.h"
 #include "app/ui/QuestionWindows.h"
+#include "timeline/ResavedFileRows.h"
 #include "timeline/SavedSequenceUpdate.h"
 
 namespace HotkeyEventUpdateWindows {
@@ -17,7 +18,7 @@ bool Ask(const QString& question) {
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor) {
-  return HotkeyEventUpdate::UpdateEventInTimelineRows(rows, eventFile, selectedMarkerColor, &Ask);
+  return timeline::UpdateRowsNamingEvent(rows, eventFile, selectedMarkerColor, HotkeyEventUpdate::Kind(), &Ask);
 }
 
 HotkeyEventUpdate::SavedSequencesResult UpdateEventInAllSavedSequences(const QStringList& eventArray) {

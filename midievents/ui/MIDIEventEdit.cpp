@@ -14,6 +14,9 @@
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
+#include "app/ui/AlertWindows.h"
+#include "app/ui/QuestionWindows.h"
+#include "app/ui/SaveFlow.h"
 #include "app/util/FileLists.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
@@ -27,9 +30,6 @@
 #include "midievents/ui/MIDIEffectsImport.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
-#include "app/ui/AlertWindows.h"
-#include "app/ui/QuestionWindows.h"
-#include "app/ui/SaveFlow.h"
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
 #include "platform/FileErrors.h"
@@ -44,6 +44,7 @@
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
+#include "timeline/ResavedFileRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
@@ -508,8 +509,8 @@ bool AskReplaceEvent(const QString& question) {
 }  // namespace
 
 void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
-  const std::optional<timeline::Edit> edit =
-      MIDIEventUpdate::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor, &AskReplaceEvent);
+  const std::optional<timeline::Edit> edit = timeline::UpdateRowsNamingEvent(*rows_, eventFile, SelectedMarkerColor,
+                                                                             MIDIEventUpdate::Kind(), &AskReplaceEvent);
   if (!edit) return;
   ShowEdit(*edit, true);
   if (Main* app = App()) {
