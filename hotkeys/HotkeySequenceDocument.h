@@ -12,14 +12,11 @@
 #include "platform/FolderItem.h"
 #include "timeline/SequenceDocument.h"
 
-// What the document asks of the editor window around it.
-using HotkeySequenceHooks = timeline::DocumentHooks;
-
 class HotkeySequenceDocument : public timeline::SequenceDocument {
  public:
   // `rows` are the editor's rows (of the hotkey schema); they must outlive
   // the document.
-  explicit HotkeySequenceDocument(timeline::TimelineRows& rows, HotkeySequenceHooks hooks = {});
+  explicit HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
 
   // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedHotkey;  // last opened or saved with a dialog
@@ -30,6 +27,7 @@ class HotkeySequenceDocument : public timeline::SequenceDocument {
 
   // Saved through SequenceDocument::SaveToOwnFile and SaveToFile (".hks"
   // already on a chosen name).
+
   // Replaces the rows by the file's, each with a new marker in file order,
   // and ties the document to the file; the opened sequence counts as saved,
   // File > Save is disabled and Save As enabled. A missing file, one that

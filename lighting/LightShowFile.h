@@ -56,14 +56,11 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents);
 
 }  // namespace LightShowFile
 
-// What the document asks of the editor window around it.
-using LightShowHooks = timeline::DocumentHooks;
-
 class LightShowDocument : public timeline::SequenceDocument {
  public:
   // `rows` are the editor's rows (of the light-show schema); they must
   // outlive the document.
-  explicit LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks = {});
+  explicit LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
 
   // --- the open light show: index i of each is the same event, row i -----
   // Read views of the rows, in their order: each row in memory form (fields

@@ -63,32 +63,17 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 }  // namespace MIDISequenceFile
 
-MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks)
+MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
     : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedMIDI, MIDIEventFileExists) {}
 
-std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const {
-  std::vector<MIDISequenceRow> rows;
-  rows.reserve(static_cast<size_t>(rows_.RowCount()));
-  for (int r = 0; r < rows_.RowCount(); ++r) {
-    const timeline::Row cells = rows_.RowCells(r);
-    rows.emplace_back(QStringList(cells.begin(), cells.end()));
-  }
-  return rows;
-}
+std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const { return RowsAs<MIDISequenceRow>(); }
 
 bool MIDISequenceDocument::WriteRows(const platform::FolderItem& file) {
   return MIDISequenceFile::Write(file, Rows());
 }
 
 bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
-  // The whole file is read before anything is emptied: a file that cannot be
-  // read must not leave an empty list tied to the user's file, which the
-  // next Save would write over it.
+  // The whole file is read before anything is emptied.
   const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
-  if (reading.outcome != platform::FileReading::Read) return false;
-  std::vector<timeline::Row> cells;
-  cells.reserve(reading.rows.size());
-  for (const MIDISequenceRow& row : reading.rows) cells.emplace_back(row.Fields().begin(), row.Fields().end());
-  ShowOpened(file, std::move(cells));
-  return true;
+  return ShowRead(file, reading.outcome, reading.rows, &MIDISequenceRow::Fields);
 }

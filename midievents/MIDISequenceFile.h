@@ -59,14 +59,11 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 }  // namespace MIDISequenceFile
 
-// What the document asks of the editor window around it.
-using MIDISequenceHooks = timeline::DocumentHooks;
-
 class MIDISequenceDocument : public timeline::SequenceDocument {
  public:
   // `rows` are the editor's rows (of the MIDI events schema); they must
   // outlive the document.
-  explicit MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks = {});
+  explicit MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
 
   // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
@@ -77,6 +74,7 @@ class MIDISequenceDocument : public timeline::SequenceDocument {
 
   // Saved through SequenceDocument::SaveToOwnFile and SaveToFile; the
   // editor's File menu reports them (midievents/ui/MIDISequenceEditorFile).
+
   // Replaces the rows by the file's (fields 0-33), each with a new marker in
   // file order (the file's row i gets marker i, field 34), the rows then in
   // their order, none selected. The whole file is read first: no file,

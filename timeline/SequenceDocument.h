@@ -5,12 +5,14 @@
 // through which they tell the window around them. Each document keeps its
 // own file format and its own names for the file it is tied to; the saves
 // to that file are shared.
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/TextFileChecks.h"
 #include "timeline/TimelineRows.h"
 
 namespace timeline {
@@ -69,11 +71,39 @@ class SequenceDocument {
   // thread's LastFileError its reason when the file is not complete.
   virtual bool WriteRows(const platform::FolderItem& file) = 0;
 
-  // The rows replaced by an opened file's `cells` in file order (marker i
-  // is the file's row i) and shown; the file put first among the recent
-  // ones and tied; File > Save off and Save As on. WindowNeedsSaving is
-  // left as it is.
-  void ShowOpened(const platform::FolderItem& file, std::vector<Row> cells);
+  // The rows in their order in the document's row form, each made from
+  // its cells (the marker id last).
+  template <class RowType>
+  std::vector<RowType> RowsAs() const {
+    std::vector<RowType> out;
+    out.reserve(static_cast<size_t>(rows_.RowCount()));
+    for (int r = 0; r < rows_.RowCount(); ++r) {
+      const Row cells = rows_.RowCells(r);
+      out.emplace_back(QStringList(cells.begin(), cells.end()));
+    }
+    return out;
+  }
+
+  // A file read in full as `outcome` (its rows `read`, in file order): when
+  // it was read, the rows replaced by `read` (each one's `fields` its cells,
+  // marker i the file's row i) and shown; the file put first among the
+  // recent ones and tied; File > Save off and Save As on. Otherwise false,
+  // and nothing changed: a file that cannot be read must not leave an empty
+  // list tied to the file open before, which the next Save would write over
+  // it. WindowNeedsSaving is left as it is.
+  template <class RowType>
+  bool ShowRead(const platform::FolderItem& file, platform::FileReading outcome, const std::vector<RowType>& read,
+                const QStringList& (RowType::*fields)() const) {
+    if (outcome != platform::FileReading::Read) return false;
+    std::vector<Row> cells;
+    cells.reserve(read.size());
+    for (const RowType& row : read) {
+      const QStringList& f = (row.*fields)();
+      cells.emplace_back(f.begin(), f.end());
+    }
+    ShowOpened(file, std::move(cells));
+    return true;
+  }
   // File > New: the rows emptied and shown, no file tied (the last file's
   // name is kept, but the next Save asks).
   void ShowEmptied();
@@ -82,6 +112,7 @@ class SequenceDocument {
   DocumentHooks hooks_;
 
  private:
+  void ShowOpened(const platform::FolderItem& file, std::vector<Row> cells);
   // A write of the rows to `file`: a failure changes nothing; a write puts
   // the file first among the recent ones, marks the rows saved, says the
   // tied file exists and clears SaveWasCancelled.

@@ -32,7 +32,13 @@ class ProbeDocument : public timeline::SequenceDocument {
   bool writes = true;
   std::vector<QString> written;  // the paths written, in order
 
-  void Open(const FolderItem& file) { ShowOpened(file, {}); }
+  struct FileRow {
+    QStringList fields;
+    const QStringList& Fields() const { return fields; }
+  };
+  bool Open(const FolderItem& file, platform::FileReading outcome, const std::vector<FileRow>& read) {
+    return ShowRead(file, outcome, read, &FileRow::Fields);
+  }
   void New() { ShowEmptied(); }
 
  private:
@@ -94,12 +100,33 @@ TEST(SequenceDocumentTest, SavesKeepTheDocumentsOwnTiedFileAndFlag) {
   }
 }
 
-TEST(SequenceDocumentTest, OpenTiesTheFileAndNewUnties) {
+TEST(SequenceDocumentTest, OnlyAFileReadInFullIsOpenedAndTied) {
+  const std::vector<ProbeDocument::FileRow> read = {{{"Late", "", "5"}}, {{"Early", "", "1"}}};
+  for (const platform::FileReading outcome :
+       {platform::FileReading::Read, platform::FileReading::CannotOpen, platform::FileReading::NotOfItsKind}) {
+    SCOPED_TRACE(static_cast<int>(outcome));
+    const bool opened = outcome == platform::FileReading::Read;
+    DocumentFixture f;
+    f.rows.Load({timeline::test::MakeRow(f.rows.Schema(), "Kept", 2)});
+    ProbeDocument document(f.rows, f.Hooks());
+    document.Tied = InHome("Before.hks");
+    EXPECT_EQ(document.Open(InHome("Show.hks"), outcome, read), opened);
+    EXPECT_EQ(document.Tied.Name(), opened ? QStringLiteral("Show.hks") : QStringLiteral("Before.hks"));
+    EXPECT_EQ(document.TiedExists, opened);
+    // The file's rows in time order, marker i the file's row i; or the rows kept.
+    const std::vector<QString> names = timeline::test::Names(f.rows);
+    EXPECT_EQ(names, opened ? (std::vector<QString>{"Early", "Late"}) : std::vector<QString>{"Kept"});
+    if (opened) {
+      EXPECT_EQ(timeline::test::MarkerIds(f.rows), (std::vector<int>{1, 0}));
+    }
+    EXPECT_EQ(f.recent, opened ? std::vector<QString>{"Show.hks"} : std::vector<QString>{});
+  }
+}
+
+TEST(SequenceDocumentTest, NewUntiesTheFile) {
   DocumentFixture f;
   ProbeDocument document(f.rows, f.Hooks());
-  document.Open(InHome("Show.hks"));
-  EXPECT_EQ(document.Tied.Name(), QStringLiteral("Show.hks"));
-  EXPECT_TRUE(document.TiedExists);
+  ASSERT_TRUE(document.Open(InHome("Show.hks"), platform::FileReading::Read, {}));
   document.New();
   // The name stays for the next dialog, but Save asks again.
   EXPECT_EQ(document.Tied.Name(), QStringLiteral("Show.hks"));
