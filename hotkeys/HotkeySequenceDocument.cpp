@@ -4,9 +4,7 @@
 #include "timeline/TimelineRows.h"
 
 HotkeySequenceDocument::HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
-    : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedHotkey, HotkeyEventFileExists) {}
-
-std::vector<HotkeySequenceRow> HotkeySequenceDocument::Rows() const { return RowsAs<HotkeySequenceRow>(); }
+    : RowFormDocument(rows, std::move(hooks), CurrentlyOpenedHotkey, HotkeyEventFileExists) {}
 
 bool HotkeySequenceDocument::WriteRows(const platform::FolderItem& file) {
   return HotkeySequenceFile::Write(file, Rows());

@@ -12,7 +12,9 @@
 #include "platform/FolderItem.h"
 #include "timeline/SequenceDocument.h"
 
-class HotkeySequenceDocument : public timeline::SequenceDocument {
+// Its rows are read as HotkeySequenceRows and saved through the shared
+// SaveToOwnFile and SaveToFile.
+class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRow> {
  public:
   // `rows` are the editor's rows (of the hotkey schema); they must outlive
   // the document.
@@ -21,12 +23,6 @@ class HotkeySequenceDocument : public timeline::SequenceDocument {
   // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedHotkey;  // last opened or saved with a dialog
   bool HotkeyEventFileExists = false;          // Save writes to CurrentlyOpenedHotkey
-
-  // The rows in their order, fields 0-7.
-  std::vector<HotkeySequenceRow> Rows() const;
-
-  // Saved through SequenceDocument::SaveToOwnFile and SaveToFile (".hks"
-  // already on a chosen name).
 
   // Replaces the rows by the file's, each with a new marker in file order,
   // and ties the document to the file; the opened sequence counts as saved,

@@ -64,9 +64,7 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 }  // namespace MIDISequenceFile
 
 MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
-    : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedMIDI, MIDIEventFileExists) {}
-
-std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const { return RowsAs<MIDISequenceRow>(); }
+    : RowFormDocument(rows, std::move(hooks), CurrentlyOpenedMIDI, MIDIEventFileExists) {}
 
 bool MIDISequenceDocument::WriteRows(const platform::FolderItem& file) {
   return MIDISequenceFile::Write(file, Rows());

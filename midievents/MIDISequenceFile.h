@@ -59,7 +59,9 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 }  // namespace MIDISequenceFile
 
-class MIDISequenceDocument : public timeline::SequenceDocument {
+// Its rows are read as MIDISequenceRows and saved through the shared
+// SaveToOwnFile and SaveToFile.
+class MIDISequenceDocument : public timeline::RowFormDocument<MIDISequenceRow> {
  public:
   // `rows` are the editor's rows (of the MIDI events schema); they must
   // outlive the document.
@@ -68,12 +70,6 @@ class MIDISequenceDocument : public timeline::SequenceDocument {
   // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
   bool MIDIEventFileExists = false;          // Save writes to CurrentlyOpenedMIDI
-
-  // The rows in their order (time code, then seconds), fields 0-34.
-  std::vector<MIDISequenceRow> Rows() const;
-
-  // Saved through SequenceDocument::SaveToOwnFile and SaveToFile; the
-  // editor's File menu reports them (midievents/ui/MIDISequenceEditorFile).
 
   // Replaces the rows by the file's (fields 0-33), each with a new marker in
   // file order (the file's row i gets marker i, field 34), the rows then in

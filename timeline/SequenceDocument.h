@@ -122,4 +122,16 @@ class SequenceDocument {
   bool& tiedFileExists_;
 };
 
+// A document whose rows the program reads in one row form, made from a
+// row's cells (the marker id last): the MIDI event and hotkey sequences.
+template <class RowType>
+class RowFormDocument : public SequenceDocument {
+ public:
+  // The rows in their order, in that form.
+  std::vector<RowType> Rows() const { return RowsAs<RowType>(); }
+
+ protected:
+  using SequenceDocument::SequenceDocument;
+};
+
 }  // namespace timeline
