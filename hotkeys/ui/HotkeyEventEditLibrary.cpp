@@ -34,6 +34,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DeleteConfirmation.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryEvent.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -181,19 +182,8 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
 void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
 
 void HotkeyEventEdit::ListBox1_Change() {
-  EventComponent.clear();
-  const int row = ListBox1->ListIndex();
-  AddToTimeCodeListButton->setEnabled(row >= 0);
-  EventTrack1->EventIsSelectedForInsertion = row >= 0;
-  if (row < 0) return;
-  const platform::FolderItem file = HotkeyEventLibrary::EventFile(ListBox1->Cell(row, 0));
-  const std::optional<HotkeyEventFile::Contents> contents =
-      file.IsNull() ? std::nullopt : HotkeyEventFile::Read(file);
-  if (!contents) {
-    ReportEventFile();
-    return;
-  }
-  EventComponent = contents->EventComponent();
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, &HotkeyEventLibrary::EventFile,
+                                &HotkeyEventFile::Read, EventComponent, [this] { ReportEventFile(); });
 }
 
 void HotkeyEventEdit::ReportEventFile() const {
@@ -246,16 +236,9 @@ void HotkeyEventEdit::DeleteEvent() {
 }
 
 void HotkeyEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
-  const std::optional<timeline::Edit> edit =
-      HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor);
-  if (!edit) return;
-  ShowEdit(*edit, true);
-  if (Main* app = App()) {
-    app->FileSaveMenuState = true;
-    app->FileSavePlaylistAsMenuState = true;
-  }
-  MenuEnabling::EnableMenuItems(this);
-  WindowModified();
+  if (const std::optional<timeline::Edit> edit =
+          HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor))
+    timeline::ShowResavedEventEdit(*this, *edit);
 }
 
 void HotkeyEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {

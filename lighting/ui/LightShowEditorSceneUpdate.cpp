@@ -9,6 +9,7 @@
 #include "lighting/LightSceneUpdate.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "platform/FileErrors.h"
+#include "timeline/ui/LibraryEvent.h"
 
 namespace {
 
@@ -21,16 +22,9 @@ bool AskSceneUpdate(const QString& question) {
 }  // namespace
 
 void Window1::UpdateEventInTimeCodeList(const platform::FolderItem& sceneFile) {
-  const std::optional<timeline::Edit> edit =
-      LightSceneUpdate::UpdateEventInTimeCodeList(*Rows(), sceneFile, SlidersScene(), &AskSceneUpdate);
-  if (!edit) return;
-  // Save and Save As become available; the edit marks the light show
-  // modified, which refreshes the menus.
-  if (Main* app = App()) {
-    app->FileSaveMenuState = true;
-    app->FileSavePlaylistAsMenuState = true;
-  }
-  ShowEdit(*edit, true);
+  if (const std::optional<timeline::Edit> edit =
+          LightSceneUpdate::UpdateEventInTimeCodeList(*Rows(), sceneFile, SlidersScene(), &AskSceneUpdate))
+    timeline::ShowResavedEventEdit(*this, *edit);
 }
 
 void Window1::UpdateEventInAllSavedSequences(const QStringList& eventArray) {

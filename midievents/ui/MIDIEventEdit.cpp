@@ -49,6 +49,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryEvent.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
@@ -451,20 +452,8 @@ void MIDIEventEdit::SetupEventList() {
 }
 
 void MIDIEventEdit::ListBox1_Change() {
-  const int row = ListBox1->ListIndex();
-  AddToTimeCodeListButton->setEnabled(row >= 0);
-  EventTrack1->EventIsSelectedForInsertion = row >= 0;
-  if (row < 0) return;  // the last event read stays
-  EventComponent.clear();
-  const QString name = ListBox1->Cell(row, 0);
-  const platform::FolderItem file = MIDIEventLibrary::EventFile(name);
-  const std::optional<MIDIEventFile::Contents> contents =
-      file.IsNull() ? std::nullopt : MIDIEventFile::Read(file);
-  if (!contents) {
-    ReportEventFile();
-    return;
-  }
-  EventComponent = contents->EventComponent();
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, &MIDIEventLibrary::EventFile,
+                                &MIDIEventFile::Read, EventComponent, [this] { ReportEventFile(); });
 }
 
 void MIDIEventEdit::ReportEventFile() const {
@@ -509,16 +498,9 @@ bool AskReplaceEvent(const QString& question) {
 }  // namespace
 
 void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
-  const std::optional<timeline::Edit> edit = timeline::UpdateRowsNamingEvent(*rows_, eventFile, SelectedMarkerColor,
-                                                                             MIDIEventUpdate::Kind(), &AskReplaceEvent);
-  if (!edit) return;
-  ShowEdit(*edit, true);
-  if (Main* app = App()) {
-    app->FileSaveMenuState = true;
-    app->FileSavePlaylistAsMenuState = true;
-  }
-  MenuEnabling::EnableMenuItems(this);
-  document_->WindowModified();
+  if (const std::optional<timeline::Edit> edit = timeline::UpdateRowsNamingEvent(
+          *rows_, eventFile, SelectedMarkerColor, MIDIEventUpdate::Kind(), &AskReplaceEvent))
+    timeline::ShowResavedEventEdit(*this, *edit);
 }
 
 void MIDIEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {

@@ -1,0 +1,50 @@
+#pragma once
+// The event an editor's library prepares for the time line and the rows an
+// event re-saved from the library changed, as the editors whose library
+// lists event files (the MIDI events and hotkey editors) show them.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+
+class QWidget;
+class TimelineEditorWindow;
+namespace timeline {
+class DragCanvas;
+struct Edit;
+
+// Whether a library row is selected: the add button is on, and the marker
+// track places the prepared event, only while one is.
+void ShowLibraryRowSelected(bool selected, QWidget* addButton, DragCanvas* track);
+
+// The library's selection changed: ShowLibraryRowSelected; with a row, the
+// event it prepares (`component`) is emptied and read again from the event
+// file its name gives (`eventFile`) by the editor's reader (`read`, an
+// optional contents with EventComponent()); a file that gives none leaves it
+// empty and `notRead` tells the user. With no row the last event read stays.
+template <class Read>
+void PrepareLibraryEvent(const platform::ListBox& library, QWidget* addButton, DragCanvas* track,
+                         platform::FolderItem (*eventFile)(const QString& name), Read read, QStringList& component,
+                         const std::function<void()>& notRead) {
+  const int row = library.ListIndex();
+  ShowLibraryRowSelected(row >= 0, addButton, track);
+  if (row < 0) return;
+  component.clear();
+  const platform::FolderItem file = eventFile(library.Cell(row, 0));
+  const auto contents = file.IsNull() ? decltype(read(file)){} : read(file);
+  if (!contents) {
+    if (notRead) notRead();
+    return;
+  }
+  component = contents->EventComponent();
+}
+
+// The rows an event re-saved from the library changed in the open document
+// (timeline::UpdateRowsNamingEvent): Save and Save As on, then the edit
+// shown, list and markers rewritten, which marks the document modified.
+void ShowResavedEventEdit(TimelineEditorWindow& editor, const Edit& edit);
+
+}  // namespace timeline
