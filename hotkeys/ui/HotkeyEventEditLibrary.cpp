@@ -181,16 +181,19 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
 
 void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
 
+namespace {
+
+const timeline::EventFileLibrary kHotkeyEvents{QStringLiteral("Hotkey"), &HotkeyEventFile::Extension,
+                                               &HotkeyEventLibrary::EventFile};
+
+}  // namespace
+
 void HotkeyEventEdit::ListBox1_Change() {
-  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, &HotkeyEventLibrary::EventFile,
-                                &HotkeyEventFile::Read, EventComponent, [this] { ReportEventFile(); });
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, kHotkeyEvents, &HotkeyEventFile::Read,
+                                EventComponent);
 }
 
-void HotkeyEventEdit::ReportEventFile() const {
-  const int row = ListBox1->ListIndex();
-  const QString name = row >= 0 ? ListBox1->Cell(row, 0) + HotkeyEventFile::Extension() : QString();
-  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event file ") + name + QStringLiteral("."));
-}
+void HotkeyEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, kHotkeyEvents); }
 
 void HotkeyEventEdit::ListBox1_DoubleClick() {
   if (ListBox1->ListIndex() >= 0) OpenHotkeyEvent();

@@ -451,16 +451,19 @@ void MIDIEventEdit::SetupEventList() {
       ListBox1->AddRow(item.NameWithoutExtension());
 }
 
+namespace {
+
+const timeline::EventFileLibrary kMIDIEvents{QStringLiteral("MIDI"), &MIDIEventFile::Extension,
+                                             &MIDIEventLibrary::EventFile};
+
+}  // namespace
+
 void MIDIEventEdit::ListBox1_Change() {
-  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, &MIDIEventLibrary::EventFile,
-                                &MIDIEventFile::Read, EventComponent, [this] { ReportEventFile(); });
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, kMIDIEvents, &MIDIEventFile::Read,
+                                EventComponent);
 }
 
-void MIDIEventEdit::ReportEventFile() const {
-  const int row = ListBox1->ListIndex();
-  const QString name = row >= 0 ? ListBox1->Cell(row, 0) + MIDIEventFile::Extension() : QString();
-  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the MIDI event file ") + name + QStringLiteral("."));
-}
+void MIDIEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, kMIDIEvents); }
 
 bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryPart().KeyDown(keyCode); }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/Main.h"
+#include "app/ui/SaveFlow.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/TimelineEditorWindow.h"
@@ -12,6 +13,13 @@ namespace timeline {
 void ShowLibraryRowSelected(bool selected, QWidget* addButton, DragCanvas* track) {
   if (addButton) addButton->setEnabled(selected);
   if (track) track->EventIsSelectedForInsertion = selected;
+}
+
+void ReportLibraryEventFile(const platform::ListBox& library, const EventFileLibrary& files) {
+  const int row = library.ListIndex();
+  const QString name = row >= 0 ? library.Cell(row, 0) + files.extension() : QString();
+  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the ") + files.kind + QStringLiteral(" event file ") +
+                              name + QStringLiteral("."));
 }
 
 void ShowResavedEventEdit(TimelineEditorWindow& editor, const Edit& edit) {

@@ -1,13 +1,13 @@
 // The event a library row prepares for the time line, as the editors whose
 // library lists event files read it.
-#include "timeline/ui/LibraryEvent.h"
-
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <map>
 
+#include "tests/support/windows/ScriptedResponder.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryEvent.h"
 
 namespace {
 
@@ -23,6 +23,8 @@ platform::FolderItem EventFile(const QString& name) {
   return platform::FolderItem("/events/" + name + ".ev");
 }
 
+QString Extension() { return QStringLiteral(".ev"); }
+
 std::optional<Contents> Read(const platform::FolderItem& file) {
   const auto it = kFiles.find(file.NameWithoutExtension());
   if (it == kFiles.end()) return std::nullopt;
@@ -35,13 +37,13 @@ TEST(LibraryEvent, TheSelectedRowPreparesTheEventItsFileGives) {
     int row;  // selected in the library, -1 none
     bool selected;
     QStringList component;  // afterwards; {"old"} before
-    int toldNotRead;
+    QString told;           // the damaged-file message
   } cases[] = {
-      {"a row whose file reads", 0, true, {"1", "2", "7"}, 0},
-      {"another row", 1, true, {"3", "4", "9"}, 0},
-      {"a file that does not read", 2, true, {}, 1},
-      {"a name that gives no file", 3, true, {}, 1},
-      {"no row: the last event read stays", -1, false, {"old"}, 0},
+      {"a row whose file reads", 0, true, {"1", "2", "7"}, ""},
+      {"another row", 1, true, {"3", "4", "9"}, ""},
+      {"a file that does not read", 2, true, {}, "Could not open the Test event file Gone.ev."},
+      {"a name that gives no file", 3, true, {}, "Could not open the Test event file Nameless.ev."},
+      {"no row: the last event read stays", -1, false, {"old"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,12 +55,15 @@ TEST(LibraryEvent, TheSelectedRowPreparesTheEventItsFileGives) {
     timeline::DragCanvas track;
     track.EventIsSelectedForInsertion = !c.selected;
     QStringList component{"old"};
-    int told = 0;
-    timeline::PrepareLibraryEvent(library, &add, &track, &EventFile, &Read, component, [&] { ++told; });
+    const auto responder = testsupport::ScriptedResponder::Install();
+    const timeline::EventFileLibrary files{QStringLiteral("Test"), &Extension, &EventFile};
+    timeline::PrepareLibraryEvent(library, &add, &track, files, &Read, component);
     EXPECT_EQ(add.isEnabled(), c.selected);
     EXPECT_EQ(track.EventIsSelectedForInsertion, c.selected);
     EXPECT_EQ(component, c.component);
-    EXPECT_EQ(told, c.toldNotRead);
+    const QStringList shown = responder->shown.empty() ? QStringList{} : responder->shown[0].texts;
+    EXPECT_EQ(responder->shown.size(), c.told.isEmpty() ? 0u : 1u);
+    EXPECT_EQ(shown.value(0), c.told);
   }
 }
 
