@@ -6,10 +6,6 @@
 HotkeySequenceDocument::HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
     : RowFormDocument(rows, std::move(hooks), CurrentlyOpenedHotkey, HotkeyEventFileExists) {}
 
-bool HotkeySequenceDocument::WriteRows(const platform::FolderItem& file) {
-  return HotkeySequenceFile::Write(file, Rows());
-}
-
 bool HotkeySequenceDocument::OpenHotkeySequence(const platform::FolderItem& file) {
   const HotkeySequenceFile::Reading reading =
       file.IsNull() ? HotkeySequenceFile::Reading{} : HotkeySequenceFile::Load(file);

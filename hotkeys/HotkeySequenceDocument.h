@@ -7,6 +7,7 @@
 // told back through the hooks.
 #include <vector>
 
+#include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
@@ -14,7 +15,7 @@
 
 // Its rows are read as HotkeySequenceRows and saved through the shared
 // SaveToOwnFile and SaveToFile.
-class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRow> {
+class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRow, &HotkeySequenceFile::Write> {
  public:
   // `rows` are the editor's rows (of the hotkey schema); they must outlive
   // the document.
@@ -34,7 +35,4 @@ class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRo
   // File > New: no rows and no file tied (CurrentlyOpenedHotkey is kept, but
   // the next Save asks for a name); counts as saved.
   void NewHotkeySequence();
-
- private:
-  bool WriteRows(const platform::FolderItem& file) override;
 };

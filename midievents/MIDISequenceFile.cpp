@@ -66,10 +66,6 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
     : RowFormDocument(rows, std::move(hooks), CurrentlyOpenedMIDI, MIDIEventFileExists) {}
 
-bool MIDISequenceDocument::WriteRows(const platform::FolderItem& file) {
-  return MIDISequenceFile::Write(file, Rows());
-}
-
 bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
   // The whole file is read before anything is emptied.
   const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);

@@ -61,7 +61,7 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 // Its rows are read as MIDISequenceRows and saved through the shared
 // SaveToOwnFile and SaveToFile.
-class MIDISequenceDocument : public timeline::RowFormDocument<MIDISequenceRow> {
+class MIDISequenceDocument : public timeline::RowFormDocument<MIDISequenceRow, &MIDISequenceFile::Write> {
  public:
   // `rows` are the editor's rows (of the MIDI events schema); they must
   // outlive the document.
@@ -83,7 +83,4 @@ class MIDISequenceDocument : public timeline::RowFormDocument<MIDISequenceRow> {
   // File > New: no rows and no file tied (CurrentlyOpenedMIDI is kept, but
   // the next Save asks for a name). Does not touch WindowNeedsSaving.
   void NewSequence() { ShowEmptied(); }
-
- private:
-  bool WriteRows(const platform::FolderItem& file) override;
 };

@@ -123,8 +123,9 @@ class SequenceDocument {
 };
 
 // A document whose rows the program reads in one row form, made from a
-// row's cells (the marker id last): the MIDI event and hotkey sequences.
-template <class RowType>
+// row's cells (the marker id last), and whose file format writes them in
+// that form (`Write`): the MIDI event and hotkey sequences.
+template <class RowType, bool (*Write)(const platform::FolderItem& file, const std::vector<RowType>& rows)>
 class RowFormDocument : public SequenceDocument {
  public:
   // The rows in their order, in that form.
@@ -132,6 +133,9 @@ class RowFormDocument : public SequenceDocument {
 
  protected:
   using SequenceDocument::SequenceDocument;
+
+ private:
+  bool WriteRows(const platform::FolderItem& file) final { return Write(file, Rows()); }
 };
 
 }  // namespace timeline
