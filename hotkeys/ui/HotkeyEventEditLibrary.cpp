@@ -46,15 +46,6 @@ namespace {
 
 const QColor kStripText(0xC2, 0xD3, 0xE4);
 
-// The dark blue strip: its background's first column stretched over it.
-void PaintDarkStrip(QPainter& g, int width, int height) {
-  const QPixmap& strip = Pictures::Get(QStringLiteral("DarkBlueToolbarBackgroundImage"));
-  if (strip.isNull())
-    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x3A, 0x5C));
-  else
-    g.drawPixmap(QRect(0, 0, width, height), strip, QRect(0, 0, 1, strip.height()));
-}
-
 void PaintEndCaps(QPainter& g, int width) {
   const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
   g.drawPixmap(0, 0, cap);
@@ -64,7 +55,7 @@ void PaintEndCaps(QPainter& g, int width) {
 platform::Canvas* DarkStrip() {
   auto* strip = new platform::Canvas;
   strip->Paint = [strip](QPainter& g) {
-    PaintDarkStrip(g, strip->width(), strip->height());
+    PaintDarkBlueStrip(g, strip->width(), strip->height());
     PaintEndCaps(g, strip->width());
   };
   strip->setFocusPolicy(Qt::NoFocus);
@@ -89,7 +80,7 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
   ExplanationStrip->setFocusPolicy(Qt::NoFocus);
   ExplanationStrip->Paint = [this](QPainter& g) {
     const int w = ExplanationStrip->width(), h = ExplanationStrip->height();
-    PaintDarkStrip(g, w, h);
+    PaintDarkBlueStrip(g, w, h);
     QFont font = g.font();
     font.setPixelSize(10);
     font.setBold(false);
@@ -132,7 +123,7 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
   EventHeading->setFocusPolicy(Qt::NoFocus);
   EventHeading->Paint = [this](QPainter& g) {
     const int w = EventHeading->width(), h = EventHeading->height();
-    PaintDarkStrip(g, w, h);
+    PaintDarkBlueStrip(g, w, h);
     const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
     g.drawPixmap(QRect(w - 2, 0, cap.width(), h), cap);
     QFont font = g.font();
@@ -181,19 +172,11 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
 
 void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
 
-namespace {
-
-const timeline::EventFileLibrary kHotkeyEvents{QStringLiteral("Hotkey"), &HotkeyEventFile::Extension,
-                                               &HotkeyEventLibrary::EventFile};
-
-}  // namespace
-
 void HotkeyEventEdit::ListBox1_Change() {
-  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, kHotkeyEvents, &HotkeyEventFile::Read,
-                                EventComponent);
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, HotkeyEventLibrary::Files(), EventComponent);
 }
 
-void HotkeyEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, kHotkeyEvents); }
+void HotkeyEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, HotkeyEventLibrary::Files()); }
 
 void HotkeyEventEdit::ListBox1_DoubleClick() {
   if (ListBox1->ListIndex() >= 0) OpenHotkeyEvent();

@@ -234,15 +234,6 @@ QRect RowCell(SubEventColumn column, int row) {
 
 QString Indexed(const char* name, int row) { return QString::fromUtf8(name) + QStringLiteral("(%1)").arg(row); }
 
-// The dark blue strip the rows' cells stand on.
-void PaintDarkStrip(QPainter& g, int width, int height) {
-  const QPixmap& strip = Pictures::Get(QStringLiteral("DarkBlueToolbarBackgroundImage"));
-  if (strip.isNull())
-    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x3A, 0x5C));
-  else
-    g.drawPixmap(QRect(0, 0, width, height), strip, QRect(0, 0, 1, strip.height()));
-}
-
 }  // namespace
 
 void MIDIEventEdit::BuildSubEventRows() {
@@ -322,7 +313,7 @@ void MIDIEventEdit::BuildSubEventRows() {
 
 void MIDIEventEdit::SubeventHeading_Paint(int index, QPainter& g) {
   const QWidget* heading = SubeventHeading[size_t(index)];
-  PaintDarkStrip(g, heading->width(), heading->height());
+  PaintDarkBlueStrip(g, heading->width(), heading->height());
   QFont font = g.font();
   font.setBold(true);
   font.setPixelSize(12);
@@ -334,7 +325,7 @@ void MIDIEventEdit::SubeventHeading_Paint(int index, QPainter& g) {
 
 void MIDIEventEdit::MIDIEventTableFiller_Paint(int index, QPainter& g) {
   const QWidget* filler = MIDIEventTableFiller[size_t(index)];
-  PaintDarkStrip(g, filler->width(), filler->height());
+  PaintDarkBlueStrip(g, filler->width(), filler->height());
   const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
   if (!cap.isNull()) g.drawPixmap(filler->width() - cap.width(), 0, cap);
 }
@@ -451,19 +442,11 @@ void MIDIEventEdit::SetupEventList() {
       ListBox1->AddRow(item.NameWithoutExtension());
 }
 
-namespace {
-
-const timeline::EventFileLibrary kMIDIEvents{QStringLiteral("MIDI"), &MIDIEventFile::Extension,
-                                             &MIDIEventLibrary::EventFile};
-
-}  // namespace
-
 void MIDIEventEdit::ListBox1_Change() {
-  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, kMIDIEvents, &MIDIEventFile::Read,
-                                EventComponent);
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, MIDIEventLibrary::Files(), EventComponent);
 }
 
-void MIDIEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, kMIDIEvents); }
+void MIDIEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, MIDIEventLibrary::Files()); }
 
 bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryPart().KeyDown(keyCode); }
 

@@ -4,10 +4,10 @@
 // lists event files (the MIDI events and hotkey editors) show them.
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "timeline/EventFileLibrary.h"
 
 class QWidget;
 class TimelineEditorWindow;
@@ -19,37 +19,16 @@ struct Edit;
 // track places the prepared event, only while one is.
 void ShowLibraryRowSelected(bool selected, QWidget* addButton, DragCanvas* track);
 
-// The event files an editor's library lists, as its messages name them.
-struct EventFileLibrary {
-  QString kind;                                            // "MIDI": "Could not open the MIDI event file ..."
-  QString (*extension)();                                  // ".mev"
-  platform::FolderItem (*eventFile)(const QString& name);  // the file a row's name gives
-};
-
 // The one message about the library's selected event file that gives no
 // event: "Could not open the <kind> event file <name><extension>."
 void ReportLibraryEventFile(const platform::ListBox& library, const EventFileLibrary& files);
 
 // The library's selection changed: ShowLibraryRowSelected; with a row, the
 // event it prepares (`component`) is emptied and read again from the event
-// file its name gives by the editor's reader (`read`, an optional contents
-// with EventComponent()); a file that gives none leaves it empty and is
+// file its name gives; a file that gives none leaves it empty and is
 // reported (ReportLibraryEventFile). With no row the last event read stays.
-template <class Read>
 void PrepareLibraryEvent(const platform::ListBox& library, QWidget* addButton, DragCanvas* track,
-                         const EventFileLibrary& files, Read read, QStringList& component) {
-  const int row = library.ListIndex();
-  ShowLibraryRowSelected(row >= 0, addButton, track);
-  if (row < 0) return;
-  component.clear();
-  const platform::FolderItem file = files.eventFile(library.Cell(row, 0));
-  const auto contents = file.IsNull() ? decltype(read(file)){} : read(file);
-  if (!contents) {
-    ReportLibraryEventFile(library, files);
-    return;
-  }
-  component = contents->EventComponent();
-}
+                         const EventFileLibrary& files, QStringList& component);
 
 // The rows an event re-saved from the library changed in the open document
 // (timeline::UpdateRowsNamingEvent): Save and Save As on, then the edit

@@ -56,8 +56,9 @@ TEST(LibraryEvent, TheSelectedRowPreparesTheEventItsFileGives) {
     track.EventIsSelectedForInsertion = !c.selected;
     QStringList component{"old"};
     const auto responder = testsupport::ScriptedResponder::Install();
-    const timeline::EventFileLibrary files{QStringLiteral("Test"), &Extension, &EventFile};
-    timeline::PrepareLibraryEvent(library, &add, &track, files, &Read, component);
+    const timeline::EventFileLibrary files{QStringLiteral("Test"), &Extension, &EventFile,
+                                           &timeline::ComponentRead<&Read>};
+    timeline::PrepareLibraryEvent(library, &add, &track, files, component);
     EXPECT_EQ(add.isEnabled(), c.selected);
     EXPECT_EQ(track.EventIsSelectedForInsertion, c.selected);
     EXPECT_EQ(component, c.component);
