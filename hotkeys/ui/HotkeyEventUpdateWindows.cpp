@@ -1,7 +1,5 @@
 #include "hotkeys/ui/HotkeyEventUpdateWindows.h"
 
-#include <QLabel>
-
 #include "app/ui/AlertWindows.h"
 #include "app/ui/QuestionWindows.h"
 #include "timeline/ResavedFileRows.h"
@@ -9,11 +7,7 @@
 
 namespace HotkeyEventUpdateWindows {
 
-bool Ask(const QString& question) {
-  AlertReplaceEvent window;
-  window.StaticText1->setText(question);
-  return window.DoDialog();
-}
+bool Ask(const QString& question) { return AlertReplaceEvent::Ask(question); }
 
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,

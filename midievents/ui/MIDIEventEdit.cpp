@@ -473,25 +473,15 @@ void MIDIEventEdit::SaveMIDIEvent() {
   MIDIEventEditorFile::SaveMIDIEvent(library, Panel);
 }
 
-namespace {
-
-bool AskReplaceEvent(const QString& question) {
-  AlertReplaceEvent window;
-  window.StaticText1->setText(question);
-  return window.DoDialog();
-}
-
-}  // namespace
-
 void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
   if (const std::optional<timeline::Edit> edit = timeline::UpdateRowsNamingEvent(
-          *rows_, eventFile, SelectedMarkerColor, MIDIEventUpdate::Kind(), &AskReplaceEvent))
+          *rows_, eventFile, SelectedMarkerColor, MIDIEventUpdate::Kind(), &AlertReplaceEvent::Ask))
     timeline::ShowResavedEventEdit(*this, *edit);
 }
 
 void MIDIEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {
   const timeline::SavedSequencesResult result =
-      timeline::UpdateEventInAllSavedSequences(eventRow, MIDIEventUpdate::Kind(), &AskReplaceEvent);
+      timeline::UpdateEventInAllSavedSequences(eventRow, MIDIEventUpdate::Kind(), &AlertReplaceEvent::Ask);
   if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("MIDI sequence")))
     ShowAlert(message->first, message->second);
 }
