@@ -93,6 +93,12 @@ platform::FolderItem HotkeyEventLibrary::EventFile(const QString& name) {
   return EventsFolder().Child(name + HotkeyEventFile::Extension());
 }
 
+const timeline::EventFileLibrary& HotkeyEventLibrary::Files() {
+  static const timeline::EventFileLibrary files{QStringLiteral("Hotkey"), &HotkeyEventFile::Extension, &EventFile,
+                                                &timeline::ComponentRead<&HotkeyEventFile::Read>};
+  return files;
+}
+
 void HotkeyEventLibrary::SetupHotkeyList() {
   Events.clear();
   for (const platform::FolderItem& item : EventsFolder().Children()) {

@@ -20,6 +20,7 @@
 
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "timeline/EventFileLibrary.h"
 
 namespace timeline {
 class TimelineRows;
@@ -91,7 +92,7 @@ struct HotkeyLibraryHooks {
   // The saved-events list was rebuilt (Events holds the new rows).
   std::function<void()> EventListChanged;
   // An event was saved over its old file: offer to refresh its rows in the
-  // open sequence (HotkeyEventUpdate::UpdateEventInTimelineRows).
+  // open sequence (timeline::UpdateRowsNamingEvent of HotkeyEventUpdate::Kind()).
   std::function<void(const platform::FolderItem& eventFile)> UpdateEventInTimeCodeList;
   // ... and then in every saved sequence, given the event row of the saved
   // file (HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences asks and
@@ -112,6 +113,8 @@ class HotkeyEventLibrary {
   // The file of an event: name + ".htk" in the events folder; none when the
   // name cannot be part of a file name.
   static platform::FolderItem EventFile(const QString& name);
+  // The library's event files as the editor's library list reads them.
+  static const timeline::EventFileLibrary& Files();
 
   // The rows of the saved-events list: the name of every ".htk" file of the
   // events folder, in the folder's listing order.

@@ -3,55 +3,44 @@
 #include <algorithm>
 
 #include "app/FileTypes.h"
+#include "hotkeys/HotkeySequenceRow.h"
 #include "platform/NumberText.h"
-#include "timeline/ResavedFileRows.h"
 
 namespace {
 
 constexpr int EventArraySize = 9;
+
+std::optional<timeline::ResavedCells> DefinitionCells(const platform::FolderItem& eventFile, qint32 colour) {
+  const std::optional<HotkeyEventFile::Contents> contents = HotkeyEventFile::Read(eventFile);
+  if (!contents) return std::nullopt;
+  // Lines 2-5 by position; the header is not looked at.
+  const timeline::ResavedCells cells = {{HotkeySequenceRow::ApplicationField, contents->Line(2)},
+                                        {HotkeySequenceRow::WindowTitleField, contents->Line(3)},
+                                        {HotkeySequenceRow::KeyTextField, contents->Line(4)},
+                                        {HotkeySequenceRow::ReturnField, contents->Line(5)}};
+  // A file changed by hand may hold a value a saved sequence would not
+  // read back (a TAB, a return flag other than "Yes" or "No"): the rows stay.
+  HotkeySequenceRow probe;
+  for (const auto& [field, text] : cells) probe.SetField(field, text);
+  probe.SetField(HotkeySequenceRow::ColorField, platform::Str(colour));
+  if (!HotkeySequenceRow::IsSavable(probe.Fields())) return std::nullopt;
+  return cells;
+}
 
 }  // namespace
 
 namespace HotkeyEventUpdate {
 
 const timeline::ResavedEventKind& Kind() {
-  // A hotkey sequence line keeps its time code, seconds and ninth field.
-  static const timeline::ResavedEventKind kind{
+  // A hotkey sequence line keeps its time code, seconds and ninth field; the
+  // rows take the editor's current colour, and only with the values.
+  static const timeline::ResavedEventKind kind = timeline::EventFileKind(
       QStringLiteral("This hotkey event is being used in being used in the current events sequence.  Would you like "
                      "to update all occurences of this hotkey in the current sequence?"),
-      QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?"),
-      {QStringLiteral("HotkeySequencesFolder"),
-       FileTypes::pHotkeySequence.Name,
-       EventArraySize,
-       {{1, 1}, {2, 2}, {8, 8}}}};
+      {QStringLiteral("HotkeySequencesFolder"), FileTypes::pHotkeySequence.Name, EventArraySize,
+       timeline::FieldsKeptInPlace({1, 2, 8})},
+      {HotkeySequenceRow::NameField, timeline::ResavedColour::WithCells, &DefinitionCells});
   return kind;
-}
-
-std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& rows,
-                                                        const platform::FolderItem& eventFile,
-                                                        qint32 selectedMarkerColor, const timeline::AskUpdate& ask) {
-  timeline::ResavedFileMapping mapping;
-  mapping.nameColumn = HotkeySequenceRow::NameField;
-  mapping.readCells = [&eventFile, selectedMarkerColor]() -> std::optional<timeline::ResavedCells> {
-    const std::optional<HotkeyEventFile::Contents> contents = HotkeyEventFile::Read(eventFile);
-    if (!contents) return std::nullopt;
-    // Lines 2-5 by position; the header is not looked at.
-    const timeline::ResavedCells cells = {{HotkeySequenceRow::ApplicationField, contents->Line(2)},
-                                          {HotkeySequenceRow::WindowTitleField, contents->Line(3)},
-                                          {HotkeySequenceRow::KeyTextField, contents->Line(4)},
-                                          {HotkeySequenceRow::ReturnField, contents->Line(5)}};
-    // A file changed by hand may hold a value a saved sequence would not
-    // read back (a TAB, a return flag other than "Yes" or "No"): the rows stay.
-    HotkeySequenceRow probe;
-    for (const auto& [field, text] : cells) probe.SetField(field, text);
-    probe.SetField(HotkeySequenceRow::ColorField, platform::Str(selectedMarkerColor));
-    if (!HotkeySequenceRow::IsSavable(probe.Fields())) return std::nullopt;
-    return cells;
-  };
-  // The rows take the editor's current colour, and only with the values.
-  mapping.colour = selectedMarkerColor;
-  mapping.colourRule = timeline::ResavedColour::WithCells;
-  return timeline::UpdateRowsNamingFile(rows, eventFile, mapping, Kind().OpenRowsQuestion, ask);
 }
 
 QStringList CreateEventArray(const QString& fileName, const HotkeyEventDefinition& definition) {

@@ -8,36 +8,27 @@
 // editor's current marker colour.
 #include <QString>
 #include <QStringList>
-#include <optional>
-#include <vector>
 
 #include "hotkeys/HotkeyEventFile.h"
-#include "hotkeys/HotkeySequenceRow.h"
-#include "platform/FolderItem.h"
 #include "timeline/SavedSequenceUpdate.h"
-#include "timeline/TimelineRows.h"
 
 namespace HotkeyEventUpdate {
 
-// The hotkey event's two questions and its sequence files: every ".hks" file
-// of the "HotkeySequencesFolder" folder, whose lines naming the event take
-// the event array (CreateEventArray) with their own fields 2, 3 and 9
-// (timeline::UpdateEventInAllSavedSequences, which the window layer's
-// HotkeyEventUpdateWindows asks through and reports).
+// The hotkey event as a re-saved event, its two questions those the program
+// asks:
+// - the saved sequences: every ".hks" file of the "HotkeySequencesFolder"
+//   folder, whose lines naming the event take the event array
+//   (CreateEventArray) with their own fields 2, 3 and 9
+//   (timeline::UpdateEventInAllSavedSequences, which the window layer's
+//   HotkeyEventUpdateWindows asks through and reports);
+// - the open sequence (the editor's rows, of the hotkey schema), through
+//   timeline::UpdateRowsNamingEvent: after "Update" every row named after the
+//   event file takes the application, key text, return flag and window title
+//   of the file and the colour the event was saved with, on its marker too.
+//   When the file could not be read, or holds a value a sequence file cannot
+//   keep as it is, the rows stay as they were (colour included) and the
+//   sequence still counts as changed.
 const timeline::ResavedEventKind& Kind();
-
-// The open sequence (the editor's rows, of the hotkey schema), through
-// timeline::UpdateRowsNamingFile: when a row is named after the event file,
-// asks the kind's OpenRowsQuestion through `ask`; after "Update" every such
-// row takes the application, key text, return flag and window title of the
-// file and `selectedMarkerColor`, on its marker too. When the file could not
-// be read, or holds a value a sequence file cannot keep as it is, the rows
-// stay as they were (colour included) and the sequence still counts as
-// changed. Gives the edit to show; nothing when no row uses the event or the
-// answer was "Cancel".
-std::optional<timeline::Edit> UpdateEventInTimelineRows(timeline::TimelineRows& rows,
-                                                        const platform::FolderItem& eventFile,
-                                                        qint32 selectedMarkerColor, const timeline::AskUpdate& ask);
 
 // The nine fields a refreshed line gets: 0 the event name (`fileName` less
 // its last four characters), 1 and 2 empty (each line's own time code and

@@ -7,36 +7,24 @@
 // told back through the hooks.
 #include <vector>
 
+#include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "timeline/SequenceDocument.h"
 
-// What the document asks of the editor window around it.
-using HotkeySequenceHooks = timeline::DocumentHooks;
-
-class HotkeySequenceDocument : public timeline::SequenceDocument {
+// Its rows are read as HotkeySequenceRows and saved through the shared
+// SaveToOwnFile and SaveToFile.
+class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRow, &HotkeySequenceFile::Write> {
  public:
   // `rows` are the editor's rows (of the hotkey schema); they must outlive
   // the document.
-  explicit HotkeySequenceDocument(timeline::TimelineRows& rows, HotkeySequenceHooks hooks = {});
+  explicit HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
 
-  // --- document state -----------------------------------------------------
+  // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedHotkey;  // last opened or saved with a dialog
   bool HotkeyEventFileExists = false;          // Save writes to CurrentlyOpenedHotkey
 
-  // The rows in their order, fields 0-7.
-  std::vector<HotkeySequenceRow> Rows() const;
-
-  // The saves say how they went and show nothing: the window reports a
-  // failure. A failed save changes no document state, SaveWasCancelled
-  // included, so a question that goes on after a save looks at the outcome.
-  //
-  // Writes the sequence to CurrentlyOpenedHotkey (none: failed, no reason).
-  platform::SaveOutcome SaveToOwnFile();
-  // Writes the sequence to `file` (its final name, ".hks" already added) and
-  // ties the document to it.
-  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
   // Replaces the rows by the file's, each with a new marker in file order,
   // and ties the document to the file; the opened sequence counts as saved,
   // File > Save is disabled and Save As enabled. A missing file, one that
@@ -47,7 +35,4 @@ class HotkeySequenceDocument : public timeline::SequenceDocument {
   // File > New: no rows and no file tied (CurrentlyOpenedHotkey is kept, but
   // the next Save asks for a name); counts as saved.
   void NewHotkeySequence();
-
- private:
-  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
 };

@@ -7,9 +7,9 @@
 #include "platform/NumberText.h"
 #include "platform/TextFileChecks.h"
 
-HotkeySequenceRow::HotkeySequenceRow() : fields_(FieldCount, QString()) {}
+HotkeySequenceRow::HotkeySequenceRow() : FieldRow(QStringList(FieldCount, QString())) {}
 
-HotkeySequenceRow::HotkeySequenceRow(QStringList fields) : fields_(std::move(fields)) {
+HotkeySequenceRow::HotkeySequenceRow(QStringList fields) : FieldRow(std::move(fields)) {
   fields_.resize(FieldCount);
 }
 
@@ -60,22 +60,11 @@ std::optional<HotkeySequenceRow> HotkeySequenceRow::Make(const QString& name, do
   return row;
 }
 
-QString HotkeySequenceRow::Field(int index) const {
-  return index >= 0 && index < FieldCount ? fields_[index] : QString();
-}
-
 void HotkeySequenceRow::SetField(int index, const QString& text) {
   if (index >= 0 && index < FieldCount) fields_[index] = text;
 }
 
-double HotkeySequenceRow::Seconds() const { return platform::Val(Field(SecondsField)); }
-
 bool HotkeySequenceRow::ReturnWhenDone() const { return HotkeyReturnFlagValue(Field(ReturnField)); }
-
-int HotkeySequenceRow::Color() const {
-  const qint32 color = platform::ValInt(Field(ColorField));
-  return color >= 0 && color <= MaxColorIndex ? color : 0;
-}
 
 bool IsUsableHotkeyField(const QString& text) {
   for (const QChar c : text)

@@ -7,18 +7,18 @@
 #include <QStringList>
 #include <optional>
 
-class HotkeySequenceRow {
+#include "timeline/FieldRow.h"
+
+// Field 0 the event's name (its file name without ".htk"), 1 the
+// GlobalMethods::TimeCode of the seconds, 2 the seconds (the key the show
+// steps by), 7 the marker colour 0-15: their reads are FieldRow's.
+class HotkeySequenceRow : public timeline::FieldRow</*seconds*/ 2, /*colour*/ 7> {
  public:
-  static constexpr int NameField = 0;         // the event's name (its file name without ".htk")
-  static constexpr int TimeCodeField = 1;     // GlobalMethods::TimeCode of the seconds
-  static constexpr int SecondsField = 2;      // the key the show steps by
   static constexpr int ApplicationField = 3;  // the running application that gets the keys
   static constexpr int KeyTextField = 4;
   static constexpr int ReturnField = 5;       // "Yes": come back to the front afterwards
   static constexpr int WindowTitleField = 6;  // carried, never used for sending
-  static constexpr int ColorField = 7;        // marker colour 0-15
   static constexpr int FieldCount = 8;
-  static constexpr int MaxColorIndex = 15;
 
   // Eight empty fields.
   HotkeySequenceRow();
@@ -52,27 +52,14 @@ class HotkeySequenceRow {
                                                const QString& windowTitle, const QString& color);
 
   const QStringList& Fields() const { return fields_; }
-  // A field number outside 0-7 reads as empty text and is not set.
-  QString Field(int index) const;
+  // A field number outside 0-7 reads as empty text (Field) and is not set.
   void SetField(int index, const QString& text);
 
-  QString Name() const { return Field(NameField); }
-  QString TimeCode() const { return Field(TimeCodeField); }
   QString Application() const { return Field(ApplicationField); }
   QString KeyText() const { return Field(KeyTextField); }
   QString WindowTitle() const { return Field(WindowTitleField); }
-  // The number at the start of field 2; 0 when there is none.
-  double Seconds() const;
   // Field 5 equals "Yes" without regard to case.
   bool ReturnWhenDone() const;
-  // The number at the start of field 7; 0 when there is none or it lies
-  // outside the colour table.
-  int Color() const;
-
-  bool operator==(const HotkeySequenceRow& other) const { return fields_ == other.fields_; }
-
- private:
-  QStringList fields_;
 };
 
 // Whether a text can be a field of a row or a line of an event file: a TAB

@@ -2,14 +2,13 @@
 
 #include "hotkeys/HotkeySender.h"
 
-void QRVNHotkeySequence::Event_Open() {
-  SetColumnCount(Columns);
-  setVisible(false);
+namespace {
+
+void SendHotkeyCue(const platform::ListBox& list, int row) {
+  const bool returnWhenDone = list.Cell(row, 5).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+  GlobalMethods::SendHotKeyOSX(list.Cell(row, 3), list.Cell(row, 4), returnWhenDone);
 }
 
-void QRVNHotkeySequence::Event_Change() {
-  const int row = ListIndex();
-  if (row < 0) return;
-  const bool returnWhenDone = Cell(row, 5).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-  GlobalMethods::SendHotKeyOSX(Cell(row, 3), Cell(row, 4), returnWhenDone);
-}
+}  // namespace
+
+QRVNHotkeySequence::QRVNHotkeySequence(QWidget* parent) : platform::CueList(parent, Columns, &SendHotkeyCue) {}

@@ -102,11 +102,6 @@ QStringList LightEventRow::CueCells(int version) const {
   return cells;
 }
 
-QString LightEventRow::Field(int index) const {
-  if (index < 0 || index >= fields_.size()) return QString();
-  return fields_[index];
-}
-
 void LightEventRow::SetField(int index, const QString& text) {
   if (index < 0) return;
   if (index >= fields_.size()) Resize(index + 1);
@@ -119,16 +114,9 @@ void LightEventRow::Resize(int count) {
   while (fields_.size() < count) fields_.append(QString());
 }
 
-double LightEventRow::Seconds() const { return platform::Val(Field(SecondsField)); }
-
 int LightEventRow::Speed(int channel) const {
   if (channel < 0 || channel >= Channels) return 0;
   return std::clamp(platform::ValInt(Field(FirstSpeedField + channel)), 0, MaxFadeSpeed);
-}
-
-int LightEventRow::Color() const {
-  const int color = platform::ValInt(Field(ColorField));
-  return color >= 0 && color <= MaxColorIndex ? color : 0;
 }
 
 bool IsUsableEventName(const QString& name) {

@@ -7,16 +7,15 @@
 #include <QStringList>
 #include <bitset>
 
-class LightEventRow {
+#include "timeline/FieldRow.h"
+
+// Name, time code, seconds (34), colour (67) and the field reads: FieldRow's.
+class LightEventRow : public timeline::FieldRow</*seconds*/ 34, /*colour*/ 67> {
  public:
   // The field numbers are fixed: they do not move with the channel count.
   static constexpr int Channels = 32;
-  static constexpr int NameField = 0;
-  static constexpr int TimeCodeField = 1;
   static constexpr int FirstValueField = 2;    // channel index c is field c + 2
-  static constexpr int SecondsField = 34;
   static constexpr int FirstSpeedField = 35;   // channel index c is field c + 35
-  static constexpr int ColorField = 67;
   static constexpr int MarkerIdField = 68;
   // What a reader keeps of a file line: fields 0-67.
   static constexpr int ReadFieldCount = 68;
@@ -28,13 +27,12 @@ class LightEventRow {
   static constexpr int CurrentVersion = 6;
 
   static constexpr int MaxFadeSpeed = 20;      // seconds
-  static constexpr int MaxColorIndex = 15;     // marker colours 0-15
 
   // "999": the event leaves the channel as it is.
   static QString Unchanged() { return QStringLiteral("999"); }
 
   LightEventRow() = default;
-  explicit LightEventRow(QStringList fields) : fields_(std::move(fields)) {}
+  explicit LightEventRow(QStringList fields) : FieldRow(std::move(fields)) {}
 
   // The three forms. Splitting keeps every field, empty ones at the end too.
   static LightEventRow FromMemoryText(const QString& text);
@@ -87,27 +85,15 @@ class LightEventRow {
   QStringList CueCells(int version) const;
 
   int FieldCount() const { return static_cast<int>(fields_.size()); }
-  // A field the row does not have reads as empty text.
-  QString Field(int index) const;
+  // A field the row does not have reads as empty text (Field).
   void SetField(int index, const QString& text);  // grows the row as needed
   // Exactly `count` fields: missing ones empty, later ones dropped.
   void Resize(int count);
   void Append(const QString& text) { fields_.append(text); }
 
-  QString Name() const { return Field(NameField); }
-  QString TimeCode() const { return Field(TimeCodeField); }
   QString Value(int channel) const { return Field(FirstValueField + channel); }
-  // The number value of field 34; 0 when empty.
-  double Seconds() const;
   // The fade speed of a channel in whole seconds, 0-20; empty gives 0.
   int Speed(int channel) const;
-  // The marker colour 0-15; empty, or a number outside the colour table, gives 0.
-  int Color() const;
-
-  bool operator==(const LightEventRow& other) const { return fields_ == other.fields_; }
-
- private:
-  QStringList fields_;
 };
 
 // Whether a name can become field 0 of a row: a "," or TAB would shift every

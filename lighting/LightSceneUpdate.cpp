@@ -24,12 +24,9 @@ const timeline::ResavedEventKind& Kind() {
         "occurences of this scene in the current light show?");
     k.SavedSequencesQuestion =
         QStringLiteral("Would you like to update all occurences of this scene in all of the saved light shows?");
-    k.Format = {QStringLiteral("LightshowFolder"),
-                FileTypes::pLightshow.Name,
-                LightEventRow::FileFieldCount,
-                {{LightEventRow::TimeCodeField, LightEventRow::TimeCodeField},
-                 {LightEventRow::SecondsField, LightEventRow::SecondsField},
-                 {LightEventRow::MarkerIdField, LightEventRow::MarkerIdField}}};
+    k.Format = {QStringLiteral("LightshowFolder"), FileTypes::pLightshow.Name, LightEventRow::FileFieldCount,
+                timeline::FieldsKeptInPlace(
+                    {LightEventRow::TimeCodeField, LightEventRow::SecondsField, LightEventRow::MarkerIdField})};
     // The files rewritten all start with their "Version=" line.
     k.Format.HeaderLines = 1;
     k.Format.RewritesFile = [](const platform::FolderItem& file) {

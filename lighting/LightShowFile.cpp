@@ -81,20 +81,14 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 
 }  // namespace LightShowFile
 
-LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks)
-    : SequenceDocument(rows, std::move(hooks)) {}
+LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
+    : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedLS, LightShowFileExists) {}
 
 void LightShowDocument::Refresh() const {
   // Any edit of the rows' contents (a cell, a colour, a re-time, rows that
   // came or went) is a new revision.
   if (!stale_ && revision_ == rows_.Revision()) return;
-  const int count = rows_.RowCount();
-  events_.clear();
-  events_.reserve(static_cast<size_t>(count));
-  for (int r = 0; r < count; ++r) {
-    const timeline::Row cells = rows_.RowCells(r);
-    events_.push_back(LightEventRow::FromCells(QStringList(cells.begin(), cells.end())));
-  }
+  events_ = RowsAs<LightEventRow>();
   const timeline::Times times = rows_.RowTimes();
   times_.assign(times.begin(), times.end());
   revision_ = rows_.Revision();
@@ -125,19 +119,8 @@ void LightShowDocument::WindowModified() {
   SequenceDocument::WindowModified();
 }
 
-platform::SaveOutcome LightShowDocument::WriteTo(const platform::FolderItem& file) {
-  // Written beside the old file and put in its place only when complete:
-  // the old light show is never deleted before the new one exists.
-  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  return Written(file, LightShowFile::Write(file, LightEvents()), LightShowFileExists);
-}
-
-platform::SaveOutcome LightShowDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedLS); }
-
-platform::SaveOutcome LightShowDocument::SaveToFile(const platform::FolderItem& file) {
-  const platform::SaveOutcome outcome = WriteTo(file);
-  if (outcome.IsWritten()) CurrentlyOpenedLS = file;
-  return outcome;
+bool LightShowDocument::WriteRows(const platform::FolderItem& file) {
+  return LightShowFile::Write(file, LightEvents());
 }
 
 void LightShowDocument::SaveAsFinished() {
@@ -146,23 +129,15 @@ void LightShowDocument::SaveAsFinished() {
 
 bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
                                       const std::bitset<LightEventRow::Channels>& disabledChannels) {
-  // The whole file is read before anything is emptied: a file that cannot be
-  // read must not leave an empty editor tied to the user's file, which the
-  // next Save would overwrite.
-  LightShowFile::Reading reading = LightShowFile::Load(file, disabledChannels);
+  // The whole file is read before anything is emptied.
+  const LightShowFile::Reading reading = LightShowFile::Load(file, disabledChannels);
   if (reading.outcome != platform::FileReading::Read) return false;
-  std::vector<timeline::Row> cells;
-  cells.reserve(reading.rows.size());
-  for (const LightEventRow& row : reading.rows) cells.emplace_back(row.Cells().begin(), row.Cells().end());
   // In file order: marker i is the file's row i; the views are read again.
   stale_ = true;
-  ShowOpened(file, std::move(cells), CurrentlyOpenedLS, LightShowFileExists);
-  return true;
+  return ShowRead(file, reading.outcome, reading.rows, &LightEventRow::Cells);
 }
 
 void LightShowDocument::NewLightShow() {
-  const timeline::Edit emptied = rows_.Clear();
   stale_ = true;
-  if (hooks_.ShowRows) hooks_.ShowRows(emptied);
-  LightShowFileExists = false;
+  ShowEmptied();
 }

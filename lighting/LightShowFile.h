@@ -56,14 +56,11 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents);
 
 }  // namespace LightShowFile
 
-// What the document asks of the editor window around it.
-using LightShowHooks = timeline::DocumentHooks;
-
 class LightShowDocument : public timeline::SequenceDocument {
  public:
   // `rows` are the editor's rows (of the light-show schema); they must
   // outlive the document.
-  explicit LightShowDocument(timeline::TimelineRows& rows, LightShowHooks hooks = {});
+  explicit LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
 
   // --- the open light show: index i of each is the same event, row i -----
   // Read views of the rows, in their order: each row in memory form (fields
@@ -76,23 +73,15 @@ class LightShowDocument : public timeline::SequenceDocument {
   // before the one that fell due, do not copy the light show per channel.
   const std::vector<LightEventRow>& Rows() const;
 
-  // --- document state -----------------------------------------------------
+  // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedLS;  // last opened or saved with a dialog
   bool LightShowFileExists = false;       // Save writes to CurrentlyOpenedLS
 
   // As the shared document's, and the views are read again.
   void WindowModified();
 
-  // The saves say how they went and show nothing: the editor's File menu
-  // reports them (lighting/ui/LightShowEditorFile). A failed save changes no
-  // document state, SaveWasCancelled included; so a question that goes on
-  // after a save must look at the outcome too, not at SaveWasCancelled alone,
-  // or it would drop the changes that failed to save.
-  //
-  // Writes the light show to CurrentlyOpenedLS.
-  platform::SaveOutcome SaveToOwnFile();
-  // Writes the light show to `file` and ties the document to it.
-  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
+  // Saved through SequenceDocument::SaveToOwnFile and SaveToFile; the
+  // editor's File menu reports them (lighting/ui/LightShowEditorFile).
   // After File > Save As, File > Save is disabled, also when it was cancelled.
   void SaveAsFinished();
 
@@ -113,7 +102,7 @@ class LightShowDocument : public timeline::SequenceDocument {
   int EventCount() const;
 
  private:
-  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+  bool WriteRows(const platform::FolderItem& file) override;
   // Reads the rows again when they are no longer those the views were read from.
   void Refresh() const;
 

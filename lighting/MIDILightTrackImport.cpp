@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/util/TextRoutines.h"
+#include "midi/ChannelMessages.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/NumberText.h"
 
@@ -93,15 +94,9 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
   if (channel >= 1 && channel <= 16) {
     EventsByTime byTime;
     for (size_t at = 0; at < events.size(); ++at) byTime.Add(events[at].seconds, at);
-    MIDIPlayer::EventTimeCursor times(song);
-    const size_t count = std::min({song.MIDIClock.size(), song.Channels.size(), song.EventType.size(),
-                                   song.MIDIParam1.size(), song.MIDIParam2.size()});
-    // Entry 0, the placeholder, has channel 0 and never matches.
-    for (size_t i = 0; i < count; ++i) {
-      if (song.Channels[i] != channel) continue;
+    MIDIPlayer::ForEachChannelMessage(song, channel, [&](size_t i, double seconds) {
       const Kind* kind = KindOf(song.EventType[i]);
-      if (!kind) continue;
-      const double seconds = times.At(i) / 1000000.0;
+      if (!kind) return;
       const int p1 = song.MIDIParam1[i];
       const QString value = ValueOf(*kind, p1, song.MIDIParam2[i]);
       // The events this message may merge into, in the events' order; the
@@ -138,7 +133,7 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
         byTime.Add(events.back().seconds, events.size() - 1);
         near.push_back(events.size() - 1);
       }
-    }
+    });
   }
   result.existing.assign(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(existingCount));
   result.added.assign(events.begin() + static_cast<std::ptrdiff_t>(existingCount), events.end());

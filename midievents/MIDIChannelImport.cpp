@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/util/TextRoutines.h"
+#include "midi/ChannelMessages.h"
 #include "midi/StandardMIDIFile.h"
 #include "midievents/MIDISequenceRow.h"
 #include "midievents/MIDISubEvent.h"
@@ -40,15 +41,9 @@ const Kind* KindOf(qint32 parserType) {
 // the song's order. Entry 0, the placeholder, has channel 0 and never matches.
 template <class Take>
 void ForEachMessage(const MIDIPlayer::ParsedSong& song, int channel, Take take) {
-  MIDIPlayer::EventTimeCursor times(song);
-  const size_t count = std::min({song.MIDIClock.size(), song.Channels.size(), song.EventType.size(),
-                                 song.MIDIParam1.size(), song.MIDIParam2.size()});
-  for (size_t i = 0; i < count; ++i) {
-    if (song.Channels[i] != channel) continue;
-    const Kind* kind = KindOf(song.EventType[i]);
-    if (!kind) continue;
-    take(i, *kind, times.At(i) / 1000000.0);
-  }
+  MIDIPlayer::ForEachChannelMessage(song, channel, [&](size_t i, double seconds) {
+    if (const Kind* kind = KindOf(song.EventType[i])) take(i, *kind, seconds);
+  });
 }
 
 }  // namespace
@@ -65,15 +60,12 @@ std::vector<ListRow> ChannelListRows(const MIDIPlayer::ParsedSong& song, int cha
   // Every kind the event tables hold, by the parser's type 1-7.
   static const char* const kAllCaptions[] = {"Note Off", "Note On", "Poly AT", "Ctl Chng", "Prg Chng", "AT",
                                              "Pitch W"};
-  MIDIPlayer::EventTimeCursor times(song);
-  const size_t count = std::min({song.MIDIClock.size(), song.Channels.size(), song.EventType.size(),
-                                 song.MIDIParam1.size(), song.MIDIParam2.size()});
-  for (size_t i = 0; i < count; ++i) {
+  MIDIPlayer::ForEachChannelMessage(song, channel, [&](size_t i, double seconds) {
     const int type = song.EventType[i];
-    if (song.Channels[i] != channel || type < 1 || type > 7) continue;
-    rows.push_back({GlobalMethods::TimeCode(times.At(i) / 1000000.0), QString::fromLatin1(kAllCaptions[type - 1]),
+    if (type < 1 || type > 7) return;
+    rows.push_back({GlobalMethods::TimeCode(seconds), QString::fromLatin1(kAllCaptions[type - 1]),
                     QString::number(song.MIDIParam1[i]), QString::number(song.MIDIParam2[i])});
-  }
+  });
   return rows;
 }
 

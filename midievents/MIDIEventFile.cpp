@@ -88,6 +88,12 @@ platform::FolderItem MIDIEventLibrary::EventFile(const QString& name) {
   return EventsFolder().Child(name + MIDIEventFile::Extension());
 }
 
+const timeline::EventFileLibrary& MIDIEventLibrary::Files() {
+  static const timeline::EventFileLibrary files{QStringLiteral("MIDI"), &MIDIEventFile::Extension, &EventFile,
+                                                &timeline::ComponentRead<&MIDIEventFile::Read>};
+  return files;
+}
+
 platform::SaveOutcome MIDIEventLibrary::SaveEventTo(const platform::FolderItem& file, const MIDIEventPanel& panel,
                                                     bool reSaved) {
   const platform::SaveOutcome outcome =

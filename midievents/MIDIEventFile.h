@@ -18,6 +18,7 @@
 #include "midievents/MIDISubEvent.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "timeline/EventFileLibrary.h"
 
 // An event in stored form, as the file holds it.
 struct MIDIEvent {
@@ -105,6 +106,8 @@ class MIDIEventLibrary {
   // An event's file: name + ".mev" in the events folder; none when the name
   // cannot be a file name.
   static platform::FolderItem EventFile(const QString& name);
+  // The library's event files as the editor's library list reads them.
+  static const timeline::EventFileLibrary& Files();
 
   // Writes the panel's event to `file` (its final name, ".mev" included)
   // and says how it went; nothing is shown (the editor's save dialog flow,

@@ -63,43 +63,11 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 }  // namespace MIDISequenceFile
 
-MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks)
-    : SequenceDocument(rows, std::move(hooks)) {}
-
-std::vector<MIDISequenceRow> MIDISequenceDocument::Rows() const {
-  std::vector<MIDISequenceRow> rows;
-  rows.reserve(static_cast<size_t>(rows_.RowCount()));
-  for (int r = 0; r < rows_.RowCount(); ++r) {
-    const timeline::Row cells = rows_.RowCells(r);
-    rows.emplace_back(QStringList(cells.begin(), cells.end()));
-  }
-  return rows;
-}
-
-platform::SaveOutcome MIDISequenceDocument::WriteTo(const platform::FolderItem& file) {
-  // Written beside the old file and put in its place only when complete:
-  // the old sequence is never deleted before the new one exists.
-  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
-  return Written(file, MIDISequenceFile::Write(file, Rows()), MIDIEventFileExists);
-}
-
-platform::SaveOutcome MIDISequenceDocument::SaveToOwnFile() { return WriteTo(CurrentlyOpenedMIDI); }
-
-platform::SaveOutcome MIDISequenceDocument::SaveToFile(const platform::FolderItem& file) {
-  const platform::SaveOutcome outcome = WriteTo(file);
-  if (outcome.IsWritten()) CurrentlyOpenedMIDI = file;
-  return outcome;
-}
+MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
+    : RowFormDocument(rows, std::move(hooks), CurrentlyOpenedMIDI, MIDIEventFileExists) {}
 
 bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
-  // The whole file is read before anything is emptied: a file that cannot be
-  // read must not leave an empty list tied to the user's file, which the
-  // next Save would write over it.
+  // The whole file is read before anything is emptied.
   const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
-  if (reading.outcome != platform::FileReading::Read) return false;
-  std::vector<timeline::Row> cells;
-  cells.reserve(reading.rows.size());
-  for (const MIDISequenceRow& row : reading.rows) cells.emplace_back(row.Fields().begin(), row.Fields().end());
-  ShowOpened(file, std::move(cells), CurrentlyOpenedMIDI, MIDIEventFileExists);
-  return true;
+  return ShowRead(file, reading.outcome, reading.rows, &MIDISequenceRow::Fields);
 }

@@ -59,32 +59,17 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 }  // namespace MIDISequenceFile
 
-// What the document asks of the editor window around it.
-using MIDISequenceHooks = timeline::DocumentHooks;
-
-class MIDISequenceDocument : public timeline::SequenceDocument {
+// Its rows are read as MIDISequenceRows and saved through the shared
+// SaveToOwnFile and SaveToFile.
+class MIDISequenceDocument : public timeline::RowFormDocument<MIDISequenceRow, &MIDISequenceFile::Write> {
  public:
   // `rows` are the editor's rows (of the MIDI events schema); they must
   // outlive the document.
-  explicit MIDISequenceDocument(timeline::TimelineRows& rows, MIDISequenceHooks hooks = {});
+  explicit MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
 
-  // --- document state -----------------------------------------------------
+  // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
   bool MIDIEventFileExists = false;          // Save writes to CurrentlyOpenedMIDI
-
-  // The rows in their order (time code, then seconds), fields 0-34.
-  std::vector<MIDISequenceRow> Rows() const;
-
-  // The saves say how they went and show nothing: the editor's File menu
-  // reports them (midievents/ui/MIDISequenceEditorFile). A failed save
-  // changes no document state, SaveWasCancelled included; a question that
-  // goes on after a save must look at the outcome, not at SaveWasCancelled
-  // alone.
-  //
-  // Writes the sequence to CurrentlyOpenedMIDI (none: failed, no reason).
-  platform::SaveOutcome SaveToOwnFile();
-  // Writes the sequence to `file` and ties the document to it.
-  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
 
   // Replaces the rows by the file's (fields 0-33), each with a new marker in
   // file order (the file's row i gets marker i, field 34), the rows then in
@@ -97,8 +82,5 @@ class MIDISequenceDocument : public timeline::SequenceDocument {
 
   // File > New: no rows and no file tied (CurrentlyOpenedMIDI is kept, but
   // the next Save asks for a name). Does not touch WindowNeedsSaving.
-  void NewSequence() { ShowEmptied(MIDIEventFileExists); }
-
- private:
-  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+  void NewSequence() { ShowEmptied(); }
 };

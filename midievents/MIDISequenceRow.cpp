@@ -3,9 +3,9 @@
 #include "platform/NumberText.h"
 #include "platform/TextFileChecks.h"
 
-MIDISequenceRow::MIDISequenceRow() : fields_(FieldCount, QString()) {}
+MIDISequenceRow::MIDISequenceRow() : FieldRow(QStringList(FieldCount, QString())) {}
 
-MIDISequenceRow::MIDISequenceRow(QStringList fields) : fields_(std::move(fields)) { fields_.resize(FieldCount); }
+MIDISequenceRow::MIDISequenceRow(QStringList fields) : FieldRow(std::move(fields)) { fields_.resize(FieldCount); }
 
 MIDISequenceRow MIDISequenceRow::FromFileLine(const QString& line) {
   return FromFileFields(line.split(QLatin1Char('\t')));
@@ -51,10 +51,6 @@ QString MIDISequenceRow::FileLine() const { return fields_.mid(0, StoredFieldCou
 
 QStringList MIDISequenceRow::CueCells() const { return fields_.mid(0, CueFieldCount); }
 
-QString MIDISequenceRow::Field(int index) const {
-  return index >= 0 && index < FieldCount ? fields_[index] : QString();
-}
-
 void MIDISequenceRow::SetField(int index, const QString& text) {
   if (index >= 0 && index < FieldCount) fields_[index] = text;
 }
@@ -62,13 +58,6 @@ void MIDISequenceRow::SetField(int index, const QString& text) {
 MIDISubEvent MIDISequenceRow::SubEvent(int k) const {
   if (k < 1 || k > MIDIEventPanel::SubEventCount) return MIDISubEvent{};
   return MIDISubEvent::FromFields(fields_.mid(SubEventField(k), MIDISubEvent::FieldCount));
-}
-
-double MIDISequenceRow::Seconds() const { return platform::Val(Field(SecondsField)); }
-
-qint32 MIDISequenceRow::Color() const {
-  const qint32 color = platform::ValInt(Field(ColorField));
-  return color >= 0 && color <= MaxColorIndex ? color : 0;
 }
 
 bool IsSavableMIDISequenceText(const QString& text) {

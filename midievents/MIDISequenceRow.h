@@ -17,18 +17,15 @@
 #include <QStringList>
 
 #include "midievents/MIDISubEvent.h"
+#include "timeline/FieldRow.h"
 
-class MIDISequenceRow {
+// Name, time code, seconds (32), colour (33) and the field reads: FieldRow's.
+class MIDISequenceRow : public timeline::FieldRow</*seconds*/ 32, /*colour*/ 33> {
  public:
-  static constexpr int NameField = 0;
-  static constexpr int TimeCodeField = 1;
-  static constexpr int SecondsField = 32;
-  static constexpr int ColorField = 33;
   static constexpr int MarkerIdField = 34;
   static constexpr int FieldCount = 35;
   static constexpr int StoredFieldCount = 34;  // fields 0-33, a file line
   static constexpr int CueFieldCount = 33;     // fields 0-32, a cue list row
-  static constexpr int MaxColorIndex = 15;
 
   // The first field of sub-event k (1-6).
   static constexpr int SubEventField(int k) { return 2 + MIDISubEvent::FieldCount * (k - 1); }
@@ -64,21 +61,10 @@ class MIDISequenceRow {
   QStringList CueCells() const;
 
   const QStringList& Fields() const { return fields_; }
-  // Outside 0-34: reads "", writes are ignored.
-  QString Field(int index) const;
+  // Outside 0-34: reads "" (Field), writes are ignored.
   void SetField(int index, const QString& text);
 
-  QString Name() const { return Field(NameField); }
   MIDISubEvent SubEvent(int k) const;
-  // The number at the start of field 32; 0 for none.
-  double Seconds() const;
-  // The number at the start of field 33; 0 for none or outside 0-15.
-  qint32 Color() const;
-
-  bool operator==(const MIDISequenceRow& other) const { return fields_ == other.fields_; }
-
- private:
-  QStringList fields_;
 };
 
 // A field of a row, or a line of an event file: a TAB would shift the later

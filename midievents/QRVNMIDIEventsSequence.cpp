@@ -44,13 +44,6 @@ void SendMIDICueRow(const QStringList& cells) {
   }
 }
 
-void QRVNMIDIEventsSequence::Event_Open() {
-  SetColumnCount(Columns);
-  setVisible(false);
-}
-
-void QRVNMIDIEventsSequence::Event_Change() {
-  const int row = ListIndex();
-  if (row < 0) return;
-  SendMIDICueRow(RowCells(row));
-}
+QRVNMIDIEventsSequence::QRVNMIDIEventsSequence(QWidget* parent)
+    : platform::CueList(parent, Columns,
+                        [](const platform::ListBox& list, int row) { SendMIDICueRow(list.RowCells(row)); }) {}

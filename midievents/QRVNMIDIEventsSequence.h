@@ -5,24 +5,14 @@
 //
 // Columns: fields 0-32 of a MIDISequenceRow (0 event name, 1 time code,
 // 2-31 the six sub-events in stored form, 32 time in seconds).
-#include "platform/ListBox.h"
+#include "platform/CueList.h"
 
-class QRVNMIDIEventsSequence : public platform::ListBox {
+class QRVNMIDIEventsSequence : public platform::CueList {
   Q_OBJECT
  public:
   static constexpr int Columns = 33;
 
-  explicit QRVNMIDIEventsSequence(QWidget* parent = nullptr, int columns = Columns)
-      : platform::ListBox(parent, columns) {}
-
- protected:
-  // The list handles its own Open and Change; the public events stay unused.
-  void HandleOpen() override { Event_Open(); }
-  void HandleChange() override { Event_Change(); }
-
- private:
-  void Event_Open();
-  void Event_Change();
+  explicit QRVNMIDIEventsSequence(QWidget* parent = nullptr);
 };
 
 // Sends the sub-events of one cue list row (cells 0-32) in order: each

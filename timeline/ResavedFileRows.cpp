@@ -29,4 +29,16 @@ std::optional<Edit> UpdateRowsNamingFile(TimelineRows& rows, const platform::Fol
   return edit;
 }
 
+std::optional<Edit> UpdateRowsNamingEvent(TimelineRows& rows, const platform::FolderItem& eventFile, qint32 colour,
+                                          const ResavedEventKind& kind, const AskUpdate& ask) {
+  const ResavedFileRule& rule = kind.OpenRows;
+  if (!rule.ReadCells) return std::nullopt;
+  ResavedFileMapping mapping;
+  mapping.nameColumn = rule.NameColumn;
+  mapping.readCells = [&rule, &eventFile, colour] { return rule.ReadCells(eventFile, colour); };
+  mapping.colour = colour;
+  mapping.colourRule = rule.ColourRule;
+  return UpdateRowsNamingFile(rows, eventFile, mapping, kind.OpenRowsQuestion, ask);
+}
+
 }  // namespace timeline

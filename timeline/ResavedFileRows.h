@@ -19,19 +19,6 @@
 
 namespace timeline {
 
-// The cells a re-saved event gives every row that names it: {column, text}.
-using ResavedCells = std::vector<std::pair<int, QString>>;
-
-// When a row naming the event takes the colour the event was saved with.
-enum class ResavedColour {
-  // With "Update", also when the event's cells could not be read (the MIDI
-  // events editor: the colour is the one just saved, the rows show it).
-  Always,
-  // Only with the event's cells: a row that cannot take them stays as it was
-  // (the hotkey editor).
-  WithCells,
-};
-
 struct ResavedFileMapping {
   int nameColumn = 0;  // the cell naming the event's file
   // Reads the re-saved event once the user said "Update": the cells every
@@ -53,5 +40,12 @@ struct ResavedFileMapping {
 std::optional<Edit> UpdateRowsNamingFile(TimelineRows& rows, const platform::FolderItem& eventFile,
                                          const ResavedFileMapping& mapping, const QString& question,
                                          const AskUpdate& ask);
+
+// The same for an event re-saved to `eventFile` with marker colour
+// `colour`, as its kind says: the kind's OpenRowsQuestion, and the rows
+// take the cells its OpenRows rule reads from the file and, by the rule's
+// colour rule, the colour. Nothing when the kind reads no file.
+std::optional<Edit> UpdateRowsNamingEvent(TimelineRows& rows, const platform::FolderItem& eventFile, qint32 colour,
+                                          const ResavedEventKind& kind, const AskUpdate& ask);
 
 }  // namespace timeline

@@ -26,6 +26,19 @@ QStringList SplitAtLineEnds(const QString& text) {
 
 namespace timeline {
 
+std::vector<std::pair<int, int>> FieldsKeptInPlace(std::initializer_list<int> fields) {
+  std::vector<std::pair<int, int>> kept;
+  kept.reserve(fields.size());
+  for (int field : fields) kept.emplace_back(field, field);
+  return kept;
+}
+
+ResavedEventKind EventFileKind(QString openRowsQuestion, SequenceFileFormat format, ResavedFileRule openRows) {
+  return {std::move(openRowsQuestion),
+          QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?"),
+          std::move(format), std::move(openRows)};
+}
+
 bool NamesEvent(const QString& field, const QString& eventName) {
   return !eventName.isEmpty() && field.compare(eventName, Qt::CaseInsensitive) == 0;
 }

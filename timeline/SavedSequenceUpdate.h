@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,14 +33,51 @@ struct SequenceFileFormat {
   std::function<bool(const platform::FolderItem& file)> RewritesFile = nullptr;
 };
 
+// The fields a replaced line keeps where they stand (its time code, seconds
+// and the like): each field `f` as {f, f} of SequenceFileFormat::KeptFields.
+std::vector<std::pair<int, int>> FieldsKeptInPlace(std::initializer_list<int> fields);
+
+// The cells a re-saved event gives every row that names it: {column, text}.
+using ResavedCells = std::vector<std::pair<int, QString>>;
+
+// When a row naming the event takes the colour the event was saved with.
+enum class ResavedColour {
+  // With "Update", also when the event's cells could not be read (the MIDI
+  // events editor: the colour is the one just saved, the rows show it).
+  Always,
+  // Only with the event's cells: a row that cannot take them stays as it was
+  // (the hotkey editor).
+  WithCells,
+};
+
+// How the rows of the document open in the editor take an event re-saved
+// to its file (timeline::UpdateRowsNamingEvent, timeline/ResavedFileRows).
+struct ResavedFileRule {
+  int NameColumn = 0;  // the cell naming the event's file
+  ResavedColour ColourRule = ResavedColour::Always;
+  // Reads the re-saved event file once the user said "Update", `colour`
+  // the marker colour it was saved with: the cells every naming row takes;
+  // nothing when the file no longer reads or holds what a row could not
+  // keep, and the rows keep their cells. None: the kind is not read from a
+  // file (a scene is the editor's sliders).
+  std::function<std::optional<ResavedCells>(const platform::FolderItem& eventFile, qint32 colour)> ReadCells;
+};
+
 // One kind of event that sequences copy (a MIDI event, a scene, a hotkey
 // event), as its editor describes it: the two questions, as the program asks
-// them, and the rows of its saved sequence files.
+// them, the rows of its saved sequence files and how the open rows take it.
 struct ResavedEventKind {
   QString OpenRowsQuestion;        // before the rows of the document open in the editor change
   QString SavedSequencesQuestion;  // before the saved sequence files change
   SequenceFileFormat Format;
+  ResavedFileRule OpenRows;
 };
+
+// The kind of an event kept in an event file of its own (a MIDI event, a
+// hotkey event): the saved sequences are asked about as one question for
+// every such kind, "Would you like to update all occurences of this event
+// in all of the saved sequences?".
+ResavedEventKind EventFileKind(QString openRowsQuestion, SequenceFileFormat format, ResavedFileRule openRows);
 
 // What became of one saved sequence file.
 enum class SequenceUpdate {

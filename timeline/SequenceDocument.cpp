@@ -4,7 +4,9 @@
 
 namespace timeline {
 
-SequenceDocument::SequenceDocument(TimelineRows& rows, DocumentHooks hooks) : rows_(rows), hooks_(std::move(hooks)) {}
+SequenceDocument::SequenceDocument(TimelineRows& rows, DocumentHooks hooks, platform::FolderItem& tiedFile,
+                                   bool& tiedFileExists)
+    : rows_(rows), hooks_(std::move(hooks)), tiedFile_(tiedFile), tiedFileExists_(tiedFileExists) {}
 
 void SequenceDocument::WindowModified() {
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
@@ -17,30 +19,38 @@ void SequenceDocument::WindowSaved() {
   if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(false);
 }
 
-platform::SaveOutcome SequenceDocument::Written(const platform::FolderItem& file, bool written, bool& fileExists) {
-  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(written);
+platform::SaveOutcome SequenceDocument::WriteTo(const platform::FolderItem& file) {
+  if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
+  const platform::SaveOutcome outcome = platform::SaveOutcome::Of(WriteRows(file));
   if (!outcome.IsWritten()) return outcome;
   if (hooks_.TidyRecent) hooks_.TidyRecent(file);
   WindowSaved();
-  fileExists = true;
+  tiedFileExists_ = true;
   SaveWasCancelled = false;
   return outcome;
 }
 
-void SequenceDocument::ShowOpened(const platform::FolderItem& file, std::vector<Row> cells,
-                                  platform::FolderItem& current, bool& fileExists) {
+platform::SaveOutcome SequenceDocument::SaveToOwnFile() { return WriteTo(tiedFile_); }
+
+platform::SaveOutcome SequenceDocument::SaveToFile(const platform::FolderItem& file) {
+  const platform::SaveOutcome outcome = WriteTo(file);
+  if (outcome.IsWritten()) tiedFile_ = file;
+  return outcome;
+}
+
+void SequenceDocument::ShowOpened(const platform::FolderItem& file, std::vector<Row> cells) {
   const Edit shown = rows_.Load(std::move(cells));
   if (hooks_.ShowRows) hooks_.ShowRows(shown);
   if (hooks_.TidyRecent) hooks_.TidyRecent(file);
-  current = file;
-  fileExists = true;
+  tiedFile_ = file;
+  tiedFileExists_ = true;
   if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, true);
 }
 
-void SequenceDocument::ShowEmptied(bool& fileExists) {
+void SequenceDocument::ShowEmptied() {
   const Edit emptied = rows_.Clear();
   if (hooks_.ShowRows) hooks_.ShowRows(emptied);
-  fileExists = false;
+  tiedFileExists_ = false;
 }
 
 }  // namespace timeline

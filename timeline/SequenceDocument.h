@@ -3,13 +3,16 @@
 // show, the hotkey sequence) have in common: the saved state of the rows an
 // editor edits, the end of a save and the end of an open, and the hooks
 // through which they tell the window around them. Each document keeps its
-// own file, its own file format and its own names for the file it is tied to.
+// own file format and its own names for the file it is tied to; the saves
+// to that file are shared.
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/TextFileChecks.h"
 #include "timeline/TimelineRows.h"
 
 namespace timeline {
@@ -29,6 +32,11 @@ struct DocumentHooks {
 
 class SequenceDocument {
  public:
+  // The editors' binding holds its document as this shared part.
+  virtual ~SequenceDocument() = default;
+  SequenceDocument(const SequenceDocument&) = delete;
+  SequenceDocument& operator=(const SequenceDocument&) = delete;
+
   bool WindowNeedsSaving = false;
   bool SaveWasCancelled = false;  // the last save's dialog was cancelled
 
@@ -39,27 +47,95 @@ class SequenceDocument {
   // A save dialog or replace question was cancelled.
   void SaveCancelled() { SaveWasCancelled = true; }
 
+  // The saves say how they went and show nothing: the editor's File menu
+  // reports a failure. A failed save changes no document state,
+  // SaveWasCancelled included, so a question that goes on after a save must
+  // look at the outcome, not at SaveWasCancelled alone. Each writes beside
+  // the old file and puts the new one in its place only when complete: the
+  // old file is never deleted before the new one exists.
+  //
+  // Writes the rows to the tied file (none: failed, no reason).
+  platform::SaveOutcome SaveToOwnFile();
+  // Writes the rows to `file` (its final name, the extension already on it)
+  // and ties the document to it.
+  platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
+
  protected:
   // `rows` are the editor's rows; they must outlive the document.
-  SequenceDocument(TimelineRows& rows, DocumentHooks hooks);
+  // `tiedFile` (last opened or saved with a dialog) and `tiedFileExists`
+  // (Save writes to it without a dialog) are the document's own members,
+  // under the names its editor gives them; the base only keeps them up.
+  SequenceDocument(TimelineRows& rows, DocumentHooks hooks, platform::FolderItem& tiedFile, bool& tiedFileExists);
 
-  // The end of a write to `file` that gave `written`: a failure (the
-  // calling thread's LastFileError its reason) changes nothing; a write
-  // puts the file first among the recent ones, marks the rows saved, sets
-  // `fileExists` and clears SaveWasCancelled.
-  platform::SaveOutcome Written(const platform::FolderItem& file, bool written, bool& fileExists);
-  // The rows replaced by an opened file's `cells` in file order (marker i
-  // is the file's row i) and shown; the file put first among the recent
-  // ones and tied (`current`, `fileExists`); File > Save off and Save As on.
-  // WindowNeedsSaving is left as it is.
-  void ShowOpened(const platform::FolderItem& file, std::vector<Row> cells, platform::FolderItem& current,
-                  bool& fileExists);
-  // File > New: the rows emptied and shown, no file tied (`fileExists`
-  // cleared; the last file's name is kept, but the next Save asks).
-  void ShowEmptied(bool& fileExists);
+  // Writes the rows in the document's file format; false with the calling
+  // thread's LastFileError its reason when the file is not complete.
+  virtual bool WriteRows(const platform::FolderItem& file) = 0;
+
+  // The rows in their order in the document's row form, each made from
+  // its cells (the marker id last).
+  template <class RowType>
+  std::vector<RowType> RowsAs() const {
+    std::vector<RowType> out;
+    out.reserve(static_cast<size_t>(rows_.RowCount()));
+    for (int r = 0; r < rows_.RowCount(); ++r) {
+      const Row cells = rows_.RowCells(r);
+      out.emplace_back(QStringList(cells.begin(), cells.end()));
+    }
+    return out;
+  }
+
+  // A file read in full as `outcome` (its rows `read`, in file order): when
+  // it was read, the rows replaced by `read` (each one's `fields` its cells,
+  // marker i the file's row i) and shown; the file put first among the
+  // recent ones and tied; File > Save off and Save As on. Otherwise false,
+  // and nothing changed: a file that cannot be read must not leave an empty
+  // list tied to the file open before, which the next Save would write over
+  // it. WindowNeedsSaving is left as it is.
+  template <class RowType>
+  bool ShowRead(const platform::FolderItem& file, platform::FileReading outcome, const std::vector<RowType>& read,
+                const QStringList& (RowType::*fields)() const) {
+    if (outcome != platform::FileReading::Read) return false;
+    std::vector<Row> cells;
+    cells.reserve(read.size());
+    for (const RowType& row : read) {
+      const QStringList& f = (row.*fields)();
+      cells.emplace_back(f.begin(), f.end());
+    }
+    ShowOpened(file, std::move(cells));
+    return true;
+  }
+  // File > New: the rows emptied and shown, no file tied (the last file's
+  // name is kept, but the next Save asks).
+  void ShowEmptied();
 
   TimelineRows& rows_;
   DocumentHooks hooks_;
+
+ private:
+  void ShowOpened(const platform::FolderItem& file, std::vector<Row> cells);
+  // A write of the rows to `file`: a failure changes nothing; a write puts
+  // the file first among the recent ones, marks the rows saved, says the
+  // tied file exists and clears SaveWasCancelled.
+  platform::SaveOutcome WriteTo(const platform::FolderItem& file);
+
+  platform::FolderItem& tiedFile_;
+  bool& tiedFileExists_;
+};
+
+// A document whose rows the program reads in one row form, made from a
+// row's cells (the marker id last), and whose file format writes them in
+// that form (`Write`): the MIDI event and hotkey sequences.
+template <class RowType, bool (*Write)(const platform::FolderItem& file, const std::vector<RowType>& rows)>
+class RowFormDocument : public SequenceDocument {
+ public:
+  // The rows in their order, in that form.
+  std::vector<RowType> Rows() const { return RowsAs<RowType>(); }
+
+ protected:
+  using SequenceDocument::SequenceDocument;
+
+ private:
+  bool WriteRows(const platform::FolderItem& file) final { return Write(file, Rows()); }
 };
 
 }  // namespace timeline

@@ -37,6 +37,12 @@ bool AlertReplaceEvent::DoDialog() {
   return UpdateOK;
 }
 
+bool AlertReplaceEvent::Ask(const QString& question) {
+  AlertReplaceEvent window;
+  window.StaticText1->setText(question);
+  return window.DoDialog();
+}
+
 void AlertReplaceEvent::CancelButton_Action() { reject(); }
 
 void AlertReplaceEvent::UpdateButton_Action() {

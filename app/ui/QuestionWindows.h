@@ -27,6 +27,9 @@ class AlertReplaceEvent : public platform::AlertDialog {
 
   // Shows the window modally; true exactly when "Update" was pressed.
   bool DoDialog();
+  // The question of a re-saved event asked in a window of its own, as every
+  // editor asks it (a timeline::AskUpdate); true for "Update".
+  static bool Ask(const QString& question);
 
   bool UpdateOK = false;
 

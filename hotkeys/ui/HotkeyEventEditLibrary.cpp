@@ -34,6 +34,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DeleteConfirmation.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryEvent.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -45,15 +46,6 @@ namespace {
 
 const QColor kStripText(0xC2, 0xD3, 0xE4);
 
-// The dark blue strip: its background's first column stretched over it.
-void PaintDarkStrip(QPainter& g, int width, int height) {
-  const QPixmap& strip = Pictures::Get(QStringLiteral("DarkBlueToolbarBackgroundImage"));
-  if (strip.isNull())
-    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x3A, 0x5C));
-  else
-    g.drawPixmap(QRect(0, 0, width, height), strip, QRect(0, 0, 1, strip.height()));
-}
-
 void PaintEndCaps(QPainter& g, int width) {
   const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
   g.drawPixmap(0, 0, cap);
@@ -63,7 +55,7 @@ void PaintEndCaps(QPainter& g, int width) {
 platform::Canvas* DarkStrip() {
   auto* strip = new platform::Canvas;
   strip->Paint = [strip](QPainter& g) {
-    PaintDarkStrip(g, strip->width(), strip->height());
+    PaintDarkBlueStrip(g, strip->width(), strip->height());
     PaintEndCaps(g, strip->width());
   };
   strip->setFocusPolicy(Qt::NoFocus);
@@ -79,7 +71,7 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
   ExplanationStrip->setFocusPolicy(Qt::NoFocus);
   ExplanationStrip->Paint = [this](QPainter& g) {
     const int w = ExplanationStrip->width(), h = ExplanationStrip->height();
-    PaintDarkStrip(g, w, h);
+    PaintDarkBlueStrip(g, w, h);
     QFont font = g.font();
     font.setPixelSize(10);
     font.setBold(false);
@@ -122,7 +114,7 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
   EventHeading->setFocusPolicy(Qt::NoFocus);
   EventHeading->Paint = [this](QPainter& g) {
     const int w = EventHeading->width(), h = EventHeading->height();
-    PaintDarkStrip(g, w, h);
+    PaintDarkBlueStrip(g, w, h);
     const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
     g.drawPixmap(QRect(w - 2, 0, cap.width(), h), cap);
     QFont font = g.font();
@@ -172,26 +164,10 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
 void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
 
 void HotkeyEventEdit::ListBox1_Change() {
-  EventComponent.clear();
-  const int row = ListBox1->ListIndex();
-  AddToTimeCodeListButton->setEnabled(row >= 0);
-  EventTrack1->EventIsSelectedForInsertion = row >= 0;
-  if (row < 0) return;
-  const platform::FolderItem file = HotkeyEventLibrary::EventFile(ListBox1->Cell(row, 0));
-  const std::optional<HotkeyEventFile::Contents> contents =
-      file.IsNull() ? std::nullopt : HotkeyEventFile::Read(file);
-  if (!contents) {
-    ReportEventFile();
-    return;
-  }
-  EventComponent = contents->EventComponent();
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, HotkeyEventLibrary::Files(), EventComponent);
 }
 
-void HotkeyEventEdit::ReportEventFile() const {
-  const int row = ListBox1->ListIndex();
-  const QString name = row >= 0 ? ListBox1->Cell(row, 0) + HotkeyEventFile::Extension() : QString();
-  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the Hotkey event file ") + name + QStringLiteral("."));
-}
+void HotkeyEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, HotkeyEventLibrary::Files()); }
 
 void HotkeyEventEdit::ListBox1_DoubleClick() {
   if (ListBox1->ListIndex() >= 0) OpenHotkeyEvent();
@@ -237,16 +213,9 @@ void HotkeyEventEdit::DeleteEvent() {
 }
 
 void HotkeyEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
-  const std::optional<timeline::Edit> edit =
-      HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor);
-  if (!edit) return;
-  ShowEdit(*edit, true);
-  if (Main* app = App()) {
-    app->FileSaveMenuState = true;
-    app->FileSavePlaylistAsMenuState = true;
-  }
-  MenuEnabling::EnableMenuItems(this);
-  WindowModified();
+  if (const std::optional<timeline::Edit> edit =
+          HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor))
+    timeline::ShowResavedEventEdit(*this, *edit);
 }
 
 void HotkeyEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {

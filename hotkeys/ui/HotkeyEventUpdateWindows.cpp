@@ -1,23 +1,18 @@
 #include "hotkeys/ui/HotkeyEventUpdateWindows.h"
 
-#include <QLabel>
-
 #include "app/ui/AlertWindows.h"
 #include "app/ui/QuestionWindows.h"
+#include "timeline/ResavedFileRows.h"
 #include "timeline/SavedSequenceUpdate.h"
 
 namespace HotkeyEventUpdateWindows {
 
-bool Ask(const QString& question) {
-  AlertReplaceEvent window;
-  window.StaticText1->setText(question);
-  return window.DoDialog();
-}
+bool Ask(const QString& question) { return AlertReplaceEvent::Ask(question); }
 
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor) {
-  return HotkeyEventUpdate::UpdateEventInTimelineRows(rows, eventFile, selectedMarkerColor, &Ask);
+  return timeline::UpdateRowsNamingEvent(rows, eventFile, selectedMarkerColor, HotkeyEventUpdate::Kind(), &Ask);
 }
 
 HotkeyEventUpdate::SavedSequencesResult UpdateEventInAllSavedSequences(const QStringList& eventArray) {

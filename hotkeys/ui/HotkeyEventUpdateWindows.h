@@ -7,13 +7,16 @@
 #include <optional>
 
 #include "hotkeys/HotkeyEventUpdate.h"
+#include "platform/FolderItem.h"
+#include "timeline/TimelineRows.h"
 
 namespace HotkeyEventUpdateWindows {
 
 // Asks `question` in the event question window; true for "Update".
 bool Ask(const QString& question);
 
-// HotkeyEventUpdate::UpdateEventInTimelineRows, asked in that window.
+// timeline::UpdateRowsNamingEvent of HotkeyEventUpdate::Kind(), asked in
+// that window.
 std::optional<timeline::Edit> UpdateEventInTimeCodeList(timeline::TimelineRows& rows,
                                                         const platform::FolderItem& eventFile,
                                                         qint32 selectedMarkerColor);

@@ -17,6 +17,7 @@
 #include "platform/PictureRegistry.h"
 #include "timeline/ui/DeleteConfirmation.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryEvent.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -46,8 +47,7 @@ void Window1::SetupSceneList() {
 
 void Window1::SavedScenesList_Change() {
   const int row = SavedScenesList->ListIndex();
-  AddToTimeCodeListButton->setEnabled(row >= 0);
-  EventTrack1->EventIsSelectedForInsertion = row >= 0;
+  timeline::ShowLibraryRowSelected(row >= 0, AddToTimeCodeListButton, EventTrack1);
   if (row < 0) return;  // the last scene read stays
   EventComponent.clear();
   const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*SavedScenesList, row);

@@ -14,6 +14,9 @@
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
+#include "app/ui/AlertWindows.h"
+#include "app/ui/QuestionWindows.h"
+#include "app/ui/SaveFlow.h"
 #include "app/util/FileLists.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
@@ -27,9 +30,6 @@
 #include "midievents/ui/MIDIEffectsImport.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
-#include "app/ui/AlertWindows.h"
-#include "app/ui/QuestionWindows.h"
-#include "app/ui/SaveFlow.h"
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
 #include "platform/FileErrors.h"
@@ -43,10 +43,12 @@
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
+#include "timeline/ResavedFileRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/LibraryEvent.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
@@ -155,15 +157,6 @@ QRect RowCell(SubEventColumn column, int row) {
 
 QString Indexed(const char* name, int row) { return QString::fromUtf8(name) + QStringLiteral("(%1)").arg(row); }
 
-// The dark blue strip the rows' cells stand on.
-void PaintDarkStrip(QPainter& g, int width, int height) {
-  const QPixmap& strip = Pictures::Get(QStringLiteral("DarkBlueToolbarBackgroundImage"));
-  if (strip.isNull())
-    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x3A, 0x5C));
-  else
-    g.drawPixmap(QRect(0, 0, width, height), strip, QRect(0, 0, 1, strip.height()));
-}
-
 }  // namespace
 
 void MIDIEventEdit::BuildSubEventRows() {
@@ -243,7 +236,7 @@ void MIDIEventEdit::BuildSubEventRows() {
 
 void MIDIEventEdit::SubeventHeading_Paint(int index, QPainter& g) {
   const QWidget* heading = SubeventHeading[size_t(index)];
-  PaintDarkStrip(g, heading->width(), heading->height());
+  PaintDarkBlueStrip(g, heading->width(), heading->height());
   QFont font = g.font();
   font.setBold(true);
   font.setPixelSize(12);
@@ -255,7 +248,7 @@ void MIDIEventEdit::SubeventHeading_Paint(int index, QPainter& g) {
 
 void MIDIEventEdit::MIDIEventTableFiller_Paint(int index, QPainter& g) {
   const QWidget* filler = MIDIEventTableFiller[size_t(index)];
-  PaintDarkStrip(g, filler->width(), filler->height());
+  PaintDarkBlueStrip(g, filler->width(), filler->height());
   const QPixmap& cap = Pictures::Get(QStringLiteral("DarkBlueToolbarEndCapImage"));
   if (!cap.isNull()) g.drawPixmap(filler->width() - cap.width(), 0, cap);
 }
@@ -373,27 +366,10 @@ void MIDIEventEdit::SetupEventList() {
 }
 
 void MIDIEventEdit::ListBox1_Change() {
-  const int row = ListBox1->ListIndex();
-  AddToTimeCodeListButton->setEnabled(row >= 0);
-  EventTrack1->EventIsSelectedForInsertion = row >= 0;
-  if (row < 0) return;  // the last event read stays
-  EventComponent.clear();
-  const QString name = ListBox1->Cell(row, 0);
-  const platform::FolderItem file = MIDIEventLibrary::EventFile(name);
-  const std::optional<MIDIEventFile::Contents> contents =
-      file.IsNull() ? std::nullopt : MIDIEventFile::Read(file);
-  if (!contents) {
-    ReportEventFile();
-    return;
-  }
-  EventComponent = contents->EventComponent();
+  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, MIDIEventLibrary::Files(), EventComponent);
 }
 
-void MIDIEventEdit::ReportEventFile() const {
-  const int row = ListBox1->ListIndex();
-  const QString name = row >= 0 ? ListBox1->Cell(row, 0) + MIDIEventFile::Extension() : QString();
-  SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the MIDI event file ") + name + QStringLiteral("."));
-}
+void MIDIEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, MIDIEventLibrary::Files()); }
 
 bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryPart().KeyDown(keyCode); }
 
@@ -420,32 +396,15 @@ void MIDIEventEdit::SaveMIDIEvent() {
   MIDIEventEditorFile::SaveMIDIEvent(library, Panel);
 }
 
-namespace {
-
-bool AskReplaceEvent(const QString& question) {
-  AlertReplaceEvent window;
-  window.StaticText1->setText(question);
-  return window.DoDialog();
-}
-
-}  // namespace
-
 void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {
-  const std::optional<timeline::Edit> edit =
-      MIDIEventUpdate::UpdateEventInTimeCodeList(*rows_, eventFile, SelectedMarkerColor, &AskReplaceEvent);
-  if (!edit) return;
-  ShowEdit(*edit, true);
-  if (Main* app = App()) {
-    app->FileSaveMenuState = true;
-    app->FileSavePlaylistAsMenuState = true;
-  }
-  MenuEnabling::EnableMenuItems(this);
-  document_->WindowModified();
+  if (const std::optional<timeline::Edit> edit = timeline::UpdateRowsNamingEvent(
+          *rows_, eventFile, SelectedMarkerColor, MIDIEventUpdate::Kind(), &AlertReplaceEvent::Ask))
+    timeline::ShowResavedEventEdit(*this, *edit);
 }
 
 void MIDIEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) {
   const timeline::SavedSequencesResult result =
-      timeline::UpdateEventInAllSavedSequences(eventRow, MIDIEventUpdate::Kind(), &AskReplaceEvent);
+      timeline::UpdateEventInAllSavedSequences(eventRow, MIDIEventUpdate::Kind(), &AlertReplaceEvent::Ask);
   if (const auto message = timeline::SavedSequencesReport(result, QStringLiteral("MIDI sequence")))
     ShowAlert(message->first, message->second);
 }

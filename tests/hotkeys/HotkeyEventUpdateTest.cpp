@@ -10,9 +10,10 @@
 #include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "platform/FolderItem.h"
-#include "timeline/TimelineRows.h"
 #include "tests/hotkeys/EventUpdateFixture.h"
 #include "tests/support/TestSupport.h"
+#include "timeline/ResavedFileRows.h"
+#include "timeline/TimelineRows.h"
 
 using platform::FolderItem;
 using namespace eventupdatefixture;
@@ -224,7 +225,8 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceTakesTheFilesValuesAndTheEditorsCol
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rno\r"));
   timeline::TimelineRows rows = OpenRows();
   answers = {"Update"};
-  const std::optional<timeline::Edit> edit = HotkeyEventUpdate::UpdateEventInTimelineRows(rows, file, 9, Asker());
+  const std::optional<timeline::Edit> edit =
+      timeline::UpdateRowsNamingEvent(rows, file, 9, HotkeyEventUpdate::Kind(), Asker());
   ASSERT_TRUE(edit);
   EXPECT_TRUE(edit->modified);
   EXPECT_TRUE(edit->rowsChanged);
@@ -250,19 +252,20 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
   // No row uses the event: nothing is asked.
   timeline::TimelineRows unused(timeline::HotkeySchema());
   unused.Load({OpenRows().RowCells(1)});
-  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimelineRows(unused, file, 9, Asker()));
+  EXPECT_FALSE(timeline::UpdateRowsNamingEvent(unused, file, 9, HotkeyEventUpdate::Kind(), Asker()));
   EXPECT_TRUE(questions.isEmpty());
 
   timeline::TimelineRows rows = OpenRows();
   answers = {"Cancel"};
-  EXPECT_FALSE(HotkeyEventUpdate::UpdateEventInTimelineRows(rows, file, 9, Asker()));
+  EXPECT_FALSE(timeline::UpdateRowsNamingEvent(rows, file, 9, HotkeyEventUpdate::Kind(), Asker()));
   EXPECT_EQ(Look(rows), Look(OpenRows()));
 
   // Accepted, but the file is gone: no row changes, not even its colour, yet
   // the sequence counts as changed (the user chose to update it).
   const auto acceptedButKept = [&] {
     answers = {"Update"};
-    const std::optional<timeline::Edit> kept = HotkeyEventUpdate::UpdateEventInTimelineRows(rows, file, 9, Asker());
+    const std::optional<timeline::Edit> kept =
+        timeline::UpdateRowsNamingEvent(rows, file, 9, HotkeyEventUpdate::Kind(), Asker());
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->modified);
     EXPECT_FALSE(kept->rowsChanged);

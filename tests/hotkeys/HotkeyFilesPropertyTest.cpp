@@ -23,6 +23,7 @@
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/timeline/RandomEdits.h"
+#include "timeline/ResavedFileRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 
@@ -153,8 +154,8 @@ void RunShow(unsigned seed, Tally& tally) {
       }
       if (!saveEvent(name, true)) continue;
       const auto update = [](const QString&) { return true; };
-      HotkeyEventUpdate::UpdateEventInTimelineRows(rows, HotkeyEventLibrary::EventFile(name),
-                                                   saved[name].SelectedMarkerColor, update);
+      timeline::UpdateRowsNamingEvent(rows, HotkeyEventLibrary::EventFile(name), saved[name].SelectedMarkerColor,
+                                      HotkeyEventUpdate::Kind(), update);
       if (alsoSaved) {
         timeline::UpdateEventInAllSavedSequences(
             HotkeyEventUpdate::CreateEventArray(name + HotkeyEventFile::Extension(), saved[name]),

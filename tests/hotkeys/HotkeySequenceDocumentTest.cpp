@@ -27,7 +27,7 @@ class HotkeySequenceDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    HotkeySequenceHooks hooks;
+    timeline::DocumentHooks hooks;
     hooks.ShowRows = [this](const timeline::Edit&) { ++shown; };
     hooks.TidyRecent = [this](const FolderItem& file) { recent.push_back(file.Path()); };
     hooks.SetWindowModifiedMark = [this](bool modified) { mark = modified; };

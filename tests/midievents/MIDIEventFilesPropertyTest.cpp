@@ -24,6 +24,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/support/timeline/RandomEdits.h"
+#include "timeline/ResavedFileRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 
@@ -185,8 +186,8 @@ void RunShow(unsigned seed, Tally& tally) {
       }
       if (!saveEvent(name, true)) continue;
       const auto update = [](const QString&) { return true; };
-      MIDIEventUpdate::UpdateEventInTimeCodeList(rows, MIDIEventLibrary::EventFile(name),
-                                                 saved[name].SelectedMarkerColor, update);
+      timeline::UpdateRowsNamingEvent(rows, MIDIEventLibrary::EventFile(name), saved[name].SelectedMarkerColor,
+                                      MIDIEventUpdate::Kind(), update);
       if (alsoSaved) {
         timeline::UpdateEventInAllSavedSequences(
             MIDIEventLibrary::CreateEventArray(name + MIDIEventFile::Extension(), saved[name]), MIDIEventUpdate::Kind(),

@@ -13,6 +13,7 @@
 #include "midievents/MIDISequenceRow.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
+#include "timeline/ResavedFileRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 
@@ -270,7 +271,8 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAn
     const std::vector<timeline::Row> before = {rows.RowCells(0), rows.RowCells(1), rows.RowCells(2)};
     questions.clear();
     answers = c.answers;
-    const std::optional<timeline::Edit> edit = MIDIEventUpdate::UpdateEventInTimeCodeList(rows, c.event, 7, Asker());
+    const std::optional<timeline::Edit> edit =
+        timeline::UpdateRowsNamingEvent(rows, c.event, 7, MIDIEventUpdate::Kind(), Asker());
     EXPECT_EQ(questions.size(), c.asked ? 1 : 0);
     if (c.asked) {
       EXPECT_EQ(questions.front(), MIDIEventUpdate::Kind().OpenRowsQuestion);
@@ -296,7 +298,7 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceWithoutTheEventIsNotAsked) {
   timeline::TimelineRows rows(timeline::MidiEventsSchema());
   rows.Load({RowOf("Verse", "00:00:02:000", "2", "2")});
   answers = {"Update"};
-  EXPECT_FALSE(MIDIEventUpdate::UpdateEventInTimeCodeList(rows, FolderItem(testsupport::WriteFile("Intro.mev", "")), 7,
-                                                          Asker()));
+  EXPECT_FALSE(timeline::UpdateRowsNamingEvent(rows, FolderItem(testsupport::WriteFile("Intro.mev", "")), 7,
+                                               MIDIEventUpdate::Kind(), Asker()));
   EXPECT_TRUE(questions.isEmpty());
 }

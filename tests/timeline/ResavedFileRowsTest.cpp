@@ -158,3 +158,62 @@ TEST(ResavedFileRows, TheRowsKeepTheirTimesAndMarkersWhateverTheMappingNames) {
   }
   EXPECT_EQ(LookOf(rows)[0], before[0]);
 }
+
+// An event kept in a file of its own, as its kind describes it: the kind's
+// question, its rule's name cell and colour rule, and the file read with the
+// colour it was saved with.
+TEST(ResavedFileRows, AnEventKindsRuleReadsTheFileWithItsColourAndAsksItsQuestion) {
+  const struct {
+    const char* name;
+    bool readsFile;                     // the kind has a rule that reads its file
+    std::optional<ResavedCells> cells;  // what the file reads as
+    ResavedColour rule;
+    bool edited;
+    const char* cell3;  // of the naming rows afterwards
+    int colour;         // of their markers afterwards (2 and 6 before)
+  } cases[] = {
+      {"read, colour with the cells", true, ResavedCells{{3, "new"}}, ResavedColour::WithCells, true, "new", 9},
+      {"not read, colour with the cells", true, std::nullopt, ResavedColour::WithCells, true, "old", -1},
+      {"not read, colour always", true, std::nullopt, ResavedColour::Always, true, "old", 9},
+      {"a kind read from no file", false, ResavedCells{{3, "new"}}, ResavedColour::Always, false, "old", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<QString, int>> reads;
+    timeline::ResavedFileRule rule{0, c.rule, nullptr};
+    if (c.readsFile)
+      rule.ReadCells = [&](const platform::FolderItem& file, qint32 colour) {
+        reads.emplace_back(file.Name(), colour);
+        return c.cells;
+      };
+    const timeline::ResavedEventKind kind = timeline::EventFileKind("Update the open rows?", {}, rule);
+    timeline::TimelineRows rows = OpenRows();
+    QStringList questions;
+    const std::optional<timeline::Edit> edit =
+        timeline::UpdateRowsNamingEvent(rows, File("Cue.htk"), 9, kind, [&](const QString& question) {
+          questions << question;
+          return true;
+        });
+    EXPECT_EQ(edit.has_value(), c.edited);
+    EXPECT_EQ(questions, c.edited ? QStringList{"Update the open rows?"} : QStringList{});
+    const decltype(reads) expectedReads = c.edited ? decltype(reads){{"Cue.htk", 9}} : decltype(reads){};
+    EXPECT_EQ(reads, expectedReads);
+    // "cue" (row 1, colour 6) and "CUE" (row 2, colour 2) name the file; "Other" does not.
+    const int before[] = {6, 2};
+    for (int r : {1, 2}) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(rows.Cell(r, 3), QString::fromUtf8(c.cell3));
+      EXPECT_EQ(rows.Marker(rows.MarkerOfRow(r)).colour, c.colour < 0 ? before[r - 1] : c.colour);
+    }
+    EXPECT_EQ(rows.Cell(0, 3), QStringLiteral("old"));
+  }
+}
+
+TEST(ResavedFileRows, TheEventFileKindsShareOneSavedSequencesQuestionAndKeepFieldsInPlace) {
+  const timeline::ResavedEventKind kind = timeline::EventFileKind("open?", {}, {});
+  EXPECT_EQ(kind.OpenRowsQuestion, QStringLiteral("open?"));
+  EXPECT_EQ(kind.SavedSequencesQuestion,
+            QStringLiteral("Would you like to update all occurences of this event in all of the saved sequences?"));
+  EXPECT_EQ(timeline::FieldsKeptInPlace({1, 2, 8}), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {8, 8}}));
+  EXPECT_TRUE(timeline::FieldsKeptInPlace({}).empty());
+}

@@ -21,6 +21,14 @@ QFont StripFont(const QFont& base) {
 
 }  // namespace
 
+void PaintDarkBlueStrip(QPainter& g, int width, int height) {
+  const QPixmap& strip = Pictures::Get(QStringLiteral("DarkBlueToolbarBackgroundImage"));
+  if (strip.isNull())
+    g.fillRect(QRect(0, 0, width, height), QColor(0x2B, 0x3A, 0x5C));
+  else
+    g.drawPixmap(QRect(0, 0, width, height), strip, QRect(0, 0, 1, strip.height()));
+}
+
 ToolbarStripButtonBase::ToolbarStripButtonBase(QWidget* parent) : SkinnedButtonBase(parent) {}
 
 QImage ToolbarStripButtonBase::RenderFace() const {

@@ -11,6 +11,11 @@
 #include "ui/controls/SkinnedButtons.h"
 
 // The face every strip button shares: strip, caps, content, overlays.
+// The dark blue strip the editors' toolbars and panels stand on: its
+// background picture's first column stretched over `width` x `height`, a
+// plain dark blue while the picture is missing.
+void PaintDarkBlueStrip(QPainter& g, int width, int height);
+
 class ToolbarStripButtonBase : public SkinnedButtonBase {
   Q_OBJECT
  public:

@@ -12,6 +12,7 @@
 
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
+#include "hotkeys/HotkeySequenceRow.h"
 #include "platform/FolderItem.h"
 #include "timeline/TimelineRows.h"
 #include "tests/hotkeys/EventUpdateFixture.h"

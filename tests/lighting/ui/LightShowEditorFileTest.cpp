@@ -31,7 +31,7 @@ class LightShowDocumentTest : public ::testing::Test {
     folder = FolderItem(QDir(testsupport::TestHome()).filePath("Shows"));
     QDir().mkpath(folder.Path());
     PrefsStore::SetPrefFolderItem(QStringLiteral("LightshowFolder"), folder);
-    LightShowHooks hooks;
+    timeline::DocumentHooks hooks;
     hooks.ShowRows = [this](const timeline::Edit&) { ++rowsShown; };
     hooks.TidyRecent = [this](const FolderItem& f) { recent.push_back(f); };
     hooks.SetWindowModifiedMark = [this](bool on) { modifiedMark = on; };

@@ -32,7 +32,7 @@ class MIDISequenceDocumentTest : public ::testing::Test {
     QDir().mkpath(folder.Path());
     PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), folder);
 
-    MIDISequenceHooks hooks;
+    timeline::DocumentHooks hooks;
     hooks.ShowRows = [this](const timeline::Edit&) { calls << "ShowRows"; };
     hooks.TidyRecent = [this](const FolderItem& f) { calls << "TidyRecentMIDI " + f.Name(); };
     hooks.SetWindowModifiedMark = [this](bool on) { calls << (on ? "mark on" : "mark off"); };

@@ -1,0 +1,32 @@
+#pragma once
+// The event files an editor's library lists, one file an event (the MIDI
+// events and hotkey editors'): how a row's name finds its file, what the
+// file prepares for the time line and how the messages name them. The
+// window layer reads and reports them alike (timeline/ui/LibraryEvent).
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/FolderItem.h"
+
+namespace timeline {
+
+struct EventFileLibrary {
+  QString kind;                                            // "MIDI": "Could not open the MIDI event file ..."
+  QString (*extension)();                                  // ".mev"
+  platform::FolderItem (*eventFile)(const QString& name);  // the file a row's name gives
+  // The event a file prepares (its lines as the rows take them); none when
+  // it does not read.
+  std::optional<QStringList> (*component)(const platform::FolderItem& file);
+};
+
+// The `component` of a library whose reader `Read` gives an optional
+// contents with EventComponent().
+template <auto Read>
+std::optional<QStringList> ComponentRead(const platform::FolderItem& file) {
+  const auto contents = Read(file);
+  if (!contents) return std::nullopt;
+  return contents->EventComponent();
+}
+
+}  // namespace timeline
