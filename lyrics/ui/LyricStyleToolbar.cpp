@@ -164,13 +164,14 @@ void LyricStyleToolbar::RepaintButtons() {
 void LyricStyleToolbar::MakeButtonsMatchCurrentStyle() {
   const Rules::ToolbarState now = State();
   const Rules::ToolbarState next =
-      Rules::MakeButtonsMatchCurrentStyle(now, WindowIsOpened, field_.GetText(), field_.CurrentStyle());
+      Rules::MakeButtonsMatchCurrentStyle(now, WindowIsOpened, Rules::DocumentContainsText(*field_.document()),
+                                          field_.CurrentStyle());
   if (next != now) ApplyState(next);
 }
 
 void LyricStyleToolbar::UpdateButtonsOnTextChange() {
   const Rules::ToolbarState now = State();
-  const Rules::ToolbarState next = Rules::UpdateButtonsOnTextChange(now, field_.GetText());
+  const Rules::ToolbarState next = Rules::UpdateButtonsOnTextChange(now, Rules::DocumentContainsText(*field_.document()));
   if (next != now) ApplyState(next);
 }
 
