@@ -1,6 +1,7 @@
 #include "timeline/TimelineRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -46,6 +47,19 @@ void EraseAt(std::vector<T>& items, const std::vector<int>& places) {
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(out), items.end());
 }
 
+// Calls f with the place of every flag that is 1, ascending: a byte scan,
+// so that a selection of a few of many rows costs little to find.
+template <typename F>
+void ForEachSet(const std::vector<unsigned char>& flags, F&& f) {
+  const unsigned char* begin = flags.data();
+  const unsigned char* end = begin + flags.size();
+  for (const unsigned char* p = begin; p < end; ++p) {
+    p = static_cast<const unsigned char*>(std::memchr(p, 1, static_cast<size_t>(end - p)));
+    if (!p) return;
+    f(static_cast<int>(p - begin));
+  }
+}
+
 }  // namespace
 
 TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)) {}
@@ -80,9 +94,8 @@ int TimelineRows::RowOfMarker(int markerId) const {
 }
 
 MarkerInfo TimelineRows::Marker(int markerId) const {
-  const int row = RowOfMarker(markerId);
-  if (row < 0) return {};
-  return {times_[row], colours_[markerId], selected_[markerId] != 0};
+  if (markerId < 0 || markerId >= MarkerCount()) return {};
+  return {markerTimes_[markerId], colours_[markerId], selected_[markerId] != 0};
 }
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
@@ -106,15 +119,25 @@ std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
 }
 
 int TimelineRows::ListIndex() const {
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsRowSelected(row)) return row;
-  return -1;
+  int lowest = -1;
+  ForEachSet(selected_, [&](int id) {
+    const int row = markerRow_[id];
+    if (lowest < 0 || row < lowest) lowest = row;
+  });
+  return lowest;
 }
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsRowSelected(row)) rows.push_back(row);
+  ForEachSet(selected_, [&](int id) { rows.push_back(markerRow_[id]); });
+  // Many selected: one walk of the rows puts them in order at less cost than a sort.
+  if (rows.size() > 64 && rows.size() * 16 > static_cast<size_t>(RowCount())) {
+    rows.clear();
+    for (int row = 0; row < RowCount(); ++row)
+      if (IsRowSelected(row)) rows.push_back(row);
+    return rows;
+  }
+  std::sort(rows.begin(), rows.end());
   return rows;
 }
 
@@ -135,11 +158,13 @@ void TimelineRows::RebuildMarkerRows() {
   markerRow_.assign(rows_.size(), -1);
   rowMarker_.resize(rows_.size());
   times_.resize(rows_.size());
+  markerTimes_.resize(rows_.size());
   timeDescents_ = 0;
   for (int row = 0; row < RowCount(); ++row) {
     markerRow_[rows_[row]->marker] = row;
     rowMarker_[row] = rows_[row]->marker;
     times_[row] = rows_[row]->time;
+    markerTimes_[rows_[row]->marker] = rows_[row]->time;
     if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   }
 }
@@ -163,6 +188,7 @@ void TimelineRows::InsertMarkerRow(int row) {
   rowMarker_.insert(rowMarker_.begin() + row, rows_[row]->marker);
   for (int& at : markerRow_) at += at >= row ? 1 : 0;
   markerRow_.push_back(row);
+  markerTimes_.push_back(rows_[row]->time);
   if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   if (row < count - 1 && Descends(times_[row], times_[row + 1])) ++timeDescents_;
 }

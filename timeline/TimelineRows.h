@@ -202,6 +202,7 @@ class TimelineRows {
   // selected, and its colour cell's number, read once.
   std::vector<unsigned char> selected_;
   std::vector<int> colours_;
+  std::vector<double> markerTimes_;  // the time of each marker's row, for the track's pass
   // Neighbouring rows whose times stand the other way round (or are not a
   // number): none, and the times can be searched.
   int timeDescents_ = 0;
