@@ -546,6 +546,8 @@ void ListBox::SourceRowsInserted(int first, int count) {
   if (d_->lowestValid && d_->lowest >= first) d_->lowest += count;
   if (d_->anchor >= first) d_->anchor += count;
   d_->lastIndex = first + count - 1;
+  // Laid out now, not at its next paint, which would then ask for another.
+  if (d_->view && d_->view->isVisible()) d_->view->LayOutNow();
   PlaceEditor();
   emit ContentChanged();
 }

@@ -1276,6 +1276,35 @@ TEST(ListBoxSource, TheViewFollowsTheOwnersNotificationsRowByRow) {
   }
 }
 
+// A row that comes in is drawn with one paint of the list: the list lays
+// itself out at once, so that its paint does not change the scroll bar and
+// ask for another paint of the rows before the window's edit is done.
+TEST(ListBoxSource, AnInsertedRowIsShownWithOnePaint) {
+  ShownList shown(2, 0);
+  ListBox& list = shown.list;
+  SourceStore store;
+  for (int i = 0; i < 40; ++i) store.Insert(i, QStringLiteral("r%1").arg(i));
+  list.SetCellSource(store.Source());
+  QApplication::processEvents();
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  shown.view->viewport()->installEventFilter(&count);
+
+  store.Insert(3, "new");
+  list.SourceRowsInserted(3, 1);
+  // The rows painted now, with whatever else of the window waits for a
+  // paint, then what the paint left for the event loop.
+  shown.view->viewport()->repaint();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(count.paints, 1);
+  EXPECT_EQ(list.Cell(3, 0), "new");
+}
+
 TEST(ListBoxSource, ASelectionStaysWithItsRowAndARemovedSelectedRowIsOneChange) {
   ListBox list(nullptr, 2);
   SourceStore store = StoreOf({"a", "b", "c", "d"});
