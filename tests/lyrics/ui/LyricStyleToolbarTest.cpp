@@ -3,7 +3,9 @@
 // clearing, the lock and the slice button with its hook.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -207,6 +209,46 @@ TEST_F(LyricStyleToolbarTest, AnEmptyOrBlankFieldLeavesTheToolbarAndSingleSpaceF
   QTest::keyClick(field, Qt::Key_Tab);
   EXPECT_FALSE(toolbar->ClearLyricsButton->isEnabled());
   EXPECT_FALSE(toolbar->SliceButton->isEnabled());
+}
+
+// Following the caret draws again only the controls that now show
+// something else (and what lies under their edges: the filler before the
+// font menu; in the editor, the time readout under the bold button).
+TEST_F(LyricStyleToolbarTest, FollowingTheCaretRedrawsOnlyTheControlsThatChange) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TypeStyledLyric();
+  QTextCursor caret = field->textCursor();
+  caret.setPosition(2);  // in "Bold"
+  field->setTextCursor(caret);
+  QApplication::processEvents();
+  ASSERT_TRUE(toolbar->BoldButton->Value());
+  struct PaintWatch : QObject {
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted.insert(watched);
+      return false;
+    }
+  } watch;
+  const QList<QWidget*> controls = toolbar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* w : controls) w->installEventFilter(&watch);
+
+  caret.setPosition(7);  // in "plain": another font, size and weight, the same alignment and colour
+  field->setTextCursor(caret);
+  QApplication::processEvents();
+  EXPECT_FALSE(toolbar->BoldButton->Value());
+  const QSet<QObject*> expected = {toolbar->BoldButton, toolbar->FontMenuButton, toolbar->FontSizeButton,
+                                   toolbar->MIDIEdiorToolbarFiller1111};
+  QStringList drawn;
+  for (QObject* o : watch.painted) drawn << o->objectName();
+  drawn.sort();
+  EXPECT_EQ(watch.painted, expected) << drawn.join(u' ').toStdString();
+
+  watch.painted.clear();
+  caret.setPosition(8);  // still in "plain"
+  field->setTextCursor(caret);
+  QApplication::processEvents();
+  EXPECT_TRUE(watch.painted.isEmpty()) << watch.painted.size() << " controls drawn";
 }
 
 TEST_F(LyricStyleToolbarTest, NothingFollowsBeforeTheWindowHasOpened) {
