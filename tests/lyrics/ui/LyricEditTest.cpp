@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include "app/GlobalState.h"
+#include "tests/support/windows/PaintWatch.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "lyrics/LyricDisplays.h"
@@ -299,17 +300,11 @@ TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
   GiveSong(20);
   editor->LyricField->setPlainText(QStringLiteral("Line one\nLine two\nLine three\nLine four"));
   SetLock(true);
-  struct PaintWatch : QObject {
-    QSet<QObject*> painted;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint) painted.insert(watched);
-      return false;
-    }
-  } watch;
+  testsupport::PaintWatch watch;
   QWidget* readout = editor->LyricsPart().TimeBar();
   QWidget* rows = editor->ListBox2->View()->viewport();
-  readout->installEventFilter(&watch);
-  rows->installEventFilter(&watch);
+  watch.Watch(readout);
+  watch.Watch(rows);
 
   // The first slice brings the toolbar to the text's style; the others
   // find it there.
@@ -318,7 +313,7 @@ TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
     editor->SongPart().Player()->SetPosition(at);
     editor->LyricsPart().RedrawTimeBar();
     QApplication::processEvents();
-    watch.painted.clear();
+    watch.Clear();
     QTextCursor caret = editor->LyricField->textCursor();
     caret.setPosition(0);
     caret.movePosition(QTextCursor::EndOfBlock);
@@ -326,12 +321,14 @@ TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
     editor->SliceAtInsertionPoint();
     QApplication::processEvents();
     EXPECT_TRUE(watch.painted.contains(rows));
-    if (at > 1.0) EXPECT_FALSE(watch.painted.contains(readout));
+    if (at > 1.0) {
+      EXPECT_FALSE(watch.painted.contains(readout));
+    }
   }
   ASSERT_EQ(editor->ListBox2->ListCount(), 3);
 
   // The playhead moved: the readout shows the new time.
-  watch.painted.clear();
+  watch.Clear();
   editor->SongPart().Player()->SetPosition(3.25);
   editor->LyricsPart().RedrawTimeBar();
   QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/ContextualMenu.h"
 #include "preferences/FontColorPrefsRules.h"
+#include "tests/support/windows/PaintWatch.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/SkinnedButtons.h"
 
@@ -223,15 +224,9 @@ TEST_F(LyricStyleToolbarTest, FollowingTheCaretRedrawsOnlyTheControlsThatChange)
   field->setTextCursor(caret);
   QApplication::processEvents();
   ASSERT_TRUE(toolbar->BoldButton->Value());
-  struct PaintWatch : QObject {
-    QSet<QObject*> painted;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint) painted.insert(watched);
-      return false;
-    }
-  } watch;
+  testsupport::PaintWatch watch;
   const QList<QWidget*> controls = toolbar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  for (QWidget* w : controls) w->installEventFilter(&watch);
+  watch.Watch(controls);
 
   caret.setPosition(7);  // in "plain": another font, size and weight, the same alignment and colour
   field->setTextCursor(caret);
@@ -244,7 +239,7 @@ TEST_F(LyricStyleToolbarTest, FollowingTheCaretRedrawsOnlyTheControlsThatChange)
   drawn.sort();
   EXPECT_EQ(watch.painted, expected) << drawn.join(u' ').toStdString();
 
-  watch.painted.clear();
+  watch.Clear();
   caret.setPosition(8);  // still in "plain"
   field->setTextCursor(caret);
   QApplication::processEvents();
