@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <cmath>
+#include <memory>
 
 #include "platform/NumberText.h"
 #include "platform/Rtf.h"
@@ -86,19 +87,24 @@ QString RangeRtf(const QTextDocument& document, const Range& range) {
 QString DocumentRtf(const QTextDocument& document) { return platform::Rtf::Write(document); }
 
 QString JoinLyrics(const std::vector<QString>& lyrics) {
-  std::vector<QString> parts;
-  for (const QString& lyric : lyrics) {
-    QTextDocument probe;
-    platform::Rtf::ReadInto(lyric, probe);
-    if (!probe.isEmpty()) parts.push_back(lyric);
+  // One lyric is returned as it is, unread: a slice that replaces no row
+  // costs no reading of RTF.
+  if (lyrics.size() <= 1) return lyrics.empty() ? QString() : lyrics.front();
+  // Each lyric is read once; the empty ones add nothing.
+  std::vector<std::unique_ptr<QTextDocument>> parts;
+  size_t firstPart = 0;
+  for (size_t i = 0; i < lyrics.size(); ++i) {
+    auto doc = std::make_unique<QTextDocument>();
+    platform::Rtf::ReadInto(lyrics[i], *doc);
+    if (doc->isEmpty()) continue;
+    if (parts.empty()) firstPart = i;
+    parts.push_back(std::move(doc));
   }
-  if (parts.empty()) return lyrics.empty() ? QString() : lyrics.back();
-  if (parts.size() == 1) return parts.front();
-  QTextDocument joined;
-  platform::Rtf::ReadInto(parts.front(), joined);
+  if (parts.empty()) return lyrics.back();
+  if (parts.size() == 1) return lyrics[firstPart];
+  QTextDocument& joined = *parts.front();
   for (size_t i = 1; i < parts.size(); ++i) {
-    QTextDocument next;
-    platform::Rtf::ReadInto(parts[i], next);
+    const QTextDocument& next = *parts[i];
     // Each lyric goes on a line of its own, with its first line's alignment.
     QTextCursor end(&joined);
     end.movePosition(QTextCursor::End);

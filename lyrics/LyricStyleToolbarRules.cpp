@@ -1,5 +1,7 @@
 #include "lyrics/LyricStyleToolbarRules.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -18,9 +20,22 @@ bool StringContainsText(const QString& text) {
   return false;
 }
 
-ToolbarState MakeButtonsMatchCurrentStyle(ToolbarState state, bool windowIsOpened, const QString& plainText,
+bool DocumentContainsText(const QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i].unicode();
+      // The breaks and frame marks read as returns in the plain text.
+      if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == 0xfdd0 || c == 0xfdd1) continue;
+      if (c > 31) return true;
+    }
+  }
+  return false;
+}
+
+ToolbarState MakeButtonsMatchCurrentStyle(ToolbarState state, bool windowIsOpened, bool containsText,
                                           const TextStyle& style) {
-  if (!windowIsOpened || !StringContainsText(plainText)) return state;
+  if (!windowIsOpened || !containsText) return state;
   state.bold = style.bold;
   state.italic = style.italic;
   state.underline = style.underline;
@@ -33,10 +48,9 @@ ToolbarState MakeButtonsMatchCurrentStyle(ToolbarState state, bool windowIsOpene
   return state;
 }
 
-ToolbarState UpdateButtonsOnTextChange(ToolbarState state, const QString& plainText) {
-  const bool hasText = StringContainsText(plainText);
-  state.clearEnabled = hasText;
-  state.sliceEnabled = hasText;
+ToolbarState UpdateButtonsOnTextChange(ToolbarState state, bool containsText) {
+  state.clearEnabled = containsText;
+  state.sliceEnabled = containsText;
   return state;
 }
 

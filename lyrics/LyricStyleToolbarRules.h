@@ -14,11 +14,17 @@
 #include <utility>
 #include <vector>
 
+class QTextDocument;
+
 namespace LyricStyleToolbarRules {
 
 // True when a character of `text` has a code above 31: returns, line feeds
 // and tabs alone do not count, a space does.
 bool StringContainsText(const QString& text);
+// The same test of a document's plain text (its paragraph and line breaks
+// count as returns, a non-breaking space as a space), read only up to the
+// first character that counts: the toolbar asks at every caret move.
+bool DocumentContainsText(const QTextDocument& document);
 
 // The style of the selection, or of the caret, as the field reports it: a
 // mixed selection gives false, alignment 0, an empty font name, size 0 and
@@ -52,14 +58,14 @@ struct ToolbarState {
 
 // The toolbar after a selection change, caret move or mouse-up in the field:
 // as it was before the window finished opening or while the text holds
-// nothing that counts; otherwise the toggles follow the style (mixed
+// nothing that counts (`containsText`, the field's DocumentContainsText); otherwise the toggles follow the style (mixed
 // alignment lights the left one), a mixed font or size keeps its caption,
 // and the swatch takes the colour.
-ToolbarState MakeButtonsMatchCurrentStyle(ToolbarState state, bool windowIsOpened, const QString& plainText,
+ToolbarState MakeButtonsMatchCurrentStyle(ToolbarState state, bool windowIsOpened, bool containsText,
                                           const TextStyle& style);
 // The clear and slice buttons after a change of the text: enabled exactly
 // when the text holds a character that counts.
-ToolbarState UpdateButtonsOnTextChange(ToolbarState state, const QString& plainText);
+ToolbarState UpdateButtonsOnTextChange(ToolbarState state, bool containsText);
 
 // The caret on a page of that colour: white when red + green + blue is 384
 // or less, black when more.

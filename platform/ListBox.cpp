@@ -546,6 +546,8 @@ void ListBox::SourceRowsInserted(int first, int count) {
   if (d_->lowestValid && d_->lowest >= first) d_->lowest += count;
   if (d_->anchor >= first) d_->anchor += count;
   d_->lastIndex = first + count - 1;
+  // Laid out now, not at its next paint, which would then ask for another.
+  if (d_->view && d_->view->isVisible()) d_->view->LayOutNow();
   PlaceEditor();
   emit ContentChanged();
 }
@@ -1017,13 +1019,17 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
     QString shown;
     int x = 0;
     int y = 0;
-    place(QFontMetrics(g.font()), d_->Text(row, column), &shown, &x, &y);
+    const QString text = d_->Text(row, column);
+    const QFont font = g.font();
+    place(QFontMetrics(font), text, &shown, &x, &y);
     const bool textDone =
         GuardedCallOr(false, [&] { return CellTextPaint ? CellTextPaint(g, row, column, x, y) : false; });
     if (!self) return;
     if (!textDone && d_->ValidCell(row, column)) {
-      // The handler may have changed the pen, the font or the text.
-      place(QFontMetrics(g.font()), d_->Text(row, column), &shown, &x, &y);
+      // The handler may have changed the pen, the font or the text; the
+      // text is measured again only when it changed what was measured.
+      const QString now = d_->Text(row, column);
+      if (g.font() != font || now != text) place(QFontMetrics(g.font()), now, &shown, &x, &y);
       g.drawText(x, y, shown);
     }
   }

@@ -1,7 +1,9 @@
 #include "timeline/TimelineRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "app/util/TextRoutines.h"
@@ -45,21 +47,34 @@ void EraseAt(std::vector<T>& items, const std::vector<int>& places) {
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(out), items.end());
 }
 
+// Calls f with the place of every flag that is 1, ascending: a byte scan,
+// so that a selection of a few of many rows costs little to find.
+template <typename F>
+void ForEachSet(const std::vector<unsigned char>& flags, F&& f) {
+  const unsigned char* begin = flags.data();
+  const unsigned char* end = begin + flags.size();
+  for (const unsigned char* p = begin; p < end; ++p) {
+    p = static_cast<const unsigned char*>(std::memchr(p, 1, static_cast<size_t>(end - p)));
+    if (!p) return;
+    f(static_cast<int>(p - begin));
+  }
+}
+
 }  // namespace
 
 TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)) {}
 
 QString TimelineRows::Cell(int row, int column) const {
-  const RowData& data = rows_[row];
+  const RowData& data = *rows_[row];
   if (column == schema_.markerIdColumn) return platform::Str(data.marker);
   if (column < 0 || column >= static_cast<int>(data.cells.size())) return {};
   return data.cells[column];
 }
 
 Row TimelineRows::RowCells(int row) const {
-  Row cells = rows_[row].cells;
+  Row cells = rows_[row]->cells;
   if (schema_.markerIdColumn < static_cast<int>(cells.size()))
-    cells[schema_.markerIdColumn] = platform::Str(rows_[row].marker);
+    cells[schema_.markerIdColumn] = platform::Str(rows_[row]->marker);
   return cells;
 }
 
@@ -79,9 +94,8 @@ int TimelineRows::RowOfMarker(int markerId) const {
 }
 
 MarkerInfo TimelineRows::Marker(int markerId) const {
-  const int row = RowOfMarker(markerId);
-  if (row < 0) return {};
-  return {times_[row], colours_[markerId], selected_[markerId] != 0};
+  if (markerId < 0 || markerId >= MarkerCount()) return {};
+  return {markerTimes_[markerId], colours_[markerId], selected_[markerId] != 0};
 }
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
@@ -105,15 +119,25 @@ std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
 }
 
 int TimelineRows::ListIndex() const {
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsRowSelected(row)) return row;
-  return -1;
+  int lowest = -1;
+  ForEachSet(selected_, [&](int id) {
+    const int row = markerRow_[id];
+    if (lowest < 0 || row < lowest) lowest = row;
+  });
+  return lowest;
 }
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsRowSelected(row)) rows.push_back(row);
+  ForEachSet(selected_, [&](int id) { rows.push_back(markerRow_[id]); });
+  // Many selected: one walk of the rows puts them in order at less cost than a sort.
+  if (rows.size() > 64 && rows.size() * 16 > static_cast<size_t>(RowCount())) {
+    rows.clear();
+    for (int row = 0; row < RowCount(); ++row)
+      if (IsRowSelected(row)) rows.push_back(row);
+    return rows;
+  }
+  std::sort(rows.begin(), rows.end());
   return rows;
 }
 
@@ -134,21 +158,24 @@ void TimelineRows::RebuildMarkerRows() {
   markerRow_.assign(rows_.size(), -1);
   rowMarker_.resize(rows_.size());
   times_.resize(rows_.size());
+  markerTimes_.resize(rows_.size());
   timeDescents_ = 0;
   for (int row = 0; row < RowCount(); ++row) {
-    markerRow_[rows_[row].marker] = row;
-    rowMarker_[row] = rows_[row].marker;
-    times_[row] = rows_[row].time;
+    markerRow_[rows_[row]->marker] = row;
+    rowMarker_[row] = rows_[row]->marker;
+    times_[row] = rows_[row]->time;
+    markerTimes_[rows_[row]->marker] = rows_[row]->time;
     if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   }
 }
 
 int TimelineRows::InsertSorted(RowData row) {
   const int column = schema_.timeCodeColumn;
-  auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
-                             [column](const RowData& a, const RowData& b) { return Before(a, b, column); });
+  auto at = std::upper_bound(rows_.begin(), rows_.end(), row, [column](const RowData& a, const RowPtr& b) {
+    return Before(a, *b, column);
+  });
   const int place = static_cast<int>(at - rows_.begin());
-  rows_.insert(at, std::move(row));
+  rows_.insert(at, std::make_unique<RowData>(std::move(row)));
   return place;
 }
 
@@ -157,10 +184,11 @@ int TimelineRows::InsertSorted(RowData row) {
 void TimelineRows::InsertMarkerRow(int row) {
   const int count = RowCount();
   if (row > 0 && row < count - 1 && Descends(times_[row - 1], times_[row])) --timeDescents_;
-  times_.insert(times_.begin() + row, rows_[row].time);
-  rowMarker_.insert(rowMarker_.begin() + row, rows_[row].marker);
+  times_.insert(times_.begin() + row, rows_[row]->time);
+  rowMarker_.insert(rowMarker_.begin() + row, rows_[row]->marker);
   for (int& at : markerRow_) at += at >= row ? 1 : 0;
   markerRow_.push_back(row);
+  markerTimes_.push_back(rows_[row]->time);
   if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   if (row < count - 1 && Descends(times_[row], times_[row + 1])) ++timeDescents_;
 }
@@ -168,14 +196,14 @@ void TimelineRows::InsertMarkerRow(int row) {
 void TimelineRows::SortRows() {
   const int column = schema_.timeCodeColumn;
   std::stable_sort(rows_.begin(), rows_.end(),
-                   [column](const RowData& a, const RowData& b) { return Before(a, b, column); });
+                   [column](const RowPtr& a, const RowPtr& b) { return Before(*a, *b, column); });
 }
 
 void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   if (sortedRows.empty()) return;
   std::vector<int> removedIds;
   removedIds.reserve(sortedRows.size());
-  for (int row : sortedRows) removedIds.push_back(rows_[row].marker);
+  for (int row : sortedRows) removedIds.push_back(rows_[row]->marker);
   std::sort(removedIds.begin(), removedIds.end());
   EraseAt(rows_, sortedRows);
   // The removed markers' states go; those above them move down to their new ids.
@@ -183,9 +211,9 @@ void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   EraseAt(colours_, removedIds);
   // One pass does what removing the markers one by one, each followed by
   // RenumberMarkers, does: every id drops by the number of removed ids below it.
-  for (RowData& row : rows_) {
-    const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), row.marker) - removedIds.begin();
-    row.marker -= static_cast<int>(below);
+  for (RowPtr& row : rows_) {
+    const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), row->marker) - removedIds.begin();
+    row->marker -= static_cast<int>(below);
   }
 }
 
@@ -232,7 +260,7 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
     data.time = platform::Val(data.cells[schema_.secondsColumn]);
     data.marker = RowCount();
     data.serial = nextSerial_++;
-    rows_.push_back(std::move(data));
+    rows_.push_back(std::make_unique<RowData>(std::move(data)));
   }
   SortRows();
   RebuildMarkerRows();
@@ -271,7 +299,7 @@ bool TimelineRows::SelectAddRow(double time, double tolerance) {
     for (int row = 0; row < RowCount(); ++row)
       if (due(times_[row])) chosen = row;
   }
-  const int id = rows_[chosen].marker;
+  const int id = rows_[chosen]->marker;
   const bool unchanged = selected_[id] != 0 && SelectedCount() == 1;
   std::fill(selected_.begin(), selected_.end(), 0);
   selected_[id] = 1;
@@ -393,7 +421,7 @@ Edit TimelineRows::SelectMarkers(const std::vector<int>& markerIds) {
 Edit TimelineRows::SetRowSelected(int row, bool selected) {
   if (row < 0 || row >= RowCount() || IsRowSelected(row) == selected)
     return SelectionEdit(false, ListIndex());
-  selected_[rows_[row].marker] = selected ? 1 : 0;
+  selected_[rows_[row]->marker] = selected ? 1 : 0;
   return SelectionEdit(true, ListIndex());
 }
 
@@ -403,7 +431,7 @@ Edit TimelineRows::SetMarkerSelected(int markerId, bool selected) {
 
 Edit TimelineRows::SelectOnly(int row) {
   if (row < 0 || row >= RowCount()) row = -1;
-  const int id = row < 0 ? -1 : rows_[row].marker;
+  const int id = row < 0 ? -1 : rows_[row]->marker;
   const int count = SelectedCount();
   // Unchanged: nothing was selected and nothing is, or this row alone was.
   const bool changed = id < 0 ? count > 0 : !(count == 1 && selected_[id] != 0);
@@ -419,7 +447,7 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
   for (const auto& [id, time] : markerTimes) {
     const int row = RowOfMarker(id);
     if (row < 0) continue;
-    SetTimeCells(rows_[row], time);
+    SetTimeCells(*rows_[row], time);
     any = true;
   }
   Edit edit;
@@ -447,7 +475,7 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
 
 int TimelineRows::RowOfKey(quint64 key) const {
   for (int r = 0; r < RowCount(); ++r)
-    if (rows_[r].serial == key) return r;
+    if (rows_[r]->serial == key) return r;
   return -1;
 }
 
@@ -460,7 +488,7 @@ TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QStr
     result.edit.listIndex = ListIndex();
     return result;
   }
-  RowData& data = rows_[row];
+  RowData& data = *rows_[row];
   const int marker = data.marker;
   data.cells[schema_.secondsColumn] = platform::Str(*time);
   data.cells[schema_.timeCodeColumn] = text;  // kept as typed
@@ -481,7 +509,7 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   const int row = RowOfMarker(markerId);
   Edit edit;
   if (row >= 0) {
-    rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
+    rows_[row]->cells[schema_.colourColumn] = platform::Str(colour);
     colours_[markerId] = colour;
     edit.rowsChanged = true;
     if (edit.rowsChanged) ++revision_;
@@ -499,8 +527,8 @@ Edit TimelineRows::SetCell(int row, int column, const QString& text) {
   if (column == schema_.timeCodeColumn || column == schema_.secondsColumn || column == schema_.markerIdColumn ||
       column == schema_.colourColumn)
     return edit;  // these have their own edits, which keep rows and markers in step
-  if (column >= static_cast<int>(rows_[row].cells.size())) rows_[row].cells.resize(column + 1);
-  rows_[row].cells[column] = text;
+  if (column >= static_cast<int>(rows_[row]->cells.size())) rows_[row]->cells.resize(column + 1);
+  rows_[row]->cells[column] = text;
   edit.rowsChanged = true;
   if (edit.rowsChanged) ++revision_;
   edit.modified = true;
@@ -545,7 +573,7 @@ Edit TimelineRows::SelectAtStop(double position) {
   if (!schema_.stopSelectTolerance || rows_.empty()) return SelectionEdit(false, ListIndex());
   int chosen = 0;
   for (int row = 0; row < RowCount(); ++row)
-    if (rows_[row].time - *schema_.stopSelectTolerance <= position) chosen = row;
+    if (rows_[row]->time - *schema_.stopSelectTolerance <= position) chosen = row;
   Edit edit = SelectOnly(chosen);
   // The list is cleared before the row is selected, so the row fires again.
   edit.fireCurrentRow = true;
@@ -566,12 +594,12 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
     data.marker = static_cast<int>(rows_.size());
     data.serial = nextSerial_++;
     newIds.push_back(data.marker);
-    rows_.push_back(std::move(data));
+    rows_.push_back(std::make_unique<RowData>(std::move(data)));
   }
   // One merge puts them where inserting them one by one would: after the
   // rows of an equal key already there, in the order pasted.
   const int column = schema_.timeCodeColumn;
-  const auto before = [column](const RowData& a, const RowData& b) { return Before(a, b, column); };
+  const auto before = [column](const RowPtr& a, const RowPtr& b) { return Before(*a, *b, column); };
   const auto middle = rows_.begin() + static_cast<std::ptrdiff_t>(existing);
   std::stable_sort(middle, rows_.end(), before);
   std::inplace_merge(rows_.begin(), middle, rows_.end(), before);

@@ -17,6 +17,7 @@
 // Times are seconds. Nothing here shows anything or knows of a window; the
 // marker track, the list and the editors are views and wiring on top.
 #include <QString>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -75,7 +76,7 @@ class TimelineRows {
   int RowOfMarker(int markerId) const;  // -1 for an id without a marker
   // A key naming a row's event for as long as it lives, whatever its place
   // in the list and its marker's id (both change as rows come and go).
-  quint64 RowKey(int row) const { return rows_[row].serial; }
+  quint64 RowKey(int row) const { return rows_[row]->serial; }
   int RowOfKey(quint64 key) const;  // -1 once that row has gone
   MarkerInfo Marker(int markerId) const;
   bool IsRowSelected(int row) const { return selected_[rowMarker_[row]] != 0; }
@@ -189,7 +190,10 @@ class TimelineRows {
   Row Normalised(Row row) const;
 
   RowSchema schema_;
-  std::vector<RowData> rows_;
+  // Each row on the heap: an add in the middle of a long list moves only
+  // the pointers after it.
+  using RowPtr = std::unique_ptr<RowData>;
+  std::vector<RowPtr> rows_;
   std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
   std::vector<int> markerRow_;  // the row of each marker id
   std::vector<int> rowMarker_;  // rows_[i].marker, contiguous for the selection's passes
@@ -198,6 +202,7 @@ class TimelineRows {
   // selected, and its colour cell's number, read once.
   std::vector<unsigned char> selected_;
   std::vector<int> colours_;
+  std::vector<double> markerTimes_;  // the time of each marker's row, for the track's pass
   // Neighbouring rows whose times stand the other way round (or are not a
   // number): none, and the times can be searched.
   int timeDescents_ = 0;

@@ -13,6 +13,7 @@
 #include "lyrics/LyricSlicing.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricFileWindow.h"
+#include "lyrics/ui/LyricRowCells.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
@@ -131,26 +132,16 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   // Each row a rounded bar of its marker's colour; even rows striped, the
   // selected rows blue with white text.
   ListBox2->CellBackgroundPaint = [this](QPainter& g, int row, int) {
-    const QSize cell = platform::ListBox::CellSize(g);
-    if (row % 2 == 0) g.fillRect(QRect(QPoint(0, 0), cell), QColor(0xE8, 0xF3, 0xFE));
-    if (row < rows_->RowCount()) {
-      const int h = cell.height() - 4;
-      g.setRenderHint(QPainter::Antialiasing, true);
-      g.setPen(Qt::NoPen);
-      g.setBrush(Pictures::EventMarkerSwatch(rows_->Marker(rows_->MarkerOfRow(row)).colour));
-      g.drawRoundedRect(QRectF(1, 2, cell.width() - 4, h), h / 2.0, h / 2.0);
-      if (ListBox2->Selected(row)) g.fillRect(QRect(QPoint(0, 0), cell), QColor(61, 128, 223));
-    }
+    const bool isRow = row < rows_->RowCount();
+    LyricRowCells::PaintBackground(g, platform::ListBox::CellSize(g), row, isRow,
+                                   isRow ? rows_->Marker(rows_->MarkerOfRow(row)).colour : 0,
+                                   isRow && ListBox2->Selected(row));
     return true;
   };
   ListBox2->CellTextPaint = [this](QPainter& g, int row, int, int, int) {
-    bool white = false;
-    if (row < rows_->RowCount()) {
-      // Dark text on the light bars, white on the dark ones (black included).
-      const QColor bar = Pictures::EventMarkerSwatch(rows_->Marker(rows_->MarkerOfRow(row)).colour);
-      white = ListBox2->Selected(row) || 0.299 * bar.red() + 0.587 * bar.green() + 0.114 * bar.blue() < 128;
-    }
-    g.setPen(white ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    const bool isRow = row < rows_->RowCount();
+    g.setPen(LyricRowCells::TextColour(isRow, isRow ? rows_->Marker(rows_->MarkerOfRow(row)).colour : 0,
+                                       isRow && ListBox2->Selected(row)));
     return false;
   };
   ListBox2->CellClick = [this](int row, int column, int, int) { return ListBox2_CellClick(row, column); };

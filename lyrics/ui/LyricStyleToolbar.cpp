@@ -140,21 +140,33 @@ Rules::ToolbarState LyricStyleToolbar::State() const {
 }
 
 void LyricStyleToolbar::ApplyState(const Rules::ToolbarState& s) {
-  // Silent writes: no Action is raised.
-  BoldButton->SetValue(s.bold);
-  ItalicButton->SetValue(s.italic);
-  UnderlineButton->SetValue(s.underline);
-  AlignLeftButton->SetValue(s.alignLeft);
-  AlignCenterButton->SetValue(s.alignCenter);
-  AlignRightButton->SetValue(s.alignRight);
-  FontMenuButton->DisplayText = s.fontCaption;
-  FontSizeButton->DisplayText = s.sizeCaption;
+  // Silent writes: no Action is raised. Only a control that now shows
+  // something else is drawn again (with what lies under its edges: the
+  // bold button's left edge is under the editor's time readout).
+  const auto toggle = [](UtilityButtonToggle* b, bool value) {
+    if (b->Value() == value) return;
+    b->SetValue(value);
+    b->update();
+  };
+  toggle(BoldButton, s.bold);
+  toggle(ItalicButton, s.italic);
+  toggle(UnderlineButton, s.underline);
+  toggle(AlignLeftButton, s.alignLeft);
+  toggle(AlignCenterButton, s.alignCenter);
+  toggle(AlignRightButton, s.alignRight);
+  const auto caption = [](ActionTextButton* b, const QString& text) {
+    if (b->DisplayText == text) return;
+    b->DisplayText = text;
+    b->update();
+  };
+  caption(FontMenuButton, s.fontCaption);
+  caption(FontSizeButton, s.sizeCaption);
   if (s.buttonColor != ButtonColor) SetColor(s.buttonColor);
   if (!held_) {
+    // A button draws itself again when it is enabled or disabled.
     ClearLyricsButton->setEnabled(s.clearEnabled);
     SliceButton->setEnabled(s.sliceEnabled);
   }
-  RepaintButtons();
 }
 
 void LyricStyleToolbar::RepaintButtons() {
@@ -164,13 +176,14 @@ void LyricStyleToolbar::RepaintButtons() {
 void LyricStyleToolbar::MakeButtonsMatchCurrentStyle() {
   const Rules::ToolbarState now = State();
   const Rules::ToolbarState next =
-      Rules::MakeButtonsMatchCurrentStyle(now, WindowIsOpened, field_.GetText(), field_.CurrentStyle());
+      Rules::MakeButtonsMatchCurrentStyle(now, WindowIsOpened, Rules::DocumentContainsText(*field_.document()),
+                                          field_.CurrentStyle());
   if (next != now) ApplyState(next);
 }
 
 void LyricStyleToolbar::UpdateButtonsOnTextChange() {
   const Rules::ToolbarState now = State();
-  const Rules::ToolbarState next = Rules::UpdateButtonsOnTextChange(now, field_.GetText());
+  const Rules::ToolbarState next = Rules::UpdateButtonsOnTextChange(now, Rules::DocumentContainsText(*field_.document()));
   if (next != now) ApplyState(next);
 }
 

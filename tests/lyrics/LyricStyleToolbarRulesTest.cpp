@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
+#include <QTextDocument>
+#include <functional>
+
 #include "app/PrefsStore.h"
 #include "lyrics/LyricStyleToolbarRules.h"
 
@@ -35,7 +39,8 @@ class ToolbarFollowsTheText : public ::testing::TestWithParam<FollowCase> {};
 
 TEST_P(ToolbarFollowsTheText, AsTheStyleOfTheSelectionOrCaret) {
   const FollowCase& c = GetParam();
-  const ToolbarState after = MakeButtonsMatchCurrentStyle(Before(), c.opened, QString::fromUtf8(c.text), c.style);
+  const ToolbarState after =
+      MakeButtonsMatchCurrentStyle(Before(), c.opened, StringContainsText(QString::fromUtf8(c.text)), c.style);
   EXPECT_EQ(after.bold, c.bold);
   EXPECT_EQ(after.italic, c.italic);
   EXPECT_EQ(after.underline, c.underline);
@@ -93,12 +98,53 @@ TEST(LyricStyleToolbarRules, TextCountsFromTheSpaceOnwardByCodePoint) {
   for (const Case& c : cases) EXPECT_EQ(StringContainsText(c.text), c.counts) << c.text.toStdString();
   // The buttons follow the same test.
   ToolbarState s;
-  s = UpdateButtonsOnTextChange(s, QStringLiteral("\r\t"));
+  s = UpdateButtonsOnTextChange(s, StringContainsText(QStringLiteral("\r\t")));
   EXPECT_FALSE(s.clearEnabled);
   EXPECT_FALSE(s.sliceEnabled);
-  s = UpdateButtonsOnTextChange(s, QStringLiteral(" "));
+  s = UpdateButtonsOnTextChange(s, StringContainsText(QStringLiteral(" ")));
   EXPECT_TRUE(s.clearEnabled);
   EXPECT_TRUE(s.sliceEnabled);
+}
+
+// The field's document is asked as its plain text would be, without
+// copying it: breaks are returns, a non-breaking space a space.
+TEST(LyricStyleToolbarRules, ADocumentHoldsTextAsItsPlainTextDoes) {
+  struct Case {
+    const char* name;
+    std::function<void(QTextCursor&)> write;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"empty", [](QTextCursor&) {}, false},
+      {"empty paragraphs", [](QTextCursor& c) { c.insertBlock(); c.insertBlock(); }, false},
+      {"a tab and a line break", [](QTextCursor& c) { c.insertText(QStringLiteral("\t") + QChar(QChar::LineSeparator)); },
+       false},
+      {"a space", [](QTextCursor& c) { c.insertText(QStringLiteral(" ")); }, true},
+      {"a non-breaking space", [](QTextCursor& c) { c.insertText(QString(QChar(QChar::Nbsp))); }, true},
+      {"a word on the third line",
+       [](QTextCursor& c) {
+         c.insertBlock();
+         c.insertBlock();
+         c.insertText(QStringLiteral("la"));
+       },
+       true},
+      {"an empty table", [](QTextCursor& c) { c.insertTable(2, 2); }, false},
+      {"a word in a table's last cell",
+       [](QTextCursor& c) {
+         c.insertTable(2, 2);
+         c.movePosition(QTextCursor::PreviousBlock);
+         c.insertText(QStringLiteral("x"));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    c.write(cursor);
+    EXPECT_EQ(DocumentContainsText(doc), c.counts);
+    EXPECT_EQ(StringContainsText(doc.toPlainText()), c.counts);
+  }
 }
 
 TEST(LyricStyleToolbarRules, CaretIsWhiteUpToABackgroundSumOf384) {

@@ -795,6 +795,40 @@ TEST(ListBoxPaint, HooksPaintCellsAndTheRowsBelowTheLast) {
   EXPECT_LT(textAt.back().y(), h);
 }
 
+// A text hook that leaves the text to the list may have changed the font or
+// the cell's text: the list places and draws what the cell then shows.
+TEST(ListBoxPaint, TheTextIsPlacedAgainOnlyForTheFontOrTextTheHookChanged) {
+  ShownList s(1, 3);
+  s.list.SetColumnWidths(QStringLiteral("*"));
+  s.list.SetColumnAlignment(0, ListBox::AlignRight);
+  for (int row = 0; row < 3; ++row) s.list.SetCell(row, 0, QStringLiteral("WW"));
+  s.list.CellTextPaint = [&](QPainter& g, int row, int column, int, int) {
+    g.setPen(QColor(0, 0, 0));
+    if (row == 1) {
+      QFont wide = g.font();
+      wide.setPixelSize(20);
+      g.setFont(wide);
+    }
+    const QString longer = QStringLiteral("WWWWWW");
+    if (row == 2 && s.list.Cell(row, column) != longer) s.list.SetCell(row, column, longer);
+    return false;
+  };
+  const QImage image = s.Grab();
+  // The leftmost dark pixel of each row's text.
+  const auto textLeft = [&](int row) {
+    const QRect cell = s.view->visualRect(s.view->model()->index(row, 0));
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        if (image.pixelColor(x, y).lightness() < 100) return x;
+    return cell.right() + 1;
+  };
+  const QRect cell = s.view->visualRect(s.view->model()->index(0, 0));
+  ASSERT_LT(textLeft(0), cell.right());
+  // Right-aligned: the wider font and the longer text both start further left.
+  EXPECT_LT(textLeft(1), textLeft(0) - 4);
+  EXPECT_LT(textLeft(2), textLeft(0) - 4);
+}
+
 TEST(ListBoxPaint, PaintHookThatDeletesRowsDoesNotCrash) {
   ShownList s(2, 5);
   s.list.CellBackgroundPaint = [&](QPainter&, int, int) {
@@ -1240,6 +1274,35 @@ TEST(ListBoxSource, TheViewFollowsTheOwnersNotificationsRowByRow) {
     EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(resets, c.resets);
   }
+}
+
+// A row that comes in is drawn with one paint of the list: the list lays
+// itself out at once, so that its paint does not change the scroll bar and
+// ask for another paint of the rows before the window's edit is done.
+TEST(ListBoxSource, AnInsertedRowIsShownWithOnePaint) {
+  ShownList shown(2, 0);
+  ListBox& list = shown.list;
+  SourceStore store;
+  for (int i = 0; i < 40; ++i) store.Insert(i, QStringLiteral("r%1").arg(i));
+  list.SetCellSource(store.Source());
+  QApplication::processEvents();
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  shown.view->viewport()->installEventFilter(&count);
+
+  store.Insert(3, "new");
+  list.SourceRowsInserted(3, 1);
+  // The rows painted now, with whatever else of the window waits for a
+  // paint, then what the paint left for the event loop.
+  shown.view->viewport()->repaint();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(count.paints, 1);
+  EXPECT_EQ(list.Cell(3, 0), "new");
 }
 
 TEST(ListBoxSource, ASelectionStaysWithItsRowAndARemovedSelectedRowIsOneChange) {

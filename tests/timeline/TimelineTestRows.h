@@ -71,6 +71,11 @@ inline ::testing::AssertionResult Consistent(const TimelineRows& rows) {
     }
   }
   const std::vector<int> selected = rows.SelectedRows();
+  std::vector<int> walked;
+  for (int row = 0; row < rows.RowCount(); ++row)
+    if (rows.IsRowSelected(row)) walked.push_back(row);
+  if (selected != walked)
+    return ::testing::AssertionFailure() << selected.size() << " selected rows listed, " << walked.size() << " selected";
   const int listIndex = selected.empty() ? -1 : selected.front();
   if (rows.ListIndex() != listIndex) return ::testing::AssertionFailure() << "list index " << rows.ListIndex();
   return ::testing::AssertionSuccess();

@@ -25,7 +25,10 @@ LyricsPane::LyricsPane(platform::Window& window, std::function<double()> positio
     field_->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
   }
   timeBar_ = new platform::Canvas;
-  timeBar_->Paint = [this](QPainter& g) { g.drawImage(0, 0, TimeBarPicture(timeBar_->width(), timeBar_->height())); };
+  timeBar_->Paint = [this](QPainter& g) {
+    shownTime_ = TimeBarText();
+    g.drawImage(0, 0, TimeBarPicture(timeBar_->width(), timeBar_->height()));
+  };
   timeBarTimer_ = new platform::Timer(&window, platform::Timer::ModeOff, 100);
   timeBarTimer_->setObjectName(QStringLiteral("RefreshTimecode"));
   timeBarTimer_->Action = [this] { RedrawTimeBar(); };
@@ -109,7 +112,16 @@ void LyricsPane::TimeBarFollows(bool playing) {
   timeBarTimer_->SetMode(platform::Timer::ModeMultiple);
 }
 
-void LyricsPane::RedrawTimeBar() { timeBar_->update(); }
+void LyricsPane::RedrawTimeBar() {
+  // Drawn again only when the time it shows changed: an edit of the rows
+  // with the song stopped leaves it as it is.
+  if (shownTime_ && *shownTime_ == TimeBarText()) return;
+  timeBar_->update();
+}
+
+QString LyricsPane::TimeBarText() const {
+  return QStringLiteral("Time: ") + GlobalMethods::TimeCode(position_ ? position_() : 0.0);
+}
 
 void LyricsPane::Stop() { timeBarTimer_->SetMode(platform::Timer::ModeOff); }
 
@@ -140,8 +152,7 @@ QImage LyricsPane::TimeBarPicture(int width, int height) const {
   font.setPixelSize(12);
   g.setFont(font);
   g.setPen(Qt::black);
-  const double position = position_ ? position_() : 0.0;
-  g.drawText(QPoint(px + 25, py + panelHeight - 5), QStringLiteral("Time: ") + GlobalMethods::TimeCode(position));
+  g.drawText(QPoint(px + 25, py + panelHeight - 5), TimeBarText());
   return picture;
 }
 

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Window.h"
@@ -82,6 +83,7 @@ class LyricsPane : public QObject {
 
  private:
   std::vector<double> LyricTimes() const;
+  QString TimeBarText() const;  // "Time: " and the player's position
   platform::Window& window_;
   std::function<double()> position_;
   std::shared_ptr<const SongLyrics> lyrics_;
@@ -90,6 +92,7 @@ class LyricsPane : public QObject {
   int due_ = -1;
   platform::Canvas* timeBar_ = nullptr;
   platform::Timer* timeBarTimer_ = nullptr;
+  std::optional<QString> shownTime_;  // the text the bar last drew
 };
 
 }  // namespace timeline

@@ -15,8 +15,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QScrollBar>
+#include <QSet>
 
 #include "app/GlobalState.h"
+#include "tests/support/windows/PaintWatch.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "lyrics/LyricDisplays.h"
@@ -288,6 +290,49 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
   ASSERT_EQ(editor->EventTrack1->MarkerCount(), 1);
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, p);
   EXPECT_FALSE(editor->WindowNeedsSaving);
+}
+
+// What a slice with the song stopped changes is painted; the time readout,
+// whose time stays, is not (it is drawn again when the playhead moves).
+TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  editor->LyricField->setPlainText(QStringLiteral("Line one\nLine two\nLine three\nLine four"));
+  SetLock(true);
+  testsupport::PaintWatch watch;
+  QWidget* readout = editor->LyricsPart().TimeBar();
+  QWidget* rows = editor->ListBox2->View()->viewport();
+  watch.Watch(readout);
+  watch.Watch(rows);
+
+  // The first slice brings the toolbar to the text's style; the others
+  // find it there.
+  for (double at : {1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(at);
+    editor->SongPart().Player()->SetPosition(at);
+    editor->LyricsPart().RedrawTimeBar();
+    QApplication::processEvents();
+    watch.Clear();
+    QTextCursor caret = editor->LyricField->textCursor();
+    caret.setPosition(0);
+    caret.movePosition(QTextCursor::EndOfBlock);
+    editor->LyricField->setTextCursor(caret);
+    editor->SliceAtInsertionPoint();
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.painted.contains(rows));
+    if (at > 1.0) {
+      EXPECT_FALSE(watch.painted.contains(readout));
+    }
+  }
+  ASSERT_EQ(editor->ListBox2->ListCount(), 3);
+
+  // The playhead moved: the readout shows the new time.
+  watch.Clear();
+  editor->SongPart().Player()->SetPosition(3.25);
+  editor->LyricsPart().RedrawTimeBar();
+  QApplication::processEvents();
+  EXPECT_TRUE(watch.painted.contains(readout));
 }
 
 TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond) {

@@ -3,7 +3,9 @@
 // clearing, the lock and the slice button with its hook.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +19,7 @@
 #include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/ContextualMenu.h"
 #include "preferences/FontColorPrefsRules.h"
+#include "tests/support/windows/PaintWatch.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/SkinnedButtons.h"
 
@@ -207,6 +210,40 @@ TEST_F(LyricStyleToolbarTest, AnEmptyOrBlankFieldLeavesTheToolbarAndSingleSpaceF
   QTest::keyClick(field, Qt::Key_Tab);
   EXPECT_FALSE(toolbar->ClearLyricsButton->isEnabled());
   EXPECT_FALSE(toolbar->SliceButton->isEnabled());
+}
+
+// Following the caret draws again only the controls that now show
+// something else (and what lies under their edges: the filler before the
+// font menu; in the editor, the time readout under the bold button).
+TEST_F(LyricStyleToolbarTest, FollowingTheCaretRedrawsOnlyTheControlsThatChange) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TypeStyledLyric();
+  QTextCursor caret = field->textCursor();
+  caret.setPosition(2);  // in "Bold"
+  field->setTextCursor(caret);
+  QApplication::processEvents();
+  ASSERT_TRUE(toolbar->BoldButton->Value());
+  testsupport::PaintWatch watch;
+  const QList<QWidget*> controls = toolbar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  watch.Watch(controls);
+
+  caret.setPosition(7);  // in "plain": another font, size and weight, the same alignment and colour
+  field->setTextCursor(caret);
+  QApplication::processEvents();
+  EXPECT_FALSE(toolbar->BoldButton->Value());
+  const QSet<QObject*> expected = {toolbar->BoldButton, toolbar->FontMenuButton, toolbar->FontSizeButton,
+                                   toolbar->MIDIEdiorToolbarFiller1111};
+  QStringList drawn;
+  for (QObject* o : watch.painted) drawn << o->objectName();
+  drawn.sort();
+  EXPECT_EQ(watch.painted, expected) << drawn.join(u' ').toStdString();
+
+  watch.Clear();
+  caret.setPosition(8);  // still in "plain"
+  field->setTextCursor(caret);
+  QApplication::processEvents();
+  EXPECT_TRUE(watch.painted.isEmpty()) << watch.painted.size() << " controls drawn";
 }
 
 TEST_F(LyricStyleToolbarTest, NothingFollowsBeforeTheWindowHasOpened) {
