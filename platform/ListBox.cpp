@@ -152,7 +152,7 @@ void ListBox::SetColumnCount(int count) {
   d_->columns.resize(count);
   for (ListBoxRow& r : d_->rows) {
     if (!d_->source) r.cells.resize(count);
-    if (r.extras && static_cast<int>(r.extras->size()) > count) r.extras->resize(count);
+    r.KeepColumns(count);
   }
   if (d_->sortedColumn >= count) d_->sortedColumn = -1;
   if (d_->model) d_->model->EndReset();
@@ -248,10 +248,10 @@ QStringList ListBox::RowCells(int row) const {
   return out;
 }
 
-QVariant ListBox::RowTag(int row) const { return d_->ValidRow(row) ? d_->rows[row].tag : QVariant(); }
+QVariant ListBox::RowTag(int row) const { return d_->ValidRow(row) ? d_->rows[row].Tag() : QVariant(); }
 
 void ListBox::SetRowTag(int row, const QVariant& tag) {
-  if (d_->ValidRow(row)) d_->rows[row].tag = tag;
+  if (d_->ValidRow(row)) d_->rows[row].SetTag(tag);
 }
 
 QVariant ListBox::CellTag(int row, int column) const {
@@ -502,6 +502,9 @@ void ListBox::BeginUpdate() { ++d_->updateDepth; }
 
 void ListBox::EndUpdate() {
   if (d_->updateDepth == 0 || --d_->updateDepth > 0) return;
+  // The view lays its rows out now, before it is painted: laid out in its
+  // paint, the scroll bars it sets would ask for a second paint.
+  if (d_->view) d_->view->LayOutNow();
   if (!d_->updateChanged) return;
   d_->updateChanged = false;
   SelectionChanged();
@@ -1003,31 +1006,62 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
       style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &g, d_->view);
       indent = box + 3;
     }
-    auto place = [&](const QFontMetrics& fm, const QString& text, QString* shown, int* x, int* y) {
-      const int room = std::max(0, w - indent - 2 * kTextPadding);
-      *shown = fm.elidedText(text, Qt::ElideRight, room);
-      const int tw = fm.horizontalAdvance(*shown);
+    const int room = std::max(0, w - indent - 2 * kTextPadding);
+    auto place = [&](const QFont& font, const QString& text, QString* shown, int* x, int* y) {
+      const ListBoxTextFit& fit = d_->textFits.Fit(font, text, room);
+      *shown = fit.shown;
       switch (EffectiveAlignment(row, column)) {
-        case AlignRight: *x = w - kTextPadding - tw; break;
-        case AlignCenter: *x = indent + (w - indent - tw) / 2; break;
+        case AlignRight: *x = w - kTextPadding - fit.width; break;
+        case AlignCenter: *x = indent + (w - indent - fit.width) / 2; break;
         default: *x = indent + kTextPadding; break;
       }
+      const QFontMetrics fm(font);
       *y = (h - fm.height()) / 2 + fm.ascent();
     };
+    QString text = d_->Text(row, column);
     QString shown;
     int x = 0;
     int y = 0;
-    place(QFontMetrics(g.font()), d_->Text(row, column), &shown, &x, &y);
+    const QFont font = g.font();
+    place(font, text, &shown, &x, &y);
     const bool textDone =
         GuardedCallOr(false, [&] { return CellTextPaint ? CellTextPaint(g, row, column, x, y) : false; });
     if (!self) return;
     if (!textDone && d_->ValidCell(row, column)) {
       // The handler may have changed the pen, the font or the text.
-      place(QFontMetrics(g.font()), d_->Text(row, column), &shown, &x, &y);
+      QString now = d_->Text(row, column);
+      if (g.font() != font || now != text) {
+        text = std::move(now);
+        place(g.font(), text, &shown, &x, &y);
+      }
       g.drawText(x, y, shown);
     }
   }
   g.restore();
+}
+
+int ListBox::TextMeasurements() const { return d_->textFits.Measured(); }
+
+const ListBoxTextFit& ListBoxTextFits::Fit(const QFont& font, const QString& text, int room) {
+  auto of = std::find_if(fonts_.begin(), fonts_.end(), [&](const OfFont& f) { return f.font == font; });
+  if (of == fonts_.end()) {
+    // A handful of fonts (bold or italic cells, a hook's own): the oldest goes.
+    constexpr size_t kFonts = 4;
+    if (fonts_.size() >= kFonts) fonts_.erase(fonts_.begin());
+    fonts_.push_back({font, {}});
+    of = fonts_.end() - 1;
+  }
+  // Kept for the texts of a few screens of rows; beyond that they start again.
+  constexpr qsizetype kTexts = 4096;
+  if (of->fits.size() >= kTexts) of->fits.clear();
+  const std::pair<QString, int> key(text, room);
+  if (const auto known = of->fits.constFind(key); known != of->fits.constEnd()) return *known;
+  ++measured_;
+  const QFontMetrics fm(font);
+  ListBoxTextFit fit;
+  fit.shown = fm.elidedText(text, Qt::ElideRight, room);
+  fit.width = fm.horizontalAdvance(fit.shown);
+  return *of->fits.insert(key, std::move(fit));
 }
 
 // --- editing ---------------------------------------------------------------------

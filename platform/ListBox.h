@@ -271,6 +271,9 @@ class ListBox : public QWidget {
   std::function<bool(QPainter& g, int row, int column)> CellBackgroundPaint;
   std::function<bool(QPainter& g, int row, int column, int x, int y)> CellTextPaint;
   static QSize CellSize(const QPainter& g);
+  // How many cell texts the paints have measured so far: a text met before
+  // at the same width and font is drawn as measured then.
+  int TextMeasurements() const;
 
   // A checkbox toggled by the user, or the editing of a cell ended.
   std::function<void(int row, int column)> CellAction;

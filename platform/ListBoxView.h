@@ -65,6 +65,8 @@ class ListBoxView : public QTableView {
   void ScrollToRow(int row);
   // Scrolls as little as needed to show `row`.
   void EnsureRowVisible(int row);
+  // The layout that rows inserted or removed left pending, done now.
+  void LayOutNow() { executeDelayedItemsLayout(); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

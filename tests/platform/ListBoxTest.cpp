@@ -1334,3 +1334,73 @@ TEST(ListBoxSource, CellEditingShowsTheTypedTextAndHandsTheFinishedTextToTheStor
   EXPECT_EQ(list.Cell(0, 1), "n!");
   EXPECT_EQ(store.written.size(), 1u);
 }
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+}  // namespace
+
+// A paint measures only the texts it has not met before at that width and
+// font: a repaint of the same rows shapes none anew, a changed cell one.
+TEST(ListBoxPaint, ARepaintMeasuresOnlyTheTextsThatChanged) {
+  ShownList s(2, 5);
+  s.Grab();
+  const int measured = s.list.TextMeasurements();
+  EXPECT_GE(measured, 10);
+  s.Grab();
+  s.Grab();
+  EXPECT_EQ(s.list.TextMeasurements(), measured);
+  s.list.SetCell(1, 0, QStringLiteral("changed"));
+  s.Grab();
+  EXPECT_EQ(s.list.TextMeasurements(), measured + 1);
+  // Narrower, every text is fitted to its new width (and elided where it no longer fits).
+  s.list.SetColumnWidths(QStringLiteral("12,*"));
+  QApplication::processEvents();
+  s.list.SetCell(2, 0, QStringLiteral("a text far wider than twelve pixels"));
+  const int before = s.list.TextMeasurements();
+  s.Grab();
+  EXPECT_GE(s.list.TextMeasurements(), before + 5);
+  EXPECT_EQ(s.list.Cell(2, 0), "a text far wider than twelve pixels");
+}
+
+// Rows shown from a source and changed in one update are laid out with it:
+// the window's next paint draws the list once, and a paint of another of
+// the window's controls does not draw it again.
+TEST(ListBoxSource, AnUpdatePaintsTheListOnce) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* list = new ListBox(&window, 2);
+  list->setGeometry(0, 0, 300, 200);
+  list->SetDefaultRowHeight(20);
+  auto* other = new QWidget(&window);
+  other->setGeometry(300, 0, 100, 100);
+  SourceStore store;
+  for (int i = 0; i < 40; ++i) store.Insert(i, QStringLiteral("row %1").arg(i));
+  list->SetCellSource(store.Source());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  PaintCounter counter(list->View()->viewport());
+  for (int i = 0; i < 3; ++i) {
+    counter.paints = 0;
+    list->BeginUpdate();
+    store.Insert(0, QStringLiteral("new %1").arg(i));
+    list->SourceRowsInserted(0, 1);
+    list->ReplaceSelection({0});
+    list->EndUpdate();
+    list->View()->viewport()->repaint();
+    other->repaint();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(counter.paints, 1) << i;
+  }
+}

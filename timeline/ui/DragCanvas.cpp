@@ -33,6 +33,10 @@ const QImage& MarkerMaskImage() {
 // Only black mask pixels hit (the highest red value that still counts).
 constexpr int kMaskHitValue = 0;
 
+// A picture's shared pixels (pictures sharing them are the same picture).
+// data_ptr() only reads here; Qt offers it on a writable picture alone.
+const void* PictureData(const QPixmap& picture) { return const_cast<QPixmap&>(picture).data_ptr().data(); }
+
 }  // namespace
 
 const QString& DragCanvas::OutOfMemoryMessage() {
@@ -62,12 +66,14 @@ int DragCanvas::AddPic(double time, int x, int colour) {
   pic.image = GetMarkerImage(colour);
   pic.EventTime = time;
   mPics.push_back(pic);
+  markersChanged_ = true;
   return MarkerCount() - 1;
 }
 
 int DragCanvas::CreateNewEvent(int x) {
   const double time = Host().TimeAtX(x);
   const int id = AddPic(time, x, NextEventColorNumber);
+  placed_ = false;  // at the click, which its time (to the millisecond) may put a pixel away
   Host().NewEventCreated(id, time, false);
   return id;
 }
@@ -100,11 +106,24 @@ void DragCanvas::DeleteAllMarkers() {
 void DragCanvas::UpdateMarkerPositions() {
   MarkerTrackHost& host = Host();
   for (DragPic& pic : mPics) pic.x = host.XAtTime(pic.EventTime);
+  placed_ = true;
+  RequestRepaint();
+}
+
+void DragCanvas::PlaceMarkers(const std::vector<int>& ids) {
+  if (!placed_) {
+    UpdateMarkerPositions();
+    return;
+  }
+  MarkerTrackHost& host = Host();
+  for (int id : ids)
+    if (id >= 0 && id < MarkerCount()) mPics[static_cast<size_t>(id)].x = host.XAtTime(mPics[static_cast<size_t>(id)].EventTime);
   RequestRepaint();
 }
 
 void DragCanvas::ClearMarkerSelections() {
   for (DragPic& pic : mPics) pic.Selected = false;
+  markersChanged_ = true;
   Host().MarkerSelectionChanged();
 }
 
@@ -114,6 +133,7 @@ void DragCanvas::ColorChanged(int id, int colour) {
   if (id < 0 || id >= MarkerCount()) return;
   mPics[id].FillColorNumber = colour;
   mPics[id].image = GetMarkerImage(colour);
+  markersChanged_ = true;
   Host().MarkerColorChanged(id, colour);
 }
 
@@ -203,6 +223,7 @@ void DragCanvas::mouseMoveEvent(QMouseEvent* event) {
   // have deselected it); there is no limit at the track's ends.
   for (DragPic& pic : mPics)
     if (pic.Selected) pic.x += dx;
+  placed_ = false;
   RequestRepaint();
   beingDragged_ = true;
   Host().DraggingMarker(draggingIndex_);
@@ -285,6 +306,7 @@ void DragCanvas::HandleBackgroundContextualClick(int x) {
 // ---- painting --------------------------------------------------------------
 
 void DragCanvas::RequestRepaint() {
+  markersChanged_ = true;
   ++repaintRequests_;
   update();
 }
@@ -361,8 +383,7 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
   size_t metCount = 0;
   for (int id = MarkerCount() - 1; id >= 0; --id) {
     const DragPic& pic = mPics[static_cast<size_t>(id)];
-    // data_ptr() only reads here; Qt offers it on a writable picture alone.
-    const void* data = const_cast<QPixmap&>(pic.image).data_ptr().data();
+    const void* data = PictureData(pic.image);
     const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
     size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
     while (met[slot].facts && met[slot].data != data) slot = (slot + 1) % kSlots;
@@ -410,14 +431,21 @@ void DragCanvas::paintEvent(QPaintEvent*) {
     return;
   }
   bufferFailing_ = false;
-  // A paint that changes nothing on the track (the playhead's) finds the
-  // drawing in the buffer.
-  std::vector<Draw> plan = PlanDrawing(rect());
-  if (!bufferDrawn_ || plan != drawn_) {
-    DrawMarkers(mBuffer, plan);
-    ++bufferDrawings_;
-    drawn_ = std::move(plan);
-    bufferDrawn_ = true;
+  // A paint that changes nothing on the track (the playhead's, a second
+  // paint of one edit) finds the drawing in the buffer: with every marker
+  // as the buffer drew it, without a plan; else with the same plan.
+  const qint64 glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).cacheKey();
+  if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_) {
+    std::vector<Draw> plan = PlanDrawing(rect());
+    ++drawingPlans_;
+    markersChanged_ = false;
+    plannedGlow_ = glow;
+    if (!bufferDrawn_ || plan != drawn_) {
+      DrawMarkers(mBuffer, plan);
+      ++bufferDrawings_;
+      drawn_ = std::move(plan);
+      bufferDrawn_ = true;
+    }
   }
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);

@@ -74,7 +74,11 @@ class DragCanvas : public QWidget {
   // Swatch colour of a MarkerColorIndex (the Color submenu).
   static QColor SwatchColour(int colour);
 
-  std::vector<DragPic>& Markers() { return mPics; }
+  // The markers to change: the next paint plans its drawing anew.
+  std::vector<DragPic>& Markers() {
+    markersChanged_ = true;
+    return mPics;
+  }
   const std::vector<DragPic>& Markers() const { return mPics; }
   int MarkerCount() const { return static_cast<int>(mPics.size()); }
 
@@ -91,6 +95,13 @@ class DragCanvas : public QWidget {
   void DeleteAllMarkers();
   // Every marker again at the x of its time (after a zoom, scroll or re-time).
   void UpdateMarkerPositions();
+  // The markers `ids` at the x of their times, then one repaint: what an
+  // edit costs when the others stand where they are. Every marker while
+  // any may stand elsewhere (dragged since the last UpdateMarkerPositions).
+  void PlaceMarkers(const std::vector<int>& ids);
+  // Whether every marker stands at the x of its time: true after
+  // UpdateMarkerPositions, false once a drag moved markers.
+  bool MarkersPlaced() const { return placed_; }
   // Deselects every marker and reports MarkerSelectionChanged.
   void ClearMarkerSelections();
 
@@ -132,6 +143,9 @@ class DragCanvas : public QWidget {
   // How often a paint drew the markers again (a paint that finds the track
   // unchanged copies the drawing it has).
   int BufferDrawings() const { return bufferDrawings_; }
+  // How often a paint planned the drawing (a paint after nothing changed
+  // the markers plans nothing).
+  int DrawingPlans() const { return drawingPlans_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -168,6 +182,7 @@ class DragCanvas : public QWidget {
   MarkerTrackHost* host_ = nullptr;
   MarkerTrackHost noHost_;
   std::vector<DragPic> mPics;
+  bool placed_ = false;  // see MarkersPlaced
   int draggingIndex_ = 0;
   bool beingDragged_ = false;
   std::optional<MarkerDrag> drag_;
@@ -182,6 +197,12 @@ class DragCanvas : public QWidget {
   std::vector<Draw> drawn_;
   bool bufferDrawn_ = false;
   int bufferDrawings_ = 0;
+  // Whether the markers may have changed since the buffer's plan was made
+  // (anything that changes them, or hands them out to be changed, says so),
+  // and the glow picture it was made with.
+  bool markersChanged_ = true;
+  qint64 plannedGlow_ = 0;
+  int drawingPlans_ = 0;
   mutable std::unordered_map<qint64, PictureFacts> facts_;
   mutable std::vector<QImage> coverMasks_;  // each cover group's opaque pixels
   mutable std::vector<unsigned char> covered_;  // PlanDrawing's scratch

@@ -110,7 +110,10 @@ void TimeCodeListView::Wire(Wiring wiring) {
   currentRow_ = std::move(wiring.currentRow);
   againOnEdit_ = wiring.againOnEdit;
   const auto changed = [this] {
-    TakeSelection();
+    // The list showing the rows' own selection (ShowRows) has nothing to
+    // give back: the rows hold it already, and the edit shows the markers
+    // and the Edit items after it.
+    if (!showingRowsSelection_ || !list_ || list_->SelCount() != *showingRowsSelection_) TakeSelection();
     if (currentRow_) currentRow_();
   };
   QObject::disconnect(wired_);
@@ -153,8 +156,14 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
     // markers, a colour): they are drawn again from the rows.
     list_->SourceRowsChanged(0, list_->RowCount() - 1);
   }
-  list_->ReplaceSelection(rows->SelectedRows());
+  const std::vector<int> selected = rows->SelectedRows();
+  list_->ReplaceSelection(selected);
+  // The change the list raises now is the rows' selection shown, unless the
+  // list could not take all of it (a list of single selection).
+  const std::optional<int> outer = showingRowsSelection_;
+  showingRowsSelection_ = static_cast<int>(selected.size());
   list_->EndUpdate();
+  showingRowsSelection_ = outer;
   return list_ && selectionChanges_ != changesBefore;
 }
 

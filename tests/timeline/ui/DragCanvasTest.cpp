@@ -492,4 +492,36 @@ TEST_F(TrackFixture, RedrawsOnlyWhatChangedTheTrack) {
   }
 }
 
+// A paint after nothing changed the markers (a second paint of one edit,
+// the playhead's) takes the drawing it has without planning it again: a
+// plan looks at every marker. Anything that changes them, or hands them
+// out to be changed, is planned and drawn at the next paint.
+TEST_F(TrackFixture, APaintAfterNothingChangedPlansNothing) {
+  Markers({10, 20, 30});
+  Drawn();
+  const int plans = track.DrawingPlans();
+  Drawn();
+  Drawn();
+  EXPECT_EQ(track.DrawingPlans(), plans);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"selected in place", [&] { track.Markers()[1].Selected = true; }},
+      {"selection cleared", [&] { track.ClearMarkerSelections(); }},
+      {"coloured", [&] { track.ColorChanged(0, 6); }},
+      {"placed", [&] { track.PlaceMarkers({0}); }},
+      {"a marker added", [&] { track.CreateNewEventForChaseRecording(70, 2); }},
+      {"a marker removed", [&] { track.RemoveMarker(1); }},
+  };
+  for (const auto& c : changes) {
+    const int before = track.DrawingPlans();
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    EXPECT_EQ(track.DrawingPlans(), before + 1) << c.what;
+    Drawn();
+    EXPECT_EQ(track.DrawingPlans(), before + 1) << c.what;
+  }
+}
+
 }  // namespace
