@@ -1398,6 +1398,7 @@ TEST(ListBoxSource, AnUpdatePaintsTheListOnce) {
     list->SourceRowsInserted(0, 1);
     list->ReplaceSelection({0});
     list->EndUpdate();
+    window.update();  // the edit changed other controls of the window too
     list->View()->viewport()->repaint();
     other->repaint();
     QCoreApplication::sendPostedEvents();
