@@ -132,12 +132,16 @@ int TimelineRows::SelectedCount() const {
 
 void TimelineRows::RebuildMarkerRows() {
   markerRow_.assign(rows_.size(), -1);
+  markerKey_.assign(rows_.size(), 0);
   rowMarker_.resize(rows_.size());
+  rowKey_.resize(rows_.size());
   times_.resize(rows_.size());
   timeDescents_ = 0;
   for (int row = 0; row < RowCount(); ++row) {
     markerRow_[rows_[row].marker] = row;
+    markerKey_[rows_[row].marker] = rows_[row].serial;
     rowMarker_[row] = rows_[row].marker;
+    rowKey_[row] = rows_[row].serial;
     times_[row] = rows_[row].time;
     if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   }
@@ -159,8 +163,10 @@ void TimelineRows::InsertMarkerRow(int row) {
   if (row > 0 && row < count - 1 && Descends(times_[row - 1], times_[row])) --timeDescents_;
   times_.insert(times_.begin() + row, rows_[row].time);
   rowMarker_.insert(rowMarker_.begin() + row, rows_[row].marker);
+  rowKey_.insert(rowKey_.begin() + row, rows_[row].serial);
   for (int& at : markerRow_) at += at >= row ? 1 : 0;
   markerRow_.push_back(row);
+  markerKey_.push_back(rows_[row].serial);
   if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   if (row < count - 1 && Descends(times_[row], times_[row + 1])) ++timeDescents_;
 }

@@ -75,7 +75,11 @@ class TimelineRows {
   int RowOfMarker(int markerId) const;  // -1 for an id without a marker
   // A key naming a row's event for as long as it lives, whatever its place
   // in the list and its marker's id (both change as rows come and go).
-  quint64 RowKey(int row) const { return rows_[row].serial; }
+  quint64 RowKey(int row) const { return rowKey_[row]; }
+  // Every row's key in list order, and every marker's row key by id: what a
+  // view keeps to follow the rows, read without a pass over the rows.
+  std::span<const quint64> RowKeys() const { return rowKey_; }
+  std::span<const quint64> MarkerKeys() const { return markerKey_; }
   int RowOfKey(quint64 key) const;  // -1 once that row has gone
   MarkerInfo Marker(int markerId) const;
   bool IsRowSelected(int row) const { return selected_[rowMarker_[row]] != 0; }
@@ -193,6 +197,8 @@ class TimelineRows {
   std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
   std::vector<int> markerRow_;  // the row of each marker id
   std::vector<int> rowMarker_;  // rows_[i].marker, contiguous for the selection's passes
+  std::vector<quint64> rowKey_;     // rows_[i].serial, contiguous for the views
+  std::vector<quint64> markerKey_;  // the serial of each marker id's row
   // By marker id (ids do not move when rows do), each a small array of its
   // own, so that a selection or the track reads no row: whether its row is
   // selected, and its colour cell's number, read once.

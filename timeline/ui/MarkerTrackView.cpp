@@ -11,9 +11,8 @@ namespace timeline {
 namespace {
 
 std::vector<quint64> MarkerKeys(const TimelineRows& rows) {
-  std::vector<quint64> keys(static_cast<size_t>(rows.MarkerCount()));
-  for (int id = 0; id < rows.MarkerCount(); ++id) keys[static_cast<size_t>(id)] = rows.RowKey(rows.RowOfMarker(id));
-  return keys;
+  const std::span<const quint64> keys = rows.MarkerKeys();
+  return {keys.begin(), keys.end()};
 }
 
 }  // namespace

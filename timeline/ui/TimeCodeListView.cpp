@@ -136,8 +136,8 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
   const int changesBefore = selectionChanges_;
   list_->BeginUpdate();
   if (edit.rowsChanged || force || rows != shownRows_) {
-    std::vector<quint64> keys(static_cast<size_t>(rows->RowCount()));
-    for (int r = 0; r < rows->RowCount(); ++r) keys[static_cast<size_t>(r)] = rows->RowKey(r);
+    const std::span<const quint64> now = rows->RowKeys();
+    std::vector<quint64> keys(now.begin(), now.end());
     if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
       // Other rows than those shown (the editor made its rows after its
       // list): everything anew.
