@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "app/util/TextRoutines.h"
@@ -104,16 +105,31 @@ std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
   return near;
 }
 
+// The selection is read through the markers' flags (one byte each, side by
+// side) rather than row by row: a selection of a few rows among thousands
+// is found without a look at every row.
 int TimelineRows::ListIndex() const {
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsRowSelected(row)) return row;
-  return -1;
+  int lowest = -1;
+  const unsigned char* flags = selected_.data();
+  const size_t count = selected_.size();
+  for (const unsigned char* at = flags; (at = static_cast<const unsigned char*>(std::memchr(at, 1, count - (at - flags))));
+       ++at) {
+    const int row = markerRow_[static_cast<size_t>(at - flags)];
+    if (row >= 0 && (lowest < 0 || row < lowest)) lowest = row;
+  }
+  return lowest;
 }
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsRowSelected(row)) rows.push_back(row);
+  const unsigned char* flags = selected_.data();
+  const size_t count = selected_.size();
+  for (const unsigned char* at = flags; (at = static_cast<const unsigned char*>(std::memchr(at, 1, count - (at - flags))));
+       ++at) {
+    const int row = markerRow_[static_cast<size_t>(at - flags)];
+    if (row >= 0) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
   return rows;
 }
 
