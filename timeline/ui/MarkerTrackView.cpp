@@ -1,6 +1,7 @@
 #include "timeline/ui/MarkerTrackView.h"
 
 #include <limits>
+#include <span>
 
 #include "timeline/RowChanges.h"
 #include "timeline/TimelineRows.h"
@@ -8,18 +9,9 @@
 
 namespace timeline {
 
-namespace {
-
-std::vector<quint64> MarkerKeys(const TimelineRows& rows) {
-  const std::span<const quint64> keys = rows.MarkerKeys();
-  return {keys.begin(), keys.end()};
-}
-
-}  // namespace
-
 void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool rebuild) {
   std::vector<DragPic>& pics = track.Markers();
-  std::vector<quint64> keys = MarkerKeys(rows);
+  const std::span<const quint64> keys = rows.MarkerKeys();
   // Markers the track appended itself go first; a track changed otherwise
   // is made anew.
   if (!rebuild && track.MarkerCount() > static_cast<int>(shown_.size())) {
@@ -40,7 +32,7 @@ void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool reb
     pic.FillColorNumber = -1;
     pics.insert(pics.begin() + step.first, static_cast<size_t>(step.count), pic);
   }
-  shown_ = std::move(keys);
+  shown_.assign(keys.begin(), keys.end());
   // The markers that came or were re-timed go to the x of their time (the
   // others stand where they are), and one repaint.
   std::vector<int> moved;

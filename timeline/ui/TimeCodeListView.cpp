@@ -93,8 +93,7 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
                        }});
   shown_.clear();
   shownRows_ = rows_();
-  if (shownRows_)
-    for (int r = 0; r < shownRows_->RowCount(); ++r) shown_.push_back(shownRows_->RowKey(r));
+  if (shownRows_) shown_.assign(shownRows_->RowKeys().begin(), shownRows_->RowKeys().end());
   connections_.push_back(
       QObject::connect(list, &platform::ListBox::SelectedRowsChanged, list, [this] { ++selectionChanges_; }));
   list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
@@ -136,8 +135,7 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
   const int changesBefore = selectionChanges_;
   list_->BeginUpdate();
   if (edit.rowsChanged || force || rows != shownRows_) {
-    const std::span<const quint64> now = rows->RowKeys();
-    std::vector<quint64> keys(now.begin(), now.end());
+    const std::span<const quint64> keys = rows->RowKeys();
     if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
       // Other rows than those shown (the editor made its rows after its
       // list): everything anew.
@@ -151,7 +149,7 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
           list_->SourceRowsRemoved(step.first, step.count);
       }
     }
-    shown_ = std::move(keys);
+    shown_.assign(keys.begin(), keys.end());
     // The rows that stayed may show other cells (a re-time, renumbered
     // markers, a colour): they are drawn again from the rows.
     list_->SourceRowsChanged(0, list_->RowCount() - 1);
