@@ -74,16 +74,6 @@ QString TimelineRows::RowText(int row) const {
   return text;
 }
 
-int TimelineRows::RowOfMarker(int markerId) const {
-  if (markerId < 0 || markerId >= MarkerCount()) return -1;
-  return markerRow_[markerId];
-}
-
-MarkerInfo TimelineRows::Marker(int markerId) const {
-  const int row = RowOfMarker(markerId);
-  if (row < 0) return {};
-  return {times_[row], colours_[markerId], selected_[markerId] != 0};
-}
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
   return RowOfMarker(markerId) >= 0 && selected_[markerId] != 0;

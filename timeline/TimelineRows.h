@@ -72,7 +72,10 @@ class TimelineRows {
   // The rows' times in list order, for the due-row functions.
   Times RowTimes() const { return times_; }
   int MarkerOfRow(int row) const { return rowMarker_[row]; }
-  int RowOfMarker(int markerId) const;  // -1 for an id without a marker
+  // -1 for an id without a marker
+  int RowOfMarker(int markerId) const {
+    return markerId < 0 || markerId >= MarkerCount() ? -1 : markerRow_[static_cast<size_t>(markerId)];
+  }
   // A key naming a row's event for as long as it lives, whatever its place
   // in the list and its marker's id (both change as rows come and go).
   quint64 RowKey(int row) const { return rowKey_[row]; }
@@ -81,7 +84,13 @@ class TimelineRows {
   std::span<const quint64> RowKeys() const { return rowKey_; }
   std::span<const quint64> MarkerKeys() const { return markerKey_; }
   int RowOfKey(quint64 key) const;  // -1 once that row has gone
-  MarkerInfo Marker(int markerId) const;
+  // (read for every marker when the track is shown)
+  MarkerInfo Marker(int markerId) const {
+    const int row = RowOfMarker(markerId);
+    if (row < 0) return {};
+    return {times_[static_cast<size_t>(row)], colours_[static_cast<size_t>(markerId)],
+            selected_[static_cast<size_t>(markerId)] != 0};
+  }
   bool IsRowSelected(int row) const { return selected_[rowMarker_[row]] != 0; }
   bool IsMarkerSelected(int markerId) const;
   int ListIndex() const;  // the lowest selected row, -1 for none
