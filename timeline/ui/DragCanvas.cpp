@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/PictureRegistry.h"
 #include "platform/TimelineArt.h"
@@ -403,21 +404,58 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
         top >= areaBottom || top + facts.height <= areaTop)
       continue;
     // Backwards: the marker first, then the glow drawn under it.
-    if (!paintedOver(facts.coverGroup, left, top)) plan.push_back({&pic.image, key, QPoint(left, top)});
+    if (!paintedOver(facts.coverGroup, left, top)) plan.push_back({&pic.image, key, QPoint(left, top), QSize(facts.width, facts.height)});
     if (!pic.Selected) continue;
     const int glowLeft = pic.x - glowHalfW, glowTop = pic.y - glowHalfH;
-    if (!paintedOver(glowFacts.coverGroup, glowLeft, glowTop)) plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop)});
+    if (!paintedOver(glowFacts.coverGroup, glowLeft, glowTop)) plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop), QSize(glowFacts.width, glowFacts.height)});
   }
   std::reverse(plan.begin(), plan.end());
   return plan;
 }
 
-void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan) const {
+void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only) const {
   QPainter g(&target);
+  if (only) g.setClipRegion(*only);
   g.fillRect(target.rect(), Qt::white);
   g.setPen(QColor(0xD0, 0xD0, 0xD0));
   g.drawLine(target.width() - 1, 0, target.width() - 1, target.height());
-  for (const Draw& d : plan) g.drawPixmap(d.at, *d.picture);
+  for (const Draw& d : plan)
+    if (!only || only->intersects(QRect(d.at, d.size))) g.drawPixmap(d.at, *d.picture);
+}
+
+std::optional<QRegion> DragCanvas::ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after) {
+  // A pixel that no picture of only one plan reaches is drawn alike by
+  // both when the pictures both put down there come in the same order.
+  struct Hash {
+    size_t operator()(const Draw& d) const {
+      return std::hash<qint64>()(d.key) ^ (std::hash<int>()(d.at.x()) * 31 + std::hash<int>()(d.at.y()) * 17);
+    }
+  };
+  struct Same {
+    bool operator()(const Draw& a, const Draw& b) const { return a == b; }
+  };
+  std::unordered_map<Draw, int, Hash, Same> in;  // 1: before only, 2: after only, 3: both
+  in.reserve(before.size() + after.size());
+  for (const Draw& d : before)
+    if (!in.emplace(d, 1).second) return std::nullopt;
+  for (const Draw& d : after) {
+    const auto [at, added] = in.emplace(d, 2);
+    if (!added && at->second != 1) return std::nullopt;
+    if (!added) at->second = 3;
+  }
+  QRegion changed;
+  std::vector<const Draw*> keptBefore, keptAfter;
+  for (const Draw& d : before) {
+    if (in[d] == 3) keptBefore.push_back(&d);
+    else changed += QRect(d.at, d.size);
+  }
+  for (const Draw& d : after) {
+    if (in[d] == 3) keptAfter.push_back(&d);
+    else changed += QRect(d.at, d.size);
+  }
+  for (size_t i = 0; i < keptBefore.size(); ++i)
+    if (!(*keptBefore[i] == *keptAfter[i])) return std::nullopt;
+  return changed;
 }
 
 void DragCanvas::paintEvent(QPaintEvent*) {
@@ -441,7 +479,10 @@ void DragCanvas::paintEvent(QPaintEvent*) {
     markersChanged_ = false;
     plannedGlow_ = glow;
     if (!bufferDrawn_ || plan != drawn_) {
-      DrawMarkers(mBuffer, plan);
+      // Only where the pictures put down changed, when that can be told.
+      const std::optional<QRegion> changed = bufferDrawn_ ? ChangedArea(drawn_, plan) : std::nullopt;
+      lastDrawnArea_ = changed ? *changed & rect() : QRegion(rect());
+      DrawMarkers(mBuffer, plan, changed ? &lastDrawnArea_ : nullptr);
       ++bufferDrawings_;
       drawn_ = std::move(plan);
       bufferDrawn_ = true;

@@ -10,6 +10,7 @@
 // drag that re-times anything is decided by the model's MarkerDrag.
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -146,6 +147,9 @@ class DragCanvas : public QWidget {
   // How often a paint planned the drawing (a paint after nothing changed
   // the markers plans nothing).
   int DrawingPlans() const { return drawingPlans_; }
+  // The part of the track the last drawing drew again (the rest of the
+  // buffer was kept): where the pictures put down changed.
+  const QRegion& LastDrawnArea() const { return lastDrawnArea_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -164,6 +168,7 @@ class DragCanvas : public QWidget {
     const QPixmap* picture = nullptr;
     qint64 key = 0;  // the picture's cache key
     QPoint at;
+    QSize size;  // the picture's, kept with the plan
     bool operator==(const Draw& other) const { return key == other.key && at == other.at; }
   };
   // What a picture's pixels let a drawing leave out (see PlanDrawing).
@@ -175,7 +180,14 @@ class DragCanvas : public QWidget {
   // The pictures a drawing of `area` puts down, in order, leaving out every
   // one that a later one paints over entirely.
   std::vector<Draw> PlanDrawing(const QRect& area) const;
-  void DrawMarkers(QImage& target, const std::vector<Draw>& plan) const;
+  // Draws the plan into the buffer; with `only`, just that part of it.
+  void DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only = nullptr) const;
+  // Where the buffer's drawing of plan `before` and of `after` can differ:
+  // the places of the pictures only one of them puts down. Empty when they
+  // are the same; none when a part cannot be told (the pictures both put
+  // down are in another order, or one is put down twice at one place).
+  static std::optional<QRegion> ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
+
   void RequestRepaint();
   QAction* RunMenu(QMenu& menu);
 
@@ -197,6 +209,7 @@ class DragCanvas : public QWidget {
   std::vector<Draw> drawn_;
   bool bufferDrawn_ = false;
   int bufferDrawings_ = 0;
+  QRegion lastDrawnArea_;
   // Whether the markers may have changed since the buffer's plan was made
   // (anything that changes them, or hands them out to be changed, says so),
   // and the glow picture it was made with.

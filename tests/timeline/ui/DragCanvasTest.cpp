@@ -524,4 +524,39 @@ TEST_F(TrackFixture, APaintAfterNothingChangedPlansNothing) {
   }
 }
 
+// An edit's drawing costs the part of the track it changed: the buffer is
+// drawn again only where a picture came or went (an add: round the new
+// marker; a selection moved: round the old and the new glow), and the
+// track looks as if drawn whole.
+TEST_F(TrackFixture, ADrawingRedrawsOnlyWhereThePicturesChanged) {
+  for (int i = 0; i < 300; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
+  Select({10});
+  Drawn();
+  const int glowWidth = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).width();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int atMost;  // pixels of the track's width drawn again
+  } changes[] = {
+      {"a marker added", [&] { track.CreateNewEventForChaseRecording(43.21, 5); }, glowWidth},
+      {"the selection moved", [&] {
+         track.Markers()[10].Selected = false;
+         track.Markers()[200].Selected = true;
+       }, 2 * glowWidth},
+      {"a marker removed", [&] { track.RemoveMarker(150); }, glowWidth},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    int width = 0;
+    for (const QRect& r : track.LastDrawnArea()) width += r.width();
+    EXPECT_GT(width, 0) << c.what;
+    EXPECT_LE(width, c.atMost) << c.what;
+  }
+  // Resized, the whole track.
+  track.resize(700, 30);
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  EXPECT_EQ(track.LastDrawnArea(), QRegion(track.rect()));
+}
+
 }  // namespace
