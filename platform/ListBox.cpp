@@ -408,7 +408,8 @@ void ListBox::SetSelected(int row, bool selected) {
       d_->lowestValid = false;
     }
   }
-  SelectionChanged();
+  RepaintRows(row, row);
+  SelectionChanged(false);
 }
 
 int ListBox::SelCount() const { return d_->selCount; }
@@ -460,12 +461,14 @@ std::vector<int> ListBox::SelectedRows() const {
 void ListBox::ApplySelection(const std::vector<int>& wanted) {
   bool changed = false;
   auto& rows = d_->rows;
+  // Only the rows that flip are drawn again.
   if (d_->selCount == 1) {
     const int current = ListIndex();
     if (!std::binary_search(wanted.begin(), wanted.end(), current)) {
       rows[current].selected = false;
       d_->selCount = 0;
       changed = true;
+      RepaintRows(current, current);
     }
   } else if (d_->selCount > 1) {
     for (int i = 0; i < d_->RowCount(); ++i) {
@@ -473,6 +476,7 @@ void ListBox::ApplySelection(const std::vector<int>& wanted) {
         rows[i].selected = false;
         --d_->selCount;
         changed = true;
+        RepaintRows(i, i);
       }
     }
   }
@@ -481,15 +485,20 @@ void ListBox::ApplySelection(const std::vector<int>& wanted) {
       rows[r].selected = true;
       ++d_->selCount;
       changed = true;
+      RepaintRows(r, r);
     }
   }
   d_->lowest = wanted.empty() ? -1 : wanted.front();
   d_->lowestValid = true;
-  if (changed) SelectionChanged();
+  if (changed) SelectionChanged(false);
 }
 
-void ListBox::SelectionChanged() {
-  if (d_->view) d_->view->viewport()->update();
+void ListBox::RepaintRows(int first, int last) {
+  if (d_->view) d_->view->UpdateRows(first, last);
+}
+
+void ListBox::SelectionChanged(bool repaint) {
+  if (repaint && d_->view) d_->view->viewport()->update();
   if (d_->updateDepth > 0) {
     d_->updateChanged = true;  // raised once, at the end of the update
     return;
@@ -507,7 +516,7 @@ void ListBox::EndUpdate() {
   if (d_->view) d_->view->LayOutNow();
   if (!d_->updateChanged) return;
   d_->updateChanged = false;
-  SelectionChanged();
+  SelectionChanged(false);  // its rows were drawn again as they changed
 }
 
 // --- cells from a source -------------------------------------------------------
@@ -546,6 +555,8 @@ void ListBox::SourceRowsInserted(int first, int count) {
   std::vector<ListBoxRow> fresh(static_cast<size_t>(count));
   d_->rows.insert(d_->rows.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
   if (d_->model) d_->model->EndInsert();
+  // The rows from the first inserted one down show other rows now.
+  if (d_->view) d_->view->UpdateFrom(first);
   if (d_->lowestValid && d_->lowest >= first) d_->lowest += count;
   if (d_->anchor >= first) d_->anchor += count;
   d_->lastIndex = first + count - 1;
@@ -566,6 +577,7 @@ void ListBox::SourceRowsRemoved(int first, int count) {
   if (d_->model) d_->model->BeginRemove(first, count);
   d_->rows.erase(d_->rows.begin() + first, d_->rows.begin() + end);
   if (d_->model) d_->model->EndRemove();
+  if (d_->view) d_->view->UpdateFrom(first);
   if (selectedGone > 0) {
     d_->selCount -= selectedGone;
     d_->lowestValid = d_->selCount == 0;
@@ -579,7 +591,7 @@ void ListBox::SourceRowsRemoved(int first, int count) {
   else if (d_->lastIndex >= first) d_->lastIndex = -1;
   PlaceEditor();
   emit ContentChanged();
-  if (selectedGone > 0) SelectionChanged();
+  if (selectedGone > 0) SelectionChanged(false);
 }
 
 void ListBox::SourceRowsChanged(int first, int last) {

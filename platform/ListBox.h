@@ -362,7 +362,11 @@ class ListBox : public QWidget {
 
   // Selection plumbing (ListBox.cpp). `rows` valid, ascending, no repeats.
   void ApplySelection(const std::vector<int>& rows);
-  void SelectionChanged();
+  // `repaint`: the view draws every row again; off, the caller has asked
+  // for the rows whose selection flipped.
+  void SelectionChanged(bool repaint = true);
+  // The rows' looks changed: the view draws those in sight again.
+  void RepaintRows(int first, int last);
   void FireChange();
   int CompareForSort(int row1, int row2, int column);
   void MoveRows(const std::vector<int>& rows, int newPosition);

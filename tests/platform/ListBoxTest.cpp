@@ -1405,3 +1405,54 @@ TEST(ListBoxSource, AnUpdatePaintsTheListOnce) {
     EXPECT_EQ(counter.paints, 1) << i;
   }
 }
+
+// Rows that came, went or flipped their selection are drawn again where
+// they are in sight, and only they: an add below the rows in sight (its
+// row selected, the one selected before out of sight too) draws none, an
+// add among them draws from its row down.
+TEST(ListBoxSource, AnEditDrawsOnlyTheRowsInSightThatChanged) {
+  ListBox list(nullptr, 2);
+  list.SetDefaultRowHeight(20);
+  list.resize(300, 200);
+  SourceStore store;
+  for (int i = 0; i < 100; ++i) store.Insert(i, QStringLiteral("row %1").arg(i));
+  list.SetCellSource(store.Source());
+  list.SetSelectionType(ListBox::SelectionMultiple);
+  list.ReplaceSelection({60});
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  QApplication::processEvents();
+  QWidget* port = list.View()->viewport();
+  struct Painted : QObject {
+    std::vector<QRect> areas;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+      return false;
+    }
+  } painted;
+  port->installEventFilter(&painted);
+  const auto add = [&](int at) {
+    painted.areas.clear();
+    list.BeginUpdate();
+    store.Insert(at, QStringLiteral("new"));
+    list.SourceRowsInserted(at, 1);
+    list.ReplaceSelection({at});
+    list.EndUpdate();
+    QApplication::processEvents();
+  };
+  add(50);
+  EXPECT_EQ(painted.areas, std::vector<QRect>{});
+  add(3);
+  ASSERT_EQ(painted.areas.size(), 1u);
+  const QRect row3 = list.View()->visualRect(list.View()->model()->index(3, 0));
+  EXPECT_EQ(painted.areas[0].top(), row3.top());
+  EXPECT_EQ(painted.areas[0].bottom(), port->height() - 1);
+  // A selection moved between two rows in sight draws those two.
+  painted.areas.clear();
+  list.ReplaceSelection({1});
+  QApplication::processEvents();
+  ASSERT_EQ(painted.areas.size(), 1u);
+  const QRect row1 = list.View()->visualRect(list.View()->model()->index(1, 0));
+  EXPECT_EQ(painted.areas[0].top(), row1.top());
+  EXPECT_EQ(painted.areas[0].bottom(), row3.bottom());
+}

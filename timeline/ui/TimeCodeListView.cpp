@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 #include "platform/ContextualMenu.h"
 #include "platform/Keys.h"
@@ -136,13 +137,20 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
   list_->BeginUpdate();
   if (edit.rowsChanged || force || rows != shownRows_) {
     const std::span<const quint64> keys = rows->RowKeys();
+    // Rows that only came (an add, a paste) leave the others as they were:
+    // new markers take new ids, nothing else is renumbered or re-timed.
+    bool onlyCame = false;
     if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
       // Other rows than those shown (the editor made its rows after its
       // list): everything anew.
       shownRows_ = rows;
       list_->SourceReset();
     } else {
-      for (const RowChange& step : RowChangesBetween(shown_, keys)) {
+      const std::vector<RowChange> steps = RowChangesBetween(shown_, keys);
+      onlyCame = !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const RowChange& step) {
+        return step.kind == RowChange::Kind::Insert;
+      });
+      for (const RowChange& step : steps) {
         if (step.kind == RowChange::Kind::Insert)
           list_->SourceRowsInserted(step.first, step.count);
         else
@@ -150,9 +158,9 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
       }
     }
     shown_.assign(keys.begin(), keys.end());
-    // The rows that stayed may show other cells (a re-time, renumbered
-    // markers, a colour): they are drawn again from the rows.
-    list_->SourceRowsChanged(0, list_->RowCount() - 1);
+    // Otherwise the rows that stayed may show other cells (a re-time,
+    // renumbered markers, a colour): they are drawn again from the rows.
+    if (!onlyCame) list_->SourceRowsChanged(0, list_->RowCount() - 1);
   }
   const std::vector<int> selected = rows->SelectedRows();
   list_->ReplaceSelection(selected);
