@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <unordered_map>
+#include <tuple>
 
 #include "platform/PictureRegistry.h"
 #include "platform/TimelineArt.h"
@@ -426,35 +426,52 @@ void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan, cons
 std::optional<QRegion> DragCanvas::ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after) {
   // A pixel that no picture of only one plan reaches is drawn alike by
   // both when the pictures both put down there come in the same order.
-  struct Hash {
-    size_t operator()(const Draw& d) const {
-      return std::hash<qint64>()(d.key) ^ (std::hash<int>()(d.at.x()) * 31 + std::hash<int>()(d.at.y()) * 17);
-    }
+  // Each plan's pictures sorted by what and where, then merged.
+  struct Entry {
+    qint64 key;
+    int x, y;
+    int index;  // in its plan
   };
-  struct Same {
-    bool operator()(const Draw& a, const Draw& b) const { return a == b; }
+  const auto sorted = [](const std::vector<Draw>& plan) {
+    std::vector<Entry> entries(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i)
+      entries[i] = {plan[i].key, plan[i].at.x(), plan[i].at.y(), static_cast<int>(i)};
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return std::tie(a.key, a.x, a.y) < std::tie(b.key, b.x, b.y);
+    });
+    return entries;
   };
-  std::unordered_map<Draw, int, Hash, Same> in;  // 1: before only, 2: after only, 3: both
-  in.reserve(before.size() + after.size());
-  for (const Draw& d : before)
-    if (!in.emplace(d, 1).second) return std::nullopt;
-  for (const Draw& d : after) {
-    const auto [at, added] = in.emplace(d, 2);
-    if (!added && at->second != 1) return std::nullopt;
-    if (!added) at->second = 3;
-  }
+  const auto same = [](const Entry& a, const Entry& b) { return a.key == b.key && a.x == b.x && a.y == b.y; };
+  const std::vector<Entry> b = sorted(before), a = sorted(after);
+  for (size_t i = 1; i < b.size(); ++i)
+    if (same(b[i - 1], b[i])) return std::nullopt;
+  for (size_t i = 1; i < a.size(); ++i)
+    if (same(a[i - 1], a[i])) return std::nullopt;
+  std::vector<char> keptBefore(before.size(), 0), keptAfter(after.size(), 0);
   QRegion changed;
-  std::vector<const Draw*> keptBefore, keptAfter;
-  for (const Draw& d : before) {
-    if (in[d] == 3) keptBefore.push_back(&d);
-    else changed += QRect(d.at, d.size);
+  size_t i = 0, j = 0;
+  while (i < b.size() || j < a.size()) {
+    if (i < b.size() && j < a.size() && same(b[i], a[j])) {
+      keptBefore[static_cast<size_t>(b[i].index)] = 1;
+      keptAfter[static_cast<size_t>(a[j].index)] = 1;
+      ++i, ++j;
+    } else if (j == a.size() ||
+               (i < b.size() && std::tie(b[i].key, b[i].x, b[i].y) < std::tie(a[j].key, a[j].x, a[j].y))) {
+      const Draw& d = before[static_cast<size_t>(b[i++].index)];
+      changed += QRect(d.at, d.size);
+    } else {
+      const Draw& d = after[static_cast<size_t>(a[j++].index)];
+      changed += QRect(d.at, d.size);
+    }
   }
-  for (const Draw& d : after) {
-    if (in[d] == 3) keptAfter.push_back(&d);
-    else changed += QRect(d.at, d.size);
+  // The pictures both put down, in the same order in both.
+  size_t k = 0;
+  for (size_t m = 0; m < after.size(); ++m) {
+    if (!keptAfter[m]) continue;
+    while (k < before.size() && !keptBefore[k]) ++k;
+    if (k == before.size() || !(before[k] == after[m])) return std::nullopt;
+    ++k;
   }
-  for (size_t i = 0; i < keptBefore.size(); ++i)
-    if (!(*keptBefore[i] == *keptAfter[i])) return std::nullopt;
   return changed;
 }
 
