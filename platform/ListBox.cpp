@@ -152,7 +152,7 @@ void ListBox::SetColumnCount(int count) {
   d_->columns.resize(count);
   for (ListBoxRow& r : d_->rows) {
     if (!d_->source) r.cells.resize(count);
-    if (r.extras && static_cast<int>(r.extras->size()) > count) r.extras->resize(count);
+    r.KeepColumns(count);
   }
   if (d_->sortedColumn >= count) d_->sortedColumn = -1;
   if (d_->model) d_->model->EndReset();
@@ -248,10 +248,10 @@ QStringList ListBox::RowCells(int row) const {
   return out;
 }
 
-QVariant ListBox::RowTag(int row) const { return d_->ValidRow(row) ? d_->rows[row].tag : QVariant(); }
+QVariant ListBox::RowTag(int row) const { return d_->ValidRow(row) ? d_->rows[row].Tag() : QVariant(); }
 
 void ListBox::SetRowTag(int row, const QVariant& tag) {
-  if (d_->ValidRow(row)) d_->rows[row].tag = tag;
+  if (d_->ValidRow(row)) d_->rows[row].SetTag(tag);
 }
 
 QVariant ListBox::CellTag(int row, int column) const {
@@ -408,7 +408,8 @@ void ListBox::SetSelected(int row, bool selected) {
       d_->lowestValid = false;
     }
   }
-  SelectionChanged();
+  RepaintRows(row, row);
+  SelectionChanged(false);
 }
 
 int ListBox::SelCount() const { return d_->selCount; }
@@ -460,12 +461,14 @@ std::vector<int> ListBox::SelectedRows() const {
 void ListBox::ApplySelection(const std::vector<int>& wanted) {
   bool changed = false;
   auto& rows = d_->rows;
+  // Only the rows that flip are drawn again.
   if (d_->selCount == 1) {
     const int current = ListIndex();
     if (!std::binary_search(wanted.begin(), wanted.end(), current)) {
       rows[current].selected = false;
       d_->selCount = 0;
       changed = true;
+      RepaintRows(current, current);
     }
   } else if (d_->selCount > 1) {
     for (int i = 0; i < d_->RowCount(); ++i) {
@@ -473,6 +476,7 @@ void ListBox::ApplySelection(const std::vector<int>& wanted) {
         rows[i].selected = false;
         --d_->selCount;
         changed = true;
+        RepaintRows(i, i);
       }
     }
   }
@@ -481,15 +485,20 @@ void ListBox::ApplySelection(const std::vector<int>& wanted) {
       rows[r].selected = true;
       ++d_->selCount;
       changed = true;
+      RepaintRows(r, r);
     }
   }
   d_->lowest = wanted.empty() ? -1 : wanted.front();
   d_->lowestValid = true;
-  if (changed) SelectionChanged();
+  if (changed) SelectionChanged(false);
 }
 
-void ListBox::SelectionChanged() {
-  if (d_->view) d_->view->viewport()->update();
+void ListBox::RepaintRows(int first, int last) {
+  if (d_->view) d_->view->UpdateRows(first, last);
+}
+
+void ListBox::SelectionChanged(bool repaint) {
+  if (repaint && d_->view) d_->view->viewport()->update();
   if (d_->updateDepth > 0) {
     d_->updateChanged = true;  // raised once, at the end of the update
     return;
@@ -502,9 +511,12 @@ void ListBox::BeginUpdate() { ++d_->updateDepth; }
 
 void ListBox::EndUpdate() {
   if (d_->updateDepth == 0 || --d_->updateDepth > 0) return;
+  // The view lays its rows out now, before it is painted: laid out in its
+  // paint, the scroll bars it sets would ask for a second paint.
+  if (d_->view) d_->view->LayOutNow();
   if (!d_->updateChanged) return;
   d_->updateChanged = false;
-  SelectionChanged();
+  SelectionChanged(false);  // its rows were drawn again as they changed
 }
 
 // --- cells from a source -------------------------------------------------------
@@ -543,6 +555,8 @@ void ListBox::SourceRowsInserted(int first, int count) {
   std::vector<ListBoxRow> fresh(static_cast<size_t>(count));
   d_->rows.insert(d_->rows.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
   if (d_->model) d_->model->EndInsert();
+  // The rows from the first inserted one down show other rows now.
+  if (d_->view) d_->view->UpdateFrom(first);
   if (d_->lowestValid && d_->lowest >= first) d_->lowest += count;
   if (d_->anchor >= first) d_->anchor += count;
   d_->lastIndex = first + count - 1;
@@ -565,6 +579,7 @@ void ListBox::SourceRowsRemoved(int first, int count) {
   if (d_->model) d_->model->BeginRemove(first, count);
   d_->rows.erase(d_->rows.begin() + first, d_->rows.begin() + end);
   if (d_->model) d_->model->EndRemove();
+  if (d_->view) d_->view->UpdateFrom(first);
   if (selectedGone > 0) {
     d_->selCount -= selectedGone;
     d_->lowestValid = d_->selCount == 0;
@@ -578,7 +593,7 @@ void ListBox::SourceRowsRemoved(int first, int count) {
   else if (d_->lastIndex >= first) d_->lastIndex = -1;
   PlaceEditor();
   emit ContentChanged();
-  if (selectedGone > 0) SelectionChanged();
+  if (selectedGone > 0) SelectionChanged(false);
 }
 
 void ListBox::SourceRowsChanged(int first, int last) {
@@ -1005,35 +1020,62 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
       style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &g, d_->view);
       indent = box + 3;
     }
-    auto place = [&](const QFontMetrics& fm, const QString& text, QString* shown, int* x, int* y) {
-      const int room = std::max(0, w - indent - 2 * kTextPadding);
-      *shown = fm.elidedText(text, Qt::ElideRight, room);
-      const int tw = fm.horizontalAdvance(*shown);
+    const int room = std::max(0, w - indent - 2 * kTextPadding);
+    auto place = [&](const QFont& font, const QString& text, QString* shown, int* x, int* y) {
+      const ListBoxTextFit& fit = d_->textFits.Fit(font, text, room);
+      *shown = fit.shown;
       switch (EffectiveAlignment(row, column)) {
-        case AlignRight: *x = w - kTextPadding - tw; break;
-        case AlignCenter: *x = indent + (w - indent - tw) / 2; break;
+        case AlignRight: *x = w - kTextPadding - fit.width; break;
+        case AlignCenter: *x = indent + (w - indent - fit.width) / 2; break;
         default: *x = indent + kTextPadding; break;
       }
+      const QFontMetrics fm(font);
       *y = (h - fm.height()) / 2 + fm.ascent();
     };
+    QString text = d_->Text(row, column);
     QString shown;
     int x = 0;
     int y = 0;
-    const QString text = d_->Text(row, column);
     const QFont font = g.font();
-    place(QFontMetrics(font), text, &shown, &x, &y);
+    place(font, text, &shown, &x, &y);
     const bool textDone =
         GuardedCallOr(false, [&] { return CellTextPaint ? CellTextPaint(g, row, column, x, y) : false; });
     if (!self) return;
     if (!textDone && d_->ValidCell(row, column)) {
-      // The handler may have changed the pen, the font or the text; the
-      // text is measured again only when it changed what was measured.
-      const QString now = d_->Text(row, column);
-      if (g.font() != font || now != text) place(QFontMetrics(g.font()), now, &shown, &x, &y);
+      // The handler may have changed the pen, the font or the text.
+      QString now = d_->Text(row, column);
+      if (g.font() != font || now != text) {
+        text = std::move(now);
+        place(g.font(), text, &shown, &x, &y);
+      }
       g.drawText(x, y, shown);
     }
   }
   g.restore();
+}
+
+int ListBox::TextMeasurements() const { return d_->textFits.Measured(); }
+
+const ListBoxTextFit& ListBoxTextFits::Fit(const QFont& font, const QString& text, int room) {
+  auto of = std::find_if(fonts_.begin(), fonts_.end(), [&](const OfFont& f) { return f.font == font; });
+  if (of == fonts_.end()) {
+    // A handful of fonts (bold or italic cells, a hook's own): the oldest goes.
+    constexpr size_t kFonts = 4;
+    if (fonts_.size() >= kFonts) fonts_.erase(fonts_.begin());
+    fonts_.push_back({font, {}});
+    of = fonts_.end() - 1;
+  }
+  // Kept for the texts of a few screens of rows; beyond that they start again.
+  constexpr qsizetype kTexts = 4096;
+  if (of->fits.size() >= kTexts) of->fits.clear();
+  const std::pair<QString, int> key(text, room);
+  if (const auto known = of->fits.constFind(key); known != of->fits.constEnd()) return *known;
+  ++measured_;
+  const QFontMetrics fm(font);
+  ListBoxTextFit fit;
+  fit.shown = fm.elidedText(text, Qt::ElideRight, room);
+  fit.width = fm.horizontalAdvance(fit.shown);
+  return *of->fits.insert(key, std::move(fit));
 }
 
 // --- editing ---------------------------------------------------------------------

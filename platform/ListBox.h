@@ -271,6 +271,9 @@ class ListBox : public QWidget {
   std::function<bool(QPainter& g, int row, int column)> CellBackgroundPaint;
   std::function<bool(QPainter& g, int row, int column, int x, int y)> CellTextPaint;
   static QSize CellSize(const QPainter& g);
+  // How many cell texts the paints have measured so far: a text met before
+  // at the same width and font is drawn as measured then.
+  int TextMeasurements() const;
 
   // A checkbox toggled by the user, or the editing of a cell ended.
   std::function<void(int row, int column)> CellAction;
@@ -359,7 +362,11 @@ class ListBox : public QWidget {
 
   // Selection plumbing (ListBox.cpp). `rows` valid, ascending, no repeats.
   void ApplySelection(const std::vector<int>& rows);
-  void SelectionChanged();
+  // `repaint`: the view draws every row again; off, the caller has asked
+  // for the rows whose selection flipped.
+  void SelectionChanged(bool repaint = true);
+  // The rows' looks changed: the view draws those in sight again.
+  void RepaintRows(int first, int last);
   void FireChange();
   int CompareForSort(int row1, int row2, int column);
   void MoveRows(const std::vector<int>& rows, int newPosition);

@@ -1,6 +1,8 @@
 #pragma once
 // Private state of ListBox, shared by its store (ListBox.cpp) and its view
 // (ListBoxView.cpp). Not for use outside those two files.
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -29,22 +31,40 @@ struct ListBoxCellExtra {
   bool italic = false;
 };
 
+// What a row holds besides its cells' text and its selection, made when
+// first needed.
+struct ListBoxRowExtras {
+  QVariant tag;
+  std::vector<ListBoxCellExtra> cells;
+};
+
+// A row is small and cheap to move (a list of tens of thousands of rows
+// moves every row below an inserted one): what most rows never have is
+// kept apart.
 struct ListBoxRow {
   std::vector<QString> cells;
-  QVariant tag;
-  std::unique_ptr<std::vector<ListBoxCellExtra>> extras;
+  std::unique_ptr<ListBoxRowExtras> extras;
   bool selected = false;
 
+  QVariant Tag() const { return extras ? extras->tag : QVariant(); }
+  void SetTag(const QVariant& tag) {
+    if (!extras) extras = std::make_unique<ListBoxRowExtras>();
+    extras->tag = tag;
+  }
   ListBoxCellExtra* Extra(int column) {
-    return extras && column < static_cast<int>(extras->size()) ? &(*extras)[column] : nullptr;
+    return extras && column < static_cast<int>(extras->cells.size()) ? &extras->cells[column] : nullptr;
   }
   const ListBoxCellExtra* Extra(int column) const {
-    return extras && column < static_cast<int>(extras->size()) ? &(*extras)[column] : nullptr;
+    return extras && column < static_cast<int>(extras->cells.size()) ? &extras->cells[column] : nullptr;
   }
   ListBoxCellExtra& MakeExtra(int column, int columnCount) {
-    if (!extras) extras = std::make_unique<std::vector<ListBoxCellExtra>>();
-    if (static_cast<int>(extras->size()) < columnCount) extras->resize(columnCount);
-    return (*extras)[column];
+    if (!extras) extras = std::make_unique<ListBoxRowExtras>();
+    if (static_cast<int>(extras->cells.size()) < columnCount) extras->cells.resize(columnCount);
+    return extras->cells[column];
+  }
+  // Cell extras beyond `count` columns go.
+  void KeepColumns(int count) {
+    if (extras && static_cast<int>(extras->cells.size()) > count) extras->cells.resize(count);
   }
 };
 
@@ -53,6 +73,30 @@ struct ListBoxColumn {
   int type = ListBox::TypeDefault;
   int alignment = ListBox::AlignDefault;
   int sortDirection = ListBox::SortAscending;
+};
+
+// How a cell's text is drawn at a width: the text as shown (elided when it
+// does not fit) and its width. Measuring a text shapes it, which costs more
+// than drawing it, and a list paints the same texts again and again (every
+// edit repaints the rows in sight), so each font keeps what it measured.
+struct ListBoxTextFit {
+  QString shown;
+  int width = 0;
+};
+class ListBoxTextFits {
+ public:
+  // `text` fitted into `room` pixels in `font` (as QFontMetrics measures it).
+  const ListBoxTextFit& Fit(const QFont& font, const QString& text, int room);
+  // How often a text was measured (rather than found measured).
+  int Measured() const { return measured_; }
+
+ private:
+  struct OfFont {
+    QFont font;
+    QHash<std::pair<QString, int>, ListBoxTextFit> fits;
+  };
+  std::vector<OfFont> fonts_;  // the few fonts a list draws in, latest last
+  int measured_ = 0;
 };
 
 struct ListBox::Impl {
@@ -111,6 +155,8 @@ struct ListBox::Impl {
   QString editOriginal;
   QString editText;  // the edited cell's text, on a list with a source
   bool endingEdit = false;
+
+  ListBoxTextFits textFits;
 
   bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
   bool ValidColumn(int column) const { return column >= 0 && column < static_cast<int>(columns.size()); }

@@ -187,6 +187,45 @@ void ListBoxView::updateGeometries() {
   }
 }
 
+void ListBoxView::LayOutNow() {
+  quietLayout_ = true;
+  executeDelayedItemsLayout();
+  quietLayout_ = false;
+}
+
+void ListBoxView::doItemsLayout() {
+  if (!quietLayout_) {
+    QTableView::doItemsLayout();
+    return;
+  }
+  // The scroll bars and the heading only: the list asked for the rows.
+  updateGeometries();
+}
+
+void ListBoxView::UpdateRows(int first, int last) {
+  const int count = model()->rowCount();
+  first = std::max(first, 0);
+  last = std::min(last, count - 1);
+  if (first > last) return;
+  const int height = viewport()->height();
+  const int top = rowViewportPosition(first);
+  const int bottom = rowViewportPosition(last) + rowHeight(last);
+  if (bottom <= 0 || top >= height) return;  // out of sight
+  viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+void ListBoxView::UpdateFrom(int first) {
+  const int count = model()->rowCount();
+  int top = 0;
+  if (first > 0 && count > 0) {
+    const int row = std::min(first, count - 1);
+    top = first < count ? rowViewportPosition(row) : rowViewportPosition(row) + rowHeight(row);
+  }
+  top = std::max(top, 0);
+  if (top >= viewport()->height()) return;  // below what is in sight
+  viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
 bool ListBoxView::viewportEvent(QEvent* event) {
   const bool result = QTableView::viewportEvent(event);
   if (event->type() == QEvent::Resize && viewport()->width() != lastViewportWidth_) ApplyWidths();

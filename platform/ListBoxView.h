@@ -69,6 +69,14 @@ class ListBoxView : public QTableView {
   void ScrollToRow(int row);
   // Scrolls as little as needed to show `row`.
   void EnsureRowVisible(int row);
+  // The layout that rows inserted or removed left pending, done now. The
+  // list has asked for the rows that look otherwise (UpdateFrom,
+  // UpdateRows): the layout itself draws nothing again.
+  void LayOutNow();
+  // Rows first to last drawn again where they are in sight.
+  void UpdateRows(int first, int last);
+  // Every row in sight from `first` down, and the space below the last row.
+  void UpdateFrom(int first);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -86,6 +94,7 @@ class ListBoxView : public QTableView {
   bool viewportEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void updateGeometries() override;
+  void doItemsLayout() override;
 
  private:
   // True when the press went on to the list's own handling (not claimed by
@@ -114,6 +123,7 @@ class ListBoxView : public QTableView {
   int pendingScroll_ = -1;  // a scroll asked for before the view had its size
   bool headerPress_ = false;
   bool hasFocus_ = false;
+  bool quietLayout_ = false;  // inside LayOutNow
 };
 
 }  // namespace platform

@@ -88,15 +88,6 @@ QString TimelineRows::RowText(int row) const {
   return text;
 }
 
-int TimelineRows::RowOfMarker(int markerId) const {
-  if (markerId < 0 || markerId >= MarkerCount()) return -1;
-  return markerRow_[markerId];
-}
-
-MarkerInfo TimelineRows::Marker(int markerId) const {
-  if (markerId < 0 || markerId >= MarkerCount()) return {};
-  return {markerTimes_[markerId], colours_[markerId], selected_[markerId] != 0};
-}
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
   return RowOfMarker(markerId) >= 0 && selected_[markerId] != 0;
@@ -118,18 +109,24 @@ std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
   return near;
 }
 
+// The selection is read through the markers' flags (one byte each, side by
+// side) rather than row by row: a selection of a few rows among thousands
+// is found without a look at every row.
 int TimelineRows::ListIndex() const {
   int lowest = -1;
   ForEachSet(selected_, [&](int id) {
-    const int row = markerRow_[id];
-    if (lowest < 0 || row < lowest) lowest = row;
+    const int row = markerRow_[static_cast<size_t>(id)];
+    if (row >= 0 && (lowest < 0 || row < lowest)) lowest = row;
   });
   return lowest;
 }
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  ForEachSet(selected_, [&](int id) { rows.push_back(markerRow_[id]); });
+  ForEachSet(selected_, [&](int id) {
+    const int row = markerRow_[static_cast<size_t>(id)];
+    if (row >= 0) rows.push_back(row);
+  });
   // Many selected: one walk of the rows puts them in order at less cost than a sort.
   if (rows.size() > 64 && rows.size() * 16 > static_cast<size_t>(RowCount())) {
     rows.clear();
@@ -156,15 +153,17 @@ int TimelineRows::SelectedCount() const {
 
 void TimelineRows::RebuildMarkerRows() {
   markerRow_.assign(rows_.size(), -1);
+  markerKey_.assign(rows_.size(), 0);
   rowMarker_.resize(rows_.size());
+  rowKey_.resize(rows_.size());
   times_.resize(rows_.size());
-  markerTimes_.resize(rows_.size());
   timeDescents_ = 0;
   for (int row = 0; row < RowCount(); ++row) {
     markerRow_[rows_[row]->marker] = row;
+    markerKey_[rows_[row]->marker] = rows_[row]->serial;
     rowMarker_[row] = rows_[row]->marker;
+    rowKey_[row] = rows_[row]->serial;
     times_[row] = rows_[row]->time;
-    markerTimes_[rows_[row]->marker] = rows_[row]->time;
     if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   }
 }
@@ -186,9 +185,10 @@ void TimelineRows::InsertMarkerRow(int row) {
   if (row > 0 && row < count - 1 && Descends(times_[row - 1], times_[row])) --timeDescents_;
   times_.insert(times_.begin() + row, rows_[row]->time);
   rowMarker_.insert(rowMarker_.begin() + row, rows_[row]->marker);
+  rowKey_.insert(rowKey_.begin() + row, rows_[row]->serial);
   for (int& at : markerRow_) at += at >= row ? 1 : 0;
   markerRow_.push_back(row);
-  markerTimes_.push_back(rows_[row]->time);
+  markerKey_.push_back(rows_[row]->serial);
   if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   if (row < count - 1 && Descends(times_[row], times_[row + 1])) ++timeDescents_;
 }

@@ -73,12 +73,25 @@ class TimelineRows {
   // The rows' times in list order, for the due-row functions.
   Times RowTimes() const { return times_; }
   int MarkerOfRow(int row) const { return rowMarker_[row]; }
-  int RowOfMarker(int markerId) const;  // -1 for an id without a marker
+  // -1 for an id without a marker
+  int RowOfMarker(int markerId) const {
+    return markerId < 0 || markerId >= MarkerCount() ? -1 : markerRow_[static_cast<size_t>(markerId)];
+  }
   // A key naming a row's event for as long as it lives, whatever its place
   // in the list and its marker's id (both change as rows come and go).
-  quint64 RowKey(int row) const { return rows_[row]->serial; }
+  quint64 RowKey(int row) const { return rowKey_[row]; }
+  // Every row's key in list order, and every marker's row key by id: what a
+  // view keeps to follow the rows, read without a pass over the rows.
+  std::span<const quint64> RowKeys() const { return rowKey_; }
+  std::span<const quint64> MarkerKeys() const { return markerKey_; }
   int RowOfKey(quint64 key) const;  // -1 once that row has gone
-  MarkerInfo Marker(int markerId) const;
+  // (read for every marker when the track is shown)
+  MarkerInfo Marker(int markerId) const {
+    const int row = RowOfMarker(markerId);
+    if (row < 0) return {};
+    return {times_[static_cast<size_t>(row)], colours_[static_cast<size_t>(markerId)],
+            selected_[static_cast<size_t>(markerId)] != 0};
+  }
   bool IsRowSelected(int row) const { return selected_[rowMarker_[row]] != 0; }
   bool IsMarkerSelected(int markerId) const;
   int ListIndex() const;  // the lowest selected row, -1 for none
@@ -197,12 +210,13 @@ class TimelineRows {
   std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
   std::vector<int> markerRow_;  // the row of each marker id
   std::vector<int> rowMarker_;  // rows_[i].marker, contiguous for the selection's passes
+  std::vector<quint64> rowKey_;     // rows_[i].serial, contiguous for the views
+  std::vector<quint64> markerKey_;  // the serial of each marker id's row
   // By marker id (ids do not move when rows do), each a small array of its
   // own, so that a selection or the track reads no row: whether its row is
   // selected, and its colour cell's number, read once.
   std::vector<unsigned char> selected_;
   std::vector<int> colours_;
-  std::vector<double> markerTimes_;  // the time of each marker's row, for the track's pass
   // Neighbouring rows whose times stand the other way round (or are not a
   // number): none, and the times can be searched.
   int timeDescents_ = 0;

@@ -1397,3 +1397,125 @@ TEST(ListBoxSource, CellEditingShowsTheTypedTextAndHandsTheFinishedTextToTheStor
   EXPECT_EQ(list.Cell(0, 1), "n!");
   EXPECT_EQ(store.written.size(), 1u);
 }
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+}  // namespace
+
+// A paint measures only the texts it has not met before at that width and
+// font: a repaint of the same rows shapes none anew, a changed cell one.
+TEST(ListBoxPaint, ARepaintMeasuresOnlyTheTextsThatChanged) {
+  ShownList s(2, 5);
+  s.Grab();
+  const int measured = s.list.TextMeasurements();
+  EXPECT_GE(measured, 10);
+  s.Grab();
+  s.Grab();
+  EXPECT_EQ(s.list.TextMeasurements(), measured);
+  s.list.SetCell(1, 0, QStringLiteral("changed"));
+  s.Grab();
+  EXPECT_EQ(s.list.TextMeasurements(), measured + 1);
+  // Narrower, every text is fitted to its new width (and elided where it no longer fits).
+  s.list.SetColumnWidths(QStringLiteral("12,*"));
+  QApplication::processEvents();
+  s.list.SetCell(2, 0, QStringLiteral("a text far wider than twelve pixels"));
+  const int before = s.list.TextMeasurements();
+  s.Grab();
+  EXPECT_GE(s.list.TextMeasurements(), before + 5);
+  EXPECT_EQ(s.list.Cell(2, 0), "a text far wider than twelve pixels");
+}
+
+// Rows shown from a source and changed in one update are laid out with it:
+// the window's next paint draws the list once, and a paint of another of
+// the window's controls does not draw it again.
+TEST(ListBoxSource, AnUpdatePaintsTheListOnce) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* list = new ListBox(&window, 2);
+  list->setGeometry(0, 0, 300, 200);
+  list->SetDefaultRowHeight(20);
+  auto* other = new QWidget(&window);
+  other->setGeometry(300, 0, 100, 100);
+  SourceStore store;
+  for (int i = 0; i < 40; ++i) store.Insert(i, QStringLiteral("row %1").arg(i));
+  list->SetCellSource(store.Source());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  PaintCounter counter(list->View()->viewport());
+  for (int i = 0; i < 3; ++i) {
+    counter.paints = 0;
+    list->BeginUpdate();
+    store.Insert(0, QStringLiteral("new %1").arg(i));
+    list->SourceRowsInserted(0, 1);
+    list->ReplaceSelection({0});
+    list->EndUpdate();
+    window.update();  // the edit changed other controls of the window too
+    list->View()->viewport()->repaint();
+    other->repaint();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(counter.paints, 1) << i;
+  }
+}
+
+// Rows that came, went or flipped their selection are drawn again where
+// they are in sight, and only they: an add below the rows in sight (its
+// row selected, the one selected before out of sight too) draws none, an
+// add among them draws from its row down.
+TEST(ListBoxSource, AnEditDrawsOnlyTheRowsInSightThatChanged) {
+  ListBox list(nullptr, 2);
+  list.SetDefaultRowHeight(20);
+  list.resize(300, 200);
+  SourceStore store;
+  for (int i = 0; i < 100; ++i) store.Insert(i, QStringLiteral("row %1").arg(i));
+  list.SetCellSource(store.Source());
+  list.SetSelectionType(ListBox::SelectionMultiple);
+  list.ReplaceSelection({60});
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  QApplication::processEvents();
+  QWidget* port = list.View()->viewport();
+  struct Painted : QObject {
+    std::vector<QRect> areas;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+      return false;
+    }
+  } painted;
+  port->installEventFilter(&painted);
+  const auto add = [&](int at) {
+    painted.areas.clear();
+    list.BeginUpdate();
+    store.Insert(at, QStringLiteral("new"));
+    list.SourceRowsInserted(at, 1);
+    list.ReplaceSelection({at});
+    list.EndUpdate();
+    QApplication::processEvents();
+  };
+  add(50);
+  EXPECT_EQ(painted.areas, std::vector<QRect>{});
+  add(3);
+  ASSERT_EQ(painted.areas.size(), 1u);
+  const QRect row3 = list.View()->visualRect(list.View()->model()->index(3, 0));
+  EXPECT_EQ(painted.areas[0].top(), row3.top());
+  EXPECT_EQ(painted.areas[0].bottom(), port->height() - 1);
+  // A selection moved between two rows in sight draws those two.
+  painted.areas.clear();
+  list.ReplaceSelection({1});
+  QApplication::processEvents();
+  ASSERT_EQ(painted.areas.size(), 1u);
+  const QRect row1 = list.View()->visualRect(list.View()->model()->index(1, 0));
+  EXPECT_EQ(painted.areas[0].top(), row1.top());
+  EXPECT_EQ(painted.areas[0].bottom(), row3.bottom());
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/PictureRegistry.h"
 #include "platform/TimelineArt.h"
@@ -32,6 +33,10 @@ const QImage& MarkerMaskImage() {
 
 // Only black mask pixels hit (the highest red value that still counts).
 constexpr int kMaskHitValue = 0;
+
+// A picture's shared pixels (pictures sharing them are the same picture).
+// data_ptr() only reads here; Qt offers it on a writable picture alone.
+const void* PictureData(const QPixmap& picture) { return const_cast<QPixmap&>(picture).data_ptr().data(); }
 
 }  // namespace
 
@@ -62,12 +67,14 @@ int DragCanvas::AddPic(double time, int x, int colour) {
   pic.image = GetMarkerImage(colour);
   pic.EventTime = time;
   mPics.push_back(pic);
+  markersChanged_ = true;
   return MarkerCount() - 1;
 }
 
 int DragCanvas::CreateNewEvent(int x) {
   const double time = Host().TimeAtX(x);
   const int id = AddPic(time, x, NextEventColorNumber);
+  placed_ = false;  // at the click, which its time (to the millisecond) may put a pixel away
   Host().NewEventCreated(id, time, false);
   return id;
 }
@@ -100,11 +107,24 @@ void DragCanvas::DeleteAllMarkers() {
 void DragCanvas::UpdateMarkerPositions() {
   MarkerTrackHost& host = Host();
   for (DragPic& pic : mPics) pic.x = host.XAtTime(pic.EventTime);
+  placed_ = true;
+  RequestRepaint();
+}
+
+void DragCanvas::PlaceMarkers(const std::vector<int>& ids) {
+  if (!placed_) {
+    UpdateMarkerPositions();
+    return;
+  }
+  MarkerTrackHost& host = Host();
+  for (int id : ids)
+    if (id >= 0 && id < MarkerCount()) mPics[static_cast<size_t>(id)].x = host.XAtTime(mPics[static_cast<size_t>(id)].EventTime);
   RequestRepaint();
 }
 
 void DragCanvas::ClearMarkerSelections() {
   for (DragPic& pic : mPics) pic.Selected = false;
+  markersChanged_ = true;
   Host().MarkerSelectionChanged();
 }
 
@@ -114,6 +134,7 @@ void DragCanvas::ColorChanged(int id, int colour) {
   if (id < 0 || id >= MarkerCount()) return;
   mPics[id].FillColorNumber = colour;
   mPics[id].image = GetMarkerImage(colour);
+  markersChanged_ = true;
   Host().MarkerColorChanged(id, colour);
 }
 
@@ -203,6 +224,7 @@ void DragCanvas::mouseMoveEvent(QMouseEvent* event) {
   // have deselected it); there is no limit at the track's ends.
   for (DragPic& pic : mPics)
     if (pic.Selected) pic.x += dx;
+  placed_ = false;
   RequestRepaint();
   beingDragged_ = true;
   Host().DraggingMarker(draggingIndex_);
@@ -285,6 +307,7 @@ void DragCanvas::HandleBackgroundContextualClick(int x) {
 // ---- painting --------------------------------------------------------------
 
 void DragCanvas::RequestRepaint() {
+  markersChanged_ = true;
   ++repaintRequests_;
   update();
 }
@@ -361,8 +384,7 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
   size_t metCount = 0;
   for (int id = MarkerCount() - 1; id >= 0; --id) {
     const DragPic& pic = mPics[static_cast<size_t>(id)];
-    // data_ptr() only reads here; Qt offers it on a writable picture alone.
-    const void* data = const_cast<QPixmap&>(pic.image).data_ptr().data();
+    const void* data = PictureData(pic.image);
     const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
     size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
     while (met[slot].facts && met[slot].data != data) slot = (slot + 1) % kSlots;
@@ -382,21 +404,75 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
         top >= areaBottom || top + facts.height <= areaTop)
       continue;
     // Backwards: the marker first, then the glow drawn under it.
-    if (!paintedOver(facts.coverGroup, left, top)) plan.push_back({&pic.image, key, QPoint(left, top)});
+    if (!paintedOver(facts.coverGroup, left, top)) plan.push_back({&pic.image, key, QPoint(left, top), QSize(facts.width, facts.height)});
     if (!pic.Selected) continue;
     const int glowLeft = pic.x - glowHalfW, glowTop = pic.y - glowHalfH;
-    if (!paintedOver(glowFacts.coverGroup, glowLeft, glowTop)) plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop)});
+    if (!paintedOver(glowFacts.coverGroup, glowLeft, glowTop)) plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop), QSize(glowFacts.width, glowFacts.height)});
   }
   std::reverse(plan.begin(), plan.end());
   return plan;
 }
 
-void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan) const {
+void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only) const {
   QPainter g(&target);
+  if (only) g.setClipRegion(*only);
   g.fillRect(target.rect(), Qt::white);
   g.setPen(QColor(0xD0, 0xD0, 0xD0));
   g.drawLine(target.width() - 1, 0, target.width() - 1, target.height());
-  for (const Draw& d : plan) g.drawPixmap(d.at, *d.picture);
+  for (const Draw& d : plan)
+    if (!only || only->intersects(QRect(d.at, d.size))) g.drawPixmap(d.at, *d.picture);
+}
+
+std::optional<QRegion> DragCanvas::ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after) {
+  // A pixel that no picture of only one plan reaches is drawn alike by
+  // both when the pictures both put down there come in the same order.
+  // Each plan's pictures sorted by what and where, then merged.
+  struct Entry {
+    qint64 key;
+    int x, y;
+    int index;  // in its plan
+  };
+  const auto sorted = [](const std::vector<Draw>& plan) {
+    std::vector<Entry> entries(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i)
+      entries[i] = {plan[i].key, plan[i].at.x(), plan[i].at.y(), static_cast<int>(i)};
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return std::tie(a.key, a.x, a.y) < std::tie(b.key, b.x, b.y);
+    });
+    return entries;
+  };
+  const auto same = [](const Entry& a, const Entry& b) { return a.key == b.key && a.x == b.x && a.y == b.y; };
+  const std::vector<Entry> b = sorted(before), a = sorted(after);
+  for (size_t i = 1; i < b.size(); ++i)
+    if (same(b[i - 1], b[i])) return std::nullopt;
+  for (size_t i = 1; i < a.size(); ++i)
+    if (same(a[i - 1], a[i])) return std::nullopt;
+  std::vector<char> keptBefore(before.size(), 0), keptAfter(after.size(), 0);
+  QRegion changed;
+  size_t i = 0, j = 0;
+  while (i < b.size() || j < a.size()) {
+    if (i < b.size() && j < a.size() && same(b[i], a[j])) {
+      keptBefore[static_cast<size_t>(b[i].index)] = 1;
+      keptAfter[static_cast<size_t>(a[j].index)] = 1;
+      ++i, ++j;
+    } else if (j == a.size() ||
+               (i < b.size() && std::tie(b[i].key, b[i].x, b[i].y) < std::tie(a[j].key, a[j].x, a[j].y))) {
+      const Draw& d = before[static_cast<size_t>(b[i++].index)];
+      changed += QRect(d.at, d.size);
+    } else {
+      const Draw& d = after[static_cast<size_t>(a[j++].index)];
+      changed += QRect(d.at, d.size);
+    }
+  }
+  // The pictures both put down, in the same order in both.
+  size_t k = 0;
+  for (size_t m = 0; m < after.size(); ++m) {
+    if (!keptAfter[m]) continue;
+    while (k < before.size() && !keptBefore[k]) ++k;
+    if (k == before.size() || !(before[k] == after[m])) return std::nullopt;
+    ++k;
+  }
+  return changed;
 }
 
 void DragCanvas::paintEvent(QPaintEvent*) {
@@ -410,14 +486,24 @@ void DragCanvas::paintEvent(QPaintEvent*) {
     return;
   }
   bufferFailing_ = false;
-  // A paint that changes nothing on the track (the playhead's) finds the
-  // drawing in the buffer.
-  std::vector<Draw> plan = PlanDrawing(rect());
-  if (!bufferDrawn_ || plan != drawn_) {
-    DrawMarkers(mBuffer, plan);
-    ++bufferDrawings_;
-    drawn_ = std::move(plan);
-    bufferDrawn_ = true;
+  // A paint that changes nothing on the track (the playhead's, a second
+  // paint of one edit) finds the drawing in the buffer: with every marker
+  // as the buffer drew it, without a plan; else with the same plan.
+  const qint64 glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).cacheKey();
+  if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_) {
+    std::vector<Draw> plan = PlanDrawing(rect());
+    ++drawingPlans_;
+    markersChanged_ = false;
+    plannedGlow_ = glow;
+    if (!bufferDrawn_ || plan != drawn_) {
+      // Only where the pictures put down changed, when that can be told.
+      const std::optional<QRegion> changed = bufferDrawn_ ? ChangedArea(drawn_, plan) : std::nullopt;
+      lastDrawnArea_ = changed ? *changed & rect() : QRegion(rect());
+      DrawMarkers(mBuffer, plan, changed ? &lastDrawnArea_ : nullptr);
+      ++bufferDrawings_;
+      drawn_ = std::move(plan);
+      bufferDrawn_ = true;
+    }
   }
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);

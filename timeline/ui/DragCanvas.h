@@ -10,6 +10,7 @@
 // drag that re-times anything is decided by the model's MarkerDrag.
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -74,7 +75,11 @@ class DragCanvas : public QWidget {
   // Swatch colour of a MarkerColorIndex (the Color submenu).
   static QColor SwatchColour(int colour);
 
-  std::vector<DragPic>& Markers() { return mPics; }
+  // The markers to change: the next paint plans its drawing anew.
+  std::vector<DragPic>& Markers() {
+    markersChanged_ = true;
+    return mPics;
+  }
   const std::vector<DragPic>& Markers() const { return mPics; }
   int MarkerCount() const { return static_cast<int>(mPics.size()); }
 
@@ -91,6 +96,13 @@ class DragCanvas : public QWidget {
   void DeleteAllMarkers();
   // Every marker again at the x of its time (after a zoom, scroll or re-time).
   void UpdateMarkerPositions();
+  // The markers `ids` at the x of their times, then one repaint: what an
+  // edit costs when the others stand where they are. Every marker while
+  // any may stand elsewhere (dragged since the last UpdateMarkerPositions).
+  void PlaceMarkers(const std::vector<int>& ids);
+  // Whether every marker stands at the x of its time: true after
+  // UpdateMarkerPositions, false once a drag moved markers.
+  bool MarkersPlaced() const { return placed_; }
   // Deselects every marker and reports MarkerSelectionChanged.
   void ClearMarkerSelections();
 
@@ -132,6 +144,12 @@ class DragCanvas : public QWidget {
   // How often a paint drew the markers again (a paint that finds the track
   // unchanged copies the drawing it has).
   int BufferDrawings() const { return bufferDrawings_; }
+  // How often a paint planned the drawing (a paint after nothing changed
+  // the markers plans nothing).
+  int DrawingPlans() const { return drawingPlans_; }
+  // The part of the track the last drawing drew again (the rest of the
+  // buffer was kept): where the pictures put down changed.
+  const QRegion& LastDrawnArea() const { return lastDrawnArea_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -150,6 +168,7 @@ class DragCanvas : public QWidget {
     const QPixmap* picture = nullptr;
     qint64 key = 0;  // the picture's cache key
     QPoint at;
+    QSize size;  // the picture's, kept with the plan
     bool operator==(const Draw& other) const { return key == other.key && at == other.at; }
   };
   // What a picture's pixels let a drawing leave out (see PlanDrawing).
@@ -161,13 +180,21 @@ class DragCanvas : public QWidget {
   // The pictures a drawing of `area` puts down, in order, leaving out every
   // one that a later one paints over entirely.
   std::vector<Draw> PlanDrawing(const QRect& area) const;
-  void DrawMarkers(QImage& target, const std::vector<Draw>& plan) const;
+  // Draws the plan into the buffer; with `only`, just that part of it.
+  void DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only = nullptr) const;
+  // Where the buffer's drawing of plan `before` and of `after` can differ:
+  // the places of the pictures only one of them puts down. Empty when they
+  // are the same; none when a part cannot be told (the pictures both put
+  // down are in another order, or one is put down twice at one place).
+  static std::optional<QRegion> ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
+
   void RequestRepaint();
   QAction* RunMenu(QMenu& menu);
 
   MarkerTrackHost* host_ = nullptr;
   MarkerTrackHost noHost_;
   std::vector<DragPic> mPics;
+  bool placed_ = false;  // see MarkersPlaced
   int draggingIndex_ = 0;
   bool beingDragged_ = false;
   std::optional<MarkerDrag> drag_;
@@ -182,6 +209,13 @@ class DragCanvas : public QWidget {
   std::vector<Draw> drawn_;
   bool bufferDrawn_ = false;
   int bufferDrawings_ = 0;
+  QRegion lastDrawnArea_;
+  // Whether the markers may have changed since the buffer's plan was made
+  // (anything that changes them, or hands them out to be changed, says so),
+  // and the glow picture it was made with.
+  bool markersChanged_ = true;
+  qint64 plannedGlow_ = 0;
+  int drawingPlans_ = 0;
   mutable std::unordered_map<qint64, PictureFacts> facts_;
   mutable std::vector<QImage> coverMasks_;  // each cover group's opaque pixels
   mutable std::vector<unsigned char> covered_;  // PlanDrawing's scratch

@@ -1,24 +1,17 @@
 #include "timeline/ui/MarkerTrackView.h"
 
+#include <limits>
+#include <span>
+
 #include "timeline/RowChanges.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
 
 namespace timeline {
 
-namespace {
-
-std::vector<quint64> MarkerKeys(const TimelineRows& rows) {
-  std::vector<quint64> keys(static_cast<size_t>(rows.MarkerCount()));
-  for (int id = 0; id < rows.MarkerCount(); ++id) keys[static_cast<size_t>(id)] = rows.RowKey(rows.RowOfMarker(id));
-  return keys;
-}
-
-}  // namespace
-
 void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool rebuild) {
   std::vector<DragPic>& pics = track.Markers();
-  std::vector<quint64> keys = MarkerKeys(rows);
+  const std::span<const quint64> keys = rows.MarkerKeys();
   // Markers the track appended itself go first; a track changed otherwise
   // is made anew.
   if (!rebuild && track.MarkerCount() > static_cast<int>(shown_.size())) {
@@ -35,23 +28,29 @@ void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool reb
     }
     DragPic pic;
     pic.y = static_cast<int>(track.height() / 2.0);
-    pic.EventTime = -1;  // set below with the others
+    pic.EventTime = std::numeric_limits<double>::quiet_NaN();  // set below with the others
     pic.FillColorNumber = -1;
     pics.insert(pics.begin() + step.first, static_cast<size_t>(step.count), pic);
   }
-  shown_ = std::move(keys);
-  for (int id = 0; id < rows.MarkerCount(); ++id) {
+  shown_.assign(keys.begin(), keys.end());
+  // The markers that came or were re-timed go to the x of their time (the
+  // others stand where they are), and one repaint.
+  std::vector<int> moved;
+  const int count = rows.MarkerCount();
+  for (int id = 0; id < count; ++id) {
     DragPic& pic = pics[static_cast<size_t>(id)];
     const MarkerInfo marker = rows.Marker(id);
-    pic.EventTime = marker.time;
+    if (!(pic.EventTime == marker.time)) {
+      pic.EventTime = marker.time;
+      moved.push_back(id);
+    }
     if (pic.FillColorNumber != marker.colour) {
       pic.FillColorNumber = marker.colour;
       pic.image = DragCanvas::GetMarkerImage(marker.colour);
     }
     pic.Selected = marker.selected;
   }
-  // Every marker at the x of its time, and one repaint.
-  track.UpdateMarkerPositions();
+  track.PlaceMarkers(moved);
 }
 
 void MarkerTrackView::ShowSelection(const TimelineRows& rows, DragCanvas& track) {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 #include "platform/ContextualMenu.h"
 #include "platform/Keys.h"
@@ -93,8 +94,7 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
                        }});
   shown_.clear();
   shownRows_ = rows_();
-  if (shownRows_)
-    for (int r = 0; r < shownRows_->RowCount(); ++r) shown_.push_back(shownRows_->RowKey(r));
+  if (shownRows_) shown_.assign(shownRows_->RowKeys().begin(), shownRows_->RowKeys().end());
   connections_.push_back(
       QObject::connect(list, &platform::ListBox::SelectedRowsChanged, list, [this] { ++selectionChanges_; }));
   list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
@@ -110,7 +110,10 @@ void TimeCodeListView::Wire(Wiring wiring) {
   currentRow_ = std::move(wiring.currentRow);
   againOnEdit_ = wiring.againOnEdit;
   const auto changed = [this] {
-    TakeSelection();
+    // The list showing the rows' own selection (ShowRows) has nothing to
+    // give back: the rows hold it already, and the edit shows the markers
+    // and the Edit items after it.
+    if (!showingRowsSelection_ || !list_ || list_->SelCount() != *showingRowsSelection_) TakeSelection();
     if (currentRow_) currentRow_();
   };
   QObject::disconnect(wired_);
@@ -133,28 +136,40 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
   const int changesBefore = selectionChanges_;
   list_->BeginUpdate();
   if (edit.rowsChanged || force || rows != shownRows_) {
-    std::vector<quint64> keys(static_cast<size_t>(rows->RowCount()));
-    for (int r = 0; r < rows->RowCount(); ++r) keys[static_cast<size_t>(r)] = rows->RowKey(r);
+    const std::span<const quint64> keys = rows->RowKeys();
+    // Rows that only came (an add, a paste) leave the others as they were:
+    // new markers take new ids, nothing else is renumbered or re-timed.
+    bool onlyCame = false;
     if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
       // Other rows than those shown (the editor made its rows after its
       // list): everything anew.
       shownRows_ = rows;
       list_->SourceReset();
     } else {
-      for (const RowChange& step : RowChangesBetween(shown_, keys)) {
+      const std::vector<RowChange> steps = RowChangesBetween(shown_, keys);
+      onlyCame = !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const RowChange& step) {
+        return step.kind == RowChange::Kind::Insert;
+      });
+      for (const RowChange& step : steps) {
         if (step.kind == RowChange::Kind::Insert)
           list_->SourceRowsInserted(step.first, step.count);
         else
           list_->SourceRowsRemoved(step.first, step.count);
       }
     }
-    shown_ = std::move(keys);
-    // The rows that stayed may show other cells (a re-time, renumbered
-    // markers, a colour): they are drawn again from the rows.
-    list_->SourceRowsChanged(0, list_->RowCount() - 1);
+    shown_.assign(keys.begin(), keys.end());
+    // Otherwise the rows that stayed may show other cells (a re-time,
+    // renumbered markers, a colour): they are drawn again from the rows.
+    if (!onlyCame) list_->SourceRowsChanged(0, list_->RowCount() - 1);
   }
-  list_->ReplaceSelection(rows->SelectedRows());
+  const std::vector<int> selected = rows->SelectedRows();
+  list_->ReplaceSelection(selected);
+  // The change the list raises now is the rows' selection shown, unless the
+  // list could not take all of it (a list of single selection).
+  const std::optional<int> outer = showingRowsSelection_;
+  showingRowsSelection_ = static_cast<int>(selected.size());
   list_->EndUpdate();
+  showingRowsSelection_ = outer;
   return list_ && selectionChanges_ != changesBefore;
 }
 

@@ -152,6 +152,8 @@ class TimeCodeListView {
   std::vector<quint64> shown_;  // the key of each row the list shows, in order
   const TimelineRows* shownRows_ = nullptr;
   int selectionChanges_ = 0;    // the list's changes of its selection so far
+  // While ShowRows puts the rows' selection into the list: how many rows it selects.
+  std::optional<int> showingRowsSelection_;
   std::function<void()> currentRow_;
   bool againOnEdit_ = true;
 

@@ -492,4 +492,71 @@ TEST_F(TrackFixture, RedrawsOnlyWhatChangedTheTrack) {
   }
 }
 
+// A paint after nothing changed the markers (a second paint of one edit,
+// the playhead's) takes the drawing it has without planning it again: a
+// plan looks at every marker. Anything that changes them, or hands them
+// out to be changed, is planned and drawn at the next paint.
+TEST_F(TrackFixture, APaintAfterNothingChangedPlansNothing) {
+  Markers({10, 20, 30});
+  Drawn();
+  const int plans = track.DrawingPlans();
+  Drawn();
+  Drawn();
+  EXPECT_EQ(track.DrawingPlans(), plans);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"selected in place", [&] { track.Markers()[1].Selected = true; }},
+      {"selection cleared", [&] { track.ClearMarkerSelections(); }},
+      {"coloured", [&] { track.ColorChanged(0, 6); }},
+      {"placed", [&] { track.PlaceMarkers({0}); }},
+      {"a marker added", [&] { track.CreateNewEventForChaseRecording(70, 2); }},
+      {"a marker removed", [&] { track.RemoveMarker(1); }},
+  };
+  for (const auto& c : changes) {
+    const int before = track.DrawingPlans();
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    EXPECT_EQ(track.DrawingPlans(), before + 1) << c.what;
+    Drawn();
+    EXPECT_EQ(track.DrawingPlans(), before + 1) << c.what;
+  }
+}
+
+// An edit's drawing costs the part of the track it changed: the buffer is
+// drawn again only where a picture came or went (an add: round the new
+// marker; a selection moved: round the old and the new glow), and the
+// track looks as if drawn whole.
+TEST_F(TrackFixture, ADrawingRedrawsOnlyWhereThePicturesChanged) {
+  for (int i = 0; i < 300; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
+  Select({10});
+  Drawn();
+  const int glowWidth = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).width();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int atMost;  // pixels of the track's width drawn again
+  } changes[] = {
+      {"a marker added", [&] { track.CreateNewEventForChaseRecording(43.21, 5); }, glowWidth},
+      {"the selection moved", [&] {
+         track.Markers()[10].Selected = false;
+         track.Markers()[200].Selected = true;
+       }, 2 * glowWidth},
+      {"a marker removed", [&] { track.RemoveMarker(150); }, glowWidth},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    int width = 0;
+    for (const QRect& r : track.LastDrawnArea()) width += r.width();
+    EXPECT_GT(width, 0) << c.what;
+    EXPECT_LE(width, c.atMost) << c.what;
+  }
+  // Resized, the whole track.
+  track.resize(700, 30);
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  EXPECT_EQ(track.LastDrawnArea(), QRegion(track.rect()));
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 // kept), and every marker shows its row's time, colour and selection.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "tests/timeline/TimelineTestRows.h"
@@ -91,6 +94,75 @@ TEST(MarkerTrackView, ASelectionAloneChangesOnlyTheSelectedMarks) {
   // Rebuilt, every marker is made anew.
   view.Show(rows, track, true);
   EXPECT_TRUE(InStep(rows, track));
+}
+
+// A host whose time scale is 10 pixels a second, counting what it is asked.
+class CountingHost : public timeline::MarkerTrackHost {
+ public:
+  int XAtTime(double time) override {
+    ++placed;
+    return static_cast<int>(time * 10);
+  }
+  double TimeAtX(int x) override { return x / 10.0; }
+  int placed = 0;
+};
+
+// An edit puts at the x of their times only the markers that came or were
+// re-timed: the others stand where they were put. Once a drag has moved
+// markers, every one is put in place again.
+TEST(MarkerTrackView, AnEditPlacesOnlyTheMarkersThatCameOrWereRetimed) {
+  TimelineRows rows = timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30, 40});
+  CountingHost host;
+  DragCanvas track;
+  track.SetHost(&host);
+  track.resize(600, 30);
+  MarkerTrackView view;
+  view.Show(rows, track);
+  const auto xs = [&] {
+    std::vector<int> at;
+    for (const timeline::DragPic& pic : std::as_const(track).Markers()) at.push_back(pic.x);
+    return at;
+  };
+  EXPECT_EQ(xs(), (std::vector<int>{100, 200, 300, 400}));
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+    int placed;
+    std::vector<int> xs;  // by marker id afterwards
+  } cases[] = {
+      {"an add", [&] { rows.AddRow(15, timeline::test::MakeRow(rows.Schema(), "N", 15), false, false); }, 1,
+       {100, 200, 300, 400, 150}},
+      {"a selection", [&] { rows.SelectMarkers({0, 2}); }, 0, {100, 200, 300, 400, 150}},
+      {"a colour", [&] { rows.SetMarkerColour(1, 9); }, 0, {100, 200, 300, 400, 150}},
+      {"a re-time", [&] { rows.RetimeMarkers({{3, 45}}); }, 1, {100, 200, 300, 450, 150}},
+      {"a removal", [&] { rows.RemoveMarkers({1}); }, 0, {100, 300, 450, 150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.placed = 0;
+    c.edit();
+    view.Show(rows, track);
+    EXPECT_TRUE(InStep(rows, track));
+    EXPECT_EQ(host.placed, c.placed);
+    EXPECT_EQ(xs(), c.xs);
+  }
+  // Dragged aside without a re-time (the drag's release never came): every
+  // marker again where its time says.
+  rows.SelectMarkers({0});
+  view.Show(rows, track);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 15), QPointF(100, 15), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&track, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(130, 15), QPointF(130, 15), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&track, &move);
+  ASSERT_NE(track.Markers()[0].x, 100);
+  EXPECT_FALSE(track.MarkersPlaced());
+  host.placed = 0;
+  view.Show(rows, track);
+  EXPECT_EQ(host.placed, rows.MarkerCount());
+  EXPECT_EQ(xs(), (std::vector<int>{100, 300, 450, 150}));
+  EXPECT_TRUE(track.MarkersPlaced());
 }
 
 }  // namespace

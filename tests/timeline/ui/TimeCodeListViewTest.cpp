@@ -207,6 +207,36 @@ TEST_F(TimeCodeListViewTest, TheCurrentRowRunsAgainOnlyForAnEditorThatAsksForIt)
   }
 }
 
+// Showing an edit puts the rows' selection into the list; the change the
+// list raises for it gives nothing back to the rows (they hold it already),
+// which would cost a look at every row of the list. The user's selection,
+// and a list that cannot hold all of the rows' selection, are taken.
+TEST_F(TimeCodeListViewTest, AnEditsSelectionShownIsNotTakenBackFromTheList) {
+  int current = 0;
+  view->Wire({[&] { ++current; }, true, TimeCodeListView::ContextualSelect::ClearsBelowRows, nullptr});
+  const timeline::AddResult added = rows->AddRow(15, timeline::test::MakeRow(rows->Schema(), "New", 15), false, false);
+  Show(added.edit);
+  EXPECT_TRUE(listChanged);
+  EXPECT_EQ(current, 1);
+  EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
+  Show(rows->SelectRows({0, 2}));
+  EXPECT_EQ(current, 2);
+  EXPECT_EQ(ListSelection(*list), (std::vector<int>{0, 2}));
+  EXPECT_EQ(log, QStringList{});
+
+  list->SetListIndex(3);  // the user's
+  EXPECT_EQ(log, QStringList{"taken"});
+  EXPECT_EQ(rows->SelectedRows(), std::vector<int>{3});
+
+  // One row at a time: the list keeps the lowest, and the rows follow it.
+  log.clear();
+  list->SetSelectionType(platform::ListBox::SelectionSingle);
+  Show(rows->SelectRows({1, 2}));
+  EXPECT_EQ(ListSelection(*list), std::vector<int>{1});
+  EXPECT_EQ(rows->SelectedRows(), std::vector<int>{1});
+  EXPECT_EQ(log, QStringList{"taken"});
+}
+
 }  // namespace
 
 namespace {
