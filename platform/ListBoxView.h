@@ -55,10 +55,6 @@ class ListBoxView : public QTableView {
 
   // Column widths from the width text, row height, heading and scroll bars.
   void ApplySettings();
-  // The layout that rows coming and going leave for later, now: done at the
-  // next paint instead, it would change the scroll bar and ask for that
-  // paint again.
-  void LayOutNow() { executeDelayedItemsLayout(); }
   void ApplyWidths();
   void ApplySortIndicator();
   // A cell's rectangle in viewport coordinates.
