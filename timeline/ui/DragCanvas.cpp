@@ -94,12 +94,14 @@ int DragCanvas::CreateNewEventForChaseRecording(double time, int colour) {
 void DragCanvas::RemoveMarker(int id) {
   if (id < 0 || id >= MarkerCount()) return;
   mPics.erase(mPics.begin() + id);
+  ++markerEdits_;
   if (drag_ && drag_->Grabbed() == id) drag_.reset();
   RequestRepaint();
 }
 
 void DragCanvas::DeleteAllMarkers() {
   mPics.clear();
+  ++markerEdits_;
   drag_.reset();
   RequestRepaint();
 }
@@ -125,6 +127,7 @@ void DragCanvas::PlaceMarkers(const std::vector<int>& ids) {
 void DragCanvas::ClearMarkerSelections() {
   for (DragPic& pic : mPics) pic.Selected = false;
   markersChanged_ = true;
+  ++markerEdits_;
   Host().MarkerSelectionChanged();
 }
 
@@ -135,6 +138,7 @@ void DragCanvas::ColorChanged(int id, int colour) {
   mPics[id].FillColorNumber = colour;
   mPics[id].image = GetMarkerImage(colour);
   markersChanged_ = true;
+  ++markerEdits_;
   Host().MarkerColorChanged(id, colour);
 }
 
@@ -165,6 +169,7 @@ int DragCanvas::PicHit(int x, int y, bool shift) {
   draggingIndex_ = MarkerAt(x, y);
   if (draggingIndex_ < 0) return -1;
   DragPic& pic = mPics[draggingIndex_];
+  ++markerEdits_;
   if (shift) {
     pic.Selected = !pic.Selected;
   } else if (!pic.Selected) {
@@ -234,6 +239,7 @@ void DragCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (!drag_ || event->button() != Qt::LeftButton) return;
   const MarkerDrag drag = *drag_;
   drag_.reset();
+  ++markerEdits_;
   std::vector<int> ids;
   for (int id = 0; id < MarkerCount(); ++id) {
     if (!mPics[id].Selected) continue;

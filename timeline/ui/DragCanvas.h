@@ -78,10 +78,15 @@ class DragCanvas : public QWidget {
   // The markers to change: the next paint plans its drawing anew.
   std::vector<DragPic>& Markers() {
     markersChanged_ = true;
+    ++markerEdits_;
     return mPics;
   }
   const std::vector<DragPic>& Markers() const { return mPics; }
   int MarkerCount() const { return static_cast<int>(mPics.size()); }
+  // Counts what may have changed the markers' times, colours or selection
+  // or removed any (appending one does not count): a view that set the
+  // markers itself knows them as it left them while this stays.
+  quint64 MarkerEdits() const { return markerEdits_; }
 
   // A marker at a track x in the colour NextEventColorNumber, timed at the
   // window's answer for x; reports NewEventCreated(id, time, false).
@@ -195,6 +200,7 @@ class DragCanvas : public QWidget {
   MarkerTrackHost noHost_;
   std::vector<DragPic> mPics;
   bool placed_ = false;  // see MarkersPlaced
+  quint64 markerEdits_ = 0;  // see MarkerEdits
   int draggingIndex_ = 0;
   bool beingDragged_ = false;
   std::optional<MarkerDrag> drag_;
