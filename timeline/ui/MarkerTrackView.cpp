@@ -43,20 +43,20 @@ bool MarkerTrackView::ShowChanges(const TimelineRows& rows, DragCanvas& track) {
   // Markers the track appended itself (before the rows knew of them) go.
   if (track.MarkerCount() < shown || shown + came != rows.MarkerCount()) return false;
   while (track.MarkerCount() > shown) track.RemoveMarker(track.MarkerCount() - 1);
-  std::vector<DragPic>& pics = track.Markers();
+  // Only the markers named are changed (the track draws again round them alone).
   const std::span<const quint64> keys = rows.MarkerKeys();
   DragPic fresh;
   fresh.y = static_cast<int>(track.height() / 2.0);
   fresh.EventTime = std::numeric_limits<double>::quiet_NaN();
   fresh.FillColorNumber = -1;
-  pics.resize(static_cast<size_t>(rows.MarkerCount()), fresh);
+  track.AppendMarkers(rows.MarkerCount() - shown, fresh);
   shown_.insert(shown_.end(), keys.begin() + shown, keys.end());
   std::vector<int> moved;
   for (int id = shown; id < rows.MarkerCount(); ++id)
-    if (SetFromRow(pics[static_cast<size_t>(id)], rows.Marker(id))) moved.push_back(id);
+    if (SetFromRow(track.ChangeMarker(id), rows.Marker(id))) moved.push_back(id);
   for (const RowsChange& change : *changes)
     if (change.kind != RowsChange::Kind::RowInserted && change.index < shown &&
-        SetFromRow(pics[static_cast<size_t>(change.index)], rows.Marker(change.index)))
+        SetFromRow(track.ChangeMarker(change.index), rows.Marker(change.index)))
       moved.push_back(change.index);
   track.PlaceMarkers(moved);
   return true;
