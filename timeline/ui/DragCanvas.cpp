@@ -384,7 +384,8 @@ const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& p
   return facts_.emplace(key, facts).first->second;
 }
 
-std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::optional<int> reach) const {
+std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::optional<int> reach,
+                                                      const std::vector<int>* among) const {
   std::vector<Draw> plan;
   if (area.isEmpty()) return plan;
   const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
@@ -433,7 +434,9 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
   constexpr size_t kSlots = 64;
   std::array<Met, kSlots> met{};
   size_t metCount = 0;
-  for (int id = MarkerCount() - 1; id >= 0; --id) {
+  const int looked = among ? static_cast<int>(among->size()) : MarkerCount();
+  for (int k = 0; k < looked; ++k) {
+    const int id = among ? (*among)[static_cast<size_t>(k)] : MarkerCount() - 1 - k;
     const DragPic& pic = mPics[static_cast<size_t>(id)];
     if (reach && (pic.x + *reach < areaLeft || pic.x - *reach > areaRight)) continue;
     ++markersLookedAt_;
@@ -563,10 +566,31 @@ void DragCanvas::paintEvent(QPaintEvent*) {
         pictureReach_ = std::max(pictureReach_, pic.image.width() / 2 + 2);
       }
     area &= rect();
+    // The parts: the boxes, those that overlap joined; the markers near any
+    // of them found in one pass.
+    std::vector<QRect> parts;
+    for (const QRect& box : area) parts.push_back(box);
+    std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    std::vector<QRect> joined;
+    for (const QRect& box : parts) {
+      if (!joined.empty() && box.left() <= joined.back().right() + 1)
+        joined.back() |= box;
+      else
+        joined.push_back(box);
+    }
+    std::vector<int> near;
+    for (int id = MarkerCount() - 1; id >= 0; --id) {
+      const int x = mPics[static_cast<size_t>(id)].x;
+      for (const QRect& part : joined)
+        if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) {
+          near.push_back(id);
+          break;
+        }
+    }
     std::vector<Draw> fresh;
-    for (const QRect& part : area) {
+    for (const QRect& part : joined) {
       const QRegion only(part);
-      const std::vector<Draw> partPlan = PlanDrawing(part, pictureReach_);
+      const std::vector<Draw> partPlan = PlanDrawing(part, pictureReach_, &near);
       DrawMarkers(mBuffer, partPlan, &only);
       fresh.insert(fresh.end(), partPlan.begin(), partPlan.end());
     }

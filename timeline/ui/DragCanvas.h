@@ -198,7 +198,9 @@ class DragCanvas : public QWidget {
   // Only markers whose picture reaches into the track are drawn; `reach`,
   // when given, is how far from its x any picture of a marker reaches,
   // which lets the plan pass over the markers beyond it at once.
-  std::vector<Draw> PlanDrawing(const QRect& area, std::optional<int> reach = std::nullopt) const;
+  // `among`, when given, holds the only markers to look at, descending.
+  std::vector<Draw> PlanDrawing(const QRect& area, std::optional<int> reach = std::nullopt,
+                                const std::vector<int>* among = nullptr) const;
   // The part of the track a marker's pictures (its glow included) may cover.
   QRect BoxOf(const DragPic& pic) const;
   // A change of `id` alone: where it stood joins what the next paint draws.
