@@ -1,5 +1,7 @@
 #include "timeline/TimelineRows.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstring>
 #include <cmath>
@@ -62,7 +64,19 @@ void ForEachSet(const std::vector<unsigned char>& flags, F&& f) {
 
 }  // namespace
 
-TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)) {}
+namespace {
+
+// Each set of rows tells its changes by stamps of its own range, so that a
+// view never takes another set's stamp (one put in the place of its rows)
+// for one of the set it showed.
+quint64 NewJournalBase() {
+  static std::atomic<quint64> next{0};
+  return (next.fetch_add(1) + 1) << 40;
+}
+
+}  // namespace
+
+TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)), journalBase_(NewJournalBase()) {}
 
 QString TimelineRows::Cell(int row, int column) const {
   const RowData& data = *rows_[row];
@@ -151,7 +165,40 @@ int TimelineRows::SelectedCount() const {
 
 // ---- internal upkeep
 
+std::optional<std::span<const RowsChange>> TimelineRows::ChangesSince(quint64 stamp) const {
+  if (stamp < journalBase_ || stamp > ChangeStamp()) return std::nullopt;
+  return std::span<const RowsChange>(journal_).subspan(static_cast<size_t>(stamp - journalBase_));
+}
+
+void TimelineRows::Note(RowsChange::Kind kind, int index) {
+  // A long run of changes is not kept: a view that missed them compares.
+  constexpr size_t kKept = 4096;
+  if (journal_.size() >= kKept) ForgetChanges();
+  journal_.push_back({kind, index});
+}
+
+void TimelineRows::ForgetChanges() {
+  journalBase_ += journal_.size() + 1;
+  journal_.clear();
+}
+
+void TimelineRows::SetSelectedFlag(int markerId, bool selected) {
+  unsigned char& flag = selected_[static_cast<size_t>(markerId)];
+  if ((flag != 0) == selected) return;
+  flag = selected ? 1 : 0;
+  Note(RowsChange::Kind::MarkerSelection, markerId);
+}
+
+void TimelineRows::ClearSelectedFlags() {
+  for (auto at = std::find(selected_.begin(), selected_.end(), 1); at != selected_.end();
+       at = std::find(at + 1, selected_.end(), 1)) {
+    *at = 0;
+    Note(RowsChange::Kind::MarkerSelection, static_cast<int>(at - selected_.begin()));
+  }
+}
+
 void TimelineRows::RebuildMarkerRows() {
+  ForgetChanges();  // rows went, moved or came anew
   markerRow_.assign(rows_.size(), -1);
   markerKey_.assign(rows_.size(), 0);
   rowMarker_.resize(rows_.size());
@@ -189,6 +236,7 @@ void TimelineRows::InsertMarkerRow(int row) {
   for (int& at : markerRow_) at += at >= row ? 1 : 0;
   markerRow_.push_back(row);
   markerKey_.push_back(rows_[row]->serial);
+  Note(RowsChange::Kind::RowInserted, row);
   if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   if (row < count - 1 && Descends(times_[row], times_[row + 1])) ++timeDescents_;
 }
@@ -201,6 +249,7 @@ void TimelineRows::SortRows() {
 
 void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   if (sortedRows.empty()) return;
+  ForgetChanges();
   std::vector<int> removedIds;
   removedIds.reserve(sortedRows.size());
   for (int row : sortedRows) removedIds.push_back(rows_[row]->marker);
@@ -301,8 +350,11 @@ bool TimelineRows::SelectAddRow(double time, double tolerance) {
   }
   const int id = rows_[chosen]->marker;
   const bool unchanged = selected_[id] != 0 && SelectedCount() == 1;
-  std::fill(selected_.begin(), selected_.end(), 0);
-  selected_[id] = 1;
+  const bool was = selected_[id] != 0;
+  selected_[id] = 0;
+  ClearSelectedFlags();
+  selected_[id] = was ? 1 : 0;
+  SetSelectedFlag(id, true);
   return !unchanged;
 }
 
@@ -403,7 +455,7 @@ Edit TimelineRows::SelectRows(const std::vector<int>& rows) {
   bool changed = false;
   for (int id = 0; id < MarkerCount(); ++id) {
     changed = changed || (selected_[id] != 0) != wanted[id];
-    selected_[id] = wanted[id] ? 1 : 0;
+    SetSelectedFlag(id, wanted[id]);
   }
   return SelectionEdit(changed, ListIndex());
 }
@@ -421,7 +473,7 @@ Edit TimelineRows::SelectMarkers(const std::vector<int>& markerIds) {
 Edit TimelineRows::SetRowSelected(int row, bool selected) {
   if (row < 0 || row >= RowCount() || IsRowSelected(row) == selected)
     return SelectionEdit(false, ListIndex());
-  selected_[rows_[row]->marker] = selected ? 1 : 0;
+  SetSelectedFlag(rows_[row]->marker, selected);
   return SelectionEdit(true, ListIndex());
 }
 
@@ -435,8 +487,13 @@ Edit TimelineRows::SelectOnly(int row) {
   const int count = SelectedCount();
   // Unchanged: nothing was selected and nothing is, or this row alone was.
   const bool changed = id < 0 ? count > 0 : !(count == 1 && selected_[id] != 0);
-  std::fill(selected_.begin(), selected_.end(), 0);
-  if (id >= 0) selected_[id] = 1;
+  const bool was = id >= 0 && selected_[id] != 0;
+  if (id >= 0) selected_[id] = 0;
+  ClearSelectedFlags();
+  if (id >= 0) {
+    selected_[id] = was ? 1 : 0;
+    SetSelectedFlag(id, true);
+  }
   return SelectionEdit(changed, row);
 }
 
@@ -462,7 +519,7 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
   for (const auto& [id, time] : markerTimes) {
     const int row = RowOfMarker(id);
     if (row < 0 || selected_[id] != 0) continue;
-    selected_[id] = 1;
+    SetSelectedFlag(id, true);
     changed = true;
   }
   edit.rowsChanged = true;
@@ -511,6 +568,7 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   if (row >= 0) {
     rows_[row]->cells[schema_.colourColumn] = platform::Str(colour);
     colours_[markerId] = colour;
+    Note(RowsChange::Kind::MarkerColour, markerId);
     edit.rowsChanged = true;
     if (edit.rowsChanged) ++revision_;
   }
@@ -529,6 +587,7 @@ Edit TimelineRows::SetCell(int row, int column, const QString& text) {
     return edit;  // these have their own edits, which keep rows and markers in step
   if (column >= static_cast<int>(rows_[row]->cells.size())) rows_[row]->cells.resize(column + 1);
   rows_[row]->cells[column] = text;
+  ForgetChanges();  // a row's cells, which views redraw by comparing
   edit.rowsChanged = true;
   if (edit.rowsChanged) ++revision_;
   edit.modified = true;

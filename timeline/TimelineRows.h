@@ -51,6 +51,15 @@ struct AddResult {
   Edit edit;
 };
 
+// One change of the rows that a view can follow by itself (TimelineRows::
+// ChangesSince): a row that came at a place, its marker the next id; a
+// marker whose selection flipped; a marker that took another colour.
+struct RowsChange {
+  enum class Kind { RowInserted, MarkerSelection, MarkerColour };
+  Kind kind = Kind::RowInserted;
+  int index = 0;  // the row's place when it came, or the marker's id
+};
+
 struct MarkerInfo {
   double time = 0;  // seconds
   int colour = 0;   // MarkerColorIndex
@@ -98,6 +107,13 @@ class TimelineRows {
   // Counts the edits of the rows' contents (every edit that reports
   // rowsChanged): a view read at one revision is current while it stays.
   quint64 Revision() const { return revision_; }
+  // The changes since a stamp, oldest first, for a view that shows them in
+  // place of comparing every row: rows that came (nothing went or moved
+  // since), markers whose selection or colour changed. Nothing when they
+  // are not kept: rows went, moved or were re-timed since (the view then
+  // compares), or too many changes came.
+  quint64 ChangeStamp() const { return journalBase_ + journal_.size(); }
+  std::optional<std::span<const RowsChange>> ChangesSince(quint64 stamp) const;
   // The rows less than `tolerance` from `time` (strictly), in list order:
   // the rows an add at `time` replaces. While the rows' times stand in list
   // order (time codes written from the seconds) it is a binary search and
@@ -199,6 +215,11 @@ class TimelineRows {
   void RebuildMarkerRows();
   void RemoveRowsAt(const std::vector<int>& sortedRows);
   void SetTimeCells(RowData& row, double time) const;
+  void Note(RowsChange::Kind kind, int index);
+  // Every change before now is no longer told (see ChangesSince).
+  void ForgetChanges();
+  void SetSelectedFlag(int markerId, bool selected);  // noted when it flips
+  void ClearSelectedFlags();
   bool SelectAddRow(double time, double tolerance);  // whether the selection changed
   Row Normalised(Row row) const;
 
@@ -222,6 +243,9 @@ class TimelineRows {
   int timeDescents_ = 0;
   quint64 nextSerial_ = 1;
   quint64 revision_ = 0;
+  // The changes ChangesSince tells, from stamp journalBase_ on.
+  std::vector<RowsChange> journal_;
+  quint64 journalBase_ = 0;
 };
 
 }  // namespace timeline

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <random>
 
@@ -566,4 +568,77 @@ TEST(TimelineRowsTest, TheRowsNearATimeStayThoseOfEveryRowAfterEdits) {
       ASSERT_TRUE(Consistent(rows));
     }
   }
+}
+
+namespace {
+
+using ChangeList = std::vector<std::pair<RowsChange::Kind, int>>;
+
+std::optional<ChangeList> ToldSince(const TimelineRows& rows, quint64 stamp) {
+  const auto told = rows.ChangesSince(stamp);
+  if (!told) return std::nullopt;
+  ChangeList out;
+  for (const RowsChange& c : *told) out.emplace_back(c.kind, c.index);
+  return out;
+}
+
+}  // namespace
+
+TEST(TimelineRowsTest, TheRowsTellTheirAddsSelectionsAndColoursAndNothingOnceRowsWentOrMoved) {
+  using K = RowsChange::Kind;
+  struct Case {
+    const char* name;
+    std::function<void(TimelineRows&)> edit;
+    std::optional<ChangeList> told;  // nothing: not told, a view compares
+  };
+  const Case cases[] = {
+      {"nothing", [](TimelineRows&) {}, ChangeList{}},
+      {"a stopped add: its row's place, the selection's flip",
+       [](TimelineRows& r) { r.AddRow(15, MakeRow(r.Schema(), "N", 15), false, false); },
+       ChangeList{{K::RowInserted, 1}, {K::MarkerSelection, 3}}},
+      {"an add that replaces: rows went",
+       [](TimelineRows& r) { r.AddRow(20, MakeRow(r.Schema(), "N", 20), true, false); }, std::nullopt},
+      {"the selection moved from one marker to another",
+       [](TimelineRows& r) {
+         r.SelectOnly(0);
+         r.SelectOnly(2);
+       },
+       ChangeList{{K::MarkerSelection, 0}, {K::MarkerSelection, 0}, {K::MarkerSelection, 2}}},
+      {"selecting what is selected tells nothing", [](TimelineRows& r) { r.SelectRows({}); }, ChangeList{}},
+      {"a colour", [](TimelineRows& r) { r.SetMarkerColour(1, 7); }, ChangeList{{K::MarkerColour, 1}}},
+      {"a removal", [](TimelineRows& r) { r.RemoveRows({1}); }, std::nullopt},
+      {"a re-time", [](TimelineRows& r) { r.RetimeMarkers({{0, 25}}); }, std::nullopt},
+      {"a typed time code", [](TimelineRows& r) { r.ApplyTimeCodeEdit(0, QStringLiteral("00:00:40:000")); },
+       std::nullopt},
+      {"another cell", [](TimelineRows& r) { r.SetCell(0, r.Schema().nameColumn, QStringLiteral("X")); },
+       std::nullopt},
+      {"a paste", [](TimelineRows& r) { r.PasteRows({{5, MakeRow(r.Schema(), "P", 5)}}); }, std::nullopt},
+      {"new rows loaded", [](TimelineRows& r) { r.Load({MakeRow(r.Schema(), "L", 1)}); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30});
+    const quint64 stamp = rows.ChangeStamp();
+    c.edit(rows);
+    EXPECT_EQ(ToldSince(rows, stamp), c.told);
+    // From now on everything is told again.
+    EXPECT_EQ(ToldSince(rows, rows.ChangeStamp()), ChangeList{});
+  }
+}
+
+TEST(TimelineRowsTest, ARowsSetNeverTellsChangesForAnotherSetsStamp) {
+  TimelineRows shown = MakeRows(MidiEventsSchema(), {10, 20, 30});
+  const quint64 stamp = shown.ChangeStamp();
+  // Other rows put in the place of the shown ones, edited as often.
+  shown = MakeRows(MidiEventsSchema(), {10, 20, 30});
+  for (int i = 0; i < 3; ++i) shown.SetMarkerColour(0, i);
+  EXPECT_FALSE(shown.ChangesSince(stamp));
+}
+
+TEST(TimelineRowsTest, ALongRunOfChangesIsNotKept) {
+  TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30});
+  const quint64 stamp = rows.ChangeStamp();
+  for (int i = 0; i < 5000; ++i) rows.SetMarkerColour(0, i % 16);
+  EXPECT_FALSE(rows.ChangesSince(stamp));
+  EXPECT_TRUE(rows.ChangesSince(rows.ChangeStamp()));
 }

@@ -67,7 +67,7 @@ int DragCanvas::AddPic(double time, int x, int colour) {
   pic.image = GetMarkerImage(colour);
   pic.EventTime = time;
   mPics.push_back(pic);
-  markersChanged_ = true;
+  changedIds_.push_back(MarkerCount() - 1);
   return MarkerCount() - 1;
 }
 
@@ -93,13 +93,51 @@ int DragCanvas::CreateNewEventForChaseRecording(double time, int colour) {
 
 void DragCanvas::RemoveMarker(int id) {
   if (id < 0 || id >= MarkerCount()) return;
+  // The last one goes from where it stood; any other renumbers those above it.
+  const bool last = id == MarkerCount() - 1;
+  if (last) MarkerChanging(id);
   mPics.erase(mPics.begin() + id);
+  ++markerEdits_;
   if (drag_ && drag_->Grabbed() == id) drag_.reset();
-  RequestRepaint();
+  if (last) {
+    drawnCount_ = std::min(drawnCount_, MarkerCount());  // a marker appended in its place was not drawn
+    ++repaintRequests_;
+    update();
+  } else {
+    RequestRepaint();
+  }
+}
+
+QRect DragCanvas::BoxOf(const DragPic& pic) const {
+  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
+  const auto box = [&](const QPixmap& picture) {
+    return QRect(pic.x - static_cast<int>(picture.width() / 2.0), pic.y - static_cast<int>(picture.height() / 2.0),
+                 picture.width(), picture.height());
+  };
+  return box(pic.image) | box(glow);
+}
+
+void DragCanvas::MarkerChanging(int id) {
+  // A marker appended since the drawing left nothing on it.
+  if (id < drawnCount_) leftBoxes_.push_back(BoxOf(mPics[static_cast<size_t>(id)]));
+  changedIds_.push_back(id);
+}
+
+DragPic& DragCanvas::ChangeMarker(int id) {
+  MarkerChanging(id);
+  return mPics[static_cast<size_t>(id)];
+}
+
+void DragCanvas::AppendMarkers(int count, const DragPic& pic) {
+  for (int k = 0; k < count; ++k) {
+    mPics.push_back(pic);
+    changedIds_.push_back(MarkerCount() - 1);
+  }
 }
 
 void DragCanvas::DeleteAllMarkers() {
   mPics.clear();
+  ++markerEdits_;
   drag_.reset();
   RequestRepaint();
 }
@@ -118,13 +156,15 @@ void DragCanvas::PlaceMarkers(const std::vector<int>& ids) {
   }
   MarkerTrackHost& host = Host();
   for (int id : ids)
-    if (id >= 0 && id < MarkerCount()) mPics[static_cast<size_t>(id)].x = host.XAtTime(mPics[static_cast<size_t>(id)].EventTime);
-  RequestRepaint();
+    if (id >= 0 && id < MarkerCount()) ChangeMarker(id).x = host.XAtTime(mPics[static_cast<size_t>(id)].EventTime);
+  ++repaintRequests_;
+  update();
 }
 
 void DragCanvas::ClearMarkerSelections() {
   for (DragPic& pic : mPics) pic.Selected = false;
   markersChanged_ = true;
+  ++markerEdits_;
   Host().MarkerSelectionChanged();
 }
 
@@ -135,6 +175,7 @@ void DragCanvas::ColorChanged(int id, int colour) {
   mPics[id].FillColorNumber = colour;
   mPics[id].image = GetMarkerImage(colour);
   markersChanged_ = true;
+  ++markerEdits_;
   Host().MarkerColorChanged(id, colour);
 }
 
@@ -165,6 +206,7 @@ int DragCanvas::PicHit(int x, int y, bool shift) {
   draggingIndex_ = MarkerAt(x, y);
   if (draggingIndex_ < 0) return -1;
   DragPic& pic = mPics[draggingIndex_];
+  ++markerEdits_;
   if (shift) {
     pic.Selected = !pic.Selected;
   } else if (!pic.Selected) {
@@ -234,6 +276,7 @@ void DragCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (!drag_ || event->button() != Qt::LeftButton) return;
   const MarkerDrag drag = *drag_;
   drag_.reset();
+  ++markerEdits_;
   std::vector<int> ids;
   for (int id = 0; id < MarkerCount(); ++id) {
     if (!mPics[id].Selected) continue;
@@ -316,6 +359,7 @@ bool DragCanvas::PrepareBuffer() {
   if (!mBuffer.isNull() && mBuffer.size() == size()) return true;
   mBuffer = makeBuffer_(size());
   bufferDrawn_ = false;
+  drawnIsPlan_ = false;
   return !mBuffer.isNull();
 }
 
@@ -340,7 +384,8 @@ const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& p
   return facts_.emplace(key, facts).first->second;
 }
 
-std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
+std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::optional<int> reach,
+                                                      const std::vector<int>* among) const {
   std::vector<Draw> plan;
   if (area.isEmpty()) return plan;
   const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
@@ -370,6 +415,13 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
   // (QRect::intersects, taken apart: this runs once for every marker).
   const int areaLeft = area.left(), areaRight = area.left() + area.width();
   const int areaTop = area.top(), areaBottom = area.top() + area.height();
+  // A marker is drawn when its picture reaches into the track; each of its
+  // pictures is put down when it reaches into the area.
+  const int trackRight = width(), trackBottom = height();
+  const auto reaches = [&](int left, int top, int w, int h) {
+    return left < areaRight && left + w > areaLeft && top < areaBottom && top + h > areaTop;
+  };
+  int widest = 0;
   const int glowHalfW = static_cast<int>(glowFacts.width / 2.0), glowHalfH = static_cast<int>(glowFacts.height / 2.0);
   // The pictures met in this drawing, by their shared data (the markers'
   // pictures are a handful, shared; pictures sharing data have the same
@@ -382,8 +434,12 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
   constexpr size_t kSlots = 64;
   std::array<Met, kSlots> met{};
   size_t metCount = 0;
-  for (int id = MarkerCount() - 1; id >= 0; --id) {
+  const int looked = among ? static_cast<int>(among->size()) : MarkerCount();
+  for (int k = 0; k < looked; ++k) {
+    const int id = among ? (*among)[static_cast<size_t>(k)] : MarkerCount() - 1 - k;
     const DragPic& pic = mPics[static_cast<size_t>(id)];
+    if (reach && (pic.x + *reach < areaLeft || pic.x - *reach > areaRight)) continue;
+    ++markersLookedAt_;
     const void* data = PictureData(pic.image);
     const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
     size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
@@ -400,15 +456,21 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area) const {
     const qint64 key = seen.key;
     const PictureFacts& facts = *seen.facts;
     const int left = pic.x - static_cast<int>(facts.width / 2.0), top = pic.y - static_cast<int>(facts.height / 2.0);
-    if (facts.width <= 0 || facts.height <= 0 || left >= areaRight || left + facts.width <= areaLeft ||
-        top >= areaBottom || top + facts.height <= areaTop)
+    widest = std::max(widest, facts.width);
+    if (facts.width <= 0 || facts.height <= 0 || left >= trackRight || left + facts.width <= 0 || top >= trackBottom ||
+        top + facts.height <= 0)
       continue;
     // Backwards: the marker first, then the glow drawn under it.
-    if (!paintedOver(facts.coverGroup, left, top)) plan.push_back({&pic.image, key, QPoint(left, top), QSize(facts.width, facts.height)});
+    if (reaches(left, top, facts.width, facts.height) && !paintedOver(facts.coverGroup, left, top))
+      plan.push_back({&pic.image, key, QPoint(left, top), QSize(facts.width, facts.height), id, false});
     if (!pic.Selected) continue;
     const int glowLeft = pic.x - glowHalfW, glowTop = pic.y - glowHalfH;
-    if (!paintedOver(glowFacts.coverGroup, glowLeft, glowTop)) plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop), QSize(glowFacts.width, glowFacts.height)});
+    if (reaches(glowLeft, glowTop, glowFacts.width, glowFacts.height) &&
+        !paintedOver(glowFacts.coverGroup, glowLeft, glowTop))
+      plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop), QSize(glowFacts.width, glowFacts.height), id, true});
   }
+  // A plan of every marker knows the widest picture among them.
+  if (!reach) pictureReach_ = std::max(widest, glowFacts.width) / 2 + 2;
   std::reverse(plan.begin(), plan.end());
   return plan;
 }
@@ -490,21 +552,92 @@ void DragCanvas::paintEvent(QPaintEvent*) {
   // paint of one edit) finds the drawing in the buffer: with every marker
   // as the buffer drew it, without a plan; else with the same plan.
   const qint64 glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).cacheKey();
-  if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_) {
+  const bool single = !changedIds_.empty() || !leftBoxes_.empty();
+  constexpr size_t kFewChanges = 64;
+  if (bufferDrawn_ && !markersChanged_ && glow == plannedGlow_ && single && changedIds_.size() <= kFewChanges) {
+    // Only round the markers that changed alone: where they stood and stand,
+    // each part planned from the markers that reach into it.
+    QRegion area;
+    for (const QRect& box : leftBoxes_) area += box;
+    for (int id : changedIds_)
+      if (id >= 0 && id < MarkerCount()) {
+        const DragPic& pic = mPics[static_cast<size_t>(id)];
+        area += BoxOf(pic);
+        pictureReach_ = std::max(pictureReach_, pic.image.width() / 2 + 2);
+      }
+    area &= rect();
+    // The parts: the boxes, those that overlap joined; the markers near any
+    // of them found in one pass.
+    std::vector<QRect> parts;
+    for (const QRect& box : area) parts.push_back(box);
+    std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    std::vector<QRect> joined;
+    for (const QRect& box : parts) {
+      if (!joined.empty() && box.left() <= joined.back().right() + 1)
+        joined.back() |= box;
+      else
+        joined.push_back(box);
+    }
+    std::vector<int> near;
+    for (int id = MarkerCount() - 1; id >= 0; --id) {
+      const int x = mPics[static_cast<size_t>(id)].x;
+      for (const QRect& part : joined)
+        if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) {
+          near.push_back(id);
+          break;
+        }
+    }
+    std::vector<Draw> fresh;
+    for (const QRect& part : joined) {
+      const QRegion only(part);
+      const std::vector<Draw> partPlan = PlanDrawing(part, pictureReach_, &near);
+      DrawMarkers(mBuffer, partPlan, &only);
+      fresh.insert(fresh.end(), partPlan.begin(), partPlan.end());
+    }
+    ++drawingPlans_;
+    ++bufferDrawings_;
+    lastDrawnArea_ = area;
+    if (drawnIsPlan_) {
+      // The whole drawing's plan again: the kept plan's pictures that reach
+      // into none of the parts, and the parts' pictures, in drawing order.
+      const auto order = [](const Draw& a, const Draw& b) {
+        return std::make_pair(a.id, !a.glow) < std::make_pair(b.id, !b.glow);
+      };
+      std::sort(fresh.begin(), fresh.end(), order);
+      fresh.erase(std::unique(fresh.begin(), fresh.end(),
+                              [](const Draw& a, const Draw& b) { return a.id == b.id && a.glow == b.glow; }),
+                  fresh.end());
+      std::vector<Draw> whole;
+      whole.reserve(drawn_.size() + fresh.size());
+      auto next = fresh.begin();
+      for (const Draw& d : drawn_) {
+        if (area.intersects(QRect(d.at, d.size))) continue;
+        while (next != fresh.end() && order(*next, d)) whole.push_back(*next++);
+        whole.push_back(d);
+      }
+      whole.insert(whole.end(), next, fresh.end());
+      drawn_ = std::move(whole);
+    }
+  } else if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_ || single) {
     std::vector<Draw> plan = PlanDrawing(rect());
     ++drawingPlans_;
     markersChanged_ = false;
     plannedGlow_ = glow;
-    if (!bufferDrawn_ || plan != drawn_) {
+    if (!bufferDrawn_ || !drawnIsPlan_ || plan != drawn_) {
       // Only where the pictures put down changed, when that can be told.
-      const std::optional<QRegion> changed = bufferDrawn_ ? ChangedArea(drawn_, plan) : std::nullopt;
+      const std::optional<QRegion> changed =
+          bufferDrawn_ && drawnIsPlan_ ? ChangedArea(drawn_, plan) : std::nullopt;
       lastDrawnArea_ = changed ? *changed & rect() : QRegion(rect());
       DrawMarkers(mBuffer, plan, changed ? &lastDrawnArea_ : nullptr);
       ++bufferDrawings_;
       drawn_ = std::move(plan);
       bufferDrawn_ = true;
+      drawnIsPlan_ = true;
     }
   }
+  leftBoxes_.clear();
+  changedIds_.clear();
+  drawnCount_ = MarkerCount();
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);
 }

@@ -78,10 +78,15 @@ class DragCanvas : public QWidget {
   // The markers to change: the next paint plans its drawing anew.
   std::vector<DragPic>& Markers() {
     markersChanged_ = true;
+    ++markerEdits_;
     return mPics;
   }
   const std::vector<DragPic>& Markers() const { return mPics; }
   int MarkerCount() const { return static_cast<int>(mPics.size()); }
+  // Counts what may have changed the markers' times, colours or selection
+  // or removed any (appending one does not count): a view that set the
+  // markers itself knows them as it left them while this stays.
+  quint64 MarkerEdits() const { return markerEdits_; }
 
   // A marker at a track x in the colour NextEventColorNumber, timed at the
   // window's answer for x; reports NewEventCreated(id, time, false).
@@ -100,6 +105,12 @@ class DragCanvas : public QWidget {
   // edit costs when the others stand where they are. Every marker while
   // any may stand elsewhere (dragged since the last UpdateMarkerPositions).
   void PlaceMarkers(const std::vector<int>& ids);
+  // A view's change of the markers `ids` alone (their time, colour or
+  // selection) and of markers it appends: the next paint draws again only
+  // round where these stood and stand, the rest of the drawing kept. Any
+  // other change of the markers (Markers() handed out) draws them all.
+  DragPic& ChangeMarker(int id);
+  void AppendMarkers(int count, const DragPic& pic);
   // Whether every marker stands at the x of its time: true after
   // UpdateMarkerPositions, false once a drag moved markers.
   bool MarkersPlaced() const { return placed_; }
@@ -147,6 +158,9 @@ class DragCanvas : public QWidget {
   // How often a paint planned the drawing (a paint after nothing changed
   // the markers plans nothing).
   int DrawingPlans() const { return drawingPlans_; }
+  // How many markers the plans so far looked at (a plan of a part of the
+  // track passes over those that reach nowhere near it).
+  long long MarkersLookedAt() const { return markersLookedAt_; }
   // The part of the track the last drawing drew again (the rest of the
   // buffer was kept): where the pictures put down changed.
   const QRegion& LastDrawnArea() const { return lastDrawnArea_; }
@@ -169,6 +183,8 @@ class DragCanvas : public QWidget {
     qint64 key = 0;  // the picture's cache key
     QPoint at;
     QSize size;  // the picture's, kept with the plan
+    int id = -1;         // the marker's; its glow goes down before its picture
+    bool glow = false;
     bool operator==(const Draw& other) const { return key == other.key && at == other.at; }
   };
   // What a picture's pixels let a drawing leave out (see PlanDrawing).
@@ -179,7 +195,16 @@ class DragCanvas : public QWidget {
   const PictureFacts& FactsOf(qint64 key, const QPixmap& picture) const;
   // The pictures a drawing of `area` puts down, in order, leaving out every
   // one that a later one paints over entirely.
-  std::vector<Draw> PlanDrawing(const QRect& area) const;
+  // Only markers whose picture reaches into the track are drawn; `reach`,
+  // when given, is how far from its x any picture of a marker reaches,
+  // which lets the plan pass over the markers beyond it at once.
+  // `among`, when given, holds the only markers to look at, descending.
+  std::vector<Draw> PlanDrawing(const QRect& area, std::optional<int> reach = std::nullopt,
+                                const std::vector<int>* among = nullptr) const;
+  // The part of the track a marker's pictures (its glow included) may cover.
+  QRect BoxOf(const DragPic& pic) const;
+  // A change of `id` alone: where it stood joins what the next paint draws.
+  void MarkerChanging(int id);
   // Draws the plan into the buffer; with `only`, just that part of it.
   void DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only = nullptr) const;
   // Where the buffer's drawing of plan `before` and of `after` can differ:
@@ -195,6 +220,7 @@ class DragCanvas : public QWidget {
   MarkerTrackHost noHost_;
   std::vector<DragPic> mPics;
   bool placed_ = false;  // see MarkersPlaced
+  quint64 markerEdits_ = 0;  // see MarkerEdits
   int draggingIndex_ = 0;
   bool beingDragged_ = false;
   std::optional<MarkerDrag> drag_;
@@ -216,6 +242,15 @@ class DragCanvas : public QWidget {
   bool markersChanged_ = true;
   qint64 plannedGlow_ = 0;
   int drawingPlans_ = 0;
+  // Changes of single markers since the buffer was drawn (see ChangeMarker):
+  // the boxes they left and the ids whose boxes to draw again, and how far
+  // any marker's picture reaches from its x (the drawing's widest).
+  std::vector<QRect> leftBoxes_;
+  std::vector<int> changedIds_;
+  mutable int pictureReach_ = 0;
+  int drawnCount_ = 0;
+  mutable long long markersLookedAt_ = 0;  // the markers when the buffer was drawn
+  bool drawnIsPlan_ = false;  // drawn_ is the buffer's whole drawing
   mutable std::unordered_map<qint64, PictureFacts> facts_;
   mutable std::vector<QImage> coverMasks_;  // each cover group's opaque pixels
   mutable std::vector<unsigned char> covered_;  // PlanDrawing's scratch

@@ -6,6 +6,7 @@
 // made a marker itself (a click or a drop appends one before the rows know
 // of it) is brought back in step the same way.
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 namespace timeline {
@@ -17,14 +18,29 @@ class MarkerTrackView {
  public:
   // Shows the rows' markers on the track: the markers that came and went,
   // then the time, colour and selection of every marker; `rebuild` makes
-  // every marker anew.
+  // every marker anew. When nothing but this view changed the track since
+  // its last show and the rows tell their changes since then (markers that
+  // came, selections and colours), only those markers are set.
   void Show(const TimelineRows& rows, DragCanvas& track, bool rebuild = false);
+  // How many markers the shows so far compared with their rows (the
+  // markers an edit set from its changes are not counted).
+  long long MarkersCompared() const { return compared_; }
   // Only the markers' selection; nothing while markers came or went (their
   // edit's Show follows).
   void ShowSelection(const TimelineRows& rows, DragCanvas& track);
 
  private:
+  // The markers the rows' changes since the last show name (nothing: they
+  // are not told); their time, colour and selection set.
+  bool ShowChanges(const TimelineRows& rows, DragCanvas& track);
+  void Shown(const TimelineRows& rows, const DragCanvas& track);
+
   std::vector<quint64> shown_;  // the row key of each marker on the track, by id
+  // What the track and the rows were when last shown.
+  const TimelineRows* shownRows_ = nullptr;
+  std::optional<quint64> stamp_;
+  quint64 trackEdits_ = 0;
+  long long compared_ = 0;
 };
 
 }  // namespace timeline

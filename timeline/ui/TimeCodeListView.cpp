@@ -94,7 +94,11 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
                        }});
   shown_.clear();
   shownRows_ = rows_();
-  if (shownRows_) shown_.assign(shownRows_->RowKeys().begin(), shownRows_->RowKeys().end());
+  stamp_.reset();
+  if (shownRows_) {
+    shown_.assign(shownRows_->RowKeys().begin(), shownRows_->RowKeys().end());
+    stamp_ = shownRows_->ChangeStamp();
+  }
   connections_.push_back(
       QObject::connect(list, &platform::ListBox::SelectedRowsChanged, list, [this] { ++selectionChanges_; }));
   list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
@@ -140,7 +144,12 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
     // Rows that only came (an add, a paste) leave the others as they were:
     // new markers take new ids, nothing else is renumbered or re-timed.
     bool onlyCame = false;
-    if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
+    const std::optional<bool> came = rows == shownRows_ && list_->RowCount() == static_cast<int>(shown_.size())
+                                         ? ShowInsertedRows(*rows)
+                                         : std::nullopt;
+    if (came) {
+      onlyCame = *came;
+    } else if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
       // Other rows than those shown (the editor made its rows after its
       // list): everything anew.
       shownRows_ = rows;
@@ -156,8 +165,10 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
         else
           list_->SourceRowsRemoved(step.first, step.count);
       }
+      compared_ += static_cast<long long>(keys.size());
     }
-    shown_.assign(keys.begin(), keys.end());
+    if (!came) shown_.assign(keys.begin(), keys.end());
+    stamp_ = rows->ChangeStamp();
     // Otherwise the rows that stayed may show other cells (a re-time,
     // renumbered markers, a colour): they are drawn again from the rows.
     if (!onlyCame) list_->SourceRowsChanged(0, list_->RowCount() - 1);
@@ -171,6 +182,28 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
   list_->EndUpdate();
   showingRowsSelection_ = outer;
   return list_ && selectionChanges_ != changesBefore;
+}
+
+std::optional<bool> TimeCodeListView::ShowInsertedRows(TimelineRows& rows) {
+  if (!stamp_) return std::nullopt;
+  const std::optional<std::span<const RowsChange>> changes = rows.ChangesSince(*stamp_);
+  if (!changes) return std::nullopt;
+  // Where each row that came stands now (a later one may have come before it).
+  std::vector<int> places;
+  for (const RowsChange& change : *changes) {
+    if (change.kind == RowsChange::Kind::MarkerColour) return std::nullopt;  // a row's cell: compared
+    if (change.kind != RowsChange::Kind::RowInserted) continue;
+    for (int& place : places) place += place >= change.index ? 1 : 0;
+    places.push_back(change.index);
+  }
+  if (static_cast<int>(shown_.size() + places.size()) != rows.RowCount()) return std::nullopt;
+  for (const RowsChange& change : *changes)
+    if (change.kind == RowsChange::Kind::RowInserted) {
+      shown_.insert(shown_.begin() + change.index, 0);
+      list_->SourceRowsInserted(change.index, 1);
+    }
+  for (int place : places) shown_[static_cast<size_t>(place)] = rows.RowKey(place);
+  return !places.empty();
 }
 
 void TimeCodeListView::RunCurrentRowAgain(const Edit& edit, bool listChanged) {

@@ -103,6 +103,9 @@ class TimeCodeListView {
   void RunCurrentRowAgain(const Edit& edit, bool listChanged);
   // The rows take the list's selection (by the user).
   void TakeSelection();
+  // How many rows the shows so far compared with the rows they show (an
+  // edit whose changes the rows tell compares none).
+  long long RowsCompared() const { return compared_; }
 
   // ---- the list's pop-up menu, built anew at each use
   enum class MenuCommand { Add, Cut, Copy, Paste, Delete };
@@ -149,8 +152,15 @@ class TimeCodeListView {
   std::vector<QMetaObject::Connection> connections_;
   QMetaObject::Connection wired_;  // the editor's handling of the selection
   QPointer<platform::ListBox> list_;
+  // The rows that came since the last show as the rows tell them, shown
+  // (nothing when they do not tell them, or told other changes than
+  // selections): whether any did.
+  std::optional<bool> ShowInsertedRows(TimelineRows& rows);
+
   std::vector<quint64> shown_;  // the key of each row the list shows, in order
   const TimelineRows* shownRows_ = nullptr;
+  std::optional<quint64> stamp_;  // the rows' ChangeStamp when shown_ was theirs
+  long long compared_ = 0;
   int selectionChanges_ = 0;    // the list's changes of its selection so far
   // While ShowRows puts the rows' selection into the list: how many rows it selects.
   std::optional<int> showingRowsSelection_;

@@ -559,4 +559,56 @@ TEST_F(TrackFixture, ADrawingRedrawsOnlyWhereThePicturesChanged) {
   EXPECT_EQ(track.LastDrawnArea(), QRegion(track.rect()));
 }
 
+// A view's change of single markers (ChangeMarker, AppendMarkers, their
+// placing, the last one removed) is drawn round them alone, planned from
+// the markers near them; the drawing is what painting every marker in order
+// draws, and so is that of a change made otherwise after them.
+TEST_F(TrackFixture, ASingleMarkersChangeIsPlannedAndDrawnRoundItAlone) {
+  for (int i = 0; i < 2000; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
+  Select({10, 11});
+  track.UpdateMarkerPositions();
+  Drawn();
+  const int glowWidth = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).width();
+  timeline::DragPic added;
+  added.y = 15;
+  added.image = DragCanvas::GetMarkerImage(4);
+  added.FillColorNumber = 4;
+  added.EventTime = 43.21;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int atMost;  // pixels of the track's width drawn again
+  } changes[] = {
+      {"a marker appended and placed", [&] {
+         track.AppendMarkers(1, added);
+         track.PlaceMarkers({track.MarkerCount() - 1});
+       }, glowWidth},
+      {"the selection moved", [&] {
+         track.ChangeMarker(10).Selected = false;
+         track.ChangeMarker(500).Selected = true;
+       }, 2 * glowWidth},
+      {"a marker re-coloured and re-timed", [&] {
+         timeline::DragPic& pic = track.ChangeMarker(700);
+         pic.image = DragCanvas::GetMarkerImage(9);
+         pic.EventTime = 12.5;
+         track.PlaceMarkers({700});
+       }, 2 * glowWidth},
+      {"the last marker removed", [&] { track.RemoveMarker(track.MarkerCount() - 1); }, glowWidth},
+      {"a selection made otherwise", [&] { track.Markers()[11].Selected = false; }, glowWidth},
+  };
+  for (const auto& c : changes) {
+    const long long looked = track.MarkersLookedAt();
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    int width = 0;
+    for (const QRect& r : track.LastDrawnArea()) width += r.width();
+    EXPECT_GT(width, 0) << c.what;
+    EXPECT_LE(width, c.atMost) << c.what;
+    // A part's plan looks at the markers near it; a plan of the whole track at every one.
+    if (&c != &changes[std::size(changes) - 1]) {
+      EXPECT_LT(track.MarkersLookedAt() - looked, track.MarkerCount() / 4) << c.what;
+    }
+  }
+}
+
 }  // namespace

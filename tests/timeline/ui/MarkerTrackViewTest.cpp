@@ -165,4 +165,58 @@ TEST(MarkerTrackView, AnEditPlacesOnlyTheMarkersThatCameOrWereRetimed) {
   EXPECT_TRUE(track.MarkersPlaced());
 }
 
+TEST(MarkerTrackView, AnEditTheRowsTellIsShownWithoutComparingEveryMarker) {
+  const struct {
+    const char* what;
+    std::function<void(TimelineRows&, DragCanvas&)> edit;
+    bool compares;  // every marker compared with its row
+  } cases[] = {
+      {"an add", [](TimelineRows& r, DragCanvas&) { r.AddRow(15, timeline::test::MakeRow(r.Schema(), "N", 15, 3), false, false); },
+       false},
+      {"an add the track made first",
+       [](TimelineRows& r, DragCanvas& t) {
+         t.CreateNewEventForChaseRecording(15, 3);
+         r.AddRow(15, timeline::test::MakeRow(r.Schema(), "N", 15, 3), false, false);
+       },
+       false},
+      {"a selection", [](TimelineRows& r, DragCanvas&) { r.SelectMarkers({0, 2}); }, false},
+      {"a colour", [](TimelineRows& r, DragCanvas&) { r.SetMarkerColour(2, 9); }, false},
+      {"two edits", [](TimelineRows& r, DragCanvas&) {
+         r.AddRow(35, timeline::test::MakeRow(r.Schema(), "N", 35, 4), false, false);
+         r.AddRow(5, timeline::test::MakeRow(r.Schema(), "M", 5, 5), false, false);
+       },
+       false},
+      {"a removal", [](TimelineRows& r, DragCanvas&) { r.RemoveRows({1}); }, true},
+      {"a re-time", [](TimelineRows& r, DragCanvas&) { r.RetimeMarkers({{0, 25}}); }, true},
+      // The track changed by another hand: the view cannot know how.
+      {"a marker deselected on the track", [](TimelineRows& r, DragCanvas& t) {
+         r.SelectMarkers({1});
+         t.Markers()[1].Selected = false;
+       },
+       true},
+      {"a colour set on the track", [](TimelineRows&, DragCanvas& t) { t.Markers()[0].FillColorNumber = 12; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TimelineRows rows = timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30});
+    DragCanvas track;
+    MarkerTrackView view;
+    view.Show(rows, track);
+    rows.SelectMarkers({1});
+    view.Show(rows, track);
+    ASSERT_TRUE(InStep(rows, track));
+    const long long before = view.MarkersCompared();
+    c.edit(rows, track);
+    view.Show(rows, track);
+    EXPECT_TRUE(InStep(rows, track));
+    EXPECT_EQ(view.MarkersCompared() - before, c.compares ? rows.MarkerCount() : 0);
+    // A selection shown after it is told by the rows alike.
+    const long long shown = view.MarkersCompared();
+    rows.SelectMarkers({0});
+    view.ShowSelection(rows, track);
+    EXPECT_TRUE(InStep(rows, track));
+    EXPECT_EQ(view.MarkersCompared(), shown);
+  }
+}
+
 }  // namespace

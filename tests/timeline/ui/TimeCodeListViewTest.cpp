@@ -241,6 +241,35 @@ TEST_F(TimeCodeListViewTest, AnEditsSelectionShownIsNotTakenBackFromTheList) {
 
 namespace {
 
+TEST_F(TimeCodeListViewTest, AnAddTheRowsTellIsShownWithoutComparingEveryRow) {
+  std::vector<std::pair<int, int>> inserted;
+  QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+  const long long before = view->RowsCompared();
+  // Two adds shown as one edit, the second above the first, then a selection.
+  rows->AddRow(25, timeline::test::MakeRow(rows->Schema(), "A", 25), false, false);
+  const timeline::AddResult second =
+      rows->AddRow(15, timeline::test::MakeRow(rows->Schema(), "B", 15), false, false);
+  view->ShowRows(second.edit, true);
+  EXPECT_EQ(ListNames(*list), (QStringList{"E0", "B", "E1", "A", "E2"}));
+  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{2, 2}, {1, 1}}));
+  EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
+  Show(rows->SelectOnly(4));
+  EXPECT_EQ(ListSelection(*list), (std::vector<int>{4}));
+  EXPECT_EQ(view->RowsCompared(), before);
+  // The selection stays with its row when the next rows come.
+  const timeline::AddResult third =
+      rows->AddRow(1, timeline::test::MakeRow(rows->Schema(), "C", 1), false, true);
+  Show(third.edit);
+  EXPECT_EQ(ListNames(*list), (QStringList{"C", "E0", "B", "E1", "A", "E2"}));
+  EXPECT_EQ(view->RowsCompared(), before);
+  // A removal is not told: the list compares, and is right.
+  Show(rows->RemoveRows({1}));
+  EXPECT_EQ(ListNames(*list), (QStringList{"C", "B", "E1", "A", "E2"}));
+  EXPECT_EQ(view->RowsCompared(), before + rows->RowCount());
+  EXPECT_EQ(list->Cell(4, rows->Schema().markerIdColumn), rows->Cell(4, rows->Schema().markerIdColumn));
+}
+
 TEST(TimeCodeListMenu, OffersWhatTheListAndTheClipboardAllow) {
   using Command = TimeCodeListView::MenuCommand;
   const struct {
