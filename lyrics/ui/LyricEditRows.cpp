@@ -30,8 +30,12 @@
 
 void LyricEdit::SliceAtInsertionPoint() {
   QTextCursor cursor = LyricField->textCursor();
-  const LyricSlicing::SliceResult slice = LyricSlicing::SliceAtInsertionPoint(
-      *rows_, *LyricField->document(), cursor, SongPart().PlayerPosition(), SelectedMarkerColor);
+  LyricSlicing::SliceResult slice;
+  // The rest of the lyric moves up in the field, not drawn again.
+  LyricField->EditInPlace([&] {
+    slice = LyricSlicing::SliceAtInsertionPoint(*rows_, *LyricField->document(), cursor,
+                                                SongPart().PlayerPosition(), SelectedMarkerColor);
+  });
   LyricField->setTextCursor(cursor);
   ShowEdit(slice.add.edit, true);
 }
