@@ -302,3 +302,33 @@ TEST_F(LyricEditorFieldTest, AnEditInPlaceDrawsOnlyTheLinesItChangedAndShowsTheW
   EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
   field.setParent(nullptr);
 }
+
+// The field draws its own caret: a move of it draws again where it was and
+// where it goes, and the field shows the caret only at its new place.
+TEST_F(LyricEditorFieldTest, ACaretMoveDrawsOnlyWhereTheCaretWasAndGoes) {
+  QWidget window;
+  window.resize(777, 400);
+  field.setParent(&window);
+  Open();
+  QStringList lines;
+  for (int i = 0; i < 12; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
+  field.setPlainText(lines.join(u'\n'));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  field.setFocus();
+  QApplication::processEvents();
+  QWidget& view = *field.viewport();
+  PaintedRegion watch;
+  view.installEventFilter(&watch);
+  for (int position : {5, 30, 3}) {
+    SCOPED_TRACE(position);
+    watch.painted = QRegion();
+    QTextCursor caret(field.document());
+    caret.setPosition(position);
+    field.setTextCursor(caret);
+    QApplication::processEvents();
+    EXPECT_LT(Area(watch.painted), qint64(view.width()) * view.height() / 20) << Area(watch.painted);
+    EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
+  field.setParent(nullptr);
+}
