@@ -3,9 +3,11 @@
 // recolouring of pasted lyrics) with documents of another program.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBackingStore>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QMimeData>
@@ -18,6 +20,7 @@
 #include "app/PrefsStore.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/PaintWatch.h"
 
 namespace {
 
@@ -330,5 +333,36 @@ TEST_F(LyricEditorFieldTest, ACaretMoveDrawsOnlyWhereTheCaretWasAndGoes) {
     EXPECT_LT(Area(watch.painted), qint64(view.width()) * view.height() / 20) << Area(watch.painted);
     EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
+  field.setParent(nullptr);
+}
+
+// A line cut off a long lyric changes the scroll bar's range, not what it
+// shows: it is not drawn again; a scroll moves its slider and draws it.
+TEST_F(LyricEditorFieldTest, TheScrollBarIsDrawnAgainOnlyWhenItsSliderMoves) {
+  QWidget window;
+  window.resize(777, 400);
+  field.setParent(&window);
+  Open();
+  QStringList lines;
+  for (int i = 0; i < 2000; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
+  field.setPlainText(lines.join(u'\n'));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  field.document()->documentLayout()->documentSize();  // laid out whole: the range is the lyric's
+  QApplication::processEvents();
+  QScrollBar* bar = field.verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  testsupport::PaintWatch watch;
+  watch.Watch(static_cast<QWidget*>(bar));
+  const int range = bar->maximum();
+  QTextCursor cut(field.document());
+  cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  cut.removeSelectedText();
+  QApplication::processEvents();
+  EXPECT_LT(bar->maximum(), range);
+  EXPECT_FALSE(watch.painted.contains(bar));
+  bar->setValue(bar->maximum() / 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(watch.painted.contains(bar));
   field.setParent(nullptr);
 }
