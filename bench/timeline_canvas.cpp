@@ -135,6 +135,12 @@ class BreakdownApp : public QApplication {
   // The frames' time outside every event.
   double framesMs = 0;
 
+  // Forgets the frames timed so far (another case's).
+  void Reset() {
+    tallies.clear();
+    outermost = framesMs = 0;
+  }
+
   // The tallies of `frames` frames, the most costly first, then forgotten.
   void Print(int frames) {
     std::vector<std::pair<std::string, Tally>> rows(tallies.begin(), tallies.end());
@@ -146,8 +152,7 @@ class BreakdownApp : public QApplication {
       if (t.ms / frames >= 0.005)
         std::printf("    %6.2f x %7.3f ms %7.3f ms  %s %s\n", double(t.count) / frames, t.ms / frames,
                     t.self / frames, name.c_str(), t.last.c_str());
-    tallies.clear();
-    outermost = framesMs = 0;
+    Reset();
   }
 };
 BreakdownApp* breakdown = nullptr;
@@ -380,6 +385,7 @@ bool MeasureLyricEditor(LyricEdit& editor, SongView& v, int markers) {
   }
   // One slice per line of the lyric, warm-up included.
   constexpr int kSlices = benchlyrics::kLines - kWarmUp;
+  breakdown->Reset();
   const std::vector<double> slices = Frames(
       kSlices,
       [&](int) {
