@@ -354,14 +354,9 @@ TEST_F(LyricEditTest, ASliceDrawsTheColourButtonOnlyForAnotherColour) {
   for (const auto& slice : slices) {
     SCOPED_TRACE(at);
     editor->SelectedMarkerColor = slice.colour;
-    editor->SongPart().Player()->SetPosition(at);
     QApplication::processEvents();
     watch.Clear();
-    QTextCursor caret = editor->LyricField->textCursor();
-    caret.setPosition(0);
-    caret.movePosition(QTextCursor::EndOfBlock);
-    editor->LyricField->setTextCursor(caret);
-    editor->SliceAtInsertionPoint();
+    SliceFirstLineAt(at);
     QApplication::processEvents();
     EXPECT_EQ(editor->MarkerColorButton->MarkerColor, ColorPatchButton::ColorOfIndex(slice.colour));
     EXPECT_EQ(watch.painted.contains(editor->MarkerColorButton), slice.drawn);
@@ -380,23 +375,15 @@ TEST_F(LyricEditTest, ASliceRunsTheMenusEnablingPassOnlyWhenAStateWasChanged) {
   editor->LyricField->setPlainText(QStringLiteral("one\ntwo\nthree"));
   SetLock(true);
   platform::MenuModel& menu = MainMenu::Menu();
-  const auto slice = [&](double at) {
-    editor->SongPart().Player()->SetPosition(at);
-    QTextCursor caret = editor->LyricField->textCursor();
-    caret.setPosition(0);
-    caret.movePosition(QTextCursor::EndOfBlock);
-    editor->LyricField->setTextCursor(caret);
-    editor->SliceAtInsertionPoint();
-  };
-  slice(1.0);
+  SliceFirstLineAt(1.0);
   ASSERT_TRUE(menu.Find(QStringLiteral("FileQuit"))->Enabled);
   // An item off that a pass would turn on: the slice leaves it.
   menu.SetEnabled(QStringLiteral("FileQuit"), false);
-  slice(2.0);
+  SliceFirstLineAt(2.0);
   EXPECT_FALSE(menu.Find(QStringLiteral("FileQuit"))->Enabled);
   // The state changed behind the editor's back: the slice writes it and the items follow.
   app.QuitMenuState = false;
-  slice(3.0);
+  SliceFirstLineAt(3.0);
   EXPECT_TRUE(app.QuitMenuState);
   EXPECT_TRUE(menu.Find(QStringLiteral("FileQuit"))->Enabled);
   EXPECT_EQ(editor->ListBox2->ListCount(), 3);

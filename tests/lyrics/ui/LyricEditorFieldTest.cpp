@@ -52,6 +52,17 @@ class LyricEditorFieldTest : public ::testing::Test {
       field.RecolorPastedLyrics();
     };
   }
+  // The field in a shown window, holding `count` lines of text.
+  bool ShowLines(QWidget& window, int count) {
+    window.resize(777, 400);
+    field.setParent(&window);
+    Open();
+    QStringList lines;
+    for (int i = 0; i < count; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
+    field.setPlainText(lines.join(u'\n'));
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+  }
   void PasteKey() { QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier); }
 
   myLyricEditorFTEditField field;
@@ -251,14 +262,7 @@ QImage OnScreen(QWidget& widget) {
 // exactly what drawing it whole shows; an edit at the end draws from there.
 TEST_F(LyricEditorFieldTest, AnEditInPlaceDrawsOnlyTheLinesItChangedAndShowsTheWholeText) {
   QWidget window;
-  window.resize(777, 400);
-  field.setParent(&window);
-  Open();
-  QStringList lines;
-  for (int i = 0; i < 40; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
-  field.setPlainText(lines.join(u'\n'));
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(ShowLines(window, 40));
   field.setFocus();
   QTextCursor caret(field.document());
   caret.movePosition(QTextCursor::EndOfBlock);
@@ -310,14 +314,7 @@ TEST_F(LyricEditorFieldTest, AnEditInPlaceDrawsOnlyTheLinesItChangedAndShowsTheW
 // where it goes, and the field shows the caret only at its new place.
 TEST_F(LyricEditorFieldTest, ACaretMoveDrawsOnlyWhereTheCaretWasAndGoes) {
   QWidget window;
-  window.resize(777, 400);
-  field.setParent(&window);
-  Open();
-  QStringList lines;
-  for (int i = 0; i < 12; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
-  field.setPlainText(lines.join(u'\n'));
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(ShowLines(window, 12));
   field.setFocus();
   QApplication::processEvents();
   QWidget& view = *field.viewport();
@@ -340,14 +337,7 @@ TEST_F(LyricEditorFieldTest, ACaretMoveDrawsOnlyWhereTheCaretWasAndGoes) {
 // shows: it is not drawn again; a scroll moves its slider and draws it.
 TEST_F(LyricEditorFieldTest, TheScrollBarIsDrawnAgainOnlyWhenItsSliderMoves) {
   QWidget window;
-  window.resize(777, 400);
-  field.setParent(&window);
-  Open();
-  QStringList lines;
-  for (int i = 0; i < 2000; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
-  field.setPlainText(lines.join(u'\n'));
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(ShowLines(window, 2000));
   field.document()->documentLayout()->documentSize();  // laid out whole: the range is the lyric's
   QApplication::processEvents();
   QScrollBar* bar = field.verticalScrollBar();
