@@ -29,10 +29,16 @@
 // at zoom 1 p99 < 8 ms, a lyric slice p99 < 2 ms (the other frames: 8 ms for
 // the canvas, 16 ms for the list).
 // Run on quiet cores: taskset -c 5 bench_timeline_canvas [--sizes=100,5000,50000]
+// [--only=midi|lyrics] (one editor's cases alone, as for a profile)
+// [--breakdown] (after each lyric slice case: the events its timed frames
+// delivered, per receiver, with their count per frame and their time)
 // (offscreen on the tests' 1920 x 1080 screen unless QT_QPA_PLATFORM is set;
 // under Xvfb: QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24")
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QMetaEnum>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextCursor>
@@ -69,6 +75,87 @@ constexpr int kWarmUp = 10;  // untimed frames before each measure (first paints
 struct Figures {
   double p50 = 0, p99 = 0, worst = 0;
 };
+
+// The breakdown (--breakdown): every event delivered while a timed frame
+// runs, by its type and receiver, counted and timed inclusively (a paint
+// holds its children's when the backing store paints them from it).
+class BreakdownApp : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!recording) return QApplication::notify(receiver, event);
+    QElapsedTimer t;
+    t.start();
+    const double nestedBefore = nested_;
+    ++depth_;
+    const bool done = QApplication::notify(receiver, event);
+    --depth_;
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double inner = nested_ - nestedBefore;
+    nested_ = nestedBefore + ms;
+    if (depth_ == 0) outermost += ms;
+    static const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+    const char* type = types.valueToKey(event->type());
+    QString name = QString::fromLatin1(type ? type : "?") + u' ' +
+                   QString::fromLatin1(receiver->metaObject()->className());
+    // The receiver by its name, or else by the nearest named widget it is in.
+    if (!receiver->objectName().isEmpty()) name += u' ' + receiver->objectName();
+    for (QObject* up = receiver->parent(); up; up = up->parent())
+      if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_"))) {
+        name += QStringLiteral(" in ") + up->objectName();
+        break;
+      }
+    Tally& tally = tallies[name.toStdString()];
+    ++tally.count;
+    tally.ms += ms;
+    tally.self += ms - inner;
+    if (event->type() == QEvent::Paint) {
+      const QRect r = static_cast<QPaintEvent*>(event)->rect();
+      tally.last = QStringLiteral("%1x%2").arg(r.width()).arg(r.height()).toStdString();
+    }
+    return done;
+  }
+  struct Tally {
+    int count = 0;
+    double ms = 0;
+    double self = 0;  // less the events delivered inside it
+    std::string last;  // a paint's last rectangle
+  };
+
+ private:
+  int depth_ = 0;
+  double nested_ = 0;
+
+ public:
+  bool enabled = false;    // --breakdown
+  bool recording = false;  // inside a timed frame
+  std::map<std::string, Tally> tallies;
+  double outermost = 0;  // the time of the events delivered from outside any other
+
+  // The frames' time outside every event.
+  double framesMs = 0;
+
+  // Forgets the frames timed so far (another case's).
+  void Reset() {
+    tallies.clear();
+    outermost = framesMs = 0;
+  }
+
+  // The tallies of `frames` frames, the most costly first, then forgotten.
+  void Print(int frames) {
+    std::vector<std::pair<std::string, Tally>> rows(tallies.begin(), tallies.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    std::printf("    per frame: %.3f ms outside events, %.3f ms in them; the events (count, ms inclusive, ms "
+                "self):\n",
+                (framesMs - outermost) / frames, outermost / frames);
+    for (const auto& [name, t] : rows)
+      if (t.ms / frames >= 0.005)
+        std::printf("    %6.2f x %7.3f ms %7.3f ms  %s %s\n", double(t.count) / frames, t.ms / frames,
+                    t.self / frames, name.c_str(), t.last.c_str());
+    Reset();
+  }
+};
+BreakdownApp* breakdown = nullptr;
 
 Figures Summary(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
@@ -118,8 +205,11 @@ std::vector<double> Frames(int count, const std::function<void(int)>& frame,
       QApplication::processEvents();
     }
     t.start();
+    if (breakdown) breakdown->recording = breakdown->enabled;
     frame(i);
+    if (breakdown) breakdown->recording = false;
     ms.push_back(t.nsecsElapsed() / 1e6);
+    if (breakdown) breakdown->framesMs += ms.back();
     QApplication::processEvents();
   }
   return ms;
@@ -295,6 +385,7 @@ bool MeasureLyricEditor(LyricEdit& editor, SongView& v, int markers) {
   }
   // One slice per line of the lyric, warm-up included.
   constexpr int kSlices = benchlyrics::kLines - kWarmUp;
+  breakdown->Reset();
   const std::vector<double> slices = Frames(
       kSlices,
       [&](int) {
@@ -315,6 +406,7 @@ bool MeasureLyricEditor(LyricEdit& editor, SongView& v, int markers) {
     return false;
   }
   const Figures window = Report("lyric slice through the window", markers, slices, 2, true);
+  if (breakdown->enabled) breakdown->Print(kSlices);
 
   // The reference: the model's slice of the same lines at the same places.
   benchlyrics::LyricField alone(true);
@@ -339,6 +431,13 @@ std::vector<int> Sizes(int argc, char** argv) {
   return sizes;
 }
 
+// --only=midi or --only=lyrics: that editor's cases alone; both without it.
+bool Wanted(int argc, char** argv, const char* editor) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--only=", 7) == 0) return std::strcmp(argv[i] + 7, editor) == 0;
+  return true;
+}
+
 void PrintTable() {
   std::printf("\n%-34s %8s %10s %10s %10s\n", "case", "markers", "p50 ms", "p99 ms", "goal p99");
   for (const Row& r : table)
@@ -353,7 +452,10 @@ int main(int argc, char** argv) {
   // design (the plugin's own 800 x 600 fits the editors down to their minimum).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUORVANE_SOURCE_DIR "/tests/fixtures/screens/offscreen-1920x1080.json");
-  QApplication qapp(argc, argv);
+  BreakdownApp qapp(argc, argv);
+  breakdown = &qapp;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--breakdown") == 0) qapp.enabled = true;
   const std::vector<int> sizes = Sizes(argc, argv);
   int result = 0;
   {
@@ -374,7 +476,8 @@ int main(int argc, char** argv) {
     stage.SelectSong(QStringLiteral("Ten Minutes"), song);
 
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-    if (auto* midi = stage.Open<MIDIEventEdit>("MIDIBuildMIDIEvents")) {
+    if (!Wanted(argc, argv, "midi")) {
+    } else if (auto* midi = stage.Open<MIDIEventEdit>("MIDIBuildMIDIEvents")) {
       SongView view(*midi);
       std::printf("canvas %dx%d, picture %dx%d\n", view.canvas.width(), view.canvas.height(),
                   view.canvas.WavePicture().width(), view.canvas.WavePicture().height());
@@ -388,7 +491,8 @@ int main(int argc, char** argv) {
     } else {
       result = 1;
     }
-    if (auto* lyrics = stage.Open<LyricEdit>("LyricsEditLyrics")) {
+    if (!Wanted(argc, argv, "lyrics")) {
+    } else if (auto* lyrics = stage.Open<LyricEdit>("LyricsEditLyrics")) {
       SongView view(*lyrics);
       const int before = stage.Answered();
       for (int markers : sizes)

@@ -1,5 +1,7 @@
 #include "platform/RichTextField.h"
 
+#include <QScrollBar>
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -322,20 +324,39 @@ void RichTextField::SetCaretColor(const QColor& color) {
     // The field draws its own caret (Qt's follows the colour of text
     // without a style, which is the lyric colour here).
     setCursorWidth(0);
-    const auto repaint = [this] { viewport()->update(); };
+    // A move of the caret draws again where it was and where it goes,
+    // not the whole text.
+    const auto repaint = [this] { RedrawCaret(); };
     connect(this, &QTextEdit::cursorPositionChanged, this, repaint);
     connect(this, &QTextEdit::selectionChanged, this, repaint);
   }
   viewport()->update();
 }
 
+QPoint RichTextField::ScrollOffset() const {
+  return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+QRect RichTextField::CaretRect() const {
+  QRect caret = cursorRect();
+  caret.setWidth(2);
+  return caret;
+}
+
+void RichTextField::RedrawCaret() {
+  // Where it was drawn, in the text's coordinates: the text may have
+  // scrolled since, taking the drawn caret with it.
+  if (!caretShown_.isEmpty()) viewport()->update(caretShown_.translated(-ScrollOffset()));
+  viewport()->update(CaretRect());
+}
+
 void RichTextField::paintEvent(QPaintEvent* event) {
   QTextEdit::paintEvent(event);
   if (!caretDrawn_ || !hasFocus() || isReadOnly() || textCursor().hasSelection()) return;
   QPainter painter(viewport());
-  QRect caret = cursorRect();
-  caret.setWidth(2);
+  const QRect caret = CaretRect();
   painter.fillRect(caret, caretColor_);
+  caretShown_ = caret.translated(ScrollOffset());
 }
 
 void RichTextField::ApplyDefaultParagraphStyle(const ParagraphStyle& style) {

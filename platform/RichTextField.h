@@ -148,6 +148,10 @@ class RichTextField : public QTextEdit {
   bool opened_ = false;
   Margins margins_;
   QColor caretColor_ = Qt::black;
+  QRect caretShown_;  // the caret last drawn, in the text's coordinates
+  QPoint ScrollOffset() const;
+  QRect CaretRect() const;
+  void RedrawCaret();
   bool caretDrawn_ = false;
 };
 

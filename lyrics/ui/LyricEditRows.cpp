@@ -30,8 +30,12 @@
 
 void LyricEdit::SliceAtInsertionPoint() {
   QTextCursor cursor = LyricField->textCursor();
-  const LyricSlicing::SliceResult slice = LyricSlicing::SliceAtInsertionPoint(
-      *rows_, *LyricField->document(), cursor, SongPart().PlayerPosition(), SelectedMarkerColor);
+  LyricSlicing::SliceResult slice;
+  // The rest of the lyric moves up in the field, not drawn again.
+  LyricField->EditInPlace([&] {
+    slice = LyricSlicing::SliceAtInsertionPoint(*rows_, *LyricField->document(), cursor,
+                                                SongPart().PlayerPosition(), SelectedMarkerColor);
+  });
   LyricField->setTextCursor(cursor);
   ShowEdit(slice.add.edit, true);
 }
@@ -83,8 +87,15 @@ void LyricEdit::MarkerColorChanged(int id, int colour) { ShowEdit(rows_->SetMark
 void LyricEdit::RowsModified() {
   Main* app = App();
   if (!app) return;
+  // The states are constants: once written, an edit finds them there and
+  // the menus need no enabling pass (the Edit items follow the selection
+  // through the frame).
+  std::vector<bool> before;
+  for (const TimelineEditor::MenuState& s : Menus().states) before.push_back(app->*s.state);
   TimelineEditor::WriteMenuStates(*app, Menus(), false, Loading);
-  MenuEnabling::EnableMenuItems(this);
+  bool changed = false;
+  for (size_t i = 0; i < before.size(); ++i) changed = changed || app->*Menus().states[i].state != before[i];
+  if (changed) MenuEnabling::EnableMenuItems(this);
 }
 
 void LyricEdit::HandleTimecodeListContextualMenu() {
@@ -95,7 +106,10 @@ void LyricEdit::ListBox2_Change() {
   const int r = rows_->ListIndex();
   if (r >= 0) {
     SelectedMarkerColor = rows_->Marker(rows_->MarkerOfRow(r)).colour;
-    MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
+    // The colour button is drawn again only when it shows another colour.
+    if (SelectedMarkerColor < 0 || SelectedMarkerColor > 15 ||
+        MarkerColorButton->MarkerColor != ColorPatchButton::ColorOfIndex(SelectedMarkerColor))
+      MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
   }
   // The row's lyric at its stored size, never the full-screen copy; no row:
   // the field is ready for new text.

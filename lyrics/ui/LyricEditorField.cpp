@@ -1,7 +1,19 @@
 #include "lyrics/ui/LyricEditorField.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
@@ -10,6 +22,49 @@
 #include "preferences/FontColorPrefsRules.h"
 
 namespace Rules = LyricStyleToolbarRules;
+
+namespace {
+
+// The field's scroll bar, drawn again only when what it shows changes: a
+// line sliced off a long lyric changes its range, not its slider.
+class FieldScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  struct Look {
+    QRect slider;
+    bool atStart = false, atEnd = false, enabled = false;
+    bool operator==(const Look&) const = default;
+  };
+  Look Now() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+            value() == minimum(), value() == maximum(), isEnabled()};
+  }
+  void sliderChange(SliderChange change) override {
+    if (drawn_ && *drawn_ == Now() && change != SliderOrientationChange) return;
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    drawn_ = Now();
+  }
+  void changeEvent(QEvent* event) override {
+    drawn_.reset();  // a new style, palette or state is drawn whole
+    QScrollBar::changeEvent(event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    drawn_.reset();
+    QScrollBar::resizeEvent(event);
+  }
+
+ private:
+  std::optional<Look> drawn_;
+};
+
+}  // namespace
 
 LyricEditorField::LyricEditorField(QWidget* parent) : platform::RichTextField(parent) {
   setObjectName(QStringLiteral("LyricDisplay"));
@@ -20,6 +75,7 @@ LyricEditorField::LyricEditorField(QWidget* parent) : platform::RichTextField(pa
   setAcceptDrops(true);
   setTabStopDistance(0.5 * logicalDpiX());
   setContextMenuPolicy(Qt::DefaultContextMenu);
+  setVerticalScrollBar(new FieldScrollBar(Qt::Vertical, this));
   DefaultParagraphStyle = [] { return LyricParagraphStyle(); };
 }
 
@@ -114,6 +170,54 @@ bool LyricEditorField::SelectionColorMixed() const {
   return !same;
 }
 
+void LyricEditorField::EditInPlace(const std::function<void()>& edit) {
+  QTextDocument& doc = *document();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const int scrolled = verticalScrollBar()->value();
+  const bool plain = isVisible() && horizontalScrollBar()->value() == 0 && doc.rootFrame()->childFrames().isEmpty();
+  const QSizeF sizeBefore = layout->documentSize();  // the whole text laid out
+  const qreal lastTopBefore = layout->blockBoundingRect(doc.lastBlock()).top();
+  // The changed text, in the positions of the text after the edit.
+  int from = INT_MAX, to = -1;
+  const QMetaObject::Connection watch =
+      connect(&doc, &QTextDocument::contentsChange, this, [&](int at, int removed, int added) {
+        to = to < at ? at + added : to <= at + removed ? at + added : to + added - removed;
+        from = std::min(from, at);
+      });
+  {
+    // The layout's own request to draw everything after the change is
+    // answered below, with the lines after it moved rather than drawn.
+    const QSignalBlocker quiet(layout);
+    platform::GuardedCall(edit);
+  }
+  disconnect(watch);
+  const QSizeF sizeAfter = layout->documentSize();
+  if (sizeAfter != sizeBefore) emit layout->documentSizeChanged(sizeAfter);  // the scroll bars follow
+  if (to < 0) return;
+  QWidget& view = *viewport();
+  if (!plain || verticalScrollBar()->value() != scrolled) {
+    view.update();
+    return;
+  }
+  const QTextBlock first = doc.findBlock(from);
+  const QTextBlock last = doc.findBlock(std::min(to, doc.characterCount() - 1));
+  const QTextBlock above = first.previous();
+  const int top = above.isValid() ? int(std::floor(layout->blockBoundingRect(above).bottom())) - scrolled : 0;
+  const QTextBlock next = last.isValid() ? last.next() : QTextBlock();
+  const qreal shift = layout->blockBoundingRect(doc.lastBlock()).top() - lastTopBefore;
+  const qreal heightShift = sizeAfter.height() - sizeBefore.height();
+  if (!first.isValid() || !next.isValid() || shift != std::round(shift) || shift != heightShift) {
+    // The change reaches the end, or the rest moved by part of a pixel.
+    view.update(QRect(0, top, view.width(), view.height() - top));
+    return;
+  }
+  const qreal nextTop = layout->blockBoundingRect(next).top() - scrolled;
+  const int dy = int(shift);
+  const int moved = int(std::floor(std::min(nextTop, nextTop - dy)));
+  if (dy != 0 && moved < view.height()) view.scroll(0, dy, QRect(0, moved, view.width(), view.height() - moved));
+  view.update(QRect(0, top, view.width(), int(std::ceil(nextTop)) - top));
+}
+
 void LyricEditorField::ClearForNextText(const Rules::ClearStyle& style) {
   DeleteAll();
   setTextCursor(QTextCursor(document()));
@@ -130,6 +234,20 @@ void LyricEditorField::mousePressEvent(QMouseEvent* event) {
   contextual_ = event->button() == Qt::RightButton;
   platform::RichTextField::mousePressEvent(event);
   contextual_ = false;
+}
+
+void LyricEditorField::paintEvent(QPaintEvent* event) {
+  // The text edit draws the bounding rectangle of what it is asked to.
+  constexpr int kMostParts = 4;
+  const QRegion& region = event->region();
+  if (region.rectCount() < 2 || region.rectCount() > kMostParts) {
+    platform::RichTextField::paintEvent(event);
+    return;
+  }
+  for (const QRect& part : region) {
+    QPaintEvent alone(part);
+    platform::RichTextField::paintEvent(&alone);
+  }
 }
 
 void LyricEditorField::mouseReleaseEvent(QMouseEvent* event) {

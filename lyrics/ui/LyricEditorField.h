@@ -50,6 +50,14 @@ class LyricEditorField : public platform::RichTextField {
   // the Menu key (MouseDown then gets the caret's place).
   bool IsContextualClick() const { return contextual_; }
 
+  // Runs `edit` on the document and draws again only what it changed: the
+  // lines from the first changed one to the last, while the lines after
+  // them, moved up or down as a whole, are moved on the screen as they are
+  // (the slice of a line takes it out of a long lyric without drawing the
+  // rest of it again). The whole view is drawn when that cannot be told
+  // (hidden, tables or frames, a scroll, a move of part of a pixel).
+  void EditInPlace(const std::function<void()>& edit);
+
   // Empties the text and gives the empty paragraph the style the text typed
   // next gets (ClearLyricsDisplay's part on the field).
   void ClearForNextText(const LyricStyleToolbarRules::ClearStyle& style);
@@ -64,6 +72,10 @@ class LyricEditorField : public platform::RichTextField {
   bool MergeIntoTypingStyle(const QTextCharFormat& format);
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A few separate parts to draw (an edit in place: its lines and the strip
+  // the moved rest uncovered) are drawn each alone, not with everything
+  // between them.
+  void paintEvent(QPaintEvent* event) override;
   // The field has no contextual menu of its own: a contextual click is the
   // window's (the time-code list's menu, through MouseDown).
   void contextMenuEvent(QContextMenuEvent* event) override;

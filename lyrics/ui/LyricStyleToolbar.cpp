@@ -315,8 +315,11 @@ void LyricStyleToolbar::SliceButton_Action() {
   // The lock goes down first: selecting the new row must leave the rest of
   // the text in the field.
   const bool wasDown = LockButton->Value();
-  LockButton->SetValue(true);
-  LockButton->repaint();
+  if (!wasDown) {
+    // Drawn down at once; a lock already down is not drawn again.
+    LockButton->SetValue(true);
+    LockButton->repaint();
+  }
   LockButton->SetHelpTag(Rules::SliceLockHelpText());
   if (!wasDown && LockChanged) platform::GuardedCall([&] { LockChanged(true); });
   if (Slice) platform::GuardedCall(Slice);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "app/PrefsStore.h"
@@ -119,6 +120,15 @@ class LyricEditFixture : public OpenedMainWindow {
   }
   // The style toolbar's lock put down or up as the user leaves it.
   void SetLock(bool down) { editor->StyleToolbar->LockButton->SetValue(down); }
+  // The playhead at `at` and the caret at the end of the field's first line, then the slice.
+  void SliceFirstLineAt(double at) {
+    editor->SongPart().Player()->SetPosition(at);
+    QTextCursor caret = editor->LyricField->textCursor();
+    caret.setPosition(0);
+    caret.movePosition(QTextCursor::EndOfBlock);
+    editor->LyricField->setTextCursor(caret);
+    editor->SliceAtInsertionPoint();
+  }
   QString FieldText() const { return editor->LyricField->toPlainText(); }
   // The list's column, its rows joined by commas.
   QString Column(int column) const {

@@ -31,6 +31,7 @@
 #include "timeline/EditorMenus.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/ZoomButton.h"
+#include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
 
 namespace {
@@ -333,6 +334,59 @@ TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
   editor->LyricsPart().RedrawTimeBar();
   QApplication::processEvents();
   EXPECT_TRUE(watch.painted.contains(readout));
+}
+
+// A slice selects its row: the colour button is drawn again only when the
+// row's colour is another than the one it shows.
+TEST_F(LyricEditTest, ASliceDrawsTheColourButtonOnlyForAnotherColour) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  editor->LyricField->setPlainText(QStringLiteral("one\ntwo\nthree\nfour"));
+  SetLock(true);
+  testsupport::PaintWatch watch;
+  watch.Watch(static_cast<QWidget*>(editor->MarkerColorButton));
+  const struct {
+    int colour;
+    bool drawn;
+  } slices[] = {{5, true}, {5, false}, {9, true}};
+  double at = 1.0;
+  for (const auto& slice : slices) {
+    SCOPED_TRACE(at);
+    editor->SelectedMarkerColor = slice.colour;
+    QApplication::processEvents();
+    watch.Clear();
+    SliceFirstLineAt(at);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->MarkerColorButton->MarkerColor, ColorPatchButton::ColorOfIndex(slice.colour));
+    EXPECT_EQ(watch.painted.contains(editor->MarkerColorButton), slice.drawn);
+    at += 1.0;
+  }
+}
+
+// The editor's menu states are constants: a slice that finds them written
+// runs no enabling pass over the menus; one that finds a state changed by
+// another window puts it back and enables the items by it.
+TEST_F(LyricEditTest, ASliceRunsTheMenusEnablingPassOnlyWhenAStateWasChanged) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Loaded());
+  GiveSong(20);
+  editor->LyricField->setPlainText(QStringLiteral("one\ntwo\nthree"));
+  SetLock(true);
+  platform::MenuModel& menu = MainMenu::Menu();
+  SliceFirstLineAt(1.0);
+  ASSERT_TRUE(menu.Find(QStringLiteral("FileQuit"))->Enabled);
+  // An item off that a pass would turn on: the slice leaves it.
+  menu.SetEnabled(QStringLiteral("FileQuit"), false);
+  SliceFirstLineAt(2.0);
+  EXPECT_FALSE(menu.Find(QStringLiteral("FileQuit"))->Enabled);
+  // The state changed behind the editor's back: the slice writes it and the items follow.
+  app.QuitMenuState = false;
+  SliceFirstLineAt(3.0);
+  EXPECT_TRUE(app.QuitMenuState);
+  EXPECT_TRUE(menu.Find(QStringLiteral("FileQuit"))->Enabled);
+  EXPECT_EQ(editor->ListBox2->ListCount(), 3);
 }
 
 TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond) {

@@ -3,7 +3,11 @@
 // recolouring of pasted lyrics) with documents of another program.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QMimeData>
@@ -16,6 +20,7 @@
 #include "app/PrefsStore.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/windows/PaintWatch.h"
 
 namespace {
 
@@ -46,6 +51,17 @@ class LyricEditorFieldTest : public ::testing::Test {
       ++pasted;
       field.RecolorPastedLyrics();
     };
+  }
+  // The field in a shown window, holding `count` lines of text.
+  bool ShowLines(QWidget& window, int count) {
+    window.resize(777, 400);
+    field.setParent(&window);
+    Open();
+    QStringList lines;
+    for (int i = 0; i < count; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
+    field.setPlainText(lines.join(u'\n'));
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
   }
   void PasteKey() { QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier); }
 
@@ -213,3 +229,130 @@ TEST_F(LyricEditorFieldTest, StyleCommandsAtTheCaretShapeOnlyTheNextTypedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parts of a widget its paint events covered.
+class PaintedRegion : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+qint64 Area(const QRegion& region) {
+  qint64 area = 0;
+  for (const QRect& r : region) area += qint64(r.width()) * r.height();
+  return area;
+}
+
+// What the window's backing store holds where `widget` is.
+QImage OnScreen(QWidget& widget) {
+  const auto* store = static_cast<const QImage*>(widget.window()->backingStore()->paintDevice());
+  return store->copy(QRect(widget.mapTo(widget.window(), QPoint()), widget.size()))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// A slice cuts lines out of a long lyric: only the changed lines and the
+// strip the rest uncovers as it moves up are drawn, and the field shows
+// exactly what drawing it whole shows; an edit at the end draws from there.
+TEST_F(LyricEditorFieldTest, AnEditInPlaceDrawsOnlyTheLinesItChangedAndShowsTheWholeText) {
+  QWidget window;
+  ASSERT_TRUE(ShowLines(window, 40));
+  field.setFocus();
+  QTextCursor caret(field.document());
+  caret.movePosition(QTextCursor::EndOfBlock);
+  field.setTextCursor(caret);  // the caret at the end of the first line, as before a slice
+  QApplication::processEvents();
+  QWidget& view = *field.viewport();
+  PaintedRegion watch;
+  view.installEventFilter(&watch);
+  const qint64 whole = qint64(view.width()) * view.height();
+
+  const struct {
+    const char* what;
+    int from, to;  // the cut, in the text before it
+  } edits[] = {
+      {"the first line and its break", 0, 19},
+      {"part of the first line", 0, 5},
+      {"two lines in the middle", 21, 63},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    watch.painted = QRegion();
+    const int linesBefore = field.document()->blockCount();
+    field.EditInPlace([&] {
+      QTextCursor cut(field.document());
+      cut.setPosition(edit.from);
+      cut.setPosition(edit.to, QTextCursor::KeepAnchor);
+      cut.removeSelectedText();
+    });
+    field.setTextCursor(QTextCursor(field.document()));
+    QApplication::processEvents();
+    EXPECT_LT(field.document()->blockCount(), linesBefore + 1);
+    EXPECT_LT(Area(watch.painted), whole / 2) << Area(watch.painted) << " of " << whole;
+    EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
+
+  // The last line changed: drawn from there down, and shown right.
+  watch.painted = QRegion();
+  field.EditInPlace([&] {
+    QTextCursor end(field.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" (ending)"));
+  });
+  QApplication::processEvents();
+  EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  field.setParent(nullptr);
+}
+
+// The field draws its own caret: a move of it draws again where it was and
+// where it goes, and the field shows the caret only at its new place.
+TEST_F(LyricEditorFieldTest, ACaretMoveDrawsOnlyWhereTheCaretWasAndGoes) {
+  QWidget window;
+  ASSERT_TRUE(ShowLines(window, 12));
+  field.setFocus();
+  QApplication::processEvents();
+  QWidget& view = *field.viewport();
+  PaintedRegion watch;
+  view.installEventFilter(&watch);
+  for (int position : {5, 30, 3}) {
+    SCOPED_TRACE(position);
+    watch.painted = QRegion();
+    QTextCursor caret(field.document());
+    caret.setPosition(position);
+    field.setTextCursor(caret);
+    QApplication::processEvents();
+    EXPECT_LT(Area(watch.painted), qint64(view.width()) * view.height() / 20) << Area(watch.painted);
+    EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
+  field.setParent(nullptr);
+}
+
+// A line cut off a long lyric changes the scroll bar's range, not what it
+// shows: it is not drawn again; a scroll moves its slider and draws it.
+TEST_F(LyricEditorFieldTest, TheScrollBarIsDrawnAgainOnlyWhenItsSliderMoves) {
+  QWidget window;
+  ASSERT_TRUE(ShowLines(window, 2000));
+  field.document()->documentLayout()->documentSize();  // laid out whole: the range is the lyric's
+  QApplication::processEvents();
+  QScrollBar* bar = field.verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  testsupport::PaintWatch watch;
+  watch.Watch(static_cast<QWidget*>(bar));
+  const int range = bar->maximum();
+  QTextCursor cut(field.document());
+  cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  cut.removeSelectedText();
+  QApplication::processEvents();
+  EXPECT_LT(bar->maximum(), range);
+  EXPECT_FALSE(watch.painted.contains(bar));
+  bar->setValue(bar->maximum() / 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(watch.painted.contains(bar));
+  field.setParent(nullptr);
+}

@@ -447,6 +447,29 @@ TEST_F(LyricStyleToolbarTest, SliceLocksFirstThenCutsAndTheRestStaysInTheField) 
   EXPECT_EQ(toolbar->LockButton->toolTip(), QStringLiteral("Lyrics are Unlocked"));
 }
 
+// The slice puts the lock down and draws it at once; a lock already down
+// is not drawn again at each slice.
+TEST_F(LyricStyleToolbarTest, ASliceDrawsTheLockOnlyWhenItGoesDown) {
+  int slices = 0;
+  toolbar->Slice = [&] { ++slices; };
+  window.show();
+  Type(QStringLiteral("first line"));
+  ASSERT_TRUE(toolbar->SliceButton->isEnabled());
+  QApplication::processEvents();
+  testsupport::PaintWatch watch;
+  watch.Watch(static_cast<QWidget*>(toolbar->LockButton));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    watch.Clear();
+    Click(toolbar->SliceButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(toolbar->Locked());
+    EXPECT_EQ(toolbar->LockButton->toolTip(), QStringLiteral("Unlock Lyrics"));
+    EXPECT_EQ(watch.painted.contains(toolbar->LockButton), round == 0);
+  }
+  EXPECT_EQ(slices, 3);
+}
+
 TEST_F(LyricStyleToolbarTest, AllButtonsOffWhileTheWaveformBuilds) {
   toolbar->SetButtonsEnabled(false);
   for (UtilityButtonToggle* b : Toggles()) EXPECT_FALSE(b->isEnabled());
