@@ -19,6 +19,8 @@
 
 namespace timeline {
 
+platform::ListBox* TimeCodeListView::List() const { return list_; }
+
 TimeCodeListView::TimeCodeListView(std::function<TimelineRows*()> rows, Hooks hooks)
     : rows_(std::move(rows)), hooks_(std::move(hooks)) {}
 

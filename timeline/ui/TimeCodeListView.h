@@ -90,7 +90,7 @@ class TimeCodeListView {
   };
   static Buttons BuildButtons(platform::Window& window, const QPoint& at, std::function<void()> add,
                               std::function<void()> actions);
-  platform::ListBox* List() const { return list_; }
+  platform::ListBox* List() const;
   // The selection's handling and the contextual click, one wiring for every editor.
   void Wire(Wiring wiring);
 
