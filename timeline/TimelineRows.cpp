@@ -531,9 +531,9 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
 }
 
 int TimelineRows::RowOfKey(quint64 key) const {
-  for (int r = 0; r < RowCount(); ++r)
-    if (rows_[r]->serial == key) return r;
-  return -1;
+  // The keys side by side, not through each row's own record.
+  const auto at = std::find(rowKey_.begin(), rowKey_.end(), key);
+  return at == rowKey_.end() ? -1 : static_cast<int>(at - rowKey_.begin());
 }
 
 TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QString& text) {
