@@ -75,15 +75,113 @@ bool IsSystemFontName(const QString& name) {
 
 }  // namespace
 
+// --- the rows' state ---------------------------------------------------------
+
+bool ListBoxRowStates::SetSelected(int row, bool selected) {
+  const auto at = std::lower_bound(selected_.begin(), selected_.end(), row);
+  const bool was = at != selected_.end() && *at == row;
+  if (was == selected) return false;
+  if (selected) selected_.insert(at, row);
+  else selected_.erase(at);
+  return true;
+}
+
+std::vector<ListBoxRowStates::Entry>::const_iterator ListBoxRowStates::FindExtras(int row) const {
+  return std::lower_bound(extras_.begin(), extras_.end(), row, [](const Entry& e, int r) { return e.row < r; });
+}
+
+const ListBoxRowExtras* ListBoxRowStates::Extras(int row) const {
+  const auto at = FindExtras(row);
+  return at != extras_.end() && at->row == row ? at->extras.get() : nullptr;
+}
+
+ListBoxRowExtras& ListBoxRowStates::MakeExtras(int row) {
+  const auto at = extras_.begin() + (FindExtras(row) - extras_.cbegin());
+  if (at != extras_.end() && at->row == row) return *at->extras;
+  return *extras_.insert(at, Entry{row, std::make_unique<ListBoxRowExtras>()})->extras;
+}
+
+void ListBoxRowStates::KeepColumns(int count) {
+  for (Entry& e : extras_)
+    if (static_cast<int>(e.extras->cells.size()) > count) e.extras->cells.resize(count);
+}
+
+void ListBoxRowStates::Inserted(int first, int count) {
+  for (auto at = std::lower_bound(selected_.begin(), selected_.end(), first); at != selected_.end(); ++at) {
+    *at += count;
+    ++shifted_;
+  }
+  for (auto at = extras_.begin() + (FindExtras(first) - extras_.cbegin()); at != extras_.end(); ++at) {
+    at->row += count;
+    ++shifted_;
+  }
+}
+
+int ListBoxRowStates::Removed(int first, int end) {
+  const int count = end - first;
+  const auto from = std::lower_bound(selected_.begin(), selected_.end(), first);
+  const auto to = std::lower_bound(from, selected_.end(), end);
+  const int gone = static_cast<int>(to - from);
+  for (auto at = to; at != selected_.end(); ++at) {
+    *at -= count;
+    ++shifted_;
+  }
+  selected_.erase(from, to);
+  const auto extrasFrom = extras_.begin() + (FindExtras(first) - extras_.cbegin());
+  auto extrasTo = extrasFrom;
+  while (extrasTo != extras_.end() && extrasTo->row < end) ++extrasTo;
+  for (auto at = extrasTo; at != extras_.end(); ++at) {
+    at->row -= count;
+    ++shifted_;
+  }
+  extras_.erase(extrasFrom, extrasTo);
+  return gone;
+}
+
+void ListBoxRowStates::Reordered(const std::vector<int>& from) {
+  std::vector<int> to(from.size());
+  for (size_t i = 0; i < from.size(); ++i) to[static_cast<size_t>(from[i])] = static_cast<int>(i);
+  for (int& row : selected_) row = to[static_cast<size_t>(row)];
+  std::sort(selected_.begin(), selected_.end());
+  for (Entry& e : extras_) e.row = to[static_cast<size_t>(e.row)];
+  std::sort(extras_.begin(), extras_.end(), [](const Entry& a, const Entry& b) { return a.row < b.row; });
+}
+
+void ListBoxRowStates::Clear() {
+  selected_.clear();
+  extras_.clear();
+}
+
+const ListBoxCellExtra* ListBox::Impl::CellExtra(int row, int column) const {
+  const ListBoxRowExtras* e = states.Extras(row);
+  return e && column < static_cast<int>(e->cells.size()) ? &e->cells[column] : nullptr;
+}
+
+ListBoxCellExtra& ListBox::Impl::MakeCellExtra(int row, int column) {
+  ListBoxRowExtras& e = states.MakeExtras(row);
+  if (static_cast<int>(e.cells.size()) < ColumnCount()) e.cells.resize(ColumnCount());
+  return e.cells[column];
+}
+
+void ListBox::Impl::Reorder(const std::vector<int>& from) {
+  if (!source) {
+    std::vector<std::vector<QString>> reordered;
+    reordered.reserve(from.size());
+    for (int r : from) reordered.push_back(std::move(cells[static_cast<size_t>(r)]));
+    cells.swap(reordered);
+  }
+  states.Reordered(from);
+}
+
 QString ListBox::Impl::Text(int row, int column) const {
-  if (!source) return rows[row].cells[column];
+  if (!source) return cells[row][column];
   if (editor && row == editRow && column == editColumn) return editText;
   return source->cell ? source->cell(row, column) : QString();
 }
 
 void ListBox::Impl::SetText(int row, int column, const QString& text) {
   if (!source) {
-    rows[row].cells[column] = text;
+    cells[row][column] = text;
     return;
   }
   if (editor && row == editRow && column == editColumn) editText = text;
@@ -150,10 +248,8 @@ void ListBox::SetColumnCount(int count) {
   if (d_->editor && d_->editColumn >= count) EndEditing(false, false);
   if (d_->model) d_->model->BeginReset();
   d_->columns.resize(count);
-  for (ListBoxRow& r : d_->rows) {
-    if (!d_->source) r.cells.resize(count);
-    r.KeepColumns(count);
-  }
+  for (std::vector<QString>& r : d_->cells) r.resize(count);
+  d_->states.KeepColumns(count);
   if (d_->sortedColumn >= count) d_->sortedColumn = -1;
   if (d_->model) d_->model->EndReset();
   if (d_->view) d_->view->ApplySettings();
@@ -167,15 +263,15 @@ void ListBox::AddRow(const QString& firstCell) { InsertRow(d_->RowCount(), QStri
 void ListBox::InsertRow(int row, const QStringList& cells) {
   if (d_->source) return;
   row = std::clamp(row, 0, d_->RowCount());
-  ListBoxRow r;
-  const int columns = d_->ColumnCount();
-  r.cells.resize(columns);
-  for (int c = 0; c < columns && c < cells.size(); ++c) r.cells[c] = cells[c];
+  std::vector<QString> r(static_cast<size_t>(d_->ColumnCount()));
+  for (int c = 0; c < d_->ColumnCount() && c < cells.size(); ++c) r[static_cast<size_t>(c)] = cells[c];
   ShiftEditing(row, +1);
   if (d_->model) d_->model->BeginInsert(row);
-  d_->rows.insert(d_->rows.begin() + row, std::move(r));
+  d_->cellsMoved += d_->RowCount() - row;
+  d_->cells.insert(d_->cells.begin() + row, std::move(r));
+  ++d_->rowCount;
+  d_->states.Inserted(row, 1);
   if (d_->model) d_->model->EndInsert();
-  if (d_->lowestValid && d_->lowest >= row) ++d_->lowest;
   if (d_->anchor >= row) ++d_->anchor;
   d_->lastIndex = row;
   PlaceEditor();
@@ -184,21 +280,13 @@ void ListBox::InsertRow(int row, const QStringList& cells) {
 
 void ListBox::RemoveRow(int row) {
   if (d_->source || !d_->ValidRow(row)) return;
-  const bool wasSelected = d_->rows[row].selected;
   ShiftEditing(row, -1);
   if (d_->model) d_->model->BeginRemove(row);
-  d_->rows.erase(d_->rows.begin() + row);
+  d_->cellsMoved += d_->RowCount() - row - 1;
+  d_->cells.erase(d_->cells.begin() + row);
+  --d_->rowCount;
+  const bool wasSelected = d_->states.Removed(row, row + 1) > 0;
   if (d_->model) d_->model->EndRemove();
-  if (wasSelected) {
-    --d_->selCount;
-    if (d_->selCount == 0) {
-      d_->lowest = -1;
-      d_->lowestValid = true;
-    } else if (d_->lowest == row) {
-      d_->lowestValid = false;
-    }
-  }
-  if (d_->lowestValid && d_->lowest > row) --d_->lowest;
   if (d_->anchor == row) d_->anchor = -1;
   else if (d_->anchor > row) --d_->anchor;
   if (d_->lastIndex == row) d_->lastIndex = -1;
@@ -211,13 +299,12 @@ void ListBox::RemoveRow(int row) {
 void ListBox::DeleteAllRows() {
   if (d_->source) return;
   if (d_->editor) EndEditing(false, false);
-  const bool hadSelection = d_->selCount > 0;
-  if (d_->rows.empty() && !hadSelection) return;
+  const bool hadSelection = d_->SelCount() > 0;
+  if (d_->RowCount() == 0 && !hadSelection) return;
   if (d_->model) d_->model->BeginReset();
-  d_->rows.clear();
-  d_->selCount = 0;
-  d_->lowest = -1;
-  d_->lowestValid = true;
+  d_->cells.clear();
+  d_->rowCount = 0;
+  d_->states.Clear();
   d_->anchor = -1;
   d_->lastIndex = -1;
   d_->scrollPosition = 0;
@@ -248,45 +335,48 @@ QStringList ListBox::RowCells(int row) const {
   return out;
 }
 
-QVariant ListBox::RowTag(int row) const { return d_->ValidRow(row) ? d_->rows[row].Tag() : QVariant(); }
+QVariant ListBox::RowTag(int row) const {
+  const ListBoxRowExtras* e = d_->ValidRow(row) ? d_->states.Extras(row) : nullptr;
+  return e ? e->tag : QVariant();
+}
 
 void ListBox::SetRowTag(int row, const QVariant& tag) {
-  if (d_->ValidRow(row)) d_->rows[row].SetTag(tag);
+  if (d_->ValidRow(row)) d_->states.MakeExtras(row).tag = tag;
 }
 
 QVariant ListBox::CellTag(int row, int column) const {
   if (!d_->ValidCell(row, column)) return {};
-  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  const ListBoxCellExtra* e = d_->CellExtra(row, column);
   return e ? e->tag : QVariant();
 }
 
 void ListBox::SetCellTag(int row, int column, const QVariant& tag) {
   if (!d_->ValidCell(row, column)) return;
-  d_->rows[row].MakeExtra(column, d_->ColumnCount()).tag = tag;
+  d_->MakeCellExtra(row, column).tag = tag;
 }
 
 bool ListBox::CellCheck(int row, int column) const {
   if (!d_->ValidCell(row, column)) return false;
-  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  const ListBoxCellExtra* e = d_->CellExtra(row, column);
   return e && e->check;
 }
 
 void ListBox::SetCellCheck(int row, int column, bool checked) {
   if (!d_->ValidCell(row, column)) return;
   if (CellCheck(row, column) == checked) return;
-  d_->rows[row].MakeExtra(column, d_->ColumnCount()).check = checked;
+  d_->MakeCellExtra(row, column).check = checked;
   if (d_->model) d_->model->CellChanged(row, column);
 }
 
 int ListBox::CellType(int row, int column) const {
   if (!d_->ValidCell(row, column)) return TypeDefault;
-  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  const ListBoxCellExtra* e = d_->CellExtra(row, column);
   return e ? e->type : TypeDefault;
 }
 
 void ListBox::SetCellType(int row, int column, int type) {
   if (!d_->ValidCell(row, column) || type < TypeDefault || type > TypeEditable) return;
-  d_->rows[row].MakeExtra(column, d_->ColumnCount()).type = static_cast<qint8>(type);
+  d_->MakeCellExtra(row, column).type = static_cast<qint8>(type);
   if (d_->model) d_->model->CellChanged(row, column);
 }
 
@@ -309,37 +399,37 @@ int ListBox::EffectiveCellType(int row, int column) const {
 
 bool ListBox::CellBold(int row, int column) const {
   if (!d_->ValidCell(row, column)) return false;
-  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  const ListBoxCellExtra* e = d_->CellExtra(row, column);
   return e && e->bold;
 }
 
 void ListBox::SetCellBold(int row, int column, bool bold) {
   if (!d_->ValidCell(row, column) || CellBold(row, column) == bold) return;
-  d_->rows[row].MakeExtra(column, d_->ColumnCount()).bold = bold;
+  d_->MakeCellExtra(row, column).bold = bold;
   if (d_->model) d_->model->CellChanged(row, column);
 }
 
 bool ListBox::CellItalic(int row, int column) const {
   if (!d_->ValidCell(row, column)) return false;
-  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  const ListBoxCellExtra* e = d_->CellExtra(row, column);
   return e && e->italic;
 }
 
 void ListBox::SetCellItalic(int row, int column, bool italic) {
   if (!d_->ValidCell(row, column) || CellItalic(row, column) == italic) return;
-  d_->rows[row].MakeExtra(column, d_->ColumnCount()).italic = italic;
+  d_->MakeCellExtra(row, column).italic = italic;
   if (d_->model) d_->model->CellChanged(row, column);
 }
 
 int ListBox::CellAlignment(int row, int column) const {
   if (!d_->ValidCell(row, column)) return AlignDefault;
-  const ListBoxCellExtra* e = d_->rows[row].Extra(column);
+  const ListBoxCellExtra* e = d_->CellExtra(row, column);
   return e ? e->alignment : AlignDefault;
 }
 
 void ListBox::SetCellAlignment(int row, int column, int alignment) {
   if (!d_->ValidCell(row, column) || alignment < AlignDefault || alignment > AlignRight) return;
-  d_->rows[row].MakeExtra(column, d_->ColumnCount()).alignment = static_cast<qint8>(alignment);
+  d_->MakeCellExtra(row, column).alignment = static_cast<qint8>(alignment);
   if (d_->model) d_->model->CellChanged(row, column);
 }
 
@@ -360,20 +450,7 @@ int ListBox::EffectiveAlignment(int row, int column) const {
 
 // --- selection ---------------------------------------------------------------
 
-int ListBox::ListIndex() const {
-  if (d_->selCount == 0) return -1;
-  if (!d_->lowestValid) {
-    d_->lowest = -1;
-    for (int i = 0; i < d_->RowCount(); ++i) {
-      if (d_->rows[i].selected) {
-        d_->lowest = i;
-        break;
-      }
-    }
-    d_->lowestValid = true;
-  }
-  return d_->lowest;
-}
+int ListBox::ListIndex() const { return d_->states.LowestSelected(); }
 
 void ListBox::SetListIndex(int row) {
   if (!d_->ValidRow(row)) {
@@ -387,36 +464,24 @@ void ListBox::SetListIndex(int row) {
   if (self && d_->view && d_->ValidRow(row)) d_->view->EnsureRowVisible(row);
 }
 
-bool ListBox::Selected(int row) const { return d_->ValidRow(row) && d_->rows[row].selected; }
+bool ListBox::Selected(int row) const { return d_->ValidRow(row) && d_->states.Selected(row); }
 
 void ListBox::SetSelected(int row, bool selected) {
-  if (!d_->ValidRow(row) || d_->rows[row].selected == selected) return;
+  if (!d_->ValidRow(row) || d_->states.Selected(row) == selected) return;
   if (selected && d_->selectionType == SelectionSingle) {
     ApplySelection({row});
     return;
   }
-  d_->rows[row].selected = selected;
-  if (selected) {
-    ++d_->selCount;
-    if (d_->lowestValid && (d_->lowest < 0 || row < d_->lowest)) d_->lowest = row;
-  } else {
-    --d_->selCount;
-    if (d_->selCount == 0) {
-      d_->lowest = -1;
-      d_->lowestValid = true;
-    } else if (d_->lowest == row) {
-      d_->lowestValid = false;
-    }
-  }
+  d_->states.SetSelected(row, selected);
   RepaintRows(row, row);
   SelectionChanged(false);
 }
 
-int ListBox::SelCount() const { return d_->selCount; }
+int ListBox::SelCount() const { return d_->SelCount(); }
 
 void ListBox::SetSelectionType(int type) {
   d_->selectionType = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
-  if (d_->selectionType == SelectionSingle && d_->selCount > 1) ApplySelection({ListIndex()});
+  if (d_->selectionType == SelectionSingle && d_->SelCount() > 1) ApplySelection({ListIndex()});
 }
 
 int ListBox::SelectionType() const { return d_->selectionType; }
@@ -447,50 +512,24 @@ void ListBox::SetAcceptsData(std::function<bool(const QMimeData& data)> accepts)
   if (d_->view) d_->view->ApplySettings();
 }
 
-std::vector<int> ListBox::SelectedRows() const {
-  std::vector<int> out;
-  if (d_->selCount == 0) return out;
-  out.reserve(d_->selCount);
-  for (int i = 0; i < d_->RowCount(); ++i)
-    if (d_->rows[i].selected) out.push_back(i);
-  return out;
-}
+std::vector<int> ListBox::SelectedRows() const { return d_->states.SelectedRows(); }
 
 // `wanted` is sorted, without repeats, every row valid. Afterwards exactly
 // those rows are selected; Change fires once when anything differs.
 void ListBox::ApplySelection(const std::vector<int>& wanted) {
-  bool changed = false;
-  auto& rows = d_->rows;
-  // Only the rows that flip are drawn again.
-  if (d_->selCount == 1) {
-    const int current = ListIndex();
-    if (!std::binary_search(wanted.begin(), wanted.end(), current)) {
-      rows[current].selected = false;
-      d_->selCount = 0;
-      changed = true;
-      RepaintRows(current, current);
-    }
-  } else if (d_->selCount > 1) {
-    for (int i = 0; i < d_->RowCount(); ++i) {
-      if (rows[i].selected && !std::binary_search(wanted.begin(), wanted.end(), i)) {
-        rows[i].selected = false;
-        --d_->selCount;
-        changed = true;
-        RepaintRows(i, i);
-      }
-    }
+  const std::vector<int>& now = d_->states.SelectedRows();
+  std::vector<int> flipped;
+  std::set_symmetric_difference(now.begin(), now.end(), wanted.begin(), wanted.end(), std::back_inserter(flipped));
+  if (flipped.empty()) return;
+  d_->states.SetSelection(wanted);
+  // Only the rows that flip are drawn again, a run of them at once.
+  for (size_t i = 0; i < flipped.size();) {
+    size_t j = i + 1;
+    while (j < flipped.size() && flipped[j] == flipped[j - 1] + 1) ++j;
+    RepaintRows(flipped[i], flipped[j - 1]);
+    i = j;
   }
-  for (int r : wanted) {
-    if (!rows[r].selected) {
-      rows[r].selected = true;
-      ++d_->selCount;
-      changed = true;
-      RepaintRows(r, r);
-    }
-  }
-  d_->lowest = wanted.empty() ? -1 : wanted.front();
-  d_->lowestValid = true;
-  if (changed) SelectionChanged(false);
+  SelectionChanged(false);
 }
 
 void ListBox::RepaintRows(int first, int last) {
@@ -523,6 +562,8 @@ void ListBox::EndUpdate() {
 
 bool ListBox::HasCellSource() const { return d_->source.has_value(); }
 
+long long ListBox::RowEntriesMoved() const { return d_->cellsMoved + d_->states.Shifted(); }
+
 void ListBox::SetCellSource(CellSource source) {
   if (d_->editor) EndEditing(false, false);
   d_->source = std::move(source);
@@ -532,14 +573,12 @@ void ListBox::SetCellSource(CellSource source) {
 void ListBox::SourceReset() {
   if (!d_->source) return;
   if (d_->editor) EndEditing(false, false);
-  const bool hadSelection = d_->selCount > 0;
+  const bool hadSelection = d_->SelCount() > 0;
   const int count = d_->source->rowCount ? std::max(0, d_->source->rowCount()) : 0;
   if (d_->model) d_->model->BeginReset();
-  d_->rows.clear();
-  d_->rows.resize(static_cast<size_t>(count));
-  d_->selCount = 0;
-  d_->lowest = -1;
-  d_->lowestValid = true;
+  d_->cells.clear();
+  d_->rowCount = count;
+  d_->states.Clear();
   d_->anchor = -1;
   d_->lastIndex = -1;
   if (d_->model) d_->model->EndReset();
@@ -552,12 +591,13 @@ void ListBox::SourceRowsInserted(int first, int count) {
   first = std::clamp(first, 0, d_->RowCount());
   if (d_->editor && d_->editRow >= first) d_->editRow += count;
   if (d_->model) d_->model->BeginInsert(first, count);
-  std::vector<ListBoxRow> fresh(static_cast<size_t>(count));
-  d_->rows.insert(d_->rows.begin() + first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+  // The rows keep nothing of their own until they are selected or given
+  // extras: only the entries below `first` shift.
+  d_->rowCount += count;
+  d_->states.Inserted(first, count);
   if (d_->model) d_->model->EndInsert();
   // The rows from the first inserted one down show other rows now.
   if (d_->view) d_->view->UpdateFrom(first);
-  if (d_->lowestValid && d_->lowest >= first) d_->lowest += count;
   if (d_->anchor >= first) d_->anchor += count;
   d_->lastIndex = first + count - 1;
   // Laid out now, not at its next paint, which would then ask for another.
@@ -574,19 +614,11 @@ void ListBox::SourceRowsRemoved(int first, int count) {
     if (d_->editRow >= first && d_->editRow < end) EndEditing(false, false);  // its row is going away
     else if (d_->editRow >= end) d_->editRow -= count;
   }
-  int selectedGone = 0;
-  for (int r = first; r < end; ++r) selectedGone += d_->rows[r].selected ? 1 : 0;
   if (d_->model) d_->model->BeginRemove(first, count);
-  d_->rows.erase(d_->rows.begin() + first, d_->rows.begin() + end);
+  d_->rowCount -= count;
+  const int selectedGone = d_->states.Removed(first, end);
   if (d_->model) d_->model->EndRemove();
   if (d_->view) d_->view->UpdateFrom(first);
-  if (selectedGone > 0) {
-    d_->selCount -= selectedGone;
-    d_->lowestValid = d_->selCount == 0;
-    d_->lowest = -1;
-  } else if (d_->lowestValid && d_->lowest >= end) {
-    d_->lowest -= count;
-  }
   if (d_->anchor >= end) d_->anchor -= count;
   else if (d_->anchor >= first) d_->anchor = -1;
   if (d_->lastIndex >= end) d_->lastIndex -= count;
@@ -850,10 +882,7 @@ void ListBox::Sort() {
   for (int i = 0; i < n && !moved; ++i) moved = order[i] != i;
   if (!moved) return;
   if (d_->model) d_->model->BeginLayout();
-  std::vector<ListBoxRow> sorted;
-  sorted.reserve(n);
-  for (int i = 0; i < n; ++i) sorted.push_back(std::move(d_->rows[order[i]]));
-  d_->rows.swap(sorted);
+  d_->Reorder(order);
   if (d_->editor) {
     for (int i = 0; i < n; ++i) {
       if (order[i] == d_->editRow) {
@@ -862,7 +891,6 @@ void ListBox::Sort() {
       }
     }
   }
-  d_->lowestValid = false;
   d_->anchor = -1;
   if (d_->model) d_->model->EndLayout();
   PlaceEditor();
@@ -878,18 +906,16 @@ void ListBox::MoveRows(const std::vector<int>& rows, int newPosition) {
   valid.erase(std::unique(valid.begin(), valid.end()), valid.end());
   if (valid.empty()) return;
   if (d_->editor) EndEditing(true, true);
+  // The rows that stay, in their order, with the moved ones put in at
+  // newPosition (counted among those that stay).
+  std::vector<int> from;
+  from.reserve(static_cast<size_t>(d_->RowCount()));
+  for (int r = 0; r < d_->RowCount(); ++r)
+    if (!std::binary_search(valid.begin(), valid.end(), r)) from.push_back(r);
+  newPosition = std::clamp(newPosition, 0, static_cast<int>(from.size()));
+  from.insert(from.begin() + newPosition, valid.begin(), valid.end());
   if (d_->model) d_->model->BeginLayout();
-  std::vector<ListBoxRow> moving;
-  moving.reserve(valid.size());
-  for (auto it = valid.rbegin(); it != valid.rend(); ++it) {
-    moving.push_back(std::move(d_->rows[*it]));
-    d_->rows.erase(d_->rows.begin() + *it);
-  }
-  std::reverse(moving.begin(), moving.end());
-  newPosition = std::clamp(newPosition, 0, d_->RowCount());
-  d_->rows.insert(d_->rows.begin() + newPosition, std::make_move_iterator(moving.begin()),
-                  std::make_move_iterator(moving.end()));
-  d_->lowestValid = false;
+  d_->Reorder(from);
   d_->anchor = newPosition;
   if (d_->model) d_->model->EndLayout();
   emit ContentChanged();
@@ -1143,8 +1169,8 @@ void ListBox::EndEditing(bool commit, bool raiseEvents) {
     if (commit && d_->source->setCell) d_->source->setCell(row, column, d_->editText);
     if (d_->model) d_->model->CellChanged(row, column);
     emit ContentChanged();
-  } else if (!commit && d_->ValidCell(row, column) && d_->rows[row].cells[column] != d_->editOriginal) {
-    d_->rows[row].cells[column] = d_->editOriginal;
+  } else if (!commit && d_->ValidCell(row, column) && d_->cells[row][column] != d_->editOriginal) {
+    d_->cells[row][column] = d_->editOriginal;
     if (d_->model) d_->model->CellChanged(row, column);
     emit ContentChanged();
   }

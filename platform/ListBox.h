@@ -132,6 +132,12 @@ class ListBox : public QWidget {
   void SourceRowsRemoved(int first, int count);
   void SourceRowsChanged(int first, int last);
   void SourceReset();
+  // How many entries of what the rows keep (their selection, tags and looks;
+  // their cells' text on a list without a source) rows inserted and removed
+  // have moved so far. A row of a source's keeps an entry only while it is
+  // selected or has a tag or a look, so that an insert moves only the few
+  // such entries below it.
+  long long RowEntriesMoved() const;
 
   // Several changes as one: between BeginUpdate and EndUpdate the list
   // raises no Change; EndUpdate raises one when the selected rows changed

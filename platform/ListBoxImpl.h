@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,34 +39,48 @@ struct ListBoxRowExtras {
   std::vector<ListBoxCellExtra> cells;
 };
 
-// A row is small and cheap to move (a list of tens of thousands of rows
-// moves every row below an inserted one): what most rows never have is
-// kept apart.
-struct ListBoxRow {
-  std::vector<QString> cells;
-  std::unique_ptr<ListBoxRowExtras> extras;
-  bool selected = false;
+// The rows' own state, kept sparse: only the selected rows and the rows
+// with extras have an entry, ascending by row. Rows that come or go shift
+// just the entries below them, so that a list of tens of thousands of rows
+// (most of them plain, a few selected) pays for what changed, not for a
+// record of every row.
+class ListBoxRowStates {
+ public:
+  bool Selected(int row) const { return std::binary_search(selected_.begin(), selected_.end(), row); }
+  // True when the row's selection flipped.
+  bool SetSelected(int row, bool selected);
+  // `rows` ascending, without repeats.
+  void SetSelection(std::vector<int> rows) { selected_ = std::move(rows); }
+  const std::vector<int>& SelectedRows() const { return selected_; }
+  int SelCount() const { return static_cast<int>(selected_.size()); }
+  int LowestSelected() const { return selected_.empty() ? -1 : selected_.front(); }
 
-  QVariant Tag() const { return extras ? extras->tag : QVariant(); }
-  void SetTag(const QVariant& tag) {
-    if (!extras) extras = std::make_unique<ListBoxRowExtras>();
-    extras->tag = tag;
-  }
-  ListBoxCellExtra* Extra(int column) {
-    return extras && column < static_cast<int>(extras->cells.size()) ? &extras->cells[column] : nullptr;
-  }
-  const ListBoxCellExtra* Extra(int column) const {
-    return extras && column < static_cast<int>(extras->cells.size()) ? &extras->cells[column] : nullptr;
-  }
-  ListBoxCellExtra& MakeExtra(int column, int columnCount) {
-    if (!extras) extras = std::make_unique<ListBoxRowExtras>();
-    if (static_cast<int>(extras->cells.size()) < columnCount) extras->cells.resize(columnCount);
-    return extras->cells[column];
-  }
+  const ListBoxRowExtras* Extras(int row) const;
+  ListBoxRowExtras& MakeExtras(int row);
   // Cell extras beyond `count` columns go.
-  void KeepColumns(int count) {
-    if (extras && static_cast<int>(extras->cells.size()) > count) extras->cells.resize(count);
-  }
+  void KeepColumns(int count);
+
+  // `count` rows came at `first`.
+  void Inserted(int first, int count);
+  // The rows from `first` up to `end` went: how many of them were selected.
+  int Removed(int first, int end);
+  // The rows stand in a new order: the row at i came from `from[i]`.
+  void Reordered(const std::vector<int>& from);
+  void Clear();
+
+  // How many entries rows coming and going have shifted so far.
+  long long Shifted() const { return shifted_; }
+
+ private:
+  struct Entry {
+    int row;
+    std::unique_ptr<ListBoxRowExtras> extras;
+  };
+  std::vector<Entry>::const_iterator FindExtras(int row) const;
+
+  std::vector<int> selected_;
+  std::vector<Entry> extras_;
+  long long shifted_ = 0;
 };
 
 struct ListBoxColumn {
@@ -100,16 +115,17 @@ class ListBoxTextFits {
 };
 
 struct ListBox::Impl {
-  std::vector<ListBoxRow> rows;
+  int rowCount = 0;
+  // Each row's cells' text, on a list without a source.
+  std::vector<std::vector<QString>> cells;
+  // Selection, tags, cell types and looks.
+  ListBoxRowStates states;
+  // Entries of `cells` moved by rows coming and going, so far.
+  long long cellsMoved = 0;
   std::vector<ListBoxColumn> columns;
   int lastIndex = -1;
 
-  // Selection. The lowest selected row is cached; structural changes drop
-  // the cache and the next ListIndex finds it again.
   int selectionType = SelectionSingle;
-  int selCount = 0;
-  mutable int lowest = -1;
-  mutable bool lowestValid = true;
   bool requiresSelection = false;
   int anchor = -1;  // where a shift-click range starts
 
@@ -158,10 +174,16 @@ struct ListBox::Impl {
 
   ListBoxTextFits textFits;
 
-  bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
+  bool ValidRow(int row) const { return row >= 0 && row < rowCount; }
   bool ValidColumn(int column) const { return column >= 0 && column < static_cast<int>(columns.size()); }
   bool ValidCell(int row, int column) const { return ValidRow(row) && ValidColumn(column); }
-  int RowCount() const { return static_cast<int>(rows.size()); }
+  int RowCount() const { return rowCount; }
+  int SelCount() const { return states.SelCount(); }
+  // A valid cell's extra, or nullptr when it has none.
+  const ListBoxCellExtra* CellExtra(int row, int column) const;
+  ListBoxCellExtra& MakeCellExtra(int row, int column);
+  // The rows stand in a new order: the row at i came from `from[i]`.
+  void Reorder(const std::vector<int>& from);
   // A valid cell's text, from the source when there is one; the edited
   // cell's is the editor's.
   QString Text(int row, int column) const;

@@ -351,7 +351,7 @@ void ListBoxView::UserSelect(int row, Qt::KeyboardModifiers modifiers) {
   if (multiple && (modifiers & Qt::ControlModifier)) {
     const bool on = !list_->Selected(row);
     d->anchor = row;
-    if (!on && d->requiresSelection && d->selCount == 1) return;
+    if (!on && d->requiresSelection && d->SelCount() == 1) return;
     list_->SetSelected(row, on);
     return;
   }
@@ -362,7 +362,7 @@ void ListBoxView::UserSelect(int row, Qt::KeyboardModifiers modifiers) {
     return;
   }
   d->anchor = row;
-  if (multiple && d->selCount > 1 && list_->Selected(row)) {
+  if (multiple && d->SelCount() > 1 && list_->Selected(row)) {
     // Keep the rows selected in case they are about to be dragged; a click
     // that ends without a drag narrows the selection at the release.
     collapseOnRelease_ = true;

@@ -445,6 +445,38 @@ TEST(ListBoxSort, DefaultOrderIgnoresCaseAndIsStableBothWays) {
   EXPECT_EQ(order, (QStringList{"4", "0", "3", "5", "1", "2"}));
 }
 
+// What a row keeps besides its text (its selection, tag and looks) goes
+// with it wherever the sort puts it.
+TEST(ListBoxSort, SelectionTagsAndLooksTravelWithTheirRows) {
+  ListBox list(nullptr, 2);
+  for (const char* t : {"c", "a", "d", "b"}) list.AddRow(QStringList{QString::fromUtf8(t)});
+  list.SetSelectionType(ListBox::SelectionMultiple);
+  list.ReplaceSelection({0, 2});  // "c", "d"
+  list.SetRowTag(1, QStringLiteral("tag of a"));
+  list.SetCellBold(3, 0, true);  // "b"
+  list.SetCellCheck(0, 1, true);  // "c"
+  int changes = 0;
+  list.Change = [&] { ++changes; };
+  list.SetSortedColumn(0);
+  list.Sort();
+  ASSERT_EQ(Column0(list), (QStringList{"a", "b", "c", "d"}));
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{2, 3}));
+  EXPECT_EQ(list.ListIndex(), 2);
+  EXPECT_EQ(list.RowTag(0).toString(), QStringLiteral("tag of a"));
+  EXPECT_FALSE(list.RowTag(2).isValid());
+  EXPECT_TRUE(list.CellBold(1, 0));
+  EXPECT_FALSE(list.CellBold(3, 0));
+  EXPECT_TRUE(list.CellCheck(2, 1));
+  list.SetColumnSortDirection(0, ListBox::SortDescending);
+  list.Sort();
+  ASSERT_EQ(Column0(list), (QStringList{"d", "c", "b", "a"}));
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{0, 1}));
+  EXPECT_EQ(list.RowTag(3).toString(), QStringLiteral("tag of a"));
+  EXPECT_TRUE(list.CellBold(2, 0));
+  EXPECT_TRUE(list.CellCheck(1, 1));
+  EXPECT_EQ(changes, 0);  // the same rows stay selected
+}
+
 TEST(ListBoxSort, CompareRowsDecidesWhenItAnswersTrue) {
   ListBox list(nullptr, 2);
   for (const char* t : {"10", "9", "100", "x", "1"}) list.AddRow(QStringList{QString::fromUtf8(t)});
@@ -1274,6 +1306,63 @@ TEST(ListBoxSource, TheViewFollowsTheOwnersNotificationsRowByRow) {
     EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(resets, c.resets);
   }
+}
+
+// The rows of a source keep nothing of their own until they are selected
+// or get a tag or a look: rows coming and going among 50,000 move only the
+// entries of such rows below them, and every entry stays with its row.
+TEST(ListBoxSource, RowsComingAndGoingMoveOnlyTheEntriesOfTheRowsBelowThatKeepOne) {
+  constexpr int kRows = 50000;
+  int rows = kRows;
+  ListBox list(nullptr, 2);
+  list.SetCellSource({[&] { return rows; }, [](int row, int column) { return QStringLiteral("%1/%2").arg(row).arg(column); },
+                      nullptr});
+  list.SetSelectionType(ListBox::SelectionMultiple);
+  list.ReplaceSelection({10, 40000});
+  list.SetRowTag(45000, QStringLiteral("tagged"));
+  list.SetCellBold(20, 1, true);
+  int changes = 0;
+  list.Change = [&] { ++changes; };
+  struct Step {
+    const char* what;
+    bool insert;
+    int first, count;
+    long long moved;                        // entries moved by this step
+    std::vector<int> selected;              // afterwards
+    int tagged, bold;                       // where the tag and the bold cell are afterwards
+  };
+  const Step steps[] = {
+      {"one row in between the selected rows", true, 30000, 1, 2, {10, 40001}, 45001, 20},
+      {"three rows at the top", true, 0, 3, 4, {13, 40004}, 45004, 23},
+      {"below every entry", true, 49000, 1, 0, {13, 40004}, 45004, 23},
+      {"at the end", true, kRows + 5, 2, 0, {13, 40004}, 45004, 23},
+      {"two plain rows removed", false, 100, 2, 2, {13, 40002}, 45002, 23},
+      {"the selected row at the top removed", false, 13, 1, 3, {40001}, 45001, 22},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const long long before = list.RowEntriesMoved();
+    rows += step.insert ? step.count : -step.count;
+    if (step.insert) list.SourceRowsInserted(step.first, step.count);
+    else list.SourceRowsRemoved(step.first, step.count);
+    EXPECT_EQ(list.RowCount(), rows);
+    EXPECT_EQ(list.RowEntriesMoved() - before, step.moved);
+    EXPECT_EQ(SelectedRows(list), step.selected);
+    EXPECT_EQ(list.ListIndex(), step.selected.front());
+    EXPECT_EQ(list.RowTag(step.tagged).toString(), QStringLiteral("tagged"));
+    EXPECT_FALSE(list.RowTag(step.tagged - 1).isValid());
+    EXPECT_TRUE(list.CellBold(step.bold, 1));
+    EXPECT_FALSE(list.CellBold(step.bold + 1, 1));
+  }
+  EXPECT_EQ(changes, 1);  // the removed selected row
+  EXPECT_EQ(list.SelCount(), 1);
+
+  // A list that holds its cells moves them, one per row below the insert.
+  ListBox plain(nullptr, 1);
+  Fill(plain, 1000);
+  const long long before = plain.RowEntriesMoved();
+  plain.InsertRow(0, {QStringLiteral("top")});
+  EXPECT_EQ(plain.RowEntriesMoved() - before, 1000);
 }
 
 // A row that comes in is drawn with one paint of the list: the list lays
