@@ -95,6 +95,7 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
                          if (const auto view = alive.lock(); view && *view) (*view)->SetSourceCell(row, column, text);
                        }});
   shown_.clear();
+  came_.clear();
   shownRows_ = rows_();
   stamp_.reset();
   if (shownRows_) {
@@ -146,17 +147,18 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
     // Rows that only came (an add, a paste) leave the others as they were:
     // new markers take new ids, nothing else is renumbered or re-timed.
     bool onlyCame = false;
-    const std::optional<bool> came = rows == shownRows_ && list_->RowCount() == static_cast<int>(shown_.size())
+    const std::optional<bool> came = rows == shownRows_ && list_->RowCount() == ShownCount()
                                          ? ShowInsertedRows(*rows)
                                          : std::nullopt;
     if (came) {
       onlyCame = *came;
-    } else if (rows != shownRows_ || list_->RowCount() != static_cast<int>(shown_.size())) {
+    } else if (rows != shownRows_ || list_->RowCount() != ShownCount()) {
       // Other rows than those shown (the editor made its rows after its
       // list): everything anew.
       shownRows_ = rows;
       list_->SourceReset();
     } else {
+      TakeInCame();
       const std::vector<RowChange> steps = RowChangesBetween(shown_, keys);
       onlyCame = !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const RowChange& step) {
         return step.kind == RowChange::Kind::Insert;
@@ -169,7 +171,11 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
       }
       compared_ += static_cast<long long>(keys.size());
     }
-    if (!came) shown_.assign(keys.begin(), keys.end());
+    if (!came) {
+      shown_.assign(keys.begin(), keys.end());
+      came_.clear();
+      keysMoved_ += static_cast<long long>(keys.size());
+    }
     stamp_ = rows->ChangeStamp();
     // Otherwise the rows that stayed may show other cells (a re-time,
     // renumbered markers, a colour): they are drawn again from the rows.
@@ -190,22 +196,62 @@ std::optional<bool> TimeCodeListView::ShowInsertedRows(TimelineRows& rows) {
   if (!stamp_) return std::nullopt;
   const std::optional<std::span<const RowsChange>> changes = rows.ChangesSince(*stamp_);
   if (!changes) return std::nullopt;
-  // Where each row that came stands now (a later one may have come before it).
-  std::vector<int> places;
+  // Where each row that came stands now (a later one may have come before
+  // it), those that came before them too.
+  size_t fresh = 0;
   for (const RowsChange& change : *changes) {
     if (change.kind == RowsChange::Kind::MarkerColour) return std::nullopt;  // a row's cell: compared
-    if (change.kind != RowsChange::Kind::RowInserted) continue;
-    for (int& place : places) place += place >= change.index ? 1 : 0;
-    places.push_back(change.index);
+    fresh += change.kind == RowsChange::Kind::RowInserted ? 1 : 0;
   }
-  if (static_cast<int>(shown_.size() + places.size()) != rows.RowCount()) return std::nullopt;
-  for (const RowsChange& change : *changes)
-    if (change.kind == RowsChange::Kind::RowInserted) {
-      shown_.insert(shown_.begin() + change.index, 0);
-      list_->SourceRowsInserted(change.index, 1);
+  if (static_cast<int>(ShownCount() + fresh) != rows.RowCount()) return std::nullopt;
+  const size_t earlier = came_.size();
+  for (const RowsChange& change : *changes) {
+    if (change.kind != RowsChange::Kind::RowInserted) continue;
+    for (auto& [place, key] : came_) place += place >= change.index ? 1 : 0;
+    came_.emplace_back(change.index, 0);
+  }
+  // Rows that come next to each other (a paste, adds at one place) make one
+  // block of new rows: the list takes the block as one insert, not a row at
+  // a time, so that its view lays out and moves its rows once.
+  int first = 0;
+  int count = 0;
+  const auto insert = [&] {
+    if (count == 0) return;
+    list_->SourceRowsInserted(first, count);
+    count = 0;
+  };
+  for (const RowsChange& change : *changes) {
+    if (change.kind != RowsChange::Kind::RowInserted) continue;
+    if (count > 0 && change.index >= first && change.index <= first + count) {
+      ++count;
+      continue;
     }
-  for (int place : places) shown_[static_cast<size_t>(place)] = rows.RowKey(place);
-  return !places.empty();
+    insert();
+    first = change.index;
+    count = 1;
+  }
+  insert();
+  for (size_t i = earlier; i < came_.size(); ++i) came_[i].second = rows.RowKey(came_[i].first);
+  // Many of them: each further one would shift them all.
+  constexpr size_t kCameAtMost = 64;
+  if (came_.size() > kCameAtMost) TakeInCame();
+  return fresh > 0;
+}
+
+void TimeCodeListView::TakeInCame() {
+  if (came_.empty()) return;
+  std::sort(came_.begin(), came_.end());
+  std::vector<quint64> keys;
+  keys.reserve(ShownCount());
+  auto next = came_.begin();
+  for (const quint64 key : shown_) {
+    while (next != came_.end() && next->first == static_cast<int>(keys.size())) keys.push_back((next++)->second);
+    keys.push_back(key);
+  }
+  for (; next != came_.end(); ++next) keys.push_back(next->second);
+  keysMoved_ += static_cast<long long>(shown_.size());
+  shown_.swap(keys);
+  came_.clear();
 }
 
 void TimeCodeListView::RunCurrentRowAgain(const Edit& edit, bool listChanged) {

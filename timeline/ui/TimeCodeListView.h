@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "timeline/TimelineRows.h"
@@ -106,6 +107,9 @@ class TimeCodeListView {
   // How many rows the shows so far compared with the rows they show (an
   // edit whose changes the rows tell compares none).
   long long RowsCompared() const { return compared_; }
+  // How many keys of the rows shown the shows so far have moved (rows that
+  // come are kept apart for a while, so that an add moves none).
+  long long KeysMoved() const { return keysMoved_; }
 
   // ---- the list's pop-up menu, built anew at each use
   enum class MenuCommand { Add, Cut, Copy, Paste, Delete };
@@ -157,7 +161,16 @@ class TimeCodeListView {
   // selections): whether any did.
   std::optional<bool> ShowInsertedRows(TimelineRows& rows);
 
-  std::vector<quint64> shown_;  // the key of each row the list shows, in order
+  // The key of each row the list shows, in order, but for the rows told to
+  // have come since it was last brought up to date: those are kept apart,
+  // each where it stands now with its key, so that an add in a long list
+  // does not move every key below it. They go in when the keys are
+  // compared, or once they are many.
+  std::vector<quint64> shown_;
+  std::vector<std::pair<int, quint64>> came_;
+  int ShownCount() const { return static_cast<int>(shown_.size() + came_.size()); }
+  void TakeInCame();
+  long long keysMoved_ = 0;
   const TimelineRows* shownRows_ = nullptr;
   std::optional<quint64> stamp_;  // the rows' ChangeStamp when shown_ was theirs
   long long compared_ = 0;

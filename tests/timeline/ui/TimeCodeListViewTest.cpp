@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest/qtestkeyboard.h>
@@ -268,6 +269,77 @@ TEST_F(TimeCodeListViewTest, AnAddTheRowsTellIsShownWithoutComparingEveryRow) {
   EXPECT_EQ(ListNames(*list), (QStringList{"C", "B", "E1", "A", "E2"}));
   EXPECT_EQ(view->RowsCompared(), before + rows->RowCount());
   EXPECT_EQ(list->Cell(4, rows->Schema().markerIdColumn), rows->Cell(4, rows->Schema().markerIdColumn));
+}
+
+// Rows that come next to each other are one insert of the list, so that
+// its view (whose row header keeps a record of every row and sums their
+// heights again after each insert) takes them at once; a row that comes
+// apart from them is an insert of its own.
+TEST_F(TimeCodeListViewTest, RowsThatComeTogetherAreOneInsertOfTheList) {
+  std::vector<std::pair<int, int>> inserted;
+  QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+  int headerInserts = 0;
+  QObject::connect(list->View()->verticalHeader(), &QHeaderView::sectionCountChanged, [&] { ++headerInserts; });
+  const long long before = view->RowsCompared();
+  for (const auto& [name, time] : {std::pair{"A", 11.0}, {"C", 13.0}, {"B", 12.0}, {"D", 25.0}})
+    rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), name, time), false, false);
+  view->ShowRows(rows->SelectOnly(0), true);
+  EXPECT_EQ(ListNames(*list), (QStringList{"E0", "A", "B", "C", "E1", "D", "E2"}));
+  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{1, 3}, {5, 5}}));
+  EXPECT_EQ(headerInserts, 2);
+  EXPECT_EQ(view->RowsCompared(), before);
+  EXPECT_EQ(list->Cell(5, rows->Schema().markerIdColumn), rows->Cell(5, rows->Schema().markerIdColumn));
+  EXPECT_EQ(ListSelection(*list), (std::vector<int>{0}));
+}
+
+// The rows the rows tell have come are kept apart from the keys of the
+// rows shown: an add moves none of those keys. A comparison (a removal is
+// not told) takes them in, as do many adds, and the list stays the rows'.
+TEST_F(TimeCodeListViewTest, AnAddMovesNoneOfTheKeysShown) {
+  const auto names = [&] {
+    QStringList out;
+    for (int r = 0; r < rows->RowCount(); ++r) out << rows->Cell(r, 0);
+    return out;
+  };
+  const long long moved = view->KeysMoved();
+  for (int i = 0; i < 5; ++i) {
+    const double time = 1 + i;
+    Show(rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), QStringLiteral("N%1").arg(i), time), false, false)
+             .edit);
+  }
+  EXPECT_EQ(ListNames(*list), (QStringList{"N0", "N1", "N2", "N3", "N4", "E0", "E1", "E2"}));
+  EXPECT_EQ(view->KeysMoved(), moved);
+  // What the comparisons find is the rows that went, nothing else.
+  std::vector<std::pair<int, int>> inserted, removed;
+  QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                   [&](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+  const long long compared = view->RowsCompared();
+  Show(rows->RemoveRows({5}));  // E0
+  EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{5, 5}}));
+  EXPECT_EQ(ListNames(*list), (QStringList{"N0", "N1", "N2", "N3", "N4", "E1", "E2"}));
+  EXPECT_GT(view->KeysMoved(), moved);
+  EXPECT_EQ(view->RowsCompared(), compared + rows->RowCount());
+
+  // Many adds here and there, then a removal: the keys taken in on the way
+  // stand where their rows do.
+  for (int i = 0; i < 150; ++i) {
+    const double time = 0.5 + (i * 37 % 150) * 0.2;
+    Show(rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), QStringLiteral("M%1").arg(i), time), false, false)
+             .edit);
+    ASSERT_EQ(ListNames(*list), names()) << i;
+  }
+  EXPECT_EQ(inserted.size(), 150u);
+  removed.clear();
+  inserted.clear();
+  Show(rows->RemoveRows({3, 100}));
+  EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{3, 3}, {99, 99}}));
+  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{}));
+  EXPECT_EQ(ListNames(*list), names());
+  for (int r = 0; r < rows->RowCount(); ++r)
+    EXPECT_EQ(list->Cell(r, rows->Schema().markerIdColumn), rows->Cell(r, rows->Schema().markerIdColumn)) << r;
 }
 
 TEST(TimeCodeListMenu, OffersWhatTheListAndTheClipboardAllow) {
