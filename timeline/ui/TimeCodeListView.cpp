@@ -241,16 +241,20 @@ std::optional<bool> TimeCodeListView::ShowInsertedRows(TimelineRows& rows) {
 void TimeCodeListView::TakeInCame() {
   if (came_.empty()) return;
   std::sort(came_.begin(), came_.end());
-  std::vector<quint64> keys;
-  keys.reserve(ShownCount());
-  auto next = came_.begin();
-  for (const quint64 key : shown_) {
-    while (next != came_.end() && next->first == static_cast<int>(keys.size())) keys.push_back((next++)->second);
-    keys.push_back(key);
+  // Merged from the back in place: the keys keep their storage (a fresh
+  // one would be new pages to touch, every time).
+  size_t from = shown_.size();
+  shown_.resize(shown_.size() + came_.size());
+  // Above the first row that came every key stands where it stood.
+  auto next = came_.rbegin();
+  for (size_t at = shown_.size(); next != came_.rend() && at-- > 0;) {
+    if (static_cast<size_t>(next->first) == at) {
+      shown_[at] = (next++)->second;
+    } else {
+      shown_[at] = shown_[--from];
+      ++keysMoved_;
+    }
   }
-  for (; next != came_.end(); ++next) keys.push_back(next->second);
-  keysMoved_ += static_cast<long long>(shown_.size());
-  shown_.swap(keys);
   came_.clear();
 }
 
