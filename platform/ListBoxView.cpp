@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 
 #include "platform/EventGuard.h"
 #include "platform/ListBox.h"
@@ -73,6 +74,48 @@ void ListBoxModel::HeadingsChanged() {
 void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (!index.isValid()) return;
   list_->PaintCell(*painter, option.rect, index.row(), index.column());
+}
+
+// --- text --------------------------------------------------------------------------
+
+void ListBoxTextRuns::Draw(QPainter& g, int x, int y, const QString& text) {
+  if (text.isEmpty() || g.pen().style() == Qt::NoPen) return;
+  // Tabs and right-to-left text are laid out by other rules than a plain
+  // run of glyphs: those few are drawn as they come.
+  if (g.layoutDirection() == Qt::RightToLeft || text.contains(u'\t') || text.isRightToLeft()) {
+    g.drawText(x, y, text);
+    return;
+  }
+  const QFont& font = g.font();
+  const int dpi = g.device() ? g.device()->logicalDpiY() : 0;
+  auto of = std::find_if(fonts_.begin(), fonts_.end(),
+                         [&](const OfFont& f) { return f.dpi == dpi && f.font == font; });
+  if (of == fonts_.end()) {
+    constexpr size_t kFonts = 4;
+    if (fonts_.size() >= kFonts) fonts_.erase(fonts_.begin());
+    fonts_.push_back({font, dpi, {}});
+    of = fonts_.end() - 1;
+  }
+  // Kept for the texts of a few screens of rows; beyond that they start again.
+  constexpr qsizetype kTexts = 4096;
+  auto known = of->shapes.constFind(text);
+  if (known == of->shapes.constEnd()) {
+    if (of->shapes.size() >= kTexts) of->shapes.clear();
+    ++shaped_;
+    QTextLayout layout(text, font, g.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    known = of->shapes.insert(text, {layout.glyphRuns(), line.ascent()});
+  }
+  // The runs' baseline is at the line's ascent.
+  const QPointF at(x, y - known->ascent);
+  for (const QGlyphRun& run : known->runs) g.drawGlyphRun(at, run);
 }
 
 // --- view ---------------------------------------------------------------------------
