@@ -15,6 +15,7 @@
 #include "platform/EventGuard.h"
 #include "platform/ListBox.h"
 #include "platform/ListBoxImpl.h"
+#include "platform/QuietScrollBar.h"
 
 namespace platform {
 
@@ -136,6 +137,11 @@ ListBoxView::ListBoxView(ListBox* list, ListBoxModel* model) : QTableView(list),
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setFocusPolicy(Qt::StrongFocus);
+  // A row added to a long list changes the bars' ranges, seldom their sliders.
+  setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal, this));
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ListBoxView::verticalScrollbarValueChanged);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &ListBoxView::horizontalScrollbarValueChanged);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(1);

@@ -213,3 +213,44 @@ TEST(ListBoxViewPaint, ARepaintOfTheSameRowsShapesNoText) {
 }
 
 }  // namespace
+
+namespace {
+
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(ListBoxViewPaint, ARowAddedToALongListDoesNotRedrawTheScrollBar) {
+  ListBox list(nullptr, 2);
+  list.SetDefaultRowHeight(18);
+  for (int i = 0; i < 5000; ++i) list.AddRow(QStringList{QStringLiteral("r%1").arg(i), QString()});
+  list.resize(200, 300);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  QApplication::processEvents();
+  QScrollBar* bar = list.View()->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  list.SetScrollPosition(100);
+  QApplication::processEvents();
+  PaintCounter counter(bar);
+  const int maximum = bar->maximum();
+  list.AddRow(QStringList{QStringLiteral("added"), QString()});
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(bar->maximum(), maximum + 1);
+  EXPECT_EQ(counter.paints, 0);
+  // Scrolled, the slider moves and is drawn.
+  list.SetScrollPosition(3000);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_EQ(bar->value(), 3000);
+}
+
+}  // namespace
