@@ -137,6 +137,10 @@ ListBoxView::ListBoxView(ListBox* list, ListBoxModel* model) : QTableView(list),
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setFocusPolicy(Qt::StrongFocus);
+  // The frame and the children (rows, heading, bars, their corner) cover
+  // every pixel of the view: a neighbour it overlaps, redrawn, need not
+  // redraw the list where it lies over it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   // A row added to a long list changes the bars' ranges, seldom their sliders.
   setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
   setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal, this));

@@ -254,3 +254,69 @@ TEST(ListBoxViewPaint, ARowAddedToALongListDoesNotRedrawTheScrollBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list's view paints every pixel it covers (its frame, and through its
+// children the rows, the heading and the bars), so that nothing beneath it
+// is drawn: a widget it overlaps by a pixel, redrawn, does not redraw it.
+TEST(ListBoxViewPaint, TheViewCoversAllItsPixels) {
+  struct Case {
+    const char* name;
+    int rows;
+    bool heading;
+    QString widths;
+  };
+  const std::vector<Case> cases = {
+      {"no rows", 0, false, QStringLiteral("*")},
+      {"a few rows, heading", 3, true, QStringLiteral("50,40")},
+      {"vertical bar", 200, true, QStringLiteral("*,*")},
+      {"both bars", 200, true, QStringLiteral("300,300")},
+      {"horizontal bar only", 2, false, QStringLiteral("300,300")},
+  };
+  for (const Case& c : cases) {
+    ListBox list(nullptr, 2);
+    list.SetDefaultRowHeight(18);
+    list.SetHasHeading(c.heading);
+    list.SetColumnWidths(c.widths);
+    for (int i = 0; i < c.rows; ++i) list.AddRow(QStringList{QStringLiteral("r%1").arg(i), QStringLiteral("x")});
+    list.resize(200, 240);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QApplication::processEvents();
+    QTableView* view = list.View();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    view->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // no background given
+    int unpainted = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(Qt::magenta)) ++unpainted;
+    EXPECT_EQ(unpainted, 0) << c.name;
+    EXPECT_TRUE(view->testAttribute(Qt::WA_OpaquePaintEvent)) << c.name;
+  }
+}
+
+TEST(ListBoxViewPaint, AWidgetBeneathTheListRedrawnDoesNotRedrawIt) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* beneath = new QWidget(&window);
+  beneath->setGeometry(0, 100, 201, 30);  // overlaps the list's frame by a pixel
+  beneath->setAutoFillBackground(true);
+  auto* list = new ListBox(&window, 2);
+  list->setGeometry(200, 0, 120, 300);
+  for (int i = 0; i < 50; ++i) list->AddRow(QStringList{QStringLiteral("r%1").arg(i), QString()});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  PaintCounter viewPaints(list->View());
+  PaintCounter listPaints(list);
+  PaintCounter beneathPaints(beneath);
+  beneath->update();
+  QApplication::processEvents();
+  EXPECT_GT(beneathPaints.paints, 0);
+  EXPECT_EQ(viewPaints.paints, 0);
+  EXPECT_EQ(listPaints.paints, 0);
+}
+
+}  // namespace
