@@ -288,27 +288,49 @@ bool ListBoxView::viewportEvent(QEvent* event) {
 // --- painting -----------------------------------------------------------------------
 
 void ListBoxView::paintEvent(QPaintEvent* event) {
-  QTableView::paintEvent(event);
+  // The list paints every cell itself (the view's selection, grid, hover and
+  // alternating rows are off), so the cells in the region go straight to it,
+  // each once, without the item view's options, indexes and style calls.
   if (!list_) return;
   QPointer<ListBox> list = list_;
-  // The rows below the last one get their backgrounds too, so that a
-  // list's stripes or fill reach its bottom.
-  const int count = model()->rowCount();
-  const int h = std::max(1, list->DefaultRowHeight());
-  int y = count > 0 ? rowViewportPosition(count - 1) + rowHeight(count - 1) : 0;
-  const int bottom = viewport()->height();
-  const int right = viewport()->width();
   QPainter g(viewport());
-  for (int row = count; y < bottom; y += h, ++row) {
-    if (y + h <= 0) continue;
-    for (int c = 0; c < model()->columnCount(); ++c) {
+  const QRegion& region = event->region();
+  const QRect area = region.boundingRect();
+  const int count = model()->rowCount();
+  const int columns = model()->columnCount();
+  const int right = viewport()->width();
+  const int bottom = viewport()->height();
+  const auto paintRow = [&](int row, int y, int h) {
+    for (int c = 0; c < columns; ++c) {
       if (isColumnHidden(c)) continue;
       const int x = columnViewportPosition(c);
       const int w = columnWidth(c);
       if (w <= 0 || x + w <= 0 || x >= right) continue;
-      list->PaintCell(g, QRect(x, y, w, h), row, c);
-      if (!list) return;
+      const QRect cell(x, y, w, h);
+      if (!region.intersects(cell)) continue;
+      list->PaintCell(g, cell, row, c);
+      if (!list) return false;
     }
+    return true;
+  };
+  int y = 0;
+  if (count > 0) {
+    // rowAt answers -1 below the last row.
+    const int first = rowAt(std::max(area.top(), 0));
+    const int last = rowAt(area.bottom());
+    for (int row = first < 0 ? count : first; row <= (last < 0 ? count - 1 : last); ++row) {
+      if (isRowHidden(row)) continue;
+      if (!paintRow(row, rowViewportPosition(row), rowHeight(row))) return;
+    }
+    y = rowViewportPosition(count - 1) + rowHeight(count - 1);
+  }
+  // The rows below the last one get their backgrounds too, so that a
+  // list's stripes or fill reach its bottom.
+  const int h = std::max(1, list->DefaultRowHeight());
+  for (int row = count; y < bottom; y += h, ++row) {
+    if (y + h <= area.top()) continue;
+    if (y > area.bottom()) break;
+    if (!paintRow(row, y, h)) return;
   }
   if (dragging_ && dropGap_ >= 0) {
     const int rows = model()->rowCount();

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtWidgets/qtestsupport_widgets.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -317,6 +320,105 @@ TEST(ListBoxViewPaint, AWidgetBeneathTheListRedrawnDoesNotRedrawIt) {
   EXPECT_GT(beneathPaints.paints, 0);
   EXPECT_EQ(viewPaints.paints, 0);
   EXPECT_EQ(listPaints.paints, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The view paints its cells itself: the picture is the one the item view
+// paints through the list's delegate, cell by cell.
+TEST(ListBoxViewPaint, CellsLookAsTheItemViewPaintsThem) {
+  struct Case {
+    const char* name;
+    std::function<void(PaintedList&)> set;
+  };
+  const std::vector<Case> cases = {
+      {"plain", [](PaintedList&) {}},
+      {"selected", [](PaintedList& p) { p.list.SetListIndex(2); }},
+      {"focused", [](PaintedList& p) {
+         p.list.SetListIndex(8);
+         p.view->setFocus();
+       }},
+      {"scrolled", [](PaintedList& p) { p.list.SetScrollPosition(12); }},
+      {"checkboxes", [](PaintedList& p) {
+         p.list.SetColumnType(0, ListBox::TypeCheckbox);
+         p.list.SetCellCheck(1, 0, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    PaintedList p(false);
+    c.set(p);
+    QApplication::processEvents();
+    QTableView reference;
+    reference.setModel(p.view->model());
+    reference.setItemDelegate(new platform::ListBoxDelegate(&p.list, &reference));
+    reference.setSelectionMode(QAbstractItemView::NoSelection);
+    reference.setShowGrid(false);
+    reference.setWordWrap(false);
+    reference.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    reference.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reference.setFont(p.view->font());
+    reference.verticalHeader()->hide();
+    reference.horizontalHeader()->hide();
+    reference.verticalHeader()->setMinimumSectionSize(1);
+    reference.verticalHeader()->setDefaultSectionSize(p.view->rowHeight(0));
+    for (int column = 0; column < p.view->model()->columnCount(); ++column)
+      reference.setColumnWidth(column, p.view->columnWidth(column));
+    const QSize viewport = p.view->viewport()->size();
+    reference.resize(viewport + QSize(2, 2) * reference.frameWidth());
+    reference.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
+    reference.verticalScrollBar()->setValue(p.view->verticalScrollBar()->value());
+    QApplication::processEvents();
+    ASSERT_EQ(reference.viewport()->size(), viewport) << c.name;
+    const QImage want = reference.viewport()->grab().toImage();
+    const QImage got = p.view->viewport()->grab().toImage();
+    const Difference d = Compare(want, got);
+    EXPECT_EQ(d.pixels, 0) << c.name << " at " << d.first.x() << "," << d.first.y();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the item view's per-cell style calls.
+class RowPanelCounter : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelItemViewRow) ++panels;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  mutable int panels = 0;
+};
+
+TEST(ListBoxViewPaint, ARepaintAsksEachCellOnceAndNoStyleForIt) {
+  PaintedList p(false);
+  auto* style = new RowPanelCounter;
+  style->setParent(p.view);
+  p.view->setStyle(style);
+  QApplication::processEvents();
+  std::vector<std::pair<int, int>> cells;
+  auto background = p.list.CellBackgroundPaint;
+  p.list.CellBackgroundPaint = [&](QPainter& g, int row, int column) {
+    cells.push_back({row, column});
+    return background(g, row, column);
+  };
+  style->panels = 0;
+  p.view->viewport()->repaint();
+  EXPECT_EQ(style->panels, 0);
+  const int shown = (p.view->viewport()->height() + 17) / 18;  // rows of 18 pixels, the last in part
+  EXPECT_EQ(static_cast<int>(cells.size()), 2 * shown);
+  std::sort(cells.begin(), cells.end());
+  EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end());  // none twice
+  // A row's own update asks that row alone.
+  cells.clear();
+  p.view->UpdateRows(4, 4);
+  QApplication::processEvents();
+  EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{4, 0}, {4, 1}}));
 }
 
 }  // namespace
