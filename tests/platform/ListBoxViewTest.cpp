@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/ListBoxView.h"
+#include "tests/support/windows/PaintWatch.h"
 
 using platform::ListBox;
 using platform::ListBoxTextRuns;
@@ -146,7 +148,11 @@ struct PaintedList {
       if (!reference) return false;
       const QSize cell = ListBox::CellSize(g);
       const QString text = row < list.RowCount() ? list.Cell(row, column) : QString();
-      g.drawText(x, y, QFontMetrics(g.font()).elidedText(text, Qt::ElideRight, std::max(0, cell.width() - 8)));
+      // The room the list leaves: 4 pixels each side, and a checkbox's.
+      const int box = list.ColumnType(column) == ListBox::TypeCheckbox
+                          ? list.View()->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 3
+                          : 0;
+      g.drawText(x, y, QFontMetrics(g.font()).elidedText(text, Qt::ElideRight, std::max(0, cell.width() - box - 8)));
       return true;
     };
     list.resize(220, 300);
@@ -161,7 +167,45 @@ struct PaintedList {
   ListBoxView* view = nullptr;
 };
 
-TEST(ListBoxViewPaint, CellsLookAsTheirTextDrawnByThePainter) {
+// The item view painting the same model through the list's delegate, cell
+// by cell, as the list's view did before it painted its cells itself.
+class ItemViewReference {
+ public:
+  explicit ItemViewReference(PaintedList& p) {
+    view.setModel(p.view->model());
+    view.setItemDelegate(new platform::ListBoxDelegate(&p.list, &view));
+    view.setSelectionMode(QAbstractItemView::NoSelection);
+    view.setShowGrid(false);
+    view.setWordWrap(false);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFont(p.view->font());
+    view.verticalHeader()->hide();
+    view.horizontalHeader()->hide();
+    view.verticalHeader()->setMinimumSectionSize(1);
+    view.verticalHeader()->setDefaultSectionSize(p.view->rowHeight(0));
+    for (int column = 0; column < p.view->model()->columnCount(); ++column)
+      view.setColumnWidth(column, p.view->columnWidth(column));
+    view.resize(p.view->viewport()->size() + QSize(2, 2) * view.frameWidth());
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.verticalScrollBar()->setValue(p.view->verticalScrollBar()->value());
+    QApplication::processEvents();
+  }
+  QTableView view;
+};
+
+// An editor is a line edit of its own, its caret shown in whichever has the
+// focus: the cells around it are compared.
+void MaskEditor(const ListBox& list, QWidget* grabbed, QImage& image) {
+  if (QWidget* editor = list.CellEditor()) {
+    QPainter mask(&image);
+    mask.fillRect(QRect(editor->mapTo(grabbed, QPoint(0, 0)), editor->size()), Qt::magenta);
+  }
+}
+
+TEST(ListBoxViewPaint, CellsLookAsTheyDidWhenTheirTextWasDrawnAndTheItemViewPaintedThem) {
   struct Case {
     const char* name;
     std::function<void(PaintedList&)> set;
@@ -170,7 +214,7 @@ TEST(ListBoxViewPaint, CellsLookAsTheirTextDrawnByThePainter) {
       {"plain", [](PaintedList&) {}},
       {"selected", [](PaintedList& p) { p.list.SetListIndex(2); }},
       {"focused", [](PaintedList& p) {
-         p.list.SetListIndex(4);
+         p.list.SetListIndex(8);
          p.view->setFocus();
        }},
       {"edited", [](PaintedList& p) {
@@ -179,26 +223,34 @@ TEST(ListBoxViewPaint, CellsLookAsTheirTextDrawnByThePainter) {
          if (p.list.CellEditor()) p.list.CellEditor()->setText(QStringLiteral("Cue one"));
        }},
       {"scrolled", [](PaintedList& p) { p.list.SetScrollPosition(10); }},
+      {"checkboxes", [](PaintedList& p) {
+         p.list.SetColumnType(0, ListBox::TypeCheckbox);
+         p.list.SetCellCheck(1, 0, true);
+       }},
   };
   for (const Case& c : cases) {
     PaintedList kept(false);
-    PaintedList reference(true);
+    PaintedList drawn(true);
     c.set(kept);
-    c.set(reference);
+    c.set(drawn);
     QApplication::processEvents();
-    QImage want = reference.Grab();
+    // Its texts drawn with QPainter::drawText, elided as the list elides them.
+    QImage want = drawn.Grab();
     kept.Grab();  // the glyphs shaped, then drawn from what was kept
     QImage got = kept.Grab();
-    // An editor is a line edit of its own, its caret shown in whichever has
-    // the focus: the cells around it are compared.
-    for (auto [p, image] : {std::pair{&kept, &got}, std::pair{&reference, &want}}) {
-      if (QWidget* editor = p->list.CellEditor()) {
-        QPainter mask(image);
-        mask.fillRect(QRect(editor->mapTo(&p->list, QPoint(0, 0)), editor->size()), Qt::magenta);
-      }
-    }
-    const Difference d = Compare(want, got);
-    EXPECT_EQ(d.pixels, 0) << c.name << " at " << d.first.x() << "," << d.first.y();
+    MaskEditor(kept.list, &kept.list, got);
+    MaskEditor(drawn.list, &drawn.list, want);
+    Difference d = Compare(want, got);
+    EXPECT_EQ(d.pixels, 0) << c.name << " drawn text, at " << d.first.x() << "," << d.first.y();
+    // The rows painted by the item view.
+    ItemViewReference reference(kept);
+    ASSERT_EQ(reference.view.viewport()->size(), kept.view->viewport()->size()) << c.name;
+    want = reference.view.viewport()->grab().toImage();
+    got = kept.view->viewport()->grab().toImage();
+    MaskEditor(kept.list, kept.view->viewport(), want);
+    MaskEditor(kept.list, kept.view->viewport(), got);
+    d = Compare(want, got);
+    EXPECT_EQ(d.pixels, 0) << c.name << " item view, at " << d.first.x() << "," << d.first.y();
   }
 }
 
@@ -215,21 +267,6 @@ TEST(ListBoxViewPaint, ARepaintOfTheSameRowsShapesNoText) {
   EXPECT_EQ(p.view->TextsShaped(), shaped + 1);  // only the new text
 }
 
-}  // namespace
-
-namespace {
-
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 TEST(ListBoxViewPaint, ARowAddedToALongListDoesNotRedrawTheScrollBar) {
   ListBox list(nullptr, 2);
@@ -243,22 +280,20 @@ TEST(ListBoxViewPaint, ARowAddedToALongListDoesNotRedrawTheScrollBar) {
   ASSERT_TRUE(bar->isVisible());
   list.SetScrollPosition(100);
   QApplication::processEvents();
-  PaintCounter counter(bar);
+  testsupport::PaintWatch watch;
+  watch.Watch(static_cast<QWidget*>(bar));
   const int maximum = bar->maximum();
   list.AddRow(QStringList{QStringLiteral("added"), QString()});
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   EXPECT_EQ(bar->maximum(), maximum + 1);
-  EXPECT_EQ(counter.paints, 0);
+  EXPECT_FALSE(watch.painted.contains(bar));
   // Scrolled, the slider moves and is drawn.
   list.SetScrollPosition(3000);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  EXPECT_GT(counter.paints, 0);
+  EXPECT_TRUE(watch.painted.contains(bar));
   EXPECT_EQ(bar->value(), 3000);
 }
 
-}  // namespace
-
-namespace {
 
 // The list's view paints every pixel it covers (its frame, and through its
 // children the rows, the heading and the bars), so that nothing beneath it
@@ -312,77 +347,17 @@ TEST(ListBoxViewPaint, AWidgetBeneathTheListRedrawnDoesNotRedrawIt) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QApplication::processEvents();
-  PaintCounter viewPaints(list->View());
-  PaintCounter listPaints(list);
-  PaintCounter beneathPaints(beneath);
+  testsupport::PaintWatch watch;
+  watch.Watch(static_cast<QWidget*>(list->View()));
+  watch.Watch(static_cast<QWidget*>(list));
+  watch.Watch(beneath);
   beneath->update();
   QApplication::processEvents();
-  EXPECT_GT(beneathPaints.paints, 0);
-  EXPECT_EQ(viewPaints.paints, 0);
-  EXPECT_EQ(listPaints.paints, 0);
+  EXPECT_TRUE(watch.painted.contains(beneath));
+  EXPECT_FALSE(watch.painted.contains(list->View()));
+  EXPECT_FALSE(watch.painted.contains(list));
 }
 
-}  // namespace
-
-namespace {
-
-// The view paints its cells itself: the picture is the one the item view
-// paints through the list's delegate, cell by cell.
-TEST(ListBoxViewPaint, CellsLookAsTheItemViewPaintsThem) {
-  struct Case {
-    const char* name;
-    std::function<void(PaintedList&)> set;
-  };
-  const std::vector<Case> cases = {
-      {"plain", [](PaintedList&) {}},
-      {"selected", [](PaintedList& p) { p.list.SetListIndex(2); }},
-      {"focused", [](PaintedList& p) {
-         p.list.SetListIndex(8);
-         p.view->setFocus();
-       }},
-      {"scrolled", [](PaintedList& p) { p.list.SetScrollPosition(12); }},
-      {"checkboxes", [](PaintedList& p) {
-         p.list.SetColumnType(0, ListBox::TypeCheckbox);
-         p.list.SetCellCheck(1, 0, true);
-       }},
-  };
-  for (const Case& c : cases) {
-    PaintedList p(false);
-    c.set(p);
-    QApplication::processEvents();
-    QTableView reference;
-    reference.setModel(p.view->model());
-    reference.setItemDelegate(new platform::ListBoxDelegate(&p.list, &reference));
-    reference.setSelectionMode(QAbstractItemView::NoSelection);
-    reference.setShowGrid(false);
-    reference.setWordWrap(false);
-    reference.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    reference.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    reference.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    reference.setFont(p.view->font());
-    reference.verticalHeader()->hide();
-    reference.horizontalHeader()->hide();
-    reference.verticalHeader()->setMinimumSectionSize(1);
-    reference.verticalHeader()->setDefaultSectionSize(p.view->rowHeight(0));
-    for (int column = 0; column < p.view->model()->columnCount(); ++column)
-      reference.setColumnWidth(column, p.view->columnWidth(column));
-    const QSize viewport = p.view->viewport()->size();
-    reference.resize(viewport + QSize(2, 2) * reference.frameWidth());
-    reference.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
-    reference.verticalScrollBar()->setValue(p.view->verticalScrollBar()->value());
-    QApplication::processEvents();
-    ASSERT_EQ(reference.viewport()->size(), viewport) << c.name;
-    const QImage want = reference.viewport()->grab().toImage();
-    const QImage got = p.view->viewport()->grab().toImage();
-    const Difference d = Compare(want, got);
-    EXPECT_EQ(d.pixels, 0) << c.name << " at " << d.first.x() << "," << d.first.y();
-  }
-}
-
-}  // namespace
-
-namespace {
 
 // Counts the item view's per-cell style calls.
 class RowPanelCounter : public QProxyStyle {

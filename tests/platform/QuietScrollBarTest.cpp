@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
@@ -14,23 +13,11 @@
 #include <vector>
 
 #include "platform/QuietScrollBar.h"
+#include "tests/support/windows/PaintWatch.h"
 
 using platform::QuietScrollBar;
 
 namespace {
-
-// Counts the paints a widget is sent.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 // Pixels that differ (-1: the sizes do).
 int Differing(const QImage& a, const QImage& b) {
@@ -62,7 +49,7 @@ struct Bars {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&plainWindow));
     QApplication::processEvents();
-    counter = std::make_unique<PaintCounter>(quiet);
+    watch.Watch(static_cast<QWidget*>(quiet));
   }
   void Set(const std::function<void(QScrollBar&)>& set) {
     set(*quiet);
@@ -81,20 +68,20 @@ struct Bars {
     option.subControls = QStyle::SC_All;
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
   }
-  // Paints asked by the change, once the events are delivered.
-  int PaintsFor(const std::function<void(QScrollBar&)>& change) {
+  // Whether the change had the quiet bar painted, once the events are delivered.
+  bool PaintedFor(const std::function<void(QScrollBar&)>& change) {
     QApplication::processEvents();
-    counter->paints = 0;
+    watch.Clear();
     Set(change);
     QApplication::processEvents();
-    return counter->paints;
+    return watch.painted.contains(quiet);
   }
 
   QWidget window;
   QWidget plainWindow;
   QuietScrollBar* quiet = nullptr;
   QScrollBar* plain = nullptr;
-  std::unique_ptr<PaintCounter> counter;
+  testsupport::PaintWatch watch;
 };
 
 TEST(QuietScrollBar, PaintsOnlyWhatMovesThePicture) {
@@ -121,12 +108,7 @@ TEST(QuietScrollBar, PaintsOnlyWhatMovesThePicture) {
   EXPECT_EQ(Differing(bars.quiet->grab().toImage(), bars.plain->grab().toImage()), 0) << "at first";
   for (const Case& c : cases) {
     const QRect before = bars.Slider(bars.quiet);
-    const int paints = bars.PaintsFor(c.change);
-    if (c.paints) {
-      EXPECT_GT(paints, 0) << c.name;
-    } else {
-      EXPECT_EQ(paints, 0) << c.name;
-    }
+    EXPECT_EQ(bars.PaintedFor(c.change), c.paints) << c.name;
     if (!c.paints) {
       EXPECT_EQ(bars.Slider(bars.quiet), before) << c.name;
     }
@@ -145,7 +127,7 @@ TEST(QuietScrollBar, ManyRowsAddedMoveTheSliderAndAreDrawn) {
   int moves = 0;
   QRect last = before;
   for (int i = 0; i < 50; ++i) {
-    paints += bars.PaintsFor([](QScrollBar& b) { b.setMaximum(b.maximum() + 1); });
+    paints += bars.PaintedFor([](QScrollBar& b) { b.setMaximum(b.maximum() + 1); }) ? 1 : 0;
     const QRect now = bars.Slider(bars.quiet);
     if (now != last) ++moves;
     last = now;
