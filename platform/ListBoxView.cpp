@@ -79,11 +79,24 @@ void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 // --- text --------------------------------------------------------------------------
 
+namespace {
+
+// Whether a line of text lays out as one plain run of glyphs: tabs, line
+// breaks and objects are laid out by other rules, and so is right-to-left text.
+bool PlainRun(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0xFFFC) return false;
+  }
+  return !text.isRightToLeft();
+}
+
+}  // namespace
+
 void ListBoxTextRuns::Draw(QPainter& g, int x, int y, const QString& text) {
   if (text.isEmpty() || g.pen().style() == Qt::NoPen) return;
-  // Tabs and right-to-left text are laid out by other rules than a plain
-  // run of glyphs: those few are drawn as they come.
-  if (g.layoutDirection() == Qt::RightToLeft || text.contains(u'\t') || text.isRightToLeft()) {
+  // The few texts that are no plain run are drawn as they come.
+  if (g.layoutDirection() == Qt::RightToLeft || !PlainRun(text)) {
     g.drawText(x, y, text);
     return;
   }

@@ -79,6 +79,8 @@ TEST(ListBoxTextRuns, DrawsWhatDrawnTextDraws) {
       {"other script", Font(12), QStringLiteral(u"Lied \u4e00\u4e8c \u03a9"), Qt::black, {4, 14}, {}},
       {"right to left", Font(12), QStringLiteral(u"\u05e9\u05dc\u05d5\u05dd 12"), Qt::black, {4, 14}, {}},
       {"tab", Font(12), QStringLiteral("a\tb"), Qt::black, {4, 14}, {}},
+      {"line break", Font(12), QStringLiteral("Verse\nChorus"), Qt::black, {4, 14}, {}},
+      {"line separator", Font(12), QStringLiteral(u"Verse\u2028Chorus"), Qt::black, {4, 14}, {}},
   };
   ListBoxTextRuns runs;
   for (const Case& c : cases) {
