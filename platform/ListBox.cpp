@@ -1074,7 +1074,8 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
         text = std::move(now);
         place(g.font(), text, &shown, &x, &y);
       }
-      g.drawText(x, y, shown);
+      if (d_->view) d_->view->DrawCellText(g, x, y, shown);
+      else g.drawText(x, y, shown);
     }
   }
   g.restore();

@@ -10,10 +10,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 
 #include "platform/EventGuard.h"
 #include "platform/ListBox.h"
 #include "platform/ListBoxImpl.h"
+#include "platform/QuietScrollBar.h"
 
 namespace platform {
 
@@ -75,6 +77,61 @@ void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   list_->PaintCell(*painter, option.rect, index.row(), index.column());
 }
 
+// --- text --------------------------------------------------------------------------
+
+namespace {
+
+// Whether a line of text lays out as one plain run of glyphs: tabs, line
+// breaks and objects are laid out by other rules, and so is right-to-left text.
+bool PlainRun(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0xFFFC) return false;
+  }
+  return !text.isRightToLeft();
+}
+
+}  // namespace
+
+void ListBoxTextRuns::Draw(QPainter& g, int x, int y, const QString& text) {
+  if (text.isEmpty() || g.pen().style() == Qt::NoPen) return;
+  // The few texts that are no plain run are drawn as they come.
+  if (g.layoutDirection() == Qt::RightToLeft || !PlainRun(text)) {
+    g.drawText(x, y, text);
+    return;
+  }
+  const QFont& font = g.font();
+  const int dpi = g.device() ? g.device()->logicalDpiY() : 0;
+  auto of = std::find_if(fonts_.begin(), fonts_.end(),
+                         [&](const OfFont& f) { return f.dpi == dpi && f.font == font; });
+  if (of == fonts_.end()) {
+    constexpr size_t kFonts = 4;
+    if (fonts_.size() >= kFonts) fonts_.erase(fonts_.begin());
+    fonts_.push_back({font, dpi, {}});
+    of = fonts_.end() - 1;
+  }
+  // Kept for the texts of a few screens of rows; beyond that they start again.
+  constexpr qsizetype kTexts = 4096;
+  auto known = of->shapes.constFind(text);
+  if (known == of->shapes.constEnd()) {
+    if (of->shapes.size() >= kTexts) of->shapes.clear();
+    ++shaped_;
+    QTextLayout layout(text, font, g.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    known = of->shapes.insert(text, {layout.glyphRuns(), line.ascent()});
+  }
+  // The runs' baseline is at the line's ascent.
+  const QPointF at(x, y - known->ascent);
+  for (const QGlyphRun& run : known->runs) g.drawGlyphRun(at, run);
+}
+
 // --- view ---------------------------------------------------------------------------
 
 ListBoxView::ListBoxView(ListBox* list, ListBoxModel* model) : QTableView(list), list_(list) {
@@ -93,6 +150,15 @@ ListBoxView::ListBoxView(ListBox* list, ListBoxModel* model) : QTableView(list),
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setFocusPolicy(Qt::StrongFocus);
+  // The frame and the children (rows, heading, bars, their corner) cover
+  // every pixel of the view: a neighbour it overlaps, redrawn, need not
+  // redraw the list where it lies over it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // A row added to a long list changes the bars' ranges, seldom their sliders.
+  setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal, this));
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ListBoxView::verticalScrollbarValueChanged);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &ListBoxView::horizontalScrollbarValueChanged);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(1);
@@ -235,27 +301,49 @@ bool ListBoxView::viewportEvent(QEvent* event) {
 // --- painting -----------------------------------------------------------------------
 
 void ListBoxView::paintEvent(QPaintEvent* event) {
-  QTableView::paintEvent(event);
+  // The list paints every cell itself (the view's selection, grid, hover and
+  // alternating rows are off), so the cells in the region go straight to it,
+  // each once, without the item view's options, indexes and style calls.
   if (!list_) return;
   QPointer<ListBox> list = list_;
-  // The rows below the last one get their backgrounds too, so that a
-  // list's stripes or fill reach its bottom.
-  const int count = model()->rowCount();
-  const int h = std::max(1, list->DefaultRowHeight());
-  int y = count > 0 ? rowViewportPosition(count - 1) + rowHeight(count - 1) : 0;
-  const int bottom = viewport()->height();
-  const int right = viewport()->width();
   QPainter g(viewport());
-  for (int row = count; y < bottom; y += h, ++row) {
-    if (y + h <= 0) continue;
-    for (int c = 0; c < model()->columnCount(); ++c) {
+  const QRegion& region = event->region();
+  const QRect area = region.boundingRect();
+  const int count = model()->rowCount();
+  const int columns = model()->columnCount();
+  const int right = viewport()->width();
+  const int bottom = viewport()->height();
+  const auto paintRow = [&](int row, int y, int h) {
+    for (int c = 0; c < columns; ++c) {
       if (isColumnHidden(c)) continue;
       const int x = columnViewportPosition(c);
       const int w = columnWidth(c);
       if (w <= 0 || x + w <= 0 || x >= right) continue;
-      list->PaintCell(g, QRect(x, y, w, h), row, c);
-      if (!list) return;
+      const QRect cell(x, y, w, h);
+      if (!region.intersects(cell)) continue;
+      list->PaintCell(g, cell, row, c);
+      if (!list) return false;
     }
+    return true;
+  };
+  int y = 0;
+  if (count > 0) {
+    // rowAt answers -1 below the last row.
+    const int first = rowAt(std::max(area.top(), 0));
+    const int last = rowAt(area.bottom());
+    for (int row = first < 0 ? count : first; row <= (last < 0 ? count - 1 : last); ++row) {
+      if (isRowHidden(row)) continue;
+      if (!paintRow(row, rowViewportPosition(row), rowHeight(row))) return;
+    }
+    y = rowViewportPosition(count - 1) + rowHeight(count - 1);
+  }
+  // The rows below the last one get their backgrounds too, so that a
+  // list's stripes or fill reach its bottom.
+  const int h = std::max(1, list->DefaultRowHeight());
+  for (int row = count; y < bottom; y += h, ++row) {
+    if (y + h <= area.top()) continue;
+    if (y > area.bottom()) break;
+    if (!paintRow(row, y, h)) return;
   }
   if (dragging_ && dropGap_ >= 0) {
     const int rows = model()->rowCount();

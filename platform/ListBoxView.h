@@ -4,9 +4,14 @@
 // user's click goes through the same selection code as a change by code.
 // Not for use outside the list.
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <vector>
 
 namespace platform {
 
@@ -49,6 +54,31 @@ class ListBoxDelegate : public QStyledItemDelegate {
   ListBox* list_;
 };
 
+// The glyphs of the texts a list draws, shaped once for each font: shaping a
+// text costs far more than drawing its glyphs, and a list draws the same few
+// texts again and again (every edit repaints the rows in sight). What it
+// draws is what QPainter::drawText draws at the same baseline.
+class ListBoxTextRuns {
+ public:
+  // `text` drawn with the painter's font and pen, its baseline starting at x, y.
+  void Draw(QPainter& g, int x, int y, const QString& text);
+  // How often a text was shaped (rather than found shaped).
+  int Shaped() const { return shaped_; }
+
+ private:
+  struct Shape {
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;
+  };
+  struct OfFont {
+    QFont font;
+    int dpi = 0;
+    QHash<QString, Shape> shapes;
+  };
+  std::vector<OfFont> fonts_;  // the few fonts a list draws in, latest last
+  int shaped_ = 0;
+};
+
 class ListBoxView : public QTableView {
  public:
   ListBoxView(ListBox* list, ListBoxModel* model);
@@ -73,6 +103,9 @@ class ListBoxView : public QTableView {
   void UpdateRows(int first, int last);
   // Every row in sight from `first` down, and the space below the last row.
   void UpdateFrom(int first);
+  // A cell's text, drawn from the glyphs kept for it.
+  void DrawCellText(QPainter& g, int x, int y, const QString& text) { textRuns_.Draw(g, x, y, text); }
+  int TextsShaped() const { return textRuns_.Shaped(); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -120,6 +153,7 @@ class ListBoxView : public QTableView {
   bool headerPress_ = false;
   bool hasFocus_ = false;
   bool quietLayout_ = false;  // inside LayOutNow
+  ListBoxTextRuns textRuns_;
 };
 
 }  // namespace platform

@@ -4,14 +4,11 @@
 #include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <optional>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTextCharFormat>
@@ -19,52 +16,10 @@
 
 #include "app/PrefsStore.h"
 #include "platform/EventGuard.h"
+#include "platform/QuietScrollBar.h"
 #include "preferences/FontColorPrefsRules.h"
 
 namespace Rules = LyricStyleToolbarRules;
-
-namespace {
-
-// The field's scroll bar, drawn again only when what it shows changes: a
-// line sliced off a long lyric changes its range, not its slider.
-class FieldScrollBar : public QScrollBar {
- public:
-  using QScrollBar::QScrollBar;
-
- protected:
-  struct Look {
-    QRect slider;
-    bool atStart = false, atEnd = false, enabled = false;
-    bool operator==(const Look&) const = default;
-  };
-  Look Now() const {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-            value() == minimum(), value() == maximum(), isEnabled()};
-  }
-  void sliderChange(SliderChange change) override {
-    if (drawn_ && *drawn_ == Now() && change != SliderOrientationChange) return;
-    QScrollBar::sliderChange(change);
-  }
-  void paintEvent(QPaintEvent* event) override {
-    QScrollBar::paintEvent(event);
-    drawn_ = Now();
-  }
-  void changeEvent(QEvent* event) override {
-    drawn_.reset();  // a new style, palette or state is drawn whole
-    QScrollBar::changeEvent(event);
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    drawn_.reset();
-    QScrollBar::resizeEvent(event);
-  }
-
- private:
-  std::optional<Look> drawn_;
-};
-
-}  // namespace
 
 LyricEditorField::LyricEditorField(QWidget* parent) : platform::RichTextField(parent) {
   setObjectName(QStringLiteral("LyricDisplay"));
@@ -75,7 +30,7 @@ LyricEditorField::LyricEditorField(QWidget* parent) : platform::RichTextField(pa
   setAcceptDrops(true);
   setTabStopDistance(0.5 * logicalDpiX());
   setContextMenuPolicy(Qt::DefaultContextMenu);
-  setVerticalScrollBar(new FieldScrollBar(Qt::Vertical, this));
+  setVerticalScrollBar(new platform::QuietScrollBar(Qt::Vertical, this));
   DefaultParagraphStyle = [] { return LyricParagraphStyle(); };
 }
 
