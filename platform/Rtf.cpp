@@ -856,18 +856,73 @@ void AppendEscaped(QString& out, const QString& text, bool fontName = false) {
   }
 }
 
+// The paragraphs a writer writes: a document's, or those of a range of it
+// as a document of its own would hold them.
+struct WrittenParagraphs {
+  explicit WrittenParagraphs(const QTextDocument& d, int from = 0, int to = -1) : document(d), start(from), end(to) {}
+
+  const QTextDocument& document;
+  int start = 0;
+  int end = -1;  // -1: the whole document
+  // The first paragraph's formats, for a range (see WriteRange).
+  QTextBlockFormat firstBlockFormat;
+  QTextCharFormat firstCharFormat;
+
+  bool IsRange() const { return end >= 0; }
+
+  // Calls f(block, its block format, its character format, from, to) for
+  // each paragraph, `from` and `to` the part of the block's text written.
+  template <typename F>
+  void ForEach(F&& f) const {
+    if (!IsRange()) {
+      for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        f(b, b.blockFormat(), b.charFormat(), b.position(), b.position() + b.length() - 1);
+      return;
+    }
+    QTextBlock b = document.findBlock(start);
+    for (bool first = true; b.isValid(); first = false) {
+      const int breakAt = b.position() + b.length() - 1;
+      f(b, first ? firstBlockFormat : b.blockFormat(), first ? firstCharFormat : b.charFormat(),
+        std::max(start, b.position()), std::min(end, breakAt));
+      // The break that ends the block, when in the range, starts the next one.
+      if (breakAt >= end) break;
+      b = b.next();
+    }
+  }
+
+  // Calls f(fragment, text) for the parts of the block's fragments from `from` to `to`.
+  template <typename F>
+  static void ForEachPiece(const QTextBlock& b, int from, int to, F&& f) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int at = fragment.position();
+      const int length = fragment.length();
+      if (at >= from && at + length <= to) {
+        f(fragment, fragment.text());
+        continue;
+      }
+      const int first = std::max(at, from);
+      const int last = std::min(at + length, to);
+      if (first < last) f(fragment, fragment.text().mid(first - at, last - first));
+    }
+  }
+};
+
 class Writer {
  public:
-  explicit Writer(const QTextDocument& document) : document_(document) {}
+  explicit Writer(const WrittenParagraphs& paragraphs) : paragraphs_(paragraphs), document_(paragraphs.document) {}
 
   QString Write() {
     // Fonts and colours in the order of first use.
-    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
-      Register(FormatOf(b.charFormat()));
-      for (auto it = b.begin(); !it.atEnd(); ++it) Register(FormatOf(it.fragment().charFormat()));
-    }
+    paragraphs_.ForEach([&](const QTextBlock& b, const QTextBlockFormat&, const QTextCharFormat& cf, int from, int to) {
+      Register(FormatOf(cf));
+      WrittenParagraphs::ForEachPiece(b, from, to, [&](const QTextFragment& f, const QString&) {
+        Register(FormatOf(f.charFormat()));
+      });
+    });
     QString out;
-    out.reserve(document_.characterCount() * 2 + 512);
+    const int characters = paragraphs_.IsRange() ? paragraphs_.end - paragraphs_.start : document_.characterCount();
+    out.reserve(characters * 2 + 512);
     out += QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl");
     for (size_t i = 0; i < fonts_.size(); ++i) {
       out += QStringLiteral("{\\f%1\\fnil ").arg(i);
@@ -878,9 +933,11 @@ class Writer {
     for (const QColor& c : colours_) {
       out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
     }
-    const PageMargins m = MarginsOf(document_);
+    // A range is a document of its own, with the page margins of a new one.
+    const PageMargins m = paragraphs_.IsRange() ? PageMargins() : MarginsOf(document_);
     out += QStringLiteral("}\n\\margl%1\\margr%2\\margt%3\\margb%4\n").arg(m.left).arg(m.right).arg(m.top).arg(m.bottom);
-    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) WriteBlock(out, b);
+    paragraphs_.ForEach([&](const QTextBlock& b, const QTextBlockFormat& bf, const QTextCharFormat& cf, int from,
+                            int to) { WriteBlock(out, b, bf, cf, from, to); });
     out += QLatin1Char('}');
     return out;
   }
@@ -912,8 +969,8 @@ class Writer {
     return std::clamp(int(std::lround(pixels * kTwipsPerPixel)), -kMaxTwips, kMaxTwips);
   }
 
-  void WriteBlock(QString& out, const QTextBlock& b) const {
-    const QTextBlockFormat bf = b.blockFormat();
+  void WriteBlock(QString& out, const QTextBlock& b, const QTextBlockFormat& bf, const QTextCharFormat& cf, int from,
+                  int to) const {
     out += QStringLiteral("{\\pard\\plain");
     // A block without an alignment of its own shows the document's: that is
     // the alignment the reader must find again.
@@ -936,12 +993,11 @@ class Writer {
     for (qsizetype i = 0; i < tabs.size() && i < kMaxTabStops; ++i) {
       out += QStringLiteral("\\tx%1").arg(std::clamp(Twips(tabs[i].position), 0, kMaxTwips));
     }
-    const Format mark = FormatOf(b.charFormat());
+    const Format mark = FormatOf(cf);
     AppendFormat(out, mark);
     out += QLatin1Char(' ');
     Format current = mark;
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
+    WrittenParagraphs::ForEachPiece(b, from, to, [&](const QTextFragment& fragment, const QString& text) {
       const Format f = FormatOf(fragment.charFormat());
       if (!(f == current)) {
         out += QStringLiteral("\\plain");
@@ -949,8 +1005,8 @@ class Writer {
         out += QLatin1Char(' ');
         current = f;
       }
-      AppendEscaped(out, fragment.text());
-    }
+      AppendEscaped(out, text);
+    });
     if (!(current == mark)) {
       out += QStringLiteral("\\plain");
       AppendFormat(out, mark);
@@ -959,6 +1015,7 @@ class Writer {
     out += QStringLiteral("\\par}\n");
   }
 
+  const WrittenParagraphs& paragraphs_;
   const QTextDocument& document_;
   std::vector<QString> fonts_;
   std::vector<QColor> colours_;
@@ -1056,7 +1113,24 @@ void ReadInto(const QString& rtf, QTextDocument& document) {
   reader.Build(document);
 }
 
-QString Write(const QTextDocument& document) { return Writer(document).Write(); }
+QString Write(const QTextDocument& document) { return Writer(WrittenParagraphs(document)).Write(); }
+
+QString WriteRange(const QTextDocument& document, int start, int end) {
+  const int last = document.characterCount() - 1;
+  start = std::clamp(start, 0, last);
+  end = std::clamp(end, start, last);
+  if (end == start) {
+    QTextDocument empty;
+    empty.setDefaultTextOption(document.defaultTextOption());
+    return Write(empty);
+  }
+  WrittenParagraphs range(document, start, end);
+  range.firstBlockFormat = document.findBlock(start).blockFormat();
+  // A copy that begins with the document's first text keeps that line's own
+  // character format; any other starts from a new document's.
+  if (start == 0 && document.findBlock(1).position() != 1) range.firstCharFormat = document.begin().charFormat();
+  return Writer(range).Write();
+}
 
 PageMargins MarginsOf(const QTextDocument& document) {
   PageMargins m;

@@ -3,6 +3,7 @@
 // and the marker ids that follow every change.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -187,6 +188,35 @@ TEST_F(LyricSlicingTest, ASliceKeepsTheStyleOfItsTextAndWritesNoTab) {
   platform::Rtf::ReadInto(slice.rtf, back);
   EXPECT_EQ(back.toPlainText(), QStringLiteral("Verse\tone"));
   EXPECT_EQ(back.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+// The cut is one change of the field, undone in one step; the caret's column
+// is left to be found when a move up or down needs it, so the slice shapes
+// no line of the laid-out field for it, and such a move lands as before.
+TEST_F(LyricSlicingTest, ASliceIsOneUndoableChangeAndShapesNoLineForTheCaret) {
+  field.setTextWidth(400);  // laid out, as the editor's field is
+  ASSERT_GT(field.documentLayout()->documentSize().height(), 0);
+  const QString before = LyricSlicing::DocumentRtf(field);
+  const int steps = field.availableUndoSteps();
+  int changes = 0;
+  QObject::connect(&field, &QTextDocument::contentsChange, [&](int, int, int) { ++changes; });
+  cursor.setPosition(9);
+
+  Slice(2.0);
+
+  EXPECT_EQ(field.toPlainText(), QStringLiteral("Line two\nLine three"));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(cursor.verticalMovementX(), -1);
+  QTextCursor computed(&field);
+  computed.setPosition(cursor.position());
+  ASSERT_GE(computed.verticalMovementX(), 0);
+  QTextCursor down = cursor;
+  down.movePosition(QTextCursor::Down);
+  computed.movePosition(QTextCursor::Down);
+  EXPECT_EQ(down.position(), computed.position());
+  field.undo();  // one step
+  EXPECT_EQ(field.availableUndoSteps(), steps);
+  EXPECT_EQ(LyricSlicing::DocumentRtf(field), before);
 }
 
 TEST_F(LyricSlicingTest, SliceKeepsTheUnroundedPositionAndShowsItToTheMillisecond) {
