@@ -126,9 +126,22 @@ std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
 // The selection is read through the markers' flags (one byte each, side by
 // side) rather than row by row: a selection of a few rows among thousands
 // is found without a look at every row.
+// While few markers were selected since the selection was last empty, the
+// ids they had are looked at instead: the selection costs what it changed.
+template <typename F>
+void TimelineRows::ForEachSelected(F&& f) const {
+  if (selectedCount_ == 0) return;
+  if (!candidatesComplete_) {
+    ForEachSet(selected_, f);
+    return;
+  }
+  for (int id : candidates_)
+    if (selected_[static_cast<size_t>(id)] != 0) f(id);
+}
+
 int TimelineRows::ListIndex() const {
   int lowest = -1;
-  ForEachSet(selected_, [&](int id) {
+  ForEachSelected([&](int id) {
     const int row = markerRow_[static_cast<size_t>(id)];
     if (row >= 0 && (lowest < 0 || row < lowest)) lowest = row;
   });
@@ -137,7 +150,7 @@ int TimelineRows::ListIndex() const {
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  ForEachSet(selected_, [&](int id) {
+  ForEachSelected([&](int id) {
     const int row = markerRow_[static_cast<size_t>(id)];
     if (row >= 0) rows.push_back(row);
   });
@@ -154,13 +167,8 @@ std::vector<int> TimelineRows::SelectedRows() const {
 
 std::vector<int> TimelineRows::SelectedMarkers() const {
   std::vector<int> ids;
-  for (int id = 0; id < MarkerCount(); ++id)
-    if (selected_[id] != 0) ids.push_back(id);
+  ForEachSelected([&](int id) { ids.push_back(id); });
   return ids;
-}
-
-int TimelineRows::SelectedCount() const {
-  return static_cast<int>(selected_.size()) - static_cast<int>(std::count(selected_.begin(), selected_.end(), 0));
 }
 
 // ---- internal upkeep
@@ -186,15 +194,41 @@ void TimelineRows::SetSelectedFlag(int markerId, bool selected) {
   unsigned char& flag = selected_[static_cast<size_t>(markerId)];
   if ((flag != 0) == selected) return;
   flag = selected ? 1 : 0;
+  selectedCount_ += selected ? 1 : -1;
+  if (selected && candidatesComplete_) {
+    // Past a few, a byte scan of the flags finds them at less cost.
+    constexpr size_t kMostCandidates = 1024;
+    const auto at = std::lower_bound(candidates_.begin(), candidates_.end(), markerId);
+    if (at != candidates_.end() && *at == markerId) {
+      // still there from before it was cleared
+    } else if (candidates_.size() >= kMostCandidates) {
+      candidatesComplete_ = false;
+      candidates_.clear();
+    } else {
+      candidates_.insert(at, markerId);
+    }
+  }
   Note(RowsChange::Kind::MarkerSelection, markerId);
 }
 
-void TimelineRows::ClearSelectedFlags() {
-  for (auto at = std::find(selected_.begin(), selected_.end(), 1); at != selected_.end();
-       at = std::find(at + 1, selected_.end(), 1)) {
-    *at = 0;
-    Note(RowsChange::Kind::MarkerSelection, static_cast<int>(at - selected_.begin()));
+void TimelineRows::ClearSelectedFlags(int keep) {
+  // Ascending ids, each noted, all but `keep` (whose flag stays as it is).
+  std::vector<int> cleared;
+  ForEachSelected([&](int id) {
+    if (id != keep) cleared.push_back(id);
+  });
+  for (int id : cleared) SetSelectedFlag(id, false);
+  if (selectedCount_ == 0) {
+    ForgetCandidates();
+  } else if (selectedCount_ == 1 && keep >= 0 && selected_[static_cast<size_t>(keep)] != 0) {
+    candidates_.assign(1, keep);  // the one left
+    candidatesComplete_ = true;
   }
+}
+
+void TimelineRows::ForgetCandidates() {
+  candidates_.clear();
+  candidatesComplete_ = true;
 }
 
 void TimelineRows::RebuildMarkerRows() {
@@ -256,6 +290,15 @@ void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   std::sort(removedIds.begin(), removedIds.end());
   EraseAt(rows_, sortedRows);
   // The removed markers' states go; those above them move down to their new ids.
+  for (int id : removedIds) selectedCount_ -= selected_[static_cast<size_t>(id)] != 0 ? 1 : 0;
+  if (candidatesComplete_) {
+    std::vector<int> kept;
+    for (int id : candidates_) {
+      const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), id);
+      if (below == removedIds.end() || *below != id) kept.push_back(id - static_cast<int>(below - removedIds.begin()));
+    }
+    candidates_ = std::move(kept);  // the order stays
+  }
   EraseAt(selected_, removedIds);
   EraseAt(colours_, removedIds);
   // One pass does what removing the markers one by one, each followed by
@@ -291,6 +334,8 @@ Edit TimelineRows::Clear() {
   const bool hadRows = !rows_.empty();
   rows_.clear();
   selected_.clear();
+  selectedCount_ = 0;
+  ForgetCandidates();
   colours_.clear();
   RebuildMarkerRows();
   Edit edit;
@@ -349,11 +394,8 @@ bool TimelineRows::SelectAddRow(double time, double tolerance) {
       if (due(times_[row])) chosen = row;
   }
   const int id = rows_[chosen]->marker;
-  const bool unchanged = selected_[id] != 0 && SelectedCount() == 1;
-  const bool was = selected_[id] != 0;
-  selected_[id] = 0;
-  ClearSelectedFlags();
-  selected_[id] = was ? 1 : 0;
+  const bool unchanged = selected_[id] != 0 && selectedCount_ == 1;
+  ClearSelectedFlags(id);
   SetSelectedFlag(id, true);
   return !unchanged;
 }
@@ -484,16 +526,11 @@ Edit TimelineRows::SetMarkerSelected(int markerId, bool selected) {
 Edit TimelineRows::SelectOnly(int row) {
   if (row < 0 || row >= RowCount()) row = -1;
   const int id = row < 0 ? -1 : rows_[row]->marker;
-  const int count = SelectedCount();
+  const int count = selectedCount_;
   // Unchanged: nothing was selected and nothing is, or this row alone was.
   const bool changed = id < 0 ? count > 0 : !(count == 1 && selected_[id] != 0);
-  const bool was = id >= 0 && selected_[id] != 0;
-  if (id >= 0) selected_[id] = 0;
-  ClearSelectedFlags();
-  if (id >= 0) {
-    selected_[id] = was ? 1 : 0;
-    SetSelectedFlag(id, true);
-  }
+  ClearSelectedFlags(id);
+  if (id >= 0) SetSelectedFlag(id, true);
   return SelectionEdit(changed, row);
 }
 

@@ -209,7 +209,6 @@ class TimelineRows {
   void InsertMarkerRow(int row);
   // A new row's cells; its marker's colour and selection go after the last id.
   void SetNewRowCells(RowData& row, Row cells);
-  int SelectedCount() const;
   bool TimesInOrder() const { return timeDescents_ == 0; }
   void SortRows();
   void RebuildMarkerRows();
@@ -219,7 +218,11 @@ class TimelineRows {
   // Every change before now is no longer told (see ChangesSince).
   void ForgetChanges();
   void SetSelectedFlag(int markerId, bool selected);  // noted when it flips
-  void ClearSelectedFlags();
+  void ClearSelectedFlags(int keep = -1);
+  // Calls f with every selected marker's id, ascending.
+  template <typename F>
+  void ForEachSelected(F&& f) const;
+  void ForgetCandidates();  // the selection is empty
   bool SelectAddRow(double time, double tolerance);  // whether the selection changed
   Row Normalised(Row row) const;
 
@@ -237,6 +240,12 @@ class TimelineRows {
   // own, so that a selection or the track reads no row: whether its row is
   // selected, and its colour cell's number, read once.
   std::vector<unsigned char> selected_;
+  int selectedCount_ = 0;  // the flags that are set
+  // While complete, every selected id is among these, ascending (some may be
+  // cleared since): the ids selected since the selection was last empty or
+  // one, while they are few.
+  std::vector<int> candidates_;
+  bool candidatesComplete_ = true;
   std::vector<int> colours_;
   // Neighbouring rows whose times stand the other way round (or are not a
   // number): none, and the times can be searched.
