@@ -76,6 +76,11 @@ quint64 NewJournalBase() {
 
 }  // namespace
 
+void TimelineRows::RowList::EraseAt(const std::vector<int>& places) {
+  for (int place : places) delete items_[static_cast<size_t>(place)];
+  timeline::EraseAt(items_, places);
+}
+
 TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)), journalBase_(NewJournalBase()) {}
 
 QString TimelineRows::Cell(int row, int column) const {
@@ -103,8 +108,17 @@ QString TimelineRows::RowText(int row) const {
 }
 
 
+int TimelineRows::RowOfMarker(int markerId) const {
+  if (markerId < 0 || markerId >= MarkerCount()) return -1;
+  int row = markerRow_[static_cast<size_t>(markerId)];
+  // The rows that came after this marker's place was written, in order.
+  const size_t first = markerId < settledMarkers_ ? 0 : static_cast<size_t>(markerId - settledMarkers_) + 1;
+  for (size_t i = first; i < rowsCame_.size(); ++i) row += row >= rowsCame_[i] ? 1 : 0;
+  return row;
+}
+
 bool TimelineRows::IsMarkerSelected(int markerId) const {
-  return RowOfMarker(markerId) >= 0 && selected_[markerId] != 0;
+  return markerId >= 0 && markerId < MarkerCount() && selected_[static_cast<size_t>(markerId)] != 0;
 }
 
 std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
@@ -142,7 +156,7 @@ void TimelineRows::ForEachSelected(F&& f) const {
 int TimelineRows::ListIndex() const {
   int lowest = -1;
   ForEachSelected([&](int id) {
-    const int row = markerRow_[static_cast<size_t>(id)];
+    const int row = RowOfMarker(id);
     if (row >= 0 && (lowest < 0 || row < lowest)) lowest = row;
   });
   return lowest;
@@ -150,17 +164,17 @@ int TimelineRows::ListIndex() const {
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  ForEachSelected([&](int id) {
-    const int row = markerRow_[static_cast<size_t>(id)];
-    if (row >= 0) rows.push_back(row);
-  });
   // Many selected: one walk of the rows puts them in order at less cost than a sort.
-  if (rows.size() > 64 && rows.size() * 16 > static_cast<size_t>(RowCount())) {
-    rows.clear();
+  if (selectedCount_ > 64 && static_cast<size_t>(selectedCount_) * 16 > static_cast<size_t>(RowCount())) {
+    rows.reserve(static_cast<size_t>(selectedCount_));
     for (int row = 0; row < RowCount(); ++row)
       if (IsRowSelected(row)) rows.push_back(row);
     return rows;
   }
+  ForEachSelected([&](int id) {
+    const int row = RowOfMarker(id);
+    if (row >= 0) rows.push_back(row);
+  });
   std::sort(rows.begin(), rows.end());
   return rows;
 }
@@ -234,6 +248,9 @@ void TimelineRows::ForgetCandidates() {
 void TimelineRows::RebuildMarkerRows() {
   ForgetChanges();  // rows went, moved or came anew
   markerRow_.assign(rows_.size(), -1);
+  rowsCame_.clear();
+  settledMarkers_ = MarkerCount();
+  markerTimes_.assign(rows_.size(), 0);
   markerKey_.assign(rows_.size(), 0);
   rowMarker_.resize(rows_.size());
   rowKey_.resize(rows_.size());
@@ -241,12 +258,20 @@ void TimelineRows::RebuildMarkerRows() {
   timeDescents_ = 0;
   for (int row = 0; row < RowCount(); ++row) {
     markerRow_[rows_[row]->marker] = row;
+    markerTimes_[rows_[row]->marker] = rows_[row]->time;
     markerKey_[rows_[row]->marker] = rows_[row]->serial;
     rowMarker_[row] = rows_[row]->marker;
     rowKey_[row] = rows_[row]->serial;
     times_[row] = rows_[row]->time;
     if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   }
+}
+
+void TimelineRows::SettleMarkerRows() {
+  for (size_t row = 0; row < rowMarker_.size(); ++row)
+    markerRow_[static_cast<size_t>(rowMarker_[row])] = static_cast<int>(row);
+  rowsCame_.clear();
+  settledMarkers_ = MarkerCount();
 }
 
 int TimelineRows::InsertSorted(RowData row) {
@@ -267,8 +292,13 @@ void TimelineRows::InsertMarkerRow(int row) {
   times_.insert(times_.begin() + row, rows_[row]->time);
   rowMarker_.insert(rowMarker_.begin() + row, rows_[row]->marker);
   rowKey_.insert(rowKey_.begin() + row, rows_[row]->serial);
-  for (int& at : markerRow_) at += at >= row ? 1 : 0;
   markerRow_.push_back(row);
+  rowsCame_.push_back(row);
+  // A few rows that came are looked at by every marker's row read; past
+  // them, every place is written again (one pass, as often as 1 add in 32).
+  constexpr size_t kMostRowsCame = 32;
+  if (rowsCame_.size() >= kMostRowsCame) SettleMarkerRows();
+  markerTimes_.push_back(rows_[row]->time);
   markerKey_.push_back(rows_[row]->serial);
   Note(RowsChange::Kind::RowInserted, row);
   if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
@@ -288,7 +318,7 @@ void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   removedIds.reserve(sortedRows.size());
   for (int row : sortedRows) removedIds.push_back(rows_[row]->marker);
   std::sort(removedIds.begin(), removedIds.end());
-  EraseAt(rows_, sortedRows);
+  rows_.EraseAt(sortedRows);
   // The removed markers' states go; those above them move down to their new ids.
   for (int id : removedIds) selectedCount_ -= selected_[static_cast<size_t>(id)] != 0 ? 1 : 0;
   if (candidatesComplete_) {
@@ -434,7 +464,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
       (selects && SelectAddRow(time, selectTolerance.value_or(schema_.addSelectTolerance))) || selectedGone;
 
   result.added = true;
-  result.row = markerRow_[result.markerId];
+  result.row = RowOfMarker(result.markerId);
   result.edit.rowsChanged = true;
   if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
@@ -591,7 +621,7 @@ TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QStr
   RebuildMarkerRows();
   result.accepted = true;
   result.time = *time;
-  result.row = markerRow_[marker];
+  result.row = RowOfMarker(marker);
   result.edit.rowsChanged = true;
   if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;

@@ -713,3 +713,39 @@ TEST(TimelineRowsTest, ALongListsSelectionIsWhatAWalkOfItsMarkersFinds) {
     }
   }
 }
+
+// Adds one after another at any place, none replacing (each moving the rows
+// after it down): every marker's row, time and key stay its row's, and the
+// adds are told as the places the rows came in, in order.
+TEST(TimelineRowsTest, AddsOneAfterAnotherKeepEveryMarkerOnItsRow) {
+  std::mt19937 random(5);
+  std::vector<double> times;
+  for (int i = 0; i < 300; ++i) times.push_back(i * 2.0);
+  TimelineRows rows = MakeRows(MidiEventsSchema(), times);
+  std::vector<std::pair<RowsChange::Kind, int>> expected;
+  const quint64 stamp = rows.ChangeStamp();
+  for (int add = 0; add < 150; ++add) {
+    SCOPED_TRACE(::testing::Message() << "add " << add);
+    // Between rows, before the first or after the last; now and then on one.
+    const double time = std::uniform_int_distribution<int>(-2, 1210)(random) * 0.5 + 0.25 * (add % 2);
+    const quint64 before = rows.ChangeStamp();
+    const AddResult added = rows.AddRow(time, MakeRow(rows.Schema(), QStringLiteral("A%1").arg(add), time), false,
+                                        /*playing=*/true);
+    ASSERT_TRUE(added.added);
+    ASSERT_EQ(added.replaced, 0);
+    EXPECT_EQ(rows.RowOfMarker(added.markerId), added.row);
+    EXPECT_EQ(rows.Cell(added.row, rows.Schema().nameColumn), QStringLiteral("A%1").arg(add));
+    ASSERT_TRUE(Consistent(rows));
+    for (int id = 0; id < rows.MarkerCount(); ++id)
+      ASSERT_EQ(rows.MarkerKeys()[static_cast<size_t>(id)], rows.RowKey(rows.RowOfMarker(id))) << "marker " << id;
+    const auto told = rows.ChangesSince(before);
+    ASSERT_TRUE(told);
+    for (const RowsChange& c : *told) expected.emplace_back(c.kind, c.index);
+    ASSERT_FALSE(told->empty());
+    EXPECT_EQ(told->front().kind, RowsChange::Kind::RowInserted);
+    EXPECT_EQ(told->front().index, added.row);
+  }
+  const auto all = rows.ChangesSince(stamp);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(static_cast<size_t>(all->size()), expected.size());
+}
