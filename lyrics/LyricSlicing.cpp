@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <cmath>
 #include <memory>
 
@@ -147,6 +148,11 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
     // One edit of the document, laid out once at its end; inside it the
     // cursor's moves leave the caret's column to be found when it is next
     // needed (a move up or down), so no line is shaped again for them.
+    // The line that comes up to the cut is laid out again; it keeps its
+    // shaped glyphs, so the caret's rectangle the field finds right after
+    // reads them rather than shaping the line once more.
+    for (const QTextBlock& block : {document.findBlock(cut.start), document.findBlock(cut.end)})
+      if (QTextLayout* layout = block.isValid() ? block.layout() : nullptr) layout->setCacheEnabled(true);
     cursor.beginEditBlock();
     cursor.setPosition(cut.start);
     cursor.setPosition(cut.end, QTextCursor::KeepAnchor);
