@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <string>
@@ -808,6 +809,14 @@ Format FormatOf(const QTextCharFormat& f) {
   return out;
 }
 
+// A control word and its number, written without a formatted string of its own.
+void AppendWord(QString& out, QLatin1StringView word, long long n) {
+  out += word;
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, n);
+  out += QLatin1StringView(digits, written.ptr - digits);
+}
+
 void AppendUnit(QString& out, char16_t c) {
   out += QStringLiteral("\\u");
   out += QString::number(int(qint16(c)));
@@ -925,17 +934,25 @@ class Writer {
     out.reserve(characters * 2 + 512);
     out += QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl");
     for (size_t i = 0; i < fonts_.size(); ++i) {
-      out += QStringLiteral("{\\f%1\\fnil ").arg(i);
+      AppendWord(out, QLatin1StringView("{\\f"), static_cast<long long>(i));
+      out += QLatin1StringView("\\fnil ");
       AppendEscaped(out, fonts_[i], true);
       out += QStringLiteral(";}");
     }
     out += QStringLiteral("}\n{\\colortbl;");  // entry 0: the automatic colour
     for (const QColor& c : colours_) {
-      out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
+      AppendWord(out, QLatin1StringView("\\red"), c.red());
+      AppendWord(out, QLatin1StringView("\\green"), c.green());
+      AppendWord(out, QLatin1StringView("\\blue"), c.blue());
+      out += QLatin1Char(';');
     }
     // A range is a document of its own, with the page margins of a new one.
     const PageMargins m = paragraphs_.IsRange() ? PageMargins() : MarginsOf(document_);
-    out += QStringLiteral("}\n\\margl%1\\margr%2\\margt%3\\margb%4\n").arg(m.left).arg(m.right).arg(m.top).arg(m.bottom);
+    AppendWord(out, QLatin1StringView("}\n\\margl"), m.left);
+    AppendWord(out, QLatin1StringView("\\margr"), m.right);
+    AppendWord(out, QLatin1StringView("\\margt"), m.top);
+    AppendWord(out, QLatin1StringView("\\margb"), m.bottom);
+    out += QLatin1Char('\n');
     paragraphs_.ForEach([&](const QTextBlock& b, const QTextBlockFormat& bf, const QTextCharFormat& cf, int from,
                             int to) { WriteBlock(out, b, bf, cf, from, to); });
     out += QLatin1Char('}');
@@ -954,11 +971,11 @@ class Writer {
 
   void AppendFormat(QString& out, const Format& f) const {
     if (!f.family.isEmpty()) {
-      out += QStringLiteral("\\f%1").arg(std::find(fonts_.begin(), fonts_.end(), f.family) - fonts_.begin());
+      AppendWord(out, QLatin1StringView("\\f"), std::find(fonts_.begin(), fonts_.end(), f.family) - fonts_.begin());
     }
-    if (f.halfPoints > 0) out += QStringLiteral("\\fs%1").arg(f.halfPoints);
+    if (f.halfPoints > 0) AppendWord(out, QLatin1StringView("\\fs"), f.halfPoints);
     if (f.colour.isValid()) {
-      out += QStringLiteral("\\cf%1").arg(std::find(colours_.begin(), colours_.end(), f.colour) - colours_.begin() + 1);
+      AppendWord(out, QLatin1StringView("\\cf"), std::find(colours_.begin(), colours_.end(), f.colour) - colours_.begin() + 1);
     }
     if (f.bold) out += QStringLiteral("\\b");
     if (f.italic) out += QStringLiteral("\\i");
@@ -986,12 +1003,12 @@ class Writer {
     } else {
       out += QStringLiteral("\\ql");
     }
-    if (const int li = Twips(bf.leftMargin())) out += QStringLiteral("\\li%1").arg(li);
-    if (const int ri = Twips(bf.rightMargin())) out += QStringLiteral("\\ri%1").arg(ri);
-    if (const int fi = Twips(bf.textIndent())) out += QStringLiteral("\\fi%1").arg(fi);
+    if (const int li = Twips(bf.leftMargin())) AppendWord(out, QLatin1StringView("\\li"), li);
+    if (const int ri = Twips(bf.rightMargin())) AppendWord(out, QLatin1StringView("\\ri"), ri);
+    if (const int fi = Twips(bf.textIndent())) AppendWord(out, QLatin1StringView("\\fi"), fi);
     const QList<QTextOption::Tab> tabs = bf.tabPositions();
     for (qsizetype i = 0; i < tabs.size() && i < kMaxTabStops; ++i) {
-      out += QStringLiteral("\\tx%1").arg(std::clamp(Twips(tabs[i].position), 0, kMaxTwips));
+      AppendWord(out, QLatin1StringView("\\tx"), std::clamp(Twips(tabs[i].position), 0, kMaxTwips));
     }
     const Format mark = FormatOf(cf);
     AppendFormat(out, mark);

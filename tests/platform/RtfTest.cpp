@@ -135,6 +135,22 @@ TEST(RtfTest, EveryFeatureReadsBackAsWritten) {
 // A paragraph without an alignment of its own shows the document's default
 // one (the lyric fields centre their text so): it is written with that one,
 // so that it reads back where the field showed it.
+// What the writer writes, to the character: files written before read the
+// same, and a change of the writer's form shows here.
+TEST(RtfTest, EveryFeatureIsWrittenInTheSameForm) {
+  QTextDocument doc;
+  BuildEveryFeature(doc);
+  EXPECT_EQ(Rtf::Write(doc).toStdString(), std::string(R"GOLDEN({\rtf1\ansi\ansicpg1252\uc1
+{\fonttbl{\f0\fnil Geneva;}{\f1\fnil Odd \{Name\}\'3b \\ Font;}{\f2\fnil \u220?n\u239?code Sans;}}
+{\colortbl;\red255\green204\blue0;\red255\green0\blue0;\red0\green0\blue255;}
+\margl86\margr87\margt88\margb89
+{\pard\plain\qc\f0\fs36\cf1 Walking \plain\f0\fs36\cf1\b down\plain\f0\fs36\cf1\i  the \plain\f0\fs36\cf1\b\i\ul road\plain\f0\fs36\cf1 \par}
+{\pard\plain\qr\li720\ri360\fi-180\tx720\tx1440\f1\fs21 \plain\f1\fs21\cf2 G\tab Em\tab C \\ \{x\} caf\u233? \u9835? \u-10179?\u-8704? a\~b soft\-hy\_ph\plain\f2\fs144\cf3 \line second line\plain\f1\fs21 \par}
+{\pard\plain\qj\f0\fs48 \par}
+{\pard\plain\ql plain text, no format of its own\par}
+})GOLDEN"));
+}
+
 TEST(RtfTest, AParagraphWithoutItsOwnAlignmentIsWrittenWithTheOneItShows) {
   const struct {
     Qt::Alignment documentDefault;
