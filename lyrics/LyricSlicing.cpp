@@ -148,9 +148,10 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
     // One edit of the document, laid out once at its end; inside it the
     // cursor's moves leave the caret's column to be found when it is next
     // needed (a move up or down), so no line is shaped again for them.
-    // The line that comes up to the cut is laid out again; it keeps its
-    // shaped glyphs, so the caret's rectangle the field finds right after
-    // reads them rather than shaping the line once more.
+    // The line that comes up to the cut is laid out again; it keeps the
+    // glyphs shaped for that, so the caret's rectangle the field finds right
+    // after reads them rather than shaping the line once more. Only until
+    // the line is next laid out: then it lets them go, as every line does.
     for (const QTextBlock& block : {document.findBlock(cut.start), document.findBlock(cut.end)})
       if (QTextLayout* layout = block.isValid() ? block.layout() : nullptr) layout->setCacheEnabled(true);
     cursor.beginEditBlock();
@@ -158,6 +159,8 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
     cursor.setPosition(cut.end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.endEditBlock();
+    // Of the two lines, the one left holds the cut's place.
+    if (QTextLayout* layout = document.findBlock(cut.start).layout()) layout->setCacheEnabled(false);
   } else {
     cursor.setPosition(cut.start);
   }
