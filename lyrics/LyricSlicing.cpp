@@ -145,15 +145,15 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
   const QString slice = RangeRtf(document, WithoutOuterBreaks(document, range));
   const Range cut = CutOfSlice(document, range);
   if (cut.end > cut.start) {
-    // One edit of the document, laid out once at its end; inside it the
-    // cursor's moves leave the caret's column to be found when it is next
-    // needed (a move up or down), so no line is shaped again for them.
     // The line that comes up to the cut is laid out again; it keeps the
     // glyphs shaped for that, so the caret's rectangle the field finds right
     // after reads them rather than shaping the line once more. Only until
     // the line is next laid out: then it lets them go, as every line does.
     for (const QTextBlock& block : {document.findBlock(cut.start), document.findBlock(cut.end)})
       if (QTextLayout* layout = block.isValid() ? block.layout() : nullptr) layout->setCacheEnabled(true);
+    // One edit of the document, laid out once at its end; inside it the
+    // cursor's moves leave the caret's column to be found when it is next
+    // needed (a move up or down), so no line is shaped again for them.
     cursor.beginEditBlock();
     cursor.setPosition(cut.start);
     cursor.setPosition(cut.end, QTextCursor::KeepAnchor);
