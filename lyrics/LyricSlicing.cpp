@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <cmath>
 #include <memory>
 
@@ -68,7 +69,23 @@ Range SliceRange(const QTextCursor& cursor) {
   return {0, cursor.position()};
 }
 
+namespace {
+
+// Whether the range is paragraphs of text alone, which the writer writes
+// straight from the document; tables, frames and lists go through a copy.
+bool PlainParagraphs(const QTextDocument& document, const Range& range) {
+  if (!document.rootFrame()->childFrames().isEmpty()) return false;
+  for (QTextBlock b = document.findBlock(range.start); b.isValid() && b.position() <= range.end; b = b.next())
+    if (b.textList()) return false;
+  return true;
+}
+
+}  // namespace
+
 QString RangeRtf(const QTextDocument& document, const Range& range) {
+  // No copy of the range into a document of its own: the writer writes what
+  // the copy would hold.
+  if (PlainParagraphs(document, range)) return platform::Rtf::WriteRange(document, range.start, range.end);
   QTextCursor source(const_cast<QTextDocument*>(&document));
   source.setPosition(range.start);
   source.setPosition(range.end, QTextCursor::KeepAnchor);
@@ -127,9 +144,26 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
   const Range range = SliceRange(cursor);
   const QString slice = RangeRtf(document, WithoutOuterBreaks(document, range));
   const Range cut = CutOfSlice(document, range);
-  cursor.setPosition(cut.start);
-  cursor.setPosition(cut.end, QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
+  if (cut.end > cut.start) {
+    // The line that comes up to the cut is laid out again; it keeps the
+    // glyphs shaped for that, so the caret's rectangle the field finds right
+    // after reads them rather than shaping the line once more. Only until
+    // the line is next laid out: then it lets them go, as every line does.
+    for (const QTextBlock& block : {document.findBlock(cut.start), document.findBlock(cut.end)})
+      if (QTextLayout* layout = block.isValid() ? block.layout() : nullptr) layout->setCacheEnabled(true);
+    // One edit of the document, laid out once at its end; inside it the
+    // cursor's moves leave the caret's column to be found when it is next
+    // needed (a move up or down), so no line is shaped again for them.
+    cursor.beginEditBlock();
+    cursor.setPosition(cut.start);
+    cursor.setPosition(cut.end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    // Of the two lines, the one left holds the cut's place.
+    if (QTextLayout* layout = document.findBlock(cut.start).layout()) layout->setCacheEnabled(false);
+  } else {
+    cursor.setPosition(cut.start);
+  }
 
   // The rows the new one replaces give their lyrics to it: a second slice at
   // the same place would otherwise drop the first slice's text altogether.

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <string>
@@ -808,6 +809,14 @@ Format FormatOf(const QTextCharFormat& f) {
   return out;
 }
 
+// A control word and its number, written without a formatted string of its own.
+void AppendWord(QString& out, QLatin1StringView word, long long n) {
+  out += word;
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, n);
+  out += QLatin1StringView(digits, written.ptr - digits);
+}
+
 void AppendUnit(QString& out, char16_t c) {
   out += QStringLiteral("\\u");
   out += QString::number(int(qint16(c)));
@@ -856,31 +865,96 @@ void AppendEscaped(QString& out, const QString& text, bool fontName = false) {
   }
 }
 
+// The paragraphs a writer writes: a document's, or those of a range of it
+// as a document of its own would hold them.
+struct WrittenParagraphs {
+  explicit WrittenParagraphs(const QTextDocument& d, int from = 0, int to = -1) : document(d), start(from), end(to) {}
+
+  const QTextDocument& document;
+  int start = 0;
+  int end = -1;  // -1: the whole document
+  // The first paragraph's formats, for a range (see WriteRange).
+  QTextBlockFormat firstBlockFormat;
+  QTextCharFormat firstCharFormat;
+
+  bool IsRange() const { return end >= 0; }
+
+  // Calls f(block, its block format, its character format, from, to) for
+  // each paragraph, `from` and `to` the part of the block's text written.
+  template <typename F>
+  void ForEach(F&& f) const {
+    if (!IsRange()) {
+      for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        f(b, b.blockFormat(), b.charFormat(), b.position(), b.position() + b.length() - 1);
+      return;
+    }
+    QTextBlock b = document.findBlock(start);
+    for (bool first = true; b.isValid(); first = false) {
+      const int breakAt = b.position() + b.length() - 1;
+      f(b, first ? firstBlockFormat : b.blockFormat(), first ? firstCharFormat : b.charFormat(),
+        std::max(start, b.position()), std::min(end, breakAt));
+      // The break that ends the block, when in the range, starts the next one.
+      if (breakAt >= end) break;
+      b = b.next();
+    }
+  }
+
+  // Calls f(fragment, text) for the parts of the block's fragments from `from` to `to`.
+  template <typename F>
+  static void ForEachPiece(const QTextBlock& b, int from, int to, F&& f) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int at = fragment.position();
+      const int length = fragment.length();
+      if (at >= from && at + length <= to) {
+        f(fragment, fragment.text());
+        continue;
+      }
+      const int first = std::max(at, from);
+      const int last = std::min(at + length, to);
+      if (first < last) f(fragment, fragment.text().mid(first - at, last - first));
+    }
+  }
+};
+
 class Writer {
  public:
-  explicit Writer(const QTextDocument& document) : document_(document) {}
+  explicit Writer(const WrittenParagraphs& paragraphs) : paragraphs_(paragraphs), document_(paragraphs.document) {}
 
   QString Write() {
     // Fonts and colours in the order of first use.
-    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) {
-      Register(FormatOf(b.charFormat()));
-      for (auto it = b.begin(); !it.atEnd(); ++it) Register(FormatOf(it.fragment().charFormat()));
-    }
+    paragraphs_.ForEach([&](const QTextBlock& b, const QTextBlockFormat&, const QTextCharFormat& cf, int from, int to) {
+      Register(FormatOf(cf));
+      WrittenParagraphs::ForEachPiece(b, from, to, [&](const QTextFragment& f, const QString&) {
+        Register(FormatOf(f.charFormat()));
+      });
+    });
     QString out;
-    out.reserve(document_.characterCount() * 2 + 512);
+    const int characters = paragraphs_.IsRange() ? paragraphs_.end - paragraphs_.start : document_.characterCount();
+    out.reserve(characters * 2 + 512);
     out += QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl");
     for (size_t i = 0; i < fonts_.size(); ++i) {
-      out += QStringLiteral("{\\f%1\\fnil ").arg(i);
+      AppendWord(out, QLatin1StringView("{\\f"), static_cast<long long>(i));
+      out += QLatin1StringView("\\fnil ");
       AppendEscaped(out, fonts_[i], true);
       out += QStringLiteral(";}");
     }
     out += QStringLiteral("}\n{\\colortbl;");  // entry 0: the automatic colour
     for (const QColor& c : colours_) {
-      out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
+      AppendWord(out, QLatin1StringView("\\red"), c.red());
+      AppendWord(out, QLatin1StringView("\\green"), c.green());
+      AppendWord(out, QLatin1StringView("\\blue"), c.blue());
+      out += QLatin1Char(';');
     }
-    const PageMargins m = MarginsOf(document_);
-    out += QStringLiteral("}\n\\margl%1\\margr%2\\margt%3\\margb%4\n").arg(m.left).arg(m.right).arg(m.top).arg(m.bottom);
-    for (QTextBlock b = document_.begin(); b.isValid(); b = b.next()) WriteBlock(out, b);
+    // A range is a document of its own, with the page margins of a new one.
+    const PageMargins m = paragraphs_.IsRange() ? PageMargins() : MarginsOf(document_);
+    AppendWord(out, QLatin1StringView("}\n\\margl"), m.left);
+    AppendWord(out, QLatin1StringView("\\margr"), m.right);
+    AppendWord(out, QLatin1StringView("\\margt"), m.top);
+    AppendWord(out, QLatin1StringView("\\margb"), m.bottom);
+    out += QLatin1Char('\n');
+    paragraphs_.ForEach([&](const QTextBlock& b, const QTextBlockFormat& bf, const QTextCharFormat& cf, int from,
+                            int to) { WriteBlock(out, b, bf, cf, from, to); });
     out += QLatin1Char('}');
     return out;
   }
@@ -897,11 +971,11 @@ class Writer {
 
   void AppendFormat(QString& out, const Format& f) const {
     if (!f.family.isEmpty()) {
-      out += QStringLiteral("\\f%1").arg(std::find(fonts_.begin(), fonts_.end(), f.family) - fonts_.begin());
+      AppendWord(out, QLatin1StringView("\\f"), std::find(fonts_.begin(), fonts_.end(), f.family) - fonts_.begin());
     }
-    if (f.halfPoints > 0) out += QStringLiteral("\\fs%1").arg(f.halfPoints);
+    if (f.halfPoints > 0) AppendWord(out, QLatin1StringView("\\fs"), f.halfPoints);
     if (f.colour.isValid()) {
-      out += QStringLiteral("\\cf%1").arg(std::find(colours_.begin(), colours_.end(), f.colour) - colours_.begin() + 1);
+      AppendWord(out, QLatin1StringView("\\cf"), std::find(colours_.begin(), colours_.end(), f.colour) - colours_.begin() + 1);
     }
     if (f.bold) out += QStringLiteral("\\b");
     if (f.italic) out += QStringLiteral("\\i");
@@ -912,8 +986,8 @@ class Writer {
     return std::clamp(int(std::lround(pixels * kTwipsPerPixel)), -kMaxTwips, kMaxTwips);
   }
 
-  void WriteBlock(QString& out, const QTextBlock& b) const {
-    const QTextBlockFormat bf = b.blockFormat();
+  void WriteBlock(QString& out, const QTextBlock& b, const QTextBlockFormat& bf, const QTextCharFormat& cf, int from,
+                  int to) const {
     out += QStringLiteral("{\\pard\\plain");
     // A block without an alignment of its own shows the document's: that is
     // the alignment the reader must find again.
@@ -929,19 +1003,18 @@ class Writer {
     } else {
       out += QStringLiteral("\\ql");
     }
-    if (const int li = Twips(bf.leftMargin())) out += QStringLiteral("\\li%1").arg(li);
-    if (const int ri = Twips(bf.rightMargin())) out += QStringLiteral("\\ri%1").arg(ri);
-    if (const int fi = Twips(bf.textIndent())) out += QStringLiteral("\\fi%1").arg(fi);
+    if (const int li = Twips(bf.leftMargin())) AppendWord(out, QLatin1StringView("\\li"), li);
+    if (const int ri = Twips(bf.rightMargin())) AppendWord(out, QLatin1StringView("\\ri"), ri);
+    if (const int fi = Twips(bf.textIndent())) AppendWord(out, QLatin1StringView("\\fi"), fi);
     const QList<QTextOption::Tab> tabs = bf.tabPositions();
     for (qsizetype i = 0; i < tabs.size() && i < kMaxTabStops; ++i) {
-      out += QStringLiteral("\\tx%1").arg(std::clamp(Twips(tabs[i].position), 0, kMaxTwips));
+      AppendWord(out, QLatin1StringView("\\tx"), std::clamp(Twips(tabs[i].position), 0, kMaxTwips));
     }
-    const Format mark = FormatOf(b.charFormat());
+    const Format mark = FormatOf(cf);
     AppendFormat(out, mark);
     out += QLatin1Char(' ');
     Format current = mark;
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
+    WrittenParagraphs::ForEachPiece(b, from, to, [&](const QTextFragment& fragment, const QString& text) {
       const Format f = FormatOf(fragment.charFormat());
       if (!(f == current)) {
         out += QStringLiteral("\\plain");
@@ -949,8 +1022,8 @@ class Writer {
         out += QLatin1Char(' ');
         current = f;
       }
-      AppendEscaped(out, fragment.text());
-    }
+      AppendEscaped(out, text);
+    });
     if (!(current == mark)) {
       out += QStringLiteral("\\plain");
       AppendFormat(out, mark);
@@ -959,6 +1032,7 @@ class Writer {
     out += QStringLiteral("\\par}\n");
   }
 
+  const WrittenParagraphs& paragraphs_;
   const QTextDocument& document_;
   std::vector<QString> fonts_;
   std::vector<QColor> colours_;
@@ -1056,7 +1130,24 @@ void ReadInto(const QString& rtf, QTextDocument& document) {
   reader.Build(document);
 }
 
-QString Write(const QTextDocument& document) { return Writer(document).Write(); }
+QString Write(const QTextDocument& document) { return Writer(WrittenParagraphs(document)).Write(); }
+
+QString WriteRange(const QTextDocument& document, int start, int end) {
+  const int last = document.characterCount() - 1;
+  start = std::clamp(start, 0, last);
+  end = std::clamp(end, start, last);
+  if (end == start) {
+    QTextDocument empty;
+    empty.setDefaultTextOption(document.defaultTextOption());
+    return Write(empty);
+  }
+  WrittenParagraphs range(document, start, end);
+  range.firstBlockFormat = document.findBlock(start).blockFormat();
+  // A copy that begins with the document's first text keeps that line's own
+  // character format; any other starts from a new document's.
+  if (start == 0 && document.findBlock(1).position() != 1) range.firstCharFormat = document.begin().charFormat();
+  return Writer(range).Write();
+}
 
 PageMargins MarginsOf(const QTextDocument& document) {
   PageMargins m;

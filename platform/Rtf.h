@@ -34,6 +34,16 @@ void ReadInto(const QString& rtf, QTextDocument& document);
 // an alignment of its own is written with the one it shows: the document's
 // default text option's.
 QString Write(const QTextDocument& document);
+// The characters from `start` to `end` as a document of their own, written
+// straight from the document's paragraphs: what Write gives for a new
+// document (with the same default text option) into which the range's
+// selection was inserted, its first line then given the block format of the
+// line the range begins in. So its page margins are a new document's, and
+// its first line's own character format is the document's first line's
+// only when the range begins with that line's text. For paragraphs of text
+// alone: not for ranges holding tables, frames or lists (the copy changes
+// those).
+QString WriteRange(const QTextDocument& document, int start, int end);
 
 // The page margins of a document in twips. ReadInto keeps the ones it reads
 // on the document (they do not change how the text is laid out) and Write

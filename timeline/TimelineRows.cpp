@@ -76,6 +76,11 @@ quint64 NewJournalBase() {
 
 }  // namespace
 
+void TimelineRows::RowList::EraseAt(const std::vector<int>& places) {
+  for (int place : places) delete items_[static_cast<size_t>(place)];
+  timeline::EraseAt(items_, places);
+}
+
 TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)), journalBase_(NewJournalBase()) {}
 
 QString TimelineRows::Cell(int row, int column) const {
@@ -103,8 +108,17 @@ QString TimelineRows::RowText(int row) const {
 }
 
 
+int TimelineRows::RowOfMarker(int markerId) const {
+  if (markerId < 0 || markerId >= MarkerCount()) return -1;
+  int row = markerRow_[static_cast<size_t>(markerId)];
+  // The rows that came after this marker's place was written, in order.
+  const size_t first = markerId < settledMarkers_ ? 0 : static_cast<size_t>(markerId - settledMarkers_) + 1;
+  for (size_t i = first; i < rowsCame_.size(); ++i) row += row >= rowsCame_[i] ? 1 : 0;
+  return row;
+}
+
 bool TimelineRows::IsMarkerSelected(int markerId) const {
-  return RowOfMarker(markerId) >= 0 && selected_[markerId] != 0;
+  return markerId >= 0 && markerId < MarkerCount() && selected_[static_cast<size_t>(markerId)] != 0;
 }
 
 std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
@@ -126,10 +140,23 @@ std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
 // The selection is read through the markers' flags (one byte each, side by
 // side) rather than row by row: a selection of a few rows among thousands
 // is found without a look at every row.
+// While few markers were selected since the selection was last empty, the
+// ids they had are looked at instead: the selection costs what it changed.
+template <typename F>
+void TimelineRows::ForEachSelected(F&& f) const {
+  if (selectedCount_ == 0) return;
+  if (!candidatesComplete_) {
+    ForEachSet(selected_, f);
+    return;
+  }
+  for (int id : candidates_)
+    if (selected_[static_cast<size_t>(id)] != 0) f(id);
+}
+
 int TimelineRows::ListIndex() const {
   int lowest = -1;
-  ForEachSet(selected_, [&](int id) {
-    const int row = markerRow_[static_cast<size_t>(id)];
+  ForEachSelected([&](int id) {
+    const int row = RowOfMarker(id);
     if (row >= 0 && (lowest < 0 || row < lowest)) lowest = row;
   });
   return lowest;
@@ -137,30 +164,25 @@ int TimelineRows::ListIndex() const {
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  ForEachSet(selected_, [&](int id) {
-    const int row = markerRow_[static_cast<size_t>(id)];
-    if (row >= 0) rows.push_back(row);
-  });
   // Many selected: one walk of the rows puts them in order at less cost than a sort.
-  if (rows.size() > 64 && rows.size() * 16 > static_cast<size_t>(RowCount())) {
-    rows.clear();
+  if (selectedCount_ > 64 && static_cast<size_t>(selectedCount_) * 16 > static_cast<size_t>(RowCount())) {
+    rows.reserve(static_cast<size_t>(selectedCount_));
     for (int row = 0; row < RowCount(); ++row)
       if (IsRowSelected(row)) rows.push_back(row);
     return rows;
   }
+  ForEachSelected([&](int id) {
+    const int row = RowOfMarker(id);
+    if (row >= 0) rows.push_back(row);
+  });
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
 std::vector<int> TimelineRows::SelectedMarkers() const {
   std::vector<int> ids;
-  for (int id = 0; id < MarkerCount(); ++id)
-    if (selected_[id] != 0) ids.push_back(id);
+  ForEachSelected([&](int id) { ids.push_back(id); });
   return ids;
-}
-
-int TimelineRows::SelectedCount() const {
-  return static_cast<int>(selected_.size()) - static_cast<int>(std::count(selected_.begin(), selected_.end(), 0));
 }
 
 // ---- internal upkeep
@@ -186,20 +208,49 @@ void TimelineRows::SetSelectedFlag(int markerId, bool selected) {
   unsigned char& flag = selected_[static_cast<size_t>(markerId)];
   if ((flag != 0) == selected) return;
   flag = selected ? 1 : 0;
+  selectedCount_ += selected ? 1 : -1;
+  if (selected && candidatesComplete_) {
+    // Past a few, a byte scan of the flags finds them at less cost.
+    constexpr size_t kMostCandidates = 1024;
+    const auto at = std::lower_bound(candidates_.begin(), candidates_.end(), markerId);
+    if (at != candidates_.end() && *at == markerId) {
+      // still there from before it was cleared
+    } else if (candidates_.size() >= kMostCandidates) {
+      candidatesComplete_ = false;
+      candidates_.clear();
+    } else {
+      candidates_.insert(at, markerId);
+    }
+  }
   Note(RowsChange::Kind::MarkerSelection, markerId);
 }
 
-void TimelineRows::ClearSelectedFlags() {
-  for (auto at = std::find(selected_.begin(), selected_.end(), 1); at != selected_.end();
-       at = std::find(at + 1, selected_.end(), 1)) {
-    *at = 0;
-    Note(RowsChange::Kind::MarkerSelection, static_cast<int>(at - selected_.begin()));
+void TimelineRows::ClearSelectedFlags(int keep) {
+  // Ascending ids, each noted, all but `keep` (whose flag stays as it is).
+  std::vector<int> cleared;
+  ForEachSelected([&](int id) {
+    if (id != keep) cleared.push_back(id);
+  });
+  for (int id : cleared) SetSelectedFlag(id, false);
+  if (selectedCount_ == 0) {
+    ForgetCandidates();
+  } else if (selectedCount_ == 1 && keep >= 0 && selected_[static_cast<size_t>(keep)] != 0) {
+    candidates_.assign(1, keep);  // the one left
+    candidatesComplete_ = true;
   }
+}
+
+void TimelineRows::ForgetCandidates() {
+  candidates_.clear();
+  candidatesComplete_ = true;
 }
 
 void TimelineRows::RebuildMarkerRows() {
   ForgetChanges();  // rows went, moved or came anew
   markerRow_.assign(rows_.size(), -1);
+  rowsCame_.clear();
+  settledMarkers_ = MarkerCount();
+  markerTimes_.assign(rows_.size(), 0);
   markerKey_.assign(rows_.size(), 0);
   rowMarker_.resize(rows_.size());
   rowKey_.resize(rows_.size());
@@ -207,12 +258,20 @@ void TimelineRows::RebuildMarkerRows() {
   timeDescents_ = 0;
   for (int row = 0; row < RowCount(); ++row) {
     markerRow_[rows_[row]->marker] = row;
+    markerTimes_[rows_[row]->marker] = rows_[row]->time;
     markerKey_[rows_[row]->marker] = rows_[row]->serial;
     rowMarker_[row] = rows_[row]->marker;
     rowKey_[row] = rows_[row]->serial;
     times_[row] = rows_[row]->time;
     if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
   }
+}
+
+void TimelineRows::SettleMarkerRows() {
+  for (size_t row = 0; row < rowMarker_.size(); ++row)
+    markerRow_[static_cast<size_t>(rowMarker_[row])] = static_cast<int>(row);
+  rowsCame_.clear();
+  settledMarkers_ = MarkerCount();
 }
 
 int TimelineRows::InsertSorted(RowData row) {
@@ -233,8 +292,13 @@ void TimelineRows::InsertMarkerRow(int row) {
   times_.insert(times_.begin() + row, rows_[row]->time);
   rowMarker_.insert(rowMarker_.begin() + row, rows_[row]->marker);
   rowKey_.insert(rowKey_.begin() + row, rows_[row]->serial);
-  for (int& at : markerRow_) at += at >= row ? 1 : 0;
   markerRow_.push_back(row);
+  rowsCame_.push_back(row);
+  // A few rows that came are looked at by every marker's row read; past
+  // them, every place is written again (one pass, as often as 1 add in 32).
+  constexpr size_t kMostRowsCame = 32;
+  if (rowsCame_.size() >= kMostRowsCame) SettleMarkerRows();
+  markerTimes_.push_back(rows_[row]->time);
   markerKey_.push_back(rows_[row]->serial);
   Note(RowsChange::Kind::RowInserted, row);
   if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
@@ -254,8 +318,17 @@ void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   removedIds.reserve(sortedRows.size());
   for (int row : sortedRows) removedIds.push_back(rows_[row]->marker);
   std::sort(removedIds.begin(), removedIds.end());
-  EraseAt(rows_, sortedRows);
+  rows_.EraseAt(sortedRows);
   // The removed markers' states go; those above them move down to their new ids.
+  for (int id : removedIds) selectedCount_ -= selected_[static_cast<size_t>(id)] != 0 ? 1 : 0;
+  if (candidatesComplete_) {
+    std::vector<int> kept;
+    for (int id : candidates_) {
+      const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), id);
+      if (below == removedIds.end() || *below != id) kept.push_back(id - static_cast<int>(below - removedIds.begin()));
+    }
+    candidates_ = std::move(kept);  // the order stays
+  }
   EraseAt(selected_, removedIds);
   EraseAt(colours_, removedIds);
   // One pass does what removing the markers one by one, each followed by
@@ -291,6 +364,8 @@ Edit TimelineRows::Clear() {
   const bool hadRows = !rows_.empty();
   rows_.clear();
   selected_.clear();
+  selectedCount_ = 0;
+  ForgetCandidates();
   colours_.clear();
   RebuildMarkerRows();
   Edit edit;
@@ -349,11 +424,8 @@ bool TimelineRows::SelectAddRow(double time, double tolerance) {
       if (due(times_[row])) chosen = row;
   }
   const int id = rows_[chosen]->marker;
-  const bool unchanged = selected_[id] != 0 && SelectedCount() == 1;
-  const bool was = selected_[id] != 0;
-  selected_[id] = 0;
-  ClearSelectedFlags();
-  selected_[id] = was ? 1 : 0;
+  const bool unchanged = selected_[id] != 0 && selectedCount_ == 1;
+  ClearSelectedFlags(id);
   SetSelectedFlag(id, true);
   return !unchanged;
 }
@@ -392,7 +464,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
       (selects && SelectAddRow(time, selectTolerance.value_or(schema_.addSelectTolerance))) || selectedGone;
 
   result.added = true;
-  result.row = markerRow_[result.markerId];
+  result.row = RowOfMarker(result.markerId);
   result.edit.rowsChanged = true;
   if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
@@ -484,16 +556,11 @@ Edit TimelineRows::SetMarkerSelected(int markerId, bool selected) {
 Edit TimelineRows::SelectOnly(int row) {
   if (row < 0 || row >= RowCount()) row = -1;
   const int id = row < 0 ? -1 : rows_[row]->marker;
-  const int count = SelectedCount();
+  const int count = selectedCount_;
   // Unchanged: nothing was selected and nothing is, or this row alone was.
   const bool changed = id < 0 ? count > 0 : !(count == 1 && selected_[id] != 0);
-  const bool was = id >= 0 && selected_[id] != 0;
-  if (id >= 0) selected_[id] = 0;
-  ClearSelectedFlags();
-  if (id >= 0) {
-    selected_[id] = was ? 1 : 0;
-    SetSelectedFlag(id, true);
-  }
+  ClearSelectedFlags(id);
+  if (id >= 0) SetSelectedFlag(id, true);
   return SelectionEdit(changed, row);
 }
 
@@ -554,7 +621,7 @@ TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QStr
   RebuildMarkerRows();
   result.accepted = true;
   result.time = *time;
-  result.row = markerRow_[marker];
+  result.row = RowOfMarker(marker);
   result.edit.rowsChanged = true;
   if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "timeline/DueRows.h"
@@ -83,9 +84,7 @@ class TimelineRows {
   Times RowTimes() const { return times_; }
   int MarkerOfRow(int row) const { return rowMarker_[row]; }
   // -1 for an id without a marker
-  int RowOfMarker(int markerId) const {
-    return markerId < 0 || markerId >= MarkerCount() ? -1 : markerRow_[static_cast<size_t>(markerId)];
-  }
+  int RowOfMarker(int markerId) const;
   // A key naming a row's event for as long as it lives, whatever its place
   // in the list and its marker's id (both change as rows come and go).
   quint64 RowKey(int row) const { return rowKey_[row]; }
@@ -96,10 +95,9 @@ class TimelineRows {
   int RowOfKey(quint64 key) const;  // -1 once that row has gone
   // (read for every marker when the track is shown)
   MarkerInfo Marker(int markerId) const {
-    const int row = RowOfMarker(markerId);
-    if (row < 0) return {};
-    return {times_[static_cast<size_t>(row)], colours_[static_cast<size_t>(markerId)],
-            selected_[static_cast<size_t>(markerId)] != 0};
+    if (markerId < 0 || markerId >= MarkerCount()) return {};
+    const auto id = static_cast<size_t>(markerId);
+    return {markerTimes_[id], colours_[id], selected_[id] != 0};
   }
   bool IsRowSelected(int row) const { return selected_[rowMarker_[row]] != 0; }
   bool IsMarkerSelected(int markerId) const;
@@ -209,27 +207,81 @@ class TimelineRows {
   void InsertMarkerRow(int row);
   // A new row's cells; its marker's colour and selection go after the last id.
   void SetNewRowCells(RowData& row, Row cells);
-  int SelectedCount() const;
   bool TimesInOrder() const { return timeDescents_ == 0; }
   void SortRows();
   void RebuildMarkerRows();
+  // Writes every marker's row afresh (markerRow_ as RowOfMarker reads it).
+  void SettleMarkerRows();
   void RemoveRowsAt(const std::vector<int>& sortedRows);
   void SetTimeCells(RowData& row, double time) const;
   void Note(RowsChange::Kind kind, int index);
   // Every change before now is no longer told (see ChangesSince).
   void ForgetChanges();
   void SetSelectedFlag(int markerId, bool selected);  // noted when it flips
-  void ClearSelectedFlags();
+  void ClearSelectedFlags(int keep = -1);
+  // Calls f with every selected marker's id, ascending.
+  template <typename F>
+  void ForEachSelected(F&& f) const;
+  void ForgetCandidates();  // the selection is empty
   bool SelectAddRow(double time, double tolerance);  // whether the selection changed
   Row Normalised(Row row) const;
 
   RowSchema schema_;
-  // Each row on the heap: an add in the middle of a long list moves only
-  // the pointers after it.
-  using RowPtr = std::unique_ptr<RowData>;
-  std::vector<RowPtr> rows_;
+  // Each row on the heap, owned here through a plain pointer: an add in the
+  // middle of a long list moves the pointers after it as one block of
+  // memory, not one owning pointer at a time.
+  using RowPtr = RowData*;
+  class RowList {
+   public:
+    RowList() = default;
+    RowList(RowList&& other) noexcept : items_(std::exchange(other.items_, {})) {}
+    RowList& operator=(RowList&& other) noexcept {
+      if (this != &other) {
+        clear();
+        items_.swap(other.items_);
+      }
+      return *this;
+    }
+    ~RowList() { clear(); }
+
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    RowData* operator[](size_t i) const { return items_[i]; }
+    std::vector<RowPtr>::iterator begin() { return items_.begin(); }
+    std::vector<RowPtr>::iterator end() { return items_.end(); }
+    std::vector<RowPtr>::const_iterator begin() const { return items_.begin(); }
+    std::vector<RowPtr>::const_iterator end() const { return items_.end(); }
+    void reserve(size_t n) { items_.reserve(n); }
+    void clear() {
+      for (RowData* row : items_) delete row;
+      items_.clear();
+    }
+    void insert(std::vector<RowPtr>::const_iterator at, std::unique_ptr<RowData> row) {
+      items_.insert(at, row.get());
+      row.release();  // owned here once in place
+    }
+    void push_back(std::unique_ptr<RowData> row) {
+      items_.push_back(row.get());
+      row.release();
+    }
+    // The rows at these places (ascending, each once) go; the rest keep their order.
+    void EraseAt(const std::vector<int>& places);
+
+   private:
+    std::vector<RowPtr> items_;
+  };
+  RowList rows_;
   std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
-  std::vector<int> markerRow_;  // the row of each marker id
+  // The row of each marker id, as it stood when last written: rows that
+  // came in since move it down by one each when they came at or above it
+  // (RowOfMarker). So an add writes one place, not the row of every marker
+  // after it; after some adds every place is written again.
+  std::vector<int> markerRow_;
+  // Where each row that came since came in: the row of marker
+  // settledMarkers_ + i, in the order they came.
+  std::vector<int> rowsCame_;
+  int settledMarkers_ = 0;  // the markers whose row was written at the last settle
+  std::vector<double> markerTimes_;  // by marker id, so the track reads no row
   std::vector<int> rowMarker_;  // rows_[i].marker, contiguous for the selection's passes
   std::vector<quint64> rowKey_;     // rows_[i].serial, contiguous for the views
   std::vector<quint64> markerKey_;  // the serial of each marker id's row
@@ -237,6 +289,12 @@ class TimelineRows {
   // own, so that a selection or the track reads no row: whether its row is
   // selected, and its colour cell's number, read once.
   std::vector<unsigned char> selected_;
+  int selectedCount_ = 0;  // the flags that are set
+  // While complete, every selected id is among these, ascending (some may be
+  // cleared since): the ids selected since the selection was last empty or
+  // one, while they are few.
+  std::vector<int> candidates_;
+  bool candidatesComplete_ = true;
   std::vector<int> colours_;
   // Neighbouring rows whose times stand the other way round (or are not a
   // number): none, and the times can be searched.

@@ -3,10 +3,14 @@
 // and the marker ids that follow every change.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
+
+#include <memory>
 
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricSlicing.h"
@@ -187,6 +191,68 @@ TEST_F(LyricSlicingTest, ASliceKeepsTheStyleOfItsTextAndWritesNoTab) {
   platform::Rtf::ReadInto(slice.rtf, back);
   EXPECT_EQ(back.toPlainText(), QStringLiteral("Verse\tone"));
   EXPECT_EQ(back.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+// The cut is one change of the field, undone in one step; the caret's column
+// is left to be found when a move up or down needs it, so the slice shapes
+// no line of the laid-out field for it, and such a move lands as before.
+TEST_F(LyricSlicingTest, ASliceIsOneUndoableChangeAndShapesNoLineForTheCaret) {
+  field.setTextWidth(400);  // laid out, as the editor's field is
+  ASSERT_GT(field.documentLayout()->documentSize().height(), 0);
+  const QString before = LyricSlicing::DocumentRtf(field);
+  const int steps = field.availableUndoSteps();
+  int changes = 0;
+  QObject::connect(&field, &QTextDocument::contentsChange, [&](int, int, int) { ++changes; });
+  cursor.setPosition(9);
+
+  Slice(2.0);
+
+  EXPECT_EQ(field.toPlainText(), QStringLiteral("Line two\nLine three"));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(cursor.verticalMovementX(), -1);
+  QTextCursor computed(&field);
+  computed.setPosition(cursor.position());
+  ASSERT_GE(computed.verticalMovementX(), 0);
+  QTextCursor down = cursor;
+  down.movePosition(QTextCursor::Down);
+  computed.movePosition(QTextCursor::Down);
+  EXPECT_EQ(down.position(), computed.position());
+  field.undo();  // one step
+  EXPECT_EQ(field.availableUndoSteps(), steps);
+  EXPECT_EQ(LyricSlicing::DocumentRtf(field), before);
+}
+
+// The line that came up to the cut keeps its shaped glyphs: where the caret
+// and every character of it stand is where a fresh layout of the same text
+// puts them.
+TEST_F(LyricSlicingTest, TheLineThatComesUpToTheCutStandsAsAFreshLayoutPutsIt) {
+  field.setHtml(QStringLiteral("<p>Sing <b>it all</b></p><p align=right><i>night</i> long, "
+                               "<span style='font-size:30pt'>caf\u00e9</span></p><p>three</p>"));
+  field.setTextWidth(300);
+  ASSERT_GT(field.documentLayout()->documentSize().height(), 0);
+  cursor = QTextCursor(&field);
+  cursor.setPosition(field.begin().next().position());  // the start of line two: line one is cut
+
+  Slice(1.0);
+
+  QTextCursor fieldCaret(&field);  // as the field finds its caret right after
+  fieldCaret.setPosition(cursor.position());
+  std::unique_ptr<QTextDocument> fresh(field.clone());
+  fresh->setTextWidth(300);
+  ASSERT_GT(fresh->documentLayout()->documentSize().height(), 0);
+  const QTextBlock cut = field.begin();
+  const QTextBlock other = fresh->begin();
+  ASSERT_EQ(cut.text(), QStringLiteral("night long, caf\u00e9"));
+  ASSERT_EQ(other.text(), cut.text());
+  EXPECT_EQ(field.documentLayout()->blockBoundingRect(cut), fresh->documentLayout()->blockBoundingRect(other));
+  ASSERT_EQ(cut.layout()->lineCount(), other.layout()->lineCount());
+  for (int i = 0; i < cut.layout()->lineCount(); ++i) {
+    const QTextLine a = cut.layout()->lineAt(i), b = other.layout()->lineAt(i);
+    EXPECT_EQ(a.naturalTextWidth(), b.naturalTextWidth());
+    for (int at = a.textStart(); at <= a.textStart() + a.textLength(); ++at)
+      EXPECT_EQ(a.cursorToX(at), b.cursorToX(at)) << "character " << at;
+  }
+  EXPECT_EQ(fieldCaret.block().layout()->lineAt(0).cursorToX(0), other.layout()->lineAt(0).cursorToX(0));
 }
 
 TEST_F(LyricSlicingTest, SliceKeepsTheUnroundedPositionAndShowsItToTheMillisecond) {

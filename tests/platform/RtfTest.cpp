@@ -7,9 +7,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextOption>
 
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/RichTextField.h"
 #include "platform/Rtf.h"
@@ -131,6 +135,22 @@ TEST(RtfTest, EveryFeatureReadsBackAsWritten) {
 // A paragraph without an alignment of its own shows the document's default
 // one (the lyric fields centre their text so): it is written with that one,
 // so that it reads back where the field showed it.
+// What the writer writes, to the character: files written before read the
+// same, and a change of the writer's form shows here.
+TEST(RtfTest, EveryFeatureIsWrittenInTheSameForm) {
+  QTextDocument doc;
+  BuildEveryFeature(doc);
+  EXPECT_EQ(Rtf::Write(doc).toStdString(), std::string(R"GOLDEN({\rtf1\ansi\ansicpg1252\uc1
+{\fonttbl{\f0\fnil Geneva;}{\f1\fnil Odd \{Name\}\'3b \\ Font;}{\f2\fnil \u220?n\u239?code Sans;}}
+{\colortbl;\red255\green204\blue0;\red255\green0\blue0;\red0\green0\blue255;}
+\margl86\margr87\margt88\margb89
+{\pard\plain\qc\f0\fs36\cf1 Walking \plain\f0\fs36\cf1\b down\plain\f0\fs36\cf1\i  the \plain\f0\fs36\cf1\b\i\ul road\plain\f0\fs36\cf1 \par}
+{\pard\plain\qr\li720\ri360\fi-180\tx720\tx1440\f1\fs21 \plain\f1\fs21\cf2 G\tab Em\tab C \\ \{x\} caf\u233? \u9835? \u-10179?\u-8704? a\~b soft\-hy\_ph\plain\f2\fs144\cf3 \line second line\plain\f1\fs21 \par}
+{\pard\plain\qj\f0\fs48 \par}
+{\pard\plain\ql plain text, no format of its own\par}
+})GOLDEN"));
+}
+
 TEST(RtfTest, AParagraphWithoutItsOwnAlignmentIsWrittenWithTheOneItShows) {
   const struct {
     Qt::Alignment documentDefault;
@@ -187,6 +207,72 @@ TEST(RtfTest, WriterEscapesTextAndFontNames) {
   EXPECT_TRUE(rtf.contains(QStringLiteral("\\margl1800\\margr1800\\margt1440\\margb1440"))) << rtf.toStdString();
   // Nothing but ASCII, so any code page reads it.
   for (const QChar ch : rtf) ASSERT_LT(ch.unicode(), 128) << rtf.toStdString();
+}
+
+namespace {
+
+// A range as a document of its own the long way: its selection inserted
+// into a new document with the same default font and text option, the first
+// line given the block format of the line the range begins in.
+QString CopiedRangeRtf(const QTextDocument& document, int start, int end) {
+  QTextCursor source(const_cast<QTextDocument*>(&document));
+  source.setPosition(start);
+  source.setPosition(end, QTextCursor::KeepAnchor);
+  QTextDocument copy;
+  copy.setDefaultFont(document.defaultFont());
+  copy.setDefaultTextOption(document.defaultTextOption());
+  if (end > start) {
+    QTextCursor(&copy).insertFragment(source.selection());
+    QTextCursor(copy.begin()).setBlockFormat(document.findBlock(start).blockFormat());
+  }
+  return Rtf::Write(copy);
+}
+
+}  // namespace
+
+// Every range of documents of styled lines (first lines with and without
+// text, empty lines, line breaks inside a paragraph, a centred default,
+// margins of their own) is written as the copy of its selection would be.
+TEST(RtfTest, ARangeIsWrittenAsACopyOfItsSelectionWouldBe) {
+  std::vector<std::pair<const char*, std::function<void(QTextDocument&)>>> documents;
+  documents.emplace_back("every feature", [](QTextDocument& doc) { BuildEveryFeature(doc); });
+  documents.emplace_back("an empty first line, centred", [](QTextDocument& doc) {
+    QTextOption centred = doc.defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    doc.setDefaultTextOption(centred);
+    QTextCursor c(&doc);
+    c.setBlockCharFormat(Chars("Geneva", 30, QColor(10, 20, 30), true));
+    c.insertBlock(QTextBlockFormat(), Chars("Monaco", 12));
+    c.insertText(QStringLiteral("Sing "), Chars("Monaco", 12, QColor(200, 0, 0)));
+    c.insertText(QStringLiteral("it"), Chars("Times", 48, QColor(), false, true));
+    c.insertBlock(QTextBlockFormat(), Chars("Times", 48));
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.insertText(QStringLiteral("all\u2028night"), Chars("", 0, QColor(0, 200, 0), false, false, true));
+    Rtf::SetMargins(doc, Rtf::PageMargins{1, 2, 3, 4});
+  });
+  documents.emplace_back("lines of a word in a style each", [](QTextDocument& doc) {
+    QTextCursor c(&doc);
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    for (int line = 0; line < 3; ++line) {
+      if (line > 0) c.insertBlock(line == 1 ? right : QTextBlockFormat(), Chars("Serif", 10 + line));
+      for (int w = 0; w < 3; ++w)
+        c.insertText(QStringLiteral("w%1 ").arg(w), Chars(w == 1 ? "Sans" : "Mono", 12 + 6 * w,
+                                                          QColor(40 * w, 255 - 40 * line, 0), w == 2, line == 1));
+    }
+  });
+  for (const auto& [name, build] : documents) {
+    SCOPED_TRACE(name);
+    QTextDocument doc;
+    build(doc);
+    const int last = doc.characterCount() - 1;
+    for (int start = 0; start <= last; ++start) {
+      for (int end = start; end <= last; ++end) {
+        ASSERT_EQ(Rtf::WriteRange(doc, start, end), CopiedRangeRtf(doc, start, end))
+            << "from " << start << " to " << end;
+      }
+    }
+  }
 }
 
 TEST(RtfTest, LyricDocumentReadsAsCentredStyledText) {

@@ -4,8 +4,10 @@
 // editors' schemas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <cmath>
 #include <random>
@@ -641,4 +643,109 @@ TEST(TimelineRowsTest, ALongRunOfChangesIsNotKept) {
   for (int i = 0; i < 5000; ++i) rows.SetMarkerColour(0, i % 16);
   EXPECT_FALSE(rows.ChangesSince(stamp));
   EXPECT_TRUE(rows.ChangesSince(rows.ChangeStamp()));
+}
+
+// The selection of a long list, however it was made (a few rows at a time,
+// or thousands at once), is read and cleared as a walk over every marker
+// finds it: the selected rows and markers, the lowest row, and a change told
+// for every marker that flipped, the cleared ones in id order before the one
+// selected.
+TEST(TimelineRowsTest, ALongListsSelectionIsWhatAWalkOfItsMarkersFinds) {
+  using K = RowsChange::Kind;
+  std::mt19937 random(11);
+  const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  std::vector<double> times;
+  for (int i = 0; i < 3000; ++i) times.push_back(std::round(i * 0.37 * 1000) / 1000);
+  TimelineRows rows = MakeRows(MidiEventsSchema(), times);
+  const auto walked = [&] {
+    std::vector<int> ids;
+    for (int id = 0; id < rows.MarkerCount(); ++id)
+      if (rows.Marker(id).selected) ids.push_back(id);
+    return ids;
+  };
+  for (int step = 0; step < 400; ++step) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    const std::vector<int> before = walked();
+    const quint64 stamp = rows.ChangeStamp();
+    const int what = pick(7);
+    int only = -1;  // the marker SelectOnly selects
+    if (what == 0) {  // thousands at once, past what is kept id by id
+      std::vector<int> many;
+      for (int row = 0; row < rows.RowCount(); ++row)
+        if (pick(4) != 0) many.push_back(row);
+      rows.SelectRows(many);
+    } else if (what == 1) {
+      const int row = pick(rows.RowCount());
+      only = rows.MarkerOfRow(row);
+      rows.SelectOnly(row);
+    } else if (what == 2) {
+      rows.SetRowSelected(pick(rows.RowCount()), pick(3) != 0);
+    } else if (what == 3) {
+      rows.RemoveRows({pick(rows.RowCount()), pick(rows.RowCount())});
+    } else if (what == 4) {
+      const double time = std::round(pick(1100000)) / 1000;
+      rows.AddRow(time, MakeRow(rows.Schema(), QStringLiteral("N"), time), false, false);
+    } else if (what == 5) {
+      for (int i = 0; i < 40; ++i) rows.SetRowSelected(pick(rows.RowCount()), true);
+    } else {
+      rows.ClearSelection();
+    }
+    ASSERT_TRUE(Consistent(rows));
+    const std::vector<int> after = walked();
+    EXPECT_EQ(rows.SelectedMarkers(), after);
+    const auto told = rows.ChangesSince(stamp);
+    if (!told) continue;  // rows went: a view compares
+    // The flips told turn the selection before into the one after, each once.
+    std::vector<int> flipped;
+    for (const RowsChange& c : *told)
+      if (c.kind == K::MarkerSelection) flipped.push_back(c.index);
+    std::vector<int> expected;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(expected));
+    if (only >= 0) {
+      const bool flips = !std::binary_search(before.begin(), before.end(), only);
+      std::erase(expected, only);
+      if (flips) expected.push_back(only);
+      EXPECT_EQ(flipped, expected);
+    } else {
+      std::sort(flipped.begin(), flipped.end());
+      EXPECT_EQ(flipped, expected);
+    }
+  }
+}
+
+// Adds one after another at any place, none replacing (each moving the rows
+// after it down): every marker's row, time and key stay its row's, and the
+// adds are told as the places the rows came in, in order.
+TEST(TimelineRowsTest, AddsOneAfterAnotherKeepEveryMarkerOnItsRow) {
+  std::mt19937 random(5);
+  std::vector<double> times;
+  for (int i = 0; i < 300; ++i) times.push_back(i * 2.0);
+  TimelineRows rows = MakeRows(MidiEventsSchema(), times);
+  std::vector<std::pair<RowsChange::Kind, int>> expected;
+  const quint64 stamp = rows.ChangeStamp();
+  for (int add = 0; add < 150; ++add) {
+    SCOPED_TRACE(::testing::Message() << "add " << add);
+    // Between rows, before the first or after the last; now and then on one.
+    const double time = std::uniform_int_distribution<int>(-2, 1210)(random) * 0.5 + 0.25 * (add % 2);
+    const quint64 before = rows.ChangeStamp();
+    const AddResult added = rows.AddRow(time, MakeRow(rows.Schema(), QStringLiteral("A%1").arg(add), time), false,
+                                        /*playing=*/true);
+    ASSERT_TRUE(added.added);
+    ASSERT_EQ(added.replaced, 0);
+    EXPECT_EQ(rows.RowOfMarker(added.markerId), added.row);
+    EXPECT_EQ(rows.Cell(added.row, rows.Schema().nameColumn), QStringLiteral("A%1").arg(add));
+    ASSERT_TRUE(Consistent(rows));
+    for (int id = 0; id < rows.MarkerCount(); ++id)
+      ASSERT_EQ(rows.MarkerKeys()[static_cast<size_t>(id)], rows.RowKey(rows.RowOfMarker(id))) << "marker " << id;
+    const auto told = rows.ChangesSince(before);
+    ASSERT_TRUE(told);
+    for (const RowsChange& c : *told) expected.emplace_back(c.kind, c.index);
+    ASSERT_FALSE(told->empty());
+    EXPECT_EQ(told->front().kind, RowsChange::Kind::RowInserted);
+    EXPECT_EQ(told->front().index, added.row);
+  }
+  const auto all = rows.ChangesSince(stamp);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(static_cast<size_t>(all->size()), expected.size());
 }

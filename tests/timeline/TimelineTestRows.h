@@ -76,6 +76,12 @@ inline ::testing::AssertionResult Consistent(const TimelineRows& rows) {
     if (rows.IsRowSelected(row)) walked.push_back(row);
   if (selected != walked)
     return ::testing::AssertionFailure() << selected.size() << " selected rows listed, " << walked.size() << " selected";
+  std::vector<int> selectedIds;
+  for (int id = 0; id < rows.MarkerCount(); ++id)
+    if (rows.IsMarkerSelected(id)) selectedIds.push_back(id);
+  if (rows.SelectedMarkers() != selectedIds)
+    return ::testing::AssertionFailure() << rows.SelectedMarkers().size() << " selected markers listed, "
+                                         << selectedIds.size() << " selected";
   const int listIndex = selected.empty() ? -1 : selected.front();
   if (rows.ListIndex() != listIndex) return ::testing::AssertionFailure() << "list index " << rows.ListIndex();
   return ::testing::AssertionSuccess();
