@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 #include "platform/PictureRegistry.h"
@@ -537,6 +538,67 @@ std::optional<QRegion> DragCanvas::ChangedArea(const std::vector<Draw>& before, 
   return changed;
 }
 
+void DragCanvas::MakeMarkersByX() {
+  // By pixel column (a counting sort): a marker further than the reach off
+  // the track reaches into no part of it.
+  byXReach_ = pictureReach_;
+  byXLeft_ = -byXReach_ - 1;
+  const int columns = width() + 2 * byXReach_ + 3;
+  const auto column = [&](int x) { return x - byXLeft_; };
+  byXStart_.assign(static_cast<size_t>(columns) + 1, 0);
+  for (const DragPic& pic : mPics)
+    if (const int c = column(pic.x); c >= 0 && c < columns) ++byXStart_[static_cast<size_t>(c) + 1];
+  for (size_t c = 1; c < byXStart_.size(); ++c) byXStart_[c] += byXStart_[c - 1];
+  byXIds_.resize(static_cast<size_t>(byXStart_.back()));
+  std::vector<int> next(byXStart_.begin(), byXStart_.end() - 1);
+  for (int id = 0; id < MarkerCount(); ++id)
+    if (const int c = column(mPics[static_cast<size_t>(id)].x); c >= 0 && c < columns)
+      byXIds_[static_cast<size_t>(next[static_cast<size_t>(c)]++)] = id;
+  byXStale_.assign(mPics.size(), 0);
+  changedSinceByX_.clear();
+  markersSearched_ += MarkerCount();
+  byXMade_ = true;
+}
+
+std::vector<int> DragCanvas::MarkersNear(const std::vector<QRect>& parts) {
+  // Made again once the changes since are many, or a picture reaches further.
+  constexpr size_t kMostChangesSince = 4096;
+  if (!byXMade_ || pictureReach_ > byXReach_ || changedSinceByX_.size() + changedIds_.size() > kMostChangesSince) {
+    MakeMarkersByX();
+  } else {
+    for (int id : changedIds_) {
+      if (id >= 0 && static_cast<size_t>(id) < byXStale_.size()) byXStale_[static_cast<size_t>(id)] = 1;
+      changedSinceByX_.push_back(id);
+    }
+  }
+  const auto isNear = [&](int x) {
+    for (const QRect& part : parts)
+      if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) return true;
+    return false;
+  };
+  std::vector<int> near;
+  const int columns = static_cast<int>(byXStart_.size()) - 1;
+  for (const QRect& part : parts) {
+    const int from = std::max(0, part.left() - pictureReach_ - byXLeft_);
+    const int to = std::min(columns - 1, part.right() + 1 + pictureReach_ - byXLeft_);
+    for (int c = from; c <= to; ++c)
+      for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k) {
+        const int id = byXIds_[static_cast<size_t>(k)];
+        ++markersSearched_;
+        // A marker removed since, or changed since (looked at below where it stands now).
+        if (id < MarkerCount() && !byXStale_[static_cast<size_t>(id)]) near.push_back(id);
+      }
+  }
+  for (int id : changedSinceByX_) {
+    ++markersSearched_;
+    if (id >= 0 && id < MarkerCount() && isNear(mPics[static_cast<size_t>(id)].x)) near.push_back(id);
+  }
+  // Parts' reaches may overlap, and a marker changed twice is listed twice.
+  std::sort(near.begin(), near.end(), std::greater<>());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  return near;
+}
+
 void DragCanvas::paintEvent(QPaintEvent*) {
   if (!PrepareBuffer()) {
     // No buffer this time: skip the drawing, keep the markers, and say so
@@ -578,15 +640,7 @@ void DragCanvas::paintEvent(QPaintEvent*) {
       else
         joined.push_back(box);
     }
-    std::vector<int> near;
-    for (int id = MarkerCount() - 1; id >= 0; --id) {
-      const int x = mPics[static_cast<size_t>(id)].x;
-      for (const QRect& part : joined)
-        if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) {
-          near.push_back(id);
-          break;
-        }
-    }
+    const std::vector<int> near = MarkersNear(joined);
     std::vector<Draw> fresh;
     for (const QRect& part : joined) {
       const QRegion only(part);
@@ -619,6 +673,7 @@ void DragCanvas::paintEvent(QPaintEvent*) {
       drawn_ = std::move(whole);
     }
   } else if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_ || single) {
+    byXMade_ = false;  // anything may have changed
     std::vector<Draw> plan = PlanDrawing(rect());
     ++drawingPlans_;
     markersChanged_ = false;
