@@ -366,7 +366,8 @@ bool DragCanvas::PrepareBuffer() {
 
 const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& picture) const {
   if (auto known = facts_.find(key); known != facts_.end()) return known->second;
-  PictureFacts facts{picture.width(), picture.height(), -1};
+  PictureFacts facts{picture.width(), picture.height(), static_cast<int>(picture.width() / 2.0),
+                     static_cast<int>(picture.height() / 2.0), -1};
   // A picture drawn at its own size whose every pixel is opaque or clear
   // paints exactly its opaque pixels, whatever lies under it.
   if (!picture.isNull() && picture.devicePixelRatio() == 1) {
@@ -456,7 +457,7 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
     }
     const qint64 key = seen.key;
     const PictureFacts& facts = *seen.facts;
-    const int left = pic.x - static_cast<int>(facts.width / 2.0), top = pic.y - static_cast<int>(facts.height / 2.0);
+    const int left = pic.x - facts.halfWidth, top = pic.y - facts.halfHeight;
     widest = std::max(widest, facts.width);
     if (facts.width <= 0 || facts.height <= 0 || left >= trackRight || left + facts.width <= 0 || top >= trackBottom ||
         top + facts.height <= 0)
@@ -560,7 +561,7 @@ void DragCanvas::MakeMarkersByX() {
   byXMade_ = true;
 }
 
-std::vector<int> DragCanvas::MarkersNear(const std::vector<QRect>& parts) {
+std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& parts) {
   // Made again once the changes since are many, or a picture reaches further.
   constexpr size_t kMostChangesSince = 4096;
   if (!byXMade_ || pictureReach_ > byXReach_ || changedSinceByX_.size() + changedIds_.size() > kMostChangesSince) {
@@ -571,14 +572,11 @@ std::vector<int> DragCanvas::MarkersNear(const std::vector<QRect>& parts) {
       changedSinceByX_.push_back(id);
     }
   }
-  const auto isNear = [&](int x) {
-    for (const QRect& part : parts)
-      if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) return true;
-    return false;
-  };
-  std::vector<int> near;
+  std::vector<std::vector<int>> nearEach(parts.size());
   const int columns = static_cast<int>(byXStart_.size()) - 1;
-  for (const QRect& part : parts) {
+  for (size_t p = 0; p < parts.size(); ++p) {
+    const QRect& part = parts[p];
+    std::vector<int>& near = nearEach[p];
     const int from = std::max(0, part.left() - pictureReach_ - byXLeft_);
     const int to = std::min(columns - 1, part.right() + 1 + pictureReach_ - byXLeft_);
     for (int c = from; c <= to; ++c)
@@ -588,15 +586,17 @@ std::vector<int> DragCanvas::MarkersNear(const std::vector<QRect>& parts) {
         // A marker removed since, or changed since (looked at below where it stands now).
         if (id < MarkerCount() && !byXStale_[static_cast<size_t>(id)]) near.push_back(id);
       }
+    for (int id : changedSinceByX_) {
+      ++markersSearched_;
+      if (id < 0 || id >= MarkerCount()) continue;
+      const int x = mPics[static_cast<size_t>(id)].x;
+      if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) near.push_back(id);
+    }
+    // A marker changed twice is listed twice.
+    std::sort(near.begin(), near.end(), std::greater<>());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
   }
-  for (int id : changedSinceByX_) {
-    ++markersSearched_;
-    if (id >= 0 && id < MarkerCount() && isNear(mPics[static_cast<size_t>(id)].x)) near.push_back(id);
-  }
-  // Parts' reaches may overlap, and a marker changed twice is listed twice.
-  std::sort(near.begin(), near.end(), std::greater<>());
-  near.erase(std::unique(near.begin(), near.end()), near.end());
-  return near;
+  return nearEach;
 }
 
 void DragCanvas::paintEvent(QPaintEvent*) {
@@ -628,8 +628,8 @@ void DragCanvas::paintEvent(QPaintEvent*) {
         pictureReach_ = std::max(pictureReach_, pic.image.width() / 2 + 2);
       }
     area &= rect();
-    // The parts: the boxes, those that overlap joined; the markers near any
-    // of them found in one pass.
+    // The parts: the boxes, those that overlap joined; the markers near each
+    // found among the markers by x.
     std::vector<QRect> parts;
     for (const QRect& box : area) parts.push_back(box);
     std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
@@ -640,11 +640,11 @@ void DragCanvas::paintEvent(QPaintEvent*) {
       else
         joined.push_back(box);
     }
-    const std::vector<int> near = MarkersNear(joined);
+    const std::vector<std::vector<int>> near = MarkersNear(joined);
     std::vector<Draw> fresh;
-    for (const QRect& part : joined) {
-      const QRegion only(part);
-      const std::vector<Draw> partPlan = PlanDrawing(part, pictureReach_, &near);
+    for (size_t p = 0; p < joined.size(); ++p) {
+      const QRegion only(joined[p]);
+      const std::vector<Draw> partPlan = PlanDrawing(joined[p], pictureReach_, &near[p]);
       DrawMarkers(mBuffer, partPlan, &only);
       fresh.insert(fresh.end(), partPlan.begin(), partPlan.end());
     }

@@ -194,6 +194,7 @@ class DragCanvas : public QWidget {
   // What a picture's pixels let a drawing leave out (see PlanDrawing).
   struct PictureFacts {
     int width = 0, height = 0;
+    int halfWidth = 0, halfHeight = 0;  // from the centre to the top-left
     int coverGroup = -1;  // pictures painting the same opaque pixels; -1: none
   };
   const PictureFacts& FactsOf(qint64 key, const QPixmap& picture) const;
@@ -216,9 +217,9 @@ class DragCanvas : public QWidget {
   // are the same; none when a part cannot be told (the pictures both put
   // down are in another order, or one is put down twice at one place).
   static std::optional<QRegion> ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
-  // The markers whose x lies within pictureReach_ of one of `parts` (ordered
-  // by x, apart), descending; from the markers by x, made first if need be.
-  std::vector<int> MarkersNear(const std::vector<QRect>& parts);
+  // For each of `parts`, the markers whose x lies within pictureReach_ of
+  // it, descending; from the markers by x, made first if need be.
+  std::vector<std::vector<int>> MarkersNear(const std::vector<QRect>& parts);
   void MakeMarkersByX();
 
   void RequestRepaint();
