@@ -440,8 +440,8 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
   for (int k = 0; k < looked; ++k) {
     const int id = among ? (*among)[static_cast<size_t>(k)] : MarkerCount() - 1 - k;
     const DragPic& pic = mPics[static_cast<size_t>(id)];
-    if (reach && (pic.x + *reach < areaLeft || pic.x - *reach > areaRight)) continue;
     ++markersLookedAt_;
+    if (reach && (pic.x + *reach < areaLeft || pic.x - *reach > areaRight)) continue;
     const void* data = PictureData(pic.image);
     const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
     size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;

@@ -159,7 +159,7 @@ class DragCanvas : public QWidget {
   // the markers plans nothing).
   int DrawingPlans() const { return drawingPlans_; }
   // How many markers the plans so far looked at (a plan of a part of the
-  // track passes over those that reach nowhere near it).
+  // track is given only the markers near that part).
   long long MarkersLookedAt() const { return markersLookedAt_; }
   // How many markers the searches for those near a drawing's parts went
   // through (the track's markers by x are kept from one such drawing to the

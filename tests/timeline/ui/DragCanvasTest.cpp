@@ -672,6 +672,18 @@ TEST_F(TrackFixture, TheMarkersNearEachChangeAreFoundWithoutAPassOverEveryMarker
     EXPECT_GT(now, searched) << c.what;
     searched = now;
   }
+  // Two changes far apart: each part's plan looks at the markers near it alone.
+  const long long looked = track.MarkersLookedAt();
+  track.ChangeMarker(1234).Selected = true;
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  const long long one = track.MarkersLookedAt() - looked;
+  track.ChangeMarker(1234).Selected = false;
+  track.ChangeMarker(4321).Selected = true;
+  const DragCanvas& shown = track;  // (handing the markers out to be changed draws them all)
+  ASSERT_GT(std::abs(shown.Markers()[1234].x - shown.Markers()[4321].x), 200);
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  EXPECT_LT(track.MarkersLookedAt() - looked - one, 3 * one) << one;
+  searched = track.MarkersSearched();
   // A change made otherwise is drawn whole, and the markers are sorted again after it.
   track.Markers()[20].Selected = true;
   EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
