@@ -32,8 +32,12 @@
 // [--only=midi|lyrics] (one editor's cases alone, as for a profile)
 // [--breakdown] (after each lyric slice case: the events its timed frames
 // delivered, per receiver, with their count per frame and their time)
+// [--slowest] (with --breakdown: the same of the slowest frames alone, from
+// the p99 frame up, and of the frames round the median, side by side)
 // (offscreen on the tests' 1920 x 1080 screen unless QT_QPA_PLATFORM is set;
 // under Xvfb: QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24")
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -105,13 +109,19 @@ class BreakdownApp : public QApplication {
         name += QStringLiteral(" in ") + up->objectName();
         break;
       }
-    Tally& tally = tallies[name.toStdString()];
-    ++tally.count;
-    tally.ms += ms;
-    tally.self += ms - inner;
+    std::string size;
     if (event->type() == QEvent::Paint) {
       const QRect r = static_cast<QPaintEvent*>(event)->rect();
-      tally.last = QStringLiteral("%1x%2").arg(r.width()).arg(r.height()).toStdString();
+      size = QStringLiteral("%1x%2").arg(r.width()).arg(r.height()).toStdString();
+    }
+    const std::string key = name.toStdString();
+    for (std::map<std::string, Tally>* into : {&tallies, slowest ? &frame_ : nullptr}) {
+      if (!into) continue;
+      Tally& tally = (*into)[key];
+      ++tally.count;
+      tally.ms += ms;
+      tally.self += ms - inner;
+      if (!size.empty()) tally.last = size;
     }
     return done;
   }
@@ -125,9 +135,32 @@ class BreakdownApp : public QApplication {
  private:
   int depth_ = 0;
   double nested_ = 0;
+  std::map<std::string, Tally> frame_;  // the tallies of the frame being timed
+
+  struct Frame {
+    double ms = 0;      // the frame's time
+    double inside = 0;  // of it in events delivered from outside any other
+    long preempted = 0;  // times the system gave this thread's core to another
+    std::map<std::string, Tally> tallies;
+  };
+  std::vector<Frame> frames_;  // each timed frame's (--slowest)
+
+  static void PrintTallies(const std::map<std::string, Tally>& tallies, double frames, double outside,
+                           double inside) {
+    std::vector<std::pair<std::string, Tally>> rows(tallies.begin(), tallies.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    std::printf("    per frame: %.3f ms outside events, %.3f ms in them; the events (count, ms inclusive, ms "
+                "self):\n",
+                outside / frames, inside / frames);
+    for (const auto& [name, t] : rows)
+      if (t.ms / frames >= 0.005)
+        std::printf("    %6.2f x %7.3f ms %7.3f ms  %s %s\n", double(t.count) / frames, t.ms / frames,
+                    t.self / frames, name.c_str(), t.last.c_str());
+  }
 
  public:
   bool enabled = false;    // --breakdown
+  bool slowest = false;    // --slowest
   bool recording = false;  // inside a timed frame
   std::map<std::string, Tally> tallies;
   double outermost = 0;  // the time of the events delivered from outside any other
@@ -135,23 +168,76 @@ class BreakdownApp : public QApplication {
   // The frames' time outside every event.
   double framesMs = 0;
 
+ private:
+  double frameStart_ = 0;
+  long preemptedBefore_ = 0;
+  static long Preemptions() {
+    rusage use{};
+    getrusage(RUSAGE_THREAD, &use);
+    return use.ru_nivcsw;
+  }
+
+ public:
+
   // Forgets the frames timed so far (another case's).
   void Reset() {
     tallies.clear();
+    frames_.clear();
+    frame_.clear();
     outermost = framesMs = 0;
   }
 
-  // The tallies of `frames` frames, the most costly first, then forgotten.
+  // A timed frame begins; it ended after `ms`.
+  void BeginFrame() {
+    frame_.clear();
+    frameStart_ = outermost;
+    preemptedBefore_ = Preemptions();
+  }
+  void EndFrame(double ms) {
+    framesMs += ms;
+    if (slowest) frames_.push_back({ms, outermost - frameStart_, Preemptions() - preemptedBefore_, std::move(frame_)});
+    frame_.clear();
+  }
+
+  // The tallies of `frames` frames, the most costly first, then forgotten;
+  // with --slowest, then those of the slowest frames and of the median's
+  // neighbours alone.
   void Print(int frames) {
-    std::vector<std::pair<std::string, Tally>> rows(tallies.begin(), tallies.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-    std::printf("    per frame: %.3f ms outside events, %.3f ms in them; the events (count, ms inclusive, ms "
-                "self):\n",
-                (framesMs - outermost) / frames, outermost / frames);
-    for (const auto& [name, t] : rows)
-      if (t.ms / frames >= 0.005)
-        std::printf("    %6.2f x %7.3f ms %7.3f ms  %s %s\n", double(t.count) / frames, t.ms / frames,
-                    t.self / frames, name.c_str(), t.last.c_str());
+    PrintTallies(tallies, frames, framesMs - outermost, outermost);
+    if (slowest && !frames_.empty()) {
+      std::vector<const Frame*> byTime;
+      for (const Frame& f : frames_) byTime.push_back(&f);
+      std::sort(byTime.begin(), byTime.end(), [](const Frame* a, const Frame* b) { return a->ms < b->ms; });
+      const size_t n = byTime.size();
+      const size_t p99 = std::min(n - 1, static_cast<size_t>(0.99 * (n - 1) + 0.5));
+      const size_t tenth = std::max<size_t>(1, n / 20);  // round the median: a tenth of the frames
+      const auto group = [&](const char* what, size_t from, size_t to) {
+        std::map<std::string, Tally> sum;
+        double ms = 0, inside = 0;
+        long preempted = 0;
+        std::string which;
+        for (size_t i = from; i < to; ++i) {
+          const Frame& f = *byTime[i];
+          ms += f.ms;
+          inside += f.inside;
+          preempted += f.preempted;
+          for (const auto& [name, t] : f.tallies) {
+            Tally& s = sum[name];
+            s.count += t.count;
+            s.ms += t.ms;
+            s.self += t.self;
+            if (!t.last.empty()) s.last = t.last;
+          }
+          if (to - from <= 8) which += ' ' + std::to_string(byTime[i] - frames_.data());
+        }
+        std::printf("  %s: %zu frames, %.3f to %.3f ms, preempted %.1f times a frame%s%s\n", what, to - from,
+                    byTime[from]->ms, byTime[to - 1]->ms, double(preempted) / double(to - from),
+                    which.empty() ? "" : ", frames", which.c_str());
+        PrintTallies(sum, double(to - from), ms - inside, inside);
+      };
+      group("the slowest frames (p99 and up)", p99, n);
+      group("the frames round the median", n / 2 - std::min(n / 2, tenth), std::min(n, n / 2 + tenth));
+    }
     Reset();
   }
 };
@@ -205,11 +291,14 @@ std::vector<double> Frames(int count, const std::function<void(int)>& frame,
       QApplication::processEvents();
     }
     t.start();
-    if (breakdown) breakdown->recording = breakdown->enabled;
+    if (breakdown) {
+      breakdown->recording = breakdown->enabled;
+      breakdown->BeginFrame();
+    }
     frame(i);
     if (breakdown) breakdown->recording = false;
     ms.push_back(t.nsecsElapsed() / 1e6);
-    if (breakdown) breakdown->framesMs += ms.back();
+    if (breakdown) breakdown->EndFrame(ms.back());
     QApplication::processEvents();
   }
   return ms;
@@ -456,6 +545,7 @@ int main(int argc, char** argv) {
   breakdown = &qapp;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--breakdown") == 0) qapp.enabled = true;
+    else if (std::strcmp(argv[i], "--slowest") == 0) qapp.slowest = true;
   const std::vector<int> sizes = Sizes(argc, argv);
   int result = 0;
   {

@@ -24,6 +24,7 @@
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
+#include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/WaveformCanvas.h"
@@ -157,6 +158,7 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   LyricField->setTextInteractionFlags(Qt::TextEditorInteraction);
   LyricField->document()->setUndoRedoEnabled(true);
   LyricField->SetUpFromPreferences();
+  timeline::DrawWithNothingBeneath(*LyricField->verticalScrollBar());
   LyricField->TextWasPasted = [f = LyricField] { f->RecolorPastedLyrics(); };
   // A contextual click in the field opens the time-code list's menu; the
   // field goes on with its own handling of the click.

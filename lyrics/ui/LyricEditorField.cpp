@@ -6,12 +6,15 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextFrame>
+#include <QTextList>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <vector>
 #include <QTextCursor>
 
 #include "app/PrefsStore.h"
@@ -132,12 +135,33 @@ void LyricEditorField::EditInPlace(const std::function<void()>& edit) {
   const bool plain = isVisible() && horizontalScrollBar()->value() == 0 && doc.rootFrame()->childFrames().isEmpty();
   const QSizeF sizeBefore = layout->documentSize();  // the whole text laid out
   const qreal lastTopBefore = layout->blockBoundingRect(doc.lastBlock()).top();
+  // The blocks in sight before the edit: one that a cut of whole blocks
+  // before it only moves up is moved with the rest, not drawn again.
+  struct Seen {
+    int position;
+    qreal top, height;
+    QTextBlockFormat format;
+    QTextCharFormat charFormat;
+  };
+  std::vector<Seen> seen;
+  if (plain) {
+    const int firstInSight = layout->hitTest(QPointF(0, scrolled), Qt::FuzzyHit);
+    for (QTextBlock b = doc.findBlock(std::max(0, firstInSight)); b.isValid(); b = b.next()) {
+      const QRectF box = layout->blockBoundingRect(b);
+      if (box.top() - scrolled > viewport()->height()) break;
+      seen.push_back({b.position(), box.top(), box.height(), b.blockFormat(), b.charFormat()});
+    }
+  }
   // The changed text, in the positions of the text after the edit.
   int from = INT_MAX, to = -1;
+  int changes = 0, lastRemoved = 0, lastAdded = 0;
   const QMetaObject::Connection watch =
       connect(&doc, &QTextDocument::contentsChange, this, [&](int at, int removed, int added) {
         to = to < at ? at + added : to <= at + removed ? at + added : to + added - removed;
         from = std::min(from, at);
+        ++changes;
+        lastRemoved = removed;
+        lastAdded = added;
       });
   {
     // The layout's own request to draw everything after the change is
@@ -168,9 +192,25 @@ void LyricEditorField::EditInPlace(const std::function<void()>& edit) {
   }
   const qreal nextTop = layout->blockBoundingRect(next).top() - scrolled;
   const int dy = int(shift);
-  const int moved = int(std::floor(std::min(nextTop, nextTop - dy)));
+  // A cut of whole blocks (a slice of whole lines) leaves the block after
+  // it as it was, moved up with the rest: its text, its format and its
+  // height the same, at its old place less the cut. (It takes the first cut
+  // block's own character format, which only an empty block or a list's
+  // item is drawn with.)
+  const QRectF firstBox = layout->blockBoundingRect(first);
+  const bool firstMoved =
+      changes == 1 && lastAdded == 0 && lastRemoved > 0 && dy < 0 && first.position() == from &&
+      std::any_of(seen.begin(), seen.end(), [&](const Seen& s) {
+        return s.position == from + lastRemoved && s.top + shift == firstBox.top() && s.height == firstBox.height() &&
+               s.format == first.blockFormat() &&
+               (s.charFormat == first.charFormat() || (first.length() > 1 && !first.textList()));
+      });
+  const qreal keptTop = firstMoved ? firstBox.top() - scrolled : nextTop;
+  const int moved = int(std::floor(std::min(keptTop, keptTop - dy)));
   if (dy != 0 && moved < view.height()) view.scroll(0, dy, QRect(0, moved, view.width(), view.height() - moved));
-  view.update(QRect(0, top, view.width(), int(std::ceil(nextTop)) - top));
+  // What lies above the moved part (with the first moved block: only the
+  // space between it and the block above).
+  if (const int bottom = int(std::ceil(keptTop)); bottom > top) view.update(QRect(0, top, view.width(), bottom - top));
 }
 
 void LyricEditorField::ClearForNextText(const Rules::ClearStyle& style) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 #include "platform/PictureRegistry.h"
@@ -365,7 +366,8 @@ bool DragCanvas::PrepareBuffer() {
 
 const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& picture) const {
   if (auto known = facts_.find(key); known != facts_.end()) return known->second;
-  PictureFacts facts{picture.width(), picture.height(), -1};
+  PictureFacts facts{picture.width(), picture.height(), static_cast<int>(picture.width() / 2.0),
+                     static_cast<int>(picture.height() / 2.0), -1};
   // A picture drawn at its own size whose every pixel is opaque or clear
   // paints exactly its opaque pixels, whatever lies under it.
   if (!picture.isNull() && picture.devicePixelRatio() == 1) {
@@ -438,8 +440,8 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
   for (int k = 0; k < looked; ++k) {
     const int id = among ? (*among)[static_cast<size_t>(k)] : MarkerCount() - 1 - k;
     const DragPic& pic = mPics[static_cast<size_t>(id)];
-    if (reach && (pic.x + *reach < areaLeft || pic.x - *reach > areaRight)) continue;
     ++markersLookedAt_;
+    if (reach && (pic.x + *reach < areaLeft || pic.x - *reach > areaRight)) continue;
     const void* data = PictureData(pic.image);
     const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
     size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
@@ -455,7 +457,7 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
     }
     const qint64 key = seen.key;
     const PictureFacts& facts = *seen.facts;
-    const int left = pic.x - static_cast<int>(facts.width / 2.0), top = pic.y - static_cast<int>(facts.height / 2.0);
+    const int left = pic.x - facts.halfWidth, top = pic.y - facts.halfHeight;
     widest = std::max(widest, facts.width);
     if (facts.width <= 0 || facts.height <= 0 || left >= trackRight || left + facts.width <= 0 || top >= trackBottom ||
         top + facts.height <= 0)
@@ -537,6 +539,66 @@ std::optional<QRegion> DragCanvas::ChangedArea(const std::vector<Draw>& before, 
   return changed;
 }
 
+void DragCanvas::MakeMarkersByX() {
+  // By pixel column (a counting sort): a marker further than the reach off
+  // the track reaches into no part of it.
+  byXReach_ = pictureReach_;
+  byXLeft_ = -byXReach_ - 1;
+  const int columns = width() + 2 * byXReach_ + 3;
+  const auto column = [&](int x) { return x - byXLeft_; };
+  byXStart_.assign(static_cast<size_t>(columns) + 1, 0);
+  for (const DragPic& pic : mPics)
+    if (const int c = column(pic.x); c >= 0 && c < columns) ++byXStart_[static_cast<size_t>(c) + 1];
+  for (size_t c = 1; c < byXStart_.size(); ++c) byXStart_[c] += byXStart_[c - 1];
+  byXIds_.resize(static_cast<size_t>(byXStart_.back()));
+  std::vector<int> next(byXStart_.begin(), byXStart_.end() - 1);
+  for (int id = 0; id < MarkerCount(); ++id)
+    if (const int c = column(mPics[static_cast<size_t>(id)].x); c >= 0 && c < columns)
+      byXIds_[static_cast<size_t>(next[static_cast<size_t>(c)]++)] = id;
+  byXStale_.assign(mPics.size(), 0);
+  changedSinceByX_.clear();
+  markersSearched_ += MarkerCount();
+  byXMade_ = true;
+}
+
+std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& parts) {
+  // Made again once the changes since are many, or a picture reaches further.
+  constexpr size_t kMostChangesSince = 4096;
+  if (!byXMade_ || pictureReach_ > byXReach_ || changedSinceByX_.size() + changedIds_.size() > kMostChangesSince) {
+    MakeMarkersByX();
+  } else {
+    for (int id : changedIds_) {
+      if (id >= 0 && static_cast<size_t>(id) < byXStale_.size()) byXStale_[static_cast<size_t>(id)] = 1;
+      changedSinceByX_.push_back(id);
+    }
+  }
+  std::vector<std::vector<int>> nearEach(parts.size());
+  const int columns = static_cast<int>(byXStart_.size()) - 1;
+  for (size_t p = 0; p < parts.size(); ++p) {
+    const QRect& part = parts[p];
+    std::vector<int>& near = nearEach[p];
+    const int from = std::max(0, part.left() - pictureReach_ - byXLeft_);
+    const int to = std::min(columns - 1, part.right() + 1 + pictureReach_ - byXLeft_);
+    for (int c = from; c <= to; ++c)
+      for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k) {
+        const int id = byXIds_[static_cast<size_t>(k)];
+        ++markersSearched_;
+        // A marker removed since, or changed since (looked at below where it stands now).
+        if (id < MarkerCount() && !byXStale_[static_cast<size_t>(id)]) near.push_back(id);
+      }
+    for (int id : changedSinceByX_) {
+      ++markersSearched_;
+      if (id < 0 || id >= MarkerCount()) continue;
+      const int x = mPics[static_cast<size_t>(id)].x;
+      if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) near.push_back(id);
+    }
+    // A marker changed twice is listed twice.
+    std::sort(near.begin(), near.end(), std::greater<>());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+  }
+  return nearEach;
+}
+
 void DragCanvas::paintEvent(QPaintEvent*) {
   if (!PrepareBuffer()) {
     // No buffer this time: skip the drawing, keep the markers, and say so
@@ -566,8 +628,8 @@ void DragCanvas::paintEvent(QPaintEvent*) {
         pictureReach_ = std::max(pictureReach_, pic.image.width() / 2 + 2);
       }
     area &= rect();
-    // The parts: the boxes, those that overlap joined; the markers near any
-    // of them found in one pass.
+    // The parts: the boxes, those that overlap joined; the markers near each
+    // found among the markers by x.
     std::vector<QRect> parts;
     for (const QRect& box : area) parts.push_back(box);
     std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
@@ -578,19 +640,11 @@ void DragCanvas::paintEvent(QPaintEvent*) {
       else
         joined.push_back(box);
     }
-    std::vector<int> near;
-    for (int id = MarkerCount() - 1; id >= 0; --id) {
-      const int x = mPics[static_cast<size_t>(id)].x;
-      for (const QRect& part : joined)
-        if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) {
-          near.push_back(id);
-          break;
-        }
-    }
+    const std::vector<std::vector<int>> near = MarkersNear(joined);
     std::vector<Draw> fresh;
-    for (const QRect& part : joined) {
-      const QRegion only(part);
-      const std::vector<Draw> partPlan = PlanDrawing(part, pictureReach_, &near);
+    for (size_t p = 0; p < joined.size(); ++p) {
+      const QRegion only(joined[p]);
+      const std::vector<Draw> partPlan = PlanDrawing(joined[p], pictureReach_, &near[p]);
       DrawMarkers(mBuffer, partPlan, &only);
       fresh.insert(fresh.end(), partPlan.begin(), partPlan.end());
     }
@@ -619,6 +673,7 @@ void DragCanvas::paintEvent(QPaintEvent*) {
       drawn_ = std::move(whole);
     }
   } else if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_ || single) {
+    byXMade_ = false;  // anything may have changed
     std::vector<Draw> plan = PlanDrawing(rect());
     ++drawingPlans_;
     markersChanged_ = false;

@@ -159,8 +159,12 @@ class DragCanvas : public QWidget {
   // the markers plans nothing).
   int DrawingPlans() const { return drawingPlans_; }
   // How many markers the plans so far looked at (a plan of a part of the
-  // track passes over those that reach nowhere near it).
+  // track is given only the markers near that part).
   long long MarkersLookedAt() const { return markersLookedAt_; }
+  // How many markers the searches for those near a drawing's parts went
+  // through (the track's markers by x are kept from one such drawing to the
+  // next: a search passes over the markers far from the parts).
+  long long MarkersSearched() const { return markersSearched_; }
   // The part of the track the last drawing drew again (the rest of the
   // buffer was kept): where the pictures put down changed.
   const QRegion& LastDrawnArea() const { return lastDrawnArea_; }
@@ -190,6 +194,7 @@ class DragCanvas : public QWidget {
   // What a picture's pixels let a drawing leave out (see PlanDrawing).
   struct PictureFacts {
     int width = 0, height = 0;
+    int halfWidth = 0, halfHeight = 0;  // from the centre to the top-left
     int coverGroup = -1;  // pictures painting the same opaque pixels; -1: none
   };
   const PictureFacts& FactsOf(qint64 key, const QPixmap& picture) const;
@@ -212,6 +217,10 @@ class DragCanvas : public QWidget {
   // are the same; none when a part cannot be told (the pictures both put
   // down are in another order, or one is put down twice at one place).
   static std::optional<QRegion> ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
+  // For each of `parts`, the markers whose x lies within pictureReach_ of
+  // it, descending; from the markers by x, made first if need be.
+  std::vector<std::vector<int>> MarkersNear(const std::vector<QRect>& parts);
+  void MakeMarkersByX();
 
   void RequestRepaint();
   QAction* RunMenu(QMenu& menu);
@@ -251,6 +260,18 @@ class DragCanvas : public QWidget {
   int drawnCount_ = 0;
   mutable long long markersLookedAt_ = 0;  // the markers when the buffer was drawn
   bool drawnIsPlan_ = false;  // drawn_ is the buffer's whole drawing
+  // The markers by x as they stood when it was made (the ids of each pixel
+  // column of the track, widened by the reach then, ascending), and the ids
+  // changed or appended since, whose x may now be elsewhere: the drawings
+  // of single markers' changes find the markers near them from it. Made at
+  // the first such drawing after a whole one.
+  bool byXMade_ = false;
+  int byXLeft_ = 0, byXReach_ = 0;
+  std::vector<int> byXStart_;  // each column's first entry in byXIds_; one more at the end
+  std::vector<int> byXIds_;
+  std::vector<unsigned char> byXStale_;  // per id made with: changed since
+  std::vector<int> changedSinceByX_;
+  long long markersSearched_ = 0;
   mutable std::unordered_map<qint64, PictureFacts> facts_;
   mutable std::vector<QImage> coverMasks_;  // each cover group's opaque pixels
   mutable std::vector<unsigned char> covered_;  // PlanDrawing's scratch

@@ -1,6 +1,9 @@
 #include "timeline/ui/EditorLayout.h"
 
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
@@ -13,6 +16,11 @@
 #include "ui/controls/SkinnedButtons.h"
 
 namespace timeline {
+
+void DrawWithNothingBeneath(QScrollBar& bar) {
+  if (bar.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+    bar.setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 platform::Canvas* PlaceToolbarBar(platform::Window& window, const QString& name, const QRect& place,
                                   const platform::Anchors& anchors, bool leftCap) {
@@ -62,6 +70,7 @@ void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLay
   ListBox2 = window.TimeCodeView().Build(window, list.name, list.place, window.Rows()->Schema().columnCount,
                                          list.heading, list.widths);
   ListBox2->setFocusPolicy(list.focus);
+  DrawWithNothingBeneath(*ListBox2->View()->verticalScrollBar());
   window.TimeCodeView().Wire({std::move(hooks.currentRow), list.againOnEdit, list.contextualSelect, hooks.listMenu});
   if (hooks.drop) {
     // Text dropped on the list places the current event; the text is not used.

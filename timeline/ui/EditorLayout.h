@@ -153,6 +153,12 @@ struct EditorControls {
   void BuildControls(TimelineEditorWindow& window, const EditorLayout& layout, EditorControlHooks hooks);
 };
 
+// Marks a scroll bar that its style draws whole (the Fusion style's is
+// drawn to every pixel) as covering itself: drawn again, as at every row an
+// edit adds, it is drawn without the window and frames beneath it drawn first.
+// Left as it is under another style, which may draw it see-through.
+void DrawWithNothingBeneath(QScrollBar& bar);
+
 // A toolbar bar (the lyrics pane's painting) placed under `name`; `leftCap`
 // draws its left end.
 platform::Canvas* PlaceToolbarBar(platform::Window& window, const QString& name, const QRect& place,

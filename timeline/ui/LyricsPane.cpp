@@ -25,6 +25,8 @@ LyricsPane::LyricsPane(platform::Window& window, std::function<double()> positio
     field_->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
   }
   timeBar_ = new platform::Canvas;
+  // Its picture covers it: the window beneath is not drawn first.
+  timeBar_->setAttribute(Qt::WA_OpaquePaintEvent);
   timeBar_->Paint = [this](QPainter& g) {
     shownTime_ = TimeBarText();
     g.drawImage(0, 0, TimeBarPicture(timeBar_->width(), timeBar_->height()));

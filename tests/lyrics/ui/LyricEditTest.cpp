@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QBackingStore>
+#include <QPaintEvent>
+#include <QTest>
 #include <QTableView>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
@@ -334,6 +337,99 @@ TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
   editor->LyricsPart().RedrawTimeBar();
   QApplication::processEvents();
   EXPECT_TRUE(watch.painted.contains(readout));
+}
+
+namespace {
+
+// What a widget's ancestors' paint events covered, in the window's coordinates.
+class PaintedBeneath : public QObject {
+ public:
+  explicit PaintedBeneath(QWidget& window) : window_(window) {}
+  void WatchAncestorsOf(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+      up->installEventFilter(this);
+      if (up == &window_) break;
+    }
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      painted += static_cast<QPaintEvent*>(event)->region().translated(
+          static_cast<QWidget*>(watched)->mapTo(&window_, QPoint()));
+    return false;
+  }
+  QRegion painted;
+
+ private:
+  QWidget& window_;
+};
+
+// The pixels of a widget drawn alone on nothing that let what lies beneath show.
+int SeeThroughPixels(QWidget& widget) {
+  QImage alone(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  alone.fill(Qt::transparent);
+  widget.render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+  int count = 0;
+  for (int y = 0; y < alone.height(); ++y)
+    for (int x = 0; x < alone.width(); ++x) count += qAlpha(alone.pixel(x, y)) < 255;
+  return count;
+}
+
+}  // namespace
+
+// The controls a slice draws again that cover themselves wholly (the
+// list's and the field's scroll bars, the time readout) are drawn without
+// the window and the frames beneath them drawn first; the window shows what
+// drawing it whole shows.
+TEST_F(LyricEditTest, TheControlsThatCoverThemselvesAreDrawnWithNothingBeneathThem) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(60);
+  QStringList lines;
+  for (int i = 0; i < 80; ++i) lines << QStringLiteral("Line %1 of the song").arg(i);
+  editor->LyricField->setPlainText(lines.join(u'\n'));
+  std::vector<std::pair<double, QString>> rows;
+  for (int i = 0; i < 60; ++i) rows.emplace_back(0.5 + i * 0.5, QStringLiteral("Row %1").arg(i));
+  LoadRows(rows);
+  SetLock(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  QApplication::processEvents();
+  QWidget* listBar = editor->ListBox2->View()->verticalScrollBar();
+  QWidget* fieldBar = editor->LyricField->verticalScrollBar();
+  QWidget* readout = editor->LyricsPart().TimeBar();
+  ASSERT_TRUE(listBar->isVisible());
+  ASSERT_TRUE(fieldBar->isVisible());
+  PaintedBeneath beneath(*editor);
+  testsupport::PaintWatch watch;
+  for (QWidget* covering : {listBar, fieldBar, readout}) {
+    SCOPED_TRACE(covering->metaObject()->className());
+    EXPECT_TRUE(covering->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(SeeThroughPixels(*covering), 0);
+    beneath.WatchAncestorsOf(covering);
+    watch.Watch(covering);
+  }
+  QSet<QObject*> drawn;
+  for (double at : {40.25, 41.25, 42.25}) {
+    SCOPED_TRACE(at);
+    beneath.painted = QRegion();
+    watch.Clear();
+    SliceFirstLineAt(at);
+    editor->LyricsPart().RedrawTimeBar();  // the playhead moved
+    QApplication::processEvents();
+    drawn += watch.painted;
+    for (QWidget* covering : {listBar, fieldBar, readout})
+      EXPECT_FALSE(beneath.painted.intersects(QRect(covering->mapTo(editor, QPoint()), covering->size())))
+          << covering->metaObject()->className();
+    // Where they are, the window shows what drawing it whole there shows.
+    const auto* store = static_cast<const QImage*>(editor->backingStore()->paintDevice());
+    for (QWidget* covering : {listBar, fieldBar, readout}) {
+      const QRect place(covering->mapTo(editor, QPoint()), covering->size());
+      EXPECT_EQ(store->copy(place).convertToFormat(QImage::Format_RGB32),
+                editor->grab(place).toImage().convertToFormat(QImage::Format_RGB32))
+          << covering->metaObject()->className();
+    }
+  }
+  EXPECT_TRUE(drawn.contains(listBar));
+  EXPECT_TRUE(drawn.contains(readout));
 }
 
 // A slice selects its row: the colour button is drawn again only when the

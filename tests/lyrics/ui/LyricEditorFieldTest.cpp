@@ -13,9 +13,12 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <cmath>
 
 #include "app/PrefsStore.h"
 #include "lyrics/ui/LyricEditorField.h"
@@ -307,6 +310,69 @@ TEST_F(LyricEditorFieldTest, AnEditInPlaceDrawsOnlyTheLinesItChangedAndShowsTheW
   });
   QApplication::processEvents();
   EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  field.setParent(nullptr);
+}
+
+// A cut of whole lines (a slice of the first) moves the line after it up
+// with the rest, drawn as it was: only the strip the rest uncovers is drawn,
+// with the caret; a line after it that the cut changes is drawn again. The
+// field shows what drawing it whole shows, the caret where it is.
+TEST_F(LyricEditorFieldTest, ACutOfWholeLinesMovesTheLineAfterItUpAsItWas) {
+  QWidget window;
+  ASSERT_TRUE(ShowLines(window, 40));
+  // Each first line a short one of its own style, not the next one's.
+  const auto styleFirstLine = [&] {
+    QTextCursor styled(field.document());
+    styled.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat big;
+    big.setFontPointSize(20);
+    big.setForeground(QColor(250, 200, 40));
+    styled.insertText(QStringLiteral("Oh"), big);
+  };
+  field.setFocus();
+  QApplication::processEvents();
+  QWidget& view = *field.viewport();
+  PaintedRegion watch;
+  view.installEventFilter(&watch);
+  QAbstractTextDocumentLayout& layout = *field.document()->documentLayout();
+  const auto line = [&](int n) { return field.document()->findBlockByNumber(n); };
+  const struct {
+    const char* what;
+    int caretLine;   // where the caret stands before the cut (at the line's end)
+    int intoNext;    // characters of the next line cut with the first
+    bool nextDrawn;  // the line after the cut drawn again
+  } cuts[] = {
+      {"the first line, the caret at its end", 0, 0, false},
+      {"the first line, the caret in the next", 1, 0, false},
+      {"the first line and the start of the next", 0, 2, true},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    styleFirstLine();
+    QTextCursor caret(line(cut.caretLine));
+    caret.movePosition(QTextCursor::EndOfBlock);
+    field.setTextCursor(caret);
+    QApplication::processEvents();
+    const int strip = int(std::ceil(layout.blockBoundingRect(line(1)).height())) * view.width();
+    watch.painted = QRegion();
+    field.EditInPlace([&] {
+      QTextCursor whole(line(0));
+      whole.setPosition(line(1).position() + cut.intoNext, QTextCursor::KeepAnchor);
+      whole.removeSelectedText();
+    });
+    QTextCursor after = field.textCursor();
+    after.setPosition(0);  // as a slice leaves it
+    field.setTextCursor(after);
+    QApplication::processEvents();
+    const qint64 painted = Area(watch.painted);
+    if (cut.nextDrawn) {
+      EXPECT_GT(painted, 3 * strip / 2);
+    } else {
+      EXPECT_LT(painted, 3 * strip / 2) << painted << " of a line's " << strip;
+    }
+    EXPECT_LT(painted, qint64(view.width()) * view.height() / 2);
+    EXPECT_EQ(OnScreen(view), view.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
   field.setParent(nullptr);
 }
 

@@ -611,4 +611,85 @@ TEST_F(TrackFixture, ASingleMarkersChangeIsPlannedAndDrawnRoundItAlone) {
   }
 }
 
+// One view's changes after another, each drawn round its markers alone:
+// the markers near them are found from the track's markers by x, kept from
+// one drawing to the next, without a pass over every marker; the track
+// shows what painting every marker in order shows after each, however far
+// a marker moved, and with a marker removed and another appended in its id.
+TEST_F(TrackFixture, TheMarkersNearEachChangeAreFoundWithoutAPassOverEveryMarker) {
+  constexpr int kMarkers = 20000;
+  for (int i = 0; i < kMarkers; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
+  Select({10});
+  track.UpdateMarkerPositions();
+  Drawn();
+  timeline::DragPic added;
+  added.y = 15;
+  added.image = DragCanvas::GetMarkerImage(4);
+  added.FillColorNumber = 4;
+  const auto append = [&](double time) {
+    added.EventTime = time;
+    track.AppendMarkers(1, added);
+    track.PlaceMarkers({track.MarkerCount() - 1});
+  };
+  const auto retime = [&](int id, double time, int colour) {
+    timeline::DragPic& pic = track.ChangeMarker(id);
+    pic.EventTime = time;
+    pic.image = DragCanvas::GetMarkerImage(colour);
+    track.PlaceMarkers({id});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a marker appended", [&] { append(43.21); }},
+      {"the selection moved", [&] {
+         track.ChangeMarker(10).Selected = false;
+         track.ChangeMarker(5000).Selected = true;
+       }},
+      {"a marker moved across the track", [&] { retime(700, 2.5, 9); }},
+      {"the same marker moved back", [&] { retime(700, 80.1, 2); }},
+      {"a marker moved onto the one moved before", [&] { retime(9000, 80.1, 6); }},
+      {"the last marker removed", [&] { track.RemoveMarker(track.MarkerCount() - 1); }},
+      {"another appended in its id, elsewhere", [&] { append(12.34); }},
+      {"a marker moved off the track and one appended there", [&] {
+         retime(3000, -5, 1);
+         append(86.05);
+       }},
+      {"the selection moved to the appended marker", [&] {
+         track.ChangeMarker(5000).Selected = false;
+         track.ChangeMarker(track.MarkerCount() - 1).Selected = true;
+       }},
+  };
+  // The first drawing of single changes after a whole one sorts the markers by x.
+  long long searched = track.MarkersSearched();
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    const long long now = track.MarkersSearched();
+    if (&c != &changes[0]) {
+      EXPECT_LT(now - searched, track.MarkerCount() / 4) << c.what;
+    }
+    EXPECT_GT(now, searched) << c.what;
+    searched = now;
+  }
+  // Two changes far apart: each part's plan looks at the markers near it alone.
+  const long long looked = track.MarkersLookedAt();
+  track.ChangeMarker(1234).Selected = true;
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  const long long one = track.MarkersLookedAt() - looked;
+  track.ChangeMarker(1234).Selected = false;
+  track.ChangeMarker(4321).Selected = true;
+  const DragCanvas& shown = track;  // (handing the markers out to be changed draws them all)
+  ASSERT_GT(std::abs(shown.Markers()[1234].x - shown.Markers()[4321].x), 200);
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  EXPECT_LT(track.MarkersLookedAt() - looked - one, 3 * one) << one;
+  searched = track.MarkersSearched();
+  // A change made otherwise is drawn whole, and the markers are sorted again after it.
+  track.Markers()[20].Selected = true;
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  retime(21, 30, 3);
+  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
+  EXPECT_GE(track.MarkersSearched() - searched, track.MarkerCount());
+}
+
 }  // namespace
