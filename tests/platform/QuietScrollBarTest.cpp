@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QHoverEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -29,6 +32,23 @@ int Differing(const QImage& a, const QImage& b) {
   return differing;
 }
 
+// What the window's backing store holds where `widget` is.
+QImage OnScreen(QWidget& widget) {
+  const auto* store = static_cast<const QImage*>(widget.window()->backingStore()->paintDevice());
+  return store->copy(QRect(widget.mapTo(widget.window(), QPoint()), widget.size()))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The regions a widget was asked to paint.
+class RegionWatch : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion painted;
+};
+
 // A quiet bar and a plain one side by side, set alike.
 struct Bars {
   Bars() {
@@ -37,8 +57,9 @@ struct Bars {
     plainWindow.resize(30, 400);
     quiet = new QuietScrollBar(Qt::Vertical, &window);
     plain = new QScrollBar(Qt::Vertical, &plainWindow);
-    quiet->setGeometry(0, 0, 14, 380);
-    plain->setGeometry(0, 0, 14, 380);
+    // Away from the window's corner, where the pointer rests in tests.
+    quiet->setGeometry(8, 8, 14, 380);
+    plain->setGeometry(8, 8, 14, 380);
     Set([](QScrollBar& bar) {
       bar.setRange(0, 50000 - 30);
       bar.setPageStep(30);
@@ -136,6 +157,43 @@ TEST(QuietScrollBar, ManyRowsAddedMoveTheSliderAndAreDrawn) {
   EXPECT_GT(moves, 0);
   EXPECT_EQ(paints, moves);
   EXPECT_EQ(Differing(bars.quiet->grab().toImage(), bars.plain->grab().toImage()), 0);
+}
+
+// A short list's tall slider moved by code: only the strips it left and now
+// covers are drawn, and what the window then shows is what a plain bar shows.
+TEST(QuietScrollBar, ASliderMovedAloneIsDrawnInItsStripsAndLooksAsAPlainBars) {
+  Bars bars;
+  bars.Set([](QScrollBar& b) { b.setRange(0, 70); });  // 100 rows, 30 in sight
+  QApplication::processEvents();
+  // The pointer off both bars, as while a slice moves the list's slider.
+  bars.Set([](QScrollBar& b) {
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(-1, -1));
+    QCoreApplication::sendEvent(&b, &leave);
+  });
+  QApplication::processEvents();
+  RegionWatch regions;
+  bars.quiet->installEventFilter(&regions);
+  const std::vector<int> values = {1, 2, 10, 40, 39, 69, 70, 3, 0};
+  for (const int value : values) {
+    SCOPED_TRACE(value);
+    const QRect before = bars.Slider(bars.quiet);
+    const int was = bars.quiet->value();
+    regions.painted = QRegion();
+    bars.Set([&](QScrollBar& b) { b.setValue(value); });
+    QApplication::processEvents();
+    const QRect after = bars.Slider(bars.quiet);
+    // Off the ends before and after: the arrows' look stays, the slider alone moves.
+    const bool alone = was != 0 && was != 70 && value != 0 && value != 70;
+    if (alone) {
+      ASSERT_NE(after, before);
+      // Within the strips of the two slider places (and their edges), not the whole bar.
+      const QRegion strips = QRegion(0, before.top() - 3, bars.quiet->width(), before.height() + 6) +
+                             QRegion(0, after.top() - 3, bars.quiet->width(), after.height() + 6);
+      EXPECT_TRUE((regions.painted - strips).isEmpty());
+      EXPECT_FALSE(regions.painted.isEmpty());
+    }
+    EXPECT_EQ(Differing(OnScreen(*bars.quiet), OnScreen(*bars.plain)), 0);
+  }
 }
 
 }  // namespace
