@@ -78,3 +78,58 @@ TEST(LyricRowCells, EachColoursBarIsDrawnOnceForACellSize) {
   LyricRowCells::PaintBackground(g, QSize(200, 18), 0, true, 5, false);
   EXPECT_EQ(LyricRowCells::KeptBars(), 3);
 }
+
+// The cell drawn from the kept pictures is what drawing it step by step
+// shows: the stripe, the bar drawn on its own over it, the selection's blue;
+// on a list's picture with and without an alpha channel.
+TEST(LyricRowCells, AKeptCellLooksAsTheCellDrawnStepByStep) {
+  const auto reference = [](QImage& image, int row, bool isRow, int colour, bool selected) {
+    QPainter g(&image);
+    const QRect whole(QPoint(0, 0), kCell);
+    if (row % 2 == 0) g.fillRect(whole, QColor(0xE8, 0xF3, 0xFE));
+    if (!isRow) return;
+    QImage bar(kCell, QImage::Format_ARGB32_Premultiplied);
+    bar.fill(Qt::transparent);
+    {
+      QPainter p(&bar);
+      const int h = kCell.height() - 4;
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Pictures::EventMarkerSwatch(colour));
+      p.drawRoundedRect(QRectF(1, 2, kCell.width() - 4, h), h / 2.0, h / 2.0);
+    }
+    g.drawImage(0, 0, bar);
+    if (selected) g.fillRect(whole, QColor(61, 128, 223));
+  };
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    for (int colour = 0; colour < 16; ++colour) {
+      for (int row = 0; row < 4; ++row) {
+        for (const bool isRow : {true, false}) {
+          for (const bool selected : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << " colour " << colour << " row " << row
+                                            << (isRow ? " a row" : " below the rows") << (selected ? " selected" : ""));
+            QImage drawn(kCell, format);
+            drawn.fill(Qt::white);
+            QImage expected = drawn;
+            QImage scratch = drawn;
+            for (QImage* image : {&scratch, &drawn}) {  // drawn, then from what was kept
+              QPainter g(image);
+              LyricRowCells::PaintBackground(g, kCell, row, isRow, colour, selected);
+            }
+            reference(expected, row, isRow, colour, selected);
+            EXPECT_EQ(drawn, expected);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A selected row is all blue: no bar is drawn or kept for it.
+TEST(LyricRowCells, ASelectedRowNeedsNoBar) {
+  QImage image(kCell, QImage::Format_ARGB32_Premultiplied);
+  QPainter g(&image);
+  for (int row = 0; row < 40; ++row) LyricRowCells::PaintBackground(g, kCell, row, true, row % 16, true);
+  EXPECT_EQ(LyricRowCells::KeptBars(), 0);
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(61, 128, 223));
+}
