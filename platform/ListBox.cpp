@@ -753,10 +753,19 @@ int ListBox::ColumnWidthActual(int column) const {
 
 QFont ListBox::ListFont() const {
   QFont f = QApplication::font();
+  auto& kept = d_->listFont;
+  if (kept.size == d_->textSize && kept.family == d_->textFont && kept.application == f) return kept.font;
+  ++d_->listFontsBuilt;
+  kept.application = f;
+  kept.family = d_->textFont;
+  kept.size = d_->textSize;
   if (!IsSystemFontName(d_->textFont)) f.setFamily(d_->textFont);
   if (d_->textSize > 0) f.setPixelSize(d_->textSize);
+  kept.font = f;
   return f;
 }
+
+int ListBox::ListFontsBuilt() const { return d_->listFontsBuilt; }
 
 QFont ListBox::CellFont(int row, int column) const {
   QFont f = ListFont();

@@ -280,6 +280,8 @@ class ListBox : public QWidget {
   // How many cell texts the paints have measured so far: a text met before
   // at the same width and font is drawn as measured then.
   int TextMeasurements() const;
+  // How often the list's font was built (rather than the one kept used).
+  int ListFontsBuilt() const;
 
   // A checkbox toggled by the user, or the editing of a cell ended.
   std::function<void(int row, int column)> CellAction;

@@ -173,6 +173,15 @@ struct ListBox::Impl {
   bool endingEdit = false;
 
   ListBoxTextFits textFits;
+  // The list's font as last built, with what it was built from: every cell
+  // painted uses it, and one font kept keeps its metrics and glyphs found.
+  struct {
+    QFont application;
+    QString family;
+    int size = -1;
+    QFont font;
+  } listFont;
+  int listFontsBuilt = 0;
 
   bool ValidRow(int row) const { return row >= 0 && row < rowCount; }
   bool ValidColumn(int column) const { return column >= 0 && column < static_cast<int>(columns.size()); }

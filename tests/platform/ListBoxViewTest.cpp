@@ -270,6 +270,22 @@ TEST(ListBoxViewPaint, ARepaintOfTheSameRowsShapesNoText) {
 }
 
 
+// Every cell is drawn in the list's one font, built once: a repaint builds
+// none, and a new text size builds it again, once.
+TEST(ListBoxViewPaint, ARepaintBuildsNoFont) {
+  PaintedList p(false);
+  p.Grab();
+  const int built = p.list.ListFontsBuilt();
+  p.view->viewport()->repaint();
+  p.view->viewport()->repaint();
+  EXPECT_EQ(p.list.ListFontsBuilt(), built);
+  const int size = p.list.TextSize() > 0 ? p.list.TextSize() + 3 : 17;
+  p.list.SetTextSize(size);
+  p.view->viewport()->repaint();
+  p.view->viewport()->repaint();
+  EXPECT_EQ(p.list.ListFontsBuilt(), built + 1);
+}
+
 TEST(ListBoxViewPaint, ARowAddedToALongListDoesNotRedrawTheScrollBar) {
   ListBox list(nullptr, 2);
   list.SetDefaultRowHeight(18);
