@@ -176,15 +176,33 @@ void LyricStyleToolbar::RepaintButtons() {
 void LyricStyleToolbar::MakeButtonsMatchCurrentStyle() {
   const Rules::ToolbarState now = State();
   const Rules::ToolbarState next =
-      Rules::MakeButtonsMatchCurrentStyle(now, WindowIsOpened, Rules::DocumentContainsText(*field_.document()),
-                                          field_.CurrentStyle());
+      Rules::MakeButtonsMatchCurrentStyle(now, WindowIsOpened, ContainsText(), field_.CurrentStyle());
   if (next != now) ApplyState(next);
 }
 
 void LyricStyleToolbar::UpdateButtonsOnTextChange() {
   const Rules::ToolbarState now = State();
-  const Rules::ToolbarState next = Rules::UpdateButtonsOnTextChange(now, Rules::DocumentContainsText(*field_.document()));
+  const Rules::ToolbarState next = Rules::UpdateButtonsOnTextChange(now, ContainsText());
   if (next != now) ApplyState(next);
+}
+
+bool LyricStyleToolbar::ContainsText() {
+  QTextDocument* document = field_.document();
+  if (!document) return false;
+  if (document != watched_) {
+    // The field's own document, or one it was given since: each change of
+    // its text counts, also one made while the field is quiet (the
+    // document tells of it before the field's textChanged).
+    QObject::disconnect(watching_);
+    watched_ = document;
+    watching_ = connect(document, &QTextDocument::contentsChange, this, [this] { containsText_.reset(); });
+    containsText_.reset();
+  }
+  if (!containsText_) {
+    containsText_ = Rules::DocumentContainsText(*document);
+    ++textScans_;
+  }
+  return *containsText_;
 }
 
 void LyricStyleToolbar::ClearLyricsDisplay() {

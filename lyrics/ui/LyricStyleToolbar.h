@@ -10,8 +10,11 @@
 // and the time-code list's buttons right of it are the window's.
 #include <QColor>
 #include <QImage>
+#include <QPointer>
+#include <QTextDocument>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "lyrics/LyricStyleToolbarRules.h"
 
@@ -82,6 +85,9 @@ class LyricStyleToolbar : public QWidget {
 
   // What the buttons show now.
   LyricStyleToolbarRules::ToolbarState State() const;
+  // How often the field's text was read to learn whether it holds any
+  // (once per change of the text, however many events follow it).
+  long long TextScans() const { return textScans_; }
 
   // The handlers of the controls.
   void BoldButton_Action();
@@ -107,8 +113,15 @@ class LyricStyleToolbar : public QWidget {
   void ApplyState(const LyricStyleToolbarRules::ToolbarState& state);
   void SetAlignment(UtilityButtonToggle* down);
   void RepaintButtons();
+  // Whether the field's text holds more than breaks, read again only after
+  // the text (or the field's document) changed.
+  bool ContainsText();
 
   LyricEditorField& field_;
+  std::optional<bool> containsText_;
+  QPointer<QTextDocument> watched_;  // whose changes clear containsText_
+  QMetaObject::Connection watching_;
+  long long textScans_ = 0;
   bool opened_ = false;
   bool held_ = false;  // SetButtonsEnabled(false) until SetButtonsEnabled(true)
 };

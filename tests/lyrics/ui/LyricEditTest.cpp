@@ -296,6 +296,35 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
   EXPECT_FALSE(editor->WindowNeedsSaving);
 }
 
+// A slice reads the field's text (for the toolbar's Clear and Slice) once
+// per change of the text, not again for the caret put back, the new row
+// selected and its change handling.
+TEST_F(LyricEditTest, ASliceReadsTheFieldsTextOncePerChangeOfIt) {
+  SelectSong(QStringLiteral("Encore"));
+  ASSERT_TRUE(Open());
+  GiveSong(20);
+  editor->LyricField->setPlainText(QStringLiteral("Line one\nLine two\nLine three"));
+  SetLock(true);
+  int changes = 0;
+  QObject::connect(editor->LyricField->document(), &QTextDocument::contentsChange, editor,
+                   [&changes] { ++changes; });
+  for (int slice = 0; slice < 2; ++slice) {
+    QTextCursor caret = editor->LyricField->textCursor();
+    caret.movePosition(QTextCursor::Start);
+    caret.movePosition(QTextCursor::EndOfBlock);
+    caret.movePosition(QTextCursor::NextCharacter);
+    editor->LyricField->setTextCursor(caret);
+    editor->SongPart().Player()->SetPosition(2.0 + slice);
+    const long long scansBefore = editor->StyleToolbar->TextScans();
+    changes = 0;
+    editor->SliceAtInsertionPoint();
+    ASSERT_GT(changes, 0);
+    EXPECT_LE(editor->StyleToolbar->TextScans() - scansBefore, changes) << "slice " << slice;
+  }
+  EXPECT_EQ(FieldText(), QStringLiteral("Line three"));
+  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
+}
+
 // What a slice with the song stopped changes is painted; the time readout,
 // whose time stays, is not (it is drawn again when the playhead moves).
 TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {

@@ -212,6 +212,54 @@ TEST_F(LyricStyleToolbarTest, AnEmptyOrBlankFieldLeavesTheToolbarAndSingleSpaceF
   EXPECT_FALSE(toolbar->SliceButton->isEnabled());
 }
 
+// The field's text is read once per change of it, however many caret,
+// selection and text events follow; a change made while the field is quiet
+// (its signals held) or a document given to the field is still seen.
+TEST_F(LyricStyleToolbarTest, TheTextIsReadOncePerChangeOfIt) {
+  TypeStyledLyric();
+  QTextCursor caret = field->textCursor();
+  caret.setPosition(2);
+  field->setTextCursor(caret);
+  toolbar->UpdateButtonsOnTextChange();
+  const long long before = toolbar->TextScans();
+  for (int at : {3, 5, 7, 1}) {
+    caret.setPosition(at);
+    field->setTextCursor(caret);
+  }
+  field->SelectSegment(0, 4);
+  toolbar->UpdateButtonsOnTextChange();
+  toolbar->MakeButtonsMatchCurrentStyle();
+  EXPECT_EQ(toolbar->TextScans(), before);
+  EXPECT_TRUE(toolbar->SliceButton->isEnabled());
+
+  // One change of the text: read once for all that follows it.
+  caret.insertText(QStringLiteral("y"));
+  field->setTextCursor(caret);
+  toolbar->UpdateButtonsOnTextChange();
+  toolbar->MakeButtonsMatchCurrentStyle();
+  EXPECT_EQ(toolbar->TextScans(), before + 1);
+
+  // Emptied with the field's signals held: the document's change counts.
+  field->blockSignals(true);
+  field->DeleteAll();
+  field->blockSignals(false);
+  toolbar->UpdateButtonsOnTextChange();
+  EXPECT_FALSE(toolbar->SliceButton->isEnabled());
+  EXPECT_FALSE(toolbar->ClearLyricsButton->isEnabled());
+
+  // Another document in the field, with text: read from it.
+  auto* other = new QTextDocument(field);
+  other->setPlainText(QStringLiteral("Another lyric"));
+  field->blockSignals(true);
+  field->setDocument(other);
+  field->blockSignals(false);
+  toolbar->UpdateButtonsOnTextChange();
+  EXPECT_TRUE(toolbar->SliceButton->isEnabled());
+  other->setPlainText(QStringLiteral("\t"));
+  toolbar->UpdateButtonsOnTextChange();
+  EXPECT_FALSE(toolbar->SliceButton->isEnabled());
+}
+
 // Following the caret draws again only the controls that now show
 // something else (and what lies under their edges: the filler before the
 // font menu; in the editor, the time readout under the bold button).
