@@ -21,6 +21,7 @@
 
 class QMenu;
 class QAction;
+class QPainter;
 
 namespace timeline {
 
@@ -212,6 +213,7 @@ class DragCanvas : public QWidget {
   void MarkerChanging(int id);
   // Draws the plan into the buffer; with `only`, just that part of it.
   void DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only = nullptr) const;
+  static void DrawMarkers(QPainter& g, QSize size, const std::vector<Draw>& plan, const QRegion* only);
   // Where the buffer's drawing of plan `before` and of `after` can differ:
   // the places of the pictures only one of them puts down. Empty when they
   // are the same; none when a part cannot be told (the pictures both put
@@ -269,6 +271,13 @@ class DragCanvas : public QWidget {
   int byXLeft_ = 0, byXReach_ = 0;
   std::vector<int> byXStart_;  // each column's first entry in byXIds_; one more at the end
   std::vector<int> byXIds_;
+  // Per entry: a later marker of its column, as it stood then, paints over
+  // all it puts down (its picture and, selected, its glow); per column:
+  // a marker of it changed since, which may have been that later one; per
+  // id made with: its column (-1: none).
+  std::vector<unsigned char> byXHidden_;
+  std::vector<unsigned char> byXDirty_;
+  std::vector<int> byXColumnOf_;
   std::vector<unsigned char> byXStale_;  // per id made with: changed since
   std::vector<int> changedSinceByX_;
   long long markersSearched_ = 0;
