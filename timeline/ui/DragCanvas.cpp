@@ -576,7 +576,7 @@ void DragCanvas::MakeMarkersByX() {
   // PlanDrawing), so the others are not handed to it at all.
   const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
   const int glowGroup = FactsOf(glow.cacheKey(), glow).coverGroup;
-  byXHidden_.assign(byXIds_.size(), 0);
+  std::vector<unsigned char> hidden(byXIds_.size(), 0);
   byXDirty_.assign(static_cast<size_t>(columns), 0);
   const void* lastData = nullptr;
   int lastGroup = -1;
@@ -597,10 +597,17 @@ void DragCanvas::MakeMarkersByX() {
           lastGroup >= 0 && std::find(seenPictures.begin(), seenPictures.end(), place) != seenPictures.end();
       const bool glowOver =
           !pic.Selected || (glowGroup >= 0 && std::find(seenGlows.begin(), seenGlows.end(), pic.y) != seenGlows.end());
-      byXHidden_[static_cast<size_t>(k)] = pictureOver && glowOver;
+      hidden[static_cast<size_t>(k)] = pictureOver && glowOver;
       if (lastGroup >= 0 && !pictureOver) seenPictures.push_back(place);
-      if (pic.Selected && glowGroup >= 0 && glowOver == false) seenGlows.push_back(pic.y);
+      if (pic.Selected && glowGroup >= 0 && !glowOver) seenGlows.push_back(pic.y);
     }
+  }
+  byXShownStart_.assign(static_cast<size_t>(columns) + 1, 0);
+  byXShownIds_.clear();
+  for (int c = 0; c < columns; ++c) {
+    for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k)
+      if (!hidden[static_cast<size_t>(k)]) byXShownIds_.push_back(byXIds_[static_cast<size_t>(k)]);
+    byXShownStart_[static_cast<size_t>(c) + 1] = static_cast<int>(byXShownIds_.size());
   }
   byXStale_.assign(mPics.size(), 0);
   changedSinceByX_.clear();
@@ -632,9 +639,10 @@ std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& 
     const int to = std::min(columns - 1, part.right() + 1 + pictureReach_ - byXLeft_);
     for (int c = from; c <= to; ++c) {
       const bool dirty = byXDirty_[static_cast<size_t>(c)];
-      for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k) {
-        if (!dirty && byXHidden_[static_cast<size_t>(k)]) continue;
-        const int id = byXIds_[static_cast<size_t>(k)];
+      const std::vector<int>& start = dirty ? byXStart_ : byXShownStart_;
+      const std::vector<int>& ids = dirty ? byXIds_ : byXShownIds_;
+      for (int k = start[static_cast<size_t>(c)]; k < start[static_cast<size_t>(c) + 1]; ++k) {
+        const int id = ids[static_cast<size_t>(k)];
         ++markersSearched_;
         // A marker removed since, or changed since (looked at below where it stands now).
         if (id < MarkerCount() && !byXStale_[static_cast<size_t>(id)]) near.push_back(id);
