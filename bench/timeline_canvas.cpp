@@ -34,6 +34,7 @@
 // delivered, per receiver, with their count per frame and their time)
 // [--slowest] (with --breakdown: the same of the slowest frames alone, from
 // the p99 frame up, and of the frames round the median, side by side)
+// [--regions] (with --breakdown: each paint's last region as its rectangles)
 // (offscreen on the tests' 1920 x 1080 screen unless QT_QPA_PLATFORM is set;
 // under Xvfb: QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24")
 #include <sys/resource.h>
@@ -113,6 +114,13 @@ class BreakdownApp : public QApplication {
     if (event->type() == QEvent::Paint) {
       const QRect r = static_cast<QPaintEvent*>(event)->rect();
       size = QStringLiteral("%1x%2").arg(r.width()).arg(r.height()).toStdString();
+      if (regions) {
+        // Each rectangle of the region asked for, at its place.
+        size.clear();
+        for (const QRect& part : static_cast<QPaintEvent*>(event)->region())
+          size += QStringLiteral(" %1x%2+%3+%4").arg(part.width()).arg(part.height()).arg(part.x()).arg(part.y())
+                      .toStdString();
+      }
     }
     const std::string key = name.toStdString();
     for (std::map<std::string, Tally>* into : {&tallies, slowest ? &frame_ : nullptr}) {
@@ -122,6 +130,7 @@ class BreakdownApp : public QApplication {
       tally.ms += ms;
       tally.self += ms - inner;
       if (!size.empty()) tally.last = size;
+      if (regions && !size.empty()) ++tally.regions[size];
     }
     return done;
   }
@@ -130,6 +139,7 @@ class BreakdownApp : public QApplication {
     double ms = 0;
     double self = 0;  // less the events delivered inside it
     std::string last;  // a paint's last rectangle
+    std::map<std::string, int> regions;  // --regions: how often each was asked for
   };
 
  private:
@@ -153,14 +163,21 @@ class BreakdownApp : public QApplication {
                 "self):\n",
                 outside / frames, inside / frames);
     for (const auto& [name, t] : rows)
-      if (t.ms / frames >= 0.005)
+      if (t.ms / frames >= 0.005) {
         std::printf("    %6.2f x %7.3f ms %7.3f ms  %s %s\n", double(t.count) / frames, t.ms / frames,
                     t.self / frames, name.c_str(), t.last.c_str());
+        std::vector<std::pair<int, std::string>> often;
+        for (const auto& [region, n] : t.regions) often.emplace_back(n, region);
+        std::sort(often.rbegin(), often.rend());
+        for (size_t k = 0; k < std::min<size_t>(3, often.size()); ++k)
+          std::printf("             %5.2f x  %s\n", often[k].first / frames, often[k].second.c_str());
+      }
   }
 
  public:
   bool enabled = false;    // --breakdown
   bool slowest = false;    // --slowest
+  bool regions = false;    // --regions: a paint's last region, rectangle by rectangle
   bool recording = false;  // inside a timed frame
   std::map<std::string, Tally> tallies;
   double outermost = 0;  // the time of the events delivered from outside any other
@@ -227,6 +244,7 @@ class BreakdownApp : public QApplication {
             s.ms += t.ms;
             s.self += t.self;
             if (!t.last.empty()) s.last = t.last;
+            for (const auto& [region, count] : t.regions) s.regions[region] += count;
           }
           if (to - from <= 8) which += ' ' + std::to_string(byTime[i] - frames_.data());
         }
@@ -546,6 +564,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--breakdown") == 0) qapp.enabled = true;
     else if (std::strcmp(argv[i], "--slowest") == 0) qapp.slowest = true;
+    else if (std::strcmp(argv[i], "--regions") == 0) qapp.regions = true;
   const std::vector<int> sizes = Sizes(argc, argv);
   int result = 0;
   {

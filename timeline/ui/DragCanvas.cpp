@@ -403,12 +403,20 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
   const int margin = std::max(glowFacts.width, glowFacts.height) + 1;
   const QRect grid = area.adjusted(-margin, -margin, margin, margin);
   const size_t columns = static_cast<size_t>(grid.width()), rows = static_cast<size_t>(grid.height());
-  std::fill(covered_.begin(), covered_.end(), 0);
+  // Only the grids of the groups met so far are cleared (the scratch keeps
+  // the size of the whole track's, far larger than a part's).
+  size_t cleared = 0;
   const auto paintedOver = [&](int group, int x, int y) {
     const size_t column = static_cast<size_t>(x - grid.left()), row = static_cast<size_t>(y - grid.top());
     if (group < 0 || column >= columns || row >= rows) return false;
     const size_t cell = (static_cast<size_t>(group) * rows + row) * columns + column;
-    if (cell >= covered_.size()) covered_.resize((static_cast<size_t>(group) + 1) * rows * columns, 0);
+    if (cell >= cleared) {
+      const size_t upTo = (static_cast<size_t>(group) + 1) * rows * columns;
+      if (covered_.size() < upTo) covered_.resize(upTo);
+      std::fill(covered_.begin() + static_cast<std::ptrdiff_t>(cleared),
+                covered_.begin() + static_cast<std::ptrdiff_t>(upTo), 0);
+      cleared = upTo;
+    }
     if (covered_[cell]) return true;
     covered_[cell] = 1;
     return false;
@@ -479,10 +487,14 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
 
 void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only) const {
   QPainter g(&target);
+  DrawMarkers(g, target.size(), plan, only);
+}
+
+void DragCanvas::DrawMarkers(QPainter& g, QSize size, const std::vector<Draw>& plan, const QRegion* only) {
   if (only) g.setClipRegion(*only);
-  g.fillRect(target.rect(), Qt::white);
+  g.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   g.setPen(QColor(0xD0, 0xD0, 0xD0));
-  g.drawLine(target.width() - 1, 0, target.width() - 1, target.height());
+  g.drawLine(size.width() - 1, 0, size.width() - 1, size.height());
   for (const Draw& d : plan)
     if (!only || only->intersects(QRect(d.at, d.size))) g.drawPixmap(d.at, *d.picture);
 }
@@ -555,6 +567,48 @@ void DragCanvas::MakeMarkersByX() {
   for (int id = 0; id < MarkerCount(); ++id)
     if (const int c = column(mPics[static_cast<size_t>(id)].x); c >= 0 && c < columns)
       byXIds_[static_cast<size_t>(next[static_cast<size_t>(c)]++)] = id;
+  byXColumnOf_.assign(mPics.size(), -1);
+  for (int c = 0; c < columns; ++c)
+    for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k)
+      byXColumnOf_[static_cast<size_t>(byXIds_[static_cast<size_t>(k)])] = c;
+  // At zoom 1 a column holds dozens of markers; a plan would leave out all
+  // but the last of each picture's opaque pixels at one place (see
+  // PlanDrawing), so the others are not handed to it at all.
+  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
+  const int glowGroup = FactsOf(glow.cacheKey(), glow).coverGroup;
+  std::vector<unsigned char> hidden(byXIds_.size(), 0);
+  byXDirty_.assign(static_cast<size_t>(columns), 0);
+  const void* lastData = nullptr;
+  int lastGroup = -1;
+  std::vector<std::pair<int, int>> seenPictures;  // cover group, y
+  std::vector<int> seenGlows;                     // y
+  for (int c = 0; c < columns; ++c) {
+    seenPictures.clear();
+    seenGlows.clear();
+    for (int k = byXStart_[static_cast<size_t>(c) + 1] - 1; k >= byXStart_[static_cast<size_t>(c)]; --k) {
+      const DragPic& pic = mPics[static_cast<size_t>(byXIds_[static_cast<size_t>(k)])];
+      const void* data = PictureData(pic.image);
+      if (!data || data != lastData) {
+        lastGroup = FactsOf(pic.image.cacheKey(), pic.image).coverGroup;
+        lastData = data;
+      }
+      const std::pair<int, int> place(lastGroup, pic.y);
+      const bool pictureOver =
+          lastGroup >= 0 && std::find(seenPictures.begin(), seenPictures.end(), place) != seenPictures.end();
+      const bool glowOver =
+          !pic.Selected || (glowGroup >= 0 && std::find(seenGlows.begin(), seenGlows.end(), pic.y) != seenGlows.end());
+      hidden[static_cast<size_t>(k)] = pictureOver && glowOver;
+      if (lastGroup >= 0 && !pictureOver) seenPictures.push_back(place);
+      if (pic.Selected && glowGroup >= 0 && !glowOver) seenGlows.push_back(pic.y);
+    }
+  }
+  byXShownStart_.assign(static_cast<size_t>(columns) + 1, 0);
+  byXShownIds_.clear();
+  for (int c = 0; c < columns; ++c) {
+    for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k)
+      if (!hidden[static_cast<size_t>(k)]) byXShownIds_.push_back(byXIds_[static_cast<size_t>(k)]);
+    byXShownStart_[static_cast<size_t>(c) + 1] = static_cast<int>(byXShownIds_.size());
+  }
   byXStale_.assign(mPics.size(), 0);
   changedSinceByX_.clear();
   markersSearched_ += MarkerCount();
@@ -568,7 +622,11 @@ std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& 
     MakeMarkersByX();
   } else {
     for (int id : changedIds_) {
-      if (id >= 0 && static_cast<size_t>(id) < byXStale_.size()) byXStale_[static_cast<size_t>(id)] = 1;
+      if (id >= 0 && static_cast<size_t>(id) < byXStale_.size()) {
+        byXStale_[static_cast<size_t>(id)] = 1;
+        // The markers it painted over in its column may show now.
+        if (const int c = byXColumnOf_[static_cast<size_t>(id)]; c >= 0) byXDirty_[static_cast<size_t>(c)] = 1;
+      }
       changedSinceByX_.push_back(id);
     }
   }
@@ -579,13 +637,17 @@ std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& 
     std::vector<int>& near = nearEach[p];
     const int from = std::max(0, part.left() - pictureReach_ - byXLeft_);
     const int to = std::min(columns - 1, part.right() + 1 + pictureReach_ - byXLeft_);
-    for (int c = from; c <= to; ++c)
-      for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k) {
-        const int id = byXIds_[static_cast<size_t>(k)];
+    for (int c = from; c <= to; ++c) {
+      const bool dirty = byXDirty_[static_cast<size_t>(c)];
+      const std::vector<int>& start = dirty ? byXStart_ : byXShownStart_;
+      const std::vector<int>& ids = dirty ? byXIds_ : byXShownIds_;
+      for (int k = start[static_cast<size_t>(c)]; k < start[static_cast<size_t>(c) + 1]; ++k) {
+        const int id = ids[static_cast<size_t>(k)];
         ++markersSearched_;
         // A marker removed since, or changed since (looked at below where it stands now).
         if (id < MarkerCount() && !byXStale_[static_cast<size_t>(id)]) near.push_back(id);
       }
+    }
     for (int id : changedSinceByX_) {
       ++markersSearched_;
       if (id < 0 || id >= MarkerCount()) continue;
@@ -642,11 +704,14 @@ void DragCanvas::paintEvent(QPaintEvent*) {
     }
     const std::vector<std::vector<int>> near = MarkersNear(joined);
     std::vector<Draw> fresh;
-    for (size_t p = 0; p < joined.size(); ++p) {
-      const QRegion only(joined[p]);
-      const std::vector<Draw> partPlan = PlanDrawing(joined[p], pictureReach_, &near[p]);
-      DrawMarkers(mBuffer, partPlan, &only);
-      fresh.insert(fresh.end(), partPlan.begin(), partPlan.end());
+    {
+      QPainter g(&mBuffer);  // one painter for every part
+      for (size_t p = 0; p < joined.size(); ++p) {
+        const QRegion only(joined[p]);
+        const std::vector<Draw> partPlan = PlanDrawing(joined[p], pictureReach_, &near[p]);
+        DrawMarkers(g, mBuffer.size(), partPlan, &only);
+        fresh.insert(fresh.end(), partPlan.begin(), partPlan.end());
+      }
     }
     ++drawingPlans_;
     ++bufferDrawings_;

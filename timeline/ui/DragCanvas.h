@@ -21,6 +21,7 @@
 
 class QMenu;
 class QAction;
+class QPainter;
 
 namespace timeline {
 
@@ -212,13 +213,15 @@ class DragCanvas : public QWidget {
   void MarkerChanging(int id);
   // Draws the plan into the buffer; with `only`, just that part of it.
   void DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only = nullptr) const;
+  static void DrawMarkers(QPainter& g, QSize size, const std::vector<Draw>& plan, const QRegion* only);
   // Where the buffer's drawing of plan `before` and of `after` can differ:
   // the places of the pictures only one of them puts down. Empty when they
   // are the same; none when a part cannot be told (the pictures both put
   // down are in another order, or one is put down twice at one place).
   static std::optional<QRegion> ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
   // For each of `parts`, the markers whose x lies within pictureReach_ of
-  // it, descending; from the markers by x, made first if need be.
+  // it, descending, less those a later one at their x paints over; from the
+  // markers by x, made first if need be.
   std::vector<std::vector<int>> MarkersNear(const std::vector<QRect>& parts);
   void MakeMarkersByX();
 
@@ -269,6 +272,15 @@ class DragCanvas : public QWidget {
   int byXLeft_ = 0, byXReach_ = 0;
   std::vector<int> byXStart_;  // each column's first entry in byXIds_; one more at the end
   std::vector<int> byXIds_;
+  // Of each column only the entries that no later marker of it, as it stood
+  // then, paints over entirely (its picture and, selected, its glow), laid
+  // out as byXStart_/byXIds_; per column: a marker of it changed since,
+  // which may have been that later one (all its entries are looked at);
+  // per id made with: its column (-1: none).
+  std::vector<int> byXShownStart_;
+  std::vector<int> byXShownIds_;
+  std::vector<unsigned char> byXDirty_;
+  std::vector<int> byXColumnOf_;
   std::vector<unsigned char> byXStale_;  // per id made with: changed since
   std::vector<int> changedSinceByX_;
   long long markersSearched_ = 0;

@@ -7,7 +7,9 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <QtTest/qtestmouse.h>
 
@@ -693,3 +695,80 @@ TEST_F(TrackFixture, TheMarkersNearEachChangeAreFoundWithoutAPassOverEveryMarker
 }
 
 }  // namespace
+
+namespace {
+
+// The last marker at the x (within the track's middle) that most markers share.
+int LastAtCrowdedX(const DragCanvas& track) {
+  std::map<int, int> count, last;
+  for (int id = 0; id < track.MarkerCount(); ++id) {
+    const int x = track.Markers()[static_cast<size_t>(id)].x;
+    if (x < 100 || x > 700) continue;
+    ++count[x];
+    last[x] = id;
+  }
+  const auto most = std::max_element(count.begin(), count.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return last[most->first];
+}
+
+}  // namespace
+
+// At zoom 1 dozens of markers share a pixel column, and all but the last
+// of them are painted over there: a change's plan is given only the last
+// of each column (and the selected ones whose glow shows), so what it looks
+// at grows with the width it draws, not with the markers; once the last of
+// a column changes, the ones under it are looked at again and show.
+TEST_F(TrackFixture, AChangesPlanIsGivenOnlyTheMarkersNotPaintedOverInTheirColumn) {
+  constexpr int kMarkers = 20000;
+  for (int i = 0; i < kMarkers; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
+  Select({10, 11, 12000});
+  track.UpdateMarkerPositions();
+  Drawn();
+  const DragCanvas& shown = track;  // (handing the markers out to be changed draws them all)
+  const int top = LastAtCrowdedX(shown);
+  const int x = shown.Markers()[static_cast<size_t>(top)].x;
+  int under = -1;  // the marker next below it in its column
+  for (int id = top - 1; id >= 0 && under < 0; --id)
+    if (shown.Markers()[static_cast<size_t>(id)].x == x) under = id;
+  ASSERT_GE(under, 0);
+  timeline::DragPic added;
+  added.y = 15;
+  added.image = DragCanvas::GetMarkerImage(4);
+  added.FillColorNumber = 4;
+  const auto retime = [&](int id, double time, int colour) {
+    timeline::DragPic& pic = track.ChangeMarker(id);
+    pic.EventTime = time;
+    pic.image = DragCanvas::GetMarkerImage(colour);
+    track.PlaceMarkers({id});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a marker appended", [&] {
+         added.EventTime = 43.21;
+         track.AppendMarkers(1, added);
+         track.PlaceMarkers({track.MarkerCount() - 1});
+       }},
+      {"the last marker of a crowded column moved away", [&] { retime(top, 5.55, 3); }},
+      {"the one under it re-coloured", [&] { retime(under, x / 10.0, 9); }},
+      {"the one under it selected", [&] { track.ChangeMarker(under).Selected = true; }},
+      {"the one moved away back on top, selected", [&] {
+         track.ChangeMarker(top).Selected = true;
+         retime(top, x / 10.0, 5);
+       }},
+      {"the one under it deselected", [&] { track.ChangeMarker(under).Selected = false; }},
+  };
+  for (const auto& c : changes) {
+    const long long looked = track.MarkersLookedAt();
+    c.change();
+    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
+    int width = 0;
+    for (const QRect& r : track.LastDrawnArea()) width += r.width();
+    ASSERT_GT(width, 0) << c.what;
+    // About one marker a column the parts reach (each widened by the reach
+    // of a picture on both sides), and the columns changed since whole.
+    EXPECT_LT(track.MarkersLookedAt() - looked, 4 * width + 200) << c.what;
+  }
+}
