@@ -1093,25 +1093,15 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
 int ListBox::TextMeasurements() const { return d_->textFits.Measured(); }
 
 const ListBoxTextFit& ListBoxTextFits::Fit(const QFont& font, const QString& text, int room) {
-  auto of = std::find_if(fonts_.begin(), fonts_.end(), [&](const OfFont& f) { return f.font == font; });
-  if (of == fonts_.end()) {
-    // A handful of fonts (bold or italic cells, a hook's own): the oldest goes.
-    constexpr size_t kFonts = 4;
-    if (fonts_.size() >= kFonts) fonts_.erase(fonts_.begin());
-    fonts_.push_back({font, {}});
-    of = fonts_.end() - 1;
-  }
-  // Kept for the texts of a few screens of rows; beyond that they start again.
-  constexpr qsizetype kTexts = 4096;
-  if (of->fits.size() >= kTexts) of->fits.clear();
+  auto& fits = fits_.For(font);
   const std::pair<QString, int> key(text, room);
-  if (const auto known = of->fits.constFind(key); known != of->fits.constEnd()) return *known;
+  if (const auto known = fits.constFind(key); known != fits.constEnd()) return *known;
   ++measured_;
   const QFontMetrics fm(font);
   ListBoxTextFit fit;
   fit.shown = fm.elidedText(text, Qt::ElideRight, room);
   fit.width = fm.horizontalAdvance(fit.shown);
-  return *of->fits.insert(key, std::move(fit));
+  return *fits.insert(key, std::move(fit));
 }
 
 // --- editing ---------------------------------------------------------------------

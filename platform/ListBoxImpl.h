@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FontKeyedCache.h"
 #include "platform/ListBox.h"
 
 class QLineEdit;
@@ -106,11 +107,7 @@ class ListBoxTextFits {
   int Measured() const { return measured_; }
 
  private:
-  struct OfFont {
-    QFont font;
-    QHash<std::pair<QString, int>, ListBoxTextFit> fits;
-  };
-  std::vector<OfFont> fonts_;  // the few fonts a list draws in, latest last
+  FontKeyedCache<std::pair<QString, int>, ListBoxTextFit> fits_;
   int measured_ = 0;
 };
 

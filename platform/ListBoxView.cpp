@@ -101,20 +101,9 @@ void ListBoxTextRuns::Draw(QPainter& g, int x, int y, const QString& text) {
     return;
   }
   const QFont& font = g.font();
-  const int dpi = g.device() ? g.device()->logicalDpiY() : 0;
-  auto of = std::find_if(fonts_.begin(), fonts_.end(),
-                         [&](const OfFont& f) { return f.dpi == dpi && f.font == font; });
-  if (of == fonts_.end()) {
-    constexpr size_t kFonts = 4;
-    if (fonts_.size() >= kFonts) fonts_.erase(fonts_.begin());
-    fonts_.push_back({font, dpi, {}});
-    of = fonts_.end() - 1;
-  }
-  // Kept for the texts of a few screens of rows; beyond that they start again.
-  constexpr qsizetype kTexts = 4096;
-  auto known = of->shapes.constFind(text);
-  if (known == of->shapes.constEnd()) {
-    if (of->shapes.size() >= kTexts) of->shapes.clear();
+  auto& shapes = shapes_.For(font, g.device() ? g.device()->logicalDpiY() : 0);
+  auto known = shapes.constFind(text);
+  if (known == shapes.constEnd()) {
     ++shaped_;
     QTextLayout layout(text, font, g.device());
     QTextOption option;
@@ -125,7 +114,7 @@ void ListBoxTextRuns::Draw(QPainter& g, int x, int y, const QString& text) {
     QTextLine line = layout.createLine();
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
-    known = of->shapes.insert(text, {layout.glyphRuns(), line.ascent()});
+    known = shapes.insert(text, {layout.glyphRuns(), line.ascent()});
   }
   // The runs' baseline is at the line's ascent.
   const QPointF at(x, y - known->ascent);

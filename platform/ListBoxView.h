@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <vector>
 
+#include "platform/FontKeyedCache.h"
+
 namespace platform {
 
 class ListBox;
@@ -70,12 +72,7 @@ class ListBoxTextRuns {
     QList<QGlyphRun> runs;
     qreal ascent = 0;
   };
-  struct OfFont {
-    QFont font;
-    int dpi = 0;
-    QHash<QString, Shape> shapes;
-  };
-  std::vector<OfFont> fonts_;  // the few fonts a list draws in, latest last
+  FontKeyedCache<QString, Shape> shapes_;
   int shaped_ = 0;
 };
 
