@@ -11,7 +11,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QDrag>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
@@ -967,6 +970,44 @@ TEST_F(HotkeyCueOverOurPopupsX11, APopupOfOursOpenWhenTheCueFiresIsClosedAndTheK
   }
   EXPECT_EQ(chosen_, QStringList());
   EXPECT_EQ(PlaylistRow0(), songBefore);
+}
+
+// A drag of ours under way when the cue fires ends (nothing is dropped) and
+// the keys reach the target.
+TEST_F(HotkeyCueOverOurPopupsX11, ADragOfOursUnderWayWhenTheCueFiresEndsAndTheKeysReachTheTarget) {
+  Recorder& recorder = StartRecorder(QStringLiteral("drag"));
+  ASSERT_TRUE(ShowMaximisedInFront(*window_));
+  QWidget* source = window_->Playlist;
+  QStringList steps;
+  bool guardStruck = false;
+  // The drag runs its own event loop until it ends; the cue fires from in there.
+  QTimer::singleShot(300, source, [&] {
+    steps << QStringLiteral("cue");
+    FireCue(QStringLiteral("next<enter>"));
+  });
+  // Ends a drag nobody ends, so that a fault fails the test instead of hanging it.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    guardStruck = true;
+    QDrag::cancel();
+  });
+  guard.start(kGuardMs);
+  auto* drag = new QDrag(source);
+  auto* data = new QMimeData;
+  data->setText(QStringLiteral("a row"));
+  drag->setMimeData(data);
+  const Qt::DropAction dropped = drag->exec(Qt::MoveAction | Qt::CopyAction);
+  steps << QStringLiteral("drag ended");
+  guard.stop();
+  EXPECT_FALSE(guardStruck) << "the drag went on after the cue";
+  EXPECT_EQ(dropped, Qt::IgnoreAction);
+  EXPECT_EQ(steps, (QStringList{"cue", "drag ended"}));
+  FireCue(QStringLiteral("<esc>"));
+  EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)),
+            (QStringList{"n -", "e -", "x -", "t -", "KP_Enter -"}));
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+  EXPECT_EQ(chosen_, QStringList());
 }
 
 // Without an X display nothing is tried, and the reason says why.
