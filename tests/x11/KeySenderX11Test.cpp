@@ -820,13 +820,7 @@ class HotkeyCueOverOurPopupsX11 : public KeySenderX11 {
     if (IsSkipped()) return;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
       GTEST_SKIP() << "this program's windows are not on the X display (QT_QPA_PLATFORM=xcb shows them there)";
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-    responder_ = testsupport::ScriptedResponder::Install();
-    window_ = new RunWindow;
-    window_->WindowIsOpen = true;  // as the opening leaves it
-    window_->VolumeControlWindow = new VolumeSliderPopupWindow(window_);
-    window_->TuningControlWindow = new TunerSliderPopupWindow(window_);
-    GlobalMethods::PlayListEditor = window_;
+    window_ = NewOpenedMainWindow(responder_);
     // The song that plays on after its loop, selected: what the Ending menu
     // would change.
     QStringList cells;
