@@ -1051,6 +1051,7 @@ TEST(X11KeySenderInterrupt, EndsAPauseUnderWayAndEveryLaterWait) {
   EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   worker.join();
   EXPECT_FALSE(sender.Activate(kRecorderClass));
+  EXPECT_FALSE(sender.KeyboardIsFree()) << "an interrupted sender types nothing more";
 }
 
 TEST(KeySenderCurrent, IsTheProgramsOwnSenderUnlessOneIsInstalledUntilTheReset) {
