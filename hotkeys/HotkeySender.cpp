@@ -38,6 +38,11 @@ platform::Notice<const QString&, const QString&>& FailureNotice() {
   return notice;
 }
 
+platform::Notice<>& PopupCloserHook() {
+  static platform::Notice<> closer;
+  return closer;
+}
+
 // Tells the user without stopping the show (the window layer's notice shows
 // it without waiting). Made on the key worker, run on the UI thread.
 std::function<void()> ReportFailure(const QString& application, const QString& reason) {
@@ -69,6 +74,14 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
                          QStringLiteral("%1 did not come to the front, so no keys were typed.").arg(application));
   }
 
+  if (!sender.KeyboardIsFree()) {
+    // A menu or list holds the keyboard: the keys would go into it (and
+    // could choose one of its items), not into the target.
+    if (returnWhenDone) sender.ActivateSelf(self);
+    return ReportFailure(application,
+                         QStringLiteral("A menu or another window holds the keyboard, so no keys were typed."));
+  }
+
   TypeCodeList(codes, sender);
   if (returnWhenDone) sender.ActivateSelf(self);
   return {};
@@ -80,6 +93,8 @@ QString& LastHotkeyFailure = state.LastHotkeyFailure;
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice) {
   return FailureNotice().Install(std::move(notice));
 }
+
+PopupCloser InstallPopupCloser(PopupCloser closer) { return PopupCloserHook().Install(std::move(closer)); }
 
 void TypeCodeList(const QString& codeList, platform::KeySender& sender) {
   platform::KeyPress pending;
@@ -105,6 +120,8 @@ void TypeCodeList(const QString& codeList, platform::KeySender& sender) {
 
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone) {
   const QString codes = ParseHotkey(keyText);
+  // First, so that the window to come back to is not a pop-up about to go.
+  PopupCloserHook()();
   // The window to come back to is known only here: once the target is in
   // front, this program's windows may hear that they lost the focus.
   const quintptr self = returnWhenDone ? platform::KeySender::Current().FocusedWindowOfThisProgram() : 0;

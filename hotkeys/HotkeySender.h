@@ -19,7 +19,10 @@ namespace GlobalMethods {
 // silently. When keys cannot be sent here at all, or the target never comes
 // to the front, nothing is typed and the failure notice is told, back on the
 // UI thread; the window layer's notice shows it without waiting: a show must
-// never stop for it.
+// never stop for it. Before anything is posted, on the UI thread, the window
+// layer's pop-up closer runs: a menu or list of this program left open would
+// take every key. Should the keyboard still be held by a window when the
+// target is in front, nothing is typed and the failure notice is told.
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone);
 
 // The sender of the other desktop platform, the only one that took the
@@ -43,5 +46,12 @@ extern QString& LastHotkeyFailure;
 // notice installed before. Without one, nothing is shown.
 using HotkeyFailureNotice = std::function<void(const QString& text, const QString& reason)>;
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice);
+
+// What closes this program's open menus and pop-ups (and ends a drag) before
+// a hotkey's keys go out, run on the UI thread. The window layer installs it
+// once at start-up (it outlives the module's reset); returns the one
+// installed before. Without one, nothing is closed.
+using PopupCloser = std::function<void()>;
+PopupCloser InstallPopupCloser(PopupCloser closer);
 
 }  // namespace GlobalMethods

@@ -40,6 +40,12 @@ class KeySender {
   // Raises that application's window and waits, at most about half a
   // second, until it is the active one. False when it never became active.
   virtual bool Activate(const QString& application) = 0;
+  // Whether keys pressed now go to the window that has the focus: no window
+  // holds the keyboard to itself (a menu or list pop-up of any program, this
+  // one's too, takes every key while it is open). Waits, briefly and
+  // bounded, for a hold that is being let go. Asked after the raise, before
+  // the first key.
+  virtual bool KeyboardIsFree() { return true; }
   // Presses and releases the key with exactly these modifiers.
   virtual void Press(const KeyPress& key) = 0;
   // A pause written in the key text.

@@ -107,6 +107,11 @@ bool KeymapNumbersKeysAsEvdev(Display* display) {
 constexpr auto kActivateWait = std::chrono::milliseconds(500);
 // How long a window IsRunning found is taken again by Activate.
 constexpr auto kJustFoundFor = std::chrono::milliseconds(100);
+// How long KeyboardIsFree waits for a window that holds the keyboard: a
+// pop-up being closed lets go within a round trip or two; a hold that lasts
+// longer is not ours to end, and the show does not wait for it.
+constexpr auto kKeyboardWait = std::chrono::milliseconds(250);
+constexpr auto kKeyboardRetry = std::chrono::milliseconds(10);
 
 // A window of the client list may close while we read its properties; Xlib's
 // default error handler would then end the program. Errors are ignored while
@@ -360,6 +365,27 @@ bool X11KeySender::Activate(const QString& application) {
       justFound_ && fresh && justFoundFor_ == application ? justFound_ : FindClient(application);
   justFound_ = 0;
   return MakeActive(window);
+}
+
+bool X11KeySender::KeyboardIsFree() {
+  justFound_ = 0;
+  if (interrupted_) return false;
+  Display* display = Connection();
+  if (!display) return false;
+  const Window root = DefaultRootWindow(display);
+  const auto deadline = std::chrono::steady_clock::now() + kKeyboardWait;
+  for (;;) {
+    // One client at a time can hold the keyboard: when ours may take it,
+    // nobody else holds it, and the keys go where the focus is. Let go at
+    // once, before any key goes out.
+    if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
+      XUngrabKeyboard(display, CurrentTime);
+      XSync(display, False);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (!Wait(kKeyboardRetry)) return false;  // interrupted
+  }
 }
 
 void X11KeySender::Press(const KeyPressOfOurs& key) {

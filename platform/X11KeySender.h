@@ -34,6 +34,7 @@ class X11KeySender : public KeySender {
   bool CanSend(QString* reason) override;
   bool IsRunning(const QString& application) override;
   bool Activate(const QString& application) override;
+  bool KeyboardIsFree() override;
   void Press(const KeyPress& key) override;
   void Pause(int milliseconds) override;
   void ActivateSelf(quintptr focused) override;

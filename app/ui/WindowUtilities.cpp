@@ -1,6 +1,7 @@
 #include "app/ui/WindowUtilities.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -207,6 +208,27 @@ void CloseAllWindows() {
     // Each window closes through its normal path and may refuse.
     windows.back()->close();
   }
+}
+
+// ---- Pop-ups ----------------------------------------------------------------
+
+void CloseOpenPopups() {
+  if (!OnUiThread()) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [] { CloseOpenPopups(); }, Qt::QueuedConnection);
+    return;
+  }
+  // As Escape does: the drag ends, nothing is dropped.
+  QDrag::cancel();
+  // Each round takes the innermost away (a submenu before its menu). A pop-up
+  // that refuses to close is hidden; the bound stops a pop-up that opens
+  // another as it goes.
+  for (int round = 0; round < 64; ++round) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    if (!popup->close()) popup->hide();
+  }
+  if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
 }
 
 // ---- Question ---------------------------------------------------------------

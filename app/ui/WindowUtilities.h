@@ -45,6 +45,15 @@ std::vector<QWidget*> WindowList();
 // times as windows were open; a window that refuses is asked again.
 void CloseAllWindows();
 
+// ---- Pop-ups ----
+
+// Closes every open menu and pop-up of this program (a context menu, a combo
+// box's list, a slider pop-up), the innermost first, ends a drag under way
+// and lets go of a keyboard grab: while one is open, every key pressed goes
+// to it. Nothing is chosen in what closes. Called on the UI thread; from
+// another thread it is done there when its event loop comes round.
+void CloseOpenPopups();
+
 // ---- Question ----
 
 // A modal question titled "Error" with the warning icon, `message` in bold and

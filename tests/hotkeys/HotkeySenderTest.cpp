@@ -134,6 +134,73 @@ TEST_F(HotkeySender, ATargetThatNeverComesForwardGetsNoKeysAndIsReported) {
   EXPECT_EQ(keys.Steps(), Typed({}, true));
 }
 
+// A menu or list left open (this program's or another's) holds the keyboard:
+// every key typed then goes into it, not into the target in front.
+TEST_F(HotkeySender, WhileAWindowHoldsTheKeyboardNoKeysAreTypedAndItIsReported) {
+  keys.keyboardFree = false;
+  for (bool returnWhenDone : {false, true}) {
+    SCOPED_TRACE(returnWhenDone ? "coming back" : "staying");
+    failures.told.clear();
+    keys.ClearSteps();
+    GlobalMethods::SendHotKeyOSX("Target", "next<enter>", returnWhenDone);
+    // Raised, nothing typed; this program comes back when the hotkey asks.
+    EXPECT_EQ(keys.Steps(), Typed({}, returnWhenDone));
+    ASSERT_EQ(failures.told.size(), 1u);
+    EXPECT_EQ(failures.told[0].text, "The hotkey could not be sent to Target.");
+    EXPECT_EQ(failures.told[0].reason, "A menu or another window holds the keyboard, so no keys were typed.");
+    EXPECT_EQ(GlobalMethods::LastHotkeyFailure,
+              "The hotkey could not be sent to Target. A menu or another window holds the keyboard, so no keys "
+              "were typed.");
+  }
+  // Once it is let go, the keys go out again.
+  keys.keyboardFree = true;
+  keys.ClearSteps();
+  GlobalMethods::SendHotKeyOSX("Target", "s", false);
+  EXPECT_EQ(keys.Steps(), Typed({RecordingKeySender::Pressed(0x01)}));
+}
+
+// This program's open menus and lists would take the keys: the window
+// layer's closer runs first, on the UI thread, before the window to come
+// back to is asked for (a closing pop-up may hold the focus) and before
+// anything reaches the key worker.
+TEST(HotkeyPopupCloser, RunsOnTheUIThreadBeforeTheFocusIsAskedAndAnythingIsSent) {
+  struct Sender : RecordingKeySender {
+    quintptr FocusedWindowOfThisProgram() override {
+      events << "focus asked";
+      return 0;
+    }
+    size_t StepsNow() const { return steps.size(); }  // nothing is on the worker yet
+    QStringList events;
+  } keys;
+  keys.running = {"Target", "Finder"};
+  QThread* closedOn = nullptr;
+  const GlobalMethods::PopupCloser previous = GlobalMethods::InstallPopupCloser([&] {
+    keys.events << QStringLiteral("closed after %1 steps").arg(keys.StepsNow());
+    closedOn = QThread::currentThread();
+  });
+  const struct {
+    const char* application;
+    bool returnWhenDone;
+    QStringList events;
+  } cases[] = {
+      {"Target", true, {"closed after 0 steps", "focus asked"}},
+      {"Target", false, {"closed after 0 steps"}},  // no window to come back to is asked for
+      // Whether the target runs is known on the key worker only.
+      {"Absent", true, {"closed after 0 steps", "focus asked"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.application);
+    keys.ClearSteps();
+    keys.events.clear();
+    closedOn = nullptr;
+    GlobalMethods::SendHotKeyOSX(c.application, "s", c.returnWhenDone);
+    EXPECT_EQ(keys.events, c.events);
+    EXPECT_EQ(closedOn, QCoreApplication::instance()->thread());
+    platform::KeySender::WaitUntilIdle();
+  }
+  GlobalMethods::InstallPopupCloser(previous);
+}
+
 TEST_F(HotkeySender, NoKeysWhereKeysCannotBeSentAndTheReasonIsReported) {
   keys.canSend = false;
   keys.cannotSendReason = "Keystrokes cannot be sent in a Wayland session.";

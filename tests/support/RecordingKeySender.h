@@ -55,6 +55,7 @@ class RecordingKeySender : public platform::KeySender {
     steps.push_back(Activated(application));
     return activates;
   }
+  bool KeyboardIsFree() override { return keyboardFree; }
   void Press(const platform::KeyPress& key) override { steps.push_back({Step::Press, {}, key, 0}); }
   void Pause(int milliseconds) override { steps.push_back(Paused(milliseconds)); }
   void ActivateSelf(quintptr) override { steps.push_back(SelfActivated()); }
@@ -82,6 +83,7 @@ class RecordingKeySender : public platform::KeySender {
   QString cannotSendReason;
   QStringList running;     // names of the running applications
   bool activates = true;   // whether a running target comes to the front
+  bool keyboardFree = true;  // whether, once it is in front, no window holds the keyboard
 
  protected:
   // Written on the key worker; read through Steps().

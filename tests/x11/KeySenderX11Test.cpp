@@ -6,9 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QAbstractItemView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QtCore/qtestsupport_core.h>
@@ -16,6 +25,7 @@
 #include <QThread>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -29,20 +39,31 @@
 #include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/QRVNHotkeySequence.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "platform/ListBox.h"
 #include "platform/KeySender.h"
 #include "platform/ModuleState.h"
 #include "platform/X11KeySender.h"
+#include "playlist/PlaylistRow.h"
 #include "tests/support/RecordingKeySender.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "ui/mainwindow/RunWindow.h"
 
 using KeyPressOfOurs = platform::KeyPress;
 using platform::X11KeySender;
 
 // Qt's event type, named before Xlib's macro of the same name hides it.
 static bool IsKeyPressEvent(const QEvent* event) { return event->type() == QEvent::KeyPress; }
+// A key pressed in one of this program's widgets, as Qt delivers it.
+static void PressKeyIn(QWidget* widget, Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &release);
+}
 
 // Xlib last: its macros (None, Bool, KeyPress...) would break the headers above.
 #include <X11/Xatom.h>
@@ -84,8 +105,10 @@ class Recorder {
   qint64 Pid() const { return process_.processId(); }
 
   // Every key press up to the first press of `marker` (not included), the
-  // modifier keys' own presses included; waits for the marker.
-  std::vector<Received> PressesBefore(const QString& marker) {
+  // modifier keys' own presses included; waits for the marker, turning this
+  // program's event loop meanwhile when asked (as the program's own does
+  // while hotkeys go out).
+  std::vector<Received> PressesBefore(const QString& marker, bool turnEventLoop = false) {
     QElapsedTimer guard;
     guard.start();
     for (;;) {
@@ -101,7 +124,10 @@ class Recorder {
         ADD_FAILURE() << "the recorder never received " << marker.toStdString();
         return {};
       }
-      process_.waitForReadyRead(100);
+      if (turnEventLoop)
+        QTest::qWait(20);
+      else
+        process_.waitForReadyRead(100);
     }
   }
 
@@ -750,6 +776,234 @@ TEST_F(HotkeyEditorPreviewX11, WithItsClientNotRunningNothingIsTypedAnywhere) {
   EXPECT_EQ(TypedKeys(Send(recorder, {Key(0x10)})), QStringList{"y -"});
 }
 
+// Another program holds the keyboard (a menu of its own is open, say): every
+// key typed now would go to it, whichever window is in front. The hotkey
+// types nothing and the user is told why.
+TEST_F(KeySenderX11, WhileAnotherClientHoldsTheKeyboardAHotkeyTypesNothingAndSaysSo) {
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  const auto responder = testsupport::ScriptedResponder::Install();
+  Recorder& recorder = StartRecorder(QStringLiteral("held"));
+  ASSERT_EQ(XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XSync(display_, False);
+  GlobalMethods::SendHotKeyOSX(kRecorderClass, QStringLiteral("abc"), false);
+  platform::KeySender::WaitUntilIdle();
+  XSync(display_, False);
+  int keysAtTheHolder = 0;
+  XEvent event;
+  while (XCheckTypedEvent(display_, KeyPress, &event)) ++keysAtTheHolder;
+  XUngrabKeyboard(display_, CurrentTime);
+  XSync(display_, False);
+
+  EXPECT_EQ(keysAtTheHolder, 0) << "the keys went into the window that holds the keyboard";
+  const QString reason = QStringLiteral("A menu or another window holds the keyboard, so no keys were typed.");
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QStringLiteral("The hotkey could not be sent to QuorvaneKeyRecorder. ") + reason);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_FALSE(responder->shown[0].modal) << "the show must not wait for the user";
+  EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("The hotkey could not be sent to QuorvaneKeyRecorder."));
+  EXPECT_EQ(responder->shown[0].texts.value(1), reason);
+
+  // Once the keyboard is let go, the next hotkey is typed; nothing of the one before.
+  GlobalMethods::SendHotKeyOSX(kRecorderClass, QStringLiteral("y"), false);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"y -"});
+}
+
+// A hotkey cue fired while a menu or list of this program is open. An open
+// pop-up holds the keyboard, so the keys would go into it and could choose
+// one of its items (the Ending menu's Stop, ending the show after the loop).
+// The cue closes the pop-up first, and the keys reach their target.
+class HotkeyCueOverOurPopupsX11 : public KeySenderX11 {
+ protected:
+  void SetUp() override {
+    KeySenderX11::SetUp();
+    if (IsSkipped()) return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+      GTEST_SKIP() << "this program's windows are not on the X display (QT_QPA_PLATFORM=xcb shows them there)";
+    window_ = NewOpenedMainWindow(responder_);
+    // The song that plays on after its loop, selected: what the Ending menu
+    // would change.
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = QStringLiteral("Loops On");
+    cells[PlaylistRow::StopOnOff] = QStringLiteral("LoopGo");
+    window_->Playlist->AddRow(cells);
+    window_->Playlist->SetListIndex(0);
+    for (QAction* action : Actions()) {
+      QObject::connect(action, &QAction::triggered, [this, action] { chosen_ << action->objectName(); });
+    }
+  }
+  void TearDown() override {
+    delete window_.data();
+    KeySenderX11::TearDown();
+  }
+
+  QList<QAction*> Actions() const {
+    QList<QAction*> all, pending = window_->menuBar()->actions();
+    while (!pending.isEmpty()) {
+      QAction* a = pending.takeFirst();
+      if (a->menu()) pending += a->menu()->actions();
+      all << a;
+    }
+    return all;
+  }
+  // An item by its name, a menu by its caption.
+  QAction* Action(const QString& name) const {
+    for (QAction* a : Actions())
+      if (a->menu() ? a->text() == name : a->objectName() == name) return a;
+    return nullptr;
+  }
+  QStringList PlaylistRow0() const {
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << window_->Playlist->Cell(0, c);
+    return cells;
+  }
+  // Whether a client other than the test's own holds the keyboard now.
+  bool KeyboardHeld() {
+    if (XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+        GrabSuccess)
+      return true;
+    XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+    return false;
+  }
+  // Fires the hotkey cue the way the show's main loop does: its selection
+  // moves onto the cue's row.
+  void FireCue(const QString& keyText) {
+    window_->HotkeySequence->AddRow(QStringList{"", "", "1", kRecorderClass, keyText, "No", ""});
+    window_->HotkeySequence->SetListIndex(window_->HotkeySequence->ListCount() - 1);
+  }
+
+  Main app_;
+  std::shared_ptr<testsupport::ScriptedResponder> responder_;
+  QPointer<RunWindow> window_;
+  QStringList chosen_;  // the menu bar's items chosen
+};
+
+TEST_F(HotkeyCueOverOurPopupsX11, APopupOfOursOpenWhenTheCueFiresIsClosedAndTheKeysReachTheTarget) {
+  Recorder& recorder = StartRecorder(QStringLiteral("popups"));
+  ASSERT_TRUE(ShowMaximisedInFront(*window_));
+  const QStringList songBefore = PlaylistRow0();
+
+  // Each case opens one pop-up and says whether nothing in it was chosen.
+  QWidget comboWindow;
+  auto* combo = new QComboBox(&comboWindow);
+  combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("next"), QStringLiteral("Omega")});
+  combo->resize(200, 30);
+  comboWindow.resize(240, 80);
+  QMenu contextMenu;
+  QStringList contextChosen;
+  for (const char* caption : {"&Copy", "&Delete Row"})
+    contextMenu.addAction(QString::fromLatin1(caption), [&, caption] { contextChosen << caption; });
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> open;  // the pop-up that holds the keyboard then
+    std::function<void()> expectNothingChosen;
+  };
+  const Case cases[] = {
+      {"the Audio menu's Ending submenu, opened from the menu bar",
+       [&]() -> QWidget* {
+         window_->activateWindow();
+         QAction* audio = Action(QStringLiteral("&Audio"));
+         QAction* ending = Action(QStringLiteral("&Ending"));
+         if (!audio || !ending) return nullptr;
+         window_->menuBar()->setActiveAction(audio);
+         if (!QTest::qWaitForWindowExposed(audio->menu())) return nullptr;
+         PressKeyIn(audio->menu(), Qt::Key_E, QStringLiteral("e"));  // its access key: the submenu opens, Stop is picked
+         if (!QTest::qWaitForWindowExposed(ending->menu())) return nullptr;
+         ending->menu()->setActiveAction(Action(QStringLiteral("EndingStop")));
+         return ending->menu();
+       },
+       [&] {
+         EXPECT_EQ(chosen_, QStringList()) << "an item of the menu bar was chosen";
+         EXPECT_EQ(PlaylistRow0(), songBefore) << "the playlist changed";
+       }},
+      {"a combo box's list",
+       [&]() -> QWidget* {
+         comboWindow.show();
+         comboWindow.activateWindow();
+         if (!QTest::qWaitForWindowActive(&comboWindow)) return nullptr;
+         combo->setCurrentIndex(0);
+         combo->showPopup();
+         QWidget* list = combo->view()->window();
+         return QTest::qWaitForWindowExposed(list) ? list : nullptr;
+       },
+       [&] {
+         EXPECT_EQ(combo->currentIndex(), 0) << "the list chose " << combo->currentText().toStdString();
+         EXPECT_FALSE(combo->view()->isVisible());
+         comboWindow.hide();
+       }},
+      {"a context menu",
+       [&]() -> QWidget* {
+         window_->activateWindow();
+         contextMenu.popup(window_->mapToGlobal(window_->rect().center()));
+         if (!QTest::qWaitForWindowExposed(&contextMenu)) return nullptr;
+         contextMenu.setActiveAction(contextMenu.actions().value(0));
+         return &contextMenu;
+       },
+       [&] { EXPECT_EQ(contextChosen, QStringList()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* popup = c.open();
+    ASSERT_NE(popup, nullptr) << "the pop-up did not open";
+    ASSERT_EQ(QApplication::activePopupWidget(), popup);
+    QTest::qWait(100);  // the pop-up's grab reaches the server
+    ASSERT_TRUE(KeyboardHeld()) << "the open pop-up does not hold the keyboard";
+
+    FireCue(QStringLiteral("next<enter>"));
+    FireCue(QStringLiteral("<esc>"));  // the end marker
+    EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)),
+              (QStringList{"n -", "e -", "x -", "t -", "KP_Enter -"}));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(popup->isVisible()) << "the pop-up is still open";
+    c.expectNothingChosen();
+    EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+    EXPECT_FALSE(KeyboardHeld());
+  }
+  EXPECT_EQ(chosen_, QStringList());
+  EXPECT_EQ(PlaylistRow0(), songBefore);
+}
+
+// A drag of ours under way when the cue fires ends (nothing is dropped) and
+// the keys reach the target.
+TEST_F(HotkeyCueOverOurPopupsX11, ADragOfOursUnderWayWhenTheCueFiresEndsAndTheKeysReachTheTarget) {
+  Recorder& recorder = StartRecorder(QStringLiteral("drag"));
+  ASSERT_TRUE(ShowMaximisedInFront(*window_));
+  QWidget* source = window_->Playlist;
+  QStringList steps;
+  bool guardStruck = false;
+  // The drag runs its own event loop until it ends; the cue fires from in there.
+  QTimer::singleShot(300, source, [&] {
+    steps << QStringLiteral("cue");
+    FireCue(QStringLiteral("next<enter>"));
+  });
+  // Ends a drag nobody ends, so that a fault fails the test instead of hanging it.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    guardStruck = true;
+    QDrag::cancel();
+  });
+  guard.start(kGuardMs);
+  auto* drag = new QDrag(source);
+  auto* data = new QMimeData;
+  data->setText(QStringLiteral("a row"));
+  drag->setMimeData(data);
+  const Qt::DropAction dropped = drag->exec(Qt::MoveAction | Qt::CopyAction);
+  steps << QStringLiteral("drag ended");
+  guard.stop();
+  EXPECT_FALSE(guardStruck) << "the drag went on after the cue";
+  EXPECT_EQ(dropped, Qt::IgnoreAction);
+  EXPECT_EQ(steps, (QStringList{"cue", "drag ended"}));
+  FireCue(QStringLiteral("<esc>"));
+  EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)),
+            (QStringList{"n -", "e -", "x -", "t -", "KP_Enter -"}));
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+  EXPECT_EQ(chosen_, QStringList());
+}
+
 // Without an X display nothing is tried, and the reason says why.
 TEST(X11KeySenderWithoutDisplay, SaysWhyKeysCannotBeSent) {
   const QByteArray display = qgetenv("DISPLAY");
@@ -797,6 +1051,7 @@ TEST(X11KeySenderInterrupt, EndsAPauseUnderWayAndEveryLaterWait) {
   EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   worker.join();
   EXPECT_FALSE(sender.Activate(kRecorderClass));
+  EXPECT_FALSE(sender.KeyboardIsFree()) << "an interrupted sender types nothing more";
 }
 
 TEST(KeySenderCurrent, IsTheProgramsOwnSenderUnlessOneIsInstalledUntilTheReset) {

@@ -2,6 +2,16 @@
 // waiting: the show must never stop for it.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QWidget>
+#include <QtWidgets/qtestsupport_widgets.h>
+#include <functional>
+
+#include "engine/ui/SongVolumePopups.h"
+
 #include "hotkeys/HotkeySender.h"
 #include "platform/KeySender.h"
 #include "tests/support/RecordingKeySender.h"
@@ -28,4 +38,54 @@ TEST(HotkeyMessages, AFailedHotkeyShowsTheSharedAlertWithoutWaitingAndALaterOneR
   ASSERT_EQ(responder->shown.size(), 2u);
   EXPECT_EQ(responder->shown[1].window, "GeneralAlertBox");
   EXPECT_EQ(responder->shown[1].texts.value(0), "The hotkey could not be sent to Other.");
+}
+
+// Before a hotkey's keys go out, this program's open menus and lists are
+// closed (an open one would take every key), the innermost first, and
+// nothing in them is chosen.
+TEST(HotkeyMessages, AHotkeyClosesThisProgramsOpenMenusAndListsAndChoosesNothingInThem) {
+  testsupport::RecordingKeySender keys;
+  keys.running = {"Target"};
+  QWidget window;
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  QStringList chosen;
+  QMenu menu;
+  QMenu* submenu = menu.addMenu(QStringLiteral("&Ending"));
+  for (QMenu* m : {&menu, submenu})
+    m->addAction(QStringLiteral("&Stop"), [&chosen, m] { chosen << m->title() + QStringLiteral(" Stop"); });
+  auto* combo = new QComboBox(&window);
+  combo->addItems({QStringLiteral("Alpha"), QStringLiteral("next")});
+  auto* slider = new VolumeSliderPopupWindow(&window);
+
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    std::vector<QWidget*> popups;  // all open, the innermost last
+  } cases[] = {
+      {"a menu and its submenu",
+       [&] {
+         menu.popup(window.mapToGlobal(QPoint(10, 10)));
+         submenu->popup(window.mapToGlobal(QPoint(120, 10)));
+       },
+       {&menu, submenu}},
+      {"a combo box's list", [&] { combo->showPopup(); }, {combo->view()->window()}},
+      {"a slider pop-up", [&] { slider->show(); }, {slider}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_EQ(QApplication::activePopupWidget(), c.popups.back());
+    keys.ClearSteps();
+    GlobalMethods::SendHotKeyOSX("Target", "<return>", false);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QWidget* popup : c.popups) EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(keys.Steps(), (std::vector<testsupport::RecordingKeySender::Step>{
+                                testsupport::RecordingKeySender::Activated("Target"),
+                                testsupport::RecordingKeySender::Pressed(0x24)}));
+  }
+  EXPECT_EQ(chosen, QStringList());
+  EXPECT_EQ(combo->currentIndex(), 0);
 }

@@ -36,20 +36,25 @@ inline bool ShowMaximisedInFront(RunWindow& window) {
   return true;
 }
 
+// A main window as the opening leaves it, made after the preferences file
+// and a scripted responder (put into `responder`) are in place.
+inline RunWindow* NewOpenedMainWindow(std::shared_ptr<testsupport::ScriptedResponder>& responder) {
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  responder = testsupport::ScriptedResponder::Install();
+  auto* window = new RunWindow;
+  window->WindowIsOpen = true;  // as the opening leaves it
+  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
+  window->TuningControlWindow = new TunerSliderPopupWindow(window);
+  GlobalMethods::PlayListEditor = window;
+  return window;
+}
+
 class OpenedMainWindow : public ::testing::Test {
  protected:
   void SetUp() override { OpenMainWindow(); }
   void TearDown() override { delete window; }
 
-  void OpenMainWindow() {
-    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-    responder = testsupport::ScriptedResponder::Install();
-    window = new RunWindow;
-    window->WindowIsOpen = true;  // as the opening leaves it
-    window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
-    window->TuningControlWindow = new TunerSliderPopupWindow(window);
-    GlobalMethods::PlayListEditor = window;
-  }
+  void OpenMainWindow() { window = NewOpenedMainWindow(responder); }
 
   Main app;
   RunWindow* window = nullptr;
