@@ -1,12 +1,15 @@
 #include "lighting/DeviceValueTable.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
 #include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "lighting/ConfigStore.h"
+#include "lighting/LightFrames.h"
 #include "platform/ModuleState.h"
 
 namespace SliderValueHolder {
@@ -16,9 +19,32 @@ struct State {
   ValueTable SliderValues = ValueTable(kLastRow + 1, std::vector<QString>(kLastEntry + 1));
 };
 State state;
-platform::ModuleReset reset("SliderValueHolder", [] { state = State(); });
+
+// Apart from the table: the show's sender reads it on the cue thread.
+struct Outputs {
+  std::mutex mutex;
+  std::array<DeviceOutput, kLastChannel + 1> channels;
+};
+Outputs outputs;
+
+void SetOutput(int channel, DeviceOutput output) {
+  std::lock_guard lock(outputs.mutex);
+  outputs.channels[size_t(channel)] = output;
+}
+
+platform::ModuleReset reset("SliderValueHolder", [] {
+  state = State();
+  std::lock_guard lock(outputs.mutex);
+  outputs.channels.fill(DeviceOutput());
+});
 
 bool IsTableChannel(int channel) { return channel >= kFirstChannel && channel <= kLastChannel; }
+
+// The MIDI letter ending a device value string; null for a DMX value.
+QChar MIDILetterOf(const QString& valueString) {
+  return LightFrames::ParseValueString(valueString).message == LightFrames::LightMessage::DMX ? QChar()
+                                                                                                : valueString.back();
+}
 }  // namespace
 
 ValueTable& SliderValues = state.SliderValues;
@@ -26,12 +52,14 @@ ValueTable& SliderValues = state.SliderValues;
 void ResetRestEntries(int channelCount) {
   const int lastRow = std::min(2 * std::max(channelCount, 0), kLastRow);
   for (int row = 1; row <= lastRow; ++row) state.SliderValues[row][1] = QStringLiteral("0");
+  for (int channel = kFirstChannel; 2 * channel <= lastRow; ++channel) SetOutput(channel, DeviceOutput());
 }
 
 std::optional<ChannelSetup> SetNoDevice(int channel) {
   if (!IsTableChannel(channel)) return std::nullopt;
   state.SliderValues[LabelRow(channel)][1] = QStringLiteral("0");
   state.SliderValues[ValueRow(channel)][1] = QStringLiteral("0");
+  SetOutput(channel, DeviceOutput());
   ChannelSetup setup;
   setup.steps.insert(QStringLiteral("0"), 0);
   return setup;
@@ -54,7 +82,14 @@ std::optional<ChannelSetup> LoadDevice(int channel, const DeviceFile::Content& d
     setup.steps.insert(line.valueString, i);
   }
   setup.maximum = count;
+  SetOutput(channel, {true, MIDILetterOf(device.lines.empty() ? QString() : device.lines.front().valueString)});
   return setup;
+}
+
+DeviceOutput ChannelDeviceOutput(int channel) {
+  if (!IsTableChannel(channel)) return {};
+  std::lock_guard lock(outputs.mutex);
+  return outputs.channels[size_t(channel)];
 }
 
 }  // namespace SliderValueHolder

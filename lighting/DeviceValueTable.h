@@ -54,6 +54,19 @@ std::optional<ChannelSetup> SetNoDevice(int channel);
 // Nothing for a channel number outside 1-32.
 std::optional<ChannelSetup> LoadDevice(int channel, const DeviceFile::Content& device);
 
+// What a channel's device makes of its values on the way out. A device's
+// values all carry its one type letter, so its first value line tells the
+// output every value of the channel takes, whatever a scene or cue value
+// says: a plain "0" on a MIDI note device is a note-on with velocity 0.
+struct DeviceOutput {
+  bool device = false;  // a device is loaded for the channel
+  QChar letter;         // "N", "A", "C" or "P" as the file writes it; null for a DMX device
+};
+// Set by LoadDevice and SetNoDevice (and ResetRestEntries, to no device);
+// no device for a channel outside 1-32. Read by the show's light sender on
+// its own thread, so it is kept apart from the table and guarded.
+DeviceOutput ChannelDeviceOutput(int channel);
+
 }  // namespace SliderValueHolder
 
 namespace DeviceValueTable {

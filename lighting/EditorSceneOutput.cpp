@@ -29,10 +29,16 @@ std::optional<QString> TableEntry(int row, int entry) {
   return entries[size_t(entry)];
 }
 
-bool IsMIDILetter(QChar c) {
-  const QChar upper = c.toUpper();
-  return upper == QLatin1Char('N') || upper == QLatin1Char('A') || upper == QLatin1Char('C') ||
-         upper == QLatin1Char('P');
+// The dictionary key of a fade's value on channel index `channel`. A
+// channel's device names its own steps, so a plain "0" of an event made
+// before a MIDI device was set finds that device's "0N", and a "64N" on a
+// DMX device its 64; without a device the event's letter counts.
+QString StepKey(int channel, qint32 value, const QString& eventValue) {
+  const SliderValueHolder::DeviceOutput device = SliderValueHolder::ChannelDeviceOutput(channel + 1);
+  if (!device.device) return EditorFades::SliderKey(value, eventValue);
+  QString key = QString::number(value);
+  if (!device.letter.isNull()) key += device.letter;
+  return key;
 }
 
 }  // namespace
@@ -104,7 +110,7 @@ std::optional<int> LightSceneFaders::Tick(int channel) {
   if (tick.last) fader.timer.SetMode(platform::Timer::ModeOff);
   if (!tick.value) return std::nullopt;
   const QHash<QString, int> steps = strips_.dictionary(channel);
-  const auto found = steps.constFind(EditorFades::SliderKey(*tick.value, fader.fade.eventValue));
+  const auto found = steps.constFind(StepKey(channel, *tick.value, fader.fade.eventValue));
   if (found == steps.constEnd()) return std::nullopt;
   // A stored -1 (no step) counts as the rest step.
   const int step = std::max(found.value(), 0);
@@ -141,12 +147,10 @@ std::vector<LightOutputs::Sent> SendZerosToLights() {
   for (int c = 0; c < channels; ++c) {
     const int n = c + 1;
     QString zero = QStringLiteral("0");
-    // Only a channel with a device has device values: its rest entry is
-    // "999". A channel set to no device keeps "0" there, and whatever an
-    // earlier device left in its later entries is not its own.
-    const QString rest = TableEntry(SliderValueHolder::ValueRow(n), 1).value_or(QString());
-    const QString first = TableEntry(SliderValueHolder::ValueRow(n), 2).value_or(QString());
-    if (rest == LightEventRow::Unchanged() && !first.isEmpty() && IsMIDILetter(first.back())) zero += first.back();
+    // Whatever an earlier device left in the entries of a channel set to no
+    // device is not its own: only the device the channel has now counts.
+    const SliderValueHolder::DeviceOutput device = SliderValueHolder::ChannelDeviceOutput(n);
+    if (device.device && !device.letter.isNull()) zero += device.letter;
     sent.push_back(LightOutputs::SendChannelValue(LightOutput::Current(), AddressOfChannel(n), zero));
   }
   return sent;

@@ -88,7 +88,9 @@ class LightSceneFaders {
   // the song position when that value is one of the device's steps (a key
   // missing from the dictionary leaves the slider) and turns the fader off
   // after its last tick. Nothing for a fader that is off. Gives the Value the
-  // slider was moved to.
+  // slider was moved to. A channel with a device looks its steps up by its
+  // device's letter (SliderValueHolder::ChannelDeviceOutput), whatever
+  // letter the event's value has or lacks; one without by the event's.
   std::optional<int> Tick(int channel);
 
   // The window's SendLightEvents(row), in performance playback mode: every
@@ -131,8 +133,8 @@ std::optional<int> PerformanceStep(timeline::Times times, int& tcListIndex, doub
 // The window's SendZerosToLights, when the event list loses its selection:
 // every channel of `GlobalMethods::NumberOfDMXChannels` is sent the value 0
 // through the installed light output, each as one serial frame or one MIDI
-// light message. A channel whose device is MIDI-controlled (the letter N, A,
-// C or P ending its first device value, table entry 2) gets "0" with that
+// light message. A channel whose device is MIDI-controlled
+// (SliderValueHolder::ChannelDeviceOutput) gets "0" with that device's
 // letter; a DMX channel, or one without a device, DMX 0. Gives what was sent
 // per channel index; the window then sets every one of these channels'
 // channel sliders and speed sliders to their Maximum ("Previous", fade time

@@ -59,7 +59,12 @@ bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unrea
   // The file is read before anything is replaced, so one that cannot be read
   // leaves the configuration in use as it was.
   if (!ConfigStore::LoadConfigFile(file)) return false;
+  ApplyLightConfiguration(unreadableDevices);
+  if (state.LightshowEditorConfigurationOpened) state.LightshowEditorConfigurationOpened();
+  return true;
+}
 
+void ApplyLightConfiguration(QStringList& unreadableDevices) {
   Main* app = App();
   const int channels = ChannelCount();
   for (int n = 1; n <= channels; ++n) {
@@ -67,9 +72,6 @@ bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unrea
       app->Channel[n] = platform::ValInt(ConfigStore::GetConfigString(Key("Channel", n), QString::number(n)));
     LoadConfiguredDevice(n, unreadableDevices);
   }
-
-  if (state.LightshowEditorConfigurationOpened) state.LightshowEditorConfigurationOpened();
-  return true;
 }
 
 platform::SaveOutcome SaveLightConfigurationTo(const platform::FolderItem& file) {

@@ -36,6 +36,13 @@ platform::FolderItem ConfigurationFolder();
 // lighting/ui/LightConfigurationMenu, reports).
 bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unreadableDevices);
 
+// Puts the configuration the store holds to use, as LoadLightConfiguration
+// does after reading its file but without telling the editor: each channel's
+// DMX address in the main window and its device in the channel value table,
+// so that the show sends each channel the way its device takes values from
+// start-up on. Unreadable devices as above.
+void ApplyLightConfiguration(QStringList& unreadableDevices);
+
 // Writes the configuration to `file` (its final name), with the open
 // light-show editor's channel settings copied in (the store as it is when no
 // editor is open); the store's file becomes `file`. Says how it went and

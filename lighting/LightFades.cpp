@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "lighting/DeviceValueTable.h"
 #include "lighting/LightOutputState.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
@@ -55,6 +56,16 @@ LightFrames::LightMessage MessageOf(const QString& type) {
   }
 }
 
+// The message a channel's value goes out as: the one its device takes when
+// it has one, so that a scene or cue value made before the device was set
+// (a plain "0") still reaches a MIDI light device; without a device, the one
+// its cue's value letter asked for.
+LightFrames::LightMessage OutputOf(int channel) {
+  const SliderValueHolder::DeviceOutput device = SliderValueHolder::ChannelDeviceOutput(channel);
+  if (!device.device) return MessageOf(LightType[channel]);
+  return device.letter.isNull() ? LightFrames::LightMessage::DMX : MessageOf(QString(device.letter));
+}
+
 // The show loop's margin for a due cue, in microseconds.
 constexpr double kFadeEndMarginMicroseconds = timeline::DueMargin * 1000000.0;
 
@@ -91,7 +102,7 @@ SenderPass RunSenderPass(qint64 nowMicroseconds, const LightChannelArray<qint32>
     if (ratio > 1.0 || (LightSpeed[i] > 0 && elapsed >= length - kFadeEndMarginMicroseconds)) ratio = 1.0;
     const qint32 value = FadeValue(LightStartValue[i], LightEndValue[i], ratio);
     if (!LightComplete[i]) {
-      const LightFrames::LightMessage message = MessageOf(LightType[i]);
+      const LightFrames::LightMessage message = OutputOf(i);
       if (message == LightFrames::LightMessage::DMX) {
         pass.serial += LightFrames::SerialLightFrame(addresses[i], std::clamp(value, 0, 255),
                                                      FootControllerHasLumivexCard);

@@ -53,7 +53,9 @@ struct SenderPass {
 
 // One pass of the light sender at the clock reading `nowMicroseconds`:
 // every channel not yet complete is sent at the value its fade has reached
-// (DMX values held to 0-255, MIDI values to 0-127), with `addresses` the
+// (DMX values held to 0-255, MIDI values to 0-127), as its device's output
+// takes it (SliderValueHolder::ChannelDeviceOutput), or by its LightType
+// while it has no device, with `addresses` the
 // output address of each channel; channels 1 to NumberOfDMXChannels, in the
 // serial form FootControllerHasLumivexCard selects. Updates LightComplete; clears
 // LightsAreStreaming when every channel has reached its target, and the pass

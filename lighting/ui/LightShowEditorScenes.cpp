@@ -92,9 +92,11 @@ SceneFile::Scene Window1::SlidersScene() const {
     const QSlider& speed = *SpeedSlider[static_cast<size_t>(c)];
     const auto& values = SliderValueHolder::SliderValues[static_cast<size_t>(SliderValueHolder::ValueRow(c + 1))];
     const int entry = level.maximum() - level.value() + 1;
+    // The value the strip shows and sends: "999" at a device's rest step,
+    // "0" on a channel without a device, whose strip shows 0 and sends DMX 0
+    // (a blackout made before any device was set must black out).
     QString value = LightEventRow::Unchanged();
-    if (level.isEnabled() && entry >= 1 && entry < static_cast<int>(values.size()))
-      value = values[static_cast<size_t>(entry)];
+    if (entry >= 1 && entry < static_cast<int>(values.size())) value = values[static_cast<size_t>(entry)];
     scene.Values[static_cast<size_t>(c)] = value;
     scene.FadeTimes[static_cast<size_t>(c)] = speed.maximum() - speed.value();
   }

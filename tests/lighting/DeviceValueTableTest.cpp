@@ -152,6 +152,41 @@ TEST(DeviceValueTable, AFullSetUpStartsWithEntryOneOfEveryChannelRow) {
   ASSERT_EQ(SliderValues.size(), 65u);
 }
 
+// What a channel's device makes of its values on the way out: the letter of
+// its first value line, as written; each filler sets it, the reset clears it.
+TEST(DeviceValueTable, EachFillerSetsTheOutputOfTheChannelsDevice) {
+  const struct {
+    const char* what;
+    std::vector<Line> lines;
+    QChar letter;
+  } cases[] = {
+      {"DMX", {{"Off", "0"}, {"Full", "255"}}, QChar()},
+      {"note-on", {{"Off", "0N"}, {"On", "127N"}}, QLatin1Char('N')},
+      {"pressure", {{"On", "64A"}}, QLatin1Char('A')},
+      {"control change in lower case", {{"On", "127c"}}, QLatin1Char('c')},
+      {"program change", {{"One", "1P"}}, QLatin1Char('P')},
+      {"a value line without a value", {{"Label only", ""}}, QChar()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SliderValueHolder::LoadDevice(5, Content{1, c.lines}));
+    const SliderValueHolder::DeviceOutput output = SliderValueHolder::ChannelDeviceOutput(5);
+    EXPECT_TRUE(output.device);
+    EXPECT_EQ(output.letter, c.letter);
+  }
+  EXPECT_FALSE(SliderValueHolder::ChannelDeviceOutput(4).device);
+
+  // No device, and a full set-up's start, leave the channel's values to say.
+  ASSERT_TRUE(SliderValueHolder::SetNoDevice(5));
+  EXPECT_FALSE(SliderValueHolder::ChannelDeviceOutput(5).device);
+  ASSERT_TRUE(SliderValueHolder::LoadDevice(5, Content{1, {{"On", "127N"}}}));
+  ASSERT_TRUE(SliderValueHolder::LoadDevice(6, Content{1, {{"On", "127N"}}}));
+  SliderValueHolder::ResetRestEntries(5);
+  EXPECT_FALSE(SliderValueHolder::ChannelDeviceOutput(5).device);
+  EXPECT_TRUE(SliderValueHolder::ChannelDeviceOutput(6).device);
+  for (const int outside : {0, 33, -1}) EXPECT_FALSE(SliderValueHolder::ChannelDeviceOutput(outside).device);
+}
+
 // --- The device folder ------------------------------------------------------------
 
 class DeviceFolder : public ::testing::Test {

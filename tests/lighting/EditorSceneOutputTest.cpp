@@ -376,13 +376,15 @@ TEST_F(Faders, AMIDIChannelFadesThroughItsLetteredSteps) {
   }
   EXPECT_EQ(MovesOf(0), (std::vector<int>{strips.ValueShowing(0, "16N"), strips.ValueShowing(0, "32N"),
                                           strips.ValueShowing(0, "64N")}));
-  // The same numbers without the letter are not this device's steps.
+  // The same numbers without the letter (an event made before the device was
+  // set) take this device's steps all the same: the device says how its
+  // channel is sent.
   strips.SetDevice(1, LoadRange(2, 0, 127, QStringLiteral("N")));
   const std::vector<LightEventRow> plain = {Row({{1, "0", 0}}), Row({{1, "64", 1}})};
   ASSERT_TRUE(faders.Start(1, plain, {0, 5}, 1, 20));
   strips.position = 6.0;
   Tick();
-  EXPECT_TRUE(MovesOf(1).empty());
+  EXPECT_EQ(MovesOf(1), std::vector<int>{strips.ValueShowing(1, "64N")});
 }
 
 TEST_F(Faders, AStoredStepBelowZeroShowsTheRestStep) {

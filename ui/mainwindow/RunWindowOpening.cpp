@@ -18,7 +18,7 @@
 #include "engine/ui/SongVolumePopups.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "footcontroller/PedalMapping.h"
-#include "lighting/ConfigStore.h"
+#include "lighting/LightConfiguration.h"
 #include "lighting/LightOutputState.h"
 #include "lyrics/ChordNames.h"
 #include "midi/MIDIDestinations.h"
@@ -262,12 +262,11 @@ void RunWindow::OpenShowData() {
   MP3Info::CreateGenreArray();
   MIDIPlayer::CreateAllChordDictionaries();
 
-  // 18. An unconfigured light channel n has DMX address n.
-  if (Main* app = App()) {
-    for (int n = 1; n <= 32; ++n)
-      app->Channel[n] = platform::ValInt(
-          ConfigStore::GetConfigString(QStringLiteral("Channel") + QString::number(n), QString::number(n)));
-  }
+  // 18. An unconfigured light channel n has DMX address n. The devices come
+  // along, so that the show sends each channel the way its device takes
+  // values; one that cannot be read is told of when the light editor opens.
+  QStringList unreadableDevices;
+  GlobalMethods::ApplyLightConfiguration(unreadableDevices);
 }
 
 void RunWindow::OpenTransportAndMenus() {

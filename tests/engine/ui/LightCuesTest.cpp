@@ -3,8 +3,12 @@
 // cue row is selected.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSerialPort>
 
+#include "app/PrefsStore.h"
+#include "lighting/ConfigStore.h"
+#include "lighting/LightConfiguration.h"
 #include "lighting/LightFades.h"
 #include "lighting/LightOutputState.h"
 #include "midi/MIDIDestinations.h"
@@ -252,6 +256,58 @@ TEST_F(LightCuesTest, MIDIKindChannelsGoToTheMIDILightDevice) {
   EXPECT_EQ(delivered[31], (std::vector<quint8>{0xB1, 32, 5}));
   // A pass of MIDI channels only writes nothing on the serial line.
   EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
+}
+
+// A cue value goes out the way the channel's device takes values, whatever
+// letter the value has or lacks: a blackout made on strips before any device
+// was set holds plain "0"s, and a MIDI light device must still get them. A
+// channel without a device goes by its value's letter.
+TEST_F(LightCuesTest, EachChannelIsSentTheWayItsDeviceTakesValues) {
+  const platform::FolderItem devices(QDir(testsupport::TestHome()).filePath(QStringLiteral("Devices")));
+  ASSERT_TRUE(devices.CreateAsFolder());
+  testsupport::WriteFile("Devices/Strobe Note.dmx", "5\rOff\t0N\rOn\t127N\r");
+  testsupport::WriteFile("Devices/Fog.dmx", "26\rOff\t0C\rOn\t127C\r");
+  testsupport::WriteFile("Devices/Dimmer.dmx", "3\rOff\t0\rHalf\t128\rFull\t255\r");
+  PrefsStore::SetPrefFolderItem(QStringLiteral("DeviceFolder"), devices);
+  using LightFrames::LightMessage;
+  using M = testsupport::RecordingLightOutput::MIDILight;
+  struct Case {
+    const char* device;
+    const char* value;
+    std::vector<M> midi;      // what the MIDI light device is sent
+    const char* frame;        // channel 1's serial frame; "" for none
+  };
+  const Case cases[] = {
+      {"Strobe Note", "0", {{LightMessage::NoteOn, 38, 0}}, ""},
+      {"Strobe Note", "127", {{LightMessage::NoteOn, 38, 127}}, ""},
+      {"Fog", "127", {{LightMessage::ControlChange, 38, 127}}, ""},
+      {"Dimmer", "128N", {}, "038128*"},
+      {"None", "0", {}, "038000*"},
+      {"None", "64N", {{LightMessage::NoteOn, 38, 64}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.value);
+    ConfigStore::SetConfigString(QStringLiteral("Device1"), QString::fromLatin1(c.device));
+    ConfigStore::SetConfigString(QStringLiteral("Channel1"), QStringLiteral("38"));
+    QStringList unreadable;
+    GlobalMethods::ApplyLightConfiguration(unreadable);
+    EXPECT_TRUE(unreadable.isEmpty());
+    testsupport::RecordingLightOutput recording;
+    w->LightShowSequence->DeleteAllRows();
+    w->LightShowSequence->AddRow(CueRow({QString::fromLatin1(c.value)}, {}));
+    w->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
+    EXPECT_EQ(recording.midi, c.midi);
+    ASSERT_FALSE(recording.writes.empty());
+    const QStringList frames = Frames(recording.writes[0]);
+    QStringList toAddress38;
+    for (const QString& f : frames)
+      if (f.startsWith(QStringLiteral("038"))) toAddress38 << f;
+    EXPECT_EQ(toAddress38.join(' '), QString::fromLatin1(c.frame));
+    // The channels without a device are sent their plain "0" on the line.
+    EXPECT_TRUE(frames.contains(QStringLiteral("002000*")));
+    w->LightShowSequence->SetListIndex(-1);
+    w->LightshowSender->SetMode(platform::Timer::ModeOff);
+  }
 }
 
 }  // namespace

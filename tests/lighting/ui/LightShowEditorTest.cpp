@@ -1,6 +1,9 @@
 // The light-show editor window: its layout, the channel strips, the light
 // configuration in them, what reaches the lights, and its life beside the
 // main window.
+#include <algorithm>
+#include <map>
+
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -339,6 +342,47 @@ TEST_F(LightShowEditorOutput, SelectingAnEventFadesTheChannelsItChangesAtThePlay
   EXPECT_FALSE(editor->Faders().Running(1));
   const std::vector<QByteArray> serial = {QByteArray::fromHex("01ff"), QByteArray::fromHex("0200")};
   EXPECT_EQ(lights.writes, serial);
+}
+
+// An event's value takes the step of the channel's own device: the number
+// with the device's letter, whatever letter the value has or lacks. A scene
+// made on strips before any device was set holds plain numbers.
+TEST_F(LightShowEditorOutput, AnEventsValueTakesTheStepOfTheChannelsDevice) {
+  testsupport::WriteFile("Documents/Devices/Strobe Note.dmx", "5\rOff\t0N\rOn\t127N\r");
+  struct Case {
+    const char* device;
+    const char* value;
+    const char* readout;
+  };
+  const Case cases[] = {
+      {"Strobe Note", "0", "Off"},
+      {"Strobe Note", "127", "On"},
+      {"Fog & Haze", "127", "On"},
+      {"Dimmer", "128N", "Half"},
+      {"Dimmer", "128", "Half"},
+  };
+  std::map<int, QString> values;
+  for (int c = 0; c < int(std::size(cases)); ++c) {
+    ConfigStore::SetConfigString(QStringLiteral("Device%1").arg(c + 1), QString::fromLatin1(cases[c].device));
+    ConfigStore::SetConfigString(QStringLiteral("Channel%1").arg(c + 1), QString::number(40 + c));
+    app.Channel[size_t(c + 1)] = 40 + c;
+    values[c] = QString::fromLatin1(cases[c].value);
+  }
+  GlobalMethods::FootControllerHasLumivexCard = true;
+  ASSERT_TRUE(Open());
+  PlaceEvents({{0.0, Event("Scene", 0.0, values)}});
+  Select(0);
+  Advance(20);
+  for (int c = 0; c < int(std::size(cases)); ++c)
+    EXPECT_EQ(editor->ValueReadout[size_t(c)]->Caption(), cases[c].readout) << cases[c].device << " " << cases[c].value;
+  std::vector<Sent> midi = lights.midi;
+  std::sort(midi.begin(), midi.end(), [](const Sent& a, const Sent& b) { return a.address < b.address; });
+  EXPECT_EQ(midi, (std::vector<Sent>{{LightFrames::LightMessage::NoteOn, 40, 0},
+                                     {LightFrames::LightMessage::NoteOn, 41, 127},
+                                     {LightFrames::LightMessage::ControlChange, 42, 127}}));
+  std::vector<QByteArray> writes = lights.writes;
+  std::sort(writes.begin(), writes.end());
+  EXPECT_EQ(writes, (std::vector<QByteArray>{"043128*", "044128*"}));
 }
 
 TEST_F(LightShowEditorOutput, ALostSelectionBlacksEveryChannelOut) {

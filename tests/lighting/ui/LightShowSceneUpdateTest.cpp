@@ -100,7 +100,7 @@ TEST_F(LightShowSceneUpdate, ReSavingASceneAsksForTheOpenShowThenTheSavedOnesAnd
     SCOPED_TRACE(r);
     EXPECT_EQ(rows.Cell(r, 2), "255");
     EXPECT_EQ(rows.Cell(r, 3), "999");  // at rest
-    EXPECT_EQ(rows.Cell(r, 6), "999");  // no device
+    EXPECT_EQ(rows.Cell(r, 6), "0");    // no device: the strip shows 0
     EXPECT_EQ(rows.Cell(r, 35), "5");
     EXPECT_EQ(rows.Cell(r, 67), "6");
     EXPECT_EQ(rows.Marker(rows.MarkerOfRow(r)).colour, 6);

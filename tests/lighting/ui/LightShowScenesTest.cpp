@@ -140,9 +140,46 @@ TEST_F(LightShowScenes, ANewSceneSavesTheSlidersAndJoinsTheLibrary) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->Content.Values[0], "255");
   EXPECT_EQ(saved->Content.Values[1], "999");  // at rest
-  EXPECT_EQ(saved->Content.Values[4], "999");  // no device
+  EXPECT_EQ(saved->Content.Values[4], "0");    // no device: the strip shows 0
   EXPECT_EQ(saved->Content.FadeTimes[0], 5);
   EXPECT_EQ(saved->Content.Color, 2);
+}
+
+// A blackout made on strips without a device: every strip shows 0, and the
+// scene holds 0 on every channel. Once channel 1 is set to a MIDI note
+// device at address 38, playing the scene sends that device note 38 at 0.
+TEST_F(LightShowScenes, ABlackoutMadeWithoutDevicesHoldsTheZerosTheStripsShow) {
+  ConfigStore::SetConfigString("Device1", "None");
+  ConfigStore::SetConfigString("Device2", "None");
+  testsupport::WriteFile("Documents/Devices/Strobe Note.dmx", "5\rOff\t0N\rOn\t127N\r");
+  ASSERT_TRUE(Open());
+  for (int c = 0; c < 32; ++c) EXPECT_EQ(editor->ValueReadout[size_t(c)]->Caption(), "0") << c;
+
+  responder->files.push_back(ScenePath("Blackout"));
+  editor->AddMIDIEventButton->click();
+  QFile file(ScenePath("Blackout"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList expected{"Channels=32"};
+  for (int line = 0; line < 2 * 32 + 1; ++line) expected << "0";  // values, fade times, colour
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), expected.join('\n') + '\n');
+
+  ChooseInMenus("Strobe Note");
+  editor->DeviceButton[0]->PopUpMenu();
+  ChooseInMenus("38");
+  editor->AddressButton[0]->PopUpMenu();
+  ASSERT_EQ(app.Channel[1], 38);
+  editor->SavedScenesList->SetListIndex(0);
+  ASSERT_EQ(editor->EventName, "Blackout");
+  std::map<int, QString> values;
+  for (int c = 0; c < 32; ++c) values[c] = editor->EventComponent[c];
+  PlaceEvents({{0.0, Event("Blackout", 0.0, values)}});
+  Select(0);
+  Advance(20);
+  EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Off");
+  EXPECT_EQ(lights.midi, (std::vector<testsupport::RecordingLightOutput::MIDILight>{
+                             {LightFrames::LightMessage::NoteOn, 38, 0}}));
+  // The strips without a device already stand at 0: nothing goes out for them.
+  EXPECT_TRUE(lights.writes.empty());
 }
 
 TEST_F(LightShowScenes, TheMenuOffersWhatTheSelectionAllowsAndDeletesAfterTheQuestion) {

@@ -85,12 +85,19 @@ std::vector<ModuleCase> Cases(Made& made) {
          if (!ConfigStore::ConfigFile.IsNull()) found << "ConfigFile";
          return found;
        }},
-      {"SliderValueHolder", [] { SliderValueHolder::SliderValues[64][512] = QStringLiteral("Full"); },
+      {"SliderValueHolder",
        [] {
+         SliderValueHolder::SliderValues[64][512] = QStringLiteral("Full");
+         SliderValueHolder::LoadDevice(32, DeviceFile::Content{0, {{QStringLiteral("On"), QStringLiteral("127N")}}});
+       },
+       [] {
+         QStringList found;
          for (const auto& row : SliderValueHolder::SliderValues)
            for (const QString& text : row)
-             if (!text.isEmpty()) return QStringList{"SliderValues"};
-         return QStringList{};
+             if (!text.isEmpty() && found.isEmpty()) found << "SliderValues";
+         for (int n = 1; n <= 32; ++n)
+           if (SliderValueHolder::ChannelDeviceOutput(n).device) found << QStringLiteral("ChannelDeviceOutput%1").arg(n);
+         return found;
        }},
       {"GlobalMethods.LightConfiguration",
        [] {
