@@ -109,6 +109,58 @@ QImage WaveDrawer::TakePicture() {
   return std::move(picture_);
 }
 
+namespace {
+
+// The source pixels that shown pixel i of `count` covers over `length`
+// pixels from `start`: at least one, held to 0..limit (empty when outside).
+struct Cover {
+  int first = 0, end = 0;
+};
+std::vector<Cover> Covers(int start, int length, int count, int limit) {
+  std::vector<Cover> covers(size_t(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const int first = start + int(int64_t(i) * length / count);
+    const int end = std::max(start + int(int64_t(i + 1) * length / count), first + 1);
+    covers[size_t(i)] = {std::clamp(first, 0, limit), std::clamp(end, 0, limit)};
+  }
+  return covers;
+}
+
+}  // namespace
+
+QImage ShrunkStretch(const QImage& picture, const QRect& stretch, const QSize& size, const QColor& background) {
+  if (size.isEmpty()) return {};
+  QImage shown(size, QImage::Format_RGB32);
+  if (shown.isNull()) return shown;
+  const QRgb back = background.rgb();
+  shown.fill(back);
+  if (picture.isNull() || stretch.isEmpty()) return shown;
+  const QImage source =
+      picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+  if (source.isNull()) return shown;
+  const std::vector<Cover> columns = Covers(stretch.x(), stretch.width(), size.width(), source.width());
+  const std::vector<Cover> rows = Covers(stretch.y(), stretch.height(), size.height(), source.height());
+  constexpr QRgb kColour = 0x00FFFFFF;  // what tells two colours apart
+  const auto drawn = [back](QRgb p) { return ((p ^ back) & kColour) != 0; };
+  for (int r = 0; r < size.height(); ++r) {
+    QRgb* out = reinterpret_cast<QRgb*>(shown.scanLine(r));
+    for (int y = rows[size_t(r)].first; y < rows[size_t(r)].end; ++y) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+      for (int c = 0; c < size.width(); ++c) {
+        if (out[c] != back) continue;  // found in a row above
+        const Cover& cover = columns[size_t(c)];
+        // Most covers are background alone: a test without an early exit,
+        // which the compiler can vectorise, before the search for the pixel.
+        QRgb differs = 0;
+        for (int x = cover.first; x < cover.end; ++x) differs |= in[x] ^ back;
+        if ((differs & kColour) == 0) continue;
+        out[c] = *std::find_if(in + cover.first, in + cover.end, drawn) | ~kColour;
+      }
+    }
+  }
+  return shown;
+}
+
 DrawResult DrawWave(const platform::media::Movie& movie, int height, const WaveColors& colors,
                     const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
   const double duration = movie.Duration();

@@ -8,6 +8,8 @@
 // line is whole pixels of one colour.
 #include <QColor>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -85,6 +87,15 @@ class WaveDrawer {
   int column_ = -1;      // the column being gathered
   int top_ = 0, bottom_ = 0;
 };
+
+// A stretch of a wave picture shrunk (or widened) to `size`: what the
+// canvas shows. Each shown pixel covers the picture columns and rows that
+// fall in it, at least one of each, and takes the first colour among them
+// that is not the picture's background, so that a spike or a note bar one
+// column wide still shows however many columns share a pixel: a column of
+// waveform shows the highest and lowest line ends of the columns it covers.
+// Columns or rows outside the picture count as background.
+QImage ShrunkStretch(const QImage& picture, const QRect& stretch, const QSize& size, const QColor& background);
 
 enum class DrawStatus {
   Drawn,

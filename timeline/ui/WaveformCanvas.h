@@ -54,8 +54,9 @@ class WaveformCanvas : public QWidget {
   const TimelineView& View() const { return view_; }
 
   // The builder's delivery: the whole-song picture (a null image when
-  // building failed: an empty view with no pointer, guide or frame).
-  void SetWavePicture(const QImage& picture);
+  // building failed: an empty view with no pointer, guide or frame) and the
+  // background it was drawn on, which the view tells its lines from.
+  void SetWavePicture(const QImage& picture, const QColor& background);
   bool WavePictureReady() const { return ready_; }
   const QImage& WavePicture() const { return picture_; }
   // The song could not be opened: the missing-song message in place of the
@@ -87,7 +88,7 @@ class WaveformCanvas : public QWidget {
   // A click or drag at canvas x: seeks the player and redraws.
   void SetPlayerPosition(int x);
 
-  // How often the scaled view was made again (it is cached per view and width).
+  // How often the shrunk view was made again (it is cached per view and width).
   int ViewRebuilds() const { return viewRebuilds_; }
   // How often a paint composed the whole canvas (a playhead redraw composes
   // its bands), and the drawing the last paint copied to the screen.
@@ -132,13 +133,14 @@ class WaveformCanvas : public QWidget {
   WavePlayerLink* player_ = nullptr;
   TimelineView view_;
   QImage picture_;
+  QColor pictureBackground_;
   bool ready_ = false;
   bool songMissing_ = false;
   bool songUnreadable_ = false;
   bool showGuide_ = false;
   int guidePosition_ = 0;
 
-  QImage displayPicture_;  // the view scaled to the canvas
+  QImage displayPicture_;  // the view shrunk to the canvas
   int lastDrawStart_ = -1;
   int lastDrawEnd_ = -1;
   int lastWidth_ = -1;
