@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "app/PrefsStore.h"
-#include "timeline/WavePicture.h"
 
 namespace timeline {
 
@@ -41,7 +40,8 @@ void WaveformCanvas::SetView(TimelineView view) {
 
 void WaveformCanvas::SetWavePicture(const QImage& picture, const QColor& background) {
   picture_ = picture;
-  pictureBackground_ = background;
+  pictureColumns_ = WaveColumns(picture, background);
+  ++pictureIndexings_;
   ready_ = true;
   songMissing_ = songUnreadable_ = false;
   view_.pictureWidth = picture.isNull() ? 0 : picture.width();
@@ -153,8 +153,8 @@ void WaveformCanvas::CreateDisplayWavePicture() {
   // Each column of the drawing shows every line of the picture columns it
   // covers: at zoom 1 one column covers about 37 of them, and a sampled
   // column would drop the spikes (a click, a short note) between.
-  const QImage shown = ShrunkStretch(picture_, QRect(view_.drawStart, 0, length, picture_.height()),
-                                     QSize(drawingWidth, drawingHeight), pictureBackground_);
+  const QImage shown =
+      pictureColumns_.Shrunk(QRect(view_.drawStart, 0, length, picture_.height()), QSize(drawingWidth, drawingHeight));
   QPainter g(&displayPicture_);
   g.drawImage(view_.marginLeft, marginTop_, shown);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "timeline/TimelineView.h"
+#include "timeline/WavePicture.h"
 
 namespace timeline {
 
@@ -90,6 +91,8 @@ class WaveformCanvas : public QWidget {
 
   // How often the shrunk view was made again (it is cached per view and width).
   int ViewRebuilds() const { return viewRebuilds_; }
+  // How often a delivered picture's drawn rows were found (once a picture).
+  int PictureIndexings() const { return pictureIndexings_; }
   // How often a paint composed the whole canvas (a playhead redraw composes
   // its bands), and the drawing the last paint copied to the screen.
   int FullCompositions() const { return fullCompositions_; }
@@ -133,7 +136,8 @@ class WaveformCanvas : public QWidget {
   WavePlayerLink* player_ = nullptr;
   TimelineView view_;
   QImage picture_;
-  QColor pictureBackground_;
+  WaveColumns pictureColumns_;  // the picture's drawn rows, found once for every view of it
+  int pictureIndexings_ = 0;
   bool ready_ = false;
   bool songMissing_ = false;
   bool songUnreadable_ = false;
