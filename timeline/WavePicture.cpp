@@ -130,14 +130,14 @@ std::vector<Cover> Covers(int start, int length, int count, int limit) {
 }  // namespace
 
 QImage ShrunkStretch(const QImage& picture, const QRect& stretch, const QSize& size, const QColor& background) {
-  return WaveColumns(picture, background).Shrunk(stretch, size);
+  return DrawnPixels(picture, background).Shrunk(stretch, size);
 }
 
 namespace {
 constexpr QRgb kColour = 0x00FFFFFF;  // what tells two colours apart (not alpha)
 }  // namespace
 
-WaveColumns::WaveColumns(const QImage& picture, const QColor& background)
+DrawnPixels::DrawnPixels(const QImage& picture, const QColor& background)
     : picture_(picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32)),
       background_(background.rgb()) {
   if (picture_.isNull()) return;
@@ -173,7 +173,7 @@ WaveColumns::WaveColumns(const QImage& picture, const QColor& background)
   oneColour_ = differs == 0;
 }
 
-int WaveColumns::FirstDrawn(int y, int first, int end) const {
+int DrawnPixels::FirstDrawn(int y, int first, int end) const {
   if (first >= end) return -1;
   const uint64_t* bits = drawn_.data() + size_t(y) * size_t(words_);
   const int last = end - 1;
@@ -186,7 +186,7 @@ int WaveColumns::FirstDrawn(int y, int first, int end) const {
   return -1;
 }
 
-QImage WaveColumns::Shrunk(const QRect& stretch, const QSize& size) const {
+QImage DrawnPixels::Shrunk(const QRect& stretch, const QSize& size) const {
   if (size.isEmpty()) return {};
   QImage shown(size, QImage::Format_RGB32);
   if (shown.isNull()) return shown;

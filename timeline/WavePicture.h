@@ -102,10 +102,10 @@ QImage ShrunkStretch(const QImage& picture, const QRect& stretch, const QSize& s
 // The same for any number of stretches of one picture: which pixels are
 // drawn is found once, a bit each, so that a zoom or a scroll reads the bits
 // of the columns it covers, not every pixel of them again.
-class WaveColumns {
+class DrawnPixels {
  public:
-  WaveColumns() = default;
-  WaveColumns(const QImage& picture, const QColor& background);
+  DrawnPixels() = default;
+  DrawnPixels(const QImage& picture, const QColor& background);
   QImage Shrunk(const QRect& stretch, const QSize& size) const;
 
  private:

@@ -40,7 +40,7 @@ void WaveformCanvas::SetView(TimelineView view) {
 
 void WaveformCanvas::SetWavePicture(const QImage& picture, const QColor& background) {
   picture_ = picture;
-  pictureColumns_ = WaveColumns(picture, background);
+  pictureBits_ = DrawnPixels(picture, background);
   ++pictureIndexings_;
   ready_ = true;
   songMissing_ = songUnreadable_ = false;
@@ -154,7 +154,7 @@ void WaveformCanvas::CreateDisplayWavePicture() {
   // covers: at zoom 1 one column covers about 37 of them, and a sampled
   // column would drop the spikes (a click, a short note) between.
   const QImage shown =
-      pictureColumns_.Shrunk(QRect(view_.drawStart, 0, length, picture_.height()), QSize(drawingWidth, drawingHeight));
+      pictureBits_.Shrunk(QRect(view_.drawStart, 0, length, picture_.height()), QSize(drawingWidth, drawingHeight));
   QPainter g(&displayPicture_);
   g.drawImage(view_.marginLeft, marginTop_, shown);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The waveform canvas of the timeline editors: the view of the whole-song
-// wave picture (a stretch of it, scaled to the canvas), the playhead pointer,
+// wave picture (a stretch of it, shrunk to the canvas so that every line of
+// it still shows), the playhead pointer,
 // the guide line of a marker drag and a thin frame; the wait message until
 // the picture arrives, and a message of its own when the song is missing or
 // cannot be read. A
@@ -91,7 +92,7 @@ class WaveformCanvas : public QWidget {
 
   // How often the shrunk view was made again (it is cached per view and width).
   int ViewRebuilds() const { return viewRebuilds_; }
-  // How often a delivered picture's drawn rows were found (once a picture).
+  // How often a delivered picture's drawn pixels were found (once a picture).
   int PictureIndexings() const { return pictureIndexings_; }
   // How often a paint composed the whole canvas (a playhead redraw composes
   // its bands), and the drawing the last paint copied to the screen.
@@ -136,7 +137,7 @@ class WaveformCanvas : public QWidget {
   WavePlayerLink* player_ = nullptr;
   TimelineView view_;
   QImage picture_;
-  WaveColumns pictureColumns_;  // the picture's drawn rows, found once for every view of it
+  DrawnPixels pictureBits_;  // which pixels of the picture are drawn, found once for every view of it
   int pictureIndexings_ = 0;
   bool ready_ = false;
   bool songMissing_ = false;

@@ -272,7 +272,7 @@ TEST_F(CanvasFixture, ScaledViewIsMadeOncePerViewChange) {
   canvas.resize(900, 130);
   Drawn();
   EXPECT_EQ(canvas.ViewRebuilds(), first + 3);
-  // The picture's drawn rows were found once, on its delivery, for every view.
+  // The picture's drawn pixels were found once, on its delivery, for every view.
   EXPECT_EQ(canvas.PictureIndexings(), 1);
 }
 
