@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "platform/media/RawSoundData.h"
@@ -107,6 +108,104 @@ QImage WaveDrawer::TakePicture() {
   Flush();
   column_ = -1;
   return std::move(picture_);
+}
+
+namespace {
+
+// The source pixels that shown pixel i of `count` covers over `length`
+// pixels from `start`: at least one, held to 0..limit (empty when outside).
+struct Cover {
+  int first = 0, end = 0;
+};
+std::vector<Cover> Covers(int start, int length, int count, int limit) {
+  std::vector<Cover> covers(size_t(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const int first = start + int(int64_t(i) * length / count);
+    const int end = std::max(start + int(int64_t(i + 1) * length / count), first + 1);
+    covers[size_t(i)] = {std::clamp(first, 0, limit), std::clamp(end, 0, limit)};
+  }
+  return covers;
+}
+
+}  // namespace
+
+QImage ShrunkStretch(const QImage& picture, const QRect& stretch, const QSize& size, const QColor& background) {
+  return DrawnPixels(picture, background).Shrunk(stretch, size);
+}
+
+namespace {
+constexpr QRgb kColour = 0x00FFFFFF;  // what tells two colours apart (not alpha)
+}  // namespace
+
+DrawnPixels::DrawnPixels(const QImage& picture, const QColor& background)
+    : picture_(picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32)),
+      background_(background.rgb()) {
+  if (picture_.isNull()) return;
+  const int width = picture_.width();
+  words_ = (width + 63) / 64;
+  drawn_.assign(size_t(picture_.height()) * size_t(words_), 0);
+  // Free of branches: a waveform's edges would defeat any guess of one.
+  QRgb differs = 0;  // the bits in which drawn pixels differ from the first one
+  bool found = false;
+  for (int y = 0; y < picture_.height(); ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(picture_.constScanLine(y));
+    if (!found) {
+      const QRgb* hit = std::find_if(in, in + width, [this](QRgb p) { return ((p ^ background_) & kColour) != 0; });
+      if (hit != in + width) {
+        found = true;
+        drawnColour_ = *hit | ~kColour;
+      }
+    }
+    const QRgb back = background_, colour = drawnColour_;
+    uint64_t* bits = drawn_.data() + size_t(y) * size_t(words_);
+    for (int x0 = 0; x0 < width; x0 += 64) {
+      const int n = std::min(64, width - x0);
+      uint64_t word = 0;
+      for (int i = 0; i < n; ++i) {
+        const QRgb p = in[x0 + i];
+        const uint64_t drawn = ((p ^ back) & kColour) != 0;
+        word |= drawn << i;
+        differs |= (p ^ colour) & kColour & QRgb(0 - drawn);
+      }
+      bits[x0 / 64] = word;
+    }
+  }
+  oneColour_ = differs == 0;
+}
+
+int DrawnPixels::FirstDrawn(int y, int first, int end) const {
+  if (first >= end) return -1;
+  const uint64_t* bits = drawn_.data() + size_t(y) * size_t(words_);
+  const int last = end - 1;
+  for (int w = first / 64; w <= last / 64; ++w) {
+    uint64_t word = bits[w];
+    if (w == first / 64) word &= ~uint64_t(0) << (first % 64);
+    if (w == last / 64) word &= ~uint64_t(0) >> (63 - last % 64);
+    if (word) return w * 64 + std::countr_zero(word);
+  }
+  return -1;
+}
+
+QImage DrawnPixels::Shrunk(const QRect& stretch, const QSize& size) const {
+  if (size.isEmpty()) return {};
+  QImage shown(size, QImage::Format_RGB32);
+  if (shown.isNull()) return shown;
+  shown.fill(background_);
+  if (picture_.isNull() || stretch.isEmpty()) return shown;
+  const std::vector<Cover> columns = Covers(stretch.x(), stretch.width(), size.width(), picture_.width());
+  const std::vector<Cover> rows = Covers(stretch.y(), stretch.height(), size.height(), picture_.height());
+  for (int r = 0; r < size.height(); ++r) {
+    QRgb* out = reinterpret_cast<QRgb*>(shown.scanLine(r));
+    for (int y = rows[size_t(r)].first; y < rows[size_t(r)].end; ++y) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(picture_.constScanLine(y));
+      for (int c = 0; c < size.width(); ++c) {
+        if (out[c] != background_) continue;  // found in a row above
+        const int x = FirstDrawn(y, columns[size_t(c)].first, columns[size_t(c)].end);
+        if (x >= 0) out[c] = oneColour_ ? drawnColour_ : in[x] | ~kColour;
+      }
+    }
+  }
+  return shown;
 }
 
 DrawResult DrawWave(const platform::media::Movie& movie, int height, const WaveColors& colors,

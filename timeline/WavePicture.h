@@ -8,10 +8,13 @@
 // line is whole pixels of one colour.
 #include <QColor>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "midi/StandardMIDIFile.h"
 #include "platform/media/Movie.h"
@@ -84,6 +87,37 @@ class WaveDrawer {
   int64_t fed_ = 0;      // samples seen so far
   int column_ = -1;      // the column being gathered
   int top_ = 0, bottom_ = 0;
+};
+
+// A stretch of a wave picture shrunk (or widened) to `size`: what the
+// canvas shows. Each shown pixel covers the picture columns and rows that
+// fall in it, at least one of each, and takes the first colour among them
+// that is not the picture's background (row by row from the top, each row
+// from the left), so that a spike or a note bar one column wide still shows
+// however many columns share a pixel: a column of waveform shows the highest
+// and lowest line ends of the columns it covers. Columns or rows outside the
+// picture count as background.
+QImage ShrunkStretch(const QImage& picture, const QRect& stretch, const QSize& size, const QColor& background);
+
+// The same for any number of stretches of one picture: which pixels are
+// drawn is found once, a bit each, so that a zoom or a scroll reads the bits
+// of the columns it covers, not every pixel of them again.
+class DrawnPixels {
+ public:
+  DrawnPixels() = default;
+  DrawnPixels(const QImage& picture, const QColor& background);
+  QImage Shrunk(const QRect& stretch, const QSize& size) const;
+
+ private:
+  // The first column from `first` to before `end` drawn on row y; -1 for none.
+  int FirstDrawn(int y, int first, int end) const;
+
+  QImage picture_;  // 32 bits a pixel
+  QRgb background_ = 0;
+  QRgb drawnColour_ = 0;    // the first drawn pixel's
+  bool oneColour_ = true;   // every drawn pixel has drawnColour_ (a waveform's, a note picture's)
+  int words_ = 0;                // of 64 columns each, per row
+  std::vector<uint64_t> drawn_;  // row y's bits from y * words_, one a column
 };
 
 enum class DrawStatus {

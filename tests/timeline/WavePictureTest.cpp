@@ -335,6 +335,99 @@ TEST(WavePictureTest, NoteBarsEqualTheEventsPaintedInOrder) {
   EXPECT_EQ(PaintedColumns(atZero.picture, 69, qRgb(0x61, 0x89, 0xD1)), "0-31999");
 }
 
+// --- the view shrunk to the canvas ------------------------------------------------
+
+// A small picture from text: '.' the background, '#' the waveform's colour,
+// 'o' the note bars'; and the text of a picture drawn in them ('?' any other).
+QImage PictureOf(const std::vector<std::string>& rows) {
+  QImage p(int(rows.front().size()), int(rows.size()), QImage::Format_RGB32);
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) {
+      const char c = rows[size_t(y)][size_t(x)];
+      p.setPixel(x, y, c == '#' ? kPen : c == 'o' ? NoteBarColor().rgb() : kBack);
+    }
+  return p;
+}
+std::vector<std::string> TextOf(const QImage& p) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < p.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < p.width(); ++x) {
+      const QRgb c = p.pixel(x, y);
+      row += c == kPen ? '#' : c == NoteBarColor().rgb() ? 'o' : c == kBack ? '.' : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(WavePictureTest, AShrunkStretchShowsEveryLineOfTheColumnsEachPixelCovers) {
+  // Three spikes of one column each over the zero line (row 3), and a note
+  // bar picture with bars of one and of many columns.
+  const std::vector<std::string> wave = {
+      "............",  //
+      "..#.........",  //
+      ".##......#..",  //
+      "############",  //
+      "..#...#.....",  //
+  };
+  const std::vector<std::string> notes = {
+      "o...........",  //
+      "....oooooooo",  //
+      "......o.....",  //
+      "............",  //
+  };
+  const struct {
+    const char* what;
+    const std::vector<std::string>& picture;
+    QRect stretch;
+    QSize size;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"four columns a pixel: each the highest and lowest line ends of its four", wave, {0, 0, 12, 5}, {3, 5},
+       {"...", "#..", "#.#", "###", "##."}},
+      {"a stretch from the middle", wave, {4, 0, 8, 5}, {2, 5}, {"..", "..", ".#", "##", "#."}},
+      {"widened: each pixel the column it falls on", wave, {1, 0, 3, 5}, {6, 5},
+       {"......", "..##..", "####..", "######", "..##.."}},
+      {"the rows shrink the same way", wave, {0, 0, 12, 5}, {3, 2}, {"#..", "###"}},
+      {"a one-column note and a long one both show", notes, {0, 0, 12, 4}, {4, 4},
+       {"o...", ".ooo", "..o.", "...."}},
+      {"a stretch running off the picture: background there", notes, {8, 0, 8, 4}, {4, 4},
+       {"....", "oo..", "....", "...."}},
+      {"a stretch starting left of it", wave, {-3, 0, 6, 5}, {2, 5}, {"..", ".#", ".#", ".#", ".#"}},
+      {"the width of a whole canvas over the whole picture", wave, {0, 0, 12, 5}, {1, 5},
+       {".", "#", "#", "#", "#"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextOf(ShrunkStretch(PictureOf(c.picture), c.stretch, c.size, QColor(kBack))), c.shown) << c.what;
+  }
+}
+
+TEST(WavePictureTest, AShrunkStretchKeepsThePicturesOwnColours) {
+  // Where many colours meet in one pixel it takes the first drawn one, row
+  // by row from the top and left to right; an ARGB picture reads the same.
+  const struct {
+    const char* what;
+    std::vector<std::string> picture;
+    QImage::Format format;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"the note colour first in the row", {".o#.", "...."}, QImage::Format_RGB32, {"o", "."}},
+      {"the wave colour first", {"..#o", "...."}, QImage::Format_RGB32, {"#", "."}},
+      {"an upper row first", {"...#", "o..."}, QImage::Format_RGB32, {"#"}},
+      {"a picture with alpha", {"...#", "o..."}, QImage::Format_ARGB32, {"#"}},
+  };
+  for (const auto& c : cases) {
+    const QImage picture = PictureOf(c.picture).convertToFormat(c.format);
+    const QSize size(1, int(c.shown.size()));
+    EXPECT_EQ(TextOf(ShrunkStretch(picture, picture.rect(), size, QColor(kBack))), c.shown) << c.what;
+  }
+  // No picture, or nothing to draw into.
+  EXPECT_EQ(TextOf(ShrunkStretch(QImage(), {0, 0, 10, 2}, {2, 2}, QColor(kBack))),
+            (std::vector<std::string>{"..", ".."}));
+  EXPECT_TRUE(ShrunkStretch(PictureOf({"#"}), {0, 0, 1, 1}, {0, 5}, QColor(kBack)).isNull());
+}
+
 // --- the builder -------------------------------------------------------------------
 
 namespace {

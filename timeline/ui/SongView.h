@@ -130,6 +130,7 @@ class SongView : public QObject, public WavePlayerLink {
   platform::Timer* playheadTimer_ = nullptr;
   std::shared_ptr<platform::media::Movie> movie_;
   std::unique_ptr<WaveBuilder> builder_;
+  QColor builtBackground_;  // the picture's background, as the build was asked for
   // The zoom sets the scroll bar: its value change places nothing (the zoom
   // places the markers once, at the end).
   bool zooming_ = false;

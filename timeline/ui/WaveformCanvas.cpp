@@ -38,8 +38,10 @@ void WaveformCanvas::SetView(TimelineView view) {
   update();
 }
 
-void WaveformCanvas::SetWavePicture(const QImage& picture) {
+void WaveformCanvas::SetWavePicture(const QImage& picture, const QColor& background) {
   picture_ = picture;
+  pictureBits_ = DrawnPixels(picture, background);
+  ++pictureIndexings_;
   ready_ = true;
   songMissing_ = songUnreadable_ = false;
   view_.pictureWidth = picture.isNull() ? 0 : picture.width();
@@ -148,19 +150,13 @@ void WaveformCanvas::CreateDisplayWavePicture() {
   const int drawingWidth = view_.DrawingWidth();
   const int drawingHeight = height() - marginTop_ - marginBottom_;
   if (picture_.isNull() || length <= 0 || drawingWidth <= 0 || drawingHeight <= 0) return;
-  // The stretch in view is read in place: at zoom 1 a copy would move the
-  // whole 32000-pixel picture on every rebuild.
-  const int bytesPerPixel = picture_.depth() / 8;
-  const bool inPlace = picture_.colorCount() == 0 && picture_.depth() % 8 == 0 && bytesPerPixel > 0 &&
-                       view_.drawStart >= 0 &&
-                       view_.drawStart + length <= picture_.width();
-  const QImage stretch =
-      inPlace ? QImage(picture_.constScanLine(0) + static_cast<qsizetype>(view_.drawStart) * bytesPerPixel, length,
-                       picture_.height(), picture_.bytesPerLine(), picture_.format())
-              : picture_.copy(view_.drawStart, 0, length, picture_.height());
+  // Each column of the drawing shows every line of the picture columns it
+  // covers: at zoom 1 one column covers about 37 of them, and a sampled
+  // column would drop the spikes (a click, a short note) between.
+  const QImage shown =
+      pictureBits_.Shrunk(QRect(view_.drawStart, 0, length, picture_.height()), QSize(drawingWidth, drawingHeight));
   QPainter g(&displayPicture_);
-  g.drawImage(view_.marginLeft, marginTop_,
-              stretch.scaled(drawingWidth, drawingHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  g.drawImage(view_.marginLeft, marginTop_, shown);
 }
 
 void WaveformCanvas::DrawCentredMessage(QPainter& g, const QString& text) {

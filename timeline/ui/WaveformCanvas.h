@@ -1,6 +1,7 @@
 #pragma once
 // The waveform canvas of the timeline editors: the view of the whole-song
-// wave picture (a stretch of it, scaled to the canvas), the playhead pointer,
+// wave picture (a stretch of it, shrunk to the canvas so that every line of
+// it still shows), the playhead pointer,
 // the guide line of a marker drag and a thin frame; the wait message until
 // the picture arrives, and a message of its own when the song is missing or
 // cannot be read. A
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "timeline/TimelineView.h"
+#include "timeline/WavePicture.h"
 
 namespace timeline {
 
@@ -54,8 +56,9 @@ class WaveformCanvas : public QWidget {
   const TimelineView& View() const { return view_; }
 
   // The builder's delivery: the whole-song picture (a null image when
-  // building failed: an empty view with no pointer, guide or frame).
-  void SetWavePicture(const QImage& picture);
+  // building failed: an empty view with no pointer, guide or frame) and the
+  // background it was drawn on, which the view tells its lines from.
+  void SetWavePicture(const QImage& picture, const QColor& background);
   bool WavePictureReady() const { return ready_; }
   const QImage& WavePicture() const { return picture_; }
   // The song could not be opened: the missing-song message in place of the
@@ -87,8 +90,10 @@ class WaveformCanvas : public QWidget {
   // A click or drag at canvas x: seeks the player and redraws.
   void SetPlayerPosition(int x);
 
-  // How often the scaled view was made again (it is cached per view and width).
+  // How often the shrunk view was made again (it is cached per view and width).
   int ViewRebuilds() const { return viewRebuilds_; }
+  // How often a delivered picture's drawn pixels were found (once a picture).
+  int PictureIndexings() const { return pictureIndexings_; }
   // How often a paint composed the whole canvas (a playhead redraw composes
   // its bands), and the drawing the last paint copied to the screen.
   int FullCompositions() const { return fullCompositions_; }
@@ -132,13 +137,15 @@ class WaveformCanvas : public QWidget {
   WavePlayerLink* player_ = nullptr;
   TimelineView view_;
   QImage picture_;
+  DrawnPixels pictureBits_;  // which pixels of the picture are drawn, found once for every view of it
+  int pictureIndexings_ = 0;
   bool ready_ = false;
   bool songMissing_ = false;
   bool songUnreadable_ = false;
   bool showGuide_ = false;
   int guidePosition_ = 0;
 
-  QImage displayPicture_;  // the view scaled to the canvas
+  QImage displayPicture_;  // the view shrunk to the canvas
   int lastDrawStart_ = -1;
   int lastDrawEnd_ = -1;
   int lastWidth_ = -1;

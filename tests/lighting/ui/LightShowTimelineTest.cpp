@@ -329,7 +329,7 @@ TEST_F(LightShowTimeline, TheEditMenuCutsCopiesPastesAtThePlayheadAndClearsWitho
 
 TEST_F(LightShowTimeline, TheZoomControlAndTheScrollBarChooseTheStretchOfTheSongShown) {
   ASSERT_TRUE(OpenWithSong());
-  editor->WaveformCanvas1->SetWavePicture(QImage(32000, 20, QImage::Format_ARGB32));
+  editor->WaveformCanvas1->SetWavePicture(QImage(32000, 20, QImage::Format_ARGB32), Qt::white);
   editor->WaveformCanvas1->SetView(timeline::Loaded(editor->WaveformCanvas1->View(), 32000));
   const struct {
     int zoom;

@@ -206,6 +206,49 @@ TEST_F(EditorSongTest, EachEditorUsesTheTitleAndBuildsThePictureOfTheSongItIsGiv
     }
 }
 
+// A click-track song opened in each editor: its canvas draws every click as
+// a line of the picture's own colour, also when new waveform colours were
+// chosen while the picture was being built (the picture keeps the colours
+// it was built in, and the view tells its lines from its own background).
+TEST_F(EditorSongTest, EachEditorDrawsEveryClickOfAClickTrack) {
+  // 30 s at 44.1 kHz, a click of 1 ms (half up, half down) every half second from 0.25 s.
+  const QString clicks = mediatest::WriteTestFile(
+      QStringLiteral("Clicks.wav"), mediatest::MakeWav(30 * 44100, 44100, 1, [](int64_t frame, int) {
+        const int64_t at = (frame + 11025) % 22050;
+        return int16_t(at < 22 ? 30000 : at < 44 ? -30000 : 0);
+      }));
+  for (const EditorKind& kind : kEditors) {
+    SCOPED_TRACE(kind.name);
+    QPointer<TimelineEditorWindow> editor =
+        kind.open(Song(QStringLiteral("Clicks"), clicks, false), std::make_shared<RecordingCommands>());
+    ASSERT_TRUE(editor);
+    auto* canvas = editor->findChild<timeline::WaveformCanvas*>(QStringLiteral("WaveformCanvas1"));
+    ASSERT_TRUE(canvas);
+    const QRgb pen = canvas->PenColor().rgb();
+    // What the preferences window does with newly chosen colours.
+    canvas->setProperty("PenColor", QColor(0x20, 0x20, 0x20));
+    canvas->setProperty("WaveBackgroundColor", QColor(0xFF, 0xFF, 0xE0));
+    ASSERT_TRUE(mediatest::Eventually([&] {
+      QApplication::processEvents();
+      return canvas->WavePictureReady();
+    }));
+    const QImage drawn = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The columns where a line reaches well above and below the zero line.
+    std::vector<int> lines;
+    const int mid = drawn.height() / 2;
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixel(x, mid - 30) == pen && drawn.pixel(x, mid + 30) == pen &&
+          (lines.empty() || lines.back() != x - 1))
+        lines.push_back(x);
+    ASSERT_EQ(lines.size(), 60u);
+    for (size_t k = 0; k < lines.size(); ++k)
+      EXPECT_LE(std::abs(lines[k] - canvas->GetWindowXPositionAtTime(0.25 + 0.5 * double(k))), 1) << k;
+    editor->WindowNeedsSaving = false;
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(EditorSongTest, WhatAnEditorForwardsGoesToTheCommandsItWasGiven) {
   const QString audio =
       mediatest::WriteTestFile(QStringLiteral("Encore.wav"), mediatest::MakeWav(8000 * 2, 8000, 1));

@@ -70,7 +70,7 @@ TEST(TimelineControlsShowcase, EveryMarkerColourTheGlowTheGuideAndBothZoomEndsAr
   auto* canvas = new timeline::WaveformCanvas(&window);
   canvas->setFixedSize(861, 130);
   canvas->SetPlayer(&player);
-  canvas->SetWavePicture(WavePicture(canvas->PenColor(), canvas->WaveBackgroundColor()));
+  canvas->SetWavePicture(WavePicture(canvas->PenColor(), canvas->WaveBackgroundColor()), canvas->WaveBackgroundColor());
   timeline::TimelineView view = canvas->View();
   view.duration = 200;
   view.zoom = 1;

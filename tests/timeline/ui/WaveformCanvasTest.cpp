@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/PrefsStore.h"
+#include "timeline/WavePicture.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 namespace {
@@ -39,6 +40,9 @@ QImage CodedPicture() {
   return img;
 }
 
+// The coded picture has no background: no column of it is white.
+const QColor kNoBackground(Qt::white);
+
 const QImage& Picture() {
   static const QImage picture = CodedPicture();
   return picture;
@@ -50,7 +54,7 @@ struct CanvasFixture : ::testing::Test {
   void SetUp() override {
     canvas.resize(861, 130);
     canvas.SetPlayer(&player);
-    canvas.SetWavePicture(Picture());
+    canvas.SetWavePicture(Picture(), kNoBackground);
     Zoom(1, 0, 32000);
   }
   void Zoom(int zoom, int start, int end) {
@@ -137,6 +141,117 @@ TEST_F(CanvasFixture, ViewShowsTheStretchOfThePictureScaledToTheWidth) {
   EXPECT_EQ(img.pixel(300, 0), qRgb(0xD0, 0xD0, 0xD0));
 }
 
+// Songs of 120 s as the builder draws them: a click track (a click of 1 ms,
+// 44 samples swinging between bytes 20 and 236, every half second from
+// 0.25 s) and a MIDI song with a note of 5 ms at each of those times (note
+// 60, row 69) and one note held from 10 s to 100 s (note 40, row 89).
+constexpr double kSongSeconds = 120;
+const QColor kPen(0x61, 0x89, 0xD1), kBack(0xCF, 0xDB, 0xEF);
+
+std::vector<double> BeatTimes() {
+  std::vector<double> times;
+  for (int k = 0; k < 240; ++k) times.push_back(0.25 + 0.5 * k);
+  return times;
+}
+
+QImage ClickTrackPicture() {
+  const int64_t n = int64_t(kSongSeconds) * 44100;
+  std::vector<uint8_t> samples(size_t(n), 128);
+  for (const double t : BeatTimes())
+    for (int i = 0; i < 44; ++i) samples[size_t(std::llround(t * 44100)) + size_t(i)] = i % 2 ? 20 : 236;
+  timeline::WaveDrawer drawer(n, 130, {kPen, kBack});
+  for (int64_t at = 0; at < n; at += 8192) drawer.Feed(samples.data() + at, std::min<int64_t>(8192, n - at));
+  return drawer.TakePicture();
+}
+
+QImage NoteBarPicture() {
+  MIDIPlayer::ParsedSong song;
+  song.TimeIncrement = 1;  // one clock a microsecond
+  song.TempoList = {1};
+  const auto add = [&](double seconds, int kind, int note, int velocity) {
+    song.EventType.push_back(kind);
+    song.Channels.push_back(1);
+    song.MIDIParam1.push_back(note);
+    song.MIDIParam2.push_back(velocity);
+    song.MIDIClock.push_back(qint32(std::llround(seconds * 1000000.0)));
+  };
+  add(0, 0, 0, 0);  // entry 0, the dummy
+  add(10, MIDIPlayer::kNoteOn, 40, 100);
+  for (const double t : BeatTimes()) {
+    add(t, MIDIPlayer::kNoteOn, 60, 100);
+    add(t + 0.005, MIDIPlayer::kNoteOff, 60, 0);
+  }
+  add(100, MIDIPlayer::kNoteOff, 40, 0);
+  return timeline::DrawMIDI(song, kSongSeconds, 130, kBack).picture;
+}
+
+// The runs of neighbouring canvas columns where `drawn` holds, as (first, last).
+std::vector<std::pair<int, int>> ColumnRuns(const QImage& img, const std::function<bool(int x)>& drawn) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < img.width(); ++x) {
+    if (!drawn(x)) continue;
+    if (!runs.empty() && runs.back().second == x - 1)
+      runs.back().second = x;
+    else
+      runs.emplace_back(x, x);
+  }
+  return runs;
+}
+
+// At every zoom, in the drawing on the screen, each click is a line of its
+// own from the highest to the lowest end of its samples, and each short note
+// a bar, at the canvas x of its time, however many picture columns share a
+// canvas column; the held note is one bar from its start to its end.
+TEST_F(CanvasFixture, EveryClickAndEveryShortNoteIsDrawnAtItsPlaceAtEveryZoom) {
+  const QImage clicks = ClickTrackPicture(), notes = NoteBarPicture();
+  ASSERT_FALSE(clicks.isNull());
+  ASSERT_FALSE(notes.isNull());
+  const QRgb pen = kPen.rgb();
+  const struct {
+    int zoom, start, end;
+  } views[] = {{1, 0, 32000}, {4, 8000, 16000}, {32, 16000, 17000}};
+  for (const bool midi : {false, true}) {
+    canvas.SetWavePicture(midi ? notes : clicks, kBack);
+    for (const auto& v : views) {
+      SCOPED_TRACE(::testing::Message() << (midi ? "notes" : "clicks") << " at zoom " << v.zoom);
+      TimelineView view = canvas.View();
+      view.zoom = v.zoom;
+      view.drawStart = v.start;
+      view.drawEnd = v.end;
+      view.duration = kSongSeconds;
+      canvas.SetView(view);
+      player.position = kSongSeconds;  // the playhead out of the way
+      const QImage img = Drawn();
+      const auto runs = ColumnRuns(img, [&](int x) {
+        return midi ? img.pixel(x, 69) == pen : img.pixel(x, 30) == pen && img.pixel(x, 100) == pen;
+      });
+      std::vector<int> expected;
+      for (const double t : BeatTimes())
+        if (t >= v.start * kSongSeconds / 32000 && t < v.end * kSongSeconds / 32000)
+          expected.push_back(canvas.GetWindowXPositionAtTime(t));
+      EXPECT_EQ(runs.size(), expected.size());
+      if (runs.size() != expected.size()) continue;
+      for (size_t k = 0; k < runs.size(); ++k) {
+        EXPECT_LE(std::abs(runs[k].first - expected[k]), 1) << "beat " << k << " drawn at " << runs[k].first;
+        EXPECT_LE(runs[k].second - runs[k].first, 1) << "beat " << k;
+        if (midi) continue;
+        // The line runs from the 236's end (row 119) up to the 20's (row 10).
+        for (int y = 1; y < 129; ++y)
+          EXPECT_EQ(img.pixel(runs[k].first, y) == pen, y >= 10 && y <= 119) << "beat " << k << " row " << y;
+      }
+      if (!midi) continue;
+      // The held note: one bar over the drawing area's stretch of 10 s to 100 s.
+      const int from = std::max(canvas.GetWindowXPositionAtTime(10), 1);
+      const int to = std::min(canvas.GetWindowXPositionAtTime(100), 859);
+      const auto held = ColumnRuns(img, [&](int x) { return img.pixel(x, 89) == pen; });
+      EXPECT_EQ(held.size(), 1u);
+      if (held.size() != 1) continue;
+      EXPECT_LE(std::abs(held[0].first - from), 1);
+      EXPECT_LE(std::abs(held[0].second - to), 1);
+    }
+  }
+}
+
 TEST_F(CanvasFixture, ScaledViewIsMadeOncePerViewChange) {
   player.position = 10;
   Drawn();
@@ -157,6 +272,8 @@ TEST_F(CanvasFixture, ScaledViewIsMadeOncePerViewChange) {
   canvas.resize(900, 130);
   Drawn();
   EXPECT_EQ(canvas.ViewRebuilds(), first + 3);
+  // The picture's drawn pixels were found once, on its delivery, for every view.
+  EXPECT_EQ(canvas.PictureIndexings(), 1);
 }
 
 TEST_F(CanvasFixture, AlignmentGuideIsBlackOverTheViewAndGoesWithTheDrag) {
@@ -179,7 +296,7 @@ TEST_F(CanvasFixture, APlayheadRedrawPaintsItsBandsAndLeavesWhatAWholeDrawingSho
   WaveformCanvas twin;
   twin.resize(canvas.size());
   twin.SetPlayer(&player);
-  twin.SetWavePicture(Picture());
+  twin.SetWavePicture(Picture(), kNoBackground);
   twin.SetView(canvas.View());
   canvas.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
@@ -295,7 +412,7 @@ TEST(WaveformCanvas, ASongThatCannotBeReadSaysSoAsAMissingOneDoes) {
     SCOPED_TRACE(c.name);
     WaveformCanvas canvas;
     canvas.resize(861, 130);
-    if (c.delivered) canvas.SetWavePicture(QImage());
+    if (c.delivered) canvas.SetWavePicture(QImage(), kNoBackground);
     if (c.missing) canvas.SetSongMissing(true);
     if (c.unreadable) canvas.SetSongUnreadable(true);
     EXPECT_EQ(canvas.SongUnreadable(), c.unreadable);
@@ -315,7 +432,7 @@ TEST(WaveformCanvas, ASongThatCannotBeReadSaysSoAsAMissingOneDoes) {
   WaveformCanvas canvas;
   canvas.resize(861, 130);
   canvas.SetSongUnreadable(true);
-  canvas.SetWavePicture(Picture());
+  canvas.SetWavePicture(Picture(), kNoBackground);
   EXPECT_FALSE(canvas.SongUnreadable());
   EXPECT_NE(canvas.grab().toImage().convertToFormat(QImage::Format_RGB32), drawn[Said::Unreadable]);
 }
@@ -325,7 +442,7 @@ TEST(WaveformCanvas, WithoutAPictureAfterDeliveryTheViewIsEmpty) {
   WaveformCanvas canvas;
   canvas.resize(861, 130);
   canvas.SetPlayer(&player);
-  canvas.SetWavePicture(QImage());
+  canvas.SetWavePicture(QImage(), kNoBackground);
   TimelineView v = canvas.View();
   v.duration = 200;
   canvas.SetView(v);
