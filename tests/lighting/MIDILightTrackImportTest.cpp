@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -57,7 +58,11 @@ struct Seen {
   QString name;
   double seconds;
   std::map<int, QString> values;
-  bool operator==(const Seen&) const = default;
+  // A time that is no number stays one.
+  bool operator==(const Seen& o) const {
+    return name == o.name && (seconds == o.seconds || (std::isnan(seconds) && std::isnan(o.seconds))) &&
+           values == o.values;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const Seen& s) {
@@ -208,12 +213,19 @@ std::vector<TimedEvent> SearchEveryEvent(const MIDIPlayer::ParsedSong& song, con
 }
 
 // Dense songs, where a message finds many events near it, some of them
-// taken for its channel already, and a show that holds events before.
+// taken for its channel already, and a show that holds events before: the
+// messages spread over two seconds, over a little more than the merge
+// window, within it, or all at one instant; some of the show's events at
+// times that are no number or infinite.
 TEST(MIDILightTrackImport, EveryMergeFindsTheEventASearchThroughEveryEventFinds) {
   std::mt19937 random(1806);
   const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  for (int round = 0; round < 300; ++round) {
+  const int spreads[] = {2000, 150, 20, 0};  // ms
+  const double odd[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), -0.0};
+  for (int round = 0; round < 600; ++round) {
     SCOPED_TRACE(round);
+    const int spread = spreads[round % 4];
     std::map<int, std::pair<int, char>> set;
     for (int c = 0; c < 32; ++c)
       if (pick(0, 2) > 0) set[c] = {pick(58, 61), "NACP"[pick(0, 3)]};
@@ -223,13 +235,14 @@ TEST(MIDILightTrackImport, EveryMergeFindsTheEventASearchThroughEveryEventFinds)
       const char* kinds[] = {"90", "80", "A0", "B0", "C0", "91"};
       QByteArray bytes = QByteArray::fromHex(kinds[pick(0, 5)]) + char(pick(58, 61));
       if (static_cast<quint8>(bytes[0]) != 0xC0) bytes += char(pick(0, 127));
-      midi.emplace(static_cast<quint32>(pick(0, 2000)), bytes);
+      midi.emplace(static_cast<quint32>(pick(0, spread)), bytes);
     }
     std::vector<TimedEvent> show;
     for (int e = pick(0, 8); e > 0; --e) {
       std::map<int, QString> values;
       for (int c = pick(0, 3); c > 0; --c) values[pick(0, 31)] = "1N";
-      show.push_back(Existing(QStringLiteral("E%1").arg(e), pick(0, 2000) / 1000.0, values));
+      const double seconds = pick(0, 9) == 0 ? odd[pick(0, 3)] : pick(0, spread) / 1000.0;
+      show.push_back(Existing(QStringLiteral("E%1").arg(e), seconds, values));
     }
     const MIDIPlayer::ParsedSong song = Song(midi);
     const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(song, 1, lights, show, 3);
@@ -239,26 +252,40 @@ TEST(MIDILightTrackImport, EveryMergeFindsTheEventASearchThroughEveryEventFinds)
   }
 }
 
-// 16,000 notes of one pitch, each reaching the 32 light channels at that
-// address: every note one event of 32 values, every note off another.
-TEST(MIDILightTrackImport, SixteenThousandNotesOfOnePitchOnThirtyTwoChannels) {
-  QFile file(testsupport::TestFixture(QStringLiteral("reproducers/lighttrack/notes-16000-one-pitch-32-lights.mid")));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  std::array<qint32, 16> volumes;
-  volumes.fill(100);
-  const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(file.readAll(), volumes);
-  ASSERT_TRUE(read.ok);
-  LightChannels lights{};
-  for (auto& light : lights) light = {60, QLatin1Char('N')};
-  const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(read.song, 1, lights, {}, 2);
-  ASSERT_EQ(result.added.size(), 32000u);
-  QString name = QStringLiteral("NoteOn60");
-  for (int c = 1; c < 32; ++c) name += QStringLiteral("+60");
-  for (size_t e = 0; e < result.added.size(); ++e) {
-    const TimedEvent& event = result.added[e];
-    ASSERT_EQ(event.row.Name(), name) << e;
-    ASSERT_DOUBLE_EQ(event.seconds, 0.125 * static_cast<double>(e)) << e;
-    for (int c = 0; c < 32; ++c) ASSERT_EQ(event.row.Value(c), e % 2 == 0 ? "100N" : "0N") << e << " channel " << c;
+// Many notes of one pitch, each reaching the 32 light channels at that
+// address: every note one event of 32 values, every note off another, at
+// each message's time. 16,000 notes a quarter second apart, and 4,000 at one
+// instant (where each message finds every event made before it near).
+TEST(MIDILightTrackImport, ManyNotesOfOnePitchOnThirtyTwoChannels) {
+  const struct {
+    const char* file;
+    size_t events;
+    double apart;  // seconds from one message to the next
+  } cases[] = {
+      {"notes-16000-one-pitch-32-lights.mid", 32000, 0.125},
+      {"lighttrack-4000-notes-at-one-instant.mid", 8000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QFile file(testsupport::TestFixture(QStringLiteral("reproducers/lighttrack/") + QLatin1String(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::array<qint32, 16> volumes;
+    volumes.fill(100);
+    const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(file.readAll(), volumes);
+    ASSERT_TRUE(read.ok);
+    LightChannels lights{};
+    for (auto& light : lights) light = {60, QLatin1Char('N')};
+    const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(read.song, 1, lights, {}, 2);
+    ASSERT_EQ(result.added.size(), c.events);
+    QString merged;
+    for (int l = 1; l < 32; ++l) merged += QStringLiteral("+60");
+    for (size_t e = 0; e < result.added.size(); ++e) {
+      const TimedEvent& event = result.added[e];
+      const bool on = e % 2 == 0;
+      ASSERT_EQ(event.row.Name(), QStringLiteral("NoteOn60") + merged) << e;
+      ASSERT_DOUBLE_EQ(event.seconds, c.apart * static_cast<double>(e)) << e;
+      for (int l = 0; l < 32; ++l) ASSERT_EQ(event.row.Value(l), on ? "100N" : "0N") << e << " channel " << l;
+    }
   }
 }
 
