@@ -23,7 +23,7 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {MIDIPlayer::kNoteOff, QLatin1Char('N'), true, "NoteOn"},
+    {MIDIPlayer::kNoteOff, QLatin1Char('N'), true, "NoteOff"},
     {MIDIPlayer::kNoteOn, QLatin1Char('N'), true, "NoteOn"},
     {MIDIPlayer::kPolyAftertouch, QLatin1Char('A'), true, "PolyAT"},
     {MIDIPlayer::kControlChange, QLatin1Char('C'), true, "CtlMsg"},

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 
+#include "lighting/LightFrames.h"
 #include "lighting/MIDILightTrackImport.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/NumberText.h"
@@ -103,7 +104,7 @@ TEST(MIDILightTrackImport, MessagesReachTheChannelsOfTheirDeviceLetterAndAddress
        {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOn62", 1.25, {{1, "80N"}}}}},
       {"a note off after its note on passes it over",
        {{1000, Msg("903C64")}, {1050, Msg("803C40")}},
-       {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOn60", 1.05, {{0, "0N"}}}}},
+       {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOff60", 1.05, {{0, "0N"}}}}},
       {"a control change and poly aftertouch",
        {{2000, Msg("B0077F")}, {3000, Msg("A04020")}},
        {{"CtlMsg7", 2.0, {{2, "127C"}}}, {"PolyAT64", 3.0, {{3, "32A"}}}}},
@@ -119,6 +120,35 @@ TEST(MIDILightTrackImport, MessagesReachTheChannelsOfTheirDeviceLetterAndAddress
     const MIDILightTrackImport::Result result = Import(c.midi, lights);
     EXPECT_EQ(Look(result.added), c.added) << c.what;
     EXPECT_TRUE(result.existing.empty()) << c.what;
+  }
+}
+
+// What each kind of message makes of a new event: its name says the kind,
+// and its value, saved in a light-show file and read back, sends the
+// message on the line (a note off as a note on of velocity 0).
+TEST(MIDILightTrackImport, EachKindNamesItsEventAndItsValueSendsItsMessage) {
+  const LightChannels lights = Lights({{0, {60, 'N'}}, {1, {64, 'A'}}, {2, {7, 'C'}}, {3, {3, 'P'}}});
+  const struct {
+    const char* message;
+    const char* name;
+    int channel;
+    const char* sent;
+  } cases[] = {
+      {"903C64", "NoteOn60", 0, "903c64"},  {"803C40", "NoteOff60", 0, "903c00"},
+      {"A04020", "PolyAT64", 1, "a04020"},  {"B0077F", "CtlMsg7", 2, "b0077f"},
+      {"C005", "PrgChng5", 3, "c005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const MIDILightTrackImport::Result result = Import({{1000, Msg(c.message)}}, lights);
+    ASSERT_EQ(result.added.size(), 1u);
+    EXPECT_EQ(result.added[0].row.Name(), QLatin1String(c.name));
+    const LightEventRow read = LightEventRow::FromFileLine(result.added[0].row.FileLine(), LightEventRow::CurrentVersion, {});
+    EXPECT_EQ(read.Name(), QLatin1String(c.name));
+    const LightFrames::LightValue value = LightFrames::ParseValueString(read.Value(c.channel));
+    EXPECT_EQ(LightFrames::MIDILightMessage(value.message, 1, lights[static_cast<size_t>(c.channel)].address, value.value)
+                  .toHex(),
+              QByteArray(c.sent));
   }
 }
 
@@ -201,7 +231,7 @@ std::vector<TimedEvent> SearchEveryEvent(const MIDIPlayer::ParsedSong& song, con
         near->row.SetField(0, near->row.Name() + QLatin1Char('+') + QString::number(light.address));
         continue;
       }
-      const char* prefixes[] = {"NoteOn", "NoteOn", "PolyAT", "CtlMsg", "PrgChng"};
+      const char* prefixes[] = {"NoteOff", "NoteOn", "PolyAT", "CtlMsg", "PrgChng"};
       const int named = type == MIDIPlayer::kProgramChange ? p1 : light.address;
       TimedEvent added = Existing(QString::fromLatin1(prefixes[type - 1]) + QString::number(named),
                                   platform::Val(platform::Str(seconds)), {});
@@ -282,7 +312,7 @@ TEST(MIDILightTrackImport, ManyNotesOfOnePitchOnThirtyTwoChannels) {
     for (size_t e = 0; e < result.added.size(); ++e) {
       const TimedEvent& event = result.added[e];
       const bool on = e % 2 == 0;
-      ASSERT_EQ(event.row.Name(), QStringLiteral("NoteOn60") + merged) << e;
+      ASSERT_EQ(event.row.Name(), (on ? QStringLiteral("NoteOn60") : QStringLiteral("NoteOff60")) + merged) << e;
       ASSERT_DOUBLE_EQ(event.seconds, c.apart * static_cast<double>(e)) << e;
       for (int l = 0; l < 32; ++l) ASSERT_EQ(event.row.Value(l), on ? "100N" : "0N") << e << " channel " << l;
     }
