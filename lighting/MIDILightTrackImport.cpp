@@ -226,15 +226,31 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
       const int p1 = song.MIDIParam1[message.entry];
       const QString value = ValueOf(*message.kind, p1, song.MIDIParam2[message.entry]);
       const FreeEvents::Window window = free.Around(message.seconds);
+      // The events this message makes join the others once its channels are
+      // done: until then its other channels find them here, after every
+      // event before them (which the trees hold), and an event that all of
+      // them fill, as one note on every channel at its address does, never
+      // goes in and out of the trees.
+      const size_t madeFrom = events.size();
+      const auto made = [&](int field) {
+        for (size_t at = madeFrom; at < events.size(); ++at)
+          if (std::fabs(events[at].seconds - message.seconds) < MergeWindow &&
+              events[at].row.Field(field) == LightEventRow::Unchanged())
+            return static_cast<quint32>(at);
+        return FreeEvents::kNone;
+      };
       for (const int c : message.lights) {
         const LightChannel& light = lights[static_cast<size_t>(c)];
         const size_t k = static_cast<size_t>(kept[static_cast<size_t>(c)]);
         const int field = LightEventRow::FirstValueField + c;
         // The first event, in the events' order, near enough that still
         // leaves this channel as it is.
-        const quint32 first = free.First(k, window);
-        if (first != FreeEvents::kNone) {
+        quint32 first = free.First(k, window);
+        if (first != FreeEvents::kNone)
           free.Take(k, first);
+        else
+          first = made(field);
+        if (first != FreeEvents::kNone) {
           LightEventRow& row = events[first].row;
           row.SetField(field, value);
           row.SetField(LightEventRow::NameField, row.Name() + QLatin1Char('+') + QString::number(light.address));
@@ -248,8 +264,8 @@ Result Import(const MIDIPlayer::ParsedSong& song, int channel, const LightChanne
                                      message.seconds, markerColor);
         row.SetField(field, value);
         events.push_back({row.Seconds(), row});
-        add(events.size() - 1);
       }
+      for (size_t at = madeFrom; at < events.size(); ++at) add(at);
     }
   }
   result.existing.assign(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(existingCount));
