@@ -26,6 +26,12 @@
 // model-only slice above, are measured by bench_timeline_canvas (at 100,
 // 5,000 and 50,000 rows).
 //
+// A paste into the editor's field (Edit > Paste: the clipboard's RTF read,
+// inserted at the caret, the pasted lyric recoloured) of a text whose every
+// word has a font of its own, at 1,000 and 10,000 fonts, into an empty
+// field; timed as p50 of 3. Linear when the 10,000's time is ten times the
+// 1,000's.
+//
 // Each slice and each move is timed alone and reported as p50, p99 and max
 // in milliseconds; the goal is a slice p99 under 16 ms (one frame) and a
 // caret-move p99 under 4 ms. The ratio is the p50 of a run against the p50 of
@@ -34,6 +40,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -45,6 +53,7 @@
 #include <vector>
 
 #include "bench/LyricSlices.h"
+#include "bench/ManyFontsText.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/Rtf.h"
@@ -174,8 +183,32 @@ void CaretMoves(benchmark::State& state, bool withToolbar) {
 void BM_CaretMove(benchmark::State& state) { CaretMoves(state, true); }
 void BM_CaretMoveNoToolbar(benchmark::State& state) { CaretMoves(state, false); }
 
+void BM_PasteManyFonts(benchmark::State& state) {
+  LyricField editor(true);
+  const int fonts = static_cast<int>(state.range(0));
+  std::vector<double> ms;
+  QElapsedTimer timer;
+  for (auto _ : state) {
+    auto* clipboard = new QMimeData;
+    clipboard->setData(QStringLiteral("text/rtf"), benchrtf::ManyFontsText(fonts).toLatin1());
+    QApplication::clipboard()->setMimeData(clipboard);
+    editor.field->clear();
+    timer.start();
+    editor.field->EditPasteAction();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(elapsed / 1000);
+    ms.push_back(elapsed);
+    if (editor.field->toPlainText() != QString(fonts, QLatin1Char('x'))) {
+      state.SkipWithError("the pasted text is not the clipboard's");
+      break;
+    }
+  }
+  Report(state, std::move(ms));
+}
+
 }  // namespace
 
+BENCHMARK(BM_PasteManyFonts)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliceLine)->UseManualTime()->Iterations(3 * kLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliceLineNoToolbar)->UseManualTime()->Iterations(3 * kLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeCopyReference)->UseManualTime()->Iterations(3 * kLines)->Unit(benchmark::kMillisecond);

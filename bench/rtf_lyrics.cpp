@@ -2,16 +2,27 @@
 // 2,000-row lyric file (its rows put into text documents, as the displays
 // take them), against the text document's own HTML round trip of the same
 // text as the reference.
+//
+// Then a text whose every word has a font of its own, at 1,000 and 10,000
+// fonts: read, written, and pasted into a lyric field's document (the
+// clipboard's RTF read and its fragment inserted at the cursor, as a paste
+// does). Each grows linearly when its time per font at 10,000 stays that of
+// 1,000 (the reference run beside it); the time per font is printed as the
+// counter "per_font".
 // Run: bench_rtf_lyrics
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <optional>
 #include <vector>
 
+#include "bench/ManyFontsText.h"
 #include "lyrics/LyricFile.h"
+#include "platform/RichTextField.h"
 #include "platform/Rtf.h"
 #include "platform/TextStreams.h"
 
@@ -140,8 +151,48 @@ void HtmlRowsLoad(benchmark::State& state) {
   }
 }
 
+void PerFont(benchmark::State& state) {
+  state.counters["per_font"] =
+      benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+
+void ManyFontsRead(benchmark::State& state) {
+  const QString rtf = benchrtf::ManyFontsText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QTextDocument doc;
+    platform::Rtf::ReadInto(rtf, doc);
+    benchmark::DoNotOptimize(doc.blockCount());
+  }
+  PerFont(state);
+}
+
+void ManyFontsWrite(benchmark::State& state) {
+  QTextDocument doc;
+  platform::Rtf::ReadInto(benchrtf::ManyFontsText(static_cast<int>(state.range(0))), doc);
+  for (auto _ : state) benchmark::DoNotOptimize(platform::Rtf::Write(doc));
+  PerFont(state);
+}
+
+void ManyFontsPaste(benchmark::State& state) {
+  QMimeData clipboard;
+  clipboard.setData(QStringLiteral("text/rtf"), benchrtf::ManyFontsText(static_cast<int>(state.range(0))).toLatin1());
+  for (auto _ : state) {
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("before after"));
+    QTextCursor cursor(&doc);
+    cursor.setPosition(6);
+    platform::RichTextPaste::Insert(cursor, clipboard);
+    benchmark::DoNotOptimize(doc.characterCount());
+  }
+  PerFont(state);
+}
+
 }  // namespace
 
+BENCHMARK(ManyFontsRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyFontsWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyFontsPaste)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LyricFileLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlRowsLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfRead)->Unit(benchmark::kMillisecond);

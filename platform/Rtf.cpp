@@ -730,7 +730,15 @@ class Reader {
     QTextCharFormat f;
     const int fontNumber = c.font >= 0 ? c.font : defaultFont_;
     const auto font = fonts_.find(fontNumber);
-    if (font != fonts_.end() && !font->second.name.isEmpty()) f.setFontFamilies(QStringList{font->second.name});
+    // The family as one text, which reads back as the list of that one
+    // family (fontFamilies().toStringList(), the font shown): a document
+    // finds each format it is given among those it has by a hash of their
+    // properties, and that hash takes a list of families for the same
+    // whatever families it holds, so that a text in thousands of fonts made
+    // every insertion of its text, into the document read, the copy a paste
+    // makes and the field pasted into, look through every format before it.
+    if (font != fonts_.end() && !font->second.name.isEmpty())
+      f.setProperty(QTextFormat::FontFamilies, font->second.name);
     if (c.halfPoints > 0) f.setFontPointSize(c.halfPoints / 2.0);
     if (c.colour >= 0 && size_t(c.colour) < colours_.size() && colours_[size_t(c.colour)].isValid()) {
       f.setForeground(colours_[size_t(c.colour)]);
@@ -960,22 +968,19 @@ class Writer {
   }
 
  private:
+  // The tables keep their entries in the order of first use and find them
+  // by a hash: a text in thousands of fonts or colours has as many entries.
   void Register(const Format& f) {
-    if (!f.family.isEmpty() && std::find(fonts_.begin(), fonts_.end(), f.family) == fonts_.end()) {
-      fonts_.push_back(f.family);
-    }
-    if (f.colour.isValid() && std::find(colours_.begin(), colours_.end(), f.colour) == colours_.end()) {
+    if (!f.family.isEmpty() && fontNumbers_.emplace(f.family, fonts_.size()).second) fonts_.push_back(f.family);
+    if (f.colour.isValid() && colourNumbers_.emplace(f.colour.rgb(), colours_.size() + 1).second)
       colours_.push_back(f.colour);
-    }
   }
 
   void AppendFormat(QString& out, const Format& f) const {
-    if (!f.family.isEmpty()) {
-      AppendWord(out, QLatin1StringView("\\f"), std::find(fonts_.begin(), fonts_.end(), f.family) - fonts_.begin());
-    }
+    if (!f.family.isEmpty()) AppendWord(out, QLatin1StringView("\\f"), static_cast<long long>(fontNumbers_.at(f.family)));
     if (f.halfPoints > 0) AppendWord(out, QLatin1StringView("\\fs"), f.halfPoints);
     if (f.colour.isValid()) {
-      AppendWord(out, QLatin1StringView("\\cf"), std::find(colours_.begin(), colours_.end(), f.colour) - colours_.begin() + 1);
+      AppendWord(out, QLatin1StringView("\\cf"), static_cast<long long>(colourNumbers_.at(f.colour.rgb())));
     }
     if (f.bold) out += QStringLiteral("\\b");
     if (f.italic) out += QStringLiteral("\\i");
@@ -1036,6 +1041,8 @@ class Writer {
   const QTextDocument& document_;
   std::vector<QString> fonts_;
   std::vector<QColor> colours_;
+  std::unordered_map<QString, size_t> fontNumbers_;  // an entry's number in the font table
+  std::unordered_map<QRgb, size_t> colourNumbers_;   // an entry's \cf number (entry 0: automatic)
 };
 
 }  // namespace

@@ -30,8 +30,8 @@ void Window1::ImportMIDILightTrack() {
   if (!file->IsNull() && in.open(QIODevice::ReadOnly))
     read = MIDIPlayer::ReadStandardMIDIFile(MIDIPlayer::ReadWholeFile(in), unscaled);
   if (!read || !read->ok) {
-    ShowAlert(QStringLiteral("Invalid MIDI File!"),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    ShowAlert(QStringLiteral("Invalid MIDI File!"), QStringLiteral("The file ") + file->Name() +
+                                                        QStringLiteral(" is either damaged, missing, or of the wrong format."));
     return;
   }
   const MIDIPlayer::ParsedSong& song = read->song;

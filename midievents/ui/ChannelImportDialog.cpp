@@ -16,7 +16,7 @@ ChannelImportDialog::ChannelImportDialog(const MIDIPlayer::ParsedSong& song, con
       song_(song),
       listed_(design.listed) {
   setObjectName(QString::fromLatin1(design.objectName));
-  setWindowTitle(QStringLiteral("Untitled"));
+  setWindowTitle(design.title);
   setFixedSize(design.size);
   setModal(true);
 

@@ -47,6 +47,7 @@ class ChannelImportDialog : public QDialog {
     QRect list, selector, label, ok, cancel;
     QString labelText;
     MIDIChannelImport::Listed listed;
+    QString title;
   };
   // `song`: the parsed file, which must outlive the dialog.
   ChannelImportDialog(const MIDIPlayer::ParsedSong& song, const Design& design, QWidget* parent);

@@ -13,7 +13,7 @@ MIDIEffectsImport::MIDIEffectsImport(const MIDIPlayer::ParsedSong& song, const Q
                           {"MIDIEffectsImport", QSize(DesignWidth, DesignHeight), QRect(38, 132, 350, 245),
                            QRect(328, 90, 60, 20), QRect(39, 91, 283, 20), QRect(279, 401, 80, 20),
                            QRect(72, 401, 80, 20), QStringLiteral("Channel from file to use for effects changes"),
-                           MIDIChannelImport::Listed::ImportedKinds},
+                           MIDIChannelImport::Listed::ImportedKinds, QStringLiteral("Untitled")},
                           parent) {
   DestinationDevice = new QComboBox(this);
   DestinationDevice->setObjectName(QStringLiteral("DestinationDevice"));

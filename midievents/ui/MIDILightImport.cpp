@@ -9,7 +9,7 @@ MIDILightImport::MIDILightImport(const MIDIPlayer::ParsedSong& song, QWidget* pa
                           {"MIDILightImport", QSize(DesignWidth, DesignHeight), QRect(38, 81, 350, 245),
                            QRect(308, 37, 80, 20), QRect(39, 38, 228, 20), QRect(279, 350, 80, 20),
                            QRect(72, 350, 80, 20), QStringLiteral("Channel to use for lights changes"),
-                           MIDIChannelImport::Listed::AllKinds},
+                           MIDIChannelImport::Listed::AllKinds, QStringLiteral("Import MIDI Track")},
                           parent) {
   Open();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The channel dialog of the light-show editor's import of a MIDI track as
 // light events: the user picks the file's channel, whose messages of every
-// kind are listed as a preview; OK hands the channel back.
+// kind are listed as a preview; OK hands the channel back. Titled after the
+// command that opens it.
 #include <optional>
 
 #include "midievents/ui/ChannelImportDialog.h"

@@ -33,6 +33,7 @@ const std::map<QString, QStringList>& ChecksOfFolder() {
       {QStringLiteral("hotkeysequence"), {QStringLiteral("hotkeysequence")}},
       {QStringLiteral("midisequence"), {QStringLiteral("midisequence")}},
       {QStringLiteral("songdb"), {QStringLiteral("songdb")}},
+      {QStringLiteral("rtf"), {QStringLiteral("rtf"), QStringLiteral("rtfpaste")}},
   };
   return folders;
 }

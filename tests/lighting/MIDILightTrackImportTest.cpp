@@ -5,9 +5,11 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 
+#include "lighting/LightFrames.h"
 #include "lighting/MIDILightTrackImport.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/NumberText.h"
@@ -57,7 +59,11 @@ struct Seen {
   QString name;
   double seconds;
   std::map<int, QString> values;
-  bool operator==(const Seen&) const = default;
+  // A time that is no number stays one.
+  bool operator==(const Seen& o) const {
+    return name == o.name && (seconds == o.seconds || (std::isnan(seconds) && std::isnan(o.seconds))) &&
+           values == o.values;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const Seen& s) {
@@ -98,7 +104,7 @@ TEST(MIDILightTrackImport, MessagesReachTheChannelsOfTheirDeviceLetterAndAddress
        {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOn62", 1.25, {{1, "80N"}}}}},
       {"a note off after its note on passes it over",
        {{1000, Msg("903C64")}, {1050, Msg("803C40")}},
-       {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOn60", 1.05, {{0, "0N"}}}}},
+       {{"NoteOn60", 1.0, {{0, "100N"}}}, {"NoteOff60", 1.05, {{0, "0N"}}}}},
       {"a control change and poly aftertouch",
        {{2000, Msg("B0077F")}, {3000, Msg("A04020")}},
        {{"CtlMsg7", 2.0, {{2, "127C"}}}, {"PolyAT64", 3.0, {{3, "32A"}}}}},
@@ -114,6 +120,35 @@ TEST(MIDILightTrackImport, MessagesReachTheChannelsOfTheirDeviceLetterAndAddress
     const MIDILightTrackImport::Result result = Import(c.midi, lights);
     EXPECT_EQ(Look(result.added), c.added) << c.what;
     EXPECT_TRUE(result.existing.empty()) << c.what;
+  }
+}
+
+// What each kind of message makes of a new event: its name says the kind,
+// and its value, saved in a light-show file and read back, sends the
+// message on the line (a note off as a note on of velocity 0).
+TEST(MIDILightTrackImport, EachKindNamesItsEventAndItsValueSendsItsMessage) {
+  const LightChannels lights = Lights({{0, {60, 'N'}}, {1, {64, 'A'}}, {2, {7, 'C'}}, {3, {3, 'P'}}});
+  const struct {
+    const char* message;
+    const char* name;
+    int channel;
+    const char* sent;
+  } cases[] = {
+      {"903C64", "NoteOn60", 0, "903c64"},  {"803C40", "NoteOff60", 0, "903c00"},
+      {"A04020", "PolyAT64", 1, "a04020"},  {"B0077F", "CtlMsg7", 2, "b0077f"},
+      {"C005", "PrgChng5", 3, "c005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const MIDILightTrackImport::Result result = Import({{1000, Msg(c.message)}}, lights);
+    ASSERT_EQ(result.added.size(), 1u);
+    EXPECT_EQ(result.added[0].row.Name(), QLatin1String(c.name));
+    const LightEventRow read = LightEventRow::FromFileLine(result.added[0].row.FileLine(), LightEventRow::CurrentVersion, {});
+    EXPECT_EQ(read.Name(), QLatin1String(c.name));
+    const LightFrames::LightValue value = LightFrames::ParseValueString(read.Value(c.channel));
+    EXPECT_EQ(LightFrames::MIDILightMessage(value.message, 1, lights[static_cast<size_t>(c.channel)].address, value.value)
+                  .toHex(),
+              QByteArray(c.sent));
   }
 }
 
@@ -196,7 +231,7 @@ std::vector<TimedEvent> SearchEveryEvent(const MIDIPlayer::ParsedSong& song, con
         near->row.SetField(0, near->row.Name() + QLatin1Char('+') + QString::number(light.address));
         continue;
       }
-      const char* prefixes[] = {"NoteOn", "NoteOn", "PolyAT", "CtlMsg", "PrgChng"};
+      const char* prefixes[] = {"NoteOff", "NoteOn", "PolyAT", "CtlMsg", "PrgChng"};
       const int named = type == MIDIPlayer::kProgramChange ? p1 : light.address;
       TimedEvent added = Existing(QString::fromLatin1(prefixes[type - 1]) + QString::number(named),
                                   platform::Val(platform::Str(seconds)), {});
@@ -208,12 +243,19 @@ std::vector<TimedEvent> SearchEveryEvent(const MIDIPlayer::ParsedSong& song, con
 }
 
 // Dense songs, where a message finds many events near it, some of them
-// taken for its channel already, and a show that holds events before.
+// taken for its channel already, and a show that holds events before: the
+// messages spread over two seconds, over a little more than the merge
+// window, within it, or all at one instant; some of the show's events at
+// times that are no number or infinite.
 TEST(MIDILightTrackImport, EveryMergeFindsTheEventASearchThroughEveryEventFinds) {
   std::mt19937 random(1806);
   const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  for (int round = 0; round < 300; ++round) {
+  const int spreads[] = {2000, 150, 20, 0};  // ms
+  const double odd[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), -0.0};
+  for (int round = 0; round < 600; ++round) {
     SCOPED_TRACE(round);
+    const int spread = spreads[round % 4];
     std::map<int, std::pair<int, char>> set;
     for (int c = 0; c < 32; ++c)
       if (pick(0, 2) > 0) set[c] = {pick(58, 61), "NACP"[pick(0, 3)]};
@@ -223,13 +265,14 @@ TEST(MIDILightTrackImport, EveryMergeFindsTheEventASearchThroughEveryEventFinds)
       const char* kinds[] = {"90", "80", "A0", "B0", "C0", "91"};
       QByteArray bytes = QByteArray::fromHex(kinds[pick(0, 5)]) + char(pick(58, 61));
       if (static_cast<quint8>(bytes[0]) != 0xC0) bytes += char(pick(0, 127));
-      midi.emplace(static_cast<quint32>(pick(0, 2000)), bytes);
+      midi.emplace(static_cast<quint32>(pick(0, spread)), bytes);
     }
     std::vector<TimedEvent> show;
     for (int e = pick(0, 8); e > 0; --e) {
       std::map<int, QString> values;
       for (int c = pick(0, 3); c > 0; --c) values[pick(0, 31)] = "1N";
-      show.push_back(Existing(QStringLiteral("E%1").arg(e), pick(0, 2000) / 1000.0, values));
+      const double seconds = pick(0, 9) == 0 ? odd[pick(0, 3)] : pick(0, spread) / 1000.0;
+      show.push_back(Existing(QStringLiteral("E%1").arg(e), seconds, values));
     }
     const MIDIPlayer::ParsedSong song = Song(midi);
     const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(song, 1, lights, show, 3);
@@ -239,26 +282,40 @@ TEST(MIDILightTrackImport, EveryMergeFindsTheEventASearchThroughEveryEventFinds)
   }
 }
 
-// 16,000 notes of one pitch, each reaching the 32 light channels at that
-// address: every note one event of 32 values, every note off another.
-TEST(MIDILightTrackImport, SixteenThousandNotesOfOnePitchOnThirtyTwoChannels) {
-  QFile file(testsupport::TestFixture(QStringLiteral("reproducers/lighttrack/notes-16000-one-pitch-32-lights.mid")));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  std::array<qint32, 16> volumes;
-  volumes.fill(100);
-  const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(file.readAll(), volumes);
-  ASSERT_TRUE(read.ok);
-  LightChannels lights{};
-  for (auto& light : lights) light = {60, QLatin1Char('N')};
-  const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(read.song, 1, lights, {}, 2);
-  ASSERT_EQ(result.added.size(), 32000u);
-  QString name = QStringLiteral("NoteOn60");
-  for (int c = 1; c < 32; ++c) name += QStringLiteral("+60");
-  for (size_t e = 0; e < result.added.size(); ++e) {
-    const TimedEvent& event = result.added[e];
-    ASSERT_EQ(event.row.Name(), name) << e;
-    ASSERT_DOUBLE_EQ(event.seconds, 0.125 * static_cast<double>(e)) << e;
-    for (int c = 0; c < 32; ++c) ASSERT_EQ(event.row.Value(c), e % 2 == 0 ? "100N" : "0N") << e << " channel " << c;
+// Many notes of one pitch, each reaching the 32 light channels at that
+// address: every note one event of 32 values, every note off another, at
+// each message's time. 16,000 notes a quarter second apart, and 4,000 at one
+// instant (where each message finds every event made before it near).
+TEST(MIDILightTrackImport, ManyNotesOfOnePitchOnThirtyTwoChannels) {
+  const struct {
+    const char* file;
+    size_t events;
+    double apart;  // seconds from one message to the next
+  } cases[] = {
+      {"notes-16000-one-pitch-32-lights.mid", 32000, 0.125},
+      {"lighttrack-4000-notes-at-one-instant.mid", 8000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QFile file(testsupport::TestFixture(QStringLiteral("reproducers/lighttrack/") + QLatin1String(c.file)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::array<qint32, 16> volumes;
+    volumes.fill(100);
+    const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(file.readAll(), volumes);
+    ASSERT_TRUE(read.ok);
+    LightChannels lights{};
+    for (auto& light : lights) light = {60, QLatin1Char('N')};
+    const MIDILightTrackImport::Result result = MIDILightTrackImport::Import(read.song, 1, lights, {}, 2);
+    ASSERT_EQ(result.added.size(), c.events);
+    QString merged;
+    for (int l = 1; l < 32; ++l) merged += QStringLiteral("+60");
+    for (size_t e = 0; e < result.added.size(); ++e) {
+      const TimedEvent& event = result.added[e];
+      const bool on = e % 2 == 0;
+      ASSERT_EQ(event.row.Name(), (on ? QStringLiteral("NoteOn60") : QStringLiteral("NoteOff60")) + merged) << e;
+      ASSERT_DOUBLE_EQ(event.seconds, c.apart * static_cast<double>(e)) << e;
+      for (int l = 0; l < 32; ++l) ASSERT_EQ(event.row.Value(l), on ? "100N" : "0N") << e << " channel " << l;
+    }
   }
 }
 

@@ -769,4 +769,71 @@ TEST(RtfTest, FieldLoadsAndGivesBackRtf) {
   EXPECT_EQ(field.toPlainText(), QStringLiteral("just text"));
 }
 
+// Runs of text in fonts, read from RTF, next to the same runs given their
+// fonts as a field gives them (setFontFamilies): each shows in the same font,
+// exports to the same HTML and answers the same family. The reader keeps a
+// run's family as one text, so that a document tells the formats of
+// different fonts apart by its hash of their properties (a list of families
+// hashes the same whatever it holds, and a text in thousands of fonts made
+// every insertion look through every format before it).
+TEST(RtfTest, AFontReadShowsAndExportsAsTheSameFontGivenInAField) {
+  const struct {
+    const char* rtf;
+    std::vector<std::pair<QString, QString>> runs;  // text, family ("" for none)
+  } cases[] = {
+      {"{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}{\\f1 DejaVu Sans Mono;}}\\f0 one \\f1 two\\par}",
+       {{"one ", "DejaVu Serif"}, {"two", "DejaVu Sans Mono"}}},
+      {"{\\rtf1{\\fonttbl{\\f0 Font0;}{\\f1 Font1;}{\\f2 Font2;}}\\f0 x\\f1 x\\f2 x\\plain y\\par}",
+       {{"x", "Font0"}, {"x", "Font1"}, {"x", "Font2"}, {"y", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    QTextDocument read;
+    Rtf::ReadInto(QString::fromLatin1(c.rtf), read);
+    QTextDocument given;
+    QTextCursor cursor(&given);
+    for (const auto& [text, family] : c.runs) {
+      QTextCharFormat format;
+      if (!family.isEmpty()) format.setFontFamilies({family});
+      cursor.insertText(text, format);
+    }
+    EXPECT_EQ(read.toHtml(), given.toHtml());
+    int at = 0;
+    for (const auto& [text, family] : c.runs) {
+      at += static_cast<int>(text.size());
+      QTextCursor readAt(&read), givenAt(&given);
+      readAt.setPosition(at);
+      givenAt.setPosition(at);
+      EXPECT_EQ(Family(readAt.charFormat()), family);
+      EXPECT_EQ(readAt.charFormat().font().families(), givenAt.charFormat().font().families());
+      if (!family.isEmpty()) {
+        EXPECT_EQ(readAt.charFormat().property(QTextFormat::FontFamilies).typeId(), QMetaType::QString);
+      }
+    }
+  }
+}
+
+// The font and colour tables number their entries in the order of first
+// use, however often and in whatever order the runs come back to them.
+TEST(RtfTest, FontsAndColoursAreNumberedInTheOrderOfFirstUse) {
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  const struct {
+    const char* family;
+    QColor colour;
+  } runs[] = {{"B", Qt::red}, {"A", Qt::blue}, {"B", Qt::blue}, {"C", Qt::red}, {"A", Qt::green}, {"C", Qt::blue}};
+  for (const auto& run : runs) {
+    QTextCharFormat format;
+    format.setFontFamilies({QString::fromLatin1(run.family)});
+    format.setForeground(run.colour);
+    cursor.insertText(QStringLiteral("x"), format);
+  }
+  EXPECT_EQ(Rtf::Write(doc).toStdString(), std::string(R"GOLDEN({\rtf1\ansi\ansicpg1252\uc1
+{\fonttbl{\f0\fnil B;}{\f1\fnil A;}{\f2\fnil C;}}
+{\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red0\green255\blue0;}
+\margl1800\margr1800\margt1440\margb1440
+{\pard\plain\ql \plain\f0\cf1 x\plain\f1\cf2 x\plain\f0\cf2 x\plain\f2\cf1 x\plain\f1\cf3 x\plain\f2\cf2 x\plain \par}
+})GOLDEN"));
+}
+
 }  // namespace

@@ -77,7 +77,8 @@ TEST_F(LightShowImport, ACancelledChoiceOrAFileThatIsNoMIDIFileChangesNothing) {
   // A file that is no MIDI file.
   responder->files.push_back(testsupport::WriteFile("Not.mid", "not a MIDI file"));
   editor->ImportMIDILightTrack();
-  EXPECT_EQ(Alerts(), QStringList{"Invalid MIDI File! / The file is either damaged, missing, or of the wrong format."});
+  EXPECT_EQ(Alerts(),
+            QStringList{"Invalid MIDI File! / The file Not.mid is either damaged, missing, or of the wrong format."});
   EXPECT_EQ(editor->Rows()->RowCount(), 0);
   EXPECT_FALSE(editor->WindowNeedsSaving);
 }

@@ -54,7 +54,7 @@ TEST_F(MIDILightImportTest, ItOpensOnChannel1ListingEveryKindOfMessage) {
                                                    "00:00:04:000|Pitch W|17|64"}));
   EXPECT_EQ(dialog.size(), QSize(431, 393));
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-  EXPECT_EQ(dialog.windowTitle(), "Untitled");
+  EXPECT_EQ(dialog.windowTitle(), "Import MIDI Track");
   const struct {
     QWidget* widget;
     QRect bounds;
