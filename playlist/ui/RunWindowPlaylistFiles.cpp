@@ -34,6 +34,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/LyricFileCheck.h"
+#include "playlist/NewSongRow.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistOpening.h"
 #include "playlist/PlaylistRow.h"
@@ -439,7 +440,7 @@ bool RunWindowPlaylist::AddOpenedRow(Opening& o, const QStringList& row, const p
   if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
   if (!GlobalMethods::FileValidityCheck) return true;
   const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
-  if (!movie) {
+  if (!movie || PlaylistRow::IsCutMIDISong(song)) {
     o.batch->Flush();
     TellSongCannotBeOpened(song);
     Playlist->RemoveRow(added);

@@ -123,23 +123,23 @@ TEST_F(PlaylistKeeping, SongsThatCannotBeUsedNowAreWrittenBackInTheirPlaces) {
   struct Case {
     const char* name;
     bool validityCheck;
-    bool fileExists;  // the middle song's file is there, but is no song
+    const char* file;  // the middle song's file
+    QByteArray bytes;  // what it holds: null when it is missing, else no whole song
   };
+  const QByteArray midi = testsupport::ReadFile(testsupport::SharedFixture(QStringLiteral("midi/test-all-gm-sounds.mid")));
   const Case cases[] = {
-      {"missing, check off", false, false},
-      {"missing, check on", true, false},
-      {"cannot be opened, check on", true, true},
+      {"missing, check off", false, "Drive/Middle.wav", QByteArray()},
+      {"missing, check on", true, "Drive/Middle.wav", QByteArray()},
+      {"cannot be opened, check on", true, "Drive/Middle.wav", QByteArray("RIFF, but no more")},
+      {"a MIDI file cut short, check on", true, "Drive/Middle.mid", midi.left(1000)},
   };
   const FolderItem first = songfiles::WriteSong(QStringLiteral("Music/First.wav"));
   const FolderItem last = songfiles::WriteSong(QStringLiteral("Music/Last.wav"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FolderItem middle(testsupport::TestHome() + QStringLiteral("/Drive/Middle.wav"));
+    const FolderItem middle(testsupport::TestHome() + QLatin1Char('/') + QLatin1String(c.file));
     QFile::remove(middle.Path());
-    if (c.fileExists) {
-      QDir().mkpath(middle.Parent().Path());
-      testsupport::WriteFile(QStringLiteral("Drive/Middle.wav"), QByteArray("RIFF, but no more"));
-    }
+    if (!c.bytes.isNull()) testsupport::WriteFile(QLatin1String(c.file), c.bytes);
     const QString middleLine = LineFor(QStringLiteral("Middle"), middle);
     const QString path = WritePlaylist(QStringLiteral("Gig.pls"), {LineFor(QStringLiteral("First"), first), middleLine,
                                                                     LineFor(QStringLiteral("Last"), last)});
