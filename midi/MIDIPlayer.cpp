@@ -115,6 +115,12 @@ void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolum
   Parsing = false;
 }
 
+bool IsCutShort(const platform::FolderItem& file) {
+  QFile in(file.Path());
+  if (file.IsNull() || !in.open(QIODevice::ReadOnly)) return false;
+  return ReadStandardMIDIFile(ReadWholeFile(in), ChannelVolumesFromText(QString())).cut;
+}
+
 void ParseMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText) {
   const QString key = MakePersistentReference(file);
   Parsing = true;

@@ -255,6 +255,11 @@ void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolum
 // becomes CurrentParsedMIDIFile, so that asking again reads nothing.
 void ParseMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText);
 
+// Whether the file is a Standard MIDI File cut short (SMFReadResult::cut):
+// the reader plays what there is of it, a check of whole songs refuses it.
+// False for a file that cannot be opened. Touches no buffered song.
+bool IsCutShort(const platform::FolderItem& file);
+
 // For channel 1-16, from the buffered song (see the overload on ParsedSong).
 int GetTracksInstrument(int channel);
 

@@ -104,18 +104,25 @@ qint32 AddTicks(qint64 tick, qint64 delta) {
 }
 
 // Moves the cursor behind the identifier and length of the next "MTrk"
-// chunk and gives where the chunk ends (its length read as unsigned, so at
-// most the end of the file when it claims more); none when the file has no
-// track chunk left. Other chunks are skipped.
-std::optional<qsizetype> FindTrackChunk(Cursor& in) {
+// chunk and gives where the chunk ends (its length read as unsigned, so
+// past the end of the file when it claims more); none when the file has no
+// track chunk left. Other chunks are skipped. `cut` is set when a chunk, or
+// the header of one, runs past the end of the file.
+std::optional<qsizetype> FindTrackChunk(Cursor& in, bool& cut) {
   while (in.Remaining() >= 8) {
     const bool isTrack = in.Peek4("MTrk");
     in.Seek(in.Pos() + 4);
     const qint64 length = in.Int32();
-    if (isTrack) return in.Pos() + qsizetype(quint32(length));
+    if (isTrack) {
+      const qsizetype end = in.Pos() + qsizetype(quint32(length));
+      if (end > in.Limit()) cut = true;
+      return end;
+    }
+    if (length > in.Remaining()) cut = true;
     if (length < 0 || length > in.Remaining()) return std::nullopt;  // nothing usable behind it
     in.Seek(in.Pos() + length);
   }
+  if (in.Remaining() > 0) cut = true;
   return std::nullopt;
 }
 
@@ -625,7 +632,7 @@ SMFReadResult ReadStandardMIDIFile(const QByteArray& bytes, const std::array<qin
     TrackFacts facts(s, bytes);
     for (qint32 t = 1; t <= s.TrackCount; ++t) {
       const qint32 tick = s.MIDIFileType == 2 && count > 0 ? lastTick : 0;
-      const std::optional<qsizetype> chunkEnd = FindTrackChunk(in);
+      const std::optional<qsizetype> chunkEnd = FindTrackChunk(in, result.cut);
       if (!chunkEnd) continue;  // missing chunks give empty tracks
       const TrackReader track(in, *chunkEnd, tick, t, fps, tpf);
       TrackReader reading = track;

@@ -162,6 +162,10 @@ struct SMFReadResult {
   bool ok = false;
   QString error;    // "" when ok; otherwise "Invalid MIDI File!" and why
   ParsedSong song;  // on failure: only the dummy entries and the default tempo
+  // A chunk the tracks were looked for in, or its header, runs past the end
+  // of the bytes: the file was cut (copied or downloaded in part). It is
+  // still read as far as it goes; a check of whole songs refuses it.
+  bool cut = false;
 };
 
 // The 16 channel volumes (percent) of a playlist row's channel-volume text.

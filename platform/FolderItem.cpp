@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include "platform/FileErrors.h"
 #include "platform/TextStreams.h"
@@ -79,13 +80,16 @@ std::vector<FolderItem> FolderItem::Children(QStringList* unreadableNames) const
   // encoding (a Latin-1 "caf\xe9.mds" among UTF-8 names) would be read as
   // another name, one that leads to no item or to another one. Such names
   // are left out here, and the caller is told of them.
+  // QFile::decodeName is not used: it drops a byte order mark at the start
+  // of a name, and such a name then reads back as another one.
   QStringList sorted;
   std::error_code error;
   for (std::filesystem::directory_iterator it(FsPath(path_), error), end; !error && it != end; it.increment(error)) {
     const std::string raw = it->path().filename().native();
     const QByteArray bytes(raw.data(), qsizetype(raw.size()));
-    const QString name = QFile::decodeName(bytes);
-    if (QFile::encodeName(name) == bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString name = decoder.decode(bytes);
+    if (name.toUtf8() == bytes) {
       sorted.append(name);
     } else if (unreadableNames) {
       unreadableNames->append(name);

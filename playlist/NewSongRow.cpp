@@ -1,5 +1,7 @@
 #include "playlist/NewSongRow.h"
 
+#include "app/util/MediaFacts.h"
+#include "midi/MIDIPlayer.h"
 #include "playlist/PlaylistRow.h"
 
 namespace PlaylistRow {
@@ -32,6 +34,10 @@ FileTags TagsOfKind(const QString& kind) {
   if (kind.compare(QLatin1String("MP3"), Qt::CaseInsensitive) == 0) return FileTags::MP3Tags;
   if (kind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) return FileTags::MIDIFile;
   return FileTags::None;
+}
+
+bool IsCutMIDISong(const platform::FolderItem& song) {
+  return GlobalMethods::IsLibraryFileMIDI(song) && MIDIPlayer::IsCutShort(song);
 }
 
 }  // namespace PlaylistRow

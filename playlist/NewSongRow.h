@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FolderItem.h"
+
 namespace PlaylistRow {
 
 // ColumnCount empty cells but both numbering columns, which hold `number`.
@@ -24,5 +26,10 @@ void SetNewSongColumns(QStringList& row, const NewSongFacts& song);
 // Which of a new song's columns its file itself fills in, by its file type.
 enum class FileTags { None, MP3Tags, MIDIFile };
 FileTags TagsOfKind(const QString& kind);
+
+// What the validity check (the preference "Check validity of each song when
+// added to play list") refuses besides a file the media layer cannot open:
+// a MIDI song cut short, which the media layer would play as far as it goes.
+bool IsCutMIDISong(const platform::FolderItem& song);
 
 }  // namespace PlaylistRow

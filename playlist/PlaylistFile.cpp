@@ -150,29 +150,57 @@ int FileLineNumber(const Contents& contents, qsizetype index) {
   return static_cast<int>(index) + (contents.version > 1 ? 2 : 1);
 }
 
-UnreadableLinesMessage TellUnreadableLines(const QString& fileName, const std::vector<int>& lineNumbers) {
+namespace {
+
+// "a", "a and b", "a, b and c"; past ten, the first ten and "and 2 more".
+QString Listed(const QStringList& items) {
+  constexpr qsizetype kListed = 10;
+  if (items.size() > kListed)
+    return items.mid(0, kListed).join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(items.size() - kListed);
+  if (items.size() <= 1) return items.value(0);
+  return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+}  // namespace
+
+NotShownMessage TellUnreadableLines(const QString& fileName, const std::vector<int>& lineNumbers) {
   if (lineNumbers.empty()) return {};
-  constexpr size_t kListed = 10;
   const size_t count = lineNumbers.size();
   const bool one = count == 1;
-  QStringList listed;
-  for (size_t i = 0; i < count && i < kListed; ++i) listed << QString::number(lineNumbers[i]);
-  QString numbers;
-  if (count > kListed) {
-    numbers = listed.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(count - kListed);
-  } else if (one) {
-    numbers = listed.first();
-  } else {
-    const QString lastNumber = listed.takeLast();
-    numbers = listed.join(QStringLiteral(", ")) + QStringLiteral(" and ") + lastNumber;
-  }
-  UnreadableLinesMessage message;
+  QStringList numbers;
+  for (const int number : lineNumbers) numbers << QString::number(number);
+  NotShownMessage message;
   message.bigText = (one ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count)) +
                     QStringLiteral(" of the play list ") + fileName + QStringLiteral(" could not be read.");
-  message.smallText = (one ? QStringLiteral("Line ") : QStringLiteral("Lines ")) + numbers +
+  message.smallText = (one ? QStringLiteral("Line ") : QStringLiteral("Lines ")) + Listed(numbers) +
                       (one ? QStringLiteral(" names no song file. It is kept in the file as it is.")
                            : QStringLiteral(" name no song file. They are kept in the file as they are."));
   return message;
+}
+
+NotShownMessage TellMissingSongs(const QString& fileName, const QStringList& titles) {
+  if (titles.isEmpty()) return {};
+  const bool one = titles.size() == 1;
+  QStringList quoted;
+  for (const QString& title : titles) quoted << QLatin1Char('"') + title + QLatin1Char('"');
+  NotShownMessage message;
+  message.bigText = (one ? QStringLiteral("1 song of the play list ") + fileName + QStringLiteral(" is not shown.")
+                         : QStringLiteral("%1 songs of the play list ").arg(titles.size()) + fileName +
+                               QStringLiteral(" are not shown."));
+  message.smallText = (one ? QStringLiteral("The file of ") : QStringLiteral("The files of ")) + Listed(quoted) +
+                      (one ? QStringLiteral(" was not found. The song is kept in the play list file.")
+                           : QStringLiteral(" were not found. The songs are kept in the play list file."));
+  return message;
+}
+
+NotShownMessage TellLinesNotShown(const QString& fileName, const QStringList& missingTitles,
+                                  const std::vector<int>& unreadableLines) {
+  const NotShownMessage missing = TellMissingSongs(fileName, missingTitles);
+  const NotShownMessage unreadable = TellUnreadableLines(fileName, unreadableLines);
+  if (missing.IsEmpty()) return unreadable;
+  if (unreadable.IsEmpty()) return missing;
+  return {missing.bigText, missing.smallText + QLatin1Char('\n') + unreadable.bigText + QLatin1Char(' ') +
+                               unreadable.smallText};
 }
 
 bool RemoveIfEmptyPlaylist(const platform::FolderItem& file) {

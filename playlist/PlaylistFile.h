@@ -90,14 +90,21 @@ bool NamesSongFile(const QStringList& row);
 int FileLineNumber(const Contents& contents, qsizetype index);
 
 // What the musician is told, once per opening, about the lines of a playlist
-// file that could not be read; empty texts when there are none.
-struct UnreadableLinesMessage {
+// file that are not shown; empty texts when there are none.
+struct NotShownMessage {
   QString bigText;
   QString smallText;
   bool IsEmpty() const { return bigText.isEmpty(); }
 };
-// `lineNumbers` are numbers in the file, in order; at most ten are listed.
-UnreadableLinesMessage TellUnreadableLines(const QString& fileName, const std::vector<int>& lineNumbers);
+// The lines that could not be read. `lineNumbers` are numbers in the file,
+// in order; at most ten are listed.
+NotShownMessage TellUnreadableLines(const QString& fileName, const std::vector<int>& lineNumbers);
+// The songs whose files were not found (nor replaced), by their titles in
+// file order; at most ten are listed.
+NotShownMessage TellMissingSongs(const QString& fileName, const QStringList& titles);
+// Both in one notice, the songs first.
+NotShownMessage TellLinesNotShown(const QString& fileName, const QStringList& missingTitles,
+                                  const std::vector<int>& unreadableLines);
 
 // Removes a playlist file that holds no song line (its tag at most, blank
 // lines) and nothing unreadable: the file a new playlist starts as. True

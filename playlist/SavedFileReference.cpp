@@ -6,6 +6,7 @@
 
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
+#include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "platform/FileReference.h"
 #include "platform/ListBox.h"
@@ -104,13 +105,15 @@ platform::FolderItem SubstituteFile(const QString& name, const QString& kindTag,
   platform::FolderItem candidate;
   if (audio) {
     // Top level only, in listing order; the first match ends the search,
-    // even when it is a folder (which is then not proposed).
+    // even when it is a folder (which is then not proposed). A file the
+    // program cannot play is passed over: the song's lyrics or notes often
+    // share its name.
     if (folder.IsFolder()) {
       for (const platform::FolderItem& item : folder.Children()) {
-        if (SameText(PlaylistFile::ExtensionStripped(item), wanted)) {
-          candidate = item;
-          break;
-        }
+        if (!SameText(PlaylistFile::ExtensionStripped(item), wanted)) continue;
+        if (!item.IsFolder() && GlobalMethods::VerifyFileType(item)) continue;
+        candidate = item;
+        break;
       }
     }
   } else if (folder.IsFolder()) {

@@ -71,6 +71,7 @@ struct FileRepairContext {
 
 // Proposes the file of the kind's folder named `name` (the song's title);
 // the file when accepted (or when "OK for All" was given earlier), else none.
+// For Audio only a file the program plays is proposed.
 platform::FolderItem SubstituteFile(const QString& name, const QString& kindTag,
                                     const FileRepairContext& context);
 // Asks the user to pick a replacement for the `kindTag` file of the song

@@ -36,7 +36,7 @@ QString AudioBitRateText(double sampleRate, int channels, int sampleBits) {
   return TwoDecimals(sampleRate * channels * sampleBits / 1000.0) + QStringLiteral(" kbps");
 }
 
-QString SampleRateText(double sampleRate) { return platform::Str(sampleRate) + QStringLiteral(" bps"); }
+QString SampleRateText(double sampleRate) { return platform::Str(sampleRate) + QStringLiteral(" Hz"); }
 
 QString ChannelText(int channels) {
   if (channels == 1) return QStringLiteral("Mono");
@@ -96,7 +96,7 @@ FileFacts ReadFileFacts(const platform::FolderItem& file, const QString& channel
     facts.Kind = QStringLiteral("MP3 audio file");
     facts.SongFormat = MP3Info::MPEGVersion + QStringLiteral(", ") + MP3Info::layer;
     facts.BitRate = MP3Info::bitrate + QStringLiteral(" kbps");
-    facts.SampleRate = MP3Info::frequency + QStringLiteral(" bps");
+    facts.SampleRate = MP3Info::frequency + QStringLiteral(" Hz");
     facts.Channels = MP3Info::ChannelMode;
     facts.ID3Tag = MP3Info::TagVersion;
     facts.EncodedWith = MP3Info::encoder;

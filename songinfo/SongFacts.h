@@ -23,7 +23,7 @@ QString TwoDecimals(double value);
 QString SizeText(qint64 bytes);
 
 // AIFF and WAVE facts: "1411.2 kbps" (rate x channels x bits / 1000),
-// "44100 bps", and "Mono", "Stereo" or "6 Channels".
+// "44100 Hz" (a rate in samples per second), and "Mono", "Stereo" or "6 Channels".
 QString AudioBitRateText(double sampleRate, int channels, int sampleBits);
 QString SampleRateText(double sampleRate);
 QString ChannelText(int channels);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ui/AudioFolderWindow.h"
+#include "app/GlobalState.h"
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
@@ -146,6 +147,7 @@ void RunWindowPlaylist::MainLoopPause::Resume() {
 RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f) {
   AddedSong result;
   if (!Playlist || f.IsNull()) return result;
+  if (GlobalMethods::FileValidityCheck && PlaylistRow::IsCutMIDISong(f)) return result;
   // The canvas's button size and columns as the buttons were last laid out,
   // that is before this row.
   const ButtonViewLayout::Grid grid = ButtonViewLayout::GridOfPlaylist(*Playlist);

@@ -161,7 +161,8 @@ class RunWindowPlaylist : public RunWindowControls {
   // Whether the row of one song line goes into the playlist; a line that
   // does not is held for the file or named as unreadable.
   bool KeepOpenedRow(Opening& o, QStringList& row);
-  // The song's file (null when missing and not repaired), its cue files resolved too.
+  // The song's file (null when missing and not repaired, or when the
+  // replacement taken for it cannot be opened), its cue files resolved too.
   platform::FolderItem ResolveOpenedRowFiles(Opening& o, QStringList& row);
   // The cells the database or the song file gives; true for a song new to the database.
   bool FillOpenedSongCells(Opening& o, QStringList& row, const platform::FolderItem& song);
@@ -171,7 +172,8 @@ class RunWindowPlaylist : public RunWindowControls {
   bool AddOpenedRow(Opening& o, const QStringList& row, const platform::FolderItem& song, const QStringList& asRead,
                     bool newSong);
   void RestoreLastKnownRecord(const Opening& o);
-  // The file read is now the open playlist: menus, buttons, unreadable lines named.
-  void AdoptOpenedFile(const platform::FolderItem& f, const std::vector<int>& unreadableLines);
+  // The file read is now the open playlist: menus, buttons, and the songs
+  // and lines not shown named.
+  void AdoptOpenedFile(const platform::FolderItem& f, const Opening& o);
   void SelectFirstOpenedSong();
 };

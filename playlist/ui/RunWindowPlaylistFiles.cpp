@@ -34,6 +34,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/LyricFileCheck.h"
+#include "playlist/NewSongRow.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistOpening.h"
 #include "playlist/PlaylistRow.h"
@@ -119,18 +120,27 @@ namespace {
 
 // Resolves one file cell of a row being read. A cell that still leads to its
 // file keeps its text; a missing file goes through the repair, and the cell
-// takes the replacement's reference or becomes empty. Returns the file.
+// takes the replacement's reference or becomes empty. Returns the file;
+// `replaced` tells whether it came from the repair.
 platform::FolderItem ResolveFileCell(RunWindow& window, QStringList& row, int column, const QString& kindTag,
-                                     const QString& title, DatabaseModule::WriteBatch& batch) {
+                                     const QString& title, DatabaseModule::WriteBatch& batch,
+                                     bool* replaced = nullptr) {
   const QString text = row.at(column);
   platform::FolderItem item = ResolveSavedFileReference(text);
   if (!item.IsNull()) return item;
   // The repair may ask the user: no other writer waits for the answer.
   batch.Flush();
-  item = ResolveOrRepairFile(text, kindTag, title, nullptr, MainWindowFileRepairContext());
+  item = ResolveOrRepairFile(text, kindTag, title, replaced, MainWindowFileRepairContext());
   window.MarkToBeSaved();
   row[column] = item.IsNull() ? QString() : MakeSavedFileReference(item);
   return item;
+}
+
+// The one message for a song file that cannot be played, shown before the
+// opening goes on.
+void TellSongCannotBeOpened(const platform::FolderItem& song) {
+  ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
+                   QStringLiteral("The file is either damaged, missing, or of the wrong format."));
 }
 
 // A saved reference for a cell's path; empty for an empty path.
@@ -237,6 +247,8 @@ struct RunWindowPlaylist::Opening {
   qsizetype linesSeen = 0;
   // The file's numbers of the lines that could not be read.
   std::vector<int> unreadableLines;
+  // The titles of the songs whose files were not found nor replaced.
+  QStringList missingSongs;
 
   static PlaylistFile::ButtonViewDefaults ButtonViewDefaultsOfPrefs() {
     PlaylistFile::ButtonViewDefaults defaults;
@@ -269,7 +281,7 @@ void RunWindowPlaylist::OpenPlaylist(const platform::FolderItem& f) {
   opening.lengths.reset();
   opening.batch.reset();
   RestoreLastKnownRecord(opening);
-  AdoptOpenedFile(f, opening.unreadableLines);
+  AdoptOpenedFile(f, opening);
   if (!Playlist || rows.empty()) return;
   SelectFirstOpenedSong();
 }
@@ -335,6 +347,7 @@ bool RunWindowPlaylist::KeepOpenedRow(Opening& o, QStringList& row) {
     // Its file is missing now, but may come back (a drive not mounted):
     // the line is kept for the playlist's file.
     HeldSongLines.push_back({Playlist ? Playlist->RowCount() : 0, PlaylistFile::SongLine(asRead)});
+    o.missingSongs.append(asRead.at(PlaylistRow::Song));
     return false;
   }
   const bool newSong = FillOpenedSongCells(o, row, song);
@@ -346,8 +359,17 @@ bool RunWindowPlaylist::KeepOpenedRow(Opening& o, QStringList& row) {
 platform::FolderItem RunWindowPlaylist::ResolveOpenedRowFiles(Opening& o, QStringList& row) {
   using namespace PlaylistRow;
   const QString title = row.at(Song);
-  const platform::FolderItem song = ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *o.batch);
+  bool replaced = false;
+  const platform::FolderItem song =
+      ResolveFileCell(Self(), row, SongFilename, FileKindTag::Audio, title, *o.batch, &replaced);
   if (song.IsNull()) return song;
+  // A replacement becomes the song's file in the playlist and the song
+  // database: one that cannot be played (a file of another kind picked by
+  // mistake) is refused, and the song stays missing.
+  if (replaced && !platform::media::Movie::Open(song.Path())) {
+    TellSongCannotBeOpened(song);
+    return {};
+  }
   const std::pair<int, const QString*> events[] = {
       {LightshowFilename, &FileKindTag::Light}, {MIDIEventsFilename, &FileKindTag::MIDI},
       {HotkeyEventsFilename, &FileKindTag::HKey}};
@@ -418,10 +440,9 @@ bool RunWindowPlaylist::AddOpenedRow(Opening& o, const QStringList& row, const p
   if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
   if (!GlobalMethods::FileValidityCheck) return true;
   const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());
-  if (!movie) {
+  if (!movie || PlaylistRow::IsCutMIDISong(song)) {
     o.batch->Flush();
-    ShowAlertAndWait(QStringLiteral("Could not open the file ") + song.Name() + QStringLiteral("."),
-                     QStringLiteral("The file is either damaged, missing, or of the wrong format."));
+    TellSongCannotBeOpened(song);
     Playlist->RemoveRow(added);
     // Kept for the file like a song whose file is missing: the file may
     // be one still being copied, or need a decoder installed later.
@@ -441,7 +462,7 @@ void RunWindowPlaylist::RestoreLastKnownRecord(const Opening& o) {
   }
 }
 
-void RunWindowPlaylist::AdoptOpenedFile(const platform::FolderItem& f, const std::vector<int>& unreadableLines) {
+void RunWindowPlaylist::AdoptOpenedFile(const platform::FolderItem& f, const Opening& o) {
   // A readable file is now the open playlist, also when it holds no song:
   // a later save must go to this file, not to the one opened before.
   PlaylistFilename = f;
@@ -453,8 +474,11 @@ void RunWindowPlaylist::AdoptOpenedFile(const platform::FolderItem& f, const std
   }
   MainMenu::Menu().UpdateMenus();
   Self().SetupButtonViewButtons();
-  const PlaylistFile::UnreadableLinesMessage unreadable = PlaylistFile::TellUnreadableLines(f.Name(), unreadableLines);
-  if (!unreadable.IsEmpty()) ShowAlert(unreadable.bigText, unreadable.smallText);
+  // After every repair question: what is not shown is named once, so that
+  // a set list gone short on stage says why.
+  const PlaylistFile::NotShownMessage notShown =
+      PlaylistFile::TellLinesNotShown(f.Name(), o.missingSongs, o.unreadableLines);
+  if (!notShown.IsEmpty()) ShowAlert(notShown.bigText, notShown.smallText);
 }
 
 void RunWindowPlaylist::SelectFirstOpenedSong() {

@@ -110,6 +110,9 @@ void InfoGeneralPage::ShowFacts(const QString& title, const SongFacts::KeptFacts
   LastPlayedDate->setText(kept.LastPlayed);
   UserCategory->setText(kept.Category);
   Artist->setText(kept.Artist);
+  // A field shows the text around its cursor, which setText puts at the
+  // end: a text wider than the field would lose its first letters.
+  for (QLineEdit* field : {SongTitle, UserCategory, Artist}) field->setCursorPosition(0);
   const std::pair<QLabel*, const QString*> facts[] = {
       {PlayingTime, &file.PlayingTime}, {Kind, &file.Kind},           {SongFormat, &file.SongFormat},
       {FileSize, &file.FileSize},       {DateModified, &file.DateModified}, {BitRate, &file.BitRate},

@@ -88,7 +88,9 @@ TEST_F(FileListWalk, EntriesWhoseNamesCannotBeReadAreCountedNotListed) {
   testsupport::WriteFile("Lib/A.mp3", "x");
   testsupport::WriteFile("Lib/Live/B.mp3", "x");
   const std::string base = QFile::encodeName(Home("Lib")).toStdString() + '/';
-  for (const std::string& raw : {std::string("caf\xe9.mp3"), std::string("Live/Cr\xe8me.wav")}) {
+  // A name that starts with a byte order mark is UTF-8 like any other.
+  for (const std::string& raw :
+       {std::string("caf\xe9.mp3"), std::string("Live/Cr\xe8me.wav"), std::string("Live/\xef\xbb\xbfSong.mp3")}) {
     std::FILE* f = std::fopen((base + raw).c_str(), "w");
     ASSERT_NE(f, nullptr) << raw;
     std::fclose(f);
@@ -101,7 +103,7 @@ TEST_F(FileListWalk, EntriesWhoseNamesCannotBeReadAreCountedNotListed) {
   GlobalMethods::GetFileList(Item("Lib"));
   QStringList listed = ListedBelow("Lib");
   listed.sort();
-  EXPECT_EQ(listed, (QStringList{"A.mp3", "Live/B.mp3"}));
+  EXPECT_EQ(listed, (QStringList{"A.mp3", "Live/B.mp3", QStringLiteral("Live/\uFEFFSong.mp3")}));
   EXPECT_EQ(GlobalMethods::FileListUnreadableNames, 3);
 
   GlobalMethods::GetFileList(Item("Lib/Live"));

@@ -615,6 +615,39 @@ TEST(SMFReaderRules, FilesCutShortReadUpToTheirEnd) {
   EXPECT_EQ(header.song.EventCount(), 0);
 }
 
+// A file is cut when a chunk looked at for its tracks, or the header of
+// one, runs past its end; it still reads as far as it goes.
+TEST(SMFReaderRules, AChunkRunningPastTheEndTellsTheFileIsCut) {
+  struct Case {
+    const char* file;
+    qsizetype keep;  // bytes kept from the start; -1 for the whole file
+    bool cut;
+  };
+  const Case cases[] = {
+      {"test-all-gm-sounds.mid", -1, false},
+      {"test-all-gm-sounds.mid", 1000, true},           // inside its one track
+      {"test-all-gm-sounds.mid", 20, true},             // just behind the track's header
+      {"test-karaoke-kar.mid", -1, false},
+      {"test-karaoke-kar.mid", 119, true},              // inside the second track's header
+      {"test-karaoke-kar.mid", 366, false},             // at a chunk's end: the third track is missing, none is cut
+      {"test-non-midi-track.mid", 30, true},            // inside the foreign chunk before the track
+      {"test-corrupt-file-extra-byte.mid", -1, false},  // a byte behind the last track is not a chunk
+      {"test-2-tracks-type-1.mid", -1, false},
+      {"test-2-tracks-type-1.mid", 300, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.keep));
+    const QByteArray whole = ReadFixture(QString::fromLatin1(c.file));
+    const SMFReadResult r = Read(c.keep < 0 ? whole : whole.left(c.keep));
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.cut, c.cut);
+  }
+  // Built files: a chunk stating more bytes than follow, and one that holds them.
+  const QByteArray note = Bytes({0x00, 0x90, 60, 100});
+  EXPECT_TRUE(Read(Header(0, 1, 96) + Track(note).chopped(1)).cut);
+  EXPECT_FALSE(Read(Header(0, 1, 96) + Track(note)).cut);
+}
+
 TEST(SMFReaderRules, APrefixOfAFileKeepsTheEventsBeforeTheCut) {
   // A one-track file with text events only between its notes: any cut behind
   // the track header reads, and every event but the last (which may be

@@ -157,7 +157,8 @@ TEST(FolderItemTest, ChildrenAreSortedLikeAFileBrowser) {
 
 // Names whose bytes are not UTF-8 (Latin-1 written by another system) cannot
 // be named as items: they are left out of the children and handed back as
-// far as they can be read; the readable ones stay in their order.
+// far as they can be read; the readable ones stay in their order, and each
+// is the name on the disk, character for character.
 TEST(FolderItemTest, ChildrenLeaveOutAndNameTheEntriesWhoseNamesCannotBeRead) {
   const FolderItem folder(QDir(testsupport::TestHome()).filePath("Mixed"));
   ASSERT_TRUE(folder.CreateAsFolder());
@@ -171,6 +172,7 @@ TEST(FolderItemTest, ChildrenLeaveOutAndNameTheEntriesWhoseNamesCannotBeRead) {
       {"half\xc3.txt", false},          // a sequence cut short
       {"caf\xc3\xa9.mds", true},        // the same name in UTF-8
       {"plain.mds", true},
+      {"\xef\xbb\xbfSong.mp3", true},   // a byte order mark first is a character of the name
   };
   for (const auto& e : entries) {
     std::ofstream out(base + e.raw);
@@ -184,12 +186,12 @@ TEST(FolderItemTest, ChildrenLeaveOutAndNameTheEntriesWhoseNamesCannotBeRead) {
     EXPECT_TRUE(item.Exists()) << item.Path().toStdString();
     names << item.Name();
   }
-  EXPECT_EQ(names, (QStringList{QString::fromUtf8("caf\xc3\xa9.mds"), "plain.mds"}));
+  EXPECT_EQ(names, (QStringList{QString::fromUtf8("caf\xc3\xa9.mds"), "plain.mds", QStringLiteral("\uFEFFSong.mp3")}));
   EXPECT_EQ(unreadable.size(), 4);
   EXPECT_TRUE(unreadable.contains(QString::fromUtf8("caf\xef\xbf\xbd.mds")))
       << unreadable.join(" | ").toStdString();
   // Without a list the readable ones are the same.
-  EXPECT_EQ(folder.Children().size(), 2u);
+  EXPECT_EQ(folder.Children().size(), 3u);
 }
 
 TEST(FolderItemTest, UnreadableNamesNoteCountsThem) {

@@ -104,10 +104,40 @@ TEST(UnreadableLines, AreNamedInOneMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.size());
-    const PlaylistFile::UnreadableLinesMessage m = PlaylistFile::TellUnreadableLines(QStringLiteral("Gig.pls"), c.lines);
+    const PlaylistFile::NotShownMessage m = PlaylistFile::TellUnreadableLines(QStringLiteral("Gig.pls"), c.lines);
     EXPECT_EQ(m.bigText, QString::fromUtf8(c.big));
     EXPECT_EQ(m.smallText, QString::fromUtf8(c.small));
     EXPECT_EQ(m.IsEmpty(), c.lines.empty());
+  }
+}
+
+TEST(MissingSongs, AreNamedInOneMessageWithTheUnreadableLines) {
+  struct Case {
+    QStringList titles;
+    std::vector<int> lines;
+    const char* big;
+    const char* small;
+  };
+  const Case cases[] = {
+      {{}, {}, "", ""},
+      {{"Encore"}, {}, "1 song of the play list Gig.pls is not shown.",
+       "The file of \"Encore\" was not found. The song is kept in the play list file."},
+      {{"A", "B"}, {}, "2 songs of the play list Gig.pls are not shown.",
+       "The files of \"A\" and \"B\" were not found. The songs are kept in the play list file."},
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, {}, "11 songs of the play list Gig.pls are not shown.",
+       "The files of \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\", \"10\" and 1 more were not found. "
+       "The songs are kept in the play list file."},
+      {{}, {3}, "1 line of the play list Gig.pls could not be read.",
+       "Line 3 names no song file. It is kept in the file as it is."},
+      {{"Encore"}, {2, 5}, "1 song of the play list Gig.pls is not shown.",
+       "The file of \"Encore\" was not found. The song is kept in the play list file.\n2 lines of the play list "
+       "Gig.pls could not be read. Lines 2 and 5 name no song file. They are kept in the file as they are."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titles.join(',').toStdString());
+    const PlaylistFile::NotShownMessage m = PlaylistFile::TellLinesNotShown(QStringLiteral("Gig.pls"), c.titles, c.lines);
+    EXPECT_EQ(m.bigText, QString::fromUtf8(c.big));
+    EXPECT_EQ(m.smallText, QString::fromUtf8(c.small));
   }
 }
 

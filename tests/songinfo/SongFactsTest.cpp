@@ -85,10 +85,10 @@ TEST(SongFactsTexts, SizesRatesAndChannels) {
     int channels, bits;
     const char *bitRate, *sampleRate, *channelText;
   };
-  for (const Audio& c : {Audio{44100, 2, 16, "1411.2 kbps", "44100 bps", "Stereo"},
-                         Audio{44100, 1, 16, "705.6 kbps", "44100 bps", "Mono"},
-                         Audio{48000, 6, 24, "6912 kbps", "48000 bps", "6 Channels"},
-                         Audio{22050, 1, 8, "176.4 kbps", "22050 bps", "Mono"}}) {
+  for (const Audio& c : {Audio{44100, 2, 16, "1411.2 kbps", "44100 Hz", "Stereo"},
+                         Audio{44100, 1, 16, "705.6 kbps", "44100 Hz", "Mono"},
+                         Audio{48000, 6, 24, "6912 kbps", "48000 Hz", "6 Channels"},
+                         Audio{22050, 1, 8, "176.4 kbps", "22050 Hz", "Mono"}}) {
     EXPECT_EQ(SongFacts::AudioBitRateText(c.rate, c.channels, c.bits), QString::fromLatin1(c.bitRate));
     EXPECT_EQ(SongFacts::SampleRateText(c.rate), QString::fromLatin1(c.sampleRate));
     EXPECT_EQ(SongFacts::ChannelText(c.channels), QString::fromLatin1(c.channelText));
@@ -111,16 +111,16 @@ TEST(SongFactsOfFiles, EachKindGivesItsFacts) {
     const char *kind, *format, *bitRate, *sampleRate, *channels, *id3, *encoder;
   };
   const std::vector<Case> cases = {
-      {"Stereo.wav", mediatest::MakeWav(44100, 44100, 2), "WAVE audio file", nullptr, "1411.2 kbps", "44100 bps",
+      {"Stereo.wav", mediatest::MakeWav(44100, 44100, 2), "WAVE audio file", nullptr, "1411.2 kbps", "44100 Hz",
        "Stereo", nullptr, nullptr},
-      {"Mono.aiff", mediatest::MakeAiff(4410, 44100, 1), "Audio IFF file", nullptr, "705.6 kbps", "44100 bps",
+      {"Mono.aiff", mediatest::MakeAiff(4410, 44100, 1), "Audio IFF file", nullptr, "705.6 kbps", "44100 Hz",
        "Mono", nullptr, nullptr},
-      {"Surround.aif", mediatest::MakeAiff(4410, 44100, 6), "Audio IFF file", nullptr, "4233.6 kbps", "44100 bps",
+      {"Surround.aif", mediatest::MakeAiff(4410, 44100, 6), "Audio IFF file", nullptr, "4233.6 kbps", "44100 Hz",
        "6 Channels", nullptr, nullptr},
       {"Seventeen.mid", MakeMidiFile(1, 17), "MIDI file", "MIDI Type 1", nullptr, nullptr, "17 Tracks", nullptr,
        nullptr},
       {"Single.KAR", MakeMidiFile(0, 1), "MIDI file", "MIDI Type 0", nullptr, nullptr, "1 Tracks", nullptr, nullptr},
-      {"Tagged.mp3", MakeMp3File(), "MP3 audio file", "MPEG Version 1.0, Layer III", "128 kbps", "44100 bps",
+      {"Tagged.mp3", MakeMp3File(), "MP3 audio file", "MPEG Version 1.0, Layer III", "128 kbps", "44100 Hz",
        "Joint Stereo", "ID3v2", "LAME3.100"},
       {"Clip.mov", QByteArray("not a movie at all"), "Unknown", nullptr, nullptr, nullptr, nullptr, nullptr,
        nullptr},

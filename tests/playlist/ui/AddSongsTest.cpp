@@ -232,6 +232,49 @@ TEST_F(AddSongs, UnplayableFileAddsNoRowAndNoRecord) {
   EXPECT_EQ(window->OpenSongToPlayListWithAudioReturn(broken), nullptr);
 }
 
+// "Check validity" on: a MIDI file cut short (copied in part) is told as
+// damaged, in the words an empty file or one of another kind gets, and adds
+// no row and no record; a whole one is added. Without the check a cut file
+// is added and plays as far as it goes, as a cut WAVE file does either way.
+TEST_F(AddSongs, WithTheValidityCheckACutMIDIFileIsToldDamaged) {
+  const QByteArray midi = testsupport::ReadFile(testsupport::SharedFixture(QStringLiteral("midi/test-all-gm-sounds.mid")));
+  const QByteArray wave = mediatest::MakeWav(44100, 44100, 2);
+  ASSERT_GT(midi.size(), 2000);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool check;
+    bool added;
+    QString type;
+  };
+  const Case cases[] = {
+      {"Cut.mid", midi.left(1000), true, false, "MIDI"},
+      {"Whole.mid", midi, true, true, "MIDI"},
+      {"Empty.mid", QByteArray(), true, false, "MIDI"},
+      {"Words.mid", QByteArray("these are not notes"), true, false, "MIDI"},
+      {"Cut Unchecked.mid", midi.left(1000), false, true, "MIDI"},
+      {"Cut.wav", wave.left(wave.size() / 2), true, true, "Wave"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobalMethods::FileValidityCheck = c.check;
+    Playlist().DeleteAllRows();
+    responder->shown.clear();
+    const FolderItem file(testsupport::WriteFile(QStringLiteral("Music/") + QLatin1String(c.name), c.bytes));
+    window->AddChosenFilesToPlaylist({file});
+    EXPECT_EQ(Playlist().ListCount(), c.added ? 1 : 0);
+    EXPECT_EQ(Record(file, c.type).has_value(), c.added);
+    if (c.added) {
+      EXPECT_TRUE(responder->shown.empty());
+      continue;
+    }
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(responder->shown[0].texts,
+              (QStringList{QStringLiteral("Could not add the file ") + QLatin1String(c.name) + QStringLiteral("."),
+                           QStringLiteral("The file is either damaged or not an audio or MIDI file.")}));
+  }
+}
+
 TEST_F(AddSongs, TitlesAndCueFilesFoundByTitle) {
   const QString longTitle = QStringLiteral("A Very Long Song Title That Goes On And On");
   testsupport::WriteFile(QStringLiteral("LightShowFolder/Intro.lsh"), "show");

@@ -13,6 +13,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
+#include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -122,23 +123,23 @@ TEST_F(PlaylistKeeping, SongsThatCannotBeUsedNowAreWrittenBackInTheirPlaces) {
   struct Case {
     const char* name;
     bool validityCheck;
-    bool fileExists;  // the middle song's file is there, but is no song
+    const char* file;  // the middle song's file
+    QByteArray bytes;  // what it holds: null when it is missing, else no whole song
   };
+  const QByteArray midi = testsupport::ReadFile(testsupport::SharedFixture(QStringLiteral("midi/test-all-gm-sounds.mid")));
   const Case cases[] = {
-      {"missing, check off", false, false},
-      {"missing, check on", true, false},
-      {"cannot be opened, check on", true, true},
+      {"missing, check off", false, "Drive/Middle.wav", QByteArray()},
+      {"missing, check on", true, "Drive/Middle.wav", QByteArray()},
+      {"cannot be opened, check on", true, "Drive/Middle.wav", QByteArray("RIFF, but no more")},
+      {"a MIDI file cut short, check on", true, "Drive/Middle.mid", midi.left(1000)},
   };
   const FolderItem first = songfiles::WriteSong(QStringLiteral("Music/First.wav"));
   const FolderItem last = songfiles::WriteSong(QStringLiteral("Music/Last.wav"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FolderItem middle(testsupport::TestHome() + QStringLiteral("/Drive/Middle.wav"));
+    const FolderItem middle(testsupport::TestHome() + QLatin1Char('/') + QLatin1String(c.file));
     QFile::remove(middle.Path());
-    if (c.fileExists) {
-      QDir().mkpath(middle.Parent().Path());
-      testsupport::WriteFile(QStringLiteral("Drive/Middle.wav"), QByteArray("RIFF, but no more"));
-    }
+    if (!c.bytes.isNull()) testsupport::WriteFile(QLatin1String(c.file), c.bytes);
     const QString middleLine = LineFor(QStringLiteral("Middle"), middle);
     const QString path = WritePlaylist(QStringLiteral("Gig.pls"), {LineFor(QStringLiteral("First"), first), middleLine,
                                                                     LineFor(QStringLiteral("Last"), last)});
@@ -195,6 +196,109 @@ TEST_F(PlaylistKeeping, LinesWithoutASongFileAreKeptAsTheyWereAndNamedOnce) {
   EXPECT_EQ(lines[1], noFileField);
   EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Song\t")));
   EXPECT_EQ(lines[3], emptyFileCell);
+}
+
+// A missing song is offered only a file the program plays, never its own
+// lyrics of the same name; a file picked that cannot be played changes
+// neither the playlist (the line stays as it was) nor the song database.
+TEST_F(PlaylistKeeping, AMissingSongIsRepairedOnlyWithAFileThatPlays) {
+  const QString title = QStringLiteral("\u00DAltima Canci\u00F3n");
+  struct Case {
+    const char* what;
+    bool songBeside;  // the song itself lies in the audio folder beside its lyrics
+    QStringList windows;
+    QStringList titles;
+  };
+  const Case cases[] = {
+      {"only the lyrics, picked by hand", false, {"ManualReplaceFile", "GeneralAlertBox", "GeneralAlertBox"}, {}},
+      {"the song beside its lyrics", true, {"AlertReplaceFile"}, {title}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FolderItem lyrics(testsupport::WriteFile(QStringLiteral("Music/") + title + QStringLiteral(".lrc"),
+                                                   QByteArray("[00:01.00]Una linea\n")));
+    const FolderItem song(audio.Path() + QLatin1Char('/') + title + QStringLiteral(".wav"));
+    QFile::remove(song.Path());
+    if (c.songBeside) songfiles::WriteSong(QStringLiteral("Music/") + title + QStringLiteral(".wav"));
+    const QString line = LineFor(title, FolderItem(testsupport::TestHome() + QStringLiteral("/Drive/") + title +
+                                                   QStringLiteral(".wav")));
+    const QString path = WritePlaylist(QStringLiteral("Gig.pls"), {line});
+    responder->shown.clear();
+    responder->answers = {QStringLiteral("OK")};
+    responder->files = {lyrics.Path()};
+    window->OpenPlaylist(FolderItem(path));
+
+    QStringList windows;
+    for (const auto& shown : responder->shown) windows << shown.window;
+    EXPECT_EQ(windows, c.windows);
+    EXPECT_EQ(Titles(), c.titles);
+    for (const auto& shown : responder->shown) EXPECT_FALSE(shown.texts.contains(lyrics.Path()));
+    if (c.songBeside) {
+      EXPECT_TRUE(responder->shown[0].texts.contains(song.Path())) << responder->shown[0].texts.join('|').toStdString();
+    } else {
+      EXPECT_EQ(responder->shown[1].texts.value(0), QStringLiteral("Could not open the file ") + lyrics.Name() + ".");
+    }
+    DatabaseModule::SongRecord record;
+    EXPECT_EQ(DatabaseModule::FindSong(DatabaseModule::SongKeyOf(lyrics), nullptr, &record),
+              DatabaseModule::Lookup::NotFound);
+    EXPECT_EQ(DatabaseModule::FindSong(DatabaseModule::SongKeyOf(song), nullptr, &record) ==
+                  DatabaseModule::Lookup::Found,
+              c.songBeside);
+    // The file keeps the line as it was when nothing that plays replaced it.
+    ASSERT_TRUE(window->SavePlaylistNoDialog());
+    const QStringList lines = FileLines(path);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1] == line, !c.songBeside);
+  }
+}
+
+// Songs whose files are missing and not replaced are named once, after
+// every question, in one notice with the lines that name no song file; the
+// file keeps them all.
+TEST_F(PlaylistKeeping, SongsNotShownAreNamedInOneNoticeAfterTheQuestions) {
+  const FolderItem first = songfiles::WriteSong(QStringLiteral("Music/First.wav"));
+  const auto gone = [](const char* name) {
+    return FolderItem(testsupport::TestHome() + QStringLiteral("/Drive/") + QLatin1String(name) + QStringLiteral(".wav"));
+  };
+  struct Case {
+    const char* what;
+    QStringList lines;
+    QStringList titles;
+    int questions;
+    QStringList notice;
+  };
+  const Case cases[] = {
+      {"every song missing",
+       {LineFor("A", gone("A")), LineFor("B", gone("B")), LineFor("C", gone("C"))},
+       {},
+       3,
+       {"3 songs of the play list Gig.pls are not shown.",
+        "The files of \"A\", \"B\" and \"C\" were not found. The songs are kept in the play list file."}},
+      {"one missing, and a line without a song file",
+       {LineFor("First", first), LineFor("Middle", gone("Middle")), QStringLiteral("Half a line\t \t ")},
+       {"First"},
+       1,
+       {"1 song of the play list Gig.pls is not shown.",
+        "The file of \"Middle\" was not found. The song is kept in the play list file.\n"
+        "1 line of the play list Gig.pls could not be read. Line 4 names no song file. It is kept in the file as it "
+        "is."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = WritePlaylist(QStringLiteral("Gig.pls"), c.lines);
+    const QStringList before = FileLines(path);
+    responder->shown.clear();
+    window->OpenPlaylist(FolderItem(path));  // every question is cancelled
+    EXPECT_EQ(Titles(), c.titles);
+    ASSERT_EQ(responder->shown.size(), size_t(c.questions) + 1);
+    for (int q = 0; q < c.questions; ++q) EXPECT_EQ(responder->shown[size_t(q)].window, "ManualReplaceFile");
+    EXPECT_EQ(responder->shown.back().texts, c.notice);
+    EXPECT_FALSE(responder->shown.back().modal);
+
+    window->MarkToBeSaved();
+    ASSERT_TRUE(window->SavePlaylistNoDialog());
+    EXPECT_EQ(FileLines(path).size(), before.size());
+  }
 }
 
 TEST_F(PlaylistKeeping, AFileThatIsNotAPlaylistIsRefusedAndTheOpenPlaylistStays) {

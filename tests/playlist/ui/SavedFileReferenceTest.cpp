@@ -177,6 +177,10 @@ TEST_F(SavedFileReferenceTest, SameNamedFileByKindRules) {
   Make("Music/Finale.a");
   FolderItem(home + "/Music/Intro").CreateAsFolder();  // listed before Intro.mp3
   Make("Music/Intro.mp3");
+  // Files of other kinds named like the song come first in the listing.
+  Make("Music/\u00DAltima Canci\u00F3n.lrc");
+  Make("Music/\u00DAltima Canci\u00F3n.mp3");
+  Make("Music/Notes.txt");
   struct Case {
     QString title;
     QString tag;
@@ -189,6 +193,8 @@ TEST_F(SavedFileReferenceTest, SameNamedFileByKindRules) {
       {"Encore", FileKindTag::Audio, "Music/encore.aiff", "Encore"},
       {"Finale", FileKindTag::Audio, "", ""},
       {"Intro", FileKindTag::Audio, "", ""},
+      {"\u00DAltima Canci\u00F3n", FileKindTag::Audio, "Music/\u00DAltima Canci\u00F3n.mp3", "\u00DAltima Canci\u00F3n"},
+      {"Notes", FileKindTag::Audio, "", ""},  // only a file the program cannot play
       {"Encore", FileKindTag::MIDI, "", ""},  // no MIDI sequence folder set: default folder
   };
   for (const Case& c : cases) {

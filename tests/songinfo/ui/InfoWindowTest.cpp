@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -223,6 +226,43 @@ TEST_F(InfoWindowTest, OpeningShowsTheSongAndWritesNothing) {
   }
 }
 
+// Songs added from real tagged files: the artist read from the tag is drawn
+// from its first letter on, also when it is wider than its field, and the
+// sample rate is given in hertz.
+TEST_F(InfoWindowTest, TaggedSongsShowTheirArtistWholeAndTheirRateInHertz) {
+  struct Case {
+    const char* fixture;  // below tests/fixtures
+    QString artist, sampleRate;
+    bool widerThanField;
+  };
+  const Case cases[] = {
+      {"third_party/mutagen/id3v22-test.mp3", "Anais Mitchell", "44100 Hz", true},
+      {"mp3tags/v23-mutagen.mp3", "The Artist", "44100 Hz", false},
+      {"third_party/mutagen/silence-2s-PCM-44100-16-ID3v23.wav", "", "44100 Hz", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const QString copy = audio.Path() + QLatin1Char('/') + QFileInfo(QString::fromUtf8(c.fixture)).fileName();
+    ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QString::fromUtf8(c.fixture)), copy));
+    const int before = window->Playlist->ListCount();
+    window->AddChosenFilesToPlaylist({FolderItem(copy)});
+    ASSERT_EQ(window->Playlist->ListCount(), before + 1);
+
+    QPointer<InfoWindow> info = GetInfo(window->Playlist->LastIndex());
+    ASSERT_TRUE(info);
+    QLineEdit* artist = info->GeneralPage->Artist;
+    EXPECT_EQ(artist->text(), c.artist);
+    EXPECT_EQ(info->GeneralPage->SampleRate->text(), c.sampleRate);
+    EXPECT_EQ(artist->fontMetrics().horizontalAdvance(artist->text()) > artist->contentsRect().width(),
+              c.widerThanField);
+    // What the field draws is the text from its start.
+    const QImage shown = artist->grab().toImage();
+    artist->home(false);
+    EXPECT_EQ(shown, artist->grab().toImage());
+    info->OKButton->click();
+  }
+}
+
 // Every edit of the General page goes at once into the edited row and the
 // song's record; only the title, which playlist files store, marks the
 // playlist modified, and only when a playlist file is shown.
@@ -243,7 +283,12 @@ TEST_F(InfoWindowTest, GeneralEditsReachTheRowTheRecordAndTheModifiedMark) {
       {"a new title in a library view",
        [](InfoGeneralPage& p) { p.SongTitle->setText(QStringLiteral("Library Title")); }, col::Song,
        db::ColSongName, "Library Title", 0, false, "5/6/24"},
-      {"a typed category", [](InfoGeneralPage& p) { QTest::keyClicks(p.UserCategory, QStringLiteral("!")); },
+      // The field opens showing its start; End takes the cursor behind the text.
+      {"a typed category",
+       [](InfoGeneralPage& p) {
+         QTest::keyClick(p.UserCategory, Qt::Key_End);
+         QTest::keyClicks(p.UserCategory, QStringLiteral("!"));
+       },
        col::Category, db::ColCategory, "Rock!", 4, false, "5/6/24"},
       {"an emptied artist", [](InfoGeneralPage& p) { p.Artist->clear(); }, col::Artist, db::ColArtist, "", 4,
        false, "5/6/24"},
