@@ -24,6 +24,8 @@ QString WriteTestFile(const QString& name, const QByteArray& bytes);
 // Encodes a sine tone of `frames` frames as MP3 with FFmpeg's encoder; empty
 // when this FFmpeg has no MP3 encoder.
 QByteArray MakeMp3(int64_t frames, int rate);
+// The same tone as AAC in an M4A file.
+QByteArray MakeM4a(int64_t frames, int rate);
 
 // Waits, within a bound far beyond any machine's need (20 s), for `done`,
 // which audio threads make true; false when it never became true.

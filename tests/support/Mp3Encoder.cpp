@@ -1,5 +1,5 @@
-// Encodes test tones as MP3 with FFmpeg's encoder; shared by the media tests
-// and the media benchmark.
+// Encodes test tones as MP3 or as AAC in an M4A with FFmpeg's encoders;
+// shared by the media tests and the media benchmarks.
 #include "tests/support/MediaTestAudio.h"
 
 extern "C" {
@@ -14,13 +14,17 @@ extern "C" {
 
 namespace mediatest {
 
-QByteArray MakeMp3(int64_t frames, int rate) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
+namespace {
+
+// A 440 Hz stereo tone of `frames` frames through `codec` into a file of
+// `container` format named `name`; empty when this FFmpeg cannot.
+QByteArray EncodeTone(AVCodecID codecId, const char* container, const char* name, int64_t frames, int rate) {
+  const AVCodec* codec = avcodec_find_encoder(codecId);
   if (codec == nullptr) return {};
   QTemporaryDir dir;
-  const QByteArray path = (dir.path() + "/tone.mp3").toUtf8();
+  const QByteArray path = (dir.path() + "/" + name).toUtf8();
   AVFormatContext* fmt = nullptr;
-  if (avformat_alloc_output_context2(&fmt, nullptr, "mp3", path.constData()) < 0) return {};
+  if (avformat_alloc_output_context2(&fmt, nullptr, container, path.constData()) < 0) return {};
   AVStream* st = avformat_new_stream(fmt, nullptr);
   AVCodecContext* enc = avcodec_alloc_context3(codec);
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -29,6 +33,8 @@ QByteArray MakeMp3(int64_t frames, int rate) {
   enc->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16P;
   enc->bit_rate = 128000;
   enc->time_base = AVRational{1, rate};
+  // An M4A keeps the decoder's set-up in its header, not in each packet.
+  if ((fmt->oformat->flags & AVFMT_GLOBALHEADER) != 0) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   QByteArray out;
   if (avcodec_open2(enc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, enc) >= 0 &&
       avio_open(&fmt->pb, path.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(fmt, nullptr) >= 0) {
@@ -78,5 +84,11 @@ QByteArray MakeMp3(int64_t frames, int rate) {
   avformat_free_context(fmt);
   return out;
 }
+
+}  // namespace
+
+QByteArray MakeMp3(int64_t frames, int rate) { return EncodeTone(AV_CODEC_ID_MP3, "mp3", "tone.mp3", frames, rate); }
+
+QByteArray MakeM4a(int64_t frames, int rate) { return EncodeTone(AV_CODEC_ID_AAC, "ipod", "tone.m4a", frames, rate); }
 
 }  // namespace mediatest
