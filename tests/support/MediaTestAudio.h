@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace platform::media {
+class Movie;
+}
+
 namespace mediatest {
 
 // Sample value of frame n (same on every channel), 16-bit.
@@ -26,6 +30,10 @@ QString WriteTestFile(const QString& name, const QByteArray& bytes);
 QByteArray MakeMp3(int64_t frames, int rate);
 // The same tone as AAC in an M4A file.
 QByteArray MakeM4a(int64_t frames, int rate);
+
+// The frames a fresh decoder of the movie gives from its start to its end;
+// -1 when it cannot make one.
+int64_t DecodedFrames(const platform::media::Movie& movie);
 
 // Waits, within a bound far beyond any machine's need (20 s), for `done`,
 // which audio threads make true; false when it never became true.

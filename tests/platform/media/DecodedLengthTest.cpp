@@ -27,16 +27,6 @@ constexpr int kRate = 44100;
 // One compressed frame (an MP3's 1152): how near the lengths must agree.
 constexpr int64_t kFrameBlock = 1152;
 
-// The frames a fresh decoder of the movie gives from its start to its end.
-int64_t DecodedFrames(const Movie& movie) {
-  auto source = movie.CreateSource();
-  if (!source) return -1;
-  std::vector<float> buffer(4096 * 2);
-  int64_t total = 0;
-  for (int n; (n = source->Read(buffer.data(), 4096)) > 0;) total += n;
-  return total;
-}
-
 // The frames a player on the hand clock has put out when it stops by itself
 // at the end of the song; -1 when it never stops.
 int64_t FramesPlayedToTheEnd(const std::shared_ptr<Movie>& movie, int64_t limit) {
@@ -150,7 +140,7 @@ TEST(MediaDecodedLength, TheLengthIsWhatDecodesPlaysAndIsDrawn) {
     }
     auto movie = Movie::Open(path);
     ASSERT_TRUE(movie);
-    const int64_t decoded = DecodedFrames(*movie);
+    const int64_t decoded = mediatest::DecodedFrames(*movie);
     EXPECT_NEAR(double(decoded) / kRate, c.seconds, 0.03);
     EXPECT_NEAR(double(movie->FrameCount()), double(decoded), double(kFrameBlock));
     EXPECT_NEAR(movie->Duration(), double(decoded) / kRate, double(kFrameBlock) / kRate);
