@@ -10,21 +10,31 @@ extern "C" {
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace mediatest {
 
-namespace {
-
-// A 440 Hz stereo tone of `frames` frames through `codec` into a file of
-// `container` format named `name`; empty when this FFmpeg cannot.
-QByteArray EncodeTone(AVCodecID codecId, const char* container, const char* name, int64_t frames, int rate) {
-  const AVCodec* codec = avcodec_find_encoder(codecId);
+QByteArray MakeEncodedTone(const char* extension, int64_t frames, int rate) {
+  const struct {
+    const char* extension;
+    AVCodecID codec;
+    const char* container;
+  } kinds[] = {{"mp3", AV_CODEC_ID_MP3, "mp3"},
+               {"m4a", AV_CODEC_ID_AAC, "ipod"},
+               {"wav", AV_CODEC_ID_PCM_S16LE, "wav"},
+               {"aif", AV_CODEC_ID_PCM_S16BE, "aiff"}};
+  const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                  [&](const auto& k) { return std::strcmp(k.extension, extension) == 0; });
+  if (kind == std::end(kinds)) return {};
+  const AVCodec* codec = avcodec_find_encoder(kind->codec);
   if (codec == nullptr) return {};
   QTemporaryDir dir;
-  const QByteArray path = (dir.path() + "/" + name).toUtf8();
+  const QByteArray path = (dir.path() + "/tone." + extension).toUtf8();
   AVFormatContext* fmt = nullptr;
-  if (avformat_alloc_output_context2(&fmt, nullptr, container, path.constData()) < 0) return {};
+  if (avformat_alloc_output_context2(&fmt, nullptr, kind->container, path.constData()) < 0) return {};
   AVStream* st = avformat_new_stream(fmt, nullptr);
   AVCodecContext* enc = avcodec_alloc_context3(codec);
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -58,7 +68,9 @@ QByteArray EncodeTone(AVCodecID codecId, const char* container, const char* name
       for (int i = 0; i < n; ++i) {
         const double v = 0.4 * std::sin(2 * M_PI * 440.0 * double(at + i) / rate);
         for (int c = 0; c < 2; ++c) {
-          if (enc->sample_fmt == AV_SAMPLE_FMT_S16P)
+          if (enc->sample_fmt == AV_SAMPLE_FMT_S16)
+            reinterpret_cast<int16_t*>(frame->data[0])[2 * i + c] = int16_t(v * 32767);
+          else if (enc->sample_fmt == AV_SAMPLE_FMT_S16P)
             reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
           else if (enc->sample_fmt == AV_SAMPLE_FMT_FLTP)
             reinterpret_cast<float*>(frame->data[c])[i] = float(v);
@@ -85,10 +97,8 @@ QByteArray EncodeTone(AVCodecID codecId, const char* container, const char* name
   return out;
 }
 
-}  // namespace
+QByteArray MakeMp3(int64_t frames, int rate) { return MakeEncodedTone("mp3", frames, rate); }
 
-QByteArray MakeMp3(int64_t frames, int rate) { return EncodeTone(AV_CODEC_ID_MP3, "mp3", "tone.mp3", frames, rate); }
-
-QByteArray MakeM4a(int64_t frames, int rate) { return EncodeTone(AV_CODEC_ID_AAC, "ipod", "tone.m4a", frames, rate); }
+QByteArray MakeM4a(int64_t frames, int rate) { return MakeEncodedTone("m4a", frames, rate); }
 
 }  // namespace mediatest
