@@ -35,6 +35,10 @@ QByteArray MakeM4a(int64_t frames, int rate);
 // has none for it.
 QByteArray MakeEncodedTone(const char* extension, int64_t frames, int rate);
 
+// One compressed frame (an MP3's 1152) at 44.1 kHz: how near a song's length
+// must come to what decodes.
+inline constexpr int64_t kFrameBlock = 1152;
+
 // The frames a fresh decoder of the movie gives from its start to its end;
 // -1 when it cannot make one.
 int64_t DecodedFrames(const platform::media::Movie& movie);

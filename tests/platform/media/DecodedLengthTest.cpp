@@ -24,8 +24,7 @@ using platform::media::NullOutput;
 namespace {
 
 constexpr int kRate = 44100;
-// One compressed frame (an MP3's 1152): how near the lengths must agree.
-constexpr int64_t kFrameBlock = 1152;
+using mediatest::kFrameBlock;
 
 // The frames a player on the hand clock has put out when it stops by itself
 // at the end of the song; -1 when it never stops.

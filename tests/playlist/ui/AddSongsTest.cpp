@@ -210,7 +210,7 @@ TEST_F(AddSongs, SongsThatPromiseMoreThanDecodesShowTheLengthThatPlays) {
     const int64_t decoded = mediatest::DecodedFrames(*movie);
 
     EXPECT_EQ(Cell(row, col::Length), QLatin1String(song.shown));
-    EXPECT_NEAR(platform::Val(Cell(row, col::SongLength)), double(decoded) / 44100, 1152.0 / 44100);
+    EXPECT_NEAR(platform::Val(Cell(row, col::SongLength)), double(decoded) / 44100, double(mediatest::kFrameBlock) / 44100);
     const std::optional<db::SongRecord> record = Record(FolderItem(movie->Path()), Cell(row, col::FileTypeString));
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->Value(db::ColLength), Cell(row, col::SongLength));

@@ -196,12 +196,12 @@ TEST(SongView, ASongThatPromisesMoreThanDecodesIsSpreadOverWhatPlays) {
     }));
     ASSERT_TRUE(w.song->Movie());
     const double seconds = double(mediatest::DecodedFrames(*w.song->Movie())) / 44100;
-    constexpr double kFrameBlock = 1152.0 / 44100;
+    const double block = double(mediatest::kFrameBlock) / 44100;
 
     const timeline::TimelineView view = w.controls.canvas->View();
-    EXPECT_NEAR(view.duration, seconds, kFrameBlock);
-    EXPECT_NEAR(w.song->Player()->Duration(), seconds, kFrameBlock);
-    EXPECT_NEAR(timeline::MarkerTimeAtX(view, view.marginLeft + view.DrawingWidth()), seconds, kFrameBlock);
+    EXPECT_NEAR(view.duration, seconds, block);
+    EXPECT_NEAR(w.song->Player()->Duration(), seconds, block);
+    EXPECT_NEAR(timeline::MarkerTimeAtX(view, view.marginLeft + view.DrawingWidth()), seconds, block);
 
     // The last column of the picture with more than the zero line in it.
     const QImage& picture = w.controls.canvas->WavePicture();
@@ -213,6 +213,6 @@ TEST(SongView, ASongThatPromisesMoreThanDecodesIsSpreadOverWhatPlays) {
       for (int y = 0; y < picture.height(); ++y) painted += picture.pixel(x, y) == pen ? 1 : 0;
       if (painted > 1) lastSounding = x;
     }
-    EXPECT_GE(double(lastSounding), picture.width() * (1.0 - kFrameBlock / seconds) - 1) << "of " << picture.width();
+    EXPECT_GE(double(lastSounding), picture.width() * (1.0 - block / seconds) - 1) << "of " << picture.width();
   }
 }
