@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
-#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
