@@ -1,4 +1,5 @@
 // Figures of the media engine, printed:
+//  - opening a 5-minute MP3, WAVE, AIFF and M4A with their exact lengths;
 //  - waveform data (8-bit mono, 44.1 kHz) of a 5-minute MP3 against decoding
 //    the same file to nothing with FFmpeg (target: within 1.2 x);
 //  - the cost of reading a playing player's Position;
@@ -127,6 +128,27 @@ int main(int argc, char** argv) {
   const double tOpen = Best(3, [&] { movie = Movie::Open(QString::fromUtf8(mp3)); });
   if (!movie) return 1;
   std::printf("open with exact duration: %.1f ms (duration %.3f s)\n", tOpen * 1000, movie->Duration());
+  // The other kinds of song, five minutes each: their lengths come from their
+  // headers or packets, not from decoding them.
+  {
+    const int64_t frames = int64_t(300) * 44100;
+    const struct {
+      const char* name;
+      QByteArray bytes;
+    } songs[] = {{"five-minutes.wav", mediatest::MakeEncodedTone("wav", frames, 44100)},
+                 {"five-minutes.aif", mediatest::MakeEncodedTone("aif", frames, 44100)},
+                 {"five-minutes.m4a", mediatest::MakeEncodedTone("m4a", frames, 44100)}};
+    for (const auto& song : songs) {
+      if (song.bytes.isEmpty()) continue;
+      const QString path = dir.path() + "/" + song.name;
+      QFile f(path);
+      if (!f.open(QIODevice::WriteOnly) || f.write(song.bytes) != song.bytes.size()) return 1;
+      f.close();
+      std::shared_ptr<Movie> other;
+      const double t = Best(7, [&] { other = Movie::Open(path); });
+      std::printf("open %s: %.1f ms (duration %.3f s)\n", song.name, t * 1000, other ? other->Duration() : -1.0);
+    }
+  }
 
   // Alternated, best of five each, so that a busy machine weighs on both alike.
   double tNull = 1e9, tWave = 1e9;

@@ -45,6 +45,7 @@ namespace platform::media::ffmpeg {
   F(avformat, avformat_find_stream_info)                                                            \
   F(avformat, avformat_open_input)                                                                  \
   F(avformat, avformat_seek_file)                                                                   \
+  F(avformat, avio_size)                                                                            \
   F(swresample, swr_alloc_set_opts2)                                                                \
   F(swresample, swr_convert)                                                                        \
   F(swresample, swr_free)                                                                           \

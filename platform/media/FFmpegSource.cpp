@@ -303,58 +303,246 @@ int FFmpegSource::Read(float* out, int frames) {
   return done;
 }
 
-int64_t FFmpegSource::ProbeFrames(const QString& path) {
+namespace {
+
+// A file opened for reading its audio stream's packets, without decoding.
+struct Packets {
+  FormatCloser file;
+  AVPacket* pkt = nullptr;
+  int index = -1;
+
+  ~Packets() {
+    if (pkt != nullptr) ff().av_packet_free(&pkt);
+  }
+  AVFormatContext* Format() const { return file.fmt; }
+  const AVStream* Stream() const { return file.fmt->streams[index]; }
+
+  // Opens `path` (afresh when already open); false when it holds no audio.
+  bool Open(const QString& path) {
+    if (file.fmt != nullptr) ff().avformat_close_input(&file.fmt);
+    if (pkt == nullptr) pkt = ff().av_packet_alloc();
+    if (pkt == nullptr) return false;
+    const QByteArray name = path.toUtf8();
+    if (ff().avformat_open_input(&file.fmt, name.constData(), nullptr, nullptr) < 0) return false;
+    if (ff().avformat_find_stream_info(file.fmt, nullptr) < 0) return false;
+    index = ff().av_find_best_stream(file.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) return false;
+    for (unsigned i = 0; i < file.fmt->nb_streams; ++i)
+      if (int(i) != index) file.fmt->streams[i]->discard = AVDISCARD_ALL;
+    return true;
+  }
+
+  // The audio stream's next packet into `pkt` (the caller unrefs it); false
+  // at the end of the file.
+  bool Next() {
+    while (ff().av_read_frame(file.fmt, pkt) >= 0) {
+      if (pkt->stream_index == index) return true;
+      ff().av_packet_unref(pkt);
+    }
+    return false;
+  }
+};
+
+// The frames an uncompressed stream really holds, in its own frames: the
+// header's count, bounded by the bytes the file has from the first packet on,
+// and by where the packets around that point end (the reader stops at the
+// end of the sound data chunk, which may come before the end of the file).
+// -1 when that cannot be told without reading every packet.
+int64_t UncompressedFrames(Packets& in, int bitsPerSample, int64_t header) {
+  const AVStream* st = in.Stream();
+  const AVRational perFrame{1, st->codecpar->sample_rate};
+  const int channels = st->codecpar->ch_layout.nb_channels;
+  if (!in.Next()) return -1;
+  const int64_t dataStart = in.pkt->pos;
+  ff().av_packet_unref(in.pkt);
+  int64_t frames = header;
+  const int64_t fileSize = ff().avio_size(in.Format()->pb);
+  if (dataStart >= 0 && fileSize > dataStart && channels > 0)
+    frames = std::min(frames, (fileSize - dataStart) * 8 / (int64_t(bitsPerSample) * channels));
+  const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+  const int64_t from = std::max<int64_t>(frames - 4096, 0);
+  if (ff().av_seek_frame(in.Format(), in.index, start + ff().av_rescale_q(from, perFrame, st->time_base),
+                         AVSEEK_FLAG_BACKWARD) < 0)
+    return -1;
+  int64_t end = -1;
+  while (in.Next()) {
+    if (in.pkt->pts != AV_NOPTS_VALUE)
+      end = std::max(end, ff().av_rescale_q(in.pkt->pts - start + in.pkt->duration, st->time_base, perFrame));
+    ff().av_packet_unref(in.pkt);
+  }
+  // Nothing after the landing place: the data ends before it.
+  if (end < from) return -1;
+  return std::min(frames, end);
+}
+
+bool IsMpegAudioHeader(const uint8_t* p, int size) {
+  if (size < 4) return false;
+  const uint32_t h = AV_RB32(p);
+  const uint32_t version = h >> 19 & 3, layer = h >> 17 & 3, bitRate = h >> 12 & 15, rate = h >> 10 & 3;
+  // Free format (bit rate 0) is left to the decoder too.
+  return (h & 0xffe00000u) == 0xffe00000u && version != 1 && layer != 0 && bitRate != 0 && bitRate != 15 &&
+         rate != 3;
+}
+
+bool IsAdtsHeader(const uint8_t* p, int size) { return size >= 7 && (AV_RB16(p) & 0xfff6) == 0xfff0; }
+
+// Bits of a packet, most significant first; past the end they read as 0.
+class BitReader {
+ public:
+  BitReader(const uint8_t* data, int size) : data_(data), bits_(int64_t(size) * 8) {}
+  int64_t Left() const { return bits_ - at_; }
+  int Read(int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i, ++at_)
+      v = v << 1 | (at_ < bits_ ? data_[at_ >> 3] >> (7 - (at_ & 7)) & 1 : 0);
+    return v;
+  }
+  void Skip(int64_t n) { at_ += n; }
+  void Align() { at_ = (at_ + 7) & ~int64_t(7); }
+
+ private:
+  const uint8_t* data_;
+  int64_t bits_;
+  int64_t at_ = 0;
+};
+
+// The first element of a raw AAC frame that carries channels, as its kind
+// and instance tag (kind << 4 | tag), past any data and fill elements; -1
+// for none.
+int FirstAacChannelElement(const uint8_t* p, int size) {
+  enum { kSingle, kPair, kCoupling, kLfe, kData, kProgramConfig, kFill, kEnd };
+  BitReader in(p, size);
+  while (in.Left() >= 7) {
+    const int kind = in.Read(3);
+    if (kind <= kLfe) return kind << 4 | in.Read(4);
+    if (kind == kData) {
+      in.Read(4);
+      const bool align = in.Read(1) != 0;
+      int count = in.Read(8);
+      if (count == 255) count += in.Read(8);
+      if (align) in.Align();
+      in.Skip(int64_t(count) * 8);
+    } else if (kind == kFill) {
+      int count = in.Read(4);
+      if (count == 15) count += in.Read(8) - 1;
+      in.Skip(int64_t(count) * 8);
+    } else {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// What a packet's first bytes say of how its stream's decoder takes it. A
+// packet that is no frame at all is refused and plays nothing; one of
+// another kind than the stream's frames may be refused, and then the sum of
+// the packets' durations is more than plays: AAC frames of another channel
+// layout than the stream's own.
+enum class PacketVerdict { Plays, Refused, Doubtful };
+
+class PacketCheck {
+ public:
+  explicit PacketCheck(const AVCodecParameters& par)
+      : codec_(par.codec_id), channels_(std::max(par.ch_layout.nb_channels, 1)) {}
+
+  PacketVerdict Judge(const AVPacket& pkt) {
+    if ((pkt.flags & AV_PKT_FLAG_CORRUPT) != 0) return PacketVerdict::Doubtful;
+    switch (codec_) {
+      case AV_CODEC_ID_MP1:
+      case AV_CODEC_ID_MP2:
+      case AV_CODEC_ID_MP3:
+        // The decoder looks for a frame header first and gives up on a
+        // packet without one: a tag in the middle of two songs joined, the
+        // bytes after the last frame.
+        return IsMpegAudioHeader(pkt.data, pkt.size) ? PacketVerdict::Plays : PacketVerdict::Refused;
+      case AV_CODEC_ID_AAC:
+        return PlausibleAac(pkt) ? PacketVerdict::Plays : PacketVerdict::Doubtful;
+      default:
+        return PacketVerdict::Plays;
+    }
+  }
+
+ private:
+  bool PlausibleAac(const AVPacket& pkt) {
+    const bool first = firstElement_ == kNotYet;
+    if (first) adts_ = IsAdtsHeader(pkt.data, pkt.size);
+    if (adts_) return IsAdtsHeader(pkt.data, pkt.size);
+    // A raw frame holds at most 6144 bits a channel (the decoder's input
+    // buffer), and begins with the channel element every frame of the
+    // stream begins with.
+    if (pkt.size > 768 * channels_) return false;
+    const int element = FirstAacChannelElement(pkt.data, pkt.size);
+    if (first) firstElement_ = element;
+    return element == firstElement_;
+  }
+
+  static constexpr int kNotYet = -2;
+  AVCodecID codec_;
+  int channels_;
+  bool adts_ = false;
+  int firstElement_ = kNotYet;
+};
+
+// What plays of the file, in 44.1 kHz frames, found by decoding it all.
+int64_t DecodedFrames(const QString& path) {
+  FFmpegSource source;
+  if (!source.Open(path)) return -1;
+  const int64_t frames = source.ReadPlanar(INT64_MAX, [](const float*, const float*, int) { return true; });
+  return frames > 0 ? frames : -1;
+}
+
+}  // namespace
+
+FFmpegSource::Length FFmpegSource::ProbeLength(const QString& path) {
   QuietLogs();
   // The file must decode: at least one frame of audio.
   {
     FFmpegSource probe;
-    if (!probe.Open(path)) return -1;
+    if (!probe.Open(path)) return {};
     float buf[64 * kChannels];
-    if (probe.Read(buf, 64) <= 0) return -1;
+    if (probe.Read(buf, 64) <= 0) return {};
   }
-  FormatCloser c;
-  const QByteArray name = path.toUtf8();
-  if (ff().avformat_open_input(&c.fmt, name.constData(), nullptr, nullptr) < 0) return -1;
-  if (ff().avformat_find_stream_info(c.fmt, nullptr) < 0) return -1;
-  const int index = ff().av_find_best_stream(c.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (index < 0) return -1;
-  const AVStream* st = c.fmt->streams[index];
+  Packets in;
+  if (!in.Open(path)) return {};
+  const AVStream* st = in.Stream();
   const int rate = st->codecpar->sample_rate;
-  if (rate <= 0) return -1;
+  if (rate <= 0) return {};
   const auto toOutput = [rate](int64_t sourceFrames) {
     return rate == kSampleRate ? sourceFrames
                                : int64_t(std::llround(double(sourceFrames) * kSampleRate / rate));
   };
-  // Uncompressed audio: the header's frame count is exact.
-  if (ff().av_get_exact_bits_per_sample(st->codecpar->codec_id) > 0 && st->duration != AV_NOPTS_VALUE &&
-      st->duration > 0) {
-    const int64_t source = ff().av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
-    return toOutput(source);
+  const AVRational perFrame{1, rate};
+  // Uncompressed audio: the header's frame count, as far as the data goes.
+  const int bits = ff().av_get_exact_bits_per_sample(st->codecpar->codec_id);
+  if (bits > 0 && st->duration != AV_NOPTS_VALUE && st->duration > 0) {
+    const int64_t frames = UncompressedFrames(in, bits, ff().av_rescale_q(st->duration, st->time_base, perFrame));
+    if (frames > 0) return {toOutput(frames), false};
+    // Else every packet is read, below.
+    if (!in.Open(path)) return {};
+    st = in.Stream();
   }
-  // Compressed audio: add up the packets (no decoding), less the encoder
-  // delay and padding the container tells of.
-  for (unsigned i = 0; i < c.fmt->nb_streams; ++i)
-    if (int(i) != index) c.fmt->streams[i]->discard = AVDISCARD_ALL;
-  AVPacket* pkt = ff().av_packet_alloc();
-  if (pkt == nullptr) return -1;
+  // Compressed audio: add up the packets that play (no decoding), less the
+  // encoder delay and padding the container tells of; decoded through when a
+  // packet may be one the decoder refuses.
+  PacketCheck check(*st->codecpar);
   int64_t total = 0;
   int64_t skipped = 0;
-  while (ff().av_read_frame(c.fmt, pkt) >= 0) {
-    if (pkt->stream_index == index) {
-      total += pkt->duration;
+  while (in.Next()) {
+    const PacketVerdict verdict = check.Judge(*in.pkt);
+    if (verdict == PacketVerdict::Plays) {
+      total += in.pkt->duration;
+      // What the decoder drops of the packet's frame (it drops nothing of a
+      // packet it refuses).
       size_t size = 0;
-      const uint8_t* side = ff().av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
-      if (side != nullptr && size >= 8) {
-        skipped += int64_t(AV_RL32(side)) + int64_t(AV_RL32(side + 4));
-      }
+      const uint8_t* side = ff().av_packet_get_side_data(in.pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
+      if (side != nullptr && size >= 8) skipped += int64_t(AV_RL32(side)) + int64_t(AV_RL32(side + 4));
     }
-    ff().av_packet_unref(pkt);
+    ff().av_packet_unref(in.pkt);
+    if (verdict == PacketVerdict::Doubtful) return {DecodedFrames(path), true};
   }
-  ff().av_packet_free(&pkt);
-  int64_t source = ff().av_rescale_q(total, st->time_base, AVRational{1, rate}) - skipped;
-  if (source <= 0 && st->duration != AV_NOPTS_VALUE)
-    source = ff().av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
-  return source > 0 ? toOutput(source) : -1;
+  int64_t source = ff().av_rescale_q(total, st->time_base, perFrame) - skipped;
+  if (source <= 0 && st->duration != AV_NOPTS_VALUE) source = ff().av_rescale_q(st->duration, st->time_base, perFrame);
+  return {source > 0 ? toOutput(source) : -1, false};
 }
 
 }  // namespace platform::media

@@ -47,8 +47,16 @@ class FFmpegSource : public AudioSource {
   int64_t ReadPlanar(int64_t frames, const PlanarSink& sink);
 
   // Length of the file's decoded audio in 44.1 kHz frames, or -1 when the file
-  // cannot be opened or holds no decodable audio.
-  static int64_t ProbeFrames(const QString& path);
+  // cannot be opened or holds no decodable audio: what plays, whatever the
+  // file's header or container promise. `decoded` tells that the file had to
+  // be decoded through to learn it (its packets could not be taken at their
+  // word); a sound file is otherwise measured from its header or its packets.
+  struct Length {
+    int64_t frames = -1;
+    bool decoded = false;
+  };
+  static Length ProbeLength(const QString& path);
+  static int64_t ProbeFrames(const QString& path) { return ProbeLength(path).frames; }
 
  private:
   bool NextFrame();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/media/Movie.h"
 #include "tests/support/TestSupport.h"
 
 namespace mediatest {
@@ -84,6 +85,15 @@ bool Eventually(const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+int64_t DecodedFrames(const platform::media::Movie& movie) {
+  auto source = movie.CreateSource();
+  if (!source) return -1;
+  std::vector<float> buffer(4096 * 2);
+  int64_t total = 0;
+  for (int n; (n = source->Read(buffer.data(), 4096)) > 0;) total += n;
+  return total;
 }
 
 }  // namespace mediatest

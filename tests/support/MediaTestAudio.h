@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace platform::media {
+class Movie;
+}
+
 namespace mediatest {
 
 // Sample value of frame n (same on every channel), 16-bit.
@@ -24,6 +28,20 @@ QString WriteTestFile(const QString& name, const QByteArray& bytes);
 // Encodes a sine tone of `frames` frames as MP3 with FFmpeg's encoder; empty
 // when this FFmpeg has no MP3 encoder.
 QByteArray MakeMp3(int64_t frames, int rate);
+// The same tone as AAC in an M4A file.
+QByteArray MakeM4a(int64_t frames, int rate);
+// The same tone in a file of the kind the extension names ("mp3", "m4a",
+// "wav", "aif"), through FFmpeg's encoder and muxer; empty when this FFmpeg
+// has none for it.
+QByteArray MakeEncodedTone(const char* extension, int64_t frames, int rate);
+
+// One compressed frame (an MP3's 1152) at 44.1 kHz: how near a song's length
+// must come to what decodes.
+inline constexpr int64_t kFrameBlock = 1152;
+
+// The frames a fresh decoder of the movie gives from its start to its end;
+// -1 when it cannot make one.
+int64_t DecodedFrames(const platform::media::Movie& movie);
 
 // Waits, within a bound far beyond any machine's need (20 s), for `done`,
 // which audio threads make true; false when it never became true.

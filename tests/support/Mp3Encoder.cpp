@@ -1,5 +1,5 @@
-// Encodes test tones as MP3 with FFmpeg's encoder; shared by the media tests
-// and the media benchmark.
+// Encodes test tones as MP3 or as AAC in an M4A with FFmpeg's encoders;
+// shared by the media tests and the media benchmarks.
 #include "tests/support/MediaTestAudio.h"
 
 extern "C" {
@@ -10,17 +10,31 @@ extern "C" {
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace mediatest {
 
-QByteArray MakeMp3(int64_t frames, int rate) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
+QByteArray MakeEncodedTone(const char* extension, int64_t frames, int rate) {
+  const struct {
+    const char* extension;
+    AVCodecID codec;
+    const char* container;
+  } kinds[] = {{"mp3", AV_CODEC_ID_MP3, "mp3"},
+               {"m4a", AV_CODEC_ID_AAC, "ipod"},
+               {"wav", AV_CODEC_ID_PCM_S16LE, "wav"},
+               {"aif", AV_CODEC_ID_PCM_S16BE, "aiff"}};
+  const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                  [&](const auto& k) { return std::strcmp(k.extension, extension) == 0; });
+  if (kind == std::end(kinds)) return {};
+  const AVCodec* codec = avcodec_find_encoder(kind->codec);
   if (codec == nullptr) return {};
   QTemporaryDir dir;
-  const QByteArray path = (dir.path() + "/tone.mp3").toUtf8();
+  const QByteArray path = (dir.path() + "/tone." + extension).toUtf8();
   AVFormatContext* fmt = nullptr;
-  if (avformat_alloc_output_context2(&fmt, nullptr, "mp3", path.constData()) < 0) return {};
+  if (avformat_alloc_output_context2(&fmt, nullptr, kind->container, path.constData()) < 0) return {};
   AVStream* st = avformat_new_stream(fmt, nullptr);
   AVCodecContext* enc = avcodec_alloc_context3(codec);
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -29,6 +43,8 @@ QByteArray MakeMp3(int64_t frames, int rate) {
   enc->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16P;
   enc->bit_rate = 128000;
   enc->time_base = AVRational{1, rate};
+  // An M4A keeps the decoder's set-up in its header, not in each packet.
+  if ((fmt->oformat->flags & AVFMT_GLOBALHEADER) != 0) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   QByteArray out;
   if (avcodec_open2(enc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, enc) >= 0 &&
       avio_open(&fmt->pb, path.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(fmt, nullptr) >= 0) {
@@ -52,7 +68,9 @@ QByteArray MakeMp3(int64_t frames, int rate) {
       for (int i = 0; i < n; ++i) {
         const double v = 0.4 * std::sin(2 * M_PI * 440.0 * double(at + i) / rate);
         for (int c = 0; c < 2; ++c) {
-          if (enc->sample_fmt == AV_SAMPLE_FMT_S16P)
+          if (enc->sample_fmt == AV_SAMPLE_FMT_S16)
+            reinterpret_cast<int16_t*>(frame->data[0])[2 * i + c] = int16_t(v * 32767);
+          else if (enc->sample_fmt == AV_SAMPLE_FMT_S16P)
             reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
           else if (enc->sample_fmt == AV_SAMPLE_FMT_FLTP)
             reinterpret_cast<float*>(frame->data[c])[i] = float(v);
@@ -78,5 +96,9 @@ QByteArray MakeMp3(int64_t frames, int rate) {
   avformat_free_context(fmt);
   return out;
 }
+
+QByteArray MakeMp3(int64_t frames, int rate) { return MakeEncodedTone("mp3", frames, rate); }
+
+QByteArray MakeM4a(int64_t frames, int rate) { return MakeEncodedTone("m4a", frames, rate); }
 
 }  // namespace mediatest

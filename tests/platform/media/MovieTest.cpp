@@ -70,11 +70,8 @@ TEST(MediaMovie, FixturesOpenWithTheirLength) {
     EXPECT_GT(m->Duration(), 0.0) << name;
     EXPECT_LT(m->Duration(), 60.0) << name;
     // A second decoder of the same movie reads it to its end in as many frames.
-    auto src = m->CreateSource();
-    ASSERT_TRUE(src) << name;
-    std::vector<float> buf(4096 * 2);
-    int64_t total = 0;
-    for (int n; (n = src->Read(buf.data(), 4096)) > 0;) total += n;
+    const int64_t total = mediatest::DecodedFrames(*m);
+    ASSERT_GE(total, 0) << name;
     EXPECT_NEAR(double(total), double(m->FrameCount()), 0.002 * 44100) << name;
   }
 }

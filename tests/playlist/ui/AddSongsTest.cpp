@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/Timer.h"
+#include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
@@ -178,6 +179,42 @@ TEST_F(AddSongs, FolderOfNewSongsGivesWholeRowsAndRecords) {
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
   EXPECT_EQ(window->MainEventLoop->Period(), 15);
   EXPECT_TRUE(window->WaveformPlayer1->HasMovie());
+}
+
+TEST_F(AddSongs, SongsThatPromiseMoreThanDecodesShowTheLengthThatPlays) {
+  // An AIFF whose header says 2 s with 0.5 s of data, two short MP3s
+  // followed by a WAVE file's bytes, an M4A whose 5.1 frames the decoder
+  // refuses (3.135 s in its container, 2.090 s decoded).
+  const struct {
+    const char* file;
+    const char* title;
+    const char* shown;
+  } songs[] = {{"aiff-2s-cut-after-0.5s.aif", "aiff-2s-cut-after-0.5s", "0:01"},
+               {"mp3-then-wav-bytes.mp3", "mp3-then-wav-bytes", "0:00"},
+               {"m4a-mono-six-stereo-remuxed.m4a", "m4a-mono-six-stereo-remuxed", "0:02"}};
+  for (const auto& song : songs) {
+    const QString fixture = testsupport::TestFixture(QStringLiteral("reproducers/media/") + QLatin1String(song.file));
+    testsupport::WriteFile(QStringLiteral("Music/Cut/") + QLatin1String(song.file), testsupport::ReadFile(fixture));
+  }
+  responder->files.push_back(QDir(home).filePath(QStringLiteral("Music/Cut")));
+
+  window->AddFolderToPlayList();
+
+  ASSERT_EQ(Playlist().ListCount(), 3);
+  for (const auto& song : songs) {
+    SCOPED_TRACE(song.file);
+    const int row = RowOf(QLatin1String(song.title));
+    ASSERT_GE(row, 0);
+    const auto movie = platform::media::Movie::Open(QDir(home).filePath(QStringLiteral("Music/Cut/") + song.file));
+    ASSERT_TRUE(movie);
+    const int64_t decoded = mediatest::DecodedFrames(*movie);
+
+    EXPECT_EQ(Cell(row, col::Length), QLatin1String(song.shown));
+    EXPECT_NEAR(platform::Val(Cell(row, col::SongLength)), double(decoded) / 44100, double(mediatest::kFrameBlock) / 44100);
+    const std::optional<db::SongRecord> record = Record(FolderItem(movie->Path()), Cell(row, col::FileTypeString));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->Value(db::ColLength), Cell(row, col::SongLength));
+  }
 }
 
 TEST_F(AddSongs, FolderAddTakesSongNamesOnly) {

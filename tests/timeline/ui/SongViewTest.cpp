@@ -1,8 +1,10 @@
 // The song's view on a bare window, as every editor builds it: the controls
 // under their names, the nudge step by zoom, the stopped player moved to a
-// time, play and stop with the playhead timer, a missing song and closing.
+// time, play and stop with the playhead timer, a missing song, closing and
+// songs that promise more than decodes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -13,6 +15,7 @@
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/ProgressWheel.h"
@@ -175,4 +178,41 @@ TEST(SongView, AClosedViewLetsTheSongGoSilently) {
   EXPECT_FALSE(w.song->Player()->HasMovie());
   EXPECT_EQ(w.song->PlayheadTimer()->Mode(), platform::Timer::ModeOff);
   EXPECT_TRUE(w.log.isEmpty());  // no Stop reaches the closed window
+}
+
+TEST(SongView, ASongThatPromisesMoreThanDecodesIsSpreadOverWhatPlays) {
+  // Songs whose header or packets promise more than decodes: the view spans
+  // the decoded sound, its picture sounds to the right end, and a cue put at
+  // the end of the picture falls where the song still sounds.
+  for (const char* name : {"aiff-2s-cut-after-0.5s.aif", "mp3-then-wav-bytes.mp3", "m4a-mono-six-stereo-remuxed.m4a"}) {
+    SCOPED_TRACE(name);
+    const QString path = testsupport::TestFixture(QStringLiteral("reproducers/media/") + QLatin1String(name));
+    SongWindow w;
+    w.song->Player()->SetOutput(&w.out);
+    w.song->Load(platform::FolderItem(path), false);
+    ASSERT_TRUE(mediatest::Eventually([&] {
+      QApplication::processEvents();
+      return w.controls.canvas->WavePictureReady();
+    }));
+    ASSERT_TRUE(w.song->Movie());
+    const double seconds = double(mediatest::DecodedFrames(*w.song->Movie())) / 44100;
+    const double block = double(mediatest::kFrameBlock) / 44100;
+
+    const timeline::TimelineView view = w.controls.canvas->View();
+    EXPECT_NEAR(view.duration, seconds, block);
+    EXPECT_NEAR(w.song->Player()->Duration(), seconds, block);
+    EXPECT_NEAR(timeline::MarkerTimeAtX(view, view.marginLeft + view.DrawingWidth()), seconds, block);
+
+    // The last column of the picture with more than the zero line in it.
+    const QImage& picture = w.controls.canvas->WavePicture();
+    ASSERT_FALSE(picture.isNull());
+    const QRgb pen = w.controls.canvas->PenColor().rgb();
+    int lastSounding = -1;
+    for (int x = picture.width() - 1; x >= 0 && lastSounding < 0; --x) {
+      int painted = 0;
+      for (int y = 0; y < picture.height(); ++y) painted += picture.pixel(x, y) == pen ? 1 : 0;
+      if (painted > 1) lastSounding = x;
+    }
+    EXPECT_GE(double(lastSounding), picture.width() * (1.0 - block / seconds) - 1) << "of " << picture.width();
+  }
 }
