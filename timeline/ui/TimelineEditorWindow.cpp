@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "app/GlobalState.h"
@@ -47,6 +48,8 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   // editor's name stands alone while nothing is unsaved.
   setWindowTitle(traits_.title + QStringLiteral("[*]"));
   InstallMenuBar(MainMenu::Menu());
+  // The menus' keys work in the editor's text fields as they do anywhere in it.
+  SetMenuKeysBeforeTextFields(true);
   SetContentSize(traits_.designSize.width(), traits_.designSize.height());
   SetMinimumContentSize(traits_.minimumSize.width(), traits_.minimumSize.height());
   SetMaximumContentSize(32000, 32000);
@@ -247,6 +250,14 @@ void TimelineEditorWindow::Event_Close() {
 // ---- keys ----
 
 void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
+  // Return in a one-line text field (a light strip's name) ends the typing:
+  // the keys go back to the window, and Return is no command of the editor.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      qobject_cast<const QLineEdit*>(focusWidget())) {
+    setFocus();
+    event->accept();
+    return;
+  }
   if (HandleKeypresses(platform::Keys::KeyCode(*event))) {
     event->accept();
     return;
