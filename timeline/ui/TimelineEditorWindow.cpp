@@ -1,6 +1,7 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 #include <cmath>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -182,8 +183,12 @@ void TimelineEditorWindow::Event_Open() {
   // top 44 and left 0, unless it covers the main window's menus and
   // transport, else the top left of the part of the screen they leave free;
   // moved in and cut down to the screen in each case.
+  // Never over another editor at the same place, where it would hide it whole.
+  std::vector<const QWidget*> editors;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<const TimelineEditorWindow*>(w)) editors.push_back(w);
   WindowPlacing::Place(this, stored ? std::optional<QRect>(geometry()) : std::nullopt,
-                       WindowPlacement::Corner::TopLeft, QPoint(0, 44));
+                       WindowPlacement::Corner::TopLeft, QPoint(0, 44), editors);
   // The pane's font, size, colours and margins: those of every lyric pane.
   lyricsPart_->Style();
   ResizeWindow();

@@ -105,3 +105,51 @@ TEST_F(EditorsUnderWindowManager, AStoredPlaceAtTheTopLeftCornerOpensWithTheTitl
     CloseEditors();
   }
 }
+
+namespace {
+
+// Build Light Sequence (its key on the main window in front) while a
+// light-show editor is open opens a second one; it lands a title bar's
+// height right and down from the first, whose title bar stays in view, and
+// on the screen.
+void ASecondLightShowEditorOpensCascadedFromTheFirst(RunWindow& window, bool framed) {
+  const auto buildLightSequence = [&window, framed]() -> Window1* {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return nullptr;
+    QPointer<Window1> before = GlobalMethods::LightshowEditor;
+    QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    Window1* opened = GlobalMethods::LightshowEditor;
+    if (!opened || opened == before || !QTest::qWaitForWindowExposed(opened)) return nullptr;
+    if (framed && !QTest::qWaitFor([opened] { return opened->frameGeometry().height() > opened->height(); }, 3000))
+      return nullptr;
+    if (framed) QTest::qWait(200);  // settled where the window manager put it
+    return opened;
+  };
+  QPointer<Window1> first = buildLightSequence();
+  ASSERT_TRUE(first);
+  QPointer<Window1> second = buildLightSequence();
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(first);
+  const QRect one = first->frameGeometry(), two = second->frameGeometry();
+  const QPoint offset = two.topLeft() - one.topLeft();
+  EXPECT_GE(offset.x(), 22) << Text(one) << " then " << Text(two);
+  EXPECT_LE(offset.x(), 30) << Text(one) << " then " << Text(two);
+  EXPECT_GE(offset.y(), 22) << Text(one) << " then " << Text(two);
+  EXPECT_LE(offset.y(), 30) << Text(one) << " then " << Text(two);
+  EXPECT_TRUE(second->screen()->availableGeometry().contains(two)) << Text(two);
+  // Both stay open, each with its own show.
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(second->isVisible());
+}
+
+}  // namespace
+
+TEST_F(EditorPlaces, ASecondBuildLightSequenceOpensANewEditorCascadedFromTheFirst) {
+  ASecondLightShowEditorOpensCascadedFromTheFirst(*window, false);
+}
+
+TEST_F(EditorsUnderWindowManager, ASecondBuildLightSequenceOpensANewEditorCascadedFromTheFirst) {
+  ASSERT_TRUE(ShowMaximisedInFront(*window));
+  ASecondLightShowEditorOpensCascadedFromTheFirst(*window, true);
+  Screenshot(QStringLiteral("second-light-show-editor"));
+}
