@@ -194,7 +194,8 @@ class MenuKeysFirst : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     (void)watched;
-    if (event->type() != QEvent::ShortcutOverride) return false;
+    // An open pop-up menu takes the keys itself.
+    if (event->type() != QEvent::ShortcutOverride || QApplication::activePopupWidget()) return false;
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !IsTextField(focus)) return false;
     auto* window = qobject_cast<Window*>(focus->window());

@@ -153,19 +153,7 @@ void MenuKeysRunTheirCommandsInTextFields(RunWindow& main, testsupport::Scripted
   }
 }
 
-class EditorKeys : public OpenedMainWindow {
- protected:
-  void SetUp() override {
-    OpenedMainWindow::SetUp();
-    PrepareEditors(*window);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  void TearDown() override {
-    CloseEditors();
-    OpenedMainWindow::TearDown();
-  }
-};
+class EditorKeys : public EditorsBesideTheMainWindow {};
 
 }  // namespace
 

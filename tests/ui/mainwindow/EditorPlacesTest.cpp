@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
@@ -18,22 +20,7 @@ namespace {
 
 using namespace openededitors;
 
-// The main window at the top of the screen (offscreen, where there is no
-// window manager to maximise it), its frame as the platform draws it.
-class EditorPlaces : public OpenedMainWindow {
- protected:
-  void SetUp() override {
-    OpenedMainWindow::SetUp();
-    PrepareEditors(*window);
-    window->setGeometry(QRect(QPoint(2, 2), QSize(1400, 700)));
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  void TearDown() override {
-    CloseEditors();
-    OpenedMainWindow::TearDown();
-  }
-};
+class EditorPlaces : public EditorsBesideTheMainWindow {};
 
 }  // namespace
 

@@ -124,6 +124,24 @@ inline void PrepareEditors(RunWindow& window) {
   SelectSong(window);
 }
 
+// The main window at the top of the screen (offscreen, where there is no
+// window manager to maximise it), its frame as the platform draws it, with a
+// song for the editors selected.
+class EditorsBesideTheMainWindow : public OpenedMainWindow {
+ protected:
+  void SetUp() override {
+    OpenedMainWindow::SetUp();
+    PrepareEditors(*window);
+    window->setGeometry(QRect(QPoint(2, 2), QSize(1400, 700)));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override {
+    CloseEditors();
+    OpenedMainWindow::TearDown();
+  }
+};
+
 // --- under a window manager ------------------------------------------------------
 //
 // scripts/test.sh runs these on Xvfb with openbox, on a 1280 x 720 and on a
