@@ -3,7 +3,8 @@
 // document that ties them to a file, the one unsaved-changes flag, and the
 // File commands over them (Save, Save As, Open, Open Recent, New, the one
 // question before unsaved work is dropped, the recent list). Every save
-// through a dialog and every message goes through app/ui/SaveFlow.
+// through a dialog and every message goes through app/ui/SaveFlow, and a save
+// that would write the file another open editor holds asks first.
 //
 // What differs between the editors is data: a DocumentTable (where the
 // dialogs open, the file type and extension, the messages, and how the
