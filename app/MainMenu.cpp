@@ -76,13 +76,15 @@ void BuildFileMenu(MenuItem* m) {
 }
 
 void BuildEditMenu(MenuItem* m) {
-  Add(m, S("EditUndo"), S("&Undo"), "Cmd+Z", On);
-  Add(m, S("EditRedo"), S("Redo"), "Cmd+Shift+z", On);
+  // A text field with the keyboard answers these six itself.
+  const auto field = [](MenuItem* item) { item->FieldCommand = true; };
+  field(Add(m, S("EditUndo"), S("&Undo"), "Cmd+Z", On));
+  field(Add(m, S("EditRedo"), S("Redo"), "Cmd+Shift+z", On));
   Separator(m);
-  Add(m, S("EditCut"), S("Cu&t"), "Cmd+X", On);
-  Add(m, S("EditCopy"), S("&Copy"), "Cmd+C", On);
-  Add(m, S("EditPaste"), S("&Paste"), "Cmd+V", On);
-  Add(m, S("EditClear"), S("Clea&r"), "", On);
+  field(Add(m, S("EditCut"), S("Cu&t"), "Cmd+X", On));
+  field(Add(m, S("EditCopy"), S("&Copy"), "Cmd+C", On));
+  field(Add(m, S("EditPaste"), S("&Paste"), "Cmd+V", On));
+  field(Add(m, S("EditClear"), S("Clea&r"), "", On));
   Separator(m);
   Add(m, S("EditPreferences"), S("&Preferences\u2026"), "Cmd+,", On, Kind::PrefsMenuItem);
 }

@@ -1,6 +1,7 @@
 #include "app/WindowPlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace WindowPlacement {
 
@@ -86,38 +87,44 @@ QPoint AtCorner(const QRect& area, const QSize& outer, Corner corner) {
   return {area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2};
 }
 
-}  // namespace
-
-int ScreenHolding(const std::vector<QRect>& screens, const QRect& frame) {
-  if (frame.isEmpty()) return -1;
-  const QPoint centre = frame.center();
-  for (size_t i = 0; i < screens.size(); ++i)
-    if (screens[i].contains(centre)) return static_cast<int>(i);
-  int best = -1;
-  qint64 bestArea = 0;
-  for (size_t i = 0; i < screens.size(); ++i) {
-    const qint64 area = AreaOf(screens[i].intersected(frame));
-    if (area > bestArea) {
-      bestArea = area;
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
+// A window less than kCascade from another's top-left corner both across and
+// down hides that one's title bar.
+bool AtThePlaceOfAnother(const QRect& own, const std::vector<QRect>& taken) {
+  return std::any_of(taken.begin(), taken.end(), [&own](const QRect& other) {
+    return std::abs(other.left() - own.left()) < kCascade && std::abs(other.top() - own.top()) < kCascade;
+  });
 }
 
-Placement Place(const Request& r) {
-  const QSize least = r.minimum.expandedTo(QSize(0, 0));
-  const QSize wanted = (r.stored ? r.stored->size() : r.size).expandedTo(least);
-  const auto result = [&wanted](const QRect& rect) {
-    return Placement{rect, rect.width() < wanted.width() || rect.height() < wanted.height()};
-  };
-  if (r.screens.empty()) return {r.stored ? QRect(r.stored->topLeft(), wanted) : QRect(QPoint(0, 0), wanted)};
+// Moves a window placed where another already is kCascade right and down,
+// again while it meets another there, giving up size (down to its least) to
+// stay on its screen; it stops where it can move no further.
+QRect Cascade(QRect own, const Request& r, const QSize& least) {
+  if (r.taken.empty()) return own;
+  const int screen = ScreenHolding(r.screens, own.marginsAdded(r.frame));
+  if (screen < 0) return own;
+  const QRect& area = r.screens[size_t(screen)];
+  for (size_t tries = 0; tries <= r.taken.size() && AtThePlaceOfAnother(own, r.taken); ++tries) {
+    const QPoint at = own.topLeft() + QPoint(kCascade, kCascade);
+    const int roomWidth = area.left() + area.width() - r.frame.right() - at.x();
+    const int roomHeight = area.top() + area.height() - r.frame.bottom() - at.y();
+    const QSize size(std::min(own.width(), std::max(roomWidth, least.width())),
+                     std::min(own.height(), std::max(roomHeight, least.height())));
+    const QRect next = FitInto(QRect(at, size), area, r.frame, least);
+    if (next.topLeft() == own.topLeft()) break;
+    own = next;
+  }
+  return own;
+}
+
+// The place of a window as if it were the only one of its kind.
+QRect PlaceAlone(const Request& r, const QSize& least, const QSize& wanted) {
+  if (r.screens.empty()) return r.stored ? QRect(r.stored->topLeft(), wanted) : QRect(QPoint(0, 0), wanted);
 
   // A stored place on a screen that is still there: kept, fitted to that screen.
   if (r.stored) {
     const QRect own(r.stored->topLeft(), wanted);
     const int screen = ScreenHolding(r.screens, own.marginsAdded(r.frame));
-    if (screen >= 0) return result(FitInto(own, r.screens[size_t(screen)], r.frame, least));
+    if (screen >= 0) return FitInto(own, r.screens[size_t(screen)], r.frame, least);
   }
 
   // The design's place, moved onto its screen as a stored one is, unless it
@@ -127,7 +134,7 @@ Placement Place(const Request& r) {
     const int screen = ScreenHolding(r.screens, own.marginsAdded(r.frame));
     if (screen >= 0) {
       const QRect fitted = FitInto(own, r.screens[size_t(screen)], r.frame, least);
-      if (!r.keepClear || !fitted.marginsAdded(r.frame).intersects(*r.keepClear)) return result(fitted);
+      if (!r.keepClear || !fitted.marginsAdded(r.frame).intersects(*r.keepClear)) return fitted;
     }
   }
 
@@ -150,7 +157,33 @@ Placement Place(const Request& r) {
       FitInto(QRect(room.topLeft() + QPoint(r.frame.left(), r.frame.top()), wanted), room, r.frame, least).size();
   const QPoint corner = AtCorner(chosen.area, fitted.grownBy(r.frame), r.corner);
   const QRect own(corner + QPoint(r.frame.left(), r.frame.top()), fitted);
-  return result(FitInto(own, room, r.frame, least));
+  return FitInto(own, room, r.frame, least);
+}
+
+}  // namespace
+
+int ScreenHolding(const std::vector<QRect>& screens, const QRect& frame) {
+  if (frame.isEmpty()) return -1;
+  const QPoint centre = frame.center();
+  for (size_t i = 0; i < screens.size(); ++i)
+    if (screens[i].contains(centre)) return static_cast<int>(i);
+  int best = -1;
+  qint64 bestArea = 0;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const qint64 area = AreaOf(screens[i].intersected(frame));
+    if (area > bestArea) {
+      bestArea = area;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+Placement Place(const Request& r) {
+  const QSize least = r.minimum.expandedTo(QSize(0, 0));
+  const QSize wanted = (r.stored ? r.stored->size() : r.size).expandedTo(least);
+  const QRect rect = Cascade(PlaceAlone(r, least, wanted), r, least);
+  return Placement{rect, rect.width() < wanted.width() || rect.height() < wanted.height()};
 }
 
 }  // namespace WindowPlacement

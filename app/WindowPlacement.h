@@ -39,6 +39,11 @@ struct Request {
   // there is no main window on screen.
   std::optional<QRect> keepClear;
   Corner corner = Corner::TopLeft;
+  // The own rectangles of the windows of its kind already open (the other
+  // editors): the window never opens over one of them at the same place,
+  // where it would hide it whole; it goes kCascade right and down from it,
+  // as window managers cascade new windows, and stays on its screen.
+  std::vector<QRect> taken;
 };
 
 struct Placement {
@@ -48,6 +53,9 @@ struct Placement {
 
 // The distance kept from the edges of the free area.
 constexpr int kGap = 8;
+// How far a window opened at the place of another goes right and down: a
+// title bar's height, so that the other's title bar shows.
+constexpr int kCascade = 26;
 
 Placement Place(const Request& request);
 

@@ -112,7 +112,7 @@ void MenuModel::SnapshotBelow(const MenuItem& item, std::vector<Shown>& out) {
     const MenuItem& c = *item.Item(i);
     const unsigned flags = unsigned(c.Enabled) | unsigned(c.Checked) << 1 | unsigned(c.Checkable) << 2 |
                            unsigned(c.Visible) << 3 | unsigned(c.IsSeparator) << 4 |
-                           unsigned(c.ItemKind) << 5;
+                           unsigned(c.FieldCommand) << 5 | unsigned(c.ItemKind) << 6;
     out.push_back({&c, c.Name, c.Caption, c.Shortcut, c.Index, c.Count(), flags});
     SnapshotBelow(c, out);
   }
@@ -213,6 +213,8 @@ bool MenuModel::Dispatch(const QString& name, int index) {
   return false;
 }
 
+const char* const kFieldCommandProperty = "fieldCommand";
+
 namespace {
 
 void FillMenu(MenuModel& model, QMenu* menu, MenuItem& item);
@@ -247,6 +249,7 @@ QAction* MakeAction(MenuModel& model, QWidget* owner, MenuItem& item) {
   action->setChecked(item.Checked);
   action->setVisible(item.Visible);
   action->setMenuRole(RoleOf(item));
+  action->setProperty(kFieldCommandProperty, item.FieldCommand);
   if (item.Count() > 0) {
     auto* sub = new QMenu(item.Caption, owner);
     FillMenu(model, sub, item);
@@ -298,6 +301,7 @@ bool SyncActions(const QList<QAction*>& actions, MenuItem& item) {
     action->setChecked(child.Checked);
     action->setVisible(child.Visible);
     action->setMenuRole(RoleOf(child));
+    action->setProperty(kFieldCommandProperty, child.FieldCommand);
     if (!action->menu()) {
       action->setObjectName(child.Name);
       action->setProperty("menuIndex", DispatchIndex(child));

@@ -36,6 +36,10 @@ class MenuItem {
   // On: each enabling pass enables the item before the enabling handlers
   // run. Off: the pass disables it, and only a handler can enable it.
   bool AutoEnable = true;
+  // A focused text field answers this command itself (the Edit menu's text
+  // commands): its key stays the field's, where every other item's key goes
+  // to the menu first (Window::SetMenuKeysBeforeTextFields).
+  bool FieldCommand = false;
   // Told to the handler when the item is chosen (the members of a group of
   // items share one name and differ by Index); -1: its position in its menu.
   int Index = -1;
@@ -63,6 +67,9 @@ class MenuItem {
   MenuItem* parent_ = nullptr;
   std::vector<std::unique_ptr<MenuItem>> children_;
 };
+
+// The property a menu bar's action carries: whether its item is a FieldCommand.
+extern const char* const kFieldCommandProperty;
 
 class MenuModel : public QObject {
   Q_OBJECT

@@ -1,9 +1,18 @@
 #include "platform/Window.h"
 
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTextEdit>
 
 #include "platform/EventGuard.h"
 #include "platform/MenuModel.h"
@@ -164,6 +173,87 @@ bool Window::HasMenuHandler(const QString& itemName) const {
   for (const auto& h : menuHandlers_)
     if (h.first.compare(itemName, Qt::CaseInsensitive) == 0 && h.second) return true;
   return false;
+}
+
+namespace {
+
+bool IsTextField(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+         qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// Before a key reaches the shortcuts, the widget with the keyboard is asked
+// whether it wants the key itself (a shortcut override); a text field says
+// yes to the keys its platform binds to its own editing. For a text field of
+// a window whose menu keys come first, the question is answered no when the
+// window's menu has a command on the key, so that the command runs.
+class MenuKeysFirst : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    (void)watched;
+    // An open pop-up menu takes the keys itself.
+    if (event->type() != QEvent::ShortcutOverride || QApplication::activePopupWidget()) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !IsTextField(focus)) return false;
+    auto* window = qobject_cast<Window*>(focus->window());
+    if (!window || !window->MenuKeysBeforeTextFields()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!window->MenuKeyWins(*key)) return false;
+    key->ignore();
+    return true;
+  }
+};
+
+QPointer<MenuKeysFirst>& InstalledMenuKeysFirst() {
+  static QPointer<MenuKeysFirst> installed;
+  return installed;
+}
+
+// The combinations a menu shortcut may be written as for `key`: with the
+// modifiers as typed, and without Shift for a key that Shift makes ("?").
+std::vector<QKeySequence> TypedAs(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  const auto code = static_cast<Qt::Key>(key.key());
+  std::vector<QKeySequence> forms{QKeySequence(QKeyCombination(modifiers, code))};
+  if (modifiers & Qt::ShiftModifier) forms.emplace_back(QKeyCombination(modifiers & ~Qt::ShiftModifier, code));
+  return forms;
+}
+
+bool WinsIn(const QList<QAction*>& actions, const std::vector<QKeySequence>& forms) {
+  for (QAction* action : actions) {
+    if (action->isSeparator() || !action->isEnabled() || !action->isVisible()) continue;
+    if (QMenu* menu = action->menu()) {
+      if (WinsIn(menu->actions(), forms)) return true;
+      continue;
+    }
+    if (action->shortcut().isEmpty() || action->property(kFieldCommandProperty).toBool()) continue;
+    for (const QKeySequence& form : forms)
+      if (action->shortcut().matches(form) == QKeySequence::ExactMatch) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Window::SetMenuKeysBeforeTextFields(bool on) {
+  menuKeysFirst_ = on;
+  if (!on || InstalledMenuKeysFirst() || !qApp) return;
+  auto* filter = new MenuKeysFirst(qApp);
+  qApp->installEventFilter(filter);
+  InstalledMenuKeysFirst() = filter;
+}
+
+bool Window::MenuKeyWins(const QKeyEvent& key) const {
+  const auto* bar = qobject_cast<const QMenuBar*>(menuWidget());
+  if (!bar || key.key() == 0 || key.key() == Qt::Key_unknown) return false;
+  // The menus' own actions: a menu that is off offers none of its keys.
+  QList<QAction*> menus;
+  for (QAction* top : bar->actions())
+    if (top->menu() && top->menu()->isEnabled()) menus << top;
+  return WinsIn(menus, TypedAs(key));
 }
 
 void Window::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QKeyEvent;
+
 namespace platform {
 
 class MenuModel;
@@ -65,6 +67,17 @@ class Window : public QMainWindow {
   // Whether a handler is registered under that name (it may still pass the
   // command on when it runs).
   bool HasMenuHandler(const QString& itemName) const;
+  // On: a key typed into a text field of this window (a line edit, a rich
+  // text field) whose menu bar has an enabled command on that key runs the
+  // command, as it does anywhere else in the window, and not the field's own
+  // binding of the key (the end of the line, deleting the line). The field
+  // keeps its typing, its cursor keys and the Edit menu's text commands
+  // (MenuItem::FieldCommand), which it answers itself.
+  void SetMenuKeysBeforeTextFields(bool on);
+  bool MenuKeysBeforeTextFields() const { return menuKeysFirst_; }
+  // Whether the menu bar's command on `key` takes it from a text field: an
+  // enabled, visible command in an enabled menu, not one the field answers.
+  bool MenuKeyWins(const QKeyEvent& key) const;
   // The window's own menu update, run by the enabling pass while the window
   // is in front (after the application's update).
   virtual void Event_EnableMenuItems() {}
@@ -105,6 +118,7 @@ class Window : public QMainWindow {
   QHash<QWidget*, QSize> containerSizes_;
   std::vector<std::pair<QString, std::function<bool(int)>>> menuHandlers_;
   bool wasActive_ = false;
+  bool menuKeysFirst_ = false;
 };
 
 }  // namespace platform

@@ -26,12 +26,18 @@ Result SaveWithDialog(const Request& request) {
   result.target.file = *target;
   result.target.chosenExisted = chosen->Exists();
   result.target.replaced = target->Exists();
+  if (!MayWrite(*target, request.heldBy)) return result;
   result.outcome = request.write ? request.write(result.target) : platform::SaveOutcome::Failed(QString());
   if (result.outcome.IsFailed()) {
     const Message message = request.failure ? request.failure(result.target) : Message{};
     ReportOutcome(result.outcome, message);
   }
   return result;
+}
+
+bool MayWrite(const platform::FolderItem& file, const HeldBy& heldBy) {
+  const std::optional<QString> holder = heldBy ? heldBy(file) : std::nullopt;
+  return !holder || platform::Dialogs::AskSaveOverOpenFile(file.Name(), *holder);
 }
 
 bool ReportOutcome(const platform::SaveOutcome& outcome, const Message& message) {

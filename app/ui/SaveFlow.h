@@ -8,9 +8,11 @@
 // name; a name the document cannot take is refused with its message; the
 // extension goes on first (when the name lacks it, in any letter case), and
 // when that longer name is taken the user is asked about replacing it, so the
-// question is always about the file really replaced; the document then writes
-// itself safely (the old file stays unless every write succeeded), and a
-// failed write is reported once, with the system's reason under the text.
+// question is always about the file really replaced; when another open
+// window holds that file, the user is asked before saving over it; the
+// document then writes itself safely (the old file stays unless every write
+// succeeded), and a failed write is reported once, with the system's reason
+// under the text.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -36,6 +38,15 @@ struct Target {
   bool replaced = false;       // the final file existed
 };
 
+// The title of another open window that holds a file as its document, or
+// nothing when none does.
+using HeldBy = std::function<std::optional<QString>(const platform::FolderItem& file)>;
+
+// Whether a save may write `file`: when another open window holds it, the
+// user is asked first (two windows saving one file take each other's work
+// away); true when none holds it or the user goes on.
+bool MayWrite(const platform::FolderItem& file, const HeldBy& heldBy);
+
 struct Request {
   QString startFolder;    // where the dialog opens (absolute path)
   QString suggestedName;  // "" for none
@@ -44,6 +55,9 @@ struct Request {
   // A chosen name the document cannot take: the message that refuses it (the
   // save is then refused, with nothing written), or nothing to go on.
   std::function<std::optional<Message>(const platform::FolderItem& chosen)> refuseName;
+  // Another open window holding the final file: asked about before the write
+  // (declined: cancelled, nothing written).
+  HeldBy heldBy;
   // The document's own safe write of target.file.
   std::function<platform::SaveOutcome(const Target& target)> write;
   // The message for a failed write; the reason goes on a line under its detail.

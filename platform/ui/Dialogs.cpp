@@ -138,25 +138,27 @@ class SaveChangesQuestion : public AlertDialog {
   }
 };
 
-// Asked when the extension a save adds names a file the dialog did not ask about.
-class ReplaceFileQuestion : public AlertDialog {
+// A question before a file is written over: "Cancel", the safe answer and
+// the default, or the button that goes on.
+class OverwriteQuestion : public AlertDialog {
  public:
-  enum Code { CancelCode = 0, ReplaceCode = 1 };
+  enum Code { CancelCode = 0, GoOnCode = 1 };
 
-  explicit ReplaceFileQuestion(const QString& name)
-      : AlertDialog(QStringLiteral("ReplaceFileQuestion"), 451, 143) {
+  OverwriteQuestion(const QString& className, const QString& bigText, const QString& smallText, const QString& goOn)
+      : AlertDialog(className, 451, 143) {
     AddWarningIcon(WarningPicture());
-    AddText(QRect(109, 14, 309, 56), 13, true, true,
-            QStringLiteral("\u201C") + name + QStringLiteral("\u201D already exists. Do you want to replace it?"));
-    AddText(QRect(109, 75, 321, 31), 12, false, true,
-            QStringLiteral("Replacing it will overwrite its current contents."));
+    AddText(QRect(109, 14, 309, 56), 13, true, true, bigText);
+    AddText(QRect(109, 75, 321, 31), 12, false, true, smallText);
     QPushButton* cancel = AddButton(QStringLiteral("Cancel"), 255, 109, [this] { done(CancelCode); });
-    QPushButton* replace = AddButton(QStringLiteral("Replace"), 350, 109, [this] { done(ReplaceCode); });
+    AddButton(goOn, 350, 109, [this] { done(GoOnCode); });
     SetDefaultButton(cancel);
     SetCancelButton(cancel);
-    (void)replace;
   }
+
+  bool GoOn() { return ShowModal(*this) == GoOnCode; }
 };
+
+QString Quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
 
 }  // namespace
 
@@ -257,6 +259,16 @@ SaveAnswer AskSaveChanges(const QString& bigText, const QString& smallText) {
   }
 }
 
+bool AskSaveOverOpenFile(const QString& fileName, const QString& holder) {
+  OverwriteQuestion question(
+      QStringLiteral("SaveOverOpenFileQuestion"),
+      Quoted(fileName) + QStringLiteral(" is open in another ") + holder +
+          QStringLiteral(" window. Do you want to save over it?"),
+      QStringLiteral("The other window keeps its own copy; saving there afterwards will overwrite this save."),
+      QStringLiteral("Save"));
+  return question.GoOn();
+}
+
 std::optional<FolderItem> GetOpenFile(const QString& startFolder, const QString& filter, const QString& title) {
   return RunFileRequest(MakeFileRequest(FileRequest::Open, startFolder, filter, title));
 }
@@ -285,8 +297,12 @@ std::optional<FolderItem> SaveTargetWithExtension(const FolderItem& chosen, cons
   if (target.IsNull()) return std::nullopt;
   if (target.Exists()) {
     if (target.IsFolder()) return std::nullopt;
-    ReplaceFileQuestion question(target.Name());
-    if (ShowModal(question) != ReplaceFileQuestion::ReplaceCode) return std::nullopt;
+    // Asked when the extension a save adds names a file the dialog did not ask about.
+    OverwriteQuestion question(QStringLiteral("ReplaceFileQuestion"),
+                               Quoted(target.Name()) + QStringLiteral(" already exists. Do you want to replace it?"),
+                               QStringLiteral("Replacing it will overwrite its current contents."),
+                               QStringLiteral("Replace"));
+    if (!question.GoOn()) return std::nullopt;
   }
   return target;
 }

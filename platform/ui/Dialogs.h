@@ -114,6 +114,11 @@ void SetFilterTranslator(std::function<QStringList(const QString& typeNames)> tr
 enum class SaveAnswer { Save, DontSave, Cancel };
 SaveAnswer AskSaveChanges(const QString& bigText, const QString& smallText);
 
+// Asked before a save writes a file that another open window (titled
+// `holder`, "Lightshow Editor") holds as its document: "Cancel" or "Save";
+// true for "Save".
+bool AskSaveOverOpenFile(const QString& fileName, const QString& holder);
+
 // File dialogs. `filter` is one or more file type names joined by ";".
 std::optional<FolderItem> GetOpenFile(const QString& startFolder, const QString& filter,
                                       const QString& title = QString());

@@ -192,3 +192,48 @@ TEST(WindowPlacement, EditorsOpenWithTheirTitleBarsOnTheScreenAndTheMainWindowsM
     }
   }
 }
+
+// A window that would open where another of its kind already stands (a
+// second light-show editor on the first one's stored place) goes kCascade
+// right and down from it, on again from each one it meets there, and gives
+// up size rather than leave its screen.
+TEST(WindowPlacement, AWindowOpenedAtTheLastOnesPlaceCascadesFromItAndStaysOnTheScreen) {
+  const QRect first(9, 180, 1196, 500);
+  const struct {
+    const char* name;
+    QRect screen;
+    QRect stored;
+    QSize minimum;
+    std::vector<QRect> taken;
+    QRect expected;
+  } cases[] = {
+      {"none open: the stored place", kLarge, QRect(9, 180, 1196, 500), QSize(600, 300), {},
+       QRect(9, 180, 1196, 500)},
+      {"one elsewhere: the stored place", kLarge, QRect(9, 180, 1196, 500), QSize(600, 300), {QRect(400, 400, 600, 300)},
+       QRect(9, 180, 1196, 500)},
+      {"one at the place: right and down by a title bar", kLarge, QRect(9, 180, 1196, 500), QSize(600, 300), {first},
+       QRect(35, 206, 1196, 500)},
+      {"one a few pixels off the place hides as much: moved on all the same", kLarge, QRect(9, 180, 1196, 500),
+       QSize(600, 300), {QRect(12, 176, 1196, 500)}, QRect(35, 206, 1196, 500)},
+      {"two cascaded already: past both", kLarge, QRect(9, 180, 1196, 500), QSize(600, 300),
+       {first, QRect(35, 206, 1196, 500)}, QRect(61, 232, 1196, 500)},
+      {"no room to the right and below: smaller, on the screen", kSmall, QRect(1, 22, 1278, 697), QSize(1196, 441),
+       {QRect(1, 22, 1278, 697)}, QRect(27, 48, 1252, 671)},
+      {"at its least size already: moved back only as far as the screen asks", kSmall, QRect(83, 22, 1196, 697),
+       QSize(1196, 441), {QRect(83, 22, 1196, 697)}, QRect(83, 48, 1196, 671)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Request r;
+    r.screens = {c.screen};
+    r.stored = c.stored;
+    r.size = c.stored.size();
+    r.minimum = c.minimum;
+    r.frame = kFrame;
+    r.taken = c.taken;
+    const WindowPlacement::Placement placed = Place(r);
+    EXPECT_EQ(placed.rect, c.expected) << Text(placed.rect);
+    EXPECT_TRUE(c.screen.contains(placed.rect.marginsAdded(kFrame))) << Text(placed.rect);
+    for (const QRect& other : c.taken) EXPECT_NE(placed.rect.topLeft(), other.topLeft());
+  }
+}

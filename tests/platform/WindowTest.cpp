@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QtCore/qtestsupport_core.h>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "platform/Canvas.h"
@@ -351,4 +353,61 @@ TEST(MenuModel, ClearLeavesAnEmptyModelThatTheMenuBarStillFollows) {
   model.Changed();
   ASSERT_EQ(w.menuBar()->actions().size(), 1);
   EXPECT_EQ(w.menuBar()->actions().front()->text(), "&Edit");
+}
+
+// A key typed into a text field of a window whose menu keys come first runs
+// the menu's command when an enabled command has that key, even one the field
+// binds itself (Ctrl+A selects all in a line edit and a text edit on every
+// platform); the field keeps the key of a command it answers itself, of a
+// command that is off or in a menu that is off, and every key of a window
+// that leaves its text fields their bindings.
+TEST(Window, MenuKeysComeBeforeATextFieldsOwnBindingsWhereTheWindowAsks) {
+  platform::MenuModel model;
+  platform::MenuItem* lists = model.Root().Append("ListMenu", "&List");
+  lists->Append("ListAdd", "&Add", QKeySequence("Ctrl+A"));
+  lists->Append("ListCopy", "&Copy", QKeySequence("Ctrl+C"))->FieldCommand = true;
+  lists->Append("ListUndo", "&Undo", QKeySequence("Ctrl+Z"))->Enabled = false;
+  platform::MenuItem* off = model.Root().Append("OffMenu", "&Off");
+  off->Append("OffNext", "&Next", QKeySequence("Ctrl+Right"));
+  off->Enabled = false;
+
+  const struct {
+    const char* name;
+    bool menuKeysFirst;
+    int key;
+    const char* command;  // the command the key runs; "" when the field keeps it
+  } cases[] = {
+      {"an enabled command the field also binds", true, Qt::Key_A, "ListAdd"},
+      {"a command the field answers itself", true, Qt::Key_C, ""},
+      {"a command that is off", true, Qt::Key_Z, ""},
+      {"a command in a menu that is off", true, Qt::Key_Right, ""},
+      {"a window that leaves its fields their keys", false, Qt::Key_A, ""},
+  };
+  for (const auto& c : cases) {
+    for (const bool rich : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (rich ? " (text edit)" : " (line edit)"));
+      TestWindow w;
+      w.InstallMenuBar(model);
+      w.SetMenuKeysBeforeTextFields(c.menuKeysFirst);
+      QStringList ran;
+      for (const char* name : {"ListAdd", "ListCopy", "ListUndo", "OffNext"})
+        w.AddMenuHandler(name, [&ran, name](int) {
+          ran << QString::fromUtf8(name);
+          return true;
+        });
+      QWidget* field = rich ? static_cast<QWidget*>(new QTextEdit) : new QLineEdit;
+      w.PlaceControl(field, "Field", QRect(10, 10, 200, 60), platform::Anchors::LeftTop());
+      w.show();
+      QApplication::setActiveWindow(&w);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      field->setFocus();
+      QTest::keyClicks(field, "abc");
+      QTest::keyClick(field, static_cast<Qt::Key>(c.key), Qt::ControlModifier);
+      EXPECT_EQ(ran.join(","), QString::fromUtf8(c.command));
+      // What the field did with a key it kept: Ctrl+A selected its text.
+      const QString selected = rich ? static_cast<QTextEdit*>(field)->textCursor().selectedText()
+                                    : static_cast<QLineEdit*>(field)->selectedText();
+      EXPECT_EQ(selected, c.key == Qt::Key_A && !*c.command ? QStringLiteral("abc") : QString());
+    }
+  }
 }

@@ -1,11 +1,16 @@
 #include "timeline/ui/DocumentBinding.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <vector>
+
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
 #include "platform/MenuModel.h"
+#include "platform/ModuleState.h"
 #include "platform/Window.h"
 #include "platform/ui/Dialogs.h"
 
@@ -29,9 +34,11 @@ SaveFlow::Message SaveFailure(const DocumentFiles& files, const platform::Folder
   return message;
 }
 
-bool SaveToTiedFile(const DocumentOps& ops) {
+bool SaveToTiedFile(const DocumentOps& ops, bool* cancelled) {
   const platform::FolderItem file = ops.file();
-  return SaveFlow::ReportOutcome(ops.write(file), SaveFailure(ops.files, file));
+  const bool mayWrite = SaveFlow::MayWrite(file, ops.heldBy);
+  if (cancelled) *cancelled = !mayWrite;
+  return mayWrite && SaveFlow::ReportOutcome(ops.write(file), SaveFailure(ops.files, file));
 }
 
 SaveResult SaveWithDialog(const DocumentOps& ops, const QString& songTitle) {
@@ -42,6 +49,7 @@ SaveResult SaveWithDialog(const DocumentOps& ops, const QString& songTitle) {
   request.extension = ops.files.extension;
   request.write = [&ops](const SaveFlow::Target& target) { return ops.write(target.file); };
   request.failure = [&ops](const SaveFlow::Target& target) { return SaveFailure(ops.files, target.file); };
+  request.heldBy = ops.heldBy;
   const SaveFlow::Result result = SaveFlow::SaveWithDialog(request);
   if (result.outcome.IsWritten()) return SaveResult::Written;
   if (result.outcome.IsCancelled()) {
@@ -58,9 +66,37 @@ bool OpenReporting(const DocumentOps& ops, const platform::FolderItem& file) {
   return false;
 }
 
-DocumentBinding::DocumentBinding(BindingHost host) : host_(std::move(host)) {}
+namespace {
 
-DocumentBinding::~DocumentBinding() = default;
+// Every binding alive, so that a save can see the files the others hold.
+std::vector<const DocumentBinding*> g_bindings;
+platform::ModuleReset bindingsReset("timeline.DocumentBinding", [] { g_bindings.clear(); });
+
+// One file under two names: the same absolute path once cleaned up, or the
+// same file on disk (a link, a different letter case where the disk folds it).
+bool SameFile(const platform::FolderItem& a, const platform::FolderItem& b) {
+  if (a.IsNull() || b.IsNull()) return false;
+  const QFileInfo first(a.Path()), second(b.Path());
+  if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath())) return true;
+  const QString canonical = first.canonicalFilePath();
+  return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+}
+
+}  // namespace
+
+DocumentBinding::DocumentBinding(BindingHost host) : host_(std::move(host)) { g_bindings.push_back(this); }
+
+DocumentBinding::~DocumentBinding() { std::erase(g_bindings, this); }
+
+std::optional<QString> DocumentBinding::HolderOf(const platform::FolderItem& file) const {
+  for (const DocumentBinding* other : g_bindings) {
+    if (other == this || !other->document_ || !other->ops_.fileExists || !other->ops_.fileExists()) continue;
+    if (!other->host_.window || !other->host_.window->isVisible()) continue;
+    if (SameFile(other->ops_.file(), file))
+      return other->host_.window->windowTitle().remove(QStringLiteral("[*]"));
+  }
+  return std::nullopt;
+}
 
 TimelineRows& DocumentBinding::BindRows(const RowSchema& schema, std::function<void()> modified) {
   rows_ = std::make_unique<TimelineRows>(schema);
@@ -108,7 +144,14 @@ void DocumentBinding::Modified() {
 
 SaveResult DocumentBinding::Save() {
   if (!document_) return SaveResult::Written;
-  if (ops_.fileExists()) return SaveToTiedFile(ops_) ? SaveResult::Written : SaveResult::Failed;
+  if (ops_.fileExists()) {
+    // Declined for a file another editor holds: as a dismissed save dialog.
+    bool cancelled = false;
+    if (SaveToTiedFile(ops_, &cancelled)) return SaveResult::Written;
+    if (!cancelled) return SaveResult::Failed;
+    document_->SaveCancelled();
+    return SaveResult::Cancelled;
+  }
   return DialogSave();
 }
 

@@ -3,7 +3,8 @@
 // document that ties them to a file, the one unsaved-changes flag, and the
 // File commands over them (Save, Save As, Open, Open Recent, New, the one
 // question before unsaved work is dropped, the recent list). Every save
-// through a dialog and every message goes through app/ui/SaveFlow.
+// through a dialog and every message goes through app/ui/SaveFlow, and a save
+// that would write the file another open editor holds asks first.
 //
 // What differs between the editors is data: a DocumentTable (where the
 // dialogs open, the file type and extension, the messages, and how the
@@ -13,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/ui/SaveFlow.h"
 #include "platform/FileErrors.h"
@@ -78,6 +80,9 @@ struct DocumentOps {
   std::function<bool(const platform::FolderItem&)> read;
   std::function<void()> clear, replaced, cleared;
   std::function<void()> modified;  // the document's own WindowModified
+  // The title of another open editor whose document is tied to a file (its
+  // saves ask before they write over that file); none: no other editor is asked about.
+  SaveFlow::HeldBy heldBy;
 };
 
 template <class Doc>
@@ -99,8 +104,9 @@ DocumentOps OpsOf(Doc& doc, DocumentTable<Doc> table) {
 // The message of a failed write of `file`.
 SaveFlow::Message SaveFailure(const DocumentFiles& files, const platform::FolderItem& file);
 // The saves and the open over a document, each reporting its failure once.
-// Writes the document to its tied file.
-bool SaveToTiedFile(const DocumentOps& ops);
+// Writes the document to its tied file; `cancelled`, when given, is told
+// that the user would not save over a file another editor holds.
+bool SaveToTiedFile(const DocumentOps& ops, bool* cancelled = nullptr);
 // Asks for a file in the table's folder, suggesting `songTitle` and the
 // extension ("Untitled" for no title); a cancelled dialog or replace
 // question marks the save cancelled.
@@ -131,6 +137,7 @@ class DocumentBinding {
     auto document = std::make_unique<Doc>(rows, Hooks());
     Doc& doc = *document;
     ops_ = OpsOf(doc, std::move(table));
+    ops_.heldBy = [this](const platform::FolderItem& file) { return HolderOf(file); };
     document_ = std::move(document);
     return doc;
   }
@@ -163,6 +170,9 @@ class DocumentBinding {
   // alert sound. `answered`, when given, is told the answer that ended the
   // question (Save also when nothing was asked).
   bool SaveBefore(TimelineEditor::FileCommand command, TimelineEditor::Answer* answered = nullptr);
+  // The title of another open editor (shown) whose document is tied to
+  // `file`; nothing when none is.
+  std::optional<QString> HolderOf(const platform::FolderItem& file) const;
   // Refills the shared Open Recent submenu from the recent list, enables it
   // when it has items and runs the menu enabling.
   void BuildRecentMenu();

@@ -1,7 +1,9 @@
 #include "timeline/ui/TimelineEditorWindow.h"
 
 #include <cmath>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "app/GlobalState.h"
@@ -47,6 +49,8 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   // editor's name stands alone while nothing is unsaved.
   setWindowTitle(traits_.title + QStringLiteral("[*]"));
   InstallMenuBar(MainMenu::Menu());
+  // The menus' keys work in the editor's text fields as they do anywhere in it.
+  SetMenuKeysBeforeTextFields(true);
   SetContentSize(traits_.designSize.width(), traits_.designSize.height());
   SetMinimumContentSize(traits_.minimumSize.width(), traits_.minimumSize.height());
   SetMaximumContentSize(32000, 32000);
@@ -179,8 +183,12 @@ void TimelineEditorWindow::Event_Open() {
   // top 44 and left 0, unless it covers the main window's menus and
   // transport, else the top left of the part of the screen they leave free;
   // moved in and cut down to the screen in each case.
+  // Never over another editor at the same place, where it would hide it whole.
+  std::vector<const QWidget*> editors;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<const TimelineEditorWindow*>(w)) editors.push_back(w);
   WindowPlacing::Place(this, stored ? std::optional<QRect>(geometry()) : std::nullopt,
-                       WindowPlacement::Corner::TopLeft, QPoint(0, 44));
+                       WindowPlacement::Corner::TopLeft, QPoint(0, 44), editors);
   // The pane's font, size, colours and margins: those of every lyric pane.
   lyricsPart_->Style();
   ResizeWindow();
@@ -247,6 +255,14 @@ void TimelineEditorWindow::Event_Close() {
 // ---- keys ----
 
 void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
+  // Return in a one-line text field (a light strip's name) ends the typing:
+  // the keys go back to the window, and Return is no command of the editor.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      qobject_cast<const QLineEdit*>(focusWidget())) {
+    setFocus();
+    event->accept();
+    return;
+  }
   if (HandleKeypresses(platform::Keys::KeyCode(*event))) {
     event->accept();
     return;

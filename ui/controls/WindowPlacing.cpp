@@ -91,7 +91,8 @@ QMargins FrameOf(const QWidget* window) {
 }
 
 WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& stored,
-                                 WindowPlacement::Corner corner, const std::optional<QPoint>& designPlace) {
+                                 WindowPlacement::Corner corner, const std::optional<QPoint>& designPlace,
+                                 const std::vector<const QWidget*>& others) {
   WindowPlacement::Request request;
   request.screens = AvailableScreens();
   request.stored = stored;
@@ -102,6 +103,8 @@ WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& st
   if (MainWindow)
     if (const std::optional<MainWindowArea> main = MainWindow()) request.keepClear = main->keepClear;
   request.corner = corner;
+  for (const QWidget* other : others)
+    if (other && other != window && other->isVisible()) request.taken.push_back(other->geometry());
   if (!window->isVisible()) {
     delete window->findChild<QObject*>(QLatin1String(kPlaceAgainName), Qt::FindDirectChildrenOnly);
     new PlaceAgainOnceFramed(window, request);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/WindowPlacement.h"
 
@@ -33,10 +34,12 @@ QMargins FrameOf(const QWidget* window);
 
 // Gives `window` its place: `stored` when that still lies on a screen, else
 // `designPlace` unless it covers the main window's menus and header, else a
-// new place at `corner` of a free area; fitted to the screen in each case.
+// new place at `corner` of a free area; fitted to the screen in each case,
+// and cascaded from the windows of its kind open at that place (`others`).
 WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& stored,
                                  WindowPlacement::Corner corner,
-                                 const std::optional<QPoint>& designPlace = std::nullopt);
+                                 const std::optional<QPoint>& designPlace = std::nullopt,
+                                 const std::vector<const QWidget*>& others = {});
 
 // The place kept under a preference in the preferences' window form
 // ("left,top,width,height"), brought into the window's own size limits;

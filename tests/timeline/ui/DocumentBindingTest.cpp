@@ -340,3 +340,78 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
   ASSERT_EQ(responder->shown.size(), 1u);  // the question only
   EXPECT_EQ(Rows().RowCount(), Kind().fixtureRows);
 }
+
+// Two editors on one file take each other's work away when each saves: a
+// save that would write the file another open editor holds as its document
+// asks first, by Save as by Save As; "Cancel" writes nothing and keeps the
+// changes, as a dismissed save dialog does. An editor that has closed holds
+// nothing.
+TEST_P(DocumentBindingTest, ASaveOverTheFileAnotherOpenEditorHoldsAsksFirst) {
+  if (!Binding().Document()) return;  // the lyrics editor holds no document
+  const FolderItem shared = Copied("Shared");
+  BareFrame other(Kind().traits(), Kind().schema().columnCount);
+  Kind().bind(other.Binding(), modifiedCount);
+  for (BareFrame* editor : {&other, frame.get()}) {
+    responder->files.push_back(shared.Path());
+    ASSERT_TRUE(editor->MenuPart().FileOpen_Action());
+    editor->show();
+  }
+  const QString holder = frame->Traits().title;
+  const QStringList question = {
+      QStringLiteral("\u201C") + Named("Shared") + QStringLiteral("\u201D is open in another ") + holder +
+          QStringLiteral(" window. Do you want to save over it?"),
+      QStringLiteral("The other window keeps its own copy; saving there afterwards will overwrite this save.")};
+
+  const struct {
+    const char* name;
+    bool otherOpen;
+    bool saveAs;      // else Save, to the tied file
+    const char* answer;  // "" for none asked
+    bool written;
+  } cases[] = {
+      {"Save, Cancel", true, false, "Cancel", false},
+      {"Save, Save", true, false, "Save", true},
+      {"Save As onto it, Cancel", true, true, "Cancel", false},
+      {"Save As onto it, Save", true, true, "Save", true},
+      {"Save with the other closed", false, false, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    other.setVisible(c.otherOpen);
+    QFile::remove(shared.Path());
+    ASSERT_FALSE(QFile::exists(shared.Path()));
+    EditRows();
+    responder->shown.clear();
+    if (*c.answer) responder->answers = {QString::fromUtf8(c.answer)};
+    if (c.saveAs) {
+      responder->files.push_back(shared.Path());
+      EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
+    } else {
+      EXPECT_TRUE(frame->MenuPart().FileSave_Action());
+    }
+    if (*c.answer) {
+      ASSERT_EQ(responder->shown.size(), 1u);
+      EXPECT_EQ(responder->shown[0].window, QStringLiteral("SaveOverOpenFileQuestion"));
+      EXPECT_EQ(responder->shown[0].texts, question);
+      EXPECT_EQ(responder->shown[0].buttons, (QStringList{"Cancel", "Save"}));
+    } else {
+      EXPECT_TRUE(responder->shown.empty());
+    }
+    EXPECT_EQ(QFile::exists(shared.Path()), c.written);
+    EXPECT_EQ(frame->WindowNeedsSaving, !c.written);
+  }
+
+  // Asked in the question before closing, Cancel brings the question back.
+  other.show();
+  QFile::remove(shared.Path());
+  EditRows();
+  responder->shown.clear();
+  responder->answers = {"Save", "Cancel", "Cancel"};
+  EXPECT_FALSE(Binding().SaveBefore(TimelineEditor::FileCommand::Quit));
+  ASSERT_EQ(responder->shown.size(), 3u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("SaveChangesQuestion"));
+  EXPECT_EQ(responder->shown[1].window, QStringLiteral("SaveOverOpenFileQuestion"));
+  EXPECT_EQ(responder->shown[2].window, QStringLiteral("SaveChangesQuestion"));
+  EXPECT_FALSE(QFile::exists(shared.Path()));
+  other.WindowNeedsSaving = false;
+}

@@ -8,136 +8,19 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
-#include <functional>
-#include <string>
-#include <vector>
 
-#include "app/GlobalState.h"
-#include "app/PrefsStore.h"
-#include "hotkeys/ui/HotkeyEventEdit.h"
-#include "lighting/ConfigStore.h"
-#include "lighting/ui/ChaseListWindow.h"
-#include "lighting/ui/DeviceEditor.h"
-#include "lighting/ui/LightShowEditor.h"
-#include "lyrics/ui/LyricEdit.h"
-#include "platform/ListBox.h"
-#include "playlist/PlaylistRow.h"
-#include "playlist/SavedFileReference.h"
-#include "tests/support/MediaTestAudio.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
+#include "tests/ui/mainwindow/OpenedEditors.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
-#include "midievents/ui/MIDIEventEdit.h"
-#include "timeline/ui/TimelineEditorWindow.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
-std::string Text(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-         std::to_string(r.height());
-}
+using namespace openededitors;
 
-// Each window as its command opens it.
-struct Opener {
-  const char* name;
-  std::function<QWidget*(RunWindow&)> open;
-};
-
-ChaseListWindow* OpenChaseEditor(Window1& editor) {
-  editor.DefineChase();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* chase = dynamic_cast<ChaseListWindow*>(w); chase && chase->isVisible()) return chase;
-  return nullptr;
-}
-
-const std::vector<Opener>& Openers() {
-  static const std::vector<Opener> openers = {
-      {"light-show editor",
-       [](RunWindow& w) -> QWidget* {
-         w.BuildLightshow();
-         return GlobalMethods::LightshowEditor.data();
-       }},
-      {"MIDI events editor",
-       [](RunWindow& w) -> QWidget* {
-         w.BuildMIDI();
-         return GlobalMethods::MIDIEditor.data();
-       }},
-      {"hotkey editor",
-       [](RunWindow& w) -> QWidget* {
-         w.BuildHotkeys();
-         return GlobalMethods::HotkeyEditor.data();
-       }},
-      {"lyrics editor",
-       [](RunWindow& w) -> QWidget* {
-         w.EditLyricsRoutine();
-         return GlobalMethods::LyricEditor.data();
-       }},
-      {"device editor",
-       [](RunWindow& w) -> QWidget* {
-         w.LightsNewDeviceFile_Action();
-         return GlobalMethods::devicewin.data();
-       }},
-      {"chase editor",
-       [](RunWindow& w) -> QWidget* {
-         w.BuildLightshow();
-         Window1* editor = GlobalMethods::LightshowEditor.data();
-         return editor ? OpenChaseEditor(*editor) : nullptr;
-       }},
-  };
-  return openers;
-}
-
-// A selected playlist row with a song, so that every editor has one to open.
-void SelectSong(RunWindow& window) {
-  const QString path =
-      mediatest::WriteTestFile(QStringLiteral("Opener.wav"), mediatest::MakeWav(8000 * 4, 8000, 1));
-  QStringList cells(PlaylistRow::ColumnCount, QString());
-  cells[PlaylistRow::Song] = QStringLiteral("Opener");
-  cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
-  window.Playlist->AddRow(cells);
-  window.Playlist->SetListIndex(window.Playlist->ListCount() - 1);
-}
-
-// Every window the openers made, unsaved changes dropped.
-void CloseEditors() {
-  std::vector<QPointer<QWidget>> windows;
-  for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
-  for (const QPointer<QWidget>& w : windows) {
-    if (!w) continue;
-    if (auto* editor = dynamic_cast<TimelineEditorWindow*>(w.data())) editor->WindowNeedsSaving = false;
-    if (dynamic_cast<TimelineEditorWindow*>(w.data()) || dynamic_cast<DeviceEditor*>(w.data()) ||
-        dynamic_cast<ChaseListWindow*>(w.data()))
-      delete w.data();
-  }
-}
-
-void PrepareEditors(RunWindow& window) {
-  ConfigStore::InitOpenConfig();
-  const platform::FolderItem lyrics(QDir(testsupport::TestHome()).filePath(QStringLiteral("Lyric Files")));
-  ASSERT_TRUE(lyrics.CreateAsFolder());
-  PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), lyrics);
-  SelectSong(window);
-}
-
-// The main window at the top of the screen (offscreen, where there is no
-// window manager to maximise it), its frame as the platform draws it.
-class EditorPlaces : public OpenedMainWindow {
- protected:
-  void SetUp() override {
-    OpenedMainWindow::SetUp();
-    PrepareEditors(*window);
-    window->setGeometry(QRect(QPoint(2, 2), QSize(1400, 700)));
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  void TearDown() override {
-    CloseEditors();
-    OpenedMainWindow::TearDown();
-  }
-};
+class EditorPlaces : public EditorsBesideTheMainWindow {};
 
 }  // namespace
 
@@ -163,33 +46,6 @@ TEST_F(EditorPlaces, EveryEditorOpensOnTheScreenClearOfTheMainWindowsMenusAndTra
 // 1920 x 1080 screen; without an X display and a window manager they are
 // skipped. With QUORVANE_SCREENSHOTS naming a folder, the screen with each
 // window open is saved there.
-
-namespace {
-
-class EditorsUnderWindowManager : public OpenedMainWindow {
- protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
-    if (testsupport::RootWindowList("_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "needs a window manager";
-    OpenMainWindow();
-    PrepareEditors(*window);
-  }
-  void TearDown() override {
-    CloseEditors();
-    OpenedMainWindow::TearDown();
-  }
-  void Screenshot(const QString& name) {
-    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QTest::qWait(200);  // the frames drawn
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    QGuiApplication::primaryScreen()
-        ->grabWindow(0)
-        .save(QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
-  }
-};
-
-}  // namespace
 
 TEST_F(EditorsUnderWindowManager, EveryEditorOpensOnTheScreenWithItsTitleBarAndTheMenusFree) {
   ASSERT_TRUE(ShowMaximisedInFront(*window));
@@ -235,4 +91,52 @@ TEST_F(EditorsUnderWindowManager, AStoredPlaceAtTheTopLeftCornerOpensWithTheTitl
     if (c.opener == 0) Screenshot(QStringLiteral("stored-at-0-0"));
     CloseEditors();
   }
+}
+
+namespace {
+
+// Build Light Sequence (its key on the main window in front) while a
+// light-show editor is open opens a second one; it lands a title bar's
+// height right and down from the first, whose title bar stays in view, and
+// on the screen.
+void ASecondLightShowEditorOpensCascadedFromTheFirst(RunWindow& window, bool framed) {
+  const auto buildLightSequence = [&window, framed]() -> Window1* {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return nullptr;
+    QPointer<Window1> before = GlobalMethods::LightshowEditor;
+    QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    Window1* opened = GlobalMethods::LightshowEditor;
+    if (!opened || opened == before || !QTest::qWaitForWindowExposed(opened)) return nullptr;
+    if (framed && !QTest::qWaitFor([opened] { return opened->frameGeometry().height() > opened->height(); }, 3000))
+      return nullptr;
+    if (framed) QTest::qWait(200);  // settled where the window manager put it
+    return opened;
+  };
+  QPointer<Window1> first = buildLightSequence();
+  ASSERT_TRUE(first);
+  QPointer<Window1> second = buildLightSequence();
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(first);
+  const QRect one = first->frameGeometry(), two = second->frameGeometry();
+  const QPoint offset = two.topLeft() - one.topLeft();
+  EXPECT_GE(offset.x(), 22) << Text(one) << " then " << Text(two);
+  EXPECT_LE(offset.x(), 30) << Text(one) << " then " << Text(two);
+  EXPECT_GE(offset.y(), 22) << Text(one) << " then " << Text(two);
+  EXPECT_LE(offset.y(), 30) << Text(one) << " then " << Text(two);
+  EXPECT_TRUE(second->screen()->availableGeometry().contains(two)) << Text(two);
+  // Both stay open, each with its own show.
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(second->isVisible());
+}
+
+}  // namespace
+
+TEST_F(EditorPlaces, ASecondBuildLightSequenceOpensANewEditorCascadedFromTheFirst) {
+  ASecondLightShowEditorOpensCascadedFromTheFirst(*window, false);
+}
+
+TEST_F(EditorsUnderWindowManager, ASecondBuildLightSequenceOpensANewEditorCascadedFromTheFirst) {
+  ASSERT_TRUE(ShowMaximisedInFront(*window));
+  ASecondLightShowEditorOpensCascadedFromTheFirst(*window, true);
+  Screenshot(QStringLiteral("second-light-show-editor"));
 }
