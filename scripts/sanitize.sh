@@ -136,6 +136,13 @@ summarise() {
     { on = 0 }
     END { for (p in sum) printf "   %6d %s\n", sum[p], p }' | sort -rn
   [ "$name" = asan ] && echo "   (UBSan does not count what it suppresses)"
+  [ "$name" = tsan ] && echo "   (the calls of a called_from_lib library are not checked, and not counted)"
+  # A runtime that stops a program on its own error ("finished with ignores
+  # enabled", a failed CHECK) exits with exitcode=0 too: its test passes
+  # with the rest of its tests not run.
+  local stopped
+  stopped=$(cat "${logs[@]}" | grep -cE '^(ThreadSanitizer: thread T[0-9]+ +finished with ignores|.*Sanitizer: CHECK failed)')
+  [ "$stopped" -gt 0 ] && echo "== $name: programs stopped by the runtime's own error: $stopped (see the logs)"
   [ "$ours" -eq 0 ]
 }
 
