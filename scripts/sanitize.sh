@@ -5,7 +5,8 @@
 # Reports in the third-party libraries are suppressed by scripts/sanitize.supp
 # where a pattern can tell them apart, and counted as theirs where their
 # stacks show it (see classify); the script exits non-zero when a report is
-# in our code. UBSan stops at a report (halt_on_error), which fails the test.
+# in our code or a sanitizer's runtime stopped a program on its own error.
+# UBSan stops at a report (halt_on_error), which fails the test.
 # JOBS (default 4) sets the parallelism of the build and of ctest. Not run by
 # CI: a sanitizer build is a full rebuild.
 set -uo pipefail
@@ -111,7 +112,8 @@ classify() {
     END { flush() }' "$@"
 }
 
-# Sums up one run; returns 1 when our code has reports.
+# Sums up one run; returns 1 when our code has reports or the runtime stopped
+# a program.
 summarise() {
   local name=$1 dir=$2
   local logs=("$dir"/sanitizer-logs/report.* "$dir"/sanitizer-logs/ctest.txt)
@@ -136,7 +138,13 @@ summarise() {
     { on = 0 }
     END { for (p in sum) printf "   %6d %s\n", sum[p], p }' | sort -rn
   [ "$name" = asan ] && echo "   (UBSan does not count what it suppresses)"
-  [ "$ours" -eq 0 ]
+  # A runtime that stops a program on its own error ("finished with ignores
+  # enabled", a failed CHECK) exits with exitcode=0 too: its test passes
+  # with the rest of its tests not run.
+  local stopped
+  stopped=$(cat "${logs[@]}" | grep -cE '^(ThreadSanitizer: thread T[0-9]+ +finished with ignores|.*Sanitizer: CHECK failed)')
+  [ "$stopped" -gt 0 ] && echo "== $name: programs stopped by the runtime's own error: $stopped (see the logs)"
+  [ "$ours" -eq 0 ] && [ "$stopped" -eq 0 ]
 }
 
 asan() {

@@ -2,7 +2,41 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_THREAD__)
+#define QUORVANE_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUORVANE_TSAN 1
+#endif
+#endif
+#ifdef QUORVANE_TSAN
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+#endif
+
 namespace testsupport {
+
+namespace {
+// The input ports' buffers lie in the JACK server's shared memory, written by
+// the client that plays into them (PortAudio's) and handed on to this one by
+// the server's process graph, an order the thread sanitizer cannot see: the
+// reads of the copy out of them go unchecked (its writes stay checked).
+class PortBufferReads {
+ public:
+  PortBufferReads() {
+#ifdef QUORVANE_TSAN
+    AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+#endif
+  }
+  ~PortBufferReads() {
+#ifdef QUORVANE_TSAN
+    AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+#endif
+  }
+  PortBufferReads(const PortBufferReads&) = delete;
+  PortBufferReads& operator=(const PortBufferReads&) = delete;
+};
+}  // namespace
 
 JackRecorder::JackRecorder(int64_t capacityFrames) : buffer_(size_t(std::max<int64_t>(capacityFrames, 0)) * 2) {}
 
@@ -130,9 +164,12 @@ int JackRecorder::Process(jack_nframes_t n, void* arg) {
                                         timed ? int64_t(start) : int64_t(-1), int(take)};
     self->logged_.store(logged + 1);
   }
-  for (int64_t i = 0; i < take; ++i) {
-    self->buffer_[size_t(at + i) * 2] = l[i];
-    self->buffer_[size_t(at + i) * 2 + 1] = r[i];
+  {
+    const PortBufferReads unseenOrder;
+    for (int64_t i = 0; i < take; ++i) {
+      self->buffer_[size_t(at + i) * 2] = l[i];
+      self->buffer_[size_t(at + i) * 2 + 1] = r[i];
+    }
   }
   self->frames_.store(at + take);
   return 0;

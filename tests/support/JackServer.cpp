@@ -1,9 +1,14 @@
 #include "tests/support/JackServer.h"
 
+#include <fcntl.h>
 #include <jack/jack.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <vector>
 
 #include <sched.h>
 #include <unistd.h>
@@ -12,7 +17,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <thread>
@@ -34,23 +38,55 @@ bool JackServer::Start() {
     error_ = QStringLiteral("jackd is not installed (package jackd2)");
     return false;
   }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // No desktop session to ask for the sound card; the dummy driver needs none.
-  env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
-  process_.setProcessEnvironment(env);
-  process_.setProcessChannelMode(QProcess::MergedChannels);
-  // A test that crashes or is killed at its time-out must not leave its
-  // server running: the server goes with the process that started it.
-  process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+  // Everything the child needs is made before the fork: between fork and
+  // exec it may only make plain system calls.
+  const QByteArray program = QFile::encodeName(jackd);
   // Real-time scheduling where the user may have it (jackd goes on without it
   // where not): a server that other busy threads can pre-empt misses periods.
-  process_.start(jackd, {QStringLiteral("-n"), name_, QStringLiteral("-R"), QStringLiteral("-d"),
-                         QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("44100"),
-                         QStringLiteral("-p"), QString::number(periodFrames_)});
-  if (!process_.waitForStarted(5000)) {
-    error_ = QStringLiteral("jackd did not start: %1").arg(process_.errorString());
+  std::vector<QByteArray> args = {program, "-n", name_.toUtf8(), "-R", "-d", "dummy", "-r", "44100", "-p",
+                                  QByteArray::number(periodFrames_)};
+  std::vector<char*> argv;
+  for (QByteArray& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // No desktop session to ask for the sound card; the dummy driver needs none.
+  static const char kNoReservation[] = "JACK_NO_AUDIO_RESERVATION=";
+  std::vector<QByteArray> vars = {QByteArray(kNoReservation) + "1"};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, kNoReservation, sizeof kNoReservation - 1) != 0) vars.emplace_back(*e);
+  std::vector<char*> envp;
+  for (QByteArray& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  char* const* const argvp = argv.data();
+  char* const* const envpp = envp.data();
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    error_ = QStringLiteral("jackd did not start: no pipe (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) {
+    // A test that crashes or is killed at its time-out must not leave its
+    // server running: the server goes with the process that started it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(pipeFds[1], STDERR_FILENO);
+    execve(argvp[0], argvp, envpp);
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  if (child < 0) {
+    close(pipeFds[0]);
+    error_ = QStringLiteral("jackd did not start: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  pid_ = child;
+  output_ = pipeFds[0];
+  fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
+  // Read only when asked (Log): room for a long run's complaints, so that
+  // the server never blocks on its own output.
+  fcntl(output_, F_SETPIPE_SZ, 1 << 20);
   hadEnv_ = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
   oldEnv_ = qgetenv("JACK_DEFAULT_SERVER");
   qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
@@ -66,18 +102,36 @@ bool JackServer::Start() {
       jack_client_close(probe);
       return true;
     }
-    if (process_.state() != QProcess::Running || deadline.hasExpired()) break;
+    if (!Running() || deadline.hasExpired()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const bool exited = process_.state() != QProcess::Running;
+  const bool exited = !Running();
   if (!exited) {
-    process_.kill();
-    process_.waitForFinished(2000);
+    kill(pid_, SIGKILL);
+    WaitForEnd(2000);
   }
   error_ = QStringLiteral("jackd %1; it said: %2")
                .arg(exited ? QStringLiteral("exited at once") : QStringLiteral("took no clients within 10 s"),
-                    QString::fromLocal8Bit(process_.readAll()).trimmed());
+                    Log().trimmed());
   return false;
+}
+
+bool JackServer::Running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  const pid_t r = waitpid(pid_, &status, WNOHANG);
+  if (r == 0 || (r < 0 && errno == EINTR)) return true;
+  pid_ = -1;
+  return false;
+}
+
+bool JackServer::WaitForEnd(int ms) {
+  const QDeadlineTimer deadline(ms);
+  while (Running()) {
+    if (deadline.hasExpired()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 void JackServer::Stop() {
@@ -88,23 +142,30 @@ void JackServer::Stop() {
       qunsetenv("JACK_DEFAULT_SERVER");
     setEnv_ = false;
   }
-  if (process_.state() == QProcess::NotRunning) return;
-  process_.terminate();
-  if (!process_.waitForFinished(5000)) {
-    process_.kill();
-    process_.waitForFinished(2000);
+  if (Running()) {
+    kill(pid_, SIGTERM);
+    if (!WaitForEnd(5000)) {
+      kill(pid_, SIGKILL);
+      WaitForEnd(2000);
+    }
+  }
+  Log();
+  if (output_ >= 0) {
+    close(output_);
+    output_ = -1;
   }
 }
 
 QString JackServer::Log() {
-  // No event loop runs here: take what the pipe holds now.
-  while (process_.waitForReadyRead(0)) log_ += process_.readAll();
-  log_ += process_.readAll();
+  // Takes what the pipe holds now.
+  char chunk[4096];
+  ssize_t n = 0;
+  while (output_ >= 0 && (n = read(output_, chunk, sizeof chunk)) > 0) log_.append(chunk, n);
   return QString::fromLocal8Bit(log_);
 }
 
 bool JackServer::RealTime() const {
-  const qint64 pid = process_.processId();
+  const pid_t pid = pid_;
   if (pid <= 0) return false;
   const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& task : tasks) {
@@ -115,7 +176,7 @@ bool JackServer::RealTime() const {
 }
 
 double JackServer::CpuSeconds() const {
-  const qint64 pid = process_.processId();
+  const pid_t pid = pid_;
   if (pid <= 0) return -1;
   QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
   if (!f.open(QIODevice::ReadOnly)) return -1;

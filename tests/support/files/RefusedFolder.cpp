@@ -11,11 +11,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -27,7 +27,10 @@
 
 namespace {
 
-std::atomic<bool> refusing{false};
+// Read and written through the compiler's atomic built-ins rather than
+// std::atomic: mkdir below reads it where no sanitized code may run, and at
+// -O0 std::atomic's members are out-of-line (instrumented) calls.
+bool refusing = false;
 std::mutex folderMutex;
 std::string refusedFolder;  // under folderMutex; absolute, no trailing "/"
 
@@ -49,7 +52,7 @@ std::string Absolute(int dirfd, const char* path) {
 }
 
 bool Refused(int dirfd, const char* path) {
-  if (!refusing.load(std::memory_order_acquire)) return false;
+  if (!__atomic_load_n(&refusing, __ATOMIC_ACQUIRE)) return false;
   const std::string absolute = Absolute(dirfd, path);
   std::lock_guard<std::mutex> lock(folderMutex);
   if (refusedFolder.empty()) return false;
@@ -74,6 +77,15 @@ mode_t ModeOf(int flags, va_list args) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
+// A function the sanitizers leave wholly alone: no entry hook, no checked
+// access. The thread sanitizer's start-up creates its log folder through
+// mkdir, before its runtime can take the entry hook of a checked function.
+#if defined(__clang__) && __has_attribute(disable_sanitizer_instrumentation)
+#define UNCHECKED_BEFORE_RUNTIME __attribute__((disable_sanitizer_instrumentation))
+#else
+#define UNCHECKED_BEFORE_RUNTIME __attribute__((no_sanitize("address", "thread", "undefined")))
+#endif
+
 }  // namespace
 
 namespace testsupport {
@@ -81,12 +93,12 @@ namespace testsupport {
 RefusedFolder::RefusedFolder(const QString& folder) {
   std::lock_guard<std::mutex> lock(folderMutex);
   refusedFolder = QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())).toStdString();
-  refusing.store(true, std::memory_order_release);
+  __atomic_store_n(&refusing, true, __ATOMIC_RELEASE);
 }
 
 RefusedFolder::~RefusedFolder() {
   std::lock_guard<std::mutex> lock(folderMutex);
-  refusing.store(false, std::memory_order_release);
+  __atomic_store_n(&refusing, false, __ATOMIC_RELEASE);
   refusedFolder.clear();
 }
 
@@ -164,10 +176,13 @@ int rmdir(const char* path) noexcept {
   return next(path);
 }
 
-int mkdir(const char* path, mode_t mode) noexcept {
-  if (Refused(AT_FDCWD, path)) return Refuse();
-  static const auto next = Next<int (*)(const char*, mode_t)>("mkdir");
-  return next(path, mode);
+// Also called before main and before the sanitizers' runtimes are ready (see
+// UNCHECKED_BEFORE_RUNTIME): it calls a checked function only while a folder
+// is refused, and passes the call on through the system call itself, with no
+// dlsym (which may allocate) and no guarded static.
+UNCHECKED_BEFORE_RUNTIME int mkdir(const char* path, mode_t mode) noexcept {
+  if (__atomic_load_n(&refusing, __ATOMIC_ACQUIRE) && Refused(AT_FDCWD, path)) return Refuse();
+  return static_cast<int>(syscall(SYS_mkdirat, AT_FDCWD, path, mode));
 }
 
 int rename(const char* from, const char* to) noexcept {
