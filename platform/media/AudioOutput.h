@@ -122,6 +122,10 @@ class NullOutput : public Output {
   void ClearRecorded() { recorded_.clear(); }
 
   int PeriodFrames = 512;
+  // Hand clock: how many frames a device would take between a block handed
+  // over and its sound; the players' positions count it.
+  int LatencyFrames = 0;
+  double Latency() const override { return HandDriven() ? double(LatencyFrames) / kSampleRate : 0.0; }
 
  private:
   void Run();
