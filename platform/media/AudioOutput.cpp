@@ -217,8 +217,11 @@ void NullOutput::Run() {
       // Nothing plays: no block until a voice has something to do, and then
       // one at once (a start is not kept waiting for the next tick).
       std::unique_lock<std::mutex> lock(restMutex_);
-      resting_.store(true);
-      rest_.wait(lock, [&] { return quit_.load() || wakes_.load() != seen; });
+      restedOn_.store(seen);
+      while (!quit_.load() && wakes_.load() == seen) {
+        resting_.store(true);
+        rest_.wait(lock);
+      }
       resting_.store(false);
       next = std::chrono::steady_clock::now();
       continue;

@@ -138,8 +138,8 @@ class NullOutput : public Output {
   void AdvanceFrames(int64_t frames);
   void Advance(double seconds);
   int64_t FramesOutput() const { return framesOutput_.load(); }
-  // Real-time clock: the thread waits for a voice to wake it.
-  bool Resting() const { return resting_.load(); }
+  // Real-time clock: the thread waits for a voice to wake it, and none has yet.
+  bool Resting() const { return resting_.load() && wakes_.load() == restedOn_.load(); }
   void Wake() override;
 
   // Hand clock: keeps every output sample (interleaved stereo) while on.
@@ -162,6 +162,7 @@ class NullOutput : public Output {
   std::condition_variable rest_;
   std::atomic<uint64_t> wakes_{0};  // raised under restMutex_
   std::atomic<bool> resting_{false};
+  std::atomic<uint64_t> restedOn_{0};  // the wakes counted when the rest began
   std::thread thread_;
   bool recording_ = false;
   std::vector<float> recorded_;
