@@ -7,11 +7,12 @@
 // the main thread woke (its voluntary context switches) in that window.
 //
 // Then the same with each timeline editor open on a song, stopped: the main
-// window and the editor are made in this process, as the main window's menu
-// makes them (the program has no way to open an editor from outside), and
-// the event loop runs on the real clock while this process's own processor
-// time is read; first with the main window alone, for the baseline of this
-// way of measuring. The main thread's share (the windows and their timers)
+// window is made in this process and each editor opened by the main window's
+// menu command on its selected song, as the user opens it (the program has no
+// way to open an editor from outside); once its wave picture is built (waited
+// for in the event loop, which sleeps meanwhile), the event loop runs on the
+// real clock while this process's own processor time is read; first with the
+// main window alone, for the baseline of this way of measuring. The main thread's share (the windows and their timers)
 // is printed apart from the other threads' (on a machine without a sound
 // card, the stand-in audio output's thread). Goal: under 0.2 % of a core
 // with an editor open.
@@ -81,13 +82,15 @@ double OwnCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Processor time of each of this process's threads, in clock ticks, with its name.
-std::map<std::string, std::pair<std::string, long long>> ThreadTicks() {
+// Processor time of each thread of a process ("self" or its id), in clock
+// ticks, with its name.
+std::map<std::string, std::pair<std::string, long long>> ThreadTicks(const std::string& process = "self") {
   std::map<std::string, std::pair<std::string, long long>> threads;
-  const QDir tasks(QStringLiteral("/proc/self/task"));
+  const std::string base = "/proc/" + process + "/task/";
+  const QDir tasks(QString::fromStdString(base));
   for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const long long ticks = benchrun::ThreadCpuTicks(tid.toStdString());
-    std::ifstream comm("/proc/self/task/" + tid.toStdString() + "/comm");
+    const long long ticks = benchrun::CpuTicksIn(base + tid.toStdString() + "/stat");
+    std::ifstream comm(base + tid.toStdString() + "/comm");
     std::string name;
     std::getline(comm, name);
     if (ticks >= 0) threads[tid.toStdString()] = {name, ticks};
@@ -100,6 +103,28 @@ void RunFor(double seconds) {
   QEventLoop loop;
   QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// What each named thread but `mainTid` spent between two readings, as
+// " name x.xxx %" parts, and the main thread's seconds.
+std::string OtherThreads(const std::map<std::string, std::pair<std::string, long long>>& before,
+                         const std::map<std::string, std::pair<std::string, long long>>& after,
+                         const std::string& mainTid, double elapsed, double& mainCpu) {
+  std::string others;
+  std::map<std::string, double> byName;
+  for (const auto& [tid, thread] : after) {
+    const auto was = before.find(tid);
+    const long long spent = thread.second - (was == before.end() ? 0 : was->second.second);
+    const double seconds = double(spent) / double(sysconf(_SC_CLK_TCK));
+    if (tid == mainTid) mainCpu = seconds;
+    else if (spent > 0) byName[thread.first] += seconds;
+  }
+  for (const auto& [name, seconds] : byName) {
+    char part[96];
+    std::snprintf(part, sizeof part, " %s %.3f %%", name.c_str(), 100.0 * seconds / elapsed);
+    others += part;
+  }
+  return others;
 }
 
 // Runs the event loop for `settle` seconds, then measures `seconds` of it.
@@ -116,36 +141,37 @@ void MeasureHere(const char* what, double settle, double seconds) {
   const long long wakes = MainThreadWakeUps(self) - wakesBefore;
   const double elapsed = wall.nsecsElapsed() / 1e9;
   // The main thread is the windows'; the others (the audio output's) are named apart.
-  const std::string mainTid = std::to_string(self);
-  std::string others;
   double mainCpu = 0;
-  std::map<std::string, double> byName;
-  for (const auto& [tid, thread] : ThreadTicks()) {
-    const auto was = threadsBefore.find(tid);
-    const long long spent = thread.second - (was == threadsBefore.end() ? 0 : was->second.second);
-    const double seconds = double(spent) / double(sysconf(_SC_CLK_TCK));
-    if (tid == mainTid) mainCpu = seconds;
-    else if (spent > 0) byName[thread.first] += seconds;
-  }
-  for (const auto& [name, seconds] : byName) {
-    char part[96];
-    std::snprintf(part, sizeof part, " %s %.3f %%", name.c_str(), 100.0 * seconds / elapsed);
-    others += part;
-  }
+  const std::string others = OtherThreads(threadsBefore, ThreadTicks(), std::to_string(self), elapsed, mainCpu);
   std::printf("%-22s %.3f %% of a core (main thread %.3f %%, woke %.1f times a second)%s%s\n", what,
               100.0 * cpu / elapsed, 100.0 * mainCpu / elapsed, double(wakes) / elapsed,
               others.empty() ? "" : "; other threads:", others.c_str());
 }
 
-// An editor opened on the selected song, measured once its picture is built.
+// The editor that the main window's menu item `command` opens on its
+// selected song, measured once its picture is built.
 template <class Editor>
-int MeasureEditor(const char* name, double settle, double seconds) {
-  QPointer<Editor> editor = new Editor;
-  editor->show();
-  QElapsedTimer wait;
-  wait.start();
-  while (editor && !editor->WaveformCanvas1->WavePictureReady() && wait.elapsed() < 60000)
-    QApplication::processEvents();
+int MeasureEditor(RunWindow& window, const char* command, const char* name, double settle, double seconds) {
+  window.HandleMenuCommand(QString::fromLatin1(command), 0);
+  QPointer<Editor> editor;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* e = qobject_cast<Editor*>(w); e && e->isVisible()) editor = e;
+  if (!editor) {
+    std::printf("%-22s %s opened no editor\n", name, command);
+    return 1;
+  }
+  // The picture is built in the background: the event loop waits for it,
+  // asleep between looks, for at most a minute.
+  {
+    QEventLoop wait;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (!editor || editor->WaveformCanvas1->WavePictureReady()) wait.quit();
+    });
+    look.start(50);
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
   if (!editor || !editor->WaveformCanvas1->WavePictureReady()) {
     std::printf("%-22s did not open on the song\n", name);
     delete editor.data();
@@ -158,12 +184,7 @@ int MeasureEditor(const char* name, double settle, double seconds) {
 }
 
 // The main window with a song selected, then each editor open on it in turn.
-int MeasureEditors(const QString& home, double settle, double seconds) {
-  const QString song = QDir(home).filePath(QStringLiteral("Documents/Idle Song.wav"));
-  if (!WriteSong(song)) {
-    std::fprintf(stderr, "cannot write the song\n");
-    return 1;
-  }
+int MeasureEditors(const QString& home, const QString& song, double settle, double seconds) {
   QDir(home).mkpath(QStringLiteral("Documents/Devices"));
   PrefsStore::SetPrefFolderItem(QStringLiteral("DeviceFolder"),
                                 platform::FolderItem(QDir(home).filePath(QStringLiteral("Documents/Devices"))));
@@ -184,10 +205,11 @@ int MeasureEditors(const QString& home, double settle, double seconds) {
     window->show();
     MeasureHere("main window alone", settle, seconds);
 
-    result |= MeasureEditor<Window1>("light-show editor", settle, seconds);
-    result |= MeasureEditor<MIDIEventEdit>("MIDI events editor", settle, seconds);
-    result |= MeasureEditor<LyricEdit>("lyrics editor", settle, seconds);
-    result |= MeasureEditor<HotkeyEventEdit>("hotkey events editor", settle, seconds);
+    result |= MeasureEditor<Window1>(*window, "LightsBuildLightshow", "light-show editor", settle, seconds);
+    result |= MeasureEditor<MIDIEventEdit>(*window, "MIDIBuildMIDIEvents", "MIDI events editor", settle, seconds);
+    result |= MeasureEditor<LyricEdit>(*window, "LyricsEditLyrics", "lyrics editor", settle, seconds);
+    result |= MeasureEditor<HotkeyEventEdit>(*window, "HotkeysBuildHotkeyEvents", "hotkey events editor", settle,
+                                             seconds);
     GlobalMethods::PlayListEditor = nullptr;
   }
   platform::Dialogs::SetResponder(nullptr);
@@ -201,12 +223,15 @@ int MeasureProgram(const std::string& program, double settle, double seconds) {
     return 1;
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  const std::string process = std::to_string(pid);
   const long long before = CpuTicks(pid);
   const long long wakesBefore = MainThreadWakeUps(pid);
+  const auto threadsBefore = ThreadTicks(process);
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const long long after = CpuTicks(pid);
   const long long wakesAfter = MainThreadWakeUps(pid);
+  const auto threadsAfter = ThreadTicks(process);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   benchrun::Stop(pid);
   if (before < 0 || after < 0) {
@@ -214,7 +239,11 @@ int MeasureProgram(const std::string& program, double settle, double seconds) {
     return 1;
   }
   const double cpu = double(after - before) / double(sysconf(_SC_CLK_TCK));
-  std::printf("idle: %.3f s of processor time in %.1f s = %.3f %% of a core\n", cpu, wall, 100.0 * cpu / wall);
+  double mainCpu = 0;
+  const std::string others = OtherThreads(threadsBefore, threadsAfter, process, wall, mainCpu);
+  std::printf("idle: %.3f s of processor time in %.1f s = %.3f %% of a core (main thread %.3f %%, %zu threads)%s%s\n",
+              cpu, wall, 100.0 * cpu / wall, 100.0 * mainCpu / wall, threadsAfter.size(),
+              others.empty() ? "" : "; other threads:", others.c_str());
   if (wakesBefore >= 0 && wakesAfter >= 0)
     std::printf("main thread woke %.1f times a second\n", double(wakesAfter - wakesBefore) / wall);
   return 0;
@@ -239,8 +268,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the preferences\n");
     return 1;
   }
+  // In the audio folder: the program's library views hold it.
+  const QString song = QDir(home.Path()).filePath(QStringLiteral("Documents/Idle Song.wav"));
+  if (!WriteSong(song)) {
+    std::fprintf(stderr, "cannot write the song\n");
+    return 1;
+  }
   if (runProgram && MeasureProgram(program, settle, seconds) != 0) return 1;
   if (!runEditors) return 0;
   QApplication qapp(argc, argv);
-  return MeasureEditors(home.Path(), settle, seconds);
+  return MeasureEditors(home.Path(), song, settle, seconds);
 }

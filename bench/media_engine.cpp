@@ -3,7 +3,10 @@
 //  - waveform data (8-bit mono, 44.1 kHz) of a 5-minute MP3 against decoding
 //    the same file to nothing with FFmpeg (target: within 1.2 x);
 //  - the cost of reading a playing player's Position;
-//  - start latency: PlayMovie() to the first sample handed to the output.
+//  - start latency: PlayMovie() to the first sample handed to the output, on
+//    an output whose callbacks run back to back, and on the stand-in output
+//    the program uses without a sound card (a real-time Null output, which
+//    rests while nothing plays).
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -112,6 +115,58 @@ class ProbeOutput : public Output {
   std::thread thread_;
 };
 
+// Mixed after the player's voice (added after it, so in a later slot): sees
+// the block as mixed so far, adds nothing and never keeps the output busy.
+class FirstSoundProbe : public Voice {
+ public:
+  void Render(float* mix, int) override {
+    if (armed_ && mix[0] != 0.0f) {
+      first_ = Clock::now();
+      armed_ = false;
+    }
+  }
+  bool Busy() const override { return false; }
+  void Arm() { armed_ = true; }
+  bool Heard() const { return !armed_; }
+  Clock::time_point first_;
+
+ private:
+  std::atomic<bool> armed_{false};
+};
+
+// Median and maximum of PlayMovie to the first sample of the song mixed, over
+// `runs` starts from places the decoder has run ahead to, and over as many
+// right after a seek; `restMs` after each stop, for an output that rests.
+template <class Probe>
+void StartLatency(const char* what, Probe& probe, MoviePlayer& player, int runs, int restMs) {
+  std::vector<double> warm, seek;
+  for (int i = 0; i < runs; ++i) {
+    player.SetPosition(10.0 * i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the decoder has run ahead
+    probe.Arm();
+    auto t0 = Clock::now();
+    player.PlayMovie();
+    while (!probe.Heard()) std::this_thread::yield();
+    warm.push_back(Seconds(t0, probe.first_) * 1000);
+    player.StopMovie();
+    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
+
+    probe.Arm();
+    t0 = Clock::now();
+    player.SetPosition(10.0 * i + 5.0);  // a seek right before the start
+    player.PlayMovie();
+    while (!probe.Heard()) std::this_thread::yield();
+    seek.push_back(Seconds(t0, probe.first_) * 1000);
+    player.StopMovie();
+    std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
+  }
+  std::sort(warm.begin(), warm.end());
+  std::sort(seek.begin(), seek.end());
+  std::printf("start latency on %s (PlayMovie to first sample handed to the output), median/max of %d: "
+              "prepared %.2f/%.2f ms, right after a seek %.2f/%.2f ms\n",
+              what, runs, warm[size_t(runs / 2)], warm.back(), seek[size_t(runs / 2)], seek.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,30 +246,18 @@ int main(int argc, char** argv) {
     MoviePlayer player;
     player.SetOutput(&out);
     player.SetMovie(movie);
-    std::vector<double> warm, seek;
-    for (int i = 0; i < 20; ++i) {
-      player.SetPosition(10.0 * i);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the decoder has run ahead
-      out.Arm();
-      auto t0 = Clock::now();
-      player.PlayMovie();
-      while (!out.Heard()) std::this_thread::yield();
-      warm.push_back(Seconds(t0, out.first_) * 1000);
-      player.StopMovie();
-
-      out.Arm();
-      t0 = Clock::now();
-      player.SetPosition(10.0 * i + 5.0);  // a seek right before the start
-      player.PlayMovie();
-      while (!out.Heard()) std::this_thread::yield();
-      seek.push_back(Seconds(t0, out.first_) * 1000);
-      player.StopMovie();
-    }
-    std::sort(warm.begin(), warm.end());
-    std::sort(seek.begin(), seek.end());
-    std::printf("start latency (PlayMovie to first sample handed to the output), median/max of 20: "
-                "prepared %.2f/%.2f ms, right after a seek %.2f/%.2f ms\n",
-                warm[10], warm.back(), seek[10], seek.back());
+    StartLatency("back-to-back callbacks", out, player, 20, 0);
+  }
+  {
+    NullOutput out(NullOutput::Clock::RealTime);
+    MoviePlayer player;
+    player.SetOutput(&out);
+    player.SetMovie(movie);
+    FirstSoundProbe probe;
+    out.Add(&probe);
+    StartLatency("the stand-in output (no sound card)", probe, player, 20, 30);
+    player.SetMovie(nullptr);
+    out.Remove(&probe);
   }
   return 0;
 }

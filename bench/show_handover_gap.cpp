@@ -7,10 +7,16 @@
 // hand-over is the silence between the last frame of a song and the first
 // frame of the next (negative: they overlapped), and the count and extremes
 // over the run (goal: 0 frames at every hand-over, the recording there being
-// exactly one song followed by the other).
+// exactly one song followed by the other). With --ending LoopGo every song
+// but the last loops ("Loop And Continue") and the stop command is given
+// half-way through its second pass: the pass plays out and the next song
+// follows it; each song is then found twice in a row (its wrap must be exact
+// too) before the next.
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
+//                              [--ending Off|LoopGo] [--period FRAMES] (256)
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,8 +117,15 @@ int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int6
 
 int main(int argc, char** argv) {
   int songs = 12;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--songs") == 0 && i + 1 < argc) songs = std::max(2, std::atoi(argv[i + 1]));
+  int period = benchsupport::JackOutputRun::kPeriodFrames;
+  QString ending = QStringLiteral("Off");
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--songs") == 0) songs = std::max(2, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--period") == 0) period = std::max(16, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--ending") == 0) ending = QString::fromLatin1(argv[i + 1]);
+  }
+  const bool loops = ending == QStringLiteral("LoopGo");
+  const int passes = loops ? 2 : 1;
 
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
@@ -122,8 +135,8 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
 
   // Before anything of the program's may set up PortAudio.
-  const double seconds = songs * 1.3 + 10;
-  benchsupport::JackOutputRun jackRun(int64_t(seconds * kSampleRate));
+  const double seconds = songs * 1.3 * passes + 10;
+  benchsupport::JackOutputRun jackRun(int64_t(seconds * kSampleRate), period);
   if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
     std::printf("hand-over gap on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
@@ -159,7 +172,7 @@ int main(int argc, char** argv) {
     cells[PlaylistRow::Song] = QStringLiteral("Song %1").arg(k);
     cells[PlaylistRow::Vol] = QStringLiteral("100");
     cells[PlaylistRow::Tun] = QStringLiteral("+0");
-    cells[PlaylistRow::StopOnOff] = k + 1 < songs ? QStringLiteral("Off") : QStringLiteral("On");
+    cells[PlaylistRow::StopOnOff] = k + 1 < songs ? ending : QStringLiteral("On");
     cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
     window->Playlist->AddRow(cells);
   }
@@ -178,10 +191,23 @@ int main(int argc, char** argv) {
   window->PlayButtonPressed();
   QEventLoop loop;
   QTimer check;
+  // A looping song gets its stop half-way through its second pass.
+  int stoppedRow = -1;
+  QElapsedTimer songClock;
+  int playingRow = -1;
   QObject::connect(&check, &QTimer::timeout, [&] {
     if (!window->ShowIsRunning) loop.quit();
+    if (!loops) return;
+    if (window->IndexOfPlayingSong != playingRow) {
+      playingRow = window->IndexOfPlayingSong;
+      songClock.start();
+    }
+    if (playingRow >= 0 && playingRow + 1 < songs && stoppedRow != playingRow && songClock.elapsed() > 1500) {
+      stoppedRow = playingRow;
+      window->StopButtonPressed();
+    }
   });
-  check.start(100);
+  check.start(loops ? 20 : 100);
   QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
   loop.exec();
   {
@@ -192,9 +218,9 @@ int main(int argc, char** argv) {
   const int xruns = jackRun.Xruns();
   const std::vector<float> rec = jackRun.Recorder().Recorded();
 
-  std::printf("hand-over gap on the PortAudio output (JACK, 256-frame period): %d songs, WAV and MP3 in turn, "
-              "ending \"Off\"\n",
-              songs);
+  std::printf("hand-over gap on the PortAudio output (JACK, %d-frame period): %d songs, WAV and MP3 in turn, "
+              "ending \"%s\"\n",
+              period, songs, qPrintable(ending));
   jackRun.PrintSetup();
   int64_t from = 0, previousEnd = -1;
   int handOvers = 0, silent = 0, overlapped = 0, exact = 0, unmeasured = 0;
@@ -213,6 +239,15 @@ int main(int argc, char** argv) {
       continue;
     }
     const int64_t frames = int64_t(song.size() / 2);
+    // A looped song's next pass follows its first exactly.
+    int64_t end = at + frames;
+    for (int pass = 1; pass < passes && k + 1 < songs; ++pass) {
+      if (Find(rec, song, end - kSampleRate / 20) != end) {
+        std::printf("  song %d's pass %d does not follow its pass before exactly\n", k, pass + 1);
+        break;
+      }
+      end += frames;
+    }
     if (previousEnd >= 0) {
       const int64_t gap = at - previousEnd;
       // Exact: the frames around the boundary are the end of the one song
@@ -234,7 +269,7 @@ int main(int argc, char** argv) {
       most = handOvers == 1 ? gap : std::max(most, gap);
       least = handOvers == 1 ? gap : std::min(least, gap);
     }
-    previousEnd = at + frames;
+    previousEnd = end;
     previous = song;
     from = previousEnd - kSampleRate / 2;
   }

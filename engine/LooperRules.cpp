@@ -26,9 +26,16 @@ Tick OnTick(bool playerStopped, const QString& mode, bool stopRequested, int row
 }
 
 FollowOn NextSongFollowOn(bool playerStopped, const QString& mode, bool stopRequested) {
-  if (!Is(mode, "Off")) return FollowOn::Cancel;
-  if (playerStopped) return FollowOn::Keep;
-  return stopRequested ? FollowOn::Cancel : FollowOn::Arm;
+  // The pass that sounds is the song's last, and the next song comes after
+  // it: a Continue song's one pass (a stop ends the show instead), or the
+  // pass of a Loop And Continue song that a stop made the last.
+  bool handsOver = false;
+  if (Is(mode, "Off"))
+    handsOver = playerStopped || !stopRequested;
+  else if (Is(mode, "LoopGo"))
+    handsOver = stopRequested;
+  if (!handsOver) return FollowOn::Cancel;
+  return playerStopped ? FollowOn::Keep : FollowOn::Arm;
 }
 
 Stopping OnAudioStopping(int indexOfPlayingSong, const QString& mode) {

@@ -29,9 +29,11 @@ Tick OnTick(bool playerStopped, const QString& mode, bool stopRequested, int row
 
 // Whether the next song, waiting in the idle player, follows on from the
 // sounding song in the audio path (its first frame right after the other's
-// last): armed while a "Continue" song ("Off") plays with no stop asked for,
-// left as it is once the player has stopped (it may have started already),
-// disarmed otherwise. Loop endings hand over as they always have.
+// last): armed while the song's last pass plays and the show goes on after
+// it (a "Continue" song, "Off", with no stop asked for; a "Loop And
+// Continue" song, "LoopGo", once a stop has made the pass the last), left as
+// it is once the player has stopped (it may have started already), disarmed
+// otherwise. A cut partial loop hands over at once, without waiting.
 enum class FollowOn { Arm, Keep, Cancel };
 FollowOn NextSongFollowOn(bool playerStopped, const QString& mode, bool stopRequested);
 

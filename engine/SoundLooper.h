@@ -24,7 +24,9 @@ class SoundLooper : public platform::Timer {
   bool LoopEnabledLate = false;
   // The play command placed the cue lists for the first pass already.
   bool InitializedInThisLoop = false;
-  double Overlap = 0.01;   // seconds the next song starts before the last pass ends
+  // Seconds before the last pass ends that the show hands over to the next
+  // song; its sound follows on from the pass's last frame all the same.
+  double Overlap = 0.01;
   platform::media::MoviePlayer* mPlayer1 = nullptr;  // the sounding player
   platform::media::MoviePlayer* mPlayer2 = nullptr;  // the idle player, holding the next song
   int RowBeingPlayed = -1;

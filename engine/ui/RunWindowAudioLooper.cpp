@@ -1,8 +1,8 @@
 // The audio looper's handlers: every song of a show plays under it on one of
 // the two players. It loops the loop endings (the media engine wraps without
 // a gap), resets the cue lists at each wrap, plays the last pass out after a
-// stop request and starts the next song, preloaded in the idle player, just
-// before the last pass ends.
+// stop request and starts the next song, preloaded in the idle player, at the
+// frame after the last pass's last.
 #include <QDate>
 #include <QSlider>
 #include <cmath>
@@ -399,6 +399,17 @@ void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
   PendingIdleMovie.reset();
   PendingIdlePlayer = nullptr;
   idle->SetMovie(movie);
+  ArmNewIdleSong(idle);
+}
+
+void RunWindowShowEngine::ArmNewIdleSong(platform::media::MoviePlayer* idle) {
+  // While a last pass plays out the looper's timer is off: a song put into
+  // the looper's idle player meanwhile follows on from the pass all the same.
+  // (In the middle of a hand-over the roles are changing: the looper's next
+  // start arms it then.)
+  const SoundLooper& L = *LoopAudio;
+  if (!LoopPlaying || !L.mPlayer1 || idle != L.mPlayer2 || idle->isPlaying() || !L.mPlayer1->isPlaying()) return;
+  FollowOnWithNextSong(false);
 }
 
 void RunWindowShowEngine::TakePendingIdleMovie(platform::media::MoviePlayer* stopped) {
@@ -411,8 +422,10 @@ void RunWindowShowEngine::TakePendingIdleMovie(platform::media::MoviePlayer* sto
       std::shared_ptr<platform::media::Movie> movie = std::move(PendingIdleMovie);
       PendingIdlePlayer = nullptr;
       // Only while it is still the idle one: a player that sounds keeps its song.
-      if (player && movie && LoopPlaying && player != SoundingPlayer() && !player->isPlaying())
+      if (player && movie && LoopPlaying && player != SoundingPlayer() && !player->isPlaying()) {
         player->SetMovie(movie);
+        ArmNewIdleSong(player);
+      }
     };
   }
   IdleLoadTimer->SetPeriod(1);

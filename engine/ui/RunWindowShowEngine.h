@@ -100,6 +100,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void LoopAudio_ResetEventLists();
   // Arms or disarms the idle player's start right after the sounding song's last frame.
   void FollowOnWithNextSong(bool playerStopped);
+  // The same for a song just put into the idle player while the looper owns playback.
+  void ArmNewIdleSong(platform::media::MoviePlayer* idle);
   // The song stops after its pass: the looper lets go and the stop command ends it.
   void FinishLoop();
   // The cue lists and lyrics of the selected row, for the song handed over to.

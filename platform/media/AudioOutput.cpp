@@ -19,10 +19,19 @@ namespace platform::media {
 
 // ---- Output ---------------------------------------------------------------
 
+void Voice::WakeOutput() const {
+  if (Output* output = output_.load()) output->Wake();
+}
+
 bool Output::Add(Voice* voice) {
   for (auto& slot : voices_) {
     Voice* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, voice)) return true;
+    if (slot.compare_exchange_strong(expected, voice)) {
+      voice->output_.store(this);
+      // A voice may come busy (a synthesizer's first note is queued before).
+      Wake();
+      return true;
+    }
   }
   return false;
 }
@@ -38,6 +47,8 @@ GoneVoice goneVoice;
 }  // namespace
 
 void Output::Remove(Voice* voice) {
+  Output* self = this;
+  voice->output_.compare_exchange_strong(self, nullptr);
   for (int i = 0; i < kMaxVoices; ++i) {
     Voice* expected = voice;
     // The slot goes first, so that a waiting voice is never mixed on its own.
@@ -97,7 +108,7 @@ void Output::MixFollowers(Voice* first, float* out, int frames, Voice** begun, i
   }
 }
 
-void Output::Mix(float* out, int frames, double leadSeconds) {
+bool Output::Mix(float* out, int frames, double leadSeconds) {
   mixing_.store(true);
   std::memset(out, 0, sizeof(float) * frames * kChannels);
   const int64_t handedNs =
@@ -113,10 +124,15 @@ void Output::Mix(float* out, int frames, double leadSeconds) {
     v->Render(out, frames);
     if (nBegun < kMaxVoices) MixFollowers(v, out, frames, begun, nBegun, handedNs, leadSeconds);
   }
+  // Asked while the voices cannot be removed; waiting ones count too.
+  bool busy = false;
+  for (int i = 0; i < kMaxVoices && !busy; ++i)
+    if (Voice* v = voices_[i].load()) busy = v->Busy();
   mixCount_.fetch_add(1);
   mixing_.store(false);
   // The audio thread wakes nobody (no system call) unless a Remove waits.
   if (removers_.load() > 0) mixCount_.notify_all();
+  return busy;
 }
 
 void Output::SetUpAudioThread() {
@@ -158,7 +174,17 @@ NullOutput::NullOutput(Clock clock) : clock_(clock) {
 
 NullOutput::~NullOutput() {
   quit_.store(true);
+  Wake();
   if (thread_.joinable()) thread_.join();
+}
+
+void NullOutput::Wake() {
+  if (clock_ != Clock::RealTime) return;
+  {
+    std::lock_guard<std::mutex> lock(restMutex_);
+    wakes_.fetch_add(1);
+  }
+  rest_.notify_one();
 }
 
 void NullOutput::AdvanceFrames(int64_t frames) {
@@ -183,8 +209,23 @@ void NullOutput::Run() {
   SetUpAudioThread();
   auto next = std::chrono::steady_clock::now();
   while (!quit_.load()) {
-    Mix(buffer_.data(), kPeriod);
+    // Taken before the voices are asked: a wake after it ends the rest below.
+    const uint64_t seen = wakes_.load();
+    const bool busy = Mix(buffer_.data(), kPeriod);
     framesOutput_.fetch_add(kPeriod);
+    if (!busy) {
+      // Nothing plays: no block until a voice has something to do, and then
+      // one at once (a start is not kept waiting for the next tick).
+      std::unique_lock<std::mutex> lock(restMutex_);
+      restedOn_.store(seen);
+      while (!quit_.load() && wakes_.load() == seen) {
+        resting_.store(true);
+        rest_.wait(lock);
+      }
+      resting_.store(false);
+      next = std::chrono::steady_clock::now();
+      continue;
+    }
     next += period;
     std::this_thread::sleep_until(next);
   }

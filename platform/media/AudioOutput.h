@@ -4,13 +4,17 @@
 // output mixes in its callback.
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace platform::media {
+
+class Output;
 
 // The one format inside the engine: 44.1 kHz, stereo, interleaved float.
 constexpr int kSampleRate = 44100;
@@ -39,6 +43,20 @@ class Voice {
     (void)handedNs;
     (void)leadSeconds;
   }
+  // Audio thread, once a block is mixed: whether the voice has anything to
+  // do in the next one (it sounds, or its audio side must let go of
+  // something). An output on a clock of its own rests while no voice has,
+  // until a voice wakes it.
+  virtual bool Busy() const { return true; }
+
+ protected:
+  // Control side, once the voice has something to do again (Busy): the
+  // output it was added to mixes again at once if it rested.
+  void WakeOutput() const;
+
+ private:
+  friend class Output;
+  std::atomic<Output*> output_{nullptr};
 };
 
 class Output {
@@ -65,6 +83,10 @@ class Output {
   // was still waiting.
   void CancelFollowOn(Voice* next);
 
+  // Any thread but the audio thread: a voice has something to do again (see
+  // Voice::Busy). Nothing for an output whose callbacks keep coming anyway.
+  virtual void Wake() {}
+
   // How the thread that mixes is scheduled ("SCHED_FIFO 70"), as it was once
   // it had asked for real-time priority before its first block; empty before
   // that, and for a hand-driven output (it mixes on the caller's thread).
@@ -77,8 +99,8 @@ class Output {
 
   // Audio thread: clears `out` and mixes every voice into it; the block is
   // handed over now and heard `leadSeconds` later (a hand-driven output's
-  // players count its latency themselves).
-  void Mix(float* out, int frames, double leadSeconds = 0);
+  // players count its latency themselves). True when a voice is busy after it.
+  bool Mix(float* out, int frames, double leadSeconds = 0);
   void PrepareVoices(int frames);
   void AfterRenderVoices();
 
@@ -102,7 +124,8 @@ class Output {
 
 // Keeps time without a sound card. Hand-driven (tests advance the clock and may
 // record what was output) or real-time (a thread ticks in step with the wall
-// clock; used when there is no device).
+// clock; used when there is no device). The real-time thread sleeps while no
+// voice is busy, and mixes again at once when one wakes it.
 class NullOutput : public Output {
  public:
   enum class Clock { Hand, RealTime };
@@ -115,6 +138,9 @@ class NullOutput : public Output {
   void AdvanceFrames(int64_t frames);
   void Advance(double seconds);
   int64_t FramesOutput() const { return framesOutput_.load(); }
+  // Real-time clock: the thread waits for a voice to wake it, and none has yet.
+  bool Resting() const { return resting_.load() && wakes_.load() == restedOn_.load(); }
+  void Wake() override;
 
   // Hand clock: keeps every output sample (interleaved stereo) while on.
   void SetRecording(bool on) { recording_ = on; }
@@ -122,12 +148,21 @@ class NullOutput : public Output {
   void ClearRecorded() { recorded_.clear(); }
 
   int PeriodFrames = 512;
+  // Hand clock: how many frames a device would take between a block handed
+  // over and its sound; the players' positions count it.
+  int LatencyFrames = 0;
+  double Latency() const override { return HandDriven() ? double(LatencyFrames) / kSampleRate : 0.0; }
 
  private:
   void Run();
   Clock clock_;
   std::atomic<bool> quit_{false};
   std::atomic<int64_t> framesOutput_{0};
+  std::mutex restMutex_;
+  std::condition_variable rest_;
+  std::atomic<uint64_t> wakes_{0};  // raised under restMutex_
+  std::atomic<bool> resting_{false};
+  std::atomic<uint64_t> restedOn_{0};  // the wakes counted when the rest began
   std::thread thread_;
   bool recording_ = false;
   std::vector<float> recorded_;

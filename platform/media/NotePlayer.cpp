@@ -22,8 +22,12 @@ class NoteVoice : public Voice {
     if (w - read_.load() >= kQueue) return false;
     queue_[w % kQueue] = uint32_t(status) | uint32_t(d1) << 8 | uint32_t(d2) << 16;
     write_.store(w + 1);
+    WakeOutput();
     return true;
   }
+
+  // A note waits, or the last one still rings out.
+  bool Busy() const override { return read_.load() != write_.load() || idleFrames_ <= kTail; }
 
   void Render(float* mix, int frames) override {
     for (uint32_t r = read_.load(); r != write_.load(); ++r) {

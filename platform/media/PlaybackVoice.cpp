@@ -40,6 +40,7 @@ void PlaybackVoice::Start(double rate) {
   endedNotice_.store(false);
   // The decoder needs no wake: it has filled the ring or is parked at the end.
   playing_.store(true);
+  WakeOutput();
 }
 
 void PlaybackVoice::Halt() {
@@ -53,6 +54,9 @@ void PlaybackVoice::SetPosition(int64_t frame) {
   seekTarget_.store(frame);
   gen_.fetch_add(1);
   WakeDecoder();
+  // The audio side lets go of the blocks before the seek, so that the
+  // decoder can fill the ring for the next start.
+  WakeOutput();
 }
 
 void PlaybackVoice::SetRange(int64_t start, int64_t end) {
@@ -195,6 +199,12 @@ void PlaybackVoice::ReleaseBlock(uint32_t read) {
   readIndex_.store(read);
   if (sleepingForRoom_.load() && int32_t(read - wakeAt_.load()) >= 0 && sleepingForRoom_.exchange(false))
     WakeDecoder();
+}
+
+bool PlaybackVoice::Busy() const {
+  if (playing_.load()) return true;
+  const uint32_t rd = readIndex_.load();
+  return rd != writeIndex_.load() && ring_[rd % kBlocks].gen != gen_.load();
 }
 
 void PlaybackVoice::DropStale(uint32_t gen) {

@@ -80,6 +80,8 @@ class PlaybackVoice : public Voice {
     handedNs_ = handedNs;
     leadSeconds_ = leadSeconds;
   }
+  // While it plays, and while blocks from before a seek wait to be let go.
+  bool Busy() const override;
 
  private:
   static constexpr int kBlockFrames = 1024;

@@ -66,7 +66,7 @@ TEST(LooperRulesTest, StoppingAudioWaitsContinuesOrFinishes) {
 
 }  // namespace
 
-TEST(LooperRulesTest, OnlyAContinueSongPlayingWithoutAStopHasTheNextSongFollowOn) {
+TEST(LooperRulesTest, TheNextSongFollowsOnFromTheLastPassOfASongThatContinues) {
   using LooperRules::FollowOn;
   const struct {
     bool stopped;
@@ -81,14 +81,23 @@ TEST(LooperRulesTest, OnlyAContinueSongPlayingWithoutAStopHasTheNextSongFollowOn
       {true, "Off", true, FollowOn::Keep},
       // A stop asked for ends the show after this song.
       {false, "Off", true, FollowOn::Cancel},
-      // Every other ending hands over as before, or not at all.
+      // A loop that goes on: a stop makes this pass the last, and the next
+      // song follows it; without one the song loops on.
+      {false, "LoopGo", true, FollowOn::Arm},
+      {true, "LoopGo", true, FollowOn::Keep},
+      {false, "LoopGo", false, FollowOn::Cancel},
+      {true, "LoopGo", false, FollowOn::Cancel},
+      // A cut partial loop hands over at once; the other endings stop the show.
+      {false, "LoopPartialGo", true, FollowOn::Cancel},
+      {false, "LoopStop", true, FollowOn::Cancel},
+      {false, "LoopPartialStop", true, FollowOn::Cancel},
       {false, "On", false, FollowOn::Cancel},
       {true, "On", false, FollowOn::Cancel},
-      {false, "LoopGo", false, FollowOn::Cancel},
-      {true, "LoopGo", true, FollowOn::Cancel},
+      {false, "On", true, FollowOn::Cancel},
       {false, "LoopPartialGo", false, FollowOn::Cancel},
       {false, "LoopStop", false, FollowOn::Cancel},
       {false, "off", false, FollowOn::Cancel},
+      {false, "loopgo", true, FollowOn::Cancel},
       {false, "", false, FollowOn::Cancel},
   };
   for (const auto& c : cases)

@@ -1,6 +1,6 @@
 // The audio looper in a show: loops wrap without a gap, the next song starts
-// just before the last pass ends, partial loops are cut at once, and what is
-// heard is checked sample by sample on the recorded output.
+// at the frame after the last pass's last, partial loops are cut at once, and
+// what is heard is checked sample by sample on the recorded output.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -58,9 +58,9 @@ class AudioLooperTest : public ShowFixture {
     window->StopButtonPressed();
     Run(length * 0.5 + 0.05);
     ASSERT_TRUE(window->MovieLooper2->isPlaying());
-    const int64_t start = ExpectSpliced(Decoded(first), 2, Decoded(second), window->MovieLooper2);
-    EXPECT_LE(start, std::llround(2 * length * SR));
-    EXPECT_GE(start, std::llround((2 * length - 0.012) * SR));
+    const std::vector<float> looped = Decoded(first);
+    const int64_t start = ExpectSpliced(looped, 2, Decoded(second), window->MovieLooper2);
+    EXPECT_EQ(start, 2 * int64_t(looped.size()));
   }
 
   QString AddWav(const QString& title, const QString& ending, double seconds,
@@ -115,7 +115,7 @@ class AudioLooperTest : public ShowFixture {
   }
 };
 
-TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsJustBeforeItsLastPassEnds) {
+TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsRightAfterItsLastPass) {
   const QString a = AddWav("A", "LoopGo", 0.3);
   const QString b = AddWav("B", "On", 0.5, OtherRamp);
   PlayFirstRow();
@@ -130,10 +130,8 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsJustBef
   Run(0.2);
   ASSERT_TRUE(window->MovieLooper2->isPlaying());
   const int64_t start = ExpectSpliced(Decoded(a), 3, Decoded(b), window->MovieLooper2);
-  // No gap: the next song began at most a hundredth of a second (and a tick)
-  // before the loop's last sample, never after it.
-  EXPECT_LE(start, int64_t(0.9 * SR));
-  EXPECT_GE(start, int64_t((0.9 - 0.012) * SR));
+  // No gap and no overlap: the next song began with the frame after the loop's last.
+  EXPECT_EQ(start, int64_t(0.9 * SR));
 
   // The players swapped roles; the show follows the one that sounds now,
   // and its position strip takes the song player's place.
@@ -163,6 +161,74 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsJustBef
   EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), a);
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
   EXPECT_TRUE(responder->shown.empty());
+}
+
+// What was heard where `passes` passes of `first` hand over to `second`:
+// the frames of silence between the last frame of the last pass and the
+// first of `second` (negative: `second`, or something else, came in that
+// many frames before the last pass ended). Every frame around it must be
+// one song's or the other's.
+int64_t HandOverGap(const std::vector<float>& heard, const std::vector<float>& first, int passes,
+                    const std::vector<float>& second) {
+  const int64_t end = int64_t(first.size()) * passes;
+  for (int64_t t = 0; t < end; ++t) {
+    if (t >= int64_t(heard.size())) return -(end - t);
+    if (std::abs(heard[size_t(t)] - first[size_t(t % int64_t(first.size()))]) > 1e-4f) return t - end;
+  }
+  int64_t start = end;
+  while (start < int64_t(heard.size()) && heard[size_t(start)] == 0.0f) ++start;
+  for (int64_t t = start; t < int64_t(heard.size()) && t - start < int64_t(second.size()); ++t)
+    EXPECT_NEAR(heard[size_t(t)], second[size_t(t - start)], 1e-4f) << "frame " << t - start << " of the next song";
+  return start - end;
+}
+
+int16_t ThirdRamp(int64_t frame, int) { return int16_t((frame * 11 + 9000) % 30000 - 15000); }
+
+TEST_F(AudioLooperTest, TheNextSongStartsAtTheFrameAfterTheLastFrameOfALoopsLastPass) {
+  struct Case {
+    const char* name;
+    int period;   // the output's block, in frames
+    int latency;  // frames from a block handed over to its sound
+    std::function<void(RunWindow&)> inSecondPass;
+    bool chooseThirdRow;  // the musician picks the row after next during the last pass
+  } cases[] = {
+      {"stop, one-frame blocks", 1, 0, [](RunWindow& w) { w.StopButtonPressed(); }, false},
+      {"stop, 256-frame blocks heard two blocks later", 256, 512, [](RunWindow& w) { w.StopButtonPressed(); },
+       false},
+      {"stop, 1,024-frame blocks heard two blocks later", 1024, 2048,
+       [](RunWindow& w) { w.StopButtonPressed(); }, false},
+      {"stop, then another next song chosen", 256, 512, [](RunWindow& w) { w.StopButtonPressed(); }, true},
+      {"the ending changed to Continue", 256, 512, [](RunWindow& w) { ASSERT_TRUE(w.SetEndingMode("Off")); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    out->ClearRecorded();
+    out->PeriodFrames = c.period;
+    out->LatencyFrames = c.latency;
+    const QString a = AddWav(QStringLiteral("A%1").arg(songs++), "LoopGo", 0.3);
+    const QString b = AddWav(QStringLiteral("B%1").arg(songs++), "On", 0.5, OtherRamp);
+    const QString third = AddWav(QStringLiteral("C%1").arg(songs++), "On", 0.5, ThirdRamp);
+    PlayFirstRow();
+    Run(0.45);
+    c.inSecondPass(*window);
+    Run(0.1);
+    if (c.chooseThirdRow) window->Playlist->SetListIndex(2);
+    Run(0.2);
+    platform::media::MoviePlayer* next = window->SoundingPlayer();
+    ASSERT_NE(next, window->WaveformPlayer1);
+    ASSERT_TRUE(next->isPlaying());
+    const std::vector<float> first = Decoded(a);
+    EXPECT_EQ(HandOverGap(Heard(), first, 2, Decoded(c.chooseThirdRow ? third : b)), 0);
+    EXPECT_EQ(window->IndexOfPlayingSong, c.chooseThirdRow ? 2 : 1);
+    EXPECT_EQ(Counts(), QStringList({"1", c.chooseThirdRow ? "0" : "1", c.chooseThirdRow ? "1" : "0"}));
+    // The next song is the one the show follows, from its own start.
+    EXPECT_NEAR(next->Position(), double(int64_t(Heard().size()) - 2 * int64_t(first.size()) - c.latency) / SR,
+                1e-6);
+    Run(0.6);  // it ends the show ("On")
+    EXPECT_FALSE(window->ShowIsRunning);
+  }
 }
 
 TEST_F(AudioLooperTest, EveryPassFiresTheSongsCuesOnceAgain) {

@@ -318,6 +318,38 @@ TEST(MediaPlayer, RunsOnARealTimeNullOutput) {
   EXPECT_DOUBLE_EQ(p.Position(), 0.1);
 }
 
+// Without a sound card the stand-in output's thread mixes only while
+// something plays: with the player stopped it mixes no block at all (no
+// wake-ups of the process), and a start, or a seek whose old blocks must be
+// let go of, has it mix again.
+TEST(MediaPlayer, TheRealTimeNullOutputMixesNoBlockWhileNothingPlays) {
+  NullOutput out(NullOutput::Clock::RealTime);
+  MoviePlayer p;
+  p.SetOutput(&out);
+  p.SetMovie(RampMovie(44100 * 5));
+  // Rests, and mixes nothing while it does.
+  const auto expectNoBlocks = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(mediatest::Eventually([&] { return out.Resting(); }));
+    const int64_t frames = out.FramesOutput();
+    QTest::qWait(50);  // four blocks' time
+    EXPECT_EQ(out.FramesOutput(), frames);
+    EXPECT_TRUE(out.Resting());
+  };
+  expectNoBlocks("with the song loaded, stopped");
+  p.PlayMovie();
+  EXPECT_TRUE(mediatest::Eventually([&] { return p.Position() >= 0.1; }));
+  p.StopMovie();
+  expectNoBlocks("after the stop");
+  const int64_t beforeSeek = out.FramesOutput();
+  p.SetPosition(2.0);
+  EXPECT_TRUE(mediatest::Eventually([&] { return out.FramesOutput() > beforeSeek; }));
+  expectNoBlocks("after a seek");
+  p.PlayMovie();
+  EXPECT_TRUE(mediatest::Eventually([&] { return p.Position() >= 2.1; }));
+  p.StopMovie();
+}
+
 TEST(MediaPlayer, CompressedSongsLoopWithoutAGapToo) {
   const QByteArray mp3 = mediatest::MakeMp3(44100, 44100);
   if (mp3.isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";

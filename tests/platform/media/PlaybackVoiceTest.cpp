@@ -272,3 +272,57 @@ TEST(PlaybackVoiceTest, TheHeardPositionNeverGoesBackWithinAPass) {
   voice.Halt();
   out.Remove(&voice);
 }
+
+namespace {
+
+// An output mixed a block at a time by the test: says whether a voice is
+// busy afterwards, as the stand-in output's thread asks before it rests.
+class SteppedOutput : public platform::media::Output {
+ public:
+  QString Name() const override { return QStringLiteral("Stepped"); }
+  bool MixBlock() {
+    float buf[256 * 2];
+    return Mix(buf, 256);
+  }
+};
+
+}  // namespace
+
+// The output may rest only while no voice has anything to do: a player's
+// voice is busy while it plays, and after a seek until the audio side has
+// let go of the blocks decoded before it (else the decoder, on a full ring,
+// could not decode the new place before the next start).
+TEST(MediaOutput, AVoiceKeepsTheOutputMixingWhilePlayingAndUntilItLetGoOfTheBlocksBeforeASeek) {
+  SteppedOutput out;
+  EXPECT_FALSE(out.MixBlock());  // no voice at all
+  PlaybackVoice v(RampMovie(44100 * 20, "busy.wav"));
+  ASSERT_TRUE(out.Add(&v));
+  v.SetPosition(0);
+  out.MixBlock();
+  ASSERT_TRUE(Eventually([&] { return v.DecoderAsleep(); }));  // the ring is full
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    bool busyAfterOneBlock;
+    bool busyAfterTwo;
+  } steps[] = {
+      {"stopped, its ring full", [] {}, false, false},
+      {"started", [&] { v.Start(1.0); }, true, true},
+      {"halted", [&] { v.Halt(); }, false, false},
+      {"a seek while stopped: the old blocks go with the next block", [&] { v.SetPosition(44100 * 10); }, false,
+       false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(out.MixBlock(), s.busyAfterOneBlock);
+    EXPECT_EQ(out.MixBlock(), s.busyAfterTwo);
+  }
+  // A seek leaves the voice busy until a block has been mixed.
+  ASSERT_TRUE(Eventually([&] { return v.DecoderAsleep(); }));
+  v.SetPosition(44100 * 2);
+  EXPECT_TRUE(v.Busy());
+  out.MixBlock();
+  EXPECT_FALSE(v.Busy());
+  out.Remove(&v);
+}
