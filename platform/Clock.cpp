@@ -112,7 +112,10 @@ void Clock::ResetForTests() {
 
 qint64 HandClock::NowMicroseconds() const { return HandReading(); }
 
-void HandClock::MoveOnEachReading(qint64 microseconds) { S().movePerReading.store(std::max<qint64>(0, microseconds)); }
+void HandClock::MoveOnEachReading(qint64 microseconds) {
+  // A retired hand clock keeps its reading.
+  if (S().hand) S().movePerReading.store(std::max<qint64>(0, microseconds));
+}
 
 bool HandClock::IsInstalled() const { return Clock::IsHandClock(); }
 

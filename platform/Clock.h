@@ -54,7 +54,8 @@ class HandClock {
   // From now on every reading moves the clock on by `microseconds` after it
   // is taken, as a real clock moves while the program works between two
   // readings; countdowns that fall due meanwhile run at the next Advance or
-  // Set. 0 (the state after every install) keeps it still between moves.
+  // Set. 0 (the state after every install) keeps it still between moves; a
+  // hand clock that has been replaced ignores it.
   void MoveOnEachReading(qint64 microseconds);
   // Whether this is the installed clock; a hand clock that has been replaced
   // ignores Advance and Set.

@@ -102,7 +102,7 @@ TEST_F(ClockTest, TheHandClockReadsOnlyWhatItIsMovedTo) {
 
 // A hand clock can stand for a real one that moves while the program works:
 // each reading moves it on, timers due meanwhile wait for the next move, and
-// every install makes it still again.
+// every install makes it still again; a retired one keeps its reading.
 TEST_F(ClockTest, AHandClockCanMoveOnWithEachReading) {
   HandClock& hand = Clock::InstallHandClock(10);
   Timer timer(nullptr, Timer::ModeSingle, 1);
@@ -124,6 +124,12 @@ TEST_F(ClockTest, AHandClockCanMoveOnWithEachReading) {
   hand.MoveOnEachReading(5);
   Clock::InstallHandClock(10);
   EXPECT_EQ(Clock::NowMicroseconds(), Clock::NowMicroseconds()) << "installed again";
+
+  const qint64 kept = hand.NowMicroseconds();
+  Clock::UseRealClock();
+  hand.MoveOnEachReading(5);
+  EXPECT_EQ(hand.NowMicroseconds(), kept) << "a retired clock keeps its reading";
+  EXPECT_EQ(hand.NowMicroseconds(), kept);
 }
 
 TEST_F(ClockTest, UseRealClockRetiresTheHandClock) {
