@@ -24,6 +24,7 @@ struct Entry {
 struct State {
   std::atomic<bool> hand{false};
   std::atomic<qint64> handNow{0};
+  std::atomic<qint64> movePerReading{0};
   quint64 installs = 0;  // tells a move that the clock was replaced under it
   quint64 moves = 0;
   quint64 nextOrder = 0;
@@ -47,6 +48,7 @@ void SwitchClock(bool hand, qint64 startMicroseconds) {
   State& s = S();
   s.entries.clear();
   if (hand) s.handNow.store(startMicroseconds);
+  s.movePerReading.store(0);
   s.hand.store(hand);
   ++s.installs;
   // A client may go away while others re-arm, so walk a copy and skip the gone.
@@ -70,10 +72,17 @@ Entry* NextDue(qint64 until) {
   return best;
 }
 
+// A hand clock's reading, after which it moves on by its step per reading.
+qint64 HandReading() {
+  State& s = S();
+  const qint64 step = s.movePerReading.load(std::memory_order_acquire);
+  return step > 0 ? s.handNow.fetch_add(step) : s.handNow.load(std::memory_order_acquire);
+}
+
 }  // namespace
 
 qint64 Clock::NowMicroseconds() {
-  if (S().hand.load(std::memory_order_acquire)) return S().handNow.load(std::memory_order_acquire);
+  if (S().hand.load(std::memory_order_acquire)) return HandReading();
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -98,9 +107,15 @@ void Clock::UseRealClock() {
 void Clock::ResetForTests() {
   UseRealClock();
   S().handNow.store(0);
+  S().movePerReading.store(0);
 }
 
-qint64 HandClock::NowMicroseconds() const { return S().handNow.load(); }
+qint64 HandClock::NowMicroseconds() const { return HandReading(); }
+
+void HandClock::MoveOnEachReading(qint64 microseconds) {
+  // A retired hand clock keeps its reading.
+  if (S().hand) S().movePerReading.store(std::max<qint64>(0, microseconds));
+}
 
 bool HandClock::IsInstalled() const { return Clock::IsHandClock(); }
 

@@ -51,6 +51,12 @@ class HandClock {
   // Moves the clock to an absolute reading, as Advance would. The clock is
   // monotonic: an earlier reading is refused.
   void Set(qint64 microseconds);
+  // From now on every reading moves the clock on by `microseconds` after it
+  // is taken, as a real clock moves while the program works between two
+  // readings; countdowns that fall due meanwhile run at the next Advance or
+  // Set. 0 (the state after every install) keeps it still between moves; a
+  // hand clock that has been replaced ignores it.
+  void MoveOnEachReading(qint64 microseconds);
   // Whether this is the installed clock; a hand clock that has been replaced
   // ignores Advance and Set.
   bool IsInstalled() const;

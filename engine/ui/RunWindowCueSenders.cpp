@@ -28,8 +28,8 @@ void RunWindowShowEngine::SendEndingEvents() {
 }
 
 void RunWindowShowEngine::SendLightSceneFromFile(const platform::FolderItem& file) {
-  if (CueSenders::ApplyEndingScene(CueSenders::ReadSceneCue(file), platform::Clock::NowMicroseconds()))
-    StartLightshowSender();
+  const qint64 now = platform::Clock::NowMicroseconds();
+  if (CueSenders::ApplyEndingScene(CueSenders::ReadSceneCue(file), now)) StartLightshowSender(now);
 }
 
 void RunWindowShowEngine::SendMIDIEventFromFile(const platform::FolderItem& file) {
@@ -42,7 +42,8 @@ void RunWindowShowEngine::SendHotkeyEventFromFile(const platform::FolderItem& fi
 }
 
 void RunWindowShowEngine::SendLightScene(int slot) {
-  if (CueSenders::ApplyPedalScene(slot, platform::Clock::NowMicroseconds())) StartLightshowSender();
+  const qint64 now = platform::Clock::NowMicroseconds();
+  if (CueSenders::ApplyPedalScene(slot, now)) StartLightshowSender(now);
 }
 
 void RunWindowShowEngine::SendMIDISequence(int slot) {

@@ -30,22 +30,26 @@ void RunWindowShowEngine::LightShowSequence_Open() {
 void RunWindowShowEngine::LightShowSequence_Change() {
   const int row = LightShowSequence->ListIndex();
   const LightEventRow cue = row >= 0 ? LightEventRow::FromCells(LightShowSequence->RowCells(row)) : LightEventRow();
-  if (!LightFades::ApplyLightCue(row, cue, platform::Clock::NowMicroseconds(), ShowIsRunning,
-                                 WaveformPlayer1->Position()))
-    return;
-  StartLightshowSender();
+  const qint64 now = platform::Clock::NowMicroseconds();
+  if (!LightFades::ApplyLightCue(row, cue, now, ShowIsRunning, WaveformPlayer1->Position())) return;
+  StartLightshowSender(now);
 }
 
-void RunWindowShowEngine::StartLightshowSender() {
+void RunWindowShowEngine::StartLightshowSender(qint64 fadesStartedAt) {
   LightshowSender->SetPeriod(CueSenders::kLightSenderPeriodMs);
   LightshowSender->SetMode(platform::Timer::ModeMultiple);
   // The new values leave with the cue that set them: waiting for the timer
   // would put them a whole period (and, with cues closer together than that,
-  // each restarting the timer, many periods) behind the music.
-  LightshowSender_Action();
+  // each restarting the timer, many periods) behind the music. They are
+  // reckoned at the reading the fades began with: a reading taken a few
+  // microseconds later finds a fade down from 255 already at 254.99, which
+  // goes out as 254, one step short of where the fade before it ended.
+  RunLightshowSenderPass(fadesStartedAt);
 }
 
-void RunWindowShowEngine::LightshowSender_Action() {
+void RunWindowShowEngine::LightshowSender_Action() { RunLightshowSenderPass(platform::Clock::NowMicroseconds()); }
+
+void RunWindowShowEngine::RunLightshowSenderPass(qint64 nowMicroseconds) {
   static const GlobalMethods::LightChannelArray<qint32> noAddresses{};
   LightOutput& output = LightOutput::Current();
   // This runs on the thread that fires the cues, so it never waits for the
@@ -55,7 +59,7 @@ void RunWindowShowEngine::LightshowSender_Action() {
   // to and nothing is lost.
   if (output.LineBusy()) return;
   const LightFades::SenderPass pass =
-      LightFades::RunSenderPass(platform::Clock::NowMicroseconds(), App() ? App()->Channel : noAddresses);
+      LightFades::RunSenderPass(nowMicroseconds, App() ? App()->Channel : noAddresses);
   if (pass.switchOff) LightshowSender->SetMode(platform::Timer::ModeOff);
   // The output layer queues MIDI messages in order, so none waits here.
   for (const LightFades::MIDILight& m : pass.midi) output.SendMIDILight(m.message, m.address, m.value);

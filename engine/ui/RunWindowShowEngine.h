@@ -131,8 +131,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void LightShowSequence_Change();
   void LightshowSender_Action();
   // What every writer of the fades does once they are set up: the sender runs
-  // every 35 ms from now on, and its first pass goes out at once.
-  void StartLightshowSender();
+  // every 35 ms from now on, and its first pass goes out at once, reckoned at
+  // the clock reading the writer started the fades with.
+  void StartLightshowSender(qint64 fadesStartedAt);
+  // One pass of the sender with the clock reading `nowMicroseconds`.
+  void RunLightshowSenderPass(qint64 nowMicroseconds);
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();

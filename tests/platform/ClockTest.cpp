@@ -100,6 +100,38 @@ TEST_F(ClockTest, TheHandClockReadsOnlyWhatItIsMovedTo) {
   }
 }
 
+// A hand clock can stand for a real one that moves while the program works:
+// each reading moves it on, timers due meanwhile wait for the next move, and
+// every install makes it still again; a retired one keeps its reading.
+TEST_F(ClockTest, AHandClockCanMoveOnWithEachReading) {
+  HandClock& hand = Clock::InstallHandClock(10);
+  Timer timer(nullptr, Timer::ModeSingle, 1);
+  int fired = 0;
+  timer.Action = [&] { ++fired; };
+  timer.SetMode(Timer::ModeSingle);  // due at 1,010 us; the reading moves it on
+  hand.MoveOnEachReading(400);
+  const qint64 first = Clock::NowMicroseconds();
+  const qint64 second = Clock::NowMicroseconds();
+  const qint64 third = hand.NowMicroseconds();
+  EXPECT_EQ(second - first, 400);
+  EXPECT_EQ(third - second, 400);
+  EXPECT_EQ(fired, 0) << "a reading runs no timer";
+  hand.MoveOnEachReading(0);
+  EXPECT_EQ(Clock::NowMicroseconds(), Clock::NowMicroseconds());
+  hand.Advance(0);
+  EXPECT_EQ(fired, 1) << "the move after the reading runs the timer that fell due";
+
+  hand.MoveOnEachReading(5);
+  Clock::InstallHandClock(10);
+  EXPECT_EQ(Clock::NowMicroseconds(), Clock::NowMicroseconds()) << "installed again";
+
+  const qint64 kept = hand.NowMicroseconds();
+  Clock::UseRealClock();
+  hand.MoveOnEachReading(5);
+  EXPECT_EQ(hand.NowMicroseconds(), kept) << "a retired clock keeps its reading";
+  EXPECT_EQ(hand.NowMicroseconds(), kept);
+}
+
 TEST_F(ClockTest, UseRealClockRetiresTheHandClock) {
   HandClock& hand = Clock::InstallHandClock(1);
   Clock::UseRealClock();

@@ -234,6 +234,40 @@ TEST_F(CueSendersWindowTest, APedalFiresItsSlotsScene) {
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
 }
 
+// A scene that fades every channel down from the 255 the scene before left
+// it at: on a clock that moves while the program works, the pass that leaves
+// with the scene still has every channel at 255, not a step below.
+TEST_F(CueSendersWindowTest, AScenesFirstPassSendsItsFadesStartsExactly) {
+  QByteArray down = "Channels=32\r";
+  for (int c = 1; c <= 32; ++c) down += "0\r";
+  for (int c = 1; c <= 32; ++c) down += "10\r";
+  down += "3\r";
+  const platform::FolderItem downFile(testsupport::WriteFile("Cues/Down.scn", down));
+  PedalCues().LightScene[5].fill("0");
+  PedalCues().LightSceneSpeed[5].fill("10");
+  const struct {
+    const char* writer;
+    std::function<void()> fire;
+  } cases[] = {
+      {"a pedal's scene", [&] { window->SendLightScene(5); }},
+      {"the song's ending scene", [&] { window->SendLightSceneFromFile(downFile); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer);
+    PedalCues().LightScene[6].fill("255");
+    PedalCues().LightSceneSpeed[6].fill("0");
+    window->SendLightScene(6);
+    clock->AdvanceMilliseconds(100);
+    ASSERT_EQ(recording.writes.back(), Pass(AllAt(255)));
+    clock->MoveOnEachReading(1);
+    c.fire();
+    clock->MoveOnEachReading(0);
+    EXPECT_EQ(recording.writes.back(), Pass(AllAt(255)));
+    clock->AdvanceMilliseconds(1020);
+    EXPECT_EQ(recording.writes.back(), Pass(AllAt(229))) << "229.1 at the pass of 1,015 ms";
+  }
+}
+
 TEST_F(CueSendersWindowTest, APedalSendsItsSlotsMIDIEventAndHotkey) {
   const QStringList event{"1", "Synth", "0", "5", "0",   "2", "None Selected", "0", "7", "1",
                           "2", "Synth", "9", "7", "127", "3", "Synth",         "0", "60", "1"};

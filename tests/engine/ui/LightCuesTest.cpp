@@ -227,6 +227,56 @@ TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
   EXPECT_EQ(pty.ReadMaster(2 * 32 * 2), bytes + bytes);
 }
 
+// The cue that follows a fade, as the show fires it: the cue list's change
+// event on a clock that moves while the program works (as the real one does
+// between the cue's reading and its pass's), the sender's passes on its
+// timer, the frames read off the serial line. A channel the next cue fades
+// on starts there from the previous fade's target, so the pass that leaves
+// with the cue sends that target exactly, up or down; a channel it leaves
+// alone goes on with its fade, at its target once the fade's end has come.
+TEST_F(LightCuesTest, TheCueAfterAFadeSendsTheFadesTargetOnTheLine) {
+  testsupport::PtyPair pty;
+  ASSERT_TRUE(pty.IsOpen());
+  w->Serial1->Port().setPortName(pty.PortName());
+  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  w->ShowIsRunning = true;
+  // Channel 1 fades up to 255, 2 down to 0, 3 up to 128, each over 1 s, and
+  // the next cue fades them the other way; channel 4 fades up to 255 and the
+  // next cue leaves it alone.
+  w->LightShowSequence->AddRow(CueRow({"0", "255", "0", "0"}, {}));
+  w->LightShowSequence->AddRow(CueRow({"255", "0", "128", "255"}, {"1", "1", "1", "1"}));
+  w->LightShowSequence->AddRow(CueRow({"0", "255", "0", "999"}, {"1", "1", "1", "1"}));
+  const struct {
+    const char* when;
+    qint64 nextCueAfter;  // microseconds after the fade began
+    QStringList frames;   // channels 1-4 in the next cue's pass
+  } cases[] = {
+      {"at the fade's end", 1000000, {"001255*", "002000*", "003128*", "004255*"}},
+      {"1 ms before its end", 999000, {"001255*", "002000*", "003128*", "004254*"}},
+      {"4 ms after its end", 1004000, {"001255*", "002000*", "003128*", "004255*"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    clock->AdvanceMilliseconds(10000);
+    w->LightShowSequence->SetListIndex(-1);
+    w->LightShowSequence->SetListIndex(0);
+    pty.ReadAvailable(50);
+    const qint64 fadeStart = clock->NowMicroseconds();
+    w->LightShowSequence->SetListIndex(1);
+    pty.ReadAvailable(50);
+    clock->Set(fadeStart + c.nextCueAfter);  // the sender's passes on its timer
+    pty.ReadAvailable(50);
+
+    clock->MoveOnEachReading(1);
+    w->LightShowSequence->SetListIndex(2);
+    clock->MoveOnEachReading(0);
+    const QStringList pass = Frames(pty.ReadMaster(2 * 32 * 7));
+    ASSERT_EQ(pass.size(), 2 * 32);
+    EXPECT_EQ(pass.mid(0, 4), c.frames);
+    EXPECT_EQ(pass.mid(32, 4), c.frames) << "the second copy";
+  }
+}
+
 TEST_F(LightCuesTest, MIDIKindChannelsGoToTheMIDILightDevice) {
   MidiSystem::Virtual::AddDestination(QStringLiteral("Light Desk"));
   MidiLink::MidiLinkInitialize();
