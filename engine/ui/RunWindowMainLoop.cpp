@@ -50,6 +50,12 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       StepOneRow(*LightShowSequence, LightTimes, position);
       StepOneRow(*MIDIEventSequence, MIDITimes, position);
       StepOneRow(*HotkeySequence, HotkeyTimes, position);
+      // The song after this one is loaded once this one's first cues are out.
+      if (IdlePreloadPending && position >= 0) {
+        IdlePreloadPending = false;
+        PreloadSelectedSong();
+        MIDIFileParsed = false;
+      }
 
       // Between two periods, wake when the next cue falls due.
       double next = HUGE_VAL;

@@ -11,6 +11,9 @@
 
 #include "engine/SoundLooper.h"
 #include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/LyricFile.h"
+#include "app/util/TextRoutines.h"
+#include "lyrics/LyricRichText.h"
 #include "app/PrefsStore.h"
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
@@ -500,5 +503,62 @@ TEST_F(ContinueHandOverTest, ANextSongThatIsNotToFollowIsNeverHeard) {
     for (size_t t = firstEnd; t < heard.size(); ++t) ASSERT_EQ(heard[t], 0.0f) << "frame " << t;
     EXPECT_FALSE(window->ShowIsRunning);
     EXPECT_EQ(Counts(), QStringList({"1", "0"}));
+  }
+}
+
+// At a hand-over the next song's cue lists are in place and its cues at 0 s
+// fire, and its first lyric goes up, with its first sound: never before it,
+// never a poll of the looper later.
+TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound) {
+  const bool mp3 = !mediatest::MakeMp3(SR / 10, SR).isEmpty();
+  struct Case {
+    const char* name;
+    bool firstMp3, nextMp3;
+    int period;
+  } cases[] = {
+      {"WAV to WAV", false, false, 1},
+      {"WAV to WAV, in blocks of 40 frames", false, false, 40},
+      {"WAV to MP3", false, true, 1},
+      {"MP3 to WAV, in blocks of 44 frames", true, false, 44},
+  };
+  for (const Case& c : cases) {
+    if ((c.firstMp3 || c.nextMp3) && !mp3) continue;  // this FFmpeg has no MP3 encoder
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    out->ClearRecorded();
+    out->PeriodFrames = c.period;
+    const QString a = AddSongFile(QStringLiteral("A%1").arg(songs++), "Off", c.firstMp3, 0.3, mediatest::RampSample);
+    const QString nextTitle = QStringLiteral("B%1").arg(songs++);
+    AddSongFile(nextTitle, "On", c.nextMp3, 0.5, OtherRamp);
+    // The next song: a hotkey cue and a lyric line at 0 s.
+    QByteArray hks = testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks"));
+    hks.replace("00:00:01:500\t1.5\t", "00:00:00:000\t0\t");
+    const QString cues = testsupport::WriteFile(QStringLiteral("Cues/%1.hks").arg(nextTitle), hks);
+    window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
+    ASSERT_TRUE(LyricFile::Write(LyricFile::FileForTitle(nextTitle, LyricFile::Kind::Version4),
+                                 LyricFile::Kind::Version4,
+                                 {{GlobalMethods::MakeRichText("Opening line"), GlobalMethods::TimeCode(0), "0", "0"},
+                                  {GlobalMethods::MakeRichText("Later line"), GlobalMethods::TimeCode(0.4), "0.4", "0"}}));
+    PlayFirstRow();
+    int64_t cueAt = -1, lyricAt = -1;
+    const int64_t firstLength = int64_t(Decoded(a).size());
+    for (int ms = 0; ms < int((double(firstLength) / SR + 0.1) * 1000); ++ms) {
+      Run(0.001);
+      const int64_t heard = int64_t(out->Recorded().size() / 2);
+      if (cueAt < 0 && window->IndexOfPlayingSong == 1 && window->HotkeySequence->ListIndex() == 0 &&
+          window->HotkeySequence->Cell(0, 3) == "Keynote")
+        cueAt = heard;
+      if (lyricAt < 0 && window->CurrentLyric.contains("Opening line")) lyricAt = heard;
+    }
+    ASSERT_TRUE(window->MovieLooper2->isPlaying());
+    const int64_t start = firstLength;  // the next song's first frame, spliced on without a gap
+    for (const auto& [what, at] : {std::pair{"the hotkey cue at 0 s", cueAt}, std::pair{"the lyric at 0 s", lyricAt}}) {
+      SCOPED_TRACE(what);
+      ASSERT_GE(at, 0) << "never seen";
+      // Read once a millisecond: seen in the millisecond of the first sound.
+      EXPECT_GT(at, start) << "before the next song's first sound";
+      EXPECT_LE(at, start + SR / 1000 + c.period) << (at - start) << " frames after the next song's first sound";
+    }
+    Run(0.6);
   }
 }
