@@ -562,3 +562,34 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound
     Run(0.6);
   }
 }
+
+// Loading the song after the next one takes the main thread for a while (a
+// file to read through, a MIDI song to parse and write): not on the way to
+// the next song's first cues, which go out before it.
+TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsLoadedOnlyOnceTheNextSongsFirstCuesAreOut) {
+  AddWav("A", "Off", 0.3);
+  AddWav("B", "Off", 0.5, OtherRamp);
+  const QString c = AddWav("C", "On", 0.5);
+  const QString cues = testsupport::WriteFile(QStringLiteral("Cues/B.hks"),
+                                              testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks"))
+                                                  .replace("00:00:01:500\t1.5\t", "00:00:00:000\t0\t"));
+  window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
+  bool cueFired = false;
+  QString idleAtCue;  // what the idle player held when the next song's first cue went out
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (cueFired || window->IndexOfPlayingSong != 1 || window->HotkeySequence->ListIndex() != 0) return;
+    cueFired = true;
+    idleAtCue = window->WaveformPlayer1->HasMovie() ? window->WaveformPlayer1->GetMovie()->Path() : QString();
+  });
+  PlayFirstRow();
+  Run(0.4);
+  ASSERT_TRUE(cueFired);
+  EXPECT_NE(idleAtCue, c) << "the song after the next was loaded before the next song's first cue";
+  // Once that cue is out, the song after the next waits in the idle player, and follows on.
+  ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), c);
+  Run(0.5);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+  EXPECT_TRUE(window->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
+}
