@@ -66,7 +66,8 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       consider(*MIDIEventSequence, MIDITimes);
       consider(*HotkeySequence, HotkeyTimes);
       if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);
-      const qint64 us = CueStepping::CueWakeDelayMicroseconds(next, position, sounding->Rate(), MainEventLoop->Period());
+      const qint64 us = CueStepping::CueWakeDelayMicroseconds(next, position, sounding->Rate(), MainEventLoop->Period(),
+                                                              sounding->HeardPositionKnown());
       if (us >= 0) CueWake->ArmIn(us);
       return;
     }
