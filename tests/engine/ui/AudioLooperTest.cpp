@@ -11,9 +11,6 @@
 
 #include "engine/SoundLooper.h"
 #include "hotkeys/QRVNHotkeySequence.h"
-#include "lyrics/LyricFile.h"
-#include "app/util/TextRoutines.h"
-#include "lyrics/LyricRichText.h"
 #include "app/PrefsStore.h"
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
@@ -404,8 +401,41 @@ TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackA
 
 namespace {
 
+// A hand-over between two songs of these kinds, the output in blocks of `period` frames.
+struct HandOverCase {
+  const char* name;
+  bool firstMp3, nextMp3;
+  int period;
+};
+
+const HandOverCase kHandOvers[] = {
+    {"WAV to WAV", false, false, 1},
+    {"WAV to MP3, in blocks of 40 frames", false, true, 40},
+    {"MP3 to WAV, in blocks of 44 frames", true, false, 44},
+    {"MP3 to MP3, in blocks of 7 frames", true, true, 7},
+};
+
 class ContinueHandOverTest : public AudioLooperTest {
  protected:
+  // A new playlist of a 0.3 s song ending "Off" and a 0.5 s one ending "On"
+  // (titled B and the song count), of the case's kinds; their files.
+  std::pair<QString, QString> NewHandOverPair(const HandOverCase& c) {
+    window->Playlist->DeleteAllRows();
+    out->ClearRecorded();
+    out->PeriodFrames = c.period;
+    const QString a = AddSongFile(QStringLiteral("A%1").arg(songs++), "Off", c.firstMp3, 0.3, mediatest::RampSample);
+    const QString b = AddSongFile(QStringLiteral("B%1").arg(songs++), "On", c.nextMp3, 0.5, OtherRamp);
+    return {a, b};
+  }
+
+  // Gives the row a hotkey file whose first cue is due at 0 s.
+  void GiveHotkeyCueAtZero(int row, const QString& title) {
+    QByteArray hks = testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks"));
+    hks.replace("00:00:01:500\t1.5\t", "00:00:00:000\t0\t");
+    const QString cues = testsupport::WriteFile(QStringLiteral("Cues/%1.hks").arg(title), hks);
+    window->Playlist->SetCell(row, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
+  }
+
   // A song for the row: a WAV of `seconds`, or an MP3 of a tone.
   QString AddSongFile(const QString& title, const QString& ending, bool mp3, double seconds,
                       const mediatest::SampleFn& fn) {
@@ -421,23 +451,9 @@ class ContinueHandOverTest : public AudioLooperTest {
 
 TEST_F(ContinueHandOverTest, TheNextSongsFirstFrameFollowsTheLastFrameOfAContinueSong) {
   if (mediatest::MakeMp3(SR / 10, SR).isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
-  struct Case {
-    const char* name;
-    bool firstMp3, nextMp3;
-    int period;  // the output's block, in frames
-  } cases[] = {
-      {"WAV to WAV", false, false, 1},
-      {"WAV to MP3, in blocks of 40 frames", false, true, 40},
-      {"MP3 to WAV, in blocks of 44 frames", true, false, 44},
-      {"MP3 to MP3, in blocks of 7 frames", true, true, 7},
-  };
-  for (const Case& c : cases) {
+  for (const HandOverCase& c : kHandOvers) {
     SCOPED_TRACE(c.name);
-    window->Playlist->DeleteAllRows();
-    out->ClearRecorded();
-    out->PeriodFrames = c.period;
-    const QString a = AddSongFile(QStringLiteral("A%1").arg(songs++), "Off", c.firstMp3, 0.3, mediatest::RampSample);
-    const QString b = AddSongFile(QStringLiteral("B%1").arg(songs++), "On", c.nextMp3, 0.5, OtherRamp);
+    const auto [a, b] = NewHandOverPair(c);
     const QString cues = testsupport::WriteFile(QStringLiteral("Cues/B%1.hks").arg(songs),
                                                 testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks")));
     window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
@@ -510,35 +526,14 @@ TEST_F(ContinueHandOverTest, ANextSongThatIsNotToFollowIsNeverHeard) {
 // fire, and its first lyric goes up, with its first sound: never before it,
 // never a poll of the looper later.
 TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound) {
-  const bool mp3 = !mediatest::MakeMp3(SR / 10, SR).isEmpty();
-  struct Case {
-    const char* name;
-    bool firstMp3, nextMp3;
-    int period;
-  } cases[] = {
-      {"WAV to WAV", false, false, 1},
-      {"WAV to WAV, in blocks of 40 frames", false, false, 40},
-      {"WAV to MP3", false, true, 1},
-      {"MP3 to WAV, in blocks of 44 frames", true, false, 44},
-  };
-  for (const Case& c : cases) {
-    if ((c.firstMp3 || c.nextMp3) && !mp3) continue;  // this FFmpeg has no MP3 encoder
+  if (mediatest::MakeMp3(SR / 10, SR).isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
+  for (const HandOverCase& c : kHandOvers) {
     SCOPED_TRACE(c.name);
-    window->Playlist->DeleteAllRows();
-    out->ClearRecorded();
-    out->PeriodFrames = c.period;
-    const QString a = AddSongFile(QStringLiteral("A%1").arg(songs++), "Off", c.firstMp3, 0.3, mediatest::RampSample);
-    const QString nextTitle = QStringLiteral("B%1").arg(songs++);
-    AddSongFile(nextTitle, "On", c.nextMp3, 0.5, OtherRamp);
+    const QString a = NewHandOverPair(c).first;
+    const QString nextTitle = QStringLiteral("B%1").arg(songs - 1);
     // The next song: a hotkey cue and a lyric line at 0 s.
-    QByteArray hks = testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks"));
-    hks.replace("00:00:01:500\t1.5\t", "00:00:00:000\t0\t");
-    const QString cues = testsupport::WriteFile(QStringLiteral("Cues/%1.hks").arg(nextTitle), hks);
-    window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
-    ASSERT_TRUE(LyricFile::Write(LyricFile::FileForTitle(nextTitle, LyricFile::Kind::Version4),
-                                 LyricFile::Kind::Version4,
-                                 {{GlobalMethods::MakeRichText("Opening line"), GlobalMethods::TimeCode(0), "0", "0"},
-                                  {GlobalMethods::MakeRichText("Later line"), GlobalMethods::TimeCode(0.4), "0.4", "0"}}));
+    GiveHotkeyCueAtZero(1, nextTitle);
+    WriteSongLyrics(nextTitle, {{0, "Opening line"}, {0.4, "Later line"}});
     PlayFirstRow();
     int64_t cueAt = -1, lyricAt = -1;
     const int64_t firstLength = int64_t(Decoded(a).size());
@@ -570,10 +565,7 @@ TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsLoadedOnlyOnceTheNextSongsFirs
   AddWav("A", "Off", 0.3);
   AddWav("B", "Off", 0.5, OtherRamp);
   const QString c = AddWav("C", "On", 0.5);
-  const QString cues = testsupport::WriteFile(QStringLiteral("Cues/B.hks"),
-                                              testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks"))
-                                                  .replace("00:00:01:500\t1.5\t", "00:00:00:000\t0\t"));
-  window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
+  GiveHotkeyCueAtZero(1, "B");
   bool cueFired = false;
   QString idleAtCue;  // what the idle player held when the next song's first cue went out
   QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {

@@ -22,9 +22,6 @@
 #include "footcontroller/PedalMapping.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
-#include "lyrics/LyricFile.h"
-#include "lyrics/LyricRichText.h"
-#include "app/util/TextRoutines.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
@@ -484,9 +481,7 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
 // sound is heard, not at the press of the button.
 TEST_F(LateSoundTest, APlayThatLoadsTheSongShowsItsLyricOfTimeZeroWithItsFirstSound) {
   AddSong("Sung", "On", 1.0);
-  ASSERT_TRUE(LyricFile::Write(LyricFile::FileForTitle("Sung", LyricFile::Kind::Version4), LyricFile::Kind::Version4,
-                               {{GlobalMethods::MakeRichText("Opening line"), GlobalMethods::TimeCode(0), "0", "0"},
-                                {GlobalMethods::MakeRichText("Later line"), GlobalMethods::TimeCode(0.5), "0.5", "0"}}));
+  WriteSongLyrics("Sung", {{0, "Opening line"}, {0.5, "Later line"}});
   output.PeriodFrames = 1;
   window->WaveformPlayer1->SetOutput(&output);
   // Chosen without being loaded: the Play loads it.
