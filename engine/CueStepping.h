@@ -40,7 +40,11 @@ double CueTime(const QString& cell);
 // wake is asked for also when the cue falls after the next tick, since a
 // tick may come a little late. -1 too for no next cue or a rate the loop does
 // not follow.
-qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs);
+// `heard` false: the output has not taken the first block of this start, so
+// when the song will be heard is a guess: the loop looks again within a
+// millisecond (kUnheardLookMicroseconds) rather than wait for the guess.
+constexpr qint64 kUnheardLookMicroseconds = 1000;
+qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs, bool heard = true);
 
 // The times of one column of a cue list, read again only when the list's
 // content has changed, so a show tick reads no text.

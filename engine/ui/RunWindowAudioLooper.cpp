@@ -181,6 +181,24 @@ void RunWindowShowEngine::FollowOnWithNextSong(bool playerStopped) {
   next->PlayAfter(*sounding);
 }
 
+bool RunWindowShowEngine::HandOverAtRunOut(platform::media::MoviePlayer* P) {
+  SoundLooper& L = *LoopAudio;
+  if (!LoopPlaying || !P || P != L.mPlayer1 || !L.mPlayer2 || !L.mPlayer2->PlaysAfter(*P)) return false;
+  // Only a song that played to its end: a stop command leaves the next song silent.
+  if (std::abs(P->Position() - P->Duration()) > 0.0015) return false;
+  L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
+  if (!LooperRules::Continues(L.StopAction)) return false;
+  // The next song is heard from the frame after this one's last: its cue
+  // lists and the loop's position follow it from that frame, not from the
+  // looper's next look at a stopped player.
+  L.SetMode(platform::Timer::ModeOff);
+  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+  SetLooping(L.mPlayer1, false);
+  SetLooping(L.mPlayer2, false);
+  L.EndOfAudioReached();
+  return true;
+}
+
 void RunWindowShowEngine::LoopAudio_AudioIsStopping() {
   SoundLooper& L = *LoopAudio;
   L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
@@ -264,7 +282,9 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     MovieLength = L.mPlayer2->Duration();
     UpdateEventSequences();
     UpdateDisplayInfo();
+    DeferIdlePreload = true;
     Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+    DeferIdlePreload = false;
     StopLoopedAudio = false;
     L.StartLooping();
     return;

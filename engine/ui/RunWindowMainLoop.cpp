@@ -50,6 +50,12 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       StepOneRow(*LightShowSequence, LightTimes, position);
       StepOneRow(*MIDIEventSequence, MIDITimes, position);
       StepOneRow(*HotkeySequence, HotkeyTimes, position);
+      // The song after this one is loaded once this one's first cues are out.
+      if (IdlePreloadPending && position >= 0) {
+        IdlePreloadPending = false;
+        PreloadSelectedSong();
+        MIDIFileParsed = false;
+      }
 
       // Between two periods, wake when the next cue falls due.
       double next = HUGE_VAL;
@@ -60,7 +66,8 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       consider(*MIDIEventSequence, MIDITimes);
       consider(*HotkeySequence, HotkeyTimes);
       if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);
-      const qint64 us = CueStepping::CueWakeDelayMicroseconds(next, position, sounding->Rate(), MainEventLoop->Period());
+      const qint64 us = CueStepping::CueWakeDelayMicroseconds(next, position, sounding->Rate(), MainEventLoop->Period(),
+                                                              sounding->HeardPositionKnown());
       if (us >= 0) CueWake->ArmIn(us);
       return;
     }

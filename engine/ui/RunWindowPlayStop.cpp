@@ -90,6 +90,8 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
   if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
+    LoadingToPlay = true;
+    GuardReset loading{LoadingToPlay};
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
   }
   // The show goes on: a notice of why it had stopped has had its day.

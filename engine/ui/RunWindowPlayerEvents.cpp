@@ -101,6 +101,7 @@ void RunWindowShowEngine::WaveformPlayer1_Stop() {
 void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   RunWindow& w = Self();
   const int R = IndexOfPlayingSong;
+  if (HandOverAtRunOut(P)) return;
   // While the looper owns playback it deals with every pass itself.
   if (LoopPlaying || R < 0) return;
   MainEventLoop->SetPeriod(200);

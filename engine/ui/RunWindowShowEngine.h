@@ -32,6 +32,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   int IndexOfPlayingSong = -2;    // its playlist row
   bool StopLoopedAudio = false;          // asks the audio looper to stop
   bool IsStartingPlayback = false;       // a song is being started: the stop command waits
+  bool LoadingToPlay = false;            // the song is loaded to sound at once
   bool HandlingPlayStopButton = false;   // the play or stop command is running
   bool TransportMoving = false;          // rewind or fast forward moves a player
   bool TuningLoopPlaying = false;        // the tuning loop plays part of the song
@@ -102,6 +103,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void FollowOnWithNextSong(bool playerStopped);
   // The same for a song just put into the idle player while the looper owns playback.
   void ArmNewIdleSong(platform::media::MoviePlayer* idle);
+  // The sounding song ran out and the next one, armed to follow it, sounds
+  // from the next frame: the show hands over now. False when that is not so.
+  bool HandOverAtRunOut(platform::media::MoviePlayer* P);
   // The song stops after its pass: the looper lets go and the stop command ends it.
   void FinishLoop();
   // The cue lists and lyrics of the selected row, for the song handed over to.
@@ -256,6 +260,13 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // song is loaded, during a show it waits in the idle player.
   void Playlist_Change();
   void PlayListRowChanged();
+  // The selected song into the idle player, so that it is ready to follow on.
+  void PreloadSelectedSong();
+  // A hand-over moves the selection on while the next song starts: the song
+  // after it is loaded once that song is heard, not on the way to its first
+  // sound.
+  bool DeferIdlePreload = false;
+  bool IdlePreloadPending = false;
   bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);

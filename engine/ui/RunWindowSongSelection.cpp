@@ -40,6 +40,24 @@ void RunWindowShowEngine::PlayListRowChanged() {
   w.UpdateTimeRemaining();
   PlaylistToolbarFiller->update();
 
+  IdlePreloadPending = DeferIdlePreload && ShowIsRunning && LoopPlaying;
+  if (!IdlePreloadPending) PreloadSelectedSong();
+  if (!ShowIsRunning) {
+    w.ActivateAppropriateButtons();
+    w.ActivateAppropriateMenus();
+    if (row != -1) {
+      LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
+      LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
+      LoadSong();
+    }
+  }
+  MIDIFileParsed = false;
+  // The button view marks the selected song's button and shows its page.
+  w.MarkSelectedButton();
+}
+
+void RunWindowShowEngine::PreloadSelectedSong() {
+  const int row = Playlist->ListIndex();
   // The selected song waits in the player the looper is not sounding, so a
   // following song is ready while one plays.
   platform::FolderItem file;
@@ -58,18 +76,6 @@ void RunWindowShowEngine::PlayListRowChanged() {
   if (!(ShowIsRunning && idle == WaveformPlayer1 && !LoopPlaying))
     PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr,
                       SongKeyOf(row == -1 ? 0 : row));
-  if (!ShowIsRunning) {
-    w.ActivateAppropriateButtons();
-    w.ActivateAppropriateMenus();
-    if (row != -1) {
-      LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
-      LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
-      LoadSong();
-    }
-  }
-  MIDIFileParsed = false;
-  // The button view marks the selected song's button and shows its page.
-  w.MarkSelectedButton();
 }
 
 QString RunWindowShowEngine::TemporaryMIDIName(int row) const {

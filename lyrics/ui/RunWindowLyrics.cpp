@@ -178,12 +178,15 @@ void RunWindowLyrics::FillFromScreens(bool karaoke) {
 }
 
 void RunWindowLyrics::DisplayTimeZeroLyric() {
+  // Loaded on the way to its sound (a Play, a hand-over): even a lyric due at
+  // 0 s goes up when that sound is heard (the main loop selects it then),
+  // never before it; the pane holds nothing of the song before meanwhile.
   if (PLLyricList->ListCount() == 0) {
     LyricDisplays::ClearLyric(*LyricDisplay);
     LyricDisplays::ClearLyricWindow();
     return;
   }
-  if (LyricLoading::RowSeconds(PLLyricList->Cell(0, 2)) > 0) {
+  if (ShowIsRunning || IsStartingPlayback || LoadingToPlay || LyricLoading::RowSeconds(PLLyricList->Cell(0, 2)) > 0) {
     LyricDisplays::ClearLyric(*LyricDisplay);
     CurrentLyric.clear();
     LyricDisplays::ClearLyricWindow();

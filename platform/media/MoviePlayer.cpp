@@ -18,6 +18,11 @@ namespace platform::media {
 namespace {
 bool IsScrubRate(double rate) { return rate < 0 || rate > PlaybackVoice::kMaxAudibleRate; }
 int64_t ToFrames(double seconds) { return int64_t(std::llround(seconds * kSampleRate)); }
+// The clock the output stamps its blocks with.
+int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 }  // namespace
 
 MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
@@ -223,8 +228,7 @@ double MoviePlayer::HeardPosition() const {
       // An output on its own clock renders a block at a time: between two
       // blocks the position moves on with that clock, so the cues that follow
       // it need not wait for the next block.
-      const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch()).count();
+      const int64_t now = SteadyNowNs();
       if (const std::optional<double> heard = voice_->HeardPosition(now))
         frames = *heard;
       else  // nothing of this start handed over yet: it is heard a latency after it is
@@ -232,6 +236,11 @@ double MoviePlayer::HeardPosition() const {
     }
   }
   return frames / kSampleRate;
+}
+
+bool MoviePlayer::HeardPositionKnown() const {
+  if (!voice_ || !playing_ || output_ == nullptr || output_->HandDriven() || IsScrubRate(rate_)) return true;
+  return voice_->HeardPosition(SteadyNowNs()).has_value();
 }
 
 void MoviePlayer::SetPosition(double seconds) {

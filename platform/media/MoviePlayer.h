@@ -100,6 +100,9 @@ class MoviePlayer : public QWidget {
   // pass) is heard it lies before that sound, by the time it still takes:
   // what the cues follow, so that none fires before its sound.
   double HeardPosition() const;
+  // False while playing on an output with a clock of its own that has not yet
+  // taken the first block of this start: HeardPosition is then a guess.
+  bool HeardPositionKnown() const;
   // Clamped to [0, duration]; works while playing and while stopped.
   void SetPosition(double seconds);
 

@@ -41,3 +41,25 @@ TEST(CueSteppingTest, WakeComesAtTheNextCuesOwnTimeToTheMicrosecond) {
         << c.what;
   }
 }
+
+// Before the output has taken a start's first block, when the song will be
+// heard is a guess (the output may start later than it says): the loop looks
+// again every millisecond, so that a cue at 0 s goes out within one of its sound.
+TEST(CueSteppingTest, BeforeTheFirstBlockIsTakenTheLoopLooksEveryMillisecond) {
+  struct Case {
+    const char* what;
+    double next, position;
+    qint64 heard, unheard;
+  } cases[] = {
+      {"a cue at 0 s, the guess 30 ms before it", 0.0, -0.030, 30000, 1000},
+      {"a cue at 0 s, the guess 5 ms before it", 0.0, -0.005, 5000, 1000},
+      {"a cue half a millisecond away", 0.0, -0.0006, 600, 600},
+      {"a cue due by the guess", 0.0, 0.0, 0, 0},
+      {"a cue far after the next tick", 2.0, -0.030, -1, 1000},
+      {"no next cue", HUGE_VAL, -0.030, -1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(double(CueWakeDelayMicroseconds(c.next, c.position, 1.0, 20, true)), double(c.heard), 1.0) << c.what;
+    EXPECT_NEAR(double(CueWakeDelayMicroseconds(c.next, c.position, 1.0, 20, false)), double(c.unheard), 1.0) << c.what;
+  }
+}

@@ -467,8 +467,41 @@ TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackA
 
 namespace {
 
+// A hand-over between two songs of these kinds, the output in blocks of `period` frames.
+struct HandOverCase {
+  const char* name;
+  bool firstMp3, nextMp3;
+  int period;
+};
+
+const HandOverCase kHandOvers[] = {
+    {"WAV to WAV", false, false, 1},
+    {"WAV to MP3, in blocks of 40 frames", false, true, 40},
+    {"MP3 to WAV, in blocks of 44 frames", true, false, 44},
+    {"MP3 to MP3, in blocks of 7 frames", true, true, 7},
+};
+
 class ContinueHandOverTest : public AudioLooperTest {
  protected:
+  // A new playlist of a 0.3 s song ending "Off" and a 0.5 s one ending "On"
+  // (titled B and the song count), of the case's kinds; their files.
+  std::pair<QString, QString> NewHandOverPair(const HandOverCase& c) {
+    window->Playlist->DeleteAllRows();
+    out->ClearRecorded();
+    out->PeriodFrames = c.period;
+    const QString a = AddSongFile(QStringLiteral("A%1").arg(songs++), "Off", c.firstMp3, 0.3, mediatest::RampSample);
+    const QString b = AddSongFile(QStringLiteral("B%1").arg(songs++), "On", c.nextMp3, 0.5, OtherRamp);
+    return {a, b};
+  }
+
+  // Gives the row a hotkey file whose first cue is due at 0 s.
+  void GiveHotkeyCueAtZero(int row, const QString& title) {
+    QByteArray hks = testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks"));
+    hks.replace("00:00:01:500\t1.5\t", "00:00:00:000\t0\t");
+    const QString cues = testsupport::WriteFile(QStringLiteral("Cues/%1.hks").arg(title), hks);
+    window->Playlist->SetCell(row, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
+  }
+
   // A song for the row: a WAV of `seconds`, or an MP3 of a tone.
   QString AddSongFile(const QString& title, const QString& ending, bool mp3, double seconds,
                       const mediatest::SampleFn& fn) {
@@ -484,23 +517,9 @@ class ContinueHandOverTest : public AudioLooperTest {
 
 TEST_F(ContinueHandOverTest, TheNextSongsFirstFrameFollowsTheLastFrameOfAContinueSong) {
   if (mediatest::MakeMp3(SR / 10, SR).isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
-  struct Case {
-    const char* name;
-    bool firstMp3, nextMp3;
-    int period;  // the output's block, in frames
-  } cases[] = {
-      {"WAV to WAV", false, false, 1},
-      {"WAV to MP3, in blocks of 40 frames", false, true, 40},
-      {"MP3 to WAV, in blocks of 44 frames", true, false, 44},
-      {"MP3 to MP3, in blocks of 7 frames", true, true, 7},
-  };
-  for (const Case& c : cases) {
+  for (const HandOverCase& c : kHandOvers) {
     SCOPED_TRACE(c.name);
-    window->Playlist->DeleteAllRows();
-    out->ClearRecorded();
-    out->PeriodFrames = c.period;
-    const QString a = AddSongFile(QStringLiteral("A%1").arg(songs++), "Off", c.firstMp3, 0.3, mediatest::RampSample);
-    const QString b = AddSongFile(QStringLiteral("B%1").arg(songs++), "On", c.nextMp3, 0.5, OtherRamp);
+    const auto [a, b] = NewHandOverPair(c);
     const QString cues = testsupport::WriteFile(QStringLiteral("Cues/B%1.hks").arg(songs),
                                                 testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks")));
     window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
@@ -567,4 +586,68 @@ TEST_F(ContinueHandOverTest, ANextSongThatIsNotToFollowIsNeverHeard) {
     EXPECT_FALSE(window->ShowIsRunning);
     EXPECT_EQ(Counts(), QStringList({"1", "0"}));
   }
+}
+
+// At a hand-over the next song's cue lists are in place and its cues at 0 s
+// fire, and its first lyric goes up, with its first sound: never before it,
+// never a poll of the looper later.
+TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound) {
+  if (mediatest::MakeMp3(SR / 10, SR).isEmpty()) GTEST_SKIP() << "this FFmpeg has no MP3 encoder";
+  for (const HandOverCase& c : kHandOvers) {
+    SCOPED_TRACE(c.name);
+    const QString a = NewHandOverPair(c).first;
+    const QString nextTitle = QStringLiteral("B%1").arg(songs - 1);
+    // The next song: a hotkey cue and a lyric line at 0 s.
+    GiveHotkeyCueAtZero(1, nextTitle);
+    WriteSongLyrics(nextTitle, {{0, "Opening line"}, {0.4, "Later line"}});
+    PlayFirstRow();
+    int64_t cueAt = -1, lyricAt = -1;
+    const int64_t firstLength = int64_t(Decoded(a).size());
+    for (int ms = 0; ms < int((double(firstLength) / SR + 0.1) * 1000); ++ms) {
+      Run(0.001);
+      const int64_t heard = int64_t(out->Recorded().size() / 2);
+      if (cueAt < 0 && window->IndexOfPlayingSong == 1 && window->HotkeySequence->ListIndex() == 0 &&
+          window->HotkeySequence->Cell(0, 3) == "Keynote")
+        cueAt = heard;
+      if (lyricAt < 0 && window->CurrentLyric.contains("Opening line")) lyricAt = heard;
+    }
+    ASSERT_TRUE(window->MovieLooper2->isPlaying());
+    const int64_t start = firstLength;  // the next song's first frame, spliced on without a gap
+    for (const auto& [what, at] : {std::pair{"the hotkey cue at 0 s", cueAt}, std::pair{"the lyric at 0 s", lyricAt}}) {
+      SCOPED_TRACE(what);
+      ASSERT_GE(at, 0) << "never seen";
+      // Read once a millisecond: seen in the millisecond of the first sound.
+      EXPECT_GT(at, start) << "before the next song's first sound";
+      EXPECT_LE(at, start + SR / 1000 + c.period) << (at - start) << " frames after the next song's first sound";
+    }
+    Run(0.6);
+  }
+}
+
+// Loading the song after the next one takes the main thread for a while (a
+// file to read through, a MIDI song to parse and write): not on the way to
+// the next song's first cues, which go out before it.
+TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsLoadedOnlyOnceTheNextSongsFirstCuesAreOut) {
+  AddWav("A", "Off", 0.3);
+  AddWav("B", "Off", 0.5, OtherRamp);
+  const QString c = AddWav("C", "On", 0.5);
+  GiveHotkeyCueAtZero(1, "B");
+  bool cueFired = false;
+  QString idleAtCue;  // what the idle player held when the next song's first cue went out
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (cueFired || window->IndexOfPlayingSong != 1 || window->HotkeySequence->ListIndex() != 0) return;
+    cueFired = true;
+    idleAtCue = window->WaveformPlayer1->HasMovie() ? window->WaveformPlayer1->GetMovie()->Path() : QString();
+  });
+  PlayFirstRow();
+  Run(0.4);
+  ASSERT_TRUE(cueFired);
+  EXPECT_NE(idleAtCue, c) << "the song after the next was loaded before the next song's first cue";
+  // Once that cue is out, the song after the next waits in the idle player, and follows on.
+  ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), c);
+  Run(0.5);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+  EXPECT_TRUE(window->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
 }

@@ -3,16 +3,27 @@
 // going to the hand-driven Null output, moved together a millisecond at a
 // time; songs are generated WAV files, each a file of its own (a file is never
 // rewritten while it plays).
+#include <QDir>
 #include <QStringList>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+#include "app/PrefsStore.h"
+#include "app/util/TextRoutines.h"
+#include "lyrics/LyricFile.h"
+#include "lyrics/LyricRichText.h"
 
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
+#include "platform/NumberText.h"
 #include "platform/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/RecordingKeySender.h"
+#include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -44,6 +55,18 @@ class ShowFixture : public OpenedMainWindow {
     cells[PlaylistRow::Count] = count;
     cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
     window->Playlist->AddRow(cells);
+  }
+
+  // The song's lyric file (in the test's own lyrics folder): these plain
+  // lines at these seconds.
+  void WriteSongLyrics(const QString& title, const std::vector<std::pair<double, QString>>& lines) {
+    const platform::FolderItem folder(QDir(testsupport::TestHome()).filePath(QStringLiteral("Lyric Files")));
+    ASSERT_TRUE(folder.CreateAsFolder());
+    PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), folder);
+    std::vector<LyricRow> rows;
+    for (const auto& [seconds, text] : lines)
+      rows.push_back({GlobalMethods::MakeRichText(text), GlobalMethods::TimeCode(seconds), platform::Str(seconds), "0"});
+    ASSERT_TRUE(LyricFile::Write(LyricFile::FileForTitle(title, LyricFile::Kind::Version4), LyricFile::Kind::Version4, rows));
   }
 
   // Sound and timers move together, one millisecond at a time.

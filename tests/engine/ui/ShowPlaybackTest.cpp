@@ -476,3 +476,29 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
     EXPECT_LE(double(firedAt[name]), heardAt + 4) << "fired late";
   }
 }
+
+// A Play that loads the song puts its lyric of 0 s up when the song's first
+// sound is heard, not at the press of the button.
+TEST_F(LateSoundTest, APlayThatLoadsTheSongShowsItsLyricOfTimeZeroWithItsFirstSound) {
+  AddSong("Sung", "On", 1.0);
+  WriteSongLyrics("Sung", {{0, "Opening line"}, {0.5, "Later line"}});
+  output.PeriodFrames = 1;
+  window->WaveformPlayer1->SetOutput(&output);
+  // Chosen without being loaded: the Play loads it.
+  window->IgnorePlaylistChangeEvent = true;
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->WaveformPlayer1->isPlaying());
+  ASSERT_EQ(window->PLLyricList->ListCount(), 2);
+  EXPECT_FALSE(window->CurrentLyric.contains("Opening line")) << "up before the sound";
+  int64_t shownAt = -1;
+  for (int i = 0; i < 300 && shownAt < 0; ++i) {
+    window->MainEventLoop_Action();
+    if (window->CurrentLyric.contains("Opening line")) shownAt = output.FramesOutput();
+    output.AdvanceFrames(4);
+  }
+  const double heardAt = LateSoundOutput::kLatency * platform::media::kSampleRate;
+  ASSERT_GE(shownAt, 0) << "never shown";
+  EXPECT_GE(double(shownAt), heardAt - 22.05) << "shown before its sound was heard";
+  EXPECT_LE(double(shownAt), heardAt + 4) << "shown late";
+}
