@@ -38,7 +38,9 @@ class KeySender {
   // window class, compared without regard to letter case) with a window.
   virtual bool IsRunning(const QString& application) = 0;
   // Raises that application's window and waits, at most about half a
-  // second, until it is the active one. False when it never became active.
+  // second, until it is the active one: it has the keyboard focus, so keys
+  // typed now go to it (the window manager may name it active a moment
+  // later). False when it never became active.
   virtual bool Activate(const QString& application) = 0;
   // Whether keys pressed now go to the window that has the focus: no window
   // holds the keyboard to itself (a menu or list pop-up of any program, this

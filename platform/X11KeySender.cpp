@@ -118,8 +118,10 @@ constexpr auto kKeyboardRetry = std::chrono::milliseconds(10);
 // one of these lives.
 class IgnoreXErrors {
  public:
-  explicit IgnoreXErrors(Display* display) : display_(display) {
-    XSync(display_, False);
+  // What the sync before makes of the events read by then.
+  enum class Queued { Kept, Dropped };
+  explicit IgnoreXErrors(Display* display, Queued queued = Queued::Kept) : display_(display) {
+    XSync(display_, queued == Queued::Dropped ? True : False);
     previous_ = XSetErrorHandler(&IgnoreXErrors::Ignore);
   }
   ~IgnoreXErrors() {
@@ -154,6 +156,15 @@ std::vector<unsigned long> LongsProperty(Display* display, Window window, const 
     XFree(data);
   }
   return values;
+}
+
+// Whether a FocusIn or FocusOut of a window says that the keyboard focus
+// came into it (or its children) or left it: not the passing ones of a
+// keyboard grab, nor those of the window under the pointer while the focus
+// is on the root, nor a move between the window and its own children.
+bool FocusMoved(const XFocusChangeEvent& event) {
+  return (event.mode == NotifyNormal || event.mode == NotifyWhileGrabbed) && event.detail != NotifyPointer &&
+         event.detail != NotifyInferior && event.detail != NotifyPointerRoot && event.detail != NotifyDetailNone;
 }
 
 Window ActiveWindow(Display* display) {
@@ -236,8 +247,17 @@ bool X11KeySender::CanSend(QString* reason) {
   }
   if (!hasXTest_)
     return why(QStringLiteral("The X server has no XTest extension: keys cannot be sent to other applications."));
+  // Asked here, before the target is raised, not with the first key.
+  LearnKeymap(display);
   if (reason) reason->clear();
   return true;
+}
+
+void X11KeySender::LearnKeymap(Display* display) {
+  // Once per connection: a server keeps its key numbering.
+  if (checkedKeymap_) return;
+  evdevKeymap_ = KeymapNumbersKeysAsEvdev(display);
+  checkedKeymap_ = true;
 }
 
 unsigned long X11KeySender::FindClient(const QString& application) {
@@ -254,19 +274,26 @@ unsigned long X11KeySender::FindClient(const QString& application) {
   return 0;
 }
 
-bool X11KeySender::MakeActive(unsigned long window) {
+bool X11KeySender::MakeActive(unsigned long window, RaiseEnd until) {
   lastRaise_ = {};
   Display* display = Connection();
   if (!display || !window) return false;
   const Window root = DefaultRootWindow(display);
   const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-  // The window manager answers by naming the window in the root's
-  // _NET_ACTIVE_WINDOW. Listened for before the request goes, so that an
-  // answer that comes before the wait begins is not missed; and only while
-  // raising, so that the root's other changes do not pile up unread.
-  XSelectInput(display, root, PropertyChangeMask);
   {
-    IgnoreXErrors ignore(display);
+    // What an earlier raise left unread is of no use to this one: the
+    // sync reads all of it, and it is dropped.
+    IgnoreXErrors ignore(display, IgnoreXErrors::Queued::Dropped);
+    // The window manager answers by giving the window the keyboard focus,
+    // and then by naming it in the root's _NET_ACTIVE_WINDOW. Both are
+    // listened for before the request goes, so that an answer that comes
+    // before the wait begins is not missed. The root only while raising, so
+    // that its other changes do not pile up unread; the window until the
+    // next raise, since it may be gone by then (here, errors are ignored).
+    XSelectInput(display, root, PropertyChangeMask);
+    if (watched_ && watched_ != window) XSelectInput(display, watched_, NoEventMask);
+    XSelectInput(display, window, FocusChangeMask);
+    watched_ = window;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -278,20 +305,29 @@ bool X11KeySender::MakeActive(unsigned long window) {
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XRaiseWindow(display, window);
   }
-  const bool madeActive = WaitUntilActive(window, active);
+  const bool madeActive = WaitUntilActive(window, active, until);
+  // Goes with the next request: no round trip before the keys.
   XSelectInput(display, root, NoEventMask);
-  XSync(display, True);  // what came meanwhile is of no use to the next raise
   return madeActive;
 }
 
-bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAtom) {
+bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAtom, RaiseEnd until) {
   Display* display = display_;
   const Window root = DefaultRootWindow(display);
   // Waited for on the steady clock, not the show's: a test's hand clock
   // would never end the wait.
   const auto deadline = std::chrono::steady_clock::now() + kActivateWait;
   bool look = true;  // the window may be active already, or the answer in
+  bool focused = false;
   for (;;) {
+    // The keys go where the keyboard focus is: once the window has it, the
+    // keys can go, without waiting for the window manager to name it
+    // active as well.
+    if (focused && until == RaiseEnd::Focused) {
+      lastRaise_.end = Raise::End::Active;
+      lastRaise_.focused = true;
+      return true;
+    }
     if (look) {
       ++lastRaise_.looks;
       if (ActiveWindow(display) == window) {
@@ -309,9 +345,14 @@ bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAto
       if (event.type == PropertyNotify && event.xproperty.window == root && event.xproperty.atom == activeAtom) {
         ++lastRaise_.answers;
         look = true;
+      } else if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == window &&
+                 FocusMoved(event.xfocus)) {
+        // In order: a focus the window got and lost again before the wait
+        // saw it does not count.
+        focused = event.type == FocusIn;
       }
     }
-    if (look) continue;
+    if (look || (focused && until == RaiseEnd::Focused)) continue;
     if (interrupted_) {
       lastRaise_.end = Raise::End::Interrupted;
       return false;
@@ -364,7 +405,7 @@ bool X11KeySender::Activate(const QString& application) {
   const unsigned long window =
       justFound_ && fresh && justFoundFor_ == application ? justFound_ : FindClient(application);
   justFound_ = 0;
-  return MakeActive(window);
+  return MakeActive(window, RaiseEnd::Focused);
 }
 
 bool X11KeySender::KeyboardIsFree() {
@@ -379,8 +420,10 @@ bool X11KeySender::KeyboardIsFree() {
     // nobody else holds it, and the keys go where the focus is. Let go at
     // once, before any key goes out.
     if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
+      // The server takes this connection's requests in order: the keys
+      // that follow find the keyboard let go, with no round trip for it.
       XUngrabKeyboard(display, CurrentTime);
-      XSync(display, False);
+      XFlush(display);
       return true;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -395,10 +438,7 @@ void X11KeySender::Press(const KeyPressOfOurs& key) {
   if (!display) return;
   const KeyOfCode* entry = KeyFor(key.keyCode);
   if (!entry) return;
-  if (!checkedKeymap_) {
-    evdevKeymap_ = KeymapNumbersKeysAsEvdev(display);
-    checkedKeymap_ = true;
-  }
+  LearnKeymap(display);
   auto codeOf = [&](const KeyOfCode& k) -> KeyCode {
     if (evdevKeymap_ && k.evdev > 0 && k.evdev + kEvdevOffset <= 255) return KeyCode(k.evdev + kEvdevOffset);
     return XKeysymToKeycode(display, k.sym);
@@ -418,7 +458,9 @@ void X11KeySender::Press(const KeyPressOfOurs& key) {
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) XTestFakeKeyEvent(display, *it, False, CurrentTime);
-  XSync(display, False);
+  // Sent now; the next key need not wait for the server's answer, as the
+  // server takes them in order.
+  XFlush(display);
 }
 
 void X11KeySender::Pause(int milliseconds) {
@@ -452,7 +494,9 @@ void X11KeySender::ActivateSelf(quintptr focused) {
       }
     }
   }
-  MakeActive(self);
+  // Nothing is typed after it: the window manager is waited for, so that
+  // this program is the active one when the hotkey has ended.
+  MakeActive(self, RaiseEnd::Named);
 }
 
 }  // namespace platform
