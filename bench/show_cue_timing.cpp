@@ -96,6 +96,7 @@
 #include "bench/JackOutputRun.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
+#include "hotkeys/HotkeySender.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
@@ -213,6 +214,11 @@ class KeyTarget {
     std::lock_guard<std::mutex> lock(mutex_);
     return focusesAt_;
   }
+  // When its window lost the keyboard focus, in order.
+  std::vector<int64_t> UnfocusesAt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unfocusesAt_;
+  }
 
  private:
   void Read() {
@@ -238,6 +244,8 @@ class KeyTarget {
           raisesAt_.push_back(at);
         } else if (std::sscanf(line.c_str(), "focus %lld", &at) == 1) {
           focusesAt_.push_back(at);
+        } else if (std::sscanf(line.c_str(), "unfocus %lld", &at) == 1) {
+          unfocusesAt_.push_back(at);
         } else if (std::sscanf(line.c_str(), "%63s %lld", word, &at) == 2) {
           keys_.push_back({word, at});
         }
@@ -257,7 +265,7 @@ class KeyTarget {
   bool ended_ = false;
   std::vector<Key> keys_;
   int64_t frontAt_ = 0;
-  std::vector<int64_t> raisesAt_, focusesAt_;
+  std::vector<int64_t> raisesAt_, focusesAt_, unfocusesAt_;
 };
 
 // The other end of the program's serial line: a pseudo-terminal whose slave
@@ -1121,6 +1129,14 @@ int main(int argc, char** argv) {
   // The row names no light-show file, so the loop gets the light-show
   // period here, as the Play event gives it to a song with a light show.
   window->MainEventLoop->SetPeriod(5);
+  // A hotkey that could not be sent is counted (and told at the end), not
+  // shown: the show goes on.
+  int hotkeysFailed = 0;
+  QString lastHotkeyFailure;
+  GlobalMethods::InstallHotkeyFailureNotice([&](const QString& text, const QString& reason) {
+    ++hotkeysFailed;
+    lastHotkeyFailure = text + QLatin1Char(' ') + reason;
+  });
   QEventLoop loop;
   QTimer check;
   QObject::connect(&check, &QTimer::timeout, [&] {
@@ -1252,12 +1268,26 @@ int main(int argc, char** argv) {
       toKey.push_back(double(keyAt - focusAt) / 1000.0);
       whole.push_back(double(keyAt - firedAt) / 1000.0);
     }
-    std::printf("hotkey key's way (%zu keys; %d without a raise and focus seen between firing and key):\n",
-                whole.size(), withoutSteps);
+    std::printf("hotkey key's way (%zu keys; %d without a raise and focus seen between firing and key; %d hotkeys "
+                "could not be sent%s%s):\n",
+                whole.size(), withoutSteps, hotkeysFailed, hotkeysFailed ? ", the last: " : "",
+                qPrintable(lastHotkeyFailure));
     std::printf("  cue fired -> raise request at the target: %s\n", SpreadFigures(toRaise).c_str());
     std::printf("  raise request -> the target's FocusIn:    %s\n", SpreadFigures(toFocus).c_str());
     std::printf("  FocusIn -> key at the target:             %s\n", SpreadFigures(toKey).c_str());
     std::printf("  cue fired -> key at the target:           %s\n", SpreadFigures(whole).c_str());
+    // A cue whose key never came: what the target saw in the 100 ms after
+    // its firing (ms after it).
+    const std::vector<int64_t> unfocuses = keys.UnfocusesAt();
+    for (size_t i = 0; i < hotkey.firings.size(); ++i) {
+      if (keyOfFiring.count(i)) continue;
+      const int64_t firedAt = hotkey.firings[i].at;
+      std::printf("  no key for the cue fired at %.3f s; the target saw:", double(firedAt) / 1e6);
+      for (const auto& [name, times] : {std::pair{"raise", &raises}, {"focus", &focuses}, {"unfocus", &unfocuses}})
+        for (const int64_t at : *times)
+          if (at >= firedAt && at < firedAt + 100000) std::printf(" %s %.2f", name, double(at - firedAt) / 1000.0);
+      std::printf("\n");
+    }
   }
   if (jack)
     std::printf("%s%d (in %lld server periods)\n", kXrunsLine, xruns, static_cast<long long>(periods));

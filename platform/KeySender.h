@@ -45,8 +45,9 @@ class KeySender {
   // Whether keys pressed now go to the window that has the focus: no window
   // holds the keyboard to itself (a menu or list pop-up of any program, this
   // one's too, takes every key while it is open). Waits, briefly and
-  // bounded, for a hold that is being let go. Asked after the raise, before
-  // the first key.
+  // bounded, for a hold that is being let go; and whether the raised target
+  // still has the focus (raised again when another window took it since).
+  // Asked after the raise, before the first key.
   virtual bool KeyboardIsFree() { return true; }
   // Presses and releases the key with exactly these modifiers.
   virtual void Press(const KeyPress& key) = 0;

@@ -115,13 +115,11 @@ constexpr auto kKeyboardRetry = std::chrono::milliseconds(10);
 
 // A window of the client list may close while we read its properties; Xlib's
 // default error handler would then end the program. Errors are ignored while
-// one of these lives.
+// one of these lives. No round trip before it: an error of an earlier
+// request that comes in meanwhile is ignored as well (none needs seeing).
 class IgnoreXErrors {
  public:
-  // What the sync before makes of the events read by then.
-  enum class Queued { Kept, Dropped };
-  explicit IgnoreXErrors(Display* display, Queued queued = Queued::Kept) : display_(display) {
-    XSync(display_, queued == Queued::Dropped ? True : False);
+  explicit IgnoreXErrors(Display* display) : display_(display) {
     previous_ = XSetErrorHandler(&IgnoreXErrors::Ignore);
   }
   ~IgnoreXErrors() {
@@ -172,6 +170,30 @@ Window ActiveWindow(Display* display) {
   // to the server for the error handler's sake on every look.
   const auto active = LongsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active.empty() ? 0 : active.front();
+}
+
+// Whether `window` or one of its children has the keyboard focus now.
+bool HasFocus(Display* display, Window window) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == window) return true;
+  if (focus == 0 || focus == PointerRoot) return false;
+  // A window that keeps the focus on a child of its own: seen only when the
+  // window manager names it active (no walk up the tree for every raise).
+  if (ActiveWindow(display) != window) return false;
+  IgnoreXErrors ignore(display);  // the child may go meanwhile
+  const Window root = DefaultRootWindow(display);
+  for (Window w = focus; w && w != root;) {
+    Window rootOfTree = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, w, &rootOfTree, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == window) return true;
+    w = parent;
+  }
+  return false;
 }
 
 // The names an application is known by behind a window: its process name
@@ -281,9 +303,15 @@ bool X11KeySender::MakeActive(unsigned long window, RaiseEnd until) {
   const Window root = DefaultRootWindow(display);
   const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   {
-    // What an earlier raise left unread is of no use to this one: the
-    // sync reads all of it, and it is dropped.
-    IgnoreXErrors ignore(display, IgnoreXErrors::Queued::Dropped);
+    IgnoreXErrors ignore(display);
+    // What an earlier raise left unread is of no use to this one, and is
+    // dropped without a round trip: every raise ends its listening to a
+    // window within the sync below, so nothing of a window listened to
+    // before is still on its way.
+    while (XEventsQueued(display, QueuedAlready) > 0) {
+      XEvent stale;
+      XNextEvent(display, &stale);
+    }
     // The window manager answers by giving the window the keyboard focus,
     // and then by naming it in the root's _NET_ACTIVE_WINDOW. Both are
     // listened for before the request goes, so that an answer that comes
@@ -329,12 +357,17 @@ bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAto
       return true;
     }
     if (look) {
+      look = false;
       ++lastRaise_.looks;
-      if (ActiveWindow(display) == window) {
+      // A raise that ends on the focus looks once, at the focus itself: the
+      // window may have it already, and then no FocusIn comes (the window
+      // manager's name for the active window may lag behind it).
+      const bool active = until == RaiseEnd::Named ? ActiveWindow(display) == window : HasFocus(display, window);
+      if (active) {
         lastRaise_.end = Raise::End::Active;
+        lastRaise_.focused = until == RaiseEnd::Focused;
         return true;
       }
-      look = false;
     }
     // What the connection has read already first (a look reads on), then
     // what the server sends meanwhile. Each change of the active window is
@@ -344,7 +377,7 @@ bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAto
       XNextEvent(display, &event);
       if (event.type == PropertyNotify && event.xproperty.window == root && event.xproperty.atom == activeAtom) {
         ++lastRaise_.answers;
-        look = true;
+        look = until == RaiseEnd::Named;
       } else if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == window &&
                  FocusMoved(event.xfocus)) {
         // In order: a focus the window got and lost again before the wait
@@ -405,7 +438,25 @@ bool X11KeySender::Activate(const QString& application) {
   const unsigned long window =
       justFound_ && fresh && justFoundFor_ == application ? justFound_ : FindClient(application);
   justFound_ = 0;
-  return MakeActive(window, RaiseEnd::Focused);
+  raisedTarget_ = 0;
+  if (!MakeActive(window, RaiseEnd::Focused)) return false;
+  raisedTarget_ = window;
+  return true;
+}
+
+bool X11KeySender::TargetKeptFocus() {
+  if (!raisedTarget_ || raisedTarget_ != watched_) return true;
+  // What came after the raise's end, up to the last reply read: in order,
+  // as the focus moved.
+  bool kept = true;
+  while (XEventsQueued(display_, QueuedAlready) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == raisedTarget_ &&
+        FocusMoved(event.xfocus))
+      kept = event.type == FocusIn;
+  }
+  return kept;
 }
 
 bool X11KeySender::KeyboardIsFree() {
@@ -424,7 +475,15 @@ bool X11KeySender::KeyboardIsFree() {
       // that follow find the keyboard let go, with no round trip for it.
       XUngrabKeyboard(display, CurrentTime);
       XFlush(display);
-      return true;
+      // The grab's answer comes after every focus change before it. The
+      // target may have lost the focus again since its raise (a window
+      // taking late the focus it was given before, this program's own
+      // among them): raised again, so that no key goes elsewhere.
+      if (TargetKeptFocus()) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      const unsigned long target = raisedTarget_;
+      if (!MakeActive(target, RaiseEnd::Focused)) return false;
+      continue;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     if (!Wait(kKeyboardRetry)) return false;  // interrupted
@@ -479,6 +538,7 @@ quintptr X11KeySender::FocusedWindowOfThisProgram() {
 
 void X11KeySender::ActivateSelf(quintptr focused) {
   justFound_ = 0;
+  raisedTarget_ = 0;
   if (interrupted_) return;
   Display* display = Connection();
   if (!display) return;

@@ -72,6 +72,9 @@ class X11KeySender : public KeySender {
   // named the active one (`activeAtom`: _NET_ACTIVE_WINDOW), as `until`
   // says, at the time limit, or when the sender is interrupted.
   bool WaitUntilActive(unsigned long window, unsigned long activeAtom, RaiseEnd until);
+  // Whether the target Activate raised last still has the keyboard focus,
+  // from the focus changes read since its raise; true when there is none.
+  bool TargetKeptFocus();
   // Waits that long, or less when the sender is interrupted meanwhile;
   // false when it was.
   bool Wait(std::chrono::milliseconds time);
@@ -97,6 +100,8 @@ class X11KeySender : public KeySender {
   // The window whose focus changes the last raise listened for; left so
   // until the next raise, which stops it.
   unsigned long watched_ = 0;
+  // The window Activate made active last, until anything else is raised.
+  unsigned long raisedTarget_ = 0;
 };
 
 }  // namespace platform

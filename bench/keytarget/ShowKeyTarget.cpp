@@ -149,6 +149,10 @@ int main(int argc, char** argv) {
                  event.xfocus.detail != NotifyPointer) {
         std::printf("focus %lld\n", SteadyMicroseconds());
         std::fflush(stdout);
+      } else if (event.type == FocusOut && event.xfocus.window == window && event.xfocus.mode == NotifyNormal &&
+                 event.xfocus.detail != NotifyPointer) {
+        std::printf("unfocus %lld\n", SteadyMicroseconds());
+        std::fflush(stdout);
       } else if (event.type == ClientMessage && event.xclient.message_type == activeAtom &&
                  event.xclient.window == window && !managing) {
         std::printf("raise %lld\n", SteadyMicroseconds());

@@ -503,6 +503,21 @@ TEST_F(KeySenderX11, ARaiseEndsOnTheWindowManagersAnswer) {
   }
 }
 
+// Writes the window manager's client list in its place, as a client the
+// test lists there itself.
+void ListClients(Display* display, const std::vector<unsigned long>& windows) {
+  XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), XA_WINDOW, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
+  XSync(display, False);
+}
+
+// WM_CLASS: instance and class, each ended by a 0.
+template <size_t N>
+void SetWindowClass(Display* display, unsigned long window, const char (&instanceAndClass)[N]) {
+  XChangeProperty(display, window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(instanceAndClass), int(N));
+}
+
 // A window the window manager does not manage (override-redirect), listed
 // as a client of the class "QuorvaneFocusOnly": the test answers the raise
 // itself, by giving it the keyboard focus, and never names it in
@@ -517,9 +532,7 @@ class FocusOnlyClient {
                          CopyFromParent, CWOverrideRedirect, &attributes);
       XMapWindow(display_, *w);
     }
-    const char windowClass[] = "focus-only\0QuorvaneFocusOnly";
-    XChangeProperty(display_, window_, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(windowClass), int(sizeof windowClass));
+    SetWindowClass(display_, window_, "focus-only\0QuorvaneFocusOnly");
     XSelectInput(display_, window_, KeyPressMask);
     // The window manager writes the list again when a client of an earlier
     // test goes meanwhile: listed until it stays so for a moment.
@@ -550,11 +563,7 @@ class FocusOnlyClient {
   unsigned long Elsewhere() const { return elsewhere_; }
 
  private:
-  void SetClientList(const std::vector<unsigned long>& windows) {
-    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_CLIENT_LIST", False), XA_WINDOW,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
-    XSync(display_, False);
-  }
+  void SetClientList(const std::vector<unsigned long>& windows) { ListClients(display_, windows); }
   Display* display_;
   std::vector<unsigned long> listed_;
   unsigned long window_ = 0;
@@ -647,6 +656,28 @@ TEST_F(KeySenderX11, ARaiseFromBehindEndsWithTheTargetHoldingTheFocus) {
   }
 }
 
+// Another window takes the focus from the target after its raise, before
+// the first key (a window taking late the focus it was given before): the
+// check before the keys raises the target again, and the keys go to it,
+// none to the other window.
+TEST_F(KeySenderX11, ATargetThatLostTheFocusAfterItsRaiseIsRaisedAgainBeforeTheKeys) {
+  Recorder& target = StartRecorder(QStringLiteral("kept"));
+  Recorder& other = StartRecorder(QStringLiteral("taker"));
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("kept")));
+  ASSERT_EQ(Focus(), WindowOf(target));
+  XSetInputFocus(display_, WindowOf(other), RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+  ASSERT_EQ(Focus(), WindowOf(other));
+  ASSERT_TRUE(sender_.KeyboardIsFree());
+  EXPECT_EQ(Focus(), WindowOf(target));
+  sender_.Press(Key(0x0E));  // e
+  sender_.Press(Key(0x35));
+  EXPECT_EQ(TypedKeys(target.PressesBefore(QStringLiteral("Escape"))), QStringList{"e -"});
+  // The other one got nothing before its own key.
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("taker")));
+  EXPECT_EQ(TypedKeys(Send(other, {Key(0x11)})), QStringList{"t -"});
+}
+
 // The keyboard check takes the keyboard and lets it go, also when no key
 // follows (a hotkey that types nothing): the sender is left holding nothing,
 // and another client can take the keyboard.
@@ -674,9 +705,7 @@ class NeverActiveClient {
       : display_(display),
         window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0)),
         listed_(RootWindows(display, "_NET_CLIENT_LIST")) {
-    const char windowClass[] = "never-active\0QuorvaneNeverActive";  // WM_CLASS: instance and class, each ended by a 0
-    XChangeProperty(display_, window_, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(windowClass), int(sizeof windowClass));
+    SetWindowClass(display_, window_, "never-active\0QuorvaneNeverActive");
     std::vector<unsigned long> withIt{window_};
     withIt.insert(withIt.end(), listed_.begin(), listed_.end());
     SetClientList(withIt);
@@ -691,11 +720,7 @@ class NeverActiveClient {
   unsigned long Window() const { return window_; }
 
  private:
-  void SetClientList(const std::vector<unsigned long>& windows) {
-    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_CLIENT_LIST", False), XA_WINDOW,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
-    XSync(display_, False);
-  }
+  void SetClientList(const std::vector<unsigned long>& windows) { ListClients(display_, windows); }
   Display* display_;
   unsigned long window_;
   std::vector<unsigned long> listed_;
