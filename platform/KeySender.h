@@ -53,6 +53,9 @@ class KeySender {
   virtual void Press(const KeyPress& key) = 0;
   // A pause written in the key text.
   virtual void Pause(int milliseconds) = 0;
+  // Returns once the keys pressed so far have reached the display, so that
+  // what comes after the hotkey (another program's keys, too) comes after them.
+  virtual void WaitUntilDelivered() {}
   // Brings this program's own window back to the front: `window` when it is
   // not 0 (what FocusedWindowOfThisProgram gave), else this program's first
   // window.

@@ -522,6 +522,13 @@ void X11KeySender::Press(const KeyPressOfOurs& key) {
   XFlush(display);
 }
 
+void X11KeySender::WaitUntilDelivered() {
+  // One round trip for the whole hotkey, after its last key: the keys are
+  // only flushed, and the server may take another client's requests (its
+  // keys, its keyboard grab) before them.
+  if (display_) XSync(display_, False);
+}
+
 void X11KeySender::Pause(int milliseconds) {
   // On the key worker: the show goes on meanwhile.
   if (milliseconds > 0) Wait(std::chrono::milliseconds(milliseconds));

@@ -37,6 +37,7 @@ class X11KeySender : public KeySender {
   bool KeyboardIsFree() override;
   void Press(const KeyPress& key) override;
   void Pause(int milliseconds) override;
+  void WaitUntilDelivered() override;
   void ActivateSelf(quintptr focused) override;
   quintptr FocusedWindowOfThisProgram() override;
   void Interrupt() override;
