@@ -96,6 +96,7 @@
 #include "bench/JackOutputRun.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
+#include "hotkeys/HotkeySender.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
@@ -203,6 +204,21 @@ class KeyTarget {
     std::lock_guard<std::mutex> lock(mutex_);
     return frontAt_;
   }
+  // When a request to raise it reached it, and when its window got the
+  // keyboard focus, in order (steady clock, microseconds).
+  std::vector<int64_t> RaisesAt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return raisesAt_;
+  }
+  std::vector<int64_t> FocusesAt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return focusesAt_;
+  }
+  // When its window lost the keyboard focus, in order.
+  std::vector<int64_t> UnfocusesAt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unfocusesAt_;
+  }
 
  private:
   void Read() {
@@ -224,6 +240,12 @@ class KeyTarget {
           readyChanged_.notify_all();
         } else if (std::sscanf(line.c_str(), "front %lld", &at) == 1) {
           frontAt_ = at;
+        } else if (std::sscanf(line.c_str(), "raise %lld", &at) == 1) {
+          raisesAt_.push_back(at);
+        } else if (std::sscanf(line.c_str(), "focus %lld", &at) == 1) {
+          focusesAt_.push_back(at);
+        } else if (std::sscanf(line.c_str(), "unfocus %lld", &at) == 1) {
+          unfocusesAt_.push_back(at);
         } else if (std::sscanf(line.c_str(), "%63s %lld", word, &at) == 2) {
           keys_.push_back({word, at});
         }
@@ -243,6 +265,7 @@ class KeyTarget {
   bool ended_ = false;
   std::vector<Key> keys_;
   int64_t frontAt_ = 0;
+  std::vector<int64_t> raisesAt_, focusesAt_, unfocusesAt_;
 };
 
 // The other end of the program's serial line: a pseudo-terminal whose slave
@@ -502,6 +525,15 @@ std::string Figures(const std::vector<double>& v) {
   if (v.empty()) return "        -        -        -";
   std::snprintf(text, sizeof text, "%9.2f%9.2f%9.2f", Percentile(v, 0.5), Percentile(v, 0.99),
                 *std::max_element(v.begin(), v.end()));
+  return text;
+}
+
+// p50 / p95 / p99 / max, for the parts of a key's way.
+std::string SpreadFigures(const std::vector<double>& v) {
+  char text[96];
+  if (v.empty()) return "-";
+  std::snprintf(text, sizeof text, "p50 %.2f / p95 %.2f / p99 %.2f / max %.2f ms", Percentile(v, 0.5),
+                Percentile(v, 0.95), Percentile(v, 0.99), *std::max_element(v.begin(), v.end()));
   return text;
 }
 
@@ -1097,6 +1129,14 @@ int main(int argc, char** argv) {
   // The row names no light-show file, so the loop gets the light-show
   // period here, as the Play event gives it to a song with a light show.
   window->MainEventLoop->SetPeriod(5);
+  // A hotkey that could not be sent is counted (and told at the end), not
+  // shown: the show goes on.
+  int hotkeysFailed = 0;
+  QString lastHotkeyFailure;
+  GlobalMethods::InstallHotkeyFailureNotice([&](const QString& text, const QString& reason) {
+    ++hotkeysFailed;
+    lastHotkeyFailure = text + QLatin1Char(' ') + reason;
+  });
   QEventLoop loop;
   QTimer check;
   QObject::connect(&check, &QTimer::timeout, [&] {
@@ -1203,6 +1243,51 @@ int main(int argc, char** argv) {
     std::printf("hotkey key at the target against the cue's time on the player's clock: p50 %.3f / p99 %.3f / max %.3f "
                 "ms (%zu keys; %d fired while the target first came to the front left out)\n",
                 Percentile(keyLate, 0.5), Percentile(keyLate, 0.99), latest, keyLate.size(), waitedForFront);
+  }
+  // The parts of each key's way, from the cue's firing: to the raise
+  // request reaching the target, to the target's window getting the focus,
+  // to the key's arrival (the raise and focus of a cue are the first request
+  // after its firing and the last focus before its key).
+  {
+    const std::vector<int64_t> raises = keys.RaisesAt();
+    const std::vector<int64_t> focuses = keys.FocusesAt();
+    std::vector<double> toRaise, toFocus, toKey, whole;
+    int withoutSteps = 0;
+    for (const auto& [i, keyAt] : keyOfFiring) {
+      const int64_t firedAt = hotkey.firings[i].at;
+      if (firedAt <= frontAt) continue;
+      const auto raise = std::lower_bound(raises.begin(), raises.end(), firedAt);
+      auto focus = std::upper_bound(focuses.begin(), focuses.end(), keyAt);
+      if (raise == raises.end() || *raise > keyAt || focus == focuses.begin() || *std::prev(focus) < *raise) {
+        ++withoutSteps;
+        continue;
+      }
+      const int64_t focusAt = *std::prev(focus);
+      toRaise.push_back(double(*raise - firedAt) / 1000.0);
+      toFocus.push_back(double(focusAt - *raise) / 1000.0);
+      toKey.push_back(double(keyAt - focusAt) / 1000.0);
+      whole.push_back(double(keyAt - firedAt) / 1000.0);
+    }
+    std::printf("hotkey key's way (%zu keys; %d without a raise and focus seen between firing and key; %d hotkeys "
+                "could not be sent%s%s):\n",
+                whole.size(), withoutSteps, hotkeysFailed, hotkeysFailed ? ", the last: " : "",
+                qPrintable(lastHotkeyFailure));
+    std::printf("  cue fired -> raise request at the target: %s\n", SpreadFigures(toRaise).c_str());
+    std::printf("  raise request -> the target's FocusIn:    %s\n", SpreadFigures(toFocus).c_str());
+    std::printf("  FocusIn -> key at the target:             %s\n", SpreadFigures(toKey).c_str());
+    std::printf("  cue fired -> key at the target:           %s\n", SpreadFigures(whole).c_str());
+    // A cue whose key never came: what the target saw in the 100 ms after
+    // its firing (ms after it).
+    const std::vector<int64_t> unfocuses = keys.UnfocusesAt();
+    for (size_t i = 0; i < hotkey.firings.size(); ++i) {
+      if (keyOfFiring.count(i)) continue;
+      const int64_t firedAt = hotkey.firings[i].at;
+      std::printf("  no key for the cue fired at %.3f s; the target saw:", double(firedAt) / 1e6);
+      for (const auto& [name, times] : {std::pair{"raise", &raises}, {"focus", &focuses}, {"unfocus", &unfocuses}})
+        for (const int64_t at : *times)
+          if (at >= firedAt && at < firedAt + 100000) std::printf(" %s %.2f", name, double(at - firedAt) / 1000.0);
+      std::printf("\n");
+    }
   }
   if (jack)
     std::printf("%s%d (in %lld server periods)\n", kXrunsLine, xruns, static_cast<long long>(periods));
@@ -1338,6 +1423,8 @@ int main(int argc, char** argv) {
         if (keyOfFiring.count(i)) e.Left(ms(keyOfFiring[i], heard), hotkey.times[size_t(r)], heard);
         else ++e.unmatched;
       }
+      std::printf("hotkey against the cue's sound: fired %s; key at the target %s\n", SpreadFigures(e.fired).c_str(),
+                  SpreadFigures(e.left).c_str());
       rows.push_back(std::move(e));
     }
     // Lyrics: the first paint of the main lyric pane after its line changed.

@@ -83,6 +83,7 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
   }
 
   TypeCodeList(codes, sender);
+  sender.WaitUntilDelivered();
   if (returnWhenDone) sender.ActivateSelf(self);
   return {};
 }

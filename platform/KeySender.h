@@ -38,18 +38,24 @@ class KeySender {
   // window class, compared without regard to letter case) with a window.
   virtual bool IsRunning(const QString& application) = 0;
   // Raises that application's window and waits, at most about half a
-  // second, until it is the active one. False when it never became active.
+  // second, until it is the active one: it has the keyboard focus, so keys
+  // typed now go to it (the window manager may name it active a moment
+  // later). False when it never became active.
   virtual bool Activate(const QString& application) = 0;
   // Whether keys pressed now go to the window that has the focus: no window
   // holds the keyboard to itself (a menu or list pop-up of any program, this
   // one's too, takes every key while it is open). Waits, briefly and
-  // bounded, for a hold that is being let go. Asked after the raise, before
-  // the first key.
+  // bounded, for a hold that is being let go; and whether the raised target
+  // still has the focus (raised again when another window took it since).
+  // Asked after the raise, before the first key.
   virtual bool KeyboardIsFree() { return true; }
   // Presses and releases the key with exactly these modifiers.
   virtual void Press(const KeyPress& key) = 0;
   // A pause written in the key text.
   virtual void Pause(int milliseconds) = 0;
+  // Returns once the keys pressed so far have reached the display, so that
+  // what comes after the hotkey (another program's keys, too) comes after them.
+  virtual void WaitUntilDelivered() {}
   // Brings this program's own window back to the front: `window` when it is
   // not 0 (what FocusedWindowOfThisProgram gave), else this program's first
   // window.

@@ -115,11 +115,11 @@ constexpr auto kKeyboardRetry = std::chrono::milliseconds(10);
 
 // A window of the client list may close while we read its properties; Xlib's
 // default error handler would then end the program. Errors are ignored while
-// one of these lives.
+// one of these lives. No round trip before it: an error of an earlier
+// request that comes in meanwhile is ignored as well (none needs seeing).
 class IgnoreXErrors {
  public:
   explicit IgnoreXErrors(Display* display) : display_(display) {
-    XSync(display_, False);
     previous_ = XSetErrorHandler(&IgnoreXErrors::Ignore);
   }
   ~IgnoreXErrors() {
@@ -156,11 +156,44 @@ std::vector<unsigned long> LongsProperty(Display* display, Window window, const 
   return values;
 }
 
+// Whether a FocusIn or FocusOut of a window says that the keyboard focus
+// came into it (or its children) or left it: not the passing ones of a
+// keyboard grab, nor those of the window under the pointer while the focus
+// is on the root, nor a move between the window and its own children.
+bool FocusMoved(const XFocusChangeEvent& event) {
+  return (event.mode == NotifyNormal || event.mode == NotifyWhileGrabbed) && event.detail != NotifyPointer &&
+         event.detail != NotifyInferior && event.detail != NotifyPointerRoot && event.detail != NotifyDetailNone;
+}
+
 Window ActiveWindow(Display* display) {
   // The root window is always there: no error to ignore, and no round trips
   // to the server for the error handler's sake on every look.
   const auto active = LongsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active.empty() ? 0 : active.front();
+}
+
+// Whether `window` or one of its children has the keyboard focus now.
+bool HasFocus(Display* display, Window window) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == window) return true;
+  if (focus == 0 || focus == PointerRoot) return false;
+  // A window that keeps the focus on a child of its own: seen only when the
+  // window manager names it active (no walk up the tree for every raise).
+  if (ActiveWindow(display) != window) return false;
+  IgnoreXErrors ignore(display);  // the child may go meanwhile
+  const Window root = DefaultRootWindow(display);
+  for (Window w = focus; w && w != root;) {
+    Window rootOfTree = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, w, &rootOfTree, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == window) return true;
+    w = parent;
+  }
+  return false;
 }
 
 // The names an application is known by behind a window: its process name
@@ -236,8 +269,17 @@ bool X11KeySender::CanSend(QString* reason) {
   }
   if (!hasXTest_)
     return why(QStringLiteral("The X server has no XTest extension: keys cannot be sent to other applications."));
+  // Asked here, before the target is raised, not with the first key.
+  LearnKeymap(display);
   if (reason) reason->clear();
   return true;
+}
+
+void X11KeySender::LearnKeymap(Display* display) {
+  // Once per connection: a server keeps its key numbering.
+  if (checkedKeymap_) return;
+  evdevKeymap_ = KeymapNumbersKeysAsEvdev(display);
+  checkedKeymap_ = true;
 }
 
 unsigned long X11KeySender::FindClient(const QString& application) {
@@ -254,19 +296,32 @@ unsigned long X11KeySender::FindClient(const QString& application) {
   return 0;
 }
 
-bool X11KeySender::MakeActive(unsigned long window) {
+bool X11KeySender::MakeActive(unsigned long window, RaiseEnd until) {
   lastRaise_ = {};
   Display* display = Connection();
   if (!display || !window) return false;
   const Window root = DefaultRootWindow(display);
   const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-  // The window manager answers by naming the window in the root's
-  // _NET_ACTIVE_WINDOW. Listened for before the request goes, so that an
-  // answer that comes before the wait begins is not missed; and only while
-  // raising, so that the root's other changes do not pile up unread.
-  XSelectInput(display, root, PropertyChangeMask);
   {
     IgnoreXErrors ignore(display);
+    // What an earlier raise left unread is of no use to this one, and is
+    // dropped without a round trip: every raise ends its listening to a
+    // window within the sync below, so nothing of a window listened to
+    // before is still on its way.
+    while (XEventsQueued(display, QueuedAlready) > 0) {
+      XEvent stale;
+      XNextEvent(display, &stale);
+    }
+    // The window manager answers by giving the window the keyboard focus,
+    // and then by naming it in the root's _NET_ACTIVE_WINDOW. Both are
+    // listened for before the request goes, so that an answer that comes
+    // before the wait begins is not missed. The root only while raising, so
+    // that its other changes do not pile up unread; the window until the
+    // next raise, since it may be gone by then (here, errors are ignored).
+    XSelectInput(display, root, PropertyChangeMask);
+    if (watched_ && watched_ != window) XSelectInput(display, watched_, NoEventMask);
+    XSelectInput(display, window, FocusChangeMask);
+    watched_ = window;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -278,27 +333,41 @@ bool X11KeySender::MakeActive(unsigned long window) {
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XRaiseWindow(display, window);
   }
-  const bool madeActive = WaitUntilActive(window, active);
+  const bool madeActive = WaitUntilActive(window, active, until);
+  // Goes with the next request: no round trip before the keys.
   XSelectInput(display, root, NoEventMask);
-  XSync(display, True);  // what came meanwhile is of no use to the next raise
   return madeActive;
 }
 
-bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAtom) {
+bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAtom, RaiseEnd until) {
   Display* display = display_;
   const Window root = DefaultRootWindow(display);
   // Waited for on the steady clock, not the show's: a test's hand clock
   // would never end the wait.
   const auto deadline = std::chrono::steady_clock::now() + kActivateWait;
   bool look = true;  // the window may be active already, or the answer in
+  bool focused = false;
   for (;;) {
+    // The keys go where the keyboard focus is: once the window has it, the
+    // keys can go, without waiting for the window manager to name it
+    // active as well.
+    if (focused && until == RaiseEnd::Focused) {
+      lastRaise_.end = Raise::End::Active;
+      lastRaise_.focused = true;
+      return true;
+    }
     if (look) {
+      look = false;
       ++lastRaise_.looks;
-      if (ActiveWindow(display) == window) {
+      // A raise that ends on the focus looks once, at the focus itself: the
+      // window may have it already, and then no FocusIn comes (the window
+      // manager's name for the active window may lag behind it).
+      const bool active = until == RaiseEnd::Named ? ActiveWindow(display) == window : HasFocus(display, window);
+      if (active) {
         lastRaise_.end = Raise::End::Active;
+        lastRaise_.focused = until == RaiseEnd::Focused;
         return true;
       }
-      look = false;
     }
     // What the connection has read already first (a look reads on), then
     // what the server sends meanwhile. Each change of the active window is
@@ -308,10 +377,15 @@ bool X11KeySender::WaitUntilActive(unsigned long window, unsigned long activeAto
       XNextEvent(display, &event);
       if (event.type == PropertyNotify && event.xproperty.window == root && event.xproperty.atom == activeAtom) {
         ++lastRaise_.answers;
-        look = true;
+        look = until == RaiseEnd::Named;
+      } else if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == window &&
+                 FocusMoved(event.xfocus)) {
+        // In order: a focus the window got and lost again before the wait
+        // saw it does not count.
+        focused = event.type == FocusIn;
       }
     }
-    if (look) continue;
+    if (look || (focused && until == RaiseEnd::Focused)) continue;
     if (interrupted_) {
       lastRaise_.end = Raise::End::Interrupted;
       return false;
@@ -364,7 +438,25 @@ bool X11KeySender::Activate(const QString& application) {
   const unsigned long window =
       justFound_ && fresh && justFoundFor_ == application ? justFound_ : FindClient(application);
   justFound_ = 0;
-  return MakeActive(window);
+  raisedTarget_ = 0;
+  if (!MakeActive(window, RaiseEnd::Focused)) return false;
+  raisedTarget_ = window;
+  return true;
+}
+
+bool X11KeySender::TargetKeptFocus() {
+  if (!raisedTarget_ || raisedTarget_ != watched_) return true;
+  // What came after the raise's end, up to the last reply read: in order,
+  // as the focus moved.
+  bool kept = true;
+  while (XEventsQueued(display_, QueuedAlready) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == raisedTarget_ &&
+        FocusMoved(event.xfocus))
+      kept = event.type == FocusIn;
+  }
+  return kept;
 }
 
 bool X11KeySender::KeyboardIsFree() {
@@ -379,9 +471,19 @@ bool X11KeySender::KeyboardIsFree() {
     // nobody else holds it, and the keys go where the focus is. Let go at
     // once, before any key goes out.
     if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
+      // The server takes this connection's requests in order: the keys
+      // that follow find the keyboard let go, with no round trip for it.
       XUngrabKeyboard(display, CurrentTime);
-      XSync(display, False);
-      return true;
+      XFlush(display);
+      // The grab's answer comes after every focus change before it. The
+      // target may have lost the focus again since its raise (a window
+      // taking late the focus it was given before, this program's own
+      // among them): raised again, so that no key goes elsewhere.
+      if (TargetKeptFocus()) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      const unsigned long target = raisedTarget_;
+      if (!MakeActive(target, RaiseEnd::Focused)) return false;
+      continue;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     if (!Wait(kKeyboardRetry)) return false;  // interrupted
@@ -395,10 +497,7 @@ void X11KeySender::Press(const KeyPressOfOurs& key) {
   if (!display) return;
   const KeyOfCode* entry = KeyFor(key.keyCode);
   if (!entry) return;
-  if (!checkedKeymap_) {
-    evdevKeymap_ = KeymapNumbersKeysAsEvdev(display);
-    checkedKeymap_ = true;
-  }
+  LearnKeymap(display);
   auto codeOf = [&](const KeyOfCode& k) -> KeyCode {
     if (evdevKeymap_ && k.evdev > 0 && k.evdev + kEvdevOffset <= 255) return KeyCode(k.evdev + kEvdevOffset);
     return XKeysymToKeycode(display, k.sym);
@@ -418,7 +517,16 @@ void X11KeySender::Press(const KeyPressOfOurs& key) {
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) XTestFakeKeyEvent(display, *it, False, CurrentTime);
-  XSync(display, False);
+  // Sent now; the next key need not wait for the server's answer, as the
+  // server takes them in order.
+  XFlush(display);
+}
+
+void X11KeySender::WaitUntilDelivered() {
+  // One round trip for the whole hotkey, after its last key: the keys are
+  // only flushed, and the server may take another client's requests (its
+  // keys, its keyboard grab) before them.
+  if (display_) XSync(display_, False);
 }
 
 void X11KeySender::Pause(int milliseconds) {
@@ -437,6 +545,7 @@ quintptr X11KeySender::FocusedWindowOfThisProgram() {
 
 void X11KeySender::ActivateSelf(quintptr focused) {
   justFound_ = 0;
+  raisedTarget_ = 0;
   if (interrupted_) return;
   Display* display = Connection();
   if (!display) return;
@@ -452,7 +561,9 @@ void X11KeySender::ActivateSelf(quintptr focused) {
       }
     }
   }
-  MakeActive(self);
+  // Nothing is typed after it: the window manager is waited for, so that
+  // this program is the active one when the hotkey has ended.
+  MakeActive(self, RaiseEnd::Named);
 }
 
 }  // namespace platform

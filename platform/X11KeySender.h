@@ -37,6 +37,7 @@ class X11KeySender : public KeySender {
   bool KeyboardIsFree() override;
   void Press(const KeyPress& key) override;
   void Pause(int milliseconds) override;
+  void WaitUntilDelivered() override;
   void ActivateSelf(quintptr focused) override;
   quintptr FocusedWindowOfThisProgram() override;
   void Interrupt() override;
@@ -49,22 +50,32 @@ class X11KeySender : public KeySender {
     int looks = 0;       // reads of the active window
     int answers = 0;     // changes of the active window seen while waiting
     int timedWaits = 0;  // waits that ran out their time without news
+    bool focused = false;  // ended on the window's getting the keyboard focus
   };
   const Raise& LastRaise() const { return lastRaise_; }
 
  private:
   // The connection, opened on first use and kept until the sender goes.
   _XDisplay* Connection();
+  // Whether the server numbers its keys as the kernel does, asked once.
+  void LearnKeymap(_XDisplay* display);
   // The first window of the client list whose process or class is named
   // `application`; 0 when there is none.
   unsigned long FindClient(const QString& application);
+  // When a raise has reached its end: the window has the keyboard focus
+  // (the keys can go), or the window manager names it active as well.
+  enum class RaiseEnd { Focused, Named };
   // Asks the window manager to make `window` active and waits, bounded,
-  // until it is.
-  bool MakeActive(unsigned long window);
-  // The wait of MakeActive, with the root's property changes selected: ends
-  // when `window` is the active one (`activeAtom`: _NET_ACTIVE_WINDOW), at
-  // the time limit, or when the sender is interrupted.
-  bool WaitUntilActive(unsigned long window, unsigned long activeAtom);
+  // until it is (`until`).
+  bool MakeActive(unsigned long window, RaiseEnd until);
+  // The wait of MakeActive, with the root's property changes and the
+  // window's focus changes selected: ends when `window` has the focus or is
+  // named the active one (`activeAtom`: _NET_ACTIVE_WINDOW), as `until`
+  // says, at the time limit, or when the sender is interrupted.
+  bool WaitUntilActive(unsigned long window, unsigned long activeAtom, RaiseEnd until);
+  // Whether the target Activate raised last still has the keyboard focus,
+  // from the focus changes read since its raise; true when there is none.
+  bool TargetKeptFocus();
   // Waits that long, or less when the sender is interrupted meanwhile;
   // false when it was.
   bool Wait(std::chrono::milliseconds time);
@@ -87,6 +98,11 @@ class X11KeySender : public KeySender {
   QString justFoundFor_;
   std::chrono::steady_clock::time_point justFoundAt_;
   Raise lastRaise_;
+  // The window whose focus changes the last raise listened for; left so
+  // until the next raise, which stops it.
+  unsigned long watched_ = 0;
+  // The window Activate made active last, until anything else is raised.
+  unsigned long raisedTarget_ = 0;
 };
 
 }  // namespace platform

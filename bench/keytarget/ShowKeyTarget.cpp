@@ -18,6 +18,13 @@
 // front, "ready managing" or "ready client" once the window is mapped and listed. It ends on SIGTERM
 // or SIGINT, or after <seconds>.
 //
+// The steps of each raise are written too, for the parts of a key's way:
+// "raise <us>" when a request to make its window active (_NET_ACTIVE_WINDOW,
+// sent to the root) reaches it, which under another window manager it hears
+// as one of the root's listeners; "focus <us>" when its window gets the
+// keyboard focus (a FocusIn of the normal kind: not the passing ones a
+// keyboard grab or ungrab makes).
+//
 // Usage: quorvane-bench-key-target <first-raise-ms> <seconds>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -82,11 +89,13 @@ int main(int argc, char** argv) {
   XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
   XSync(display, False);
   const bool managing = !otherManager;
-  if (!managing) XSelectInput(display, root, NoEventMask);
+  // Under another window manager, the root's listeners are sent the raise
+  // requests too.
+  if (!managing) XSelectInput(display, root, SubstructureNotifyMask);
 
   const Window window = XCreateSimpleWindow(display, root, 0, 0, 320, 160, 0, BlackPixel(display, screen),
                                             WhitePixel(display, screen));
-  XSelectInput(display, window, KeyPressMask);
+  XSelectInput(display, window, KeyPressMask | FocusChangeMask);
   XClassHint classHint{};
   char instance[] = "quorvane-bench-key-target";
   char windowClass[] = "QuorvaneKeyTarget";
@@ -136,6 +145,18 @@ int main(int argc, char** argv) {
         const char* name = XKeysymToString(XLookupKeysym(&event.xkey, 0));
         std::printf("%s %lld\n", name ? name : "NoSymbol", at);
         std::fflush(stdout);
+      } else if (event.type == FocusIn && event.xfocus.window == window && event.xfocus.mode == NotifyNormal &&
+                 event.xfocus.detail != NotifyPointer) {
+        std::printf("focus %lld\n", SteadyMicroseconds());
+        std::fflush(stdout);
+      } else if (event.type == FocusOut && event.xfocus.window == window && event.xfocus.mode == NotifyNormal &&
+                 event.xfocus.detail != NotifyPointer) {
+        std::printf("unfocus %lld\n", SteadyMicroseconds());
+        std::fflush(stdout);
+      } else if (event.type == ClientMessage && event.xclient.message_type == activeAtom &&
+                 event.xclient.window == window && !managing) {
+        std::printf("raise %lld\n", SteadyMicroseconds());
+        std::fflush(stdout);
       } else if (managing && event.type == MapRequest) {
         XMapWindow(display, event.xmaprequest.window);  // others' windows show, unmanaged
       } else if (managing && event.type == ConfigureRequest) {
@@ -150,6 +171,8 @@ int main(int argc, char** argv) {
                          &changes);
       } else if (managing && event.type == ClientMessage && event.xclient.message_type == activeAtom &&
                  event.xclient.window == window) {
+        std::printf("raise %lld\n", SteadyMicroseconds());
+        std::fflush(stdout);
         if (raisedOnce) raise();
         else if (raiseAt < 0) raiseAt = SteadyMicroseconds() + firstRaiseUs;
       }

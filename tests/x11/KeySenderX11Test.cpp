@@ -248,6 +248,13 @@ class KeySenderX11 : public ::testing::Test {
     const auto active = RootWindows(display_, "_NET_ACTIVE_WINDOW");
     return active.empty() ? 0 : active.front();
   }
+  // A raise ends when its window has the keyboard focus; the window manager
+  // names it active right after.
+  void ExpectRaised(unsigned long window) {
+    EXPECT_EQ(Focus(), window) << "the raise ended before its window had the focus";
+    EXPECT_EQ(WaitFor([&] { return Active() == window ? 1UL : 0UL; }), 1UL)
+        << "the window manager never named the raised window active";
+  }
   // Polls until `probe` gives something other than 0 (or the guard ends).
   template <class Probe>
   static unsigned long WaitFor(Probe probe) {
@@ -445,14 +452,14 @@ TEST_F(KeySenderX11, OfTwoClientsOfOneNameTheFirstListedIsActivatedAndOnlyItGets
   ASSERT_EQ(*first, WindowOf(one)) << "the window manager lists clients in the order they appeared";
 
   ASSERT_TRUE(sender_.Activate(QStringLiteral("quorvanekeyrecorder")));
-  EXPECT_EQ(Active(), WindowOf(one));
+  ExpectRaised(WindowOf(one));
   sender_.Press(Key(0x0C));  // q
   sender_.Press(Key(0x35));
   EXPECT_EQ(TypedKeys(one.PressesBefore(QStringLiteral("Escape"))), QStringList{"q -"});
 
   // The other one, raised by its own instance name, got nothing before its own key.
   ASSERT_TRUE(sender_.Activate(QStringLiteral("recorder-two")));
-  EXPECT_EQ(Active(), WindowOf(two));
+  ExpectRaised(WindowOf(two));
   EXPECT_EQ(TypedKeys(Send(two, {Key(0x0D)})), QStringList{"w -"});
 }
 
@@ -491,9 +498,202 @@ TEST_F(KeySenderX11, ARaiseEndsOnTheWindowManagersAnswer) {
     if (step.inFront) {
       EXPECT_EQ(raise.looks, 1);
     }
-    EXPECT_EQ(Active(), WindowOf(*step.recorder));
+    ExpectRaised(WindowOf(*step.recorder));
     EXPECT_EQ(TypedKeys(Send(*step.recorder, {Key(step.key)})), QStringList{QString::fromLatin1(step.typed)});
   }
+}
+
+// Writes the window manager's client list in its place, as a client the
+// test lists there itself.
+void ListClients(Display* display, const std::vector<unsigned long>& windows) {
+  XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), XA_WINDOW, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
+  XSync(display, False);
+}
+
+// WM_CLASS: instance and class, each ended by a 0.
+template <size_t N>
+void SetWindowClass(Display* display, unsigned long window, const char (&instanceAndClass)[N]) {
+  XChangeProperty(display, window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(instanceAndClass), int(N));
+}
+
+// A window the window manager does not manage (override-redirect), listed
+// as a client of the class "QuorvaneFocusOnly": the test answers the raise
+// itself, by giving it the keyboard focus, and never names it in
+// _NET_ACTIVE_WINDOW. Its key presses come to the test's connection.
+class FocusOnlyClient {
+ public:
+  explicit FocusOnlyClient(Display* display) : display_(display) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    for (unsigned long* w : {&window_, &elsewhere_}) {
+      *w = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 40, 40, 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWOverrideRedirect, &attributes);
+      XMapWindow(display_, *w);
+    }
+    SetWindowClass(display_, window_, "focus-only\0QuorvaneFocusOnly");
+    XSelectInput(display_, window_, KeyPressMask);
+    // The window manager writes the list again when a client of an earlier
+    // test goes meanwhile: listed until it stays so for a moment.
+    QElapsedTimer guard;
+    guard.start();
+    do {
+      listed_ = RootWindows(display_, "_NET_CLIENT_LIST");
+      std::vector<unsigned long> withIt{window_};
+      withIt.insert(withIt.end(), listed_.begin(), listed_.end());
+      SetClientList(withIt);
+      QThread::msleep(50);
+    } while (!Listed() && guard.elapsed() < kGuardMs);
+  }
+  bool Listed() const {
+    const auto clients = RootWindows(display_, "_NET_CLIENT_LIST");
+    return std::find(clients.begin(), clients.end(), window_) != clients.end();
+  }
+  ~FocusOnlyClient() {
+    SetClientList(listed_);
+    XDestroyWindow(display_, window_);
+    XDestroyWindow(display_, elsewhere_);
+    XSync(display_, False);
+  }
+  FocusOnlyClient(const FocusOnlyClient&) = delete;
+  FocusOnlyClient& operator=(const FocusOnlyClient&) = delete;
+  unsigned long Window() const { return window_; }
+  // Another window of the test's, never a target.
+  unsigned long Elsewhere() const { return elsewhere_; }
+
+ private:
+  void SetClientList(const std::vector<unsigned long>& windows) { ListClients(display_, windows); }
+  Display* display_;
+  std::vector<unsigned long> listed_;
+  unsigned long window_ = 0;
+  unsigned long elsewhere_ = 0;
+};
+
+// The keys go where the keyboard focus is. A raise ends when its window has
+// the focus, without waiting for the window manager to name it active as
+// well (it does so only after it has heard of the focus itself), and the key
+// follows; a focus that came and went again before the raise saw it does not
+// end the raise, and nothing is typed.
+TEST_F(KeySenderX11, ARaiseEndsWhenItsWindowHasTheKeyboardFocus) {
+  const Window root = DefaultRootWindow(display_);
+  const Atom activeAtom = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  const struct {
+    const char* name;
+    bool focusTakenAway;  // given to another window in the same breath
+    bool active;
+  } cases[] = {{"the focus stays", false, true}, {"the focus goes elsewhere at once", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FocusOnlyClient client(display_);
+    ASSERT_TRUE(client.Listed());
+    XSelectInput(display_, root, SubstructureNotifyMask);
+    XSync(display_, False);
+    std::promise<bool> raised;
+    std::future<bool> result = raised.get_future();
+    std::thread worker([&] {
+      const bool active = sender_.Activate(QStringLiteral("QuorvaneFocusOnly"));
+      if (active) sender_.Press(Key(0x0F));  // r
+      raised.set_value(active);
+    });
+    bool asked = false;
+    QElapsedTimer guard;
+    guard.start();
+    while (!asked && guard.elapsed() < kGuardMs) {
+      XEvent event;
+      XSync(display_, False);
+      if (!XCheckTypedEvent(display_, ClientMessage, &event)) {
+        QThread::msleep(1);
+        continue;
+      }
+      asked = event.xclient.message_type == activeAtom && event.xclient.window == client.Window();
+    }
+    XSelectInput(display_, root, NoEventMask);
+    // Both focus changes go in one request batch: the sender hears of them
+    // together.
+    XSetInputFocus(display_, client.Window(), RevertToPointerRoot, CurrentTime);
+    if (c.focusTakenAway) XSetInputFocus(display_, client.Elsewhere(), RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+    worker.join();
+    ASSERT_TRUE(asked) << "the raise never asked the window manager";
+    EXPECT_EQ(result.get(), c.active);
+    EXPECT_NE(Active(), client.Window()) << "the window manager named an unmanaged window active";
+    int keys = 0;
+    QElapsedTimer wait;
+    wait.start();
+    while (c.active && keys == 0 && wait.elapsed() < kGuardMs) {
+      XSync(display_, False);
+      XEvent event;
+      while (XCheckTypedWindowEvent(display_, client.Window(), KeyPress, &event)) ++keys;
+      if (keys == 0) QThread::msleep(5);
+    }
+    EXPECT_EQ(keys, c.active ? 1 : 0);
+  }
+}
+
+// A raise from behind ends with its window in front, the keys going to it.
+TEST_F(KeySenderX11, ARaiseFromBehindEndsWithTheTargetHoldingTheFocus) {
+  Recorder& one = StartRecorder(QStringLiteral("focus-one"));
+  Recorder& two = StartRecorder(QStringLiteral("focus-two"));
+  const struct {
+    const char* instance;
+    Recorder* recorder;
+    quint8 key;
+    const char* typed;
+  } steps[] = {
+      {"focus-one", &one, 0x00, "a -"},
+      {"focus-two", &two, 0x0B, "b -"},
+      {"focus-one", &one, 0x08, "c -"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.instance);
+    ASSERT_NE(Focus(), WindowOf(*step.recorder)) << "the target is behind";
+    ASSERT_TRUE(sender_.Activate(QString::fromLatin1(step.instance)));
+    EXPECT_EQ(sender_.LastRaise().end, X11KeySender::Raise::End::Active);
+    EXPECT_EQ(sender_.LastRaise().timedWaits, 0);
+    ExpectRaised(WindowOf(*step.recorder));
+    EXPECT_EQ(TypedKeys(Send(*step.recorder, {Key(step.key)})), QStringList{QString::fromLatin1(step.typed)});
+  }
+}
+
+// Another window takes the focus from the target after its raise, before
+// the first key (a window taking late the focus it was given before): the
+// check before the keys raises the target again, and the keys go to it,
+// none to the other window.
+TEST_F(KeySenderX11, ATargetThatLostTheFocusAfterItsRaiseIsRaisedAgainBeforeTheKeys) {
+  Recorder& target = StartRecorder(QStringLiteral("kept"));
+  Recorder& other = StartRecorder(QStringLiteral("taker"));
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("kept")));
+  ASSERT_EQ(Focus(), WindowOf(target));
+  XSetInputFocus(display_, WindowOf(other), RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+  ASSERT_EQ(Focus(), WindowOf(other));
+  ASSERT_TRUE(sender_.KeyboardIsFree());
+  EXPECT_EQ(Focus(), WindowOf(target));
+  sender_.Press(Key(0x0E));  // e
+  sender_.Press(Key(0x35));
+  EXPECT_EQ(TypedKeys(target.PressesBefore(QStringLiteral("Escape"))), QStringList{"e -"});
+  // The other one got nothing before its own key.
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("taker")));
+  EXPECT_EQ(TypedKeys(Send(other, {Key(0x11)})), QStringList{"t -"});
+}
+
+// The keyboard check takes the keyboard and lets it go, also when no key
+// follows (a hotkey that types nothing): the sender is left holding nothing,
+// and another client can take the keyboard.
+TEST_F(KeySenderX11, TheKeyboardCheckLeavesTheKeyboardFree) {
+  StartRecorder(QStringLiteral("check"));
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("check")));
+  ASSERT_TRUE(sender_.KeyboardIsFree());
+  EXPECT_EQ(WaitFor([&] {
+              const int grab = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync,
+                                             GrabModeAsync, CurrentTime);
+              if (grab == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
+              XSync(display_, False);
+              return grab == GrabSuccess ? 1UL : 0UL;
+            }),
+            1UL)
+      << "the sender still holds the keyboard";
 }
 
 // A window of the class "QuorvaneNeverActive", listed as a client while it
@@ -505,9 +705,7 @@ class NeverActiveClient {
       : display_(display),
         window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0)),
         listed_(RootWindows(display, "_NET_CLIENT_LIST")) {
-    const char windowClass[] = "never-active\0QuorvaneNeverActive";  // WM_CLASS: instance and class, each ended by a 0
-    XChangeProperty(display_, window_, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(windowClass), int(sizeof windowClass));
+    SetWindowClass(display_, window_, "never-active\0QuorvaneNeverActive");
     std::vector<unsigned long> withIt{window_};
     withIt.insert(withIt.end(), listed_.begin(), listed_.end());
     SetClientList(withIt);
@@ -522,11 +720,7 @@ class NeverActiveClient {
   unsigned long Window() const { return window_; }
 
  private:
-  void SetClientList(const std::vector<unsigned long>& windows) {
-    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_CLIENT_LIST", False), XA_WINDOW,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
-    XSync(display_, False);
-  }
+  void SetClientList(const std::vector<unsigned long>& windows) { ListClients(display_, windows); }
   Display* display_;
   unsigned long window_;
   std::vector<unsigned long> listed_;
