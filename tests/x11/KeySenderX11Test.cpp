@@ -948,7 +948,7 @@ TEST_F(HotkeyEditorPreviewX11, ASelectedRowIsTypedIntoItsClientWithItsModifiers)
   editor.ListBox2->SetListIndex(0);
   platform::KeySender::WaitUntilIdle();
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
-  EXPECT_EQ(Active(), WindowOf(recorder));
+  ExpectRaised(WindowOf(recorder));
   EXPECT_EQ(TypedKeys(Send(recorder, {})), (QStringList{"x mod1", "a shift", "s control"}));
   QApplication::processEvents();
   EXPECT_EQ(keys_.presses, 0) << "none of the keys came back into the editor";
