@@ -127,23 +127,6 @@ bool LyricEdit::ListBox2_CellClick(int row, int column) {
   return false;
 }
 
-bool LyricEdit::HandleKeypresses(int keyCode) {
-  switch (keyCode) {
-    case 8:
-    case 127:
-      DeleteFromTimeCode();
-      return true;
-    case 28:
-      NudgeLeft();
-      return true;
-    case 29:
-      NudgeRight();
-      return true;
-    default:
-      return false;
-  }
-}
-
 // ---- playback ----
 
 timeline::Edit LyricEdit::SelectionAtPlay(double position) {

@@ -8,6 +8,33 @@ using namespace TimelineEditor;
 
 namespace {
 
+// A table's key runs its command whether or not the add button is enabled,
+// runs nothing but is still taken, or is not taken; a key the table does not
+// name is not taken.
+TEST(EditorKeys, ATablesKeyFollowsItsRuleWithoutTheAddButton) {
+  using W = KeyBinding::WithoutAdd;
+  const KeyTable keys = {{'a', KeyCommand::AddEvent, true, W::Runs},
+                         {'b', KeyCommand::AddEvent, true, W::RunsNothing},
+                         {'c', KeyCommand::AddEvent, true, W::NotTaken},
+                         {'d', KeyCommand::EditorsOwn, false}};
+  const struct {
+    int key;
+    bool addEnabled;
+    KeyCommand command;
+    bool consumed;
+  } cases[] = {
+      {'a', false, KeyCommand::AddEvent, true},   {'b', true, KeyCommand::AddEvent, true},
+      {'b', false, KeyCommand::None, true},       {'c', true, KeyCommand::AddEvent, true},
+      {'c', false, KeyCommand::None, false},      {'d', false, KeyCommand::EditorsOwn, false},
+      {'A', true, KeyCommand::None, false},
+  };
+  for (const auto& c : cases) {
+    const KeyResult r = CommandForKey(keys, c.key, c.addEnabled);
+    EXPECT_EQ(r.command, c.command) << char(c.key) << " " << c.addEnabled;
+    EXPECT_EQ(r.consumed, c.consumed) << char(c.key) << " " << c.addEnabled;
+  }
+}
+
 TEST(EditorKeys, EachKeyRunsItsCommandAndReportsWhetherItWasConsumed) {
   const struct {
     int key;
@@ -31,7 +58,7 @@ TEST(EditorKeys, EachKeyRunsItsCommandAndReportsWhetherItWasConsumed) {
       {0, true, KeyCommand::None, false},  // a key that types nothing
   };
   for (const auto& c : cases) {
-    const KeyResult r = CommandForKey(c.key, c.addEnabled);
+    const KeyResult r = CommandForKey(SharedKeys(), c.key, c.addEnabled);
     EXPECT_EQ(r.command, c.command) << c.key << " " << c.addEnabled;
     EXPECT_EQ(r.consumed, c.consumed) << c.key << " " << c.addEnabled;
   }

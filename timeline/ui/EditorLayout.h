@@ -81,10 +81,9 @@ struct EditorKind {
   EditorTraits traits;
   EditorLayout layout;
 };
-const EditorKind& MidiEventsKind();
-const EditorKind& LightShowKind();
-const EditorKind& HotkeyKind();
-const EditorKind& LyricsKind();
+// A kind of these traits and this layout, the layout's start-up rules set
+// first in the traits' list. Each editor makes its own in its folder.
+EditorKind MakeKind(EditorTraits traits, EditorLayout layout);
 // The start-up rules of the controls a layout places, in disabling order.
 std::vector<TimelineEditor::StartupControl> StartupControls(const EditorLayout& layout);
 
