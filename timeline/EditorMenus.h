@@ -47,7 +47,7 @@ struct MenuTable {
 // Hotkeys menu, which every editor writes alike: the Edit and Audio items
 // (and Remove Instruments) on every activation, the rest as `later` says;
 // the help site's item is never written. `saveConfiguration`: Lights > Save
-// Configuration stays available (the light-show editor saves its strips).
+// Configuration stays available (an editor that saves the configuration itself).
 std::vector<MenuState> SharedMenuStates(MenuGroup later, bool saveConfiguration = false);
 // The parts one after the other: an editor's File states, then the shared ones.
 std::vector<MenuState> Joined(std::initializer_list<std::vector<MenuState>> parts);

@@ -22,7 +22,7 @@ FrameMenus::FrameMenus(platform::Window& window, const TimelineEditor::MenuTable
       hooks_(std::move(hooks)) {
   AddSharedHandlers();
   // A table without recent documents is an editor without documents of its
-  // own (the lyrics editor): it answers the File and Edit commands itself.
+  // own: it answers the File and Edit commands itself.
   if (table_ && !table_->recentPrefix.isEmpty()) AddDocumentHandlers();
 }
 
