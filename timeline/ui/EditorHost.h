@@ -71,8 +71,7 @@ class EditorCommands {
 };
 
 // The editor of a kind opened last, as the program reaches it (the `newest`
-// of OpenEditor); none again before every
-// test (`module` names its reset).
+// of OpenEditor); none again before every test (`module` names its reset).
 template <class Editor>
 QPointer<Editor>& NewestEditor(const char* module) {
   static QPointer<Editor> newest;
