@@ -172,5 +172,6 @@ void LyricEdit::AddMenuHandlers() {
     const QString name = QString::fromUtf8(item);
     AddMenuHandler(name, [this, name](int) { return EditCommand(name); });
   }
-  // Quit, the device files and All Notes Off are the frame's (FrameMenus).
+  // Quit and All Notes Off are the frame's (FrameMenus), the device files and
+  // Remove Instruments the forwarded commands the constructor answers.
 }
