@@ -364,7 +364,9 @@ int main(int argc, char** argv) {
   }
   std::printf("presses not heard: %d; server xruns: %d\n", unheard, jackRun.Xruns());
   for (const Press& p : presses)
-    std::printf("  %s %8.2f ms\n", p.pedal ? "pedal" : "click", p.heard ? double(p.heard - p.pressed) / 1000 : -1.0);
+    std::printf("  %s %8.2f ms (pressed at %lld us, heard at %lld us)\n", p.pedal ? "pedal" : "click",
+                p.heard ? double(p.heard - p.pressed) / 1000 : -1.0, static_cast<long long>(p.pressed),
+                static_cast<long long>(p.heard));
   window->StopButtonPressed();
   platform::SerialPortList::Install(nullptr);
   delete window;
