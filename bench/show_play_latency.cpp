@@ -6,7 +6,9 @@
 // presses Play as a musician does: a real mouse click on the Play button
 // through XTest, or the Play pedal's digit written at the far end of a
 // pseudo-terminal that stands in for the foot controller's serial line; it
-// stops the song in the same way before the next press. Each song starts
+// stops the song in the same way before the next press, so that each press
+// but the first plays the song the selection moved on to while the one
+// before played (loaded by the press, as in a show). Each song starts
 // with sound on its first frame and differs from the others, so its first
 // sound is the first frame that is not silent after the press. Measured per
 // press, on the steady clock (the server's clock is the steady clock's
@@ -16,8 +18,8 @@
 // and max <= 50 ms, the pedal no more than 10 ms slower than the click) and
 // the parts of the way: the press to its arrival in the program (the button
 // release, the pedal byte read), to the song player's Play event, to the
-// end of the Play command, and to the period in which the output handed
-// the first sound to the server.
+// end of the Play command, and from the Play event to the first sound
+// passing through the server (before its playback latency).
 // Run: QT_QPA_PLATFORM=xcb xvfb-run -a scripts/with-window-manager.sh
 //      bench_show_play_latency [--clicks N] (10) [--pedals N] (6) [--period FRAMES]
 #include <QApplication>
@@ -41,6 +43,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "bench/JackOutputRun.h"
+#include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "footcontroller/PedalMapping.h"
 #include "platform/Canvas.h"
@@ -69,36 +72,9 @@ int64_t SteadyMicroseconds() {
       .count();
 }
 
-// Song k: 16-bit stereo, loud from its first frame, told apart from the others.
+// Song k: loud from its first frame, told apart from the others.
 QByteArray SongWav(int k, int64_t frames) {
-  QByteArray wav;
-  auto u32 = [&](quint32 v) {
-    for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&](quint16 v) {
-    wav.append(char(v & 0xFF));
-    wav.append(char(v >> 8));
-  };
-  wav.append("RIFF");
-  u32(quint32(36 + frames * 4));
-  wav.append("WAVEfmt ");
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(kSampleRate);
-  u32(kSampleRate * 4);
-  u16(4);
-  u16(16);
-  wav.append("data");
-  u32(quint32(frames * 4));
-  for (int64_t n = 0; n < frames; ++n) {
-    const auto v = int16_t(1000 + (n * 7 + k * 977) % 20000);
-    for (int16_t s : {v, int16_t(-v)}) {
-      wav.append(char(s & 0xFF));
-      wav.append(char((s >> 8) & 0xFF));
-    }
-  }
-  return wav;
+  return benchshow::StereoWav(frames, [k](int64_t n) { return int16_t(1000 + (n * 7 + k * 977) % 20000); });
 }
 
 // Moments of one press on the steady clock (microseconds); 0: not seen.
@@ -360,7 +336,7 @@ int main(int argc, char** argv) {
     PrintFigures("press -> taken by the program", arrive);
     PrintFigures("taken -> the player's Play event", toPlay);
     PrintFigures("Play event -> the command's end", toDone);
-    PrintFigures("Play event -> period of the first sound", toHanded);
+    PrintFigures("Play event -> first sound through the server", toHanded);
   }
   std::printf("presses not heard: %d; server xruns: %d\n", unheard, jackRun.Xruns());
   for (const Press& p : presses)
