@@ -118,10 +118,14 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     WaveformPlayer1->PlayMovie();
   }
 
+  // The next song goes into the idle player once this one is heard: opening
+  // it meanwhile would take the machine from the start of this one.
+  DeferIdlePreload = !PlayMIDIExternally();
   if (w.ShowingButtonView)
     w.SelectNextSongInButtonView();  // no wrap after the last button
   else
     Playlist->SetListIndex(R < Playlist->ListCount() - 1 ? R + 1 : 0);
+  DeferIdlePreload = false;
   Playlist->update();
   ActivatePlayButton();
   PlayButtonIconStatus = false;
