@@ -12,7 +12,6 @@ extern "C" {
 #include "platform/media/FFmpegLibrary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -26,10 +25,7 @@ namespace {
 // The functions of the libraries loaded: called only once Open found them.
 const ffmpeg::Functions& ff() { return *ffmpeg::Get(); }
 
-std::atomic<uint64_t> filesOpened{0};
-
 int OpenInput(AVFormatContext** fmt, const QString& path) {
-  filesOpened.fetch_add(1, std::memory_order_relaxed);
   const QByteArray name = path.toUtf8();
   return ff().avformat_open_input(fmt, name.constData(), nullptr, nullptr);
 }
@@ -500,7 +496,6 @@ int64_t DecodedFrames(const QString& path) {
 
 }  // namespace
 
-uint64_t FFmpegSource::FilesOpened() { return filesOpened.load(); }
 
 FFmpegSource::Length FFmpegSource::ProbeLength(const QString& path) {
   QuietLogs();

@@ -58,10 +58,6 @@ class FFmpegSource : public AudioSource {
   static Length ProbeLength(const QString& path);
   static int64_t ProbeFrames(const QString& path) { return ProbeLength(path).frames; }
 
-  // How often a sound file has been opened for reading since the program
-  // started (to play, seek or probe it), any thread; for tests and figures.
-  static uint64_t FilesOpened();
-
  private:
   bool NextFrame();
   bool DecodeMore();

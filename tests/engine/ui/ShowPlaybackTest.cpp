@@ -41,6 +41,7 @@
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/FileOpens.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -525,15 +526,16 @@ TEST_F(ShowPlaybackTest, APlayHandsTheWaitingSongsFirstFramesToTheNextBlockWitho
   ASSERT_TRUE(window->MovieLooper2->HasMovie());
   ASSERT_EQ(window->MovieLooper2->GetMovie()->Path(), second) << "the selected song waits in the idle player";
 
-  const uint64_t opened = platform::media::FFmpegSource::FilesOpened();
+  testsupport::FileOpens opens(second);
+  ASSERT_TRUE(opens.IsWatching());
   out->SetRecording(true);
   out->ClearRecorded();
   window->PlayButtonPressed();
-  EXPECT_EQ(platform::media::FFmpegSource::FilesOpened(), opened) << "the waiting song was opened again";
+  EXPECT_EQ(opens.Count(), 0) << "the waiting song was opened again";
   ASSERT_TRUE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, 1);
   out->AdvanceFrames(256);
-  EXPECT_EQ(platform::media::FFmpegSource::FilesOpened(), opened) << "opened before the song's first block";
+  EXPECT_EQ(opens.Count(), 0) << "opened before the song's first block";
   std::vector<float> want(512);
   ASSERT_EQ(platform::media::Movie::Open(second)->CreateSource()->Read(want.data(), 256), 256);
   ASSERT_EQ(out->Recorded().size(), want.size());

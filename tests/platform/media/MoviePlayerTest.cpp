@@ -12,6 +12,7 @@
 #include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileOpens.h"
 
 using platform::media::Movie;
 using platform::media::MoviePlayer;
@@ -381,16 +382,17 @@ TEST(MediaPlayer, TakingAnotherPlayersMoviePlaysWhatItDecodedAhead) {
   player.Play = [&] { events << "Play"; };
   waiting.Play = [&] { events << "waiting's Play"; };
   std::shared_ptr<Movie> taken = RampMovie(44100, "taken.wav"), led = RampMovie(44100, "leader.wav");
-  const uint64_t before = platform::media::FFmpegSource::FilesOpened();
+  testsupport::FileOpens takenOpens(taken->Path()), ledOpens(led->Path());
+  ASSERT_TRUE(takenOpens.IsWatching() && ledOpens.IsWatching());
   waiting.SetMovie(taken);
   leader.SetMovie(led);
   // Both decoders have opened their files.
-  ASSERT_TRUE(mediatest::Eventually([&] { return platform::media::FFmpegSource::FilesOpened() >= before + 2; }));
+  ASSERT_TRUE(mediatest::Eventually([&] { return takenOpens.Count() >= 1 && ledOpens.Count() >= 1; }));
 
   EXPECT_FALSE(player.TakeMovieOf(player));
   EXPECT_FALSE(player.TakeMovieOf(other)) << "it has no movie";
 
-  const uint64_t opened = platform::media::FFmpegSource::FilesOpened();
+  const int opened = takenOpens.Count();
   ASSERT_TRUE(player.TakeMovieOf(waiting));
   EXPECT_FALSE(waiting.HasMovie());
   EXPECT_DOUBLE_EQ(waiting.Duration(), 0.0);
@@ -400,7 +402,7 @@ TEST(MediaPlayer, TakingAnotherPlayersMoviePlaysWhatItDecodedAhead) {
   out.SetRecording(true);
   player.PlayMovie();
   out.AdvanceFrames(256);
-  EXPECT_EQ(platform::media::FFmpegSource::FilesOpened(), opened);
+  EXPECT_EQ(takenOpens.Count(), opened);
   EXPECT_EQ(events, QStringList{"Play"});
   const std::vector<float>& r = out.Recorded();
   ASSERT_EQ(r.size(), 512u);

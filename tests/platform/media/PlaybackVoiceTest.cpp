@@ -15,6 +15,7 @@
 #include "platform/media/Movie.h"
 #include "platform/media/PlaybackVoice.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/FileOpens.h"
 
 using platform::media::Movie;
 using platform::media::NullOutput;
@@ -335,14 +336,15 @@ TEST(MediaOutput, AVoiceKeepsTheOutputMixingWhilePlayingAndUntilItLetGoOfTheBloc
 TEST(PlaybackVoiceTest, ANewVoiceOpensItsFileOnceToPlayFromTheStart) {
   std::shared_ptr<Movie> movie = RampMovie(44100, "opened-once.wav");
   ASSERT_TRUE(movie);
-  const uint64_t before = platform::media::FFmpegSource::FilesOpened();
+  testsupport::FileOpens opens(movie->Path());
+  ASSERT_TRUE(opens.IsWatching());
   NullOutput out{NullOutput::Clock::Hand};
   PlaybackVoice voice(movie);
   out.Add(&voice);
   out.SetRecording(true);
   voice.Start(1.0);
   out.AdvanceFrames(512);
-  EXPECT_EQ(platform::media::FFmpegSource::FilesOpened() - before, 1u);
+  EXPECT_EQ(opens.Count(), 1);
   ASSERT_EQ(out.Recorded().size(), 1024u);
   for (int64_t f = 0; f < 512; ++f) ASSERT_EQ(mediatest::RampIndex(out.Recorded()[size_t(f) * 2]), f) << f;
 
@@ -351,7 +353,7 @@ TEST(PlaybackVoiceTest, ANewVoiceOpensItsFileOnceToPlayFromTheStart) {
   out.ClearRecorded();
   voice.Start(1.0);
   out.AdvanceFrames(4);
-  EXPECT_EQ(platform::media::FFmpegSource::FilesOpened() - before, 2u);
+  EXPECT_EQ(opens.Count(), 2);
   ASSERT_EQ(out.Recorded().size(), 8u);
   EXPECT_EQ(mediatest::RampIndex(out.Recorded()[0]), 0);
   voice.Halt();
