@@ -115,9 +115,12 @@ bool TimelineRows::TimesInOrder() const {
 
 template <typename F>
 void TimelineRows::ForEachSelected(F&& f) const {
-  if (selectedCount_ == 0) return;
-  for (size_t id = 0; id < selected_.size(); ++id)
-    if (selected_[id] != 0) f(static_cast<int>(id));
+  // The scan stops at the last of the flags that are set.
+  const auto begin = selected_.begin();
+  for (auto [at, left] = std::pair(begin, selectedCount_); left > 0; ++at, --left) {
+    at = std::find(at, selected_.end(), 1);
+    f(static_cast<int>(at - begin));
+  }
 }
 
 int TimelineRows::ListIndex() const {
@@ -131,10 +134,9 @@ int TimelineRows::ListIndex() const {
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  if (selectedCount_ == 0) return rows;
   rows.reserve(static_cast<size_t>(selectedCount_));
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsRowSelected(row)) rows.push_back(row);
+  ForEachSelected([&](int id) { rows.push_back(markerRow_[static_cast<size_t>(id)]); });
+  std::sort(rows.begin(), rows.end());
   return rows;
 }
 

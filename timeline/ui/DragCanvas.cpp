@@ -100,7 +100,6 @@ void DragCanvas::RemoveMarker(int id) {
   ++markerEdits_;
   if (drag_ && drag_->Grabbed() == id) drag_.reset();
   if (last) {
-    drawnCount_ = std::min(drawnCount_, MarkerCount());  // a marker appended in its place was not drawn
     update();
   } else {
     RequestRepaint();
@@ -117,8 +116,8 @@ QRect DragCanvas::BoxOf(const DragPic& pic) const {
 }
 
 void DragCanvas::MarkerChanging(int id) {
-  // A marker appended since the drawing left nothing on it.
-  if (id < drawnCount_) leftBoxes_.push_back(BoxOf(mPics[static_cast<size_t>(id)]));
+  // (a marker appended since the drawing left nothing there: its box is drawn again alike)
+  leftBoxes_.push_back(BoxOf(mPics[static_cast<size_t>(id)]));
   changedIds_.push_back(id);
 }
 
@@ -355,7 +354,7 @@ void DragCanvas::RequestRepaint() {
 bool DragCanvas::PrepareBuffer() {
   if (!mBuffer.isNull() && mBuffer.size() == size()) return true;
   mBuffer = makeBuffer_(size());
-  bufferDrawn_ = false;
+  markersChanged_ = true;  // a new buffer holds no drawing
   return !mBuffer.isNull();
 }
 
@@ -485,8 +484,11 @@ void DragCanvas::DrawMarkers(QPainter& g, QSize size, const std::vector<Draw>& p
 
 std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& parts) const {
   std::vector<std::vector<int>> nearEach(parts.size());
+  if (parts.empty()) return nearEach;
+  const int from = parts.front().left() - pictureReach_, to = parts.back().right() + 1 + pictureReach_;
   for (int id = MarkerCount() - 1; id >= 0; --id) {
     const int x = mPics[static_cast<size_t>(id)].x;
+    if (x < from || x > to) continue;
     auto part = std::partition_point(parts.begin(), parts.end(),
                                      [&](const QRect& r) { return r.right() + 1 + pictureReach_ < x; });
     for (; part != parts.end() && part->left() - pictureReach_ <= x; ++part)
@@ -542,18 +544,16 @@ void DragCanvas::paintEvent(QPaintEvent*) {
   const qint64 glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).cacheKey();
   const bool single = !changedIds_.empty() || !leftBoxes_.empty();
   constexpr size_t kFewChanges = 64;
-  if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_ || changedIds_.size() > kFewChanges) {
+  if (markersChanged_ || glow != plannedGlow_ || changedIds_.size() > kFewChanges) {
     QPainter g(&mBuffer);
     DrawMarkers(g, mBuffer.size(), PlanDrawing(rect()), nullptr);
     markersChanged_ = false;
     plannedGlow_ = glow;
-    bufferDrawn_ = true;
   } else if (single) {
     DrawChangedMarkers();
   }
   leftBoxes_.clear();
   changedIds_.clear();
-  drawnCount_ = MarkerCount();
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);
 }

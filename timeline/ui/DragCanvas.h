@@ -209,12 +209,11 @@ class DragCanvas : public QWidget {
   BufferMaker makeBuffer_;
   MenuRunner runMenu_;
   bool bufferFailing_ = false;  // the last paint had no buffer
-  // The buffer holds a drawing of the markers (a paint that changes nothing
-  // on the track, such as the playhead's, only copies the buffer out).
-  bool bufferDrawn_ = false;
   // Whether the markers may have changed since the buffer was drawn
-  // (anything that changes them, or hands them out to be changed, says so),
-  // and the glow picture it was drawn with.
+  // (anything that changes them, or hands them out to be changed, says so;
+  // a new buffer holds no drawing), and the glow picture it was drawn with.
+  // Otherwise a paint that changes nothing on the track, such as the
+  // playhead's, only copies the buffer out.
   bool markersChanged_ = true;
   qint64 plannedGlow_ = 0;
   // Changes of single markers since the buffer was drawn (see ChangeMarker):
@@ -223,7 +222,6 @@ class DragCanvas : public QWidget {
   std::vector<QRect> leftBoxes_;
   std::vector<int> changedIds_;
   mutable int pictureReach_ = 0;
-  int drawnCount_ = 0;  // the markers when the buffer was drawn
   mutable std::unordered_map<qint64, PictureFacts> facts_;
   mutable std::vector<QImage> coverMasks_;  // each cover group's opaque pixels
   mutable std::vector<unsigned char> covered_;  // PlanDrawing's scratch
