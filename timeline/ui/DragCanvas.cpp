@@ -6,9 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <functional>
 
 #include "platform/PictureRegistry.h"
 #include "platform/TimelineArt.h"
@@ -33,10 +31,6 @@ const QImage& MarkerMaskImage() {
 
 // Only black mask pixels hit (the highest red value that still counts).
 constexpr int kMaskHitValue = 0;
-
-// A picture's shared pixels (pictures sharing them are the same picture).
-// data_ptr() only reads here; Qt offers it on a writable picture alone.
-const void* PictureData(const QPixmap& picture) { return const_cast<QPixmap&>(picture).data_ptr().data(); }
 
 }  // namespace
 
@@ -426,33 +420,11 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, const s
   };
   int widest = 0;
   const int glowHalfW = static_cast<int>(glowFacts.width / 2.0), glowHalfH = static_cast<int>(glowFacts.height / 2.0);
-  // The pictures met in this drawing, by their shared data (the markers'
-  // pictures are a handful, shared; pictures sharing data have the same
-  // pixels and cache key): an open table, probed onwards.
-  struct Met {
-    const void* data = nullptr;
-    const PictureFacts* facts = nullptr;
-  };
-  constexpr size_t kSlots = 64;
-  std::array<Met, kSlots> met{};
-  size_t metCount = 0;
   const int looked = among ? static_cast<int>(among->size()) : MarkerCount();
   for (int k = 0; k < looked; ++k) {
     const int id = among ? (*among)[static_cast<size_t>(k)] : MarkerCount() - 1 - k;
     const DragPic& pic = mPics[static_cast<size_t>(id)];
-    const void* data = PictureData(pic.image);
-    const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
-    size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
-    while (met[slot].facts && met[slot].data != data) slot = (slot + 1) % kSlots;
-    Met seen = met[slot];
-    if (!seen.facts || !data) {
-      seen = {data, &FactsOf(pic.image.cacheKey(), pic.image)};
-      if (data && metCount + 1 < kSlots) {
-        met[slot] = seen;
-        ++metCount;
-      }
-    }
-    const PictureFacts& facts = *seen.facts;
+    const PictureFacts& facts = FactsOf(pic.image.cacheKey(), pic.image);
     const int left = pic.x - facts.halfWidth, top = pic.y - facts.halfHeight;
     widest = std::max(widest, facts.width);
     if (facts.width <= 0 || facts.height <= 0 || left >= trackRight || left + facts.width <= 0 || top >= trackBottom ||
