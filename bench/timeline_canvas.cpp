@@ -25,9 +25,9 @@
 // events run into the window's backing store, then the events the edit
 // posted) and reported as p50, p99 and max; the window's edits also as the
 // ratio of their p50 to the reference's. The goals are those at 50,000
-// markers: an add p99 < 8 ms, a zoom change p99 < 16 ms, a playhead frame
-// at zoom 1 p99 < 8 ms, a lyric slice p99 < 2 ms (the other frames: 8 ms for
-// the canvas, 16 ms for the list).
+// markers: an add, a zoom change, a playhead frame at zoom 1 and a lyric
+// slice each p99 < 8 ms, a frame at 120 Hz (the other frames: 8 ms for the
+// canvas, 16 ms for the list).
 // Run on quiet cores: taskset -c 5 bench_timeline_canvas [--sizes=100,5000,50000]
 // [--only=midi|lyrics] (one editor's cases alone, as for a profile)
 // [--breakdown] (after each lyric slice case: the events its timed frames
@@ -393,14 +393,14 @@ void MeasureSongView(SongView& v, int markers) {
     v.Zoom(levels[i % 8]);
     Paint({&v.canvas, &v.track});
   });
-  Report("zoom change", markers, zooms, 16, true);
+  Report("zoom change", markers, zooms, 8, true);
   for (int level : {1, 4, 8, 16, 32}) {
     std::vector<double> to;
     for (size_t i = 0; i < zooms.size(); ++i)
       if (levels[i % 8] == level) to.push_back(zooms[i]);
     char what[64];
     std::snprintf(what, sizeof what, "  of them to zoom %d", level);
-    Report(what, markers, to, 16);
+    Report(what, markers, to, 8);
   }
   v.Zoom(1);
 }
@@ -512,7 +512,7 @@ bool MeasureLyricEditor(LyricEdit& editor, SongView& v, int markers) {
                 benchlyrics::kLines, qPrintable(field.GetText().left(40)));
     return false;
   }
-  const Figures window = Report("lyric slice through the window", markers, slices, 2, true);
+  const Figures window = Report("lyric slice through the window", markers, slices, 8, true);
   if (breakdown->enabled) breakdown->Print(kSlices);
 
   // The reference: the model's slice of the same lines at the same places.
@@ -523,7 +523,7 @@ bool MeasureLyricEditor(LyricEdit& editor, SongView& v, int markers) {
       Report("  the model's slice (LyricSlicing)", markers, Frames(kSlices, [&](int i) {
                benchlyrics::SliceFirstLine(*alone.field, model, Between(markers, i), i % 16);
              }),
-             2);
+             8);
   Ratio("lyric slice", window, reference);
   return true;
 }

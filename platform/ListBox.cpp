@@ -107,14 +107,10 @@ void ListBoxRowStates::KeepColumns(int count) {
 }
 
 void ListBoxRowStates::Inserted(int first, int count) {
-  for (auto at = std::lower_bound(selected_.begin(), selected_.end(), first); at != selected_.end(); ++at) {
+  for (auto at = std::lower_bound(selected_.begin(), selected_.end(), first); at != selected_.end(); ++at)
     *at += count;
-    ++shifted_;
-  }
-  for (auto at = extras_.begin() + (FindExtras(first) - extras_.cbegin()); at != extras_.end(); ++at) {
+  for (auto at = extras_.begin() + (FindExtras(first) - extras_.cbegin()); at != extras_.end(); ++at)
     at->row += count;
-    ++shifted_;
-  }
 }
 
 int ListBoxRowStates::Removed(int first, int end) {
@@ -122,18 +118,12 @@ int ListBoxRowStates::Removed(int first, int end) {
   const auto from = std::lower_bound(selected_.begin(), selected_.end(), first);
   const auto to = std::lower_bound(from, selected_.end(), end);
   const int gone = static_cast<int>(to - from);
-  for (auto at = to; at != selected_.end(); ++at) {
-    *at -= count;
-    ++shifted_;
-  }
+  for (auto at = to; at != selected_.end(); ++at) *at -= count;
   selected_.erase(from, to);
   const auto extrasFrom = extras_.begin() + (FindExtras(first) - extras_.cbegin());
   auto extrasTo = extrasFrom;
   while (extrasTo != extras_.end() && extrasTo->row < end) ++extrasTo;
-  for (auto at = extrasTo; at != extras_.end(); ++at) {
-    at->row -= count;
-    ++shifted_;
-  }
+  for (auto at = extrasTo; at != extras_.end(); ++at) at->row -= count;
   extras_.erase(extrasFrom, extrasTo);
   return gone;
 }
@@ -267,7 +257,6 @@ void ListBox::InsertRow(int row, const QStringList& cells) {
   for (int c = 0; c < d_->ColumnCount() && c < cells.size(); ++c) r[static_cast<size_t>(c)] = cells[c];
   ShiftEditing(row, +1);
   if (d_->model) d_->model->BeginInsert(row);
-  d_->cellsMoved += d_->RowCount() - row;
   d_->cells.insert(d_->cells.begin() + row, std::move(r));
   ++d_->rowCount;
   d_->states.Inserted(row, 1);
@@ -282,7 +271,6 @@ void ListBox::RemoveRow(int row) {
   if (d_->source || !d_->ValidRow(row)) return;
   ShiftEditing(row, -1);
   if (d_->model) d_->model->BeginRemove(row);
-  d_->cellsMoved += d_->RowCount() - row - 1;
   d_->cells.erase(d_->cells.begin() + row);
   --d_->rowCount;
   const bool wasSelected = d_->states.Removed(row, row + 1) > 0;
@@ -562,7 +550,6 @@ void ListBox::EndUpdate() {
 
 bool ListBox::HasCellSource() const { return d_->source.has_value(); }
 
-long long ListBox::RowEntriesMoved() const { return d_->cellsMoved + d_->states.Shifted(); }
 
 void ListBox::SetCellSource(CellSource source) {
   if (d_->editor) EndEditing(false, false);
@@ -755,7 +742,6 @@ QFont ListBox::ListFont() const {
   QFont f = QApplication::font();
   auto& kept = d_->listFont;
   if (kept.size == d_->textSize && kept.family == d_->textFont && kept.application == f) return kept.font;
-  ++d_->listFontsBuilt;
   kept.application = f;
   kept.family = d_->textFont;
   kept.size = d_->textSize;
@@ -764,8 +750,6 @@ QFont ListBox::ListFont() const {
   kept.font = f;
   return f;
 }
-
-int ListBox::ListFontsBuilt() const { return d_->listFontsBuilt; }
 
 QFont ListBox::CellFont(int row, int column) const {
   QFont f = ListFont();
@@ -1090,13 +1074,10 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
   g.restore();
 }
 
-int ListBox::TextMeasurements() const { return d_->textFits.Measured(); }
-
 const ListBoxTextFit& ListBoxTextFits::Fit(const QFont& font, const QString& text, int room) {
   auto& fits = fits_.For(font);
   const std::pair<QString, int> key(text, room);
   if (const auto known = fits.constFind(key); known != fits.constEnd()) return *known;
-  ++measured_;
   const QFontMetrics fm(font);
   ListBoxTextFit fit;
   fit.shown = fm.elidedText(text, Qt::ElideRight, room);

@@ -132,13 +132,6 @@ class ListBox : public QWidget {
   void SourceRowsRemoved(int first, int count);
   void SourceRowsChanged(int first, int last);
   void SourceReset();
-  // How many entries of what the rows keep (their selection, tags and looks;
-  // their cells' text on a list without a source) rows inserted and removed
-  // have moved so far. A row of a source's keeps an entry only while it is
-  // selected or has a tag or a look, so that an insert moves only the few
-  // such entries below it.
-  long long RowEntriesMoved() const;
-
   // Several changes as one: between BeginUpdate and EndUpdate the list
   // raises no Change; EndUpdate raises one when the selected rows changed
   // meanwhile. Nested pairs count; the outermost end raises.
@@ -277,11 +270,6 @@ class ListBox : public QWidget {
   std::function<bool(QPainter& g, int row, int column)> CellBackgroundPaint;
   std::function<bool(QPainter& g, int row, int column, int x, int y)> CellTextPaint;
   static QSize CellSize(const QPainter& g);
-  // How many cell texts the paints have measured so far: a text met before
-  // at the same width and font is drawn as measured then.
-  int TextMeasurements() const;
-  // How often the list's font was built (rather than the one kept used).
-  int ListFontsBuilt() const;
 
   // A checkbox toggled by the user, or the editing of a cell ended.
   std::function<void(int row, int column)> CellAction;

@@ -69,9 +69,6 @@ class ListBoxRowStates {
   void Reordered(const std::vector<int>& from);
   void Clear();
 
-  // How many entries rows coming and going have shifted so far.
-  long long Shifted() const { return shifted_; }
-
  private:
   struct Entry {
     int row;
@@ -81,7 +78,6 @@ class ListBoxRowStates {
 
   std::vector<int> selected_;
   std::vector<Entry> extras_;
-  long long shifted_ = 0;
 };
 
 struct ListBoxColumn {
@@ -103,12 +99,9 @@ class ListBoxTextFits {
  public:
   // `text` fitted into `room` pixels in `font` (as QFontMetrics measures it).
   const ListBoxTextFit& Fit(const QFont& font, const QString& text, int room);
-  // How often a text was measured (rather than found measured).
-  int Measured() const { return measured_; }
 
  private:
   FontKeyedCache<std::pair<QString, int>, ListBoxTextFit> fits_;
-  int measured_ = 0;
 };
 
 struct ListBox::Impl {
@@ -117,8 +110,6 @@ struct ListBox::Impl {
   std::vector<std::vector<QString>> cells;
   // Selection, tags, cell types and looks.
   ListBoxRowStates states;
-  // Entries of `cells` moved by rows coming and going, so far.
-  long long cellsMoved = 0;
   std::vector<ListBoxColumn> columns;
   int lastIndex = -1;
 
@@ -178,7 +169,6 @@ struct ListBox::Impl {
     int size = -1;
     QFont font;
   } listFont;
-  int listFontsBuilt = 0;
 
   bool ValidRow(int row) const { return row >= 0 && row < rowCount; }
   bool ValidColumn(int column) const { return column >= 0 && column < static_cast<int>(columns.size()); }

@@ -1,11 +1,8 @@
 #include "timeline/TimelineRows.h"
 
-#include <atomic>
-
 #include <algorithm>
-#include <cstring>
+#include <atomic>
 #include <cmath>
-#include <memory>
 #include <utility>
 
 #include "app/util/TextRoutines.h"
@@ -49,22 +46,6 @@ void EraseAt(std::vector<T>& items, const std::vector<int>& places) {
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(out), items.end());
 }
 
-// Calls f with the place of every flag that is 1, ascending: a byte scan,
-// so that a selection of a few of many rows costs little to find.
-template <typename F>
-void ForEachSet(const std::vector<unsigned char>& flags, F&& f) {
-  const unsigned char* begin = flags.data();
-  const unsigned char* end = begin + flags.size();
-  for (const unsigned char* p = begin; p < end; ++p) {
-    p = static_cast<const unsigned char*>(std::memchr(p, 1, static_cast<size_t>(end - p)));
-    if (!p) return;
-    f(static_cast<int>(p - begin));
-  }
-}
-
-}  // namespace
-
-namespace {
 
 // Each set of rows tells its changes by stamps of its own range, so that a
 // view never takes another set's stamp (one put in the place of its rows)
@@ -76,24 +57,19 @@ quint64 NewJournalBase() {
 
 }  // namespace
 
-void TimelineRows::RowList::EraseAt(const std::vector<int>& places) {
-  for (int place : places) delete items_[static_cast<size_t>(place)];
-  timeline::EraseAt(items_, places);
-}
-
 TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)), journalBase_(NewJournalBase()) {}
 
 QString TimelineRows::Cell(int row, int column) const {
-  const RowData& data = *rows_[row];
+  const RowData& data = rows_[row];
   if (column == schema_.markerIdColumn) return platform::Str(data.marker);
   if (column < 0 || column >= static_cast<int>(data.cells.size())) return {};
   return data.cells[column];
 }
 
 Row TimelineRows::RowCells(int row) const {
-  Row cells = rows_[row]->cells;
+  Row cells = rows_[row].cells;
   if (schema_.markerIdColumn < static_cast<int>(cells.size()))
-    cells[schema_.markerIdColumn] = platform::Str(rows_[row]->marker);
+    cells[schema_.markerIdColumn] = platform::Str(rows_[row].marker);
   return cells;
 }
 
@@ -110,11 +86,7 @@ QString TimelineRows::RowText(int row) const {
 
 int TimelineRows::RowOfMarker(int markerId) const {
   if (markerId < 0 || markerId >= MarkerCount()) return -1;
-  int row = markerRow_[static_cast<size_t>(markerId)];
-  // The rows that came after this marker's place was written, in order.
-  const size_t first = markerId < settledMarkers_ ? 0 : static_cast<size_t>(markerId - settledMarkers_) + 1;
-  for (size_t i = first; i < rowsCame_.size(); ++i) row += row >= rowsCame_[i] ? 1 : 0;
-  return row;
+  return markerRow_[static_cast<size_t>(markerId)];
 }
 
 bool TimelineRows::IsMarkerSelected(int markerId) const {
@@ -137,44 +109,33 @@ std::vector<int> TimelineRows::RowsNear(double time, double tolerance) const {
   return near;
 }
 
-// The selection is read through the markers' flags (one byte each, side by
-// side) rather than row by row: a selection of a few rows among thousands
-// is found without a look at every row.
-// While few markers were selected since the selection was last empty, the
-// ids they had are looked at instead: the selection costs what it changed.
+bool TimelineRows::TimesInOrder() const {
+  return std::adjacent_find(times_.begin(), times_.end(), Descends) == times_.end();
+}
+
 template <typename F>
 void TimelineRows::ForEachSelected(F&& f) const {
-  if (selectedCount_ == 0) return;
-  if (!candidatesComplete_) {
-    ForEachSet(selected_, f);
-    return;
+  // The scan stops at the last of the flags that are set.
+  const auto begin = selected_.begin();
+  for (auto [at, left] = std::pair(begin, selectedCount_); left > 0; ++at, --left) {
+    at = std::find(at, selected_.end(), 1);
+    f(static_cast<int>(at - begin));
   }
-  for (int id : candidates_)
-    if (selected_[static_cast<size_t>(id)] != 0) f(id);
 }
 
 int TimelineRows::ListIndex() const {
   int lowest = -1;
   ForEachSelected([&](int id) {
-    const int row = RowOfMarker(id);
-    if (row >= 0 && (lowest < 0 || row < lowest)) lowest = row;
+    const int row = markerRow_[static_cast<size_t>(id)];
+    if (lowest < 0 || row < lowest) lowest = row;
   });
   return lowest;
 }
 
 std::vector<int> TimelineRows::SelectedRows() const {
   std::vector<int> rows;
-  // Many selected: one walk of the rows puts them in order at less cost than a sort.
-  if (selectedCount_ > 64 && static_cast<size_t>(selectedCount_) * 16 > static_cast<size_t>(RowCount())) {
-    rows.reserve(static_cast<size_t>(selectedCount_));
-    for (int row = 0; row < RowCount(); ++row)
-      if (IsRowSelected(row)) rows.push_back(row);
-    return rows;
-  }
-  ForEachSelected([&](int id) {
-    const int row = RowOfMarker(id);
-    if (row >= 0) rows.push_back(row);
-  });
+  rows.reserve(static_cast<size_t>(selectedCount_));
+  ForEachSelected([&](int id) { rows.push_back(markerRow_[static_cast<size_t>(id)]); });
   std::sort(rows.begin(), rows.end());
   return rows;
 }
@@ -209,19 +170,6 @@ void TimelineRows::SetSelectedFlag(int markerId, bool selected) {
   if ((flag != 0) == selected) return;
   flag = selected ? 1 : 0;
   selectedCount_ += selected ? 1 : -1;
-  if (selected && candidatesComplete_) {
-    // Past a few, a byte scan of the flags finds them at less cost.
-    constexpr size_t kMostCandidates = 1024;
-    const auto at = std::lower_bound(candidates_.begin(), candidates_.end(), markerId);
-    if (at != candidates_.end() && *at == markerId) {
-      // still there from before it was cleared
-    } else if (candidates_.size() >= kMostCandidates) {
-      candidatesComplete_ = false;
-      candidates_.clear();
-    } else {
-      candidates_.insert(at, markerId);
-    }
-  }
   Note(RowsChange::Kind::MarkerSelection, markerId);
 }
 
@@ -232,83 +180,48 @@ void TimelineRows::ClearSelectedFlags(int keep) {
     if (id != keep) cleared.push_back(id);
   });
   for (int id : cleared) SetSelectedFlag(id, false);
-  if (selectedCount_ == 0) {
-    ForgetCandidates();
-  } else if (selectedCount_ == 1 && keep >= 0 && selected_[static_cast<size_t>(keep)] != 0) {
-    candidates_.assign(1, keep);  // the one left
-    candidatesComplete_ = true;
-  }
-}
-
-void TimelineRows::ForgetCandidates() {
-  candidates_.clear();
-  candidatesComplete_ = true;
 }
 
 void TimelineRows::RebuildMarkerRows() {
   ForgetChanges();  // rows went, moved or came anew
   markerRow_.assign(rows_.size(), -1);
-  rowsCame_.clear();
-  settledMarkers_ = MarkerCount();
-  markerTimes_.assign(rows_.size(), 0);
   markerKey_.assign(rows_.size(), 0);
-  rowMarker_.resize(rows_.size());
   rowKey_.resize(rows_.size());
   times_.resize(rows_.size());
-  timeDescents_ = 0;
-  for (int row = 0; row < RowCount(); ++row) {
-    markerRow_[rows_[row]->marker] = row;
-    markerTimes_[rows_[row]->marker] = rows_[row]->time;
-    markerKey_[rows_[row]->marker] = rows_[row]->serial;
-    rowMarker_[row] = rows_[row]->marker;
-    rowKey_[row] = rows_[row]->serial;
-    times_[row] = rows_[row]->time;
-    if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
+  for (size_t row = 0; row < rows_.size(); ++row) {
+    const RowData& data = rows_[row];
+    markerRow_[static_cast<size_t>(data.marker)] = static_cast<int>(row);
+    markerKey_[static_cast<size_t>(data.marker)] = data.serial;
+    rowKey_[row] = data.serial;
+    times_[row] = data.time;
   }
-}
-
-void TimelineRows::SettleMarkerRows() {
-  for (size_t row = 0; row < rowMarker_.size(); ++row)
-    markerRow_[static_cast<size_t>(rowMarker_[row])] = static_cast<int>(row);
-  rowsCame_.clear();
-  settledMarkers_ = MarkerCount();
 }
 
 int TimelineRows::InsertSorted(RowData row) {
   const int column = schema_.timeCodeColumn;
-  auto at = std::upper_bound(rows_.begin(), rows_.end(), row, [column](const RowData& a, const RowPtr& b) {
-    return Before(a, *b, column);
-  });
+  auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
+                             [column](const RowData& a, const RowData& b) { return Before(a, b, column); });
   const int place = static_cast<int>(at - rows_.begin());
-  rows_.insert(at, std::make_unique<RowData>(std::move(row)));
+  rows_.insert(at, std::move(row));
   return place;
 }
 
 // What RebuildMarkerRows would make after one row came in at `row` with the
-// highest marker id, for the rows after it only.
+// highest marker id.
 void TimelineRows::InsertMarkerRow(int row) {
-  const int count = RowCount();
-  if (row > 0 && row < count - 1 && Descends(times_[row - 1], times_[row])) --timeDescents_;
-  times_.insert(times_.begin() + row, rows_[row]->time);
-  rowMarker_.insert(rowMarker_.begin() + row, rows_[row]->marker);
-  rowKey_.insert(rowKey_.begin() + row, rows_[row]->serial);
+  const RowData& data = rows_[static_cast<size_t>(row)];
+  times_.insert(times_.begin() + row, data.time);
+  rowKey_.insert(rowKey_.begin() + row, data.serial);
+  for (int& place : markerRow_) place += place >= row ? 1 : 0;
   markerRow_.push_back(row);
-  rowsCame_.push_back(row);
-  // A few rows that came are looked at by every marker's row read; past
-  // them, every place is written again (one pass, as often as 1 add in 32).
-  constexpr size_t kMostRowsCame = 32;
-  if (rowsCame_.size() >= kMostRowsCame) SettleMarkerRows();
-  markerTimes_.push_back(rows_[row]->time);
-  markerKey_.push_back(rows_[row]->serial);
+  markerKey_.push_back(data.serial);
   Note(RowsChange::Kind::RowInserted, row);
-  if (row > 0 && Descends(times_[row - 1], times_[row])) ++timeDescents_;
-  if (row < count - 1 && Descends(times_[row], times_[row + 1])) ++timeDescents_;
 }
 
 void TimelineRows::SortRows() {
   const int column = schema_.timeCodeColumn;
   std::stable_sort(rows_.begin(), rows_.end(),
-                   [column](const RowPtr& a, const RowPtr& b) { return Before(*a, *b, column); });
+                   [column](const RowData& a, const RowData& b) { return Before(a, b, column); });
 }
 
 void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
@@ -316,26 +229,17 @@ void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   ForgetChanges();
   std::vector<int> removedIds;
   removedIds.reserve(sortedRows.size());
-  for (int row : sortedRows) removedIds.push_back(rows_[row]->marker);
+  for (int row : sortedRows) removedIds.push_back(rows_[row].marker);
   std::sort(removedIds.begin(), removedIds.end());
-  rows_.EraseAt(sortedRows);
+  EraseAt(rows_, sortedRows);
   // The removed markers' states go; those above them move down to their new ids.
   for (int id : removedIds) selectedCount_ -= selected_[static_cast<size_t>(id)] != 0 ? 1 : 0;
-  if (candidatesComplete_) {
-    std::vector<int> kept;
-    for (int id : candidates_) {
-      const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), id);
-      if (below == removedIds.end() || *below != id) kept.push_back(id - static_cast<int>(below - removedIds.begin()));
-    }
-    candidates_ = std::move(kept);  // the order stays
-  }
   EraseAt(selected_, removedIds);
-  EraseAt(colours_, removedIds);
   // One pass does what removing the markers one by one, each followed by
   // RenumberMarkers, does: every id drops by the number of removed ids below it.
-  for (RowPtr& row : rows_) {
-    const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), row->marker) - removedIds.begin();
-    row->marker -= static_cast<int>(below);
+  for (RowData& row : rows_) {
+    const auto below = std::lower_bound(removedIds.begin(), removedIds.end(), row.marker) - removedIds.begin();
+    row.marker -= static_cast<int>(below);
   }
 }
 
@@ -353,7 +257,7 @@ Row TimelineRows::Normalised(Row row) const {
 
 void TimelineRows::SetNewRowCells(RowData& row, Row cells) {
   row.cells = Normalised(std::move(cells));
-  colours_.push_back(platform::ValInt(row.cells[schema_.colourColumn]));
+  row.colour = platform::ValInt(row.cells[schema_.colourColumn]);
   selected_.push_back(0);
 }
 
@@ -365,8 +269,6 @@ Edit TimelineRows::Clear() {
   rows_.clear();
   selected_.clear();
   selectedCount_ = 0;
-  ForgetCandidates();
-  colours_.clear();
   RebuildMarkerRows();
   Edit edit;
   edit.rowsChanged = hadRows;
@@ -384,7 +286,7 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
     data.time = platform::Val(data.cells[schema_.secondsColumn]);
     data.marker = RowCount();
     data.serial = nextSerial_++;
-    rows_.push_back(std::make_unique<RowData>(std::move(data)));
+    rows_.push_back(std::move(data));
   }
   SortRows();
   RebuildMarkerRows();
@@ -423,7 +325,7 @@ bool TimelineRows::SelectAddRow(double time, double tolerance) {
     for (int row = 0; row < RowCount(); ++row)
       if (due(times_[row])) chosen = row;
   }
-  const int id = rows_[chosen]->marker;
+  const int id = rows_[chosen].marker;
   const bool unchanged = selected_[id] != 0 && selectedCount_ == 1;
   ClearSelectedFlags(id);
   SetSelectedFlag(id, true);
@@ -523,7 +425,7 @@ Edit SelectionEdit(bool changed, int listIndex) {
 Edit TimelineRows::SelectRows(const std::vector<int>& rows) {
   std::vector<bool> wanted(selected_.size(), false);
   for (int row : rows)
-    if (row >= 0 && row < RowCount()) wanted[rowMarker_[row]] = true;
+    if (row >= 0 && row < RowCount()) wanted[rows_[row].marker] = true;
   bool changed = false;
   for (int id = 0; id < MarkerCount(); ++id) {
     changed = changed || (selected_[id] != 0) != wanted[id];
@@ -545,7 +447,7 @@ Edit TimelineRows::SelectMarkers(const std::vector<int>& markerIds) {
 Edit TimelineRows::SetRowSelected(int row, bool selected) {
   if (row < 0 || row >= RowCount() || IsRowSelected(row) == selected)
     return SelectionEdit(false, ListIndex());
-  SetSelectedFlag(rows_[row]->marker, selected);
+  SetSelectedFlag(rows_[row].marker, selected);
   return SelectionEdit(true, ListIndex());
 }
 
@@ -555,7 +457,7 @@ Edit TimelineRows::SetMarkerSelected(int markerId, bool selected) {
 
 Edit TimelineRows::SelectOnly(int row) {
   if (row < 0 || row >= RowCount()) row = -1;
-  const int id = row < 0 ? -1 : rows_[row]->marker;
+  const int id = row < 0 ? -1 : rows_[row].marker;
   const int count = selectedCount_;
   // Unchanged: nothing was selected and nothing is, or this row alone was.
   const bool changed = id < 0 ? count > 0 : !(count == 1 && selected_[id] != 0);
@@ -571,7 +473,7 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
   for (const auto& [id, time] : markerTimes) {
     const int row = RowOfMarker(id);
     if (row < 0) continue;
-    SetTimeCells(*rows_[row], time);
+    SetTimeCells(rows_[row], time);
     any = true;
   }
   Edit edit;
@@ -612,7 +514,7 @@ TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QStr
     result.edit.listIndex = ListIndex();
     return result;
   }
-  RowData& data = *rows_[row];
+  RowData& data = rows_[row];
   const int marker = data.marker;
   data.cells[schema_.secondsColumn] = platform::Str(*time);
   data.cells[schema_.timeCodeColumn] = text;  // kept as typed
@@ -633,8 +535,8 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   const int row = RowOfMarker(markerId);
   Edit edit;
   if (row >= 0) {
-    rows_[row]->cells[schema_.colourColumn] = platform::Str(colour);
-    colours_[markerId] = colour;
+    rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
+    rows_[row].colour = colour;
     Note(RowsChange::Kind::MarkerColour, markerId);
     edit.rowsChanged = true;
     if (edit.rowsChanged) ++revision_;
@@ -652,8 +554,8 @@ Edit TimelineRows::SetCell(int row, int column, const QString& text) {
   if (column == schema_.timeCodeColumn || column == schema_.secondsColumn || column == schema_.markerIdColumn ||
       column == schema_.colourColumn)
     return edit;  // these have their own edits, which keep rows and markers in step
-  if (column >= static_cast<int>(rows_[row]->cells.size())) rows_[row]->cells.resize(column + 1);
-  rows_[row]->cells[column] = text;
+  if (column >= static_cast<int>(rows_[row].cells.size())) rows_[row].cells.resize(column + 1);
+  rows_[row].cells[column] = text;
   ForgetChanges();  // a row's cells, which views redraw by comparing
   edit.rowsChanged = true;
   if (edit.rowsChanged) ++revision_;
@@ -699,7 +601,7 @@ Edit TimelineRows::SelectAtStop(double position) {
   if (!schema_.stopSelectTolerance || rows_.empty()) return SelectionEdit(false, ListIndex());
   int chosen = 0;
   for (int row = 0; row < RowCount(); ++row)
-    if (rows_[row]->time - *schema_.stopSelectTolerance <= position) chosen = row;
+    if (rows_[row].time - *schema_.stopSelectTolerance <= position) chosen = row;
   Edit edit = SelectOnly(chosen);
   // The list is cleared before the row is selected, so the row fires again.
   edit.fireCurrentRow = true;
@@ -720,12 +622,12 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
     data.marker = static_cast<int>(rows_.size());
     data.serial = nextSerial_++;
     newIds.push_back(data.marker);
-    rows_.push_back(std::make_unique<RowData>(std::move(data)));
+    rows_.push_back(std::move(data));
   }
   // One merge puts them where inserting them one by one would: after the
   // rows of an equal key already there, in the order pasted.
   const int column = schema_.timeCodeColumn;
-  const auto before = [column](const RowPtr& a, const RowPtr& b) { return Before(*a, *b, column); };
+  const auto before = [column](const RowData& a, const RowData& b) { return Before(a, b, column); };
   const auto middle = rows_.begin() + static_cast<std::ptrdiff_t>(existing);
   std::stable_sort(middle, rows_.end(), before);
   std::inplace_merge(rows_.begin(), middle, rows_.end(), before);

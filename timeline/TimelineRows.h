@@ -17,7 +17,6 @@
 // Times are seconds. Nothing here shows anything or knows of a window; the
 // marker track, the list and the editors are views and wiring on top.
 #include <QString>
-#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -82,7 +81,7 @@ class TimelineRows {
   double Time(int row) const { return times_[row]; }
   // The rows' times in list order, for the due-row functions.
   Times RowTimes() const { return times_; }
-  int MarkerOfRow(int row) const { return rowMarker_[row]; }
+  int MarkerOfRow(int row) const { return rows_[row].marker; }
   // -1 for an id without a marker
   int RowOfMarker(int markerId) const;
   // A key naming a row's event for as long as it lives, whatever its place
@@ -97,9 +96,10 @@ class TimelineRows {
   MarkerInfo Marker(int markerId) const {
     if (markerId < 0 || markerId >= MarkerCount()) return {};
     const auto id = static_cast<size_t>(markerId);
-    return {markerTimes_[id], colours_[id], selected_[id] != 0};
+    const RowData& row = rows_[static_cast<size_t>(markerRow_[id])];
+    return {row.time, row.colour, selected_[id] != 0};
   }
-  bool IsRowSelected(int row) const { return selected_[rowMarker_[row]] != 0; }
+  bool IsRowSelected(int row) const { return selected_[rows_[row].marker] != 0; }
   bool IsMarkerSelected(int markerId) const;
   int ListIndex() const;  // the lowest selected row, -1 for none
   // Counts the edits of the rows' contents (every edit that reports
@@ -114,9 +114,9 @@ class TimelineRows {
   std::optional<std::span<const RowsChange>> ChangesSince(quint64 stamp) const;
   // The rows less than `tolerance` from `time` (strictly), in list order:
   // the rows an add at `time` replaces. While the rows' times stand in list
-  // order (time codes written from the seconds) it is a binary search and
-  // costs the rows it returns; rows out of time order (a time code typed or
-  // read out of step with its seconds) are each looked at.
+  // order (time codes written from the seconds) it is a binary search; rows
+  // out of time order (a time code typed or read out of step with its
+  // seconds) are each looked at.
   std::vector<int> RowsNear(double time, double tolerance) const;
   std::vector<int> SelectedRows() const;     // list order
   std::vector<int> SelectedMarkers() const;  // id order
@@ -200,18 +200,19 @@ class TimelineRows {
     Row cells;  // the marker-id cell is not kept: it is the marker's id
     double time = 0;
     int marker = -1;
+    int colour = 0;      // the colour cell's number, read once
     quint64 serial = 0;  // which event this is, whatever its place and id
   };
 
   int InsertSorted(RowData row);  // the row's place
   void InsertMarkerRow(int row);
-  // A new row's cells; its marker's colour and selection go after the last id.
+  // A new row's cells; its marker's selection goes after the last id.
   void SetNewRowCells(RowData& row, Row cells);
-  bool TimesInOrder() const { return timeDescents_ == 0; }
+  // Neighbouring rows whose times stand the other way round (or are not a
+  // number): none, and the times can be searched.
+  bool TimesInOrder() const;
   void SortRows();
   void RebuildMarkerRows();
-  // Writes every marker's row afresh (markerRow_ as RowOfMarker reads it).
-  void SettleMarkerRows();
   void RemoveRowsAt(const std::vector<int>& sortedRows);
   void SetTimeCells(RowData& row, double time) const;
   void Note(RowsChange::Kind kind, int index);
@@ -222,83 +223,20 @@ class TimelineRows {
   // Calls f with every selected marker's id, ascending.
   template <typename F>
   void ForEachSelected(F&& f) const;
-  void ForgetCandidates();  // the selection is empty
   bool SelectAddRow(double time, double tolerance);  // whether the selection changed
   Row Normalised(Row row) const;
 
   RowSchema schema_;
-  // Each row on the heap, owned here through a plain pointer: an add in the
-  // middle of a long list moves the pointers after it as one block of
-  // memory, not one owning pointer at a time.
-  using RowPtr = RowData*;
-  class RowList {
-   public:
-    RowList() = default;
-    RowList(RowList&& other) noexcept : items_(std::exchange(other.items_, {})) {}
-    RowList& operator=(RowList&& other) noexcept {
-      if (this != &other) {
-        clear();
-        items_.swap(other.items_);
-      }
-      return *this;
-    }
-    ~RowList() { clear(); }
-
-    size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    RowData* operator[](size_t i) const { return items_[i]; }
-    std::vector<RowPtr>::iterator begin() { return items_.begin(); }
-    std::vector<RowPtr>::iterator end() { return items_.end(); }
-    std::vector<RowPtr>::const_iterator begin() const { return items_.begin(); }
-    std::vector<RowPtr>::const_iterator end() const { return items_.end(); }
-    void reserve(size_t n) { items_.reserve(n); }
-    void clear() {
-      for (RowData* row : items_) delete row;
-      items_.clear();
-    }
-    void insert(std::vector<RowPtr>::const_iterator at, std::unique_ptr<RowData> row) {
-      items_.insert(at, row.get());
-      row.release();  // owned here once in place
-    }
-    void push_back(std::unique_ptr<RowData> row) {
-      items_.push_back(row.get());
-      row.release();
-    }
-    // The rows at these places (ascending, each once) go; the rest keep their order.
-    void EraseAt(const std::vector<int>& places);
-
-   private:
-    std::vector<RowPtr> items_;
-  };
-  RowList rows_;
-  std::vector<double> times_;   // rows_[i].time, contiguous for the due-row functions
-  // The row of each marker id, as it stood when last written: rows that
-  // came in since move it down by one each when they came at or above it
-  // (RowOfMarker). So an add writes one place, not the row of every marker
-  // after it; after some adds every place is written again.
+  std::vector<RowData> rows_;  // list order
+  // Side by side in list order: the times for the due-row functions and the
+  // keys for the views.
+  std::vector<double> times_;
+  std::vector<quint64> rowKey_;
+  // By marker id: its row, its row's key, whether it is selected.
   std::vector<int> markerRow_;
-  // Where each row that came since came in: the row of marker
-  // settledMarkers_ + i, in the order they came.
-  std::vector<int> rowsCame_;
-  int settledMarkers_ = 0;  // the markers whose row was written at the last settle
-  std::vector<double> markerTimes_;  // by marker id, so the track reads no row
-  std::vector<int> rowMarker_;  // rows_[i].marker, contiguous for the selection's passes
-  std::vector<quint64> rowKey_;     // rows_[i].serial, contiguous for the views
-  std::vector<quint64> markerKey_;  // the serial of each marker id's row
-  // By marker id (ids do not move when rows do), each a small array of its
-  // own, so that a selection or the track reads no row: whether its row is
-  // selected, and its colour cell's number, read once.
+  std::vector<quint64> markerKey_;
   std::vector<unsigned char> selected_;
   int selectedCount_ = 0;  // the flags that are set
-  // While complete, every selected id is among these, ascending (some may be
-  // cleared since): the ids selected since the selection was last empty or
-  // one, while they are few.
-  std::vector<int> candidates_;
-  bool candidatesComplete_ = true;
-  std::vector<int> colours_;
-  // Neighbouring rows whose times stand the other way round (or are not a
-  // number): none, and the times can be searched.
-  int timeDescents_ = 0;
   quint64 nextSerial_ = 1;
   quint64 revision_ = 0;
   // The changes ChangesSince tells, from stamp journalBase_ on.

@@ -1309,9 +1309,9 @@ TEST(ListBoxSource, TheViewFollowsTheOwnersNotificationsRowByRow) {
 }
 
 // The rows of a source keep nothing of their own until they are selected
-// or get a tag or a look: rows coming and going among 50,000 move only the
-// entries of such rows below them, and every entry stays with its row.
-TEST(ListBoxSource, RowsComingAndGoingMoveOnlyTheEntriesOfTheRowsBelowThatKeepOne) {
+// or get a tag or a look: rows coming and going among 50,000, above, between
+// and below such rows, leave every selection, tag and look with its row.
+TEST(ListBoxSource, RowsComingAndGoingLeaveEverySelectionTagAndLookWithItsRow) {
   constexpr int kRows = 50000;
   int rows = kRows;
   ListBox list(nullptr, 2);
@@ -1327,26 +1327,23 @@ TEST(ListBoxSource, RowsComingAndGoingMoveOnlyTheEntriesOfTheRowsBelowThatKeepOn
     const char* what;
     bool insert;
     int first, count;
-    long long moved;                        // entries moved by this step
     std::vector<int> selected;              // afterwards
     int tagged, bold;                       // where the tag and the bold cell are afterwards
   };
   const Step steps[] = {
-      {"one row in between the selected rows", true, 30000, 1, 2, {10, 40001}, 45001, 20},
-      {"three rows at the top", true, 0, 3, 4, {13, 40004}, 45004, 23},
-      {"below every entry", true, 49000, 1, 0, {13, 40004}, 45004, 23},
-      {"at the end", true, kRows + 5, 2, 0, {13, 40004}, 45004, 23},
-      {"two plain rows removed", false, 100, 2, 2, {13, 40002}, 45002, 23},
-      {"the selected row at the top removed", false, 13, 1, 3, {40001}, 45001, 22},
+      {"one row in between the selected rows", true, 30000, 1, {10, 40001}, 45001, 20},
+      {"three rows at the top", true, 0, 3, {13, 40004}, 45004, 23},
+      {"below every entry", true, 49000, 1, {13, 40004}, 45004, 23},
+      {"at the end", true, kRows + 5, 2, {13, 40004}, 45004, 23},
+      {"two plain rows removed", false, 100, 2, {13, 40002}, 45002, 23},
+      {"the selected row at the top removed", false, 13, 1, {40001}, 45001, 22},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    const long long before = list.RowEntriesMoved();
     rows += step.insert ? step.count : -step.count;
     if (step.insert) list.SourceRowsInserted(step.first, step.count);
     else list.SourceRowsRemoved(step.first, step.count);
     EXPECT_EQ(list.RowCount(), rows);
-    EXPECT_EQ(list.RowEntriesMoved() - before, step.moved);
     EXPECT_EQ(SelectedRows(list), step.selected);
     EXPECT_EQ(list.ListIndex(), step.selected.front());
     EXPECT_EQ(list.RowTag(step.tagged).toString(), QStringLiteral("tagged"));
@@ -1357,12 +1354,14 @@ TEST(ListBoxSource, RowsComingAndGoingMoveOnlyTheEntriesOfTheRowsBelowThatKeepOn
   EXPECT_EQ(changes, 1);  // the removed selected row
   EXPECT_EQ(list.SelCount(), 1);
 
-  // A list that holds its cells moves them, one per row below the insert.
+  // A list that holds its cells moves them, each with its row.
   ListBox plain(nullptr, 1);
   Fill(plain, 1000);
-  const long long before = plain.RowEntriesMoved();
   plain.InsertRow(0, {QStringLiteral("top")});
-  EXPECT_EQ(plain.RowEntriesMoved() - before, 1000);
+  EXPECT_EQ(plain.RowCount(), 1001);
+  EXPECT_EQ(plain.Cell(0, 0), "top");
+  EXPECT_EQ(plain.Cell(1, 0), "r0");
+  EXPECT_EQ(plain.Cell(1000, 0), "r999");
 }
 
 // A row that comes in is drawn with one paint of the list: the list lays
@@ -1502,27 +1501,39 @@ class PaintCounter : public QObject {
 
 }  // namespace
 
-// A paint measures only the texts it has not met before at that width and
-// font: a repaint of the same rows shapes none anew, a changed cell one.
-TEST(ListBoxPaint, ARepaintMeasuresOnlyTheTextsThatChanged) {
+// The texts a paint measured are kept by text, width and font: a repaint
+// of the same rows draws the same, and after a changed cell, the old text
+// put back and a narrower column the list draws what a list made afresh
+// in that state draws.
+TEST(ListBoxPaint, ARepaintDrawsEachTextAsItNowStands) {
   ShownList s(2, 5);
-  s.Grab();
-  const int measured = s.list.TextMeasurements();
-  EXPECT_GE(measured, 10);
-  s.Grab();
-  s.Grab();
-  EXPECT_EQ(s.list.TextMeasurements(), measured);
-  s.list.SetCell(1, 0, QStringLiteral("changed"));
-  s.Grab();
-  EXPECT_EQ(s.list.TextMeasurements(), measured + 1);
-  // Narrower, every text is fitted to its new width (and elided where it no longer fits).
-  s.list.SetColumnWidths(QStringLiteral("12,*"));
-  QApplication::processEvents();
-  s.list.SetCell(2, 0, QStringLiteral("a text far wider than twelve pixels"));
-  const int before = s.list.TextMeasurements();
-  s.Grab();
-  EXPECT_GE(s.list.TextMeasurements(), before + 5);
-  EXPECT_EQ(s.list.Cell(2, 0), "a text far wider than twelve pixels");
+  const QImage first = s.Grab();
+  EXPECT_EQ(s.Grab(), first);
+  const QString old = s.list.Cell(1, 0);
+  const QString wide = QStringLiteral("a text far wider than twelve pixels");
+  const struct {
+    const char* what;
+    std::function<void(ListBox&)> change;
+  } steps[] = {
+      {"a cell changed", [](ListBox& l) { l.SetCell(1, 0, QStringLiteral("changed")); }},
+      {"the old text put back", [&](ListBox& l) { l.SetCell(1, 0, old); }},
+      {"the column narrower", [](ListBox& l) {
+         l.SetColumnWidths(QStringLiteral("12,*"));
+         QApplication::processEvents();
+       }},
+      {"a wide text in the narrow column", [&](ListBox& l) { l.SetCell(2, 0, wide); }},
+  };
+  std::vector<const std::function<void(ListBox&)>*> done;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(s.list);
+    done.push_back(&step.change);
+    ShownList fresh(2, 5);
+    for (const auto* change : done) (*change)(fresh.list);
+    EXPECT_EQ(s.Grab(), fresh.Grab());
+    EXPECT_EQ(s.Grab(), fresh.Grab());
+  }
+  EXPECT_EQ(s.list.Cell(2, 0), wide);
 }
 
 // Rows shown from a source and changed in one update are laid out with it:

@@ -270,20 +270,21 @@ TEST(ListBoxViewPaint, ARepaintOfTheSameRowsShapesNoText) {
 }
 
 
-// Every cell is drawn in the list's one font, built once: a repaint builds
-// none, and a new text size builds it again, once.
-TEST(ListBoxViewPaint, ARepaintBuildsNoFont) {
+// Every cell is drawn in the list's one font, kept from paint to paint: a
+// repaint draws the same, a new text size draws the texts at it, and the
+// old size again the first drawing.
+TEST(ListBoxViewPaint, ARepaintDrawsInTheListsFontAsItNowStands) {
   PaintedList p(false);
-  p.Grab();
-  const int built = p.list.ListFontsBuilt();
-  p.view->viewport()->repaint();
-  p.view->viewport()->repaint();
-  EXPECT_EQ(p.list.ListFontsBuilt(), built);
-  const int size = p.list.TextSize() > 0 ? p.list.TextSize() + 3 : 17;
+  const QImage first = p.Grab();
+  EXPECT_EQ(p.Grab(), first);
+  const int old = p.list.TextSize();
+  const int size = old > 0 ? old + 3 : 17;
   p.list.SetTextSize(size);
-  p.view->viewport()->repaint();
-  p.view->viewport()->repaint();
-  EXPECT_EQ(p.list.ListFontsBuilt(), built + 1);
+  const QImage larger = p.Grab();
+  EXPECT_NE(larger, first);
+  EXPECT_EQ(p.Grab(), larger);
+  p.list.SetTextSize(old);
+  EXPECT_EQ(p.Grab(), first);
 }
 
 TEST(ListBoxViewPaint, ARowAddedToALongListDoesNotRedrawTheScrollBar) {

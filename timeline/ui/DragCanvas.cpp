@@ -6,10 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <functional>
-#include <tuple>
 
 #include "platform/PictureRegistry.h"
 #include "platform/TimelineArt.h"
@@ -34,10 +31,6 @@ const QImage& MarkerMaskImage() {
 
 // Only black mask pixels hit (the highest red value that still counts).
 constexpr int kMaskHitValue = 0;
-
-// A picture's shared pixels (pictures sharing them are the same picture).
-// data_ptr() only reads here; Qt offers it on a writable picture alone.
-const void* PictureData(const QPixmap& picture) { return const_cast<QPixmap&>(picture).data_ptr().data(); }
 
 }  // namespace
 
@@ -101,8 +94,6 @@ void DragCanvas::RemoveMarker(int id) {
   ++markerEdits_;
   if (drag_ && drag_->Grabbed() == id) drag_.reset();
   if (last) {
-    drawnCount_ = std::min(drawnCount_, MarkerCount());  // a marker appended in its place was not drawn
-    ++repaintRequests_;
     update();
   } else {
     RequestRepaint();
@@ -119,8 +110,8 @@ QRect DragCanvas::BoxOf(const DragPic& pic) const {
 }
 
 void DragCanvas::MarkerChanging(int id) {
-  // A marker appended since the drawing left nothing on it.
-  if (id < drawnCount_) leftBoxes_.push_back(BoxOf(mPics[static_cast<size_t>(id)]));
+  // (a marker appended since the drawing left nothing there: its box is drawn again alike)
+  leftBoxes_.push_back(BoxOf(mPics[static_cast<size_t>(id)]));
   changedIds_.push_back(id);
 }
 
@@ -158,7 +149,6 @@ void DragCanvas::PlaceMarkers(const std::vector<int>& ids) {
   MarkerTrackHost& host = Host();
   for (int id : ids)
     if (id >= 0 && id < MarkerCount()) ChangeMarker(id).x = host.XAtTime(mPics[static_cast<size_t>(id)].EventTime);
-  ++repaintRequests_;
   update();
 }
 
@@ -352,15 +342,13 @@ void DragCanvas::HandleBackgroundContextualClick(int x) {
 
 void DragCanvas::RequestRepaint() {
   markersChanged_ = true;
-  ++repaintRequests_;
   update();
 }
 
 bool DragCanvas::PrepareBuffer() {
   if (!mBuffer.isNull() && mBuffer.size() == size()) return true;
   mBuffer = makeBuffer_(size());
-  bufferDrawn_ = false;
-  drawnIsPlan_ = false;
+  markersChanged_ = true;  // a new buffer holds no drawing
   return !mBuffer.isNull();
 }
 
@@ -386,8 +374,7 @@ const DragCanvas::PictureFacts& DragCanvas::FactsOf(qint64 key, const QPixmap& p
   return facts_.emplace(key, facts).first->second;
 }
 
-std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::optional<int> reach,
-                                                      const std::vector<int>* among) const {
+std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, const std::vector<int>* among) const {
   std::vector<Draw> plan;
   if (area.isEmpty()) return plan;
   const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
@@ -433,38 +420,11 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
   };
   int widest = 0;
   const int glowHalfW = static_cast<int>(glowFacts.width / 2.0), glowHalfH = static_cast<int>(glowFacts.height / 2.0);
-  // The pictures met in this drawing, by their shared data (the markers'
-  // pictures are a handful, shared; pictures sharing data have the same
-  // pixels and cache key): an open table, probed onwards.
-  struct Met {
-    const void* data = nullptr;
-    qint64 key = 0;
-    const PictureFacts* facts = nullptr;
-  };
-  constexpr size_t kSlots = 64;
-  std::array<Met, kSlots> met{};
-  size_t metCount = 0;
   const int looked = among ? static_cast<int>(among->size()) : MarkerCount();
   for (int k = 0; k < looked; ++k) {
     const int id = among ? (*among)[static_cast<size_t>(k)] : MarkerCount() - 1 - k;
     const DragPic& pic = mPics[static_cast<size_t>(id)];
-    ++markersLookedAt_;
-    if (reach && (pic.x + *reach < areaLeft || pic.x - *reach > areaRight)) continue;
-    const void* data = PictureData(pic.image);
-    const quint64 bits = static_cast<quint64>(reinterpret_cast<quintptr>(data));
-    size_t slot = ((bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull) >> 58;
-    while (met[slot].facts && met[slot].data != data) slot = (slot + 1) % kSlots;
-    Met seen = met[slot];
-    if (!seen.facts || !data) {
-      seen = {data, pic.image.cacheKey(), nullptr};
-      seen.facts = &FactsOf(seen.key, pic.image);
-      if (data && metCount + 1 < kSlots) {
-        met[slot] = seen;
-        ++metCount;
-      }
-    }
-    const qint64 key = seen.key;
-    const PictureFacts& facts = *seen.facts;
+    const PictureFacts& facts = FactsOf(pic.image.cacheKey(), pic.image);
     const int left = pic.x - facts.halfWidth, top = pic.y - facts.halfHeight;
     widest = std::max(widest, facts.width);
     if (facts.width <= 0 || facts.height <= 0 || left >= trackRight || left + facts.width <= 0 || top >= trackBottom ||
@@ -472,22 +432,17 @@ std::vector<DragCanvas::Draw> DragCanvas::PlanDrawing(const QRect& area, std::op
       continue;
     // Backwards: the marker first, then the glow drawn under it.
     if (reaches(left, top, facts.width, facts.height) && !paintedOver(facts.coverGroup, left, top))
-      plan.push_back({&pic.image, key, QPoint(left, top), QSize(facts.width, facts.height), id, false});
+      plan.push_back({&pic.image, QPoint(left, top), QSize(facts.width, facts.height)});
     if (!pic.Selected) continue;
     const int glowLeft = pic.x - glowHalfW, glowTop = pic.y - glowHalfH;
     if (reaches(glowLeft, glowTop, glowFacts.width, glowFacts.height) &&
         !paintedOver(glowFacts.coverGroup, glowLeft, glowTop))
-      plan.push_back({&glow, glowKey, QPoint(glowLeft, glowTop), QSize(glowFacts.width, glowFacts.height), id, true});
+      plan.push_back({&glow, QPoint(glowLeft, glowTop), QSize(glowFacts.width, glowFacts.height)});
   }
   // A plan of every marker knows the widest picture among them.
-  if (!reach) pictureReach_ = std::max(widest, glowFacts.width) / 2 + 2;
+  if (!among) pictureReach_ = std::max(widest, glowFacts.width) / 2 + 2;
   std::reverse(plan.begin(), plan.end());
   return plan;
-}
-
-void DragCanvas::DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only) const {
-  QPainter g(&target);
-  DrawMarkers(g, target.size(), plan, only);
 }
 
 void DragCanvas::DrawMarkers(QPainter& g, QSize size, const std::vector<Draw>& plan, const QRegion* only) {
@@ -499,166 +454,49 @@ void DragCanvas::DrawMarkers(QPainter& g, QSize size, const std::vector<Draw>& p
     if (!only || only->intersects(QRect(d.at, d.size))) g.drawPixmap(d.at, *d.picture);
 }
 
-std::optional<QRegion> DragCanvas::ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after) {
-  // A pixel that no picture of only one plan reaches is drawn alike by
-  // both when the pictures both put down there come in the same order.
-  // Each plan's pictures sorted by what and where, then merged.
-  struct Entry {
-    qint64 key;
-    int x, y;
-    int index;  // in its plan
-  };
-  const auto sorted = [](const std::vector<Draw>& plan) {
-    std::vector<Entry> entries(plan.size());
-    for (size_t i = 0; i < plan.size(); ++i)
-      entries[i] = {plan[i].key, plan[i].at.x(), plan[i].at.y(), static_cast<int>(i)};
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return std::tie(a.key, a.x, a.y) < std::tie(b.key, b.x, b.y);
-    });
-    return entries;
-  };
-  const auto same = [](const Entry& a, const Entry& b) { return a.key == b.key && a.x == b.x && a.y == b.y; };
-  const std::vector<Entry> b = sorted(before), a = sorted(after);
-  for (size_t i = 1; i < b.size(); ++i)
-    if (same(b[i - 1], b[i])) return std::nullopt;
-  for (size_t i = 1; i < a.size(); ++i)
-    if (same(a[i - 1], a[i])) return std::nullopt;
-  std::vector<char> keptBefore(before.size(), 0), keptAfter(after.size(), 0);
-  QRegion changed;
-  size_t i = 0, j = 0;
-  while (i < b.size() || j < a.size()) {
-    if (i < b.size() && j < a.size() && same(b[i], a[j])) {
-      keptBefore[static_cast<size_t>(b[i].index)] = 1;
-      keptAfter[static_cast<size_t>(a[j].index)] = 1;
-      ++i, ++j;
-    } else if (j == a.size() ||
-               (i < b.size() && std::tie(b[i].key, b[i].x, b[i].y) < std::tie(a[j].key, a[j].x, a[j].y))) {
-      const Draw& d = before[static_cast<size_t>(b[i++].index)];
-      changed += QRect(d.at, d.size);
-    } else {
-      const Draw& d = after[static_cast<size_t>(a[j++].index)];
-      changed += QRect(d.at, d.size);
-    }
-  }
-  // The pictures both put down, in the same order in both.
-  size_t k = 0;
-  for (size_t m = 0; m < after.size(); ++m) {
-    if (!keptAfter[m]) continue;
-    while (k < before.size() && !keptBefore[k]) ++k;
-    if (k == before.size() || !(before[k] == after[m])) return std::nullopt;
-    ++k;
-  }
-  return changed;
-}
-
-void DragCanvas::MakeMarkersByX() {
-  // By pixel column (a counting sort): a marker further than the reach off
-  // the track reaches into no part of it.
-  byXReach_ = pictureReach_;
-  byXLeft_ = -byXReach_ - 1;
-  const int columns = width() + 2 * byXReach_ + 3;
-  const auto column = [&](int x) { return x - byXLeft_; };
-  byXStart_.assign(static_cast<size_t>(columns) + 1, 0);
-  for (const DragPic& pic : mPics)
-    if (const int c = column(pic.x); c >= 0 && c < columns) ++byXStart_[static_cast<size_t>(c) + 1];
-  for (size_t c = 1; c < byXStart_.size(); ++c) byXStart_[c] += byXStart_[c - 1];
-  byXIds_.resize(static_cast<size_t>(byXStart_.back()));
-  std::vector<int> next(byXStart_.begin(), byXStart_.end() - 1);
-  for (int id = 0; id < MarkerCount(); ++id)
-    if (const int c = column(mPics[static_cast<size_t>(id)].x); c >= 0 && c < columns)
-      byXIds_[static_cast<size_t>(next[static_cast<size_t>(c)]++)] = id;
-  byXColumnOf_.assign(mPics.size(), -1);
-  for (int c = 0; c < columns; ++c)
-    for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k)
-      byXColumnOf_[static_cast<size_t>(byXIds_[static_cast<size_t>(k)])] = c;
-  // At zoom 1 a column holds dozens of markers; a plan would leave out all
-  // but the last of each picture's opaque pixels at one place (see
-  // PlanDrawing), so the others are not handed to it at all.
-  const QPixmap& glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow"));
-  const int glowGroup = FactsOf(glow.cacheKey(), glow).coverGroup;
-  std::vector<unsigned char> hidden(byXIds_.size(), 0);
-  byXDirty_.assign(static_cast<size_t>(columns), 0);
-  const void* lastData = nullptr;
-  int lastGroup = -1;
-  std::vector<std::pair<int, int>> seenPictures;  // cover group, y
-  std::vector<int> seenGlows;                     // y
-  for (int c = 0; c < columns; ++c) {
-    seenPictures.clear();
-    seenGlows.clear();
-    for (int k = byXStart_[static_cast<size_t>(c) + 1] - 1; k >= byXStart_[static_cast<size_t>(c)]; --k) {
-      const DragPic& pic = mPics[static_cast<size_t>(byXIds_[static_cast<size_t>(k)])];
-      const void* data = PictureData(pic.image);
-      if (!data || data != lastData) {
-        lastGroup = FactsOf(pic.image.cacheKey(), pic.image).coverGroup;
-        lastData = data;
-      }
-      const std::pair<int, int> place(lastGroup, pic.y);
-      const bool pictureOver =
-          lastGroup >= 0 && std::find(seenPictures.begin(), seenPictures.end(), place) != seenPictures.end();
-      const bool glowOver =
-          !pic.Selected || (glowGroup >= 0 && std::find(seenGlows.begin(), seenGlows.end(), pic.y) != seenGlows.end());
-      hidden[static_cast<size_t>(k)] = pictureOver && glowOver;
-      if (lastGroup >= 0 && !pictureOver) seenPictures.push_back(place);
-      if (pic.Selected && glowGroup >= 0 && !glowOver) seenGlows.push_back(pic.y);
-    }
-  }
-  byXShownStart_.assign(static_cast<size_t>(columns) + 1, 0);
-  byXShownIds_.clear();
-  for (int c = 0; c < columns; ++c) {
-    for (int k = byXStart_[static_cast<size_t>(c)]; k < byXStart_[static_cast<size_t>(c) + 1]; ++k)
-      if (!hidden[static_cast<size_t>(k)]) byXShownIds_.push_back(byXIds_[static_cast<size_t>(k)]);
-    byXShownStart_[static_cast<size_t>(c) + 1] = static_cast<int>(byXShownIds_.size());
-  }
-  byXStale_.assign(mPics.size(), 0);
-  changedSinceByX_.clear();
-  markersSearched_ += MarkerCount();
-  byXMade_ = true;
-}
-
-std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& parts) {
-  // Made again once the changes since are many, or a picture reaches further.
-  constexpr size_t kMostChangesSince = 4096;
-  if (!byXMade_ || pictureReach_ > byXReach_ || changedSinceByX_.size() + changedIds_.size() > kMostChangesSince) {
-    MakeMarkersByX();
-  } else {
-    for (int id : changedIds_) {
-      if (id >= 0 && static_cast<size_t>(id) < byXStale_.size()) {
-        byXStale_[static_cast<size_t>(id)] = 1;
-        // The markers it painted over in its column may show now.
-        if (const int c = byXColumnOf_[static_cast<size_t>(id)]; c >= 0) byXDirty_[static_cast<size_t>(c)] = 1;
-      }
-      changedSinceByX_.push_back(id);
-    }
-  }
+std::vector<std::vector<int>> DragCanvas::MarkersNear(const std::vector<QRect>& parts) const {
   std::vector<std::vector<int>> nearEach(parts.size());
-  const int columns = static_cast<int>(byXStart_.size()) - 1;
-  for (size_t p = 0; p < parts.size(); ++p) {
-    const QRect& part = parts[p];
-    std::vector<int>& near = nearEach[p];
-    const int from = std::max(0, part.left() - pictureReach_ - byXLeft_);
-    const int to = std::min(columns - 1, part.right() + 1 + pictureReach_ - byXLeft_);
-    for (int c = from; c <= to; ++c) {
-      const bool dirty = byXDirty_[static_cast<size_t>(c)];
-      const std::vector<int>& start = dirty ? byXStart_ : byXShownStart_;
-      const std::vector<int>& ids = dirty ? byXIds_ : byXShownIds_;
-      for (int k = start[static_cast<size_t>(c)]; k < start[static_cast<size_t>(c) + 1]; ++k) {
-        const int id = ids[static_cast<size_t>(k)];
-        ++markersSearched_;
-        // A marker removed since, or changed since (looked at below where it stands now).
-        if (id < MarkerCount() && !byXStale_[static_cast<size_t>(id)]) near.push_back(id);
-      }
-    }
-    for (int id : changedSinceByX_) {
-      ++markersSearched_;
-      if (id < 0 || id >= MarkerCount()) continue;
-      const int x = mPics[static_cast<size_t>(id)].x;
-      if (x + pictureReach_ >= part.left() && x - pictureReach_ <= part.right() + 1) near.push_back(id);
-    }
-    // A marker changed twice is listed twice.
-    std::sort(near.begin(), near.end(), std::greater<>());
-    near.erase(std::unique(near.begin(), near.end()), near.end());
+  if (parts.empty()) return nearEach;
+  const int from = parts.front().left() - pictureReach_, to = parts.back().right() + 1 + pictureReach_;
+  for (int id = MarkerCount() - 1; id >= 0; --id) {
+    const int x = mPics[static_cast<size_t>(id)].x;
+    if (x < from || x > to) continue;
+    auto part = std::partition_point(parts.begin(), parts.end(),
+                                     [&](const QRect& r) { return r.right() + 1 + pictureReach_ < x; });
+    for (; part != parts.end() && part->left() - pictureReach_ <= x; ++part)
+      nearEach[static_cast<size_t>(part - parts.begin())].push_back(id);
   }
   return nearEach;
+}
+
+void DragCanvas::DrawChangedMarkers() {
+  // Where the markers that changed alone stood and stand, each part planned
+  // from the markers that reach into it.
+  QRegion area;
+  for (const QRect& box : leftBoxes_) area += box;
+  for (int id : changedIds_)
+    if (id >= 0 && id < MarkerCount()) {
+      const DragPic& pic = mPics[static_cast<size_t>(id)];
+      area += BoxOf(pic);
+      pictureReach_ = std::max(pictureReach_, pic.image.width() / 2 + 2);
+    }
+  area &= rect();
+  // The parts: the boxes, those that overlap in x joined.
+  std::vector<QRect> parts(area.begin(), area.end());
+  std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+  std::vector<QRect> joined;
+  for (const QRect& box : parts) {
+    if (!joined.empty() && box.left() <= joined.back().right() + 1)
+      joined.back() |= box;
+    else
+      joined.push_back(box);
+  }
+  const std::vector<std::vector<int>> near = MarkersNear(joined);
+  QPainter g(&mBuffer);  // one painter for every part
+  for (size_t p = 0; p < joined.size(); ++p) {
+    const QRegion only(joined[p]);
+    DrawMarkers(g, mBuffer.size(), PlanDrawing(joined[p], &near[p]), &only);
+  }
 }
 
 void DragCanvas::paintEvent(QPaintEvent*) {
@@ -673,91 +511,21 @@ void DragCanvas::paintEvent(QPaintEvent*) {
   }
   bufferFailing_ = false;
   // A paint that changes nothing on the track (the playhead's, a second
-  // paint of one edit) finds the drawing in the buffer: with every marker
-  // as the buffer drew it, without a plan; else with the same plan.
+  // paint of one edit) finds the drawing in the buffer; a few markers that
+  // changed alone are drawn again round them; anything else draws all.
   const qint64 glow = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).cacheKey();
   const bool single = !changedIds_.empty() || !leftBoxes_.empty();
   constexpr size_t kFewChanges = 64;
-  if (bufferDrawn_ && !markersChanged_ && glow == plannedGlow_ && single && changedIds_.size() <= kFewChanges) {
-    // Only round the markers that changed alone: where they stood and stand,
-    // each part planned from the markers that reach into it.
-    QRegion area;
-    for (const QRect& box : leftBoxes_) area += box;
-    for (int id : changedIds_)
-      if (id >= 0 && id < MarkerCount()) {
-        const DragPic& pic = mPics[static_cast<size_t>(id)];
-        area += BoxOf(pic);
-        pictureReach_ = std::max(pictureReach_, pic.image.width() / 2 + 2);
-      }
-    area &= rect();
-    // The parts: the boxes, those that overlap joined; the markers near each
-    // found among the markers by x.
-    std::vector<QRect> parts;
-    for (const QRect& box : area) parts.push_back(box);
-    std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
-    std::vector<QRect> joined;
-    for (const QRect& box : parts) {
-      if (!joined.empty() && box.left() <= joined.back().right() + 1)
-        joined.back() |= box;
-      else
-        joined.push_back(box);
-    }
-    const std::vector<std::vector<int>> near = MarkersNear(joined);
-    std::vector<Draw> fresh;
-    {
-      QPainter g(&mBuffer);  // one painter for every part
-      for (size_t p = 0; p < joined.size(); ++p) {
-        const QRegion only(joined[p]);
-        const std::vector<Draw> partPlan = PlanDrawing(joined[p], pictureReach_, &near[p]);
-        DrawMarkers(g, mBuffer.size(), partPlan, &only);
-        fresh.insert(fresh.end(), partPlan.begin(), partPlan.end());
-      }
-    }
-    ++drawingPlans_;
-    ++bufferDrawings_;
-    lastDrawnArea_ = area;
-    if (drawnIsPlan_) {
-      // The whole drawing's plan again: the kept plan's pictures that reach
-      // into none of the parts, and the parts' pictures, in drawing order.
-      const auto order = [](const Draw& a, const Draw& b) {
-        return std::make_pair(a.id, !a.glow) < std::make_pair(b.id, !b.glow);
-      };
-      std::sort(fresh.begin(), fresh.end(), order);
-      fresh.erase(std::unique(fresh.begin(), fresh.end(),
-                              [](const Draw& a, const Draw& b) { return a.id == b.id && a.glow == b.glow; }),
-                  fresh.end());
-      std::vector<Draw> whole;
-      whole.reserve(drawn_.size() + fresh.size());
-      auto next = fresh.begin();
-      for (const Draw& d : drawn_) {
-        if (area.intersects(QRect(d.at, d.size))) continue;
-        while (next != fresh.end() && order(*next, d)) whole.push_back(*next++);
-        whole.push_back(d);
-      }
-      whole.insert(whole.end(), next, fresh.end());
-      drawn_ = std::move(whole);
-    }
-  } else if (!bufferDrawn_ || markersChanged_ || glow != plannedGlow_ || single) {
-    byXMade_ = false;  // anything may have changed
-    std::vector<Draw> plan = PlanDrawing(rect());
-    ++drawingPlans_;
+  if (markersChanged_ || glow != plannedGlow_ || changedIds_.size() > kFewChanges) {
+    QPainter g(&mBuffer);
+    DrawMarkers(g, mBuffer.size(), PlanDrawing(rect()), nullptr);
     markersChanged_ = false;
     plannedGlow_ = glow;
-    if (!bufferDrawn_ || !drawnIsPlan_ || plan != drawn_) {
-      // Only where the pictures put down changed, when that can be told.
-      const std::optional<QRegion> changed =
-          bufferDrawn_ && drawnIsPlan_ ? ChangedArea(drawn_, plan) : std::nullopt;
-      lastDrawnArea_ = changed ? *changed & rect() : QRegion(rect());
-      DrawMarkers(mBuffer, plan, changed ? &lastDrawnArea_ : nullptr);
-      ++bufferDrawings_;
-      drawn_ = std::move(plan);
-      bufferDrawn_ = true;
-      drawnIsPlan_ = true;
-    }
+  } else if (single) {
+    DrawChangedMarkers();
   }
   leftBoxes_.clear();
   changedIds_.clear();
-  drawnCount_ = MarkerCount();
   QPainter screen(this);
   screen.drawImage(0, 0, mBuffer);
 }

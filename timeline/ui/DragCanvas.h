@@ -151,24 +151,6 @@ class DragCanvas : public QWidget {
   // Makes the drawing buffer (tests make it fail).
   using BufferMaker = std::function<QImage(QSize)>;
   void SetBufferMaker(BufferMaker maker) { makeBuffer_ = std::move(maker); }
-  // Repaints the track asked for (queued).
-  int RepaintRequests() const { return repaintRequests_; }
-  // How often a paint drew the markers again (a paint that finds the track
-  // unchanged copies the drawing it has).
-  int BufferDrawings() const { return bufferDrawings_; }
-  // How often a paint planned the drawing (a paint after nothing changed
-  // the markers plans nothing).
-  int DrawingPlans() const { return drawingPlans_; }
-  // How many markers the plans so far looked at (a plan of a part of the
-  // track is given only the markers near that part).
-  long long MarkersLookedAt() const { return markersLookedAt_; }
-  // How many markers the searches for those near a drawing's parts went
-  // through (the track's markers by x are kept from one such drawing to the
-  // next: a search passes over the markers far from the parts).
-  long long MarkersSearched() const { return markersSearched_; }
-  // The part of the track the last drawing drew again (the rest of the
-  // buffer was kept): where the pictures put down changed.
-  const QRegion& LastDrawnArea() const { return lastDrawnArea_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -182,15 +164,10 @@ class DragCanvas : public QWidget {
   int PicHit(int x, int y, bool shift);
   bool PrepareBuffer();
   // One picture put on the track: the marker's or its glow, at its top-left.
-  // Drawings are compared by key and place (a kept plan's pictures may be gone).
   struct Draw {
     const QPixmap* picture = nullptr;
-    qint64 key = 0;  // the picture's cache key
     QPoint at;
-    QSize size;  // the picture's, kept with the plan
-    int id = -1;         // the marker's; its glow goes down before its picture
-    bool glow = false;
-    bool operator==(const Draw& other) const { return key == other.key && at == other.at; }
+    QSize size;  // the picture's
   };
   // What a picture's pixels let a drawing leave out (see PlanDrawing).
   struct PictureFacts {
@@ -201,29 +178,20 @@ class DragCanvas : public QWidget {
   const PictureFacts& FactsOf(qint64 key, const QPixmap& picture) const;
   // The pictures a drawing of `area` puts down, in order, leaving out every
   // one that a later one paints over entirely.
-  // Only markers whose picture reaches into the track are drawn; `reach`,
-  // when given, is how far from its x any picture of a marker reaches,
-  // which lets the plan pass over the markers beyond it at once.
-  // `among`, when given, holds the only markers to look at, descending.
-  std::vector<Draw> PlanDrawing(const QRect& area, std::optional<int> reach = std::nullopt,
-                                const std::vector<int>* among = nullptr) const;
+  // Only markers whose picture reaches into the track are drawn. `among`,
+  // when given, holds the only markers to look at, descending.
+  std::vector<Draw> PlanDrawing(const QRect& area, const std::vector<int>* among = nullptr) const;
   // The part of the track a marker's pictures (its glow included) may cover.
   QRect BoxOf(const DragPic& pic) const;
   // A change of `id` alone: where it stood joins what the next paint draws.
   void MarkerChanging(int id);
   // Draws the plan into the buffer; with `only`, just that part of it.
-  void DrawMarkers(QImage& target, const std::vector<Draw>& plan, const QRegion* only = nullptr) const;
   static void DrawMarkers(QPainter& g, QSize size, const std::vector<Draw>& plan, const QRegion* only);
-  // Where the buffer's drawing of plan `before` and of `after` can differ:
-  // the places of the pictures only one of them puts down. Empty when they
-  // are the same; none when a part cannot be told (the pictures both put
-  // down are in another order, or one is put down twice at one place).
-  static std::optional<QRegion> ChangedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
-  // For each of `parts`, the markers whose x lies within pictureReach_ of
-  // it, descending, less those a later one at their x paints over; from the
-  // markers by x, made first if need be.
-  std::vector<std::vector<int>> MarkersNear(const std::vector<QRect>& parts);
-  void MakeMarkersByX();
+  // For each of `parts` (apart, ascending by x), the markers whose x lies
+  // within pictureReach_ of it, descending.
+  std::vector<std::vector<int>> MarkersNear(const std::vector<QRect>& parts) const;
+  // Draws again only round the markers that changed alone (see ChangeMarker).
+  void DrawChangedMarkers();
 
   void RequestRepaint();
   QAction* RunMenu(QMenu& menu);
@@ -240,50 +208,20 @@ class DragCanvas : public QWidget {
   QImage mBuffer;
   BufferMaker makeBuffer_;
   MenuRunner runMenu_;
-  int repaintRequests_ = 0;
   bool bufferFailing_ = false;  // the last paint had no buffer
-  // The buffer holds the drawing of this plan (a paint that changes nothing
-  // on the track, such as the playhead's, only copies the buffer out).
-  std::vector<Draw> drawn_;
-  bool bufferDrawn_ = false;
-  int bufferDrawings_ = 0;
-  QRegion lastDrawnArea_;
-  // Whether the markers may have changed since the buffer's plan was made
-  // (anything that changes them, or hands them out to be changed, says so),
-  // and the glow picture it was made with.
+  // Whether the markers may have changed since the buffer was drawn
+  // (anything that changes them, or hands them out to be changed, says so;
+  // a new buffer holds no drawing), and the glow picture it was drawn with.
+  // Otherwise a paint that changes nothing on the track, such as the
+  // playhead's, only copies the buffer out.
   bool markersChanged_ = true;
   qint64 plannedGlow_ = 0;
-  int drawingPlans_ = 0;
   // Changes of single markers since the buffer was drawn (see ChangeMarker):
   // the boxes they left and the ids whose boxes to draw again, and how far
   // any marker's picture reaches from its x (the drawing's widest).
   std::vector<QRect> leftBoxes_;
   std::vector<int> changedIds_;
   mutable int pictureReach_ = 0;
-  int drawnCount_ = 0;
-  mutable long long markersLookedAt_ = 0;  // the markers when the buffer was drawn
-  bool drawnIsPlan_ = false;  // drawn_ is the buffer's whole drawing
-  // The markers by x as they stood when it was made (the ids of each pixel
-  // column of the track, widened by the reach then, ascending), and the ids
-  // changed or appended since, whose x may now be elsewhere: the drawings
-  // of single markers' changes find the markers near them from it. Made at
-  // the first such drawing after a whole one.
-  bool byXMade_ = false;
-  int byXLeft_ = 0, byXReach_ = 0;
-  std::vector<int> byXStart_;  // each column's first entry in byXIds_; one more at the end
-  std::vector<int> byXIds_;
-  // Of each column only the entries that no later marker of it, as it stood
-  // then, paints over entirely (its picture and, selected, its glow), laid
-  // out as byXStart_/byXIds_; per column: a marker of it changed since,
-  // which may have been that later one (all its entries are looked at);
-  // per id made with: its column (-1: none).
-  std::vector<int> byXShownStart_;
-  std::vector<int> byXShownIds_;
-  std::vector<unsigned char> byXDirty_;
-  std::vector<int> byXColumnOf_;
-  std::vector<unsigned char> byXStale_;  // per id made with: changed since
-  std::vector<int> changedSinceByX_;
-  long long markersSearched_ = 0;
   mutable std::unordered_map<qint64, PictureFacts> facts_;
   mutable std::vector<QImage> coverMasks_;  // each cover group's opaque pixels
   mutable std::vector<unsigned char> covered_;  // PlanDrawing's scratch

@@ -96,7 +96,6 @@ void MarkerTrackView::Show(const TimelineRows& rows, DragCanvas& track, bool reb
   const int count = rows.MarkerCount();
   for (int id = 0; id < count; ++id)
     if (SetFromRow(pics[static_cast<size_t>(id)], rows.Marker(id))) moved.push_back(id);
-  compared_ += count;
   track.PlaceMarkers(moved);
   Shown(rows, track);
 }
@@ -111,7 +110,6 @@ void MarkerTrackView::ShowSelection(const TimelineRows& rows, DragCanvas& track)
     // (times and colours are left to the next Show, which compares them)
     std::vector<DragPic>& pics = track.Markers();
     for (int id = 0; id < rows.MarkerCount(); ++id) pics[static_cast<size_t>(id)].Selected = rows.IsMarkerSelected(id);
-    compared_ += rows.MarkerCount();
   }
   track.update();
 }

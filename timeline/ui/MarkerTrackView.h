@@ -22,9 +22,6 @@ class MarkerTrackView {
   // its last show and the rows tell their changes since then (markers that
   // came, selections and colours), only those markers are set.
   void Show(const TimelineRows& rows, DragCanvas& track, bool rebuild = false);
-  // How many markers the shows so far compared with their rows (the
-  // markers an edit set from its changes are not counted).
-  long long MarkersCompared() const { return compared_; }
   // Only the markers' selection; nothing while markers came or went (their
   // edit's Show follows).
   void ShowSelection(const TimelineRows& rows, DragCanvas& track);
@@ -40,7 +37,6 @@ class MarkerTrackView {
   const TimelineRows* shownRows_ = nullptr;
   std::optional<quint64> stamp_;
   quint64 trackEdits_ = 0;
-  long long compared_ = 0;
 };
 
 }  // namespace timeline

@@ -169,12 +169,10 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
         else
           list_->SourceRowsRemoved(step.first, step.count);
       }
-      compared_ += static_cast<long long>(keys.size());
     }
     if (!came) {
       shown_.assign(keys.begin(), keys.end());
       came_.clear();
-      keysMoved_ += static_cast<long long>(keys.size());
     }
     stamp_ = rows->ChangeStamp();
     // Otherwise the rows that stayed may show other cells (a re-time,
@@ -252,7 +250,6 @@ void TimeCodeListView::TakeInCame() {
       shown_[at] = (next++)->second;
     } else {
       shown_[at] = shown_[--from];
-      ++keysMoved_;
     }
   }
   came_.clear();

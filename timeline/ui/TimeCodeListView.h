@@ -104,12 +104,6 @@ class TimeCodeListView {
   void RunCurrentRowAgain(const Edit& edit, bool listChanged);
   // The rows take the list's selection (by the user).
   void TakeSelection();
-  // How many rows the shows so far compared with the rows they show (an
-  // edit whose changes the rows tell compares none).
-  long long RowsCompared() const { return compared_; }
-  // How many keys of the rows shown the shows so far have moved (rows that
-  // come are kept apart for a while, so that an add moves none).
-  long long KeysMoved() const { return keysMoved_; }
 
   // ---- the list's pop-up menu, built anew at each use
   enum class MenuCommand { Add, Cut, Copy, Paste, Delete };
@@ -170,10 +164,8 @@ class TimeCodeListView {
   std::vector<std::pair<int, quint64>> came_;
   int ShownCount() const { return static_cast<int>(shown_.size() + came_.size()); }
   void TakeInCame();
-  long long keysMoved_ = 0;
   const TimelineRows* shownRows_ = nullptr;
   std::optional<quint64> stamp_;  // the rows' ChangeStamp when shown_ was theirs
-  long long compared_ = 0;
   int selectionChanges_ = 0;    // the list's changes of its selection so far
   // While ShowRows puts the rows' selection into the list: how many rows it selects.
   std::optional<int> showingRowsSelection_;

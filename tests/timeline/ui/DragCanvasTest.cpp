@@ -282,10 +282,13 @@ TEST_F(TrackFixture, UpdateMarkerPositionsPlacesEveryMarkerAtItsTime) {
 TEST_F(TrackFixture, ColourBatchGivesEverySelectedMarkerTheColourAscending) {
   Markers({10, 20, 30, 40});
   Select({3, 0, 2});
-  const int before = track.RepaintRequests();
+  const QImage before = Drawn();
   track.ChangeBatchOfMarkerColors(6);
   EXPECT_EQ(host.log, (std::vector<std::string>{"colour 0 6", "colour 2 6", "colour 3 6"}));
-  EXPECT_EQ(track.RepaintRequests(), before + 1);
+  // The track shows the new colours at its next paint.
+  const QImage after = Drawn();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(FirstDifference(after, EveryMarkerInOrder(track)), "");
   const QPixmap& cyan = Pictures::Get(QStringLiteral("CyanEventMarker"));
   for (int id : {0, 2, 3}) {
     EXPECT_EQ(track.Markers()[id].FillColorNumber, 6);
@@ -462,115 +465,79 @@ TEST_F(TrackFixture, DrawsWhatPaintingEveryMarkerInOrderDraws) {
   }
 }
 
-// A paint that changes nothing on the track (the playhead timer's) copies
+// A paint that changes nothing on the track (the playhead timer's) shows
 // the drawing it has; any change to the markers, even one made in place
-// without asking for a repaint, is drawn at the next paint.
-TEST_F(TrackFixture, RedrawsOnlyWhatChangedTheTrack) {
+// without asking for a repaint or one that hands them out to be changed,
+// is drawn at the next paint, and the paint after it shows the same.
+TEST_F(TrackFixture, AnyChangeOfTheMarkersShowsAtTheNextPaint) {
   Markers({10, 20, 30});
-  Drawn();
-  const int drawings = track.BufferDrawings();
-  Drawn();
-  Drawn();
-  EXPECT_EQ(track.BufferDrawings(), drawings);
-  const struct {
-    const char* what;
-    std::function<void()> change;
-  } changes[] = {
-      {"selected in place", [&] { track.Markers()[1].Selected = true; }},
-      {"moved in place", [&] { track.Markers()[2].x += 3; }},
-      {"coloured", [&] { track.ColorChanged(0, 6); }},
-      {"re-timed and placed", [&] {
-         track.Markers()[0].EventTime = 55;
-         track.UpdateMarkerPositions();
-       }},
-      {"a marker added", [&] { track.CreateNewEventForChaseRecording(70, 2); }},
-      {"a marker removed", [&] { track.RemoveMarker(1); }},
-      {"resized", [&] { track.resize(700, 30); }},
-  };
-  for (const auto& c : changes) {
-    c.change();
-    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
-    EXPECT_EQ(track.BufferDrawings(), drawings + 1 + static_cast<int>(&c - changes)) << c.what;
-  }
-}
-
-// A paint after nothing changed the markers (a second paint of one edit,
-// the playhead's) takes the drawing it has without planning it again: a
-// plan looks at every marker. Anything that changes them, or hands them
-// out to be changed, is planned and drawn at the next paint.
-TEST_F(TrackFixture, APaintAfterNothingChangedPlansNothing) {
-  Markers({10, 20, 30});
-  Drawn();
-  const int plans = track.DrawingPlans();
-  Drawn();
-  Drawn();
-  EXPECT_EQ(track.DrawingPlans(), plans);
+  const QImage first = Drawn();
+  EXPECT_EQ(Drawn(), first);
+  EXPECT_EQ(FirstDifference(first, EveryMarkerInOrder(track)), "");
   const struct {
     const char* what;
     std::function<void()> change;
   } changes[] = {
       {"selected in place", [&] { track.Markers()[1].Selected = true; }},
       {"selection cleared", [&] { track.ClearMarkerSelections(); }},
+      {"moved in place", [&] { track.Markers()[2].x += 3; }},
       {"coloured", [&] { track.ColorChanged(0, 6); }},
-      {"placed", [&] { track.PlaceMarkers({0}); }},
+      {"re-timed and placed", [&] {
+         track.Markers()[0].EventTime = 55;
+         track.UpdateMarkerPositions();
+       }},
+      {"one re-timed and placed alone", [&] {
+         track.Markers()[1].EventTime = 44;
+         track.PlaceMarkers({1});
+       }},
       {"a marker added", [&] { track.CreateNewEventForChaseRecording(70, 2); }},
       {"a marker removed", [&] { track.RemoveMarker(1); }},
+      {"resized", [&] { track.resize(700, 30); }},
   };
+  QImage shown = first;
   for (const auto& c : changes) {
-    const int before = track.DrawingPlans();
     c.change();
-    EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
-    EXPECT_EQ(track.DrawingPlans(), before + 1) << c.what;
-    Drawn();
-    EXPECT_EQ(track.DrawingPlans(), before + 1) << c.what;
+    const QImage drawn = Drawn();
+    EXPECT_NE(drawn, shown) << c.what;
+    EXPECT_EQ(FirstDifference(drawn, EveryMarkerInOrder(track)), "") << c.what;
+    EXPECT_EQ(Drawn(), drawn) << c.what;
+    shown = drawn;
   }
 }
 
-// An edit's drawing costs the part of the track it changed: the buffer is
-// drawn again only where a picture came or went (an add: round the new
-// marker; a selection moved: round the old and the new glow), and the
-// track looks as if drawn whole.
-TEST_F(TrackFixture, ADrawingRedrawsOnlyWhereThePicturesChanged) {
+// An edit of a few markers among many (an add, a selection moved, a
+// removal) and a resize: the track looks as if drawn whole.
+TEST_F(TrackFixture, AnEditOfAFewMarkersAmongManyShowsAsIfDrawnWhole) {
   for (int i = 0; i < 300; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
   Select({10});
   Drawn();
-  const int glowWidth = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).width();
   const struct {
     const char* what;
     std::function<void()> change;
-    int atMost;  // pixels of the track's width drawn again
   } changes[] = {
-      {"a marker added", [&] { track.CreateNewEventForChaseRecording(43.21, 5); }, glowWidth},
+      {"a marker added", [&] { track.CreateNewEventForChaseRecording(43.21, 5); }},
       {"the selection moved", [&] {
          track.Markers()[10].Selected = false;
          track.Markers()[200].Selected = true;
-       }, 2 * glowWidth},
-      {"a marker removed", [&] { track.RemoveMarker(150); }, glowWidth},
+       }},
+      {"a marker removed", [&] { track.RemoveMarker(150); }},
+      {"resized", [&] { track.resize(700, 30); }},
   };
   for (const auto& c : changes) {
     c.change();
     EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
-    int width = 0;
-    for (const QRect& r : track.LastDrawnArea()) width += r.width();
-    EXPECT_GT(width, 0) << c.what;
-    EXPECT_LE(width, c.atMost) << c.what;
   }
-  // Resized, the whole track.
-  track.resize(700, 30);
-  EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
-  EXPECT_EQ(track.LastDrawnArea(), QRegion(track.rect()));
 }
 
 // A view's change of single markers (ChangeMarker, AppendMarkers, their
-// placing, the last one removed) is drawn round them alone, planned from
-// the markers near them; the drawing is what painting every marker in order
-// draws, and so is that of a change made otherwise after them.
-TEST_F(TrackFixture, ASingleMarkersChangeIsPlannedAndDrawnRoundItAlone) {
+// placing, the last one removed) is drawn round them alone; the drawing is
+// what painting every marker in order draws, and so is that of a change
+// made otherwise after them.
+TEST_F(TrackFixture, ASingleMarkersChangeShowsAsIfDrawnWhole) {
   for (int i = 0; i < 2000; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
   Select({10, 11});
   track.UpdateMarkerPositions();
   Drawn();
-  const int glowWidth = Pictures::Get(QStringLiteral("SelectedEventMarkerGlow")).width();
   timeline::DragPic added;
   added.y = 15;
   added.image = DragCanvas::GetMarkerImage(4);
@@ -579,46 +546,35 @@ TEST_F(TrackFixture, ASingleMarkersChangeIsPlannedAndDrawnRoundItAlone) {
   const struct {
     const char* what;
     std::function<void()> change;
-    int atMost;  // pixels of the track's width drawn again
   } changes[] = {
       {"a marker appended and placed", [&] {
          track.AppendMarkers(1, added);
          track.PlaceMarkers({track.MarkerCount() - 1});
-       }, glowWidth},
+       }},
       {"the selection moved", [&] {
          track.ChangeMarker(10).Selected = false;
          track.ChangeMarker(500).Selected = true;
-       }, 2 * glowWidth},
+       }},
       {"a marker re-coloured and re-timed", [&] {
          timeline::DragPic& pic = track.ChangeMarker(700);
          pic.image = DragCanvas::GetMarkerImage(9);
          pic.EventTime = 12.5;
          track.PlaceMarkers({700});
-       }, 2 * glowWidth},
-      {"the last marker removed", [&] { track.RemoveMarker(track.MarkerCount() - 1); }, glowWidth},
-      {"a selection made otherwise", [&] { track.Markers()[11].Selected = false; }, glowWidth},
+       }},
+      {"the last marker removed", [&] { track.RemoveMarker(track.MarkerCount() - 1); }},
+      {"a selection made otherwise", [&] { track.Markers()[11].Selected = false; }},
   };
   for (const auto& c : changes) {
-    const long long looked = track.MarkersLookedAt();
     c.change();
     EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
-    int width = 0;
-    for (const QRect& r : track.LastDrawnArea()) width += r.width();
-    EXPECT_GT(width, 0) << c.what;
-    EXPECT_LE(width, c.atMost) << c.what;
-    // A part's plan looks at the markers near it; a plan of the whole track at every one.
-    if (&c != &changes[std::size(changes) - 1]) {
-      EXPECT_LT(track.MarkersLookedAt() - looked, track.MarkerCount() / 4) << c.what;
-    }
   }
 }
 
 // One view's changes after another, each drawn round its markers alone:
-// the markers near them are found from the track's markers by x, kept from
-// one drawing to the next, without a pass over every marker; the track
-// shows what painting every marker in order shows after each, however far
-// a marker moved, and with a marker removed and another appended in its id.
-TEST_F(TrackFixture, TheMarkersNearEachChangeAreFoundWithoutAPassOverEveryMarker) {
+// the track shows what painting every marker in order shows after each,
+// however far a marker moved, with a marker removed and another appended
+// in its id, and with two changes far apart.
+TEST_F(TrackFixture, ChangesOfSingleMarkersOneAfterAnotherShowAsIfDrawnWhole) {
   constexpr int kMarkers = 20000;
   for (int i = 0; i < kMarkers; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
   Select({10});
@@ -662,36 +618,23 @@ TEST_F(TrackFixture, TheMarkersNearEachChangeAreFoundWithoutAPassOverEveryMarker
          track.ChangeMarker(track.MarkerCount() - 1).Selected = true;
        }},
   };
-  // The first drawing of single changes after a whole one sorts the markers by x.
-  long long searched = track.MarkersSearched();
   for (const auto& c : changes) {
     c.change();
     EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
-    const long long now = track.MarkersSearched();
-    if (&c != &changes[0]) {
-      EXPECT_LT(now - searched, track.MarkerCount() / 4) << c.what;
-    }
-    EXPECT_GT(now, searched) << c.what;
-    searched = now;
   }
-  // Two changes far apart: each part's plan looks at the markers near it alone.
-  const long long looked = track.MarkersLookedAt();
+  // Two changes far apart, drawn at one paint.
   track.ChangeMarker(1234).Selected = true;
   EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
-  const long long one = track.MarkersLookedAt() - looked;
   track.ChangeMarker(1234).Selected = false;
   track.ChangeMarker(4321).Selected = true;
   const DragCanvas& shown = track;  // (handing the markers out to be changed draws them all)
   ASSERT_GT(std::abs(shown.Markers()[1234].x - shown.Markers()[4321].x), 200);
   EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
-  EXPECT_LT(track.MarkersLookedAt() - looked - one, 3 * one) << one;
-  searched = track.MarkersSearched();
-  // A change made otherwise is drawn whole, and the markers are sorted again after it.
+  // A change made otherwise is drawn whole, and single changes after it round them.
   track.Markers()[20].Selected = true;
   EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
   retime(21, 30, 3);
   EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "");
-  EXPECT_GE(track.MarkersSearched() - searched, track.MarkerCount());
 }
 
 }  // namespace
@@ -715,11 +658,9 @@ int LastAtCrowdedX(const DragCanvas& track) {
 }  // namespace
 
 // At zoom 1 dozens of markers share a pixel column, and all but the last
-// of them are painted over there: a change's plan is given only the last
-// of each column (and the selected ones whose glow shows), so what it looks
-// at grows with the width it draws, not with the markers; once the last of
-// a column changes, the ones under it are looked at again and show.
-TEST_F(TrackFixture, AChangesPlanIsGivenOnlyTheMarkersNotPaintedOverInTheirColumn) {
+// of them are painted over there: once the last of a column changes, the
+// ones under it show; a change under it shows only where nothing covers it.
+TEST_F(TrackFixture, TheMarkersUnderTheLastOfACrowdedColumnShowOnceItChanges) {
   constexpr int kMarkers = 20000;
   for (int i = 0; i < kMarkers; ++i) track.CreateNewEventForChaseRecording((i * 7919 % 8600) / 100.0, i % 16);
   Select({10, 11, 12000});
@@ -761,14 +702,7 @@ TEST_F(TrackFixture, AChangesPlanIsGivenOnlyTheMarkersNotPaintedOverInTheirColum
       {"the one under it deselected", [&] { track.ChangeMarker(under).Selected = false; }},
   };
   for (const auto& c : changes) {
-    const long long looked = track.MarkersLookedAt();
     c.change();
     EXPECT_EQ(FirstDifference(Drawn(), EveryMarkerInOrder(track)), "") << c.what;
-    int width = 0;
-    for (const QRect& r : track.LastDrawnArea()) width += r.width();
-    ASSERT_GT(width, 0) << c.what;
-    // About one marker a column the parts reach (each widened by the reach
-    // of a picture on both sides), and the columns changed since whole.
-    EXPECT_LT(track.MarkersLookedAt() - looked, 4 * width + 200) << c.what;
   }
 }

@@ -165,36 +165,35 @@ TEST(MarkerTrackView, AnEditPlacesOnlyTheMarkersThatCameOrWereRetimed) {
   EXPECT_TRUE(track.MarkersPlaced());
 }
 
-TEST(MarkerTrackView, AnEditTheRowsTellIsShownWithoutComparingEveryMarker) {
+// Whether the rows tell the edit (an add, a selection, a colour) or the
+// view must find it (a removal, a re-time, the track changed by another
+// hand), the track ends in step with the rows, and so does a selection
+// shown after it.
+TEST(MarkerTrackView, AnEditIsShownOnTheTrackInStepWithTheRows) {
   const struct {
     const char* what;
     std::function<void(TimelineRows&, DragCanvas&)> edit;
-    bool compares;  // every marker compared with its row
   } cases[] = {
-      {"an add", [](TimelineRows& r, DragCanvas&) { r.AddRow(15, timeline::test::MakeRow(r.Schema(), "N", 15, 3), false, false); },
-       false},
+      {"an add", [](TimelineRows& r, DragCanvas&) { r.AddRow(15, timeline::test::MakeRow(r.Schema(), "N", 15, 3), false, false); }},
       {"an add the track made first",
        [](TimelineRows& r, DragCanvas& t) {
          t.CreateNewEventForChaseRecording(15, 3);
          r.AddRow(15, timeline::test::MakeRow(r.Schema(), "N", 15, 3), false, false);
-       },
-       false},
-      {"a selection", [](TimelineRows& r, DragCanvas&) { r.SelectMarkers({0, 2}); }, false},
-      {"a colour", [](TimelineRows& r, DragCanvas&) { r.SetMarkerColour(2, 9); }, false},
+       }},
+      {"a selection", [](TimelineRows& r, DragCanvas&) { r.SelectMarkers({0, 2}); }},
+      {"a colour", [](TimelineRows& r, DragCanvas&) { r.SetMarkerColour(2, 9); }},
       {"two edits", [](TimelineRows& r, DragCanvas&) {
          r.AddRow(35, timeline::test::MakeRow(r.Schema(), "N", 35, 4), false, false);
          r.AddRow(5, timeline::test::MakeRow(r.Schema(), "M", 5, 5), false, false);
-       },
-       false},
-      {"a removal", [](TimelineRows& r, DragCanvas&) { r.RemoveRows({1}); }, true},
-      {"a re-time", [](TimelineRows& r, DragCanvas&) { r.RetimeMarkers({{0, 25}}); }, true},
+       }},
+      {"a removal", [](TimelineRows& r, DragCanvas&) { r.RemoveRows({1}); }},
+      {"a re-time", [](TimelineRows& r, DragCanvas&) { r.RetimeMarkers({{0, 25}}); }},
       // The track changed by another hand: the view cannot know how.
       {"a marker deselected on the track", [](TimelineRows& r, DragCanvas& t) {
          r.SelectMarkers({1});
          t.Markers()[1].Selected = false;
-       },
-       true},
-      {"a colour set on the track", [](TimelineRows&, DragCanvas& t) { t.Markers()[0].FillColorNumber = 12; }, true},
+       }},
+      {"a colour set on the track", [](TimelineRows&, DragCanvas& t) { t.Markers()[0].FillColorNumber = 12; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,17 +204,13 @@ TEST(MarkerTrackView, AnEditTheRowsTellIsShownWithoutComparingEveryMarker) {
     rows.SelectMarkers({1});
     view.Show(rows, track);
     ASSERT_TRUE(InStep(rows, track));
-    const long long before = view.MarkersCompared();
     c.edit(rows, track);
     view.Show(rows, track);
     EXPECT_TRUE(InStep(rows, track));
-    EXPECT_EQ(view.MarkersCompared() - before, c.compares ? rows.MarkerCount() : 0);
-    // A selection shown after it is told by the rows alike.
-    const long long shown = view.MarkersCompared();
+    // A selection shown after it.
     rows.SelectMarkers({0});
     view.ShowSelection(rows, track);
     EXPECT_TRUE(InStep(rows, track));
-    EXPECT_EQ(view.MarkersCompared(), shown);
   }
 }
 

@@ -242,11 +242,15 @@ TEST_F(TimeCodeListViewTest, AnEditsSelectionShownIsNotTakenBackFromTheList) {
 
 namespace {
 
-TEST_F(TimeCodeListViewTest, AnAddTheRowsTellIsShownWithoutComparingEveryRow) {
+// Adds the rows tell, then a removal they do not: the list shows each as
+// inserts and removals of those rows alone, with the rows' cells.
+TEST_F(TimeCodeListViewTest, AnAddTheRowsTellIsShownAsTheRowsThatCame) {
   std::vector<std::pair<int, int>> inserted;
   QObject::connect(model, &QAbstractItemModel::rowsInserted,
                    [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
-  const long long before = view->RowsCompared();
+  std::vector<std::pair<int, int>> removed;
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                   [&](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
   // Two adds shown as one edit, the second above the first, then a selection.
   rows->AddRow(25, timeline::test::MakeRow(rows->Schema(), "A", 25), false, false);
   const timeline::AddResult second =
@@ -257,17 +261,18 @@ TEST_F(TimeCodeListViewTest, AnAddTheRowsTellIsShownWithoutComparingEveryRow) {
   EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
   Show(rows->SelectOnly(4));
   EXPECT_EQ(ListSelection(*list), (std::vector<int>{4}));
-  EXPECT_EQ(view->RowsCompared(), before);
   // The selection stays with its row when the next rows come.
   const timeline::AddResult third =
       rows->AddRow(1, timeline::test::MakeRow(rows->Schema(), "C", 1), false, true);
   Show(third.edit);
   EXPECT_EQ(ListNames(*list), (QStringList{"C", "E0", "B", "E1", "A", "E2"}));
-  EXPECT_EQ(view->RowsCompared(), before);
-  // A removal is not told: the list compares, and is right.
+  EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
+  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{2, 2}, {1, 1}, {0, 0}}));
+  // A removal is not told: the list finds it, and is right.
   Show(rows->RemoveRows({1}));
   EXPECT_EQ(ListNames(*list), (QStringList{"C", "B", "E1", "A", "E2"}));
-  EXPECT_EQ(view->RowsCompared(), before + rows->RowCount());
+  EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(inserted.size(), 3u);
   EXPECT_EQ(list->Cell(4, rows->Schema().markerIdColumn), rows->Cell(4, rows->Schema().markerIdColumn));
 }
 
@@ -281,47 +286,41 @@ TEST_F(TimeCodeListViewTest, RowsThatComeTogetherAreOneInsertOfTheList) {
                    [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
   int headerInserts = 0;
   QObject::connect(list->View()->verticalHeader(), &QHeaderView::sectionCountChanged, [&] { ++headerInserts; });
-  const long long before = view->RowsCompared();
   for (const auto& [name, time] : {std::pair{"A", 11.0}, {"C", 13.0}, {"B", 12.0}, {"D", 25.0}})
     rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), name, time), false, false);
   view->ShowRows(rows->SelectOnly(0), true);
   EXPECT_EQ(ListNames(*list), (QStringList{"E0", "A", "B", "C", "E1", "D", "E2"}));
   EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{1, 3}, {5, 5}}));
   EXPECT_EQ(headerInserts, 2);
-  EXPECT_EQ(view->RowsCompared(), before);
   EXPECT_EQ(list->Cell(5, rows->Schema().markerIdColumn), rows->Cell(5, rows->Schema().markerIdColumn));
   EXPECT_EQ(ListSelection(*list), (std::vector<int>{0}));
 }
 
-// The rows the rows tell have come are kept apart from the keys of the
-// rows shown: an add moves none of those keys. A comparison (a removal is
-// not told) takes them in, as do many adds, and the list stays the rows'.
-TEST_F(TimeCodeListViewTest, AnAddMovesNoneOfTheKeysShown) {
+// Adds the rows tell, a removal they do not, many adds here and there and
+// a removal again: the list shows the rows that came and went alone, and
+// stays the rows'.
+TEST_F(TimeCodeListViewTest, AddsAndRemovalsShowAsTheRowsThatCameAndWent) {
   const auto names = [&] {
     QStringList out;
     for (int r = 0; r < rows->RowCount(); ++r) out << rows->Cell(r, 0);
     return out;
   };
-  const long long moved = view->KeysMoved();
   for (int i = 0; i < 5; ++i) {
     const double time = 1 + i;
     Show(rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), QStringLiteral("N%1").arg(i), time), false, false)
              .edit);
   }
   EXPECT_EQ(ListNames(*list), (QStringList{"N0", "N1", "N2", "N3", "N4", "E0", "E1", "E2"}));
-  EXPECT_EQ(view->KeysMoved(), moved);
   // What the comparisons find is the rows that went, nothing else.
   std::vector<std::pair<int, int>> inserted, removed;
   QObject::connect(model, &QAbstractItemModel::rowsInserted,
                    [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
   QObject::connect(model, &QAbstractItemModel::rowsRemoved,
                    [&](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
-  const long long compared = view->RowsCompared();
   Show(rows->RemoveRows({5}));  // E0
   EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{5, 5}}));
   EXPECT_EQ(ListNames(*list), (QStringList{"N0", "N1", "N2", "N3", "N4", "E1", "E2"}));
-  EXPECT_GT(view->KeysMoved(), moved);
-  EXPECT_EQ(view->RowsCompared(), compared + rows->RowCount());
+  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{}));
 
   // Many adds here and there, then a removal: the keys taken in on the way
   // stand where their rows do.
