@@ -50,10 +50,10 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   static Window1* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
   // ---- the side panel: the parts' controls (timeline::EditorControls) by this editor's names ----
-  platform::ListBox*& TimeCodeList = ListBox2;       // the light events: "Scene", "Timecode"
-  platform::ListBox*& SavedScenesList = ListBox1;    // the scene library
-  QToolButton*& SceneActionButton = MIDIEventActionButton;  // beside "Create New Event": a scene from the sliders
-  platform::Canvas*& SceneDragImage = DragImage;
+  platform::ListBox*& TimeCodeList = TimeCodeList;       // the light events: "Scene", "Timecode"
+  platform::ListBox*& LibraryList = LibraryList;    // the scene library
+  QToolButton*& LibraryActionButton = LibraryActionButton;  // beside "Create New Event": a scene from the sliders
+  platform::Canvas*& DragImage = DragImage;
 
   // ---- the channel strips: element i is light channel i + 1 ----
   template <class T>
@@ -242,7 +242,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   // Removed events: the chase undo is no longer offered.
   void RemoveFromTimeCode() override;
   bool LibraryEventSelected() const override;
-  platform::ListBox* EventList() const override { return TimeCodeList; }
+  platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   void Timer1_Action() override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   void EventNotPlaced() override { ReportSceneNotPlaced(); }
