@@ -49,11 +49,9 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   // GlobalMethods::LightshowEditor.
   static Window1* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
-  // ---- the side panel: the parts' controls (timeline::EditorControls) by this editor's names ----
-  platform::ListBox*& TimeCodeList = TimeCodeList;       // the light events: "Scene", "Timecode"
-  platform::ListBox*& LibraryList = LibraryList;    // the scene library
-  QToolButton*& LibraryActionButton = LibraryActionButton;  // beside "Create New Event": a scene from the sliders
-  platform::Canvas*& DragImage = DragImage;
+  // The side panel is the parts' controls (timeline::EditorControls): TimeCodeList the light events
+  // ("Scene", "Timecode"), LibraryList the scene library, LibraryActionButton beside "Create New
+  // Event" (a scene from the sliders).
 
   // ---- the channel strips: element i is light channel i + 1 ----
   template <class T>

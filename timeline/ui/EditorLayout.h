@@ -120,10 +120,9 @@ EditorControlHooks LibraryEditorHooks(Editor& e) {
   return hooks;
 }
 
-// The parts' controls of an editor, by the names its parts give them (the
-// light editor reaches the lists, the actions button and the drag picture by
-// names of its own). None until BuildControls; the library's stay none
-// without a library.
+// The parts' controls of an editor, one member each; a control's object name
+// (what stored frames and tests look up) is the one the editor's layout gives
+// it. None until BuildControls; the library's stay none without a library.
 struct EditorControls {
   // The song's view.
   WaveformCanvas* WaveformCanvas1 = nullptr;

@@ -96,15 +96,15 @@ TEST(EditorKinds, EachEditorPlacesTheControlsItsKindNamesAndItsStartUpDisables) 
   ExpectPlacedAsItsKindSays<LyricEdit>(timeline::LyricsKind());
 }
 
-TEST(EditorKinds, TheLightEditorsOwnNamesReachTheSharedControls) {
+TEST(EditorKinds, TheLightEditorsSharedControlsCarryItsObjectNames) {
   auto editor = std::make_unique<Window1>();
-  EXPECT_EQ(editor->TimeCodeList, editor->TimeCodeList);
+  ASSERT_NE(editor->TimeCodeList, nullptr);
   EXPECT_EQ(editor->Control(QStringLiteral("TimeCodeList")), editor->TimeCodeList);
-  EXPECT_EQ(editor->LibraryList, editor->LibraryList);
+  ASSERT_NE(editor->LibraryList, nullptr);
   EXPECT_EQ(editor->Control(QStringLiteral("SavedScenesList")), editor->LibraryList);
-  EXPECT_EQ(editor->LibraryActionButton, editor->LibraryActionButton);
+  ASSERT_NE(editor->LibraryActionButton, nullptr);
   EXPECT_EQ(editor->Control(QStringLiteral("SceneActionButton")), editor->LibraryActionButton);
-  EXPECT_EQ(editor->DragImage, editor->DragImage);
+  ASSERT_NE(editor->DragImage, nullptr);
   EXPECT_EQ(editor->Control(QStringLiteral("SceneDragImage")), editor->DragImage);
   // Its list is placed under its own name only.
   EXPECT_EQ(editor->Control(QStringLiteral("ListBox2")), nullptr);
