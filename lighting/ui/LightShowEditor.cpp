@@ -681,8 +681,6 @@ void Window1::Event_Activate() {
   KeepFollowPace();
 }
 
-bool Window1::CancelClose(bool appQuitting) { return TimelineEditorWindow::CancelClose(appQuitting); }
-
 void Window1::Event_Close() {
   TimelineEditorWindow::Event_Close();
   faders_->StopAll();

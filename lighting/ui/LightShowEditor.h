@@ -246,7 +246,6 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   void EventNotPlaced() override { ReportSceneNotPlaced(); }
   void Event_Open() override;
   void Event_Activate() override;
-  bool CancelClose(bool appQuitting) override;
   void Event_Close() override;
   // The strips after the start-up: a channel's sliders only with a device.
   void EnableEditorControlsAfterStartup() override;
