@@ -45,6 +45,17 @@ def strip(text):
     return LITERAL_OR_COMMENT.sub(blank, text)
 
 
+def closing(text, start, opener, closer):
+    """Where the closer that an opener just before start is closed by
+    stands in text, else None."""
+    depth = 1
+    for i in range(start, len(text)):
+        depth += {opener: 1, closer: -1}.get(text[i], 0)
+        if depth == 0:
+            return i
+    return None
+
+
 def skip_template_heads(statement):
     """The statement without its leading `template <...>` heads and attributes."""
     while True:
@@ -54,14 +65,10 @@ def skip_template_heads(statement):
             statement = statement[m.end():]
             continue
         m = re.match(r"template\s*<", statement)
-        if not m:
+        end = closing(statement, m.end(), "<", ">") if m else None
+        if end is None:
             return statement
-        depth = 1
-        for i in range(m.end(), len(statement)):
-            depth += {"<": 1, ">": -1}.get(statement[i], 0)
-            if depth == 0:
-                break
-        statement = statement[i + 1:]
+        statement = statement[end + 1:]
 
 
 def split_top(text, separator=","):
@@ -212,16 +219,10 @@ def skip_macro_uses(statement):
     (`QUORVANE_KIND_ENTRIES(MIDIEntries, "")`)."""
     while True:
         m = re.match(r"[A-Z][A-Z0-9_]*\s*\(", statement)
-        if not m:
-            return statement
-        depth = 1
-        for i in range(m.end(), len(statement)):
-            depth += {"(": 1, ")": -1}.get(statement[i], 0)
-            if depth == 0:
-                break
-        rest = statement[i + 1:].strip()
-        if depth or not rest or rest[0] in "{:;":
-            return statement  # a macro that opens a definition (TEST(a, b) {})
+        end = closing(statement, m.end(), "(", ")") if m else None
+        rest = statement[end + 1:].strip() if end is not None else ""
+        if not rest or rest[0] in "{:;":
+            return statement  # none, or a macro that opens a definition (TEST(a, b) {})
         statement = rest
 
 
