@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that cmake/unity_batches.py keeps apart two files that keep the same
-name to themselves, and only those (run by .ci/run)."""
+name to themselves or give one name two meanings, and only those (run by
+.ci/run)."""
 import os
 import subprocess
 import sys
@@ -12,9 +13,14 @@ sys.path.insert(0, HERE)
 import unity_batches  # noqa: E402
 
 
-def batches(*sources):
-    """The packer's groups for files with these texts, one set per group."""
+def batches(*sources, headers=None):
+    """The packer's groups for files with these texts, one set per group (a
+    file compiled alone is a group of its own); headers: the texts of the
+    headers beside them, by name."""
     with tempfile.TemporaryDirectory() as folder:
+        for name, text in (headers or {}).items():
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(text)
         paths = []
         for number, text in enumerate(sources):
             path = os.path.join(folder, f"f{number}.cpp")
@@ -44,6 +50,14 @@ INTERNAL = {
     "static variable": "static int kLimit = 1;\n",
     "anonymous namespace": "namespace {\nint kLimit = 1;\n}\n",
     "anonymous namespace function": "namespace {\nvoid kLimit() {}\n}\n",
+    "second constant of a declaration": "constexpr int kOther = 1, kLimit = 2;\n",
+    "static in an indented namespace": "namespace a {\n  static int kLimit = 1;\n}\n",
+    "after a string holding //": 'namespace {\nconst char* kUrl = "https://x";\nint kLimit() { return 1; }\n}\n',
+    "after a macro's use with no ;": "namespace {\nDECLARE_THING(x)\nint kLimit() { return 1; }\n}\n",
+    "enumerator of an unnamed enum": "enum { kOther, kLimit = 2 };\n",
+    "enumerator of a named enum": "namespace a {\nenum Mode : int { kOther, kLimit };\n}\n",
+    "enumerator in an anonymous namespace": "namespace {\nenum Column { kOther = 0, kLimit = 1 };\n}\n",
+    "enumerator of a typedef's enum": "typedef enum { kLimit } Mode;\n",
 }
 
 # None of these gives `kLimit` internal linkage at namespace scope.
@@ -61,6 +75,26 @@ NOT_INTERNAL = {
 
 USER = "int use() { return sizeof(kLimit); }\n"
 
+# Each text gives `Kind` a meaning at namespace scope that another file could
+# give again: a file that gives it another one, or uses it unqualified, must
+# not share its batch.
+ALIASES = {
+    "type alias at file scope": "using Kind = int;\n",
+    "type alias in a namespace": "namespace a {\nusing Kind = int;\n}\n",
+    "alias template": "template <class T>\nusing Kind = T*;\n",
+    "typedef": "typedef unsigned Kind;\n",
+    "typedef's second name": "typedef int Other, *Kind;\n",
+    "typedef of a function pointer": "typedef void (*Kind)(int);\n",
+    "typedef of a struct": "typedef struct {\n  int x;\n} Kind;\n",
+    "using-declaration": "namespace a {\nstruct Kind {};\n}\nusing a::Kind;\n",
+    "using-declaration in a namespace": "namespace b {\nusing ::a::Kind;\n}\n",
+    "using-declarations in one": "using a::Other, a::Kind;\n",
+    "using-declaration in an anonymous namespace": "namespace {\nusing a::Kind;\n}\n",
+}
+
+OTHER_KIND = "using Kind = long;\n"
+KIND_USER = "int use() { return sizeof(Kind); }\n"
+
 
 class Packer(unittest.TestCase):
     def test_internal_names_keep_files_apart(self):
@@ -76,6 +110,36 @@ class Packer(unittest.TestCase):
             with self.subTest(case):
                 self.assertNotIn("kLimit", unity_batches.local_names(unity_batches.strip(text)))
                 self.assertEqual(batches(text, USER), [{"f0.cpp", "f1.cpp"}])
+
+    def test_aliases_keep_apart_another_meaning_and_unqualified_uses(self):
+        for case, text in ALIASES.items():
+            with self.subTest(case):
+                self.assertIn("Kind", unity_batches.local_names(unity_batches.strip(text)))
+                self.assertEqual(batches(text, OTHER_KIND), [{"f0.cpp"}, {"f1.cpp"}])
+                self.assertEqual(batches(text, KIND_USER), [{"f0.cpp"}, {"f1.cpp"}])
+
+    def test_the_same_alias_again_or_a_qualified_use_shares_a_batch(self):
+        for case, text in ALIASES.items():
+            with self.subTest(case):
+                self.assertEqual(batches(text, text), [{"f0.cpp", "f1.cpp"}])
+                qualified = "int use(const S& s) { return sizeof(c::Kind) + s.Kind; }\n"
+                self.assertEqual(batches(text, qualified), [{"f0.cpp", "f1.cpp"}])
+
+    def test_a_name_meets_the_headers_the_other_file_brings(self):
+        headers = {"uses.h": "#pragma once\nstruct Holder { Kind kind; };\n", "other.h": "#pragma once\n"}
+        user = '#include "uses.h"\n'
+        for case, declaration in (("alias", "using Kind = int;\n"),
+                                  ("kept", "namespace {\nstruct Kind {};\n}\n")):
+            with self.subTest(case):
+                # A header the declaring file includes comes before the
+                # declaration, as when that file is compiled alone.
+                self.assertEqual(batches(user + declaration, user, headers=headers), [{"f0.cpp", "f1.cpp"}])
+                self.assertEqual(batches('#include "other.h"\n' + declaration, user, headers=headers),
+                                 [{"f0.cpp"}, {"f1.cpp"}])
+
+    def test_a_using_enum_declaration_is_compiled_alone(self):
+        text = "namespace a {\nenum class Mode { kLimit };\n}\nusing enum a::Mode;\n"
+        self.assertEqual(batches(text, "int f() { return 0; }\n"), [{"f0.cpp"}, {"f1.cpp"}])
 
     def test_unrelated_constants_share_a_batch(self):
         self.assertEqual(batches("constexpr int kA = 1;\n", "constexpr int kB = 2;\n"),

@@ -4,16 +4,21 @@
 A unity batch compiles several files as one, so the names each file keeps to
 itself (the contents of its anonymous namespaces, its static functions and
 variables, its namespace-scope `const`/`constexpr` variables, which have
-internal linkage unless `extern` or `inline`, its macros) must not reach
-another file of its batch: most of our
+internal linkage unless `extern` or `inline`, the enumerators of its unscoped
+enums, its macros) must not reach another file of its batch: most of our
 files keep a `State`, a `state` and a `ModuleReset reset` of their own, and a
-helper of one file could become a better match for a call in another. This
-reads those names from every file and packs the files first-fit, in the order
-given, into batches of at most <size> files none of which names (itself or
-through the project headers it includes) a name that another one keeps to
-itself; files with using-directives of different namespaces stay apart too. A file that includes
-the X11 headers (whose macros and type names, `Window`, `None`, `Bool`, would
-reach the files after it) is compiled alone.
+helper of one file could become a better match for a call in another. Nor may
+a name that a file gives at namespace scope with a type alias, a typedef or a
+using-declaration meet another file that gives it another meaning or uses it
+unqualified for something else; the same declaration in two files may share a
+batch. This reads those names from every file and packs the files
+first-fit, in the order given, into batches of at most <size> files none of
+which names a name that another one keeps to itself (in its own text, or
+unqualified outside the namespaces of a project header it includes that the
+other does not); files with using-directives of different namespaces stay
+apart too. A file that includes the X11 headers (whose macros and type names,
+`Window`, `None`, `Bool`, would reach the files after it) or declares `using
+enum` (whose enumerators the packer does not list) is compiled alone.
 
 Usage: unity_batches.py <size> <file>...   prints "<group> <file>" lines, the
 group "-" for a file compiled alone.
@@ -25,92 +30,145 @@ import sys
 WORD = re.compile(r"[A-Za-z_]\w*")
 
 
+LITERAL_OR_COMMENT = re.compile(
+    r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<![\w\'])\'(?:\\.|[^\'\\\n])+\'', re.S)
+
+
 def strip(text):
-    """The text without comments, string and character literals."""
-    out = re.sub(r"//[^\n]*|/\*.*?\*/", " ", text, flags=re.S)
-    out = re.sub(r'R"(\w*)\(.*?\)\1"', '""', out, flags=re.S)
-    out = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', out)
-    return re.sub(r"'(?:\\.|[^'\\\n])+'", "' '", out)
-
-
-def anonymous_regions(text):
-    """The bodies of the text's anonymous namespaces, as (start, end) pairs."""
-    regions, stack = [], []
-    for m in re.finditer(r"\bnamespace\s*\{|\bnamespace\s+[\w:]+\s*\{|\{|\}", text):
+    """The text without comments, string and character literals (read from
+    the left, so that a `//` in a string starts no comment)."""
+    def blank(m):
         token = m.group(0)
-        if token == "}":
-            if stack:
-                anonymous, start = stack.pop()
-                if anonymous:
-                    regions.append((start, m.start()))
-        else:
-            stack.append((bool(re.match(r"namespace\s*\{", token)), m.end()))
-    return regions
+        if token.startswith(("//", "/*")):
+            return " "
+        return "' '" if token[0] == "'" else '""'
+    return LITERAL_OR_COMMENT.sub(blank, text)
 
 
-def top_level_statements(body):
-    """The declarations at the outer level of a namespace body."""
-    flat, depth = [], 0
-    for ch in body:
-        if ch == "{":
+def closing(text, start, opener, closer):
+    """Where the closer that an opener just before start is closed by
+    stands in text, else None."""
+    depth = 1
+    for i in range(start, len(text)):
+        depth += {opener: 1, closer: -1}.get(text[i], 0)
+        if depth == 0:
+            return i
+    return None
+
+
+def skip_template_heads(statement):
+    """The statement without its leading `template <...>` heads and attributes."""
+    while True:
+        statement = statement.strip()
+        m = re.match(r"\[\[[^\]]*\]\]", statement)
+        if m:
+            statement = statement[m.end():]
+            continue
+        m = re.match(r"template\s*<", statement)
+        end = closing(statement, m.end(), "<", ">") if m else None
+        if end is None:
+            return statement
+        statement = statement[end + 1:]
+
+
+def split_top(text, separator=","):
+    """The text cut at the separators outside brackets of any kind."""
+    parts, depth, start = [], 0, 0
+    for i, ch in enumerate(text):
+        if ch in "([{<":
             depth += 1
-            if depth == 1:
-                flat.append("{")
-        elif ch == "}":
+        elif ch in ")]}>":
             depth -= 1
-            if depth == 0:
-                flat.append("};")
-        elif depth == 0:
-            flat.append(ch)
-    return "".join(flat).split(";")
+        elif ch == separator and depth <= 0:
+            parts.append(text[start:i])
+            start = i + 1
+    parts.append(text[start:])
+    return parts
 
 
-def declared_name(statement):
-    statement = re.sub(r"^\s*template\s*<[^{}]*?>\s*", "", statement.strip())
-    statement = re.sub(r"^\s*\[\[[^\]]*\]\]\s*", "", statement)
-    if not statement or statement.startswith(("using namespace", "namespace", "static_assert")):
-        return None
-    m = re.match(r"(?:struct|class|union|enum\s+class|enum\s+struct|enum)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)", statement)
-    if m:
-        return m.group(1)
-    m = re.match(r"using\s+(\w+)\s*=", statement)
-    if m:
-        return m.group(1)
-    if statement.startswith("using "):
-        return None  # a using-declaration may be repeated
-    head = re.split(r"[(={\[]", statement, maxsplit=1)[0]
-    if "operator" in head:
-        return None
-    words = WORD.findall(head)
-    # A lone name before the parenthesis is a macro's use (TEST(...)).
-    return words[-1] if len(words) >= 2 else None
+def without_parentheses(text):
+    """The text with what its parentheses hold left out (default arguments)."""
+    while True:
+        shorter = re.sub(r"\([^()]*\)", " ", text)
+        if shorter == text:
+            return text
+        text = shorter
 
 
 def namespace_scope_statements(text):
     """The declarations at namespace scope (the file's own, of every named or
     anonymous namespace, of an extern "C" block), not those in a class or
-    function body."""
-    text = re.sub(r"^\s*#[^\n]*(?:\\\n[^\n]*)*", " ", text, flags=re.M)
-    flat, stack = [], []  # stack: True for a brace that opens a namespace scope
-    token = re.compile(r'\bnamespace(?:\s+[\w:]+)?\s*\{|\bextern\s*""\s*\{|\{|\}')
+    function body, each with the namespaces around it ("" for an anonymous
+    one). The body of an unscoped enum is kept: its enumerators are names of
+    the scope around it."""
+    text = re.sub(r"^\s*#(?:\\\n|[^\n])*", " ", text, flags=re.M)
+    # Per open brace: the namespace it opens (None for an extern "C" block),
+    # False for a class's, a function's or an initialiser's.
+    statements, current, stack, opened_at = [], [], [], []
+    token = re.compile(r'\bnamespace(?:\s+([\w:]+))?\s*\{|\bextern\s*""\s*\{|\{|\}|;')
+
+    def at_namespace_scope():
+        return all(scope is not False for scope in stack)
+
+    def end_statement():
+        scopes = tuple(scope for scope in stack if scope is not None)
+        statements.append(("".join(current).strip(), scopes))
+        current.clear()
+
     pos = 0
     for m in token.finditer(text):
-        if all(stack):
-            flat.append(text[pos:m.start()])
         kind = m.group(0)
-        if kind == "}":
-            opened = stack.pop() if stack else True
-            if all(stack):
-                flat.append(";" if opened else "};")
+        if at_namespace_scope():
+            current.append(text[pos:m.start()])
+        if kind == ";":
+            if at_namespace_scope():
+                end_statement()
+        elif kind == "}":
+            if stack and stack[-1] is not False and at_namespace_scope():
+                end_statement()  # the last of a namespace's declarations
+            opened = stack.pop() if stack else None
+            start = opened_at.pop() if opened_at else m.start()
+            if opened is False and at_namespace_scope():
+                head = without_parentheses(skip_template_heads("".join(current)))
+                if re.search(r"\benum\b(?!\s+(?:class|struct)\b)[^{}]*$", head):
+                    current.append("{" + text[start:m.start()] + "}")
+                else:
+                    current.append("{}")
+                # A function's definition ends at its brace, a type's or a
+                # variable's at its `;`.
+                if not re.match(r"(?:typedef|struct|class|union|enum)\b|[^=]*=", head):
+                    end_statement()
         else:
-            scope = kind != "{"
-            if all(stack):
-                flat.append(";" if scope else "{")
-            stack.append(scope)
+            if kind == "{":
+                stack.append(False)
+            else:
+                if at_namespace_scope():
+                    end_statement()
+                stack.append(None if kind.startswith("extern") else m.group(1) or "")
+            opened_at.append(m.end())
         pos = m.end()
-    if all(stack):
-        flat.append(text[pos:])
-    return "".join(flat).split(";")
+    if at_namespace_scope():
+        current.append(text[pos:])
+        end_statement()
+    return [(statement, scopes) for statement, scopes in statements if statement]
+
+
+def declarator_names(declarators):
+    """The names the declarators (`a = 1, *b[2], (*c)(int)`) declare."""
+    names = []
+    for declarator in split_top(declarators):
+        declarator = split_top(declarator, "=")[0]
+        declarator = re.sub(r"\{.*", "", declarator, flags=re.S)
+        m = re.match(r"[^(]*\(\s*(?:[\w:]+::)?[*&^]+\s*(\w+)\s*\)", declarator)
+        if m:
+            names.append(m.group(1))  # a pointer to a function or an array
+            continue
+        declarator = declarator.split("(")[0]
+        declarator = re.sub(r"\[.*", "", declarator, flags=re.S)
+        words = WORD.findall(declarator)
+        if words and "operator" not in words and not declarator.rstrip().endswith(">"):
+            names.append(words[-1])
+    return names
 
 
 def constant_name(statement):
@@ -145,22 +203,121 @@ def constant_name(statement):
     return m.group(1)
 
 
-def local_names(text):
-    """The names a file keeps to itself."""
-    names = set()
-    for statement in namespace_scope_statements(text):
-        name = constant_name(statement)
-        if name:
-            names.add(name)
-    for start, end in anonymous_regions(text):
-        for statement in top_level_statements(text[start:end]):
-            name = declared_name(statement)
-            if name:
-                names.add(name)
-    names |= set(re.findall(r"\bnamespace\s+(\w+)\s*=", text))  # aliases
-    for m in re.finditer(r"^static\s+(?!_assert)[^;{(=]*?\b(\w+)\s*[(=\[{;]", text, flags=re.M):
-        names.add(m.group(1))
+def enumerators(statement):
+    """The enumerators of the unscoped enums a statement defines."""
+    names = []
+    for m in re.finditer(r"\benum\b(?!\s+(?:class|struct)\b)[^{};]*\{([^{}]*)\}", statement):
+        for item in split_top(m.group(1)):
+            words = WORD.findall(item.split("=")[0])
+            if words:
+                names.append(words[0])
     return names
+
+
+def skip_macro_uses(statement):
+    """The statement without the macro uses before it that end in no `;`
+    (`QUORVANE_KIND_ENTRIES(MIDIEntries, "")`)."""
+    while True:
+        m = re.match(r"[A-Z][A-Z0-9_]*\s*\(", statement)
+        end = closing(statement, m.end(), "(", ")") if m else None
+        rest = statement[end + 1:].strip() if end is not None else ""
+        if not rest or rest[0] in "{:;":
+            return statement  # none, or a macro that opens a definition (TEST(a, b) {})
+        statement = rest
+
+
+class Declarations:
+    """What a file's namespace-scope declarations mean for its batch-mates:
+    `kept`, the names with internal linkage (anonymous namespaces, statics,
+    constants, unscoped enumerators, namespace aliases), which no file that
+    names them may meet; `aliases`, the names of using-declarations, type
+    aliases and typedefs, each with the declarations that give it, which a
+    second file may repeat word for word but not give another meaning nor
+    use unqualified for something else."""
+
+    def __init__(self):
+        self.kept = set()
+        self.aliases = {}
+        self.unknown = False  # a `using enum`: names the packer cannot list
+
+    def alias(self, name, statement, scopes):
+        key = ("::".join(scopes), " ".join(statement.split()))
+        self.aliases.setdefault(name, set()).add(key)
+
+
+def add_declarations(found, statement, scopes):
+    """Adds the names one namespace-scope declaration gives."""
+    anonymous = "" in scopes
+    statement = skip_macro_uses(skip_template_heads(statement))
+    if re.match(r"using\s+enum\b", statement):
+        found.unknown = True
+        return
+    if re.match(r"(?:using\s+namespace|static_assert|namespace)\b", statement):
+        found.kept.update(re.findall(r"^namespace\s+(\w+)\s*=", statement))  # an alias
+        return
+    found.kept.update(enumerators(statement))
+    flat = re.sub(r"\{[^{}]*\}", "{}", statement)
+    m = re.match(r"using\s+(\w+)\s*(?:\[\[[^\]]*\]\]\s*)?=", flat)
+    if m:
+        found.alias(m.group(1), statement, scopes)
+        return
+    if re.match(r"using\b", flat):
+        for target in split_top(flat[len("using"):]):
+            words = WORD.findall(target.replace("typename", ""))
+            if words and "operator" not in words:
+                found.alias(words[-1], statement, scopes)
+        return
+    if re.match(r"typedef\b", flat):
+        for name in declarator_names(re.sub(r"^typedef\b[^{]*\{\}", "typedef T", flat)[len("typedef"):]):
+            found.alias(name, statement, scopes)
+        return
+    m = re.match(r"(?:struct|class|union|enum)\b(?:\s+(?:class|struct)\b)?\s*(?:\[\[[^\]]*\]\]\s*)?(\w*)", flat)
+    if m:
+        if anonymous and m.group(1):
+            found.kept.add(m.group(1))
+        return
+    if "operator" in flat.split("(")[0]:
+        return
+    name = constant_name(flat)
+    head = re.split(r"[=({\[]", flat, maxsplit=1)[0]
+    # A lone name before the parenthesis is a macro's use (TEST(...)); a
+    # qualified one is a member defined outside its class.
+    if len(WORD.findall(head)) < 2 or re.search(r"::\s*~?\w+\s*$", head):
+        return
+    if name or anonymous or re.search(r"\bstatic\b", head):
+        found.kept.update(declarator_names(flat))
+        if name:
+            found.kept.add(name)
+
+
+def declarations(text):
+    """The namespace-scope declarations of a file (its text stripped)."""
+    found = Declarations()
+    for statement, scopes in namespace_scope_statements(text):
+        add_declarations(found, statement, scopes)
+    return found
+
+
+def local_names(text):
+    """The names a file keeps to itself or may declare again."""
+    found = declarations(text)
+    return found.kept | set(found.aliases)
+
+
+TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\.\.\.|\S")
+
+
+def unqualified_words(text):
+    """The words of the text that a name declared at namespace scope could
+    capture: neither after `name::` nor a member after `.`."""
+    words, before = set(), ["", ""]
+    for token in TOKEN.findall(text):
+        if WORD.fullmatch(token):
+            qualified = before[1] == "::" and re.fullmatch(r"\w+|>|\)", before[0])
+            if not qualified and before[1] != ".":
+                words.add(token)
+        before = [before[1], token]
+    return words
 
 
 def macros(text):
@@ -171,58 +328,138 @@ def macros(text):
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HARMLESS_DIRECTIVES = re.compile(r"(::)?(std|testing)(::\w+)*$")
+HEADERS = {}  # path: Header
 
 
-def project_headers(path, text, seen):
-    """The words of the project's headers that a file includes, in turn."""
-    words = set()
-    for name in re.findall(r'^\s*#\s*include\s*"([^"]+)"', text, flags=re.M):
+def included_headers(path, raw):
+    """The project headers the text (of the file at path, as written) includes."""
+    found = []
+    for name in re.findall(r'^\s*#\s*include\s*"([^"]+)"', raw, flags=re.M):
         for candidate in (os.path.join(ROOT, name), os.path.join(os.path.dirname(path), name)):
             candidate = os.path.normpath(candidate)
             if os.path.isfile(candidate):
-                if candidate not in seen:
-                    seen.add(candidate)
-                    with open(candidate, encoding="utf-8", errors="replace") as f:
-                        header = strip(f.read())
-                    words |= set(WORD.findall(header)) | project_headers(candidate, header, seen)
+                found.append(candidate)
                 break
-    return words
+    return found
+
+
+def outside_namespaces(text):
+    """The parts of the text outside every named namespace."""
+    parts, stack, pos = [], [], 0
+    for m in re.finditer(r"\bnamespace\s+[\w:]+\s*\{|\{|\}", text):
+        if not any(stack):
+            parts.append(text[pos:m.start()])
+        if m.group(0) == "}":
+            if stack:
+                stack.pop()
+        else:
+            stack.append(m.group(0) != "{")
+        pos = m.end()
+    if not any(stack):
+        parts.append(text[pos:])
+    return " ".join(parts)
+
+
+class Header:
+    """A project header as the packer sees it."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            raw = f.read()
+        text = strip(raw)
+        self.words = set(WORD.findall(text))
+        self.unqualified_outside = unqualified_words(outside_namespaces(text))
+        self.includes = included_headers(path, raw)
+
+
+def header(path):
+    if path not in HEADERS:
+        HEADERS[path] = Header(path)
+    return HEADERS[path]
+
+
+def project_headers(path, raw):
+    """The project's headers that a file (its text as written) includes, in
+    turn."""
+    seen, pending = set(), included_headers(path, raw)
+    while pending:
+        candidate = pending.pop()
+        if candidate not in seen:
+            seen.add(candidate)
+            pending.extend(header(candidate).includes)
+    return seen
+
+
+class Source:
+    """One file as the packer sees it."""
+
+    def __init__(self, path, raw):
+        self.path = path
+        text = strip(raw)
+        found = declarations(text)
+        self.unknown = found.unknown
+        self.kept, self.aliases, self.macros = found.kept, found.aliases, macros(text)
+        self.headers = project_headers(path, raw)
+        self.words = set(WORD.findall(text))
+        # What a macro reaches: every word of the file and of its headers.
+        self.macro_words = self.words.union(*(header(h).words for h in self.headers))
+        self.unqualified = unqualified_words(text)
+        # A using-directive lets the rest of the batch see a namespace's names:
+        # two of them could bring the same name.
+        self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
+                           if not HARMLESS_DIRECTIVES.match(d)}
+
+    def in_new_headers(self, name, other):
+        """Whether a header of other's that this file does not include uses
+        the name unqualified outside its namespaces (the headers this file
+        includes come before its declarations in the batch, as they do when
+        it is compiled alone). A header's uses inside its namespaces are not
+        read: they would keep apart a sixth more files, over the names of
+        parameters and members."""
+        return any(name in header(h).unqualified_outside for h in other.headers - self.headers)
+
+    def captures(self, other):
+        """Whether this file's macros or the names it keeps could reach a use
+        in other, or one of its aliases could meet in other a declaration of
+        its name that says something else or an unqualified use meant for
+        something else."""
+        if self.macros & other.macro_words:
+            return True
+        if any(name in other.words or self.in_new_headers(name, other) for name in self.kept):
+            return True
+        for name, keys in self.aliases.items():
+            if other.aliases.get(name) == keys:
+                continue  # the same declaration again
+            if name in other.aliases or name in other.unqualified or self.in_new_headers(name, other):
+                return True
+        return False
+
+    def meets(self, other):
+        """Whether the two files must not share a batch."""
+        return bool((self.directives and other.directives and self.directives != other.directives)
+                    or self.captures(other) or other.captures(self))
 
 
 def main():
     size = int(sys.argv[1])
-    files = sys.argv[2:]
-    batches = []  # [files, names kept, macros left defined, words used, using-directives]
-    for path in files:
+    batches = []
+    for path in sys.argv[2:]:
         with open(path, encoding="utf-8", errors="replace") as f:
             raw = f.read()
-        if re.search(r"^\s*#\s*include\s*<X11/", raw, flags=re.M):
+        source = Source(path, raw)
+        if re.search(r"^\s*#\s*include\s*<X11/", raw, flags=re.M) or source.unknown:
             print("-", path)
             continue
-        text = strip(raw)
-        names, defines = local_names(text), macros(text)
-        # The names a file uses, also through the project's headers it includes.
-        words = set(WORD.findall(text)) | project_headers(path, text, set())
-        # A using-directive lets the rest of the batch see a namespace's names:
-        # two of them could bring the same name.
-        directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
-                      if not HARMLESS_DIRECTIVES.match(d)}
         for batch in batches:
-            if (len(batch[0]) < size and not (names | defines) & batch[3]
-                    and not (batch[1] | batch[2]) & words
-                    and not (directives and batch[4] and directives != batch[4])):
+            if len(batch) < size and not any(source.meets(other) for other in batch):
                 break
         else:
-            batch = [[], set(), set(), set(), set()]
+            batch = []
             batches.append(batch)
-        batch[0].append(path)
-        batch[1] |= names
-        batch[2] |= defines
-        batch[3] |= words
-        batch[4] |= directives
+        batch.append(source)
     for number, batch in enumerate(batches):
-        for path in batch[0]:
-            print(number, path)
+        for source in batch:
+            print(number, source.path)
 
 
 if __name__ == "__main__":

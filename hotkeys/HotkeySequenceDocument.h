@@ -13,8 +13,8 @@
 #include "platform/FolderItem.h"
 #include "timeline/SequenceDocument.h"
 
-// Its rows are read as HotkeySequenceRows and saved through the shared
-// SaveToOwnFile and SaveToFile.
+// Rows() gives its rows as HotkeySequenceRows; SequenceDocument's
+// SaveToOwnFile and SaveToFile write them with HotkeySequenceFile::Write.
 class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRow, &HotkeySequenceFile::Write> {
  public:
   // `rows` are the editor's rows (of the hotkey schema); they must outlive

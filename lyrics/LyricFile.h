@@ -114,7 +114,7 @@ bool Write(const platform::FolderItem& file, Kind kind, const std::vector<LyricR
 // Write, saying how it went: Written; Refused, with what made a row
 // unwritable in words for the user ("Lyric row 2 holds ..."), and nothing
 // written; or Failed with the system's reason. Nothing is shown: the window
-// layer reports it (lyrics/ui/LyricFileMessages: "Could not save the lyric
+// layer reports it (LyricFileWindow::ReportSave: "Could not save the lyric
 // file." over "A disk error has occurred." and the reason, or over the
 // refusal).
 platform::SaveOutcome Save(const platform::FolderItem& file, Kind kind, const std::vector<LyricRow>& rows);

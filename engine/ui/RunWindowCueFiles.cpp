@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kHotkeyCueColumns = 7;  // fields 0-6: up to the window title
-
 enum class Reading { Read, CannotOpen, Failed };
 
 // What tells the three kinds apart.
@@ -60,7 +58,7 @@ Reading ReadMIDISequence(platform::ListBox& list, const platform::FolderItem& fi
 Reading ReadHotkeySequence(platform::ListBox& list, const platform::FolderItem& file) {
   const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
   if (reading.outcome != platform::FileReading::Read) return Reading::Failed;
-  for (const HotkeySequenceRow& row : reading.rows) list.AddRow(row.Fields().mid(0, kHotkeyCueColumns));
+  for (const HotkeySequenceRow& row : reading.rows) list.AddRow(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
   return Reading::Read;
 }
 

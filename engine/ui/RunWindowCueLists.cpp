@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kHotkeyCueColumns = 7;     // fields 0-6: up to the window title
-
 const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
 
 // The cue file of the selected row in `column`: as stored, else one found
@@ -97,6 +95,6 @@ void RunWindowShowEngine::FillHotkeySequence() {
   const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
   if (!WasRead(reading.outcome, failure)) return;
   std::vector<QStringList> cells;
-  for (const HotkeySequenceRow& row : reading.rows) cells.push_back(row.Fields().mid(0, kHotkeyCueColumns));
+  for (const HotkeySequenceRow& row : reading.rows) cells.push_back(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
   Fill(*HotkeySequence, cells);
 }

@@ -59,9 +59,9 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   rows_ = Rows();
   HotkeyLibraryHooks libraryHooks;
   libraryHooks.EventListChanged = [this] {
-    if (!ListBox1) return;
-    ListBox1->DeleteAllRows();
-    for (const QString& name : library_->Events) ListBox1->AddRow(name);
+    if (!LibraryList) return;
+    LibraryList->DeleteAllRows();
+    for (const QString& name : library_->Events) LibraryList->AddRow(name);
   };
   libraryHooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& file) { UpdateEventInTimeCodeList(file); };
   libraryHooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
@@ -80,7 +80,7 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
   AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   // The tab order of the two lists; every other control takes no focus.
-  setTabOrder(ListBox2, ListBox1);
+  setTabOrder(TimeCodeList, LibraryList);
   SetupHotkeyList();
 
   // A later control lies above an earlier one.
@@ -114,25 +114,25 @@ void HotkeyEventEdit::Event_Close() {
 }
 
 void HotkeyEventEdit::StartupFocusTimer_Action() {
-  if (ListBox2->isEnabled()) ListBox2->setFocus(Qt::OtherFocusReason);
+  if (TimeCodeList->isEnabled()) TimeCodeList->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- placing and preview ----
 
-bool HotkeyEventEdit::AddButtonEnabled() const { return ListBox1->ListIndex() >= 0; }
+bool HotkeyEventEdit::AddButtonEnabled() const { return LibraryList->ListIndex() >= 0; }
 
-bool HotkeyEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() >= 0; }
+bool HotkeyEventEdit::LibraryEventSelected() const { return LibraryList->ListIndex() >= 0; }
 
 std::optional<std::vector<QString>> HotkeyEventEdit::PlacedEventRow() const {
-  const int event = ListBox1->ListIndex();
+  const int event = LibraryList->ListIndex();
   // Only an event whose file gave all five values can be placed; and only
   // values a sequence file keeps as they are.
   if (event < 0) return std::nullopt;
-  return HotkeyEventFile::PlacedEventRow(*rows_, ListBox1->Cell(event, 0), EventComponent);
+  return HotkeyEventFile::PlacedEventRow(*rows_, LibraryList->Cell(event, 0), EventComponent);
 }
 
 void HotkeyEventEdit::AddEventToList(bool replace) {
-  if (ListBox1->ListIndex() < 0) return;  // no library event to place
+  if (LibraryList->ListIndex() < 0) return;  // no library event to place
   if (!PlacedEventRow()) {
     EventNotPlaced();
     return;
@@ -142,13 +142,13 @@ void HotkeyEventEdit::AddEventToList(bool replace) {
 }
 
 void HotkeyEventEdit::EventNotPlaced() {
-  if (ListBox1->ListIndex() >= 0) ReportEventFile();
+  if (LibraryList->ListIndex() >= 0) ReportEventFile();
 }
 
 void HotkeyEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control)); }
 
 void HotkeyEventEdit::HandleTimecodeListContextualClick() {
-  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), LibraryList->ListIndex() >= 0);
 }
 
 void HotkeyEventEdit::ListBox2_Change() {

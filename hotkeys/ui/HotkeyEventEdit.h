@@ -1,8 +1,8 @@
 #pragma once
 // The hotkey events editor: the timeline editor frame around a song's hotkey
-// sequence. The time-code list (ListBox2) shows the sequence's rows, which
+// sequence. The time-code list (TimeCodeList) shows the sequence's rows, which
 // the editor keeps in the timeline rows (a HotkeySequenceRow and the marker
-// id per row); the library (ListBox1) holds the saved hotkey events; the
+// id per row); the library (LibraryList) holds the saved hotkey events; the
 // definition strip under the time line holds the event being defined.
 // Selecting a row of the time-code list, by a click, a key, the follow of
 // playback or the code, sends that row's keystrokes at once.
@@ -26,9 +26,9 @@ namespace TimelineEditor {
 struct MenuTable;
 }
 
-// The parts' controls (timeline::EditorControls) by their names: ListBox2 the
-// time-code list, 9 columns; ListBox1 the library, "Saved Hotkeys" (its
-// AddMIDIEventButton "Create New Event", MIDIEventActionButton "Event Actions").
+// The parts' controls (timeline::EditorControls) by their names: TimeCodeList the
+// time-code list, 9 columns; LibraryList the library, "Saved Hotkeys" (its
+// CreateEventButton "Create New Event", LibraryActionButton "Event Actions").
 class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
   Q_OBJECT
  public:
@@ -73,7 +73,7 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   HotkeyEventLibrary& Library() { return *library_; }
 
   // ---- the library ----
-  // Fills ListBox1 with the saved events, none selected.
+  // Fills LibraryList with the saved events, none selected.
   void SetupHotkeyList();
   void ListBox1_Change();
   void ListBox1_DoubleClick();
@@ -137,7 +137,7 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  platform::ListBox* EventList() const override { return ListBox2; }
+  platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   void EventNotPlaced() override;
 
  private:

@@ -1,5 +1,5 @@
 // The hotkey events editor's event half: the library of saved events
-// (ListBox1, its buttons and menu) and the definition strip with its prompts.
+// (LibraryList, its buttons and menu) and the definition strip with its prompts.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -164,13 +164,13 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
 void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
 
 void HotkeyEventEdit::ListBox1_Change() {
-  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, HotkeyEventLibrary::Files(), EventComponent);
+  timeline::PrepareLibraryEvent(*LibraryList, AddToTimeCodeListButton, EventTrack1, HotkeyEventLibrary::Files(), EventComponent);
 }
 
-void HotkeyEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, HotkeyEventLibrary::Files()); }
+void HotkeyEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*LibraryList, HotkeyEventLibrary::Files()); }
 
 void HotkeyEventEdit::ListBox1_DoubleClick() {
-  if (ListBox1->ListIndex() >= 0) OpenHotkeyEvent();
+  if (LibraryList->ListIndex() >= 0) OpenHotkeyEvent();
 }
 
 bool HotkeyEventEdit::ListBox1_DragRow(int row) {
@@ -183,16 +183,16 @@ void HotkeyEventEdit::HandleEventListContextualClick() {
   commands.open = [this] { OpenHotkeyEvent(); };
   commands.create = [this] { CreateHotkeyEvent(); };
   commands.remove = [this] {
-    if (ListBox1->ListIndex() >= 0) library_->DeleteEvent(ListBox1->Cell(ListBox1->ListIndex(), 0));
+    if (LibraryList->ListIndex() >= 0) library_->DeleteEvent(LibraryList->Cell(LibraryList->ListIndex(), 0));
   };
-  LibraryPart().ShowMenu(ListBox1, QStringLiteral("Event"), commands);
+  LibraryPart().ShowMenu(LibraryList, QStringLiteral("Event"), commands);
 }
 
 void HotkeyEventEdit::OpenHotkeyEvent() {
-  const int row = ListBox1->ListIndex();
+  const int row = LibraryList->ListIndex();
   if (row < 0) return;
   HotkeyEventDefinition definition = Definition();
-  if (!HotkeyEventEditorFile::OpenHotkeyEvent(*library_, ListBox1->Cell(row, 0), definition)) return;
+  if (!HotkeyEventEditorFile::OpenHotkeyEvent(*library_, LibraryList->Cell(row, 0), definition)) return;
   ShowDefinition(definition);
   // The event's colour becomes the current marker colour, on the button too.
   SelectedMarkerColor = definition.SelectedMarkerColor;
@@ -208,7 +208,7 @@ void HotkeyEventEdit::DeleteEvent() {
       {QStringLiteral("Are your sure you want to delete hotkey file ") + name + QStringLiteral("?"),
        QStringLiteral("Could not delete the Hotkey event file ") + name + HotkeyEventFile::Extension() +
            QStringLiteral(".")},
-      [name] { return platform::DeleteFile(HotkeyEventLibrary::EventFile(name)); }, ListBox1);
+      [name] { return platform::DeleteFile(HotkeyEventLibrary::EventFile(name)); }, LibraryList);
   platform::Dialogs::ShowModal(alert);
 }
 

@@ -140,7 +140,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   hooks.create = [this] { CreateLightScene(); };
   hooks.libraryChange = [this] { SavedScenesList_Change(); };
   hooks.libraryDoubleClick = [this] {
-    if (SavedScenesList->ListIndex() >= 0) OpenScene();
+    if (LibraryList->ListIndex() >= 0) OpenScene();
   };
   // A scene whose file could not be read (reported when it was selected) places nothing.
   hooks.eventColour = [this]() -> std::optional<int> {
@@ -160,7 +160,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   // sliders and names, the events, the second half, the scroll bar.
   std::vector<QWidget*> order;
   for (int i = 0; i < kStrips; ++i) order.push_back(SpeedSlider[static_cast<size_t>(i)]);
-  order.push_back(SavedScenesList);
+  order.push_back(LibraryList);
   for (int half = 0; half < 2; ++half) {
     for (int i = 16 * half; i < 16 * half + 16; ++i) order.push_back(ChannelSlider[static_cast<size_t>(i)]);
     for (int i = 16 * half; i < 16 * half + 16; ++i) order.push_back(NameField[static_cast<size_t>(i)]);
@@ -663,8 +663,6 @@ void Window1::Event_Activate() {
   KeepFollowPace();
 }
 
-bool Window1::CancelClose(bool appQuitting) { return TimelineEditorWindow::CancelClose(appQuitting); }
-
 void Window1::Event_Close() {
   TimelineEditorWindow::Event_Close();
   faders_->StopAll();
@@ -702,5 +700,5 @@ void Window1::EnableEditorControlsAfterStartup() {
 
 bool Window1::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
 
-bool Window1::LibraryEventSelected() const { return SavedScenesList->ListIndex() >= 0; }
+bool Window1::LibraryEventSelected() const { return LibraryList->ListIndex() >= 0; }
 

@@ -55,11 +55,9 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // GlobalMethods::LightshowEditor.
   static Window1* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
-  // ---- the side panel: the parts' controls (timeline::EditorControls) by this editor's names ----
-  platform::ListBox*& TimeCodeList = ListBox2;       // the light events: "Scene", "Timecode"
-  platform::ListBox*& SavedScenesList = ListBox1;    // the scene library
-  QToolButton*& SceneActionButton = MIDIEventActionButton;  // beside "Create New Event": a scene from the sliders
-  platform::Canvas*& SceneDragImage = DragImage;
+  // The side panel is the parts' controls (timeline::EditorControls): TimeCodeList the light events
+  // ("Scene", "Timecode"), LibraryList the scene library, LibraryActionButton beside "Create New
+  // Event" (a scene from the sliders).
 
   // ---- the channel strips: element i is light channel i + 1 ----
   template <class T>
@@ -252,13 +250,12 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // Removed events: the chase undo is no longer offered.
   void RemoveFromTimeCode() override;
   bool LibraryEventSelected() const override;
-  platform::ListBox* EventList() const override { return TimeCodeList; }
+  platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   void Timer1_Action() override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   void EventNotPlaced() override { ReportSceneNotPlaced(); }
   void Event_Open() override;
   void Event_Activate() override;
-  bool CancelClose(bool appQuitting) override;
   void Event_Close() override;
   // The strips after the start-up: a channel's sliders only with a device.
   void EnableEditorControlsAfterStartup() override;

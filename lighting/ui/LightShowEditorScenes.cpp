@@ -41,30 +41,30 @@ std::optional<SceneFile::ReadScene> ReadSceneOfRow(const platform::ListBox& list
 }  // namespace
 
 void Window1::SetupSceneList() {
-  SavedScenesList->DeleteAllRows();
-  for (const QString& name : ChaseDefinition::SceneNames(SceneFile::SceneFolder())) SavedScenesList->AddRow(name);
+  LibraryList->DeleteAllRows();
+  for (const QString& name : ChaseDefinition::SceneNames(SceneFile::SceneFolder())) LibraryList->AddRow(name);
 }
 
 void Window1::SavedScenesList_Change() {
-  const int row = SavedScenesList->ListIndex();
+  const int row = LibraryList->ListIndex();
   timeline::ShowLibraryRowSelected(row >= 0, AddToTimeCodeListButton, EventTrack1);
   if (row < 0) return;  // the last scene read stays
   EventComponent.clear();
-  const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*SavedScenesList, row);
+  const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*LibraryList, row);
   if (!scene) return;
   EventComponent = SceneFile::PreparedEvent(*scene);
-  EventName = SavedScenesList->Cell(row, 0);
+  EventName = LibraryList->Cell(row, 0);
 }
 
 void Window1::ReportSceneNotPlaced() const {
-  const int row = SavedScenesList->ListIndex();
-  if (row >= 0) ReportSceneFile(SavedScenesList->Cell(row, 0));
+  const int row = LibraryList->ListIndex();
+  if (row >= 0) ReportSceneFile(LibraryList->Cell(row, 0));
 }
 
 void Window1::OpenScene() {
-  const int row = SavedScenesList->ListIndex();
+  const int row = LibraryList->ListIndex();
   if (row < 0) return;
-  const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*SavedScenesList, row);
+  const std::optional<SceneFile::ReadScene> scene = ReadSceneOfRow(*LibraryList, row);
   if (!scene) return;
   // Each value change shows and sends itself; a slider passes its rest step first.
   const int n = std::min(scene->Channels, static_cast<qint32>(kStrips));
@@ -121,18 +121,18 @@ void Window1::HandleSceneListContextualClick() {
   commands.open = [this] { OpenScene(); };
   commands.create = [this] { CreateLightScene(); };
   commands.remove = [this] { DeleteScene(); };
-  LibraryPart().ShowMenu(SavedScenesList, QStringLiteral("Scene"), commands);
+  LibraryPart().ShowMenu(LibraryList, QStringLiteral("Scene"), commands);
 }
 
 void Window1::DeleteScene() {
-  const int row = SavedScenesList->ListIndex();
+  const int row = LibraryList->ListIndex();
   if (row < 0) return;
-  SceneFileName = SavedScenesList->Cell(row, 0);
+  SceneFileName = LibraryList->Cell(row, 0);
   const QString name = SceneFileName;
   DeleteConfirmation question(
       QStringLiteral("AlertDeleteScene"),
       {QStringLiteral("Are your sure you want to delete scene file ") + name + QStringLiteral("?"),
        QStringLiteral("Could not delete the scene file ") + name + QStringLiteral(".scn.")},
-      [name] { return platform::DeleteFile(SceneFile::SceneFileOf(name)); }, SavedScenesList);
+      [name] { return platform::DeleteFile(SceneFile::SceneFileOf(name)); }, LibraryList);
   platform::Dialogs::ShowModal(question);
 }

@@ -146,7 +146,7 @@ void Window1::FollowStoppedPlayhead() {
 // ---- the menu ----
 
 void Window1::HandleTimecodeListContextualClick() {
-  MenuPart().ShowEventListMenu(QStringLiteral("  Add Scene"), SavedScenesList->ListIndex() > -1);
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Scene"), LibraryList->ListIndex() > -1);
 }
 
 // ---- painting ----

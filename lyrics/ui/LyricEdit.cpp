@@ -58,25 +58,25 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   // A lyric is placed at the playhead whatever the library shows: no library here.
   AddToTimeCodeListButton->setEnabled(true);
 
-  ListBox2->SetHeading(2, QStringLiteral("MovieTime"));
-  ListBox2->HeaderPressed = [](int) { return true; };
-  ListBox2->MouseDown = [](int, int y) { return y < 18; };
+  TimeCodeList->SetHeading(2, QStringLiteral("MovieTime"));
+  TimeCodeList->HeaderPressed = [](int) { return true; };
+  TimeCodeList->MouseDown = [](int, int y) { return y < 18; };
   // Each row a rounded bar of its marker's colour; even rows striped, the
   // selected rows blue with white text.
-  ListBox2->CellBackgroundPaint = [this](QPainter& g, int row, int) {
+  TimeCodeList->CellBackgroundPaint = [this](QPainter& g, int row, int) {
     const bool isRow = row < rows_->RowCount();
     LyricRowCells::PaintBackground(g, platform::ListBox::CellSize(g), row, isRow,
                                    isRow ? rows_->Marker(rows_->MarkerOfRow(row)).colour : 0,
-                                   isRow && ListBox2->Selected(row));
+                                   isRow && TimeCodeList->Selected(row));
     return true;
   };
-  ListBox2->CellTextPaint = [this](QPainter& g, int row, int, int, int) {
+  TimeCodeList->CellTextPaint = [this](QPainter& g, int row, int, int, int) {
     const bool isRow = row < rows_->RowCount();
     g.setPen(LyricRowCells::TextColour(isRow, isRow ? rows_->Marker(rows_->MarkerOfRow(row)).colour : 0,
-                                       isRow && ListBox2->Selected(row)));
+                                       isRow && TimeCodeList->Selected(row)));
     return false;
   };
-  ListBox2->CellClick = [this](int row, int column, int, int) { return ListBox2_CellClick(row, column); };
+  TimeCodeList->CellClick = [this](int row, int column, int, int) { return ListBox2_CellClick(row, column); };
 
   // The lyric field: the editor's own styled field is the pane's (no
   // read-only one is made for it), editable and first to take the keys.
@@ -111,7 +111,7 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   StyleToolbar->Slice = [this] { SliceAtInsertionPoint(); };
   StyleToolbar->RaiseOpen();
 
-  setTabOrder(LyricField, ListBox2);
+  setTabOrder(LyricField, TimeCodeList);
   AddMenuHandlers();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lyrics editor: the timeline editor frame around one song's timed
 // lyrics. The lyric text is typed or pasted into the field LyricDisplay and
-// sliced into timed rows of the time-code list ListBox2 (a LyricRow and the
+// sliced into timed rows of the time-code list TimeCodeList (a LyricRow and the
 // marker id per row, kept in the timeline rows), each with its marker on the
 // track. The list is also the lyric list: the follow of playback selects the
 // row due at the song's position and the field shows it, unless the lyrics
@@ -29,7 +29,7 @@ class LyricEditorCommands : public timeline::EditorCommands {
   virtual void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome outcome) = 0;
 };
 
-// The parts' controls (timeline::EditorControls) by their names: ListBox2 the
+// The parts' controls (timeline::EditorControls) by their names: TimeCodeList the
 // time-code list, 5 columns; no library.
 class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   Q_OBJECT
@@ -117,7 +117,7 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   void EnableEditorControlsAfterStartup() override;
   bool AddButtonEnabled() const override { return true; }
   void RemoveFromTimeCode() override { DeleteFromTimeCode(); }
-  platform::ListBox* EventList() const override { return ListBox2; }
+  platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   void Timer1_Action() override;
   timeline::Edit SelectionAtPlay(double position) override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;

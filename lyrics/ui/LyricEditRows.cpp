@@ -114,7 +114,7 @@ void LyricEdit::ListBox2_Change() {
   // The row's lyric at its stored size, never the full-screen copy; no row:
   // the field is ready for new text.
   if (!LyricsLocked()) {
-    LyricDisplays::ShowEditorLyricRow(*ListBox2, *LyricField);
+    LyricDisplays::ShowEditorLyricRow(*TimeCodeList, *LyricField);
     if (r < 0) PrepareFieldForNewText();
   }
   StyleToolbar->UpdateButtonsOnTextChange();

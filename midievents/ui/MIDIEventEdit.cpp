@@ -116,14 +116,14 @@ void MIDIEventEdit::Event_Close() {
   if (GlobalMethods::MIDIEditor == this) GlobalMethods::MIDIEditor = nullptr;
 }
 
-bool MIDIEventEdit::LibraryEventSelected() const { return ListBox1->ListIndex() >= 0; }
+bool MIDIEventEdit::LibraryEventSelected() const { return LibraryList->ListIndex() >= 0; }
 
 std::optional<std::vector<QString>> MIDIEventEdit::PlacedEventRow() const {
-  const int event = ListBox1->ListIndex();
+  const int event = LibraryList->ListIndex();
   if (event < 0) return std::nullopt;
   // The library event's name, its sub-events and its marker colour; only an
   // event that was read, and that a sequence file keeps as it is.
-  return ::PlacedEventRow(ListBox1->Cell(event, 0), EventComponent);
+  return ::PlacedEventRow(LibraryList->Cell(event, 0), EventComponent);
 }
 
 bool MIDIEventEdit::AddButtonEnabled() const { return AddToTimeCodeListButton->isEnabled(); }
@@ -349,30 +349,30 @@ void MIDIEventEdit::MarkerColorButton_MarkerColorChanged(int index) {
 // ---- the event library ----
 
 void MIDIEventEdit::SetupEventList() {
-  ListBox1->DeleteAllRows();
+  LibraryList->DeleteAllRows();
   // In the order the folder lists its items; only event files, no sub-folders.
   for (const platform::FolderItem& item : MIDIEventLibrary::EventsFolder().Children())
     if (!item.IsFolder() && FileTypes::TypeNameOf(item) == FileTypes::pMIDIEvent.Name)
-      ListBox1->AddRow(item.NameWithoutExtension());
+      LibraryList->AddRow(item.NameWithoutExtension());
 }
 
 void MIDIEventEdit::ListBox1_Change() {
-  timeline::PrepareLibraryEvent(*ListBox1, AddToTimeCodeListButton, EventTrack1, MIDIEventLibrary::Files(), EventComponent);
+  timeline::PrepareLibraryEvent(*LibraryList, AddToTimeCodeListButton, EventTrack1, MIDIEventLibrary::Files(), EventComponent);
 }
 
-void MIDIEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*ListBox1, MIDIEventLibrary::Files()); }
+void MIDIEventEdit::ReportEventFile() const { timeline::ReportLibraryEventFile(*LibraryList, MIDIEventLibrary::Files()); }
 
 bool MIDIEventEdit::ListBox1_KeyDown(int keyCode) { return LibraryPart().KeyDown(keyCode); }
 
 void MIDIEventEdit::ListBox1_DoubleClick() {
-  if (ListBox1->ListIndex() >= 0) OpenMIDIEvent();
+  if (LibraryList->ListIndex() >= 0) OpenMIDIEvent();
 }
 
 void MIDIEventEdit::OpenMIDIEvent() {
-  const int row = ListBox1->ListIndex();
+  const int row = LibraryList->ListIndex();
   if (row < 0) return;
   MIDIEventLibrary library;
-  if (!MIDIEventEditorFile::OpenMIDIEvent(library, ListBox1->Cell(row, 0), Panel)) return;
+  if (!MIDIEventEditorFile::OpenMIDIEvent(library, LibraryList->Cell(row, 0), Panel)) return;
   for (int k = 0; k < kSubEventRows; ++k) ShowSubEventRow(k);
   // The event's colour becomes the current marker colour, on the button too.
   ShowSelectedMarkerColor(Panel.SelectedMarkerColor);
@@ -401,10 +401,10 @@ void MIDIEventEdit::UpdateEventInAllSavedSequences(const QStringList& eventRow) 
 }
 
 void MIDIEventEdit::DeleteEvent() {
-  const int row = ListBox1->ListIndex();
+  const int row = LibraryList->ListIndex();
   if (row < 0) return;
-  MIDIEventsFileName = ListBox1->Cell(row, 0);
-  AlertDeleteMIDI alert(MIDIEventsFileName, ListBox1);
+  MIDIEventsFileName = LibraryList->Cell(row, 0);
+  AlertDeleteMIDI alert(MIDIEventsFileName, LibraryList);
   platform::Dialogs::ShowModal(alert);
 }
 
@@ -413,7 +413,7 @@ void MIDIEventEdit::HandleEventListContextualClick() {
   commands.open = [this] { OpenMIDIEvent(); };
   commands.create = [this] { SaveMIDIEvent(); };
   commands.remove = [this] { DeleteEvent(); };
-  LibraryPart().ShowMenu(ListBox1, QStringLiteral("Event"), commands);
+  LibraryPart().ShowMenu(LibraryList, QStringLiteral("Event"), commands);
 }
 
 // ---- placing on the time line ----
@@ -421,7 +421,7 @@ void MIDIEventEdit::HandleEventListContextualClick() {
 bool MIDIEventEdit::CommandKeyDown() const { return MenuEnabling::KeyIsDown(Qt::Key_Control); }
 
 void MIDIEventEdit::AddEventToList(bool replace) {
-  if (ListBox1->ListIndex() < 0) return;  // no library event to place
+  if (LibraryList->ListIndex() < 0) return;  // no library event to place
   if (!PlacedEventRow()) {
     // The selected event's file gave no event a sequence can keep: nothing
     // goes on the time line.
@@ -434,7 +434,7 @@ void MIDIEventEdit::AddEventToList(bool replace) {
 
 void MIDIEventEdit::EventNotPlaced() {
   // A library event is chosen but its file gave no event.
-  if (ListBox1->ListIndex() >= 0) ReportEventFile();
+  if (LibraryList->ListIndex() >= 0) ReportEventFile();
 }
 
 void MIDIEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(CommandKeyDown()); }
@@ -442,7 +442,7 @@ void MIDIEventEdit::AddToTimeCodeListButton_Action() { AddEventToList(CommandKey
 void MIDIEventEdit::ListBox2_DropObject() { AddEventToList(CommandKeyDown()); }
 
 void MIDIEventEdit::HandleTimecodeListContextualClick() {
-  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), ListBox1->ListIndex() >= 0);
+  MenuPart().ShowEventListMenu(QStringLiteral("  Add Event"), LibraryList->ListIndex() >= 0);
 }
 
 // ---- the library drag ----

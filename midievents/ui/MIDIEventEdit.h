@@ -1,7 +1,7 @@
 #pragma once
 // The MIDI events editor: the timeline editor frame around a MIDI event
-// sequence. The time-code list (ListBox2) shows the sequence's rows, which
-// the document keeps in the timeline rows; the event library (ListBox1)
+// sequence. The time-code list (TimeCodeList) shows the sequence's rows, which
+// the document keeps in the timeline rows; the event library (LibraryList)
 // holds the saved MIDI events.
 #include <QPointer>
 #include <QStringList>
@@ -18,8 +18,8 @@ class DescriptionMenuButton;
 class MIDISequenceDocument;
 class TestIconButton;
 
-// The parts' controls (timeline::EditorControls) by their names: ListBox2 the
-// time-code list, 35 columns; ListBox1 the event library, "Saved MIDI Events".
+// The parts' controls (timeline::EditorControls) by their names: TimeCodeList the
+// time-code list, 35 columns; LibraryList the event library, "Saved MIDI Events".
 class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
   Q_OBJECT
  public:
@@ -143,7 +143,7 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  platform::ListBox* EventList() const override { return ListBox2; }
+  platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   void Event_Close() override;
   void EventNotPlaced() override;
 

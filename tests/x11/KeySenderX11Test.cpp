@@ -941,11 +941,11 @@ TEST_F(HotkeyEditorPreviewX11, ASelectedRowIsTypedIntoItsClientWithItsModifiers)
   HotkeyEventEdit& editor = Editor({Row(1, kRecorderClass, QStringLiteral("<command>s")),
                                     Row(2, kRecorderClass, QStringLiteral("<option>xA")),
                                     Row(3, kRecorderClass, QStringLiteral("Hi"))});
-  ASSERT_EQ(editor.ListBox2->ListCount(), 3);
+  ASSERT_EQ(editor.TimeCodeList->ListCount(), 3);
   // A click on the second row, then one on the first: each sends its row once.
-  editor.ListBox2->SetListIndex(1);
+  editor.TimeCodeList->SetListIndex(1);
   platform::KeySender::WaitUntilIdle();
-  editor.ListBox2->SetListIndex(0);
+  editor.TimeCodeList->SetListIndex(0);
   platform::KeySender::WaitUntilIdle();
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
   ExpectRaised(WindowOf(recorder));
@@ -959,7 +959,7 @@ TEST_F(HotkeyEditorPreviewX11, WithItsClientNotRunningNothingIsTypedAnywhere) {
   HotkeyEventEdit& editor = Editor({Row(1, QStringLiteral("NoSuchProgram"), QStringLiteral("abc<return>"))});
   const unsigned long front = Active();
   ASSERT_NE(front, WindowOf(recorder)) << "the editor is in front";
-  editor.ListBox2->SetListIndex(0);
+  editor.TimeCodeList->SetListIndex(0);
   platform::KeySender::WaitUntilIdle();
   QApplication::processEvents();
   // Not into the editor in front, and nothing was raised.

@@ -72,41 +72,41 @@ void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLay
   ZoomButton1 = view.zoom;
 
   const EditorLayout::List& list = layout.list;
-  ListBox2 = window.TimeCodeView().Build(window, list.name, list.place, window.Rows()->Schema().columnCount,
+  TimeCodeList = window.TimeCodeView().Build(window, list.name, list.place, window.Rows()->Schema().columnCount,
                                          list.heading, list.widths);
-  ListBox2->setFocusPolicy(list.focus);
-  DrawWithNothingBeneath(*ListBox2->View()->verticalScrollBar());
+  TimeCodeList->setFocusPolicy(list.focus);
+  DrawWithNothingBeneath(*TimeCodeList->View()->verticalScrollBar());
   window.TimeCodeView().Wire({std::move(hooks.currentRow), list.againOnEdit, list.contextualSelect, hooks.listMenu});
   if (hooks.drop) {
     // Text dropped on the list places the current event; the text is not used.
-    ListBox2->SetAcceptTextDrop(true);
-    ListBox2->DropObject = [drop = std::move(hooks.drop)](const QString&, int) { drop(); };
+    TimeCodeList->SetAcceptTextDrop(true);
+    TimeCodeList->DropObject = [drop = std::move(hooks.drop)](const QString&, int) { drop(); };
   }
   const TimeCodeListView::Buttons listButtons =
       TimeCodeListView::BuildButtons(window, list.buttons, std::move(hooks.add), std::move(hooks.listMenu));
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
   if (!list.bar.isEmpty())
-    MIDIEdiorToolbarFiller11 =
+    TimeCodeListBar =
         PlaceToolbarBar(window, QStringLiteral("MIDIEdiorToolbarFiller11"), list.bar, Anchors::RightBottom(), true);
 
   LibraryPanel& panel = window.LibraryPart();
   const EditorLayout::Library& library = layout.library;
   if (layout.HasLibrary()) {
-    ListBox1 = panel.BuildList(library.name, library.place, library.heading, hooks.libraryMenu);
-    ListBox1->setFocusPolicy(library.focus);
-    ListBox1->Change = std::move(hooks.libraryChange);
-    ListBox1->DoubleClick = std::move(hooks.libraryDoubleClick);
-    ListBox1->DragRow = [&panel](int) { return panel.StartDrag(); };
+    LibraryList = panel.BuildList(library.name, library.place, library.heading, hooks.libraryMenu);
+    LibraryList->setFocusPolicy(library.focus);
+    LibraryList->Change = std::move(hooks.libraryChange);
+    LibraryList->DoubleClick = std::move(hooks.libraryDoubleClick);
+    LibraryList->DragRow = [&panel](int) { return panel.StartDrag(); };
     const LibraryPanel::Buttons buttons =
         panel.BuildButtons(library.buttons, library.actionsName, std::move(hooks.create), std::move(hooks.libraryMenu));
-    AddMIDIEventButton = buttons.add;
-    MIDIEventActionButton = buttons.actions;
+    CreateEventButton = buttons.add;
+    LibraryActionButton = buttons.actions;
   }
   if (!hooks.colourChanged) hooks.colourChanged = [&window](int index) { window.SelectedMarkerColor = index; };
   MarkerColorButton = panel.BuildColourPatch(layout.colourPatch, std::move(hooks.colourChanged));
   if (!layout.HasLibrary()) return;
-  MIDIEdiorToolbarFiller1 =
+  LibraryBar =
       PlaceToolbarBar(window, QStringLiteral("MIDIEdiorToolbarFiller1"), library.bar, Anchors::RightBottom(), true);
 
   // Hidden outside the content until a library drag shows it.

@@ -94,7 +94,7 @@ struct EditorControlHooks {
   std::function<void()> add;          // AddToTimeCodeListButton
   std::function<void()> drop;         // text dropped on the list; none: the list takes no drop
   std::function<void()> libraryMenu;  // a contextual click in the library, its actions button
-  std::function<void()> create;       // AddMIDIEventButton
+  std::function<void()> create;       // CreateEventButton
   std::function<void()> libraryChange, libraryDoubleClick;
   std::function<void(int)> colourChanged;  // none: the index becomes SelectedMarkerColor
   // The drag's: LibraryPanel::Drag says what they do.
@@ -119,9 +119,9 @@ EditorControlHooks LibraryEditorHooks(Editor& e) {
   return hooks;
 }
 
-// The parts' controls of an editor, by the names its parts give them (an
-// editor may reach some by names of its own). None until BuildControls; the
-// library's stay none without a library.
+// The parts' controls of an editor, one member each; a control's object name
+// (what stored frames and tests look up) is the one the editor's layout gives
+// it. None until BuildControls; the library's stay none without a library.
 struct EditorControls {
   // The song's view.
   WaveformCanvas* WaveformCanvas1 = nullptr;
@@ -130,15 +130,15 @@ struct EditorControls {
   QScrollBar* ScrollBar1 = nullptr;
   ZoomButton* ZoomButton1 = nullptr;
   // The time-code list, its two buttons and the bar beside them.
-  platform::ListBox* ListBox2 = nullptr;
+  platform::ListBox* TimeCodeList = nullptr;
   UtilityButton* AddToTimeCodeListButton = nullptr;
   ActButton* TimeCodeListActionButton = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller11 = nullptr;
+  platform::Canvas* TimeCodeListBar = nullptr;
   // The library, its two buttons, the bar beside them and the drag's picture.
-  platform::ListBox* ListBox1 = nullptr;
-  QToolButton* AddMIDIEventButton = nullptr;
-  QToolButton* MIDIEventActionButton = nullptr;
-  platform::Canvas* MIDIEdiorToolbarFiller1 = nullptr;
+  platform::ListBox* LibraryList = nullptr;
+  QToolButton* CreateEventButton = nullptr;
+  QToolButton* LibraryActionButton = nullptr;
+  platform::Canvas* LibraryBar = nullptr;
   platform::Canvas* DragImage = nullptr;
   // The colour of new event markers; starts at marker colour 0.
   ColorPatchButton* MarkerColorButton = nullptr;

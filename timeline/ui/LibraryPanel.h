@@ -63,7 +63,7 @@ class LibraryPanel : public QObject {
   bool KeyDown(int keyCode);
 
   // The two buttons under the list, at `at`: "+" ("Create New Event",
-  // 30 x 22, AddMIDIEventButton) and the gear ("Event Actions", 31 x 22,
+  // 30 x 22, CreateEventButton) and the gear ("Event Actions", 31 x 22,
   // named `actionsName`) beside it, anchored right and bottom, taking no focus.
   struct Buttons {
     QToolButton* add = nullptr;

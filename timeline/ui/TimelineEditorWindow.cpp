@@ -97,7 +97,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   StartupTimer->setObjectName(QStringLiteral("StartupTimer"));
 
   timeline::LibraryPanel::Host library;
-  library.eventList = [this] { return EventList(); };
+  library.eventList = [this] { return TimeCodeListBox(); };
   library.track = [this] { return songPart_->Track(); };
   library.canvas = [this] { return songPart_->Canvas(); };
   library.scroll = [this] { return songPart_->Scroll(); };
@@ -109,7 +109,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
 
   timeline::RowViews::Hooks views;
   views.rows = [this] { return Rows(); };
-  views.list = [this] { return EventList(); };
+  views.list = [this] { return TimeCodeListBox(); };
   views.track = [this] { return songPart_->Track(); };
   views.rowsChanged = [this] { follow_->WakeStopped(); };
   views.shown = [this] { menus_->RefreshEditItems(); };
@@ -123,7 +123,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   views_->ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
   timeline::MarkerTrackLink::Hooks link;
   link.rows = [this] { return Rows(); };
-  link.hasList = [this] { return EventList() != nullptr; };
+  link.hasList = [this] { return TimeCodeListBox() != nullptr; };
   link.show = [this](const timeline::Edit& edit) { ShowEdit(edit); };
   link.edited = [this] { DocumentEdited(); };
   link.clipboardChanged = [this] { menus_->RefreshEditItems(); };

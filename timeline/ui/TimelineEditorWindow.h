@@ -150,7 +150,7 @@ class TimelineEditorWindow : public platform::Window {
   virtual void NudgeLeft() { songPart_->Nudge(-1); }
   virtual void NudgeRight() { songPart_->Nudge(+1); }
   // The time-code list whose rows the follow selects; none: only the lyrics follow.
-  virtual platform::ListBox* EventList() const { return nullptr; }
+  virtual platform::ListBox* TimeCodeListBox() const { return nullptr; }
   // A tick of Timer1: the time-code list moves on at most one due row while
   // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();

@@ -45,9 +45,9 @@ TEST_F(HotkeySequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredB
   Sent();  // what the placing previewed
 
   // ---- previewing: selecting a row types its keys into the receiving application ----
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_EQ(Sent(), QStringLiteral("a"));
-  editor->ListBox2->SetListIndex(-1);
+  editor->TimeCodeList->SetListIndex(-1);
   EXPECT_EQ(Sent(), QString());
 
   // ---- saving, then closing asks nothing ----
@@ -63,7 +63,7 @@ TEST_F(HotkeySequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredB
   // ---- a new editor opens the recent file: the same cues, each with its marker, nothing typed ----
   Open();
   ASSERT_TRUE(Loaded());
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
   EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0));
   EXPECT_EQ(Column(0), QStringLiteral("Go,Next"));
   EXPECT_EQ(Times(), QStringLiteral("1,2.5"));

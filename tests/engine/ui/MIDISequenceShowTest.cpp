@@ -109,16 +109,16 @@ class MIDISequenceShowTest : public MIDIEditorFixture {
     editor->MarkerColorButton->ChooseFromMenu = [colour]() -> std::optional<int> { return colour; };
     Click(editor->MarkerColorButton);
     responder->files.push_back(EventPath(name + QStringLiteral(".mev")));
-    Click(editor->AddMIDIEventButton);
+    Click(editor->CreateEventButton);
   }
   QStringList Library() const {
     QStringList names;
-    for (int r = 0; r < editor->ListBox1->ListCount(); ++r) names << editor->ListBox1->Cell(r, 0);
+    for (int r = 0; r < editor->LibraryList->ListCount(); ++r) names << editor->LibraryList->Cell(r, 0);
     return names;
   }
   void SelectLibraryEvent(const QString& name) {
-    editor->ListBox1->SetListIndex(int(Library().indexOf(name)));
-    ASSERT_EQ(editor->ListBox1->Cell(editor->ListBox1->ListIndex(), 0), name);
+    editor->LibraryList->SetListIndex(int(Library().indexOf(name)));
+    ASSERT_EQ(editor->LibraryList->Cell(editor->LibraryList->ListIndex(), 0), name);
   }
   // The markers the track shows, as (time, colour).
   std::vector<std::pair<double, int>> Markers() const {
@@ -128,7 +128,7 @@ class MIDISequenceShowTest : public MIDIEditorFixture {
   }
   std::vector<QStringList> Sequence() const {
     std::vector<QStringList> rows;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r) rows.push_back(Shown(*editor->ListBox2, r));
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r) rows.push_back(Shown(*editor->TimeCodeList, r));
     return rows;
   }
 
@@ -220,14 +220,14 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
   EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("MIDI Events Editor*"));
 
   // ---- auditioning a placed row: selecting it sends its messages ----
-  editor->ListBox2->SetListIndex(2);
+  editor->TimeCodeList->SetListIndex(2);
   EXPECT_EQ(Delivered(), kRelease);
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   EXPECT_EQ(Delivered(), kSwell);
   // Its sub-events fill the rows: the second shows the note again.
   EXPECT_EQ(editor->EventTypeButton[1]->SelectedItem, QStringLiteral("Note On"));
   EXPECT_EQ(editor->Parameter1Button[1]->SelectedItem, QStringLiteral("60"));
-  editor->ListBox2->SetListIndex(-1);
+  editor->TimeCodeList->SetListIndex(-1);
   EXPECT_TRUE(Delivered().empty());
 
   // ---- Save As into the sequences folder, then closing asks nothing ----
@@ -250,7 +250,7 @@ TEST_F(MIDISequenceShowTest, ASequenceBuiltInTheEditorIsSavedAttachedAndFiredByT
 
   // ---- a new editor opens the recent file: the same rows and markers ----
   OpenEditor();
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
   EXPECT_TRUE(editor->MenuPart().OpenRecentMenu_Action(0));
   EXPECT_EQ(Sequence(), built);
   EXPECT_EQ(Markers(), (std::vector<std::pair<double, int>>{{1.0, 4}, {2.5, 4}, {3.0, 9}, {4.5, 4}}));

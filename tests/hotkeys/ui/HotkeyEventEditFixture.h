@@ -134,9 +134,9 @@ class HotkeyEditFixture : public OpenedMainWindow {
 
   void SelectEvent(const QString& name) {
     editor->SetupHotkeyList();
-    for (int r = 0; r < editor->ListBox1->ListCount(); ++r)
-      if (editor->ListBox1->Cell(r, 0) == name) {
-        editor->ListBox1->SetListIndex(r);
+    for (int r = 0; r < editor->LibraryList->ListCount(); ++r)
+      if (editor->LibraryList->Cell(r, 0) == name) {
+        editor->LibraryList->SetListIndex(r);
         return;
       }
     ADD_FAILURE() << "no event " << name.toStdString();
@@ -170,12 +170,12 @@ class HotkeyEditFixture : public OpenedMainWindow {
 
   QString Times() const {
     QStringList times;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r) times << editor->ListBox2->Cell(r, 2);
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r) times << editor->TimeCodeList->Cell(r, 2);
     return times.join(u',');
   }
   QString Column(int column) const {
     QStringList cells;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r) cells << editor->ListBox2->Cell(r, column);
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r) cells << editor->TimeCodeList->Cell(r, column);
     return cells.join(u',');
   }
 

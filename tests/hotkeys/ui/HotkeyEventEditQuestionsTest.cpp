@@ -96,7 +96,7 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
       Place(1);
       Place(2);
       ASSERT_TRUE(editor->WindowNeedsSaving);
-      const int rowsBefore = editor->ListBox2->ListCount();
+      const int rowsBefore = editor->TimeCodeList->ListCount();
       responder->shown.clear();
       responder->files.clear();
       responder->answers.assign(a.answers.begin(), a.answers.end());
@@ -145,9 +145,9 @@ TEST_F(HotkeyEventEditQuestionsTest, EachCommandAsksFirstAndGoesOnOnlyAfterASave
           // An opened sequence counts as saved.
           if (a.goesOn) { EXPECT_FALSE(editor->WindowNeedsSaving); }
         }
-        if (c.command == Command::New) { EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : rowsBefore); }
+        if (c.command == Command::New) { EXPECT_EQ(editor->TimeCodeList->ListCount(), a.goesOn ? 0 : rowsBefore); }
         if (!a.goesOn) {
-          EXPECT_EQ(editor->ListBox2->ListCount(), rowsBefore);
+          EXPECT_EQ(editor->TimeCodeList->ListCount(), rowsBefore);
           EXPECT_TRUE(editor->WindowNeedsSaving);
         }
       }
@@ -178,7 +178,7 @@ TEST_F(HotkeyEventEditQuestionsTest, OpenWithSaveThenACancelledOpenDialogSavesAn
     responder->files.push_back(std::nullopt);  // the open dialog
     EXPECT_TRUE(editor->MenuPart().FileOpen_Action());
     EXPECT_EQ(saved.Exists(), c.saved);
-    EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+    EXPECT_EQ(editor->TimeCodeList->ListCount(), 1);
     // Saved, or still changed after Don't Save.
     EXPECT_EQ(editor->WindowNeedsSaving, !c.saved);
     EXPECT_EQ(editor->Document().HotkeyEventFileExists, c.saved);
@@ -203,8 +203,8 @@ TEST_F(HotkeyEventEditQuestionsTest, ADeleteThatFailsIsReportedAndKeepsTheRow) {
   const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].texts.value(0), QStringLiteral("Could not delete the Hotkey event file Kept.htk."));
-  EXPECT_EQ(editor->ListBox1->ListCount(), 2);
-  EXPECT_EQ(editor->ListBox1->Cell(editor->ListBox1->ListIndex(), 0), QStringLiteral("Kept"));
+  EXPECT_EQ(editor->LibraryList->ListCount(), 2);
+  EXPECT_EQ(editor->LibraryList->Cell(editor->LibraryList->ListIndex(), 0), QStringLiteral("Kept"));
   // Left to right: Cancel, then Delete at the right edge.
   const auto asked = ShownOf(QStringLiteral("AlertDeleteHotkey"));
   ASSERT_EQ(asked.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(HotkeyEventEditQuestionsTest, NoKeyConfirmsADeletion) {
     delete timer;
     EXPECT_TRUE(pressed) << "the question never came up";
     EXPECT_TRUE(events.Child(QStringLiteral("Kept.htk")).Exists());
-    EXPECT_EQ(editor->ListBox1->ListCount(), 1);
+    EXPECT_EQ(editor->LibraryList->ListCount(), 1);
   }
 }
 

@@ -60,19 +60,19 @@ TEST_F(HotkeyEventEditTest, AnEventAddedWhileStoppedIsSortedInSelectedAndSentOnc
   SelectEvent(QStringLiteral("Cue"));
   Place(12.345);
   EXPECT_EQ(Times(), QStringLiteral("10,12.345,20"));
-  EXPECT_EQ(editor->ListBox2->Cell(1, 1), QStringLiteral("00:00:12:345"));
-  EXPECT_EQ(editor->ListBox2->Cell(1, 0), QStringLiteral("Cue"));
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
-  EXPECT_EQ(editor->ListBox2->SelCount(), 1);
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 1), QStringLiteral("00:00:12:345"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 0), QStringLiteral("Cue"));
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 1);
+  EXPECT_EQ(editor->TimeCodeList->SelCount(), 1);
   EXPECT_EQ(Sent(), QStringLiteral("s"));
   EXPECT_TRUE(editor->WindowNeedsSaving);
   EXPECT_TRUE(app.FileSaveMenuState);
   // The row carries the event's values where the sequence file keeps them.
-  EXPECT_EQ(editor->ListBox2->Cell(1, 3), QStringLiteral("Target"));
-  EXPECT_EQ(editor->ListBox2->Cell(1, 4), QStringLiteral("s"));
-  EXPECT_EQ(editor->ListBox2->Cell(1, 5), QStringLiteral("No"));
-  EXPECT_EQ(editor->ListBox2->Cell(1, 6), QStringLiteral("Main"));
-  EXPECT_EQ(editor->ListBox2->Cell(1, 7), QStringLiteral("0"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 3), QStringLiteral("Target"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 4), QStringLiteral("s"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 5), QStringLiteral("No"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 6), QStringLiteral("Main"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 7), QStringLiteral("0"));
 }
 
 TEST_F(HotkeyEventEditTest, ReplacingRemovesEveryRowWithinAMillisecondAndTheHigherMarkerIdsDrop) {
@@ -105,7 +105,7 @@ TEST_F(HotkeyEventEditTest, TheReplaceToleranceIsAMillisecondEitherSide) {
     SelectEvent(QStringLiteral("Cue"));
     LoadRows({{c.existing, QStringLiteral("Old"), QStringLiteral("s")}});
     Place(12.345, true);
-    EXPECT_EQ(editor->ListBox2->ListCount(), c.replaced ? 1 : 2);
+    EXPECT_EQ(editor->TimeCodeList->ListCount(), c.replaced ? 1 : 2);
     EXPECT_EQ(Column(0).contains(QStringLiteral("Old")), !c.replaced);
     delete editor.data();
   }
@@ -121,15 +121,15 @@ TEST_F(HotkeyEventEditTest, EachWayOfReachingARowSendsItsKeysExactlyOnce) {
   } cases[] = {
       {"a click on a row",
        [](HotkeyEventEditTest& t) {
-         QTableView* view = t.editor->ListBox2->View();
+         QTableView* view = t.editor->TimeCodeList->View();
          QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
        },
        "s"},
       {"the down arrow from a selected row",
        [](HotkeyEventEditTest& t) {
-         t.editor->ListBox2->SetListIndex(0);
+         t.editor->TimeCodeList->SetListIndex(0);
          t.Sent();
-         QTest::keyClick(t.editor->ListBox2->View(), Qt::Key_Down);
+         QTest::keyClick(t.editor->TimeCodeList->View(), Qt::Key_Down);
        },
        "s"},
       {"a selection copied from the markers",
@@ -140,9 +140,9 @@ TEST_F(HotkeyEventEditTest, EachWayOfReachingARowSendsItsKeysExactlyOnce) {
        "d"},
       {"clearing the selection",
        [](HotkeyEventEditTest& t) {
-         t.editor->ListBox2->SetListIndex(1);
+         t.editor->TimeCodeList->SetListIndex(1);
          t.Sent();
-         t.editor->ListBox2->SetListIndex(-1);
+         t.editor->TimeCodeList->SetListIndex(-1);
        },
        ""},
       {"the follow over rows due together, one per tick",
@@ -166,7 +166,7 @@ TEST_F(HotkeyEventEditTest, EachWayOfReachingARowSendsItsKeysExactlyOnce) {
       {"a stop on the row already selected",
        [](HotkeyEventEditTest& t) {
          t.GiveSong(5);
-         t.editor->ListBox2->SetListIndex(2);
+         t.editor->TimeCodeList->SetListIndex(2);
          t.Sent();
          t.editor->SongPart().Player()->SetPosition(1.0006);
          t.editor->WaveformPlayer1_Stop();
@@ -210,7 +210,7 @@ TEST_F(HotkeyEventEditTest, ASelectedRowFillsTheStripAndTheColourAndItsReturnFla
   editor->ShowEdit(editor->Rows()->SetCell(0, 6, QStringLiteral("Doc")), true);
   editor->WindowSaved();
   sender.ClearSteps();
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   using R = testsupport::RecordingKeySender;
   EXPECT_EQ(sender.Steps(),
             (std::vector<R::Step>{R::Activated(QStringLiteral("Target")), R::Pressed(0x00), R::SelfActivated()}));
@@ -383,12 +383,12 @@ TEST_F(HotkeyEventEditTest, SelectingALibraryEventReadsItsValuesAndOnlyAWholeEve
     EXPECT_TRUE(editor->EventTrack1->EventIsSelectedForInsertion);
     responder->shown.clear();
     Place(2);
-    EXPECT_EQ(editor->ListBox2->ListCount(), c.placed ? 1 : 0);
+    EXPECT_EQ(editor->TimeCodeList->ListCount(), c.placed ? 1 : 0);
     EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.placed ? 1 : 0);
     // An event that cannot be placed is reported.
     ASSERT_EQ(responder->shown.size(), c.placed ? 0u : 1u);
     if (c.placed)
-      EXPECT_EQ(editor->ListBox2->Cell(0, 7), c.component.value(4));
+      EXPECT_EQ(editor->TimeCodeList->Cell(0, 7), c.component.value(4));
     else
       EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the Hotkey event file Cue.htk."));
     delete editor.data();
@@ -400,13 +400,13 @@ TEST_F(HotkeyEventEditTest, ALibraryEventWhoseFileWentIsReportedAndItsRowStaysSe
   Event(QStringLiteral("Gone"), QStringLiteral("a"));
   editor->SetupHotkeyList();
   ASSERT_TRUE(QFile::remove(events.Child(QStringLiteral("Gone.htk")).Path()));
-  editor->ListBox1->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the Hotkey event file Gone.htk."));
-  EXPECT_EQ(editor->ListBox1->ListIndex(), 0);
+  EXPECT_EQ(editor->LibraryList->ListIndex(), 0);
   EXPECT_TRUE(editor->EventComponent.isEmpty());
   // Clearing the selection switches the insertion off.
-  editor->ListBox1->SetListIndex(-1);
+  editor->LibraryList->SetListIndex(-1);
   EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_FALSE(editor->EventTrack1->EventIsSelectedForInsertion);
 }
@@ -422,10 +422,10 @@ TEST_F(HotkeyEventEditTest, TheStripIsSavedAsAnEventAndOpenedBackWithoutMarkingT
   responder->files.push_back(events.Child(QStringLiteral("Save")).Path());
   editor->AddMIDIEventButton_Action();
   ASSERT_TRUE(events.Child(QStringLiteral("Save.htk")).Exists());
-  ASSERT_EQ(editor->ListBox1->ListCount(), 1);
-  EXPECT_EQ(editor->ListBox1->Cell(0, 0), QStringLiteral("Save"));
+  ASSERT_EQ(editor->LibraryList->ListCount(), 1);
+  EXPECT_EQ(editor->LibraryList->Cell(0, 0), QStringLiteral("Save"));
   editor->ShowDefinition(HotkeyEventDefinition{});
-  editor->ListBox1->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   editor->ListBox1_DoubleClick();
   HotkeyEventDefinition opened = editor->Definition();
   opened.SelectedMarkerColor = 0;
@@ -444,11 +444,11 @@ TEST_F(HotkeyEventEditTest, DeletingALibraryEventAsksFirstAndKeepsTheRowWhenTheF
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_EQ(responder->shown[0].window, QStringLiteral("AlertDeleteHotkey"));
   EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Are your sure you want to delete hotkey file Old?"));
-  EXPECT_EQ(editor->ListBox1->ListCount(), 1);
+  EXPECT_EQ(editor->LibraryList->ListCount(), 1);
   responder->answers.push_back(QStringLiteral("Delete"));
   editor->Library().DeleteEvent(QStringLiteral("Old"));
   EXPECT_FALSE(events.Child(QStringLiteral("Old.htk")).Exists());
-  EXPECT_EQ(editor->ListBox1->ListCount(), 0);
+  EXPECT_EQ(editor->LibraryList->ListCount(), 0);
 }
 
 // ---- the definition strip ----
@@ -579,7 +579,7 @@ TEST_F(HotkeyEventEditTest, ASavedSequenceOpensAgainAsItWasAndCountsAsSaved) {
   EXPECT_FALSE(editor->WindowNeedsSaving);
   EXPECT_TRUE(editor->Document().HotkeyEventFileExists);
   editor->MenuPart().FileNewPlaylist_Action();
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
   EXPECT_FALSE(editor->Document().HotkeyEventFileExists);
   responder->files.push_back(saved.Path());
   editor->MenuPart().FileOpen_Action();
@@ -621,9 +621,9 @@ TEST_F(HotkeyEventEditTest, TheKeysOfTheWindowWithAndWithoutAnEditedCell) {
     Event(QStringLiteral("Cue"), QStringLiteral("a"));
     LoadRows({{1.0, QStringLiteral("A"), QStringLiteral("a")}, {2.0, QStringLiteral("S"), QStringLiteral("s")}});
     if (c.eventSelected) SelectEvent(QStringLiteral("Cue"));
-    editor->ListBox2->SetListIndex(1);
-    if (c.editing) editor->ListBox2->EditCell(1, 1);
-    ASSERT_EQ(editor->ListBox2->IsEditing(), c.editing);
+    editor->TimeCodeList->SetListIndex(1);
+    if (c.editing) editor->TimeCodeList->EditCell(1, 1);
+    ASSERT_EQ(editor->TimeCodeList->IsEditing(), c.editing);
     QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier,
                   c.key == Qt::Key_Space ? QStringLiteral(" ")
                   : c.key == Qt::Key_Z   ? QStringLiteral("z")
@@ -631,7 +631,7 @@ TEST_F(HotkeyEventEditTest, TheKeysOfTheWindowWithAndWithoutAnEditedCell) {
                   : c.key == Qt::Key_Slash ? QStringLiteral("/")
                                            : QString());
     EXPECT_EQ(editor->TimeCodeView().KeyDown(key), c.consumed);
-    EXPECT_EQ(editor->ListBox2->ListCount(), c.rows);
+    EXPECT_EQ(editor->TimeCodeList->ListCount(), c.rows);
     EXPECT_EQ(editor->SongPart().Player()->isPlaying(), c.playing);
     delete editor.data();
   }
@@ -641,16 +641,16 @@ TEST_F(HotkeyEventEditTest, TheEditMenuWorksOnTheMarkersAndImportIsNotACommandHe
   Open();
   GiveSong(30);
   LoadRows({{1.0, QStringLiteral("A"), QStringLiteral("a")}, {2.5, QStringLiteral("S"), QStringLiteral("s")}});
-  editor->ListBox2->SetSelected(0, true);
-  editor->ListBox2->SetSelected(1, true);
+  editor->TimeCodeList->SetSelected(0, true);
+  editor->TimeCodeList->SetSelected(1, true);
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCopy"), 0));
   editor->SongPart().Player()->SetPosition(12.3456);
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
   EXPECT_EQ(Times(), QStringLiteral("1,2.5,12.346,13.846"));
   EXPECT_EQ(Column(1).split(u',').value(2), QStringLiteral("00:00:12:346"));
   // A paste keeps the selection where it was.
-  EXPECT_TRUE(editor->ListBox2->Selected(0));
-  EXPECT_FALSE(editor->ListBox2->Selected(2));
+  EXPECT_TRUE(editor->TimeCodeList->Selected(0));
+  EXPECT_FALSE(editor->TimeCodeList->Selected(2));
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditClear"), 0));
   EXPECT_EQ(Times(), QStringLiteral("12.346,13.846"));
   EXPECT_TRUE(editor->WindowNeedsSaving);
@@ -668,7 +668,7 @@ TEST_F(HotkeyEventEditTest, OnlyYesInAnyLetterCaseSendsWithReturnWhenDone) {
     LoadRows({{1.0, QStringLiteral("A"), QStringLiteral("a")}});
     editor->ShowEdit(editor->Rows()->SetCell(0, 5, QString::fromUtf8(c.flag)), true);
     sender.ClearSteps();
-    editor->ListBox2->SetListIndex(0);
+    editor->TimeCodeList->SetListIndex(0);
     bool returned = false;
     for (const auto& step : sender.Steps())
       returned = returned || step.kind == testsupport::RecordingKeySender::Step::ActivateSelf;
@@ -771,7 +771,7 @@ TEST_F(HotkeyEventEditTest, EveryRouteOntoTheTimeLinePlacesTheSelectedEventWithI
       {"add button", [&] { QTest::mouseClick(editor->AddToTimeCodeListButton, Qt::LeftButton, {}, QPoint(5, 5)); },
        true},
       {"time-code list menu", [&] { editor->HandleTimecodeListContextualClick(); }, true},
-      {"text drop", [&] { editor->ListBox2->DropObject(QStringLiteral("text"), -1); }, true},
+      {"text drop", [&] { editor->TimeCodeList->DropObject(QStringLiteral("text"), -1); }, true},
       {"track menu's New Event", [&] { editor->EventTrack1->CreateNewEvent(300); }, false},
       {"drag onto the list",
        [&] {
@@ -798,10 +798,10 @@ TEST_F(HotkeyEventEditTest, EveryRouteOntoTheTimeLinePlacesTheSelectedEventWithI
     editor->SongPart().Player()->SetPosition(12.3456);
     responder->shown.clear();
     r.place();
-    ASSERT_EQ(editor->ListBox2->ListCount(), 1);
-    EXPECT_EQ(editor->ListBox2->Cell(0, 7), QStringLiteral("7"));
+    ASSERT_EQ(editor->TimeCodeList->ListCount(), 1);
+    EXPECT_EQ(editor->TimeCodeList->Cell(0, 7), QStringLiteral("7"));
     EXPECT_EQ(editor->EventTrack1->Markers()[0].FillColorNumber, 7);
-    if (r.atPlayhead) { EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346")); }
+    if (r.atPlayhead) { EXPECT_EQ(editor->TimeCodeList->Cell(0, 2), QStringLiteral("12.346")); }
     EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
     EXPECT_FALSE(editor->DragImage->isVisible());
   }

@@ -42,9 +42,9 @@ class HotkeyEventEditTimeCodeTest : public HotkeyEditFixture {
   // Each row as "name|time code|seconds|marker id", in list order.
   QString ListRows() const {
     QStringList rows;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
-      rows << editor->ListBox2->Cell(r, 0) + "|" + editor->ListBox2->Cell(r, 1) + "|" + editor->ListBox2->Cell(r, 2) +
-                  "|" + editor->ListBox2->Cell(r, 8);
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r)
+      rows << editor->TimeCodeList->Cell(r, 0) + "|" + editor->TimeCodeList->Cell(r, 1) + "|" + editor->TimeCodeList->Cell(r, 2) +
+                  "|" + editor->TimeCodeList->Cell(r, 8);
     return rows.join(", ");
   }
 };
@@ -70,14 +70,14 @@ TEST_F(HotkeyEventEditTimeCodeTest, ATypedTimeReTimesTheEditedRowAndItsMarker) {
     app.FileSaveMenuState = false;  // as a save leaves it
     const QString before = ListRows();
     editor->ShowEdit(editor->Rows()->SelectRows(c.selected));
-    editor->ListBox2->EditCell(1, 1);
-    QLineEdit* cell = editor->ListBox2->CellEditor();
+    editor->TimeCodeList->EditCell(1, 1);
+    QLineEdit* cell = editor->TimeCodeList->CellEditor();
     ASSERT_TRUE(cell);
     cell->setInputMask(QString());  // the text as typed, past the mask
     cell->selectAll();
     QTest::keyClicks(cell, c.typed);
     QTest::keyClick(cell, Qt::Key_Return);
-    EXPECT_FALSE(editor->ListBox2->IsEditing());
+    EXPECT_FALSE(editor->TimeCodeList->IsEditing());
     EXPECT_EQ(ListRows(), c.rowsAfter.isEmpty() ? before : c.rowsAfter);
     // Marker 1 belongs to row "S" and stands at its time.
     const double seconds = c.rowsAfter.isEmpty() ? 20 : timeline::CheckTimeCode(c.typed).value_or(-1);

@@ -64,7 +64,7 @@ class LightShowSceneUpdate : public LightShowEditorFixture {
   // Saves the sliders from the library's button as `name`.scn.
   void SaveScene(const QString& name) {
     responder->files.push_back(QDir(scenes.Path()).filePath(name + ".scn"));
-    editor->AddMIDIEventButton->click();
+    editor->CreateEventButton->click();
   }
   QStringList Shown(const QString& window) const {
     QStringList texts;
@@ -74,7 +74,7 @@ class LightShowSceneUpdate : public LightShowEditorFixture {
   }
   QStringList Names() const {
     QStringList names;
-    for (int r = 0; r < editor->SavedScenesList->RowCount(); ++r) names << editor->SavedScenesList->Cell(r, 0);
+    for (int r = 0; r < editor->LibraryList->RowCount(); ++r) names << editor->LibraryList->Cell(r, 0);
     return names;
   }
   platform::FolderItem scenes;

@@ -47,7 +47,7 @@ class LightShowScenes : public LightShowEditorFixture {
   QString ScenePath(const QString& name) const { return QDir(scenes.Path()).filePath(name + ".scn"); }
   QStringList Listed() const {
     QStringList names;
-    for (int r = 0; r < editor->SavedScenesList->RowCount(); ++r) names << editor->SavedScenesList->Cell(r, 0);
+    for (int r = 0; r < editor->LibraryList->RowCount(); ++r) names << editor->LibraryList->Cell(r, 0);
     return names;
   }
   QStringList Alerts() const {
@@ -80,7 +80,7 @@ TEST_F(LightShowScenes, TheLibraryListsTheSceneFilesOfTheSceneFolderOnly) {
   ASSERT_TRUE(scenes.Child("Older.scn").CreateAsFolder());
   ASSERT_TRUE(Open());
   EXPECT_EQ(Listed(), (QStringList{"Cold", "Warm"}));
-  EXPECT_EQ(editor->SavedScenesList->ListIndex(), -1);
+  EXPECT_EQ(editor->LibraryList->ListIndex(), -1);
   EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
 }
 
@@ -88,7 +88,7 @@ TEST_F(LightShowScenes, SelectingASceneReadsItForTheTimeLineAndSendsNothing) {
   WriteScene("Warm", "128", 4, 6);
   ASSERT_TRUE(Open());
   lights.writes.clear();
-  editor->SavedScenesList->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   EXPECT_EQ(editor->EventName, "Warm");
   ASSERT_EQ(editor->EventComponent.size(), 65);
   EXPECT_EQ(editor->EventComponent[0], "128");
@@ -103,12 +103,12 @@ TEST_F(LightShowScenes, SelectingASceneReadsItForTheTimeLineAndSendsNothing) {
   EXPECT_TRUE(lights.midi.empty());
   EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Previous");
   // None selected: the button goes off, the scene read stays.
-  editor->SavedScenesList->SetListIndex(-1);
+  editor->LibraryList->SetListIndex(-1);
   EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_EQ(editor->EventName, "Warm");
   // A scene whose file has gone is reported.
   ASSERT_TRUE(QFile::remove(ScenePath("Warm")));
-  editor->SavedScenesList->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   EXPECT_EQ(Alerts(), QStringList{"Could not open the scene file Warm.scn. / "
                                   "The file is either damaged, missing, or of the wrong format."});
 }
@@ -116,9 +116,9 @@ TEST_F(LightShowScenes, SelectingASceneReadsItForTheTimeLineAndSendsNothing) {
 TEST_F(LightShowScenes, OpeningASceneMovesTheSlidersAndSoTheLights) {
   WriteScene("Warm", "128", 4, 6);
   ASSERT_TRUE(Open());
-  editor->SavedScenesList->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   lights.writes.clear();
-  editor->SavedScenesList->DoubleClick();
+  editor->LibraryList->DoubleClick();
   EXPECT_EQ(editor->ValueReadout[0]->Caption(), "Half");
   EXPECT_EQ(editor->SpeedReadout[0]->Caption(), "4");
   EXPECT_EQ(editor->ValueReadout[1]->Caption(), "On");
@@ -134,7 +134,7 @@ TEST_F(LightShowScenes, ANewSceneSavesTheSlidersAndJoinsTheLibrary) {
   editor->SpeedSlider[0]->setValue(15);   // fade 5
   editor->SelectedMarkerColor = 2;
   responder->files.push_back(ScenePath("Bright"));
-  editor->AddMIDIEventButton->click();
+  editor->CreateEventButton->click();
   EXPECT_EQ(Listed(), QStringList{"Bright"});
   const std::optional<SceneFile::ReadScene> saved = SceneFile::Read(scenes.Child("Bright.scn"));
   ASSERT_TRUE(saved);
@@ -156,7 +156,7 @@ TEST_F(LightShowScenes, ABlackoutMadeWithoutDevicesHoldsTheZerosTheStripsShow) {
   for (int c = 0; c < 32; ++c) EXPECT_EQ(editor->ValueReadout[size_t(c)]->Caption(), "0") << c;
 
   responder->files.push_back(ScenePath("Blackout"));
-  editor->AddMIDIEventButton->click();
+  editor->CreateEventButton->click();
   QFile file(ScenePath("Blackout"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QStringList expected{"Channels=32"};
@@ -168,7 +168,7 @@ TEST_F(LightShowScenes, ABlackoutMadeWithoutDevicesHoldsTheZerosTheStripsShow) {
   ChooseInMenus("38");
   editor->AddressButton[0]->PopUpMenu();
   ASSERT_EQ(app.Channel[1], 38);
-  editor->SavedScenesList->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   ASSERT_EQ(editor->EventName, "Blackout");
   std::map<int, QString> values;
   for (int c = 0; c < 32; ++c) values[c] = editor->EventComponent[c];
@@ -188,7 +188,7 @@ TEST_F(LightShowScenes, TheMenuOffersWhatTheSelectionAllowsAndDeletesAfterTheQue
   ASSERT_TRUE(Open());
   ChooseAndNote("");
   editor->HandleSceneListContextualClick();
-  editor->SavedScenesList->SetListIndex(1);
+  editor->LibraryList->SetListIndex(1);
   editor->HandleSceneListContextualClick();
   EXPECT_EQ(offered, (std::vector<QStringList>{{"  New Scene"}, {"  Open Scene", "  New Scene", "  Delete Scene"}}));
 
@@ -204,7 +204,7 @@ TEST_F(LightShowScenes, TheMenuOffersWhatTheSelectionAllowsAndDeletesAfterTheQue
   EXPECT_EQ(editor->SceneFileName, "Warm");
 
   // A file that cannot go is reported and keeps its row.
-  editor->SavedScenesList->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   ASSERT_TRUE(QFile::remove(ScenePath("Cold")));
   ASSERT_TRUE(scenes.Child("Cold.scn").CreateAsFolder());
   responder->answers.push_back("Delete");
@@ -228,7 +228,7 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
   view.marginLeft = view.marginRight = 0;
   editor->WaveformCanvas1->SetView(view);
   editor->SongPart().Player()->SetPosition(2.0);
-  editor->SavedScenesList->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   const auto pointer = [&](const QPoint& inWindow, bool down) {
     platform::Pointer::Script(editor->Content()->mapToGlobal(inWindow), down);
   };
@@ -246,12 +246,12 @@ TEST_F(LightShowScenes, AReleasedDragPlacesTheSceneOnTheListAtThePlayheadOrOnThe
   for (const Drop& d : drops) {
     SCOPED_TRACE(d.where);
     pointer(d.at, true);
-    EXPECT_FALSE(editor->SavedScenesList->DragRow(0));  // the platform's drag is refused
+    EXPECT_FALSE(editor->LibraryList->DragRow(0));  // the platform's drag is refused
     tick();
-    EXPECT_TRUE(editor->SceneDragImage->isVisible());
+    EXPECT_TRUE(editor->DragImage->isVisible());
     pointer(d.at, false);
     tick();
-    EXPECT_FALSE(editor->SceneDragImage->isVisible());
+    EXPECT_FALSE(editor->DragImage->isVisible());
     EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
     EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
     EXPECT_EQ(editor->Rows()->RowCount(), d.rowsAfter);
@@ -286,10 +286,10 @@ TEST_F(LightShowScenes, ADamagedSceneIsReportedAndNeverPlaced) {
     return "Could not open the scene file " + name + ".scn. / The file is either damaged, missing, or of the wrong format.";
   };
   for (int row : {0, 1, 3}) {
-    const QString name = editor->SavedScenesList->Cell(row, 0);
+    const QString name = editor->LibraryList->Cell(row, 0);
     SCOPED_TRACE(name.toStdString());
     responder->shown.clear();
-    editor->SavedScenesList->SetListIndex(row);
+    editor->LibraryList->SetListIndex(row);
     EXPECT_EQ(Alerts(), QStringList{damaged(name)});
     // The + button, a drop on the list, the marker track's new event.
     editor->AddToTimeCodeListButton_Action();
@@ -306,7 +306,7 @@ TEST_F(LightShowScenes, ADamagedSceneIsReportedAndNeverPlaced) {
   }
   // A good scene beside them is placed, saved and opened again whole.
   responder->shown.clear();
-  editor->SavedScenesList->SetListIndex(2);
+  editor->LibraryList->SetListIndex(2);
   editor->AddToTimeCodeListButton_Action();
   ASSERT_EQ(editor->Rows()->RowCount(), 1);
   EXPECT_EQ(editor->Rows()->Cell(0, 0), "Warm");

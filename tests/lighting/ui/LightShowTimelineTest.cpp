@@ -66,8 +66,8 @@ class LightShowTimeline : public LightShowEditorFixture {
   }
   // A scene chosen in the library (what offers "  Add Scene").
   void SelectScene(const QString& name) {
-    editor->SavedScenesList->AddRow(QStringList{name});
-    editor->SavedScenesList->SetListIndex(editor->SavedScenesList->RowCount() - 1);
+    editor->LibraryList->AddRow(QStringList{name});
+    editor->LibraryList->SetListIndex(editor->LibraryList->RowCount() - 1);
   }
   void HoldCommandKey(bool down) {
     MenuEnabling::WatchKeys();

@@ -133,12 +133,12 @@ class LyricEditFixture : public OpenedMainWindow {
   // The list's column, its rows joined by commas.
   QString Column(int column) const {
     QStringList cells;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r) cells << editor->ListBox2->Cell(r, column);
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r) cells << editor->TimeCodeList->Cell(r, column);
     return cells.join(u',');
   }
   QString Lyrics() const {
     QStringList cells;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r) cells << Plain(editor->ListBox2->Cell(r, 0));
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r) cells << Plain(editor->TimeCodeList->Cell(r, 0));
     return cells.join(u'|');
   }
 

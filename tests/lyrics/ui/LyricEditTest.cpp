@@ -65,14 +65,14 @@ TEST_F(LyricEditTest, OpeningReadsTheSongsLyricFileAndGivesEachRowItsMarker) {
   // The markers in the file's order, at once (before any waveform).
   ASSERT_EQ(editor->EventTrack1->MarkerCount(), 2);
   EXPECT_EQ(Column(4), QStringLiteral("1,0"));
-  EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), -1);
   EXPECT_EQ(FieldText(), QString());
   EXPECT_FALSE(editor->LyricField->isReadOnly());
   EXPECT_EQ(editor->LyricField->objectName(), QStringLiteral("LyricDisplay"));
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_FALSE(editor->WindowNeedsSaving);
   ASSERT_TRUE(Loaded());
-  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_TRUE(editor->TimeCodeList->isEnabled());
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
 }
@@ -89,12 +89,12 @@ TEST_F(LyricEditTest, OpeningWithoutALyricFileOrWithoutTheSongFile) {
     if (c.file) WriteLyricFile(title, kFileRows);
     SelectSong(title, 4, c.missingSong);
     ASSERT_TRUE(Open());
-    EXPECT_EQ(editor->ListBox2->ListCount(), c.file ? 2 : 0);
+    EXPECT_EQ(editor->TimeCodeList->ListCount(), c.file ? 2 : 0);
     // Without a song no waveform comes, yet every row has its marker.
     EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.file ? 2 : 0);
     if (c.missingSong) {
-      EXPECT_TRUE(editor->ListBox2->isEnabled());
-      editor->ListBox2->SetListIndex(0);
+      EXPECT_TRUE(editor->TimeCodeList->isEnabled());
+      editor->TimeCodeList->SetListIndex(0);
       editor->DeleteFromTimeCode();
       EXPECT_EQ(Column(4), QStringLiteral("0"));
       EXPECT_EQ(editor->EventTrack1->MarkerCount(), 1);
@@ -109,10 +109,10 @@ TEST_F(LyricEditTest, WithTheMainWindowInFullScreenLyricsARowIsShownAtItsStoredS
   SelectSong(QStringLiteral("Encore"));
   GlobalMethods::FullScreenLyrics = true;
   ASSERT_TRUE(Open());
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_EQ(FieldText(), QStringLiteral("First"));
   QTextDocument stored;
-  platform::Rtf::ReadInto(editor->ListBox2->Cell(0, 0), stored);
+  platform::Rtf::ReadInto(editor->TimeCodeList->Cell(0, 0), stored);
   QTextCursor shown(editor->LyricField->document());
   shown.setPosition(1);
   QTextCursor original(&stored);
@@ -158,7 +158,7 @@ TEST_F(LyricEditTest, ClosingWithAnEmptyListDeletesTheFileItLoaded) {
   window->FillLyricList();
   ASSERT_EQ(window->PLLyricList->ListCount(), 2);
   ASSERT_TRUE(Open());
-  editor->ListBox2->ReplaceSelection({0, 1});
+  editor->TimeCodeList->ReplaceSelection({0, 1});
   editor->DeleteFromTimeCode();
   EXPECT_TRUE(editor->close());
   EXPECT_FALSE(lyrics.Child(QStringLiteral("Encore.ly4")).Exists());
@@ -174,7 +174,7 @@ TEST_F(LyricEditTest, AFailedWriteKeepsTheWindowOpenWithItsRows) {
   EXPECT_FALSE(editor->close());
   ASSERT_TRUE(editor);
   EXPECT_TRUE(editor->isVisible());
-  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 1);
   ASSERT_FALSE(responder->shown.empty());
   EXPECT_TRUE(responder->ShownTexts().join(u' ').contains(QStringLiteral("Could not save the lyric file.")));
   // Once the way is clear the closing goes through.
@@ -192,7 +192,7 @@ TEST_F(LyricEditTest, ADamagedLyricFileIsToldAtOpeningAndWrittenOverOnlyAfterThe
   const QString path = lyrics.Child(QStringLiteral("Encore.ly4")).Path();
   SelectSong(QStringLiteral("Encore"));
   ASSERT_TRUE(Open());
-  EXPECT_EQ(editor->ListBox2->ListCount(), 5);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 5);
   ASSERT_EQ(responder->ShownTexts(), LyricFileWindow::DamagedFileTexts(QStringLiteral("Encore.ly4"), 5));
   EXPECT_EQ(responder->ShownTexts()[1],
             QStringLiteral("Only its first 5 rows could be read; the file stays as it is unless you save changes "
@@ -210,7 +210,7 @@ TEST_F(LyricEditTest, ADamagedLyricFileIsToldAtOpeningAndWrittenOverOnlyAfterThe
   end.movePosition(QTextCursor::End);
   editor->LyricField->setTextCursor(end);
   editor->SliceAtInsertionPoint();
-  ASSERT_EQ(editor->ListBox2->ListCount(), 6);
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 6);
   responder->shown.clear();
   responder->answers = {QStringLiteral("Cancel")};
   EXPECT_FALSE(editor->close());
@@ -284,13 +284,13 @@ TEST_F(LyricEditTest, ASliceCutsTheFieldUpToTheCaretIntoARowAtThePlayhead) {
   editor->SliceAtInsertionPoint();
 
   EXPECT_EQ(FieldText(), QStringLiteral("Line two"));
-  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 1);
   // The line alone: the break that ended it adds no empty line to the row.
   EXPECT_EQ(Lyrics(), QStringLiteral("Line one"));
-  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:12:346"));
-  EXPECT_EQ(editor->ListBox2->Cell(0, 2), platform::Str(p));
-  EXPECT_EQ(editor->ListBox2->Cell(0, 3), QStringLiteral("5"));
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 1), QStringLiteral("00:00:12:346"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 2), platform::Str(p));
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 3), QStringLiteral("5"));
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 0);
   ASSERT_EQ(editor->EventTrack1->MarkerCount(), 1);
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, p);
   EXPECT_FALSE(editor->WindowNeedsSaving);
@@ -322,7 +322,7 @@ TEST_F(LyricEditTest, ASliceReadsTheFieldsTextOncePerChangeOfIt) {
     EXPECT_LE(editor->StyleToolbar->TextScans() - scansBefore, changes) << "slice " << slice;
   }
   EXPECT_EQ(FieldText(), QStringLiteral("Line three"));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 2);
 }
 
 // What a slice with the song stopped changes is painted; the time readout,
@@ -335,7 +335,7 @@ TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
   SetLock(true);
   testsupport::PaintWatch watch;
   QWidget* readout = editor->LyricsPart().TimeBar();
-  QWidget* rows = editor->ListBox2->View()->viewport();
+  QWidget* rows = editor->TimeCodeList->View()->viewport();
   watch.Watch(readout);
   watch.Watch(rows);
 
@@ -358,7 +358,7 @@ TEST_F(LyricEditTest, ASliceWithTheSongStoppedLeavesTheTimeReadoutUnpainted) {
       EXPECT_FALSE(watch.painted.contains(readout));
     }
   }
-  ASSERT_EQ(editor->ListBox2->ListCount(), 3);
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 3);
 
   // The playhead moved: the readout shows the new time.
   watch.Clear();
@@ -422,7 +422,7 @@ TEST_F(LyricEditTest, TheControlsThatCoverThemselvesAreDrawnWithNothingBeneathTh
   SetLock(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
   QApplication::processEvents();
-  QWidget* listBar = editor->ListBox2->View()->verticalScrollBar();
+  QWidget* listBar = editor->TimeCodeList->View()->verticalScrollBar();
   QWidget* fieldBar = editor->LyricField->verticalScrollBar();
   QWidget* readout = editor->LyricsPart().TimeBar();
   ASSERT_TRUE(listBar->isVisible());
@@ -511,7 +511,7 @@ TEST_F(LyricEditTest, ASliceRunsTheMenusEnablingPassOnlyWhenAStateWasChanged) {
   SliceFirstLineAt(3.0);
   EXPECT_TRUE(app.QuitMenuState);
   EXPECT_TRUE(menu.Find(QStringLiteral("FileQuit"))->Enabled);
-  EXPECT_EQ(editor->ListBox2->ListCount(), 3);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 3);
 }
 
 TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond) {
@@ -521,8 +521,8 @@ TEST_F(LyricEditTest, TheAddButtonPutsTheWholeFieldAtThePlayheadToTheMillisecond
   editor->LyricField->setPlainText(QStringLiteral("All of it"));
   editor->SongPart().Player()->SetPosition(12.3456789);
   editor->AddToTimeCodeListButton_Action();
-  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
-  EXPECT_EQ(editor->ListBox2->Cell(0, 2), QStringLiteral("12.346"));
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 1);
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 2), QStringLiteral("12.346"));
   EXPECT_EQ(Lyrics(), QStringLiteral("All of it"));
   ASSERT_EQ(editor->EventTrack1->MarkerCount(), 1);
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 12.346);
@@ -549,11 +549,11 @@ TEST_F(LyricEditTest, DeletionEmptiesTheFieldOnlyWhenARowWentWhileUnlocked) {
     ASSERT_TRUE(Open());
     LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
     SetLock(c.locked);
-    if (c.select) editor->ListBox2->SetListIndex(1);
+    if (c.select) editor->TimeCodeList->SetListIndex(1);
     editor->LyricField->setPlainText(QStringLiteral("unsliced"));
     editor->Timer1->SetPeriod(5);
     editor->DeleteFromTimeCode();
-    EXPECT_EQ(editor->ListBox2->ListCount(), c.rowsLeft);
+    EXPECT_EQ(editor->TimeCodeList->ListCount(), c.rowsLeft);
     EXPECT_EQ(editor->EventTrack1->MarkerCount(), c.rowsLeft);
     EXPECT_EQ(FieldText(), QString::fromUtf8(c.field));
     // Stopped: one follow tick 200 ms later.
@@ -568,14 +568,14 @@ TEST_F(LyricEditTest, TheKeysDeleteAndNudgeAndNothingElse) {
   ASSERT_TRUE(Open());
   GiveSong(20);
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_TRUE(editor->HandleKeypresses(8));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
-  editor->ListBox2->SetListIndex(0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 1);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_TRUE(editor->HandleKeypresses(127));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
   for (int key : {32, 13, int('z'), int('/')}) EXPECT_FALSE(editor->HandleKeypresses(key)) << key;
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
 }
 
 // ---- the follow of playback ----
@@ -604,7 +604,7 @@ TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
     SetLock(s.locked);
     editor->SongPart().Player()->SetPosition(s.position);
     editor->Timer1->Fire();
-    EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
+    EXPECT_EQ(editor->TimeCodeList->ListIndex(), s.selected);
     EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));
   }
   // Playing, the follow goes on the same way.
@@ -613,7 +613,7 @@ TEST_F(LyricEditTest, TheFollowSelectsTheLastDueRowAndShowsItUnlessLocked) {
   ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
   editor->SongPart().Player()->SetPosition(3.2);
   editor->Timer1->Fire();
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 2);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 2);
   EXPECT_EQ(FieldText(), QStringLiteral("three"));
   editor->SongPart().TogglePlay();
 }
@@ -638,14 +638,14 @@ TEST_F(LyricEditTest, TheStartOfPlayAddsTheRowAlreadyPassedToTheSelectionUnlessL
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetLock(false);
-    editor->ListBox2->SetListIndex(c.selectedBefore);
+    editor->TimeCodeList->SetListIndex(c.selectedBefore);
     SetLock(c.locked);
     editor->SongPart().Player()->SetPosition(c.position);
     editor->SongPart().TogglePlay();
     ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
     std::vector<int> selected;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
-      if (editor->ListBox2->Selected(r)) selected.push_back(r);
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r)
+      if (editor->TimeCodeList->Selected(r)) selected.push_back(r);
     EXPECT_EQ(selected, c.selectedAfter);
     editor->SongPart().TogglePlay();
     ASSERT_FALSE(editor->SongPart().Player()->isPlaying());
@@ -659,7 +659,7 @@ TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
   ASSERT_TRUE(Open());
   GiveSong(20);
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   editor->LyricField->setPlainText(QStringLiteral("typed text"));
   QTextCursor word = editor->LyricField->textCursor();
   word.setPosition(0);
@@ -670,20 +670,20 @@ TEST_F(LyricEditTest, EditCommandsGoToTheFocusedFieldFirstThenToTheRows) {
   ASSERT_EQ(editor->focusWidget(), editor->LyricField);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
   EXPECT_EQ(FieldText(), QStringLiteral("text"));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 2);
   EXPECT_EQ(editor->MarkerLink().Clipboard(), nullptr);
 
-  editor->ListBox2->View()->setFocus();
+  editor->TimeCodeList->View()->setFocus();
   if (editor->focusWidget() == editor->LyricField) editor->LyricField->clearFocus();
   ASSERT_NE(editor->focusWidget(), editor->LyricField);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCut"), 0));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 1);
   ASSERT_NE(editor->MarkerLink().Clipboard(), nullptr);
   // A paste at the player's position, to the millisecond.
   editor->SongPart().Player()->SetPosition(12.3456);
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
   EXPECT_EQ(Column(2), QStringLiteral("2,12.346"));
-  EXPECT_EQ(Plain(editor->ListBox2->Cell(1, 0)), QStringLiteral("a"));
+  EXPECT_EQ(Plain(editor->TimeCodeList->Cell(1, 0)), QStringLiteral("a"));
   EXPECT_FALSE(editor->HandleMenuCommand(QStringLiteral("EditUndo"), 0));
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
 }
@@ -762,13 +762,13 @@ TEST_F(LyricEditTest, AClickOnARowMovesTheStoppedPlayerToItsMillisecondAndTheFol
   ASSERT_TRUE(Loaded());  // the list takes clicks once the song is loaded
   GiveSong(20);
   LoadRows({{1.0, QStringLiteral("one")}, {2.0006, QStringLiteral("two")}, {3.0, QStringLiteral("three")}});
-  QTableView* view = editor->ListBox2->View();
+  QTableView* view = editor->TimeCodeList->View();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
   EXPECT_NEAR(editor->SongPart().Player()->Position(), 2.001, 0.00003);  // within one frame
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 1);
   EXPECT_EQ(FieldText(), QStringLiteral("two"));
   editor->Timer1->Fire();
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 1);
   // Playing, a click selects without moving the player.
   editor->SongPart().TogglePlay();
   ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
@@ -855,11 +855,11 @@ TEST_F(LyricEditTest, TheListsMenuOffersAddAlwaysAndTheRestByTheSelectionAndTheC
   editor->LyricField->setPlainText(QStringLiteral("words"));
   editor->SongPart().Player()->SetPosition(1.0);
   Menu(QStringLiteral("  Add Lyrics"));
-  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 0);
   EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Cut,  Copy,  Delete"));
   Menu(QStringLiteral("  Copy"));
-  editor->ListBox2->SetListIndex(-1);
+  editor->TimeCodeList->SetListIndex(-1);
   EXPECT_EQ(Menu(), QStringLiteral("  Add Lyrics,  Paste"));
   editor->SongPart().Player()->SetPosition(1.2344);
   Menu(QStringLiteral("  Paste"));
@@ -906,7 +906,7 @@ TEST_F(LyricEditTest, TheTracksRequestsWorkOnTheRowsWithoutTouchingTheFileItems)
   EXPECT_FALSE(app.FileSaveMenuState);
   EXPECT_FALSE(app.FileSavePlaylistAsMenuState);
   // The marker's "  Delete" is the editor's deletion: the field is emptied.
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   editor->LyricField->setPlainText(QStringLiteral("left over"));
   editor->MarkerLink().ContextualClear();
   EXPECT_EQ(Column(2), QStringLiteral("1,3"));
@@ -949,7 +949,7 @@ TEST_F(LyricEditTest, WhileTheSongLoadsOnlyTheFieldTakesInput) {
   // A missing song: nothing is disabled, and the view's controls stay as made.
   SelectSong(QStringLiteral("Gone"), 4, true);
   ASSERT_TRUE(Open());
-  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_TRUE(editor->TimeCodeList->isEnabled());
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_FALSE(editor->ScrollBar1->isEnabled());
 }
@@ -962,9 +962,9 @@ TEST_F(LyricEditTest, ARetypedTimeMovesItsRowAndMarkerAndLeavesTheFileItemsAlone
   ASSERT_TRUE(Loaded());
   LoadRows({{10, QStringLiteral("ten")}, {20, QStringLiteral("twenty")}, {30, QStringLiteral("thirty")}});
   editor->MenuPart().SetupMenus();
-  editor->ListBox2->SetListIndex(0);
-  editor->ListBox2->EditCell(0, 1);
-  QLineEdit* cell = editor->ListBox2->CellEditor();
+  editor->TimeCodeList->SetListIndex(0);
+  editor->TimeCodeList->EditCell(0, 1);
+  QLineEdit* cell = editor->TimeCodeList->CellEditor();
   ASSERT_TRUE(cell);
   cell->selectAll();
   QTest::keyClicks(cell, QStringLiteral("00:00:25:500"));
@@ -982,7 +982,7 @@ TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
   LoadRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   SetLock(true);  // the field keeps what is typed
   editor->LyricField->setPlainText(QStringLiteral("typed"));
   QTextCursor end = editor->LyricField->textCursor();
@@ -990,9 +990,9 @@ TEST_F(LyricEditTest, BackspaceInTheFieldEditsTextAndInTheListDeletesTheRows) {
   editor->LyricField->setTextCursor(end);
   QTest::keyClick(editor->LyricField, Qt::Key_Backspace);
   EXPECT_EQ(FieldText(), QStringLiteral("type"));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 2);
-  QTest::keyClick(editor->ListBox2->View(), Qt::Key_Backspace);
-  EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 2);
+  QTest::keyClick(editor->TimeCodeList->View(), Qt::Key_Backspace);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 1);
   EXPECT_EQ(Column(2), QStringLiteral("2"));
 }
 

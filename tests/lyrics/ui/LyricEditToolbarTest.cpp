@@ -73,12 +73,12 @@ TEST_F(LyricEditToolbarTest, TheSliceButtonLocksThenCutsTheTextUpToTheCaretIntoA
   EXPECT_TRUE(toolbar.Locked());
   EXPECT_EQ(toolbar.LockButton->toolTip(), LyricStyleToolbarRules::SliceLockHelpText());
   EXPECT_EQ(FieldText(), QStringLiteral("Line two"));
-  ASSERT_EQ(editor->ListBox2->ListCount(), 2);
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 2);
   EXPECT_EQ(Column(2), QStringLiteral("1,7.25"));
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
-  EXPECT_EQ(editor->ListBox2->Cell(1, 3), QStringLiteral("6"));
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 1);
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 3), QStringLiteral("6"));
   // The row holds the sliced line with its style.
-  const QString rtf = editor->ListBox2->Cell(1, 0);
+  const QString rtf = editor->TimeCodeList->Cell(1, 0);
   EXPECT_EQ(Plain(rtf), QStringLiteral("Line one"));
   QTextDocument row;
   platform::Rtf::ReadInto(rtf, row);
@@ -125,7 +125,7 @@ TEST_F(LyricEditToolbarTest, TheLockKeepsTheFieldFromTheFollowAndTheListUntilItI
     if (s.clickLock) Click(toolbar.LockButton);
     editor->SongPart().Player()->SetPosition(s.position);
     editor->Timer1->Fire();
-    EXPECT_EQ(editor->ListBox2->ListIndex(), s.selected);
+    EXPECT_EQ(editor->TimeCodeList->ListIndex(), s.selected);
     EXPECT_EQ(FieldText(), QString::fromUtf8(s.field));
   }
   // Locked, a row picked in the list leaves the text being edited alone;
@@ -133,11 +133,11 @@ TEST_F(LyricEditToolbarTest, TheLockKeepsTheFieldFromTheFollowAndTheListUntilItI
   Click(toolbar.LockButton);
   ASSERT_TRUE(toolbar.Locked());
   editor->LyricField->setPlainText(QStringLiteral("being edited"));
-  editor->ListBox2->SetListIndex(2);
+  editor->TimeCodeList->SetListIndex(2);
   EXPECT_EQ(FieldText(), QStringLiteral("being edited"));
   Click(toolbar.LockButton);
   ASSERT_FALSE(toolbar.Locked());
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_EQ(FieldText(), QStringLiteral("one"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(LyricEditToolbarTest, PasteThroughTheEditMenuGoesThroughTheFieldsOwnPaste
     word.setPosition(2);
     EXPECT_EQ(word.charFormat().foreground().color(), recolour ? QColor(Qt::white) : QColor(Qt::red));
     // The rows are not pasted into.
-    EXPECT_EQ(editor->ListBox2->ListCount(), 1);
+    EXPECT_EQ(editor->TimeCodeList->ListCount(), 1);
     delete editor.data();
   }
 }
@@ -225,7 +225,7 @@ TEST_F(LyricEditToolbarTest, ARowClickedInTheListSetsTheClearAndSliceButtonsByIt
   };
   editor->ShowEdit(LyricSlicing::CreateInitialMarkers(*editor->Rows(), file), true);
   LyricStyleToolbar& toolbar = *editor->StyleToolbar;
-  QTableView* view = editor->ListBox2->View();
+  QTableView* view = editor->TimeCodeList->View();
   const auto ClickRow = [&](int row) {
     const QRect cell = view->visualRect(view->model()->index(row, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -252,7 +252,7 @@ TEST_F(LyricEditToolbarTest, ARowClickedInTheListSetsTheClearAndSliceButtonsByIt
   for (const auto& c : clicks) {
     SCOPED_TRACE(c.name);
     ClickRow(c.row);
-    ASSERT_EQ(editor->ListBox2->ListIndex(), c.row);
+    ASSERT_EQ(editor->TimeCodeList->ListIndex(), c.row);
     EXPECT_EQ(toolbar.ClearLyricsButton->isEnabled(), c.enabled);
     EXPECT_EQ(toolbar.SliceButton->isEnabled(), c.enabled);
   }
@@ -275,7 +275,7 @@ TEST_F(LyricEditToolbarTest, TheClearButtonEmptiesTheFieldAndLeavesTheRowsAndMar
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Loaded());
   LoadRows({{1, QStringLiteral("one")}, {2, QStringLiteral("two")}});
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   SetLock(true);
   editor->LyricField->setPlainText(QStringLiteral("not sliced yet"));
   LyricStyleToolbar& toolbar = *editor->StyleToolbar;
@@ -288,6 +288,6 @@ TEST_F(LyricEditToolbarTest, TheClearButtonEmptiesTheFieldAndLeavesTheRowsAndMar
   EXPECT_FALSE(toolbar.SliceButton->isEnabled());
   EXPECT_EQ(Lyrics(), QStringLiteral("one|two"));
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 2);
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 1);
   EXPECT_TRUE(toolbar.Locked());
 }

@@ -158,7 +158,7 @@ TEST_F(MIDIEventEditTest, TheControlsOfTheLayoutAndTheSlotsOfThoseBuiltLater) {
   // The editing controls at design: the add button waits for a library event.
   EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_FALSE(editor->ScrollBar1->isEnabled());
-  EXPECT_EQ(editor->ListBox2->ColumnCount(), 35);
+  EXPECT_EQ(editor->TimeCodeList->ColumnCount(), 35);
 }
 
 TEST_F(MIDIEventEditTest, StartUpDisablesTheEditingControlsAndEnablesThemByTheirRules) {
@@ -389,7 +389,7 @@ TEST_F(MIDIEventEditTest, EveryFileCommandAsksTheSameQuestionAndStopsUnlessItMay
           EXPECT_EQ(openDialogs, a.goesOn ? 1 : 0);
         }
         if (which == "new") {
-          EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : 1);
+          EXPECT_EQ(editor->TimeCodeList->ListCount(), a.goesOn ? 0 : 1);
         }
         if (which == "open recent") {
           EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI.Path() == recent.Path(), a.goesOn);
@@ -587,16 +587,16 @@ TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingP
   LoadRows(*editor, {{"00:00:01:000", 1}, {"00:00:01:002", 1.002}, {"00:00:05:000", 5}});
   QTest::keyClick(editor, Qt::Key_Z);
   ASSERT_TRUE(editor->SongPart().Player()->isPlaying());
-  EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), -1);
   editor->SongPart().Player()->SetPosition(2.0);
   const int expected[] = {0, 1, 1};
   for (int row : expected) {
     editor->Timer1->Fire();
-    EXPECT_EQ(editor->ListBox2->ListIndex(), row);
+    EXPECT_EQ(editor->TimeCodeList->ListIndex(), row);
   }
   QTest::keyClick(editor, Qt::Key_Z);
   ASSERT_FALSE(editor->SongPart().Player()->isPlaying());
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 1);
 
   // Stopped: the row within 4 ms of the position, and the list in time-code order.
   const QStringList early = TimedRow("00:00:00:500", "0.5");
@@ -608,8 +608,8 @@ TEST_F(MIDIEventEditTest, WhilePlayingTheListMovesOnOneDueRowPerTickAndStoppingP
   for (const auto& c : cases) {
     editor->SongPart().Player()->SetPosition(c.position);
     editor->WaveformPlayer1_Stop();
-    EXPECT_EQ(editor->ListBox2->ListIndex(), c.row) << c.position;
-    EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:00:500"));
+    EXPECT_EQ(editor->TimeCodeList->ListIndex(), c.row) << c.position;
+    EXPECT_EQ(editor->TimeCodeList->Cell(0, 1), QStringLiteral("00:00:00:500"));
   }
   delete editor.data();
 }
@@ -755,7 +755,7 @@ TEST_F(MIDIEventEditSongTest, WithoutItsSongTheCanvasSaysSoAndNothingIsAlerted) 
     EXPECT_FALSE(editor->SongPart().Player()->HasMovie()) << c.name;
     EXPECT_FALSE(editor->Loading) << c.name;
     // The controls keep their design state.
-    EXPECT_TRUE(editor->ListBox2->isEnabled()) << c.name;
+    EXPECT_TRUE(editor->TimeCodeList->isEnabled()) << c.name;
     EXPECT_FALSE(editor->ScrollBar1->isEnabled()) << c.name;
     EXPECT_TRUE(responder->shown.empty()) << c.name;
     delete editor.data();
@@ -771,7 +771,7 @@ TEST_F(MIDIEventEditSongTest, ASongThatDoesNotOpenCompletesSayingItCannotBeRead)
   EXPECT_TRUE(editor->WaveformCanvas1->SongUnreadable());
   EXPECT_FALSE(editor->SongPart().Player()->HasMovie());
   EXPECT_FALSE(editor->SongPart().Movie());
-  EXPECT_TRUE(editor->ListBox2->isEnabled());
+  EXPECT_TRUE(editor->TimeCodeList->isEnabled());
   EXPECT_FALSE(editor->ZoomButton1->isEnabled());
   EXPECT_FALSE(editor->ScrollBar1->isEnabled());
   EXPECT_FALSE(editor->Loading);
@@ -937,12 +937,12 @@ class MIDIEventEditMarkerTest : public MIDIEventEditViewTest {
   void SetUp() override {
     MIDIEventEditViewTest::SetUp();
     LoadRows(*editor, {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}});
-    editor->ListBox2->Change = [this] { ++changes; };
+    editor->TimeCodeList->Change = [this] { ++changes; };
   }
   std::vector<int> SelectedRows() const {
     std::vector<int> rows;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
-      if (editor->ListBox2->Selected(r)) rows.push_back(r);
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r)
+      if (editor->TimeCodeList->Selected(r)) rows.push_back(r);
     return rows;
   }
   void SelectMarkers(std::initializer_list<int> ids) {
@@ -973,7 +973,7 @@ TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceCh
   const int x0 = editor->EventTrack1->Markers()[0].x;
   timeline::MarkerDrag click(0, x0, 15);
   editor->MarkerLink().MarkerDraggingStopped({0}, click);
-  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:10:000"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 1), QStringLiteral("00:00:10:000"));
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 10);
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
 
@@ -990,10 +990,10 @@ TEST_F(MIDIEventEditMarkerTest, OnlyARealDragReTimesTheRowsAndMarksTheSequenceCh
   const double moved = editor->MarkerLink().TimeAtX(x0 + 257);
   ASSERT_GT(moved, 30);
   // In time order, the moved row last and selected; the stopped player at its time.
-  EXPECT_EQ(editor->ListBox2->Cell(2, 1), GlobalMethods::TimeCode(moved));
-  EXPECT_EQ(editor->ListBox2->Cell(2, 32), platform::Str(moved));
-  EXPECT_EQ(editor->ListBox2->Cell(2, 34), QStringLiteral("0"));
-  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:20:000"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(2, 1), GlobalMethods::TimeCode(moved));
+  EXPECT_EQ(editor->TimeCodeList->Cell(2, 32), platform::Str(moved));
+  EXPECT_EQ(editor->TimeCodeList->Cell(2, 34), QStringLiteral("0"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 1), QStringLiteral("00:00:20:000"));
   EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, moved);
   EXPECT_TRUE(editor->EventTrack1->Markers()[0].Selected);
@@ -1011,16 +1011,16 @@ void PrintTo(const ShownRow& row, std::ostream* os) { *os << "{" << row.id << ",
 
 std::vector<ShownRow> ShownRows(MIDIEventEdit& editor) {
   std::vector<ShownRow> rows;
-  for (int r = 0; r < editor.ListBox2->ListCount(); ++r) {
-    const int id = editor.ListBox2->Cell(r, 34).toInt();
-    const double seconds = editor.ListBox2->Cell(r, 32).toDouble();
+  for (int r = 0; r < editor.TimeCodeList->ListCount(); ++r) {
+    const int id = editor.TimeCodeList->Cell(r, 34).toInt();
+    const double seconds = editor.TimeCodeList->Cell(r, 32).toDouble();
     rows.push_back({id, seconds});
     EXPECT_LT(id, editor.EventTrack1->MarkerCount()) << r;
     if (id < editor.EventTrack1->MarkerCount()) {
       EXPECT_DOUBLE_EQ(editor.EventTrack1->Markers()[static_cast<size_t>(id)].EventTime, seconds) << r;
     }
   }
-  EXPECT_EQ(editor.EventTrack1->MarkerCount(), editor.ListBox2->ListCount());
+  EXPECT_EQ(editor.EventTrack1->MarkerCount(), editor.TimeCodeList->ListCount());
   return rows;
 }
 
@@ -1044,7 +1044,7 @@ TEST_F(MIDIEventEditMarkerTest, RemovingRowsRenumbersTheOthersMarkersInRowsAndTr
 TEST_F(MIDIEventEditMarkerTest, TheListsChangeHandlerSeesTheRowsAsTheyAreAfterTheRemoval) {
   SelectMarkers({0});
   std::vector<int> counts;
-  editor->ListBox2->Change = [&] { counts.push_back(editor->ListBox2->ListCount()); };
+  editor->TimeCodeList->Change = [&] { counts.push_back(editor->TimeCodeList->ListCount()); };
   QTest::keyClick(editor, Qt::Key_Delete);
   EXPECT_EQ(counts, (std::vector<int>{2}));
   EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 20}, {1, 30}}));
@@ -1067,26 +1067,26 @@ TEST_F(MIDIEventEditMarkerTest, AMarkerMadeOnTheTrackAddsTheLibraryEventReplacin
   ASSERT_TRUE(events.CreateAsFolder());
   PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), events);
   ASSERT_TRUE(MIDIEventFile::Write(MIDIEventLibrary::EventFile(QStringLiteral("Cue A")), MIDIEvent{}));
-  editor->ListBox1->AddRow(QStringLiteral("Cue A"));
-  editor->ListBox1->SetListIndex(0);
+  editor->LibraryList->AddRow(QStringLiteral("Cue A"));
+  editor->LibraryList->SetListIndex(0);
   for (const auto& c : cases) {
     LoadRows(*editor, {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}});
     editor->EventTrack1->CreateNewEventAtTime(c.time, 0, c.replace);
     EXPECT_EQ(ShownRows(*editor), c.rows) << c.time << c.replace;
     EXPECT_EQ(SelectedRows(), (std::vector<int>{c.selected})) << c.time;
-    EXPECT_EQ(editor->ListBox2->Cell(c.selected, 0), QStringLiteral("Cue A")) << c.time;
-    EXPECT_TRUE(editor->EventTrack1->Markers()[static_cast<size_t>(editor->ListBox2->Cell(c.selected, 34).toInt())]
+    EXPECT_EQ(editor->TimeCodeList->Cell(c.selected, 0), QStringLiteral("Cue A")) << c.time;
+    EXPECT_TRUE(editor->EventTrack1->Markers()[static_cast<size_t>(editor->TimeCodeList->Cell(c.selected, 34).toInt())]
                     .Selected);
   }
   // Without a library event nothing is placed: the track's marker goes again.
-  editor->ListBox1->SetListIndex(-1);
+  editor->LibraryList->SetListIndex(-1);
   LoadRows(*editor, {{"00:00:10:000", 10}});
   editor->EventTrack1->CreateNewEventAtTime(12, 0, false);
   EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{0, 10}}));
 }
 
 TEST_F(MIDIEventEditMarkerTest, TheListsSelectionSelectsTheMarkersAndTheRows) {
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   EXPECT_EQ(editor->Rows()->SelectedMarkers(), (std::vector<int>{1}));
   const auto selectedMarkers = [&] {
     std::vector<int> ids;
@@ -1095,10 +1095,10 @@ TEST_F(MIDIEventEditMarkerTest, TheListsSelectionSelectsTheMarkersAndTheRows) {
     return ids;
   };
   EXPECT_EQ(selectedMarkers(), (std::vector<int>{1}));
-  editor->ListBox2->ReplaceSelection({0, 2});
+  editor->TimeCodeList->ReplaceSelection({0, 2});
   EXPECT_EQ(selectedMarkers(), (std::vector<int>{0, 2}));
   EXPECT_EQ(editor->Rows()->SelectedRows(), (std::vector<int>{0, 2}));
-  editor->ListBox2->SetListIndex(-1);
+  editor->TimeCodeList->SetListIndex(-1);
   EXPECT_TRUE(selectedMarkers().empty());
 }
 
@@ -1106,7 +1106,7 @@ TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRe
   LoadRows(*editor, {{"00:00:12:500", 12.5}, {"00:00:10:000", 10}, {"00:00:11:000", 11}, {"00:00:30:000", 30}});
   // Nothing copied yet: a paste does nothing.
   editor->PasteMarkersFromClipboard(20);
-  EXPECT_EQ(editor->ListBox2->ListCount(), 4);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 4);
   EXPECT_FALSE(editor->Document().WindowNeedsSaving);
 
   SelectMarkers({0, 1, 2});
@@ -1126,18 +1126,18 @@ TEST_F(MIDIEventEditMarkerTest, CopiedMarkersKeepTheirSpacingWhenPastedAndACutRe
   editor->PasteMarkersFromClipboard(20);
   EXPECT_EQ(ShownRows(*editor), (std::vector<ShownRow>{{2, 20}, {3, 21}, {1, 22.5}, {0, 30}}));
   EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 0);
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(editor->ListBox2->Cell(0, 1), QStringLiteral("00:00:20:000"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 1), QStringLiteral("00:00:20:000"));
   for (int id : {1, 2, 3}) EXPECT_TRUE(editor->EventTrack1->Markers()[static_cast<size_t>(id)].Selected) << id;
 
   // Edit > Paste at the player's position to the millisecond; Clear removes the selection.
   editor->SongPart().Player()->SetPosition(50.1234);
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditPaste"), 0));
-  EXPECT_EQ(editor->ListBox2->Cell(4, 32), QStringLiteral("50.123"));
-  EXPECT_EQ(editor->ListBox2->Cell(6, 32), QStringLiteral("52.623"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(4, 32), QStringLiteral("50.123"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(6, 32), QStringLiteral("52.623"));
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditClear"), 0));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 4);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 4);
   // Edit > Copy and Cut work on the selected markers as the marker menu does.
   SelectMarkers({0});
   ASSERT_TRUE(editor->HandleMenuCommand(QStringLiteral("EditCopy"), 0));
@@ -1166,8 +1166,8 @@ TEST_F(MIDIEventEditMarkerTest, TheArrowKeysNudgeThePlayheadByAStepThatShrinksWi
 
 TEST_F(MIDIEventEditMarkerTest, AMarkersNewColourGoesIntoItsRow) {
   editor->MarkerColorChanged(1, 5);
-  EXPECT_EQ(editor->ListBox2->Cell(1, 33), QStringLiteral("5"));
-  EXPECT_EQ(editor->ListBox2->Cell(0, 33), QString());
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 33), QStringLiteral("5"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(0, 33), QString());
   EXPECT_TRUE(editor->Document().WindowNeedsSaving);
   ASSERT_NE(App(), nullptr);
   EXPECT_TRUE(App()->FileSaveMenuState);

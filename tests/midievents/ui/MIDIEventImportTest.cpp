@@ -105,7 +105,7 @@ class MIDIEventImportTest : public MIDIEditorFixture {
   }
   QStringList Names() const {
     QStringList names;
-    for (int r = 0; r < editor->ListBox2->RowCount(); ++r) names << editor->ListBox2->Cell(r, 0);
+    for (int r = 0; r < editor->TimeCodeList->RowCount(); ++r) names << editor->TimeCodeList->Cell(r, 0);
     return names;
   }
   // Nothing was imported: the one row loaded before, unchanged and unsaved.
@@ -116,7 +116,7 @@ class MIDIEventImportTest : public MIDIEditorFixture {
   }
   // Every row's marker is on the track at the row's time, one marker a row.
   void ExpectOneMarkerARow() const {
-    const platform::ListBox& list = *editor->ListBox2;
+    const platform::ListBox& list = *editor->TimeCodeList;
     ASSERT_EQ(editor->EventTrack1->MarkerCount(), list.RowCount());
     std::set<int> ids;
     for (int r = 0; r < list.RowCount(); ++r) {
@@ -141,7 +141,7 @@ TEST_F(MIDIEventImportTest, TheChannelsMessagesJoinTheRowsWithAMarkerEachAndTheS
   MIDIPlayer::IndexOfWaitingSong = 3;
 
   Load({EarlierRow(QStringLiteral("Early"), 1.0), EarlierRow(QStringLiteral("Late"), 3.0)});
-  const QStringList earlyCells = editor->ListBox2->RowCells(0);
+  const QStringList earlyCells = editor->TimeCodeList->RowCells(0);
   editor->SelectedMarkerColor = 7;
   ASSERT_FALSE(editor->WindowNeedsSaving);
   import->chooseInDialog = [](MIDIEffectsImport& dialog) {
@@ -161,16 +161,16 @@ TEST_F(MIDIEventImportTest, TheChannelsMessagesJoinTheRowsWithAMarkerEachAndTheS
 
   // Sorted together by time; the earlier rows as they were.
   EXPECT_EQ(Names(), (QStringList{"PrgChng1", "Early", "NoteOn60", "NoteOff60", "Late"}));
-  EXPECT_EQ(editor->ListBox2->RowCells(1).mid(0, 34), earlyCells.mid(0, 34));
-  const QStringList noteOn = editor->ListBox2->RowCells(2);
+  EXPECT_EQ(editor->TimeCodeList->RowCells(1).mid(0, 34), earlyCells.mid(0, 34));
+  const QStringList noteOn = editor->TimeCodeList->RowCells(2);
   EXPECT_EQ(noteOn.mid(1, 6), (QStringList{"00:00:01:500", "3", "Synth A", "2", "60", "100"}));
   EXPECT_EQ(noteOn[32], QStringLiteral("1.5"));
   EXPECT_EQ(noteOn[33], QStringLiteral("7"));
   ExpectOneMarkerARow();
-  EXPECT_EQ(editor->Rows()->Marker(editor->ListBox2->Cell(2, 34).toInt()).colour, 7);
+  EXPECT_EQ(editor->Rows()->Marker(editor->TimeCodeList->Cell(2, 34).toInt()).colour, 7);
 
   // Nothing is selected, so nothing was sent.
-  EXPECT_EQ(editor->ListBox2->ListIndex(), -1);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), -1);
   EXPECT_TRUE(Delivered().empty());
   // Changed and not saved: the mark, the flag and Save.
   EXPECT_TRUE(editor->WindowNeedsSaving);
@@ -184,14 +184,14 @@ TEST_F(MIDIEventImportTest, TheChannelsMessagesJoinTheRowsWithAMarkerEachAndTheS
 
 TEST_F(MIDIEventImportTest, ImportingTwiceGivesEveryRowTwiceAndASelectedRowStaysSelected) {
   Load({EarlierRow(QStringLiteral("Early"), 1.0)});
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   Delivered();
   Import(file);
   Import(file);
   EXPECT_EQ(Names(), (QStringList{"PrgChng1", "PrgChng1", "Early", "NoteOn60", "NoteOn60", "NoteOff60", "NoteOff60"}));
   ExpectOneMarkerARow();
-  EXPECT_EQ(editor->ListBox2->SelCount(), 1);
-  EXPECT_EQ(editor->ListBox2->Cell(editor->ListBox2->ListIndex(), 0), QStringLiteral("Early"));
+  EXPECT_EQ(editor->TimeCodeList->SelCount(), 1);
+  EXPECT_EQ(editor->TimeCodeList->Cell(editor->TimeCodeList->ListIndex(), 0), QStringLiteral("Early"));
 }
 
 TEST_F(MIDIEventImportTest, AFileThatIsNoMIDIFileIsReportedAndNothingChanges) {
@@ -233,7 +233,7 @@ TEST_F(MIDIEventImportTest, ATypedDestinationASequenceCannotKeepIsRefused) {
     if (c.imported) {
       EXPECT_EQ(alerts, 0);
       EXPECT_EQ(Names(), (QStringList{"PrgChng1", "Early", "NoteOn60", "NoteOff60"}));
-      EXPECT_EQ(editor->ListBox2->Cell(0, 3), c.destination);
+      EXPECT_EQ(editor->TimeCodeList->Cell(0, 3), c.destination);
       continue;
     }
     ASSERT_EQ(alerts, 1);

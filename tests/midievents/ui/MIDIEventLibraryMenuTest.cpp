@@ -50,7 +50,7 @@ class MIDIEventLibraryMenuTest : public MIDIEditorFixture {
     responder->shown.clear();
   }
 
-  platform::ListBox& library() { return *editor->ListBox1; }
+  platform::ListBox& library() { return *editor->LibraryList; }
   QTableView* view() { return library().View(); }
   QPoint Centre(int row) { return view()->visualRect(view()->model()->index(row, 0)).center(); }
   int RowOf(const QString& name) {
@@ -143,11 +143,11 @@ TEST_F(MIDIEventLibraryMenuTest, ContextualClickSelectsTheRowAndOffersTheMenu) {
   EXPECT_EQ(menus.size(), 1u);
 
   // The action button with nothing selected offers only a new event.
-  QTest::mouseClick(editor->MIDIEventActionButton, Qt::LeftButton);
+  QTest::mouseClick(editor->LibraryActionButton, Qt::LeftButton);
   ASSERT_EQ(menus.size(), 2u);
   EXPECT_EQ(menus[1], QStringList{"  New Event"});
   Select("Intro");
-  QTest::mouseClick(editor->MIDIEventActionButton, Qt::LeftButton);
+  QTest::mouseClick(editor->LibraryActionButton, Qt::LeftButton);
   ASSERT_EQ(menus.size(), 3u);
   EXPECT_EQ(menus[2], kAllItems);
   EXPECT_TRUE(responder->shown.empty());
@@ -218,11 +218,11 @@ TEST_F(MIDIEventLibraryMenuTest, NewEventAndTheAddButtonSaveThePanelAndRebuildTh
   EXPECT_FALSE(editor->EventTrack1->EventIsSelectedForInsertion);
 
   responder->files.push_back(events.Child("Bridge.mev").Path());
-  QTest::mouseClick(editor->AddMIDIEventButton, Qt::LeftButton);
+  QTest::mouseClick(editor->CreateEventButton, Qt::LeftButton);
   ASSERT_EQ(responder->fileRequests.size(), 2u);
   EXPECT_EQ(Names(), (QStringList{"Bridge", "Intro", "Verse"}));
   // A cancelled dialog writes nothing.
-  QTest::mouseClick(editor->AddMIDIEventButton, Qt::LeftButton);
+  QTest::mouseClick(editor->CreateEventButton, Qt::LeftButton);
   EXPECT_EQ(responder->fileRequests.size(), 3u);
   EXPECT_EQ(Names(), (QStringList{"Bridge", "Intro", "Verse"}));
 }
@@ -277,7 +277,7 @@ TEST_F(MIDIEventLibraryMenuTest, AFileThatCannotBeDeletedIsReportedAndKeepsItsRo
   testsupport::WriteFile("Documents/MIDI Events/Intro.mev/inside.txt", "kept");
   choose = "  Delete Event";
   responder->answers = {"Delete"};
-  QTest::mouseClick(editor->MIDIEventActionButton, Qt::LeftButton);
+  QTest::mouseClick(editor->LibraryActionButton, Qt::LeftButton);
   ASSERT_EQ(responder->shown.size(), 2u);
   EXPECT_EQ(responder->shown[1].window, "GeneralAlertBox");
   EXPECT_EQ(responder->shown[1].texts.value(0), "Could not delete the MIDI event file Intro.mev.");

@@ -80,9 +80,9 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
   void OpenOnSong() { MIDIEditorFixture::OpenOnSong(200); }
 
   void SelectLibraryEvent(const QString& name) {
-    for (int r = 0; r < editor->ListBox1->ListCount(); ++r)
-      if (editor->ListBox1->Cell(r, 0) == name) editor->ListBox1->SetListIndex(r);
-    ASSERT_EQ(editor->ListBox1->Cell(editor->ListBox1->ListIndex(), 0), name);
+    for (int r = 0; r < editor->LibraryList->ListCount(); ++r)
+      if (editor->LibraryList->Cell(r, 0) == name) editor->LibraryList->SetListIndex(r);
+    ASSERT_EQ(editor->LibraryList->Cell(editor->LibraryList->ListIndex(), 0), name);
   }
 
   // Rows at the given times, as an opened sequence puts them.
@@ -99,7 +99,7 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
   }
   std::vector<double> RowTimes() const {
     std::vector<double> times;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r) times.push_back(editor->ListBox2->Cell(r, 32).toDouble());
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r) times.push_back(editor->TimeCodeList->Cell(r, 32).toDouble());
     return times;
   }
 
@@ -130,7 +130,7 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
         {"add button",
          [this] { QTest::mouseClick(editor->AddToTimeCodeListButton, Qt::LeftButton, {}, QPoint(5, 5)); }},
         {"menu", [this] { editor->HandleTimecodeListContextualClick(); }},
-        {"text drop", [this] { editor->ListBox2->DropObject(QStringLiteral("text"), -1); }},
+        {"text drop", [this] { editor->TimeCodeList->DropObject(QStringLiteral("text"), -1); }},
         {"track menu's New Event", [this] { editor->EventTrack1->CreateNewEvent(300); }},
         {"drag onto the list",
          [this] {
@@ -156,7 +156,7 @@ class MIDIEventLibraryTest : public MIDIEditorFixture {
       SCOPED_TRACE(r.route);
       responder->shown.clear();
       r.place();
-      EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+      EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
       EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
       EXPECT_EQ(AlertTexts(), alert);
       EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
@@ -181,9 +181,9 @@ TEST_F(MIDIEventLibraryTest, TheLibraryListsTheFoldersEventFilesInItsOrderWithNo
   ASSERT_TRUE(events.Child("Folder.mev").CreateAsFolder());  // a folder, whatever its name
   Open();
   QStringList names;
-  for (int r = 0; r < editor->ListBox1->ListCount(); ++r) names << editor->ListBox1->Cell(r, 0);
+  for (int r = 0; r < editor->LibraryList->ListCount(); ++r) names << editor->LibraryList->Cell(r, 0);
   EXPECT_EQ(names, (QStringList{"b-Chorus", "Intro"}));
-  EXPECT_EQ(editor->ListBox1->ListIndex(), -1);
+  EXPECT_EQ(editor->LibraryList->ListIndex(), -1);
   EXPECT_TRUE(editor->EventComponent.isEmpty());
   EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
 }
@@ -197,7 +197,7 @@ TEST_F(MIDIEventLibraryTest, SelectingAnEventReadsItsFileAndArmsPlacingUntilTheS
   EXPECT_EQ(editor->EventComponent[30], QStringLiteral("7"));
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_TRUE(editor->EventTrack1->EventIsSelectedForInsertion);
-  editor->ListBox1->SetListIndex(-1);
+  editor->LibraryList->SetListIndex(-1);
   EXPECT_FALSE(editor->AddToTimeCodeListButton->isEnabled());
   EXPECT_FALSE(editor->EventTrack1->EventIsSelectedForInsertion);
   EXPECT_EQ(editor->EventComponent.size(), 31);  // the last event read stays
@@ -224,7 +224,7 @@ TEST_F(MIDIEventLibraryTest, AnUnreadableEventIsReportedAndNothingIsPlacedByAnyR
   const QStringList alert{QStringLiteral("Could not open the MIDI event file Gone.mev."), kDamaged};
   EXPECT_EQ(AlertTexts(), alert);
   EXPECT_TRUE(editor->EventComponent.isEmpty());
-  EXPECT_EQ(editor->ListBox1->ListIndex(), 0);  // the row stays selected
+  EXPECT_EQ(editor->LibraryList->ListIndex(), 0);  // the row stays selected
   EXPECT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
   editor->SongPart().Player()->SetPosition(20);
 
@@ -254,8 +254,8 @@ TEST_F(MIDIEventLibraryTest, PlacingPutsTheEventAtThePlayersMillisecondWithItsSu
   editor->SongPart().Player()->SetPosition(12.3456);
   ASSERT_NEAR(editor->SongPart().Player()->Position(), 12.3456, 2e-4);
   QTest::keyClick(editor, Qt::Key_Space);
-  ASSERT_EQ(editor->ListBox2->ListCount(), 1);
-  const QStringList row = editor->ListBox2->RowCells(0);
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 1);
+  const QStringList row = editor->TimeCodeList->RowCells(0);
   EXPECT_EQ(row[0], QStringLiteral("Intro"));
   EXPECT_EQ(row[1], QStringLiteral("00:00:12:346"));
   EXPECT_EQ(row[32], QStringLiteral("12.346"));
@@ -298,13 +298,13 @@ TEST_F(MIDIEventLibraryTest, TheColourPickedOnTheButtonGoesWithTheNextSavedAndPl
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(editor->SelectedMarkerColor, 4);
   EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(4));
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
   EXPECT_FALSE(editor->WindowNeedsSaving);
   EXPECT_TRUE(responder->shown.empty());
 
   // The event saved next has it; placed, its row and marker have it.
   responder->files.push_back(EventPath("Hit.mev"));
-  QTest::mouseClick(editor->AddMIDIEventButton, Qt::LeftButton);
+  QTest::mouseClick(editor->CreateEventButton, Qt::LeftButton);
   const std::optional<MIDIEventFile::Contents> saved = MIDIEventFile::Read(events.Child("Hit.mev"));
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->Color(), 4);
@@ -314,18 +314,18 @@ TEST_F(MIDIEventLibraryTest, TheColourPickedOnTheButtonGoesWithTheNextSavedAndPl
   SelectLibraryEvent("Intro");
   editor->SongPart().Player()->SetPosition(10);
   QTest::keyClick(editor, Qt::Key_Space);
-  ASSERT_EQ(editor->ListBox2->ListCount(), 2);
-  EXPECT_EQ(editor->ListBox2->Cell(1, 0), QStringLiteral("Hit"));
-  EXPECT_EQ(editor->ListBox2->Cell(1, 33), QStringLiteral("4"));
-  const int hitMarker = editor->ListBox2->Cell(1, 34).toInt();
+  ASSERT_EQ(editor->TimeCodeList->ListCount(), 2);
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 0), QStringLiteral("Hit"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(1, 33), QStringLiteral("4"));
+  const int hitMarker = editor->TimeCodeList->Cell(1, 34).toInt();
   EXPECT_EQ(editor->EventTrack1->Markers()[size_t(hitMarker)].FillColorNumber, 4);
 
   // Selecting a row shows its colour.
-  editor->ListBox2->SetListIndex(-1);
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(-1);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_EQ(editor->SelectedMarkerColor, 7);
   EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(7));
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   EXPECT_EQ(editor->SelectedMarkerColor, 4);
   EXPECT_EQ(button->MarkerColor, ColorPatchButton::ColorOfIndex(4));
 }
@@ -351,8 +351,8 @@ TEST_F(MIDIEventLibraryTest, EveryPlacingRouteReplacesARowWithinAMillisecondOnly
        }},
       {"text drop",
        [&] {
-         ASSERT_TRUE(editor->ListBox2->AcceptTextDrop());
-         editor->ListBox2->DropObject(QStringLiteral("dragged text"), 0);
+         ASSERT_TRUE(editor->TimeCodeList->AcceptTextDrop());
+         editor->TimeCodeList->DropObject(QStringLiteral("dragged text"), 0);
        }},
       {"library drag onto the list",
        [&] {
@@ -374,7 +374,7 @@ TEST_F(MIDIEventLibraryTest, EveryPlacingRouteReplacesARowWithinAMillisecondOnly
       const std::vector<double> expected =
           ctrl ? std::vector<double>{10, 20, 30} : std::vector<double>{10, 20, 20.0005, 30};
       EXPECT_EQ(RowTimes(), expected);
-      EXPECT_EQ(editor->EventTrack1->MarkerCount(), editor->ListBox2->ListCount());
+      EXPECT_EQ(editor->EventTrack1->MarkerCount(), editor->TimeCodeList->ListCount());
       EXPECT_TRUE(AlertTexts().isEmpty());
     }
 }
@@ -384,11 +384,11 @@ TEST_F(MIDIEventLibraryTest, EveryPlacingRouteReplacesARowWithinAMillisecondOnly
 TEST_F(MIDIEventLibraryTest, ALibraryRowDragStartsTheWindowsOwnDragNotThePlatforms) {
   WriteEvent("Intro", MIDIEvent{});
   OpenOnSong();
-  EXPECT_TRUE(editor->ListBox1->EnableDrag());
-  QWidget* rows = editor->ListBox1->View()->viewport();
+  EXPECT_TRUE(editor->LibraryList->EnableDrag());
+  QWidget* rows = editor->LibraryList->View()->viewport();
   const QPoint press(40, 10);
   QTest::mousePress(rows, Qt::LeftButton, {}, press);
-  ASSERT_EQ(editor->ListBox1->ListIndex(), 0);
+  ASSERT_EQ(editor->LibraryList->ListIndex(), 0);
   QTest::mouseMove(rows, press + QPoint(0, 30));
   EXPECT_TRUE(editor->DragImage->isVisible());
   EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeMultiple);
@@ -405,7 +405,7 @@ TEST_F(MIDIEventLibraryTest, ALibraryRowDragStartsTheWindowsOwnDragNotThePlatfor
   Tick();
   EXPECT_FALSE(editor->DragImage->isVisible());
   EXPECT_EQ(editor->LibraryPart().DragTimer()->Mode(), platform::Timer::ModeOff);
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
 }
 
 TEST_F(MIDIEventLibraryTest, ThePictureAndTheGuideFollowThePointerOverTheTargets) {
@@ -447,7 +447,7 @@ TEST_F(MIDIEventLibraryTest, ThePictureAndTheGuideFollowThePointerOverTheTargets
     }
     EXPECT_TRUE(editor->DragImage->isVisible());
   }
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
 }
 
 TEST_F(MIDIEventLibraryTest, AReleaseDropsByWhereThePointerIsAndEachTickNotesThePlayersPosition) {
@@ -513,9 +513,9 @@ TEST_F(MIDIEventLibraryTest, AReleaseOverTheTrackTakesTheEventsColourAtThePointe
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, time, time + 0.0005}));
   EXPECT_EQ(editor->EventTrack1->NextEventColorNumber, 9);
   const int row = 1;
-  EXPECT_EQ(editor->ListBox2->Cell(row, 0), QStringLiteral("Intro"));
-  EXPECT_EQ(editor->ListBox2->Cell(row, 33), QStringLiteral("9"));
-  const int id = editor->ListBox2->Cell(row, 34).toInt();
+  EXPECT_EQ(editor->TimeCodeList->Cell(row, 0), QStringLiteral("Intro"));
+  EXPECT_EQ(editor->TimeCodeList->Cell(row, 33), QStringLiteral("9"));
+  const int id = editor->TimeCodeList->Cell(row, 34).toInt();
   EXPECT_EQ(editor->EventTrack1->Markers()[size_t(id)].FillColorNumber, 9);
   EXPECT_FALSE(editor->WaveformCanvas1->AlignmentGuideShown());
   EXPECT_FALSE(editor->DragImage->isVisible());
@@ -542,19 +542,19 @@ TEST_F(MIDIEventLibraryTest, TheListsMenuOffersWhatTheSelectionsAndTheClipboardA
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
-    editor->ListBox1->SetListIndex(c.libraryEvent ? 0 : -1);
-    editor->ListBox2->SetListIndex(c.row ? 1 : -1);
+    editor->LibraryList->SetListIndex(c.libraryEvent ? 0 : -1);
+    editor->TimeCodeList->SetListIndex(c.row ? 1 : -1);
     menus.clear();
     editor->HandleTimecodeListContextualClick();
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0], c.captions);
   }
-  EXPECT_EQ(editor->ListBox2->ListCount(), 2);  // a dismissed menu does nothing
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 2);  // a dismissed menu does nothing
 
   // A copy that found no marker still sets the clipboard; Paste stays offered
   // after the list is emptied.
-  editor->ListBox1->SetListIndex(-1);
-  editor->ListBox2->SetListIndex(-1);
+  editor->LibraryList->SetListIndex(-1);
+  editor->TimeCodeList->SetListIndex(-1);
   editor->PutMarkersInClipboard();
   LoadRows({});
   menus.clear();
@@ -565,7 +565,7 @@ TEST_F(MIDIEventLibraryTest, TheListsMenuOffersWhatTheSelectionsAndTheClipboardA
     for (QAction* a : menu.actions()) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
     return nullptr;
   });
-  editor->ListBox1->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   editor->HandleTimecodeListContextualClick();
 }
 
@@ -576,21 +576,21 @@ TEST_F(MIDIEventLibraryTest, TheActionButtonAndAContextualClickOpenTheSameMenu) 
   SelectLibraryEvent("Intro");
   ChooseInMenus(QString());
   // A contextual click on an unselected row selects it first.
-  editor->ListBox2->ContextualClick(2, 20, 50);
-  EXPECT_EQ(editor->ListBox2->ListIndex(), 2);
+  editor->TimeCodeList->ContextualClick(2, 20, 50);
+  EXPECT_EQ(editor->TimeCodeList->ListIndex(), 2);
   QTest::mousePress(editor->TimeCodeListActionButton, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseRelease(editor->TimeCodeListActionButton, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(menus.size(), 2u);
   EXPECT_EQ(menus[0], menus[1]);
   EXPECT_EQ(menus[0], (QStringList{"  Add Event", "  Cut", "  Copy", "  Delete"}));
   // A contextual click on a row of a selection keeps the selection.
-  editor->ListBox2->ReplaceSelection({0, 1});
-  editor->ListBox2->ContextualClick(1, 20, 30);
-  EXPECT_EQ(editor->ListBox2->SelCount(), 2);
+  editor->TimeCodeList->ReplaceSelection({0, 1});
+  editor->TimeCodeList->ContextualClick(1, 20, 30);
+  EXPECT_EQ(editor->TimeCodeList->SelCount(), 2);
   // One below the last row clears the selection: only the library's entry is left.
   menus.clear();
-  editor->ListBox2->ContextualClick(-1, 20, 300);
-  EXPECT_EQ(editor->ListBox2->SelCount(), 0);
+  editor->TimeCodeList->ContextualClick(-1, 20, 300);
+  EXPECT_EQ(editor->TimeCodeList->SelCount(), 0);
   EXPECT_EQ(menus, (std::vector<QStringList>{{"  Add Event"}}));
 }
 
@@ -598,7 +598,7 @@ TEST_F(MIDIEventLibraryTest, TheMenusCommandsCutCopyPasteAtThePlayersMillisecond
   WriteEvent("Intro", MIDIEvent{});
   OpenOnSong();
   LoadRows({10, 11, 30});
-  editor->ListBox2->ReplaceSelection({0, 1});
+  editor->TimeCodeList->ReplaceSelection({0, 1});
   ChooseInMenus(QStringLiteral("  Copy"));
   editor->HandleTimecodeListContextualClick();
   ASSERT_NE(editor->MarkerLink().Clipboard(), nullptr);
@@ -610,12 +610,12 @@ TEST_F(MIDIEventLibraryTest, TheMenusCommandsCutCopyPasteAtThePlayersMillisecond
   editor->HandleTimecodeListContextualClick();
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, 11, 12.346, 13.346, 30}));
 
-  editor->ListBox2->SetListIndex(4);
+  editor->TimeCodeList->SetListIndex(4);
   ChooseInMenus(QStringLiteral("  Delete"));
   editor->HandleTimecodeListContextualClick();
   EXPECT_EQ(RowTimes(), (std::vector<double>{10, 11, 12.346, 13.346}));
 
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   ChooseInMenus(QStringLiteral("  Cut"));
   editor->HandleTimecodeListContextualClick();
   EXPECT_EQ(RowTimes(), (std::vector<double>{11, 12.346, 13.346}));
@@ -757,7 +757,7 @@ TEST_F(MIDIEventLibraryTest, OneSelectedTimeCodeRowShowsItsSixSubEventsInTheRows
   other[32] = QStringLiteral("8");
   other[2] = QStringLiteral("4");
   editor->ShowEdit(editor->Rows()->Load({row, other}), true);
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   const struct {
     int row;
     const char* type;
@@ -784,10 +784,10 @@ TEST_F(MIDIEventLibraryTest, OneSelectedTimeCodeRowShowsItsSixSubEventsInTheRows
     EXPECT_EQ(editor->MIDITestButton[r]->isEnabled(), s.enabled);
   }
   // Two rows selected: the rows keep what they show.
-  editor->ListBox2->ReplaceSelection({0, 1});
+  editor->TimeCodeList->ReplaceSelection({0, 1});
   EXPECT_EQ(editor->EventTypeButton[0]->SelectedItem, QStringLiteral("Note On"));
   // The other row alone: its Note Off.
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   EXPECT_EQ(editor->EventTypeButton[0]->SelectedItem, QStringLiteral("Note Off"));
   EXPECT_FALSE(editor->Parameter2Button[0]->isEnabled());
 }

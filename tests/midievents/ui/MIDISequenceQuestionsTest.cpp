@@ -132,7 +132,7 @@ TEST_F(MIDISequenceQuestionsTest, WithoutAQuestionEachCommandMovesTheDocumentByI
     if (c.attached) {
       responder->files = {mine.Path()};
       ASSERT_TRUE(e->MenuPart().FileOpen_Action());
-      ASSERT_EQ(e->ListBox2->ListCount(), 3);
+      ASSERT_EQ(e->TimeCodeList->ListCount(), 3);
     }
     if (c.changed) Change(*e);
     // What is on disk now; a file written again is told by its content.
@@ -171,7 +171,7 @@ TEST_F(MIDISequenceQuestionsTest, WithoutAQuestionEachCommandMovesTheDocumentByI
     EXPECT_EQ(e->Document().WindowNeedsSaving, c.needsSaving);
     EXPECT_EQ(e->isWindowModified(), c.needsSaving);
     EXPECT_EQ(app.FileSaveMenuState, c.saveItem);
-    EXPECT_EQ(e->ListBox2->ListCount(), c.rows);
+    EXPECT_EQ(e->TimeCodeList->ListCount(), c.rows);
     EXPECT_EQ(e->EventTrack1->MarkerCount(), c.rows);
     if (!c.written.isEmpty()) {
       const std::optional<std::vector<MIDISequenceRow>> rows =
@@ -239,14 +239,14 @@ TEST_F(MIDISequenceQuestionsTest, NewEmptiesOnlyTheSequenceAndTheNextSaveAsksFor
   responder->fileRequests.clear();
 
   EXPECT_TRUE(editor->MenuPart().FileNewPlaylist_Action());
-  EXPECT_EQ(editor->ListBox2->ListCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
   EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
   EXPECT_FALSE(editor->Document().MIDIEventFileExists);
   EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI, mine);
   EXPECT_FALSE(editor->WindowNeedsSaving);
   EXPECT_EQ(editor->SongPart().Movie(), movie);
   EXPECT_TRUE(editor->WaveformCanvas1->WavePictureReady());
-  EXPECT_EQ(editor->ListBox1->ListCount(), 1);
+  EXPECT_EQ(editor->LibraryList->ListCount(), 1);
   EXPECT_TRUE(responder->fileRequests.empty());
   EXPECT_TRUE(responder->shown.empty());
 
@@ -419,7 +419,7 @@ TEST_F(MIDISequenceQuestionsTest, EachCommandAsksItsQuestionAndEachAnswerHasItsO
           // The entry chosen, not the file a save put at the head of the list.
           EXPECT_EQ(editor->Document().CurrentlyOpenedMIDI.Path() == recent.Path(), a.goesOn);
         }
-        if (c.command == Command::New) { EXPECT_EQ(editor->ListBox2->ListCount(), a.goesOn ? 0 : 1); }
+        if (c.command == Command::New) { EXPECT_EQ(editor->TimeCodeList->ListCount(), a.goesOn ? 0 : 1); }
         // The command that went on leaves a document without unsaved changes;
         // one that stopped keeps them.
         EXPECT_EQ(editor->WindowNeedsSaving, !a.goesOn);

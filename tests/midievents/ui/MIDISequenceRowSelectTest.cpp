@@ -78,7 +78,7 @@ TEST_F(MIDISequenceRowSelectTest, SelectingARowSendsItsMessagesInOrderAndLeavesT
                      {"2", "", "0", "1", "1"}},            // no destination: nothing
                     QStringLiteral("1")),
         SequenceRow({{"3", "Synth B", "0", "64", "127"}}, QStringLiteral("4"))});
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0xC9, 0x00}},
                                             {"Synth B", {0xB0, 0x07, 0x64}},
                                             {"Synth A", {0x9F, 0x3C, 0x00}},
@@ -92,7 +92,7 @@ TEST_F(MIDISequenceRowSelectTest, SelectingARowSendsItsMessagesInOrderAndLeavesT
   EXPECT_EQ(ButtonColor(), QStringLiteral("#248FEA"));
 
   // Moving on sends the next row over the same open client.
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0x90, 0x40, 0x7F}}}));
   EXPECT_TRUE(MidiLink::MidiLinkClientIsInitialized);
   EXPECT_EQ(editor->SelectedMarkerColor, 4);
@@ -102,7 +102,7 @@ TEST_F(MIDISequenceRowSelectTest, SelectingARowSendsItsMessagesInOrderAndLeavesT
 TEST_F(MIDISequenceRowSelectTest, ARowOfNoneSendsNothingAndAColourOutsideTheMarkersKeepsTheButton) {
   Load({SequenceRow({}, QStringLiteral("16")), SequenceRow({}, QString())});
   const QString before = ButtonColor();
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   EXPECT_TRUE(Delivered().empty());
   EXPECT_FALSE(MidiLink::MidiLinkClientIsInitialized);
   EXPECT_EQ(editor->SelectedMarkerColor, 16);
@@ -112,7 +112,7 @@ TEST_F(MIDISequenceRowSelectTest, ARowOfNoneSendsNothingAndAColourOutsideTheMark
     EXPECT_FALSE(editor->Panel.SubEvents[size_t(k)].TestEnabled) << k;
   }
   // An empty colour cell reads as colour 0.
-  editor->ListBox2->SetListIndex(1);
+  editor->TimeCodeList->SetListIndex(1);
   EXPECT_EQ(editor->SelectedMarkerColor, 0);
   EXPECT_EQ(ButtonColor(), QStringLiteral("#E94023"));
 }
@@ -121,11 +121,11 @@ TEST_F(MIDISequenceRowSelectTest, OnlyTheLowestOfSeveralSelectedRowsCountsAndNoS
   Load({SequenceRow({{"2", "Synth A", "0", "1", "1"}}, QStringLiteral("1")),
         SequenceRow({{"2", "Synth A", "0", "2", "2"}}, QStringLiteral("2")),
         SequenceRow({{"2", "Synth B", "0", "3", "3"}}, QStringLiteral("3"))});
-  editor->ListBox2->ReplaceSelection({1, 2});
+  editor->TimeCodeList->ReplaceSelection({1, 2});
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0xB0, 0x02, 0x02}}}));
   EXPECT_EQ(editor->SelectedMarkerColor, 2);
   EXPECT_EQ(editor->Panel.SubEvents[0].Parameter1, QStringLiteral("2"));
-  editor->ListBox2->SetListIndex(-1);
+  editor->TimeCodeList->SetListIndex(-1);
   EXPECT_TRUE(Delivered().empty());
   EXPECT_EQ(editor->SelectedMarkerColor, 2);
   EXPECT_EQ(editor->Panel.SubEvents[0].Parameter1, QStringLiteral("2"));
@@ -153,8 +153,8 @@ TEST_F(MIDISequenceRowSelectTest, ATypeOutsideTheTypesShowsAsNoTypeNotAsTheRowBe
     const SubEventCells control{"2", "Synth A", "0", "7", "100"};
     Load({SequenceRow(std::vector<SubEventCells>(6, control), QStringLiteral("1")),
           SequenceRow(std::vector<SubEventCells>(6, {c.type, "Synth B", "4", "60", "90"}), QStringLiteral("2"))});
-    editor->ListBox2->SetListIndex(0);
-    editor->ListBox2->SetListIndex(1);
+    editor->TimeCodeList->SetListIndex(0);
+    editor->TimeCodeList->SetListIndex(1);
     for (int k = 0; k < 6; ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(editor->Panel.SubEvents[size_t(k)], c.shown);
@@ -162,7 +162,7 @@ TEST_F(MIDISequenceRowSelectTest, ATypeOutsideTheTypesShowsAsNoTypeNotAsTheRowBe
       EXPECT_EQ(editor->Parameter1Button[size_t(k)]->SelectedItem, c.shown.Parameter1);
       EXPECT_EQ(editor->MIDITestButton[size_t(k)]->isEnabled(), c.shown.TestEnabled);
     }
-    editor->ListBox2->SetListIndex(-1);
+    editor->TimeCodeList->SetListIndex(-1);
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(MIDISequenceRowSelectTest, ASelectionRedrawsOnlyTheSubEventButtonsItChang
   louder.parameter2 = "110";
   Load({SequenceRow({control}, QStringLiteral("1")), SequenceRow({control}, QStringLiteral("2")),
         SequenceRow({louder}, QStringLiteral("2"))});
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   ASSERT_TRUE(editor->isVisible());
   QApplication::processEvents();
 
@@ -198,11 +198,11 @@ TEST_F(MIDISequenceRowSelectTest, ASelectionRedrawsOnlyTheSubEventButtonsItChang
   }
   ASSERT_EQ(buttons.size(), size_t(36));
 
-  editor->ListBox2->SetListIndex(1);  // the same sub-events
+  editor->TimeCodeList->SetListIndex(1);  // the same sub-events
   QApplication::processEvents();
   EXPECT_TRUE(watch.painted.isEmpty()) << watch.painted.size() << " buttons drawn";
 
-  editor->ListBox2->SetListIndex(2);  // the first one louder
+  editor->TimeCodeList->SetListIndex(2);  // the first one louder
   QApplication::processEvents();
   EXPECT_EQ(editor->Parameter2Button[0]->SelectedItem, QStringLiteral("110"));
   EXPECT_TRUE(watch.painted.contains(editor->Parameter2Button[0]));

@@ -42,7 +42,7 @@ class BareFrame : public TimelineEditorWindow {
   }
 
  protected:
-  platform::ListBox* EventList() const override { return list_; }
+  platform::ListBox* TimeCodeListBox() const override { return list_; }
 
  private:
   platform::ListBox* list_ = nullptr;

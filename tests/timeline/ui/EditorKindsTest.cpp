@@ -48,10 +48,10 @@ void ExpectPlacedAsItsKindSays(const timeline::EditorKind& kind) {
       {shared.PlayButton, QStringLiteral("PlayButton")},
       {shared.ScrollBar1, QStringLiteral("ScrollBar1")},
       {shared.ZoomButton1, QStringLiteral("ZoomButton1")},
-      {shared.ListBox2, layout.list.name},
+      {shared.TimeCodeList, layout.list.name},
       {shared.AddToTimeCodeListButton, QStringLiteral("AddToTimeCodeListButton")},
       {shared.TimeCodeListActionButton, QStringLiteral("TimeCodeListActionButton")},
-      {shared.MIDIEdiorToolbarFiller11, QStringLiteral("MIDIEdiorToolbarFiller11")},
+      {shared.TimeCodeListBar, QStringLiteral("MIDIEdiorToolbarFiller11")},
       {shared.MarkerColorButton, QStringLiteral("MarkerColorButton")},
   };
   for (const auto& [control, name] : placed) {
@@ -59,7 +59,7 @@ void ExpectPlacedAsItsKindSays(const timeline::EditorKind& kind) {
     EXPECT_EQ(editor->Control(name), control) << name.toStdString();
   }
   EXPECT_EQ(editor->EventTrack1, editor->SongPart().Track());
-  EXPECT_EQ(editor->ListBox2, editor->TimeCodeView().List());
+  EXPECT_EQ(editor->TimeCodeList, editor->TimeCodeView().List());
 
   const EnableRule addRule = layout.HasLibrary() ? EnableRule::WhenLibraryEventSelected : EnableRule::Always;
   const auto add = std::find_if(sharedRules.begin(), sharedRules.end(),
@@ -68,17 +68,17 @@ void ExpectPlacedAsItsKindSays(const timeline::EditorKind& kind) {
   EXPECT_EQ(add->rule, addRule);
 
   if (!layout.HasLibrary()) {
-    EXPECT_EQ(shared.ListBox1, nullptr);
-    EXPECT_EQ(shared.AddMIDIEventButton, nullptr);
-    EXPECT_EQ(shared.MIDIEventActionButton, nullptr);
+    EXPECT_EQ(shared.LibraryList, nullptr);
+    EXPECT_EQ(shared.CreateEventButton, nullptr);
+    EXPECT_EQ(shared.LibraryActionButton, nullptr);
     EXPECT_EQ(shared.DragImage, nullptr);
     return;
   }
   const std::pair<const QWidget*, QString> library[] = {
-      {shared.ListBox1, layout.library.name},
-      {shared.AddMIDIEventButton, QStringLiteral("AddMIDIEventButton")},
-      {shared.MIDIEventActionButton, layout.library.actionsName},
-      {shared.MIDIEdiorToolbarFiller1, QStringLiteral("MIDIEdiorToolbarFiller1")},
+      {shared.LibraryList, layout.library.name},
+      {shared.CreateEventButton, QStringLiteral("AddMIDIEventButton")},
+      {shared.LibraryActionButton, layout.library.actionsName},
+      {shared.LibraryBar, QStringLiteral("MIDIEdiorToolbarFiller1")},
       {shared.DragImage, layout.library.dragName},
   };
   for (const auto& [control, name] : library) {
@@ -96,16 +96,16 @@ TEST(EditorKinds, EachEditorPlacesTheControlsItsKindNamesAndItsStartUpDisables) 
   ExpectPlacedAsItsKindSays<LyricEdit>(LyricEdit::Kind());
 }
 
-TEST(EditorKinds, TheLightEditorsOwnNamesReachTheSharedControls) {
+TEST(EditorKinds, TheLightEditorsSharedControlsCarryItsObjectNames) {
   auto editor = std::make_unique<Window1>();
-  EXPECT_EQ(editor->TimeCodeList, editor->ListBox2);
+  ASSERT_NE(editor->TimeCodeList, nullptr);
   EXPECT_EQ(editor->Control(QStringLiteral("TimeCodeList")), editor->TimeCodeList);
-  EXPECT_EQ(editor->SavedScenesList, editor->ListBox1);
-  EXPECT_EQ(editor->Control(QStringLiteral("SavedScenesList")), editor->SavedScenesList);
-  EXPECT_EQ(editor->SceneActionButton, editor->MIDIEventActionButton);
-  EXPECT_EQ(editor->Control(QStringLiteral("SceneActionButton")), editor->SceneActionButton);
-  EXPECT_EQ(editor->SceneDragImage, editor->DragImage);
-  EXPECT_EQ(editor->Control(QStringLiteral("SceneDragImage")), editor->SceneDragImage);
+  ASSERT_NE(editor->LibraryList, nullptr);
+  EXPECT_EQ(editor->Control(QStringLiteral("SavedScenesList")), editor->LibraryList);
+  ASSERT_NE(editor->LibraryActionButton, nullptr);
+  EXPECT_EQ(editor->Control(QStringLiteral("SceneActionButton")), editor->LibraryActionButton);
+  ASSERT_NE(editor->DragImage, nullptr);
+  EXPECT_EQ(editor->Control(QStringLiteral("SceneDragImage")), editor->DragImage);
   // Its list is placed under its own name only.
   EXPECT_EQ(editor->Control(QStringLiteral("ListBox2")), nullptr);
 }

@@ -136,9 +136,9 @@ class TimeCodeCellTest : public TimelineEditorFrameTest {
   void Reload() { LoadRows(*editor, {{"00:00:10:000", 10}, {"00:00:20:000", 20}, {"00:00:30:000", 30}}); }
   // The click on a row's time code: the row is selected and its cell edited.
   QLineEdit* EditTimeCode(int row) {
-    editor->ListBox2->SetListIndex(row);
-    editor->ListBox2->EditCell(row, 1);
-    return editor->ListBox2->CellEditor();
+    editor->TimeCodeList->SetListIndex(row);
+    editor->TimeCodeList->EditCell(row, 1);
+    return editor->TimeCodeList->CellEditor();
   }
   // Types into the edited cell (the whole old text selected) and ends the editing.
   void Type(QLineEdit* cell, const QString& keys) {
@@ -148,9 +148,9 @@ class TimeCodeCellTest : public TimelineEditorFrameTest {
   // Each row as "time code|seconds|marker id", in list order.
   std::string ListRows() const {
     QStringList rows;
-    for (int r = 0; r < editor->ListBox2->ListCount(); ++r)
-      rows << editor->ListBox2->Cell(r, 1) + "|" + editor->ListBox2->Cell(r, 32) + "|" +
-                  editor->ListBox2->Cell(r, 34);
+    for (int r = 0; r < editor->TimeCodeList->ListCount(); ++r)
+      rows << editor->TimeCodeList->Cell(r, 1) + "|" + editor->TimeCodeList->Cell(r, 32) + "|" +
+                  editor->TimeCodeList->Cell(r, 34);
     return rows.join(", ").toStdString();
   }
   static std::string Rows(const QStringList& rows) { return rows.join(", ").toStdString(); }
@@ -161,7 +161,7 @@ class TimeCodeCellTest : public TimelineEditorFrameTest {
 
 TEST_F(TimeCodeCellTest, OnlyTheTimeCodeColumnIsEditedWithTheTimeCodeMask) {
   for (int column = 0; column < 35; ++column)
-    EXPECT_EQ(editor->ListBox2->ColumnType(column) == platform::ListBox::TypeEditable, column == 1) << column;
+    EXPECT_EQ(editor->TimeCodeList->ColumnType(column) == platform::ListBox::TypeEditable, column == 1) << column;
   QLineEdit* cell = EditTimeCode(1);
   ASSERT_TRUE(cell);
   EXPECT_TRUE(cell->inputMask().startsWith(QStringLiteral("##\\:##\\:##\\:###"))) << cell->inputMask().toStdString();
@@ -169,12 +169,12 @@ TEST_F(TimeCodeCellTest, OnlyTheTimeCodeColumnIsEditedWithTheTimeCodeMask) {
   EXPECT_EQ(editor->TimeCodeView().PreviousTimeCode(), QStringLiteral("00:00:20:000"));
   // A click on the name column edits nothing.
   QTest::keyClick(cell, Qt::Key_Escape);
-  editor->ListBox2->SetListIndex(0);
-  const QRect name = editor->ListBox2->CellBounds(0, 0);
+  editor->TimeCodeList->SetListIndex(0);
+  const QRect name = editor->TimeCodeList->CellBounds(0, 0);
   ASSERT_FALSE(name.isEmpty());
-  QTest::mouseClick(editor->ListBox2->View()->viewport(), Qt::LeftButton, {},
-                    editor->ListBox2->View()->viewport()->mapFrom(editor->ListBox2, name.center()));
-  EXPECT_FALSE(editor->ListBox2->IsEditing());
+  QTest::mouseClick(editor->TimeCodeList->View()->viewport(), Qt::LeftButton, {},
+                    editor->TimeCodeList->View()->viewport()->mapFrom(editor->TimeCodeList, name.center()));
+  EXPECT_FALSE(editor->TimeCodeList->IsEditing());
 }
 
 TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThePlayer) {
@@ -208,7 +208,7 @@ TEST_F(TimeCodeCellTest, ATypedTimeCodeIsCheckedThenReTimesTheRowItsMarkerAndThe
     if (!c.masked) cell->setInputMask(QString());
     cell->selectAll();
     Type(cell, c.keys);
-    EXPECT_FALSE(editor->ListBox2->IsEditing());
+    EXPECT_FALSE(editor->TimeCodeList->IsEditing());
     // The keys go back to the window, not to the hidden player.
     EXPECT_EQ(editor->focusWidget(), editor);
     // Only a time that is taken changes the sequence: a refused one leaves
@@ -261,9 +261,9 @@ TEST_F(TimeCodeCellTest, AnEqualTimeKeepsBothRowsAndTheOldTextTypedBackStillMark
 TEST_F(TimeCodeCellTest, WhileACellIsEditedItsKeysStayWithItOthersReachTheEditor) {
   const auto answer = [&](int qtKey, const QString& text) {
     QKeyEvent key(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    return editor->ListBox2->KeyDown(key);
+    return editor->TimeCodeList->KeyDown(key);
   };
-  ASSERT_TRUE(editor->ListBox2->KeyDown);
+  ASSERT_TRUE(editor->TimeCodeList->KeyDown);
   // Not editing: the editor's key commands.
   EXPECT_TRUE(answer(Qt::Key_Left, QString()));
   EXPECT_EQ(editor->log, QStringList{"left"});
@@ -292,10 +292,10 @@ TEST_F(TimeCodeCellTest, WhileACellIsEditedItsKeysStayWithItOthersReachTheEditor
   for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Left})
     QTest::keyClick(cell, key);
   EXPECT_TRUE(editor->log.isEmpty());
-  EXPECT_EQ(editor->ListBox2->ListCount(), 3);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 3);
   EXPECT_EQ(editor->SongPart().Player()->Position(), 50);
   EXPECT_TRUE(editor->TimeCodeView().CellHasBeenEdited());
-  EXPECT_TRUE(editor->ListBox2->IsEditing());
+  EXPECT_TRUE(editor->TimeCodeList->IsEditing());
 }
 
 // The follow moves the selection every 5 ms while the song plays: the typed
@@ -313,8 +313,8 @@ TEST_F(TimeCodeCellTest, WhilePlayingTheTypedTimeGoesIntoTheEditedRowNotTheFollo
   editor->SongPart().Player()->SetPosition(3);
   editor->Timer1->Fire();
   editor->Timer1->Fire();
-  ASSERT_EQ(editor->ListBox2->ListIndex(), 1);
-  ASSERT_TRUE(editor->ListBox2->IsEditing());
+  ASSERT_EQ(editor->TimeCodeList->ListIndex(), 1);
+  ASSERT_TRUE(editor->TimeCodeList->IsEditing());
   QTest::keyClick(cell, Qt::Key_Return);
   EXPECT_EQ(ListRows(), Rows({"00:00:02:000|2|1", "00:00:04:000|4|0", "00:00:05:000|5|2"}));
   EXPECT_DOUBLE_EQ(editor->EventTrack1->Markers()[0].EventTime, 4);
@@ -333,7 +333,7 @@ TEST_F(TimeCodeCellTest, ARefusedTextGoesBackIntoTheEditedRowWhileTheFollowMoves
   editor->SongPart().Player()->SetPosition(3);
   editor->Timer1->Fire();
   editor->Timer1->Fire();
-  ASSERT_EQ(editor->ListBox2->ListIndex(), 1);
+  ASSERT_EQ(editor->TimeCodeList->ListIndex(), 1);
   QTest::keyClick(cell, Qt::Key_Return);
   EXPECT_EQ(ListRows(), Rows({"00:00:01:000|1|0", "00:00:02:000|2|1", "00:00:05:000|5|2"}));
   editor->SongPart().TogglePlay();
@@ -359,9 +359,9 @@ TEST_F(TimelineEditorFrameTest, TheEditItemsFollowTheSelectionAndTheClipboard) {
     const char* states;  // Cut, Copy, Paste, Clear
   } steps[] = {
       {"nothing selected, nothing copied", [] {}, "0000"},
-      {"a row selected in the list", [&] { editor->ListBox2->SetListIndex(0); }, "1101"},
+      {"a row selected in the list", [&] { editor->TimeCodeList->SetListIndex(0); }, "1101"},
       {"copied", [&] { editor->PutMarkersInClipboard(); }, "1111"},
-      {"the selection cleared", [&] { editor->ListBox2->SetListIndex(-1); }, "0010"},
+      {"the selection cleared", [&] { editor->TimeCodeList->SetListIndex(-1); }, "0010"},
       {"a marker selected on the track",
        [&] {
          editor->EventTrack1->Markers()[1].Selected = true;
@@ -371,7 +371,7 @@ TEST_F(TimelineEditorFrameTest, TheEditItemsFollowTheSelectionAndTheClipboard) {
       {"cut", [&] { editor->ClipboardCutMarkers(); }, "0010"},
       {"pasted: the pasted rows are selected", [&] { editor->PasteMarkersFromClipboard(30); }, "1111"},
       {"a copy of nothing", [&] {
-         editor->ListBox2->SetListIndex(-1);
+         editor->TimeCodeList->SetListIndex(-1);
          editor->PutMarkersInClipboard();
        },
        "0000"},
@@ -381,7 +381,7 @@ TEST_F(TimelineEditorFrameTest, TheEditItemsFollowTheSelectionAndTheClipboard) {
     EXPECT_EQ(enabled(), QString::fromUtf8(s.states)) << s.what;
   }
   // The items do the same when the menu bar asks for the enabling.
-  editor->ListBox2->SetListIndex(0);
+  editor->TimeCodeList->SetListIndex(0);
   for (const char* item : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
     menu.SetEnabled(QString::fromUtf8(item), false);
   menu.UpdateMenus();

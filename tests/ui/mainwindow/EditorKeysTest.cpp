@@ -34,12 +34,12 @@ using namespace openededitors;
 // The time cell of a first row, being edited.
 QWidget* TimeCellBeingEdited(TimelineEditorWindow& editor) {
   auto* controls = dynamic_cast<timeline::EditorControls*>(&editor);
-  if (!controls || !controls->ListBox2) return nullptr;
+  if (!controls || !controls->TimeCodeList) return nullptr;
   timeline::TimelineRows& rows = *editor.Rows();
   editor.ShowEdit(rows.AddRow(1.0, timeline::Row(static_cast<size_t>(rows.Schema().columnCount)), false, false).edit,
                   true);
-  controls->ListBox2->EditCell(0, rows.Schema().timeCodeColumn);
-  return controls->ListBox2->CellEditor();
+  controls->TimeCodeList->EditCell(0, rows.Schema().timeCodeColumn);
+  return controls->TimeCodeList->CellEditor();
 }
 
 QString TextOf(const QWidget* field) {
@@ -179,7 +179,7 @@ TEST_F(EditorKeys, ReturnInALightStripsNameEndsTheTypingAndPlacesNoScene) {
   QWidget* name = FocusedField(*window, Fields().front(), opened);
   ASSERT_TRUE(name);
   auto* editor = static_cast<Window1*>(opened);
-  editor->SavedScenesList->SetListIndex(0);
+  editor->LibraryList->SetListIndex(0);
   ASSERT_TRUE(editor->AddToTimeCodeListButton->isEnabled());
   name->setFocus(Qt::MouseFocusReason);
   QTest::keyClicks(name, QStringLiteral("\b\b\bKey"));
