@@ -142,6 +142,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   Content()->setAutoFillBackground(true);
 
   BindDocument();
+  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &Window1::RowsEdited);
   timeline::EditorControlHooks hooks;
   hooks.currentRow = [this] { ListSelectionChanged(); };
   hooks.listMenu = [this] { HandleTimecodeListContextualClick(); };

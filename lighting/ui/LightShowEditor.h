@@ -204,10 +204,9 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   bool LightsDeleteChase_Action();
   // Lights > Undo Chase Record (or Redo Chase Record, as the item reads).
   bool LightsUndoChaseRecord_Action();
-  // A new event row from a new marker: the chase undo is no longer offered.
-  void NewEventCreated(int id, double time, bool replaceNear) override;
-  // Cut events: as removed ones, the chase undo is no longer offered.
-  void ClipboardCutMarkers() override;
+  // Every edit of the rows (the frame's notification): events added or
+  // removed by the user end the chase undo's offer.
+  void RowsEdited(const timeline::Edit& edit);
   // The player's stop ends a recording pass.
   void WaveformPlayer1_Stop() override;
 
@@ -239,8 +238,6 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
 
  protected:
   bool AddButtonEnabled() const override;
-  // Removed events: the chase undo is no longer offered.
-  void RemoveFromTimeCode() override;
   bool LibraryEventSelected() const override;
   platform::ListBox* EventList() const override { return TimeCodeList; }
   void Timer1_Action() override;

@@ -116,7 +116,10 @@ EditorTraits LyricEdit::MakeTraits() {
 
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
-  rows_ = &Binding().BindRows(timeline::LyricsSchema(), [this] { RowsModified(); });
+  rows_ = &Binding().BindRows(timeline::LyricsSchema());
+  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, [this](const timeline::Edit& edit) {
+    if (edit.modified) RowsModified();
+  });
   setObjectName(QStringLiteral("LyricEdit"));
   timeline::EditorControlHooks hooks;
   hooks.currentRow = [this] { ListBox2_Change(); };

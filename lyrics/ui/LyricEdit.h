@@ -95,10 +95,6 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   // left and right arrows nudge the playhead; every other key is not taken.
   bool HandleKeypresses(int keyCode) override;
 
-  // The track made marker `id` at `time` (at the playhead, or "  New Event"
-  // at a clicked time): its row holds the field's whole text in the marker's
-  // colour, replacing the rows within half a millisecond.
-  void NewEventCreated(int id, double time, bool replaceNear) override;
   // A marker recoloured on the track: its row takes the colour; nothing is
   // marked modified and no File item changes (the rows are saved at closing).
   void MarkerColorChanged(int id, int colour) override;

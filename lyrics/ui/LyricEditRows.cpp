@@ -51,16 +51,6 @@ void LyricEdit::AddEventToList(bool replace) {
   EventTrack1->CreateNewEventAtTime(time, SelectedMarkerColor, false);
 }
 
-void LyricEdit::NewEventCreated(int id, double time, bool replaceNear) {
-  (void)replaceNear;  // the lyric rows are replaced within half a millisecond always
-  const auto& markers = EventTrack1->Markers();
-  const int colour = id >= 0 && id < static_cast<int>(markers.size()) ? markers[static_cast<size_t>(id)].FillColorNumber
-                                                                      : SelectedMarkerColor;
-  const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricField->document(), time, colour,
-                                                                 SongPart().Player()->Rate() != 0);
-  ShowEdit(added.edit, true);
-}
-
 void LyricEdit::EmptyField() {
   LyricField->DeleteAll();
   PrepareFieldForNewText();

@@ -520,7 +520,7 @@ void MIDIEventEdit::ImportMIDIEffectsTrack() {
   timeline::Edit edit = rows_->PasteRows(imported);
   std::vector<int> keep;
   for (quint64 key : selected) keep.push_back(rows_->RowOfKey(key));
-  rows_->SelectRows(keep);
+  edit.Then(rows_->SelectRows(keep));
   edit.selectionChanged = false;
   edit.listIndex = rows_->ListIndex();
   ShowEdit(edit, true);

@@ -19,7 +19,9 @@ double MarkerTrackLink::TimeAtX(int x) { return song_.TimeAtX(x); }
 
 int MarkerTrackLink::XAtTime(double time) { return song_.XAtTime(time); }
 
-void MarkerTrackLink::NewEventCreated(int id, double time, bool replaceNear) { hooks_.created(id, time, replaceNear); }
+std::optional<int> MarkerTrackLink::PlaceNewEvent(double time, int colour, bool replaceNear) {
+  return hooks_.place(time, colour, replaceNear);
+}
 
 void MarkerTrackLink::MarkerColorChanged(int id, int colour) { hooks_.recoloured(id, colour); }
 

@@ -33,10 +33,11 @@ class MarkerTrackLink : public MarkerTrackHost {
     std::function<void()> clipboardChanged;
     // Rows went: the follow keeps its pace.
     std::function<void()> rowsRemoved;
-    // The reports an editor answers in a way of its own: a new marker's row,
-    // a new colour (ColourChanged unless the editor differs), Cut (Cut
-    // unless it differs) and Clear (the selected rows removed).
-    std::function<void(int id, double time, bool replaceNear)> created;
+    // A new event at a time: the new marker's id, -1 when none was placed.
+    std::function<int(double time, int colour, bool replaceNear)> place;
+    // The reports an editor answers in a way of its own: a new colour
+    // (ColourChanged unless the editor differs), Cut (Cut unless it
+    // differs) and Clear (the selected rows removed).
     std::function<void(int id, int colour)> recoloured;
     std::function<void()> cut, clear;
   };
@@ -47,7 +48,8 @@ class MarkerTrackLink : public MarkerTrackHost {
   // The canvas's time at a track x (to the millisecond) and the x of a time.
   double TimeAtX(int x) override;
   int XAtTime(double time) override;
-  void NewEventCreated(int id, double time, bool replaceNear) override;
+  // The event's row goes into the rows first; their edit brings its marker.
+  std::optional<int> PlaceNewEvent(double time, int colour, bool replaceNear) override;
   // The track's selected markers select their rows; one selected row moves
   // the stopped player to its time.
   void MarkerSelectionChanged() override;

@@ -107,20 +107,21 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
-  timeline::RowViews::Hooks views;
+  timeline::RowViews::Sources views;
   views.rows = [this] { return Rows(); };
   views.list = [this] { return EventList(); };
   views.track = [this] { return songPart_->Track(); };
-  views.rowsChanged = [this] { follow_->WakeStopped(); };
-  views.shown = [this] { menus_->RefreshEditItems(); };
   timeline::TimeCodeListView::Hooks listHooks;
   listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
   listHooks.windowKey = [this](int keyCode) { return HandleKeypresses(keyCode); };
   // The keys go back to the window (the player is invisible and takes none).
   listHooks.editingEnded = [this] { setFocus(); };
   views_ = std::make_unique<timeline::RowViews>(std::move(views), std::move(listHooks));
+  connect(views_.get(), &timeline::RowViews::rowsChanged, this, [this] { follow_->WakeStopped(); });
+  connect(views_.get(), &timeline::RowViews::shown, this, [this] { menus_->RefreshEditItems(); });
   // The binding hears every edit of the rows first.
-  views_->ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
+  connect(views_.get(), &timeline::RowViews::rowsEdited, this,
+          [this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
   timeline::MarkerTrackLink::Hooks link;
   link.rows = [this] { return Rows(); };
   link.hasList = [this] { return EventList() != nullptr; };
@@ -129,7 +130,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   link.clipboardChanged = [this] { menus_->RefreshEditItems(); };
   link.rowsRemoved = [this] { KeepFollowPace(); };
   // What an editor may answer its own way goes through the frame's virtuals.
-  link.created = [this](int id, double time, bool replaceNear) { NewEventCreated(id, time, replaceNear); };
+  link.place = [this](double time, int colour, bool replaceNear) { return PlaceEvent(time, colour, replaceNear); };
   link.recoloured = [this](int id, int colour) { MarkerColorChanged(id, colour); };
   link.cut = [this] { ClipboardCutMarkers(); };
   link.clear = [this] { RemoveFromTimeCode(); };
@@ -339,34 +340,42 @@ void TimelineEditorWindow::Timer1_Action() {
 
 // ---- the time-code rows ----
 
-void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replace) {
-  timeline::TimelineRows* rows = Rows();
-  (void)markerId;  // the rows give the new marker its id; the track is shown again from them
-  const std::optional<std::vector<QString>> cells = PlacedEventRow();
+int TimelineEditorWindow::PlaceEvent(double time, int colour, bool replace) {
+  std::optional<std::vector<QString>> cells = PlacedEventRow();
   if (!cells) {
-    views_->ShowMarkers(false);  // the marker the track made goes again
     EventNotPlaced();
-    return;
+    return -1;
   }
+  timeline::TimelineRows& rows = *Rows();
+  const int colourColumn = rows.Schema().colourColumn;
+  if (rows.Schema().placedTakesAskedColour && colourColumn < static_cast<int>(cells->size()))
+    (*cells)[static_cast<size_t>(colourColumn)] = QString::number(colour);
   const timeline::AddResult added =
-      rows->AddRow(std::round(time * 1000) / 1000, *cells, replace, songPart_->Player()->Rate() != 0);
-  ShowEdit(added.edit, true);
+      rows.AddRow(std::round(time * 1000) / 1000, std::move(*cells), replace, songPart_->Player()->Rate() != 0);
+  ShowEdit(added.edit);
+  return added.added ? added.markerId : -1;
 }
 
 // ---- the time-code cell ----
 
 void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double time) {
+  // The Save items first: the edit's notification (the modified mark, an
+  // editor's own menu states) comes after them.
+  SaveItemsOn();
   ShowEdit(edit, true);
   songPart_->MovePlayerTo(time);
-  DocumentEdited();
 }
 
-void TimelineEditorWindow::DocumentEdited() {
+void TimelineEditorWindow::SaveItemsOn() {
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
   }
   MenuEnabling::EnableMenuItems(this);
+}
+
+void TimelineEditorWindow::DocumentEdited() {
+  SaveItemsOn();
   binding_->Modified();
 }
 

@@ -81,15 +81,18 @@ class TimelineEditorWindow : public platform::Window {
   // The rows, the document, the one unsaved-changes flag and the File commands.
   timeline::DocumentBinding& Binding() { return *binding_; }
   // The rows' views, the time-code list and the marker track, and the one
-  // rows-edited notification (the binding hears it first: the modified mark).
+  // rows-edited notification (RowViews::rowsEdited; the binding hears it
+  // first: the modified mark).
   timeline::RowViews& ViewsPart() { return *views_; }
   // Shows what an edit of the rows did on both views, then the notification
   // (RowViews::Show).
   void ShowEdit(const timeline::Edit& edit, bool force = false) { views_->Show(edit, force); }
-  // The marker track made marker `markerId` at `time`: the event being placed
-  // goes into the rows there (replacing the rows within the tolerance when
-  // asked); when there is no event to place the marker goes again.
-  void AddEventToList(double time, int markerId, bool replace);
+  // The event being placed, asked in `colour`, goes into the rows at `time`
+  // (replacing the rows within the tolerance when asked), and the
+  // notification shows it on the list and the track: the new marker's id.
+  // Without an event to place nothing changes (-1) and the editor may tell
+  // the user why.
+  int PlaceEvent(double time, int colour, bool replace);
   // The list's selection changed (by the user or by ShowEdit): the rows and
   // the markers take it.
   void UpdateMarkersSelectedStatus() { views_->TakeSelection(); }
@@ -99,8 +102,6 @@ class TimelineEditorWindow : public platform::Window {
   void PutMarkersInClipboard() { markerLink_->Copy(); }
   virtual void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time) { markerLink_->Paste(time); }
-  // The track made marker `id` at `time`: its row, as AddEventToList places it.
-  virtual void NewEventCreated(int id, double time, bool replaceNear) { AddEventToList(time, id, replaceNear); }
   // A marker recoloured on the track: its row takes the colour, the document is modified.
   virtual void MarkerColorChanged(int id, int colour) { markerLink_->ColourChanged(id, colour); }
   // The library beside the time-code list: its list, buttons, colour patch,
@@ -159,8 +160,8 @@ class TimelineEditorWindow : public platform::Window {
   // time code and seconds are written by the rows); none when no event is
   // ready to be placed.
   virtual std::optional<std::vector<QString>> PlacedEventRow() const { return std::nullopt; }
-  // A marker was made but no row could be built for it (PlacedEventRow gave
-  // none): the marker has gone again; the editor may tell the user why.
+  // An event was asked for but no row could be built for it (PlacedEventRow
+  // gave none): the editor may tell the user why.
   virtual void EventNotPlaced() {}
 
   void Event_Open() override;
@@ -180,6 +181,7 @@ class TimelineEditorWindow : public platform::Window {
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
   // The rows were edited in place: the Save items, then the modified mark.
   void DocumentEdited();
+  void SaveItemsOn();
   // First, so that it goes last: the parts' reports may reach it until then.
   std::unique_ptr<timeline::RowFollow> follow_;
   std::unique_ptr<timeline::SongView> songPart_;

@@ -38,13 +38,14 @@ class MarkerTrackLinkTest : public ::testing::Test {
     hooks.hasList = [this] { return hasList; };
     hooks.show = [this](const timeline::Edit& edit) {
       log << "show";
-      if (edit.rowsChanged) markers.Show(*rows, *track);
+      markers.Show(*rows, *track, edit);
     };
     hooks.edited = [this] { log << "edited"; };
     hooks.clipboardChanged = [this] { log << "clipboard"; };
     hooks.rowsRemoved = [this] { log << "removed"; };
-    hooks.created = [this](int id, double time, bool replace) {
-      log << QStringLiteral("created %1 at %2%3").arg(id).arg(time).arg(replace ? " replacing" : "");
+    hooks.place = [this](double time, int, bool replace) {
+      log << QStringLiteral("place at %1%2").arg(time).arg(replace ? " replacing" : "");
+      return -1;  // no event to place
     };
     hooks.recoloured = [this](int id, int colour) { log << QStringLiteral("recoloured %1 to %2").arg(id).arg(colour); };
     hooks.cut = [this] { log << "cut"; };
@@ -66,7 +67,7 @@ class MarkerTrackLinkTest : public ::testing::Test {
       }
       return chosen;
     });
-    markers.Show(*rows, *track, true);
+    markers.Show(*rows, *track, timeline::Edit(), true);
   }
   void TearDown() override {
     song.reset();  // the track reports to nothing once the view goes
@@ -129,7 +130,7 @@ TEST_F(MarkerTrackLinkTest, TheTracksMenusReachTheEditorsAnswers) {
       {"colour", QString(), 5, false, {"recoloured 1 to 5", "recoloured 2 to 5"}},
       {"nothing chosen", QString(), -1, false, {}},
       {"new event", QStringLiteral("  New Event"), -1, true,
-       {QStringLiteral("created 3 at %1").arg(song->TimeAtX(x))}},
+       {QStringLiteral("place at %1").arg(song->TimeAtX(x))}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +145,8 @@ TEST_F(MarkerTrackLinkTest, TheTracksMenusReachTheEditorsAnswers) {
       track->HandleContextualClick();
     EXPECT_EQ(log, c.log);
     EXPECT_EQ(rows->RowCount(), 3);  // the editor's answers were only logged
+    // A new event is asked of the rows first: the track made no marker of its own.
+    EXPECT_EQ(track->MarkerCount(), 3);
   }
 }
 
