@@ -20,28 +20,18 @@ class SongView;
 class TimelineRows;
 struct Edit;
 
-class MarkerTrackLink : public MarkerTrackHost {
+class MarkerTrackLink : public QObject, public MarkerTrackHost {
+  Q_OBJECT
  public:
-  struct Hooks {
+  // What the link asks of the window.
+  struct Requests {
     std::function<TimelineRows*()> rows;
     // The editor has its time-code list (the markers have rows to reach).
     std::function<bool()> hasList;
-    std::function<void(const Edit&)> show;  // the frame's ShowEdit
-    // A marker was re-coloured: the Save items and the modified mark.
-    std::function<void()> edited;
-    // The clipboard or the selection changed: the Edit items follow.
-    std::function<void()> clipboardChanged;
-    // Rows went: the follow keeps its pace.
-    std::function<void()> rowsRemoved;
-    // A new event at a time: the new marker's id, -1 when none was placed.
+    // A new event at a time in a colour: the new marker's id, -1 when none was placed.
     std::function<int(double time, int colour, bool replaceNear)> place;
-    // The reports an editor answers in a way of its own: a new colour
-    // (ColourChanged unless the editor differs), Cut (Cut unless it
-    // differs) and Clear (the selected rows removed).
-    std::function<void(int id, int colour)> recoloured;
-    std::function<void()> cut, clear;
   };
-  MarkerTrackLink(QObject& window, SongView& song, Hooks hooks);
+  MarkerTrackLink(QObject& window, SongView& song, Requests requests);
   ~MarkerTrackLink() override;
 
   // ---- the track's requests and reports ----
@@ -80,10 +70,24 @@ class MarkerTrackLink : public MarkerTrackHost {
   const MarkerClipboard* Clipboard() const { return clipboard_.get(); }
   bool HasClipboardContents() const;
 
+ signals:
+  // An edit of the rows the track's report made, for the window to show.
+  void editMade(const timeline::Edit& edit);
+  // A marker was re-coloured into its row: the Save items and the modified mark.
+  void recoloured();
+  // The clipboard or the selection changed: the Edit items follow.
+  void clipboardChanged();
+  // Rows went: the follow keeps its pace.
+  void rowsRemoved();
+  // The track's commands, which the window answers: a new colour, Cut, Delete.
+  void colourChosen(int id, int colour);
+  void cutChosen();
+  void deleteChosen();
+
  private:
   QObject& window_;
   SongView& song_;
-  Hooks hooks_;
+  Requests requests_;
   std::unique_ptr<MarkerClipboard> clipboard_;
 };
 

@@ -6,14 +6,16 @@
 
 namespace timeline {
 
-RowViews::RowViews(Sources sources, TimeCodeListView::Hooks listHooks, QObject* parent)
+RowViews::RowViews(Sources sources, TimeCodeListView::WindowKey windowKey, QObject* parent)
     : QObject(parent), sources_(std::move(sources)), markers_(std::make_unique<MarkerTrackView>()) {
-  listHooks.selectionTaken = [this](const Edit& edit) {
+  list_ = std::make_unique<TimeCodeListView>([this] { return sources_.rows(); }, std::move(windowKey));
+  // The list's selection taken by the rows reaches the markers; a cell set
+  // through the list is an edit shown on both.
+  connect(list_.get(), &TimeCodeListView::selectionTaken, this, [this](const Edit& edit) {
     if (DragCanvas* track = sources_.track()) markers_->Show(*sources_.rows(), *track, edit);
     emit shown();
-  };
-  listHooks.cellSet = [this](const Edit& edit) { Show(edit); };
-  list_ = std::make_unique<TimeCodeListView>([this] { return sources_.rows(); }, std::move(listHooks));
+  });
+  connect(list_.get(), &TimeCodeListView::cellSet, this, [this](const Edit& edit) { Show(edit); });
 }
 
 RowViews::~RowViews() = default;

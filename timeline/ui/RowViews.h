@@ -33,9 +33,8 @@ class RowViews : public QObject {
     // The marker track; none before the song's view is built (the list alone is shown).
     std::function<DragCanvas*()> track;
   };
-  // `listHooks`: what the time-code list view asks of the window besides
-  // its selection taken and its cells set, which come here.
-  RowViews(Sources sources, TimeCodeListView::Hooks listHooks, QObject* parent = nullptr);
+  // `windowKey`: the window's commands for a key the list does not keep.
+  RowViews(Sources sources, TimeCodeListView::WindowKey windowKey, QObject* parent = nullptr);
   ~RowViews() override;
 
   TimeCodeListView& List() { return *list_; }

@@ -20,21 +20,17 @@ namespace timeline {
 
 platform::ListBox* TimeCodeListView::List() const { return list_; }
 
-TimeCodeListView::TimeCodeListView(std::function<TimelineRows*()> rows, Hooks hooks)
-    : rows_(std::move(rows)), hooks_(std::move(hooks)) {}
+TimeCodeListView::TimeCodeListView(std::function<TimelineRows*()> rows, WindowKey windowKey, QObject* parent)
+    : QObject(parent), rows_(std::move(rows)), windowKey_(std::move(windowKey)) {}
 
-TimeCodeListView::~TimeCodeListView() {
-  *alive_ = nullptr;
-  Detach();
-}
+TimeCodeListView::~TimeCodeListView() { Detach(); }
 
 void TimeCodeListView::Detach() {
   if (!list_) return;
   // Nothing of the list reaches the view once it has gone (a cell editing
-  // that ends as the window's controls go, a paint).
-  for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
-  connections_.clear();
-  QObject::disconnect(wired_);
+  // that ends as the window's controls go, a paint): its signals' connections
+  // end with the view.
+  QObject::disconnect(list_, nullptr, this, nullptr);
   list_->CellGotFocus = nullptr;
   list_->CellTextChange = nullptr;
   list_->KeyDown = nullptr;
@@ -66,7 +62,7 @@ void TimeCodeListView::SetSourceCell(int row, int column, const QString& text) {
     return;
   }
   const Edit edit = rows->SetCell(row, column, text);
-  if (hooks_.cellSet) hooks_.cellSet(edit);
+  emit cellSet(edit);
 }
 
 void TimeCodeListView::Attach(platform::ListBox* list) {
@@ -80,23 +76,18 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
   list_ = list;
   // The list may outlive the view by a little (a window's controls go after
   // its parts): it then reads no cells.
-  const std::weak_ptr<TimeCodeListView*> alive = alive_;
-  list->SetCellSource({[alive] {
-                         const auto view = alive.lock();
-                         const TimelineRows* rows = view && *view ? (*view)->rows_() : nullptr;
+  const QPointer<TimeCodeListView> view(this);
+  list->SetCellSource({[view] {
+                         const TimelineRows* rows = view ? view->rows_() : nullptr;
                          return rows ? rows->RowCount() : 0;
                        },
-                       [alive](int row, int column) {
-                         const auto view = alive.lock();
-                         return view && *view ? (*view)->SourceCell(row, column) : QString();
-                       },
-                       [alive](int row, int column, const QString& text) {
-                         if (const auto view = alive.lock(); view && *view) (*view)->SetSourceCell(row, column, text);
+                       [view](int row, int column) { return view ? view->SourceCell(row, column) : QString(); },
+                       [view](int row, int column, const QString& text) {
+                         if (view) view->SetSourceCell(row, column, text);
                        }});
   shownRows_ = rows_();
   stamp_ = shownRows_ ? shownRows_->EditStamp() : 0;
-  connections_.push_back(
-      QObject::connect(list, &platform::ListBox::SelectedRowsChanged, list, [this] { ++selectionChanges_; }));
+  connect(list, &platform::ListBox::SelectedRowsChanged, this, [this] { ++selectionChanges_; });
   list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
   list->CellGotFocus = [this](int row, int column) { CellGotFocus(row, column); };
   list->CellTextChange = [this](int row, int column) { CellTextChange(row, column); };
@@ -121,7 +112,7 @@ void TimeCodeListView::Wire(Wiring wiring) {
   if (againOnEdit_)
     list_->Change = changed;
   else
-    wired_ = QObject::connect(list_, &platform::ListBox::SelectedRowsChanged, list_, changed);
+    wired_ = connect(list_, &platform::ListBox::SelectedRowsChanged, this, changed);
   list_->ContextualClick = [this, rule = wiring.contextualSelect, menu = std::move(wiring.menu)](int row, int, int) {
     const bool select = rule == ContextualSelect::ClearsBelowRows ? row < 0 || !list_->Selected(row)
                                                                   : row >= 0 && !list_->Selected(row);
@@ -199,7 +190,7 @@ void TimeCodeListView::TakeSelection() {
   const Edit edit = rows->SelectRows(selected);
   // The list holds this selection already.
   if (edit.from == stamp_) stamp_ = edit.to;
-  if (hooks_.selectionTaken) hooks_.selectionTaken(edit);
+  emit selectionTaken(edit);
 }
 
 // ---- the pop-up menu ----
@@ -265,7 +256,7 @@ void TimeCodeListView::CellTextChange(int row, int column) {
 
 bool TimeCodeListView::KeyDown(QKeyEvent& key) {
   const int code = platform::Keys::KeyCode(key);
-  if (!list_ || !list_->IsEditing()) return hooks_.windowKey && hooks_.windowKey(code);
+  if (!list_ || !list_->IsEditing()) return windowKey_ && windowKey_(code);
   return code > 0 && KeyStaysInCell(QChar(code));
 }
 
@@ -286,14 +277,14 @@ void TimeCodeListView::CellAction(int row, int column) {
     list_->SourceRowsChanged(edited, edited);
     return;
   }
-  if (hooks_.timeCodeEdited) hooks_.timeCodeEdited(result);
+  emit timeCodeEdited(result);
 }
 
 void TimeCodeListView::CellLostFocus(int row, int column) {
   (void)row, (void)column;
   editedRow_.reset();
   typed_.reset();
-  if (hooks_.editingEnded) hooks_.editingEnded();
+  emit editingEnded();
 }
 
 platform::ListBox* TimeCodeListView::Build(platform::Window& window, const QString& name, const QRect& place,

@@ -9,6 +9,7 @@
 // the row whose cell was edited, wherever that row stands by then (the
 // follow moves the selection while the song plays, and the rows re-sort),
 // and goes into the rows only when the finished entry is accepted.
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QMetaObject>
@@ -32,21 +33,11 @@ class Window;
 
 namespace timeline {
 
-class TimeCodeListView {
+class TimeCodeListView : public QObject {
+  Q_OBJECT
  public:
-  // What the view asks of its window.
-  struct Hooks {
-    // The rows took the list's selection (the edit it was): the markers and the Edit items follow.
-    std::function<void(const Edit& edit)> selectionTaken;
-    // A typed time code was accepted: the edit is to be shown and followed.
-    std::function<void(const TimelineRows::CellEditResult& result)> timeCodeEdited;
-    // A key while no cell is edited: the window's commands; true when taken.
-    std::function<bool(int keyCode)> windowKey;
-    // The cell editing ended (the keys go back to the window).
-    std::function<void()> editingEnded;
-    // Text set into another cell through the list: the edit of the rows.
-    std::function<void(const Edit& edit)> cellSet;
-  };
+  // A key while no cell is edited, asked of the window: true when its commands took it.
+  using WindowKey = std::function<bool(int keyCode)>;
   // The row a contextual click selects before the list's menu comes up: the
   // row under the pointer unless it is selected already; below the last row
   // nothing stays selected (ClearsBelowRows) or the selection stays as it is
@@ -64,8 +55,8 @@ class TimeCodeListView {
     std::function<void()> menu;
   };
 
-  TimeCodeListView(std::function<TimelineRows*()> rows, Hooks hooks);
-  ~TimeCodeListView();
+  TimeCodeListView(std::function<TimelineRows*()> rows, WindowKey windowKey, QObject* parent = nullptr);
+  ~TimeCodeListView() override;
   TimeCodeListView(const TimeCodeListView&) = delete;
   TimeCodeListView& operator=(const TimeCodeListView&) = delete;
 
@@ -137,6 +128,16 @@ class TimeCodeListView {
   void CellAction(int row, int column);
   void CellLostFocus(int row, int column);
 
+ signals:
+  // The rows took the list's selection (the edit it was): the markers and the Edit items follow.
+  void selectionTaken(const timeline::Edit& edit);
+  // A typed time code was accepted: the edit is to be shown and followed.
+  void timeCodeEdited(const timeline::TimelineRows::CellEditResult& result);
+  // The cell editing ended (the keys go back to the window).
+  void editingEnded();
+  // Text set into another cell through the list: the edit of the rows.
+  void cellSet(const timeline::Edit& edit);
+
  private:
   int TimeCodeColumn() const;
   QString SourceCell(int row, int column) const;
@@ -144,9 +145,7 @@ class TimeCodeListView {
   void Detach();
 
   std::function<TimelineRows*()> rows_;
-  Hooks hooks_;
-  std::shared_ptr<TimeCodeListView*> alive_ = std::make_shared<TimeCodeListView*>(this);
-  std::vector<QMetaObject::Connection> connections_;
+  WindowKey windowKey_;
   QMetaObject::Connection wired_;  // the editor's handling of the selection
   QPointer<platform::ListBox> list_;
   const TimelineRows* shownRows_ = nullptr;  // the rows the list shows

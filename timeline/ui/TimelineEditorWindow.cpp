@@ -66,21 +66,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   binding_ = std::make_unique<timeline::DocumentBinding>(std::move(host));
   WindowNeedsSaving.Attach(binding_.get());
 
-  timeline::SongView::Hooks songHooks;
-  songHooks.played = [this] { WaveformPlayer1_Play(); };
-  songHooks.stopped = [this] { WaveformPlayer1_Stop(); };
-  songHooks.showPlaying = [this](bool playing) { ShowPlaying(playing); };
-  songHooks.moved = [this] { follow_->WakeStopped(); };
-  songHooks.buildStarted = [this] {
-    DisableControlsDuringStartup();
-    Loading = true;
-  };
-  songHooks.buildEnded = [this](bool hasPicture, bool zoomedOut) {
-    Loading = false;
-    EnableControlsAfterStartup({hasPicture, zoomedOut, LibraryEventSelected()});
-    menus_->SetupMenus();
-  };
-  songPart_ = std::make_unique<timeline::SongView>(*this, std::move(songHooks));
+  songPart_ = std::make_unique<timeline::SongView>(*this);
   lyricsPart_ = std::make_unique<timeline::LyricsPane>(
       *this, [this] { return songPart_->PlayerPosition(); }, traits_.songLyricsPane, song_.lyrics);
 
@@ -111,29 +97,11 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   views.rows = [this] { return Rows(); };
   views.list = [this] { return EventList(); };
   views.track = [this] { return songPart_->Track(); };
-  timeline::TimeCodeListView::Hooks listHooks;
-  listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
-  listHooks.windowKey = [this](int keyCode) { return HandleKeypresses(keyCode); };
-  // The keys go back to the window (the player is invisible and takes none).
-  listHooks.editingEnded = [this] { setFocus(); };
-  views_ = std::make_unique<timeline::RowViews>(std::move(views), std::move(listHooks));
-  connect(views_.get(), &timeline::RowViews::rowsChanged, this, [this] { follow_->WakeStopped(); });
-  connect(views_.get(), &timeline::RowViews::shown, this, [this] { menus_->RefreshEditItems(); });
-  // The binding hears every edit of the rows first.
-  connect(views_.get(), &timeline::RowViews::rowsEdited, this,
-          [this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
-  timeline::MarkerTrackLink::Hooks link;
+  views_ = std::make_unique<timeline::RowViews>(std::move(views), [this](int keyCode) { return HandleKeypresses(keyCode); });
+  timeline::MarkerTrackLink::Requests link;
   link.rows = [this] { return Rows(); };
   link.hasList = [this] { return EventList() != nullptr; };
-  link.show = [this](const timeline::Edit& edit) { ShowEdit(edit); };
-  link.edited = [this] { DocumentEdited(); };
-  link.clipboardChanged = [this] { menus_->RefreshEditItems(); };
-  link.rowsRemoved = [this] { KeepFollowPace(); };
-  // What an editor may answer its own way goes through the frame's virtuals.
   link.place = [this](double time, int colour, bool replaceNear) { return PlaceEvent(time, colour, replaceNear); };
-  link.recoloured = [this](int id, int colour) { MarkerColorChanged(id, colour); };
-  link.cut = [this] { ClipboardCutMarkers(); };
-  link.clear = [this] { RemoveFromTimeCode(); };
   markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
 
   timeline::FrameMenus::Hooks menus;
@@ -150,6 +118,46 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   };
   menus_ = std::make_unique<timeline::FrameMenus>(*this, traits_.menus, *binding_, *markerLink_, commands_.get(),
                                                   std::move(menus));
+  ConnectParts();
+}
+
+void TimelineEditorWindow::ConnectParts() {
+  // The song's transport, playhead and wave picture.
+  timeline::SongView* song = songPart_.get();
+  connect(song, &timeline::SongView::played, this, &TimelineEditorWindow::WaveformPlayer1_Play);
+  connect(song, &timeline::SongView::stopped, this, &TimelineEditorWindow::WaveformPlayer1_Stop);
+  connect(song, &timeline::SongView::moved, this, [this] { follow_->WakeStopped(); });
+  connect(song, &timeline::SongView::buildStarted, this, [this] {
+    DisableControlsDuringStartup();
+    Loading = true;
+  });
+  connect(song, &timeline::SongView::buildEnded, this, [this](bool hasPicture, bool zoomedOut) {
+    Loading = false;
+    EnableControlsAfterStartup({hasPicture, zoomedOut, LibraryEventSelected()});
+    menus_->SetupMenus();
+  });
+
+  // The rows' views: the follow wakes for rows that came, went or moved, the
+  // Edit items follow what was shown, and the binding hears every edit first.
+  timeline::RowViews* views = views_.get();
+  connect(views, &timeline::RowViews::rowsChanged, this, [this] { follow_->WakeStopped(); });
+  connect(views, &timeline::RowViews::shown, this, [this] { menus_->RefreshEditItems(); });
+  connect(views, &timeline::RowViews::rowsEdited, this, [this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
+  timeline::TimeCodeListView* list = &views_->List();
+  connect(list, &timeline::TimeCodeListView::timeCodeEdited, this,
+          [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); });
+  // The keys go back to the window (the player is invisible and takes none).
+  connect(list, &timeline::TimeCodeListView::editingEnded, this, [this] { setFocus(); });
+
+  // The marker track's reports, carried into the rows by the link.
+  timeline::MarkerTrackLink* link = markerLink_.get();
+  connect(link, &timeline::MarkerTrackLink::editMade, this, [this](const timeline::Edit& edit) { ShowEdit(edit); });
+  connect(link, &timeline::MarkerTrackLink::recoloured, this, &TimelineEditorWindow::DocumentEdited);
+  connect(link, &timeline::MarkerTrackLink::clipboardChanged, this, [this] { menus_->RefreshEditItems(); });
+  connect(link, &timeline::MarkerTrackLink::rowsRemoved, this, &TimelineEditorWindow::KeepFollowPace);
+  connect(link, &timeline::MarkerTrackLink::colourChosen, this, &TimelineEditorWindow::MarkerColorChanged);
+  connect(link, &timeline::MarkerTrackLink::cutChosen, this, &TimelineEditorWindow::ClipboardCutMarkers);
+  connect(link, &timeline::MarkerTrackLink::deleteChosen, this, &TimelineEditorWindow::RemoveFromTimeCode);
 }
 
 TimelineEditorWindow::~TimelineEditorWindow() {
@@ -158,10 +166,6 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   // Nor does a cell editing that ends as the window's controls go (the
   // editor's rows are gone by now).
   views_.reset();
-}
-
-void TimelineEditorWindow::ShowPlaying(bool playing) {
-  songPart_->ShowPlaying(playing);
 }
 
 // ---- opening ----
@@ -314,7 +318,7 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
   lyricsPart_->TimeBarFollows(true);
   ShowEdit(SelectionAtPlay(songPart_->PlayerPosition()));
   lyricsPart_->FollowAtPlay(songPart_->PlayerPosition());
-  ShowPlaying(true);
+  songPart_->ShowPlaying(true);
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
@@ -322,7 +326,7 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
   follow_->Stop();
   // The rows are always in order; the stop row's change handling runs again.
   ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
-  ShowPlaying(false);
+  songPart_->ShowPlaying(false);
 }
 
 void TimelineEditorWindow::Timer1_Action() {

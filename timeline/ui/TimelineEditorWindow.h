@@ -152,8 +152,6 @@ class TimelineEditorWindow : public platform::Window {
   virtual void Timer1_Action();
   // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
-  // Sets the play button's state after the transport changed.
-  virtual void ShowPlaying(bool playing);
   // Whether an event of the library is selected (start-up enabling).
   virtual bool LibraryEventSelected() const { return false; }
   // The cells of the event being placed on the time line (the marker id,
@@ -176,6 +174,8 @@ class TimelineEditorWindow : public platform::Window {
   virtual void EnableEditorControlsAfterStartup() {}
 
  private:
+  // The parts' reports reach the frame: one place for every connection.
+  void ConnectParts();
   void WriteFrame();
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);

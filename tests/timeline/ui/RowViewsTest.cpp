@@ -33,7 +33,7 @@ class RowViewsTest : public ::testing::Test {
     sources.rows = [this] { return rows.get(); };
     sources.list = [this] { return hasList ? list : nullptr; };
     sources.track = [this] { return hasTrack ? track : nullptr; };
-    views = std::make_unique<RowViews>(std::move(sources), timeline::TimeCodeListView::Hooks{});
+    views = std::make_unique<RowViews>(std::move(sources), nullptr);
     QObject::connect(views.get(), &RowViews::rowsChanged, [this] { log << "rows changed"; });
     QObject::connect(views.get(), &RowViews::shown, [this] { log << "shown"; });
     QObject::connect(views.get(), &RowViews::rowsEdited, [this](const timeline::Edit& edit) {

@@ -42,18 +42,16 @@ class TimeCodeListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
-    TimeCodeListView::Hooks hooks;
-    hooks.selectionTaken = [this](const timeline::Edit&) { log << "taken"; };
-    hooks.timeCodeEdited = [this](const TimelineRows::CellEditResult& r) {
-      log << QStringLiteral("edited %1").arg(r.time);
-      view->ShowRows(r.edit, true);
-    };
-    hooks.windowKey = [this](int code) {
+    view = std::make_unique<TimeCodeListView>([this] { return rows.get(); }, [this](int code) {
       log << QStringLiteral("key %1").arg(code);
       return true;
-    };
-    hooks.editingEnded = [this] { log << "ended"; };
-    view = std::make_unique<TimeCodeListView>([this] { return rows.get(); }, std::move(hooks));
+    });
+    QObject::connect(view.get(), &TimeCodeListView::selectionTaken, [this](const timeline::Edit&) { log << "taken"; });
+    QObject::connect(view.get(), &TimeCodeListView::timeCodeEdited, [this](const TimelineRows::CellEditResult& r) {
+      log << QStringLiteral("edited %1").arg(r.time);
+      view->ShowRows(r.edit, true);
+    });
+    QObject::connect(view.get(), &TimeCodeListView::editingEnded, [this] { log << "ended"; });
     list = new platform::ListBox(nullptr, rows->Schema().columnCount);
     list->SetSelectionType(platform::ListBox::SelectionMultiple);
     list->resize(300, 300);
