@@ -105,6 +105,7 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   document_ = &Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
   rows_ = Rows();
+  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &HotkeyEventEdit::EventNotPlaced);
   HotkeyLibraryHooks libraryHooks;
   libraryHooks.EventListChanged = [this] {
     if (!ListBox1) return;

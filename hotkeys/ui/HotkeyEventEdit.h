@@ -136,7 +136,8 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   platform::ListBox* EventList() const override { return ListBox2; }
-  void EventNotPlaced() override;
+  // An event asked for that could not be placed (the frame's eventNotPlaced).
+  void EventNotPlaced();
 
  private:
   void BuildDefinitionStrip();

@@ -142,7 +142,11 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   Content()->setAutoFillBackground(true);
 
   BindDocument();
+  // The frame's notifications this editor answers.
   connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &Window1::RowsEdited);
+  connect(this, &TimelineEditorWindow::playerStopped, this, &Window1::PlayerStopped);
+  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &Window1::ReportSceneNotPlaced);
+  connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &Window1::EnableEditorControlsAfterStartup);
   timeline::EditorControlHooks hooks;
   hooks.currentRow = [this] { ListSelectionChanged(); };
   hooks.listMenu = [this] { HandleTimecodeListContextualClick(); };

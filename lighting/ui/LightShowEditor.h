@@ -207,8 +207,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   // Every edit of the rows (the frame's notification): events added or
   // removed by the user end the chase undo's offer.
   void RowsEdited(const timeline::Edit& edit);
-  // The player's stop ends a recording pass.
-  void WaveformPlayer1_Stop() override;
+  // The player's stop ends a recording pass (the frame's playerStopped).
+  void PlayerStopped();
 
   // ---- toolbar ----
   void AddToTimeCodeListButton_Action();
@@ -242,13 +242,13 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   platform::ListBox* EventList() const override { return TimeCodeList; }
   void Timer1_Action() override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  void EventNotPlaced() override { ReportSceneNotPlaced(); }
   void Event_Open() override;
   void Event_Activate() override;
   bool CancelClose(bool appQuitting) override;
   void Event_Close() override;
   // The strips after the start-up: a channel's sliders only with a device.
-  void EnableEditorControlsAfterStartup() override;
+  // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
+  void EnableEditorControlsAfterStartup();
 
  private:
   void BuildStrips();

@@ -73,8 +73,7 @@ void Window1::RowsEdited(const timeline::Edit& edit) {
   MenuEnabling::EnableMenuItems(this);
 }
 
-void Window1::WaveformPlayer1_Stop() {
-  TimelineEditorWindow::WaveformPlayer1_Stop();
+void Window1::PlayerStopped() {
   ChaseRecording::PlayerStopped(Chase);
   MenuEnabling::EnableMenuItems(this);
 }

@@ -117,9 +117,8 @@ EditorTraits LyricEdit::MakeTraits() {
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
   rows_ = &Binding().BindRows(timeline::LyricsSchema());
-  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, [this](const timeline::Edit& edit) {
-    if (edit.modified) RowsModified();
-  });
+  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &LyricEdit::RowsEdited);
+  connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &LyricEdit::EnableEditorControlsAfterStartup);
   setObjectName(QStringLiteral("LyricEdit"));
   timeline::EditorControlHooks hooks;
   hooks.currentRow = [this] { ListBox2_Change(); };

@@ -78,9 +78,8 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   using TimelineEditorWindow::AddEventToList;
   void AddToTimeCodeListButton_Action() { AddEventToList(false); }
   // Deletes the selected rows with their markers; the field is emptied when
-  // a row went while the lyrics were unlocked.
-  void DeleteFromTimeCode();
-  void ClipboardCutMarkers() override;
+  // a row went while the lyrics were unlocked (RowsEdited).
+  void DeleteFromTimeCode() { RemoveFromTimeCode(); }
   // The time-code list's menu: "  Add Lyrics", Cut, Copy, Paste, Delete.
   void HandleTimecodeListContextualMenu();
   void TimeCodeListActionButton_Action() { HandleTimecodeListContextualMenu(); }
@@ -95,9 +94,6 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   // left and right arrows nudge the playhead; every other key is not taken.
   bool HandleKeypresses(int keyCode) override;
 
-  // A marker recoloured on the track: its row takes the colour; nothing is
-  // marked modified and no File item changes (the rows are saved at closing).
-  void MarkerColorChanged(int id, int colour) override;
 
   // How the last closing went; none before it.
   std::optional<LyricEditorFile::QuitResult> LastQuit;
@@ -107,9 +103,9 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   bool CancelClose(bool appQuitting) override;
   void Event_Close() override;
   // The style toolbar's controls, after the frame's list (whatever the text holds).
-  void EnableEditorControlsAfterStartup() override;
+  // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
+  void EnableEditorControlsAfterStartup();
   bool AddButtonEnabled() const override { return true; }
-  void RemoveFromTimeCode() override { DeleteFromTimeCode(); }
   platform::ListBox* EventList() const override { return ListBox2; }
   void Timer1_Action() override;
   timeline::Edit SelectionAtPlay(double position) override;
@@ -118,6 +114,8 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   // the editor closes): an edit that modified the rows puts the editor's
   // constant menu states back.
   void RowsModified();
+  // Every edit of the rows (the frame's notification).
+  void RowsEdited(const timeline::Edit& edit);
 
  private:
   void AddMenuHandlers();

@@ -57,22 +57,12 @@ void LyricEdit::EmptyField() {
   LyricField->viewport()->update();
 }
 
-void LyricEdit::DeleteFromTimeCode() {
-  Timer1->SetMode(platform::Timer::ModeOff);
-  const timeline::Edit edit = rows_->RemoveSelected();
-  ShowEdit(edit);
-  // Locked, or with no row deleted, the text not yet sliced stays.
-  if (LyricSlicing::DeletionEmptiesField(edit.rowsChanged, LyricsLocked())) EmptyField();
-  KeepFollowPace();
+void LyricEdit::RowsEdited(const timeline::Edit& edit) {
+  if (edit.modified) RowsModified();
+  // Rows deleted or cut (not replaced by a new lyric): the text not yet
+  // sliced goes, unless the lyrics are locked.
+  if (!edit.eventAdded && LyricSlicing::DeletionEmptiesField(!edit.rowsGone.empty(), LyricsLocked())) EmptyField();
 }
-
-void LyricEdit::ClipboardCutMarkers() {
-  // A copy, then the deletion of what was copied.
-  PutMarkersInClipboard();
-  DeleteFromTimeCode();
-}
-
-void LyricEdit::MarkerColorChanged(int id, int colour) { ShowEdit(rows_->SetMarkerColour(id, colour)); }
 
 void LyricEdit::RowsModified() {
   Main* app = App();

@@ -85,6 +85,7 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
   rows_ = Rows();
+  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &MIDIEventEdit::EventNotPlaced);
   timeline::EditorControlHooks hooks = timeline::LibraryEditorHooks(*this);
   // Only a library event that can be placed; its colour follows its sub-events.
   hooks.eventColour = [this]() -> std::optional<int> {

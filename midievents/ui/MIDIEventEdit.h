@@ -141,7 +141,8 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   platform::ListBox* EventList() const override { return ListBox2; }
   void Event_Close() override;
-  void EventNotPlaced() override;
+  // An event asked for that could not be placed (the frame's eventNotPlaced).
+  void EventNotPlaced();
 
  private:
   std::array<qint32, 16> SongChannelVolumes() const;

@@ -221,7 +221,7 @@ void TimelineEditorWindow::DisableControlsDuringStartup() {
 void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts) {
   for (const TimelineEditor::StartupControl& c : traits_.startupControls)
     if (QWidget* w = Control(c.name); w && TimelineEditor::EnablesAfterStartup(c.rule, facts)) w->setEnabled(true);
-  EnableEditorControlsAfterStartup();
+  emit controlsEnabledAfterStartup();
 }
 
 // ---- activation and closing ----
@@ -327,6 +327,7 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
   // The rows are always in order; the stop row's change handling runs again.
   ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
   songPart_->ShowPlaying(false);
+  emit playerStopped();
 }
 
 void TimelineEditorWindow::Timer1_Action() {
@@ -347,7 +348,7 @@ void TimelineEditorWindow::Timer1_Action() {
 int TimelineEditorWindow::PlaceEvent(double time, int colour, bool replace) {
   std::optional<std::vector<QString>> cells = PlacedEventRow();
   if (!cells) {
-    EventNotPlaced();
+    emit eventNotPlaced();
     return -1;
   }
   timeline::TimelineRows& rows = *Rows();
@@ -371,6 +372,8 @@ void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double ti
 }
 
 void TimelineEditorWindow::SaveItemsOn() {
+  // Rows without a document (the lyrics, written as the editor closes) have nothing to save.
+  if (!binding_->Document()) return;
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
@@ -379,6 +382,7 @@ void TimelineEditorWindow::SaveItemsOn() {
 }
 
 void TimelineEditorWindow::DocumentEdited() {
+  if (!binding_->Document()) return;
   SaveItemsOn();
   binding_->Modified();
 }

@@ -100,10 +100,10 @@ class TimelineEditorWindow : public platform::Window {
   // the window's own clipboard of timed events.
   timeline::MarkerTrackLink& MarkerLink() const { return *markerLink_; }
   void PutMarkersInClipboard() { markerLink_->Copy(); }
-  virtual void ClipboardCutMarkers();
+  void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time) { markerLink_->Paste(time); }
   // A marker recoloured on the track: its row takes the colour, the document is modified.
-  virtual void MarkerColorChanged(int id, int colour) { markerLink_->ColourChanged(id, colour); }
+  void MarkerColorChanged(int id, int colour) { markerLink_->ColourChanged(id, colour); }
   // The library beside the time-code list: its list, buttons, colour patch,
   // menu and drag.
   timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
@@ -129,11 +129,20 @@ class TimelineEditorWindow : public platform::Window {
   // The list's selection as the song starts: the last row already passed
   // (strictly before the position), as the schema says.
   virtual timeline::Edit SelectionAtPlay(double position);
-  virtual void WaveformPlayer1_Stop();
+  void WaveformPlayer1_Stop();
 
   // The title of the editor's song ("" for none) and whether it was opened
   // on a playlist row.
   QString SelectedSongTitle(bool* rowSelected = nullptr) const;
+
+ signals:
+  // The player stopped, once the list shows the stop's row.
+  void playerStopped();
+  // An event was asked for but no row could be built for it (PlacedEventRow
+  // gave none): the editor may tell the user why.
+  void eventNotPlaced();
+  // The start-up's enabling list ran: what an editor enables by rules of its own.
+  void controlsEnabledAfterStartup();
 
  protected:
   // ---- what each editor supplies ----
@@ -158,9 +167,7 @@ class TimelineEditorWindow : public platform::Window {
   // time code and seconds are written by the rows); none when no event is
   // ready to be placed.
   virtual std::optional<std::vector<QString>> PlacedEventRow() const { return std::nullopt; }
-  // An event was asked for but no row could be built for it (PlacedEventRow
-  // gave none): the editor may tell the user why.
-  virtual void EventNotPlaced() {}
+
 
   void Event_Open() override;
   void Event_Activate() override;
@@ -170,8 +177,6 @@ class TimelineEditorWindow : public platform::Window {
   void Event_Resized() override { ResizeWindow(); }
   void keyPressEvent(QKeyEvent* event) override;
 
-  // After the start-up's enabling list: what an editor enables by rules of its own.
-  virtual void EnableEditorControlsAfterStartup() {}
 
  private:
   // The parts' reports reach the frame: one place for every connection.
