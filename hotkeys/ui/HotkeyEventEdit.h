@@ -29,7 +29,7 @@ struct MenuTable;
 // The parts' controls (timeline::EditorControls) by their names: ListBox2 the
 // time-code list, 9 columns; ListBox1 the library, "Saved Hotkeys" (its
 // AddMIDIEventButton "Create New Event", MIDIEventActionButton "Event Actions").
-class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
+class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -111,7 +111,6 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   // The selected library event at the song player's position, to the
   // millisecond; replace: every row less than 1 ms away goes.
   void AddEventToList(bool replace) override;
-  using TimelineEditorWindow::AddEventToList;
   void AddToTimeCodeListButton_Action();
   void ListBox2_DropObject() { AddToTimeCodeListButton_Action(); }
   void HandleTimecodeListContextualClick();

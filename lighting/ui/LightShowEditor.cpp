@@ -135,6 +135,7 @@ Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::Edit
 
 Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
+  SetPanel(this);
   // The window's slate background, behind the strips and their labels.
   QPalette background = Content()->palette();
   background.setColor(QPalette::Window, QColor(106, 128, 149));

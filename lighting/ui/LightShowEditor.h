@@ -33,7 +33,7 @@ namespace platform {
 class Timer;
 }  // namespace platform
 
-class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
+class Window1 : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel {
   Q_OBJECT
  public:
   static constexpr int kStrips = 32;
@@ -225,7 +225,6 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   QStringList EventComponent;
   // A row was clicked while the song stood: the next idle tick keeps that selection.
   bool TimeCodeListWasJustClicked = false;
-  using TimelineEditorWindow::AddEventToList;
   // The current scene at the playhead, to the millisecond (a new marker, whose row the rows make).
   void AddEventToList(bool replace) override;
   // The list's pop-up menu of event commands, built anew at each use.

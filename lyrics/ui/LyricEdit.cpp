@@ -116,6 +116,7 @@ EditorTraits LyricEdit::MakeTraits() {
 
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
+  SetPanel(this);
   rows_ = &Binding().BindRows(timeline::LyricsSchema());
   connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &LyricEdit::RowsEdited);
   connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &LyricEdit::EnableEditorControlsAfterStartup);

@@ -31,7 +31,7 @@ class LyricEditorCommands : public timeline::EditorCommands {
 
 // The parts' controls (timeline::EditorControls) by their names: ListBox2 the
 // time-code list, 5 columns; no library.
-class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
+class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -75,7 +75,6 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   // A new marker at the playhead, to the millisecond, in SelectedMarkerColor;
   // its row holds the field's whole text.
   void AddEventToList(bool replace) override;
-  using TimelineEditorWindow::AddEventToList;
   void AddToTimeCodeListButton_Action() { AddEventToList(false); }
   // Deletes the selected rows with their markers; the field is emptied when
   // a row went while the lyrics were unlocked (RowsEdited).

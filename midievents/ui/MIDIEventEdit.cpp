@@ -83,6 +83,7 @@ MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<ti
 MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                              QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
+  SetPanel(this);
   document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
   rows_ = Rows();
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &MIDIEventEdit::EventNotPlaced);

@@ -20,7 +20,7 @@ class TestIconButton;
 
 // The parts' controls (timeline::EditorControls) by their names: ListBox2 the
 // time-code list, 35 columns; ListBox1 the event library, "Saved MIDI Events".
-class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
+class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -93,7 +93,6 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   // The current library event at the song player's position, to the
   // millisecond; replace: the rows less than 1 ms away go.
   void AddEventToList(bool replace) override;
-  using TimelineEditorWindow::AddEventToList;
   void ListBox2_DropObject();
   void HandleTimecodeListContextualClick();
   void TimeCodeListActionButton_Action() { HandleTimecodeListContextualClick(); }

@@ -83,24 +83,24 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   StartupTimer->setObjectName(QStringLiteral("StartupTimer"));
 
   timeline::LibraryPanel::Host library;
-  library.eventList = [this] { return EventList(); };
+  library.eventList = [this] { return PanelList(); };
   library.track = [this] { return songPart_->Track(); };
   library.canvas = [this] { return songPart_->Canvas(); };
   library.scroll = [this] { return songPart_->Scroll(); };
   library.nudge = [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); };
-  library.dropOnList = [this](bool replace) { AddEventToList(replace); };
+  library.dropOnList = [this](bool replace) { PanelAdd(replace); };
   // The drag is no move of the standing playhead.
   library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
   timeline::RowViews::Sources views;
   views.rows = [this] { return Rows(); };
-  views.list = [this] { return EventList(); };
+  views.list = [this] { return PanelList(); };
   views.track = [this] { return songPart_->Track(); };
   views_ = std::make_unique<timeline::RowViews>(std::move(views), [this](int keyCode) { return HandleKeypresses(keyCode); });
   timeline::MarkerTrackLink::Requests link;
   link.rows = [this] { return Rows(); };
-  link.hasList = [this] { return EventList() != nullptr; };
+  link.hasList = [this] { return PanelList() != nullptr; };
   link.place = [this](double time, int colour, bool replaceNear) { return PlaceEvent(time, colour, replaceNear); };
   markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
 
@@ -108,7 +108,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   menus.loading = [this] { return Loading; };
   menus.rowsSelected = [this] { return Rows()->ListIndex() >= 0; };
   menus.position = [this] { return songPart_->PlayerPosition(); };
-  menus.add = [this](bool replace) { AddEventToList(replace); };
+  menus.add = [this](bool replace) { PanelAdd(replace); };
   menus.cut = [this] { ClipboardCutMarkers(); };
   menus.copy = [this] { PutMarkersInClipboard(); };
   menus.paste = [this](double time) { PasteMarkersFromClipboard(time); };
@@ -133,7 +133,7 @@ void TimelineEditorWindow::ConnectParts() {
   });
   connect(song, &timeline::SongView::buildEnded, this, [this](bool hasPicture, bool zoomedOut) {
     Loading = false;
-    EnableControlsAfterStartup({hasPicture, zoomedOut, LibraryEventSelected()});
+    EnableControlsAfterStartup({hasPicture, zoomedOut, panel_ && panel_->LibraryEventSelected()});
     menus_->SetupMenus();
   });
 
@@ -276,10 +276,10 @@ void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
-  const TimelineEditor::KeyResult result = TimelineEditor::CommandForKey(keyCode, AddButtonEnabled());
+  const TimelineEditor::KeyResult result = TimelineEditor::CommandForKey(keyCode, panel_ && panel_->AddButtonEnabled());
   switch (result.command) {
     case KeyCommand::AddEvent:
-      AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
+      PanelAdd(MenuEnabling::KeyIsDown(Qt::Key_Control));
       break;
     case KeyCommand::PlayPause:
       songPart_->TogglePlay();
@@ -346,7 +346,7 @@ void TimelineEditorWindow::Timer1_Action() {
 // ---- the time-code rows ----
 
 int TimelineEditorWindow::PlaceEvent(double time, int colour, bool replace) {
-  std::optional<std::vector<QString>> cells = PlacedEventRow();
+  std::optional<std::vector<QString>> cells = panel_ ? panel_->PlacedEventRow() : std::nullopt;
   if (!cells) {
     emit eventNotPlaced();
     return -1;

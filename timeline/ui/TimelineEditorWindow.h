@@ -19,6 +19,7 @@
 #include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/EditorTraits.h"
 #include "timeline/ui/EditorHost.h"
+#include "timeline/ui/EditorPanel.h"
 #include "timeline/ui/FrameMenus.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
@@ -145,28 +146,18 @@ class TimelineEditorWindow : public platform::Window {
   void controlsEnabledAfterStartup();
 
  protected:
-  // ---- what each editor supplies ----
-  // The editor's commands the keys reach (the time-code list and marker track).
-  virtual bool AddButtonEnabled() const { return false; }
-  virtual void AddEventToList(bool replace) { (void)replace; }
+  // The editor's own side, given once by its constructor.
+  void SetPanel(timeline::EditorPanel* panel) { panel_ = panel; }
   // Removes the selected rows with their markers; the follow keeps its pace.
   virtual void RemoveFromTimeCode();
   // The playhead a nudge step back or on (the step shrinks with the zoom).
   virtual void NudgeLeft() { songPart_->Nudge(-1); }
   virtual void NudgeRight() { songPart_->Nudge(+1); }
-  // The time-code list whose rows the follow selects; none: only the lyrics follow.
-  virtual platform::ListBox* EventList() const { return nullptr; }
   // A tick of Timer1: the time-code list moves on at most one due row while
   // playing; the lyric follows the position, playing or not.
   virtual void Timer1_Action();
   // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
-  // Whether an event of the library is selected (start-up enabling).
-  virtual bool LibraryEventSelected() const { return false; }
-  // The cells of the event being placed on the time line (the marker id,
-  // time code and seconds are written by the rows); none when no event is
-  // ready to be placed.
-  virtual std::optional<std::vector<QString>> PlacedEventRow() const { return std::nullopt; }
 
 
   void Event_Open() override;
@@ -181,6 +172,11 @@ class TimelineEditorWindow : public platform::Window {
  private:
   // The parts' reports reach the frame: one place for every connection.
   void ConnectParts();
+  // The panel's time-code list (none without a panel) and its add.
+  platform::ListBox* PanelList() const { return panel_ ? panel_->EventList() : nullptr; }
+  void PanelAdd(bool replace) {
+    if (panel_) panel_->AddEventToList(replace);
+  }
   void WriteFrame();
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
@@ -199,6 +195,7 @@ class TimelineEditorWindow : public platform::Window {
   std::unique_ptr<timeline::MarkerTrackLink> markerLink_;
   std::unique_ptr<timeline::FrameMenus> menus_;
   std::unique_ptr<timeline::DocumentBinding> binding_;
+  timeline::EditorPanel* panel_ = nullptr;
   bool opened_ = false;
   bool closed_ = false;
 };

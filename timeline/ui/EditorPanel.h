@@ -1,0 +1,32 @@
+#pragma once
+// What an editor gives the frame of its own: its time-code list, the event
+// it places on the time line and its add command. The frame asks the panel
+// it was given; an editor overrides nothing of the frame.
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class ListBox;
+}
+
+namespace timeline {
+
+class EditorPanel {
+ public:
+  virtual ~EditorPanel() = default;
+  // The time-code list whose rows the follow selects; none: only the lyrics follow.
+  virtual platform::ListBox* EventList() const = 0;
+  // The cells of the event being placed on the time line (the marker id,
+  // time code and seconds are written by the rows); none when no event is
+  // ready to be placed.
+  virtual std::optional<std::vector<QString>> PlacedEventRow() const = 0;
+  // Whether an event of the library is selected (start-up enabling).
+  virtual bool LibraryEventSelected() const { return false; }
+  // Whether the add command is open to the keys, and the add itself: the
+  // event at the playhead (replacing the rows within the tolerance when asked).
+  virtual bool AddButtonEnabled() const = 0;
+  virtual void AddEventToList(bool replace) = 0;
+};
+
+}  // namespace timeline
