@@ -1,10 +1,12 @@
 #pragma once
 // The marker track's host: what the track asks (the time at an x and the x
-// of a time) and what it reports, carried into the rows: a selection, a drag
-// (the alignment guide while it lasts, the markers re-timed at its end), a
-// new colour, the contextual commands, and the window's own clipboard of
-// timed events (none until the first copy or cut) that the track's menu, the
-// list's menu and the Edit menu share.
+// of a time, a new event, which the window places in the rows before any
+// marker shows) and what it reports, carried into the rows and told to the
+// window by signals: a selection, a drag (the alignment guide while it
+// lasts, the markers re-timed at its end), a new colour, the contextual
+// commands, and the window's own clipboard of timed events (none until the
+// first copy or cut) that the track's menu, the list's menu and the Edit
+// menu share.
 #include <QObject>
 #include <functional>
 #include <memory>

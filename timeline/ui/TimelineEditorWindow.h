@@ -5,9 +5,14 @@
 // start-up enabling, the follow timer and the keys, around its parts: the
 // song's view (SongPart), the library (LibraryPart), the lyrics pane with the
 // time bar (LyricsPart), the rows' views (ViewsPart), the marker track's host
-// (MarkerLink) and the menus (MenuPart). Each editor is a subclass that says
-// what differs (its EditorTraits) and supplies its document and its controls;
-// it places the parts' controls in its layout.
+// (MarkerLink) and the menus (MenuPart), whose signals the frame connects in
+// one place (ConnectParts). Each editor is a subclass that says what differs
+// (its EditorTraits), binds its document, places the parts' controls in its
+// layout and gives the frame its panel (EditorPanel: its time-code list, the
+// event it places, its add); it hears of every edit of the rows through the
+// one rows-edited notification (RowViews::rowsEdited) and of the transport's
+// stop, an event not placed and the start-up's enabling through the frame's
+// signals.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -121,8 +126,9 @@ class TimelineEditorWindow : public platform::Window {
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
   void Event_EnableMenuItems() override { menus_->EnableItems(); }
-  // The key command table; true when the key was consumed. An editor whose
-  // keys differ gives its own table.
+  // The frame's key commands (TimelineEditor::CommandForKey, the add open
+  // while the panel says so); true when the key was consumed. The light show
+  // and lyrics editors, whose keys differ, override it with keys of their own.
   virtual bool HandleKeypresses(int keyCode);
   // The song's lyrics read into the pane, the time-zero lyric (or nothing) shown.
   void SetupLyrics();
@@ -159,7 +165,6 @@ class TimelineEditorWindow : public platform::Window {
   // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
 
-
   void Event_Open() override;
   void Event_Activate() override;
   void Event_Deactivate() override;
@@ -167,7 +172,6 @@ class TimelineEditorWindow : public platform::Window {
   void Event_Close() override;
   void Event_Resized() override { ResizeWindow(); }
   void keyPressEvent(QKeyEvent* event) override;
-
 
  private:
   // The parts' reports reach the frame: one place for every connection.
