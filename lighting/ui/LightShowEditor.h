@@ -214,8 +214,10 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   void AddToTimeCodeListButton_Action();
 
   // ---- keys and menus (LightShowEditorMenus.cpp) ----
-  // The editor's key table; true when the key was taken.
-  bool HandleKeypresses(int keyCode) override;
+  // The editor's key table; true when the key was taken. The frame reaches
+  // it through the panel (OwnKey).
+  bool HandleKeypresses(int keyCode);
+  std::optional<bool> OwnKey(int keyCode) override { return HandleKeypresses(keyCode); }
   // The frame's enabling, then the chase undo item's caption and state.
   void Event_EnableMenuItems() override;
   // ---- the time line: the time-code list and its menu ----

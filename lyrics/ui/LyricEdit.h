@@ -91,7 +91,9 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   void MarkerColorButton_MarkerColorChanged(int index) { SelectedMarkerColor = index; }
   // The editor's keys: Backspace and Delete delete the selected rows, the
   // left and right arrows nudge the playhead; every other key is not taken.
-  bool HandleKeypresses(int keyCode) override;
+  // The frame reaches them through the panel (OwnKey).
+  bool HandleKeypresses(int keyCode);
+  std::optional<bool> OwnKey(int keyCode) override { return HandleKeypresses(keyCode); }
 
 
   // How the last closing went; none before it.

@@ -1,6 +1,7 @@
 #pragma once
 // What an editor gives the frame of its own: its time-code list, the event
-// it places on the time line and its add command. The frame asks the panel
+// it places on the time line, its add command and, when they differ from
+// the frame's, its keys. The frame asks the panel
 // it was given; an editor overrides nothing of the frame.
 #include <QString>
 #include <optional>
@@ -27,6 +28,12 @@ class EditorPanel {
   // event at the playhead (replacing the rows within the tolerance when asked).
   virtual bool AddButtonEnabled() const = 0;
   virtual void AddEventToList(bool replace) = 0;
+  // The editor's own key table, for an editor whose keys differ from the
+  // frame's: whether it took the key. Nothing: the frame's keys.
+  virtual std::optional<bool> OwnKey(int keyCode) {
+    (void)keyCode;
+    return std::nullopt;
+  }
 };
 
 }  // namespace timeline

@@ -276,6 +276,8 @@ void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
+  if (panel_)
+    if (const std::optional<bool> own = panel_->OwnKey(keyCode)) return *own;
   const TimelineEditor::KeyResult result = TimelineEditor::CommandForKey(keyCode, panel_ && panel_->AddButtonEnabled());
   switch (result.command) {
     case KeyCommand::AddEvent:

@@ -126,10 +126,10 @@ class TimelineEditorWindow : public platform::Window {
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
   void Event_EnableMenuItems() override { menus_->EnableItems(); }
-  // The frame's key commands (TimelineEditor::CommandForKey, the add open
-  // while the panel says so); true when the key was consumed. The light show
-  // and lyrics editors, whose keys differ, override it with keys of their own.
-  virtual bool HandleKeypresses(int keyCode);
+  // The panel's own keys when it has them (the light show's, the lyrics'),
+  // else the frame's key commands (TimelineEditor::CommandForKey, the add
+  // open while the panel says so); true when the key was consumed.
+  bool HandleKeypresses(int keyCode);
   // The song's lyrics read into the pane, the time-zero lyric (or nothing) shown.
   void SetupLyrics();
   void WaveformPlayer1_Play();
