@@ -109,7 +109,8 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   bool AddButtonEnabled() const override { return true; }
   platform::ListBox* EventList() const override { return ListBox2; }
   void Timer1_Action() override;
-  timeline::Edit SelectionAtPlay(double position) override;
+  // The locked lyrics keep what is being edited: the start of play leaves the selection.
+  bool SelectionHeld() const override { return LyricsLocked(); }
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   // Nothing is ever unsaved here (the rows go to the song's lyric file as
   // the editor closes): an edit that modified the rows puts the editor's

@@ -126,12 +126,6 @@ bool LyricEdit::HandleKeypresses(int keyCode) {
 
 // ---- playback ----
 
-timeline::Edit LyricEdit::SelectionAtPlay(double position) {
-  // The locked lyrics keep what is being edited.
-  if (LyricsLocked()) return rows_->SelectRows(rows_->SelectedRows());
-  return rows_->SelectAtPlay(position);
-}
-
 void LyricEdit::Timer1_Action() {
   const double position = SongPart().PlayerPosition();
   const bool playing = SongPart().Player()->Rate() != 0;

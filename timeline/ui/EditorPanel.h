@@ -28,6 +28,9 @@ class EditorPanel {
   // event at the playhead (replacing the rows within the tolerance when asked).
   virtual bool AddButtonEnabled() const = 0;
   virtual void AddEventToList(bool replace) = 0;
+  // The editor holds its list's selection (the lyrics, while locked): the
+  // start of play leaves it as it is.
+  virtual bool SelectionHeld() const { return false; }
   // The editor's own key table, for an editor whose keys differ from the
   // frame's: whether it took the key. Nothing: the frame's keys.
   virtual std::optional<bool> OwnKey(int keyCode) {

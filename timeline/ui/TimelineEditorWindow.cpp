@@ -311,8 +311,11 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
 void TimelineEditorWindow::KeepFollowPace() { follow_->KeepPace(); }
 
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
+  timeline::TimelineRows& rows = *Rows();
+  // A selection the editor holds stays (shown again, as one change).
+  if (panel_ && panel_->SelectionHeld()) return rows.SelectRows(rows.SelectedRows());
   // The list starts at the last row already passed (strictly before the position).
-  return Rows()->SelectAtPlay(position);
+  return rows.SelectAtPlay(position);
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Play() {

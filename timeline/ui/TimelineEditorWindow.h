@@ -134,8 +134,9 @@ class TimelineEditorWindow : public platform::Window {
   void SetupLyrics();
   void WaveformPlayer1_Play();
   // The list's selection as the song starts: the last row already passed
-  // (strictly before the position), as the schema says.
-  virtual timeline::Edit SelectionAtPlay(double position);
+  // (strictly before the position), as the schema says, unless the panel
+  // holds its selection.
+  timeline::Edit SelectionAtPlay(double position);
   void WaveformPlayer1_Stop();
 
   // The title of the editor's song ("" for none) and whether it was opened
