@@ -146,6 +146,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   // The frame's notifications this editor answers.
   connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &Window1::RowsEdited);
   connect(this, &TimelineEditorWindow::playerStopped, this, &Window1::PlayerStopped);
+  connect(this, &TimelineEditorWindow::followTicked, this, &Window1::FollowTicked);
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &Window1::ReportSceneNotPlaced);
   connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &Window1::EnableEditorControlsAfterStartup);
   timeline::EditorControlHooks hooks;
@@ -603,19 +604,20 @@ void Window1::ListSelectionChanged() {
   MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
 }
 
-void Window1::Timer1_Action() {
-  if (!PerformancePlaybackMode || !PlayerPlaying()) {
-    const bool moved = !PlayerPlaying() && SongPart().PlayerPosition() != LastMoviePlayerPosition;
-    TimelineEditorWindow::Timer1_Action();
-    if (moved) FollowStoppedPlayhead();
-    TimeCodeListWasJustClicked = false;
-    return;
-  }
+bool Window1::OwnFollowTick() {
+  // Outside performance playback the frame's follow takes the tick (FollowTicked).
+  if (!PerformancePlaybackMode || !PlayerPlaying()) return false;
   // The list's selection stays; the row after the current one fires once
   // it is due, and becomes the current one.
   if (const std::optional<int> due =
           EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, SongPart().PlayerPosition()))
     SendLightEvents(*due);
+  TimeCodeListWasJustClicked = false;
+  return true;
+}
+
+void Window1::FollowTicked(bool standingMoved) {
+  if (standingMoved && !PlayerPlaying()) FollowStoppedPlayhead();
   TimeCodeListWasJustClicked = false;
 }
 

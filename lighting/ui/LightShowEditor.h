@@ -241,7 +241,10 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   platform::ListBox* EventList() const override { return TimeCodeList; }
-  void Timer1_Action() override;
+  // A tick of Timer1: performance playback's own step, else the frame's
+  // follow and then FollowTicked (the stopped playhead's scene shown).
+  bool OwnFollowTick() override;
+  void FollowTicked(bool standingMoved);
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   void Event_Open() override;
   void Event_Activate() override;

@@ -108,7 +108,8 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   void EnableEditorControlsAfterStartup();
   bool AddButtonEnabled() const override { return true; }
   platform::ListBox* EventList() const override { return ListBox2; }
-  void Timer1_Action() override;
+  // A tick of Timer1, the lyrics' own follow (playing or stopped).
+  bool OwnFollowTick() override;
   // The locked lyrics keep what is being edited: the start of play leaves the selection.
   bool SelectionHeld() const override { return LyricsLocked(); }
   std::optional<std::vector<QString>> PlacedEventRow() const override;

@@ -126,14 +126,15 @@ bool LyricEdit::HandleKeypresses(int keyCode) {
 
 // ---- playback ----
 
-void LyricEdit::Timer1_Action() {
+bool LyricEdit::OwnFollowTick() {
   const double position = SongPart().PlayerPosition();
   const bool playing = SongPart().Player()->Rate() != 0;
   const bool moved = position != LastMoviePlayerPosition;
   if (!playing) LastMoviePlayerPosition = position;
   // Locked, the selection and the field keep what the user is editing.
-  if (LyricsLocked()) return;
+  if (LyricsLocked()) return true;
   if (const std::optional<int> due = rows_->FollowTick(position, playing, moved)) ShowEdit(rows_->SelectOnly(*due));
+  return true;
 }
 
 // ---- menu commands ----

@@ -28,6 +28,10 @@ class EditorPanel {
   // event at the playhead (replacing the rows within the tolerance when asked).
   virtual bool AddButtonEnabled() const = 0;
   virtual void AddEventToList(bool replace) = 0;
+  // A tick of the follow timer the editor follows in a way of its own (the
+  // lyrics' follow, the light show's performance playback): true when it
+  // did; the frame's follow then leaves the tick alone.
+  virtual bool OwnFollowTick() { return false; }
   // The editor holds its list's selection (the lyrics, while locked): the
   // start of play leaves it as it is.
   virtual bool SelectionHeld() const { return false; }

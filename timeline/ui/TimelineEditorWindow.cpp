@@ -336,16 +336,23 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
 }
 
 void TimelineEditorWindow::Timer1_Action() {
+  if (panel_ && panel_->OwnFollowTick()) return;
   const double p0 = songPart_->PlayerPosition();
+  bool standingMoved = false;
   if (songPart_->Player()->Rate() != 0) {
     timeline::TimelineRows& rows = *Rows();
     if (const std::optional<int> next = rows.FollowTick(songPart_->PlayerPosition(), true, true))
       ShowEdit(rows.SelectOnly(*next));
   } else {
-    if (p0 == LastMoviePlayerPosition) return;
+    if (p0 == LastMoviePlayerPosition) {
+      emit followTicked(false);
+      return;
+    }
     LastMoviePlayerPosition = p0;
+    standingMoved = true;
   }
   lyricsPart_->Follow(p0);
+  emit followTicked(standingMoved);
 }
 
 // ---- the time-code rows ----

@@ -151,6 +151,9 @@ class TimelineEditorWindow : public platform::Window {
   void eventNotPlaced();
   // The start-up's enabling list ran: what an editor enables by rules of its own.
   void controlsEnabledAfterStartup();
+  // The frame's follow took a tick of Timer1; `standingMoved`: the stopped
+  // playhead had moved since the tick before.
+  void followTicked(bool standingMoved);
 
  protected:
   // The editor's own side, given once by its constructor.
@@ -160,9 +163,10 @@ class TimelineEditorWindow : public platform::Window {
   // The playhead a nudge step back or on (the step shrinks with the zoom).
   virtual void NudgeLeft() { songPart_->Nudge(-1); }
   virtual void NudgeRight() { songPart_->Nudge(+1); }
-  // A tick of Timer1: the time-code list moves on at most one due row while
-  // playing; the lyric follows the position, playing or not.
-  virtual void Timer1_Action();
+  // A tick of Timer1, unless the panel follows it itself: the time-code list
+  // moves on at most one due row while playing; the lyric follows the
+  // position, playing or not; then followTicked.
+  void Timer1_Action();
   // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
 
