@@ -176,10 +176,8 @@ SliceResult SliceAtInsertionPoint(timeline::TimelineRows& rows, QTextDocument& d
   result.time = playhead;
 
   result.add = rows.AddRow(playhead, LyricCells(result.rtf, colour), true, false);
-  const timeline::Edit select = rows.SelectOnly(NewRowBySeconds(rows, result.add.row, playhead));
-  result.add.edit.selectionChanged = result.add.edit.selectionChanged || select.selectionChanged;
+  result.add.edit.Then(rows.SelectOnly(NewRowBySeconds(rows, result.add.row, playhead)));
   result.add.edit.fireCurrentRow = true;
-  result.add.edit.listIndex = select.listIndex;
   return result;
 }
 

@@ -18,7 +18,7 @@ std::optional<Edit> UpdateRowsNamingFile(TimelineRows& rows, const platform::Fol
   // Cells and colours change in place: no row moves, so the rows found above
   // stay where they are and the selection stays.
   Edit edit;
-  const auto take = [&edit](const Edit& step) { edit.rowsChanged = edit.rowsChanged || step.rowsChanged; };
+  const auto take = [&edit](const Edit& step) { edit.Then(step); };
   for (int r : naming) {
     if (cells)
       for (const auto& [column, text] : *cells) take(rows.SetCell(r, column, text));

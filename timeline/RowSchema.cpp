@@ -63,6 +63,7 @@ RowSchema LyricsSchema() {
   schema.sourceCells = {{3, 0, 1}};
   schema.replaceTolerance = 0.0005;
   schema.replace = ReplaceRule::Always;
+  schema.placedTakesAskedColour = true;
   schema.addSelectTolerance = 0.0;
   schema.addSelectsWhilePlaying = true;
   schema.stopSelectTolerance = std::nullopt;

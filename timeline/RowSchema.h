@@ -48,6 +48,9 @@ struct RowSchema {
   ReplaceRule replace = ReplaceRule::WhenAsked;
   // A time handed to the add below 0 is taken as 0.
   bool addClampsAtZero = false;
+  // An event placed on the time line takes the colour it was asked in (the
+  // marker track's), not the one its cells hold.
+  bool placedTakesAskedColour = false;
 
   // After an add the list selects the last row whose time minus this is at
   // most the new time (row 0 when none is) ...

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
@@ -14,6 +15,43 @@ namespace timeline {
 void RenumberMarkers(std::vector<int>& ids, int removedId) {
   for (int& id : ids)
     if (id > removedId) --id;
+}
+
+Edit& Edit::Then(const Edit& next) {
+  const bool consecutive = to == 0 ? !anew && rowsGone.empty() && rowsCame.empty() && markersChanged.empty()
+                                   : next.from == to;
+  if (to == 0) from = next.from;
+  to = next.to;
+  if (!consecutive) anew = true;
+  rowsChanged = rowsChanged || next.rowsChanged;
+  selectionChanged = selectionChanged || next.selectionChanged;
+  fireCurrentRow = fireCurrentRow || next.fireCurrentRow;
+  modified = modified || next.modified;
+  eventAdded = eventAdded || next.eventAdded;
+  listIndex = next.listIndex;
+  rowsRedrawn = rowsRedrawn || next.rowsRedrawn;
+  const bool nextMoves = !next.rowsGone.empty() || !next.rowsCame.empty();
+  if (nextMoves && (!rowsGone.empty() || !rowsCame.empty() || !markersChanged.empty())) {
+    // Two edits that both moved rows: told as rows put in place whole.
+    anew = true;
+    rowsGone.clear();
+    markersGone.clear();
+    rowsCame.clear();
+    markersChanged.clear();
+    return *this;
+  }
+  anew = anew || next.anew;
+  if (nextMoves) {
+    rowsGone = next.rowsGone;
+    markersGone = next.markersGone;
+    rowsCame = next.rowsCame;
+  }
+  // The next edit's ids are those after this one: nothing moved in between.
+  std::vector<int> joined;
+  std::set_union(markersChanged.begin(), markersChanged.end(), next.markersChanged.begin(),
+                 next.markersChanged.end(), std::back_inserter(joined));
+  markersChanged = std::move(joined);
+  return *this;
 }
 
 namespace {
@@ -47,17 +85,18 @@ void EraseAt(std::vector<T>& items, const std::vector<int>& places) {
 }
 
 
-// Each set of rows tells its changes by stamps of its own range, so that a
-// view never takes another set's stamp (one put in the place of its rows)
-// for one of the set it showed.
-quint64 NewJournalBase() {
+}  // namespace
+
+namespace {
+
+quint64 NewStampBase() {
   static std::atomic<quint64> next{0};
   return (next.fetch_add(1) + 1) << 40;
 }
 
 }  // namespace
 
-TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)), journalBase_(NewJournalBase()) {}
+TimelineRows::TimelineRows(RowSchema schema) : schema_(std::move(schema)), stamp_(NewStampBase()) {}
 
 QString TimelineRows::Cell(int row, int column) const {
   const RowData& data = rows_[row];
@@ -148,21 +187,20 @@ std::vector<int> TimelineRows::SelectedMarkers() const {
 
 // ---- internal upkeep
 
-std::optional<std::span<const RowsChange>> TimelineRows::ChangesSince(quint64 stamp) const {
-  if (stamp < journalBase_ || stamp > ChangeStamp()) return std::nullopt;
-  return std::span<const RowsChange>(journal_).subspan(static_cast<size_t>(stamp - journalBase_));
-}
-
-void TimelineRows::Note(RowsChange::Kind kind, int index) {
-  // A long run of changes is not kept: a view that missed them compares.
-  constexpr size_t kKept = 4096;
-  if (journal_.size() >= kKept) ForgetChanges();
-  journal_.push_back({kind, index});
-}
-
-void TimelineRows::ForgetChanges() {
-  journalBase_ += journal_.size() + 1;
-  journal_.clear();
+Edit TimelineRows::Told(Edit edit) {
+  edit.rowsGone = std::move(change_.rowsGone);
+  edit.markersGone = std::move(change_.markersGone);
+  edit.rowsCame = std::move(change_.rowsCame);
+  std::vector<int>& changed = change_.markersChanged;
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  edit.markersChanged = std::move(changed);
+  edit.rowsRedrawn = edit.rowsRedrawn || change_.rowsRedrawn;
+  edit.anew = edit.anew || change_.anew;
+  change_ = Edit();
+  edit.from = stamp_;
+  edit.to = ++stamp_;
+  return edit;
 }
 
 void TimelineRows::SetSelectedFlag(int markerId, bool selected) {
@@ -170,7 +208,7 @@ void TimelineRows::SetSelectedFlag(int markerId, bool selected) {
   if ((flag != 0) == selected) return;
   flag = selected ? 1 : 0;
   selectedCount_ += selected ? 1 : -1;
-  Note(RowsChange::Kind::MarkerSelection, markerId);
+  change_.markersChanged.push_back(markerId);
 }
 
 void TimelineRows::ClearSelectedFlags(int keep) {
@@ -183,7 +221,6 @@ void TimelineRows::ClearSelectedFlags(int keep) {
 }
 
 void TimelineRows::RebuildMarkerRows() {
-  ForgetChanges();  // rows went, moved or came anew
   markerRow_.assign(rows_.size(), -1);
   markerKey_.assign(rows_.size(), 0);
   rowKey_.resize(rows_.size());
@@ -215,7 +252,7 @@ void TimelineRows::InsertMarkerRow(int row) {
   for (int& place : markerRow_) place += place >= row ? 1 : 0;
   markerRow_.push_back(row);
   markerKey_.push_back(data.serial);
-  Note(RowsChange::Kind::RowInserted, row);
+  change_.rowsCame.push_back(row);
 }
 
 void TimelineRows::SortRows() {
@@ -226,11 +263,15 @@ void TimelineRows::SortRows() {
 
 void TimelineRows::RemoveRowsAt(const std::vector<int>& sortedRows) {
   if (sortedRows.empty()) return;
-  ForgetChanges();
   std::vector<int> removedIds;
   removedIds.reserve(sortedRows.size());
   for (int row : sortedRows) removedIds.push_back(rows_[row].marker);
   std::sort(removedIds.begin(), removedIds.end());
+  // An edit removes once, before anything else it changes; anything else
+  // is told as rows put in place whole.
+  if (!change_.rowsGone.empty() || !change_.rowsCame.empty() || !change_.markersChanged.empty()) change_.anew = true;
+  change_.rowsGone = sortedRows;
+  change_.markersGone = removedIds;
   EraseAt(rows_, sortedRows);
   // The removed markers' states go; those above them move down to their new ids.
   for (int id : removedIds) selectedCount_ -= selected_[static_cast<size_t>(id)] != 0 ? 1 : 0;
@@ -270,11 +311,13 @@ Edit TimelineRows::Clear() {
   selected_.clear();
   selectedCount_ = 0;
   RebuildMarkerRows();
+  change_ = Edit();
   Edit edit;
   edit.rowsChanged = hadRows;
   if (edit.rowsChanged) ++revision_;
   edit.selectionChanged = hadSelection;
-  return edit;
+  edit.anew = true;
+  return Told(edit);
 }
 
 Edit TimelineRows::Load(std::vector<Row> rows) {
@@ -293,7 +336,7 @@ Edit TimelineRows::Load(std::vector<Row> rows) {
   edit.rowsChanged = edit.rowsChanged || !rows_.empty();
   if (edit.rowsChanged) ++revision_;
   edit.listIndex = -1;
-  return edit;
+  return Told(edit);
 }
 
 // ---- adding
@@ -335,7 +378,10 @@ bool TimelineRows::SelectAddRow(double time, double tolerance) {
 AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playing,
                                 std::optional<double> selectTolerance) {
   AddResult result;
-  if (static_cast<int>(cells.size()) < schema_.columnCount) return result;
+  if (static_cast<int>(cells.size()) < schema_.columnCount) {
+    result.edit = Told(result.edit);
+    return result;
+  }
   if (schema_.addClampsAtZero && time < 0) time = 0;
   // Every row less than the tolerance away goes, however many there are.
   bool selectedGone = false;
@@ -366,6 +412,7 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
       (selects && SelectAddRow(time, selectTolerance.value_or(schema_.addSelectTolerance))) || selectedGone;
 
   result.added = true;
+  result.edit.eventAdded = true;
   result.row = RowOfMarker(result.markerId);
   result.edit.rowsChanged = true;
   if (result.edit.rowsChanged) ++revision_;
@@ -373,6 +420,9 @@ AddResult TimelineRows::AddRow(double time, Row cells, bool replace, bool playin
   result.edit.listIndex = ListIndex();
   result.edit.selectionChanged = selectionChanged;
   result.edit.fireCurrentRow = selects;
+  // The new row told where it stands now (the rows replaced went before it came).
+  change_.rowsCame.assign(1, result.row);
+  result.edit = Told(result.edit);
   return result;
 }
 
@@ -394,7 +444,7 @@ Edit TimelineRows::RemoveRows(std::vector<int> rows) {
   // Removing marks the document changed even when nothing was removed.
   edit.modified = true;
   edit.listIndex = ListIndex();
-  return edit;
+  return Told(edit);
 }
 
 Edit TimelineRows::RemoveSelected() { return RemoveRows(SelectedRows()); }
@@ -414,7 +464,7 @@ Edit TimelineRows::RemoveMarkers(std::vector<int> markerIds) {
 namespace {
 
 Edit SelectionEdit(bool changed, int listIndex) {
-  Edit edit;
+  Edit edit;  // (the markers told by the rows' Told)
   edit.selectionChanged = changed;
   edit.listIndex = listIndex;
   return edit;
@@ -431,7 +481,7 @@ Edit TimelineRows::SelectRows(const std::vector<int>& rows) {
     changed = changed || (selected_[id] != 0) != wanted[id];
     SetSelectedFlag(id, wanted[id]);
   }
-  return SelectionEdit(changed, ListIndex());
+  return Told(SelectionEdit(changed, ListIndex()));
 }
 
 Edit TimelineRows::SelectMarkers(const std::vector<int>& markerIds) {
@@ -446,9 +496,9 @@ Edit TimelineRows::SelectMarkers(const std::vector<int>& markerIds) {
 
 Edit TimelineRows::SetRowSelected(int row, bool selected) {
   if (row < 0 || row >= RowCount() || IsRowSelected(row) == selected)
-    return SelectionEdit(false, ListIndex());
+    return Told(SelectionEdit(false, ListIndex()));
   SetSelectedFlag(rows_[row].marker, selected);
-  return SelectionEdit(true, ListIndex());
+  return Told(SelectionEdit(true, ListIndex()));
 }
 
 Edit TimelineRows::SetMarkerSelected(int markerId, bool selected) {
@@ -463,7 +513,7 @@ Edit TimelineRows::SelectOnly(int row) {
   const bool changed = id < 0 ? count > 0 : !(count == 1 && selected_[id] != 0);
   ClearSelectedFlags(id);
   if (id >= 0) SetSelectedFlag(id, true);
-  return SelectionEdit(changed, row);
+  return Told(SelectionEdit(changed, row));
 }
 
 // ---- re-timing and other cells
@@ -474,12 +524,13 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
     const int row = RowOfMarker(id);
     if (row < 0) continue;
     SetTimeCells(rows_[row], time);
+    change_.markersChanged.push_back(id);
     any = true;
   }
   Edit edit;
   if (!any) {
     edit.listIndex = ListIndex();
-    return edit;
+    return Told(edit);
   }
   SortRows();
   RebuildMarkerRows();
@@ -496,7 +547,8 @@ Edit TimelineRows::RetimeMarkers(const std::vector<std::pair<int, double>>& mark
   edit.selectionChanged = changed;
   edit.modified = true;
   edit.listIndex = ListIndex();
-  return edit;
+  edit.rowsRedrawn = true;  // put in time order again
+  return Told(edit);
 }
 
 int TimelineRows::RowOfKey(quint64 key) const {
@@ -507,11 +559,15 @@ int TimelineRows::RowOfKey(quint64 key) const {
 
 TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QString& text) {
   CellEditResult result;
-  if (row < 0 || row >= RowCount()) return result;
+  if (row < 0 || row >= RowCount()) {
+    result.edit = Told(result.edit);
+    return result;
+  }
   const std::optional<double> time = CheckTimeCode(text);
   if (!time) {
     result.row = row;
     result.edit.listIndex = ListIndex();
+    result.edit = Told(result.edit);
     return result;
   }
   RowData& data = rows_[row];
@@ -528,6 +584,9 @@ TimelineRows::CellEditResult TimelineRows::ApplyTimeCodeEdit(int row, const QStr
   if (result.edit.rowsChanged) ++revision_;
   result.edit.modified = true;
   result.edit.listIndex = ListIndex();
+  result.edit.rowsRedrawn = true;  // put in time order again
+  change_.markersChanged.push_back(marker);
+  result.edit = Told(result.edit);
   return result;
 }
 
@@ -537,30 +596,31 @@ Edit TimelineRows::SetMarkerColour(int markerId, int colour) {
   if (row >= 0) {
     rows_[row].cells[schema_.colourColumn] = platform::Str(colour);
     rows_[row].colour = colour;
-    Note(RowsChange::Kind::MarkerColour, markerId);
+    change_.markersChanged.push_back(markerId);
     edit.rowsChanged = true;
     if (edit.rowsChanged) ++revision_;
+    edit.rowsRedrawn = true;  // its colour cell
   }
   // A colour change marks the document changed even when its row is gone.
   edit.modified = true;
   edit.listIndex = ListIndex();
-  return edit;
+  return Told(edit);
 }
 
 Edit TimelineRows::SetCell(int row, int column, const QString& text) {
   Edit edit;
   edit.listIndex = ListIndex();
-  if (row < 0 || row >= RowCount() || column < 0 || column >= schema_.columnCount) return edit;
+  if (row < 0 || row >= RowCount() || column < 0 || column >= schema_.columnCount) return Told(edit);
   if (column == schema_.timeCodeColumn || column == schema_.secondsColumn || column == schema_.markerIdColumn ||
       column == schema_.colourColumn)
-    return edit;  // these have their own edits, which keep rows and markers in step
+    return Told(edit);  // these have their own edits, which keep rows and markers in step
   if (column >= static_cast<int>(rows_[row].cells.size())) rows_[row].cells.resize(column + 1);
   rows_[row].cells[column] = text;
-  ForgetChanges();  // a row's cells, which views redraw by comparing
+  edit.rowsRedrawn = true;
   edit.rowsChanged = true;
   if (edit.rowsChanged) ++revision_;
   edit.modified = true;
-  return edit;
+  return Told(edit);
 }
 
 // ---- playback
@@ -598,7 +658,7 @@ Edit TimelineRows::SelectAtPlay(double position) {
 }
 
 Edit TimelineRows::SelectAtStop(double position) {
-  if (!schema_.stopSelectTolerance || rows_.empty()) return SelectionEdit(false, ListIndex());
+  if (!schema_.stopSelectTolerance || rows_.empty()) return Told(SelectionEdit(false, ListIndex()));
   int chosen = 0;
   for (int row = 0; row < RowCount(); ++row)
     if (rows_[row].time - *schema_.stopSelectTolerance <= position) chosen = row;
@@ -638,6 +698,15 @@ Edit TimelineRows::PasteRows(const std::vector<std::pair<double, Row>>& pasted) 
   if (edit.rowsChanged) ++revision_;
   edit.modified = true;
   edit.listIndex = ListIndex();
+  // Where the pasted rows stand, the rows that were there each below them.
+  std::vector<int> came;
+  came.reserve(newIds.size());
+  for (int id : newIds) came.push_back(RowOfMarker(id));
+  std::sort(came.begin(), came.end());
+  Edit told = Told(Edit());  // (the selection, when it selects, was told on its own)
+  edit.rowsCame = std::move(came);
+  edit.to = told.to;
+  if (edit.from == 0) edit.from = told.from;
   return edit;
 }
 

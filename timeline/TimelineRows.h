@@ -41,6 +41,29 @@ struct Edit {
   bool fireCurrentRow = false;
   bool modified = false;          // the document changed
   int listIndex = -1;             // the lowest selected row afterwards, -1 for none
+  bool eventAdded = false;        // an event was placed (AddRow), not pasted nor loaded
+
+  // What the views follow, in this order: the rows that went (their places
+  // before the edit, ascending) with their markers (ids before the edit,
+  // ascending: every id above one goes one lower), then the rows that came
+  // (their places after the edit, ascending; their markers are the highest
+  // ids, one each).
+  std::vector<int> rowsGone, markersGone, rowsCame;
+  // Markers (ids after the edit) whose time, colour or selection changed,
+  // besides those that came; ascending.
+  std::vector<int> markersChanged;
+  // Rows moved or had cells rewritten: every row is drawn again.
+  bool rowsRedrawn = false;
+  // The rows were put in place whole (or the edits joined could not be
+  // told apart): a view starts again from the rows.
+  bool anew = false;
+  // The rows' edit stamps before and after the edit (TimelineRows::
+  // EditStamp; 0: an edit the rows did not make). A view that did not show
+  // the edit ending at `from` missed one, and starts again from the rows.
+  quint64 from = 0, to = 0;
+
+  // This edit followed by `next`, as one edit.
+  Edit& Then(const Edit& next);
 };
 
 struct AddResult {
@@ -49,15 +72,6 @@ struct AddResult {
   int markerId = -1;   // the new marker's id
   int replaced = 0;    // rows (and markers) the add replaced
   Edit edit;
-};
-
-// One change of the rows that a view can follow by itself (TimelineRows::
-// ChangesSince): a row that came at a place, its marker the next id; a
-// marker whose selection flipped; a marker that took another colour.
-struct RowsChange {
-  enum class Kind { RowInserted, MarkerSelection, MarkerColour };
-  Kind kind = Kind::RowInserted;
-  int index = 0;  // the row's place when it came, or the marker's id
 };
 
 struct MarkerInfo {
@@ -105,13 +119,9 @@ class TimelineRows {
   // Counts the edits of the rows' contents (every edit that reports
   // rowsChanged): a view read at one revision is current while it stays.
   quint64 Revision() const { return revision_; }
-  // The changes since a stamp, oldest first, for a view that shows them in
-  // place of comparing every row: rows that came (nothing went or moved
-  // since), markers whose selection or colour changed. Nothing when they
-  // are not kept: rows went, moved or were re-timed since (the view then
-  // compares), or too many changes came.
-  quint64 ChangeStamp() const { return journalBase_ + journal_.size(); }
-  std::optional<std::span<const RowsChange>> ChangesSince(quint64 stamp) const;
+  // Counts every edit (each Edit tells the stamps before and after it),
+  // from a base of this set's own, so that no other set's stamp matches.
+  quint64 EditStamp() const { return stamp_; }
   // The rows less than `tolerance` from `time` (strictly), in list order:
   // the rows an add at `time` replaces. While the rows' times stand in list
   // order (time codes written from the seconds) it is a binary search; rows
@@ -215,10 +225,9 @@ class TimelineRows {
   void RebuildMarkerRows();
   void RemoveRowsAt(const std::vector<int>& sortedRows);
   void SetTimeCells(RowData& row, double time) const;
-  void Note(RowsChange::Kind kind, int index);
-  // Every change before now is no longer told (see ChangesSince).
-  void ForgetChanges();
-  void SetSelectedFlag(int markerId, bool selected);  // noted when it flips
+  // The edit under way's changes, told in the Edit it returns (and cleared).
+  Edit Told(Edit edit);
+  void SetSelectedFlag(int markerId, bool selected);  // told when it flips
   void ClearSelectedFlags(int keep = -1);
   // Calls f with every selected marker's id, ascending.
   template <typename F>
@@ -239,9 +248,9 @@ class TimelineRows {
   int selectedCount_ = 0;  // the flags that are set
   quint64 nextSerial_ = 1;
   quint64 revision_ = 0;
-  // The changes ChangesSince tells, from stamp journalBase_ on.
-  std::vector<RowsChange> journal_;
-  quint64 journalBase_ = 0;
+  // What the edit under way changed so far (see Edit), until Told.
+  Edit change_;
+  quint64 stamp_;
 };
 
 }  // namespace timeline

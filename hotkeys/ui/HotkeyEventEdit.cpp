@@ -55,8 +55,10 @@ HotkeyEventEdit* HotkeyEventEdit::Open(timeline::EditorSong song, std::shared_pt
 HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                                  QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
+  SetPanel(this);
   document_ = &Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
   rows_ = Rows();
+  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &HotkeyEventEdit::EventNotPlaced);
   HotkeyLibraryHooks libraryHooks;
   libraryHooks.EventListChanged = [this] {
     if (!LibraryList) return;

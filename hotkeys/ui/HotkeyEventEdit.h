@@ -29,7 +29,7 @@ struct MenuTable;
 // The parts' controls (timeline::EditorControls) by their names: TimeCodeList the
 // time-code list, 9 columns; LibraryList the library, "Saved Hotkeys" (its
 // CreateEventButton "Create New Event", LibraryActionButton "Event Actions").
-class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
+class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -113,7 +113,6 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   // The selected library event at the song player's position, to the
   // millisecond; replace: every row less than 1 ms away goes.
   void AddEventToList(bool replace) override;
-  using TimelineEditorWindow::AddEventToList;
   void AddToTimeCodeListButton_Action();
   void ListBox2_DropObject() { AddToTimeCodeListButton_Action(); }
   void HandleTimecodeListContextualClick();
@@ -138,7 +137,8 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
-  void EventNotPlaced() override;
+  // An event asked for that could not be placed (the frame's eventNotPlaced).
+  void EventNotPlaced();
 
  private:
   void BuildDefinitionStrip();

@@ -125,6 +125,7 @@ Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::Edit
 
 Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
+  SetPanel(this);
   // The window's slate background, behind the strips and their labels.
   QPalette background = Content()->palette();
   background.setColor(QPalette::Window, QColor(106, 128, 149));
@@ -132,6 +133,12 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   Content()->setAutoFillBackground(true);
 
   BindDocument();
+  // The frame's notifications this editor answers.
+  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &Window1::RowsEdited);
+  connect(this, &TimelineEditorWindow::playerStopped, this, &Window1::PlayerStopped);
+  connect(this, &TimelineEditorWindow::followTicked, this, &Window1::FollowTicked);
+  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &Window1::ReportSceneNotPlaced);
+  connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &Window1::EnableEditorControlsAfterStartup);
   timeline::EditorControlHooks hooks;
   hooks.currentRow = [this] { ListSelectionChanged(); };
   hooks.listMenu = [this] { HandleTimecodeListContextualClick(); };
@@ -590,19 +597,20 @@ void Window1::ListSelectionChanged() {
   MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
 }
 
-void Window1::Timer1_Action() {
-  if (!PerformancePlaybackMode || !PlayerPlaying()) {
-    const bool moved = !PlayerPlaying() && SongPart().PlayerPosition() != LastMoviePlayerPosition;
-    TimelineEditorWindow::Timer1_Action();
-    if (moved) FollowStoppedPlayhead();
-    TimeCodeListWasJustClicked = false;
-    return;
-  }
+bool Window1::OwnFollowTick() {
+  // Outside performance playback the frame's follow takes the tick (FollowTicked).
+  if (!PerformancePlaybackMode || !PlayerPlaying()) return false;
   // The list's selection stays; the row after the current one fires once
   // it is due, and becomes the current one.
   if (const std::optional<int> due =
           EditorSceneOutput::PerformanceStep(rows_->RowTimes(), TCListIndex, SongPart().PlayerPosition()))
     SendLightEvents(*due);
+  TimeCodeListWasJustClicked = false;
+  return true;
+}
+
+void Window1::FollowTicked(bool standingMoved) {
+  if (standingMoved && !PlayerPlaying()) FollowStoppedPlayhead();
   TimeCodeListWasJustClicked = false;
 }
 

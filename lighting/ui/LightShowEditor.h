@@ -33,7 +33,8 @@ namespace platform {
 class Timer;
 }  // namespace platform
 
-class Window1 : public TimelineEditorWindow, public timeline::EditorControls, public GlobalMethods::ConfiguredStrips {
+class Window1 : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel,
+                public GlobalMethods::ConfiguredStrips {
   Q_OBJECT
  public:
   static constexpr int kStrips = 32;
@@ -211,12 +212,11 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   bool LightsDeleteChase_Action();
   // Lights > Undo Chase Record (or Redo Chase Record, as the item reads).
   bool LightsUndoChaseRecord_Action();
-  // A new event row from a new marker: the chase undo is no longer offered.
-  void NewEventCreated(int id, double time, bool replaceNear) override;
-  // Cut events: as removed ones, the chase undo is no longer offered.
-  void ClipboardCutMarkers() override;
-  // The player's stop ends a recording pass.
-  void WaveformPlayer1_Stop() override;
+  // Every edit of the rows (the frame's notification): events added or
+  // removed by the user end the chase undo's offer.
+  void RowsEdited(const timeline::Edit& edit);
+  // The player's stop ends a recording pass (the frame's playerStopped).
+  void PlayerStopped();
 
   // ---- toolbar ----
   void AddToTimeCodeListButton_Action();
@@ -224,7 +224,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // ---- keys and menus (LightShowEditorMenus.cpp) ----
   // The editor's key table; true when the key was taken.
   // Space: a chase step; the up and down arrows: the focused value slider.
-  bool HandleOwnKey(int keyCode) override;
+  bool OwnKey(int keyCode) override;
   // The frame's enabling, then the chase undo item's caption and state.
   void Event_EnableMenuItems() override;
   // ---- the time line: the time-code list and its menu ----
@@ -234,7 +234,6 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   QStringList EventComponent;
   // A row was clicked while the song stood: the next idle tick keeps that selection.
   bool TimeCodeListWasJustClicked = false;
-  using TimelineEditorWindow::AddEventToList;
   // The current scene at the playhead, to the millisecond (a new marker, whose row the rows make).
   void AddEventToList(bool replace) override;
   // The list's pop-up menu of event commands, built anew at each use.
@@ -247,18 +246,19 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
 
  protected:
   bool AddButtonEnabled() const override;
-  // Removed events: the chase undo is no longer offered.
-  void RemoveFromTimeCode() override;
   bool LibraryEventSelected() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
-  void Timer1_Action() override;
+  // A tick of Timer1: performance playback's own step, else the frame's
+  // follow and then FollowTicked (the stopped playhead's scene shown).
+  bool OwnFollowTick() override;
+  void FollowTicked(bool standingMoved);
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  void EventNotPlaced() override { ReportSceneNotPlaced(); }
   void Event_Open() override;
   void Event_Activate() override;
   void Event_Close() override;
   // The strips after the start-up: a channel's sliders only with a device.
-  void EnableEditorControlsAfterStartup() override;
+  // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
+  void EnableEditorControlsAfterStartup();
 
  private:
   void BuildStrips();

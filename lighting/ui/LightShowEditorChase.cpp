@@ -1,8 +1,8 @@
 // The light-show editor's chase recording: the space bar's step at the
 // playhead, the one-level undo and redo of a recording pass, the Lights
 // menu's Reset Chase, Delete Chase and Undo Chase Record, and the edits that
-// end the undo's offer (a new event row, removed or cut events) or end a
-// pass (the player's stop). The recording itself is ChaseRecording's; this
+// end the undo's offer (a new event row, removed or cut events: heard through
+// the frame's rows-edited notification) or end a pass (the player's stop). The recording itself is ChaseRecording's; this
 // file shows what it did.
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
@@ -65,29 +65,15 @@ bool Window1::LightsUndoChaseRecord_Action() {
   return true;
 }
 
-void Window1::NewEventCreated(int id, double time, bool replaceNear) {
-  // Without a scene to place the marker goes again and no row is made.
-  const bool placed = PlacedEventRow().has_value();
-  TimelineEditorWindow::NewEventCreated(id, time, replaceNear);
-  if (!placed) return;
+void Window1::RowsEdited(const timeline::Edit& edit) {
+  // A new event row (not the recording's own step) or events removed or
+  // cut end the undo's offer; a paste, a drag, an undo or redo keep it.
+  if (SortByChaseInsertInProgress || (!edit.eventAdded && edit.rowsGone.empty())) return;
   ChaseRecording::EventsEdited(Chase);
   MenuEnabling::EnableMenuItems(this);
 }
 
-void Window1::RemoveFromTimeCode() {
-  TimelineEditorWindow::RemoveFromTimeCode();
-  ChaseRecording::EventsEdited(Chase);
-  MenuEnabling::EnableMenuItems(this);
-}
-
-void Window1::ClipboardCutMarkers() {
-  TimelineEditorWindow::ClipboardCutMarkers();
-  ChaseRecording::EventsEdited(Chase);
-  MenuEnabling::EnableMenuItems(this);
-}
-
-void Window1::WaveformPlayer1_Stop() {
-  TimelineEditorWindow::WaveformPlayer1_Stop();
+void Window1::PlayerStopped() {
   ChaseRecording::PlayerStopped(Chase);
   MenuEnabling::EnableMenuItems(this);
 }

@@ -64,12 +64,13 @@ void Window1::ImportMIDILightTrack() {
   // Merged values go into their events; the new events join the list, each
   // with a marker, none replacing another; the selection stays.
   bool changed = false;
+  timeline::Edit edit;
   for (size_t r = 0; r < result.existing.size(); ++r) {
     if (!result.changed[r]) continue;
     const LightEventRow& row = result.existing[r].row;
     for (int f = LightEventRow::NameField; f < LightEventRow::SecondsField; ++f)
       if (f != LightEventRow::TimeCodeField && rows.Cell(static_cast<int>(r), f) != row.Field(f))
-        rows.SetCell(static_cast<int>(r), f, row.Field(f));
+        edit.Then(rows.SetCell(static_cast<int>(r), f, row.Field(f)));
     changed = true;
   }
   std::vector<std::pair<double, timeline::Row>> added;
@@ -81,10 +82,10 @@ void Window1::ImportMIDILightTrack() {
   if (!changed && added.empty()) return;  // nothing matched: the show is as it was
   std::vector<quint64> selected;
   for (int row : rows.SelectedRows()) selected.push_back(rows.RowKey(row));
-  timeline::Edit edit = added.empty() ? timeline::Edit{} : rows.PasteRows(added);
+  if (!added.empty()) edit.Then(rows.PasteRows(added));
   std::vector<int> keep;
   for (quint64 key : selected) keep.push_back(rows.RowOfKey(key));
-  rows.SelectRows(keep);
+  edit.Then(rows.SelectRows(keep));
   edit.selectionChanged = false;
   edit.listIndex = rows.ListIndex();
   edit.modified = true;

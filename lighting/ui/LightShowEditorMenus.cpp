@@ -48,7 +48,7 @@ void Window1::RouteStripKeys() {
   for (int i = 0; i < kStrips; ++i) ChannelSlider[static_cast<size_t>(i)]->installEventFilter(new StripKeys(this, i));
 }
 
-bool Window1::HandleOwnKey(int keyCode) {
+bool Window1::OwnKey(int keyCode) {
   namespace Keys = platform::Keys;
   if (keyCode == Keys::Space) {
     // Taken whether or not a chase is defined.

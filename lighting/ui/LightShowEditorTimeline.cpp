@@ -116,7 +116,7 @@ void Window1::AddEventToList(bool replace) {
   }
   const double time = timeline::ToMillisecond(SongPart().PlayerPosition());
   const int colour = platform::ValInt(EventComponent[2 * LightEventRow::Channels]);
-  // The track's new marker comes back as NewEventCreated, which stores the row.
+  // The track asks the frame to place the scene's row; its marker shows once the row is in.
   EventTrack1->CreateNewEventAtTime(time, colour, replace);
 }
 

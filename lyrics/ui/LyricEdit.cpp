@@ -44,7 +44,10 @@ QPointer<LyricEdit>& LyricEditor = timeline::NewestEditor<LyricEdit>("GlobalMeth
 
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
-  rows_ = &Binding().BindRows(timeline::LyricsSchema(), [this] { RowsModified(); });
+  SetPanel(this);
+  rows_ = &Binding().BindRows(timeline::LyricsSchema());
+  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &LyricEdit::RowsEdited);
+  connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &LyricEdit::EnableEditorControlsAfterStartup);
   setObjectName(QStringLiteral("LyricEdit"));
   timeline::EditorControlHooks hooks;
   hooks.currentRow = [this] { ListBox2_Change(); };

@@ -31,7 +31,7 @@ class LyricEditorCommands : public timeline::EditorCommands {
 
 // The parts' controls (timeline::EditorControls) by their names: TimeCodeList the
 // time-code list, 5 columns; no library.
-class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
+class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -81,12 +81,10 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   // A new marker at the playhead, to the millisecond, in SelectedMarkerColor;
   // its row holds the field's whole text.
   void AddEventToList(bool replace) override;
-  using TimelineEditorWindow::AddEventToList;
   void AddToTimeCodeListButton_Action() { AddEventToList(false); }
   // Deletes the selected rows with their markers; the field is emptied when
-  // a row went while the lyrics were unlocked.
-  void DeleteFromTimeCode();
-  void ClipboardCutMarkers() override;
+  // a row went while the lyrics were unlocked (RowsEdited).
+  void DeleteFromTimeCode() { RemoveFromTimeCode(); }
   // The time-code list's menu: "  Add Lyrics", Cut, Copy, Paste, Delete.
   void HandleTimecodeListContextualMenu();
   void TimeCodeListActionButton_Action() { HandleTimecodeListContextualMenu(); }
@@ -98,13 +96,6 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   bool ListBox2_CellClick(int row, int column);
   void MarkerColorButton_MarkerColorChanged(int index) { SelectedMarkerColor = index; }
 
-  // The track made marker `id` at `time` (at the playhead, or "  New Event"
-  // at a clicked time): its row holds the field's whole text in the marker's
-  // colour, replacing the rows within half a millisecond.
-  void NewEventCreated(int id, double time, bool replaceNear) override;
-  // A marker recoloured on the track: its row takes the colour; nothing is
-  // marked modified and no File item changes (the rows are saved at closing).
-  void MarkerColorChanged(int id, int colour) override;
 
   // How the last closing went; none before it.
   std::optional<LyricEditorFile::QuitResult> LastQuit;
@@ -114,17 +105,21 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   bool CancelClose(bool appQuitting) override;
   void Event_Close() override;
   // The style toolbar's controls, after the frame's list (whatever the text holds).
-  void EnableEditorControlsAfterStartup() override;
+  // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
+  void EnableEditorControlsAfterStartup();
   bool AddButtonEnabled() const override { return true; }
-  void RemoveFromTimeCode() override { DeleteFromTimeCode(); }
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
-  void Timer1_Action() override;
-  timeline::Edit SelectionAtPlay(double position) override;
+  // A tick of Timer1, the lyrics' own follow (playing or stopped).
+  bool OwnFollowTick() override;
+  // The locked lyrics keep what is being edited: the start of play leaves the selection.
+  bool SelectionHeld() const override { return LyricsLocked(); }
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   // Nothing is ever unsaved here (the rows go to the song's lyric file as
   // the editor closes): an edit that modified the rows puts the editor's
   // constant menu states back.
   void RowsModified();
+  // Every edit of the rows (the frame's notification).
+  void RowsEdited(const timeline::Edit& edit);
 
  private:
   void AddMenuHandlers();

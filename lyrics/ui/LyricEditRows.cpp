@@ -51,38 +51,18 @@ void LyricEdit::AddEventToList(bool replace) {
   EventTrack1->CreateNewEventAtTime(time, SelectedMarkerColor, false);
 }
 
-void LyricEdit::NewEventCreated(int id, double time, bool replaceNear) {
-  (void)replaceNear;  // the lyric rows are replaced within half a millisecond always
-  const auto& markers = EventTrack1->Markers();
-  const int colour = id >= 0 && id < static_cast<int>(markers.size()) ? markers[static_cast<size_t>(id)].FillColorNumber
-                                                                      : SelectedMarkerColor;
-  const timeline::AddResult added = LyricSlicing::AddEventToList(*rows_, *LyricField->document(), time, colour,
-                                                                 SongPart().Player()->Rate() != 0);
-  ShowEdit(added.edit, true);
-}
-
 void LyricEdit::EmptyField() {
   LyricField->DeleteAll();
   PrepareFieldForNewText();
   LyricField->viewport()->update();
 }
 
-void LyricEdit::DeleteFromTimeCode() {
-  Timer1->SetMode(platform::Timer::ModeOff);
-  const timeline::Edit edit = rows_->RemoveSelected();
-  ShowEdit(edit);
-  // Locked, or with no row deleted, the text not yet sliced stays.
-  if (LyricSlicing::DeletionEmptiesField(edit.rowsChanged, LyricsLocked())) EmptyField();
-  KeepFollowPace();
+void LyricEdit::RowsEdited(const timeline::Edit& edit) {
+  if (edit.modified) RowsModified();
+  // Rows deleted or cut (not replaced by a new lyric): the text not yet
+  // sliced goes, unless the lyrics are locked.
+  if (!edit.eventAdded && LyricSlicing::DeletionEmptiesField(!edit.rowsGone.empty(), LyricsLocked())) EmptyField();
 }
-
-void LyricEdit::ClipboardCutMarkers() {
-  // A copy, then the deletion of what was copied.
-  PutMarkersInClipboard();
-  DeleteFromTimeCode();
-}
-
-void LyricEdit::MarkerColorChanged(int id, int colour) { ShowEdit(rows_->SetMarkerColour(id, colour)); }
 
 void LyricEdit::RowsModified() {
   Main* app = App();
@@ -129,20 +109,15 @@ bool LyricEdit::ListBox2_CellClick(int row, int column) {
 
 // ---- playback ----
 
-timeline::Edit LyricEdit::SelectionAtPlay(double position) {
-  // The locked lyrics keep what is being edited.
-  if (LyricsLocked()) return rows_->SelectRows(rows_->SelectedRows());
-  return rows_->SelectAtPlay(position);
-}
-
-void LyricEdit::Timer1_Action() {
+bool LyricEdit::OwnFollowTick() {
   const double position = SongPart().PlayerPosition();
   const bool playing = SongPart().Player()->Rate() != 0;
   const bool moved = position != LastMoviePlayerPosition;
   if (!playing) LastMoviePlayerPosition = position;
   // Locked, the selection and the field keep what the user is editing.
-  if (LyricsLocked()) return;
+  if (LyricsLocked()) return true;
   if (const std::optional<int> due = rows_->FollowTick(position, playing, moved)) ShowEdit(rows_->SelectOnly(*due));
+  return true;
 }
 
 // ---- menu commands ----

@@ -71,8 +71,10 @@ MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<ti
 MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,
                              QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
+  SetPanel(this);
   document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
   rows_ = Rows();
+  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &MIDIEventEdit::EventNotPlaced);
   timeline::EditorControlHooks hooks = timeline::LibraryEditorHooks(*this);
   // Only a library event that can be placed; its colour follows its sub-events.
   hooks.eventColour = [this]() -> std::optional<int> {
@@ -511,7 +513,7 @@ void MIDIEventEdit::ImportMIDIEffectsTrack() {
   timeline::Edit edit = rows_->PasteRows(imported);
   std::vector<int> keep;
   for (quint64 key : selected) keep.push_back(rows_->RowOfKey(key));
-  rows_->SelectRows(keep);
+  edit.Then(rows_->SelectRows(keep));
   edit.selectionChanged = false;
   edit.listIndex = rows_->ListIndex();
   ShowEdit(edit, true);

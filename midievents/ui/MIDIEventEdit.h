@@ -20,7 +20,7 @@ class TestIconButton;
 
 // The parts' controls (timeline::EditorControls) by their names: TimeCodeList the
 // time-code list, 35 columns; LibraryList the event library, "Saved MIDI Events".
-class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorControls {
+class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel {
   Q_OBJECT
  public:
   // Opened bare (a test's editor) it edits for no song and forwards nothing.
@@ -97,7 +97,6 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   // The current library event at the song player's position, to the
   // millisecond; replace: the rows less than 1 ms away go.
   void AddEventToList(bool replace) override;
-  using TimelineEditorWindow::AddEventToList;
   void ListBox2_DropObject();
   void HandleTimecodeListContextualClick();
   void TimeCodeListActionButton_Action() { HandleTimecodeListContextualClick(); }
@@ -145,7 +144,8 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   void Event_Close() override;
-  void EventNotPlaced() override;
+  // An event asked for that could not be placed (the frame's eventNotPlaced).
+  void EventNotPlaced();
 
  private:
   std::array<qint32, 16> SongChannelVolumes() const;

@@ -574,84 +574,108 @@ TEST(TimelineRowsTest, TheRowsNearATimeStayThoseOfEveryRowAfterEdits) {
 
 namespace {
 
-using ChangeList = std::vector<std::pair<RowsChange::Kind, int>>;
+// What an edit tells the views.
+struct Told {
+  std::vector<int> rowsGone, markersGone, rowsCame, markersChanged;
+  bool rowsRedrawn = false, anew = false;
+  bool operator==(const Told&) const = default;
+};
 
-std::optional<ChangeList> ToldSince(const TimelineRows& rows, quint64 stamp) {
-  const auto told = rows.ChangesSince(stamp);
-  if (!told) return std::nullopt;
-  ChangeList out;
-  for (const RowsChange& c : *told) out.emplace_back(c.kind, c.index);
-  return out;
+Told TellsOf(const Edit& e) { return {e.rowsGone, e.markersGone, e.rowsCame, e.markersChanged, e.rowsRedrawn, e.anew}; }
+
+void PrintTo(const Told& t, std::ostream* os) {
+  const auto list = [os](const char* name, const std::vector<int>& v) {
+    *os << name << " {";
+    for (int i : v) *os << ' ' << i;
+    *os << " } ";
+  };
+  list("gone", t.rowsGone);
+  list("markers gone", t.markersGone);
+  list("came", t.rowsCame);
+  list("changed", t.markersChanged);
+  *os << (t.rowsRedrawn ? "redrawn " : "") << (t.anew ? "anew" : "");
 }
 
 }  // namespace
 
-TEST(TimelineRowsTest, TheRowsTellTheirAddsSelectionsAndColoursAndNothingOnceRowsWentOrMoved) {
-  using K = RowsChange::Kind;
+// Each edit tells the rows that went and came and the markers it changed,
+// as the views follow them, and the stamps that chain it to the edit before.
+TEST(TimelineRowsTest, EveryEditTellsWhatItChangedForTheViews) {
   struct Case {
     const char* name;
-    std::function<void(TimelineRows&)> edit;
-    std::optional<ChangeList> told;  // nothing: not told, a view compares
+    std::function<Edit(TimelineRows&)> edit;
+    Told told;
   };
   const Case cases[] = {
-      {"nothing", [](TimelineRows&) {}, ChangeList{}},
       {"a stopped add: its row's place, the selection's flip",
-       [](TimelineRows& r) { r.AddRow(15, MakeRow(r.Schema(), "N", 15), false, false); },
-       ChangeList{{K::RowInserted, 1}, {K::MarkerSelection, 3}}},
-      {"an add that replaces: rows went",
-       [](TimelineRows& r) { r.AddRow(20, MakeRow(r.Schema(), "N", 20), true, false); }, std::nullopt},
+       [](TimelineRows& r) { return r.AddRow(15, MakeRow(r.Schema(), "N", 15), false, false).edit; },
+       {{}, {}, {1}, {3}}},
+      {"an add that replaces: the row gone, then the new one",
+       [](TimelineRows& r) { return r.AddRow(20, MakeRow(r.Schema(), "N", 20), true, false).edit; },
+       {{1}, {1}, {1}, {2}}},
+      {"a playing add", [](TimelineRows& r) { return r.AddRow(35, MakeRow(r.Schema(), "N", 35), false, true).edit; },
+       {{}, {}, {3}, {}}},
       {"the selection moved from one marker to another",
        [](TimelineRows& r) {
          r.SelectOnly(0);
-         r.SelectOnly(2);
+         return r.SelectOnly(2);
        },
-       ChangeList{{K::MarkerSelection, 0}, {K::MarkerSelection, 0}, {K::MarkerSelection, 2}}},
-      {"selecting what is selected tells nothing", [](TimelineRows& r) { r.SelectRows({}); }, ChangeList{}},
-      {"a colour", [](TimelineRows& r) { r.SetMarkerColour(1, 7); }, ChangeList{{K::MarkerColour, 1}}},
-      {"a removal", [](TimelineRows& r) { r.RemoveRows({1}); }, std::nullopt},
-      {"a re-time", [](TimelineRows& r) { r.RetimeMarkers({{0, 25}}); }, std::nullopt},
-      {"a typed time code", [](TimelineRows& r) { r.ApplyTimeCodeEdit(0, QStringLiteral("00:00:40:000")); },
-       std::nullopt},
-      {"another cell", [](TimelineRows& r) { r.SetCell(0, r.Schema().nameColumn, QStringLiteral("X")); },
-       std::nullopt},
-      {"a paste", [](TimelineRows& r) { r.PasteRows({{5, MakeRow(r.Schema(), "P", 5)}}); }, std::nullopt},
-      {"new rows loaded", [](TimelineRows& r) { r.Load({MakeRow(r.Schema(), "L", 1)}); }, std::nullopt},
+       {{}, {}, {}, {0, 2}}},
+      {"selecting what is selected changes nothing", [](TimelineRows& r) { return r.SelectRows({}); }, {}},
+      {"a colour", [](TimelineRows& r) { return r.SetMarkerColour(1, 7); }, {{}, {}, {}, {1}, true}},
+      {"a removal", [](TimelineRows& r) { return r.RemoveRows({0, 2}); }, {{0, 2}, {0, 2}, {}, {}}},
+      {"a re-time", [](TimelineRows& r) { return r.RetimeMarkers({{0, 25}}); }, {{}, {}, {}, {0}, true}},
+      {"a typed time code", [](TimelineRows& r) { return r.ApplyTimeCodeEdit(0, QStringLiteral("00:00:40:000")).edit; },
+       {{}, {}, {}, {0}, true}},
+      {"another cell", [](TimelineRows& r) { return r.SetCell(0, r.Schema().nameColumn, QStringLiteral("X")); },
+       {{}, {}, {}, {}, true}},
+      {"a paste",
+       [](TimelineRows& r) { return r.PasteRows({{25, MakeRow(r.Schema(), "P", 25)}, {5, MakeRow(r.Schema(), "Q", 5)}}); },
+       {{}, {}, {0, 3}, {3, 4}}},  // the pasted rows selected
+      {"new rows loaded", [](TimelineRows& r) { return r.Load({MakeRow(r.Schema(), "L", 1)}); },
+       {{}, {}, {}, {}, false, true}},
+      {"an add then a selection, as one edit",
+       [](TimelineRows& r) {
+         Edit e = r.AddRow(15, MakeRow(r.Schema(), "N", 15), false, true).edit;
+         return e.Then(r.SelectOnly(3));
+       },
+       {{}, {}, {1}, {2}}},
+      {"two adds as one edit: told as the rows anew",
+       [](TimelineRows& r) {
+         Edit e = r.AddRow(15, MakeRow(r.Schema(), "N", 15), false, true).edit;
+         return e.Then(r.AddRow(25, MakeRow(r.Schema(), "M", 25), false, true).edit);
+       },
+       {{}, {}, {}, {}, false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30});
-    const quint64 stamp = rows.ChangeStamp();
-    c.edit(rows);
-    EXPECT_EQ(ToldSince(rows, stamp), c.told);
-    // From now on everything is told again.
-    EXPECT_EQ(ToldSince(rows, rows.ChangeStamp()), ChangeList{});
+    const quint64 before = rows.EditStamp();
+    const Edit edit = c.edit(rows);
+    EXPECT_EQ(TellsOf(edit), c.told);
+    EXPECT_EQ(edit.to, rows.EditStamp());
+    EXPECT_GE(edit.from, before);
+    // The next edit tells nothing of this one's, and follows on from it.
+    const Edit next = rows.SelectRows(rows.SelectedRows());
+    EXPECT_EQ(TellsOf(next), Told{});
+    EXPECT_EQ(next.from, edit.to);
   }
 }
 
-TEST(TimelineRowsTest, ARowsSetNeverTellsChangesForAnotherSetsStamp) {
+// Two sets of rows never share a stamp: a view of one set never takes an
+// edit of another (put in the place of its rows) for one it could follow.
+TEST(TimelineRowsTest, ARowsSetsStampsAreItsOwn) {
   TimelineRows shown = MakeRows(MidiEventsSchema(), {10, 20, 30});
-  const quint64 stamp = shown.ChangeStamp();
-  // Other rows put in the place of the shown ones, edited as often.
+  const quint64 stamp = shown.EditStamp();
   shown = MakeRows(MidiEventsSchema(), {10, 20, 30});
-  for (int i = 0; i < 3; ++i) shown.SetMarkerColour(0, i);
-  EXPECT_FALSE(shown.ChangesSince(stamp));
-}
-
-TEST(TimelineRowsTest, ALongRunOfChangesIsNotKept) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30});
-  const quint64 stamp = rows.ChangeStamp();
-  for (int i = 0; i < 5000; ++i) rows.SetMarkerColour(0, i % 16);
-  EXPECT_FALSE(rows.ChangesSince(stamp));
-  EXPECT_TRUE(rows.ChangesSince(rows.ChangeStamp()));
+  EXPECT_NE(shown.SetMarkerColour(0, 3).from, stamp);
 }
 
 // The selection of a long list, however it was made (a few rows at a time,
 // or thousands at once), is read and cleared as a walk over every marker
-// finds it: the selected rows and markers, the lowest row, and a change told
-// for every marker that flipped, the cleared ones in id order before the one
-// selected.
+// finds it: the selected rows and markers, the lowest row, and every marker
+// that flipped told changed by the edit, in id order.
 TEST(TimelineRowsTest, ALongListsSelectionIsWhatAWalkOfItsMarkersFinds) {
-  using K = RowsChange::Kind;
   std::mt19937 random(11);
   const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
   std::vector<double> times;
@@ -666,51 +690,37 @@ TEST(TimelineRowsTest, ALongListsSelectionIsWhatAWalkOfItsMarkersFinds) {
   for (int step = 0; step < 400; ++step) {
     SCOPED_TRACE(::testing::Message() << "step " << step);
     const std::vector<int> before = walked();
-    const quint64 stamp = rows.ChangeStamp();
     const int what = pick(7);
-    int only = -1;  // the marker SelectOnly selects
+    Edit edit;
     if (what == 0) {  // thousands at once, past what is kept id by id
       std::vector<int> many;
       for (int row = 0; row < rows.RowCount(); ++row)
         if (pick(4) != 0) many.push_back(row);
-      rows.SelectRows(many);
+      edit = rows.SelectRows(many);
     } else if (what == 1) {
       const int row = pick(rows.RowCount());
-      only = rows.MarkerOfRow(row);
-      rows.SelectOnly(row);
+      edit = rows.SelectOnly(row);
     } else if (what == 2) {
-      rows.SetRowSelected(pick(rows.RowCount()), pick(3) != 0);
+      edit = rows.SetRowSelected(pick(rows.RowCount()), pick(3) != 0);
     } else if (what == 3) {
-      rows.RemoveRows({pick(rows.RowCount()), pick(rows.RowCount())});
+      edit = rows.RemoveRows({pick(rows.RowCount()), pick(rows.RowCount())});
     } else if (what == 4) {
       const double time = std::round(pick(1100000)) / 1000;
-      rows.AddRow(time, MakeRow(rows.Schema(), QStringLiteral("N"), time), false, false);
+      edit = rows.AddRow(time, MakeRow(rows.Schema(), QStringLiteral("N"), time), false, false).edit;
     } else if (what == 5) {
-      for (int i = 0; i < 40; ++i) rows.SetRowSelected(pick(rows.RowCount()), true);
+      for (int i = 0; i < 40; ++i) edit.Then(rows.SetRowSelected(pick(rows.RowCount()), true));
     } else {
-      rows.ClearSelection();
+      edit = rows.ClearSelection();
     }
     ASSERT_TRUE(Consistent(rows));
     const std::vector<int> after = walked();
     EXPECT_EQ(rows.SelectedMarkers(), after);
-    const auto told = rows.ChangesSince(stamp);
-    if (!told) continue;  // rows went: a view compares
-    // The flips told turn the selection before into the one after, each once.
-    std::vector<int> flipped;
-    for (const RowsChange& c : *told)
-      if (c.kind == K::MarkerSelection) flipped.push_back(c.index);
+    if (!edit.markersGone.empty() || !edit.rowsCame.empty()) continue;  // markers came or went: ids moved
+    // The markers told changed turn the selection before into the one after.
     std::vector<int> expected;
     std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
                                   std::back_inserter(expected));
-    if (only >= 0) {
-      const bool flips = !std::binary_search(before.begin(), before.end(), only);
-      std::erase(expected, only);
-      if (flips) expected.push_back(only);
-      EXPECT_EQ(flipped, expected);
-    } else {
-      std::sort(flipped.begin(), flipped.end());
-      EXPECT_EQ(flipped, expected);
-    }
+    EXPECT_EQ(edit.markersChanged, expected);
   }
 }
 
@@ -722,13 +732,10 @@ TEST(TimelineRowsTest, AddsOneAfterAnotherKeepEveryMarkerOnItsRow) {
   std::vector<double> times;
   for (int i = 0; i < 300; ++i) times.push_back(i * 2.0);
   TimelineRows rows = MakeRows(MidiEventsSchema(), times);
-  std::vector<std::pair<RowsChange::Kind, int>> expected;
-  const quint64 stamp = rows.ChangeStamp();
   for (int add = 0; add < 150; ++add) {
     SCOPED_TRACE(::testing::Message() << "add " << add);
     // Between rows, before the first or after the last; now and then on one.
     const double time = std::uniform_int_distribution<int>(-2, 1210)(random) * 0.5 + 0.25 * (add % 2);
-    const quint64 before = rows.ChangeStamp();
     const AddResult added = rows.AddRow(time, MakeRow(rows.Schema(), QStringLiteral("A%1").arg(add), time), false,
                                         /*playing=*/true);
     ASSERT_TRUE(added.added);
@@ -738,14 +745,7 @@ TEST(TimelineRowsTest, AddsOneAfterAnotherKeepEveryMarkerOnItsRow) {
     ASSERT_TRUE(Consistent(rows));
     for (int id = 0; id < rows.MarkerCount(); ++id)
       ASSERT_EQ(rows.MarkerKeys()[static_cast<size_t>(id)], rows.RowKey(rows.RowOfMarker(id))) << "marker " << id;
-    const auto told = rows.ChangesSince(before);
-    ASSERT_TRUE(told);
-    for (const RowsChange& c : *told) expected.emplace_back(c.kind, c.index);
-    ASSERT_FALSE(told->empty());
-    EXPECT_EQ(told->front().kind, RowsChange::Kind::RowInserted);
-    EXPECT_EQ(told->front().index, added.row);
+    EXPECT_EQ(added.edit.rowsCame, std::vector<int>{added.row});
+    EXPECT_TRUE(added.edit.rowsGone.empty());
   }
-  const auto all = rows.ChangesSince(stamp);
-  ASSERT_TRUE(all);
-  EXPECT_EQ(static_cast<size_t>(all->size()), expected.size());
 }

@@ -98,9 +98,8 @@ std::optional<QString> DocumentBinding::HolderOf(const platform::FolderItem& fil
   return std::nullopt;
 }
 
-TimelineRows& DocumentBinding::BindRows(const RowSchema& schema, std::function<void()> modified) {
+TimelineRows& DocumentBinding::BindRows(const RowSchema& schema) {
   rows_ = std::make_unique<TimelineRows>(schema);
-  rowsModified_ = std::move(modified);
   return *rows_;
 }
 
@@ -139,7 +138,6 @@ void DocumentBinding::RowsEdited(const Edit& edit) {
 
 void DocumentBinding::Modified() {
   if (ops_.modified) ops_.modified();
-  if (rowsModified_) rowsModified_();
 }
 
 SaveResult DocumentBinding::Save() {

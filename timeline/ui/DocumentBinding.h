@@ -128,8 +128,9 @@ class DocumentBinding {
   explicit DocumentBinding(BindingHost host);
   ~DocumentBinding();
 
-  // Rows only: `modified` runs for every edit that modified them.
-  TimelineRows& BindRows(const RowSchema& schema, std::function<void()> modified = {});
+  // Rows only, no document (the editor hears their edits through the
+  // frame's rows-edited notification).
+  TimelineRows& BindRows(const RowSchema& schema);
   // The rows and the document made over them (the binding's hooks given).
   template <class Doc>
   Doc& Bind(const RowSchema& schema, DocumentTable<Doc> table) {
@@ -186,7 +187,6 @@ class DocumentBinding {
   std::unique_ptr<TimelineRows> rows_;
   std::unique_ptr<SequenceDocument> document_;
   DocumentOps ops_;
-  std::function<void()> rowsModified_;
   bool quitConfirmed_ = false;  // the question before closing went on: not asked again
 };
 

@@ -43,6 +43,16 @@ class MarkerTrackHost {
   virtual double TimeAtX(int x) { (void)x; return 0; }
   virtual int XAtTime(double time) { (void)time; return 0; }
 
+  // A new event asked for at a time in a colour (CreateNewEvent and
+  // CreateNewEventAtTime). A host that keeps the markers' rows places the
+  // event's row, which brings its marker onto the track, and answers the
+  // new marker's id (-1: no event was placed, no marker came). A host that
+  // keeps none answers nothing: the track appends the marker itself and
+  // reports NewEventCreated.
+  virtual std::optional<int> PlaceNewEvent(double time, int colour, bool replaceNear) {
+    (void)time, (void)colour, (void)replaceNear;
+    return std::nullopt;
+  }
   virtual void NewEventCreated(int id, double time, bool replaceNear) { (void)id, (void)time, (void)replaceNear; }
   // The set of selected markers may have changed: once per press.
   virtual void MarkerSelectionChanged() {}
@@ -89,10 +99,11 @@ class DragCanvas : public QWidget {
   // markers itself knows them as it left them while this stays.
   quint64 MarkerEdits() const { return markerEdits_; }
 
-  // A marker at a track x in the colour NextEventColorNumber, timed at the
-  // window's answer for x; reports NewEventCreated(id, time, false).
+  // A new event at a track x in the colour NextEventColorNumber, timed at
+  // the window's answer for x (replacing nothing); its marker's id, -1 for
+  // none. The host places it (PlaceNewEvent) or the track makes its marker.
   int CreateNewEvent(int x);
-  // A marker at a time; reports NewEventCreated(id, time, replaceNear).
+  // A new event at a time, alike.
   int CreateNewEventAtTime(double time, int colour, bool replaceNear);
   // A marker at a time without a report; returns its id.
   int CreateNewEventForChaseRecording(double time, int colour);

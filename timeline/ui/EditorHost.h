@@ -1,8 +1,9 @@
 #pragma once
-// What an editor is given when it opens: the song it edits cues for and the
-// few commands it hands back to the window that opened it. The editor reads
-// nothing of the main window itself, so it can be opened on any song (and a
-// test can give it one).
+// What an editor is given when it opens: the song it edits cues for (so it
+// can be opened on any song, and a test can give it one) and the commands it
+// hands back to the window that opened it. The frame still reaches the main
+// window's Window menu and stops its timers through GlobalMethods, and the
+// light editor fills GlobalMethods' device-editor slots.
 #include <QPointer>
 #include <QString>
 #include <memory>

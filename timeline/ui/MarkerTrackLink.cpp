@@ -10,8 +10,8 @@
 
 namespace timeline {
 
-MarkerTrackLink::MarkerTrackLink(QObject& window, SongView& song, Hooks hooks)
-    : window_(window), song_(song), hooks_(std::move(hooks)) {}
+MarkerTrackLink::MarkerTrackLink(QObject& window, SongView& song, Requests requests)
+    : window_(window), song_(song), requests_(std::move(requests)) {}
 
 MarkerTrackLink::~MarkerTrackLink() = default;
 
@@ -19,22 +19,24 @@ double MarkerTrackLink::TimeAtX(int x) { return song_.TimeAtX(x); }
 
 int MarkerTrackLink::XAtTime(double time) { return song_.XAtTime(time); }
 
-void MarkerTrackLink::NewEventCreated(int id, double time, bool replaceNear) { hooks_.created(id, time, replaceNear); }
+std::optional<int> MarkerTrackLink::PlaceNewEvent(double time, int colour, bool replaceNear) {
+  return requests_.place(time, colour, replaceNear);
+}
 
-void MarkerTrackLink::MarkerColorChanged(int id, int colour) { hooks_.recoloured(id, colour); }
+void MarkerTrackLink::MarkerColorChanged(int id, int colour) { emit colourChosen(id, colour); }
 
-void MarkerTrackLink::ContextualCut() { hooks_.cut(); }
+void MarkerTrackLink::ContextualCut() { emit cutChosen(); }
 
-void MarkerTrackLink::ContextualClear() { hooks_.clear(); }
+void MarkerTrackLink::ContextualClear() { emit deleteChosen(); }
 
 void MarkerTrackLink::MarkerSelectionChanged() {
   DragCanvas* track = song_.Track();
-  if (!hooks_.hasList() || !track) return;
+  if (!requests_.hasList() || !track) return;
   std::vector<int> selected;
   for (int id = 0; id < track->MarkerCount(); ++id)
     if (track->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
-  TimelineRows& rows = *hooks_.rows();
-  hooks_.show(rows.SelectMarkers(selected));
+  TimelineRows& rows = *requests_.rows();
+  emit editMade(rows.SelectMarkers(selected));
   const std::vector<int> chosen = rows.SelectedRows();
   if (chosen.size() == 1) song_.MoveStoppedPlayerTo(rows.Time(chosen.front()));
 }
@@ -59,35 +61,35 @@ void MarkerTrackLink::MarkerDraggingStopped(const std::vector<int>&, const Marke
   song_.Track()->DragTakingPlace = false;
   // The rows take the markers' new times (the track's selected markers, which the rows know).
   if (!song_.Canvas()) return;
-  const DragResult result = FinishDrag(*hooks_.rows(), drag, song_.Canvas()->View());
-  hooks_.show(result.edit);
+  const DragResult result = FinishDrag(*requests_.rows(), drag, song_.Canvas()->View());
+  emit editMade(result.edit);
   if (result.grabbedTime) song_.MoveStoppedPlayerTo(*result.grabbedTime);
 }
 
 void MarkerTrackLink::ColourChanged(int id, int colour) {
-  if (!hooks_.hasList()) return;
-  hooks_.show(hooks_.rows()->SetMarkerColour(id, colour));
-  hooks_.edited();
+  if (!requests_.hasList()) return;
+  emit editMade(requests_.rows()->SetMarkerColour(id, colour));
+  emit recoloured();
 }
 
 void MarkerTrackLink::Copy() {
-  clipboard_ = std::make_unique<MarkerClipboard>(MarkerClipboard::FromMarkers(*hooks_.rows()));
+  clipboard_ = std::make_unique<MarkerClipboard>(MarkerClipboard::FromMarkers(*requests_.rows()));
   if (song_.Track() && !clipboard_->IsEmpty()) song_.Track()->ClipboardHasContents = true;
-  hooks_.clipboardChanged();
+  emit clipboardChanged();
 }
 
 void MarkerTrackLink::Cut() {
-  MarkerClipboard::CutResult cut = MarkerClipboard::CutMarkers(*hooks_.rows());
+  MarkerClipboard::CutResult cut = MarkerClipboard::CutMarkers(*requests_.rows());
   clipboard_ = std::make_unique<MarkerClipboard>(std::move(cut.clipboard));
   if (song_.Track() && !clipboard_->IsEmpty()) song_.Track()->ClipboardHasContents = true;
-  hooks_.show(cut.edit);
-  hooks_.clipboardChanged();
-  hooks_.rowsRemoved();
+  emit editMade(cut.edit);
+  emit clipboardChanged();
+  emit rowsRemoved();
 }
 
 void MarkerTrackLink::Paste(double time) {
   if (!clipboard_) return;  // nothing copied or cut in this window
-  hooks_.show(clipboard_->PasteInto(*hooks_.rows(), time));
+  emit editMade(clipboard_->PasteInto(*requests_.rows(), time));
 }
 
 bool MarkerTrackLink::HasClipboardContents() const { return clipboard_ && !clipboard_->IsEmpty(); }

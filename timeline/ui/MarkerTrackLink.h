@@ -1,10 +1,12 @@
 #pragma once
 // The marker track's host: what the track asks (the time at an x and the x
-// of a time) and what it reports, carried into the rows: a selection, a drag
-// (the alignment guide while it lasts, the markers re-timed at its end), a
-// new colour, the contextual commands, and the window's own clipboard of
-// timed events (none until the first copy or cut) that the track's menu, the
-// list's menu and the Edit menu share.
+// of a time, a new event, which the window places in the rows before any
+// marker shows) and what it reports, carried into the rows and told to the
+// window by signals: a selection, a drag (the alignment guide while it
+// lasts, the markers re-timed at its end), a new colour, the contextual
+// commands, and the window's own clipboard of timed events (none until the
+// first copy or cut) that the track's menu, the list's menu and the Edit
+// menu share.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -20,34 +22,26 @@ class SongView;
 class TimelineRows;
 struct Edit;
 
-class MarkerTrackLink : public MarkerTrackHost {
+class MarkerTrackLink : public QObject, public MarkerTrackHost {
+  Q_OBJECT
  public:
-  struct Hooks {
+  // What the link asks of the window.
+  struct Requests {
     std::function<TimelineRows*()> rows;
     // The editor has its time-code list (the markers have rows to reach).
     std::function<bool()> hasList;
-    std::function<void(const Edit&)> show;  // the frame's ShowEdit
-    // A marker was re-coloured: the Save items and the modified mark.
-    std::function<void()> edited;
-    // The clipboard or the selection changed: the Edit items follow.
-    std::function<void()> clipboardChanged;
-    // Rows went: the follow keeps its pace.
-    std::function<void()> rowsRemoved;
-    // The reports an editor answers in a way of its own: a new marker's row,
-    // a new colour (ColourChanged unless the editor differs), Cut (Cut
-    // unless it differs) and Clear (the selected rows removed).
-    std::function<void(int id, double time, bool replaceNear)> created;
-    std::function<void(int id, int colour)> recoloured;
-    std::function<void()> cut, clear;
+    // A new event at a time in a colour: the new marker's id, -1 when none was placed.
+    std::function<int(double time, int colour, bool replaceNear)> place;
   };
-  MarkerTrackLink(QObject& window, SongView& song, Hooks hooks);
+  MarkerTrackLink(QObject& window, SongView& song, Requests requests);
   ~MarkerTrackLink() override;
 
   // ---- the track's requests and reports ----
   // The canvas's time at a track x (to the millisecond) and the x of a time.
   double TimeAtX(int x) override;
   int XAtTime(double time) override;
-  void NewEventCreated(int id, double time, bool replaceNear) override;
+  // The event's row goes into the rows first; their edit brings its marker.
+  std::optional<int> PlaceNewEvent(double time, int colour, bool replaceNear) override;
   // The track's selected markers select their rows; one selected row moves
   // the stopped player to its time.
   void MarkerSelectionChanged() override;
@@ -78,10 +72,24 @@ class MarkerTrackLink : public MarkerTrackHost {
   const MarkerClipboard* Clipboard() const { return clipboard_.get(); }
   bool HasClipboardContents() const;
 
+ signals:
+  // An edit of the rows the track's report made, for the window to show.
+  void editMade(const timeline::Edit& edit);
+  // A marker was re-coloured into its row: the Save items and the modified mark.
+  void recoloured();
+  // The clipboard or the selection changed: the Edit items follow.
+  void clipboardChanged();
+  // Rows went: the follow keeps its pace.
+  void rowsRemoved();
+  // The track's commands, which the window answers: a new colour, Cut, Delete.
+  void colourChosen(int id, int colour);
+  void cutChosen();
+  void deleteChosen();
+
  private:
   QObject& window_;
   SongView& song_;
-  Hooks hooks_;
+  Requests requests_;
   std::unique_ptr<MarkerClipboard> clipboard_;
 };
 

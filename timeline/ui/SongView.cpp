@@ -17,7 +17,7 @@
 
 namespace timeline {
 
-SongView::SongView(platform::Window& window, Hooks hooks) : window_(window), hooks_(std::move(hooks)) {
+SongView::SongView(platform::Window& window) : window_(window) {
   player_ = new platform::media::MoviePlayer(window.Content());
   player_->setObjectName(QStringLiteral("WaveformPlayer1"));
   player_->Controller = 0;
@@ -26,11 +26,11 @@ SongView::SongView(platform::Window& window, Hooks hooks) : window_(window), hoo
   player_->Play = [this] {
     playheadTimer_->SetPeriod(30);
     playheadTimer_->SetMode(platform::Timer::ModeMultiple);
-    if (hooks_.played) hooks_.played();
+    emit played();
   };
   player_->Stop = [this] {
     playheadTimer_->SetMode(platform::Timer::ModeOff);
-    if (hooks_.stopped) hooks_.stopped();
+    emit stopped();
   };
   playheadTimer_ = new platform::Timer(&window, platform::Timer::ModeOff, 30);
   playheadTimer_->setObjectName(QStringLiteral("PlayheadTimer"));
@@ -100,7 +100,7 @@ void SongView::Load(const platform::FolderItem& song, bool isMIDI) {
     canvas_->SetSongMissing(true);
     return;
   }
-  if (hooks_.buildStarted) hooks_.buildStarted();
+  emit buildStarted();
   wheel_->SetSpinning(true);
   WaveBuildEvents events;
   events.MovieReady = [this](std::shared_ptr<platform::media::Movie> movie) { SongMovieReady(std::move(movie)); };
@@ -124,7 +124,7 @@ void SongView::SongMovieReady(std::shared_ptr<platform::media::Movie> movie) {
   canvas_->SetView(view);
   canvas_->SetPlayer(this);
   player_->setEnabled(true);
-  if (hooks_.moved) hooks_.moved();
+  emit moved();
 }
 
 void SongView::UseMovie(std::shared_ptr<platform::media::Movie> movie) {
@@ -154,7 +154,7 @@ void SongView::WaveComplete(WaveOutcome outcome, const QImage& picture) {
   canvas_->Redraw();
   track_->UpdateMarkerPositions();
   wheel_->SetSpinning(false);
-  if (hooks_.buildEnded) hooks_.buildEnded(view.HasPicture(), zoom_->ZoomLevel() == 1);
+  emit buildEnded(view.HasPicture(), zoom_->ZoomLevel() == 1);
 }
 
 void SongView::Close() {
@@ -176,10 +176,8 @@ void SongView::TogglePlay() {
     player_->PlayMovie();
   else
     player_->StopMovie();
-  if (hooks_.showPlaying)
-    hooks_.showPlaying(player_->Rate() != 0);
-  else
-    ShowPlaying(player_->Rate() != 0);
+  ShowPlaying(player_->Rate() != 0);
+  emit playingShown(player_->Rate() != 0);
 }
 
 void SongView::ShowPlaying(bool playing) {
@@ -199,7 +197,7 @@ void SongView::MoveStoppedPlayerTo(double seconds) {
 
 void SongView::MovePlayerTo(double seconds) {
   player_->SetPosition(seconds);
-  if (hooks_.moved) hooks_.moved();
+  emit moved();
   if (!canvas_) return;
   ShowPlayheadAtPlayer();
   canvas_->Redraw();
@@ -210,7 +208,7 @@ void SongView::Nudge(int direction) {
   const std::optional<double> to = Nudged(canvas_->View(), player_->Position(), direction);
   if (!to) return;
   player_->SetPosition(*to);
-  if (hooks_.moved) hooks_.moved();
+  emit moved();
   ShowPlayheadAtPlayer();
   canvas_->Redraw();
 }
@@ -252,7 +250,7 @@ void SongView::SeekToFraction(double fraction) {
   const double target = fraction * player_->Duration();
   if (player_->Position() == target) return;
   player_->SetPosition(target);
-  if (hooks_.moved) hooks_.moved();
+  emit moved();
 }
 
 double SongView::TimeAtX(int x) const { return canvas_ ? MarkerTimeAtX(canvas_->View(), x) : 0; }

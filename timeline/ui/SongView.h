@@ -39,16 +39,7 @@ enum class WaveOutcome;
 class SongView : public QObject, public WavePlayerLink {
   Q_OBJECT
  public:
-  // What the frame is told; each may be left empty.
-  struct Hooks {
-    std::function<void()> played, stopped;  // the player started or stopped
-    std::function<void(bool)> showPlaying;  // the play button's state after a toggle
-    std::function<void()> moved;            // the standing playhead moved, or the song arrived
-    std::function<void()> buildStarted;     // the wave picture's build began
-    // The build ended: with or without a picture, and whether the zoom shows all.
-    std::function<void(bool hasPicture, bool zoomedOut)> buildEnded;
-  };
-  SongView(platform::Window& window, Hooks hooks);
+  explicit SongView(platform::Window& window);
   ~SongView() override;
 
   // The controls at the editor's places, under their names (WaveformCanvas1,
@@ -112,6 +103,16 @@ class SongView : public QObject, public WavePlayerLink {
   double TimeAtX(int x) const;
   int XAtTime(double time) const;
 
+ signals:
+  void played();   // the player started
+  void stopped();  // the player stopped
+  // A toggle of the transport, once the play button shows its state.
+  void playingShown(bool playing);
+  void moved();         // the standing playhead moved, or the song arrived
+  void buildStarted();  // the wave picture's build began
+  // The build ended: with or without a picture, and whether the zoom shows all.
+  void buildEnded(bool hasPicture, bool zoomedOut);
+
  private:
   void SongMovieReady(std::shared_ptr<platform::media::Movie> movie);
   void WaveComplete(WaveOutcome outcome, const QImage& picture);
@@ -119,7 +120,6 @@ class SongView : public QObject, public WavePlayerLink {
   void ShowPlayheadAtPlayer();
   void Attach(WaveformCanvas* canvas, DragCanvas* track, QScrollBar* scroll, ZoomButton* zoom, QPoint wheelAt);
   platform::Window& window_;
-  Hooks hooks_;
   WaveformCanvas* canvas_ = nullptr;
   DragCanvas* track_ = nullptr;
   QScrollBar* scroll_ = nullptr;

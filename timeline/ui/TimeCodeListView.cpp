@@ -13,7 +13,6 @@
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Window.h"
-#include "timeline/RowChanges.h"
 #include "timeline/TimeCodeEdit.h"
 #include "ui/controls/SkinnedButtons.h"
 
@@ -21,21 +20,17 @@ namespace timeline {
 
 platform::ListBox* TimeCodeListView::List() const { return list_; }
 
-TimeCodeListView::TimeCodeListView(std::function<TimelineRows*()> rows, Hooks hooks)
-    : rows_(std::move(rows)), hooks_(std::move(hooks)) {}
+TimeCodeListView::TimeCodeListView(std::function<TimelineRows*()> rows, WindowKey windowKey, QObject* parent)
+    : QObject(parent), rows_(std::move(rows)), windowKey_(std::move(windowKey)) {}
 
-TimeCodeListView::~TimeCodeListView() {
-  *alive_ = nullptr;
-  Detach();
-}
+TimeCodeListView::~TimeCodeListView() { Detach(); }
 
 void TimeCodeListView::Detach() {
   if (!list_) return;
   // Nothing of the list reaches the view once it has gone (a cell editing
-  // that ends as the window's controls go, a paint).
-  for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
-  connections_.clear();
-  QObject::disconnect(wired_);
+  // that ends as the window's controls go, a paint): its signals' connections
+  // end with the view.
+  QObject::disconnect(list_, nullptr, this, nullptr);
   list_->CellGotFocus = nullptr;
   list_->CellTextChange = nullptr;
   list_->KeyDown = nullptr;
@@ -67,7 +62,7 @@ void TimeCodeListView::SetSourceCell(int row, int column, const QString& text) {
     return;
   }
   const Edit edit = rows->SetCell(row, column, text);
-  if (hooks_.cellSet) hooks_.cellSet(edit);
+  emit cellSet(edit);
 }
 
 void TimeCodeListView::Attach(platform::ListBox* list) {
@@ -81,29 +76,18 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
   list_ = list;
   // The list may outlive the view by a little (a window's controls go after
   // its parts): it then reads no cells.
-  const std::weak_ptr<TimeCodeListView*> alive = alive_;
-  list->SetCellSource({[alive] {
-                         const auto view = alive.lock();
-                         const TimelineRows* rows = view && *view ? (*view)->rows_() : nullptr;
+  const QPointer<TimeCodeListView> view(this);
+  list->SetCellSource({[view] {
+                         const TimelineRows* rows = view ? view->rows_() : nullptr;
                          return rows ? rows->RowCount() : 0;
                        },
-                       [alive](int row, int column) {
-                         const auto view = alive.lock();
-                         return view && *view ? (*view)->SourceCell(row, column) : QString();
-                       },
-                       [alive](int row, int column, const QString& text) {
-                         if (const auto view = alive.lock(); view && *view) (*view)->SetSourceCell(row, column, text);
+                       [view](int row, int column) { return view ? view->SourceCell(row, column) : QString(); },
+                       [view](int row, int column, const QString& text) {
+                         if (view) view->SetSourceCell(row, column, text);
                        }});
-  shown_.clear();
-  came_.clear();
   shownRows_ = rows_();
-  stamp_.reset();
-  if (shownRows_) {
-    shown_.assign(shownRows_->RowKeys().begin(), shownRows_->RowKeys().end());
-    stamp_ = shownRows_->ChangeStamp();
-  }
-  connections_.push_back(
-      QObject::connect(list, &platform::ListBox::SelectedRowsChanged, list, [this] { ++selectionChanges_; }));
+  stamp_ = shownRows_ ? shownRows_->EditStamp() : 0;
+  connect(list, &platform::ListBox::SelectedRowsChanged, this, [this] { ++selectionChanges_; });
   list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
   list->CellGotFocus = [this](int row, int column) { CellGotFocus(row, column); };
   list->CellTextChange = [this](int row, int column) { CellTextChange(row, column); };
@@ -128,7 +112,7 @@ void TimeCodeListView::Wire(Wiring wiring) {
   if (againOnEdit_)
     list_->Change = changed;
   else
-    wired_ = QObject::connect(list_, &platform::ListBox::SelectedRowsChanged, list_, changed);
+    wired_ = connect(list_, &platform::ListBox::SelectedRowsChanged, this, changed);
   list_->ContextualClick = [this, rule = wiring.contextualSelect, menu = std::move(wiring.menu)](int row, int, int) {
     const bool select = rule == ContextualSelect::ClearsBelowRows ? row < 0 || !list_->Selected(row)
                                                                   : row >= 0 && !list_->Selected(row);
@@ -137,48 +121,50 @@ void TimeCodeListView::Wire(Wiring wiring) {
   };
 }
 
+namespace {
+
+// Calls f(first, count) for each run of neighbouring places (ascending) of `places`.
+template <typename F>
+void ForEachRun(const std::vector<int>& places, F&& f) {
+  for (size_t i = 0; i < places.size();) {
+    size_t j = i + 1;
+    while (j < places.size() && places[j] == places[j - 1] + 1) ++j;
+    f(places[i], static_cast<int>(j - i));
+    i = j;
+  }
+}
+
+}  // namespace
+
 bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
   TimelineRows* rows = rows_();
   if (!list_ || !rows) return false;
   const int changesBefore = selectionChanges_;
   list_->BeginUpdate();
-  if (edit.rowsChanged || force || rows != shownRows_) {
-    const std::span<const quint64> keys = rows->RowKeys();
-    // Rows that only came (an add, a paste) leave the others as they were:
-    // new markers take new ids, nothing else is renumbered or re-timed.
-    bool onlyCame = false;
-    const std::optional<bool> came = rows == shownRows_ && list_->RowCount() == ShownCount()
-                                         ? ShowInsertedRows(*rows)
-                                         : std::nullopt;
-    if (came) {
-      onlyCame = *came;
-    } else if (rows != shownRows_ || list_->RowCount() != ShownCount()) {
-      // Other rows than those shown (the editor made its rows after its
-      // list): everything anew.
-      shownRows_ = rows;
+  const int before = rows->RowCount() - static_cast<int>(edit.rowsCame.size()) + static_cast<int>(edit.rowsGone.size());
+  const bool same = !edit.anew && rows == shownRows_;
+  if (!same || edit.from != stamp_ || edit.to != rows->EditStamp() || list_->RowCount() != before) {
+    // Other rows than those shown (put in place whole, or the editor made
+    // its rows after its list), or an edit that was not shown came between:
+    // every row drawn again from the rows when they are as many, else
+    // everything anew.
+    shownRows_ = rows;
+    if (same && list_->RowCount() == rows->RowCount())
+      list_->SourceRowsChanged(0, list_->RowCount() - 1);
+    else
       list_->SourceReset();
-    } else {
-      TakeInCame();
-      const std::vector<RowChange> steps = RowChangesBetween(shown_, keys);
-      onlyCame = !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const RowChange& step) {
-        return step.kind == RowChange::Kind::Insert;
-      });
-      for (const RowChange& step : steps) {
-        if (step.kind == RowChange::Kind::Insert)
-          list_->SourceRowsInserted(step.first, step.count);
-        else
-          list_->SourceRowsRemoved(step.first, step.count);
-      }
-    }
-    if (!came) {
-      shown_.assign(keys.begin(), keys.end());
-      came_.clear();
-    }
-    stamp_ = rows->ChangeStamp();
-    // Otherwise the rows that stayed may show other cells (a re-time,
-    // renumbered markers, a colour): they are drawn again from the rows.
-    if (!onlyCame) list_->SourceRowsChanged(0, list_->RowCount() - 1);
+  } else {
+    // The rows that went, from the last, then those that came: each run of
+    // neighbours as one change, so that the list lays out its rows once.
+    std::vector<std::pair<int, int>> gone;
+    ForEachRun(edit.rowsGone, [&](int first, int count) { gone.emplace_back(first, count); });
+    for (auto run = gone.rbegin(); run != gone.rend(); ++run) list_->SourceRowsRemoved(run->first, run->second);
+    ForEachRun(edit.rowsCame, [&](int first, int count) { list_->SourceRowsInserted(first, count); });
+    // The rows that stayed may show other cells (a re-time, markers
+    // renumbered after a removal, a colour): they are drawn again from the rows.
+    if (force || edit.rowsRedrawn || !edit.rowsGone.empty()) list_->SourceRowsChanged(0, list_->RowCount() - 1);
   }
+  stamp_ = rows->EditStamp();
   const std::vector<int> selected = rows->SelectedRows();
   list_->ReplaceSelection(selected);
   // The change the list raises now is the rows' selection shown, unless the
@@ -188,71 +174,6 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
   list_->EndUpdate();
   showingRowsSelection_ = outer;
   return list_ && selectionChanges_ != changesBefore;
-}
-
-std::optional<bool> TimeCodeListView::ShowInsertedRows(TimelineRows& rows) {
-  if (!stamp_) return std::nullopt;
-  const std::optional<std::span<const RowsChange>> changes = rows.ChangesSince(*stamp_);
-  if (!changes) return std::nullopt;
-  // Where each row that came stands now (a later one may have come before
-  // it), those that came before them too.
-  size_t fresh = 0;
-  for (const RowsChange& change : *changes) {
-    if (change.kind == RowsChange::Kind::MarkerColour) return std::nullopt;  // a row's cell: compared
-    fresh += change.kind == RowsChange::Kind::RowInserted ? 1 : 0;
-  }
-  if (static_cast<int>(ShownCount() + fresh) != rows.RowCount()) return std::nullopt;
-  const size_t earlier = came_.size();
-  for (const RowsChange& change : *changes) {
-    if (change.kind != RowsChange::Kind::RowInserted) continue;
-    for (auto& [place, key] : came_) place += place >= change.index ? 1 : 0;
-    came_.emplace_back(change.index, 0);
-  }
-  // Rows that come next to each other (a paste, adds at one place) make one
-  // block of new rows: the list takes the block as one insert, not a row at
-  // a time, so that its view lays out and moves its rows once.
-  int first = 0;
-  int count = 0;
-  const auto insert = [&] {
-    if (count == 0) return;
-    list_->SourceRowsInserted(first, count);
-    count = 0;
-  };
-  for (const RowsChange& change : *changes) {
-    if (change.kind != RowsChange::Kind::RowInserted) continue;
-    if (count > 0 && change.index >= first && change.index <= first + count) {
-      ++count;
-      continue;
-    }
-    insert();
-    first = change.index;
-    count = 1;
-  }
-  insert();
-  for (size_t i = earlier; i < came_.size(); ++i) came_[i].second = rows.RowKey(came_[i].first);
-  // Many of them: each further one would shift them all.
-  constexpr size_t kCameAtMost = 64;
-  if (came_.size() > kCameAtMost) TakeInCame();
-  return fresh > 0;
-}
-
-void TimeCodeListView::TakeInCame() {
-  if (came_.empty()) return;
-  std::sort(came_.begin(), came_.end());
-  // Merged from the back in place: the keys keep their storage (a fresh
-  // one would be new pages to touch, every time).
-  size_t from = shown_.size();
-  shown_.resize(shown_.size() + came_.size());
-  // Above the first row that came every key stands where it stood.
-  auto next = came_.rbegin();
-  for (size_t at = shown_.size(); next != came_.rend() && at-- > 0;) {
-    if (static_cast<size_t>(next->first) == at) {
-      shown_[at] = (next++)->second;
-    } else {
-      shown_[at] = shown_[--from];
-    }
-  }
-  came_.clear();
 }
 
 void TimeCodeListView::RunCurrentRowAgain(const Edit& edit, bool listChanged) {
@@ -266,8 +187,10 @@ void TimeCodeListView::TakeSelection() {
   std::vector<int> selected;
   for (int r = 0; r < std::min(list_->RowCount(), rows->RowCount()); ++r)
     if (list_->Selected(r)) selected.push_back(r);
-  rows->SelectRows(selected);
-  if (hooks_.selectionTaken) hooks_.selectionTaken();
+  const Edit edit = rows->SelectRows(selected);
+  // The list holds this selection already.
+  if (edit.from == stamp_) stamp_ = edit.to;
+  emit selectionTaken(edit);
 }
 
 // ---- the pop-up menu ----
@@ -333,7 +256,7 @@ void TimeCodeListView::CellTextChange(int row, int column) {
 
 bool TimeCodeListView::KeyDown(QKeyEvent& key) {
   const int code = platform::Keys::KeyCode(key);
-  if (!list_ || !list_->IsEditing()) return hooks_.windowKey && hooks_.windowKey(code);
+  if (!list_ || !list_->IsEditing()) return windowKey_ && windowKey_(code);
   return code > 0 && KeyStaysInCell(QChar(code));
 }
 
@@ -354,14 +277,14 @@ void TimeCodeListView::CellAction(int row, int column) {
     list_->SourceRowsChanged(edited, edited);
     return;
   }
-  if (hooks_.timeCodeEdited) hooks_.timeCodeEdited(result);
+  emit timeCodeEdited(result);
 }
 
 void TimeCodeListView::CellLostFocus(int row, int column) {
   (void)row, (void)column;
   editedRow_.reset();
   typed_.reset();
-  if (hooks_.editingEnded) hooks_.editingEnded();
+  emit editingEnded();
 }
 
 platform::ListBox* TimeCodeListView::Build(platform::Window& window, const QString& name, const QRect& place,

@@ -1,15 +1,15 @@
 #pragma once
 // The time-code list of a timeline editor as a view of its TimelineRows:
 // the list holds no cells (it reads each one from the rows when it draws
-// it) and keeps only the keys of the rows it shows, so that an edit inserts
-// and removes just the rows that came and went and a selection stays with
-// its rows. One selection serves both: the rows take the list's (by the
+// it) and follows the Edit each edit returns, inserting and removing just
+// the rows that came and went, so that a selection stays with its rows. One selection serves both: the rows take the list's (by the
 // user) and the list shows the rows' (after an edit), as one change.
 //
 // The time-code column is the one editable cell: the typed text stays with
 // the row whose cell was edited, wherever that row stands by then (the
 // follow moves the selection while the song plays, and the rows re-sort),
 // and goes into the rows only when the finished entry is accepted.
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QMetaObject>
@@ -33,21 +33,11 @@ class Window;
 
 namespace timeline {
 
-class TimeCodeListView {
+class TimeCodeListView : public QObject {
+  Q_OBJECT
  public:
-  // What the view asks of its window.
-  struct Hooks {
-    // The rows took the list's selection: the markers and the Edit items follow.
-    std::function<void()> selectionTaken;
-    // A typed time code was accepted: the edit is to be shown and followed.
-    std::function<void(const TimelineRows::CellEditResult& result)> timeCodeEdited;
-    // A key while no cell is edited: the window's commands; true when taken.
-    std::function<bool(int keyCode)> windowKey;
-    // The cell editing ended (the keys go back to the window).
-    std::function<void()> editingEnded;
-    // Text set into another cell through the list: the edit of the rows.
-    std::function<void(const Edit& edit)> cellSet;
-  };
+  // A key while no cell is edited, asked of the window: true when its commands took it.
+  using WindowKey = std::function<bool(int keyCode)>;
   // The row a contextual click selects before the list's menu comes up: the
   // row under the pointer unless it is selected already; below the last row
   // nothing stays selected (ClearsBelowRows) or the selection stays as it is
@@ -65,8 +55,8 @@ class TimeCodeListView {
     std::function<void()> menu;
   };
 
-  TimeCodeListView(std::function<TimelineRows*()> rows, Hooks hooks);
-  ~TimeCodeListView();
+  TimeCodeListView(std::function<TimelineRows*()> rows, WindowKey windowKey, QObject* parent = nullptr);
+  ~TimeCodeListView() override;
   TimeCodeListView(const TimeCodeListView&) = delete;
   TimeCodeListView& operator=(const TimeCodeListView&) = delete;
 
@@ -95,16 +85,16 @@ class TimeCodeListView {
   // The selection's handling and the contextual click, one wiring for every editor.
   void Wire(Wiring wiring);
 
-  // Shows an edit of the rows: the rows that came and went (every row with
-  // `force`, even when the edit changed none), then the rows' selection as
-  // one change. True when the list raised its change.
+  // Shows an edit of the rows: the rows that came and went as the edit
+  // tells them (every row drawn again with `force`, even when the edit
+  // changed none), then the rows' selection as one change. True when the
+  // list raised its change.
   bool ShowRows(const Edit& edit, bool force);
   // The current row's handling runs again when the edit asks for it and
   // the list raised no change of its own.
   void RunCurrentRowAgain(const Edit& edit, bool listChanged);
   // The rows take the list's selection (by the user).
   void TakeSelection();
-
   // ---- the list's pop-up menu, built anew at each use
   enum class MenuCommand { Add, Cut, Copy, Paste, Delete };
   struct MenuItem {
@@ -138,6 +128,16 @@ class TimeCodeListView {
   void CellAction(int row, int column);
   void CellLostFocus(int row, int column);
 
+ signals:
+  // The rows took the list's selection (the edit it was): the markers and the Edit items follow.
+  void selectionTaken(const timeline::Edit& edit);
+  // A typed time code was accepted: the edit is to be shown and followed.
+  void timeCodeEdited(const timeline::TimelineRows::CellEditResult& result);
+  // The cell editing ended (the keys go back to the window).
+  void editingEnded();
+  // Text set into another cell through the list: the edit of the rows.
+  void cellSet(const timeline::Edit& edit);
+
  private:
   int TimeCodeColumn() const;
   QString SourceCell(int row, int column) const;
@@ -145,27 +145,11 @@ class TimeCodeListView {
   void Detach();
 
   std::function<TimelineRows*()> rows_;
-  Hooks hooks_;
-  std::shared_ptr<TimeCodeListView*> alive_ = std::make_shared<TimeCodeListView*>(this);
-  std::vector<QMetaObject::Connection> connections_;
+  WindowKey windowKey_;
   QMetaObject::Connection wired_;  // the editor's handling of the selection
   QPointer<platform::ListBox> list_;
-  // The rows that came since the last show as the rows tell them, shown
-  // (nothing when they do not tell them, or told other changes than
-  // selections): whether any did.
-  std::optional<bool> ShowInsertedRows(TimelineRows& rows);
-
-  // The key of each row the list shows, in order, but for the rows told to
-  // have come since it was last brought up to date: those are kept apart,
-  // each where it stands now with its key, so that an add in a long list
-  // does not move every key below it. They go in when the keys are
-  // compared, or once they are many.
-  std::vector<quint64> shown_;
-  std::vector<std::pair<int, quint64>> came_;
-  int ShownCount() const { return static_cast<int>(shown_.size() + came_.size()); }
-  void TakeInCame();
-  const TimelineRows* shownRows_ = nullptr;
-  std::optional<quint64> stamp_;  // the rows' ChangeStamp when shown_ was theirs
+  const TimelineRows* shownRows_ = nullptr;  // the rows the list shows
+  quint64 stamp_ = 0;                        // their EditStamp when last shown
   int selectionChanges_ = 0;    // the list's changes of its selection so far
   // While ShowRows puts the rows' selection into the list: how many rows it selects.
   std::optional<int> showingRowsSelection_;

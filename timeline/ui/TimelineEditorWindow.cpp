@@ -66,21 +66,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   binding_ = std::make_unique<timeline::DocumentBinding>(std::move(host));
   WindowNeedsSaving.Attach(binding_.get());
 
-  timeline::SongView::Hooks songHooks;
-  songHooks.played = [this] { WaveformPlayer1_Play(); };
-  songHooks.stopped = [this] { WaveformPlayer1_Stop(); };
-  songHooks.showPlaying = [this](bool playing) { ShowPlaying(playing); };
-  songHooks.moved = [this] { follow_->WakeStopped(); };
-  songHooks.buildStarted = [this] {
-    DisableControlsDuringStartup();
-    Loading = true;
-  };
-  songHooks.buildEnded = [this](bool hasPicture, bool zoomedOut) {
-    Loading = false;
-    EnableControlsAfterStartup({hasPicture, zoomedOut, LibraryEventSelected()});
-    menus_->SetupMenus();
-  };
-  songPart_ = std::make_unique<timeline::SongView>(*this, std::move(songHooks));
+  songPart_ = std::make_unique<timeline::SongView>(*this);
   lyricsPart_ = std::make_unique<timeline::LyricsPane>(
       *this, [this] { return songPart_->PlayerPosition(); }, traits_.songLyricsPane, song_.lyrics);
 
@@ -97,49 +83,32 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   StartupTimer->setObjectName(QStringLiteral("StartupTimer"));
 
   timeline::LibraryPanel::Host library;
-  library.eventList = [this] { return TimeCodeListBox(); };
+  library.eventList = [this] { return PanelList(); };
   library.track = [this] { return songPart_->Track(); };
   library.canvas = [this] { return songPart_->Canvas(); };
   library.scroll = [this] { return songPart_->Scroll(); };
   library.nudge = [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); };
-  library.dropOnList = [this](bool replace) { AddEventToList(replace); };
+  library.dropOnList = [this](bool replace) { PanelAdd(replace); };
   // The drag is no move of the standing playhead.
   library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
 
-  timeline::RowViews::Hooks views;
+  timeline::RowViews::Sources views;
   views.rows = [this] { return Rows(); };
-  views.list = [this] { return TimeCodeListBox(); };
+  views.list = [this] { return PanelList(); };
   views.track = [this] { return songPart_->Track(); };
-  views.rowsChanged = [this] { follow_->WakeStopped(); };
-  views.shown = [this] { menus_->RefreshEditItems(); };
-  timeline::TimeCodeListView::Hooks listHooks;
-  listHooks.timeCodeEdited = [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); };
-  listHooks.windowKey = [this](int keyCode) { return HandleKeypresses(keyCode); };
-  // The keys go back to the window (the player is invisible and takes none).
-  listHooks.editingEnded = [this] { setFocus(); };
-  views_ = std::make_unique<timeline::RowViews>(std::move(views), std::move(listHooks));
-  // The binding hears every edit of the rows first.
-  views_->ListenToRowsEdited([this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
-  timeline::MarkerTrackLink::Hooks link;
+  views_ = std::make_unique<timeline::RowViews>(std::move(views), [this](int keyCode) { return HandleKeypresses(keyCode); });
+  timeline::MarkerTrackLink::Requests link;
   link.rows = [this] { return Rows(); };
-  link.hasList = [this] { return TimeCodeListBox() != nullptr; };
-  link.show = [this](const timeline::Edit& edit) { ShowEdit(edit); };
-  link.edited = [this] { DocumentEdited(); };
-  link.clipboardChanged = [this] { menus_->RefreshEditItems(); };
-  link.rowsRemoved = [this] { KeepFollowPace(); };
-  // What an editor may answer its own way goes through the frame's virtuals.
-  link.created = [this](int id, double time, bool replaceNear) { NewEventCreated(id, time, replaceNear); };
-  link.recoloured = [this](int id, int colour) { MarkerColorChanged(id, colour); };
-  link.cut = [this] { ClipboardCutMarkers(); };
-  link.clear = [this] { RemoveFromTimeCode(); };
+  link.hasList = [this] { return PanelList() != nullptr; };
+  link.place = [this](double time, int colour, bool replaceNear) { return PlaceEvent(time, colour, replaceNear); };
   markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
 
   timeline::FrameMenus::Hooks menus;
   menus.loading = [this] { return Loading; };
   menus.rowsSelected = [this] { return Rows()->ListIndex() >= 0; };
   menus.position = [this] { return songPart_->PlayerPosition(); };
-  menus.add = [this](bool replace) { AddEventToList(replace); };
+  menus.add = [this](bool replace) { PanelAdd(replace); };
   menus.cut = [this] { ClipboardCutMarkers(); };
   menus.copy = [this] { PutMarkersInClipboard(); };
   menus.paste = [this](double time) { PasteMarkersFromClipboard(time); };
@@ -149,6 +118,46 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   };
   menus_ = std::make_unique<timeline::FrameMenus>(*this, traits_.menus, *binding_, *markerLink_, commands_.get(),
                                                   std::move(menus));
+  ConnectParts();
+}
+
+void TimelineEditorWindow::ConnectParts() {
+  // The song's transport, playhead and wave picture.
+  timeline::SongView* song = songPart_.get();
+  connect(song, &timeline::SongView::played, this, &TimelineEditorWindow::WaveformPlayer1_Play);
+  connect(song, &timeline::SongView::stopped, this, &TimelineEditorWindow::WaveformPlayer1_Stop);
+  connect(song, &timeline::SongView::moved, this, [this] { follow_->WakeStopped(); });
+  connect(song, &timeline::SongView::buildStarted, this, [this] {
+    DisableControlsDuringStartup();
+    Loading = true;
+  });
+  connect(song, &timeline::SongView::buildEnded, this, [this](bool hasPicture, bool zoomedOut) {
+    Loading = false;
+    EnableControlsAfterStartup({hasPicture, zoomedOut, panel_ && panel_->LibraryEventSelected()});
+    menus_->SetupMenus();
+  });
+
+  // The rows' views: the follow wakes for rows that came, went or moved, the
+  // Edit items follow what was shown, and the binding hears every edit first.
+  timeline::RowViews* views = views_.get();
+  connect(views, &timeline::RowViews::rowsChanged, this, [this] { follow_->WakeStopped(); });
+  connect(views, &timeline::RowViews::shown, this, [this] { menus_->RefreshEditItems(); });
+  connect(views, &timeline::RowViews::rowsEdited, this, [this](const timeline::Edit& edit) { binding_->RowsEdited(edit); });
+  timeline::TimeCodeListView* list = &views_->List();
+  connect(list, &timeline::TimeCodeListView::timeCodeEdited, this,
+          [this](const timeline::TimelineRows::CellEditResult& r) { TimeCodeRetyped(r.edit, r.time); });
+  // The keys go back to the window (the player is invisible and takes none).
+  connect(list, &timeline::TimeCodeListView::editingEnded, this, [this] { setFocus(); });
+
+  // The marker track's reports, carried into the rows by the link.
+  timeline::MarkerTrackLink* link = markerLink_.get();
+  connect(link, &timeline::MarkerTrackLink::editMade, this, [this](const timeline::Edit& edit) { ShowEdit(edit); });
+  connect(link, &timeline::MarkerTrackLink::recoloured, this, &TimelineEditorWindow::DocumentEdited);
+  connect(link, &timeline::MarkerTrackLink::clipboardChanged, this, [this] { menus_->RefreshEditItems(); });
+  connect(link, &timeline::MarkerTrackLink::rowsRemoved, this, &TimelineEditorWindow::KeepFollowPace);
+  connect(link, &timeline::MarkerTrackLink::colourChosen, this, &TimelineEditorWindow::MarkerColorChanged);
+  connect(link, &timeline::MarkerTrackLink::cutChosen, this, &TimelineEditorWindow::ClipboardCutMarkers);
+  connect(link, &timeline::MarkerTrackLink::deleteChosen, this, &TimelineEditorWindow::RemoveFromTimeCode);
 }
 
 TimelineEditorWindow::~TimelineEditorWindow() {
@@ -157,10 +166,6 @@ TimelineEditorWindow::~TimelineEditorWindow() {
   // Nor does a cell editing that ends as the window's controls go (the
   // editor's rows are gone by now).
   views_.reset();
-}
-
-void TimelineEditorWindow::ShowPlaying(bool playing) {
-  songPart_->ShowPlaying(playing);
 }
 
 // ---- opening ----
@@ -216,7 +221,7 @@ void TimelineEditorWindow::DisableControlsDuringStartup() {
 void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts) {
   for (const TimelineEditor::StartupControl& c : traits_.startupControls)
     if (QWidget* w = Control(c.name); w && TimelineEditor::EnablesAfterStartup(c.rule, facts)) w->setEnabled(true);
-  EnableEditorControlsAfterStartup();
+  emit controlsEnabledAfterStartup();
 }
 
 // ---- activation and closing ----
@@ -272,10 +277,10 @@ void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
 
 bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
   const TimelineEditor::KeyResult result = TimelineEditor::CommandForKey(
-      traits_.keys ? *traits_.keys : TimelineEditor::SharedKeys(), keyCode, AddButtonEnabled());
+      traits_.keys ? *traits_.keys : TimelineEditor::SharedKeys(), keyCode, panel_ && panel_->AddButtonEnabled());
   switch (result.command) {
     case KeyCommand::AddEvent:
-      AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
+      PanelAdd(MenuEnabling::KeyIsDown(Qt::Key_Control));
       break;
     case KeyCommand::PlayPause:
       songPart_->TogglePlay();
@@ -290,7 +295,7 @@ bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
       NudgeRight();
       break;
     case KeyCommand::EditorsOwn:
-      return HandleOwnKey(keyCode);
+      return panel_ && panel_->OwnKey(keyCode);
     case KeyCommand::None:
       break;
   }
@@ -307,8 +312,11 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
 void TimelineEditorWindow::KeepFollowPace() { follow_->KeepPace(); }
 
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
+  timeline::TimelineRows& rows = *Rows();
+  // A selection the editor holds stays (shown again, as one change).
+  if (panel_ && panel_->SelectionHeld()) return rows.SelectRows(rows.SelectedRows());
   // The list starts at the last row already passed (strictly before the position).
-  return Rows()->SelectAtPlay(position);
+  return rows.SelectAtPlay(position);
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Play() {
@@ -316,7 +324,7 @@ void TimelineEditorWindow::WaveformPlayer1_Play() {
   lyricsPart_->TimeBarFollows(true);
   ShowEdit(SelectionAtPlay(songPart_->PlayerPosition()));
   lyricsPart_->FollowAtPlay(songPart_->PlayerPosition());
-  ShowPlaying(true);
+  songPart_->ShowPlaying(true);
 }
 
 void TimelineEditorWindow::WaveformPlayer1_Stop() {
@@ -324,52 +332,71 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
   follow_->Stop();
   // The rows are always in order; the stop row's change handling runs again.
   ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
-  ShowPlaying(false);
+  songPart_->ShowPlaying(false);
+  emit playerStopped();
 }
 
 void TimelineEditorWindow::Timer1_Action() {
+  if (panel_ && panel_->OwnFollowTick()) return;
   const double p0 = songPart_->PlayerPosition();
+  bool standingMoved = false;
   if (songPart_->Player()->Rate() != 0) {
     timeline::TimelineRows& rows = *Rows();
     if (const std::optional<int> next = rows.FollowTick(songPart_->PlayerPosition(), true, true))
       ShowEdit(rows.SelectOnly(*next));
   } else {
-    if (p0 == LastMoviePlayerPosition) return;
+    if (p0 == LastMoviePlayerPosition) {
+      emit followTicked(false);
+      return;
+    }
     LastMoviePlayerPosition = p0;
+    standingMoved = true;
   }
   lyricsPart_->Follow(p0);
+  emit followTicked(standingMoved);
 }
 
 // ---- the time-code rows ----
 
-void TimelineEditorWindow::AddEventToList(double time, int markerId, bool replace) {
-  timeline::TimelineRows* rows = Rows();
-  (void)markerId;  // the rows give the new marker its id; the track is shown again from them
-  const std::optional<std::vector<QString>> cells = PlacedEventRow();
+int TimelineEditorWindow::PlaceEvent(double time, int colour, bool replace) {
+  std::optional<std::vector<QString>> cells = panel_ ? panel_->PlacedEventRow() : std::nullopt;
   if (!cells) {
-    views_->ShowMarkers(false);  // the marker the track made goes again
-    EventNotPlaced();
-    return;
+    emit eventNotPlaced();
+    return -1;
   }
+  timeline::TimelineRows& rows = *Rows();
+  const int colourColumn = rows.Schema().colourColumn;
+  if (rows.Schema().placedTakesAskedColour && colourColumn < static_cast<int>(cells->size()))
+    (*cells)[static_cast<size_t>(colourColumn)] = QString::number(colour);
   const timeline::AddResult added =
-      rows->AddRow(std::round(time * 1000) / 1000, *cells, replace, songPart_->Player()->Rate() != 0);
-  ShowEdit(added.edit, true);
+      rows.AddRow(std::round(time * 1000) / 1000, std::move(*cells), replace, songPart_->Player()->Rate() != 0);
+  ShowEdit(added.edit);
+  return added.added ? added.markerId : -1;
 }
 
 // ---- the time-code cell ----
 
 void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double time) {
+  // The Save items first: the edit's notification (the modified mark, an
+  // editor's own menu states) comes after them.
+  SaveItemsOn();
   ShowEdit(edit, true);
   songPart_->MovePlayerTo(time);
-  DocumentEdited();
 }
 
-void TimelineEditorWindow::DocumentEdited() {
+void TimelineEditorWindow::SaveItemsOn() {
+  // Rows without a document (the lyrics, written as the editor closes) have nothing to save.
+  if (!binding_->Document()) return;
   if (Main* app = App()) {
     app->FileSaveMenuState = true;
     app->FileSavePlaylistAsMenuState = true;
   }
   MenuEnabling::EnableMenuItems(this);
+}
+
+void TimelineEditorWindow::DocumentEdited() {
+  if (!binding_->Document()) return;
+  SaveItemsOn();
   binding_->Modified();
 }
 

@@ -5,9 +5,14 @@
 // start-up enabling, the follow timer and the keys, around its parts: the
 // song's view (SongPart), the library (LibraryPart), the lyrics pane with the
 // time bar (LyricsPart), the rows' views (ViewsPart), the marker track's host
-// (MarkerLink) and the menus (MenuPart). Each editor is a subclass that says
-// what differs (its EditorTraits) and supplies its document and its controls;
-// it places the parts' controls in its layout.
+// (MarkerLink) and the menus (MenuPart), whose signals the frame connects in
+// one place (ConnectParts). Each editor is a subclass that says what differs
+// (its EditorTraits), binds its document, places the parts' controls in its
+// layout and gives the frame its panel (EditorPanel: its time-code list, the
+// event it places, its add); it hears of every edit of the rows through the
+// one rows-edited notification (RowViews::rowsEdited) and of the transport's
+// stop, an event not placed and the start-up's enabling through the frame's
+// signals.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,6 +24,7 @@
 #include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/EditorTraits.h"
 #include "timeline/ui/EditorHost.h"
+#include "timeline/ui/EditorPanel.h"
 #include "timeline/ui/FrameMenus.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"
@@ -81,15 +87,18 @@ class TimelineEditorWindow : public platform::Window {
   // The rows, the document, the one unsaved-changes flag and the File commands.
   timeline::DocumentBinding& Binding() { return *binding_; }
   // The rows' views, the time-code list and the marker track, and the one
-  // rows-edited notification (the binding hears it first: the modified mark).
+  // rows-edited notification (RowViews::rowsEdited; the binding hears it
+  // first: the modified mark).
   timeline::RowViews& ViewsPart() { return *views_; }
   // Shows what an edit of the rows did on both views, then the notification
   // (RowViews::Show).
   void ShowEdit(const timeline::Edit& edit, bool force = false) { views_->Show(edit, force); }
-  // The marker track made marker `markerId` at `time`: the event being placed
-  // goes into the rows there (replacing the rows within the tolerance when
-  // asked); when there is no event to place the marker goes again.
-  void AddEventToList(double time, int markerId, bool replace);
+  // The event being placed, asked in `colour`, goes into the rows at `time`
+  // (replacing the rows within the tolerance when asked), and the
+  // notification shows it on the list and the track: the new marker's id.
+  // Without an event to place nothing changes (-1) and the editor may tell
+  // the user why.
+  int PlaceEvent(double time, int colour, bool replace);
   // The list's selection changed (by the user or by ShowEdit): the rows and
   // the markers take it.
   void UpdateMarkersSelectedStatus() { views_->TakeSelection(); }
@@ -97,12 +106,10 @@ class TimelineEditorWindow : public platform::Window {
   // the window's own clipboard of timed events.
   timeline::MarkerTrackLink& MarkerLink() const { return *markerLink_; }
   void PutMarkersInClipboard() { markerLink_->Copy(); }
-  virtual void ClipboardCutMarkers();
+  void ClipboardCutMarkers();
   void PasteMarkersFromClipboard(double time) { markerLink_->Paste(time); }
-  // The track made marker `id` at `time`: its row, as AddEventToList places it.
-  virtual void NewEventCreated(int id, double time, bool replaceNear) { AddEventToList(time, id, replaceNear); }
   // A marker recoloured on the track: its row takes the colour, the document is modified.
-  virtual void MarkerColorChanged(int id, int colour) { markerLink_->ColourChanged(id, colour); }
+  void MarkerColorChanged(int id, int colour) { markerLink_->ColourChanged(id, colour); }
   // The library beside the time-code list: its list, buttons, colour patch,
   // menu and drag.
   timeline::LibraryPanel& LibraryPart() const { return *libraryPart_; }
@@ -119,54 +126,49 @@ class TimelineEditorWindow : public platform::Window {
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
   void Event_EnableMenuItems() override { menus_->EnableItems(); }
-  // Runs the key's command in the editor's key table (its traits'); true
-  // when the key was consumed.
+  // Runs the key's command in the editor's key table (its traits', else the
+  // shared keys; the add open while the panel says so), a key the table
+  // gives the editor through the panel's OwnKey; true when it was consumed.
   bool HandleKeypresses(int keyCode);
-  // A key the editor's table gives the editor itself; true when it took it.
-  virtual bool HandleOwnKey(int keyCode) {
-    (void)keyCode;
-    return false;
-  }
   // The song's lyrics read into the pane, the time-zero lyric (or nothing) shown.
   void SetupLyrics();
   void WaveformPlayer1_Play();
   // The list's selection as the song starts: the last row already passed
-  // (strictly before the position), as the schema says.
-  virtual timeline::Edit SelectionAtPlay(double position);
-  virtual void WaveformPlayer1_Stop();
+  // (strictly before the position), as the schema says, unless the panel
+  // holds its selection.
+  timeline::Edit SelectionAtPlay(double position);
+  void WaveformPlayer1_Stop();
 
   // The title of the editor's song ("" for none) and whether it was opened
   // on a playlist row.
   QString SelectedSongTitle(bool* rowSelected = nullptr) const;
 
+ signals:
+  // The player stopped, once the list shows the stop's row.
+  void playerStopped();
+  // An event was asked for but no row could be built for it (PlacedEventRow
+  // gave none): the editor may tell the user why.
+  void eventNotPlaced();
+  // The start-up's enabling list ran: what an editor enables by rules of its own.
+  void controlsEnabledAfterStartup();
+  // The frame's follow took a tick of Timer1; `standingMoved`: the stopped
+  // playhead had moved since the tick before.
+  void followTicked(bool standingMoved);
+
  protected:
-  // ---- what each editor supplies ----
-  // The editor's commands the keys reach (the time-code list and marker track).
-  virtual bool AddButtonEnabled() const { return false; }
-  virtual void AddEventToList(bool replace) { (void)replace; }
+  // The editor's own side, given once by its constructor.
+  void SetPanel(timeline::EditorPanel* panel) { panel_ = panel; }
   // Removes the selected rows with their markers; the follow keeps its pace.
   virtual void RemoveFromTimeCode();
   // The playhead a nudge step back or on (the step shrinks with the zoom).
   virtual void NudgeLeft() { songPart_->Nudge(-1); }
   virtual void NudgeRight() { songPart_->Nudge(+1); }
-  // The time-code list whose rows the follow selects; none: only the lyrics follow.
-  virtual platform::ListBox* TimeCodeListBox() const { return nullptr; }
-  // A tick of Timer1: the time-code list moves on at most one due row while
-  // playing; the lyric follows the position, playing or not.
-  virtual void Timer1_Action();
+  // A tick of Timer1, unless the panel follows it itself: the time-code list
+  // moves on at most one due row while playing; the lyric follows the
+  // position, playing or not; then followTicked.
+  void Timer1_Action();
   // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
-  // Sets the play button's state after the transport changed.
-  virtual void ShowPlaying(bool playing);
-  // Whether an event of the library is selected (start-up enabling).
-  virtual bool LibraryEventSelected() const { return false; }
-  // The cells of the event being placed on the time line (the marker id,
-  // time code and seconds are written by the rows); none when no event is
-  // ready to be placed.
-  virtual std::optional<std::vector<QString>> PlacedEventRow() const { return std::nullopt; }
-  // A marker was made but no row could be built for it (PlacedEventRow gave
-  // none): the marker has gone again; the editor may tell the user why.
-  virtual void EventNotPlaced() {}
 
   void Event_Open() override;
   void Event_Activate() override;
@@ -176,15 +178,20 @@ class TimelineEditorWindow : public platform::Window {
   void Event_Resized() override { ResizeWindow(); }
   void keyPressEvent(QKeyEvent* event) override;
 
-  // After the start-up's enabling list: what an editor enables by rules of its own.
-  virtual void EnableEditorControlsAfterStartup() {}
-
  private:
+  // The parts' reports reach the frame: one place for every connection.
+  void ConnectParts();
+  // The panel's time-code list (none without a panel) and its add.
+  platform::ListBox* PanelList() const { return panel_ ? panel_->TimeCodeListBox() : nullptr; }
+  void PanelAdd(bool replace) {
+    if (panel_) panel_->AddEventToList(replace);
+  }
   void WriteFrame();
   // A retyped time code the rows accepted: shown, and the stopped player goes there.
   void TimeCodeRetyped(const timeline::Edit& edit, double time);
   // The rows were edited in place: the Save items, then the modified mark.
   void DocumentEdited();
+  void SaveItemsOn();
   // First, so that it goes last: the parts' reports may reach it until then.
   std::unique_ptr<timeline::RowFollow> follow_;
   std::unique_ptr<timeline::SongView> songPart_;
@@ -197,6 +204,7 @@ class TimelineEditorWindow : public platform::Window {
   std::unique_ptr<timeline::MarkerTrackLink> markerLink_;
   std::unique_ptr<timeline::FrameMenus> menus_;
   std::unique_ptr<timeline::DocumentBinding> binding_;
+  timeline::EditorPanel* panel_ = nullptr;
   bool opened_ = false;
   bool closed_ = false;
 };

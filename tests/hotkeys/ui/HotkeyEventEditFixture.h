@@ -30,6 +30,7 @@
 #include "platform/FolderItem.h"
 #include "platform/KeySender.h"
 #include "platform/ListBox.h"
+#include "platform/NumberText.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
@@ -142,9 +143,9 @@ class HotkeyEditFixture : public OpenedMainWindow {
     ADD_FAILURE() << "no event " << name.toStdString();
   }
 
-  // The selected event at `time` as the marker track's new marker adds it.
+  // The selected event at `time` as the marker track's request places it.
   void Place(double time, bool replace = false) {
-    editor->AddEventToList(time, editor->Rows()->MarkerCount(), replace);
+    editor->PlaceEvent(time, platform::ValInt(editor->EventComponent.value(4)), replace);
   }
 
   // The key text of every hotkey sent so far (one letter each), then forgotten.

@@ -28,7 +28,12 @@ namespace {
 // The editor with its commands recorded instead of run.
 class RecordingLightEditor : public Window1 {
  public:
-  using Window1::Window1;
+  RecordingLightEditor(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands)
+      : Window1(std::move(song), std::move(commands)) {
+    // What the play button shows after the transport's toggle.
+    QObject::connect(&SongPart(), &timeline::SongView::playingShown, this,
+                     [this](bool playing) { log << (playing ? "playing" : "stopped"); });
+  }
   QStringList log;
 
  protected:
@@ -36,10 +41,6 @@ class RecordingLightEditor : public Window1 {
   void RemoveFromTimeCode() override { log << "remove"; }
   void NudgeLeft() override { log << "left"; }
   void NudgeRight() override { log << "right"; }
-  void ShowPlaying(bool playing) override {
-    Window1::ShowPlaying(playing);
-    log << (playing ? "playing" : "stopped");
-  }
 };
 
 class LightShowMenusTest : public LightShowEditorFixture {

@@ -58,7 +58,12 @@ namespace {
 // to the parts built elsewhere (the marker track, the nudges, the button).
 class RecordingEditor : public MIDIEventEdit {
  public:
-  using MIDIEventEdit::MIDIEventEdit;
+  explicit RecordingEditor(timeline::EditorSong song = {}, std::shared_ptr<timeline::EditorCommands> commands = {})
+      : MIDIEventEdit(std::move(song), std::move(commands)) {
+    // What the play button shows after the transport's toggle.
+    QObject::connect(&SongPart(), &timeline::SongView::playingShown, this,
+                     [this](bool playing) { log << (playing ? "playing" : "stopped"); });
+  }
   QStringList log;
   bool addEnabled = false;
   QPoint openedAt;  // where the opening placed the window (before the window system moves it)
@@ -76,10 +81,6 @@ class RecordingEditor : public MIDIEventEdit {
   }
   void NudgeLeft() override { log << "left"; }
   void NudgeRight() override { log << "right"; }
-  void ShowPlaying(bool playing) override {
-    log << (playing ? "playing" : "stopped");
-    MIDIEventEdit::ShowPlaying(playing);
-  }
 };
 
 class MIDIEventEditTest : public MIDIEditorFixture {
@@ -539,7 +540,7 @@ TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfP
       platform::media::Movie::Open(mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(44100 * 5, 44100, 2))));
   ASSERT_TRUE(editor->SongPart().Player()->HasMovie());
   QTest::keyClick(editor, Qt::Key_Z);
-  EXPECT_EQ(editor->log.join(","), QStringLiteral("playing,playing"));  // the Play event, then the key
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("playing"));  // the key's toggle, shown
   EXPECT_TRUE(editor->PlayButton->isChecked());
   EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Pause"));
   EXPECT_EQ(editor->Timer1->Period(), 5);
@@ -550,7 +551,7 @@ TEST_F(MIDIEventEditTest, ThePlayKeysDriveTheTransportAndARemovalKeepsThePaceOfP
   EXPECT_EQ(editor->Timer1->Mode(), platform::Timer::ModeMultiple);
   editor->log.clear();
   QTest::keyClick(editor, Qt::Key_Slash);
-  EXPECT_EQ(editor->log.join(","), QStringLiteral("stopped,stopped"));
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("stopped"));
   EXPECT_FALSE(editor->PlayButton->isChecked());
   EXPECT_EQ(editor->PlayButton->toolTip(), QStringLiteral("Play"));
   EXPECT_EQ(editor->Timer1->Period(), 200);

@@ -26,6 +26,7 @@
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DocumentBinding.h"
+#include "timeline/ui/RowViews.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
@@ -34,15 +35,19 @@ using platform::FolderItem;
 namespace {
 
 // The frame with a time-code list and nothing of an editor's panel.
-class BareFrame : public TimelineEditorWindow {
+class BareFrame : public TimelineEditorWindow, public timeline::EditorPanel {
  public:
   BareFrame(EditorTraits traits, int columns) : TimelineEditorWindow(std::move(traits), timeline::EditorSong{}, nullptr) {
+    SetPanel(this);
     list_ = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), columns,
                                  QStringLiteral("Event"), QStringLiteral("50%,50%"));
   }
 
  protected:
   platform::ListBox* TimeCodeListBox() const override { return list_; }
+  std::optional<std::vector<QString>> PlacedEventRow() const override { return std::nullopt; }
+  bool AddButtonEnabled() const override { return false; }
+  void AddEventToList(bool) override {}
 
  private:
   platform::ListBox* list_ = nullptr;
@@ -54,7 +59,7 @@ struct EditorKind {
   EditorTraits (*traits)();
   timeline::RowSchema (*schema)();
   // Binds the editor's table (none: rows only); `modified` counts the rows-only editor's modified edits.
-  std::function<void(timeline::DocumentBinding&, int& modified)> bind;
+  std::function<void(TimelineEditorWindow&, int& modified)> bind;
   const char* folderPreference;
   const char* folder;
   const char* fixture;  // a file of the editor's kind with `fixtureRows` rows
@@ -68,24 +73,27 @@ struct EditorKind {
 const std::vector<EditorKind>& Kinds() {
   static const std::vector<EditorKind> kinds = {
       {"MIDI events", &MIDIEventEdit::MakeTraits, &timeline::MidiEventsSchema,
-       [](timeline::DocumentBinding& b, int&) {
-         b.Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
+       [](TimelineEditorWindow& f, int&) {
+         f.Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
        },
        "MIDISequencesFolder", "MIDI Sequences", "midievents/sequences/Show.mds", 3, ".mds", "MIDISequence",
        "Could not save the MIDI sequence file.", "Could not open the MIDI sequence."},
       {"light show", &Window1::MakeTraits, &timeline::LightShowSchema,
-       [](timeline::DocumentBinding& b, int&) { b.Bind(timeline::LightShowSchema(), LightShowEditorFile::Table({})); },
+       [](TimelineEditorWindow& f, int&) { f.Binding().Bind(timeline::LightShowSchema(), LightShowEditorFile::Table({})); },
        "LightshowFolder", "Lightshows", "lighting/lightshows/version6.lsh", 2, ".lsh", "Lightshow",
        "Could not save the lightshow file.", "Could not open the lightshow file."},
       {"hotkeys", &HotkeyEventEdit::MakeTraits, &timeline::HotkeySchema,
-       [](timeline::DocumentBinding& b, int&) {
-         b.Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
+       [](TimelineEditorWindow& f, int&) {
+         f.Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
        },
        "HotkeySequencesFolder", "Hotkey Sequences", "hotkeys/sequences/Show.hks", 4, ".hks", "HotkeySequence",
        "Could not write the file Mine.hks to disk.", "Could not open the hotkey sequence."},
       {"lyrics", &LyricEdit::MakeTraits, &timeline::LyricsSchema,
-       [](timeline::DocumentBinding& b, int& modified) {
-         b.BindRows(timeline::LyricsSchema(), [&modified] { ++modified; });
+       [](TimelineEditorWindow& f, int& modified) {
+         f.Binding().BindRows(timeline::LyricsSchema());
+         QObject::connect(&f.ViewsPart(), &timeline::RowViews::rowsEdited, &f, [&modified](const timeline::Edit& e) {
+           if (e.modified) ++modified;
+         });
        },
        "", "", "", 0, "", "", "", ""},
   };
@@ -104,7 +112,7 @@ class DocumentBindingTest : public ::testing::TestWithParam<size_t> {
       PrefsStore::SetPrefFolderItem(QString::fromUtf8(kind.folderPreference), folder);
     }
     frame = std::make_unique<BareFrame>(kind.traits(), kind.schema().columnCount);
-    kind.bind(frame->Binding(), modifiedCount);
+    kind.bind(*frame, modifiedCount);
   }
   void TearDown() override {
     frame->WindowNeedsSaving = false;
@@ -350,7 +358,7 @@ TEST_P(DocumentBindingTest, ASaveOverTheFileAnotherOpenEditorHoldsAsksFirst) {
   if (!Binding().Document()) return;  // the lyrics editor holds no document
   const FolderItem shared = Copied("Shared");
   BareFrame other(Kind().traits(), Kind().schema().columnCount);
-  Kind().bind(other.Binding(), modifiedCount);
+  Kind().bind(other, modifiedCount);
   for (BareFrame* editor : {&other, frame.get()}) {
     responder->files.push_back(shared.Path());
     ASSERT_TRUE(editor->MenuPart().FileOpen_Action());

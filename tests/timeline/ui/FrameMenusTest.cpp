@@ -69,10 +69,9 @@ struct MenuWindow {
     for (int i = 0; i < 3; ++i)
       cells.push_back(timeline::test::MakeRow(timeline::HotkeySchema(), QStringLiteral("E%1").arg(i), 10.0 * (i + 1)));
     binding->BindRows(timeline::HotkeySchema()).Load(std::move(cells));
-    song = std::make_unique<timeline::SongView>(window, timeline::SongView::Hooks{});
-    timeline::MarkerTrackLink::Hooks link;
+    song = std::make_unique<timeline::SongView>(window);
+    timeline::MarkerTrackLink::Requests link;
     link.rows = [this] { return binding->Rows(); };
-    link.clipboardChanged = [] {};
     this->link = std::make_unique<timeline::MarkerTrackLink>(window, *song, std::move(link));
     FrameMenus::Hooks hooks;
     hooks.loading = [] { return false; };

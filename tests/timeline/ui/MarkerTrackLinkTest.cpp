@@ -32,24 +32,26 @@ class MarkerTrackLinkTest : public ::testing::Test {
   void SetUp() override {
     window.SetContentSize(1055, 566);
     rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
-    song = std::make_unique<timeline::SongView>(window, timeline::SongView::Hooks{});
-    MarkerTrackLink::Hooks hooks;
-    hooks.rows = [this] { return rows.get(); };
-    hooks.hasList = [this] { return hasList; };
-    hooks.show = [this](const timeline::Edit& edit) {
+    song = std::make_unique<timeline::SongView>(window);
+    MarkerTrackLink::Requests requests;
+    requests.rows = [this] { return rows.get(); };
+    requests.hasList = [this] { return hasList; };
+    requests.place = [this](double time, int, bool replace) {
+      log << QStringLiteral("place at %1%2").arg(time).arg(replace ? " replacing" : "");
+      return -1;  // no event to place
+    };
+    link = std::make_unique<MarkerTrackLink>(window, *song, std::move(requests));
+    QObject::connect(link.get(), &MarkerTrackLink::editMade, [this](const timeline::Edit& edit) {
       log << "show";
-      if (edit.rowsChanged) markers.Show(*rows, *track);
-    };
-    hooks.edited = [this] { log << "edited"; };
-    hooks.clipboardChanged = [this] { log << "clipboard"; };
-    hooks.rowsRemoved = [this] { log << "removed"; };
-    hooks.created = [this](int id, double time, bool replace) {
-      log << QStringLiteral("created %1 at %2%3").arg(id).arg(time).arg(replace ? " replacing" : "");
-    };
-    hooks.recoloured = [this](int id, int colour) { log << QStringLiteral("recoloured %1 to %2").arg(id).arg(colour); };
-    hooks.cut = [this] { log << "cut"; };
-    hooks.clear = [this] { log << "clear"; };
-    link = std::make_unique<MarkerTrackLink>(window, *song, std::move(hooks));
+      markers.Show(*rows, *track, edit);
+    });
+    QObject::connect(link.get(), &MarkerTrackLink::recoloured, [this] { log << "edited"; });
+    QObject::connect(link.get(), &MarkerTrackLink::clipboardChanged, [this] { log << "clipboard"; });
+    QObject::connect(link.get(), &MarkerTrackLink::rowsRemoved, [this] { log << "removed"; });
+    QObject::connect(link.get(), &MarkerTrackLink::colourChosen,
+                     [this](int id, int colour) { log << QStringLiteral("recoloured %1 to %2").arg(id).arg(colour); });
+    QObject::connect(link.get(), &MarkerTrackLink::cutChosen, [this] { log << "cut"; });
+    QObject::connect(link.get(), &MarkerTrackLink::deleteChosen, [this] { log << "clear"; });
     const timeline::SongView::Controls controls =
         song->Build({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15), QRect(30, 346, 773, 15),
                      QRect(804, 346, 57, 15), QPoint(804, 240)},
@@ -66,7 +68,7 @@ class MarkerTrackLinkTest : public ::testing::Test {
       }
       return chosen;
     });
-    markers.Show(*rows, *track, true);
+    markers.Show(*rows, *track, timeline::Edit(), true);
   }
   void TearDown() override {
     song.reset();  // the track reports to nothing once the view goes
@@ -129,7 +131,7 @@ TEST_F(MarkerTrackLinkTest, TheTracksMenusReachTheEditorsAnswers) {
       {"colour", QString(), 5, false, {"recoloured 1 to 5", "recoloured 2 to 5"}},
       {"nothing chosen", QString(), -1, false, {}},
       {"new event", QStringLiteral("  New Event"), -1, true,
-       {QStringLiteral("created 3 at %1").arg(song->TimeAtX(x))}},
+       {QStringLiteral("place at %1").arg(song->TimeAtX(x))}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +146,8 @@ TEST_F(MarkerTrackLinkTest, TheTracksMenusReachTheEditorsAnswers) {
       track->HandleContextualClick();
     EXPECT_EQ(log, c.log);
     EXPECT_EQ(rows->RowCount(), 3);  // the editor's answers were only logged
+    // A new event is asked of the rows first: the track made no marker of its own.
+    EXPECT_EQ(track->MarkerCount(), 3);
   }
 }
 

@@ -29,18 +29,18 @@ class RowViewsTest : public ::testing::Test {
     list->SetSelectionType(platform::ListBox::SelectionMultiple);
     list->resize(300, 300);
     track = new timeline::DragCanvas;
-    RowViews::Hooks hooks;
-    hooks.rows = [this] { return rows.get(); };
-    hooks.list = [this] { return hasList ? list : nullptr; };
-    hooks.track = [this] { return hasTrack ? track : nullptr; };
-    hooks.rowsChanged = [this] { log << "rows changed"; };
-    hooks.shown = [this] { log << "shown"; };
-    views = std::make_unique<RowViews>(std::move(hooks), timeline::TimeCodeListView::Hooks{});
-    views->ListenToRowsEdited([this](const timeline::Edit& edit) {
+    RowViews::Sources sources;
+    sources.rows = [this] { return rows.get(); };
+    sources.list = [this] { return hasList ? list : nullptr; };
+    sources.track = [this] { return hasTrack ? track : nullptr; };
+    views = std::make_unique<RowViews>(std::move(sources), nullptr);
+    QObject::connect(views.get(), &RowViews::rowsChanged, [this] { log << "rows changed"; });
+    QObject::connect(views.get(), &RowViews::shown, [this] { log << "shown"; });
+    QObject::connect(views.get(), &RowViews::rowsEdited, [this](const timeline::Edit& edit) {
       log << (edit.rowsChanged ? "heard rows" : "heard selection");
     });
     views->Attach();
-    views->ShowMarkers(true);
+    views->ShowMarkers();
     list->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
   }
@@ -98,7 +98,7 @@ TEST_F(RowViewsTest, WithoutATrackTheListAloneAndWithoutAListNothing) {
   EXPECT_EQ(track->MarkerCount(), 3);
   EXPECT_EQ(log, (QStringList{"rows changed", "shown", "heard rows"}));
   hasTrack = true;
-  views->ShowMarkers(false);
+  views->ShowMarkers();
   EXPECT_EQ(track->MarkerCount(), 4);
 
   hasList = false;

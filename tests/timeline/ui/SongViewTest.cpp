@@ -38,16 +38,12 @@ struct SongWindow {
 
   SongWindow() {
     window.SetContentSize(1055, 566);
-    SongView::Hooks hooks;
-    hooks.played = [this] { log << "played"; };
-    hooks.stopped = [this] { log << "stopped"; };
-    hooks.moved = [this] { log << "moved"; };
-    hooks.showPlaying = [this](bool playing) {
-      log << (playing ? "playing" : "paused");
-      song->ShowPlaying(playing);
-    };
-    hooks.buildStarted = [this] { log << "build"; };
-    song = std::make_unique<SongView>(window, std::move(hooks));
+    song = std::make_unique<SongView>(window);
+    QObject::connect(song.get(), &SongView::played, [this] { log << "played"; });
+    QObject::connect(song.get(), &SongView::stopped, [this] { log << "stopped"; });
+    QObject::connect(song.get(), &SongView::moved, [this] { log << "moved"; });
+    QObject::connect(song.get(), &SongView::playingShown, [this](bool playing) { log << (playing ? "playing" : "paused"); });
+    QObject::connect(song.get(), &SongView::buildStarted, [this] { log << "build"; });
     controls = song->Build({QRect(0, 186, 861, 130), QRect(0, 316, 861, 30), QRect(0, 346, 30, 15),
                             QRect(30, 346, 773, 15), QRect(804, 346, 57, 15), QPoint(804, 240)},
                            nullptr);

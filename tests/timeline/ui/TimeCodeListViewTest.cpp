@@ -42,18 +42,16 @@ class TimeCodeListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
-    TimeCodeListView::Hooks hooks;
-    hooks.selectionTaken = [this] { log << "taken"; };
-    hooks.timeCodeEdited = [this](const TimelineRows::CellEditResult& r) {
-      log << QStringLiteral("edited %1").arg(r.time);
-      view->ShowRows(r.edit, true);
-    };
-    hooks.windowKey = [this](int code) {
+    view = std::make_unique<TimeCodeListView>([this] { return rows.get(); }, [this](int code) {
       log << QStringLiteral("key %1").arg(code);
       return true;
-    };
-    hooks.editingEnded = [this] { log << "ended"; };
-    view = std::make_unique<TimeCodeListView>([this] { return rows.get(); }, std::move(hooks));
+    });
+    QObject::connect(view.get(), &TimeCodeListView::selectionTaken, [this](const timeline::Edit&) { log << "taken"; });
+    QObject::connect(view.get(), &TimeCodeListView::timeCodeEdited, [this](const TimelineRows::CellEditResult& r) {
+      log << QStringLiteral("edited %1").arg(r.time);
+      view->ShowRows(r.edit, true);
+    });
+    QObject::connect(view.get(), &TimeCodeListView::editingEnded, [this] { log << "ended"; });
     list = new platform::ListBox(nullptr, rows->Schema().columnCount);
     list->SetSelectionType(platform::ListBox::SelectionMultiple);
     list->resize(300, 300);
@@ -242,38 +240,60 @@ TEST_F(TimeCodeListViewTest, AnEditsSelectionShownIsNotTakenBackFromTheList) {
 
 namespace {
 
-// Adds the rows tell, then a removal they do not: the list shows each as
-// inserts and removals of those rows alone, with the rows' cells.
-TEST_F(TimeCodeListViewTest, AnAddTheRowsTellIsShownAsTheRowsThatCame) {
-  std::vector<std::pair<int, int>> inserted;
-  QObject::connect(model, &QAbstractItemModel::rowsInserted,
-                   [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
-  std::vector<std::pair<int, int>> removed;
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved,
-                   [&](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
-  // Two adds shown as one edit, the second above the first, then a selection.
-  rows->AddRow(25, timeline::test::MakeRow(rows->Schema(), "A", 25), false, false);
-  const timeline::AddResult second =
-      rows->AddRow(15, timeline::test::MakeRow(rows->Schema(), "B", 15), false, false);
-  view->ShowRows(second.edit, true);
-  EXPECT_EQ(ListNames(*list), (QStringList{"E0", "B", "E1", "A", "E2"}));
-  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{2, 2}, {1, 1}}));
-  EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
-  Show(rows->SelectOnly(4));
-  EXPECT_EQ(ListSelection(*list), (std::vector<int>{4}));
-  // The selection stays with its row when the next rows come.
-  const timeline::AddResult third =
-      rows->AddRow(1, timeline::test::MakeRow(rows->Schema(), "C", 1), false, true);
-  Show(third.edit);
-  EXPECT_EQ(ListNames(*list), (QStringList{"C", "E0", "B", "E1", "A", "E2"}));
-  EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
-  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{2, 2}, {1, 1}, {0, 0}}));
-  // A removal is not told: the list finds it, and is right.
-  Show(rows->RemoveRows({1}));
-  EXPECT_EQ(ListNames(*list), (QStringList{"C", "B", "E1", "A", "E2"}));
-  EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{1, 1}}));
-  EXPECT_EQ(inserted.size(), 3u);
-  EXPECT_EQ(list->Cell(4, rows->Schema().markerIdColumn), rows->Cell(4, rows->Schema().markerIdColumn));
+// What the list's model tells its view for each edit shown: the rows that
+// came and went where they did, never the whole list anew, and every cell
+// the rows' (the marker ids renumbered after a removal too).
+struct ModelLog {
+  std::vector<std::pair<int, int>> inserted, removed;
+  int resets = 0;
+  explicit ModelLog(QAbstractItemModel* model) {
+    QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                     [this](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                     [this](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++resets; });
+  }
+};
+
+::testing::AssertionResult ListIsTheRows(const platform::ListBox& list, const TimelineRows& rows) {
+  if (list.RowCount() != rows.RowCount())
+    return ::testing::AssertionFailure() << list.RowCount() << " rows for " << rows.RowCount();
+  for (int r = 0; r < rows.RowCount(); ++r)
+    for (int c = 0; c < rows.Schema().columnCount; ++c)
+      if (list.Cell(r, c) != rows.Cell(r, c)) return ::testing::AssertionFailure() << "row " << r << " column " << c;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(TimeCodeListViewTest, EachEditIsFollowedAsItTellsTheRowsThatCameAndWent) {
+  ModelLog told(model);
+  const auto add = [&](const char* name, double time, bool playing) {
+    return rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), name, time), false, playing).edit;
+  };
+  const struct {
+    const char* what;
+    std::function<timeline::Edit()> edit;
+    std::vector<std::pair<int, int>> inserted, removed;
+  } cases[] = {
+      {"an add", [&] { return add("A", 25, false); }, {{2, 2}}, {}},
+      {"an add above it, playing", [&] { return add("B", 15, true); }, {{1, 1}}, {}},
+      {"a selection", [&] { return rows->SelectOnly(4); }, {}, {}},
+      {"an add that replaces", [&] { return rows->AddRow(15, timeline::test::MakeRow(rows->Schema(), "R", 15), true, false).edit; },
+       {{1, 1}}, {{1, 1}}},
+      {"a removal of two apart", [&] { return rows->RemoveRows({0, 3}); }, {}, {{3, 3}, {0, 0}}},
+      {"a re-time", [&] { return rows->RetimeMarkers({{rows->MarkerOfRow(0), 40}}); }, {}, {}},
+      {"a paste", [&] { return rows->PasteRows({{11, timeline::test::MakeRow(rows->Schema(), "P", 11)}}); }, {{0, 0}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.inserted.clear();
+    told.removed.clear();
+    Show(c.edit());
+    EXPECT_EQ(told.inserted, c.inserted);
+    EXPECT_EQ(told.removed, c.removed);
+    EXPECT_EQ(told.resets, 0);
+    EXPECT_TRUE(ListIsTheRows(*list, *rows));
+    EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
+  }
 }
 
 // Rows that come next to each other are one insert of the list, so that
@@ -281,64 +301,43 @@ TEST_F(TimeCodeListViewTest, AnAddTheRowsTellIsShownAsTheRowsThatCame) {
 // heights again after each insert) takes them at once; a row that comes
 // apart from them is an insert of its own.
 TEST_F(TimeCodeListViewTest, RowsThatComeTogetherAreOneInsertOfTheList) {
-  std::vector<std::pair<int, int>> inserted;
-  QObject::connect(model, &QAbstractItemModel::rowsInserted,
-                   [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+  ModelLog told(model);
   int headerInserts = 0;
   QObject::connect(list->View()->verticalHeader(), &QHeaderView::sectionCountChanged, [&] { ++headerInserts; });
+  std::vector<std::pair<double, timeline::Row>> pasted;
   for (const auto& [name, time] : {std::pair{"A", 11.0}, {"C", 13.0}, {"B", 12.0}, {"D", 25.0}})
-    rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), name, time), false, false);
-  view->ShowRows(rows->SelectOnly(0), true);
+    pasted.emplace_back(time, timeline::test::MakeRow(rows->Schema(), name, time));
+  Show(rows->PasteRows(pasted));
   EXPECT_EQ(ListNames(*list), (QStringList{"E0", "A", "B", "C", "E1", "D", "E2"}));
-  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{1, 3}, {5, 5}}));
+  EXPECT_EQ(told.inserted, (std::vector<std::pair<int, int>>{{1, 3}, {5, 5}}));
   EXPECT_EQ(headerInserts, 2);
-  EXPECT_EQ(list->Cell(5, rows->Schema().markerIdColumn), rows->Cell(5, rows->Schema().markerIdColumn));
-  EXPECT_EQ(ListSelection(*list), (std::vector<int>{0}));
+  EXPECT_EQ(told.resets, 0);
+  EXPECT_TRUE(ListIsTheRows(*list, *rows));
 }
 
-// Adds the rows tell, a removal they do not, many adds here and there and
-// a removal again: the list shows the rows that came and went alone, and
-// stays the rows'.
-TEST_F(TimeCodeListViewTest, AddsAndRemovalsShowAsTheRowsThatCameAndWent) {
-  const auto names = [&] {
-    QStringList out;
-    for (int r = 0; r < rows->RowCount(); ++r) out << rows->Cell(r, 0);
-    return out;
-  };
-  for (int i = 0; i < 5; ++i) {
-    const double time = 1 + i;
-    Show(rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), QStringLiteral("N%1").arg(i), time), false, false)
-             .edit);
-  }
-  EXPECT_EQ(ListNames(*list), (QStringList{"N0", "N1", "N2", "N3", "N4", "E0", "E1", "E2"}));
-  // What the comparisons find is the rows that went, nothing else.
-  std::vector<std::pair<int, int>> inserted, removed;
-  QObject::connect(model, &QAbstractItemModel::rowsInserted,
-                   [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved,
-                   [&](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
-  Show(rows->RemoveRows({5}));  // E0
-  EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{5, 5}}));
-  EXPECT_EQ(ListNames(*list), (QStringList{"N0", "N1", "N2", "N3", "N4", "E1", "E2"}));
-  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{}));
-
-  // Many adds here and there, then a removal: the keys taken in on the way
-  // stand where their rows do.
+// Many adds here and there, each shown, then removals: the list is the rows
+// all along. Edits that were not shown (the list cannot follow them) bring
+// the list back to the rows anew.
+TEST_F(TimeCodeListViewTest, ManyEditsKeepTheListTheRowsAndAnEditMissedStartsItAgain) {
+  ModelLog told(model);
   for (int i = 0; i < 150; ++i) {
     const double time = 0.5 + (i * 37 % 150) * 0.2;
     Show(rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), QStringLiteral("M%1").arg(i), time), false, false)
              .edit);
-    ASSERT_EQ(ListNames(*list), names()) << i;
+    ASSERT_TRUE(ListIsTheRows(*list, *rows)) << i;
   }
-  EXPECT_EQ(inserted.size(), 150u);
-  removed.clear();
-  inserted.clear();
+  EXPECT_EQ(told.inserted.size(), 150u);
+  told.removed.clear();
   Show(rows->RemoveRows({3, 100}));
-  EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{3, 3}, {99, 99}}));
-  EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{}));
-  EXPECT_EQ(ListNames(*list), names());
-  for (int r = 0; r < rows->RowCount(); ++r)
-    EXPECT_EQ(list->Cell(r, rows->Schema().markerIdColumn), rows->Cell(r, rows->Schema().markerIdColumn)) << r;
+  EXPECT_EQ(told.removed, (std::vector<std::pair<int, int>>{{100, 100}, {3, 3}}));
+  EXPECT_TRUE(ListIsTheRows(*list, *rows));
+  EXPECT_EQ(told.resets, 0);
+
+  rows->AddRow(7, timeline::test::MakeRow(rows->Schema(), "Unshown", 7), false, false);
+  Show(rows->AddRow(8, timeline::test::MakeRow(rows->Schema(), "Shown", 8), false, false).edit);
+  EXPECT_EQ(told.resets, 1);
+  EXPECT_TRUE(ListIsTheRows(*list, *rows));
+  EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
 }
 
 TEST(TimeCodeListMenu, OffersWhatTheListAndTheClipboardAllow) {

@@ -1,0 +1,45 @@
+#pragma once
+// What an editor gives the frame of its own: its time-code list, the event
+// it places on the time line, its add command and the keys its key table
+// keeps for itself. The frame asks the panel
+// it was given; an editor overrides nothing of the frame.
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class ListBox;
+}
+
+namespace timeline {
+
+class EditorPanel {
+ public:
+  virtual ~EditorPanel() = default;
+  // The time-code list whose rows the follow selects; none: only the lyrics follow.
+  virtual platform::ListBox* TimeCodeListBox() const = 0;
+  // The cells of the event being placed on the time line (the marker id,
+  // time code and seconds are written by the rows); none when no event is
+  // ready to be placed.
+  virtual std::optional<std::vector<QString>> PlacedEventRow() const = 0;
+  // Whether an event of the library is selected (start-up enabling).
+  virtual bool LibraryEventSelected() const { return false; }
+  // Whether the add command is open to the keys, and the add itself: the
+  // event at the playhead (replacing the rows within the tolerance when asked).
+  virtual bool AddButtonEnabled() const = 0;
+  virtual void AddEventToList(bool replace) = 0;
+  // A tick of the follow timer the editor follows in a way of its own (the
+  // lyrics' follow, the light show's performance playback): true when it
+  // did; the frame's follow then leaves the tick alone.
+  virtual bool OwnFollowTick() { return false; }
+  // The editor holds its list's selection (the lyrics, while locked): the
+  // start of play leaves it as it is.
+  virtual bool SelectionHeld() const { return false; }
+  // A key the editor's key table gives the editor itself: whether it took it.
+  virtual bool OwnKey(int keyCode) {
+    (void)keyCode;
+    return false;
+  }
+};
+
+}  // namespace timeline
