@@ -279,6 +279,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // sound.
   bool DeferIdlePreload = false;
   bool IdlePreloadPending = false;
+  // How long after those cues the load begins: their frames written to the
+  // serial line and the lyric pane painted first, on the event loop's turns.
+  static constexpr int kIdlePreloadDelayMs = 5;
+  platform::Timer* IdlePreloadTimer = nullptr;
   bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);

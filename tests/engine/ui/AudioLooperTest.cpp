@@ -3,6 +3,8 @@
 // what is heard is checked sample by sample on the recorded output.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiSystem.h"
+#include "platform/RichTextField.h"
 #include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
@@ -744,4 +747,56 @@ TEST_F(ContinueHandOverTest, AMIDISongsLyricsAreAssembledWhenItIsMadeReadyNotAtI
   EXPECT_LE(lyricAt, firstLength + SR / 1000 + 1);
   Run(1.2);
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+}
+
+namespace {
+
+// Notes what the idle player's next song had got to when the lyric pane was
+// first painted with a line.
+class FirstPaintOf : public QObject {
+ public:
+  FirstPaintOf(RunWindow& window, QString line, std::function<bool()> loaded)
+      : window_(window), line_(std::move(line)), loaded_(std::move(loaded)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !painted && window_.CurrentLyric.contains(line_)) {
+      painted = true;
+      loadedBefore = loaded_();
+    }
+    return QObject::eventFilter(o, e);
+  }
+  bool painted = false, loadedBefore = false;
+
+ private:
+  RunWindow& window_;
+  QString line_;
+  std::function<bool()> loaded_;
+};
+
+}  // namespace
+
+// The work of loading the song after the next (a MIDI song parsed and
+// written out for the player) waits until the next song's first lyric has
+// been painted on the pane: it would hold the paint up.
+TEST_F(ContinueHandOverTest, TheNextSongsFirstLyricIsPaintedBeforeTheSongAfterItIsLoaded) {
+  AddWav("A", "Off", 0.3);
+  AddWav("B", "Off", 0.5, OtherRamp);
+  AddFileSong("C", "On", testsupport::WriteFile(QStringLiteral("Looped/C.mid"), testsupport::FourNotes(60, 120)));
+  window->Playlist->SetCell(2, PlaylistRow::FileTypeString, "MIDI");
+  WriteSongLyrics("B", {{0, "Opening line"}});
+  window->resize(1000, 700);
+  window->show();
+  FirstPaintOf paint(*window, "Opening line", [&] { return window->TemporaryMIDIFileOf(2).Exists(); });
+  window->LyricDisplay->viewport()->installEventFilter(&paint);
+  PlayFirstRow();
+  for (int ms = 0; ms < 400; ++ms) {
+    Run(0.001);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(paint.painted);
+  EXPECT_FALSE(paint.loadedBefore) << "the song after the next was loaded before the pane was painted";
+  // It is loaded, and follows on.
+  EXPECT_TRUE(window->TemporaryMIDIFileOf(2).Exists());
+  Run(0.5);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+  window->LyricDisplay->viewport()->removeEventFilter(&paint);
 }
