@@ -11,6 +11,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -18,7 +19,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/Main.h"
+#include "lighting/LightOutput.h"
+#include "lighting/LightOutputState.h"
+#include "platform/SerialPort.h"
 #include "tests/support/JackRecorder.h"
+#include "ui/mainwindow/RunWindow.h"
 
 namespace benchsupport {
 
@@ -105,6 +111,21 @@ inline ClockPair ReadClocks(const testsupport::JackRecorder& recorder) {
     reads.push_back({b - a, {(a + b) / 2, j}});
   }
   return std::min_element(reads.begin(), reads.end(), [](auto& x, auto& y) { return x.first < y.first; })->second;
+}
+
+// The light interface on the window's serial line, whose other end is
+// `line`: channel n at address n, in the seven-byte form (which the other
+// end reads frame by frame). False when the line cannot be opened.
+inline bool ConnectLightLine(RunWindow& window, const SerialLineEnd& line) {
+  GlobalMethods::FootControllerHasLumivexCard = true;
+  for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
+  window.Serial1->Port().setPortName(line.PortName());
+  if (!window.Serial1->Port().open(QIODevice::ReadWrite)) {
+    std::fprintf(stderr, "cannot open the serial line %s\n", qPrintable(line.PortName()));
+    return false;
+  }
+  LightOutput::ConnectSerialLine(window.Serial1);
+  return true;
 }
 
 }  // namespace benchsupport

@@ -879,16 +879,7 @@ int main(int argc, char** argv) {
   window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
   window->TuningControlWindow = new TunerSliderPopupWindow(window);
   GlobalMethods::PlayListEditor = window;
-  // The light interface on the serial line, channel n at address n, in the
-  // seven-byte form (which the other end reads frame by frame).
-  GlobalMethods::FootControllerHasLumivexCard = true;
-  for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
-  window->Serial1->Port().setPortName(line.PortName());
-  if (!window->Serial1->Port().open(QIODevice::ReadWrite)) {
-    std::fprintf(stderr, "cannot open the serial line %s\n", qPrintable(line.PortName()));
-    return 1;
-  }
-  LightOutput::ConnectSerialLine(window->Serial1);
+  if (!benchsupport::ConnectLightLine(*window, line)) return 1;
 
   std::mt19937 random(20261218);
   ListFigures light{"light", CueTimes(2000, seconds, random), {}};

@@ -147,11 +147,11 @@ int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int6
 using benchsupport::SteadyMicroseconds;
 
 // What of a song's start the show did, and when (steady clock, microseconds).
-enum class Seen { MIDICue, LightCueFired, LightCueOnLine, LateLightOnLine, LyricPainted };
-constexpr const char* kSeenNames[] = {"MIDI cue at 0 s, fired", "light cue at 0 s, fired",
-                                      "light cue at 0 s, on the line (start pass)", "light cue at 0.5 s, on the line",
-                                      "lyric at 0 s, pane painted"};
-constexpr int kSeenKinds = 5;
+enum class Seen { MIDICue, LightCueFired, LightCueOnLine, LateLightFired, LateLightOnLine, LyricPainted };
+constexpr const char* kSeenNames[] = {"MIDI cue at 0 s, fired",          "light cue at 0 s, fired",
+                                      "light cue at 0 s, on the line (start pass)", "light cue at 0.5 s, fired",
+                                      "light cue at 0.5 s, on the line", "lyric at 0 s, pane painted"};
+constexpr int kSeenKinds = 6;
 
 // Channel 1's values for song k's cues at 0 s and at 0.5 s: the song's own.
 int StartValue(int k) { return 1 + (2 * k) % 250; }
@@ -248,17 +248,8 @@ int main(int argc, char** argv) {
   window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
   window->TuningControlWindow = new TunerSliderPopupWindow(window);
   GlobalMethods::PlayListEditor = window;
-  // The light interface on the serial line, channel 1 at address 1, in the
-  // seven-byte form (which the other end reads frame by frame).
   benchsupport::SerialLineEnd line;
-  GlobalMethods::FootControllerHasLumivexCard = true;
-  for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
-  window->Serial1->Port().setPortName(line.PortName());
-  if (!window->Serial1->Port().open(QIODevice::ReadWrite)) {
-    std::fprintf(stderr, "cannot open the serial line %s\n", qPrintable(line.PortName()));
-    return 1;
-  }
-  LightOutput::ConnectSerialLine(window->Serial1);
+  if (!benchsupport::ConnectLightLine(*window, line)) return 1;
   const platform::FolderItem lyricsFolder(home.path() + QStringLiteral("/Lyric Files"));
   lyricsFolder.CreateAsFolder();
   PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), lyricsFolder);
@@ -319,7 +310,8 @@ int main(int argc, char** argv) {
     if (window->MIDIEventSequence->ListIndex() == 0) note(window->IndexOfPlayingSong, Seen::MIDICue);
   });
   QObject::connect(window->LightShowSequence, &platform::ListBox::SelectedRowsChanged, [&] {
-    if (window->LightShowSequence->ListIndex() == 0) note(window->IndexOfPlayingSong, Seen::LightCueFired);
+    const int row = window->LightShowSequence->ListIndex();
+    if (row == 0 || row == 1) note(window->IndexOfPlayingSong, row == 0 ? Seen::LightCueFired : Seen::LateLightFired);
   });
   window->resize(1280, 720);
   window->show();
@@ -488,7 +480,8 @@ int main(int argc, char** argv) {
     const std::string kind = k == 0 ? std::string("Play -> ") + kindOf(k)
                                     : std::string(kindOf(k - 1)) + " -> " + kindOf(k);
     for (int w = 0; w < kSeenKinds; ++w) {
-      const int64_t due = start + (Seen(w) == Seen::LateLightOnLine ? 500000 : 0);
+      const bool late = Seen(w) == Seen::LateLightFired || Seen(w) == Seen::LateLightOnLine;
+      const int64_t due = start + (late ? 500000 : 0);
       if (at[size_t(w)] < 0) {
         ++unseen;
         continue;

@@ -118,10 +118,13 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     WaveformPlayer1->PlayMovie();
   }
 
+  // The song after it is loaded once this one's first cues are out.
+  DeferIdlePreload = LoopPlaying;
   if (w.ShowingButtonView)
     w.SelectNextSongInButtonView();  // no wrap after the last button
   else
     Playlist->SetListIndex(R < Playlist->ListCount() - 1 ? R + 1 : 0);
+  DeferIdlePreload = false;
   Playlist->update();
   ActivatePlayButton();
   PlayButtonIconStatus = false;

@@ -800,3 +800,26 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstLyricIsPaintedBeforeTheSongAfterIt
   EXPECT_EQ(window->IndexOfPlayingSong, 2);
   window->LyricDisplay->viewport()->removeEventFilter(&paint);
 }
+
+// At Play the same: the song after the one started (a MIDI song to parse and
+// write out) is loaded once the started song's cues at 0 s have gone out.
+TEST_F(ContinueHandOverTest, APlaysFirstCuesGoOutBeforeTheNextSongIsLoaded) {
+  AddWav("A", "Off", 0.3);
+  AddFileSong("B", "On", testsupport::WriteFile(QStringLiteral("Looped/B.mid"), testsupport::FourNotes(60, 120)));
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  GiveHotkeyCueAtZero(0, "A");
+  bool fired = false, loadedBefore = false;
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (fired || window->IndexOfPlayingSong != 0 || window->HotkeySequence->ListIndex() != 0) return;
+    fired = true;
+    loadedBefore = window->TemporaryMIDIFileOf(1).Exists();
+  });
+  PlayFirstRow();
+  Run(0.1);
+  ASSERT_TRUE(fired);
+  EXPECT_FALSE(loadedBefore) << "the next song was loaded before the first song's cue at 0 s";
+  EXPECT_TRUE(window->TemporaryMIDIFileOf(1).Exists());
+  Run(0.3);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+}
