@@ -486,7 +486,12 @@ int main(int argc, char** argv) {
         ++unseen;
         continue;
       }
-      byKind[kind][size_t(w)].push_back(double(at[size_t(w)] - due) / 1000.0);
+      const double ms = double(at[size_t(w)] - due) / 1000.0;
+      byKind[kind][size_t(w)].push_back(ms);
+      // Those past their goal, or before the sound by more than the half
+      // millisecond a cue may fire early, are named with the song.
+      const double goal = Seen(w) == Seen::LightCueOnLine || Seen(w) == Seen::LyricPainted ? 20.0 : 10.0;
+      if ((ms > goal || ms < -0.5) && k > 0) std::printf("  song %d (%s): %s %.2f ms\n", k, kind.c_str(), kSeenNames[w], ms);
     }
   }
   std::printf("the next song's start, ms after its sound (its due time) left the server, p50 and max:\n");

@@ -13,6 +13,7 @@
 #include "platform/media/BackgroundJobs.h"
 
 #include "platform/media/FFmpegSource.h"
+#include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/MidiSong.h"
 
 namespace platform::media {
@@ -82,7 +83,12 @@ struct MovieOpening::State {
 MovieOpening::MovieOpening(const QString& path) : path_(path), state_(std::make_shared<State>()) {
   // The job holds the state, not the opening: one dropped meanwhile still ends.
   OpeningJobs().Post([state = state_, path] {
-    if (!state->claimed.exchange(true)) state->Open(path);
+    if (state->claimed.exchange(true)) return;
+    // The synthesizer's library comes in here too, the first time: loading
+    // it takes a while and holds the loader, which later, on a decoder
+    // thread beside the show's, could hold that thread up as well.
+    if (LooksLikeMidi(path)) fluidsynth::Get();
+    state->Open(path);
   });
 }
 
