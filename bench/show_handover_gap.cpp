@@ -52,6 +52,7 @@
 #include "app/util/TextRoutines.h"
 #include "bench/JackOutputRun.h"
 #include "bench/SerialLineEnd.h"
+#include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
@@ -83,37 +84,7 @@ using platform::media::kSampleRate;
 // Song k's WAV: 16-bit stereo, never silent, its frames told apart from
 // every other song's.
 QByteArray CountingWav(int k, int64_t frames) {
-  QByteArray pcm;
-  pcm.reserve(int(frames * 4));
-  for (int64_t n = 0; n < frames; ++n) {
-    const auto v = int16_t(1 + (n * 3 + k * 4111) % 30000);
-    for (int16_t s : {v, int16_t(-v)}) {
-      pcm.append(char(s & 0xFF));
-      pcm.append(char((s >> 8) & 0xFF));
-    }
-  }
-  QByteArray wav;
-  auto u32 = [&](quint32 v) {
-    for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&](quint16 v) {
-    wav.append(char(v & 0xFF));
-    wav.append(char(v >> 8));
-  };
-  wav.append("RIFF");
-  u32(quint32(36 + pcm.size()));
-  wav.append("WAVEfmt ");
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(kSampleRate);
-  u32(kSampleRate * 4);
-  u16(4);
-  u16(16);
-  wav.append("data");
-  u32(quint32(pcm.size()));
-  wav.append(pcm);
-  return wav;
+  return benchshow::StereoWav(frames, [k](int64_t n) { return int16_t(1 + (n * 3 + k * 4111) % 30000); });
 }
 
 // The song as the engine decodes it (interleaved stereo).

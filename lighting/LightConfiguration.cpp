@@ -9,18 +9,11 @@
 #include "lighting/DeviceFile.h"
 #include "lighting/DeviceValueTable.h"
 #include "lighting/LightOutputState.h"
-#include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 
 namespace GlobalMethods {
 
 namespace {
-struct State {
-  std::function<void()> LightshowEditorConfigurationOpened;
-  std::function<std::vector<LightChannelSettings>()> LightshowEditorChannelSettings;
-};
-State state;
-platform::ModuleReset reset("GlobalMethods.LightConfiguration", [] { state = State(); });
 
 
 // The channels that both the configuration and the value table hold.
@@ -47,20 +40,17 @@ void LoadConfiguredDevice(int n, QStringList& unreadable) {
 }
 }  // namespace
 
-std::function<void()>& LightshowEditorConfigurationOpened = state.LightshowEditorConfigurationOpened;
-std::function<std::vector<LightChannelSettings>()>& LightshowEditorChannelSettings =
-    state.LightshowEditorChannelSettings;
-
 platform::FolderItem ConfigurationFolder() {
   return PrefsStore::GetPrefFolderItem(QStringLiteral("ConfigFolder"), platform::FolderItem::DefaultFolder());
 }
 
-bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unreadableDevices) {
+bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unreadableDevices,
+                            ConfiguredStrips* editor) {
   // The file is read before anything is replaced, so one that cannot be read
   // leaves the configuration in use as it was.
   if (!ConfigStore::LoadConfigFile(file)) return false;
   ApplyLightConfiguration(unreadableDevices);
-  if (state.LightshowEditorConfigurationOpened) state.LightshowEditorConfigurationOpened();
+  if (editor) editor->ConfigurationOpened();
   return true;
 }
 
@@ -74,13 +64,13 @@ void ApplyLightConfiguration(QStringList& unreadableDevices) {
   }
 }
 
-platform::SaveOutcome SaveLightConfigurationTo(const platform::FolderItem& file) {
+platform::SaveOutcome SaveLightConfigurationTo(const platform::FolderItem& file, const ConfiguredStrips* editor) {
   ConfigStore::ConfigFile = file;
 
   // Without a light-show editor there are no strips to copy: the store is
   // written as it is.
-  if (state.LightshowEditorChannelSettings) {
-    const std::vector<LightChannelSettings> strips = state.LightshowEditorChannelSettings();
+  if (editor) {
+    const std::vector<LightChannelSettings> strips = editor->ChannelSettings();
     const int channels = std::min<int>(ChannelCount(), static_cast<int>(strips.size()));
     for (int n = 1; n <= channels; ++n) {
       const LightChannelSettings& strip = strips[static_cast<std::size_t>(n - 1)];

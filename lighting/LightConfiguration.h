@@ -2,7 +2,6 @@
 // Opening and saving the light configuration from the Lights menu.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "platform/FileErrors.h"
@@ -17,12 +16,16 @@ struct LightChannelSettings {
   QString addressCaption;  // the address button's caption
 };
 
-// Installed by an open light-show editor, cleared when it closes. The first
-// brings the editor up to date after Open Configuration has loaded a file;
-// the second gives its channel strips, channel 1 first, for Save
-// Configuration. Empty while no editor is open.
-extern std::function<void()>& LightshowEditorConfigurationOpened;
-extern std::function<std::vector<LightChannelSettings>()>& LightshowEditorChannelSettings;
+// An open light-show editor as Open and Save Configuration reach it; the
+// window that runs the command gives it (none while no editor is open).
+class ConfiguredStrips {
+ public:
+  virtual ~ConfiguredStrips() = default;
+  // Brings the editor up to date after Open Configuration has loaded a file.
+  virtual void ConfigurationOpened() = 0;
+  // Its channel strips, channel 1 first, for Save Configuration.
+  virtual std::vector<LightChannelSettings> ChannelSettings() const = 0;
+};
 
 // The folder of "ConfigFolder", where the Lights menu's dialogs open.
 platform::FolderItem ConfigurationFolder();
@@ -34,7 +37,8 @@ platform::FolderItem ConfigurationFolder();
 // channel's rows as they were; its file name ("Stage Wash.dmx") is added to
 // `unreadableDevices`. Nothing is shown (the Lights menu,
 // lighting/ui/LightConfigurationMenu, reports).
-bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unreadableDevices);
+bool LoadLightConfiguration(const platform::FolderItem& file, QStringList& unreadableDevices,
+                            ConfiguredStrips* editor = nullptr);
 
 // Puts the configuration the store holds to use, as LoadLightConfiguration
 // does after reading its file but without telling the editor: each channel's
@@ -47,6 +51,7 @@ void ApplyLightConfiguration(QStringList& unreadableDevices);
 // light-show editor's channel settings copied in (the store as it is when no
 // editor is open); the store's file becomes `file`. Says how it went and
 // shows nothing.
-platform::SaveOutcome SaveLightConfigurationTo(const platform::FolderItem& file);
+platform::SaveOutcome SaveLightConfigurationTo(const platform::FolderItem& file,
+                                               const ConfiguredStrips* editor = nullptr);
 
 }  // namespace GlobalMethods

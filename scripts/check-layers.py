@@ -6,14 +6,24 @@ table the build reads; a folder is one library): model code never reaches the
 windows library (every ui/ folder), platform/ includes nothing of ours above
 it, and each model library uses only what it builds on. Within the windows
 library, cmake/window-reach.txt narrows what some files may include (the
-editors' shared frame reaches no subsystem above the timeline; no editor
-reaches the main window's class)."""
+editors' shared frame reaches no subsystem above the timeline; no editor or
+frame file reaches a header of the main window or of its facets)."""
 import fnmatch
 import os
 import re
 import sys
 
 from layers import ROOT, reach_of, read_layers, read_window_reach
+
+
+def rule_names(pattern, path):
+    """Whether a rule's files (patterns separated by commas, one with "!"
+    before it leaving its files out) take in `path`."""
+    patterns = pattern.split(",")
+    taken = [p for p in patterns if not p.startswith("!")]
+    left_out = [p[1:] for p in patterns if p.startswith("!")]
+    return (any(fnmatch.fnmatchcase(path, p) for p in taken)
+            and not any(fnmatch.fnmatchcase(path, p) for p in left_out))
 
 
 def main():
@@ -35,9 +45,9 @@ def main():
     def narrower(path, header):
         """Why a window rule refuses `header` in `path`, or None."""
         for pattern, rule, words in window_rules:
-            if not fnmatch.fnmatchcase(path, pattern):
+            if not rule_names(pattern, path):
                 continue
-            if rule == "never" and header in words:
+            if rule == "never" and any(fnmatch.fnmatchcase(header, w) for w in words):
                 return f"{pattern} never includes {header}"
             if rule == "reaches":
                 folder = os.path.dirname(header)

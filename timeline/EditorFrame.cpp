@@ -4,24 +4,29 @@
 
 namespace TimelineEditor {
 
-KeyResult CommandForKey(int keyCode, bool addButtonEnabled) {
-  switch (keyCode) {
-    case ' ':
-      return {addButtonEnabled ? KeyCommand::AddEvent : KeyCommand::None, true};
-    case 'z':
-    case 'Z':
-    case '/':
-      return {KeyCommand::PlayPause, true};
-    case 8:
-    case 127:
-      return {KeyCommand::RemoveSelected, false};
-    case 28:
-      return {KeyCommand::NudgeLeft, true};
-    case 29:
-      return {KeyCommand::NudgeRight, true};
-    default:
-      return {};
+const KeyTable& SharedKeys() {
+  using W = KeyBinding::WithoutAdd;
+  static const KeyTable keys = {
+      {' ', KeyCommand::AddEvent, true, W::RunsNothing},
+      {'z', KeyCommand::PlayPause},
+      {'Z', KeyCommand::PlayPause},
+      {'/', KeyCommand::PlayPause},
+      {8, KeyCommand::RemoveSelected, false},
+      {127, KeyCommand::RemoveSelected, false},
+      {28, KeyCommand::NudgeLeft},
+      {29, KeyCommand::NudgeRight},
+  };
+  return keys;
+}
+
+KeyResult CommandForKey(const KeyTable& keys, int keyCode, bool addButtonEnabled) {
+  for (const KeyBinding& key : keys) {
+    if (key.keyCode != keyCode) continue;
+    if (addButtonEnabled || key.withoutAdd == KeyBinding::WithoutAdd::Runs) return {key.command, key.consumed};
+    if (key.withoutAdd == KeyBinding::WithoutAdd::RunsNothing) return {KeyCommand::None, key.consumed};
+    return {};
   }
+  return {};
 }
 
 QuestionTexts SaveQuestionTexts(const QString& documentKind, FileCommand command) {

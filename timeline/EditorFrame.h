@@ -12,18 +12,37 @@ namespace TimelineEditor {
 
 // ---- Keys ----
 
-enum class KeyCommand { None, AddEvent, PlayPause, RemoveSelected, NudgeLeft, NudgeRight };
+// The frame's commands a key runs; EditorsOwn: the editor's own handler
+// takes the key.
+enum class KeyCommand { None, AddEvent, PlayPause, RemoveSelected, NudgeLeft, NudgeRight, EditorsOwn };
 
 struct KeyResult {
   KeyCommand command = KeyCommand::None;
   bool consumed = false;  // what the key handler reports to its caller
 };
 
-// The command of a typed key (platform::Keys code: the character, 8 and 127
-// for the delete keys, 28 and 29 for the arrows; letters in either case).
-// Space adds an event only while the add button is enabled, and is consumed
-// either way; the delete keys are passed on as not consumed.
-KeyResult CommandForKey(int keyCode, bool addButtonEnabled);
+// One key of an editor's key table (platform::Keys code: the character, 8
+// and 127 for the delete keys, 28 to 31 for the arrows; a letter once per case).
+struct KeyBinding {
+  // While the add button is disabled the key runs its command all the same,
+  // is taken as `consumed` says but runs nothing, or is not taken.
+  enum class WithoutAdd { Runs, RunsNothing, NotTaken };
+  int keyCode;
+  KeyCommand command;
+  bool consumed = true;  // EditorsOwn: the editor's handler says
+  WithoutAdd withoutAdd = WithoutAdd::Runs;
+};
+using KeyTable = std::vector<KeyBinding>;
+
+// The keys of an editor whose kind names no table of its own: Space adds an
+// event only while the add button is enabled, and is consumed either way;
+// Z and / play or pause; the delete keys remove the selected rows and are
+// passed on as not consumed; the left and right arrows nudge.
+const KeyTable& SharedKeys();
+
+// The command of a typed key in `keys`; a key the table does not name runs
+// nothing and is not consumed.
+KeyResult CommandForKey(const KeyTable& keys, int keyCode, bool addButtonEnabled);
 
 // ---- The question before unsaved work is dropped ----
 

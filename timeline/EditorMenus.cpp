@@ -58,62 +58,16 @@ std::vector<MenuState> Joined(std::initializer_list<std::vector<MenuState>> part
   return all;
 }
 
-const MenuTable& MIDIEventEditorMenus() {
-  static const MenuTable table = {
-      {
-          {"FileSave", QStringLiteral("&Save MIDI Sequence")},
-          {"FileOpen", QStringLiteral("&Open MIDI Sequence")},
-          {"FileNewPlaylist", QStringLiteral("&New MIDI Sequence")},
-          {"FileSavePlaylistAs\u2026", QStringLiteral("Save MIDI Sequence &As\u2026")},
-          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent MIDI Sequence")},
-          {"FileQuit", QStringLiteral("E&xit MIDI Events Editor")},
-      },
-      Joined({
-          {
-              S("FileMenu", &Main::FileMenuMenuState, G::Always, true),
-              {"FileSave", &Main::FileSaveMenuState, G::Always, false, true},
-              S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, G::Always, true),
-              S("FileNewPlaylist", &Main::NewMenuState, G::Always, true),
-              S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, G::Always, true),
-              S("FileOpen", &Main::OpenPlaylistMenuState, G::Always, true),
-              S("FileQuit", &Main::QuitMenuState, G::Always, true),
-          },
-          SharedMenuStates(G::WhenLoaded),
-      }),
-      QStringLiteral("RecentMIDIEvent"),
-      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "LightsOpenConfig",
-       "LightsSaveConfig", "AppHelp", "HelpMirrodel", "HelpLookForUpdates", "AppleAbout"},
+std::vector<MenuState> DocumentFileStates() {
+  return {
+      S("FileMenu", &Main::FileMenuMenuState, G::Always, true),
+      {"FileSave", &Main::FileSaveMenuState, G::Always, false, true},
+      S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, G::Always, true),
+      S("FileNewPlaylist", &Main::NewMenuState, G::Always, true),
+      S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, G::Always, true),
+      S("FileOpen", &Main::OpenPlaylistMenuState, G::Always, true),
+      S("FileQuit", &Main::QuitMenuState, G::Always, true),
   };
-  return table;
-}
-
-const MenuTable& LightShowEditorMenus() {
-  static const MenuTable table = {
-      {
-          {"FileSave", QStringLiteral("&Save Lightshow")},
-          {"FileOpen", QStringLiteral("&Open Lightshow")},
-          {"FileNewPlaylist", QStringLiteral("&New Light Show")},
-          {"FileSavePlaylistAs\u2026", QStringLiteral("Save Light Show &As\u2026")},
-          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent Lightshow")},
-          {"FileQuit", QStringLiteral("E&xit Lightshow Editor")},
-      },
-      Joined({
-          {
-              S("FileMenu", &Main::FileMenuMenuState, G::Always, true),
-              {"FileSave", &Main::FileSaveMenuState, G::Always, false, true},
-              S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, G::Always, true),
-              S("FileNewPlaylist", &Main::NewMenuState, G::Always, true),
-              S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, G::Always, true),
-              S("FileOpen", &Main::OpenPlaylistMenuState, G::Always, true),
-              S("FileQuit", &Main::QuitMenuState, G::Always, true),
-          },
-          SharedMenuStates(G::Always, true),
-      }),
-      QStringLiteral("RecentLightshow"),
-      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "AppHelp", "HelpMirrodel",
-       "HelpLookForUpdates", "AppleAbout", "FileReconnectFootController"},
-  };
-  return table;
 }
 
 void SetCaptions(platform::MenuModel& menu, const MenuTable& table) {

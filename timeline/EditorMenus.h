@@ -36,7 +36,7 @@ struct MenuState {
 struct MenuTable {
   std::vector<MenuCaption> captions;
   std::vector<MenuState> states;
-  // The preferences of the recent documents, "RecentMIDIEvent"; empty for an
+  // The preferences of the recent documents' prefix; empty for an
   // editor without documents of its own (the submenu keeps the playlists').
   QString recentPrefix;
   // The items whose command in the editor is the main window's own.
@@ -47,15 +47,14 @@ struct MenuTable {
 // Hotkeys menu, which every editor writes alike: the Edit and Audio items
 // (and Remove Instruments) on every activation, the rest as `later` says;
 // the help site's item is never written. `saveConfiguration`: Lights > Save
-// Configuration stays available (the light-show editor saves its strips).
+// Configuration stays available (an editor that saves the configuration itself).
 std::vector<MenuState> SharedMenuStates(MenuGroup later, bool saveConfiguration = false);
 // The parts one after the other: an editor's File states, then the shared ones.
 std::vector<MenuState> Joined(std::initializer_list<std::vector<MenuState>> parts);
 
-// The MIDI events editor's table.
-const MenuTable& MIDIEventEditorMenus();
-// The light-show editor's table: every state is written at each activation.
-const MenuTable& LightShowEditorMenus();
+// The File states of an editor with documents of its own, written on every
+// activation: Save follows the document's unsaved state, the rest are on.
+std::vector<MenuState> DocumentFileStates();
 
 // Writes the captions into the model (the model is told it changed).
 void SetCaptions(platform::MenuModel& menu, const MenuTable& table);

@@ -1,6 +1,6 @@
 #pragma once
-// The event files an editor's library lists, one file an event (the MIDI
-// events and hotkey editors'): how a row's name finds its file, what the
+// The event files an editor's library lists, one file an event: how a row's
+// name finds its file, what the
 // file prepares for the time line and how the messages name them. The
 // window layer reads and reports them alike (timeline/ui/LibraryEvent).
 #include <QString>
@@ -12,7 +12,7 @@
 namespace timeline {
 
 struct EventFileLibrary {
-  QString kind;                                            // "MIDI": "Could not open the MIDI event file ..."
+  QString kind;                                            // its word in "Could not open the <kind> event file ..."
   QString (*extension)();                                  // ".mev"
   platform::FolderItem (*eventFile)(const QString& name);  // the file a row's name gives
   // The event a file prepares (its lines as the rows take them); none when

@@ -42,11 +42,10 @@ using ResavedCells = std::vector<std::pair<int, QString>>;
 
 // When a row naming the event takes the colour the event was saved with.
 enum class ResavedColour {
-  // With "Update", also when the event's cells could not be read (the MIDI
-  // events editor: the colour is the one just saved, the rows show it).
+  // With "Update", also when the event's cells could not be read (the colour
+  // is the one just saved, the rows show it).
   Always,
-  // Only with the event's cells: a row that cannot take them stays as it was
-  // (the hotkey editor).
+  // Only with the event's cells: a row that cannot take them stays as it was.
   WithCells,
 };
 

@@ -118,8 +118,9 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     WaveformPlayer1->PlayMovie();
   }
 
-  // The song after it is loaded once this one's first cues are out.
-  DeferIdlePreload = LoopPlaying;
+  // The next song goes into the idle player once this one is heard: opening
+  // it meanwhile would take the machine from the start of this one.
+  DeferIdlePreload = !PlayMIDIExternally();
   if (w.ShowingButtonView)
     w.SelectNextSongInButtonView();  // no wrap after the last button
   else

@@ -40,7 +40,7 @@ void RunWindowShowEngine::PlayListRowChanged() {
   w.UpdateTimeRemaining();
   PlaylistToolbarFiller->update();
 
-  IdlePreloadPending = DeferIdlePreload && ShowIsRunning && LoopPlaying;
+  IdlePreloadPending = DeferIdlePreload && ShowIsRunning;
   if (!IdlePreloadPending) PreloadSelectedSong();
   if (!ShowIsRunning) {
     w.ActivateAppropriateButtons();
@@ -155,7 +155,16 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   if (!file) {
     alert();
   } else {
-    std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(file.Path());
+    // The selected song usually waits in the idle player already: its opened
+    // movie is taken rather than the file probed again, which would hold a
+    // Play up by the time of a whole probe.
+    platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+    std::shared_ptr<platform::media::Movie> movie;
+    if (IdlePlayerSongKey == SongKeyOf(row)) {
+      for (const std::shared_ptr<platform::media::Movie>& waiting : {PendingIdleMovie, idle->GetMovie()})
+        if (!movie && waiting && waiting->Path() == file.Path()) movie = waiting;
+    }
+    if (!movie) movie = platform::media::Movie::Open(file.Path());
     if (!movie) {
       alert();
     } else {
@@ -165,7 +174,13 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
           LoopPlaying ? (LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2) : WaveformPlayer1;
       // What this loads supersedes a song still being opened for that player.
       if (LoopPlaying) DropIdleOpening();
-      player->SetMovie(movie);
+      // A Play takes the idle player's song with what it has decoded ahead,
+      // so that the song sounds at the output's next block.
+      if (LoadingToPlay && !LoopPlaying && player != idle && idle->GetMovie() == movie && !idle->isPlaying() &&
+          player->TakeMovieOf(*idle))
+        IdlePlayerSongKey.clear();
+      else
+        player->SetMovie(movie);
       if (LoopPlaying) IdlePlayerSongKey = SongKeyOf(row);
       MovieLength = player->Duration();
       player->setEnabled(true);

@@ -23,6 +23,14 @@ void RunWindowFootController::InstallFootControllerHandlers() {
   if (SerialPollTimer) SerialPollTimer->Action = [this] { SerialPollTimer_Action(); };
   if (ConnectFootController) ConnectFootController->Action = [this] { ConnectFootController_Action(); };
   if (Serial1) Serial1->Error = [this](int code) { Serial1_Error(code); };
+  // A press is read as soon as its byte arrives, not at the next poll. From
+  // the event loop: the line also reports inside a wait for its bytes (the
+  // controller's hand-shake), where no pedal action must run.
+  if (Serial1)
+    Serial1->DataAvailable = [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { SerialPollTimer_Action(); }, Qt::QueuedConnection);
+    };
 }
 
 void RunWindowFootController::SerialPollTimer_Action() {

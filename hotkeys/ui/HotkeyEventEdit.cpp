@@ -16,6 +16,8 @@
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
+#include "lighting/ui/DeviceEditor.h"
+#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/FileErrors.h"
 #include "platform/ListBox.h"
@@ -39,60 +41,10 @@
 #include "ui/controls/ToolbarStripButtons.h"
 
 using platform::Anchors;
-using TimelineEditor::EnableRule;
 
 namespace GlobalMethods {
 QPointer<HotkeyEventEdit>& HotkeyEditor = timeline::NewestEditor<HotkeyEventEdit>("GlobalMethods.HotkeyEditor");
 }  // namespace GlobalMethods
-
-// ---- the editor's settings ----
-
-const TimelineEditor::MenuTable& HotkeyEventEdit::Menus() {
-  using TimelineEditor::MenuState;
-  using G = TimelineEditor::MenuGroup;
-  const auto S = [](const char* item, bool Main::*state, bool value) { return MenuState{item, state, G::Always, value}; };
-  // Every state is written at each activation.
-  static const TimelineEditor::MenuTable table = {
-      {
-          {"FileSave", QStringLiteral("&Save Hotkey Sequence")},
-          {"FileOpen", QStringLiteral("&Open Hotkey Sequence")},
-          {"FileNewPlaylist", QStringLiteral("&New Hotkey Sequence")},
-          {"FileSavePlaylistAs\u2026", QStringLiteral("Save Hotkey Sequence &As\u2026")},
-          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent Hotkey Sequence")},
-          {"FileQuit", QStringLiteral("E&xit Hotkey Events Editor")},
-      },
-      TimelineEditor::Joined({
-          {
-              S("FileMenu", &Main::FileMenuMenuState, true),
-              {"FileSave", &Main::FileSaveMenuState, G::Always, false, true},
-              S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, true),
-              S("FileNewPlaylist", &Main::NewMenuState, true),
-              S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, true),
-              S("FileOpen", &Main::OpenPlaylistMenuState, true),
-              S("FileQuit", &Main::QuitMenuState, true),
-          },
-          TimelineEditor::SharedMenuStates(G::Always),
-      }),
-      QStringLiteral("RecentHotkeyEvent"),
-      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "LightsOpenConfig",
-       "LightsSaveConfig", "AppHelp", "HelpMirrodel", "HelpLookForUpdates", "AppleAbout"},
-  };
-  return table;
-}
-
-EditorTraits HotkeyEventEdit::MakeTraits() {
-  EditorTraits traits = timeline::HotkeyKind().traits;
-  traits.menus = &Menus();
-  traits.startupControls.insert(traits.startupControls.end(), {
-      {QStringLiteral("HotkeyButton"), EnableRule::Always},
-      {QStringLiteral("ApplicationButton"), EnableRule::Always},
-      {QStringLiteral("ReturnWhenDoneButton"), EnableRule::Always},
-      {QStringLiteral("WindowTitleButton"), EnableRule::Always},
-      // Disabled while the song loads; afterwards only the strip's own rule enables it.
-      {QStringLiteral("TestButton"), EnableRule::Never},
-  });
-  return traits;
-}
 
 // ---- the layout ----
 
@@ -123,7 +75,10 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
     return platform::ValInt(EventComponent.value(4));
   };
   hooks.notPlaced = [this] { EventNotPlaced(); };
-  BuildControls(*this, timeline::HotkeyKind().layout, std::move(hooks));
+  BuildControls(*this, Kind().layout, std::move(hooks));
+  // The device editor and the track tool open through the main window's side.
+  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
+  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   // The tab order of the two lists; every other control takes no focus.
   setTabOrder(ListBox2, ListBox1);
   SetupHotkeyList();

@@ -37,13 +37,15 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
                            QWidget* parent = nullptr);
   ~HotkeyEventEdit() override;
 
-  // The editor's own text and settings.
+  // The editor's kind (HotkeyEventEditKind.cpp): its menus, its traits and
+  // the places of the frame's controls; the traits with its strip's start-up
+  // rules added.
+  static const TimelineEditor::MenuTable& Menus();
+  static const timeline::EditorKind& Kind();
   static EditorTraits MakeTraits();
   // The editor entry point: a new editor on `song`, shown; it becomes
   // GlobalMethods::HotkeyEditor.
   static HotkeyEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
-  // The File captions and menu states it writes while it is in front.
-  static const TimelineEditor::MenuTable& Menus();
 
   // ---- the controls ----
   platform::Canvas* EdiorToolbarFiller12 = nullptr;

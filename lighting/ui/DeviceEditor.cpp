@@ -13,7 +13,6 @@
 
 #include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
-#include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/ui/SaveFlow.h"
 #include "app/ui/WindowUtilities.h"
@@ -23,9 +22,7 @@
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
-#include "platform/Timer.h"
 #include "ui/controls/WindowPlacing.h"
-#include "ui/mainwindow/RunWindow.h"
 
 namespace {
 
@@ -37,7 +34,8 @@ constexpr int kHeadingHeight = 18;
 
 }  // namespace
 
-DeviceEditor::DeviceEditor(QWidget* parent) : platform::Window(parent) {
+DeviceEditor::DeviceEditor(std::shared_ptr<DeviceEditorHost> host, QWidget* parent)
+    : platform::Window(parent), host_(std::move(host)) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   // A document window with a minimise box and no close box: Cancel is the
   // way out without saving.
@@ -240,8 +238,7 @@ void DeviceEditor::PushButton2_Action() {
                              QStringLiteral("A disk error has occurred.")};
   };
   if (!SaveFlow::SaveWithDialog(request).outcome.IsWritten()) return;
-  if (App() && App()->LightshowBuilderWindowOpen && GlobalMethods::BuildLightshowDeviceMenus)
-    GlobalMethods::BuildLightshowDeviceMenus();
+  if (host_) host_->DeviceFileSaved();
   close();
 }
 
@@ -249,27 +246,23 @@ void DeviceEditor::PushButton3_Action() { close(); }
 
 void DeviceEditor::Event_Open() {
   GlobalMethods::AddToWindowMenu(this);
-  GlobalMethods::SwitchMainTimersOff();
+  if (host_) host_->StopMainTimers();
 }
 
-void DeviceEditor::Event_Activate() { GlobalMethods::SwitchMainTimersOff(); }
+void DeviceEditor::Event_Activate() {
+  if (host_) host_->StopMainTimers();
+}
 
 void DeviceEditor::Event_Close() {
   closed_ = true;
   GlobalMethods::RemoveFromWindowMenu(this);
   if (ToolWindow) ToolWindow->close();
   RangeToolIsOpen = false;
-  // The show loop comes back at the pace the show needs; the light sender
-  // waits for the main window to switch it on.
-  RunWindow* main = GlobalMethods::PlayListEditor;
-  if (main && main->MainEventLoop) {
-    main->MainEventLoop->SetPeriod(main->ShowIsRunning ? main->GetEventCheckingPeriodBasedonEventLists() : 200);
-    main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-  }
+  if (host_) host_->ResumeShowLoop();
 }
 
-DeviceEditor* DeviceEditor::NewDeviceFile(int menuWindowWidth) {
-  auto* editor = new DeviceEditor;
+DeviceEditor* DeviceEditor::NewDeviceFile(int menuWindowWidth, std::shared_ptr<DeviceEditorHost> host) {
+  auto* editor = new DeviceEditor(std::move(host));
   GlobalMethods::devicewin = editor;
   const int left = static_cast<int>(menuWindowWidth / 2.0 - editor->width() / 2.0);
   // The design's left edge, centred on the calling window's width, and the
@@ -281,7 +274,7 @@ DeviceEditor* DeviceEditor::NewDeviceFile(int menuWindowWidth) {
   return editor;
 }
 
-void DeviceEditor::OpenDeviceFile(int menuWindowWidth) {
+void DeviceEditor::OpenDeviceFile(int menuWindowWidth, std::shared_ptr<DeviceEditorHost> host) {
   const platform::FolderItem folder =
       PrefsStore::GetPrefFolderItem(QStringLiteral("DeviceFolder"), platform::FolderItem::DefaultFolder());
   const std::optional<platform::FolderItem> file =
@@ -295,7 +288,7 @@ void DeviceEditor::OpenDeviceFile(int menuWindowWidth) {
     return;
   }
 
-  DeviceEditor* editor = NewDeviceFile(menuWindowWidth);
+  DeviceEditor* editor = NewDeviceFile(menuWindowWidth, std::move(host));
   const DeviceTypes::EditorDevice device = DeviceTypes::ReadForEditor(*content, editor->TempArray);
   if (device.icon) editor->IconSelector[static_cast<size_t>(*device.icon)]->setChecked(true);
   // What was read before a damaged line is kept but not shown: the list is
@@ -308,11 +301,21 @@ void DeviceEditor::OpenDeviceFile(int menuWindowWidth) {
   editor->SetDeviceType(device.type);
 }
 
+void AnswerDeviceFileItems(platform::Window& window, DeviceFileCommands* commands) {
+  window.AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [&window, commands](int) {
+    if (commands) commands->NewDeviceFile(window.Width());
+    return true;
+  });
+  window.AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [&window, commands](int) {
+    if (commands) commands->OpenDeviceFile(window.Width());
+    return true;
+  });
+}
+
 namespace GlobalMethods {
 namespace {
 struct State {
   QPointer<DeviceEditor> devicewin;
-  std::function<void()> buildLightshowDeviceMenus;
 };
 State state;
 // The editor itself is the user's window (it closes itself); only the
@@ -320,5 +323,4 @@ State state;
 platform::ModuleReset reset("GlobalMethods.DeviceEditor", [] { state = State(); });
 }  // namespace
 QPointer<DeviceEditor>& devicewin = state.devicewin;
-std::function<void()>& BuildLightshowDeviceMenus = state.buildLightshowDeviceMenus;
 }  // namespace GlobalMethods

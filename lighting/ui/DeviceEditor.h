@@ -3,7 +3,7 @@
 // File command makes a new, independent one.
 #include <QPointer>
 #include <QStringList>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "lighting/DeviceTypes.h"
@@ -22,9 +22,39 @@ namespace platform {
 class ListBox;
 }
 
+// What a device editor is given when it opens: the main window's commands it
+// forwards. The main window's side implements it; none (a test's editor):
+// nothing is forwarded.
+class DeviceEditorHost {
+ public:
+  virtual ~DeviceEditorHost() = default;
+  // The device editor came up or to the front: the show loop and the light
+  // sender hold back.
+  virtual void StopMainTimers() = 0;
+  // It closed: the show loop comes back at the pace the show needs; the light
+  // sender waits for the main window to switch it on.
+  virtual void ResumeShowLoop() = 0;
+  // A device file was saved: an open light-show editor rebuilds its device menus.
+  virtual void DeviceFileSaved() = 0;
+};
+
+// The device-file commands of a window's Lights menu, as an editor forwards
+// them to the main window's side.
+class DeviceFileCommands {
+ public:
+  virtual ~DeviceFileCommands() = default;
+  // The device editor, opened half way across an editor `editorWidth` wide.
+  virtual void NewDeviceFile(int editorWidth) = 0;
+  virtual void OpenDeviceFile(int editorWidth) = 0;
+};
+// The editor `window` answers New Device File and Open Device File by
+// `commands`, with its width (none: the items do nothing). `commands` lives
+// as long as the window.
+void AnswerDeviceFileItems(platform::Window& window, DeviceFileCommands* commands);
+
 class DeviceEditor : public platform::Window {
  public:
-  explicit DeviceEditor(QWidget* parent = nullptr);
+  explicit DeviceEditor(std::shared_ptr<DeviceEditorHost> host = {}, QWidget* parent = nullptr);
   ~DeviceEditor() override;
 
   static constexpr int IconCount = DeviceTypes::IconCount;    // device icons 0-33
@@ -69,10 +99,10 @@ class DeviceEditor : public platform::Window {
 
   // New Device File of every window: a new editor whose left edge is half
   // the menu's window width minus half its own, shown and made the current
-  // device editor.
-  static DeviceEditor* NewDeviceFile(int menuWindowWidth);
+  // device editor; it forwards to `host`.
+  static DeviceEditor* NewDeviceFile(int menuWindowWidth, std::shared_ptr<DeviceEditorHost> host = {});
   // Open Device File of every window: a chosen device file in a new editor.
-  static void OpenDeviceFile(int menuWindowWidth);
+  static void OpenDeviceFile(int menuWindowWidth, std::shared_ptr<DeviceEditorHost> host = {});
 
  protected:
   void Event_Open() override;
@@ -85,12 +115,10 @@ class DeviceEditor : public platform::Window {
   void BuildValueList(int type);
   void PlaceToolWindow();
   bool closed_ = false;
+  std::shared_ptr<DeviceEditorHost> host_;
 };
 
 namespace GlobalMethods {
 // The device editor New Device File or Open Device File made last.
 extern QPointer<DeviceEditor>& devicewin;
-// Rebuilds the light-show editor's device menus after a device was saved;
-// the light-show editor installs it. Run only while that editor is open.
-extern std::function<void()>& BuildLightshowDeviceMenus;
 }  // namespace GlobalMethods

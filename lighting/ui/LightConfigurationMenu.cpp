@@ -8,7 +8,7 @@
 
 namespace GlobalMethods {
 
-void OpenLightConfiguration() {
+void OpenLightConfiguration(ConfiguredStrips* editor) {
   const std::optional<platform::FolderItem> chosen =
       platform::Dialogs::GetOpenFile(ConfigurationFolder().Path(), FileTypes::pConfigurationFile.Name);
   if (!chosen) return;
@@ -16,7 +16,7 @@ void OpenLightConfiguration() {
   bool loaded = false;
   {
     BusyCursor busy;
-    loaded = LoadLightConfiguration(*chosen, unreadableDevices);
+    loaded = LoadLightConfiguration(*chosen, unreadableDevices, editor);
   }
   if (!loaded) {
     SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the file ") + chosen->Name() + QStringLiteral("."));
@@ -26,12 +26,12 @@ void OpenLightConfiguration() {
     SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the file ") + device + QStringLiteral("."));
 }
 
-void SaveLightConfiguration() {
+void SaveLightConfiguration(const ConfiguredStrips* editor) {
   SaveFlow::Request request;
   request.startFolder = ConfigurationFolder().Path();
   request.fileType = FileTypes::pConfigurationFile.Name;
   request.extension = QStringLiteral(".cfg");
-  request.write = [](const SaveFlow::Target& target) { return SaveLightConfigurationTo(target.file); };
+  request.write = [editor](const SaveFlow::Target& target) { return SaveLightConfigurationTo(target.file, editor); };
   request.failure = [](const SaveFlow::Target& target) {
     return SaveFlow::Message{
         QStringLiteral("Could not save the light configuration file ") + target.file.Name() + QStringLiteral("."),

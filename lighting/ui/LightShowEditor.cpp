@@ -13,6 +13,7 @@
 
 #include "app/FileTypes.h"
 #include "app/MainMenu.h"
+#include "midievents/ui/MIDITracks.h"
 #include "platform/MenuModel.h"
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
@@ -58,7 +59,6 @@
 #include "app/GlobalState.h"
 
 using platform::Anchors;
-using TimelineEditor::EnableRule;
 using TimelineEditor::SaveResult;
 
 namespace GlobalMethods {
@@ -119,16 +119,6 @@ QSlider* StripSlider(int maximum, int value, int pageStep) {
 
 }  // namespace
 
-EditorTraits Window1::MakeTraits() {
-  EditorTraits traits = timeline::LightShowKind().traits;
-  // The strips come back after the start-up by their own rule (a channel's
-  // sliders only with a device): EnableStripsAfterStartup.
-  for (int i = 0; i < kStrips; ++i)
-    for (const char* name : {"ChannelSlider", "SpeedSlider", "AddressButton", "DeviceButton", "NameField"})
-      traits.startupControls.push_back({Indexed(name, i), EnableRule::Never});
-  return traits;
-}
-
 Window1* Window1::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
   return timeline::OpenEditor(GlobalMethods::LightshowEditor, std::move(song), std::move(commands));
 }
@@ -158,7 +148,10 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
     return platform::ValInt(EventComponent[2 * kStrips]);
   };
   hooks.notPlaced = [this] { ReportSceneNotPlaced(); };
-  BuildControls(*this, timeline::LightShowKind().layout, std::move(hooks));
+  BuildControls(*this, Kind().layout, std::move(hooks));
+  // The device editor and the track tool open through the main window's side.
+  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
+  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   BuildStrips();
   RouteStripKeys();
   HookTimeCodeList();
@@ -505,9 +498,9 @@ bool Window1::SetupLightConfig() {
   return true;
 }
 
-void Window1::LightsOpenConfig_Action() { GlobalMethods::OpenLightConfiguration(); }
+void Window1::LightsOpenConfig_Action() { GlobalMethods::OpenLightConfiguration(this); }
 
-void Window1::LightsSaveConfig_Action() { GlobalMethods::SaveLightConfiguration(); }
+void Window1::LightsSaveConfig_Action() { GlobalMethods::SaveLightConfiguration(this); }
 
 std::vector<GlobalMethods::LightChannelSettings> Window1::ChannelSettings() const {
   std::vector<GlobalMethods::LightChannelSettings> settings;
@@ -625,17 +618,6 @@ void Window1::Event_Open() {
   WindowNeedsSaving = false;
   // Every opening of the editor starts without a chase.
   GlobalMethods::ClearDefinedChase();
-  GlobalMethods::LightshowEditorConfigurationOpened = [this] {
-    for (int c = 0; c < Channels(); ++c) {
-      NameField_Open(c);
-      AddressButton_Open(c);
-      SliderDictionary[static_cast<size_t>(c + 1)].clear();
-    }
-    BuildDeviceMenus();
-    if (!SetupLightConfig()) close();
-  };
-  GlobalMethods::LightshowEditorChannelSettings = [this] { return ChannelSettings(); };
-  GlobalMethods::BuildLightshowDeviceMenus = [this] { BuildDeviceMenus(); };
   bool ok = true;
   try {
     LoadIconArray();
@@ -691,12 +673,18 @@ void Window1::Event_Close() {
   if (Main* app = App()) app->LightshowBuilderWindowOpen = false;
   // The show loop goes on at its pace; the light sender stays off until the show restarts it.
   if (timeline::EditorCommands* commands = Commands()) commands->ResumeShowLoop();
-  if (GlobalMethods::LightshowEditor == this) {
-    GlobalMethods::LightshowEditor = nullptr;
-    GlobalMethods::LightshowEditorConfigurationOpened = nullptr;
-    GlobalMethods::LightshowEditorChannelSettings = nullptr;
-    GlobalMethods::BuildLightshowDeviceMenus = nullptr;
+  // A closed editor is not reached through the global, even before it is deleted.
+  if (GlobalMethods::LightshowEditor == this) GlobalMethods::LightshowEditor = nullptr;
+}
+
+void Window1::ConfigurationOpened() {
+  for (int c = 0; c < Channels(); ++c) {
+    NameField_Open(c);
+    AddressButton_Open(c);
+    SliderDictionary[static_cast<size_t>(c + 1)].clear();
   }
+  BuildDeviceMenus();
+  if (!SetupLightConfig()) close();
 }
 
 void Window1::EnableEditorControlsAfterStartup() {

@@ -33,7 +33,7 @@ namespace platform {
 class Timer;
 }  // namespace platform
 
-class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
+class Window1 : public TimelineEditorWindow, public timeline::EditorControls, public GlobalMethods::ConfiguredStrips {
   Q_OBJECT
  public:
   static constexpr int kStrips = 32;
@@ -44,6 +44,12 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
                    QWidget* parent = nullptr);
   ~Window1() override;
 
+  // The editor's kind (LightShowEditorKind.cpp): its menus, its keys, its traits and
+  // the places of the frame's controls; the traits with the strips' start-up
+  // rules added.
+  static const TimelineEditor::MenuTable& Menus();
+  static const TimelineEditor::KeyTable& Keys();
+  static const timeline::EditorKind& Kind();
   static EditorTraits MakeTraits();
   // The editor entry point: a new editor on `song`, shown; it becomes
   // GlobalMethods::LightshowEditor.
@@ -129,7 +135,10 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
   void LightsOpenConfig_Action();
   void LightsSaveConfig_Action();
   // What Save Configuration takes from the strips, channel 1 first.
-  std::vector<GlobalMethods::LightChannelSettings> ChannelSettings() const;
+  std::vector<GlobalMethods::LightChannelSettings> ChannelSettings() const override;
+  // The strips brought up to date after Open Configuration loaded a file; a
+  // device file that cannot be read closes the editor.
+  void ConfigurationOpened() override;
 
   // ---- faders, scenes and the blackout ----
   // Starts channel `channel`'s fade toward `row` (the list's selected row
@@ -216,7 +225,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls {
 
   // ---- keys and menus (LightShowEditorMenus.cpp) ----
   // The editor's key table; true when the key was taken.
-  bool HandleKeypresses(int keyCode) override;
+  // Space: a chase step; the up and down arrows: the focused value slider.
+  bool HandleOwnKey(int keyCode) override;
   // The frame's enabling, then the chase undo item's caption and state.
   void Event_EnableMenuItems() override;
   // ---- the time line: the time-code list and its menu ----

@@ -48,46 +48,21 @@ void Window1::RouteStripKeys() {
   for (int i = 0; i < kStrips; ++i) ChannelSlider[static_cast<size_t>(i)]->installEventFilter(new StripKeys(this, i));
 }
 
-bool Window1::HandleKeypresses(int keyCode) {
+bool Window1::HandleOwnKey(int keyCode) {
   namespace Keys = platform::Keys;
-  switch (keyCode) {
-    case Keys::Space:
-      // Taken whether or not a chase is defined.
-      InsertChaseStep();
-      return true;
-    case Keys::Return:
-      // Without a selected scene the key is not the editor's.
-      if (!AddButtonEnabled()) return false;
-      AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
-      return true;
-    case Keys::Down:
-    case Keys::Up: {
-      if (FocusedSlider < 0 || FocusedSlider >= kStrips) return false;
-      // Down adds one to the value, up takes one away; at either end the
-      // slider stays and the key is still taken.
-      QSlider& slider = *ChannelSlider[static_cast<size_t>(FocusedSlider)];
-      const int value = slider.value() + (keyCode == Keys::Down ? 1 : -1);
-      if (value >= slider.minimum() && value <= slider.maximum()) slider.setValue(value);
-      return true;
-    }
-    case 'z':
-    case 'Z':
-    case '/':
-      SongPart().TogglePlay();
-      return true;
-    case Keys::Backspace:
-    case Keys::Delete:
-      RemoveFromTimeCode();
-      return true;
-    case Keys::Left:
-      NudgeLeft();
-      return true;
-    case Keys::Right:
-      NudgeRight();
-      return true;
-    default:
-      return false;
+  if (keyCode == Keys::Space) {
+    // Taken whether or not a chase is defined.
+    InsertChaseStep();
+    return true;
   }
+  if (keyCode != Keys::Down && keyCode != Keys::Up) return false;
+  if (FocusedSlider < 0 || FocusedSlider >= kStrips) return false;
+  // Down adds one to the value, up takes one away; at either end the slider
+  // stays and the key is still taken.
+  QSlider& slider = *ChannelSlider[static_cast<size_t>(FocusedSlider)];
+  const int value = slider.value() + (keyCode == Keys::Down ? 1 : -1);
+  if (value >= slider.minimum() && value <= slider.maximum()) slider.setValue(value);
+  return true;
 }
 
 void Window1::FinishActivationMenus() {

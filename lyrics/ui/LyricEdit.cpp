@@ -10,11 +10,13 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "lighting/ui/DeviceEditor.h"
 #include "lyrics/LyricSlicing.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "lyrics/ui/LyricRowCells.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
+#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -33,84 +35,10 @@
 #include "ui/controls/SkinnedButtons.h"
 
 using platform::Anchors;
-using TimelineEditor::EnableRule;
 
 namespace GlobalMethods {
 QPointer<LyricEdit>& LyricEditor = timeline::NewestEditor<LyricEdit>("GlobalMethods.LyricEditor");
 }  // namespace GlobalMethods
-
-// ---- the editor's settings ----
-
-const TimelineEditor::MenuTable& LyricEdit::Menus() {
-  using TimelineEditor::MenuState;
-  using G = TimelineEditor::MenuGroup;
-  const auto S = [](const char* item, bool Main::*state, bool value) { return MenuState{item, state, G::Always, value}; };
-  // Every state is a constant, written at each activation, whatever the rows.
-  static const TimelineEditor::MenuTable table = {
-      {
-          {"FileSave", QStringLiteral("&Save Play List")},
-          {"FileOpen", QStringLiteral("&Open Play List")},
-          {"FileNewPlaylist", QStringLiteral("&New Play List")},
-          {"FileSavePlaylistAs\u2026", QStringLiteral("Save Play List &As\u2026")},
-          {"FileOpenRecentPlaylist", QStringLiteral("Open &Recent Play List")},
-          {"FileQuit", QStringLiteral("E&xit Lyric Editor")},
-      },
-      TimelineEditor::Joined({
-          {
-              S("FileMenu", &Main::FileMenuMenuState, true),
-              S("FileSave", &Main::FileSaveMenuState, false),
-              S("FileSavePlaylistAs\u2026", &Main::FileSavePlaylistAsMenuState, false),
-              S("FileNewPlaylist", &Main::NewMenuState, false),
-              S("FileOpenRecentPlaylist", &Main::OpenRecentMenuState, false),
-              S("FileOpen", &Main::OpenPlaylistMenuState, false),
-              S("FileQuit", &Main::QuitMenuState, true),
-          },
-          TimelineEditor::SharedMenuStates(G::Always),
-          {
-              S("", &Main::OpenRecentArrayMenuState, false),
-          },
-      }),
-      // No recent documents of its own: the playlists' entries stay, disabled.
-      QString(),
-      {"EditPreferences", "MIDIResetMIDIDevices", "MIDILaunchMIDIControlPanel", "LightsOpenConfig",
-       "LightsSaveConfig", "AppHelp", "HelpMirrodel", "HelpLookForUpdates", "AppleAbout"},
-  };
-  return table;
-}
-
-const std::vector<const char*>& LyricEdit::MenuCommands() {
-  static const std::vector<const char*> items = {
-      "EditClear",        "EditCopy",          "EditCut",           "EditPaste",
-      "EditPreferences",  "AppleAbout",        "AppHelp",           "HelpMirrodel",
-      "HelpLookForUpdates", "LightsNewDeviceFile", "LightsOpenDeviceFile", "LightsOpenConfig",
-      "LightsSaveConfig", "MIDIRemoveInstruments", "MIDISendAllNotesOff", "MIDIResetMIDIDevices",
-      "MIDILaunchMIDIControlPanel", "FileQuit",
-  };
-  return items;
-}
-
-EditorTraits LyricEdit::MakeTraits() {
-  EditorTraits traits = timeline::LyricsKind().traits;
-  traits.menus = &Menus();
-  // Disabled while the wave picture is built (the field stays enabled).
-  traits.startupControls.insert(traits.startupControls.end(), {
-      // The style toolbar's controls: inside the toolbar, which switches them
-      // itself (SetButtonsEnabled) right after this list.
-      {QStringLiteral("BoldButton"), EnableRule::Always},
-      {QStringLiteral("ItalicButton"), EnableRule::Always},
-      {QStringLiteral("UnderlineButton"), EnableRule::Always},
-      {QStringLiteral("TextColorButton"), EnableRule::Always},
-      {QStringLiteral("AlignLeftButton"), EnableRule::Always},
-      {QStringLiteral("AlignCenterButton"), EnableRule::Always},
-      {QStringLiteral("AlignRightButton"), EnableRule::Always},
-      {QStringLiteral("FontMenuButton"), EnableRule::Always},
-      {QStringLiteral("FontSizeButton"), EnableRule::Always},
-      {QStringLiteral("LockButton"), EnableRule::Always},
-      {QStringLiteral("ClearLyricsButton"), EnableRule::Always},
-      {QStringLiteral("SliceButton"), EnableRule::Always},
-  });
-  return traits;
-}
 
 // ---- the layout ----
 
@@ -123,7 +51,10 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   hooks.listMenu = [this] { HandleTimecodeListContextualMenu(); };
   hooks.add = [this] { AddToTimeCodeListButton_Action(); };
   hooks.colourChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  BuildControls(*this, timeline::LyricsKind().layout, std::move(hooks));
+  BuildControls(*this, Kind().layout, std::move(hooks));
+  // The device editor and the track tool open through the main window's side.
+  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
+  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   // A lyric is placed at the playhead whatever the library shows: no library here.
   AddToTimeCodeListButton->setEnabled(true);
 

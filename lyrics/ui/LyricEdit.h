@@ -39,11 +39,17 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
                      QWidget* parent = nullptr);
   ~LyricEdit() override;
 
-  static EditorTraits MakeTraits();
-  // The File captions and the constant menu states it writes while in front.
+  // The editor's kind (LyricEditKind.cpp): the File captions and the
+  // constant menu states it writes while in front, the eighteen menu items
+  // it answers, its keys, its traits and the places of the frame's controls; the
+  // traits with its toolbar's start-up rules added.
   static const TimelineEditor::MenuTable& Menus();
-  // The eighteen menu items the editor answers.
   static const std::vector<const char*>& MenuCommands();
+  // Its keys: Backspace and Delete delete the selected rows, the left and
+  // right arrows nudge the playhead; every other key is not taken.
+  static const TimelineEditor::KeyTable& Keys();
+  static const timeline::EditorKind& Kind();
+  static EditorTraits MakeTraits();
 
   // The editor entry point: the open editor of `song` brought to the front,
   // or else a new one opened on it and shown. GlobalMethods::LyricEditor
@@ -91,9 +97,6 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls {
   // time, to the millisecond. False: the list goes on to select the row.
   bool ListBox2_CellClick(int row, int column);
   void MarkerColorButton_MarkerColorChanged(int index) { SelectedMarkerColor = index; }
-  // The editor's keys: Backspace and Delete delete the selected rows, the
-  // left and right arrows nudge the playhead; every other key is not taken.
-  bool HandleKeypresses(int keyCode) override;
 
   // The track made marker `id` at `time` (at the playhead, or "  New Event"
   // at a clicked time): its row holds the field's whole text in the marker's

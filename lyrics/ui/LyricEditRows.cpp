@@ -127,23 +127,6 @@ bool LyricEdit::ListBox2_CellClick(int row, int column) {
   return false;
 }
 
-bool LyricEdit::HandleKeypresses(int keyCode) {
-  switch (keyCode) {
-    case 8:
-    case 127:
-      DeleteFromTimeCode();
-      return true;
-    case 28:
-      NudgeLeft();
-      return true;
-    case 29:
-      NudgeRight();
-      return true;
-    default:
-      return false;
-  }
-}
-
 // ---- playback ----
 
 timeline::Edit LyricEdit::SelectionAtPlay(double position) {
@@ -189,5 +172,6 @@ void LyricEdit::AddMenuHandlers() {
     const QString name = QString::fromUtf8(item);
     AddMenuHandler(name, [this, name](int) { return EditCommand(name); });
   }
-  // Quit, the device files and All Notes Off are the frame's (FrameMenus).
+  // Quit and All Notes Off are the frame's (FrameMenus), the device files and
+  // Remove Instruments the forwarded commands the constructor answers.
 }

@@ -30,6 +30,7 @@
 #include "midievents/ui/MIDIEffectsImport.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
+#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
 #include "platform/FileErrors.h"
@@ -58,23 +59,10 @@
 #include "ui/controls/ToolbarStripButtons.h"
 
 using platform::Anchors;
-using TimelineEditor::EnableRule;
 
 namespace GlobalMethods {
 QPointer<MIDIEventEdit>& MIDIEditor = timeline::NewestEditor<MIDIEventEdit>("GlobalMethods.MIDIEditor");
 }  // namespace GlobalMethods
-
-EditorTraits MIDIEventEdit::MakeTraits() {
-  EditorTraits traits = timeline::MidiEventsKind().traits;
-  for (int row = 0; row < 6; ++row) {
-    const QString index = QStringLiteral("(%1)").arg(row);
-    traits.startupControls.push_back({QStringLiteral("EventTypeButton") + index, EnableRule::Always});
-    for (const char* name : {"DestinationButton", "ChannelButton", "Parameter1Button", "Parameter2Button",
-                             "MIDITestButton"})
-      traits.startupControls.push_back({QString::fromUtf8(name) + index, EnableRule::Never});
-  }
-  return traits;
-}
 
 MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
   return timeline::OpenEditor(GlobalMethods::MIDIEditor, std::move(song), std::move(commands));
@@ -92,7 +80,10 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
     return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
   };
   hooks.notPlaced = [this] { ReportEventFile(); };
-  BuildControls(*this, timeline::MidiEventsKind().layout, std::move(hooks));
+  BuildControls(*this, Kind().layout, std::move(hooks));
+  // The device editor and the track tool open through the main window's side.
+  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
+  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   SetupEventList();
 
   EventHeading = new platform::Canvas;

@@ -28,7 +28,11 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
                          QWidget* parent = nullptr);
   ~MIDIEventEdit() override;
 
-  // The editor's own text and settings.
+  // The editor's kind (MIDIEventEditKind.cpp): its menus, its traits and
+  // the places of the frame's controls; the traits with its panel's
+  // start-up rules added.
+  static const TimelineEditor::MenuTable& Menus();
+  static const timeline::EditorKind& Kind();
   static EditorTraits MakeTraits();
   // The editor entry point: a new editor on `song`, shown; it becomes
   // GlobalMethods::MIDIEditor.

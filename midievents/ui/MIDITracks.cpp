@@ -19,6 +19,7 @@
 #include "midievents/MIDITrackTool.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
+#include "platform/Window.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
@@ -123,6 +124,13 @@ MIDITracks::~MIDITracks() {
   TrackListing->CellAction = nullptr;
   MIDIPlayer->Play = nullptr;
   MIDIPlayer->Stop = nullptr;
+}
+
+void AnswerRemoveInstruments(platform::Window& window, TrackToolCommand* command) {
+  window.AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [command](int) {
+    if (command) command->OpenMIDITrackTool();
+    return true;
+  });
 }
 
 MIDITracks* MIDITracks::Open() {

@@ -25,6 +25,11 @@ namespace {
 // The functions of the libraries loaded: called only once Open found them.
 const ffmpeg::Functions& ff() { return *ffmpeg::Get(); }
 
+int OpenInput(AVFormatContext** fmt, const QString& path) {
+  const QByteArray name = path.toUtf8();
+  return ff().avformat_open_input(fmt, name.constData(), nullptr, nullptr);
+}
+
 void QuietLogs() {
   // Damaged files are an expected input; FFmpeg's own messages would only
   // clutter the terminal.
@@ -65,8 +70,7 @@ bool FFmpegSource::Open(const QString& path) {
   QuietLogs();
   Close();
   path_ = path;
-  const QByteArray name = path.toUtf8();
-  if (ff().avformat_open_input(&fmt_, name.constData(), nullptr, nullptr) < 0) return false;
+  if (OpenInput(&fmt_, path) < 0) return false;
   if (ff().avformat_find_stream_info(fmt_, nullptr) < 0) return false;
   stream_ = ff().av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (stream_ < 0) return false;
@@ -322,8 +326,7 @@ struct Packets {
     if (file.fmt != nullptr) ff().avformat_close_input(&file.fmt);
     if (pkt == nullptr) pkt = ff().av_packet_alloc();
     if (pkt == nullptr) return false;
-    const QByteArray name = path.toUtf8();
-    if (ff().avformat_open_input(&file.fmt, name.constData(), nullptr, nullptr) < 0) return false;
+    if (OpenInput(&file.fmt, path) < 0) return false;
     if (ff().avformat_find_stream_info(file.fmt, nullptr) < 0) return false;
     index = ff().av_find_best_stream(file.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) return false;
@@ -492,6 +495,7 @@ int64_t DecodedFrames(const QString& path) {
 }
 
 }  // namespace
+
 
 FFmpegSource::Length FFmpegSource::ProbeLength(const QString& path) {
   QuietLogs();

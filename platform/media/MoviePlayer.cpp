@@ -91,17 +91,44 @@ void MoviePlayer::SetMovie(std::shared_ptr<Movie> movie) {
   movie_ = std::move(movie);
   if (!movie_) return;
   voice_ = std::make_unique<PlaybackVoice>(movie_);
+  AdoptVoice();
+  voice_->SetPosition(0);
+  TheOutput()->Add(voice_.get());
+}
+
+bool MoviePlayer::TakeMovieOf(MoviePlayer& other) {
+  if (&other == this || !other.voice_ || other.playing_ || other.leaderVoice_ || playing_ || leaderVoice_ ||
+      other.TheOutput() != TheOutput())
+    return false;
+  DropVoice(VoiceEnd::Elsewhere);
+  scrubbed_ = false;
+  endTimer_->stop();
+  movie_ = std::move(other.movie_);
+  voice_ = std::move(other.voice_);
+  other.scrubbed_ = false;
+  other.endTimer_->stop();
+  const int64_t start = voice_->RangeStart(), end = voice_->RangeEnd();
+  const bool looped = other.Looping;
+  AdoptVoice();
+  // What it has decoded ahead holds only from the start, for the same range
+  // and looping: else it starts decoding again.
+  if (voice_->Position() != 0.0 || voice_->RangeStart() != start || voice_->RangeEnd() != end ||
+      bool(Looping) != looped)
+    voice_->SetPosition(0);
+  voice_->TakeEnded();
+  return true;
+}
+
+void MoviePlayer::AdoptVoice() {
   voice_->LinkLooping(Looping.Atomic());
   voice_->SetGain(float(volume_) / 256.0f);
   ApplyRange();
-  voice_->SetPosition(0);
   // The hand-driven clock of tests runs on the caller's thread: the end is
   // handled right there. Other clocks are polled by the timer.
   QPointer<MoviePlayer> self(this);
   voice_->EndedOnClockThread = [self] {
     if (self) self->CheckEnded();
   };
-  TheOutput()->Add(voice_.get());
 }
 
 void MoviePlayer::ApplyRange() {

@@ -67,6 +67,12 @@ class MoviePlayer : public QWidget {
 
   // The movie played; nullptr for none. Replacing it stops playback silently.
   void SetMovie(std::shared_ptr<Movie> movie);
+  // As SetMovie with `other`'s movie, taking the engine that has already
+  // decoded it ahead: a song waiting in another player starts without its
+  // file being opened again. `other` is left without a movie. False, and
+  // nothing changed, while either plays, while `other` is armed to follow
+  // on, or when it has no movie or plays to another output.
+  bool TakeMovieOf(MoviePlayer& other);
   std::shared_ptr<Movie> GetMovie() const { return movie_; }
   bool HasMovie() const { return movie_ != nullptr; }
   double Duration() const { return movie_ ? movie_->Duration() : 0.0; }
@@ -138,6 +144,7 @@ class MoviePlayer : public QWidget {
   void CheckEnded();
   void ArmEndCheck();  // while playing: when the timer looks for the end next
   void ApplyRange();
+  void AdoptVoice();  // the voice now in voice_ follows this player's settings
   // The voice is let go at once; its decoder ends here (Wait) or on the
   // media layer's release queue (Elsewhere).
   enum class VoiceEnd { Wait, Elsewhere };

@@ -76,6 +76,9 @@ double PlaybackVoice::Position() const {
 
 void PlaybackVoice::Produce() {
   std::unique_ptr<AudioSource> src = movie_->CreateSource();
+  // A new source reads from the start: a first position of 0 needs no seek
+  // (which reopens the file, as long again as the opening).
+  bool fresh = src != nullptr;
   uint32_t gen = 0;
   int64_t cursor = 0;
   bool parked = false;     // the end mark is out; wait for a seek or looping
@@ -92,7 +95,8 @@ void PlaybackVoice::Produce() {
     if (g != gen) {
       gen = g;
       cursor = seekTarget_.load();
-      if (src) src->Seek(cursor);
+      if (src && !(fresh && cursor == 0)) src->Seek(cursor);
+      fresh = src != nullptr && cursor == 0;
       parked = needEnd = wrapNext = emptyPass = false;
     }
     const uint32_t w = writeIndex_.load();
@@ -121,11 +125,13 @@ void PlaybackVoice::Produce() {
         continue;
       }
       cursor = start;
+      fresh = false;
       if (src) src->Seek(start);
       parked = false;
       wrapNext = true;
     }
     const int want = int(std::clamp<int64_t>(end - cursor, 0, kBlockFrames));
+    if (want > 0) fresh = false;
     const int got = (want > 0 && src) ? src->Read(b.data, want) : 0;
     if (got > 0) {
       b.frames = got;

@@ -2,19 +2,52 @@
 // before unsaved work is dropped, start-up enabling and the smallest frame.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "timeline/EditorFrame.h"
 
 using namespace TimelineEditor;
 
 namespace {
 
+// A key typed with the add button enabled or not, and what it should do.
+struct KeyCase {
+  int key;
+  bool addEnabled;
+  KeyCommand command;
+  bool consumed;
+};
+
+// Each case's key in `keys` runs its command and reports what the case says.
+template <std::size_t N>
+void ExpectKeys(const KeyTable& keys, const KeyCase (&cases)[N]) {
+  for (const KeyCase& c : cases) {
+    const KeyResult r = CommandForKey(keys, c.key, c.addEnabled);
+    EXPECT_EQ(r.command, c.command) << c.key << " " << c.addEnabled;
+    EXPECT_EQ(r.consumed, c.consumed) << c.key << " " << c.addEnabled;
+  }
+}
+
+// A table's key runs its command whether or not the add button is enabled,
+// runs nothing but is still taken, or is not taken; a key the table does not
+// name is not taken.
+TEST(EditorKeys, ATablesKeyFollowsItsRuleWithoutTheAddButton) {
+  using W = KeyBinding::WithoutAdd;
+  const KeyTable keys = {{'a', KeyCommand::AddEvent, true, W::Runs},
+                         {'b', KeyCommand::AddEvent, true, W::RunsNothing},
+                         {'c', KeyCommand::AddEvent, true, W::NotTaken},
+                         {'d', KeyCommand::EditorsOwn, false}};
+  const KeyCase cases[] = {
+      {'a', false, KeyCommand::AddEvent, true},   {'b', true, KeyCommand::AddEvent, true},
+      {'b', false, KeyCommand::None, true},       {'c', true, KeyCommand::AddEvent, true},
+      {'c', false, KeyCommand::None, false},      {'d', false, KeyCommand::EditorsOwn, false},
+      {'A', true, KeyCommand::None, false},
+  };
+  ExpectKeys(keys, cases);
+}
+
 TEST(EditorKeys, EachKeyRunsItsCommandAndReportsWhetherItWasConsumed) {
-  const struct {
-    int key;
-    bool addEnabled;
-    KeyCommand command;
-    bool consumed;
-  } cases[] = {
+  const KeyCase cases[] = {
       {' ', true, KeyCommand::AddEvent, true},
       {' ', false, KeyCommand::None, true},  // consumed without effect
       {'z', false, KeyCommand::PlayPause, true},
@@ -30,11 +63,7 @@ TEST(EditorKeys, EachKeyRunsItsCommandAndReportsWhetherItWasConsumed) {
       {'?', true, KeyCommand::None, false},
       {0, true, KeyCommand::None, false},  // a key that types nothing
   };
-  for (const auto& c : cases) {
-    const KeyResult r = CommandForKey(c.key, c.addEnabled);
-    EXPECT_EQ(r.command, c.command) << c.key << " " << c.addEnabled;
-    EXPECT_EQ(r.consumed, c.consumed) << c.key << " " << c.addEnabled;
-  }
+  ExpectKeys(SharedKeys(), cases);
 }
 
 TEST(EditorSaveQuestion, AsksOnlyForUnsavedWorkNotYetConfirmed) {

@@ -9,7 +9,7 @@
 // What differs between the editors is data: a DocumentTable (where the
 // dialogs open, the file type and extension, the messages, and how the
 // document writes, reads and empties itself). An editor whose file is
-// written by a rule of its own (the lyrics editor) binds rows only: it never
+// written by a rule of its own binds rows only: it never
 // has unsaved changes and nothing is asked.
 #include <QString>
 #include <functional>
@@ -117,8 +117,8 @@ bool OpenReporting(const DocumentOps& ops, const platform::FolderItem& file);
 // What the binding asks of the editor window around it.
 struct BindingHost {
   platform::Window* window = nullptr;              // the modified mark, the menus' enabling, Quit's close
-  QString documentKind;                            // "MIDI sequence", in the save question
-  QString recentPrefix;                            // the recent files' preferences, "RecentMIDIEvent"; "" for none
+  QString documentKind;                            // the document's name in the save question
+  QString recentPrefix;                            // the recent files' preferences' prefix; "" for none
   std::function<void(const Edit& edit)> showRows;  // the rows were replaced
   std::function<QString()> songTitle;              // the title a save suggests
 };

@@ -62,19 +62,16 @@ class EditorCommands {
   // A command the editor shares with the main window (its menu item name);
   // true when it was handled.
   virtual bool MainWindowCommand(const QString& name, int index) = 0;
-  // The MIDI track tool ("Remove Instruments" in an editor).
-  virtual void OpenMIDITrackTool() = 0;
-  // The device editor, opened half way across an editor `editorWidth` wide.
-  virtual void NewDeviceFile(int editorWidth) = 0;
-  virtual void OpenDeviceFile(int editorWidth) = 0;
+  // The editor came to the front: the show loop and the light sender hold
+  // back while it is there.
+  virtual void StopMainTimers() = 0;
   // An editor that held the show loop back has closed: the loop and the
   // volume check go on at their pace.
   virtual void ResumeShowLoop() = 0;
 };
 
 // The editor of a kind opened last, as the program reaches it (the `newest`
-// of OpenEditor, GlobalMethods::MIDIEditor for one); none again before every
-// test (`module` names its reset).
+// of OpenEditor); none again before every test (`module` names its reset).
 template <class Editor>
 QPointer<Editor>& NewestEditor(const char* module) {
   static QPointer<Editor> newest;

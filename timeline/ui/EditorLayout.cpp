@@ -54,6 +54,11 @@ std::vector<TimelineEditor::StartupControl> StartupControls(const EditorLayout& 
   return controls;
 }
 
+EditorKind MakeKind(EditorTraits traits, EditorLayout layout) {
+  traits.startupControls = StartupControls(layout);
+  return {std::move(traits), std::move(layout)};
+}
+
 void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLayout& layout,
                                    EditorControlHooks hooks) {
   using platform::Anchors;

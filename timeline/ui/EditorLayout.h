@@ -81,10 +81,9 @@ struct EditorKind {
   EditorTraits traits;
   EditorLayout layout;
 };
-const EditorKind& MidiEventsKind();
-const EditorKind& LightShowKind();
-const EditorKind& HotkeyKind();
-const EditorKind& LyricsKind();
+// A kind of these traits and this layout, the layout's start-up rules set
+// first in the traits' list. Each editor makes its own in its folder.
+EditorKind MakeKind(EditorTraits traits, EditorLayout layout);
 // The start-up rules of the controls a layout places, in disabling order.
 std::vector<TimelineEditor::StartupControl> StartupControls(const EditorLayout& layout);
 
@@ -103,8 +102,8 @@ struct EditorControlHooks {
   std::function<void()> notPlaced;
 };
 
-// The hooks of an editor of saved events by the handler names the MIDI
-// events and hotkey editors share; the drag's are the editor's own.
+// The hooks of an editor whose library lists event files, by the handler
+// names such editors share; the drag's are the editor's own.
 template <class Editor>
 EditorControlHooks LibraryEditorHooks(Editor& e) {
   EditorControlHooks hooks;
@@ -120,10 +119,9 @@ EditorControlHooks LibraryEditorHooks(Editor& e) {
   return hooks;
 }
 
-// The parts' controls of an editor, by the names its parts give them (the
-// light editor reaches the lists, the actions button and the drag picture by
-// names of its own). None until BuildControls; the library's stay none
-// without a library.
+// The parts' controls of an editor, by the names its parts give them (an
+// editor may reach some by names of its own). None until BuildControls; the
+// library's stay none without a library.
 struct EditorControls {
   // The song's view.
   WaveformCanvas* WaveformCanvas1 = nullptr;

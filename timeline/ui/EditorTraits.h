@@ -1,6 +1,6 @@
 #pragma once
 // What one editor kind gives the shared frame: its titles, its stored frame,
-// its sizes, its menus and the controls the start-up disables.
+// its sizes, its menus, its keys and the controls the start-up disables.
 #include <QSize>
 #include <QString>
 #include <vector>
@@ -9,12 +9,14 @@
 #include "timeline/EditorMenus.h"
 
 struct EditorTraits {
-  QString title;            // "MIDI Events Editor"
-  QString frameKey;         // the preference of the stored frame, "MidiEditWindow"
-  QSize designSize;         // 1055 x 566
-  QSize minimumSize;        // 820 x 380
-  QString documentKind;     // "MIDI sequence", in the save question
+  QString title;            // the window's title
+  QString frameKey;         // the preference of the stored frame
+  QSize designSize;         // the size the layout's places are given at
+  QSize minimumSize;
+  QString documentKind;     // the document's name in the save question
   const TimelineEditor::MenuTable* menus = nullptr;
+  // Its keys; none: TimelineEditor::SharedKeys.
+  const TimelineEditor::KeyTable* keys = nullptr;
   // In disabling order: the parts' controls (timeline::StartupControls),
   // then the editor's own.
   std::vector<TimelineEditor::StartupControl> startupControls{};

@@ -22,7 +22,7 @@ FrameMenus::FrameMenus(platform::Window& window, const TimelineEditor::MenuTable
       hooks_(std::move(hooks)) {
   AddSharedHandlers();
   // A table without recent documents is an editor without documents of its
-  // own (the lyrics editor): it answers the File and Edit commands itself.
+  // own: it answers the File and Edit commands itself.
   if (table_ && !table_->recentPrefix.isEmpty()) AddDocumentHandlers();
 }
 
@@ -34,22 +34,7 @@ void FrameMenus::AddSharedHandlers() {
       window_.AddMenuHandler(name,
                              [this, name](int index) { return commands_ && commands_->MainWindowCommand(name, index); });
     }
-  // Every editor's "Remove Instruments" opens the MIDI track tool (the main
-  // window's command of that name mutes instruments instead).
-  window_.AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [this](int) {
-    if (commands_) commands_->OpenMIDITrackTool();
-    return true;
-  });
   window_.AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
-  // The device editors open half way across this window.
-  window_.AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
-    if (commands_) commands_->NewDeviceFile(window_.Width());
-    return true;
-  });
-  window_.AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
-    if (commands_) commands_->OpenDeviceFile(window_.Width());
-    return true;
-  });
   // Only the notes: the main window's command also resets the controllers.
   window_.AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
     MIDIPlayer::SendAllMIDINotesOff();

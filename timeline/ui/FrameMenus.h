@@ -36,8 +36,8 @@ class FrameMenus {
   };
   // `table`: the editor's menus (none: nothing is written or enabled);
   // `commands`: the main window's (none: they do nothing). The window answers
-  // the commands it shares with the main window, Remove Instruments, Quit,
-  // the device-file commands and All Notes Off; with documents of its own
+  // the commands it shares with the main window, Quit and All Notes Off
+  // (an editor adds the commands it forwards elsewhere); with documents of its own
   // (its table keeps a recent list) also the File commands over them and the
   // Edit commands over its markers.
   FrameMenus(platform::Window& window, const TimelineEditor::MenuTable* table, DocumentBinding& binding,

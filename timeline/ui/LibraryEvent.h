@@ -1,7 +1,7 @@
 #pragma once
 // The event an editor's library prepares for the time line and the rows an
 // event re-saved from the library changed, as the editors whose library
-// lists event files (the MIDI events and hotkey editors) show them.
+// lists event files show them.
 #include <QString>
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // pane shows the song's lyric due at the playhead (read at the opening, the
 // time-zero lyric first, then following the position), the time bar the
 // player's position as "Time: 00:00:00" on an LCD panel. An editor whose
-// pane is its own text (the lyrics editor) gives the pane its field; the
+// pane is its own text gives the pane its field; the
 // pane then shows no song lyrics of its own. What is lyric-specific (reading
 // the song's lyric files, showing a stored lyric, the field's look) comes
 // through the song's SongLyrics.

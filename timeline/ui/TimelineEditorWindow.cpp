@@ -224,7 +224,7 @@ void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::Star
 void TimelineEditorWindow::Event_Activate() {
   menus_->SetupMenus();
   menus_->RefreshEditItems();
-  GlobalMethods::SwitchMainTimersOff();
+  if (commands_) commands_->StopMainTimers();
   setFocus();
 }
 
@@ -271,7 +271,8 @@ void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
-  const TimelineEditor::KeyResult result = TimelineEditor::CommandForKey(keyCode, AddButtonEnabled());
+  const TimelineEditor::KeyResult result = TimelineEditor::CommandForKey(
+      traits_.keys ? *traits_.keys : TimelineEditor::SharedKeys(), keyCode, AddButtonEnabled());
   switch (result.command) {
     case KeyCommand::AddEvent:
       AddEventToList(MenuEnabling::KeyIsDown(Qt::Key_Control));
@@ -288,6 +289,8 @@ bool TimelineEditorWindow::HandleKeypresses(int keyCode) {
     case KeyCommand::NudgeRight:
       NudgeRight();
       break;
+    case KeyCommand::EditorsOwn:
+      return HandleOwnKey(keyCode);
     case KeyCommand::None:
       break;
   }

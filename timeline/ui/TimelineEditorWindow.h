@@ -119,9 +119,14 @@ class TimelineEditorWindow : public platform::Window {
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
   void Event_EnableMenuItems() override { menus_->EnableItems(); }
-  // The key command table; true when the key was consumed. An editor whose
-  // keys differ gives its own table.
-  virtual bool HandleKeypresses(int keyCode);
+  // Runs the key's command in the editor's key table (its traits'); true
+  // when the key was consumed.
+  bool HandleKeypresses(int keyCode);
+  // A key the editor's table gives the editor itself; true when it took it.
+  virtual bool HandleOwnKey(int keyCode) {
+    (void)keyCode;
+    return false;
+  }
   // The song's lyrics read into the pane, the time-zero lyric (or nothing) shown.
   void SetupLyrics();
   void WaveformPlayer1_Play();

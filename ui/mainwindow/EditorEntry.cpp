@@ -3,9 +3,12 @@
 #include <QPointer>
 
 #include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/ui/WindowUtilities.h"
 #include "app/util/MediaFacts.h"
 #include "app/util/SystemFacts.h"
 #include "lighting/ui/DeviceEditor.h"
+#include "lighting/ui/LightShowEditor.h"
 #include "lyrics/ui/EditorLyrics.h"
 #include "midievents/ui/MIDITracks.h"
 #include "platform/ListBox.h"
@@ -18,7 +21,41 @@ namespace EditorEntry {
 
 namespace {
 
-class MainWindowCommands final : public LyricEditorCommands {
+// The show loop back at the pace the show needs (200 ms while no show runs);
+// `volumeCheck`: the system volume check goes on too, where there is one.
+void ResumeShowLoop(RunWindow& main, bool volumeCheck) {
+  if (main.MainEventLoop) {
+    main.MainEventLoop->SetPeriod(main.ShowIsRunning ? main.GetEventCheckingPeriodBasedonEventLists() : 200);
+    main.MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  }
+  if (volumeCheck && GlobalMethods::SystemVolumeIsObtainable && main.SystemVolumeCheck) {
+    main.SystemVolumeCheck->SetPeriod(500);
+    main.SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
+  }
+}
+
+class MainWindowDeviceHost final : public DeviceEditorHost {
+ public:
+  explicit MainWindowDeviceHost(RunWindow& main) : main_(&main) {}
+
+  void StopMainTimers() override {
+    if (main_) GlobalMethods::SwitchMainTimersOff();
+  }
+  // The light sender waits for the main window to switch it on.
+  void ResumeShowLoop() override {
+    if (main_) EditorEntry::ResumeShowLoop(*main_, false);
+  }
+  // Only while a light-show editor is open (its close stops the rebuilds).
+  void DeviceFileSaved() override {
+    if (App() && App()->LightshowBuilderWindowOpen && GlobalMethods::LightshowEditor)
+      GlobalMethods::LightshowEditor->BuildDeviceMenus();
+  }
+
+ private:
+  QPointer<RunWindow> main_;
+};
+
+class MainWindowCommands final : public LyricEditorCommands, public DeviceFileCommands, public TrackToolCommand {
  public:
   explicit MainWindowCommands(RunWindow& main) : main_(&main) {}
 
@@ -26,18 +63,13 @@ class MainWindowCommands final : public LyricEditorCommands {
     return main_ && main_->HandleMenuCommand(name, index);
   }
   void OpenMIDITrackTool() override { MIDITracks::Open(); }
-  void NewDeviceFile(int editorWidth) override { DeviceEditor::NewDeviceFile(editorWidth); }
-  void OpenDeviceFile(int editorWidth) override { DeviceEditor::OpenDeviceFile(editorWidth); }
+  void NewDeviceFile(int editorWidth) override { DeviceEditor::NewDeviceFile(editorWidth, Host()); }
+  void OpenDeviceFile(int editorWidth) override { DeviceEditor::OpenDeviceFile(editorWidth, Host()); }
+  void StopMainTimers() override {
+    if (main_) GlobalMethods::SwitchMainTimersOff();
+  }
   void ResumeShowLoop() override {
-    if (!main_) return;
-    if (main_->MainEventLoop) {
-      main_->MainEventLoop->SetPeriod(main_->ShowIsRunning ? main_->GetEventCheckingPeriodBasedonEventLists() : 200);
-      main_->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-    }
-    if (GlobalMethods::SystemVolumeIsObtainable && main_->SystemVolumeCheck) {
-      main_->SystemVolumeCheck->SetPeriod(500);
-      main_->SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
-    }
+    if (main_) EditorEntry::ResumeShowLoop(*main_, true);
   }
   void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome outcome) override {
     if (!main_ || !main_->Playlist) return;
@@ -48,6 +80,9 @@ class MainWindowCommands final : public LyricEditorCommands {
   }
 
  private:
+  std::shared_ptr<DeviceEditorHost> Host() const {
+    return main_ ? DeviceHost(*main_) : std::shared_ptr<DeviceEditorHost>();
+  }
   QPointer<RunWindow> main_;
 };
 
@@ -70,5 +105,7 @@ timeline::EditorSong SelectedSong(const RunWindow& main) {
 }
 
 std::shared_ptr<LyricEditorCommands> Commands(RunWindow& main) { return std::make_shared<MainWindowCommands>(main); }
+
+std::shared_ptr<DeviceEditorHost> DeviceHost(RunWindow& main) { return std::make_shared<MainWindowDeviceHost>(main); }
 
 }  // namespace EditorEntry

@@ -4,6 +4,7 @@
 // word that it closed included).
 #include <memory>
 
+#include "lighting/ui/DeviceEditor.h"
 #include "lyrics/ui/LyricEdit.h"
 #include "timeline/ui/EditorHost.h"
 
@@ -25,6 +26,11 @@ timeline::EditorSong SelectedSong(const RunWindow& main);
 
 // The main window's commands as an editor forwards them; once the main
 // window has gone they do nothing.
+// They also open the device editor and the track tool for an editor
+// (DeviceFileCommands, TrackToolCommand).
 std::shared_ptr<LyricEditorCommands> Commands(RunWindow& main);
+
+// The main window's commands as a device editor forwards them.
+std::shared_ptr<DeviceEditorHost> DeviceHost(RunWindow& main);
 
 }  // namespace EditorEntry

@@ -16,6 +16,7 @@
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/LightConfiguration.h"
 #include "lighting/ui/LightConfigurationMenu.h"
+#include "lighting/ui/LightShowEditor.h"
 #include "lyrics/ui/LyricCommands.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/MidiMessages.h"
@@ -32,6 +33,7 @@
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/controls/SkinnedButtons.h"
+#include "ui/mainwindow/EditorEntry.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "ui/playlistview/ListboxPrinter.h"
 
@@ -451,7 +453,9 @@ namespace {
 
 // A new device editor, its left edge half the main window's width minus
 // half its own, shown and made the current device editor.
-DeviceEditor* OpenDeviceEditor(const RunWindow& main) { return DeviceEditor::NewDeviceFile(main.Width()); }
+DeviceEditor* OpenDeviceEditor(RunWindow& main) {
+  return DeviceEditor::NewDeviceFile(main.Width(), EditorEntry::DeviceHost(main));
+}
 
 }  // namespace
 
@@ -461,17 +465,18 @@ bool RunWindow::LightsNewDeviceFile_Action() {
 }
 
 bool RunWindow::LightsOpenDeviceFile_Action() {
-  DeviceEditor::OpenDeviceFile(Width());
+  DeviceEditor::OpenDeviceFile(Width(), EditorEntry::DeviceHost(*this));
   return true;
 }
 
 bool RunWindow::LightsOpenConfig_Action() {
-  GlobalMethods::OpenLightConfiguration();
+  // An open light-show editor follows the configuration.
+  GlobalMethods::OpenLightConfiguration(GlobalMethods::LightshowEditor.data());
   return true;
 }
 
 bool RunWindow::LightsSaveConfig_Action() {
-  GlobalMethods::SaveLightConfiguration();
+  GlobalMethods::SaveLightConfiguration(GlobalMethods::LightshowEditor.data());
   return true;
 }
 

@@ -30,6 +30,8 @@
 #include "platform/Timer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/FFmpegSource.h"
+#include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -39,6 +41,7 @@
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/FileOpens.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -501,4 +504,46 @@ TEST_F(LateSoundTest, APlayThatLoadsTheSongShowsItsLyricOfTimeZeroWithItsFirstSo
   ASSERT_GE(shownAt, 0) << "never shown";
   EXPECT_GE(double(shownAt), heardAt - 22.05) << "shown before its sound was heard";
   EXPECT_LE(double(shownAt), heardAt + 4) << "shown late";
+}
+
+// The song a Play starts has waited in the idle player since the selection
+// moved on to it: the press plays what that player decoded ahead, and the
+// output's first block after the press holds the song's first frames, with
+// no file opened and no tick of the clock between. The song after it goes
+// into the idle player once the song is heard.
+TEST_F(ShowPlaybackTest, APlayHandsTheWaitingSongsFirstFramesToTheNextBlockWithoutOpeningAFile) {
+  AddSong("First", "On", 1.0);
+  AddSong("Second", "On", 1.0);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.3);
+  ASSERT_EQ(window->Playlist->ListIndex(), 1);
+  window->StopButtonPressed();
+  Run(0.2);
+  ASSERT_FALSE(window->ShowIsRunning);
+  const QString second = ResolveSavedFileReference(window->Playlist->Cell(1, PlaylistRow::SongFilename)).Path();
+  const QString first = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename)).Path();
+  ASSERT_TRUE(window->MovieLooper2->HasMovie());
+  ASSERT_EQ(window->MovieLooper2->GetMovie()->Path(), second) << "the selected song waits in the idle player";
+
+  testsupport::FileOpens opens(second);
+  ASSERT_TRUE(opens.IsWatching());
+  out->SetRecording(true);
+  out->ClearRecorded();
+  window->PlayButtonPressed();
+  EXPECT_EQ(opens.Count(), 0) << "the waiting song was opened again";
+  ASSERT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  out->AdvanceFrames(256);
+  EXPECT_EQ(opens.Count(), 0) << "opened before the song's first block";
+  std::vector<float> want(512);
+  ASSERT_EQ(platform::media::Movie::Open(second)->CreateSource()->Read(want.data(), 256), 256);
+  ASSERT_EQ(out->Recorded().size(), want.size());
+  EXPECT_EQ(out->Recorded(), want) << "the first block after the press is the song's start";
+
+  Run(0.05);
+  ASSERT_TRUE(window->MovieLooper2->HasMovie());
+  EXPECT_EQ(window->MovieLooper2->GetMovie()->Path(), first) << "the song after it waits in the idle player";
+  EXPECT_DOUBLE_EQ(window->WaveformPlayer1->Duration(), 1.0);
+  window->StopButtonPressed();
 }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <memory>
 
 #include "engine/PedalCueTables.h"
@@ -428,3 +429,36 @@ TEST_F(PedalShow, WithoutAutomaticReconnectionAPluggedControllerWaitsForTheMenuC
 }
 
 }  // namespace
+
+// A pedal press goes the way of a click on the button: read as its byte
+// arrives, with only the event loop turning (neither the 50 ms poll's timer
+// nor the sound's clock moves), and the song's first frames are in the
+// output's next block.
+TEST_F(PedalShow, APlayPressIsActedOnWhenItsByteArrivesNotAtTheNextPoll) {
+  AddSong("First", "Off", 2.0);
+  AddSong("Second", "Off", 2.0);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  out->SetRecording(true);
+  out->ClearRecorded();
+  pty->WriteMaster("1");
+  QElapsedTimer guard;
+  guard.start();
+  while (!window->ShowIsRunning && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(window->ShowIsRunning) << "the press waited for the poll";
+  EXPECT_EQ(window->IndexOfPlayingSong, 0);
+  EXPECT_EQ(Readout(1), "Stop");
+  out->AdvanceFrames(64);
+  ASSERT_EQ(out->Recorded().size(), 128u);
+  EXPECT_NE(out->Recorded()[2], 0.0f) << "the song sounds in the first block after the press";
+
+  // Its stop goes the same way.
+  ASSERT_FALSE(window->StopButtonWasPressed);
+  pty->WriteMaster("1");
+  guard.restart();
+  while (!window->StopButtonWasPressed && guard.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(window->StopButtonWasPressed) << "the stop waited for the poll";
+  Run(0.2);
+  EXPECT_FALSE(window->ShowIsRunning);
+}

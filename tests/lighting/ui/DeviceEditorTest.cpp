@@ -31,6 +31,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/windows/TopLevelWindows.h"
+#include "ui/mainwindow/EditorEntry.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;
@@ -289,16 +290,43 @@ TEST_F(DeviceEditorWindow, AFailedSaveReportsItAndKeepsTheEditorAndTheOldFile) {
   EXPECT_TRUE(Alive(editor));
 }
 
-TEST_F(DeviceEditorWindow, ASaveRebuildsTheLightShowEditorsDeviceMenusOnlyWhileItIsOpen) {
-  int rebuilt = 0;
-  GlobalMethods::BuildLightshowDeviceMenus = [&] { ++rebuilt; };
-  for (bool open : {false, true}) {
-    app.LightshowBuilderWindowOpen = open;
-    DeviceEditor* editor = NewEditor();
-    responder->files.push_back(SavedPath(open ? "B.dmx" : "A.dmx"));
-    editor->PushButton2->click();
-  }
-  EXPECT_EQ(rebuilt, 1);
+// What a device editor forwards, logged.
+struct LoggedHost final : DeviceEditorHost {
+  QStringList log;
+  void StopMainTimers() override { log << "stop"; }
+  void ResumeShowLoop() override { log << "resume"; }
+  void DeviceFileSaved() override { log << "saved"; }
+};
+
+// Its host hears of the opening, of a saved device (not of a cancelled
+// save) and of the close; an editor with no host reaches nothing.
+TEST_F(DeviceEditorWindow, TheEditorForwardsToItsHostOnly) {
+  auto host = std::make_shared<LoggedHost>();
+  QPointer<DeviceEditor> editor = DeviceEditor::NewDeviceFile(1000, host);
+  QApplication::processEvents();
+  ASSERT_FALSE(host->log.isEmpty());
+  EXPECT_EQ(host->log.front(), "stop");
+  host->log.clear();
+  responder->files.push_back(std::nullopt);  // the save dialog cancelled
+  editor->PushButton2->click();
+  EXPECT_TRUE(Alive(editor));
+  EXPECT_FALSE(host->log.contains("saved"));
+  responder->files.push_back(SavedPath("B.dmx"));
+  editor->PushButton2->click();
+  EXPECT_FALSE(Alive(editor));
+  EXPECT_EQ(host->log, (QStringList{"saved", "resume"}));
+
+  // No host: the main window's timers stay as they are.
+  main = new RunWindow;
+  GlobalMethods::PlayListEditor = main;
+  main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  main->LightshowSender->SetMode(platform::Timer::ModeMultiple);
+  QPointer<DeviceEditor> bare = NewEditor();
+  EXPECT_EQ(main->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+  EXPECT_EQ(main->LightshowSender->Mode(), platform::Timer::ModeMultiple);
+  main->MainEventLoop->SetPeriod(7);
+  bare->PushButton3->click();
+  EXPECT_EQ(main->MainEventLoop->Period(), 7);
 }
 
 TEST_F(DeviceEditorWindow, CancelClosesWithoutAQuestionAndLeavesTheWindowMenu) {
@@ -382,9 +410,12 @@ TEST_F(DeviceEditorWindow, RowsDraggedOutOfOrderAreSavedInTheirNewOrder) {
 
 // --- the main window's timers ----------------------------------------------------------
 
+// The main window's side as the host: its timers rest while the editor is
+// open and in front.
 TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpen) {
   main = new RunWindow;
   GlobalMethods::PlayListEditor = main;
+  const std::shared_ptr<DeviceEditorHost> host = EditorEntry::DeviceHost(*main);
   const struct {
     const char* name;
     bool showRunning;
@@ -402,7 +433,8 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpen) {
     main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
     main->LightshowSender->SetMode(platform::Timer::ModeMultiple);
 
-    QPointer<DeviceEditor> editor = NewEditor();
+    QPointer<DeviceEditor> editor = DeviceEditor::NewDeviceFile(1000, host);
+    QApplication::processEvents();
     EXPECT_EQ(main->MainEventLoop->Mode(), platform::Timer::ModeOff);
     EXPECT_EQ(main->LightshowSender->Mode(), platform::Timer::ModeOff);
 

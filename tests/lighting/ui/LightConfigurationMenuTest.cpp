@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 
 #include "app/Main.h"
 #include "app/PrefsStore.h"
@@ -17,6 +18,15 @@ using platform::FolderItem;
 using SliderValueHolder::SliderValues;
 
 namespace {
+
+// The light-show editor as Open and Save Configuration reach it: `opened`
+// runs at each refresh, `strips` are its channel strips.
+struct FakeStrips final : GlobalMethods::ConfiguredStrips {
+  std::function<void()> opened = [] {};
+  std::vector<GlobalMethods::LightChannelSettings> strips;
+  void ConfigurationOpened() override { opened(); }
+  std::vector<GlobalMethods::LightChannelSettings> ChannelSettings() const override { return strips; }
+};
 
 FolderItem Fixture(const QString& name) { return FolderItem(testsupport::TestFixture("lighting/config/" + name)); }
 
@@ -68,14 +78,15 @@ TEST_F(LightConfiguration, OpenFillsTheAddressesAndTheValueTableFromTheFile) {
   const FolderItem stage = Fixture("stage.cfg");
   responder->files.push_back(stage.Path());
   int refreshes = 0;
-  GlobalMethods::LightshowEditorConfigurationOpened = [&] {
+  FakeStrips editor;
+  editor.opened = [&] {
     ++refreshes;
     // The editor is brought up to date from the store and table already loaded.
     EXPECT_EQ(ConfigStore::GetConfigString("Name3", "---"), "Back Light");
     EXPECT_EQ(SliderValues[2][2], "0");
   };
 
-  GlobalMethods::OpenLightConfiguration();
+  GlobalMethods::OpenLightConfiguration(&editor);
 
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Open);
@@ -122,9 +133,10 @@ TEST_F(LightConfiguration, OpenFillsTheAddressesAndTheValueTableFromTheFile) {
 TEST_F(LightConfiguration, ACancelledOpenChangesNothing) {
   responder->files.push_back(std::nullopt);
   bool refreshed = false;
-  GlobalMethods::LightshowEditorConfigurationOpened = [&] { refreshed = true; };
+  FakeStrips editor;
+  editor.opened = [&] { refreshed = true; };
 
-  GlobalMethods::OpenLightConfiguration();
+  GlobalMethods::OpenLightConfiguration(&editor);
 
   EXPECT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(ConfigStore::ConfigFile, startUpFile);
@@ -146,12 +158,13 @@ TEST_F(LightConfiguration, AFileThatCannotBeReadChangesNothingAndIsNamed) {
       {configFolder.Child("Deleted.cfg"), "Could not open the file Deleted.cfg. / " + kDamaged},
   };
   bool refreshed = false;
-  GlobalMethods::LightshowEditorConfigurationOpened = [&] { refreshed = true; };
+  FakeStrips editor;
+  editor.opened = [&] { refreshed = true; };
   for (const auto& c : cases) {
     responder->shown.clear();
     responder->files.push_back(c.chosen.Path());
 
-    GlobalMethods::OpenLightConfiguration();
+    GlobalMethods::OpenLightConfiguration(&editor);
 
     EXPECT_EQ(AlertsShown(*responder), QStringList{c.alert});
     EXPECT_EQ(ConfigStore::ConfigFile, startUpFile);
@@ -205,10 +218,11 @@ std::vector<GlobalMethods::LightChannelSettings> Strips() {
 TEST_F(LightConfiguration, SaveFromAnEmptyStoreWritesTheStripsInChannelOrder) {
   ConfigStore::ConfigNames.clear();
   ConfigStore::ConfigItems.clear();
-  GlobalMethods::LightshowEditorChannelSettings = Strips;
+  FakeStrips editor;
+  editor.strips = Strips();
   responder->files.push_back(configFolder.Child("Rig").Path());
 
-  GlobalMethods::SaveLightConfiguration();
+  GlobalMethods::SaveLightConfiguration(&editor);
 
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::Save);
@@ -228,12 +242,13 @@ TEST_F(LightConfiguration, SaveFromAnEmptyStoreWritesTheStripsInChannelOrder) {
 }
 
 TEST_F(LightConfiguration, SaveAfterOpenKeepsTheFileOrderAndTheOtherEntries) {
+  FakeStrips editor;
   responder->files.push_back(Fixture("stage.cfg").Path());
-  GlobalMethods::OpenLightConfiguration();
-  GlobalMethods::LightshowEditorChannelSettings = Strips;
+  GlobalMethods::OpenLightConfiguration(&editor);
+  editor.strips = Strips();
   responder->files.push_back(configFolder.Child("Again.CFG").Path());
 
-  GlobalMethods::SaveLightConfiguration();
+  GlobalMethods::SaveLightConfiguration(&editor);
 
   const QStringList lines =
       QString::fromUtf8(testsupport::ReadFile(configFolder.Child("Again.CFG").Path())).split('\r');
@@ -263,10 +278,11 @@ TEST_F(LightConfiguration, SaveWithoutALightShowEditorWritesTheStoreAsItIs) {
 }
 
 TEST_F(LightConfiguration, ACancelledSaveWritesNothing) {
-  GlobalMethods::LightshowEditorChannelSettings = Strips;
+  FakeStrips editor;
+  editor.strips = Strips();
   responder->files.push_back(std::nullopt);
 
-  GlobalMethods::SaveLightConfiguration();
+  GlobalMethods::SaveLightConfiguration(&editor);
 
   EXPECT_EQ(ConfigStore::ConfigFile, startUpFile);
   EXPECT_EQ(ConfigStore::ConfigNames, QStringList{"Name1"});

@@ -26,6 +26,7 @@
 #include "ui/controls/BevelButton.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "timeline/ui/ProgressWheel.h"
+#include "ui/mainwindow/EditorEntry.h"
 
 using SliderValueHolder::SliderValues;
 
@@ -514,9 +515,7 @@ TEST_F(LightShowEditorLife, OpeningRestsTheShowAndClosingRestartsItsLoopOnly) {
   ASSERT_TRUE(Open());
   EXPECT_EQ(editor->windowTitle().remove("[*]"), "Lightshow Editor");
   EXPECT_TRUE(app.LightshowBuilderWindowOpen);
-  EXPECT_TRUE(GlobalMethods::LightshowEditorChannelSettings);
-  EXPECT_TRUE(GlobalMethods::BuildLightshowDeviceMenus);
-  EXPECT_TRUE(GlobalMethods::LightshowEditorConfigurationOpened);
+  EXPECT_EQ(GlobalMethods::LightshowEditor.data(), editor.data());
   // Activation: the show loop and the light sender rest; the editor's tick is 200 ms again.
   QApplication::setActiveWindow(editor);
   ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
@@ -540,8 +539,6 @@ TEST_F(LightShowEditorLife, OpeningRestsTheShowAndClosingRestartsItsLoopOnly) {
   EXPECT_FALSE(Alive(closing));
   EXPECT_FALSE(GlobalMethods::LightshowEditor);
   EXPECT_FALSE(app.LightshowBuilderWindowOpen);
-  EXPECT_FALSE(GlobalMethods::LightshowEditorChannelSettings);
-  EXPECT_FALSE(GlobalMethods::BuildLightshowDeviceMenus);
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
   EXPECT_EQ(window->MainEventLoop->Period(), 200);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
@@ -579,14 +576,38 @@ TEST_F(LightShowEditorLife, ClosingDuringAShowGivesTheLoopItsLightShowPaceAndThe
   window->ShowIsRunning = false;
 }
 
-TEST_F(LightShowEditorLife, AHeldCloseKeepsTheDeviceEditorsMenuRebuilds) {
+// Whether a strip's device menu offers `device`.
+bool Offers(const BevelButton& menu, const QString& device) {
+  for (int row = 0; row < menu.RowCount(); ++row)
+    if (menu.List(row) == device) return true;
+  return false;
+}
+
+// A device saved in a device editor the main window opened reaches the open
+// editor's device menus, also after a close that was held, and not once the
+// editor has closed.
+TEST_F(LightShowEditorLife, ADeviceSavedThroughTheMainWindowRebuildsTheOpenEditorsDeviceMenus) {
   ASSERT_TRUE(Open());
+  const std::shared_ptr<DeviceEditorHost> host = EditorEntry::DeviceHost(*window);
+  const QString dimmer = testsupport::TestFixture("lighting/config/devices/Dimmer.dmx");
+  ASSERT_TRUE(QFile::copy(dimmer, QDir(devices.Path()).filePath("Strobe.dmx")));
+  EXPECT_FALSE(Offers(*editor->DeviceButton[0], "Strobe"));
+  host->DeviceFileSaved();
+  EXPECT_TRUE(Offers(*editor->DeviceButton[0], "Strobe"));
+
   editor->WindowNeedsSaving = true;
   responder->answers.push_back("Cancel");
   EXPECT_FALSE(editor->close());
   EXPECT_TRUE(Alive(editor));
   EXPECT_TRUE(app.LightshowBuilderWindowOpen);
-  EXPECT_TRUE(GlobalMethods::BuildLightshowDeviceMenus);
+  ASSERT_TRUE(QFile::copy(dimmer, QDir(devices.Path()).filePath("Haze.dmx")));
+  host->DeviceFileSaved();
+  EXPECT_TRUE(Offers(*editor->DeviceButton[0], "Haze"));
+
+  editor->WindowNeedsSaving = false;
+  ASSERT_TRUE(editor->close());
+  EXPECT_FALSE(Alive(editor));
+  host->DeviceFileSaved();  // nothing left to rebuild
 }
 
 TEST_F(LightShowEditorLife, ADeviceFileTheSetUpCannotFindClosesTheEditorWithOneAlert) {
@@ -601,7 +622,6 @@ TEST_F(LightShowEditorLife, ADeviceFileTheSetUpCannotFindClosesTheEditorWithOneA
   EXPECT_EQ(AlertsShown(*responder), QStringList{"Could not open the device file Wash.dmx. / " + kDamaged});
   EXPECT_FALSE(Alive(failed));
   EXPECT_FALSE(GlobalMethods::LightshowEditor);
-  EXPECT_FALSE(GlobalMethods::BuildLightshowDeviceMenus);
   EXPECT_FALSE(app.LightshowBuilderWindowOpen);
   EXPECT_FALSE(QGuiApplication::overrideCursor());
 }

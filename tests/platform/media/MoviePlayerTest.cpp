@@ -11,10 +11,12 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/BackgroundJobs.h"
+#include "platform/media/FFmpegSource.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FileOpens.h"
 
 using platform::media::Movie;
 using platform::media::MoviePlayer;
@@ -426,4 +428,57 @@ TEST(MediaPlayer, ANewSongDoesNotWaitForTheOldSongsBusyDecoder) {
   const std::vector<int64_t> heard = rig.Indexes();
   ASSERT_EQ(heard.size(), 441u);
   for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], int64_t(i)) << i;
+}
+
+// A song waiting in one player is played by another without its file being
+// opened again: the taker starts from what the other decoded ahead, with its
+// own settings, and the other is left empty. Nothing is taken from or by a
+// player that plays, from one armed to follow on, from an empty player or
+// from itself.
+TEST(MediaPlayer, TakingAnotherPlayersMoviePlaysWhatItDecodedAhead) {
+  NullOutput out{NullOutput::Clock::Hand};
+  MoviePlayer waiting, player, leader, other;
+  for (MoviePlayer* p : {&waiting, &player, &leader, &other}) p->SetOutput(&out);
+  QStringList events;
+  player.Play = [&] { events << "Play"; };
+  waiting.Play = [&] { events << "waiting's Play"; };
+  std::shared_ptr<Movie> taken = RampMovie(44100, "taken.wav"), led = RampMovie(44100, "leader.wav");
+  testsupport::FileOpens takenOpens(taken->Path()), ledOpens(led->Path());
+  ASSERT_TRUE(takenOpens.IsWatching() && ledOpens.IsWatching());
+  waiting.SetMovie(taken);
+  leader.SetMovie(led);
+  // Both decoders have opened their files.
+  ASSERT_TRUE(mediatest::Eventually([&] { return takenOpens.Count() >= 1 && ledOpens.Count() >= 1; }));
+
+  EXPECT_FALSE(player.TakeMovieOf(player));
+  EXPECT_FALSE(player.TakeMovieOf(other)) << "it has no movie";
+
+  const int opened = takenOpens.Count();
+  ASSERT_TRUE(player.TakeMovieOf(waiting));
+  EXPECT_FALSE(waiting.HasMovie());
+  EXPECT_DOUBLE_EQ(waiting.Duration(), 0.0);
+  EXPECT_DOUBLE_EQ(player.Duration(), 1.0);
+  EXPECT_DOUBLE_EQ(player.Position(), 0.0);
+  player.SetVolume(128);
+  out.SetRecording(true);
+  player.PlayMovie();
+  out.AdvanceFrames(256);
+  EXPECT_EQ(takenOpens.Count(), opened);
+  EXPECT_EQ(events, QStringList{"Play"});
+  const std::vector<float>& r = out.Recorded();
+  ASSERT_EQ(r.size(), 512u);
+  for (int64_t f = 0; f < 256; ++f) ASSERT_EQ(mediatest::RampIndex(r[size_t(f) * 2] * 2), f) << "at the taker's volume";
+
+  EXPECT_FALSE(other.TakeMovieOf(player)) << "it plays";
+  EXPECT_FALSE(player.TakeMovieOf(leader)) << "the taker plays";
+  EXPECT_TRUE(player.HasMovie());
+  player.StopMovie();
+  other.SetMovie(taken);
+  ASSERT_TRUE(other.PlayAfter(leader));
+  EXPECT_FALSE(waiting.TakeMovieOf(other)) << "it is armed to follow on";
+  EXPECT_TRUE(other.HasMovie());
+  other.CancelPlayAfter();
+  // The one left empty takes a song of its own as before.
+  waiting.SetMovie(taken);
+  EXPECT_DOUBLE_EQ(waiting.Duration(), 1.0);
 }

@@ -223,7 +223,9 @@ TEST(MovieOpeningTest, GivesWhatOpeningGivesFromTheWorkerOrAtOnce) {
     EXPECT_TRUE(opening.Ready());
     platform::media::OpeningJobs().SetHeld(false);
     ASSERT_EQ(movie != nullptr, c.frames > 0);
-    if (movie) EXPECT_EQ(movie->FrameCount(), c.frames);
+    if (movie) {
+      EXPECT_EQ(movie->FrameCount(), c.frames);
+    }
   }
   platform::media::WaitForBackgroundMediaJobs();
 }

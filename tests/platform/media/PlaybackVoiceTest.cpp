@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/FFmpegSource.h"
 #include "platform/media/Movie.h"
 #include "platform/media/PlaybackVoice.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/FileOpens.h"
 
 using platform::media::Movie;
 using platform::media::NullOutput;
@@ -325,4 +327,35 @@ TEST(MediaOutput, AVoiceKeepsTheOutputMixingWhilePlayingAndUntilItLetGoOfTheBloc
   out.MixBlock();
   EXPECT_FALSE(v.Busy());
   out.Remove(&v);
+}
+
+// A voice that starts at its song's start reads what its new source opened
+// on: one opening of the file, not a second one to seek to where it already
+// is (that doubled the time to a player's first block). A later seek to the
+// start still opens afresh, so that every pass skips the same encoder delay.
+TEST(PlaybackVoiceTest, ANewVoiceOpensItsFileOnceToPlayFromTheStart) {
+  std::shared_ptr<Movie> movie = RampMovie(44100, "opened-once.wav");
+  ASSERT_TRUE(movie);
+  testsupport::FileOpens opens(movie->Path());
+  ASSERT_TRUE(opens.IsWatching());
+  NullOutput out{NullOutput::Clock::Hand};
+  PlaybackVoice voice(movie);
+  out.Add(&voice);
+  out.SetRecording(true);
+  voice.Start(1.0);
+  out.AdvanceFrames(512);
+  EXPECT_EQ(opens.Count(), 1);
+  ASSERT_EQ(out.Recorded().size(), 1024u);
+  for (int64_t f = 0; f < 512; ++f) ASSERT_EQ(mediatest::RampIndex(out.Recorded()[size_t(f) * 2]), f) << f;
+
+  voice.Halt();
+  voice.SetPosition(0);
+  out.ClearRecorded();
+  voice.Start(1.0);
+  out.AdvanceFrames(4);
+  EXPECT_EQ(opens.Count(), 2);
+  ASSERT_EQ(out.Recorded().size(), 8u);
+  EXPECT_EQ(mediatest::RampIndex(out.Recorded()[0]), 0);
+  voice.Halt();
+  out.Remove(&voice);
 }

@@ -90,10 +90,10 @@ void ExpectPlacedAsItsKindSays(const timeline::EditorKind& kind) {
 }
 
 TEST(EditorKinds, EachEditorPlacesTheControlsItsKindNamesAndItsStartUpDisables) {
-  ExpectPlacedAsItsKindSays<MIDIEventEdit>(timeline::MidiEventsKind());
-  ExpectPlacedAsItsKindSays<Window1>(timeline::LightShowKind());
-  ExpectPlacedAsItsKindSays<HotkeyEventEdit>(timeline::HotkeyKind());
-  ExpectPlacedAsItsKindSays<LyricEdit>(timeline::LyricsKind());
+  ExpectPlacedAsItsKindSays<MIDIEventEdit>(MIDIEventEdit::Kind());
+  ExpectPlacedAsItsKindSays<Window1>(Window1::Kind());
+  ExpectPlacedAsItsKindSays<HotkeyEventEdit>(HotkeyEventEdit::Kind());
+  ExpectPlacedAsItsKindSays<LyricEdit>(LyricEdit::Kind());
 }
 
 TEST(EditorKinds, TheLightEditorsOwnNamesReachTheSharedControls) {

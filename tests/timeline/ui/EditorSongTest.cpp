@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <functional>
 #include <memory>
 
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "lyrics/ui/LyricEdit.h"
+#include "midievents/ui/MIDITracks.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "platform/Timer.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
@@ -34,9 +37,10 @@ namespace {
 using platform::media::Movie;
 
 // The commands an editor forwards, recorded instead of run.
-class RecordingCommands final : public LyricEditorCommands {
+class RecordingCommands final : public LyricEditorCommands, public DeviceFileCommands, public TrackToolCommand {
  public:
   QStringList log;
+  int timerStops = 0;  // the activations, which come as the platform makes them
 
   bool MainWindowCommand(const QString& name, int index) override {
     log << name + " " + QString::number(index);
@@ -45,6 +49,7 @@ class RecordingCommands final : public LyricEditorCommands {
   void OpenMIDITrackTool() override { log << QStringLiteral("track tool"); }
   void NewDeviceFile(int editorWidth) override { log << QStringLiteral("new device %1").arg(editorWidth); }
   void OpenDeviceFile(int editorWidth) override { log << QStringLiteral("open device %1").arg(editorWidth); }
+  void StopMainTimers() override { ++timerStops; }
   void ResumeShowLoop() override { log << QStringLiteral("show loop resumed"); }
   void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome) override {
     log << QStringLiteral("lyrics closed ") + songTitle;
@@ -255,10 +260,17 @@ TEST_F(EditorSongTest, WhatAnEditorForwardsGoesToTheCommandsItWasGiven) {
   for (const EditorKind& kind : kEditors) {
     SCOPED_TRACE(kind.name);
     auto commands = std::make_shared<RecordingCommands>();
+    window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
     QPointer<TimelineEditorWindow> editor = kind.open(Song(QStringLiteral("Encore"), audio, false), commands);
     ASSERT_TRUE(editor);
     QApplication::processEvents();
     responder->shown.clear();
+    // Its activation holds the main window's timers back through the
+    // commands, not by reaching the main window itself.
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_GT(commands->timerStops, 0);
+    EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
     const QString width = QString::number(editor->Width());
     EXPECT_TRUE(editor->HandleMenuCommand(QString::fromUtf8(kind.shared), 2));
     EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));
@@ -282,9 +294,16 @@ TEST_F(EditorSongTest, WhatAnEditorForwardsGoesToTheCommandsItWasGiven) {
 TEST_F(EditorSongTest, ABareEditorTakesTheSharedCommandsAndDoesNothingWithThem) {
   for (const EditorKind& kind : kEditors) {
     SCOPED_TRACE(kind.name);
+    // Activated, it leaves the main window's timers alone.
+    window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+    window->LightshowSender->SetMode(platform::Timer::ModeMultiple);
     QPointer<TimelineEditorWindow> editor = kind.open(timeline::EditorSong(), nullptr);
     ASSERT_TRUE(editor);
     QApplication::processEvents();
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
+    EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeMultiple);
     EXPECT_FALSE(editor->HandleMenuCommand(QString::fromUtf8(kind.shared), 0));
     EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));
     EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("LightsNewDeviceFile"), -1));

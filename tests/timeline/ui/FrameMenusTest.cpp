@@ -32,9 +32,7 @@ struct LoggedCommands : timeline::EditorCommands {
     log << QStringLiteral("main %1 %2").arg(name).arg(index);
     return answer;
   }
-  void OpenMIDITrackTool() override { log << "track tool"; }
-  void NewDeviceFile(int editorWidth) override { log << QStringLiteral("new device %1").arg(editorWidth); }
-  void OpenDeviceFile(int editorWidth) override { log << QStringLiteral("open device %1").arg(editorWidth); }
+  void StopMainTimers() override { log << "stop"; }
   void ResumeShowLoop() override { log << "resume"; }
 };
 
@@ -95,15 +93,16 @@ struct MenuWindow {
 
 // The File commands over documents and the Edit commands over the markers
 // are answered only by an editor with documents of its own (the lyrics
-// editor answers them itself); Quit, the device files, All Notes Off and
-// Remove Instruments by every editor; the main window's shared commands as
-// the table names them.
+// editor answers them itself); Quit and All Notes Off by every editor; the
+// main window's shared commands as the table names them. The commands an
+// editor forwards to other windows' sides (the device files, Remove
+// Instruments) are the editor's own, not the frame's.
 TEST(FrameMenus, TheWindowAnswersTheCommandsItsTableGives) {
   const QStringList documentItems = {"FileSave",        "FileSavePlaylistAs\u2026", "FileOpen", "OpenRecentMenu",
                                      "FileNewPlaylist", "EditCut",                  "EditCopy", "EditPaste",
                                      "EditClear"};
-  const QStringList everyEditorsItems = {"FileQuit", "LightsNewDeviceFile", "LightsOpenDeviceFile",
-                                         "MIDISendAllNotesOff", "MIDIRemoveInstruments"};
+  const QStringList everyEditorsItems = {"FileQuit", "MIDISendAllNotesOff"};
+  const QStringList editorsOwnItems = {"LightsNewDeviceFile", "LightsOpenDeviceFile", "MIDIRemoveInstruments"};
   const struct {
     const char* name;
     const TimelineEditor::MenuTable* table;
@@ -118,6 +117,7 @@ TEST(FrameMenus, TheWindowAnswersTheCommandsItsTableGives) {
     MenuWindow w(c.table);
     for (const QString& item : documentItems) EXPECT_EQ(w.window.HasMenuHandler(item), c.documents) << item.toStdString();
     for (const QString& item : everyEditorsItems) EXPECT_TRUE(w.window.HasMenuHandler(item)) << item.toStdString();
+    for (const QString& item : editorsOwnItems) EXPECT_FALSE(w.window.HasMenuHandler(item)) << item.toStdString();
     EXPECT_EQ(w.window.HasMenuHandler(QStringLiteral("EditPreferences")), c.shared);
     EXPECT_FALSE(w.window.HasMenuHandler(QStringLiteral("EditUndo")));
   }
@@ -145,24 +145,16 @@ TEST(FrameMenus, TheEditItemsRunTheWindowsCommandsAndPasteAtThePlayhead) {
 }
 
 // The shared commands run the main window's (its answer is the item's);
-// Remove Instruments opens the track tool, the device editors open half way
-// across this window; without the main window's commands nothing runs; Quit
-// closes the window.
+// without the main window's commands nothing runs; Quit closes the window.
 TEST(FrameMenus, TheSharedCommandsGoToTheMainWindowAndQuitCloses) {
   MenuWindow w(&WithDocuments());
   EXPECT_TRUE(w.window.HandleMenuCommand(QStringLiteral("EditPreferences"), 2));
   w.commands.answer = false;
   EXPECT_FALSE(w.window.HandleMenuCommand(QStringLiteral("EditPreferences"), 0));
-  EXPECT_TRUE(w.window.HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), 0));
-  EXPECT_TRUE(w.window.HandleMenuCommand(QStringLiteral("LightsNewDeviceFile"), 0));
-  EXPECT_TRUE(w.window.HandleMenuCommand(QStringLiteral("LightsOpenDeviceFile"), 0));
-  EXPECT_EQ(w.log, (QStringList{"main EditPreferences 2", "main EditPreferences 0", "track tool",
-                                "new device " + QString::number(w.window.Width()),
-                                "open device " + QString::number(w.window.Width())}));
+  EXPECT_EQ(w.log, (QStringList{"main EditPreferences 2", "main EditPreferences 0"}));
 
   MenuWindow bare(&WithDocuments(), false);
   EXPECT_FALSE(bare.window.HandleMenuCommand(QStringLiteral("EditPreferences"), 0));
-  EXPECT_TRUE(bare.window.HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), 0));
   EXPECT_TRUE(bare.log.isEmpty());
 
   w.window.show();

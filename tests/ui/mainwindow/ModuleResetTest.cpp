@@ -99,19 +99,6 @@ std::vector<ModuleCase> Cases(Made& made) {
            if (SliderValueHolder::ChannelDeviceOutput(n).device) found << QStringLiteral("ChannelDeviceOutput%1").arg(n);
          return found;
        }},
-      {"GlobalMethods.LightConfiguration",
-       [] {
-         GlobalMethods::LightshowEditorConfigurationOpened = [] {};
-         GlobalMethods::LightshowEditorChannelSettings = [] {
-           return std::vector<GlobalMethods::LightChannelSettings>();
-         };
-       },
-       [] {
-         QStringList found;
-         if (GlobalMethods::LightshowEditorConfigurationOpened) found << "LightshowEditorConfigurationOpened";
-         if (GlobalMethods::LightshowEditorChannelSettings) found << "LightshowEditorChannelSettings";
-         return found;
-       }},
       {"GlobalMethods.DeviceEditor",
        [&] {
          made.deviceEditor = std::make_unique<DeviceEditor>();

@@ -8,6 +8,7 @@
 #include "app/MainMenu.h"
 #include "app/RecentList.h"
 #include "platform/MenuModel.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/EditorMenus.h"
 
 using namespace TimelineEditor;
@@ -23,7 +24,7 @@ class EditorMenusTest : public ::testing::Test {
     app.WindowsMenuState = value;
   }
   Main app;
-  const MenuTable& table = MIDIEventEditorMenus();
+  const MenuTable& table = MIDIEventEdit::Menus();
 };
 
 TEST_F(EditorMenusTest, TheMIDIEditorsStatesWhileLoadingAndOnceLoaded) {
