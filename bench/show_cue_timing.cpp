@@ -94,6 +94,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "bench/JackOutputRun.h"
+#include "bench/SerialLineEnd.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "hotkeys/HotkeySender.h"
@@ -119,10 +120,10 @@ extern char** environ;
 
 namespace {
 
-int64_t SteadyMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+using benchsupport::SerialLineEnd;
+using benchsupport::SteadyMicroseconds;
+using benchsupport::ClockPair;
+using benchsupport::ReadClocks;
 
 // The application the hotkey cues type into: an X client of ours
 // (bench/keytarget), found and raised by the program's own key sender as any
@@ -266,69 +267,6 @@ class KeyTarget {
   std::vector<Key> keys_;
   int64_t frontAt_ = 0;
   std::vector<int64_t> raisesAt_, focusesAt_, unfocusesAt_;
-};
-
-// The other end of the program's serial line: a pseudo-terminal whose slave
-// end the main window's port opens; a thread reads the master end and notes
-// when each light frame ("aaavvv*") was complete there.
-class SerialLineEnd {
- public:
-  struct Frame {
-    int address;
-    int value;
-    int64_t at;  // steady clock, microseconds
-  };
-  SerialLineEnd() {
-    char name[256] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-    termios t{};
-    tcgetattr(slave_, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave_, TCSANOW, &t);
-    name_ = QString::fromLocal8Bit(name);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~SerialLineEnd() {
-    quit_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
-  }
-  QString PortName() const { return name_; }
-  std::vector<Frame> Frames() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return frames_;
-  }
-  int64_t Bytes() const { return bytes_.load(); }
-
- private:
-  void Run() {
-    QByteArray pending;
-    while (!quit_.load()) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0 || (p.revents & POLLIN) == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) continue;
-      const int64_t now = SteadyMicroseconds();
-      bytes_ += n;
-      pending.append(buffer, int(n));
-      std::lock_guard<std::mutex> lock(mutex_);
-      int at;
-      while ((at = pending.indexOf('*')) >= 0) {
-        const QByteArray frame = pending.left(at);
-        pending.remove(0, at + 1);
-        if (frame.size() == 6) frames_.push_back({frame.left(3).toInt(), frame.mid(3).toInt(), now});
-      }
-    }
-  }
-  int master_ = -1, slave_ = -1;
-  QString name_;
-  std::atomic<bool> quit_{false};
-  std::atomic<int64_t> bytes_{0};
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<Frame> frames_;
 };
 
 // Notes when the lyric pane is painted after its line changed.
@@ -501,22 +439,6 @@ int RunBoth(const char* self, double seconds, int period, bool trace) {
   }
   std::printf("\n");
   return worst;
-}
-
-// The steady clock and the JACK server's own, read together.
-struct ClockPair {
-  int64_t steady = 0, server = 0;
-  int64_t offset() const { return steady - server; }
-};
-ClockPair ReadClocks(const testsupport::JackRecorder& recorder) {
-  std::vector<std::pair<int64_t, ClockPair>> reads;  // (the read's span, the pair)
-  for (int i = 0; i < 15; ++i) {
-    const int64_t a = SteadyMicroseconds();
-    const int64_t j = recorder.NowMicroseconds();
-    const int64_t b = SteadyMicroseconds();
-    reads.push_back({b - a, {(a + b) / 2, j}});
-  }
-  return std::min_element(reads.begin(), reads.end(), [](auto& x, auto& y) { return x.first < y.first; })->second;
 }
 
 // p50, p99 and max (the latest) of a list of delays, or dashes for none.
@@ -957,16 +879,7 @@ int main(int argc, char** argv) {
   window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
   window->TuningControlWindow = new TunerSliderPopupWindow(window);
   GlobalMethods::PlayListEditor = window;
-  // The light interface on the serial line, channel n at address n, in the
-  // seven-byte form (which the other end reads frame by frame).
-  GlobalMethods::FootControllerHasLumivexCard = true;
-  for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
-  window->Serial1->Port().setPortName(line.PortName());
-  if (!window->Serial1->Port().open(QIODevice::ReadWrite)) {
-    std::fprintf(stderr, "cannot open the serial line %s\n", qPrintable(line.PortName()));
-    return 1;
-  }
-  LightOutput::ConnectSerialLine(window->Serial1);
+  if (!benchsupport::ConnectLightLine(*window, line)) return 1;
 
   std::mt19937 random(20261218);
   ListFigures light{"light", CueTimes(2000, seconds, random), {}};

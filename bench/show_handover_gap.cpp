@@ -12,8 +12,21 @@
 // half-way through its second pass: the pass plays out and the next song
 // follows it; each song is then found twice in a row (its wrap must be exact
 // too) before the next.
+// The show's side of each hand-over is measured too, against the moment the
+// server plays the next song's first frame (its recorded frame, the period it
+// passed in, the server's playback latency, on the steady clock): every song
+// has a light cue at 0 s and one at 0.5 s (channel 1 to a value of the
+// song's own, read back as frames at the other end of a pseudo-terminal that
+// stands in for the serial line), a MIDI cue at 0 s (when its row is
+// selected) and a lyric line at 0 s (when the lyric pane, shown, is painted
+// with it: an event filter on the pane takes the paint's time). Printed per
+// kind of hand-over: p50 and max of each (goal: the cues within 10 ms after
+// the sound, the song-start pass and the lyric pane within 20 ms; before the
+// sound is negative, and wrong too). With --midi the songs go WAV, MP3, WAV,
+// MIDI in turn (a MIDI song's start is where the song before it ended, when
+// its own sound cannot be found again sample for sample).
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
-//                              [--ending Off|LoopGo] [--period FRAMES] (256)
+//                              [--ending Off|LoopGo] [--period FRAMES] (256) [--midi]
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,18 +41,36 @@
 #include <memory>
 #include <vector>
 
+#include <QEvent>
+#include <map>
+#include <string>
+
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "app/ui/AlertWindows.h"
+#include "app/util/TextRoutines.h"
 #include "bench/JackOutputRun.h"
+#include "bench/SerialLineEnd.h"
 #include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
+#include "lighting/LightOutput.h"
+#include "lighting/LightOutputState.h"
+#include "lyrics/LyricFile.h"
+#include "lyrics/LyricRichText.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MidiSongReader.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
+#include "platform/RichTextField.h"
+#include "platform/SerialPort.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/support/midi/SmfWriter.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace mediatest {
@@ -84,6 +115,71 @@ int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int6
   return -1;
 }
 
+using benchsupport::SteadyMicroseconds;
+
+// What of a song's start the show did, and when (steady clock, microseconds).
+enum class Seen { MIDICue, LightCueFired, LightCueOnLine, LateLightFired, LateLightOnLine, LyricPainted };
+constexpr const char* kSeenNames[] = {"MIDI cue at 0 s, fired",          "light cue at 0 s, fired",
+                                      "light cue at 0 s, on the line (start pass)", "light cue at 0.5 s, fired",
+                                      "light cue at 0.5 s, on the line", "lyric at 0 s, pane painted"};
+constexpr int kSeenKinds = 6;
+
+// Channel 1's values for song k's cues at 0 s and at 0.5 s: the song's own.
+int StartValue(int k) { return 1 + (2 * k) % 250; }
+int LateValue(int k) { return 2 + (2 * k) % 250; }
+
+// Song k's light show (channel 1 only; 999 leaves a channel as it is), MIDI
+// cue list and lyric file.
+bool WriteSongCues(const QString& dir, int k, const QString& title, QString& lightFile, QString& midiFile) {
+  auto lightLine = [](const char* name, const char* timeCode, int value, const char* seconds) {
+    QString line = QString::fromLatin1(name) + '\t' + QString::fromLatin1(timeCode) + '\t' + QString::number(value);
+    for (int ch = 2; ch <= 32; ++ch) line += QStringLiteral("\t999");
+    return line + '\t' + QString::fromLatin1(seconds) + '\r';
+  };
+  const QString light = QStringLiteral("Version=4\r") + lightLine("Start", "00:00:00.000", StartValue(k), "0") +
+                        lightLine("Late", "00:00:00.500", LateValue(k), "0.5");
+  QString midi = QStringLiteral("Start\t00:00:00:000\t1\tSynth A\t0\t5\t0");
+  for (int slot = 2; slot <= 6; ++slot) midi += QStringLiteral("\t0\tNone Selected\t0\t0\t0");
+  midi += QStringLiteral("\t0\t1\r");
+  lightFile = dir + QStringLiteral("/Song %1.lsh").arg(k);
+  midiFile = dir + QStringLiteral("/Song %1.mds").arg(k);
+  for (const auto& [path, text] : {std::pair{lightFile, light}, std::pair{midiFile, midi}}) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toLatin1()) < 0) return false;
+  }
+  const std::vector<LyricRow> rows{{GlobalMethods::MakeRichText(QStringLiteral("%1 first line").arg(title)),
+                                    GlobalMethods::TimeCode(0), QStringLiteral("0"), QStringLiteral("0")}};
+  return LyricFile::Write(LyricFile::FileForTitle(title, LyricFile::Kind::Version4), LyricFile::Kind::Version4, rows);
+}
+
+// Notes the first paint of the lyric pane after its line became song k's.
+class PanePaints : public QObject {
+ public:
+  explicit PanePaints(RunWindow* window) : window_(window) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      const QString& lyric = window_->CurrentLyric;
+      for (int at = lyric.indexOf(QLatin1String("Song ")); at >= 0 && at + 5 < lyric.size(); at = -1) {
+        const int k = lyric.mid(at + 5).section(QLatin1Char(' '), 0, 0).toInt();
+        if (!paintedAt.count(k)) paintedAt[k] = SteadyMicroseconds();
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+  std::map<int, int64_t> paintedAt;
+
+ private:
+  RunWindow* window_;
+};
+
+std::string Spread(std::vector<double> v) {
+  if (v.empty()) return "        -        -";
+  std::sort(v.begin(), v.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%9.2f%9.2f", v[v.size() / 2], v.back());
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +191,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--period") == 0) period = std::max(16, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--ending") == 0) ending = QString::fromLatin1(argv[i + 1]);
   }
+  bool withMidi = false;
+  for (int i = 1; i < argc; ++i) withMidi = withMidi || std::strcmp(argv[i], "--midi") == 0;
   const bool loops = ending == QStringLiteral("LoopGo");
   const int passes = loops ? 2 : 1;
 
@@ -121,23 +219,42 @@ int main(int argc, char** argv) {
   window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
   window->TuningControlWindow = new TunerSliderPopupWindow(window);
   GlobalMethods::PlayListEditor = window;
+  benchsupport::SerialLineEnd line;
+  if (!benchsupport::ConnectLightLine(*window, line)) return 1;
+  const platform::FolderItem lyricsFolder(home.path() + QStringLiteral("/Lyric Files"));
+  lyricsFolder.CreateAsFolder();
+  PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), lyricsFolder);
+  const QByteArray midiSong = testsupport::FourNotes(60, 240);  // four notes over a second
+  MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the song players
+  MIDIPlayer::InstallMidiSongReader();    // as the program's start does
 
   // WAV and MP3 in turn, of slightly different lengths, so that the songs'
   // ends fall at different places in the server's periods.
   const QByteArray mp3 = mediatest::MakeMp3(kSampleRate, kSampleRate);
   std::vector<QString> paths;
-  std::vector<bool> isMp3;
+  std::vector<bool> isMp3, isMidi;
+  const bool haveMidi = withMidi && !platform::media::SoundFontPath().isEmpty();
+  if (withMidi && !haveMidi) std::printf("no General MIDI SoundFont: no MIDI songs\n");
   for (int k = 0; k < songs; ++k) {
-    const bool asMp3 = k % 2 == 1 && !mp3.isEmpty();
-    const QString path = home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(asMp3 ? "mp3" : "wav");
+    const bool asMidi = haveMidi && k % 4 == 3;
+    const bool asMp3 = !asMidi && k % 2 == 1 && !mp3.isEmpty();
+    const QString path =
+        home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(asMidi ? "mid" : asMp3 ? "mp3" : "wav");
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(asMp3 ? mp3 : CountingWav(k, kSampleRate + 1237 * k)) < 0) {
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(asMidi ? midiSong : asMp3 ? mp3 : CountingWav(k, kSampleRate + 1237 * k)) < 0) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
     f.close();
     paths.push_back(path);
     isMp3.push_back(asMp3);
+    isMidi.push_back(asMidi);
+    QString lightFile, midiFile;
+    if (!WriteSongCues(home.path(), k, QStringLiteral("Song %1").arg(k), lightFile, midiFile)) {
+      std::fprintf(stderr, "cannot write the cues of song %d\n", k);
+      return 1;
+    }
     QStringList cells;
     for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
     cells[PlaylistRow::Song] = QStringLiteral("Song %1").arg(k);
@@ -145,8 +262,32 @@ int main(int argc, char** argv) {
     cells[PlaylistRow::Tun] = QStringLiteral("+0");
     cells[PlaylistRow::StopOnOff] = k + 1 < songs ? ending : QStringLiteral("On");
     cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
+    cells[PlaylistRow::LightshowFilename] = MakeSavedFileReference(platform::FolderItem(lightFile));
+    cells[PlaylistRow::MIDIEventsFilename] = MakeSavedFileReference(platform::FolderItem(midiFile));
+    cells[PlaylistRow::TrackforLyricText] = QStringLiteral("0");
+    if (asMidi) cells[PlaylistRow::FileTypeString] = QStringLiteral("MIDI");
     window->Playlist->AddRow(cells);
   }
+  // When each song's cues at its start fired.
+  std::map<int, std::array<int64_t, kSeenKinds>> seen;
+  auto note = [&](int k, Seen what) {
+    if (k < 0) return;
+    auto [it, fresh] = seen.try_emplace(k);
+    if (fresh) it->second.fill(-1);
+    int64_t& at = it->second[size_t(what)];
+    if (at < 0) at = SteadyMicroseconds();
+  };
+  QObject::connect(window->MIDIEventSequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (window->MIDIEventSequence->ListIndex() == 0) note(window->IndexOfPlayingSong, Seen::MIDICue);
+  });
+  QObject::connect(window->LightShowSequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    const int row = window->LightShowSequence->ListIndex();
+    if (row == 0 || row == 1) note(window->IndexOfPlayingSong, row == 0 ? Seen::LightCueFired : Seen::LateLightFired);
+  });
+  window->resize(1280, 720);
+  window->show();
+  PanePaints paints(window);
+  window->LyricDisplay->viewport()->installEventFilter(&paints);
   if (mp3.isEmpty()) std::printf("this FFmpeg has no MP3 encoder: WAV songs only\n");
   window->Playlist->SetListIndex(0);  // loads the first song
   {
@@ -159,6 +300,7 @@ int main(int argc, char** argv) {
     std::printf("hand-over gap on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
   }
+  const benchsupport::ClockPair clocksBefore = benchsupport::ReadClocks(jackRun.Recorder());
   window->PlayButtonPressed();
   QEventLoop loop;
   QTimer check;
@@ -166,7 +308,9 @@ int main(int argc, char** argv) {
   int stoppedRow = -1;
   QElapsedTimer songClock;
   int playingRow = -1;
+  int lastStarted = 0;
   QObject::connect(&check, &QTimer::timeout, [&] {
+    lastStarted = std::max(lastStarted, window->IndexOfPlayingSong);
     if (!window->ShowIsRunning) loop.quit();
     if (!loops) return;
     if (window->IndexOfPlayingSong != playingRow) {
@@ -188,27 +332,56 @@ int main(int argc, char** argv) {
   }
   const int xruns = jackRun.Xruns();
   const std::vector<float> rec = jackRun.Recorder().Recorded();
+  const benchsupport::ClockPair clocksAfter = benchsupport::ReadClocks(jackRun.Recorder());
+  // When recorded frame `frame` left the server, on the steady clock.
+  const int playbackLatency = jackRun.Recorder().PlaybackLatencyFrames();
+  auto frameLeftAt = [&](int64_t frame) -> int64_t {
+    const int64_t serverUs = jackRun.Recorder().FrameMicroseconds(frame);
+    if (serverUs < 0) return -1;
+    const int64_t offset = (clocksBefore.offset() + clocksAfter.offset()) / 2;
+    return serverUs + offset + int64_t(std::llround(1e6 * playbackLatency / kSampleRate));
+  };
+  std::vector<int64_t> songStarts(size_t(songs), -1);  // recorded frame of each song's first frame
 
   std::printf("hand-over gap on the PortAudio output (JACK, %d-frame period): %d songs, WAV and MP3 in turn, "
               "ending \"%s\"\n",
               period, songs, qPrintable(ending));
   jackRun.PrintSetup();
+  if (lastStarted + 1 < songs) {
+    std::printf("the show ended after song %d of %d", lastStarted, songs - 1);
+    if (StageNotice* notice = StageNotice::Open()) std::printf(": %s", qPrintable(notice->BigText->text()));
+    std::printf("\n");
+  }
   int64_t from = 0, previousEnd = -1;
   int handOvers = 0, silent = 0, overlapped = 0, exact = 0, unmeasured = 0;
   int64_t most = 0, least = 0;
   std::vector<int64_t> gaps;
   std::vector<float> previous;
+  auto kindOf = [&](int k) { return isMidi[size_t(k)] ? "MIDI" : isMp3[size_t(k)] ? "MP3" : "WAV"; };
   for (int k = 0; k < songs; ++k) {
     const std::vector<float> song = Decoded(paths[size_t(k)]);
     const int64_t at = Find(rec, song, from);
+    if (at < 0 && isMidi[size_t(k)] && previousEnd >= 0 && k + 1 < songs) {
+      // The synthesizer's sound is not found again sample for sample: the
+      // song starts where the one before ended and ends where the next starts.
+      songStarts[size_t(k)] = previousEnd;
+      const std::vector<float> next = Decoded(paths[size_t(k + 1)]);
+      const int64_t nextAt = Find(rec, next, previousEnd);
+      std::printf("  %d -> %d (%s -> MIDI): from the end of song %d\n", k - 1, k, kindOf(k - 1), k - 1);
+      previousEnd = nextAt;
+      previous.clear();
+      from = nextAt < 0 ? previousEnd : nextAt - kSampleRate / 2;
+      continue;
+    }
     if (at < 0) {
       // A period the server missed loses sound between the output and our
       // client: the hand-overs on either side of it are not measured.
-      std::printf("  song %d (%s) is not whole in the recording: not measured\n", k, isMp3[size_t(k)] ? "MP3" : "WAV");
+      std::printf("  song %d (%s) is not whole in the recording: not measured\n", k, kindOf(k));
       ++unmeasured;
       previousEnd = -1;
       continue;
     }
+    songStarts[size_t(k)] = at;
     const int64_t frames = int64_t(song.size() / 2);
     // A looped song's next pass follows its first exactly.
     int64_t end = at + frames;
@@ -219,7 +392,10 @@ int main(int argc, char** argv) {
       }
       end += frames;
     }
-    if (previousEnd >= 0) {
+    if (previousEnd >= 0 && previous.empty()) {
+      // After a MIDI song: where it ended is where this one starts.
+      std::printf("  %d -> %d (MIDI -> %s): measured against the MIDI song's end\n", k - 1, k, kindOf(k));
+    } else if (previousEnd >= 0) {
       const int64_t gap = at - previousEnd;
       // Exact: the frames around the boundary are the end of the one song
       // and the start of the other, nothing between and nothing added.
@@ -229,9 +405,8 @@ int main(int argc, char** argv) {
         const float* want = i < 0 ? &previous[size_t(int64_t(previous.size() / 2) + i) * 2] : &song[size_t(i) * 2];
         same = rec[size_t(at + i) * 2] == want[0] && rec[size_t(at + i) * 2 + 1] == want[1];
       }
-      std::printf("  %d -> %d (%s -> %s): %+lld frames (%+.2f ms)%s\n", k - 1, k, isMp3[size_t(k - 1)] ? "MP3" : "WAV",
-                  isMp3[size_t(k)] ? "MP3" : "WAV", static_cast<long long>(gap), 1000.0 * double(gap) / kSampleRate,
-                  same ? ", exact" : "");
+      std::printf("  %d -> %d (%s -> %s): %+lld frames (%+.2f ms)%s\n", k - 1, k, kindOf(k - 1), kindOf(k),
+                  static_cast<long long>(gap), 1000.0 * double(gap) / kSampleRate, same ? ", exact" : "");
       ++handOvers;
       gaps.push_back(gap);
       silent += gap > 0;
@@ -252,6 +427,56 @@ int main(int argc, char** argv) {
               handOvers, silent, overlapped, exact, static_cast<long long>(least), static_cast<long long>(most),
               1000.0 * double(least) / kSampleRate, 1000.0 * double(most) / kSampleRate,
               static_cast<long long>(median), 1000.0 * double(median) / kSampleRate, unmeasured, xruns);
+
+  // The show's side of each song's start, against its first frame leaving the server.
+  const std::vector<benchsupport::SerialLineEnd::Frame> frames = line.Frames();
+  auto onLine = [&](int value, int64_t after) {
+    for (const auto& f : frames)
+      if (f.address == 1 && f.value == value && f.at >= after) return f.at;
+    return int64_t(-1);
+  };
+  std::map<std::string, std::array<std::vector<double>, kSeenKinds>> byKind;
+  int unseen = 0;
+  for (int k = 0; k < songs; ++k) {
+    const int64_t start = songStarts[size_t(k)] < 0 ? -1 : frameLeftAt(songStarts[size_t(k)]);
+    if (start < 0) continue;
+    std::array<int64_t, kSeenKinds> at;
+    at.fill(-1);
+    if (seen.count(k)) at = seen[k];
+    // The line's frames are looked for from a little before the sound: one
+    // that leaves before it counts, as a negative figure.
+    at[size_t(Seen::LightCueOnLine)] = onLine(StartValue(k), start - 500000);
+    at[size_t(Seen::LateLightOnLine)] = onLine(LateValue(k), start - 500000);
+    at[size_t(Seen::LyricPainted)] = paints.paintedAt.count(k) ? paints.paintedAt[k] : -1;
+    const std::string kind = k == 0 ? std::string("Play -> ") + kindOf(k)
+                                    : std::string(kindOf(k - 1)) + " -> " + kindOf(k);
+    for (int w = 0; w < kSeenKinds; ++w) {
+      const bool late = Seen(w) == Seen::LateLightFired || Seen(w) == Seen::LateLightOnLine;
+      const int64_t due = start + (late ? 500000 : 0);
+      if (at[size_t(w)] < 0) {
+        ++unseen;
+        continue;
+      }
+      const double ms = double(at[size_t(w)] - due) / 1000.0;
+      byKind[kind][size_t(w)].push_back(ms);
+      // Those past their goal, or before the sound by more than the half
+      // millisecond a cue may fire early, are named with the song.
+      const double goal = Seen(w) == Seen::LightCueOnLine || Seen(w) == Seen::LyricPainted ? 20.0 : 10.0;
+      if ((ms > goal || ms < -0.5) && k > 0) std::printf("  song %d (%s): %s %.2f ms\n", k, kind.c_str(), kSeenNames[w], ms);
+    }
+  }
+  std::printf("the next song's start, ms after its sound (its due time) left the server, p50 and max:\n");
+  std::printf("  %-44s", "");
+  for (const auto& [kind, figures] : byKind) std::printf("%18s", kind.c_str());
+  std::printf("\n");
+  for (int w = 0; w < kSeenKinds; ++w) {
+    std::printf("  %-44s", kSeenNames[w]);
+    for (const auto& [kind, figures] : byKind) std::printf("%s", Spread(figures[size_t(w)]).c_str());
+    std::printf("\n");
+  }
+  std::printf("  hand-overs of each kind:                   ");
+  for (const auto& [kind, figures] : byKind) std::printf("%18zu", figures[size_t(Seen::LightCueOnLine)].size());
+  std::printf("\n  not seen: %d; serial bytes %lld\n", unseen, static_cast<long long>(line.Bytes()));
   window->StopButtonPressed();
   delete window;
   return 0;

@@ -19,12 +19,14 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/Movie.h"
 #include "playlist/PlaylistRow.h"
@@ -239,6 +241,8 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   }
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
   L.RowBeingPlayed = row;
+  // A song still being opened for the idle player is needed now.
+  AdoptIdleOpening();
   // The next song waits in the idle player; one the selection could not put
   // there is opened now rather than leave the show silent.
   if (PendingIdlePlayer == L.mPlayer2 && PendingIdleMovie && !L.mPlayer2->isPlaying()) {
@@ -372,7 +376,7 @@ void RunWindowShowEngine::UpdateEventSequences() {
   LightShowSequence->DeleteAllRows();
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
-  w.FillLyricList();
+  w.FillLyricList(true);
   FillLightshowSequence();
   FillMIDIEventSequence();
   FillHotkeySequence();
@@ -455,4 +459,51 @@ void RunWindowShowEngine::TakePendingIdleMovie(platform::media::MoviePlayer* sto
 void RunWindowShowEngine::DropPendingIdleMovie() {
   PendingIdleMovie.reset();
   PendingIdlePlayer = nullptr;
+  DropIdleOpening();
+}
+
+void RunWindowShowEngine::DropIdleOpening() {
+  IdleOpening.reset();
+  IdleOpeningKey.clear();
+  if (IdleOpeningTimer) IdleOpeningTimer->SetMode(platform::Timer::ModeOff);
+}
+
+void RunWindowShowEngine::OpenForIdlePlayer(const QString& path, const QString& songKey) {
+  DropPendingIdleMovie();
+  // Until it is opened the idle player holds no song the show may follow on with.
+  IdlePlayerSongKey.clear();
+  platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  idle->CancelPlayAfter();
+  IdleOpening = std::make_shared<platform::media::MovieOpening>(path);
+  IdleOpeningKey = songKey;
+  if (!IdleOpeningTimer) {
+    IdleOpeningTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
+    IdleOpeningTimer->Action = [this] { IdleOpeningTimer_Action(); };
+  }
+  IdleOpeningTimer->SetPeriod(1);
+  IdleOpeningTimer->SetMode(platform::Timer::ModeMultiple);
+}
+
+void RunWindowShowEngine::IdleOpeningTimer_Action() {
+  if (!IdleOpening) {
+    IdleOpeningTimer->SetMode(platform::Timer::ModeOff);
+    return;
+  }
+  // On the hand clock nothing moves while the worker opens: the song is
+  // taken at the first look, unless a test holds the worker back.
+  const bool handClock = platform::Clock::IsHandClock() && !platform::media::OpeningJobs().Held();
+  if (!IdleOpening->Ready() && !handClock) return;
+  AdoptIdleOpening();
+}
+
+void RunWindowShowEngine::AdoptIdleOpening() {
+  if (!IdleOpening) return;
+  std::shared_ptr<platform::media::Movie> movie = IdleOpening->Take();
+  const QString key = IdleOpeningKey;
+  DropPendingIdleMovie();
+  // Only the song still selected, while the looper still plays: else the
+  // selection or the end of the show has gone past it.
+  const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
+  if (!LoopPlaying || Playlist->ListCount() == 0 || SongKeyOf(row) != key) return;
+  PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key);
 }

@@ -50,11 +50,22 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       StepOneRow(*LightShowSequence, LightTimes, position);
       StepOneRow(*MIDIEventSequence, MIDITimes, position);
       StepOneRow(*HotkeySequence, HotkeyTimes, position);
-      // The song after this one is loaded once this one's first cues are out.
+      // The song after this one is loaded once this one's first cues are
+      // out: on the line and painted too, which the event loop does after
+      // this tick, so the load waits for its next turns.
       if (IdlePreloadPending && position >= 0) {
         IdlePreloadPending = false;
-        PreloadSelectedSong();
-        MIDIFileParsed = false;
+        if (!IdlePreloadTimer) {
+          IdlePreloadTimer = new platform::Timer(this, platform::Timer::ModeOff, kIdlePreloadDelayMs);
+          IdlePreloadTimer->Action = [this] {
+            // A show that has ended meanwhile loads its selection itself.
+            if (!ShowIsRunning) return;
+            PreloadSelectedSong();
+            MIDIFileParsed = false;
+          };
+        }
+        IdlePreloadTimer->SetPeriod(kIdlePreloadDelayMs);
+        IdlePreloadTimer->SetMode(platform::Timer::ModeSingle);
       }
 
       // Between two periods, wake when the next cue falls due.

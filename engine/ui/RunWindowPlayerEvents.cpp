@@ -274,7 +274,10 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
   GlobalMethods::CheckEndingMenu();
   if (!looperOwned) CountPlay(row, today);
+  // The song after it is loaded once this one's first cues are out.
+  DeferIdlePreload = LoopPlaying;
   Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+  DeferIdlePreload = false;
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
   IsStartingPlayback = false;
 }

@@ -20,6 +20,7 @@ class PreciseWake;
 
 namespace platform::media {
 class Movie;
+class MovieOpening;
 class MoviePlayer;
 }  // namespace platform::media
 
@@ -127,6 +128,17 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   std::shared_ptr<platform::media::Movie> PendingIdleMovie;
   platform::media::MoviePlayer* PendingIdlePlayer = nullptr;
   platform::Timer* IdleLoadTimer = nullptr;
+  // While a show plays the song for the idle player is opened on the media
+  // worker (reading through its file would hold up the cues of the song
+  // that sounds); it goes into the idle player once opened, or at the
+  // hand-over to it at the latest.
+  void OpenForIdlePlayer(const QString& path, const QString& songKey);
+  void IdleOpeningTimer_Action();
+  void AdoptIdleOpening();
+  void DropIdleOpening();
+  std::shared_ptr<platform::media::MovieOpening> IdleOpening;
+  QString IdleOpeningKey;
+  platform::Timer* IdleOpeningTimer = nullptr;
   void ShowSoundingPlayer(platform::media::MoviePlayer* sounding, platform::media::MoviePlayer* idle);
 
   // --- light fades: the show's light cue and the 35 ms light sender ----------
@@ -267,6 +279,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // sound.
   bool DeferIdlePreload = false;
   bool IdlePreloadPending = false;
+  // How long after those cues the load begins: their frames written to the
+  // serial line and the lyric pane painted first, on the event loop's turns.
+  static constexpr int kIdlePreloadDelayMs = 5;
+  platform::Timer* IdlePreloadTimer = nullptr;
   bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);

@@ -67,15 +67,22 @@ void RunWindowShowEngine::PreloadSelectedSong() {
     file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
     if (file && IsFileMIDI()) {
       MIDIPlayer::ParseMIDIFileOfRow(file, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
+      // Made ready to follow the song that sounds: its lyrics too.
+      if (LoopPlaying) Self().PrepareFollowingLyrics(row);
       if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
       MIDIFileParsed = true;
     }
   }
   platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
   // During a show the sounding player is never the one refilled.
-  if (!(ShowIsRunning && idle == WaveformPlayer1 && !LoopPlaying))
-    PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr,
-                      SongKeyOf(row == -1 ? 0 : row));
+  if (ShowIsRunning && idle == WaveformPlayer1 && !LoopPlaying) return;
+  const QString key = SongKeyOf(row == -1 ? 0 : row);
+  if (LoopPlaying && file) {
+    OpenForIdlePlayer(file.Path(), key);
+    return;
+  }
+  DropPendingIdleMovie();
+  PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key);
 }
 
 QString RunWindowShowEngine::TemporaryMIDIName(int row) const {
@@ -165,6 +172,8 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
       // While a loop ending plays, the next song goes into the player that is silent.
       platform::media::MoviePlayer* player =
           LoopPlaying ? (LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2) : WaveformPlayer1;
+      // What this loads supersedes a song still being opened for that player.
+      if (LoopPlaying) DropIdleOpening();
       // A Play takes the idle player's song with what it has decoded ahead,
       // so that the song sounds at the output's next block.
       if (LoadingToPlay && !LoopPlaying && player != idle && idle->GetMovie() == movie && !idle->isPlaying() &&

@@ -26,8 +26,10 @@
 #include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"
 
+#include <QStringList>
 #include <QTextDocument>
 #include <QTextOption>
+#include <utility>
 #include <initializer_list>
 
 using namespace layout;
@@ -113,7 +115,7 @@ void RunWindowLyrics::CureKaraokeBug(const platform::FolderItem& file) {
 
 // --- loading ---------------------------------------------------------------
 
-void RunWindowLyrics::FillLyricList() {
+void RunWindowLyrics::FillLyricList(bool handOver) {
   CurrentLyric.clear();
   CurrentLyricFile = {};
   LyricDisplay->setEnabled(true);
@@ -127,12 +129,34 @@ void RunWindowLyrics::FillLyricList() {
       GetLyricsFromLyricFile();
       break;
     case LyricLoading::Source::MIDILyrics:
-      GenerateEmbeddedLyricsMIDI();
+      FillFromScreens(false, handOver);
       break;
     case LyricLoading::Source::Karaoke:
-      GenerateEmbeddedLyricsKaraoke();
+      FillFromScreens(true, handOver);
       break;
   }
+}
+
+QString RunWindowLyrics::MIDILyricsSourceOf(int row) const {
+  QStringList cells;
+  for (int column : {PlaylistRow::SongFilename, PlaylistRow::MIDIChannelVolumes, PlaylistRow::TrackforLyricText,
+                     PlaylistRow::TrackforChordText, PlaylistRow::FileTypeString})
+    cells << Playlist->Cell(row, column);
+  return QString::number(row) + QLatin1Char('\n') + cells.join(QLatin1Char('\n'));
+}
+
+void RunWindowLyrics::PrepareFollowingLyrics(int row) {
+  PreparedLyricRows.clear();
+  PreparedLyricsSource.clear();
+  if (row < 0) return;
+  const QString fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
+  if (fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) != 0) return;
+  const QString songFileName = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false).Name();
+  const LyricLoading::Source source =
+      LyricLoading::ChooseSource(Playlist->Cell(row, PlaylistRow::TrackforLyricText), fileKind, songFileName);
+  if (source == LyricLoading::Source::LyricFile) return;
+  PreparedLyricRows = AssembleMIDILyrics(row, source == LyricLoading::Source::Karaoke);
+  PreparedLyricsSource = MIDILyricsSourceOf(row);
 }
 
 void RunWindowLyrics::GetLyricsFromLyricFile() {
@@ -153,12 +177,22 @@ void RunWindowLyrics::GetLyricsFromLyricFile() {
   }
 }
 
-void RunWindowLyrics::GenerateEmbeddedLyricsMIDI() { FillFromScreens(false); }
+void RunWindowLyrics::GenerateEmbeddedLyricsMIDI() { FillFromScreens(false, false); }
 
-void RunWindowLyrics::GenerateEmbeddedLyricsKaraoke() { FillFromScreens(true); }
+void RunWindowLyrics::GenerateEmbeddedLyricsKaraoke() { FillFromScreens(true, false); }
 
-void RunWindowLyrics::FillFromScreens(bool karaoke) {
+void RunWindowLyrics::FillFromScreens(bool karaoke, bool handOver) {
   const int row = Playlist->ListIndex();
+  if (handOver && !PreparedLyricsSource.isEmpty() && PreparedLyricsSource == MIDILyricsSourceOf(row)) {
+    PreparedLyricsSource.clear();
+    SetLyricRows(std::exchange(PreparedLyricRows, {}));
+    return;
+  }
+  SetLyricRows(AssembleMIDILyrics(row, karaoke));
+}
+
+std::vector<LyricRow> RunWindowLyrics::AssembleMIDILyrics(int row, bool karaoke) {
+  ++MIDILyricAssemblies;
   const qint32 track = platform::ValInt(Playlist->Cell(row, PlaylistRow::TrackforLyricText));
   const qint32 channel = platform::ValInt(Playlist->Cell(row, PlaylistRow::TrackforChordText));
   // The assembly can take a while on a long song: the show's timers wait.
@@ -174,7 +208,7 @@ void RunWindowLyrics::FillFromScreens(bool karaoke) {
     SystemVolumeCheck->SetPeriod(500);
     SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
   }
-  SetLyricRows(LyricLoading::RowsFromScreens());
+  return LyricLoading::RowsFromScreens();
 }
 
 void RunWindowLyrics::DisplayTimeZeroLyric() {

@@ -3,6 +3,7 @@
 // pane, loading a song's lyrics, full-screen lyrics, manual stepping and the
 // lyric commands that change the stored rows.
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/RunWindowShowEngine.h"
@@ -42,8 +43,16 @@ class RunWindowLyrics : public RunWindowShowEngine {
   void SetLyricRows(const std::vector<LyricRow>& rows);
 
   // --- loading ---------------------------------------------------------
-  // Rebuilds the lyric list for the selected playlist row.
-  void FillLyricList();
+  // Rebuilds the lyric list for the selected playlist row. At a hand-over
+  // (`handOver`) a MIDI song's lyrics prepared when it was made ready are
+  // taken as they are.
+  void FillLyricList(bool handOver = false);
+  // The row's song, parsed last, is made ready to follow the one that
+  // sounds: its MIDI lyrics are assembled now, not at the hand-over, where
+  // the assembly would hold up its first cues.
+  void PrepareFollowingLyrics(int row);
+  // How often a MIDI song's lyrics have been assembled (for tests and figures).
+  uint64_t MIDILyricAssemblies = 0;
   void GetLyricsFromLyricFile();
   void GenerateEmbeddedLyricsMIDI();
   void GenerateEmbeddedLyricsKaraoke();
@@ -67,5 +76,10 @@ class RunWindowLyrics : public RunWindowShowEngine {
   void ClearLyricDisplays();
 
  private:
-  void FillFromScreens(bool karaoke);
+  void FillFromScreens(bool karaoke, bool handOver);
+  std::vector<LyricRow> AssembleMIDILyrics(int row, bool karaoke);
+  // What the prepared rows were assembled from: the row's song and lyric cells.
+  QString MIDILyricsSourceOf(int row) const;
+  std::vector<LyricRow> PreparedLyricRows;
+  QString PreparedLyricsSource;
 };

@@ -3,11 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
+#include "platform/media/BackgroundJobs.h"
+
 #include "platform/media/FFmpegSource.h"
+#include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/MidiSong.h"
 
 namespace platform::media {
@@ -54,6 +60,50 @@ std::shared_ptr<Movie> Movie::Open(const QString& path) {
   const int64_t frames = FFmpegSource::ProbeFrames(path);
   if (frames <= 0) return nullptr;
   return std::make_shared<AudioMovie>(path, frames);
+}
+
+struct MovieOpening::State {
+  std::atomic<bool> claimed{false};  // whoever sets it opens the file
+  std::mutex mutex;
+  std::condition_variable done;
+  bool ready = false;
+  std::shared_ptr<Movie> movie;
+
+  void Open(const QString& path) {
+    std::shared_ptr<Movie> opened = Movie::Open(path);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      movie = std::move(opened);
+      ready = true;
+    }
+    done.notify_all();
+  }
+};
+
+MovieOpening::MovieOpening(const QString& path) : path_(path), state_(std::make_shared<State>()) {
+  // The job holds the state, not the opening: one dropped meanwhile still ends.
+  OpeningJobs().Post([state = state_, path] {
+    if (state->claimed.exchange(true)) return;
+    // The synthesizer's library comes in here too, the first time: loading
+    // it takes a while and holds the loader, which later, on a decoder
+    // thread beside the show's, could hold that thread up as well.
+    if (LooksLikeMidi(path)) fluidsynth::Get();
+    state->Open(path);
+  });
+}
+
+MovieOpening::~MovieOpening() { state_->claimed.store(true); }
+
+bool MovieOpening::Ready() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->ready;
+}
+
+std::shared_ptr<Movie> MovieOpening::Take() {
+  if (!state_->claimed.exchange(true)) state_->Open(path_);
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  state_->done.wait(lock, [this] { return state_->ready; });
+  return std::move(state_->movie);
 }
 
 QString SoundFontPath() {

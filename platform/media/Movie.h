@@ -50,6 +50,30 @@ class Movie {
   int64_t frames_;
 };
 
+// A song opened on the media layer's worker, so that reading through its
+// file (an MP3's length, a MIDI song's parse) never holds up the UI thread.
+// Asked for from the UI thread, which takes the result when Ready says so.
+class MovieOpening {
+ public:
+  explicit MovieOpening(const QString& path);
+  // One dropped before the worker came to it is never opened.
+  ~MovieOpening();
+  MovieOpening(const MovieOpening&) = delete;
+  MovieOpening& operator=(const MovieOpening&) = delete;
+  QString Path() const { return path_; }
+  // The opening has ended (well or not).
+  bool Ready() const;
+  // What Movie::Open gave (nullptr: could not be opened). When the worker
+  // has not begun it yet this thread opens it at once rather than wait for
+  // the queue; when the worker is at it, waits for that. Once only.
+  std::shared_ptr<Movie> Take();
+
+ private:
+  struct State;
+  QString path_;
+  std::shared_ptr<State> state_;
+};
+
 // The General MIDI SoundFont used for MIDI songs and notes: fluid-soundfont-gm
 // when installed, else TimGM6mb; empty when there is none.
 QString SoundFontPath();

@@ -11,6 +11,7 @@
 
 #include "platform/EventGuard.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/PlaybackVoice.h"
 
 namespace platform::media {
@@ -35,7 +36,8 @@ MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
   connect(endTimer_, &QTimer::timeout, this, [this] { CheckEnded(); });
 }
 
-MoviePlayer::~MoviePlayer() { DropVoice(); }
+// Here the player's own looping flag goes with it: its decoder must end first.
+MoviePlayer::~MoviePlayer() { DropVoice(VoiceEnd::Wait); }
 
 void MoviePlayer::RaiseOpen() {
   if (opened_) return;
@@ -51,7 +53,7 @@ Output* MoviePlayer::TheOutput() {
 void MoviePlayer::SetOutput(Output* output) {
   const double pos = Position();
   const bool had = voice_ != nullptr;
-  DropVoice();
+  DropVoice(VoiceEnd::Elsewhere);
   playing_ = false;
   endTimer_->stop();
   output_ = output;
@@ -61,17 +63,28 @@ void MoviePlayer::SetOutput(Output* output) {
   }
 }
 
-void MoviePlayer::DropVoice() {
+void MoviePlayer::DropVoice(VoiceEnd end) {
   leader_ = nullptr;
   leaderVoice_ = nullptr;
   if (!voice_) return;
   voice_->Halt();
   if (output_ != nullptr) output_->Remove(voice_.get());
-  voice_.reset();
+  if (end == VoiceEnd::Wait) {
+    voice_.reset();
+    return;
+  }
+  // Its decoder may be busy for a while yet (a SoundFont still loading): it
+  // ends on the release queue, and this thread goes on. Nothing of this
+  // player is left for it to reach.
+  static const std::atomic<bool> notLooping{false};
+  voice_->EndedOnClockThread = nullptr;
+  voice_->LinkLooping(&notLooping);
+  PlaybackVoice* old = voice_.release();
+  ReleaseJobs().Post([old] { delete old; });
 }
 
 void MoviePlayer::SetMovie(std::shared_ptr<Movie> movie) {
-  DropVoice();
+  DropVoice(VoiceEnd::Elsewhere);
   playing_ = false;
   scrubbed_ = false;
   endTimer_->stop();
@@ -87,7 +100,7 @@ bool MoviePlayer::TakeMovieOf(MoviePlayer& other) {
   if (&other == this || !other.voice_ || other.playing_ || other.leaderVoice_ || playing_ || leaderVoice_ ||
       other.TheOutput() != TheOutput())
     return false;
-  DropVoice();
+  DropVoice(VoiceEnd::Elsewhere);
   scrubbed_ = false;
   endTimer_->stop();
   movie_ = std::move(other.movie_);

@@ -145,7 +145,10 @@ class MoviePlayer : public QWidget {
   void ArmEndCheck();  // while playing: when the timer looks for the end next
   void ApplyRange();
   void AdoptVoice();  // the voice now in voice_ follows this player's settings
-  void DropVoice();
+  // The voice is let go at once; its decoder ends here (Wait) or on the
+  // media layer's release queue (Elsewhere).
+  enum class VoiceEnd { Wait, Elsewhere };
+  void DropVoice(VoiceEnd end);
   Output* TheOutput();
 
   bool opened_ = false;

@@ -3,6 +3,8 @@
 // what is heard is checked sample by sample on the recorded output.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,8 @@
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiSystem.h"
+#include "platform/RichTextField.h"
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/engine/ui/ShowFixture.h"
@@ -495,9 +499,11 @@ class ContinueHandOverTest : public AudioLooperTest {
   }
 
   // Gives the row a hotkey file whose first cue is due at 0 s.
-  void GiveHotkeyCueAtZero(int row, const QString& title) {
+  void GiveHotkeyCueAtZero(int row, const QString& title) { GiveHotkeyCueAt(row, title, "00:00:00:000\t0\t"); }
+  // The same, with the first cue due at `when` (its time code and seconds).
+  void GiveHotkeyCueAt(int row, const QString& title, const char* when) {
     QByteArray hks = testsupport::ReadFile(testsupport::TestFixture("hotkeys/sequences/Show.hks"));
-    hks.replace("00:00:01:500\t1.5\t", "00:00:00:000\t0\t");
+    hks.replace("00:00:01:500\t1.5\t", when);
     const QString cues = testsupport::WriteFile(QStringLiteral("Cues/%1.hks").arg(title), hks);
     window->Playlist->SetCell(row, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(cues)));
   }
@@ -650,4 +656,170 @@ TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsLoadedOnlyOnceTheNextSongsFirs
   EXPECT_EQ(window->IndexOfPlayingSong, 2);
   EXPECT_TRUE(window->WaveformPlayer1->isPlaying());
   EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
+}
+
+// While a show plays, the song after the next is opened on the media worker:
+// the show's thread goes on following the next song and firing its cues
+// meanwhile, and the song goes into the idle player once it is open, to
+// follow on without a gap.
+TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsOpenedBesideTheShowWhichGoesOnMeanwhile) {
+  const QString a = AddWav("A", "Off", 0.3);
+  const QString b = AddWav("B", "Off", 0.5, OtherRamp);
+  const QString c = AddWav("C", "On", 0.5);
+  GiveHotkeyCueAt(1, "B", "00:00:00:200\t0.2\t");
+  int64_t cueAt = -1;
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (cueAt < 0 && window->IndexOfPlayingSong == 1 && window->HotkeySequence->ListIndex() == 0)
+      cueAt = int64_t(out->Recorded().size() / 2);
+  });
+  PlayFirstRow();
+  Run(0.05);
+  ASSERT_TRUE(window->MovieLooper2->HasMovie());
+  ASSERT_EQ(window->MovieLooper2->GetMovie()->Path(), b);
+  // The worker is held from here on: whatever the show opens waits.
+  platform::media::OpeningJobs().SetHeld(true);
+  Run(0.3 - 0.05 + 0.25);
+  const int64_t firstLength = int64_t(Decoded(a).size());
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_TRUE(window->MovieLooper2->isPlaying());
+  ASSERT_GE(cueAt, 0) << "the next song's cue at 0.2 s never fired";
+  EXPECT_GT(cueAt, firstLength + SR / 5);
+  EXPECT_LE(cueAt, firstLength + SR / 5 + SR / 1000 + 1);
+  ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
+  EXPECT_NE(window->WaveformPlayer1->GetMovie()->Path(), c) << "the show's thread opened the song after the next itself";
+  // Let go, the worker opens it and it follows on from the next song's last frame.
+  platform::media::OpeningJobs().SetHeld(false);
+  Run(0.01);
+  ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), c);
+  Run(0.3);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+  ASSERT_TRUE(window->WaveformPlayer1->isPlaying());
+  const int64_t cStart = int64_t(Heard().size()) - std::llround(window->WaveformPlayer1->Position() * SR);
+  EXPECT_EQ(cStart, firstLength + int64_t(Decoded(b).size()));
+  EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
+  EXPECT_TRUE(responder->shown.empty());
+}
+
+// A MIDI song's lyrics are assembled when it is made ready to follow the song
+// that sounds; the hand-over to it takes them as they are (an assembly there
+// would hold up its first cues), and its line at 0 s goes up with its first
+// sound.
+TEST_F(ContinueHandOverTest, AMIDISongsLyricsAreAssembledWhenItIsMadeReadyNotAtItsHandOver) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  const QString a = AddWav("A", "Off", 0.3);
+  const auto lyric = [](const char* text) { return QByteArray::fromHex("FF05") + char(qstrlen(text)) + text; };
+  std::multimap<quint32, QByteArray> events{
+      {0, testsupport::Tempo(500000)},  {0, lyric("Opening line\r")}, {0, QByteArray::fromHex("903C64")},
+      {240, QByteArray::fromHex("803C00")}, {480, lyric("Later line\r")}, {480, QByteArray::fromHex("903E64")},
+      {720, QByteArray::fromHex("803E00")}};
+  AddFileSong("B", "On", testsupport::WriteFile(QStringLiteral("Looped/B.mid"), testsupport::SmfOf(events, 480)));
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  window->Playlist->SetCell(1, PlaylistRow::TrackforLyricText, "1");
+  window->Playlist->SetCell(1, PlaylistRow::TrackforChordText, "0");
+  PlayFirstRow();
+  const int64_t firstLength = int64_t(Decoded(a).size());
+  uint64_t whenArmed = 0, atHandOver = 0;
+  bool armed = false, handedOver = false;
+  int64_t lyricAt = -1;
+  for (int ms = 0; ms < 450; ++ms) {
+    Run(0.001);
+    if (!armed && window->MovieLooper2->PlaysAfter(*window->WaveformPlayer1)) {
+      armed = true;
+      whenArmed = window->MIDILyricAssemblies;
+    }
+    if (!handedOver && window->IndexOfPlayingSong == 1) {
+      handedOver = true;
+      atHandOver = window->MIDILyricAssemblies;
+    }
+    if (lyricAt < 0 && window->CurrentLyric.contains("Opening line")) lyricAt = int64_t(out->Recorded().size() / 2);
+  }
+  ASSERT_TRUE(armed);
+  ASSERT_TRUE(handedOver);
+  EXPECT_GE(whenArmed, 1u) << "the next song's lyrics were not assembled when it was made ready";
+  EXPECT_EQ(atHandOver, whenArmed) << "the hand-over assembled the lyrics again";
+  // The lyrics are the song's own, and its first line goes up with its first sound.
+  const std::vector<LyricRow> rows = window->LyricRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const LyricRow& r) { return r.Text.contains("Later line"); }));
+  ASSERT_GE(lyricAt, 0) << "the line at 0 s never went up";
+  EXPECT_GT(lyricAt, firstLength);
+  EXPECT_LE(lyricAt, firstLength + SR / 1000 + 1);
+  Run(1.2);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+}
+
+namespace {
+
+// Notes what the idle player's next song had got to when the lyric pane was
+// first painted with a line.
+class FirstPaintOf : public QObject {
+ public:
+  FirstPaintOf(RunWindow& window, QString line, std::function<bool()> loaded)
+      : window_(window), line_(std::move(line)), loaded_(std::move(loaded)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !painted && window_.CurrentLyric.contains(line_)) {
+      painted = true;
+      loadedBefore = loaded_();
+    }
+    return QObject::eventFilter(o, e);
+  }
+  bool painted = false, loadedBefore = false;
+
+ private:
+  RunWindow& window_;
+  QString line_;
+  std::function<bool()> loaded_;
+};
+
+}  // namespace
+
+// The work of loading the song after the next (a MIDI song parsed and
+// written out for the player) waits until the next song's first lyric has
+// been painted on the pane: it would hold the paint up.
+TEST_F(ContinueHandOverTest, TheNextSongsFirstLyricIsPaintedBeforeTheSongAfterItIsLoaded) {
+  AddWav("A", "Off", 0.3);
+  AddWav("B", "Off", 0.5, OtherRamp);
+  AddFileSong("C", "On", testsupport::WriteFile(QStringLiteral("Looped/C.mid"), testsupport::FourNotes(60, 120)));
+  window->Playlist->SetCell(2, PlaylistRow::FileTypeString, "MIDI");
+  WriteSongLyrics("B", {{0, "Opening line"}});
+  window->resize(1000, 700);
+  window->show();
+  FirstPaintOf paint(*window, "Opening line", [&] { return window->TemporaryMIDIFileOf(2).Exists(); });
+  window->LyricDisplay->viewport()->installEventFilter(&paint);
+  PlayFirstRow();
+  for (int ms = 0; ms < 400; ++ms) {
+    Run(0.001);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(paint.painted);
+  EXPECT_FALSE(paint.loadedBefore) << "the song after the next was loaded before the pane was painted";
+  // It is loaded, and follows on.
+  EXPECT_TRUE(window->TemporaryMIDIFileOf(2).Exists());
+  Run(0.5);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+  window->LyricDisplay->viewport()->removeEventFilter(&paint);
+}
+
+// At Play the same: the song after the one started (a MIDI song to parse and
+// write out) is loaded once the started song's cues at 0 s have gone out.
+TEST_F(ContinueHandOverTest, APlaysFirstCuesGoOutBeforeTheNextSongIsLoaded) {
+  AddWav("A", "Off", 0.3);
+  AddFileSong("B", "On", testsupport::WriteFile(QStringLiteral("Looped/B.mid"), testsupport::FourNotes(60, 120)));
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  GiveHotkeyCueAtZero(0, "A");
+  bool fired = false, loadedBefore = false;
+  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (fired || window->IndexOfPlayingSong != 0 || window->HotkeySequence->ListIndex() != 0) return;
+    fired = true;
+    loadedBefore = window->TemporaryMIDIFileOf(1).Exists();
+  });
+  PlayFirstRow();
+  Run(0.1);
+  ASSERT_TRUE(fired);
+  EXPECT_FALSE(loadedBefore) << "the next song was loaded before the first song's cue at 0 s";
+  EXPECT_TRUE(window->TemporaryMIDIFileOf(1).Exists());
+  Run(0.3);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
 }

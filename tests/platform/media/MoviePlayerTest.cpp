@@ -3,10 +3,14 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QtCore/qtestsupport_core.h>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/FFmpegSource.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/platform/media/MidiTestSong.h"
@@ -367,6 +371,63 @@ TEST(MediaPlayer, CompressedSongsLoopWithoutAGapToo) {
   for (size_t pass = 1; pass <= 2; ++pass)
     for (size_t i = 0; i < 5000 * 2; ++i) ASSERT_EQ(r[pass * n * 2 + i], r[i]) << "pass " << pass << " sample " << i;
   EXPECT_EQ(rig.events, QStringList{"Play"});
+}
+
+namespace {
+
+// A song whose decoder does not begin until the test lets it: a decoder still
+// loading a SoundFont when its player is given another song.
+class GatedMovie : public Movie {
+ public:
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, open = false, left = false;
+  };
+  GatedMovie(std::shared_ptr<Movie> inner, std::shared_ptr<Gate> gate)
+      : Movie(inner->Path(), Kind::Audio, inner->FrameCount()), inner_(std::move(inner)), gate_(std::move(gate)) {}
+  std::unique_ptr<platform::media::AudioSource> CreateSource() const override {
+    std::unique_lock<std::mutex> lock(gate_->mutex);
+    gate_->entered = true;
+    gate_->changed.notify_all();
+    // Bounded, so that a player that waits for it cannot hang the test.
+    gate_->changed.wait_for(lock, std::chrono::seconds(3), [this] { return gate_->open; });
+    gate_->left = true;
+    return inner_->CreateSource();
+  }
+
+ private:
+  std::shared_ptr<Movie> inner_;
+  std::shared_ptr<Gate> gate_;
+};
+
+}  // namespace
+
+// Giving a player another song lets its old decoder end by itself: the
+// player's thread (the show's) never waits for one still busy.
+TEST(MediaPlayer, ANewSongDoesNotWaitForTheOldSongsBusyDecoder) {
+  auto gate = std::make_shared<GatedMovie::Gate>();
+  Rig rig(std::make_shared<GatedMovie>(RampMovie(4410), gate));
+  {
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->changed.wait(lock, [&] { return gate->entered; });
+  }
+  rig.player.SetMovie(RampMovie(44100, "next.wav"));
+  {
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    EXPECT_FALSE(gate->left) << "the player waited for the old song's decoder";
+    gate->open = true;
+  }
+  gate->changed.notify_all();
+  platform::media::WaitForBackgroundMediaJobs();
+  EXPECT_TRUE(gate->left);
+  // The new song plays as ever.
+  rig.out.SetRecording(true);
+  rig.player.PlayMovie();
+  rig.out.AdvanceFrames(441);
+  const std::vector<int64_t> heard = rig.Indexes();
+  ASSERT_EQ(heard.size(), 441u);
+  for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], int64_t(i)) << i;
 }
 
 // A song waiting in one player is played by another without its file being

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/FFmpegSource.h"
 #include "platform/media/Movie.h"
 #include "tests/platform/media/MidiTestSong.h"
@@ -189,4 +190,42 @@ TEST(MovieTest, ASourceWhoseFileTurnedUnreadableEndsInsteadOfCrashing) {
   mediatest::WriteTestFile("replaced.wav", QByteArray("RIFF"));
   EXPECT_FALSE(source.Seek(0));
   EXPECT_EQ(source.Read(buffer.data(), 1024), 0);
+}
+
+// A song opened on the media worker: its result is what opening it at once
+// gives, taken when ready; one taken before the worker came to it is opened
+// on the spot rather than wait behind the worker's queue.
+TEST(MovieOpeningTest, GivesWhatOpeningGivesFromTheWorkerOrAtOnce) {
+  const QString good = mediatest::WriteTestFile("opened.wav", mediatest::MakeWav(4410, 44100, 2));
+  const QString damaged = testsupport::WriteFile("Media/damaged.wav", QByteArray("RIFF but nothing more"));
+  struct Case {
+    const char* name;
+    QString path;
+    bool takenWhileHeld;  // the worker held back: nothing is opened until Take
+    int64_t frames;       // 0: cannot be opened
+  } cases[] = {
+      {"a song, by the worker", good, false, 4410},
+      {"a damaged file, by the worker", damaged, false, 0},
+      {"a song taken before the worker came to it", good, true, 4410},
+      {"a damaged file taken before the worker came to it", damaged, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::media::OpeningJobs().SetHeld(true);
+    platform::media::MovieOpening opening(c.path);
+    EXPECT_FALSE(opening.Ready()) << "opened while the worker was held";
+    if (!c.takenWhileHeld) {
+      platform::media::OpeningJobs().SetHeld(false);
+      platform::media::WaitForBackgroundMediaJobs();
+      EXPECT_TRUE(opening.Ready());
+    }
+    const std::shared_ptr<Movie> movie = opening.Take();
+    EXPECT_TRUE(opening.Ready());
+    platform::media::OpeningJobs().SetHeld(false);
+    ASSERT_EQ(movie != nullptr, c.frames > 0);
+    if (movie) {
+      EXPECT_EQ(movie->FrameCount(), c.frames);
+    }
+  }
+  platform::media::WaitForBackgroundMediaJobs();
 }
