@@ -34,6 +34,7 @@
 #include "lighting/LightEventRow.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightShowFile.h"
+#include "lighting/LightShowSchema.h"
 #include "platform/Clock.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  timeline::TimelineRows rows(timeline::LightShowSchema());
+  timeline::TimelineRows rows(LightShowSchema::Rows());
   LightShowDocument document(rows);
   bool ok = true;
   const double openMs = MedianMs([&] { ok = ok && document.LoadLightShow(file, {}); });

@@ -54,6 +54,7 @@
 
 #include "bench/LyricSlices.h"
 #include "bench/ManyFontsText.h"
+#include "lyrics/LyricsSchema.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/Rtf.h"
@@ -86,7 +87,7 @@ bool WholeLyricSliced(const LyricEditorField& field, const timeline::TimelineRow
 
 void SliceLines(benchmark::State& state, bool withToolbar) {
   LyricField editor(withToolbar);
-  auto rows = std::make_unique<timeline::TimelineRows>(timeline::LyricsSchema());
+  auto rows = std::make_unique<timeline::TimelineRows>(LyricsSchema::Rows());
   std::vector<double> ms;
   QElapsedTimer timer;
   int line = 0;
@@ -97,7 +98,7 @@ void SliceLines(benchmark::State& state, bool withToolbar) {
         break;
       }
       editor.Fill();
-      rows = std::make_unique<timeline::TimelineRows>(timeline::LyricsSchema());
+      rows = std::make_unique<timeline::TimelineRows>(LyricsSchema::Rows());
       line = 0;
     }
     const double playhead = 1.25 + line * kSecondsPerLine + 0.0004 * (line % 7);

@@ -58,14 +58,16 @@
 #include "bench/LyricSlices.h"
 #include "bench/TimelineEditorStage.h"
 #include "lyrics/LyricRichText.h"
+#include "lyrics/LyricsSchema.h"
 #include "lyrics/ui/LyricEdit.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "midievents/MIDIEventFile.h"
+#include "midievents/MIDISequenceSchema.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "timeline/ui/DragCanvas.h"
-#include "midievents/ui/MIDIEventEdit.h"
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/ZoomButton.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -408,7 +410,7 @@ void MeasureSongView(SongView& v, int markers) {
 // The MIDI events editor at `markers`: the song view, then the list, then
 // adding events.
 bool MeasureMIDIEditor(MIDIEventEdit& editor, SongView& v, int markers) {
-  const timeline::RowSchema schema = timeline::MidiEventsSchema();
+  const timeline::RowSchema schema = MIDISequenceSchema::Rows();
   ShowRows(editor, Rows(schema, markers, 1, Every(markers)));
   QApplication::processEvents();
   std::printf("%d markers (track %dx%d, %d markers; list %d rows)\n", markers, v.track.width(), v.track.height(),
@@ -472,7 +474,7 @@ bool MeasureMIDIEditor(MIDIEventEdit& editor, SongView& v, int markers) {
 // The lyrics editor at `markers`: slices of the lyric's first line through
 // the window, then the same through the model.
 bool MeasureLyricEditor(LyricEdit& editor, SongView& v, int markers) {
-  const timeline::RowSchema schema = timeline::LyricsSchema();
+  const timeline::RowSchema schema = LyricsSchema::Rows();
   auto& field = Find<LyricEditorField>(editor, "LyricDisplay");
   auto& slice = Find<SkinnedButtonBase>(editor, "SliceButton");
   const QString text = GlobalMethods::MakeRichText(QStringLiteral("Sing it all night long"));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/util/TextRoutines.h"
+#include "midievents/MIDISequenceSchema.h"
 #include "platform/NumberText.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
@@ -39,7 +40,7 @@ std::vector<QString> Source(int colour) {
 }
 
 TimelineRows Show(std::mt19937& random) {
-  const RowSchema schema = MidiEventsSchema();
+  const RowSchema schema = MIDISequenceSchema::Rows();
   std::vector<Row> rows;
   rows.reserve(kRows);
   for (int i = 0; i < kRows; ++i) {

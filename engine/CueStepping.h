@@ -18,10 +18,10 @@ namespace CueStepping {
 // The due rule and the steps over a list of times are the timeline's; the
 // show engine keeps what is tied to its own cue lists.
 using timeline::DueMargin;
+using timeline::DueWalk;
 using timeline::IsDue;
 using timeline::LastDueRow;
 using timeline::LastRowBefore;
-using timeline::LyricWalk;
 using timeline::NextCueTime;
 using timeline::OneRowStep;
 using timeline::PlaceMargin;

@@ -10,7 +10,7 @@ std::optional<int> OneRowStep(Times times, int selected, double position, double
   return next;
 }
 
-int LyricWalk(Times times, double position) {
+int DueWalk(Times times, double position) {
   int due = -1;
   for (int row = 0; row < static_cast<int>(times.size()); ++row) {
     if (!IsDue(times[row], position)) break;

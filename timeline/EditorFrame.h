@@ -54,9 +54,8 @@ enum class Answer { Save, DontSave, Cancel };
 // How the save asked for by Save went.
 enum class SaveResult { Written, Cancelled, Failed };
 
-// The question's two texts for a document kind ("MIDI sequence"), as the
-// editor's traits word it: a kind that carries a line break ("light\nshow")
-// breaks the question there, and the tab of the New question follows the kind.
+// The question's two texts for a document kind, as the editor's traits word
+// it: a kind that carries a line break breaks the question there, and the tab of the New question follows the kind.
 struct QuestionTexts {
   QString question;
   QString detail;

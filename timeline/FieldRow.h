@@ -1,7 +1,7 @@
 #pragma once
 // One timed row of an editor's sequence as text fields by number, as its
-// files, the editor's rows and the main window's cue list carry it (a MIDI
-// event, a light event, a hotkey): the event's name in field 0, its time
+// files, the editor's rows and the main window's cue list carry it: the
+// event's name in field 0, its time
 // code in field 1, and its time in seconds and marker colour in the fields
 // the row's layout gives them. Each row kind keeps its own layout, its
 // checks and how it grows.

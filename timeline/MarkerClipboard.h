@@ -15,8 +15,8 @@ class MarkerClipboard {
   // The selected markers' rows, in marker-id order (not time order), each
   // with its marker's time relative to the earliest of them.
   static MarkerClipboard FromMarkers(const TimelineRows& rows);
-  // The selected rows, in list order, with their seconds (the lyrics
-  // editor's row copy).
+  // The selected rows, in list order, with their seconds (the copy of an
+  // editor that copies by row).
   static MarkerClipboard FromRows(const TimelineRows& rows);
 
   // Copy, then remove exactly the events copied (not whatever is selected

@@ -1,5 +1,5 @@
 #pragma once
-// Carrying a re-saved event (a MIDI event, a scene, a hotkey event) into the
+// Carrying a re-saved event into the
 // rows of the document open in its editor. A row holds a copy of the event's
 // cells under the event's name (the file's name without its extension),
 // nothing more ties the two: every row of that name (letter case ignored) is

@@ -1,24 +1,23 @@
 #pragma once
-// What the four timeline editors (MIDI events, light show, hotkeys, lyrics)
-// do differently with their time-code rows, as data: where a row keeps its
-// time code, seconds, marker colour and marker id, how the event being
-// placed becomes a row, when adding replaces and selects, whether a paste
-// selects what it pasted and how playback steps the list. One algorithm
-// (TimelineRows) reads these; no editor has a copy of its own.
+// What the timeline editors do differently with their time-code rows, as
+// data: where a row keeps its time code, seconds, marker colour and marker
+// id, how the event being placed becomes a row, when adding replaces and
+// selects, whether a paste selects what it pasted and how playback steps the
+// list. One algorithm (TimelineRows) reads these; each editor's folder
+// defines its own schema.
 #include <optional>
 #include <vector>
 
 namespace timeline {
 
-// How the follow timer moves the list while the song plays: light, MIDI and
-// hotkey lists select at most the next row per tick; the lyric list goes
-// straight to its last due row (see DueRows).
+// How the follow timer moves the list while the song plays: at most the
+// next row per tick, or straight to the last due row (see DueRows).
 enum class FollowRule { OneRowPerTick, LastDueRow };
 
 enum class StoppedFollow { Never, OnPositionChange, EveryTick };
 
 // When adding an event removes the rows already at its time: only when the
-// caller asks (the Command key was down), or always (the lyrics editor).
+// caller asks (the Command key was down), or always.
 enum class ReplaceRule { WhenAsked, Always };
 
 // Cells of the event being placed that become cells of the new row: source
@@ -28,11 +27,12 @@ struct SourceCells {
   int firstColumn;
   int firstSource;
   int count;
+  bool operator==(const SourceCells&) const = default;
 };
 
 struct RowSchema {
   int columnCount = 0;     // cells of a row in the editor's list, the marker id included
-  int nameColumn = 0;      // the event's name (the lyric line in the lyrics editor)
+  int nameColumn = 0;      // the event's name (or the text the row shows)
   int timeCodeColumn = 1;  // hh:mm:ss:mmm text; with the seconds, the sort key
   int secondsColumn = 0;   // seconds as decimal text; every time comparison reads it
   int colourColumn = 0;    // MarkerColorIndex 0-15 as decimal text
@@ -68,8 +68,7 @@ struct RowSchema {
 
   FollowRule follow = FollowRule::OneRowPerTick;
   // While the song stands, the follow tick selects the last due row (none
-  // when no row is due): never, when the position changed (the light-show
-  // list), or on every tick (the lyric list).
+  // when no row is due): never, when the position changed, or on every tick.
   StoppedFollow stoppedFollow = StoppedFollow::Never;
   // What the start of play does with the selection, given the last row
   // strictly before the position (the row already passed).
@@ -81,12 +80,8 @@ struct RowSchema {
 
   // The number of source entries a complete source has.
   int SourceLength() const;
-};
 
-// The four editors' schemas.
-RowSchema MidiEventsSchema();  // MIDISequenceRow (columns 0-33) + marker id in 34
-RowSchema LightShowSchema();   // LightEventRow fields 0-67 + marker id in field 68
-RowSchema HotkeySchema();      // HotkeySequenceRow (cells 0-7) + marker id in 8
-RowSchema LyricsSchema();      // LyricRow (columns 0-3) + marker id in 4
+  bool operator==(const RowSchema&) const = default;
+};
 
 }  // namespace timeline

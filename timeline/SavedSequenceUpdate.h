@@ -1,6 +1,6 @@
 #pragma once
 // Carrying a re-saved event into every saved sequence file that uses it.
-// The three event editors (MIDI events, light shows, hotkeys) keep their
+// The event editors keep their
 // sequences as text files of TAB-separated rows, one row a line, the event's
 // name in the first field; a using line is replaced by the event's fields,
 // keeping some of its own (its time code, seconds and the like). The row
@@ -58,12 +58,11 @@ struct ResavedFileRule {
   // the marker colour it was saved with: the cells every naming row takes;
   // nothing when the file no longer reads or holds what a row could not
   // keep, and the rows keep their cells. None: the kind is not read from a
-  // file (a scene is the editor's sliders).
+  // file (the event is what the editor's controls hold).
   std::function<std::optional<ResavedCells>(const platform::FolderItem& eventFile, qint32 colour)> ReadCells;
 };
 
-// One kind of event that sequences copy (a MIDI event, a scene, a hotkey
-// event), as its editor describes it: the two questions, as the program asks
+// One kind of event that sequences copy, as its editor describes it: the two questions, as the program asks
 // them, the rows of its saved sequence files and how the open rows take it.
 struct ResavedEventKind {
   QString OpenRowsQuestion;        // before the rows of the document open in the editor change
@@ -72,8 +71,7 @@ struct ResavedEventKind {
   ResavedFileRule OpenRows;
 };
 
-// The kind of an event kept in an event file of its own (a MIDI event, a
-// hotkey event): the saved sequences are asked about as one question for
+// The kind of an event kept in an event file of its own: the saved sequences are asked about as one question for
 // every such kind, "Would you like to update all occurences of this event
 // in all of the saved sequences?".
 ResavedEventKind EventFileKind(QString openRowsQuestion, SequenceFileFormat format, ResavedFileRule openRows);
@@ -115,7 +113,7 @@ SavedSequencesResult UpdateEventInAllSavedSequences(QStringList eventArray, cons
                                                     const AskUpdate& ask);
 
 // The one message (big and small text) about the files an update could not
-// touch, their kind named as in "light show": the files that could not be
+// touch, their kind named by `fileKind`: the files that could not be
 // read or written, and how many were left out because their names cannot
 // be read; none when there were neither.
 std::optional<std::pair<QString, QString>> SavedSequencesReport(const SavedSequencesResult& result,

@@ -1,6 +1,5 @@
 #pragma once
-// What the timeline editors' documents (the MIDI event sequence, the light
-// show, the hotkey sequence) have in common: the saved state of the rows an
+// What the timeline editors' documents have in common: the saved state of the rows an
 // editor edits, the end of a save and the end of an open, and the hooks
 // through which they tell the window around them. Each document keeps its
 // own file format and its own names for the file it is tied to; the saves
@@ -124,7 +123,7 @@ class SequenceDocument {
 
 // A document whose rows the program reads in one row form, made from a
 // row's cells (the marker id last), and whose file format writes them in
-// that form (`Write`): the MIDI event and hotkey sequences.
+// that form (`Write`).
 template <class RowType, bool (*Write)(const platform::FolderItem& file, const std::vector<RowType>& rows)>
 class RowFormDocument : public SequenceDocument {
  public:

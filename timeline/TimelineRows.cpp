@@ -629,7 +629,7 @@ std::optional<int> TimelineRows::FollowTick(double position, bool playing, bool 
   const int current = ListIndex();
   if (playing) {
     if (schema_.follow == FollowRule::OneRowPerTick) return OneRowStep(times_, current, position);
-    const int due = LyricWalk(times_, position);
+    const int due = DueWalk(times_, position);
     if (due == current) return std::nullopt;
     return due;
   }
@@ -640,7 +640,7 @@ std::optional<int> TimelineRows::FollowTick(double position, bool playing, bool 
       if (!positionChanged) return std::nullopt;
       return LastDueRow(times_, position);
     case StoppedFollow::EveryTick: {
-      const int due = LyricWalk(times_, position);
+      const int due = DueWalk(times_, position);
       if (due == current) return std::nullopt;
       return due;
     }

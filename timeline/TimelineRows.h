@@ -145,14 +145,14 @@ class TimelineRows {
   std::optional<Row> BuildRow(const QString& name, std::span<const QString> source) const;
   // Adds the event at a time (rounded to the millisecond by the caller) with
   // a new marker. `replace` asks for the rows already less than the schema's
-  // tolerance away to go (every one of them, with their markers); the lyric
-  // schema replaces always. The row's time code, seconds and marker id are
+  // tolerance away to go (every one of them, with their markers); a schema
+  // may replace always. The row's time code, seconds and marker id are
   // written here. The selection follows the schema's add rule, stopped or,
   // where the schema says so, playing. An incomplete source adds nothing.
   AddResult Add(double time, const QString& name, std::span<const QString> source, bool replace, bool playing);
   // `selectTolerance`, when given, stands in for the schema's
-  // addSelectTolerance (a light show's recorded chase step selects within
-  // half a millisecond).
+  // addSelectTolerance (for an editor whose recorded steps select more
+  // narrowly).
   AddResult AddRow(double time, Row row, bool replace, bool playing,
                    std::optional<double> selectTolerance = std::nullopt);
 

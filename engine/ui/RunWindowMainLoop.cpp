@@ -44,7 +44,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       // The menu and the opening keep ManualLyricsControl equal to its
       // preference, so the tick need not look preferences up.
       if (!w.ManualLyricsControl) {
-        const int due = CueStepping::LyricWalk(LyricTimes.Get(), position);
+        const int due = CueStepping::DueWalk(LyricTimes.Get(), position);
         if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);
       }
       StepOneRow(*LightShowSequence, LightTimes, position);
@@ -112,7 +112,7 @@ void RunWindowShowEngine::FinalEventCheck() {
   // The player that sounded the song: after a hand-over that is the second one.
   const double position = (MIDIPlayer::MIDIIsPlaying.load() ? WaveformPlayer1 : SoundingPlayer())->Position();
   if (!w.ManualLyricsControl) {
-    const int due = CueStepping::LyricWalk(LyricTimes.Get(), position);
+    const int due = CueStepping::DueWalk(LyricTimes.Get(), position);
     if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);
   }
   StepOneRow(*LightShowSequence, LightTimes, position, CueStepping::PlaceMargin);

@@ -15,6 +15,7 @@
 #include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/HotkeySequenceSchema.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "midievents/ui/MIDITracks.h"
@@ -56,7 +57,7 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
                                  QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   SetPanel(this);
-  document_ = &Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
+  document_ = &Binding().Bind(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceTable());
   rows_ = Rows();
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &HotkeyEventEdit::EventNotPlaced);
   HotkeyLibraryHooks libraryHooks;

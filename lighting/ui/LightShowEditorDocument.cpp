@@ -9,6 +9,7 @@
 #include "lighting/ChaseRecording.h"
 #include "lighting/LightOutputState.h"
 #include "lighting/LightShowFile.h"
+#include "lighting/LightShowSchema.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "lighting/ui/LightShowEditorFile.h"
 #include "timeline/RowSchema.h"
@@ -28,7 +29,7 @@ void Window1::BindDocument() {
       SpeedSlider[s]->setValue(SpeedSlider[s]->maximum());
     }
   };
-  document_ = &Binding().Bind(timeline::LightShowSchema(), std::move(table));
+  document_ = &Binding().Bind(LightShowSchema::Rows(), std::move(table));
   rows_ = Rows();
 }
 

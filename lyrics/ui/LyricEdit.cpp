@@ -12,6 +12,7 @@
 #include "app/PrefsStore.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lyrics/LyricSlicing.h"
+#include "lyrics/LyricsSchema.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "lyrics/ui/LyricRowCells.h"
@@ -20,8 +21,8 @@
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
-#include "platform/TimelineArt.h"
 #include "platform/RichTextField.h"
+#include "platform/TimelineArt.h"
 #include "timeline/EditorMenus.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -45,7 +46,7 @@ QPointer<LyricEdit>& LyricEditor = timeline::NewestEditor<LyricEdit>("GlobalMeth
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
   SetPanel(this);
-  rows_ = &Binding().BindRows(timeline::LyricsSchema());
+  rows_ = &Binding().BindRows(LyricsSchema::Rows());
   connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &LyricEdit::RowsEdited);
   connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &LyricEdit::EnableEditorControlsAfterStartup);
   setObjectName(QStringLiteral("LyricEdit"));

@@ -26,6 +26,7 @@
 #include "midievents/MIDIEventUpdate.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/MIDISequenceRowSelect.h"
+#include "midievents/MIDISequenceSchema.h"
 #include "midievents/ui/AlertDeleteMIDI.h"
 #include "midievents/ui/MIDIEffectsImport.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
@@ -72,7 +73,7 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
                              QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   SetPanel(this);
-  document_ = &Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
+  document_ = &Binding().Bind(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Table());
   rows_ = Rows();
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &MIDIEventEdit::EventNotPlaced);
   timeline::EditorControlHooks hooks = timeline::LibraryEditorHooks(*this);

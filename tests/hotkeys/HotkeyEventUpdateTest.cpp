@@ -9,6 +9,7 @@
 #include "hotkeys/HotkeyEventFile.h"
 #include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/HotkeySequenceFile.h"
+#include "hotkeys/HotkeySequenceSchema.h"
 #include "platform/FolderItem.h"
 #include "tests/hotkeys/EventUpdateFixture.h"
 #include "tests/support/TestSupport.h"
@@ -202,7 +203,7 @@ namespace {
 
 // The sequence open in the editor: marker ids 0-2, each row's own, in cell 8.
 timeline::TimelineRows OpenRows() {
-  timeline::TimelineRows rows(timeline::HotkeySchema());
+  timeline::TimelineRows rows(HotkeySequenceSchema::Rows());
   rows.Load({{"Next Slide", "00:00:01:500", "1.5", "Keynote", "<right>", "Yes", "Show Window", "3"},
              {"Intro Lights", "00:01:02:034", "62.034", "Light Desk", "<command>1", "No", "", "0"},
              {"NEXT SLIDE", "00:02:00:000", "120", "Keynote", "<right>", "Yes", "Show Window", "5"}});
@@ -250,7 +251,7 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
   const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rNo\r"));
   // No row uses the event: nothing is asked.
-  timeline::TimelineRows unused(timeline::HotkeySchema());
+  timeline::TimelineRows unused(HotkeySequenceSchema::Rows());
   unused.Load({OpenRows().RowCells(1)});
   EXPECT_FALSE(timeline::UpdateRowsNamingEvent(unused, file, 9, HotkeyEventUpdate::Kind(), Asker()));
   EXPECT_TRUE(questions.isEmpty());

@@ -20,6 +20,7 @@
 #include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/HotkeySequenceSchema.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/timeline/RandomEdits.h"
@@ -104,7 +105,7 @@ void RunShow(unsigned seed, Tally& tally) {
   Folder(QStringLiteral("HotkeyEventsFolder"), run + QStringLiteral(" events"));
   const FolderItem sequences = Folder(QStringLiteral("HotkeySequencesFolder"), run + QStringLiteral(" sequences"));
 
-  timeline::TimelineRows rows(timeline::HotkeySchema());
+  timeline::TimelineRows rows(HotkeySequenceSchema::Rows());
   HotkeySequenceDocument document(rows);
   const FolderItem show = sequences.Child(QStringLiteral("Show.hks"));
   std::map<QString, HotkeyEventDefinition> saved;  // by event name
@@ -177,7 +178,7 @@ void RunShow(unsigned seed, Tally& tally) {
   ASSERT_EQ(reading.outcome, platform::FileReading::Read);
   EXPECT_EQ(Fields(reading.rows), expected);
   // The editor's Open.
-  timeline::TimelineRows reopenedRows(timeline::HotkeySchema());
+  timeline::TimelineRows reopenedRows(HotkeySequenceSchema::Rows());
   HotkeySequenceDocument reopened(reopenedRows);
   ASSERT_TRUE(reopened.OpenHotkeySequence(show));
   EXPECT_EQ(Fields(reopened.Rows()), expected);

@@ -9,6 +9,7 @@
 #include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/HotkeySequenceSchema.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
 #include "timeline/RowSchema.h"
@@ -51,7 +52,7 @@ class HotkeySequenceDocumentTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  timeline::TimelineRows rows{timeline::HotkeySchema()};
+  timeline::TimelineRows rows{HotkeySequenceSchema::Rows()};
   std::unique_ptr<HotkeySequenceDocument> document;
   int shown = 0;
   std::vector<QString> recent;

@@ -8,6 +8,7 @@
 
 #include "lighting/ChaseRecording.h"
 #include "lighting/ChaseState.h"
+#include "lighting/LightShowSchema.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
 
@@ -74,7 +75,7 @@ class ChaseRecordingTest : public testing::Test {
     }
   }
 
-  TimelineRows rows{timeline::LightShowSchema()};
+  TimelineRows rows{LightShowSchema::Rows()};
   State state;
 };
 

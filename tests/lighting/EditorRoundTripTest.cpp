@@ -17,6 +17,7 @@
 #include "lighting/ChaseState.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/LightShowFile.h"
+#include "lighting/LightShowSchema.h"
 #include "lighting/MIDILightTrackImport.h"
 #include "lighting/SceneFile.h"
 #include "midi/StandardMIDIFile.h"
@@ -184,7 +185,7 @@ TEST(EditorRoundTrip, EveryLightShowTheEditorSavesReadsBackAsItsRows) {
   int placed = 0, refusedScenes = 0, recorded = 0;
   for (int show = 0; show < kLightShows; ++show) {
     SCOPED_TRACE("light show " + std::to_string(show));
-    timeline::TimelineRows rows(timeline::LightShowSchema());
+    timeline::TimelineRows rows(LightShowSchema::Rows());
     LightShowDocument document(rows);
     ChaseRecording::State chase;
     ChaseDefinition::DefineChase(StepsFromScenes(r, folder, names, r.Int(0, 6)));

@@ -11,6 +11,7 @@
 #include "app/PrefsStore.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/LightSceneUpdate.h"
+#include "lighting/LightShowSchema.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
 #include "timeline/RowSchema.h"
@@ -94,7 +95,7 @@ TEST_F(LightSceneUpdateTest, TheOpenLightShowsEventsOfTheSceneTakeItsNewLook) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    timeline::TimelineRows rows(timeline::LightShowSchema());
+    timeline::TimelineRows rows(LightShowSchema::Rows());
     rows.Load(c.rows);
     rows.SelectOnly(rows.RowCount() > 1 ? 1 : -1);
     std::vector<timeline::Row> before;

@@ -9,6 +9,7 @@
 #include "app/PrefsStore.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/LightShowFile.h"
+#include "lighting/LightShowSchema.h"
 #include "platform/FolderItem.h"
 #include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/CueFileSamples.h"
@@ -243,7 +244,7 @@ TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
     // The editor's document refuses it the same way.
-    timeline::TimelineRows rows(timeline::LightShowSchema());
+    timeline::TimelineRows rows(LightShowSchema::Rows());
     LightShowDocument document(rows);
     EXPECT_FALSE(document.LoadLightShow(file, {}));
     EXPECT_EQ(document.EventCount(), 0);
@@ -277,7 +278,7 @@ TEST(LightShowFileRead, TheEmptySeventiethFieldOfAnAddedSceneIsNoDamage) {
     EXPECT_EQ(added.Color(), 4);
     EXPECT_EQ(added.CueCells(reading.version)[LightEventRow::SecondsField], "12.5");
     EXPECT_EQ(reading.rows[1].Name(), "Blue");
-    timeline::TimelineRows rows(timeline::LightShowSchema());
+    timeline::TimelineRows rows(LightShowSchema::Rows());
     LightShowDocument document(rows);
     EXPECT_TRUE(document.LoadLightShow(FolderItem(Fixture(name)), {}));
     EXPECT_EQ(document.EventCount(), 2);
@@ -357,7 +358,7 @@ QByteArray EventLine(const QString& name, const QString& timeCode, const QString
 }
 
 TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
-  timeline::TimelineRows rows(timeline::LightShowSchema());
+  timeline::TimelineRows rows(LightShowSchema::Rows());
   LightShowDocument document(rows);
   rows.Load({EventCells("A", "00:00:01.000", "1")});
   document.WindowModified();
@@ -382,7 +383,7 @@ TEST(LightShowDocument, WritingAFileTiesTheDocumentToItAndShowsNothing) {
 // rows' order, with each row's own marker id; read before the change, they
 // are not left behind by it.
 TEST(LightShowDocument, TheViewsFollowEveryChangeOfTheRows) {
-  timeline::TimelineRows rows(timeline::LightShowSchema());
+  timeline::TimelineRows rows(LightShowSchema::Rows());
   LightShowDocument document(rows);
   const auto scene = [](const QString& name, const QString& value) {
     timeline::Row cells = EventCells(name, "", "");
@@ -445,7 +446,7 @@ TEST(LightShowDocument, TheViewsFollowEveryChangeOfTheRows) {
 TEST(LightShowDocument, AFailedWriteGivesTheReasonAndChangesNothing) {
   const FolderItem file = CopyOfFixture("version6.lsh");
   const QByteArray old = testsupport::ReadFile(file.Path());
-  timeline::TimelineRows rows(timeline::LightShowSchema());
+  timeline::TimelineRows rows(LightShowSchema::Rows());
   LightShowDocument document(rows);
   ASSERT_TRUE(document.LoadLightShow(file, {}));
   rows.AddRow(12345, timeline::Row(69, QStringLiteral("12345")), false, false);

@@ -17,11 +17,12 @@
 #include "lyrics/LyricFile.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/LyricSlicing.h"
+#include "lyrics/LyricsSchema.h"
 #include "platform/NumberText.h"
 #include "platform/Rtf.h"
+#include "tests/support/lyrics/LyricFolder.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
-#include "tests/support/lyrics/LyricFolder.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ class LyricEditorRoundTrip : public testsupport::LyricFolderTest {
 
 bool LyricEditorRoundTrip::RunCase(unsigned seed, int& rowsChecked) {
   Generator g(seed);
-  timeline::TimelineRows rows(timeline::LyricsSchema());
+  timeline::TimelineRows rows(LyricsSchema::Rows());
   // The field as the editor shows it: centred unless a line says otherwise.
   QTextDocument field;
   QTextOption centred = field.defaultTextOption();

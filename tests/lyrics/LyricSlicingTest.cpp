@@ -14,6 +14,7 @@
 
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricSlicing.h"
+#include "lyrics/LyricsSchema.h"
 #include "platform/NumberText.h"
 #include "platform/Rtf.h"
 #include "timeline/RowSchema.h"
@@ -48,7 +49,7 @@ void ExpectRowsAndMarkersAgree(const timeline::TimelineRows& rows) {
 
 class LyricSlicingTest : public ::testing::Test {
  protected:
-  timeline::TimelineRows rows{timeline::LyricsSchema()};
+  timeline::TimelineRows rows{LyricsSchema::Rows()};
   QTextDocument field;
   QTextCursor cursor{&field};
 

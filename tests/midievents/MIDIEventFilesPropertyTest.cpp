@@ -18,6 +18,7 @@
 #include "midievents/MIDIEventFile.h"
 #include "midievents/MIDIEventUpdate.h"
 #include "midievents/MIDISequenceFile.h"
+#include "midievents/MIDISequenceSchema.h"
 #include "midievents/MIDISubEventChoices.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -135,7 +136,7 @@ void RunShow(unsigned seed, Tally& tally) {
     destinations << (values.Chance(10) ? values.FileName(8) + QLatin1Char('\t') + values.FileName(8)
                                        : values.FileName(16));
 
-  timeline::TimelineRows rows(timeline::MidiEventsSchema());
+  timeline::TimelineRows rows(MIDISequenceSchema::Rows());
   std::map<QString, MIDIEventPanel> saved;  // by event name
   MIDIEventPanel opened;                    // the panel the events open into, one after the other
   // The editor's Save: refused before the dialog for a destination a line
@@ -216,7 +217,7 @@ void RunShow(unsigned seed, Tally& tally) {
   tally.rows += int(expected.size());
 
   // The editor's Open.
-  timeline::TimelineRows reopenedRows(timeline::MidiEventsSchema());
+  timeline::TimelineRows reopenedRows(MIDISequenceSchema::Rows());
   MIDISequenceDocument reopened(reopenedRows);
   ASSERT_TRUE(reopened.LoadMIDISequence(show));
   EXPECT_EQ(StoredFields(reopened.Rows()), expected);

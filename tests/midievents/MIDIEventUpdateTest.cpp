@@ -11,6 +11,7 @@
 #include "app/PrefsStore.h"
 #include "midievents/MIDIEventUpdate.h"
 #include "midievents/MIDISequenceRow.h"
+#include "midievents/MIDISequenceSchema.h"
 #include "platform/FolderItem.h"
 #include "tests/support/TestSupport.h"
 #include "timeline/ResavedFileRows.h"
@@ -265,7 +266,7 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    timeline::TimelineRows rows(timeline::MidiEventsSchema());
+    timeline::TimelineRows rows(MIDISequenceSchema::Rows());
     rows.Load({RowOf("intro", "00:00:01:000", "1", "3"), RowOf("Verse", "00:00:02:000", "2", "2"),
                RowOf("INTRO", "00:00:03:000", "3", "4")});
     const std::vector<timeline::Row> before = {rows.RowCells(0), rows.RowCells(1), rows.RowCells(2)};
@@ -295,7 +296,7 @@ TEST_F(MIDIEventUpdateTest, OpenSequenceRowsNamedAfterTheEventTakeItsSubEventsAn
 }
 
 TEST_F(MIDIEventUpdateTest, OpenSequenceWithoutTheEventIsNotAsked) {
-  timeline::TimelineRows rows(timeline::MidiEventsSchema());
+  timeline::TimelineRows rows(MIDISequenceSchema::Rows());
   rows.Load({RowOf("Verse", "00:00:02:000", "2", "2")});
   answers = {"Update"};
   EXPECT_FALSE(timeline::UpdateRowsNamingEvent(rows, FolderItem(testsupport::WriteFile("Intro.mev", "")), 7,

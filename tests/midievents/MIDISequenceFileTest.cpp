@@ -8,6 +8,7 @@
 
 #include "app/PrefsStore.h"
 #include "midievents/MIDISequenceFile.h"
+#include "midievents/MIDISequenceSchema.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/midievents/SequenceFileFixture.h"
@@ -219,7 +220,7 @@ TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
     // The editor's document and the main window's cue list refuse it the same way.
-    timeline::TimelineRows rows(timeline::MidiEventsSchema());
+    timeline::TimelineRows rows(MIDISequenceSchema::Rows());
     MIDISequenceDocument document(rows);
     EXPECT_FALSE(document.LoadMIDISequence(file));
     EXPECT_EQ(rows.RowCount(), 0);
@@ -235,7 +236,7 @@ TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
 // --- the editor's document --------------------------------------------------------
 
 TEST(MIDISequenceDocument, SavesAndOpensSayHowTheyWentAndShowNothing) {
-  timeline::TimelineRows rows(timeline::MidiEventsSchema());
+  timeline::TimelineRows rows(MIDISequenceSchema::Rows());
   MIDISequenceDocument document(rows);
   // No file yet: the save fails before reaching the disk.
   EXPECT_EQ(document.SaveToOwnFile(), platform::SaveOutcome::Failed(QString()));

@@ -30,7 +30,7 @@ TEST(DueRowsTest, OneRowStepMovesAtMostOneRowWhenTheNextIsDue) {
   EXPECT_EQ(OneRowStep(times, -1, 0.9992, PlaceMargin), 0);
 }
 
-TEST(DueRowsTest, LyricsGoToTheirLastDueRowForwardsAndBackwards) {
+TEST(DueRowsTest, AWalkGoesToTheLastDueRowForwardsAndBackwards) {
   const std::vector<double> times{0.0, 4.0, 8.0, 3.0};  // the last row out of order
   const struct {
     double position;
@@ -44,7 +44,7 @@ TEST(DueRowsTest, LyricsGoToTheirLastDueRowForwardsAndBackwards) {
       {8.0, 3, 3},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LyricWalk(times, c.position), c.walk) << c.position;
+    EXPECT_EQ(DueWalk(times, c.position), c.walk) << c.position;
     EXPECT_EQ(LastDueRow(times, c.position), c.lastDue) << c.position;
   }
 }
@@ -60,9 +60,9 @@ TEST(DueRowsTest, AStartedSongPlacesItsListsStrictlyBeforeThePosition) {
 TEST(DueRowsTest, PlacingBeforePlayTakesTheFirstRowOfTheDueGroup) {
   const std::vector<double> times{1.0, 2.0, 2.0, 2.0, 5.0, 3.0};
   const std::vector<QString> texts{"1", "2", "2.0", "2", "5", "3"};
-  // Light and hotkey lists scan the whole list: the out-of-order 3 s row wins.
+  // The whole list scanned: the out-of-order 3 s row wins.
   EXPECT_EQ(PlacedRow(times, texts, 3.0, false), 5);
-  // The MIDI list stops at the first later row.
+  // The scan that stops at the first later row.
   EXPECT_EQ(PlacedRow(times, texts, 3.0, true), 1);
   // Texts are compared, not values: "2.0" is its own group.
   EXPECT_EQ(PlacedRow(times, {"1", "2.0", "2", "2", "5", "3"}, 2.5, true), 2);

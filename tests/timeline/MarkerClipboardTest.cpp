@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "TimelineTestRows.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "timeline/MarkerClipboard.h"
 
 using namespace timeline;
 using timeline::test::Consistent;
+using timeline::test::DefaultTraits;
+using timeline::test::FineTolerances;
 using timeline::test::MakeRows;
 using timeline::test::MarkerIds;
 using timeline::test::Names;
+using timeline::test::ReplacesAndWalks;
+using timeline::test::StopLeavesList;
 
 namespace {
 
@@ -23,7 +28,7 @@ std::vector<double> TimesOf(const TimelineRows& rows) {
 
 TEST(MarkerClipboardTest, CopyKeepsMarkerOrderAndTimesFromTheEarliest) {
   // Markers 0, 1, 2 at 12.5, 10 and 11 s, all selected.
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {12.5, 10.0, 11.0});
+  TimelineRows rows = MakeRows(DefaultTraits(), {12.5, 10.0, 11.0});
   rows.SelectMarkers({0, 1, 2});
   const MarkerClipboard clipboard = MarkerClipboard::FromMarkers(rows);
   EXPECT_EQ(clipboard.MarkerTime, (std::vector<double>{2.5, 0.0, 1.0}));
@@ -40,10 +45,10 @@ TEST(MarkerClipboardTest, PasteLaysTheCopiesDownAtTheNewTime) {
     const char* schema;
     RowSchema rowSchema;
     bool selectsPasted;
-  } cases[] = {{"midi", MidiEventsSchema(), true},
-               {"light", LightShowSchema(), false},
-               {"hotkeys", HotkeySchema(), false},
-               {"lyrics", LyricsSchema(), false}};
+  } cases[] = {{"defaults", DefaultTraits(), true},
+               {"stop leaves list", StopLeavesList(), false},
+               {"fine tolerances", FineTolerances(), false},
+               {"replaces and walks", ReplacesAndWalks(), false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.schema);
     TimelineRows rows = MakeRows(c.rowSchema, {12.5, 10.0, 11.0});
@@ -72,7 +77,7 @@ TEST(MarkerClipboardTest, PasteLaysTheCopiesDownAtTheNewTime) {
 }
 
 TEST(MarkerClipboardTest, PasteReplacesNothingAndClampsNothing) {
-  TimelineRows rows = MakeRows(HotkeySchema(), {10.0, 12.5});
+  TimelineRows rows = MakeRows(FineTolerances(), {10.0, 12.5});
   rows.SelectMarkers({0, 1});
   const MarkerClipboard clipboard = MarkerClipboard::FromMarkers(rows);
   clipboard.PasteInto(rows, 10.0);
@@ -83,20 +88,20 @@ TEST(MarkerClipboardTest, PasteReplacesNothingAndClampsNothing) {
 }
 
 TEST(MarkerClipboardTest, AnEmptyClipboardPastesNothingButStillCounts) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {1.0, 2.0});
+  TimelineRows rows = MakeRows(DefaultTraits(), {1.0, 2.0});
   const MarkerClipboard clipboard = MarkerClipboard::FromMarkers(rows);  // nothing selected
   EXPECT_TRUE(clipboard.IsEmpty());
   rows.SelectOnly(1);
   const Edit edit = clipboard.PasteInto(rows, 5.0);
   EXPECT_EQ(rows.RowCount(), 2);
   EXPECT_TRUE(edit.modified);
-  // The MIDI editor's paste selects exactly what it pasted: nothing.
+  // A paste that selects exactly what it pasted selects nothing.
   EXPECT_EQ(rows.ListIndex(), -1);
   EXPECT_TRUE(edit.selectionChanged);
 }
 
 TEST(MarkerClipboardTest, CutRemovesExactlyWhatItCopied) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {1.0, 2.0, 3.0, 4.0});
+  TimelineRows rows = MakeRows(DefaultTraits(), {1.0, 2.0, 3.0, 4.0});
   rows.SelectMarkers({1, 3});
   auto cut = MarkerClipboard::CutMarkers(rows);
   EXPECT_TRUE(cut.edit.rowsChanged);
@@ -113,7 +118,7 @@ TEST(MarkerClipboardTest, CutRemovesExactlyWhatItCopied) {
 TEST(MarkerClipboardTest, TheRowCopyFollowsTheListOrder) {
   // Markers made out of time order: the row copy takes list order, the
   // marker copy id order.
-  TimelineRows rows = MakeRows(LyricsSchema(), {32.25, 30.0});
+  TimelineRows rows = MakeRows(ReplacesAndWalks(), {32.25, 30.0});
   rows.SelectRows({0, 1});
   const MarkerClipboard byRow = MarkerClipboard::FromRows(rows);
   const MarkerClipboard byMarker = MarkerClipboard::FromMarkers(rows);

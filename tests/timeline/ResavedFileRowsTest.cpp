@@ -1,5 +1,5 @@
 // Carrying a re-saved event into the open rows that name its file: the one
-// update the MIDI events, light-show and hotkey editors share.
+// update the event editors share.
 #include "timeline/ResavedFileRows.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 
 namespace {
@@ -16,11 +17,11 @@ using timeline::ResavedCells;
 using timeline::ResavedColour;
 using timeline::Row;
 
-// Rows of the hotkey schema: cells 3-6 are the event's, 7 the colour, 8 the
+// Rows of a schema whose event fills cells 3-6, 7 the colour, 8 the
 // marker id. Loaded out of time order, so that a row's marker id is not its
 // place: "CUE" (marker 0) stands last, "Other" (marker 1) first.
 timeline::TimelineRows OpenRows() {
-  const timeline::RowSchema schema = timeline::HotkeySchema();
+  const timeline::RowSchema schema = timeline::test::FineTolerances();
   Row cue = timeline::test::MakeRow(schema, "CUE", 3, 2);
   Row other = timeline::test::MakeRow(schema, "Other", 1, 4);
   Row lower = timeline::test::MakeRow(schema, "cue", 2, 6);

@@ -10,6 +10,7 @@
 
 #include "platform/FileErrors.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 
 namespace {
@@ -51,7 +52,7 @@ class ProbeDocument : public timeline::SequenceDocument {
 };
 
 struct DocumentFixture {
-  timeline::TimelineRows rows{timeline::HotkeySchema()};
+  timeline::TimelineRows rows{timeline::test::FineTolerances()};
   std::vector<QString> recent;
   timeline::DocumentHooks Hooks() {
     timeline::DocumentHooks hooks;

@@ -9,11 +9,16 @@
 #include <random>
 
 #include "TimelineTestRows.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/MarkerDrag.h"
 
 using namespace timeline;
 using timeline::test::Consistent;
+using timeline::test::DefaultTraits;
+using timeline::test::FineTolerances;
+using timeline::test::ReplacesAndWalks;
+using timeline::test::StopLeavesList;
 
 namespace {
 
@@ -131,10 +136,10 @@ TEST(TimelineRowsPropertyTest, RandomEditsKeepRowsMarkersAndIdsInStep) {
     const char* name;
     RowSchema schema;
     unsigned seed;
-  } cases[] = {{"midi", MidiEventsSchema(), 20261219},
-               {"light", LightShowSchema(), 17},
-               {"hotkeys", HotkeySchema(), 4242},
-               {"lyrics", LyricsSchema(), 99}};
+  } cases[] = {{"defaults", DefaultTraits(), 20261219},
+               {"stop leaves list", StopLeavesList(), 17},
+               {"fine tolerances", FineTolerances(), 4242},
+               {"replaces and walks", ReplacesAndWalks(), 99}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RunRandomEdits(c.schema, c.seed);

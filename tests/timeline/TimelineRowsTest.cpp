@@ -1,7 +1,7 @@
 // The time-code rows and markers of the timeline editors: ids that follow
 // removals, adding with and without replacement, the selection shared by
-// rows and markers, re-timing, and the follow of playback, for the four
-// editors' schemas.
+// rows and markers, re-timing, and the follow of playback, for schemas with
+// each of the traits an editor may choose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,20 +13,25 @@
 #include <random>
 
 #include "TimelineTestRows.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "timeline/MarkerDrag.h"
 #include "timeline/TimelineRows.h"
 
 using namespace timeline;
 using timeline::test::Consistent;
+using timeline::test::DefaultTraits;
+using timeline::test::FineTolerances;
 using timeline::test::MakeRow;
 using timeline::test::MakeRows;
 using timeline::test::MarkerIds;
 using timeline::test::Names;
+using timeline::test::ReplacesAndWalks;
+using timeline::test::StopLeavesList;
 
 namespace {
 
-// A complete library event of the MIDI editor: 30 sub-event fields, colour.
-std::vector<QString> MidiEvent(int colour = 2) {
+// A complete source of the default schema: 30 cell fields, then the colour.
+std::vector<QString> FullSource(int colour = 2) {
   std::vector<QString> source;
   for (int i = 0; i < 30; ++i) source.push_back(QStringLiteral("f%1").arg(i));
   source.push_back(QString::number(colour));
@@ -43,7 +48,7 @@ TEST(TimelineRowsTest, RenumberMarkersLowersOnlyTheIdsAboveTheRemovedOne) {
 
 TEST(TimelineRowsTest, RemovingMarkersRenumbersTheRest) {
   // Eight markers, made out of time order; the ones with ids 2, 5 and 7 go.
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {3, 1, 7, 2, 5, 8, 4, 6});
+  TimelineRows rows = MakeRows(DefaultTraits(), {3, 1, 7, 2, 5, 8, 4, 6});
   rows.SelectMarkers({2, 5, 7});
   ASSERT_EQ(rows.SelectedRows().size(), 3u);
   const Edit edit = rows.RemoveSelected();
@@ -66,7 +71,7 @@ TEST(TimelineRowsTest, RemovingMarkersRenumbersTheRest) {
 
 TEST(TimelineRowsTest, RemovingRowsInTimeOrderKeepsEachRowWithItsMarker) {
   // Marker ids 2, 0, 4, 1, 3 in list order; the second and fifth rows go.
-  TimelineRows rows = MakeRows(HotkeySchema(), {2, 4, 1, 5, 3});
+  TimelineRows rows = MakeRows(FineTolerances(), {2, 4, 1, 5, 3});
   ASSERT_EQ(MarkerIds(rows), (std::vector<int>{2, 0, 4, 1, 3}));
   rows.RemoveRows({1, 4});
   EXPECT_EQ(MarkerIds(rows), (std::vector<int>{1, 2, 0}));
@@ -89,17 +94,17 @@ TEST(TimelineRowsTest, ReplacingRemovesEveryRowWithinTheTolerance) {
   } cases[] = {
       // All three neighbours within 1 ms go, also those that move up into a
       // replaced row's place; 1.5 ms away stays.
-      {"midi", MidiEventsSchema(), 10.0, true, {10.0, 10.0005, 9.9991, 10.0015, 12.0}, {10.0015, 12.0}},
-      {"midi", MidiEventsSchema(), 10.0, false, {10.0, 10.0005}, {10.0, 10.0005}},
-      {"hotkeys", HotkeySchema(), 12.346, true, {12.346, 12.348}, {12.348}},
-      {"light", LightShowSchema(), 5.0, true, {5.0, 5.0, 5.0015}, {5.0015}},
+      {"defaults", DefaultTraits(), 10.0, true, {10.0, 10.0005, 9.9991, 10.0015, 12.0}, {10.0015, 12.0}},
+      {"defaults", DefaultTraits(), 10.0, false, {10.0, 10.0005}, {10.0, 10.0005}},
+      {"fine tolerances", FineTolerances(), 12.346, true, {12.346, 12.348}, {12.348}},
+      {"stop leaves list", StopLeavesList(), 5.0, true, {5.0, 5.0, 5.0015}, {5.0015}},
       // Compared on the stored doubles: exactly 1 ms away goes when the
       // difference falls just below 0.001 (10.001 - 10) and stays when it
       // falls just above (5.001 - 5).
-      {"light", LightShowSchema(), 10.0, true, {10.001, 9.998}, {9.998}},
-      {"light", LightShowSchema(), 5.0, true, {5.001, 4.998}, {4.998, 5.001}},
-      // The lyrics editor replaces always, within half a millisecond.
-      {"lyrics", LyricsSchema(), 3.0, false, {3.0, 3.0004, 3.0006}, {3.0006}},
+      {"stop leaves list", StopLeavesList(), 10.0, true, {10.001, 9.998}, {9.998}},
+      {"stop leaves list", StopLeavesList(), 5.0, true, {5.001, 4.998}, {4.998, 5.001}},
+      // A schema that replaces always, within half a millisecond.
+      {"replaces and walks", ReplacesAndWalks(), 3.0, false, {3.0, 3.0004, 3.0006}, {3.0006}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.schema);
@@ -120,8 +125,8 @@ TEST(TimelineRowsTest, ReplacingRemovesEveryRowWithinTheTolerance) {
 
 TEST(TimelineRowsTest, ReplacingLowersTheIdsAboveTheReplacedMarkers) {
   // Markers 0-3 at 1, 2, 3, 4 s; replacing the one at 2 s lowers 2 and 3.
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {1, 2, 3, 4});
-  const AddResult added = rows.Add(2.0004, QStringLiteral("new"), MidiEvent(), true, false);
+  TimelineRows rows = MakeRows(DefaultTraits(), {1, 2, 3, 4});
+  const AddResult added = rows.Add(2.0004, QStringLiteral("new"), FullSource(), true, false);
   EXPECT_EQ(added.replaced, 1);
   EXPECT_EQ(added.markerId, 3);  // announced as 4 before the replacement
   EXPECT_EQ(Names(rows), (std::vector<QString>{"E0", "new", "E2", "E3"}));
@@ -130,9 +135,9 @@ TEST(TimelineRowsTest, ReplacingLowersTheIdsAboveTheReplacedMarkers) {
 }
 
 TEST(TimelineRowsTest, ReplacingTheSelectedRowWhilePlayingChangesTheSelection) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {1, 2, 3});
+  TimelineRows rows = MakeRows(DefaultTraits(), {1, 2, 3});
   rows.SelectOnly(1);
-  const AddResult added = rows.Add(2.0, QStringLiteral("new"), MidiEvent(), true, true);
+  const AddResult added = rows.Add(2.0, QStringLiteral("new"), FullSource(), true, true);
   EXPECT_EQ(added.replaced, 1);
   EXPECT_TRUE(added.edit.selectionChanged);  // the selected event is gone
   EXPECT_FALSE(added.edit.fireCurrentRow);   // and nothing new was selected
@@ -141,40 +146,43 @@ TEST(TimelineRowsTest, ReplacingTheSelectedRowWhilePlayingChangesTheSelection) {
 }
 
 TEST(TimelineRowsTest, TheNewRowTakesTheEventsCellsWhereTheSchemaPutsThem) {
-  TimelineRows midi(MidiEventsSchema());
-  const AddResult added = midi.Add(62.034, QStringLiteral("Patch"), MidiEvent(7), false, false);
+  TimelineRows twoRuns(DefaultTraits());
+  const AddResult added = twoRuns.Add(62.034, QStringLiteral("Patch"), FullSource(7), false, false);
   ASSERT_TRUE(added.added);
-  EXPECT_EQ(midi.Cell(0, 0), "Patch");
-  EXPECT_EQ(midi.Cell(0, 1), "00:01:02:034");
-  EXPECT_EQ(midi.Cell(0, 2), "f0");
-  EXPECT_EQ(midi.Cell(0, 31), "f29");
-  EXPECT_EQ(midi.Cell(0, 32), "62.034");
-  EXPECT_EQ(midi.Cell(0, 33), "7");
-  EXPECT_EQ(midi.Cell(0, 34), "0");
-  EXPECT_EQ(midi.Marker(0).colour, 7);
+  EXPECT_EQ(twoRuns.Cell(0, 0), "Patch");
+  EXPECT_EQ(twoRuns.Cell(0, 1), "00:01:02:034");
+  EXPECT_EQ(twoRuns.Cell(0, 2), "f0");
+  EXPECT_EQ(twoRuns.Cell(0, 31), "f29");
+  EXPECT_EQ(twoRuns.Cell(0, 32), "62.034");
+  EXPECT_EQ(twoRuns.Cell(0, 33), "7");
+  EXPECT_EQ(twoRuns.Cell(0, 34), "0");
+  EXPECT_EQ(twoRuns.Marker(0).colour, 7);
 
-  TimelineRows hotkeys(HotkeySchema());
+  TimelineRows outOfOrder(FineTolerances());
   const std::vector<QString> saved{"Slides", "Main window", "cmd-K", "Yes", "4"};
-  hotkeys.Add(-1.0, QStringLiteral("Next slide"), saved, false, false);  // a negative time is taken as 0
-  EXPECT_EQ(hotkeys.RowText(0), "Next slide\t00:00:00:000\t0\tSlides\tcmd-K\tYes\tMain window\t4\t0");
+  outOfOrder.Add(-1.0, QStringLiteral("Next slide"), saved, false, false);  // a negative time is taken as 0
+  EXPECT_EQ(outOfOrder.RowText(0), "Next slide\t00:00:00:000\t0\tSlides\tcmd-K\tYes\tMain window\t4\t0");
 
-  TimelineRows light(LightShowSchema());
-  std::vector<QString> scene;
-  for (int i = 0; i < 65; ++i) scene.push_back(QString::number(i));
-  light.Add(1.5, QStringLiteral("Blue"), scene, false, false);
-  EXPECT_EQ(light.Cell(0, 2), "0");    // channel 1's value
-  EXPECT_EQ(light.Cell(0, 33), "31");  // channel 32's value
-  EXPECT_EQ(light.Cell(0, 34), "1.5");
-  EXPECT_EQ(light.Cell(0, 35), "32");  // channel 1's fade speed
-  EXPECT_EQ(light.Cell(0, 67), "64");
-  EXPECT_EQ(light.Cell(0, 68), "0");
+  TimelineRows threeRuns(StopLeavesList());
+  std::vector<QString> values;
+  for (int i = 0; i < 65; ++i) values.push_back(QString::number(i));
+  threeRuns.Add(1.5, QStringLiteral("Blue"), values, false, false);
+  EXPECT_EQ(threeRuns.Cell(0, 2), "0");    // the first run
+  EXPECT_EQ(threeRuns.Cell(0, 33), "31");
+  EXPECT_EQ(threeRuns.Cell(0, 34), "1.5");
+  EXPECT_EQ(threeRuns.Cell(0, 35), "32");  // the second run
+  EXPECT_EQ(threeRuns.Cell(0, 67), "64");
+  EXPECT_EQ(threeRuns.Cell(0, 68), "0");
 }
 
 TEST(TimelineRowsTest, AnIncompleteEventAddsNothing) {
   const struct {
     const char* schema;
     RowSchema rowSchema;
-  } cases[] = {{"midi", MidiEventsSchema()}, {"light", LightShowSchema()}, {"hotkeys", HotkeySchema()}, {"lyrics", LyricsSchema()}};
+  } cases[] = {{"defaults", DefaultTraits()},
+               {"stop leaves list", StopLeavesList()},
+               {"fine tolerances", FineTolerances()},
+               {"replaces and walks", ReplacesAndWalks()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.schema);
     TimelineRows rows = MakeRows(c.rowSchema, {1, 2, 3});
@@ -205,13 +213,13 @@ TEST(TimelineRowsTest, AddingSelectsTheNewRowOrOneJustAfterIt) {
     int selected;  // -1: the selection stays as it was (row 0 selected before)
   } cases[] = {
       // Stopped: the last row at most 4 ms after the new one.
-      {"midi", MidiEventsSchema(), false, 4.997, 3},  // 5.000 is within 4 ms
-      {"midi", MidiEventsSchema(), false, 4.990, 2},  // the new row itself
-      {"midi", MidiEventsSchema(), false, 0.5, 0},
-      {"midi", MidiEventsSchema(), true, 4.997, -1},  // playing: left alone
-      {"light", LightShowSchema(), true, 4.997, -1},
-      {"hotkeys", HotkeySchema(), false, 4.997, 2},  // within 0.5 ms only
-      {"lyrics", LyricsSchema(), true, 4.997, 2},    // also while playing
+      {"defaults", DefaultTraits(), false, 4.997, 3},  // 5.000 is within 4 ms
+      {"defaults", DefaultTraits(), false, 4.990, 2},  // the new row itself
+      {"defaults", DefaultTraits(), false, 0.5, 0},
+      {"defaults", DefaultTraits(), true, 4.997, -1},  // playing: left alone
+      {"stop leaves list", StopLeavesList(), true, 4.997, -1},
+      {"fine tolerances", FineTolerances(), false, 4.997, 2},  // within 0.5 ms only
+      {"replaces and walks", ReplacesAndWalks(), true, 4.997, 2},    // also while playing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.schema << " at " << c.time);
@@ -235,7 +243,7 @@ TEST(TimelineRowsTest, AddingSelectsTheNewRowOrOneJustAfterIt) {
 }
 
 TEST(TimelineRowsTest, SelectingRowsOrMarkersIsOneSelection) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {3, 1, 2});  // ids 1, 2, 0 in list order
+  TimelineRows rows = MakeRows(DefaultTraits(), {3, 1, 2});  // ids 1, 2, 0 in list order
   Edit edit = rows.SelectMarkers({0, 2});
   EXPECT_TRUE(edit.selectionChanged);
   EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{1, 2}));
@@ -262,8 +270,8 @@ TEST(TimelineRowsTest, FollowingPlaybackStepsTheWayTheSchemaSays) {
     RowSchema rowSchema;
     std::vector<std::pair<double, int>> ticks;  // position, selected row after the tick
   } cases[] = {
-      {"midi", MidiEventsSchema(), {{0.9, -1}, {2.0, 0}, {2.005, 1}, {2.01, 1}, {4.9994, 1}, {4.9995, 2}, {9.0, 2}}},
-      {"lyrics", LyricsSchema(), {{0.9, -1}, {2.0, 1}, {4.9995, 2}, {1.5, 1}, {0.5, -1}}},
+      {"defaults", DefaultTraits(), {{0.9, -1}, {2.0, 0}, {2.005, 1}, {2.01, 1}, {4.9994, 1}, {4.9995, 2}, {9.0, 2}}},
+      {"replaces and walks", ReplacesAndWalks(), {{0.9, -1}, {2.0, 1}, {4.9995, 2}, {1.5, 1}, {0.5, -1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.schema);
@@ -276,18 +284,18 @@ TEST(TimelineRowsTest, FollowingPlaybackStepsTheWayTheSchemaSays) {
 }
 
 TEST(TimelineRowsTest, AStoppedSongIsFollowedOnlyWhereTheSchemaSays) {
-  TimelineRows light = MakeRows(LightShowSchema(), {1.0, 2.0, 5.0});
-  EXPECT_EQ(light.FollowTick(2.5, false, true), 1);
-  EXPECT_EQ(light.FollowTick(2.5, false, false), std::nullopt);  // position unchanged
-  EXPECT_EQ(light.FollowTick(0.5, false, true), -1);
-  TimelineRows midi = MakeRows(MidiEventsSchema(), {1.0, 2.0, 5.0});
-  EXPECT_EQ(midi.FollowTick(2.5, false, true), std::nullopt);
-  TimelineRows lyrics = MakeRows(LyricsSchema(), {1.0, 2.0, 5.0});
-  EXPECT_EQ(lyrics.FollowTick(2.5, false, false), 1);  // every tick
+  TimelineRows leaves = MakeRows(StopLeavesList(), {1.0, 2.0, 5.0});
+  EXPECT_EQ(leaves.FollowTick(2.5, false, true), 1);
+  EXPECT_EQ(leaves.FollowTick(2.5, false, false), std::nullopt);  // position unchanged
+  EXPECT_EQ(leaves.FollowTick(0.5, false, true), -1);
+  TimelineRows plain = MakeRows(DefaultTraits(), {1.0, 2.0, 5.0});
+  EXPECT_EQ(plain.FollowTick(2.5, false, true), std::nullopt);
+  TimelineRows walks = MakeRows(ReplacesAndWalks(), {1.0, 2.0, 5.0});
+  EXPECT_EQ(walks.FollowTick(2.5, false, false), 1);  // every tick
 }
 
 TEST(TimelineRowsTest, PlayAndStopPlaceTheSelection) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {1.0, 2.0, 5.0});
+  TimelineRows rows = MakeRows(DefaultTraits(), {1.0, 2.0, 5.0});
   // A row exactly at the start position is left for the first follow tick.
   EXPECT_EQ(rows.SelectAtPlay(2.0).listIndex, 0);
   EXPECT_EQ(rows.SelectAtPlay(0.5).listIndex, -1);
@@ -302,9 +310,9 @@ TEST(TimelineRowsTest, PlayAndStopPlaceTheSelection) {
   }
   EXPECT_EQ(rows.SelectAtStop(9.0).selectionChanged, false);
   // Editors that leave their list alone at the stop, and an empty list.
-  TimelineRows lyrics = MakeRows(LyricsSchema(), {1.0, 2.0});
-  EXPECT_EQ(lyrics.SelectAtStop(1.5).listIndex, -1);
-  TimelineRows empty(MidiEventsSchema());
+  TimelineRows walks = MakeRows(ReplacesAndWalks(), {1.0, 2.0});
+  EXPECT_EQ(walks.SelectAtStop(1.5).listIndex, -1);
+  TimelineRows empty(DefaultTraits());
   EXPECT_EQ(empty.SelectAtStop(1.0).listIndex, -1);
   EXPECT_FALSE(empty.SelectAtStop(1.0).fireCurrentRow);
 }
@@ -318,12 +326,12 @@ TEST(TimelineRowsTest, PlayTakesThePassedRowAloneOrJoinsItToTheSelection) {
     std::vector<int> after;
     bool changed;
   } cases[] = {
-      {"alone", MidiEventsSchema(), {2}, 2.5, {1}, true},
-      {"alone, none passed", MidiEventsSchema(), {2}, 0.5, {}, true},
-      {"joins", LyricsSchema(), {2}, 2.5, {1, 2}, true},
-      {"joins, none selected", LyricsSchema(), {}, 1.5, {0}, true},
-      {"joins, already selected", LyricsSchema(), {0, 1}, 2.5, {0, 1}, false},
-      {"joins, none passed", LyricsSchema(), {2}, 0.5, {2}, false},
+      {"alone", DefaultTraits(), {2}, 2.5, {1}, true},
+      {"alone, none passed", DefaultTraits(), {2}, 0.5, {}, true},
+      {"joins", ReplacesAndWalks(), {2}, 2.5, {1, 2}, true},
+      {"joins, none selected", ReplacesAndWalks(), {}, 1.5, {0}, true},
+      {"joins, already selected", ReplacesAndWalks(), {0, 1}, 2.5, {0, 1}, false},
+      {"joins, none passed", ReplacesAndWalks(), {2}, 0.5, {2}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -336,7 +344,7 @@ TEST(TimelineRowsTest, PlayTakesThePassedRowAloneOrJoinsItToTheSelection) {
 }
 
 TEST(TimelineRowsTest, TypedTimeCodesReTimeTheRowAndItsMarker) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30});
+  TimelineRows rows = MakeRows(DefaultTraits(), {10, 20, 30});
   const auto applied = rows.ApplyTimeCodeEdit(0, QStringLiteral("00:00:25:250"));
   ASSERT_TRUE(applied.accepted);
   EXPECT_DOUBLE_EQ(applied.time, 25.25);
@@ -360,7 +368,7 @@ TEST(TimelineRowsTest, TypedTimeCodesReTimeTheRowAndItsMarker) {
 // A row keeps its key while it moves in the list and its marker's id drops;
 // the key of a removed row finds nothing, and keys are never given twice.
 TEST(TimelineRowsTest, ARowIsFoundByItsKeyWhereverItStands) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30, 40});
+  TimelineRows rows = MakeRows(DefaultTraits(), {10, 20, 30, 40});
   const quint64 third = rows.RowKey(2);   // E2 at 30 s, marker 2
   const quint64 first = rows.RowKey(0);   // E0
   ASSERT_TRUE(rows.ApplyTimeCodeEdit(0, QStringLiteral("00:00:35:000")).accepted);  // E0 after E2
@@ -373,17 +381,17 @@ TEST(TimelineRowsTest, ARowIsFoundByItsKeyWhereverItStands) {
   rows.RemoveRows({0});
   EXPECT_EQ(rows.RowOfKey(third), -1);
   // A new row, even at the removed one's time, has a key of its own.
-  const AddResult added = rows.AddRow(30, MakeRow(MidiEventsSchema(), "New", 30), false, false);
+  const AddResult added = rows.AddRow(30, MakeRow(DefaultTraits(), "New", 30), false, false);
   ASSERT_TRUE(added.added);
   EXPECT_NE(rows.RowKey(added.row), third);
   EXPECT_EQ(rows.RowOfKey(third), -1);
   // Loading a document again gives every row a new key.
-  rows.Load({MakeRow(MidiEventsSchema(), "E0", 10)});
+  rows.Load({MakeRow(DefaultTraits(), "E0", 10)});
   EXPECT_EQ(rows.RowOfKey(first), -1);
 }
 
 TEST(TimelineRowsTest, ColourAndOtherCellsChangeWithoutBreakingTheLink) {
-  TimelineRows rows = MakeRows(HotkeySchema(), {1, 2});
+  TimelineRows rows = MakeRows(FineTolerances(), {1, 2});
   EXPECT_TRUE(rows.SetMarkerColour(1, 12).modified);
   EXPECT_EQ(rows.Cell(rows.RowOfMarker(1), 7), "12");
   EXPECT_EQ(rows.Marker(1).colour, 12);
@@ -399,12 +407,12 @@ TEST(TimelineRowsTest, ColourAndOtherCellsChangeWithoutBreakingTheLink) {
 }
 
 TEST(TimelineRowsTest, LoadingGivesEachRowANewMarker) {
-  TimelineRows rows(MidiEventsSchema());
-  rows.Add(1.0, QStringLiteral("old"), MidiEvent(), false, false);
+  TimelineRows rows(DefaultTraits());
+  rows.Add(1.0, QStringLiteral("old"), FullSource(), false, false);
   // Rows from a file have no marker-id column and may come out of order.
-  Row late = MakeRow(MidiEventsSchema(), "late", 9.0, 5);
+  Row late = MakeRow(DefaultTraits(), "late", 9.0, 5);
   late.resize(34);
-  const Edit edit = rows.Load({late, MakeRow(MidiEventsSchema(), "early", 2.0)});
+  const Edit edit = rows.Load({late, MakeRow(DefaultTraits(), "early", 2.0)});
   EXPECT_TRUE(edit.rowsChanged);
   EXPECT_FALSE(edit.modified);
   EXPECT_EQ(Names(rows), (std::vector<QString>{"early", "late"}));
@@ -416,7 +424,7 @@ TEST(TimelineRowsTest, LoadingGivesEachRowANewMarker) {
   EXPECT_EQ(rows.RowCount(), 0);
   EXPECT_EQ(rows.MarkerCount(), 0);
   // After emptying, the next marker is id 0 again.
-  EXPECT_EQ(rows.Add(1.0, QStringLiteral("a"), MidiEvent(), false, false).markerId, 0);
+  EXPECT_EQ(rows.Add(1.0, QStringLiteral("a"), FullSource(), false, false).markerId, 0);
 }
 
 // ---- dragging markers
@@ -437,7 +445,7 @@ TimelineView EditorView() {
 TEST(TimelineRowsTest, AClickOnAMarkerWithoutADragReTimesNothing) {
   // 10.1 s is not the time of its own pixel column: a release re-timing
   // from x would move it.
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {10.1, 20.0});
+  TimelineRows rows = MakeRows(DefaultTraits(), {10.1, 20.0});
   rows.SelectMarkers({0});
   const TimelineView view = EditorView();
   MarkerDrag drag(0, XAtTime(view, 10.1), 15);
@@ -449,7 +457,7 @@ TEST(TimelineRowsTest, AClickOnAMarkerWithoutADragReTimesNothing) {
 }
 
 TEST(TimelineRowsTest, DraggingSelectedMarkersReTimesTheirRows) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {10.0, 11.0, 12.0, 30.0});
+  TimelineRows rows = MakeRows(DefaultTraits(), {10.0, 11.0, 12.0, 30.0});
   rows.SelectMarkers({0, 1});
   const TimelineView view = EditorView();
   const int pressX = XAtTime(view, 11.0);
@@ -472,7 +480,7 @@ TEST(TimelineRowsTest, DraggingSelectedMarkersReTimesTheirRows) {
 }
 
 TEST(TimelineRowsTest, AVerticalDragCountsAsADrag) {
-  TimelineRows rows = MakeRows(MidiEventsSchema(), {10.1});
+  TimelineRows rows = MakeRows(DefaultTraits(), {10.1});
   rows.SelectMarkers({0});
   const TimelineView view = EditorView();
   const int x = XAtTime(view, 10.1);
@@ -491,10 +499,10 @@ TEST(TimelineRowsTest, AVerticalDragCountsAsADrag) {
 TEST(TimelineRowsTest, TheRowsNearATimeAreThoseLessThanTheToleranceAway) {
   // A row whose time code does not match its seconds (a file written so, or
   // a typed time code kept as typed) stands out of time order.
-  const auto at = [](double time) { return MakeRow(LyricsSchema(), QStringLiteral("row"), time); };
+  const auto at = [](double time) { return MakeRow(ReplacesAndWalks(), QStringLiteral("row"), time); };
   const auto skewed = [](double time, const char* timeCode) {
-    Row row = MakeRow(LyricsSchema(), QStringLiteral("skewed"), time);
-    row[LyricsSchema().timeCodeColumn] = QString::fromLatin1(timeCode);
+    Row row = MakeRow(ReplacesAndWalks(), QStringLiteral("skewed"), time);
+    row[ReplacesAndWalks().timeCodeColumn] = QString::fromLatin1(timeCode);
     return row;
   };
   const struct {
@@ -519,7 +527,7 @@ TEST(TimelineRowsTest, TheRowsNearATimeAreThoseLessThanTheToleranceAway) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TimelineRows rows(LyricsSchema());
+    TimelineRows rows(ReplacesAndWalks());
     rows.Load(c.rows);
     EXPECT_EQ(rows.RowsNear(c.time, c.tolerance), c.near);
   }
@@ -532,14 +540,14 @@ TEST(TimelineRowsTest, TheRowsNearATimeStayThoseOfEveryRowAfterEdits) {
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   for (int run = 0; run < 40; ++run) {
     SCOPED_TRACE(::testing::Message() << "run " << run);
-    TimelineRows rows(LyricsSchema());
+    TimelineRows rows(ReplacesAndWalks());
     for (int step = 0; step < 60; ++step) {
       // Times on a coarse grid, so that many fall within a tolerance.
       const double time = pick(40) * 0.0002 + (pick(4) == 0 ? 1 : 0);
       switch (pick(5)) {
         case 0: {  // a row whose time code is another time's
-          Row row = MakeRow(LyricsSchema(), QStringLiteral("x"), time);
-          row[LyricsSchema().timeCodeColumn] = GlobalMethods::TimeCode(pick(3) * 0.5);
+          Row row = MakeRow(ReplacesAndWalks(), QStringLiteral("x"), time);
+          row[ReplacesAndWalks().timeCodeColumn] = GlobalMethods::TimeCode(pick(3) * 0.5);
           std::vector<Row> loaded;
           for (int r = 0; r < rows.RowCount(); ++r) loaded.push_back(rows.RowCells(r));
           loaded.push_back(row);
@@ -558,7 +566,8 @@ TEST(TimelineRowsTest, TheRowsNearATimeStayThoseOfEveryRowAfterEdits) {
             if (std::abs(rows.Time(r) - time) < 0.0005) expected.push_back(r);
           ASSERT_EQ(rows.RowsNear(time, 0.0005), expected);
           // The add's own selection rule: the last row not after its time.
-          const AddResult added = rows.AddRow(time, MakeRow(LyricsSchema(), QStringLiteral("new"), 0), false, false);
+          const AddResult added =
+              rows.AddRow(time, MakeRow(ReplacesAndWalks(), QStringLiteral("new"), 0), false, false);
           EXPECT_EQ(added.replaced, static_cast<int>(expected.size()));
           int last = 0;
           for (int r = 0; r < rows.RowCount(); ++r)
@@ -649,7 +658,7 @@ TEST(TimelineRowsTest, EveryEditTellsWhatItChangedForTheViews) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TimelineRows rows = MakeRows(MidiEventsSchema(), {10, 20, 30});
+    TimelineRows rows = MakeRows(DefaultTraits(), {10, 20, 30});
     const quint64 before = rows.EditStamp();
     const Edit edit = c.edit(rows);
     EXPECT_EQ(TellsOf(edit), c.told);
@@ -665,9 +674,9 @@ TEST(TimelineRowsTest, EveryEditTellsWhatItChangedForTheViews) {
 // Two sets of rows never share a stamp: a view of one set never takes an
 // edit of another (put in the place of its rows) for one it could follow.
 TEST(TimelineRowsTest, ARowsSetsStampsAreItsOwn) {
-  TimelineRows shown = MakeRows(MidiEventsSchema(), {10, 20, 30});
+  TimelineRows shown = MakeRows(DefaultTraits(), {10, 20, 30});
   const quint64 stamp = shown.EditStamp();
-  shown = MakeRows(MidiEventsSchema(), {10, 20, 30});
+  shown = MakeRows(DefaultTraits(), {10, 20, 30});
   EXPECT_NE(shown.SetMarkerColour(0, 3).from, stamp);
 }
 
@@ -680,7 +689,7 @@ TEST(TimelineRowsTest, ALongListsSelectionIsWhatAWalkOfItsMarkersFinds) {
   const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
   std::vector<double> times;
   for (int i = 0; i < 3000; ++i) times.push_back(std::round(i * 0.37 * 1000) / 1000);
-  TimelineRows rows = MakeRows(MidiEventsSchema(), times);
+  TimelineRows rows = MakeRows(DefaultTraits(), times);
   const auto walked = [&] {
     std::vector<int> ids;
     for (int id = 0; id < rows.MarkerCount(); ++id)
@@ -731,7 +740,7 @@ TEST(TimelineRowsTest, AddsOneAfterAnotherKeepEveryMarkerOnItsRow) {
   std::mt19937 random(5);
   std::vector<double> times;
   for (int i = 0; i < 300; ++i) times.push_back(i * 2.0);
-  TimelineRows rows = MakeRows(MidiEventsSchema(), times);
+  TimelineRows rows = MakeRows(DefaultTraits(), times);
   for (int add = 0; add < 150; ++add) {
     SCOPED_TRACE(::testing::Message() << "add " << add);
     // Between rows, before the first or after the last; now and then on one.

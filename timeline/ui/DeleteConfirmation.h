@@ -1,8 +1,8 @@
 #pragma once
-// The question before a library file of an editor (a saved MIDI event, a
-// scene) is deleted: Delete removes the file and then its row of the
-// library list; a file that cannot be deleted is reported and its row
-// stays; Cancel changes nothing.
+// The question before a library file of an editor (a saved event) is
+// deleted: Delete removes the file and then its row of the library list; a
+// file that cannot be deleted is reported and its row stays; Cancel changes
+// nothing.
 #include <QPointer>
 #include <QString>
 #include <functional>

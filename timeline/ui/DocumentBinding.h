@@ -32,15 +32,15 @@ namespace timeline {
 
 // An editor's document files as the dialogs and the messages name them.
 struct DocumentFiles {
-  QString folderPreference;  // the dialogs' folder, "MIDISequencesFolder"
+  QString folderPreference;  // the preference that keeps the dialogs' folder
   QString fileType;          // the dialogs' file type (app/FileTypes)
   QString extension;         // ".mds": on the suggested name, and put on a chosen name that lacks it
   // The message of a failed write; "<file>" in its text stands for the file's name.
   SaveFlow::Message saveFailure;
-  // A file that cannot be read: "Could not open the MIDI sequence." for
-  // none, else `cannotOpenFile` + its name + ".".
+  // A file that cannot be read: this message for none, else
+  // `cannotOpenFile` + its name + ".".
   QString cannotOpen;
-  QString cannotOpenFile;  // "Could not open the MIDI sequence file "
+  QString cannotOpenFile;  // the message's start before the file's name
 };
 
 // One editor's document: its files and what the binding asks of it.

@@ -101,7 +101,7 @@ void LyricsPane::FollowAtPlay(double position) {
   if (row >= 0) ShowDueLyric(row);
 }
 
-void LyricsPane::Follow(double position) { ShowDueLyric(LyricWalk(LyricTimes(), position)); }
+void LyricsPane::Follow(double position) { ShowDueLyric(DueWalk(LyricTimes(), position)); }
 
 // ---- the time bar ----
 

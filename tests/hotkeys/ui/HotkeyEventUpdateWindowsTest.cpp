@@ -13,11 +13,12 @@
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
+#include "hotkeys/HotkeySequenceSchema.h"
 #include "platform/FolderItem.h"
-#include "timeline/TimelineRows.h"
 #include "tests/hotkeys/EventUpdateFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "timeline/TimelineRows.h"
 
 using platform::FolderItem;
 using namespace eventupdatefixture;
@@ -111,7 +112,7 @@ TEST_F(HotkeyEventUpdateWindowsTest, CancelUpdatesNothingAndTellsNothingMore) {
 TEST_F(HotkeyEventUpdateWindowsTest, TheOpenSequenceIsAskedInTheEventQuestionWindow) {
   const FolderItem file(testsupport::WriteFile("Hotkey Events/Next Slide.htk",
                                                "QRVNHotkeySequenceV1\rPresenter\rSlides\r<page down>\rNo\r"));
-  timeline::TimelineRows rows(timeline::HotkeySchema());
+  timeline::TimelineRows rows(HotkeySequenceSchema::Rows());
   rows.Load({{"Next Slide", "00:00:01:500", "1.5", "Keynote", "<right>", "Yes", "Show Window", "3"}});
   responder->answers = {"Update"};
   ASSERT_TRUE(HotkeyEventUpdateWindows::UpdateEventInTimeCodeList(rows, file, 9));

@@ -7,6 +7,7 @@
 
 #include "app/PrefsStore.h"
 #include "lighting/LightShowFile.h"
+#include "lighting/LightShowSchema.h"
 #include "lighting/ui/LightShowEditorFile.h"
 #include "platform/FolderItem.h"
 #include "tests/lighting/LightShowFileFixture.h"
@@ -90,7 +91,7 @@ class LightShowDocumentTest : public ::testing::Test {
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem folder;
-  timeline::TimelineRows rows{timeline::LightShowSchema()};
+  timeline::TimelineRows rows{LightShowSchema::Rows()};
   std::unique_ptr<LightShowDocument> document;
   int rowsShown = 0;
   std::vector<FolderItem> recent;

@@ -10,6 +10,7 @@
 
 #include "app/PrefsStore.h"
 #include "midievents/MIDISequenceFile.h"
+#include "midievents/MIDISequenceSchema.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "platform/FolderItem.h"
 #include "platform/NumberText.h"
@@ -71,7 +72,7 @@ class MIDISequenceDocumentTest : public ::testing::Test {
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem folder;
-  timeline::TimelineRows rows{timeline::MidiEventsSchema()};
+  timeline::TimelineRows rows{MIDISequenceSchema::Rows()};
   std::unique_ptr<MIDISequenceDocument> document;
   QStringList calls;
 };

@@ -12,11 +12,15 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
+#include "hotkeys/HotkeySequenceSchema.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
+#include "lighting/LightShowSchema.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "lighting/ui/LightShowEditorFile.h"
+#include "lyrics/LyricsSchema.h"
 #include "lyrics/ui/LyricEdit.h"
+#include "midievents/MIDISequenceSchema.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "platform/FolderItem.h"
@@ -72,25 +76,25 @@ struct EditorKind {
 
 const std::vector<EditorKind>& Kinds() {
   static const std::vector<EditorKind> kinds = {
-      {"MIDI events", &MIDIEventEdit::MakeTraits, &timeline::MidiEventsSchema,
+      {"MIDI events", &MIDIEventEdit::MakeTraits, &MIDISequenceSchema::Rows,
        [](TimelineEditorWindow& f, int&) {
-         f.Binding().Bind(timeline::MidiEventsSchema(), MIDISequenceEditorFile::Table());
+         f.Binding().Bind(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Table());
        },
        "MIDISequencesFolder", "MIDI Sequences", "midievents/sequences/Show.mds", 3, ".mds", "MIDISequence",
        "Could not save the MIDI sequence file.", "Could not open the MIDI sequence."},
-      {"light show", &Window1::MakeTraits, &timeline::LightShowSchema,
-       [](TimelineEditorWindow& f, int&) { f.Binding().Bind(timeline::LightShowSchema(), LightShowEditorFile::Table({})); },
+      {"light show", &Window1::MakeTraits, &LightShowSchema::Rows,
+       [](TimelineEditorWindow& f, int&) { f.Binding().Bind(LightShowSchema::Rows(), LightShowEditorFile::Table({})); },
        "LightshowFolder", "Lightshows", "lighting/lightshows/version6.lsh", 2, ".lsh", "Lightshow",
        "Could not save the lightshow file.", "Could not open the lightshow file."},
-      {"hotkeys", &HotkeyEventEdit::MakeTraits, &timeline::HotkeySchema,
+      {"hotkeys", &HotkeyEventEdit::MakeTraits, &HotkeySequenceSchema::Rows,
        [](TimelineEditorWindow& f, int&) {
-         f.Binding().Bind(timeline::HotkeySchema(), HotkeyEventEditorFile::SequenceTable());
+         f.Binding().Bind(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceTable());
        },
        "HotkeySequencesFolder", "Hotkey Sequences", "hotkeys/sequences/Show.hks", 4, ".hks", "HotkeySequence",
        "Could not write the file Mine.hks to disk.", "Could not open the hotkey sequence."},
-      {"lyrics", &LyricEdit::MakeTraits, &timeline::LyricsSchema,
+      {"lyrics", &LyricEdit::MakeTraits, &LyricsSchema::Rows,
        [](TimelineEditorWindow& f, int& modified) {
-         f.Binding().BindRows(timeline::LyricsSchema());
+         f.Binding().BindRows(LyricsSchema::Rows());
          QObject::connect(&f.ViewsPart(), &timeline::RowViews::rowsEdited, &f, [&modified](const timeline::Edit& e) {
            if (e.modified) ++modified;
          });

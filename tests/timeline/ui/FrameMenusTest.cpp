@@ -9,6 +9,7 @@
 
 #include "platform/ContextualMenu.h"
 #include "platform/Window.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/EditorMenus.h"
 #include "timeline/RowSchema.h"
@@ -67,8 +68,9 @@ struct MenuWindow {
     binding = std::make_unique<timeline::DocumentBinding>(std::move(host));
     std::vector<timeline::Row> cells;
     for (int i = 0; i < 3; ++i)
-      cells.push_back(timeline::test::MakeRow(timeline::HotkeySchema(), QStringLiteral("E%1").arg(i), 10.0 * (i + 1)));
-    binding->BindRows(timeline::HotkeySchema()).Load(std::move(cells));
+      cells.push_back(
+          timeline::test::MakeRow(timeline::test::FineTolerances(), QStringLiteral("E%1").arg(i), 10.0 * (i + 1)));
+    binding->BindRows(timeline::test::FineTolerances()).Load(std::move(cells));
     song = std::make_unique<timeline::SongView>(window);
     timeline::MarkerTrackLink::Requests link;
     link.rows = [this] { return binding->Rows(); };

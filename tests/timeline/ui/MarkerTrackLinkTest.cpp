@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "platform/Window.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/RowSchema.h"
@@ -31,7 +32,7 @@ class MarkerTrackLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window.SetContentSize(1055, 566);
-    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
+    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30}));
     song = std::make_unique<timeline::SongView>(window);
     MarkerTrackLink::Requests requests;
     requests.rows = [this] { return rows.get(); };

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -66,7 +67,7 @@ TEST(MarkerTrackView, AnEditTouchesOnlyTheMarkersThatCameAndWent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TimelineRows rows = timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30});
+    TimelineRows rows = timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30});
     DragCanvas track;
     MarkerTrackView view;
     view.Show(rows, track, Edit(), true);
@@ -89,7 +90,7 @@ TEST(MarkerTrackView, AnEditTouchesOnlyTheMarkersThatCameAndWent) {
 // Each edit shown, one after another, and edits that went unshown or a
 // track changed by another hand: the track is the rows' markers every time.
 TEST(MarkerTrackView, TheTrackIsTheRowsMarkersAfterEveryEditAndAfterOnesItMissed) {
-  TimelineRows rows = timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30});
+  TimelineRows rows = timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30});
   DragCanvas track;
   MarkerTrackView view;
   view.Show(rows, track, Edit(), true);
@@ -143,7 +144,7 @@ class CountingHost : public timeline::MarkerTrackHost {
 // re-timed: the others stand where they were put. Once a drag has moved
 // markers, every one is put in place again.
 TEST(MarkerTrackView, AnEditPlacesOnlyTheMarkersThatCameOrWereRetimed) {
-  TimelineRows rows = timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30, 40});
+  TimelineRows rows = timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30, 40});
   CountingHost host;
   DragCanvas track;
   track.SetHost(&host);

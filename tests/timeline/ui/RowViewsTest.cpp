@@ -8,6 +8,7 @@
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "platform/ListBox.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -24,7 +25,7 @@ namespace {
 class RowViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
+    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30}));
     list = new platform::ListBox(nullptr, rows->Schema().columnCount);
     list->SetSelectionType(platform::ListBox::SelectionMultiple);
     list->resize(300, 300);

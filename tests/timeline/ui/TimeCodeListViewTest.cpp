@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ListBox.h"
+#include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -41,7 +42,7 @@ std::vector<int> ListSelection(const platform::ListBox& list) {
 class TimeCodeListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::HotkeySchema(), {10, 20, 30}));
+    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30}));
     view = std::make_unique<TimeCodeListView>([this] { return rows.get(); }, [this](int code) {
       log << QStringLiteral("key %1").arg(code);
       return true;
