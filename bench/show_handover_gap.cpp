@@ -24,7 +24,8 @@
 // the sound, the song-start pass and the lyric pane within 20 ms; before the
 // sound is negative, and wrong too). With --midi the songs go WAV, MP3, WAV,
 // MIDI in turn (a MIDI song's start is where the song before it ended, when
-// its own sound cannot be found again sample for sample).
+// its own sound cannot be found again sample for sample; it is the copy
+// its player plays, to the beat after its last note).
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
 //                              [--ending Off|LoopGo] [--period FRAMES] (256) [--midi]
 #include <QApplication>
@@ -357,6 +358,12 @@ int main(int argc, char** argv) {
   int64_t most = 0, least = 0;
   std::vector<int64_t> gaps;
   std::vector<float> previous;
+  // A MIDI song sounds as the copy its player plays, which ends on the beat
+  // after its last event, not as the playlist's file, which ends at that event.
+  for (int k = 0; k < songs; ++k) {
+    const platform::FolderItem copy = window->TemporaryMIDIFileOf(k);
+    if (isMidi[size_t(k)] && copy.Exists()) paths[size_t(k)] = copy.Path();
+  }
   auto kindOf = [&](int k) { return isMidi[size_t(k)] ? "MIDI" : isMp3[size_t(k)] ? "MP3" : "WAV"; };
   for (int k = 0; k < songs; ++k) {
     const std::vector<float> song = Decoded(paths[size_t(k)]);

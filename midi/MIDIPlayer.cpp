@@ -1,7 +1,6 @@
 #include "midi/MIDIPlayer.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <mutex>
 #include <utility>
 
@@ -139,8 +138,9 @@ platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSetti
   const platform::FolderItem target = folder.Child(name);
   if (target.IsNull() || target.Parent() != folder) return {};
   const QByteArray bytes = BuildTemporaryMIDIFile(*BufferedSong(), settings);
-  QSaveFile out(target.Path());
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !platform::CommitSaveFile(out)) return {};
+  // Written on the show's thread while a song plays: a copy made again at
+  // every load need not wait for the disk.
+  if (!platform::SaveScratchBytes(target, bytes)) return {};
   return target;
 }
 

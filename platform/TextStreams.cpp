@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/FileErrors.h"
 
@@ -227,6 +229,30 @@ bool SaveBytes(const FolderItem& file, const QByteArray& bytes) {
     return false;  // the destructor discards
   }
   return CommitSaveFile(out);
+}
+
+bool SaveScratchBytes(const FolderItem& file, const QByteArray& bytes) {
+  ClearLastFileError();
+  if (file.IsNull() || RefuseFolder(file)) return false;
+  // Written beside its target and renamed over it: a reader sees the old
+  // file or the new one, never part of one.
+  QTemporaryFile out(file.Path() + QStringLiteral(".XXXXXX"));
+  if (!out.open()) {
+    SetLastFileError(out.errorString());
+    return false;
+  }
+  errno = 0;
+  if (out.write(bytes) != bytes.size() || !out.flush()) {
+    SetLastFileError(WriteFailure(out, errno));
+    return false;  // the destructor removes it
+  }
+  out.close();
+  if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(file.Path()).constData()) != 0) {
+    SetLastFileError(SystemErrorText(errno));
+    return false;
+  }
+  out.setAutoRemove(false);
+  return true;
 }
 
 bool CommitSaveFile(QSaveFile& out) {

@@ -77,6 +77,11 @@ class TextOutputStream {
 // the old file untouched.
 bool SaveBytes(const FolderItem& file, const QByteArray& bytes);
 
+// The same for a scratch file the program makes again whenever it needs it
+// (a copy deleted at quit): whole or not there, but not forced to the disk,
+// which would hold the caller for as long as the disk is busy.
+bool SaveScratchBytes(const FolderItem& file, const QByteArray& bytes);
+
 // Puts a finished QSaveFile in place of its target. The buffered bytes are
 // flushed and checked first: commit() alone can accept a write that the disk
 // cut short (a full disk) and put the truncated file in place.

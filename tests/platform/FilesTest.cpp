@@ -513,10 +513,11 @@ TEST(TextOutputStreamTest, SmallWritesCutShortByTheDiskFail) {
   ASSERT_TRUE(platform::SaveBytes(copySource, bytes));
   const FolderItem copy = Home().Child("copy.bin");
   ASSERT_TRUE(platform::SaveBytes(copy, old));
-  bool saved = true, closed = true, copied = true;
+  bool saved = true, closed = true, copied = true, scratch = true;
   {
     testsupport::FileSizeLimit limit(1500);
     saved = platform::SaveBytes(file, bytes);
+    scratch = platform::SaveScratchBytes(file, bytes);
     auto stream = platform::TextOutputStream::Create(file);
     ASSERT_NE(stream, nullptr);
     stream->Write(QString::fromLatin1(bytes));
@@ -526,8 +527,25 @@ TEST(TextOutputStreamTest, SmallWritesCutShortByTheDiskFail) {
   EXPECT_FALSE(saved);
   EXPECT_FALSE(closed);
   EXPECT_FALSE(copied);
+  EXPECT_FALSE(scratch);
   EXPECT_EQ(testsupport::ReadFile(file.Path()), old);
   EXPECT_EQ(testsupport::ReadFile(copy.Path()), old);
+  EXPECT_EQ(Entries(Home().Path()).filter("small"), QStringList({"small.txt"})) << "temporary file removed";
+}
+
+// A scratch file takes the new content whole in place of the old, with
+// nothing left beside it; a folder in its place is refused.
+TEST(TextOutputStreamTest, AScratchFileIsReplacedWhole) {
+  const FolderItem file = Home().Child("scratch.mid");
+  ASSERT_TRUE(platform::SaveScratchBytes(file, "first, and longer"));
+  ASSERT_TRUE(platform::SaveScratchBytes(file, "second"));
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "second");
+  EXPECT_EQ(Entries(Home().Path()).filter("scratch"), QStringList({"scratch.mid"}));
+  const FolderItem folder = Home().Child("scratch folder");
+  ASSERT_TRUE(folder.CreateAsFolder());
+  EXPECT_FALSE(platform::SaveScratchBytes(folder, "x"));
+  EXPECT_FALSE(platform::LastFileError().isEmpty());
+  EXPECT_TRUE(QFileInfo(folder.Path()).isDir());
 }
 
 TEST(TextOutputStreamTest, SaveFailsWhenNoTemporaryNameFits) {

@@ -57,4 +57,18 @@ class RefusedFolder {
   RefusedFolder& operator=(const RefusedFolder&) = delete;
 };
 
+// Counts the waits for the disk (fsync, fdatasync, syncfs, sync) that the
+// thread which made it makes, by any code of the process, for as long as it
+// lives: what holds that thread for as long as the disk is busy. One at a time.
+// (tests/support/files/DiskSyncs.cpp; a program that uses it links
+// quorvane_test_disksyncs, see tests/CMakeLists.txt.)
+class DiskSyncs {
+ public:
+  DiskSyncs();
+  ~DiskSyncs();
+  DiskSyncs(const DiskSyncs&) = delete;
+  DiskSyncs& operator=(const DiskSyncs&) = delete;
+  int OnThisThread() const;
+};
+
 }  // namespace testsupport

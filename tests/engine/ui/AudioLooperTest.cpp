@@ -823,3 +823,43 @@ TEST_F(ContinueHandOverTest, APlaysFirstCuesGoOutBeforeTheNextSongIsLoaded) {
   EXPECT_EQ(window->IndexOfPlayingSong, 1);
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
 }
+
+// Loading a MIDI song while a show plays writes the player's copy of it on
+// the show's thread: a copy made again at every load, never waited for on
+// the disk (a busy disk held the thread, and the next song's cues, for a
+// third of a second). It is there whole when the song follows on, with no
+// part-written file left beside it.
+TEST_F(ContinueHandOverTest, TheCopyOfAMIDISongLoadedDuringTheShowDoesNotWaitForTheDisk) {
+  struct Case {
+    const char* name;
+    int midiRow;  // after one WAV song (Play), or two (a hand-over)
+  } cases[] = {{"the next song, at Play", 1}, {"the song after the next, at a hand-over", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    AddWav(QStringLiteral("A%1").arg(songs++), "Off", 0.3);
+    if (c.midiRow == 2) AddWav(QStringLiteral("B%1").arg(songs++), "Off", 0.3, OtherRamp);
+    const QString title = QStringLiteral("M%1").arg(songs++);
+    AddFileSong(title, "On",
+                testsupport::WriteFile(QStringLiteral("Looped/%1.mid").arg(title), testsupport::FourNotes(60, 120)));
+    window->Playlist->SetCell(c.midiRow, PlaylistRow::FileTypeString, "MIDI");
+    const platform::FolderItem copy = window->TemporaryMIDIFileOf(c.midiRow);
+    int syncs = 0;
+    {
+      testsupport::DiskSyncs counted;
+      PlayFirstRow();
+      for (int i = 0; i < 40 && !copy.Exists(); ++i) Run(0.01);
+      syncs = counted.OnThisThread();
+    }
+    ASSERT_TRUE(copy.Exists()) << "the MIDI song was never loaded";
+    EXPECT_EQ(syncs, 0) << "the show's thread waited for the disk";
+    for (const platform::FolderItem& item : copy.Parent().Children())
+      EXPECT_FALSE(item.Name() != copy.Name() && item.Name().startsWith(copy.Name()))
+          << "a part-written copy was left beside it: " << item.Name().toStdString();
+    Run(0.3 * c.midiRow + 0.1);
+    EXPECT_EQ(window->IndexOfPlayingSong, c.midiRow);
+    EXPECT_TRUE(window->SoundingPlayer()->isPlaying());
+    window->StopButtonPressed();
+    Run(0.1);
+  }
+}
