@@ -59,11 +59,12 @@ class LightShowMenusTest : public LightShowEditorFixture {
     e->show();
     QApplication::processEvents();
     editor = e;
-    if (seconds > 0)
+    if (seconds > 0) {
       EXPECT_TRUE(mediatest::Eventually([&] {
         QApplication::processEvents();
         return e->WaveformCanvas1->WavePictureReady();
       }));
+    }
     return e;
   }
   // Channel `index` with the dimmer (steps 0-3, at rest on 3).
