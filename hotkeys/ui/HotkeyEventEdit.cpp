@@ -99,22 +99,18 @@ HotkeyEventEdit::~HotkeyEventEdit() = default;
 
 // ---- life cycle ----
 
-void HotkeyEventEdit::Event_Open() {
+bool HotkeyEventEdit::Opening() {
   // The sender takes no window title here: the dark strip covers its control.
   ToolBarFillerRight->setGeometry(WindowTitleButton->x(), ToolBarFillerRight->y(),
                                   ToolBarFillerRight->width() + WindowTitleButton->width(),
                                   ToolBarFillerRight->height());
   ToolBarFillerRight->raise();
-  TimelineEditorWindow::Event_Open();
-  StartupFocusTimer->SetMode(platform::Timer::ModeSingle);
+  return true;
 }
 
-void HotkeyEventEdit::Event_Close() {
-  StartupFocusTimer->SetMode(platform::Timer::ModeOff);
-  TimelineEditorWindow::Event_Close();
-  // A closed editor is not reached through the global, even before it is deleted.
-  if (GlobalMethods::HotkeyEditor == this) GlobalMethods::HotkeyEditor = nullptr;
-}
+void HotkeyEventEdit::Opened() { StartupFocusTimer->SetMode(platform::Timer::ModeSingle); }
+
+void HotkeyEventEdit::Closed() { StartupFocusTimer->SetMode(platform::Timer::ModeOff); }
 
 void HotkeyEventEdit::StartupFocusTimer_Action() {
   if (TimeCodeList->isEnabled()) TimeCodeList->setFocus(Qt::OtherFocusReason);

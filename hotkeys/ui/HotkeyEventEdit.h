@@ -131,8 +131,9 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   void WindowSaved();
 
  protected:
-  void Event_Open() override;
-  void Event_Close() override;
+  bool Opening() override;
+  void Opened() override;
+  void Closed() override;
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;

@@ -620,7 +620,7 @@ void Window1::AddToTimeCodeListButton_Action() {
 
 // ---- life cycle ----
 
-void Window1::Event_Open() {
+bool Window1::Opening() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   if (Main* app = App()) app->LightshowBuilderWindowOpen = true;
   WindowNeedsSaving = false;
@@ -653,13 +653,11 @@ void Window1::Event_Open() {
     setupFailed_ = true;
     // The editor goes once it has come up; it asks nothing.
     QTimer::singleShot(0, this, [this] { close(); });
-    return;
   }
-  TimelineEditorWindow::Event_Open();
+  return ok;
 }
 
-void Window1::Event_Activate() {
-  TimelineEditorWindow::Event_Activate();
+void Window1::Activated() {
   if (Loading) FinishActivationMenus();
   if (!SongPart().Wheel() || SongPart().Wheel()->isHidden())
     for (int c = 0; c < Channels(); ++c) {
@@ -671,16 +669,13 @@ void Window1::Event_Activate() {
   KeepFollowPace();
 }
 
-void Window1::Event_Close() {
-  TimelineEditorWindow::Event_Close();
+void Window1::Closed() {
   faders_->StopAll();
   StartupFocusTimer->SetMode(platform::Timer::ModeOff);
   // Only a close that goes through stops the device editor's menu rebuilds.
   if (Main* app = App()) app->LightshowBuilderWindowOpen = false;
   // The show loop goes on at its pace; the light sender stays off until the show restarts it.
   if (timeline::EditorCommands* commands = Commands()) commands->ResumeShowLoop();
-  // A closed editor is not reached through the global, even before it is deleted.
-  if (GlobalMethods::LightshowEditor == this) GlobalMethods::LightshowEditor = nullptr;
 }
 
 void Window1::ConfigurationOpened() {

@@ -225,8 +225,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // The editor's key table; true when the key was taken.
   // Space: a chase step; the up and down arrows: the focused value slider.
   bool OwnKey(int keyCode) override;
-  // The frame's enabling, then the chase undo item's caption and state.
-  void Event_EnableMenuItems() override;
+  // After the frame's enabling: the chase undo item's caption and state.
+  void EnableOwnMenuItems() override;
   // ---- the time line: the time-code list and its menu ----
   // The current scene, what adding places: its name and 65 texts (channel
   // values 1-32, fade speeds 1-32, marker colour); empty until a scene is loaded.
@@ -253,9 +253,11 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   bool OwnFollowTick() override;
   void FollowTicked(bool standingMoved);
   std::optional<std::vector<QString>> PlacedEventRow() const override;
-  void Event_Open() override;
-  void Event_Activate() override;
-  void Event_Close() override;
+  // The setup files read before the frame's opening: false when they could
+  // not be (the editor then closes once it is up).
+  bool Opening() override;
+  void Activated() override;
+  void Closed() override;
   // The strips after the start-up: a channel's sliders only with a device.
   // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
   void EnableEditorControlsAfterStartup();

@@ -76,8 +76,7 @@ void Window1::FinishActivationMenus() {
   MainMenu::Menu().Changed();
 }
 
-void Window1::Event_EnableMenuItems() {
-  TimelineEditorWindow::Event_EnableMenuItems();
+void Window1::EnableOwnMenuItems() {
   platform::MenuModel& menu = MainMenu::Menu();
   platform::MenuItem* undo = menu.Find(QStringLiteral("LightsUndoChaseRecord"));
   if (!undo) return;

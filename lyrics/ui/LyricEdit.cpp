@@ -141,14 +141,17 @@ LyricEdit* LyricEdit::Edit(timeline::EditorSong song, std::shared_ptr<LyricEdito
   return timeline::OpenEditor(GlobalMethods::LyricEditor, std::move(song), std::move(commands));
 }
 
-void LyricEdit::Event_Open() {
+bool LyricEdit::Opening() {
   SongTitle = SelectedSongTitle();
   // The rows of the song's lyric file, each with its marker at once.
   const std::vector<LyricRow> lyrics = LyricFileWindow::OpenLyrics(file_, SongTitle);
   ShowEdit(LyricSlicing::CreateInitialMarkers(*rows_, lyrics), true);
   // Closing with the rows as they now stand is closing without an edit.
   file_.SetOpenedRows(LyricSlicing::LyricRows(*rows_));
-  TimelineEditorWindow::Event_Open();
+  return true;
+}
+
+void LyricEdit::Opened() {
   // The toolbar's controls rest with the others while the song loads.
   if (Loading) StyleToolbar->SetButtonsEnabled(false);
   WindowIsOpened = true;
@@ -171,18 +174,15 @@ void LyricEdit::PrepareFieldForNewText() {
   LyricField->setCurrentCharFormat(typing);
 }
 
-bool LyricEdit::CancelClose(bool appQuitting) {
-  if (TimelineEditorWindow::CancelClose(appQuitting)) return true;
+bool LyricEdit::MayClose() {
   // The rows go to the song's lyric file; a failed write keeps the window
   // open with them, so that the timings are not lost, and so does Cancel to
   // the question before they replace a file that could not be read whole.
   LastQuit = LyricFileWindow::LyricEditorQuit(file_, LyricSlicing::LyricRows(*rows_));
-  return !LastQuit->mayClose;
+  return LastQuit->mayClose;
 }
 
-void LyricEdit::Event_Close() {
-  TimelineEditorWindow::Event_Close();
-  if (GlobalMethods::LyricEditor == this) GlobalMethods::LyricEditor = nullptr;
+void LyricEdit::Closed() {
   // The main window follows the file while it still shows this song.
   if (lyricCommands_ && LastQuit) lyricCommands_->LyricEditorClosed(SongTitle, LastQuit->outcome);
 }

@@ -101,9 +101,10 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   std::optional<LyricEditorFile::QuitResult> LastQuit;
 
  protected:
-  void Event_Open() override;
-  bool CancelClose(bool appQuitting) override;
-  void Event_Close() override;
+  bool Opening() override;
+  void Opened() override;
+  bool MayClose() override;
+  void Closed() override;
   // The style toolbar's controls, after the frame's list (whatever the text holds).
   // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
   void EnableEditorControlsAfterStartup();

@@ -113,12 +113,6 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
 
 MIDIEventEdit::~MIDIEventEdit() = default;
 
-void MIDIEventEdit::Event_Close() {
-  TimelineEditorWindow::Event_Close();
-  // A closed editor is not reached through the global, even before it is deleted.
-  if (GlobalMethods::MIDIEditor == this) GlobalMethods::MIDIEditor = nullptr;
-}
-
 bool MIDIEventEdit::LibraryEventSelected() const { return LibraryList->ListIndex() >= 0; }
 
 std::optional<std::vector<QString>> MIDIEventEdit::PlacedEventRow() const {

@@ -143,7 +143,6 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
-  void Event_Close() override;
   // An event asked for that could not be placed (the frame's eventNotPlaced).
   void EventNotPlaced();
 

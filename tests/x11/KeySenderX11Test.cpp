@@ -905,7 +905,7 @@ class HotkeyEditorPreviewX11 : public KeySenderX11 {
   // The editor, shown and in front, with a sequence of these rows opened.
   HotkeyEventEdit& Editor(const std::vector<HotkeySequenceRow>& rows) {
     editor_ = new HotkeyEventEdit;
-    GlobalMethods::HotkeyEditor = editor_;
+    timeline::MakeNewest(GlobalMethods::HotkeyEditor, editor_.data());
     const platform::FolderItem file(QDir(testsupport::TestHome()).filePath(QStringLiteral("Preview.hks")));
     EXPECT_TRUE(HotkeySequenceFile::Write(file, rows));
     EXPECT_TRUE(editor_->Document().OpenHotkeySequence(file));

@@ -105,9 +105,7 @@ TimelineRows& DocumentBinding::BindRows(const RowSchema& schema) {
 
 DocumentHooks DocumentBinding::Hooks() {
   DocumentHooks hooks;
-  hooks.ShowRows = [this](const Edit& edit) {
-    if (host_.showRows) host_.showRows(edit);
-  };
+  hooks.ShowRows = [this](const Edit& edit) { emit rowsReplaced(edit); };
   hooks.TidyRecent = [this](const platform::FolderItem& file) {
     if (host_.recentPrefix.isEmpty()) return;
     RecentList::Tidy(host_.recentPrefix, file);
@@ -156,7 +154,7 @@ SaveResult DocumentBinding::Save() {
 SaveResult DocumentBinding::DialogSave() {
   // Only this save's dialog counts as the last one cancelled.
   document_->SaveWasCancelled = false;
-  return SaveWithDialog(ops_, host_.songTitle ? host_.songTitle() : QString());
+  return SaveWithDialog(ops_, host_.songTitle);
 }
 
 bool DocumentBinding::SaveAs() {

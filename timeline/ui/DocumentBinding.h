@@ -11,6 +11,7 @@
 // document writes, reads and empties itself). An editor whose file is
 // written by a rule of its own binds rows only: it never
 // has unsaved changes and nothing is asked.
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -119,14 +120,14 @@ struct BindingHost {
   platform::Window* window = nullptr;              // the modified mark, the menus' enabling, Quit's close
   QString documentKind;                            // the document's name in the save question
   QString recentPrefix;                            // the recent files' preferences' prefix; "" for none
-  std::function<void(const Edit& edit)> showRows;  // the rows were replaced
-  std::function<QString()> songTitle;              // the title a save suggests
+  QString songTitle;                               // the title a save suggests
 };
 
-class DocumentBinding {
+class DocumentBinding : public QObject {
+  Q_OBJECT
  public:
   explicit DocumentBinding(BindingHost host);
-  ~DocumentBinding();
+  ~DocumentBinding() override;
 
   // Rows only, no document (the editor hears their edits through the
   // frame's rows-edited notification).
@@ -188,6 +189,10 @@ class DocumentBinding {
   std::unique_ptr<SequenceDocument> document_;
   DocumentOps ops_;
   bool quitConfirmed_ = false;  // the question before closing went on: not asked again
+
+ signals:
+  // The document's rows were replaced (opened, new, reverted): the views show them.
+  void rowsReplaced(const Edit& edit);
 };
 
 // The window's unsaved-changes flag under its own name: a view of the

@@ -80,12 +80,23 @@ QPointer<Editor>& NewestEditor(const char* module) {
   return newest;
 }
 
-// An editor entry point's steps: a new editor on `song`, named by `newest`
-// (the program reaches the editor opened last), shown.
+// `editor` is the one `newest` names (the program reaches the editor opened
+// last) until it closes: a closed editor is not reached, even before it is
+// deleted.
+template <class Newest, class Editor>
+void MakeNewest(QPointer<Newest>& newest, Editor* editor) {
+  newest = editor;
+  QObject::connect(editor, &Editor::closed, editor, [&newest, editor] {
+    if (newest == editor) newest = nullptr;
+  });
+}
+
+// An editor entry point's steps: a new editor on `song`, the newest
+// (MakeNewest), shown.
 template <class Editor, class Commands>
 Editor* OpenEditor(QPointer<Editor>& newest, EditorSong song, std::shared_ptr<Commands> commands) {
   auto* editor = new Editor(std::move(song), std::move(commands));
-  newest = editor;
+  MakeNewest(newest, editor);
   editor->show();
   return editor;
 }

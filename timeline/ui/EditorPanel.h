@@ -1,8 +1,9 @@
 #pragma once
 // What an editor gives the frame of its own: its time-code list, the event
-// it places on the time line, its add command and the keys its key table
-// keeps for itself. The frame asks the panel
-// it was given; an editor overrides nothing of the frame.
+// it places on the time line, its add command, the keys its key table
+// keeps for itself and its steps of the window's opening, activation,
+// closing and menu enabling. The frame asks the panel it was given; an
+// editor overrides nothing of the frame.
 #include <QString>
 #include <optional>
 #include <vector>
@@ -40,6 +41,20 @@ class EditorPanel {
     (void)keyCode;
     return false;
   }
+
+  // ---- the window's life ----
+  // Before the frame's opening: false when the editor cannot open (it
+  // closes itself), and the frame's opening is left out.
+  virtual bool Opening() { return true; }
+  // After the frame's opening, activation and closing.
+  virtual void Opened() {}
+  virtual void Activated() {}
+  virtual void Closed() {}
+  // Once the frame's question before unsaved work is dropped let the close go
+  // on: false keeps the window open.
+  virtual bool MayClose() { return true; }
+  // After the frame's menu enabling: the editor's own items.
+  virtual void EnableOwnMenuItems() {}
 };
 
 }  // namespace timeline

@@ -17,9 +17,8 @@
 namespace timeline {
 
 FrameMenus::FrameMenus(platform::Window& window, const TimelineEditor::MenuTable* table, DocumentBinding& binding,
-                       const MarkerTrackLink& markers, EditorCommands* commands, Hooks hooks)
-    : window_(window), table_(table), binding_(binding), markers_(markers), commands_(commands),
-      hooks_(std::move(hooks)) {
+                       const MarkerTrackLink& markers, EditorCommands* commands, const Facts& facts)
+    : window_(window), table_(table), binding_(binding), markers_(markers), commands_(commands), facts_(facts) {
   AddSharedHandlers();
   // A table without recent documents is an editor without documents of its
   // own: it answers the File and Edit commands itself.
@@ -51,19 +50,19 @@ void FrameMenus::AddDocumentHandlers() {
   // The Edit menu works on the selected markers and the window's clipboard;
   // a paste lands at the song player's position, to the millisecond.
   window_.AddMenuHandler(QStringLiteral("EditCut"), [this](int) {
-    hooks_.cut();
+    emit cutAsked();
     return true;
   });
   window_.AddMenuHandler(QStringLiteral("EditCopy"), [this](int) {
-    hooks_.copy();
+    emit copyAsked();
     return true;
   });
   window_.AddMenuHandler(QStringLiteral("EditPaste"), [this](int) {
-    hooks_.paste(ToMillisecond(hooks_.position()));
+    emit pasteAsked(ToMillisecond(facts_.PlayheadPosition()));
     return true;
   });
   window_.AddMenuHandler(QStringLiteral("EditClear"), [this](int) {
-    hooks_.remove();
+    emit removeAsked();
     return true;
   });
 }
@@ -92,7 +91,7 @@ void FrameMenus::SetupMenus() {
   TimelineEditor::SetCaptions(menu, *table_);
   Main* app = App();
   if (!app) return;
-  if (!TimelineEditor::WriteMenuStates(*app, *table_, binding_.NeedsSaving(), hooks_.loading())) {
+  if (!TimelineEditor::WriteMenuStates(*app, *table_, binding_.NeedsSaving(), facts_.WaveBuilding())) {
     // While the song's picture is built only some states are new; the items
     // (and their keys) follow them now all the same, not at the next menu opening.
     MenuEnabling::EnableMenuItems(&window_);
@@ -112,7 +111,7 @@ void FrameMenus::EnableItems() {
 
 void FrameMenus::RefreshEditItems(bool announce) {
   if (!table_ || MenuEnabling::FrontWindow() != &window_) return;
-  const TimelineEditor::EditFacts facts{hooks_.rowsSelected(), markers_.HasClipboardContents()};
+  const TimelineEditor::EditFacts facts{facts_.RowsSelected(), markers_.HasClipboardContents()};
   platform::MenuModel& menu = MainMenu::Menu();
   if (TimelineEditor::EnableEditItems(menu, facts) && announce) menu.Changed();
 }
@@ -123,15 +122,15 @@ void FrameMenus::RestoreEditItems() {
 
 void FrameMenus::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
   TimeCodeListView::MenuCommands commands;
-  commands.add = [this] { hooks_.add(MenuEnabling::KeyIsDown(Qt::Key_Control)); };
-  commands.cut = hooks_.cut;
-  commands.copy = hooks_.copy;
-  commands.paste = [this] { hooks_.paste(ToMillisecond(hooks_.position())); };
-  commands.remove = hooks_.remove;
-  commands.redraw = hooks_.redrawTrack;
+  commands.add = [this] { emit addAsked(MenuEnabling::KeyIsDown(Qt::Key_Control)); };
+  commands.cut = [this] { emit cutAsked(); };
+  commands.copy = [this] { emit copyAsked(); };
+  commands.paste = [this] { emit pasteAsked(ToMillisecond(facts_.PlayheadPosition())); };
+  commands.remove = [this] { emit removeAsked(); };
+  commands.redraw = [this] { emit trackRedrawAsked(); };
   const bool clipboard = markers_.Clipboard() != nullptr;
   TimeCodeListView::ShowMenu(
-      TimeCodeListView::MenuItems(addCaption, libraryEventSelected, hooks_.rowsSelected(), clipboard), commands);
+      TimeCodeListView::MenuItems(addCaption, libraryEventSelected, facts_.RowsSelected(), clipboard), commands);
 }
 
 }  // namespace timeline

@@ -5,8 +5,8 @@
 // the menu commands the window answers, and the time-code list's pop-up
 // menu. What each editor's menus are is its table (timeline/EditorMenus);
 // this part applies the table to the window.
+#include <QObject>
 #include <QString>
-#include <functional>
 
 namespace platform {
 class Window;
@@ -21,18 +21,19 @@ class DocumentBinding;
 class EditorCommands;
 class MarkerTrackLink;
 
-class FrameMenus {
+class FrameMenus : public QObject {
+  Q_OBJECT
  public:
-  struct Hooks {
+  // What the menus ask of the window.
+  class Facts {
+   public:
     // True while the wave picture is built: the menus write only their first group.
-    std::function<bool()> loading;
-    std::function<bool()> rowsSelected;  // a row of the time-code list is selected
-    std::function<double()> position;    // the song player's position, seconds
-    // The window's commands on its rows, which an editor may answer its own way.
-    std::function<void(bool replace)> add;  // the library's event at the playhead
-    std::function<void()> cut, copy, remove;
-    std::function<void(double time)> paste;  // at a time, to the millisecond
-    std::function<void()> redrawTrack;       // before and after the list's menu
+    virtual bool WaveBuilding() const = 0;
+    virtual bool RowsSelected() const = 0;       // a row of the time-code list is selected
+    virtual double PlayheadPosition() const = 0;  // the song player's position, seconds
+
+   protected:
+    ~Facts() = default;
   };
   // `table`: the editor's menus (none: nothing is written or enabled);
   // `commands`: the main window's (none: they do nothing). The window answers
@@ -41,7 +42,7 @@ class FrameMenus {
   // (its table keeps a recent list) also the File commands over them and the
   // Edit commands over its markers.
   FrameMenus(platform::Window& window, const TimelineEditor::MenuTable* table, DocumentBinding& binding,
-             const MarkerTrackLink& markers, EditorCommands* commands, Hooks hooks);
+             const MarkerTrackLink& markers, EditorCommands* commands, const Facts& facts);
 
   // On every activation and once the wave picture is complete: the File
   // captions, the states the table writes, the recent documents (while not
@@ -71,6 +72,15 @@ class FrameMenus {
   bool FileNewPlaylist_Action();
   bool FileQuit_Action();
 
+ signals:
+  // The window's commands on its rows, from the Edit menu and the list's menu.
+  void addAsked(bool replace);  // the library's event at the playhead
+  void cutAsked();
+  void copyAsked();
+  void removeAsked();
+  void pasteAsked(double time);  // at a time, to the millisecond
+  void trackRedrawAsked();       // before and after the list's menu
+
  private:
   void AddSharedHandlers();
   void AddDocumentHandlers();
@@ -80,7 +90,7 @@ class FrameMenus {
   DocumentBinding& binding_;
   const MarkerTrackLink& markers_;
   EditorCommands* commands_;
-  Hooks hooks_;
+  const Facts& facts_;
 };
 
 }  // namespace timeline

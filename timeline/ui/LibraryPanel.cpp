@@ -24,8 +24,8 @@
 
 namespace timeline {
 
-LibraryPanel::LibraryPanel(platform::Window& window, Host host)
-    : QObject(&window), window_(window), host_(std::move(host)) {
+LibraryPanel::LibraryPanel(platform::Window& window, const Targets& targets)
+    : QObject(&window), window_(window), targets_(targets) {
   timer_ = new platform::Timer(&window, platform::Timer::ModeOff, 10);
   timer_->setObjectName(QStringLiteral("DragTimer"));
   timer_->Action = [this] { DragTick(); };
@@ -74,7 +74,7 @@ void LibraryPanel::PaintRows(platform::ListBox* list) {
 bool LibraryPanel::KeyDown(int keyCode) {
   const int direction = keyCode == 28 ? -1 : keyCode == 29 ? +1 : 0;
   if (direction == 0) return false;
-  if (host_.nudge) host_.nudge(direction);
+  emit nudgeAsked(direction);
   return true;
 }
 
@@ -130,7 +130,7 @@ void LibraryPanel::ShowMenu(const platform::ListBox* library, const QString& nou
   QMenu menu;
   for (const LibraryMenu::Item& item : LibraryMenu::Items(noun, library->ListIndex() >= 0))
     menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
-  DragCanvas* track = host_.track ? host_.track() : nullptr;
+  DragCanvas* track = targets_.DropTrack();
   if (track) track->update();
   const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
   if (track) track->update();
@@ -195,12 +195,12 @@ void LibraryPanel::StopDrag() {
 
 void LibraryPanel::DragTick() {
   if (!drag_.image) return;
-  if (host_.dragTick) host_.dragTick();
+  emit dragTicked();
   const QPoint p = PointerInWindow();
   drag_.image->move(p.x() - drag_.image->width() / 2, p.y() - drag_.image->height());
-  QWidget* list = host_.eventList ? host_.eventList() : nullptr;
-  DragCanvas* track = host_.track ? host_.track() : nullptr;
-  WaveformCanvas* canvas = host_.canvas ? host_.canvas() : nullptr;
+  QWidget* list = targets_.DropList();
+  DragCanvas* track = targets_.DropTrack();
+  WaveformCanvas* canvas = targets_.GuideCanvas();
   const DropTarget target = DropTargetAt(p, list ? std::optional<QRect>(list->geometry()) : std::nullopt,
                                          track ? std::optional<QRect>(track->geometry()) : std::nullopt);
   // Over the track (and not the list), the guide shows where the event lands.
@@ -211,7 +211,7 @@ void LibraryPanel::DragTick() {
   dragPicture_ = target != DropTarget::None ? drag_.addPicture : drag_.picture;
   drag_.image->resize(Pictures::Get(dragPicture_).width(), drag_.image->height());
   if (canvas) canvas->Redraw();
-  if (QScrollBar* scroll = host_.scroll ? host_.scroll() : nullptr) scroll->update();
+  if (QScrollBar* scroll = targets_.DragScrollBar()) scroll->update();
   drag_.image->update();
   // Rows are dragged with the main button; its release is the drop.
   if (platform::Pointer::ButtonDown(Qt::LeftButton)) return;
@@ -220,7 +220,7 @@ void LibraryPanel::DragTick() {
   drag_.image->hide();
   timer_->SetMode(platform::Timer::ModeOff);
   if (target == DropTarget::List) {
-    if (host_.dropOnList) host_.dropOnList(MenuEnabling::KeyIsDown(Qt::Key_Control));
+    emit droppedOnList(MenuEnabling::KeyIsDown(Qt::Key_Control));
     return;
   }
   if (target != DropTarget::Track) return;

@@ -31,17 +31,18 @@ class WaveformCanvas;
 class LibraryPanel : public QObject {
   Q_OBJECT
  public:
-  // What the panel reaches of the window around it; each may give none.
-  struct Host {
-    std::function<QWidget*()> eventList;          // the time-code list, a drop target
-    std::function<DragCanvas*()> track;           // the marker track, a drop target
-    std::function<WaveformCanvas*()> canvas;      // shows the alignment guide over the track
-    std::function<QScrollBar*()> scroll;          // redrawn with the drag
-    std::function<void(int direction)> nudge;     // the arrow keys: -1 back, +1 on
-    std::function<void(bool replace)> dropOnList; // the prepared event at the playhead
-    std::function<void()> dragTick;               // each tick of the drag, before it moves
+  // The controls of the window around it the panel reaches; each may be none.
+  class Targets {
+   public:
+    virtual QWidget* DropList() const = 0;            // the time-code list, a drop target
+    virtual DragCanvas* DropTrack() const = 0;        // the marker track, a drop target
+    virtual WaveformCanvas* GuideCanvas() const = 0;  // shows the alignment guide over the track
+    virtual QScrollBar* DragScrollBar() const = 0;    // redrawn with the drag
+
+   protected:
+    ~Targets() = default;
   };
-  LibraryPanel(platform::Window& window, Host host);
+  LibraryPanel(platform::Window& window, const Targets& targets);
   ~LibraryPanel() override;
 
   // ---- the list and its controls ----
@@ -124,10 +125,15 @@ class LibraryPanel : public QObject {
   // Whether a window point lies strictly inside a rectangle (an edge is outside).
   static bool StrictlyInside(const QRect& r, const QPoint& p);
 
+ signals:
+  void nudgeAsked(int direction);      // the arrow keys: -1 back, +1 on
+  void droppedOnList(bool replace);    // the prepared event at the playhead
+  void dragTicked();                   // each tick of the drag, before it moves
+
  private:
   QPoint PointerInWindow() const;
   platform::Window& window_;
-  Host host_;
+  const Targets& targets_;
   Drag drag_;
   QString dragPicture_;
   platform::Timer* timer_ = nullptr;

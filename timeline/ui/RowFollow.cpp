@@ -4,11 +4,18 @@
 
 namespace timeline {
 
-RowFollow::RowFollow(QObject* owner, Hooks hooks) : hooks_(std::move(hooks)) {
+RowFollow::RowFollow(QObject* owner, const Transport& transport) : transport_(transport) {
   timer_ = new platform::Timer(owner, platform::Timer::ModeOff, 200);
-  // The tick goes straight to the owner's hook: the timer may outlive this part.
-  timer_->Action = hooks_.tick;
+  timer_->Action = [this] { emit ticked(); };
   timer_->setObjectName(QStringLiteral("Timer1"));
+}
+
+RowFollow::~RowFollow() {
+  // The timer is the owner's and may outlive this part: no tick reaches it after.
+  if (timer_) {
+    timer_->SetMode(platform::Timer::ModeOff);
+    timer_->Action = nullptr;
+  }
 }
 
 void RowFollow::Start() {
@@ -23,7 +30,7 @@ void RowFollow::Stop() {
 
 void RowFollow::KeepPace() {
   timer_->SetMode(platform::Timer::ModeOff);
-  if (!hooks_.playing()) {
+  if (!transport_.Playing()) {
     WakeStopped();
     return;
   }
@@ -31,12 +38,12 @@ void RowFollow::KeepPace() {
 }
 
 void RowFollow::WakeStopped() {
-  if (closed_ || !hooks_.standing()) return;
+  if (closed_ || !transport_.Standing()) return;
   // One tick, as long after the change as the stopped follow always took:
   // it sees what moved, and nothing wakes the editor after it.
   timer_->SetPeriod(200);
   timer_->SetMode(platform::Timer::ModeSingle);
-  if (hooks_.stoppedChange) hooks_.stoppedChange();
+  emit stoppedChanged();
 }
 
 void RowFollow::Close() {

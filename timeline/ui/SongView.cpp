@@ -246,6 +246,10 @@ void SongView::RedrawPlayhead() {
 
 double SongView::PlayerPosition() const { return player_->Position(); }
 
+bool SongView::Playing() const { return player_->isPlaying(); }
+
+bool SongView::Standing() const { return player_->Rate() == 0; }
+
 void SongView::SeekToFraction(double fraction) {
   const double target = fraction * player_->Duration();
   if (player_->Position() == target) return;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "timeline/ui/RowFollow.h"
 #include "timeline/ui/WaveformCanvas.h"
 
 class QScrollBar;
@@ -36,7 +37,7 @@ class WaveBuilder;
 class ZoomButton;
 enum class WaveOutcome;
 
-class SongView : public QObject, public WavePlayerLink {
+class SongView : public QObject, public WavePlayerLink, public RowFollow::Transport {
   Q_OBJECT
  public:
   explicit SongView(platform::Window& window);
@@ -66,6 +67,9 @@ class SongView : public QObject, public WavePlayerLink {
   ProgressWheel* Wheel() const { return wheel_; }
   // The song player (WaveformPlayer1), invisible.
   platform::media::MoviePlayer* Player() const { return player_; }
+  // The follow's questions: the player plays; its rate is 0.
+  bool Playing() const override;
+  bool Standing() const override;
   // The loaded song's movie, the one in the player; none until the builder
   // hands it over, and none again once the view is closed.
   const std::shared_ptr<platform::media::Movie>& Movie() const { return movie_; }

@@ -61,8 +61,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   host.window = this;
   host.documentKind = traits_.documentKind;
   if (traits_.menus) host.recentPrefix = traits_.menus->recentPrefix;
-  host.showRows = [this](const timeline::Edit& edit) { ShowEdit(edit, true); };
-  host.songTitle = [this] { return SelectedSongTitle(); };
+  host.songTitle = SelectedSongTitle();
   binding_ = std::make_unique<timeline::DocumentBinding>(std::move(host));
   WindowNeedsSaving.Attach(binding_.get());
 
@@ -72,26 +71,12 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
-  timeline::RowFollow::Hooks follow;
-  follow.tick = [this] { Timer1_Action(); };
-  follow.playing = [this] { return songPart_->Player()->isPlaying(); };
-  follow.standing = [this] { return songPart_->Player()->Rate() == 0; };
-  follow.stoppedChange = [this] { lyricsPart_->RedrawTimeBar(); };
-  follow_ = std::make_unique<timeline::RowFollow>(this, std::move(follow));
+  follow_ = std::make_unique<timeline::RowFollow>(this, *songPart_);
   Timer1 = follow_->Timer();
   StartupTimer = new platform::Timer(this, platform::Timer::ModeSingle, 1);
   StartupTimer->setObjectName(QStringLiteral("StartupTimer"));
 
-  timeline::LibraryPanel::Host library;
-  library.eventList = [this] { return PanelList(); };
-  library.track = [this] { return songPart_->Track(); };
-  library.canvas = [this] { return songPart_->Canvas(); };
-  library.scroll = [this] { return songPart_->Scroll(); };
-  library.nudge = [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); };
-  library.dropOnList = [this](bool replace) { PanelAdd(replace); };
-  // The drag is no move of the standing playhead.
-  library.dragTick = [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); };
-  libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, std::move(library));
+  libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, static_cast<const timeline::LibraryPanel::Targets&>(*this));
 
   timeline::RowViews::Sources views;
   views.rows = [this] { return Rows(); };
@@ -104,24 +89,17 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   link.place = [this](double time, int colour, bool replaceNear) { return PlaceEvent(time, colour, replaceNear); };
   markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
 
-  timeline::FrameMenus::Hooks menus;
-  menus.loading = [this] { return Loading; };
-  menus.rowsSelected = [this] { return Rows()->ListIndex() >= 0; };
-  menus.position = [this] { return songPart_->PlayerPosition(); };
-  menus.add = [this](bool replace) { PanelAdd(replace); };
-  menus.cut = [this] { ClipboardCutMarkers(); };
-  menus.copy = [this] { PutMarkersInClipboard(); };
-  menus.paste = [this](double time) { PasteMarkersFromClipboard(time); };
-  menus.remove = [this] { RemoveFromTimeCode(); };
-  menus.redrawTrack = [this] {
-    if (songPart_->Track()) songPart_->Track()->update();
-  };
   menus_ = std::make_unique<timeline::FrameMenus>(*this, traits_.menus, *binding_, *markerLink_, commands_.get(),
-                                                  std::move(menus));
+                                                  static_cast<const timeline::FrameMenus::Facts&>(*this));
   ConnectParts();
 }
 
 void TimelineEditorWindow::ConnectParts() {
+  // The follow's pace; the time readout as the stopped follow wakes.
+  timeline::RowFollow* follow = follow_.get();
+  connect(follow, &timeline::RowFollow::ticked, this, &TimelineEditorWindow::Timer1_Action);
+  connect(follow, &timeline::RowFollow::stoppedChanged, lyricsPart_.get(), &timeline::LyricsPane::RedrawTimeBar);
+
   // The song's transport, playhead and wave picture.
   timeline::SongView* song = songPart_.get();
   connect(song, &timeline::SongView::played, this, &TimelineEditorWindow::WaveformPlayer1_Play);
@@ -136,6 +114,10 @@ void TimelineEditorWindow::ConnectParts() {
     EnableControlsAfterStartup({hasPicture, zoomedOut, panel_ && panel_->LibraryEventSelected()});
     menus_->SetupMenus();
   });
+
+  // The document's rows put in place whole: shown on both views.
+  connect(binding_.get(), &timeline::DocumentBinding::rowsReplaced, this,
+          [this](const timeline::Edit& edit) { ShowEdit(edit, true); });
 
   // The rows' views: the follow wakes for rows that came, went or moved, the
   // Edit items follow what was shown, and the binding hears every edit first.
@@ -158,7 +140,41 @@ void TimelineEditorWindow::ConnectParts() {
   connect(link, &timeline::MarkerTrackLink::colourChosen, this, &TimelineEditorWindow::MarkerColorChanged);
   connect(link, &timeline::MarkerTrackLink::cutChosen, this, &TimelineEditorWindow::ClipboardCutMarkers);
   connect(link, &timeline::MarkerTrackLink::deleteChosen, this, &TimelineEditorWindow::RemoveFromTimeCode);
+
+  // The library's keys and drag.
+  timeline::LibraryPanel* library = libraryPart_.get();
+  connect(library, &timeline::LibraryPanel::nudgeAsked, this,
+          [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); });
+  connect(library, &timeline::LibraryPanel::droppedOnList, this, &TimelineEditorWindow::PanelAdd);
+  // The drag is no move of the standing playhead.
+  connect(library, &timeline::LibraryPanel::dragTicked, this,
+          [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); });
+
+  // The Edit menu's and the list menu's commands on the rows.
+  timeline::FrameMenus* menus = menus_.get();
+  connect(menus, &timeline::FrameMenus::addAsked, this, &TimelineEditorWindow::PanelAdd);
+  connect(menus, &timeline::FrameMenus::cutAsked, this, &TimelineEditorWindow::ClipboardCutMarkers);
+  connect(menus, &timeline::FrameMenus::copyAsked, this, &TimelineEditorWindow::PutMarkersInClipboard);
+  connect(menus, &timeline::FrameMenus::pasteAsked, this, &TimelineEditorWindow::PasteMarkersFromClipboard);
+  connect(menus, &timeline::FrameMenus::removeAsked, this, &TimelineEditorWindow::RemoveFromTimeCode);
+  connect(menus, &timeline::FrameMenus::trackRedrawAsked, this, [this] {
+    if (songPart_->Track()) songPart_->Track()->update();
+  });
 }
+
+QWidget* TimelineEditorWindow::DropList() const { return PanelList(); }
+
+timeline::DragCanvas* TimelineEditorWindow::DropTrack() const { return songPart_->Track(); }
+
+timeline::WaveformCanvas* TimelineEditorWindow::GuideCanvas() const { return songPart_->Canvas(); }
+
+QScrollBar* TimelineEditorWindow::DragScrollBar() const { return songPart_->Scroll(); }
+
+bool TimelineEditorWindow::WaveBuilding() const { return Loading; }
+
+bool TimelineEditorWindow::RowsSelected() const { return binding_->Rows()->ListIndex() >= 0; }
+
+double TimelineEditorWindow::PlayheadPosition() const { return songPart_->PlayerPosition(); }
 
 TimelineEditorWindow::~TimelineEditorWindow() {
   // Nothing of the build reaches a window being taken down.
@@ -180,6 +196,7 @@ void TimelineEditorWindow::setVisible(bool visible) {
 }
 
 void TimelineEditorWindow::Event_Open() {
+  if (panel_ && !panel_->Opening()) return;
   WindowNeedsSaving = false;
   const std::optional<QRect> stored = WindowPlacing::StoredPlace(traits_.frameKey, *this);
   EnsureWIndowNotSmallerThanMinimumSize(*this, traits_.minimumSize);
@@ -205,6 +222,7 @@ void TimelineEditorWindow::Event_Open() {
   // The opening's last step: the builder starts on the editor's song (a
   // missing song shows the canvas's missing-song message).
   songPart_->Load(song_.file, song_.isMIDI);
+  if (panel_) panel_->Opened();
 }
 
 void TimelineEditorWindow::ResizeWindow() {
@@ -231,6 +249,7 @@ void TimelineEditorWindow::Event_Activate() {
   menus_->RefreshEditItems();
   if (commands_) commands_->StopMainTimers();
   setFocus();
+  if (panel_) panel_->Activated();
 }
 
 void TimelineEditorWindow::Event_Deactivate() {
@@ -243,7 +262,8 @@ void TimelineEditorWindow::WriteFrame() { PrefsStore::SetPrefWindow(traits_.fram
 bool TimelineEditorWindow::CancelClose(bool appQuitting) {
   (void)appQuitting;
   WriteFrame();
-  return !binding_->SaveBefore(FileCommand::Quit);
+  if (!binding_->SaveBefore(FileCommand::Quit)) return true;
+  return panel_ && !panel_->MayClose();
 }
 
 void TimelineEditorWindow::Event_Close() {
@@ -255,6 +275,13 @@ void TimelineEditorWindow::Event_Close() {
   WriteFrame();
   menus_->RestoreEditItems();
   GlobalMethods::RemoveFromWindowMenu(this);
+  if (panel_) panel_->Closed();
+  emit closed();
+}
+
+void TimelineEditorWindow::Event_EnableMenuItems() {
+  menus_->EnableItems();
+  if (panel_) panel_->EnableOwnMenuItems();
 }
 
 // ---- keys ----

@@ -6,13 +6,16 @@
 // song's view (SongPart), the library (LibraryPart), the lyrics pane with the
 // time bar (LyricsPart), the rows' views (ViewsPart), the marker track's host
 // (MarkerLink) and the menus (MenuPart), whose signals the frame connects in
-// one place (ConnectParts). Each editor is a subclass that says what differs
-// (its EditorTraits), binds its document, places the parts' controls in its
-// layout and gives the frame its panel (EditorPanel: its time-code list, the
-// event it places, its add); it hears of every edit of the rows through the
-// one rows-edited notification (RowViews::rowsEdited) and of the transport's
-// stop, an event not placed and the start-up's enabling through the frame's
-// signals.
+// one place (ConnectParts); the parts ask the frame through the small
+// interfaces it implements (what the menus ask, the library drag's targets).
+// Each editor is a subclass that says what differs (its EditorTraits), binds
+// its document, places the parts' controls in its layout and gives the frame
+// its panel (EditorPanel: its time-code list, the event it places, its add,
+// its steps of opening, activation, closing and menu enabling); it overrides
+// nothing of the frame. It hears of every edit of the rows through the one
+// rows-edited notification (RowViews::rowsEdited) and of the transport's
+// stop, an event not placed, the start-up's enabling and the close through
+// the frame's signals.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -43,7 +46,9 @@ class TimelineRows;
 struct Edit;
 }  // namespace timeline
 
-class TimelineEditorWindow : public platform::Window {
+class TimelineEditorWindow : public platform::Window,
+                             private timeline::FrameMenus::Facts,
+                             private timeline::LibraryPanel::Targets {
   Q_OBJECT
  public:
   // `song` is what the editor edits cues for; `commands` (none: they do
@@ -125,7 +130,7 @@ class TimelineEditorWindow : public platform::Window {
   void ResizeWindow();
   void DisableControlsDuringStartup();
   void EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts);
-  void Event_EnableMenuItems() override { menus_->EnableItems(); }
+  void Event_EnableMenuItems() override;
   // Runs the key's command in the editor's key table (its traits', else the
   // shared keys; the add open while the panel says so), a key the table
   // gives the editor through the panel's OwnKey; true when it was consumed.
@@ -146,6 +151,9 @@ class TimelineEditorWindow : public platform::Window {
  signals:
   // The player stopped, once the list shows the stop's row.
   void playerStopped();
+  // The window closed (its close went through): what reaches the editor
+  // lets go of it.
+  void closed();
   // An event was asked for but no row could be built for it (PlacedEventRow
   // gave none): the editor may tell the user why.
   void eventNotPlaced();
@@ -159,10 +167,10 @@ class TimelineEditorWindow : public platform::Window {
   // The editor's own side, given once by its constructor.
   void SetPanel(timeline::EditorPanel* panel) { panel_ = panel; }
   // Removes the selected rows with their markers; the follow keeps its pace.
-  virtual void RemoveFromTimeCode();
+  void RemoveFromTimeCode();
   // The playhead a nudge step back or on (the step shrinks with the zoom).
-  virtual void NudgeLeft() { songPart_->Nudge(-1); }
-  virtual void NudgeRight() { songPart_->Nudge(+1); }
+  void NudgeLeft() { songPart_->Nudge(-1); }
+  void NudgeRight() { songPart_->Nudge(+1); }
   // A tick of Timer1, unless the panel follows it itself: the time-code list
   // moves on at most one due row while playing; the lyric follows the
   // position, playing or not; then followTicked.
@@ -181,6 +189,14 @@ class TimelineEditorWindow : public platform::Window {
  private:
   // The parts' reports reach the frame: one place for every connection.
   void ConnectParts();
+  // The controls the library's drag reaches; what the menus ask.
+  QWidget* DropList() const override;
+  timeline::DragCanvas* DropTrack() const override;
+  timeline::WaveformCanvas* GuideCanvas() const override;
+  QScrollBar* DragScrollBar() const override;
+  bool WaveBuilding() const override;
+  bool RowsSelected() const override;
+  double PlayheadPosition() const override;
   // The panel's time-code list (none without a panel) and its add.
   platform::ListBox* PanelList() const { return panel_ ? panel_->TimeCodeListBox() : nullptr; }
   void PanelAdd(bool replace) {

@@ -18,6 +18,8 @@
 #include "lyrics/QRVNLyricList.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/timeline/SeenCommands.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "ui/controls/BevelButton.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -25,33 +27,44 @@
 
 namespace {
 
-// The editor with its commands recorded instead of run.
+// The editor with its add recorded instead of run, and what the play button
+// shows after the transport's toggle, the rows a removal took and the
+// playhead's nudges.
 class RecordingLightEditor : public Window1 {
  public:
   RecordingLightEditor(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands)
       : Window1(std::move(song), std::move(commands)) {
-    // What the play button shows after the transport's toggle.
     QObject::connect(&SongPart(), &timeline::SongView::playingShown, this,
                      [this](bool playing) { log << (playing ? "playing" : "stopped"); });
+    testsupport::LogSeenCommands(*this, log, playheadFrom);
   }
   QStringList log;
+  double playheadFrom = 0;
 
  protected:
   void AddEventToList(bool replace) override { log << (replace ? "replace" : "add"); }
-  void RemoveFromTimeCode() override { log << "remove"; }
-  void NudgeLeft() override { log << "left"; }
-  void NudgeRight() override { log << "right"; }
 };
 
 class LightShowMenusTest : public LightShowEditorFixture {
  protected:
-  // The recording editor, made and shown as the main window makes the editor.
-  RecordingLightEditor* OpenRecording() {
-    auto* e = new RecordingLightEditor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
-    GlobalMethods::LightshowEditor = e;
+  // The recording editor, made and shown as the main window makes the editor;
+  // with `seconds`, on a song of that length whose wave picture is complete.
+  RecordingLightEditor* OpenRecording(int seconds = 0) {
+    timeline::EditorSong song = EditorEntry::SelectedSong(*window);
+    if (seconds > 0)
+      song.file = platform::FolderItem(
+          mediatest::WriteTestFile("Song.wav", mediatest::MakeWav(int64_t(8000) * seconds, 8000, 1)));
+    auto* e = new RecordingLightEditor(std::move(song), EditorEntry::Commands(*window));
+    timeline::MakeNewest(GlobalMethods::LightshowEditor, e);
     e->show();
     QApplication::processEvents();
     editor = e;
+    if (seconds > 0) {
+      EXPECT_TRUE(mediatest::Eventually([&] {
+        QApplication::processEvents();
+        return e->WaveformCanvas1->WavePictureReady();
+      }));
+    }
     return e;
   }
   // Channel `index` with the dimmer (steps 0-3, at rest on 3).
@@ -103,13 +116,15 @@ TEST_F(LightShowMenusTest, EachKeyRunsItsCommandAndSaysWhetherTheEditorTookIt) {
       {'/', false, -1, 3, "stopped", true, 3},
       {8, false, -1, 3, "remove", true, 3},
       {127, false, -1, 3, "remove", true, 3},
-      // The arrows nudge whatever slider has the up and down keys.
-      {28, false, 2, 1, "left", true, 1},
-      {29, false, 2, 1, "right", true, 1},
+      // The arrows nudge whatever slider has the up and down keys (no song:
+      // the playhead has nowhere to go).
+      {28, false, 2, 1, "", true, 1},
+      {29, false, 2, 1, "", true, 1},
       {'a', true, 2, 1, "", false, 1},
       {3, true, 2, 1, "", false, 1},  // the keypad's Enter is not Return
   };
   for (const auto& c : cases) {
+    testsupport::SelectARow(*e);
     e->log.clear();
     e->AddToTimeCodeListButton->setEnabled(c.addEnabled);
     e->FocusedSlider = c.focused;
@@ -121,7 +136,8 @@ TEST_F(LightShowMenusTest, EachKeyRunsItsCommandAndSaysWhetherTheEditorTookIt) {
 }
 
 TEST_F(LightShowMenusTest, ControlReturnReplacesAndTheKeysReachTheEditorFromAChannelSlider) {
-  RecordingLightEditor* e = OpenRecording();
+  RecordingLightEditor* e = OpenRecording(200);
+  ASSERT_TRUE(e);
   GiveDimmer(4);
   Activate(e);
   e->AddToTimeCodeListButton->setEnabled(true);
@@ -144,6 +160,7 @@ TEST_F(LightShowMenusTest, ControlReturnReplacesAndTheKeysReachTheEditorFromACha
   QSlider* slider = e->ChannelSlider[4];
   slider->setValue(1);
   e->ChannelSlider_MouseDown(4, 1, 1);
+  e->SongPart().Player()->SetPosition(e->playheadFrom = 100);
   e->log.clear();
   QTest::keyClick(slider, Qt::Key_Left);
   QTest::keyClick(slider, Qt::Key_Right);

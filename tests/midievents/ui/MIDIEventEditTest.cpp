@@ -42,6 +42,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midievents/MIDIEditorFixture.h"
+#include "tests/support/timeline/SeenCommands.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/WavePicture.h"
@@ -54,17 +55,19 @@ using platform::FolderItem;
 
 namespace {
 
-// The editor with its commands' effects recorded where the frame hands them
-// to the parts built elsewhere (the marker track, the nudges, the button).
+// The editor with its commands' effects recorded: the add asked of it, what
+// the play button shows after the transport's toggle, the rows a removal
+// took and the playhead's nudges.
 class RecordingEditor : public MIDIEventEdit {
  public:
   explicit RecordingEditor(timeline::EditorSong song = {}, std::shared_ptr<timeline::EditorCommands> commands = {})
       : MIDIEventEdit(std::move(song), std::move(commands)) {
-    // What the play button shows after the transport's toggle.
     QObject::connect(&SongPart(), &timeline::SongView::playingShown, this,
                      [this](bool playing) { log << (playing ? "playing" : "stopped"); });
+    testsupport::LogSeenCommands(*this, log, playheadFrom);
   }
   QStringList log;
+  double playheadFrom = 0;
   bool addEnabled = false;
   QPoint openedAt;  // where the opening placed the window (before the window system moves it)
 
@@ -75,12 +78,6 @@ class RecordingEditor : public MIDIEventEdit {
   }
   bool AddButtonEnabled() const override { return addEnabled; }
   void AddEventToList(bool replace) override { log << (replace ? "replace" : "add"); }
-  void RemoveFromTimeCode() override {
-    log << "remove";
-    MIDIEventEdit::RemoveFromTimeCode();
-  }
-  void NudgeLeft() override { log << "left"; }
-  void NudgeRight() override { log << "right"; }
 };
 
 class MIDIEventEditTest : public MIDIEditorFixture {
@@ -469,17 +466,30 @@ TEST_F(MIDIEventEditTest, TheKeysRunTheirCommands) {
       {Qt::Key_Slash, Qt::NoModifier, false, "stopped"},
       {Qt::Key_Backspace, Qt::NoModifier, false, "remove"},
       {Qt::Key_Delete, Qt::NoModifier, false, "remove"},
-      {Qt::Key_Left, Qt::NoModifier, false, "left"},
-      {Qt::Key_Right, Qt::NoModifier, false, "right"},
+      {Qt::Key_Left, Qt::NoModifier, false, ""},  // no song: the playhead has nowhere to go
+      {Qt::Key_Right, Qt::NoModifier, false, ""},
       {Qt::Key_Up, Qt::NoModifier, true, ""},
       {Qt::Key_A, Qt::NoModifier, true, ""},
   };
   for (const auto& c : cases) {
+    testsupport::SelectARow(*editor);
+    editor->SongPart().Player()->SetPosition(editor->playheadFrom = 100);
     editor->log.clear();
     editor->addEnabled = c.addEnabled;
     QTest::keyClick(editor, c.key, c.modifiers);
     EXPECT_EQ(editor->log.join(","), QString::fromUtf8(c.logged)) << c.key;
   }
+}
+
+TEST_F(MIDIEventEditTest, TheArrowKeysNudgeThePlayheadOfASong) {
+  SelectSong(Song(QStringLiteral("Long.wav"), 200));
+  RecordingEditor* editor = Open<RecordingEditor>();
+  ASSERT_TRUE(Loaded(*editor));
+  editor->SongPart().Player()->SetPosition(editor->playheadFrom = 100);
+  editor->log.clear();
+  for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(editor, key);
+  EXPECT_EQ(editor->log.join(","), QStringLiteral("left,left,right"));
+  EXPECT_LT(editor->SongPart().Player()->Position(), 100);
 }
 
 // The first change of a new sequence enables Save, and its key opens Save As
@@ -522,6 +532,7 @@ TEST_F(MIDIEventEditTest, ControlSpaceReplacesAndTheRemovalKeepsTheFollowAtItsPa
   QTest::keyClick(editor, Qt::Key_Space);
   EXPECT_EQ(editor->log.join(","), QStringLiteral("replace,add"));
   // The marker track's Clear removes the selected rows as the Delete key does.
+  testsupport::SelectARow(*editor);
   editor->log.clear();
   editor->MarkerLink().ContextualClear();
   EXPECT_EQ(editor->log.join(","), QStringLiteral("remove"));

@@ -35,6 +35,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midievents/MIDIEditorFixture.h"
+#include "tests/support/timeline/SeenCommands.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/DragCanvas.h"
@@ -58,16 +59,6 @@ MIDIEvent OneSubEvent(const char* type, const char* destination, const char* cha
 
 const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
 
-// The editor with its nudges recorded.
-class NudgeRecordingEditor : public MIDIEventEdit {
- public:
-  using MIDIEventEdit::MIDIEventEdit;
-  QStringList nudges;
-
- protected:
-  void NudgeLeft() override { nudges << "left"; }
-  void NudgeRight() override { nudges << "right"; }
-};
 
 class MIDIEventLibraryTest : public MIDIEditorFixture {
  protected:
@@ -205,13 +196,19 @@ TEST_F(MIDIEventLibraryTest, SelectingAnEventReadsItsFileAndArmsPlacingUntilTheS
 }
 
 TEST_F(MIDIEventLibraryTest, TheArrowKeysInTheLibraryNudgeThePlayhead) {
-  auto* nudging = Open<NudgeRecordingEditor>();
+  OpenOnSong();
+  QStringList nudges;
+  double from = 100;
+  QObject watching;  // goes first: the log is not reached after the test
+  testsupport::LogSeenCommands(*editor, nudges, from, &watching);
+  editor->SongPart().Player()->SetPosition(from);
   const struct {
     int key;
     bool handled;
   } cases[] = {{28, true}, {29, true}, {30, false}, {31, false}, {'a', false}};
-  for (const auto& c : cases) EXPECT_EQ(nudging->ListBox1_KeyDown(c.key), c.handled) << c.key;
-  EXPECT_EQ(nudging->nudges, (QStringList{"left", "right"}));
+  for (const auto& c : cases) EXPECT_EQ(editor->ListBox1_KeyDown(c.key), c.handled) << c.key;
+  EXPECT_EQ(nudges, (QStringList{"left", "right"}));
+  EXPECT_NEAR(editor->SongPart().Player()->Position(), 100, 1e-9);
 }
 
 // An event whose file cannot be read: the alert names its file, and no way of

@@ -85,7 +85,7 @@ class MIDIEditorFixture : public OpenedMainWindow {
   template <class Editor = MIDIEventEdit>
   Editor* Show() {
     auto* opened = new Editor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
-    GlobalMethods::MIDIEditor = opened;
+    timeline::MakeNewest(GlobalMethods::MIDIEditor, opened);
     opened->show();
     editor = opened;
     return opened;

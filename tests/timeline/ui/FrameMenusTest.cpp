@@ -51,7 +51,7 @@ const TimelineEditor::MenuTable& WithoutDocuments() {
 // A window 600 wide whose rows (E0-E2 at 10, 20 and 30 s) a binding keeps,
 // with the marker link's clipboard, and the menus of `table`; the window's
 // commands on its rows and the main window's are logged.
-struct MenuWindow {
+struct MenuWindow : FrameMenus::Facts {
   platform::Window window;
   QStringList log;
   LoggedCommands commands{log};
@@ -75,19 +75,19 @@ struct MenuWindow {
     timeline::MarkerTrackLink::Requests link;
     link.rows = [this] { return binding->Rows(); };
     this->link = std::make_unique<timeline::MarkerTrackLink>(window, *song, std::move(link));
-    FrameMenus::Hooks hooks;
-    hooks.loading = [] { return false; };
-    hooks.rowsSelected = [this] { return binding->Rows()->ListIndex() >= 0; };
-    hooks.position = [this] { return position; };
-    hooks.add = [this](bool replace) { log << (replace ? "add replacing" : "add"); };
-    hooks.cut = [this] { log << "cut"; };
-    hooks.copy = [this] { log << "copy"; };
-    hooks.remove = [this] { log << "remove"; };
-    hooks.paste = [this](double time) { log << QStringLiteral("paste %1").arg(time); };
-    hooks.redrawTrack = [this] { log << "redraw"; };
     menus = std::make_unique<FrameMenus>(window, table, *binding, *this->link, withCommands ? &commands : nullptr,
-                                         std::move(hooks));
+                                         *this);
+    FrameMenus* m = menus.get();
+    QObject::connect(m, &FrameMenus::addAsked, [this](bool replace) { log << (replace ? "add replacing" : "add"); });
+    QObject::connect(m, &FrameMenus::cutAsked, [this] { log << "cut"; });
+    QObject::connect(m, &FrameMenus::copyAsked, [this] { log << "copy"; });
+    QObject::connect(m, &FrameMenus::removeAsked, [this] { log << "remove"; });
+    QObject::connect(m, &FrameMenus::pasteAsked, [this](double time) { log << QStringLiteral("paste %1").arg(time); });
+    QObject::connect(m, &FrameMenus::trackRedrawAsked, [this] { log << "redraw"; });
   }
+  bool WaveBuilding() const override { return false; }
+  bool RowsSelected() const override { return binding->Rows()->ListIndex() >= 0; }
+  double PlayheadPosition() const override { return position; }
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 // A window with the drop targets of an editor: a time-code list at the
 // right, a marker track along the bottom; what reaches the host is logged.
-struct PanelWindow {
+struct PanelWindow : LibraryPanel::Targets {
   platform::Window window;
   QWidget* list = nullptr;
   timeline::DragCanvas* track = nullptr;
@@ -40,15 +40,17 @@ struct PanelWindow {
     window.PlaceControl(canvas, QStringLiteral("WaveformCanvas1"), QRect(0, 200, 400, 100), platform::Anchors::None());
     track = new timeline::DragCanvas;
     window.PlaceControl(track, QStringLiteral("EventTrack1"), QRect(0, 300, 400, 30), platform::Anchors::None());
-    LibraryPanel::Host host;
-    host.eventList = [this] { return list; };
-    host.track = [this] { return track; };
-    host.canvas = [this] { return canvas; };
-    host.nudge = [this](int direction) { log << QStringLiteral("nudge %1").arg(direction); };
-    host.dropOnList = [this](bool replace) { log << (replace ? "list replace" : "list"); };
-    host.dragTick = [this] { log << "tick"; };
-    panel = std::make_unique<LibraryPanel>(window, std::move(host));
+    panel = std::make_unique<LibraryPanel>(window, *this);
+    QObject::connect(panel.get(), &LibraryPanel::nudgeAsked,
+                     [this](int direction) { log << QStringLiteral("nudge %1").arg(direction); });
+    QObject::connect(panel.get(), &LibraryPanel::droppedOnList,
+                     [this](bool replace) { log << (replace ? "list replace" : "list"); });
+    QObject::connect(panel.get(), &LibraryPanel::dragTicked, [this] { log << "tick"; });
   }
+  QWidget* DropList() const override { return list; }
+  timeline::DragCanvas* DropTrack() const override { return track; }
+  timeline::WaveformCanvas* GuideCanvas() const override { return canvas; }
+  QScrollBar* DragScrollBar() const override { return nullptr; }
   void PointerAt(const QPoint& inWindow, bool down) {
     platform::Pointer::Script(window.Content()->mapToGlobal(inWindow), down);
   }

@@ -9,13 +9,18 @@
 
 namespace {
 
-struct Follow {
+struct Follow : timeline::RowFollow::Transport {
+  Follow() {
+    QObject::connect(&follow, &timeline::RowFollow::ticked, [this] { ++ticks; });
+    QObject::connect(&follow, &timeline::RowFollow::stoppedChanged, [this] { ++readouts; });
+  }
+  bool Playing() const override { return playing; }
+  bool Standing() const override { return !playing; }
   QObject owner;
   bool playing = false;
   int ticks = 0;
   int readouts = 0;
-  timeline::RowFollow follow{&owner, {[this] { ++ticks; }, [this] { return playing; }, [this] { return !playing; },
-                                      [this] { ++readouts; }}};
+  timeline::RowFollow follow{&owner, *this};
 };
 
 struct PaceCase {
@@ -58,7 +63,7 @@ TEST(RowFollow, KeepsThePaceOfTheTransport) {
   }
 }
 
-TEST(RowFollow, TheTimerIsTheOwnersTimer1AndTicksTheHook) {
+TEST(RowFollow, TheTimerIsTheOwnersTimer1AndItsTickIsTheFollowsSignal) {
   Follow f;
   EXPECT_EQ(f.owner.findChild<platform::Timer*>(QStringLiteral("Timer1")), f.follow.Timer());
   f.follow.Timer()->Fire();

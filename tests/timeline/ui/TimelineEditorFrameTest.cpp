@@ -34,6 +34,7 @@
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/timeline/SeenCommands.h"
 #include "tests/support/windows/TopLevelWindows.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/MarkerClipboard.h"
@@ -49,25 +50,15 @@ using platform::FolderItem;
 
 namespace {
 
-// The editor with the commands the keys reach recorded.
+// The editor with what the removal and the nudges are seen to do logged.
 class KeyLogEditor : public MIDIEventEdit {
  public:
-  using MIDIEventEdit::MIDIEventEdit;
+  KeyLogEditor(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands)
+      : MIDIEventEdit(std::move(song), std::move(commands)) {
+    testsupport::LogSeenCommands(*this, log, playheadFrom);
+  }
   QStringList log;
-
- protected:
-  void RemoveFromTimeCode() override {
-    log << "remove";
-    MIDIEventEdit::RemoveFromTimeCode();
-  }
-  void NudgeLeft() override {
-    log << "left";
-    MIDIEventEdit::NudgeLeft();
-  }
-  void NudgeRight() override {
-    log << "right";
-    MIDIEventEdit::NudgeRight();
-  }
+  double playheadFrom = 0;
 };
 
 class TimelineEditorFrameTest : public OpenedMainWindow {
@@ -96,7 +87,7 @@ class TimelineEditorFrameTest : public OpenedMainWindow {
   template <class Editor = KeyLogEditor>
   Editor* Show() {
     auto* editor = new Editor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
-    GlobalMethods::MIDIEditor = editor;
+    timeline::MakeNewest(GlobalMethods::MIDIEditor, editor);
     editor->show();
     return editor;
   }
@@ -265,6 +256,7 @@ TEST_F(TimeCodeCellTest, WhileACellIsEditedItsKeysStayWithItOthersReachTheEditor
   };
   ASSERT_TRUE(editor->TimeCodeList->KeyDown);
   // Not editing: the editor's key commands.
+  editor->SongPart().Player()->SetPosition(editor->playheadFrom = 100);
   EXPECT_TRUE(answer(Qt::Key_Left, QString()));
   EXPECT_EQ(editor->log, QStringList{"left"});
   editor->log.clear();
