@@ -1,9 +1,8 @@
 #pragma once
 // What an editor is given when it opens: the song it edits cues for (so it
 // can be opened on any song, and a test can give it one) and the commands it
-// hands back to the window that opened it. The frame still reaches the main
-// window's Window menu and stops its timers through GlobalMethods, and the
-// light editor fills GlobalMethods' device-editor slots.
+// hands back to the window that opened it (the main window's timers and show
+// loop among them). The frame lists itself in the program's Window menu.
 #include <QPointer>
 #include <QString>
 #include <memory>

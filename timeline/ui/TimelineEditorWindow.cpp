@@ -287,7 +287,7 @@ void TimelineEditorWindow::Event_EnableMenuItems() {
 // ---- keys ----
 
 void TimelineEditorWindow::keyPressEvent(QKeyEvent* event) {
-  // Return in a one-line text field (a light strip's name) ends the typing:
+  // Return in a one-line text field of the editor's panel ends the typing:
   // the keys go back to the window, and Return is no command of the editor.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       qobject_cast<const QLineEdit*>(focusWidget())) {
@@ -412,7 +412,7 @@ void TimelineEditorWindow::TimeCodeRetyped(const timeline::Edit& edit, double ti
 }
 
 void TimelineEditorWindow::SaveItemsOn() {
-  // Rows without a document (the lyrics, written as the editor closes) have nothing to save.
+  // Rows without a document (an editor that writes them as it closes) have nothing to save.
   if (!binding_->Document()) return;
   if (Main* app = App()) {
     app->FileSaveMenuState = true;

@@ -1,21 +1,20 @@
 #pragma once
-// The frame shared by the timeline editors (MIDI events, light show, hotkeys,
-// lyrics): opening and the stored frame, activation (the main window's show
-// loop rests), the one question before unsaved work is dropped, closing,
-// start-up enabling, the follow timer and the keys, around its parts: the
-// song's view (SongPart), the library (LibraryPart), the lyrics pane with the
-// time bar (LyricsPart), the rows' views (ViewsPart), the marker track's host
-// (MarkerLink) and the menus (MenuPart), whose signals the frame connects in
-// one place (ConnectParts); the parts ask the frame through the small
-// interfaces it implements (what the menus ask, the library drag's targets).
-// Each editor is a subclass that says what differs (its EditorTraits), binds
-// its document, places the parts' controls in its layout and gives the frame
-// its panel (EditorPanel: its time-code list, the event it places, its add,
-// its steps of opening, activation, closing and menu enabling); it overrides
-// nothing of the frame. It hears of every edit of the rows through the one
-// rows-edited notification (RowViews::rowsEdited) and of the transport's
-// stop, an event not placed, the start-up's enabling and the close through
-// the frame's signals.
+// The frame shared by the timeline editors: opening and the stored frame,
+// activation (the main window's show loop rests), the one question before
+// unsaved work is dropped, closing, start-up enabling, the follow timer and the
+// keys, around its parts: the song's view (SongPart), the library
+// (LibraryPart), the lyrics pane with the time bar (LyricsPart), the rows'
+// views (ViewsPart), the marker track's host (MarkerLink) and the menus
+// (MenuPart), whose signals the frame connects in one place (ConnectParts); the
+// parts ask the frame through the small interfaces it implements (what the
+// menus ask, the library drag's targets). Each editor is a subclass that says
+// what differs (its EditorTraits), binds its document, places the parts'
+// controls in its layout and gives the frame its panel (EditorPanel: its
+// time-code list, the event it places, its add, its steps of opening, activation,
+// closing and menu enabling); it overrides nothing of the frame. It hears of
+// every edit of the rows through the one rows-edited notification
+// (RowViews::rowsEdited) and of the transport's stop, an event not placed, the
+// start-up's enabling and the close through the frame's signals.
 #include <QString>
 #include <functional>
 #include <memory>
