@@ -47,7 +47,8 @@ struct Edit;
 
 class TimelineEditorWindow : public platform::Window,
                              private timeline::FrameMenus::Facts,
-                             private timeline::LibraryPanel::Targets {
+                             private timeline::LibraryPanel::Targets,
+                             private timeline::TimeCodeListView::WindowKeys {
   Q_OBJECT
  public:
   // `song` is what the editor edits cues for; `commands` (none: they do
@@ -188,11 +189,16 @@ class TimelineEditorWindow : public platform::Window,
  private:
   // The parts' reports reach the frame: one place for every connection.
   void ConnectParts();
-  // The controls the library's drag reaches; what the menus ask.
+  // The controls the library's drag reaches and what it drops; what the menus ask.
   QWidget* DropList() const override;
   timeline::DragCanvas* DropTrack() const override;
   timeline::WaveformCanvas* GuideCanvas() const override;
   QScrollBar* DragScrollBar() const override;
+  std::optional<int> DropColour() const override;
+  // The keys the time-code list leaves to the window.
+  bool WindowKey(int keyCode) override { return HandleKeypresses(keyCode); }
+  // The marker colour patch's choice: the colour of the next marker placed.
+  void MarkerColourChosen(int index) { SelectedMarkerColor = index; }
   bool WaveBuilding() const override;
   bool RowsSelected() const override;
   double PlayheadPosition() const override;
