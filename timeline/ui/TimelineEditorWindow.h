@@ -7,11 +7,13 @@
 // views (ViewsPart), the marker track's host (MarkerLink) and the menus
 // (MenuPart), whose signals the frame connects in one place (ConnectParts); the
 // parts ask the frame through the small interfaces it implements (what the
-// menus ask, the library drag's targets). Each editor is a subclass that says
-// what differs (its EditorTraits), binds its document, places the parts'
-// controls in its layout and gives the frame its panel (EditorPanel: its
-// time-code list, the event it places, its add, its steps of opening, activation,
-// closing and menu enabling); it overrides nothing of the frame. It hears of
+// menus ask, the library drag's targets, the keys the time-code list leaves
+// to the window). Each editor is a subclass that says what differs (its
+// EditorTraits), binds its document, places the parts' controls in its
+// layout, connects its handlers to the parts' signals (TimeCodeListView's,
+// LibraryPanel's) and gives the frame its panel (EditorPanel: its time-code
+// list, the event it places and its colour, its add, its steps of opening,
+// activation, closing and menu enabling); it overrides nothing of the frame. It hears of
 // every edit of the rows through the one rows-edited notification
 // (RowViews::rowsEdited) and of the transport's stop, an event not placed, the
 // start-up's enabling and the close through the frame's signals.

@@ -17,6 +17,7 @@
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "tests/support/timeline/TestSchemas.h"
+#include "tests/support/windows/DropOnList.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -40,21 +41,6 @@ std::vector<int> ListSelection(const platform::ListBox& list) {
   for (int r = 0; r < list.RowCount(); ++r)
     if (list.Selected(r)) rows.push_back(r);
   return rows;
-}
-
-// Text dragged onto the list's rows and dropped at `at` (viewport
-// coordinates): whether the list took the drop.
-bool DropText(platform::ListBox& list, QPoint at) {
-  QWidget* viewport = list.View()->viewport();
-  QMimeData text;
-  text.setText(QStringLiteral("event"));
-  QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, {});
-  QApplication::sendEvent(viewport, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, &text, Qt::LeftButton, {});
-  QApplication::sendEvent(viewport, &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &text, Qt::LeftButton, {});
-  QApplication::sendEvent(viewport, &drop);
-  return enter.isAccepted() && drop.isAccepted();
 }
 
 // Rows E0-E2 at 10, 20 and 30 s, held by a binding, in a shown list; the
@@ -234,11 +220,13 @@ TEST_F(TimeCodeListViewTest, TheButtonsAndADropAreTheViewsSignals) {
   EXPECT_EQ(menus, 1);
 
   const QPoint onRow(10, list->View()->rowViewportPosition(1) + 5);
+  QMimeData text;
+  text.setText(QStringLiteral("event"));
   for (const bool takesDrop : {false, true, false}) {
     SCOPED_TRACE(takesDrop);
     drops = 0;
     view->Wire({true, TimeCodeListView::ContextualSelect::ClearsBelowRows, takesDrop});
-    EXPECT_EQ(DropText(*list, onRow), takesDrop);
+    EXPECT_EQ(testsupport::DropOnList(list->View(), text, onRow), std::make_pair(takesDrop, takesDrop));
     EXPECT_EQ(drops, takesDrop ? 1 : 0);
     EXPECT_EQ(rows->RowCount(), 3);  // the text itself places nothing
   }
