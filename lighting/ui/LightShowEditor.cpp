@@ -145,6 +145,7 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   connect(list, &timeline::TimeCodeListView::currentRowChanged, this, &Window1::ListSelectionChanged);
   connect(list, &timeline::TimeCodeListView::menuAsked, this, &Window1::HandleTimecodeListContextualClick);
   connect(list, &timeline::TimeCodeListView::addClicked, this, &Window1::AddToTimeCodeListButton_Action);
+  connect(list, &timeline::TimeCodeListView::textDropped, this, &Window1::TimeCodeList_DropObject);
   timeline::LibraryPanel* library = &LibraryPart();
   connect(library, &timeline::LibraryPanel::menuAsked, this, &Window1::HandleSceneListContextualClick);
   connect(library, &timeline::LibraryPanel::createAsked, this, &Window1::CreateLightScene);

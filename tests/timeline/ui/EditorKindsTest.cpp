@@ -97,9 +97,9 @@ TEST(EditorKinds, EachEditorPlacesTheControlsItsKindNamesAndItsStartUpDisables) 
 }
 
 // What an editor's kind says of its list and its colour patch, as the user
-// meets it: a list takes dropped text only where its kind says so (the light
-// editor's own drop besides), and a colour chosen on the patch is every
-// editor's next marker colour, whether the editor hears the choice or not.
+// meets it: a list takes dropped text only where its kind says so, and a
+// colour chosen on the patch is every editor's next marker colour, whether
+// the editor hears the choice or not.
 template <class Editor>
 void ExpectDropAndColourAsItsKindSays(bool takesDrop) {
   auto editor = std::make_unique<Editor>();
