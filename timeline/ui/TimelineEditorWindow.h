@@ -7,7 +7,7 @@
 // views (ViewsPart), the marker track's host (MarkerLink) and the menus
 // (MenuPart), whose signals the frame connects in one place (ConnectParts); the
 // parts ask the frame through the small interfaces it implements (what the
-// menus ask, the library drag's targets). Each editor is a subclass that says
+// menus ask, the library drag's targets, the marker link's rows and placing). Each editor is a subclass that says
 // what differs (its EditorTraits), binds its document, places the parts'
 // controls in its layout and gives the frame its panel (EditorPanel: its
 // time-code list, the event it places, its add, its steps of opening, activation,
