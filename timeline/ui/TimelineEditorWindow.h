@@ -7,7 +7,7 @@
 // views (ViewsPart), the marker track's host (MarkerLink) and the menus
 // (MenuPart), whose signals the frame connects in one place (ConnectParts); the
 // parts ask the frame through the small interfaces it implements (what the
-// menus ask, the library drag's targets). Each editor is a subclass that says
+// menus ask, the library drag's targets, the marker link's rows and placing). Each editor is a subclass that says
 // what differs (its EditorTraits), binds its document, places the parts'
 // controls in its layout and gives the frame its panel (EditorPanel: its
 // time-code list, the event it places, its add, its steps of opening, activation,
@@ -47,7 +47,8 @@ struct Edit;
 
 class TimelineEditorWindow : public platform::Window,
                              private timeline::FrameMenus::Facts,
-                             private timeline::LibraryPanel::Targets {
+                             private timeline::LibraryPanel::Targets,
+                             private timeline::MarkerTrackLink::Owner {
   Q_OBJECT
  public:
   // `song` is what the editor edits cues for; `commands` (none: they do
@@ -196,6 +197,10 @@ class TimelineEditorWindow : public platform::Window,
   bool WaveBuilding() const override;
   bool RowsSelected() const override;
   double PlayheadPosition() const override;
+  // What the marker track's link asks: the rows, the panel's list, the placing.
+  timeline::TimelineRows* MarkerRows() const override;
+  bool HasEventList() const override;
+  int PlaceMarkerEvent(double time, int colour, bool replaceNear) override;
   // The panel's time-code list (none without a panel) and its add.
   platform::ListBox* PanelList() const { return panel_ ? panel_->TimeCodeListBox() : nullptr; }
   void PanelAdd(bool replace) {
