@@ -57,7 +57,8 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
                                  QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   SetPanel(this);
-  document_ = &Binding().Bind(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceTable());
+  document_ =
+      &Binding().Bind<HotkeySequenceDocument>(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceFiles());
   rows_ = Rows();
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &HotkeyEventEdit::EventNotPlaced);
   HotkeyLibraryHooks libraryHooks;

@@ -73,7 +73,7 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
                              QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   SetPanel(this);
-  document_ = &Binding().Bind(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Table());
+  document_ = &Binding().Bind<MIDISequenceDocument>(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Files());
   rows_ = Rows();
   BuildControls(*this, Kind().layout);
   // What the parts report: the frame's, the list's and the library's.

@@ -11,7 +11,6 @@
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
-#include "app/ui/WindowUtilities.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
@@ -66,8 +65,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   WindowNeedsSaving.Attach(binding_.get());
 
   songPart_ = std::make_unique<timeline::SongView>(*this);
-  lyricsPart_ = std::make_unique<timeline::LyricsPane>(
-      *this, [this] { return songPart_->PlayerPosition(); }, traits_.songLyricsPane, song_.lyrics);
+  lyricsPart_ = std::make_unique<timeline::LyricsPane>(*this, *songPart_, traits_.songLyricsPane, song_.lyrics);
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
@@ -79,11 +77,8 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, static_cast<const timeline::LibraryPanel::Targets&>(*this));
 
   views_ = std::make_unique<timeline::RowViews>(*binding_, static_cast<timeline::TimeCodeListView::WindowKeys&>(*this));
-  timeline::MarkerTrackLink::Requests link;
-  link.rows = [this] { return Rows(); };
-  link.hasList = [this] { return PanelList() != nullptr; };
-  link.place = [this](double time, int colour, bool replaceNear) { return PlaceEvent(time, colour, replaceNear); };
-  markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
+  markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_,
+                                                            static_cast<timeline::MarkerTrackLink::Owner&>(*this));
 
   menus_ = std::make_unique<timeline::FrameMenus>(*this, traits_.menus, *binding_, *markerLink_, commands_.get(),
                                                   static_cast<const timeline::FrameMenus::Facts&>(*this));
@@ -179,6 +174,14 @@ bool TimelineEditorWindow::RowsSelected() const { return binding_->Rows()->ListI
 
 double TimelineEditorWindow::PlayheadPosition() const { return songPart_->PlayerPosition(); }
 
+timeline::TimelineRows* TimelineEditorWindow::MarkerRows() const { return binding_->Rows(); }
+
+bool TimelineEditorWindow::HasEventList() const { return PanelList() != nullptr; }
+
+int TimelineEditorWindow::PlaceMarkerEvent(double time, int colour, bool replaceNear) {
+  return PlaceEvent(time, colour, replaceNear);
+}
+
 TimelineEditorWindow::~TimelineEditorWindow() {
   // Nothing of the build reaches a window being taken down.
   songPart_->Close();
@@ -220,7 +223,7 @@ void TimelineEditorWindow::Event_Open() {
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
   if (traits_.songLyricsPane) SetupLyrics();
-  GlobalMethods::AddToWindowMenu(this);
+  if (commands_) commands_->AddToWindowMenu(this);
   // The opening's last step: the builder starts on the editor's song (a
   // missing song shows the canvas's missing-song message).
   songPart_->Load(song_.file, song_.isMIDI);
@@ -276,7 +279,7 @@ void TimelineEditorWindow::Event_Close() {
   libraryPart_->StopDrag();
   WriteFrame();
   menus_->RestoreEditItems();
-  GlobalMethods::RemoveFromWindowMenu(this);
+  if (commands_) commands_->RemoveFromWindowMenu(this);
   if (panel_) panel_->Closed();
   emit closed();
 }

@@ -7,13 +7,14 @@
 // views (ViewsPart), the marker track's host (MarkerLink) and the menus
 // (MenuPart), whose signals the frame connects in one place (ConnectParts); the
 // parts ask the frame through the small interfaces it implements (what the
-// menus ask, the library drag's targets, the keys the time-code list leaves
-// to the window). Each editor is a subclass that says what differs (its
-// EditorTraits), binds its document, places the parts' controls in its
-// layout, connects its handlers to the parts' signals (TimeCodeListView's,
-// LibraryPanel's) and gives the frame its panel (EditorPanel: its time-code
-// list, the event it places and its colour, its add, its steps of opening,
-// activation, closing and menu enabling); it overrides nothing of the frame. It hears of
+// menus ask, the library drag's targets, the marker link's rows and placing,
+// the keys the time-code list leaves to the window). Each editor is a
+// subclass that says what differs (its EditorTraits), binds its document,
+// places the parts' controls in its layout, connects its handlers to the
+// parts' signals (TimeCodeListView's, LibraryPanel's) and gives the frame
+// its panel (EditorPanel: its time-code list, the event it places and its
+// colour, its add, its steps of opening, activation, closing and menu
+// enabling); it overrides nothing of the frame. It hears of
 // every edit of the rows through the one rows-edited notification
 // (RowViews::rowsEdited) and of the transport's stop, an event not placed, the
 // start-up's enabling and the close through the frame's signals.
@@ -50,6 +51,7 @@ struct Edit;
 class TimelineEditorWindow : public platform::Window,
                              private timeline::FrameMenus::Facts,
                              private timeline::LibraryPanel::Targets,
+                             private timeline::MarkerTrackLink::Owner,
                              private timeline::TimeCodeListView::WindowKeys {
   Q_OBJECT
  public:
@@ -204,6 +206,10 @@ class TimelineEditorWindow : public platform::Window,
   bool WaveBuilding() const override;
   bool RowsSelected() const override;
   double PlayheadPosition() const override;
+  // What the marker track's link asks: the rows, the panel's list, the placing.
+  timeline::TimelineRows* MarkerRows() const override;
+  bool HasEventList() const override;
+  int PlaceMarkerEvent(double time, int colour, bool replaceNear) override;
   // The panel's time-code list (none without a panel) and its add.
   platform::ListBox* PanelList() const { return panel_ ? panel_->TimeCodeListBox() : nullptr; }
   void PanelAdd(bool replace) {
