@@ -159,6 +159,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // A selected scene becomes the event the add commands place (its file read,
   // nothing sent); none selected leaves the last one read.
   void SavedScenesList_Change();
+  // A double click opens the selected scene (OpenScene).
+  void SavedScenesList_DoubleClick();
   // A scene whose file could not be read is never placed: adding it, or
   // dropping it, tells the user again which scene it was.
   void ReportSceneNotPlaced() const;
@@ -254,6 +256,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   bool OwnFollowTick() override;
   void FollowTicked(bool standingMoved);
   std::optional<std::vector<QString>> PlacedEventRow() const override;
+  std::optional<int> PlacedEventColour() const override;
   // The setup files read before the frame's opening: false when they could
   // not be (the editor then closes once it is up).
   bool Opening() override;

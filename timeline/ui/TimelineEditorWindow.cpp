@@ -76,11 +76,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
 
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, static_cast<const timeline::LibraryPanel::Targets&>(*this));
 
-  timeline::RowViews::Sources views;
-  views.rows = [this] { return Rows(); };
-  views.list = [this] { return PanelList(); };
-  views.track = [this] { return songPart_->Track(); };
-  views_ = std::make_unique<timeline::RowViews>(std::move(views), [this](int keyCode) { return HandleKeypresses(keyCode); });
+  views_ = std::make_unique<timeline::RowViews>(*binding_, static_cast<timeline::TimeCodeListView::WindowKeys&>(*this));
   markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_,
                                                             static_cast<timeline::MarkerTrackLink::Owner&>(*this));
 
@@ -136,11 +132,14 @@ void TimelineEditorWindow::ConnectParts() {
   connect(link, &timeline::MarkerTrackLink::cutChosen, this, &TimelineEditorWindow::ClipboardCutMarkers);
   connect(link, &timeline::MarkerTrackLink::deleteChosen, this, &TimelineEditorWindow::RemoveFromTimeCode);
 
-  // The library's keys and drag.
+  // The library's keys, drag and colour patch.
   timeline::LibraryPanel* library = libraryPart_.get();
   connect(library, &timeline::LibraryPanel::nudgeAsked, this,
           [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); });
   connect(library, &timeline::LibraryPanel::droppedOnList, this, &TimelineEditorWindow::PanelAdd);
+  connect(library, &timeline::LibraryPanel::eventNotPlaced, this, &TimelineEditorWindow::eventNotPlaced);
+  // Every editor's next marker takes the chosen colour; an editor may hear the choice too.
+  connect(library, &timeline::LibraryPanel::colourChosen, this, &TimelineEditorWindow::MarkerColourChosen);
   // The drag is no move of the standing playhead.
   connect(library, &timeline::LibraryPanel::dragTicked, this,
           [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); });
@@ -164,6 +163,10 @@ timeline::DragCanvas* TimelineEditorWindow::DropTrack() const { return songPart_
 timeline::WaveformCanvas* TimelineEditorWindow::GuideCanvas() const { return songPart_->Canvas(); }
 
 QScrollBar* TimelineEditorWindow::DragScrollBar() const { return songPart_->Scroll(); }
+
+std::optional<int> TimelineEditorWindow::DropColour() const {
+  return panel_ ? panel_->PlacedEventColour() : std::nullopt;
+}
 
 bool TimelineEditorWindow::WaveBuilding() const { return Loading; }
 
@@ -219,7 +222,6 @@ void TimelineEditorWindow::Event_Open() {
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
-  views_->Attach();
   if (traits_.songLyricsPane) SetupLyrics();
   if (commands_) commands_->AddToWindowMenu(this);
   // The opening's last step: the builder starts on the editor's song (a
