@@ -3,8 +3,8 @@
 #include "hotkeys/HotkeySequenceFile.h"
 #include "timeline/TimelineRows.h"
 
-HotkeySequenceDocument::HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
-    : RowFormDocument(rows, std::move(hooks), CurrentlyOpenedHotkey, HotkeyEventFileExists) {}
+HotkeySequenceDocument::HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host)
+    : RowFormDocument(rows, host, CurrentlyOpenedHotkey, HotkeyEventFileExists) {}
 
 bool HotkeySequenceDocument::OpenHotkeySequence(const platform::FolderItem& file) {
   const HotkeySequenceFile::Reading reading =

@@ -4,7 +4,7 @@
 // HotkeySequenceRow and the marker id in 8) and whether, and where, it is
 // saved. The editor window is wiring over it: its File commands and question
 // windows call in here, show the one message an outcome calls for, and are
-// told back through the hooks.
+// told back through its host (the binding).
 #include <vector>
 
 #include "hotkeys/HotkeySequenceFile.h"
@@ -19,7 +19,7 @@ class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRo
  public:
   // `rows` are the editor's rows (of the hotkey schema); they must outlive
   // the document.
-  explicit HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
+  explicit HotkeySequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host = nullptr);
 
   // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedHotkey;  // last opened or saved with a dialog
@@ -35,4 +35,8 @@ class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRo
   // File > New: no rows and no file tied (CurrentlyOpenedHotkey is kept, but
   // the next Save asks for a name); counts as saved.
   void NewHotkeySequence();
+
+  // The File commands' read and New: OpenHotkeySequence and NewHotkeySequence.
+  bool ReadFile(const platform::FolderItem& file) override { return OpenHotkeySequence(file); }
+  void Clear() override { NewHotkeySequence(); }
 };

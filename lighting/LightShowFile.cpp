@@ -81,8 +81,9 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
 
 }  // namespace LightShowFile
 
-LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
-    : SequenceDocument(rows, std::move(hooks), CurrentlyOpenedLS, LightShowFileExists) {}
+LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host,
+                                     const LightShowChannels* channels)
+    : SequenceDocument(rows, host, CurrentlyOpenedLS, LightShowFileExists), channels_(channels) {}
 
 void LightShowDocument::Refresh() const {
   // Any edit of the rows' contents (a cell, a colour, a re-time, rows that
@@ -124,7 +125,7 @@ bool LightShowDocument::WriteRows(const platform::FolderItem& file) {
 }
 
 void LightShowDocument::SaveAsFinished() {
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, std::nullopt);
+  if (host_) host_->SetFileMenuStates(false, std::nullopt);
 }
 
 bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
@@ -135,6 +136,10 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   // In file order: marker i is the file's row i; the views are read again.
   stale_ = true;
   return ShowRead(file, reading.outcome, reading.rows, &LightEventRow::Cells);
+}
+
+bool LightShowDocument::ReadFile(const platform::FolderItem& file) {
+  return LoadLightShow(file, channels_ ? channels_->DisabledChannels() : std::bitset<LightEventRow::Channels>());
 }
 
 void LightShowDocument::NewLightShow() {

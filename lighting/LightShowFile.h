@@ -5,11 +5,10 @@
 // a LightEventRow and the marker id in 68): the time-code list, the marker
 // track, LightEvents and LightEventTimes are views of that one store. The
 // editor window is wiring over LightShowDocument: its list, marker track,
-// menus and question windows call in here and are told back through the hooks.
+// menus and question windows call in here and are told back through its host (the binding).
 #include <QString>
 #include <QStringList>
 #include <bitset>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,11 +55,22 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents);
 
 }  // namespace LightShowFile
 
+// The channels a light show is read with by File > Open: those whose strip
+// has no device read "999" in files before version 4.
+class LightShowChannels {
+ public:
+  virtual std::bitset<LightEventRow::Channels> DisabledChannels() const = 0;
+
+ protected:
+  ~LightShowChannels() = default;
+};
+
 class LightShowDocument : public timeline::SequenceDocument {
  public:
-  // `rows` are the editor's rows (of the light-show schema); they must
-  // outlive the document.
-  explicit LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
+  // `rows` are the editor's rows (of the light-show schema); they and
+  // `channels` (none: every channel enabled) must outlive the document.
+  explicit LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host = nullptr,
+                             const LightShowChannels* channels = nullptr);
 
   // --- the open light show: index i of each is the same event, row i -----
   // Read views of the rows, in their order: each row in memory form (fields
@@ -78,7 +88,7 @@ class LightShowDocument : public timeline::SequenceDocument {
   bool LightShowFileExists = false;       // Save writes to CurrentlyOpenedLS
 
   // As the shared document's, and the views are read again.
-  void WindowModified();
+  void WindowModified() override;
 
   // Saved through SequenceDocument::SaveToOwnFile and SaveToFile; the
   // editor's File menu reports them (lighting/ui/LightShowEditorFile).
@@ -99,10 +109,16 @@ class LightShowDocument : public timeline::SequenceDocument {
   // the next Save asks). The editor resets its sliders itself.
   void NewLightShow();
 
+  // The File commands' read (LoadLightShow with the channels' disabled
+  // ones) and New (NewLightShow).
+  bool ReadFile(const platform::FolderItem& file) override;
+  void Clear() override { NewLightShow(); }
+
   int EventCount() const;
 
  private:
   bool WriteRows(const platform::FolderItem& file) override;
+  const LightShowChannels* channels_;
   // Reads the rows again when they are no longer those the views were read from.
   void Refresh() const;
 

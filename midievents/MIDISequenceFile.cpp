@@ -63,8 +63,8 @@ platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::Fo
 
 }  // namespace MIDISequenceFile
 
-MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks)
-    : RowFormDocument(rows, std::move(hooks), CurrentlyOpenedMIDI, MIDIEventFileExists) {}
+MIDISequenceDocument::MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host)
+    : RowFormDocument(rows, host, CurrentlyOpenedMIDI, MIDIEventFileExists) {}
 
 bool MIDISequenceDocument::LoadMIDISequence(const platform::FolderItem& file) {
   // The whole file is read before anything is emptied.

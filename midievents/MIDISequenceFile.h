@@ -65,7 +65,7 @@ class MIDISequenceDocument : public timeline::RowFormDocument<MIDISequenceRow, &
  public:
   // `rows` are the editor's rows (of the MIDI events schema); they must
   // outlive the document.
-  explicit MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks = {});
+  explicit MIDISequenceDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host = nullptr);
 
   // --- document state (kept up by the shared saves and opens) -------------
   platform::FolderItem CurrentlyOpenedMIDI;  // last opened or saved with a dialog
@@ -83,4 +83,8 @@ class MIDISequenceDocument : public timeline::RowFormDocument<MIDISequenceRow, &
   // File > New: no rows and no file tied (CurrentlyOpenedMIDI is kept, but
   // the next Save asks for a name). Does not touch WindowNeedsSaving.
   void NewSequence() { ShowEmptied(); }
+
+  // The File commands' read and New: LoadMIDISequence and NewSequence.
+  bool ReadFile(const platform::FolderItem& file) override { return LoadMIDISequence(file); }
+  void Clear() override { NewSequence(); }
 };

@@ -4,26 +4,26 @@
 
 namespace timeline {
 
-SequenceDocument::SequenceDocument(TimelineRows& rows, DocumentHooks hooks, platform::FolderItem& tiedFile,
+SequenceDocument::SequenceDocument(TimelineRows& rows, DocumentHost* host, platform::FolderItem& tiedFile,
                                    bool& tiedFileExists)
-    : rows_(rows), hooks_(std::move(hooks)), tiedFile_(tiedFile), tiedFileExists_(tiedFileExists) {}
+    : rows_(rows), host_(host), tiedFile_(tiedFile), tiedFileExists_(tiedFileExists) {}
 
 void SequenceDocument::WindowModified() {
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(true, std::nullopt);
+  if (host_) host_->SetFileMenuStates(true, std::nullopt);
   WindowNeedsSaving = true;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(true);
+  if (host_) host_->SetWindowModifiedMark(true);
 }
 
 void SequenceDocument::WindowSaved() {
   WindowNeedsSaving = false;
-  if (hooks_.SetWindowModifiedMark) hooks_.SetWindowModifiedMark(false);
+  if (host_) host_->SetWindowModifiedMark(false);
 }
 
 platform::SaveOutcome SequenceDocument::WriteTo(const platform::FolderItem& file) {
   if (file.IsNull()) return platform::SaveOutcome::Failed(QString());
   const platform::SaveOutcome outcome = platform::SaveOutcome::Of(WriteRows(file));
   if (!outcome.IsWritten()) return outcome;
-  if (hooks_.TidyRecent) hooks_.TidyRecent(file);
+  if (host_) host_->TidyRecent(file);
   WindowSaved();
   tiedFileExists_ = true;
   SaveWasCancelled = false;
@@ -40,16 +40,16 @@ platform::SaveOutcome SequenceDocument::SaveToFile(const platform::FolderItem& f
 
 void SequenceDocument::ShowOpened(const platform::FolderItem& file, std::vector<Row> cells) {
   const Edit shown = rows_.Load(std::move(cells));
-  if (hooks_.ShowRows) hooks_.ShowRows(shown);
-  if (hooks_.TidyRecent) hooks_.TidyRecent(file);
+  if (host_) host_->ShowRows(shown);
+  if (host_) host_->TidyRecent(file);
   tiedFile_ = file;
   tiedFileExists_ = true;
-  if (hooks_.SetFileMenuStates) hooks_.SetFileMenuStates(false, true);
+  if (host_) host_->SetFileMenuStates(false, true);
 }
 
 void SequenceDocument::ShowEmptied() {
   const Edit emptied = rows_.Clear();
-  if (hooks_.ShowRows) hooks_.ShowRows(emptied);
+  if (host_) host_->ShowRows(emptied);
   tiedFileExists_ = false;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // What the timeline editors' documents have in common: the saved state of the rows an
-// editor edits, the end of a save and the end of an open, and the hooks
-// through which they tell the window around them. Each document keeps its
+// editor edits, the end of a save and the end of an open, what the File
+// commands ask of every document (its tied file, its read, its New), and the
+// host through which it tells the window around it. Each document keeps its
 // own file format and its own names for the file it is tied to; the saves
 // to that file are shared.
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,17 +16,22 @@
 
 namespace timeline {
 
-// What a document asks of the editor window around it.
-struct DocumentHooks {
+// What a document asks of the editor window around it (the editor's
+// document binding); a document without one tells nobody.
+class DocumentHost {
+ public:
   // The rows were replaced (an opened file's, or none): the window shows them.
-  std::function<void(const Edit& edit)> ShowRows;
+  virtual void ShowRows(const Edit& edit) = 0;
   // Puts the file at the head of the editor's recent files.
-  std::function<void(const platform::FolderItem& file)> TidyRecent;
+  virtual void TidyRecent(const platform::FolderItem& file) = 0;
   // Sets or clears the window's modified mark.
-  std::function<void(bool modified)> SetWindowModifiedMark;
+  virtual void SetWindowModifiedMark(bool modified) = 0;
   // Sets the application's File menu states (nothing: left as it is) and
   // runs the menu enabling.
-  std::function<void(std::optional<bool> fileSave, std::optional<bool> fileSaveAs)> SetFileMenuStates;
+  virtual void SetFileMenuStates(std::optional<bool> fileSave, std::optional<bool> fileSaveAs) = 0;
+
+ protected:
+  ~DocumentHost() = default;
 };
 
 class SequenceDocument {
@@ -40,7 +45,7 @@ class SequenceDocument {
   bool SaveWasCancelled = false;  // the last save's dialog was cancelled
 
   // The rows have unsaved changes: File > Save on, the modified mark set.
-  void WindowModified();
+  virtual void WindowModified();
   // The rows are as their file holds them: the modified mark cleared.
   void WindowSaved();
   // A save dialog or replace question was cancelled.
@@ -59,12 +64,24 @@ class SequenceDocument {
   // and ties the document to it.
   platform::SaveOutcome SaveToFile(const platform::FolderItem& file);
 
+  // The file last opened or saved with a dialog, and whether Save writes to
+  // it without one.
+  const platform::FolderItem& TiedFile() const { return tiedFile_; }
+  bool TiedFileExists() const { return tiedFileExists_; }
+
+  // File > Open: replaces the rows by the file's in the document's format;
+  // false (nothing changed) when it cannot be read.
+  virtual bool ReadFile(const platform::FolderItem& file) = 0;
+  // File > New: no rows and no file tied.
+  virtual void Clear() = 0;
+
  protected:
   // `rows` are the editor's rows; they must outlive the document.
   // `tiedFile` (last opened or saved with a dialog) and `tiedFileExists`
   // (Save writes to it without a dialog) are the document's own members,
   // under the names its editor gives them; the base only keeps them up.
-  SequenceDocument(TimelineRows& rows, DocumentHooks hooks, platform::FolderItem& tiedFile, bool& tiedFileExists);
+  // `host` (none: nobody is told) must outlive the document.
+  SequenceDocument(TimelineRows& rows, DocumentHost* host, platform::FolderItem& tiedFile, bool& tiedFileExists);
 
   // Writes the rows in the document's file format; false with the calling
   // thread's LastFileError its reason when the file is not complete.
@@ -108,7 +125,7 @@ class SequenceDocument {
   void ShowEmptied();
 
   TimelineRows& rows_;
-  DocumentHooks hooks_;
+  DocumentHost* host_;
 
  private:
   void ShowOpened(const platform::FolderItem& file, std::vector<Row> cells);

@@ -57,7 +57,8 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
                                  QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   SetPanel(this);
-  document_ = &Binding().Bind(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceTable());
+  document_ =
+      &Binding().Bind<HotkeySequenceDocument>(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceFiles());
   rows_ = Rows();
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &HotkeyEventEdit::EventNotPlaced);
   HotkeyLibraryHooks libraryHooks;
@@ -71,14 +72,11 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   libraryHooks.ConfirmDelete = [this] { DeleteEvent(); };
   library_ = std::make_unique<HotkeyEventLibrary>(std::move(libraryHooks));
 
-  timeline::EditorControlHooks hooks = timeline::LibraryEditorHooks(*this);
-  // Only a library event that was read whole can be placed.
-  hooks.eventColour = [this]() -> std::optional<int> {
-    if (!PlacedEventRow()) return std::nullopt;
-    return platform::ValInt(EventComponent.value(4));
-  };
-  hooks.notPlaced = [this] { EventNotPlaced(); };
-  BuildControls(*this, Kind().layout, std::move(hooks));
+  BuildControls(*this, Kind().layout);
+  // What the list and the library report.
+  timeline::ConnectLibraryEditorHandlers(*this);
+  connect(&LibraryPart(), &timeline::LibraryPanel::openAsked, this, &HotkeyEventEdit::OpenHotkeyEvent);
+  connect(&LibraryPart(), &timeline::LibraryPanel::deleteAsked, this, &HotkeyEventEdit::DeleteSelectedEvent);
   // The device editor and the track tool open through the main window's side.
   AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
   AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
@@ -128,6 +126,12 @@ std::optional<std::vector<QString>> HotkeyEventEdit::PlacedEventRow() const {
   // values a sequence file keeps as they are.
   if (event < 0) return std::nullopt;
   return HotkeyEventFile::PlacedEventRow(*rows_, LibraryList->Cell(event, 0), EventComponent);
+}
+
+std::optional<int> HotkeyEventEdit::PlacedEventColour() const {
+  // Only a library event that was read whole can be placed.
+  if (!PlacedEventRow()) return std::nullopt;
+  return platform::ValInt(EventComponent.value(4));
 }
 
 void HotkeyEventEdit::AddEventToList(bool replace) {

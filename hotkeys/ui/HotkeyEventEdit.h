@@ -88,6 +88,8 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   void OpenHotkeyEvent();
   // The strip saved as an event file chosen in a save dialog.
   void CreateHotkeyEvent();
+  // The menu's Delete: the library asks (DeleteEvent) before the selected event's file goes.
+  void DeleteSelectedEvent();
   // Asks before deleting the selected event's file.
   void DeleteEvent();
   // After an event was saved over its old file: its rows in the open
@@ -137,6 +139,7 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
+  std::optional<int> PlacedEventColour() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   // An event asked for that could not be placed (the frame's eventNotPlaced).
   void EventNotPlaced();

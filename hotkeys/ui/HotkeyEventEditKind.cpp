@@ -42,7 +42,7 @@ const timeline::EditorKind& HotkeyEventEdit::Kind() {
        // go to the window's commands. The current row's handling runs for
        // every change of the selection, by the user or by the code.
        .list = {QStringLiteral("ListBox2"), {839, 0, 195, 417}, QStringLiteral("Event"), QStringLiteral("42%,58%"),
-                Qt::ClickFocus, true, Contextual::ClearsBelowRows, {840, 417}, {902, 417, 132, 22}},
+                Qt::ClickFocus, true, Contextual::ClearsBelowRows, {840, 417}, {902, 417, 132, 22}, true},
        .library = {QStringLiteral("ListBox1"), {839, 439, 195, 155}, QStringLiteral("Saved Hotkeys"),
                    QStringLiteral("MIDIEventActionButton"), Qt::ClickFocus, {840, 594}, {926, 594, 108, 22},
                    QStringLiteral("DragImage"),

@@ -178,14 +178,10 @@ bool HotkeyEventEdit::ListBox1_DragRow(int row) {
   return LibraryPart().StartDrag();
 }
 
-void HotkeyEventEdit::HandleEventListContextualClick() {
-  timeline::LibraryPanel::MenuCommands commands;
-  commands.open = [this] { OpenHotkeyEvent(); };
-  commands.create = [this] { CreateHotkeyEvent(); };
-  commands.remove = [this] {
-    if (LibraryList->ListIndex() >= 0) library_->DeleteEvent(LibraryList->Cell(LibraryList->ListIndex(), 0));
-  };
-  LibraryPart().ShowMenu(LibraryList, QStringLiteral("Event"), commands);
+void HotkeyEventEdit::HandleEventListContextualClick() { LibraryPart().ShowMenu(LibraryList, QStringLiteral("Event")); }
+
+void HotkeyEventEdit::DeleteSelectedEvent() {
+  if (LibraryList->ListIndex() >= 0) library_->DeleteEvent(LibraryList->Cell(LibraryList->ListIndex(), 0));
 }
 
 void HotkeyEventEdit::OpenHotkeyEvent() {

@@ -16,18 +16,14 @@ SaveFlow::Message Unusable(const QString& what) {
 
 }  // namespace
 
-timeline::DocumentTable<HotkeySequenceDocument> SequenceTable() {
-  using Doc = HotkeySequenceDocument;
+timeline::DocumentFiles SequenceFiles() {
   // Said as the other editors say it: the sequence, by its file's name.
-  timeline::DocumentFiles files{
-      QStringLiteral("HotkeySequencesFolder"),
-      FileTypes::pHotkeySequence.Name,
-      QStringLiteral(".hks"),
-      {QStringLiteral("Could not write the file <file> to disk."), QStringLiteral("A disk error has occurred.")},
-      QStringLiteral("Could not open the hotkey sequence."),
-      QStringLiteral("Could not open the hotkey sequence file ")};
-  return timeline::TableOf(std::move(files), &Doc::HotkeyEventFileExists, &Doc::CurrentlyOpenedHotkey, &Doc::SaveToFile,
-                           &Doc::OpenHotkeySequence, &Doc::NewHotkeySequence);
+  return {QStringLiteral("HotkeySequencesFolder"),
+          FileTypes::pHotkeySequence.Name,
+          QStringLiteral(".hks"),
+          {QStringLiteral("Could not write the file <file> to disk."), QStringLiteral("A disk error has occurred.")},
+          QStringLiteral("Could not open the hotkey sequence."),
+          QStringLiteral("Could not open the hotkey sequence file ")};
 }
 
 bool OpenHotkeyEvent(HotkeyEventLibrary& library, const QString& name, HotkeyEventDefinition& definition) {

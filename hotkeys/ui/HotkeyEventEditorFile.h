@@ -2,7 +2,7 @@
 // The hotkey events editor's file operations that show a dialog or a
 // message: saving the definition strip as an event file through the shared
 // save dialog flow (app/ui/SaveFlow), opening an event into it, and the
-// sequence document's table for the document binding.
+// sequence document's files for the document binding.
 #include <QString>
 
 #include "hotkeys/HotkeyEventFile.h"
@@ -17,7 +17,7 @@ namespace HotkeyEventEditorFile {
 // that cannot be read, "Could not open the hotkey sequence file <name>."
 // ("Could not open the hotkey sequence." for no file) over the damaged-file
 // text.
-timeline::DocumentTable<HotkeySequenceDocument> SequenceTable();
+timeline::DocumentFiles SequenceFiles();
 
 // Loads the event `name` into `definition` (HotkeyEventLibrary::
 // LoadHotkeyEvent); a file that is missing or cannot be read is reported as

@@ -139,23 +139,20 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   connect(this, &TimelineEditorWindow::followTicked, this, &Window1::FollowTicked);
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &Window1::ReportSceneNotPlaced);
   connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &Window1::EnableEditorControlsAfterStartup);
-  timeline::EditorControlHooks hooks;
-  hooks.currentRow = [this] { ListSelectionChanged(); };
-  hooks.listMenu = [this] { HandleTimecodeListContextualClick(); };
-  hooks.add = [this] { AddToTimeCodeListButton_Action(); };
-  hooks.libraryMenu = [this] { HandleSceneListContextualClick(); };
-  hooks.create = [this] { CreateLightScene(); };
-  hooks.libraryChange = [this] { SavedScenesList_Change(); };
-  hooks.libraryDoubleClick = [this] {
-    if (LibraryList->ListIndex() >= 0) OpenScene();
-  };
-  // A scene whose file could not be read (reported when it was selected) places nothing.
-  hooks.eventColour = [this]() -> std::optional<int> {
-    if (EventComponent.size() != 2 * kStrips + 1) return std::nullopt;
-    return platform::ValInt(EventComponent[2 * kStrips]);
-  };
-  hooks.notPlaced = [this] { ReportSceneNotPlaced(); };
-  BuildControls(*this, Kind().layout, std::move(hooks));
+  BuildControls(*this, Kind().layout);
+  // What the list and the library report; a chosen marker colour is the frame's own.
+  timeline::TimeCodeListView* list = &TimeCodeView();
+  connect(list, &timeline::TimeCodeListView::currentRowChanged, this, &Window1::ListSelectionChanged);
+  connect(list, &timeline::TimeCodeListView::menuAsked, this, &Window1::HandleTimecodeListContextualClick);
+  connect(list, &timeline::TimeCodeListView::addClicked, this, &Window1::AddToTimeCodeListButton_Action);
+  connect(list, &timeline::TimeCodeListView::textDropped, this, &Window1::TimeCodeList_DropObject);
+  timeline::LibraryPanel* library = &LibraryPart();
+  connect(library, &timeline::LibraryPanel::menuAsked, this, &Window1::HandleSceneListContextualClick);
+  connect(library, &timeline::LibraryPanel::createAsked, this, &Window1::CreateLightScene);
+  connect(library, &timeline::LibraryPanel::openAsked, this, &Window1::OpenScene);
+  connect(library, &timeline::LibraryPanel::deleteAsked, this, &Window1::DeleteScene);
+  connect(library, &timeline::LibraryPanel::selectionChanged, this, &Window1::SavedScenesList_Change);
+  connect(library, &timeline::LibraryPanel::doubleClicked, this, &Window1::SavedScenesList_DoubleClick);
   // The device editor and the track tool open through the main window's side.
   AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
   AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));

@@ -21,6 +21,7 @@
 #include "lighting/EditorSceneOutput.h"
 #include "lighting/SceneFile.h"
 #include "lighting/LightConfiguration.h"
+#include "lighting/LightShowFile.h"
 #include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
@@ -34,7 +35,7 @@ class Timer;
 }  // namespace platform
 
 class Window1 : public TimelineEditorWindow, public timeline::EditorControls, public timeline::EditorPanel,
-                public GlobalMethods::ConfiguredStrips {
+                public GlobalMethods::ConfiguredStrips, private LightShowChannels {
   Q_OBJECT
  public:
   static constexpr int kStrips = 32;
@@ -158,6 +159,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // A selected scene becomes the event the add commands place (its file read,
   // nothing sent); none selected leaves the last one read.
   void SavedScenesList_Change();
+  // A double click opens the selected scene (OpenScene).
+  void SavedScenesList_DoubleClick();
   // A scene whose file could not be read is never placed: adding it, or
   // dropping it, tells the user again which scene it was.
   void ReportSceneNotPlaced() const;
@@ -253,6 +256,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   bool OwnFollowTick() override;
   void FollowTicked(bool standingMoved);
   std::optional<std::vector<QString>> PlacedEventRow() const override;
+  std::optional<int> PlacedEventColour() const override;
   // The setup files read before the frame's opening: false when they could
   // not be (the editor then closes once it is up).
   bool Opening() override;
@@ -290,8 +294,12 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   void FollowStoppedPlayhead();
   // The rows and the light show bound to the frame (LightShowEditorDocument.cpp).
   void BindDocument();
+  // After an open or New: nothing of the show open before can be undone.
+  void DocumentReplaced();
+  // After New: every strip back to its start.
+  void StripsToStart();
   // The channels without a device: an opened light show leaves them unchanged.
-  std::bitset<LightEventRow::Channels> DisabledChannels() const;
+  std::bitset<LightEventRow::Channels> DisabledChannels() const override;
   std::unique_ptr<EditorSceneOutput::LightSceneFaders> faders_;
   // The document binding's rows and light show.
   timeline::TimelineRows* rows_ = nullptr;

@@ -16,21 +16,25 @@
 #include "timeline/TimelineRows.h"
 
 void Window1::BindDocument() {
-  timeline::DocumentTable<LightShowDocument> table = LightShowEditorFile::Table([this] { return DisabledChannels(); });
-  // Nothing of the show that was open before can be undone or redone.
-  table.replaced = [this] { ChaseRecording::ShowReplaced(Chase); };
-  table.cleared = [this] {
-    // Every channel back to its first value-table entry ("Previous") and fade
-    // speed 0; each move runs the slider's change handling.
-    const int channels = std::clamp(GlobalMethods::NumberOfDMXChannels, 0, kStrips);
-    for (int c = 0; c < channels; ++c) {
-      const size_t s = static_cast<size_t>(c);
-      ChannelSlider[s]->setValue(ChannelSlider[s]->maximum());
-      SpeedSlider[s]->setValue(SpeedSlider[s]->maximum());
-    }
-  };
-  document_ = &Binding().Bind(LightShowSchema::Rows(), std::move(table));
+  // A file is read with the strips' channels that have no device.
+  document_ = &Binding().Bind<LightShowDocument>(LightShowSchema::Rows(), LightShowEditorFile::Files(),
+                                                 static_cast<const LightShowChannels*>(this));
   rows_ = Rows();
+  connect(&Binding(), &timeline::DocumentBinding::documentReplaced, this, &Window1::DocumentReplaced);
+  connect(&Binding(), &timeline::DocumentBinding::documentCleared, this, &Window1::StripsToStart);
+}
+
+void Window1::DocumentReplaced() { ChaseRecording::ShowReplaced(Chase); }
+
+void Window1::StripsToStart() {
+  // Every channel back to its first value-table entry ("Previous") and fade
+  // speed 0; each move runs the slider's change handling.
+  const int channels = std::clamp(GlobalMethods::NumberOfDMXChannels, 0, kStrips);
+  for (int c = 0; c < channels; ++c) {
+    const size_t s = static_cast<size_t>(c);
+    ChannelSlider[s]->setValue(ChannelSlider[s]->maximum());
+    SpeedSlider[s]->setValue(SpeedSlider[s]->maximum());
+  }
 }
 
 std::bitset<LightEventRow::Channels> Window1::DisabledChannels() const {

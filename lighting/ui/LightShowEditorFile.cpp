@@ -4,40 +4,20 @@
 
 namespace LightShowEditorFile {
 
-timeline::DocumentTable<LightShowDocument> Table(
-    std::function<std::bitset<LightEventRow::Channels>()> disabledChannels) {
-  using Doc = LightShowDocument;
+timeline::DocumentFiles Files() {
   const QString file = QStringLiteral("lightshow file");
-  timeline::DocumentFiles files{
-      QStringLiteral("LightshowFolder"),
-      FileTypes::pLightshow.Name,
-      QStringLiteral(".lsh"),
-      {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
-      QStringLiteral("Could not open the ") + file + '.',
-      QStringLiteral("Could not open the ") + file + ' '};
-  // A file is read with the strips' channels that have no device.
-  const auto read = [disabledChannels = std::move(disabledChannels)](Doc& document, const platform::FolderItem& f) {
-    return document.LoadLightShow(f, disabledChannels ? disabledChannels() : std::bitset<LightEventRow::Channels>());
-  };
-  return timeline::TableOf(std::move(files), &Doc::LightShowFileExists, &Doc::CurrentlyOpenedLS, &Doc::SaveToFile, read,
-                           &Doc::NewLightShow);
+  return {QStringLiteral("LightshowFolder"),
+          FileTypes::pLightshow.Name,
+          QStringLiteral(".lsh"),
+          {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
+          QStringLiteral("Could not open the ") + file + '.',
+          QStringLiteral("Could not open the ") + file + ' '};
 }
 
-namespace {
-
-timeline::DocumentTable<LightShowDocument> TableReading(const std::bitset<LightEventRow::Channels>& disabledChannels) {
-  return Table([disabledChannels] { return disabledChannels; });
-}
-
-}  // namespace
-
-bool SaveLSnoDialog(LightShowDocument& document) {
-  return timeline::SaveToTiedFile(timeline::OpsOf(document, Table({})));
-}
+bool SaveLSnoDialog(LightShowDocument& document) { return timeline::SaveToTiedFile(document, Files()); }
 
 bool SaveLSwithDialog(LightShowDocument& document, const QString& songTitle) {
-  return timeline::SaveWithDialog(timeline::OpsOf(document, Table({})), songTitle) ==
-         TimelineEditor::SaveResult::Written;
+  return timeline::SaveWithDialog(document, Files(), songTitle) == TimelineEditor::SaveResult::Written;
 }
 
 bool Save(LightShowDocument& document, const QString& songTitle) {
@@ -52,7 +32,9 @@ bool SaveAs(LightShowDocument& document, const QString& songTitle) {
 
 bool OpenLightShow(LightShowDocument& document, const platform::FolderItem& file,
                    const std::bitset<LightEventRow::Channels>& disabledChannels) {
-  return timeline::OpenReporting(timeline::OpsOf(document, TableReading(disabledChannels)), file);
+  if (document.LoadLightShow(file, disabledChannels)) return true;
+  timeline::ReportDamaged(Files(), file);
+  return false;
 }
 
 }  // namespace LightShowEditorFile

@@ -1,10 +1,9 @@
 #pragma once
-// The light-show editor's File menu over its document: its table for the
+// The light-show editor's File menu over its document: its files for the
 // document binding, and the saves and the open over it, with the save
 // dialog, the replace question and the messages of app/ui/SaveFlow.
 #include <QString>
 #include <bitset>
-#include <functional>
 
 #include "lighting/LightShowFile.h"
 #include "timeline/ui/DocumentBinding.h"
@@ -15,9 +14,9 @@ namespace LightShowEditorFile {
 // ".lsh"; a failed write says "Could not save the lightshow file." over "A
 // disk error has occurred." and the system's reason; a file that cannot be
 // read, "Could not open the lightshow file <name>." over the damaged-file
-// text. A file is read with the channels `disabledChannels` gives.
-timeline::DocumentTable<LightShowDocument> Table(
-    std::function<std::bitset<LightEventRow::Channels>()> disabledChannels);
+// text. File > Open reads a file with the document's disabled channels
+// (LightShowDocument::ReadFile).
+timeline::DocumentFiles Files();
 
 // The saves return true when the light show was written. A failed save is
 // reported ("Could not save the lightshow file." over "A disk error has

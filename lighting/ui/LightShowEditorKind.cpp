@@ -62,7 +62,7 @@ const timeline::EditorKind& Window1::Kind() {
        // The rows take the list's selection before the preview reads it.
        .list = {QStringLiteral("TimeCodeList"), {1084, 0, 196, 458}, QStringLiteral("Scene"),
                 QStringLiteral("50%,50%"), Qt::NoFocus, false, Contextual::ClearsBelowRows, {1084, 458},
-                {1145, 458, 135, 22}},
+                {1145, 458, 135, 22}, true},
        // The scene is dragged from beside the strips' labels.
        .library = {QStringLiteral("SavedScenesList"), {1084, 480, 196, 222}, QStringLiteral("Saved Scenes"),
                    QStringLiteral("SceneActionButton"), Qt::NoFocus, {1084, 702}, {1170, 702, 110, 22},

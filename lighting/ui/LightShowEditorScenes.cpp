@@ -116,12 +116,16 @@ void Window1::CreateLightScene() {
     UpdateEventInAllSavedSequences(*row);
 }
 
-void Window1::HandleSceneListContextualClick() {
-  timeline::LibraryPanel::MenuCommands commands;
-  commands.open = [this] { OpenScene(); };
-  commands.create = [this] { CreateLightScene(); };
-  commands.remove = [this] { DeleteScene(); };
-  LibraryPart().ShowMenu(LibraryList, QStringLiteral("Scene"), commands);
+void Window1::HandleSceneListContextualClick() { LibraryPart().ShowMenu(LibraryList, QStringLiteral("Scene")); }
+
+void Window1::SavedScenesList_DoubleClick() {
+  if (LibraryList->ListIndex() >= 0) OpenScene();
+}
+
+std::optional<int> Window1::PlacedEventColour() const {
+  // A scene whose file could not be read (reported when it was selected) places nothing.
+  if (EventComponent.size() != 2 * kStrips + 1) return std::nullopt;
+  return platform::ValInt(EventComponent[2 * kStrips]);
 }
 
 void Window1::DeleteScene() {

@@ -75,8 +75,6 @@ void Window1::HookTimeCodeList() {
   // The headings never re-sort the list: it stays in time order.
   TimeCodeList->HeaderPressed = [](int) { return true; };
   TimeCodeList->GotFocus = [this] { FocusedSlider = -1; };
-  TimeCodeList->SetAcceptTextDrop(true);
-  TimeCodeList->DropObject = [this](const QString&, int) { TimeCodeList_DropObject(); };
   TimeCodeList->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
     return TimeCodeList_CellBackgroundPaint(g, row, column);
   };

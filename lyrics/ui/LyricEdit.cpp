@@ -50,12 +50,13 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &LyricEdit::RowsEdited);
   connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &LyricEdit::EnableEditorControlsAfterStartup);
   setObjectName(QStringLiteral("LyricEdit"));
-  timeline::EditorControlHooks hooks;
-  hooks.currentRow = [this] { ListBox2_Change(); };
-  hooks.listMenu = [this] { HandleTimecodeListContextualMenu(); };
-  hooks.add = [this] { AddToTimeCodeListButton_Action(); };
-  hooks.colourChanged = [this](int index) { MarkerColorButton_MarkerColorChanged(index); };
-  BuildControls(*this, Kind().layout, std::move(hooks));
+  BuildControls(*this, Kind().layout);
+  // What the list and the colour patch report.
+  timeline::TimeCodeListView* list = &TimeCodeView();
+  connect(list, &timeline::TimeCodeListView::currentRowChanged, this, &LyricEdit::ListBox2_Change);
+  connect(list, &timeline::TimeCodeListView::menuAsked, this, &LyricEdit::HandleTimecodeListContextualMenu);
+  connect(list, &timeline::TimeCodeListView::addClicked, this, &LyricEdit::AddToTimeCodeListButton_Action);
+  connect(&LibraryPart(), &timeline::LibraryPanel::colourChosen, this, &LyricEdit::MarkerColorButton_MarkerColorChanged);
   // The device editor and the track tool open through the main window's side.
   AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
   AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));

@@ -73,17 +73,14 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
                              QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), std::move(commands), parent) {
   SetPanel(this);
-  document_ = &Binding().Bind(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Table());
+  document_ = &Binding().Bind<MIDISequenceDocument>(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Files());
   rows_ = Rows();
+  BuildControls(*this, Kind().layout);
+  // What the parts report: the frame's, the list's and the library's.
   connect(this, &TimelineEditorWindow::eventNotPlaced, this, &MIDIEventEdit::EventNotPlaced);
-  timeline::EditorControlHooks hooks = timeline::LibraryEditorHooks(*this);
-  // Only a library event that can be placed; its colour follows its sub-events.
-  hooks.eventColour = [this]() -> std::optional<int> {
-    if (!PlacedEventRow()) return std::nullopt;
-    return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
-  };
-  hooks.notPlaced = [this] { ReportEventFile(); };
-  BuildControls(*this, Kind().layout, std::move(hooks));
+  timeline::ConnectLibraryEditorHandlers(*this);
+  connect(&LibraryPart(), &timeline::LibraryPanel::openAsked, this, &MIDIEventEdit::OpenMIDIEvent);
+  connect(&LibraryPart(), &timeline::LibraryPanel::deleteAsked, this, &MIDIEventEdit::DeleteEvent);
   // The device editor and the track tool open through the main window's side.
   AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
   AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
@@ -114,6 +111,12 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
 MIDIEventEdit::~MIDIEventEdit() = default;
 
 bool MIDIEventEdit::LibraryEventSelected() const { return LibraryList->ListIndex() >= 0; }
+
+std::optional<int> MIDIEventEdit::PlacedEventColour() const {
+  // Only a library event that can be placed; its colour follows its sub-events.
+  if (!PlacedEventRow()) return std::nullopt;
+  return platform::ValInt(EventComponent[MIDIEventFile::ValueLineCount]);
+}
 
 std::optional<std::vector<QString>> MIDIEventEdit::PlacedEventRow() const {
   const int event = LibraryList->ListIndex();
@@ -405,13 +408,7 @@ void MIDIEventEdit::DeleteEvent() {
   platform::Dialogs::ShowModal(alert);
 }
 
-void MIDIEventEdit::HandleEventListContextualClick() {
-  timeline::LibraryPanel::MenuCommands commands;
-  commands.open = [this] { OpenMIDIEvent(); };
-  commands.create = [this] { SaveMIDIEvent(); };
-  commands.remove = [this] { DeleteEvent(); };
-  LibraryPart().ShowMenu(LibraryList, QStringLiteral("Event"), commands);
-}
+void MIDIEventEdit::HandleEventListContextualClick() { LibraryPart().ShowMenu(LibraryList, QStringLiteral("Event")); }
 
 // ---- placing on the time line ----
 

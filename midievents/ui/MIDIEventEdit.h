@@ -142,6 +142,7 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   bool AddButtonEnabled() const override;
   bool LibraryEventSelected() const override;
   std::optional<std::vector<QString>> PlacedEventRow() const override;
+  std::optional<int> PlacedEventColour() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   // An event asked for that could not be placed (the frame's eventNotPlaced).
   void EventNotPlaced();

@@ -38,7 +38,7 @@ const timeline::EditorKind& MIDIEventEdit::Kind() {
        // The row's messages go out at every change of the selection, not
        // again for a row that stays selected.
        .list = {QStringLiteral("ListBox2"), {860, 0, 195, 361}, QStringLiteral("Event"), QStringLiteral("50%,50%"),
-                Qt::NoFocus, false, Contextual::ClearsBelowRows, {861, 361}, {923, 361, 132, 22}},
+                Qt::NoFocus, false, Contextual::ClearsBelowRows, {861, 361}, {923, 361, 132, 22}, true},
        .library = {QStringLiteral("ListBox1"), {860, 383, 195, 161}, QStringLiteral("Saved MIDI Events"),
                    QStringLiteral("MIDIEventActionButton"), Qt::NoFocus, {861, 544}, {947, 544, 108, 22},
                    QStringLiteral("DragImage"),

@@ -4,30 +4,24 @@
 
 namespace MIDISequenceEditorFile {
 
-timeline::DocumentTable<MIDISequenceDocument> Table() {
-  using Doc = MIDISequenceDocument;
+timeline::DocumentFiles Files() {
   const QString file = QStringLiteral("MIDI sequence file");
-  timeline::DocumentFiles files{
-      QStringLiteral("MIDISequencesFolder"),
-      FileTypes::pMIDISequence.Name,
-      MIDISequenceFile::Extension(),
-      {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
-      QStringLiteral("Could not open the MIDI sequence."),
-      QStringLiteral("Could not open the ") + file + ' '};
-  return timeline::TableOf(std::move(files), &Doc::MIDIEventFileExists, &Doc::CurrentlyOpenedMIDI, &Doc::SaveToFile,
-                           &Doc::LoadMIDISequence, &Doc::NewSequence);
+  return {QStringLiteral("MIDISequencesFolder"),
+          FileTypes::pMIDISequence.Name,
+          MIDISequenceFile::Extension(),
+          {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
+          QStringLiteral("Could not open the MIDI sequence."),
+          QStringLiteral("Could not open the ") + file + ' '};
 }
 
-bool SaveMIDInoDialog(MIDISequenceDocument& document) {
-  return timeline::SaveToTiedFile(timeline::OpsOf(document, Table()));
-}
+bool SaveMIDInoDialog(MIDISequenceDocument& document) { return timeline::SaveToTiedFile(document, Files()); }
 
 bool SaveMIDIwithDialog(MIDISequenceDocument& document, const QString& songTitle) {
-  return timeline::SaveWithDialog(timeline::OpsOf(document, Table()), songTitle) == TimelineEditor::SaveResult::Written;
+  return timeline::SaveWithDialog(document, Files(), songTitle) == TimelineEditor::SaveResult::Written;
 }
 
 bool OpenMIDISequence(MIDISequenceDocument& document, const platform::FolderItem& file) {
-  return timeline::OpenReporting(timeline::OpsOf(document, Table()), file);
+  return timeline::OpenReporting(document, Files(), file);
 }
 
 }  // namespace MIDISequenceEditorFile

@@ -1,9 +1,8 @@
 #pragma once
-// The MIDI events editor's File menu over its sequence document: its table
+// The MIDI events editor's File menu over its sequence document: its files
 // for the document binding (the dialogs' folder and file type, the
-// extension, the messages, and how the document writes, reads and empties
-// itself), and the saves and the open over it, with the save dialog, the
-// replace question and the messages of app/ui/SaveFlow.
+// extension, the messages), and the saves and the open over it, with the
+// save dialog, the replace question and the messages of app/ui/SaveFlow.
 #include <QString>
 
 #include "midievents/MIDISequenceFile.h"
@@ -16,7 +15,7 @@ namespace MIDISequenceEditorFile {
 // "A disk error has occurred." and the system's reason; a file that cannot
 // be read, "Could not open the MIDI sequence file <name>." ("Could not open
 // the MIDI sequence." for no file) over the damaged-file text.
-timeline::DocumentTable<MIDISequenceDocument> Table();
+timeline::DocumentFiles Files();
 
 // The saves return true when the sequence was written. A failed save is
 // reported and changes no document state.

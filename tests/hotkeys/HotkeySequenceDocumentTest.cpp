@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "hotkeys/HotkeySequenceDocument.h"
+#include "tests/support/timeline/RecordingDocumentHost.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "hotkeys/HotkeySequenceSchema.h"
@@ -28,15 +29,7 @@ class HotkeySequenceDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    timeline::DocumentHooks hooks;
-    hooks.ShowRows = [this](const timeline::Edit&) { ++shown; };
-    hooks.TidyRecent = [this](const FolderItem& file) { recent.push_back(file.Path()); };
-    hooks.SetWindowModifiedMark = [this](bool modified) { mark = modified; };
-    hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
-      if (save) fileSave = *save;
-      if (saveAs) fileSaveAs = *saveAs;
-    };
-    document = std::make_unique<HotkeySequenceDocument>(rows, std::move(hooks));
+    document = std::make_unique<HotkeySequenceDocument>(rows, &host);
   }
   FolderItem File(const QString& name) const { return FolderItem(dir.filePath(name)); }
   // Two unsaved rows in the editor's rows.
@@ -54,19 +47,23 @@ class HotkeySequenceDocumentTest : public ::testing::Test {
   QTemporaryDir dir;
   timeline::TimelineRows rows{HotkeySequenceSchema::Rows()};
   std::unique_ptr<HotkeySequenceDocument> document;
-  int shown = 0;
-  std::vector<QString> recent;
-  std::optional<bool> mark, fileSave, fileSaveAs;
+  timeline::test::RecordingDocumentHost host;
+  // The recent files' paths, as the document put them first.
+  std::vector<QString> RecentPaths() const {
+    std::vector<QString> paths;
+    for (const FolderItem& file : host.recent) paths.push_back(file.Path());
+    return paths;
+  }
 };
 
 TEST_F(HotkeySequenceDocumentTest, ModifiedAndSavedSetTheMarkAndTheSaveItem) {
   document->WindowModified();
   EXPECT_TRUE(document->WindowNeedsSaving);
-  EXPECT_EQ(mark, true);
-  EXPECT_EQ(fileSave, true);
+  EXPECT_EQ(host.mark, true);
+  EXPECT_EQ(host.fileSave, true);
   document->WindowSaved();
   EXPECT_FALSE(document->WindowNeedsSaving);
-  EXPECT_EQ(mark, false);
+  EXPECT_EQ(host.mark, false);
 }
 
 TEST_F(HotkeySequenceDocumentTest, SavesAgainstTheDisk) {
@@ -96,7 +93,7 @@ TEST_F(HotkeySequenceDocumentTest, SavesAgainstTheDisk) {
       ASSERT_TRUE(document->HotkeyEventFileExists);
     }
     Place();
-    recent.clear();
+    host.recent.clear();
     document->SaveWasCancelled = true;
     const FolderItem target = c.command == Command::SaveAs ? other : own;
     platform::SaveOutcome outcome;
@@ -110,18 +107,18 @@ TEST_F(HotkeySequenceDocumentTest, SavesAgainstTheDisk) {
     if (c.diskFull) { EXPECT_FALSE(outcome.reason.isEmpty()); }
     // A failed save changes no state: the changes, the dialog's answer and the file tied stay.
     EXPECT_EQ(document->WindowNeedsSaving, !c.written);
-    EXPECT_EQ(mark, !c.written);
+    EXPECT_EQ(host.mark, !c.written);
     EXPECT_EQ(document->SaveWasCancelled, !c.written);
     EXPECT_EQ(document->HotkeyEventFileExists, c.written || c.command == Command::SaveOwn);
     if (c.written) {
       EXPECT_EQ(document->CurrentlyOpenedHotkey.Path(), target.Path());
-      EXPECT_EQ(recent, std::vector<QString>{target.Path()});
+      EXPECT_EQ(RecentPaths(), std::vector<QString>{target.Path()});
       const std::optional<std::vector<HotkeySequenceRow>> back = HotkeySequenceFile::Read(target);
       ASSERT_TRUE(back);
       ASSERT_EQ(back->size(), 2u);
       EXPECT_EQ((*back)[1].Fields(), Cue(QStringLiteral("Two"), 2.5).Fields());
     } else {
-      EXPECT_TRUE(recent.empty());
+      EXPECT_TRUE(host.recent.empty());
       // The old file is never cut short by a failed save.
       EXPECT_EQ(testsupport::ReadFile(own.Path()), ownBytes);
       EXPECT_FALSE(other.Exists());
@@ -160,17 +157,17 @@ TEST_F(HotkeySequenceDocumentTest, OpenAndNew) {
     SetUp();
     ASSERT_TRUE(document->OpenHotkeySequence(tied));
     Place();
-    recent.clear();
-    shown = 0;
-    fileSave.reset();
-    fileSaveAs.reset();
+    host.recent.clear();
+    host.rowsShown = 0;
+    host.fileSave.reset();
+    host.fileSaveAs.reset();
     const std::vector<timeline::Row> before = {rows.RowCells(0), rows.RowCells(1)};
     if (c.command == Command::Open)
       EXPECT_EQ(document->OpenHotkeySequence(c.file), c.opened);
     else
       document->NewHotkeySequence();
     // A failed open shows nothing new.
-    EXPECT_EQ(shown, c.command == Command::Open && !c.opened ? 0 : 1);
+    EXPECT_EQ(host.rowsShown, c.command == Command::Open && !c.opened ? 0 : 1);
     ASSERT_EQ(rows.RowCount(), c.rowsAfter);
     if (c.opened) {
       // Ends as saved (also after Don't Save), tied to the file, in time order.
@@ -178,17 +175,17 @@ TEST_F(HotkeySequenceDocumentTest, OpenAndNew) {
       EXPECT_EQ(document->CurrentlyOpenedHotkey.Path(), c.file.Path());
       EXPECT_TRUE(document->HotkeyEventFileExists);
       EXPECT_EQ(rows.RowCells(0)[0], QStringLiteral("A"));
-      EXPECT_EQ(recent, std::vector<QString>{c.file.Path()});
-      EXPECT_EQ(fileSave, false);
-      EXPECT_EQ(fileSaveAs, true);
+      EXPECT_EQ(RecentPaths(), std::vector<QString>{c.file.Path()});
+      EXPECT_EQ(host.fileSave, false);
+      EXPECT_EQ(host.fileSaveAs, true);
     } else if (c.command == Command::Open) {
       // The list, the file and the unsaved state stay.
       EXPECT_EQ(rows.RowCells(0), before[0]);
       EXPECT_EQ(rows.RowCells(1), before[1]);
       EXPECT_TRUE(document->WindowNeedsSaving);
       EXPECT_EQ(document->CurrentlyOpenedHotkey.Path(), tied.Path());
-      EXPECT_TRUE(recent.empty());
-      EXPECT_FALSE(fileSave.has_value());
+      EXPECT_TRUE(host.recent.empty());
+      EXPECT_FALSE(host.fileSave.has_value());
     } else {
       // New: saved, and the next save asks for a name.
       EXPECT_FALSE(document->WindowNeedsSaving);

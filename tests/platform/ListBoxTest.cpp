@@ -23,6 +23,7 @@
 
 #include "platform/EventGuard.h"
 #include "platform/ListBox.h"
+#include "tests/support/windows/DropOnList.h"
 
 using platform::ListBox;
 
@@ -1135,14 +1136,7 @@ namespace {
 // Sends a whole drag of `mime` over the list's rows ending in a drop at `at`
 // (viewport coordinates); answers whether the list accepted the drag and the drop.
 std::pair<bool, bool> DragAndDrop(QTableView* view, const QMimeData& mime, QPoint at) {
-  QWidget* vp = view->viewport();
-  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &drop);
-  return {enter.isAccepted() && move.isAccepted(), drop.isAccepted()};
+  return testsupport::DropOnList(view, mime, at, Qt::CopyAction | Qt::MoveAction);
 }
 
 }  // namespace

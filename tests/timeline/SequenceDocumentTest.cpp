@@ -10,6 +10,7 @@
 
 #include "platform/FileErrors.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/timeline/RecordingDocumentHost.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 
@@ -22,8 +23,8 @@ using platform::SaveOutcome;
 // when it ends.
 class ProbeDocument : public timeline::SequenceDocument {
  public:
-  ProbeDocument(timeline::TimelineRows& rows, timeline::DocumentHooks hooks, bool* ended = nullptr)
-      : SequenceDocument(rows, std::move(hooks), Tied, TiedExists), ended_(ended) {}
+  ProbeDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host, bool* ended = nullptr)
+      : SequenceDocument(rows, host, Tied, TiedExists), ended_(ended) {}
   ~ProbeDocument() override {
     if (ended_) *ended_ = true;
   }
@@ -40,7 +41,9 @@ class ProbeDocument : public timeline::SequenceDocument {
   bool Open(const FolderItem& file, platform::FileReading outcome, const std::vector<FileRow>& read) {
     return ShowRead(file, outcome, read, &FileRow::Fields);
   }
-  void New() { ShowEmptied(); }
+  // The probe has no file format of its own: the tests open through Open.
+  bool ReadFile(const FolderItem&) override { return false; }
+  void Clear() override { ShowEmptied(); }
 
  private:
   bool WriteRows(const FolderItem& file) override {
@@ -53,11 +56,12 @@ class ProbeDocument : public timeline::SequenceDocument {
 
 struct DocumentFixture {
   timeline::TimelineRows rows{timeline::test::FineTolerances()};
-  std::vector<QString> recent;
-  timeline::DocumentHooks Hooks() {
-    timeline::DocumentHooks hooks;
-    hooks.TidyRecent = [this](const FolderItem& f) { recent.push_back(f.Name()); };
-    return hooks;
+  timeline::test::RecordingDocumentHost host;
+  timeline::DocumentHost* Host() { return &host; }
+  std::vector<QString> Recent() const {
+    std::vector<QString> names;
+    for (const FolderItem& file : host.recent) names.push_back(file.Name());
+    return names;
   }
 };
 
@@ -83,7 +87,7 @@ TEST(SequenceDocumentTest, SavesKeepTheDocumentsOwnTiedFileAndFlag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DocumentFixture f;
-    ProbeDocument document(f.rows, f.Hooks());
+    ProbeDocument document(f.rows, f.Host());
     if (c.tiedBefore) document.Tied = InHome("Old.hks");
     document.writes = c.writes;
     document.SaveWasCancelled = true;
@@ -96,7 +100,7 @@ TEST(SequenceDocumentTest, SavesKeepTheDocumentsOwnTiedFileAndFlag) {
     // A failed save changes no document state; a write marks it saved.
     EXPECT_EQ(document.SaveWasCancelled, !c.written);
     EXPECT_EQ(document.WindowNeedsSaving, !c.written);
-    EXPECT_EQ(f.recent, c.written ? std::vector<QString>{QString::fromUtf8(c.tiedAfter)} : std::vector<QString>{});
+    EXPECT_EQ(f.Recent(), c.written ? std::vector<QString>{QString::fromUtf8(c.tiedAfter)} : std::vector<QString>{});
     EXPECT_EQ(document.written.size(), c.written ? 1u : 0u);
   }
 }
@@ -109,7 +113,7 @@ TEST(SequenceDocumentTest, OnlyAFileReadInFullIsOpenedAndTied) {
     const bool opened = outcome == platform::FileReading::Read;
     DocumentFixture f;
     f.rows.Load({timeline::test::MakeRow(f.rows.Schema(), "Kept", 2)});
-    ProbeDocument document(f.rows, f.Hooks());
+    ProbeDocument document(f.rows, f.Host());
     document.Tied = InHome("Before.hks");
     EXPECT_EQ(document.Open(InHome("Show.hks"), outcome, read), opened);
     EXPECT_EQ(document.Tied.Name(), opened ? QStringLiteral("Show.hks") : QStringLiteral("Before.hks"));
@@ -120,15 +124,15 @@ TEST(SequenceDocumentTest, OnlyAFileReadInFullIsOpenedAndTied) {
     if (opened) {
       EXPECT_EQ(timeline::test::MarkerIds(f.rows), (std::vector<int>{1, 0}));
     }
-    EXPECT_EQ(f.recent, opened ? std::vector<QString>{"Show.hks"} : std::vector<QString>{});
+    EXPECT_EQ(f.Recent(), opened ? std::vector<QString>{"Show.hks"} : std::vector<QString>{});
   }
 }
 
 TEST(SequenceDocumentTest, NewUntiesTheFile) {
   DocumentFixture f;
-  ProbeDocument document(f.rows, f.Hooks());
+  ProbeDocument document(f.rows, f.Host());
   ASSERT_TRUE(document.Open(InHome("Show.hks"), platform::FileReading::Read, {}));
-  document.New();
+  document.Clear();
   // The name stays for the next dialog, but Save asks again.
   EXPECT_EQ(document.Tied.Name(), QStringLiteral("Show.hks"));
   EXPECT_FALSE(document.TiedExists);
@@ -141,7 +145,7 @@ TEST(SequenceDocumentTest, ADocumentHeldAsTheSharedPartEndsWhole) {
   // there must end the editor's document, its tied file included.
   DocumentFixture f;
   bool ended = false;
-  std::unique_ptr<timeline::SequenceDocument> held = std::make_unique<ProbeDocument>(f.rows, f.Hooks(), &ended);
+  std::unique_ptr<timeline::SequenceDocument> held = std::make_unique<ProbeDocument>(f.rows, f.Host(), &ended);
   held.reset();
   EXPECT_TRUE(ended);
 }

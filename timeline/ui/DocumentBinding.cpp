@@ -34,35 +34,41 @@ SaveFlow::Message SaveFailure(const DocumentFiles& files, const platform::Folder
   return message;
 }
 
-bool SaveToTiedFile(const DocumentOps& ops, bool* cancelled) {
-  const platform::FolderItem file = ops.file();
-  const bool mayWrite = SaveFlow::MayWrite(file, ops.heldBy);
+bool SaveToTiedFile(SequenceDocument& document, const DocumentFiles& files, const SaveFlow::HeldBy& heldBy,
+                    bool* cancelled) {
+  const platform::FolderItem file = document.TiedFile();
+  const bool mayWrite = SaveFlow::MayWrite(file, heldBy);
   if (cancelled) *cancelled = !mayWrite;
-  return mayWrite && SaveFlow::ReportOutcome(ops.write(file), SaveFailure(ops.files, file));
+  return mayWrite && SaveFlow::ReportOutcome(document.SaveToFile(file), SaveFailure(files, file));
 }
 
-SaveResult SaveWithDialog(const DocumentOps& ops, const QString& songTitle) {
+SaveResult SaveWithDialog(SequenceDocument& document, const DocumentFiles& files, const QString& songTitle,
+                          const SaveFlow::HeldBy& heldBy) {
   SaveFlow::Request request;
-  request.startFolder = FolderPath(ops.files);
-  request.suggestedName = (songTitle.isEmpty() ? QStringLiteral("Untitled") : songTitle) + ops.files.extension;
-  request.fileType = ops.files.fileType;
-  request.extension = ops.files.extension;
-  request.write = [&ops](const SaveFlow::Target& target) { return ops.write(target.file); };
-  request.failure = [&ops](const SaveFlow::Target& target) { return SaveFailure(ops.files, target.file); };
-  request.heldBy = ops.heldBy;
+  request.startFolder = FolderPath(files);
+  request.suggestedName = (songTitle.isEmpty() ? QStringLiteral("Untitled") : songTitle) + files.extension;
+  request.fileType = files.fileType;
+  request.extension = files.extension;
+  request.write = [&document](const SaveFlow::Target& target) { return document.SaveToFile(target.file); };
+  request.failure = [&files](const SaveFlow::Target& target) { return SaveFailure(files, target.file); };
+  request.heldBy = heldBy;
   const SaveFlow::Result result = SaveFlow::SaveWithDialog(request);
   if (result.outcome.IsWritten()) return SaveResult::Written;
   if (result.outcome.IsCancelled()) {
-    ops.document->SaveCancelled();
+    document.SaveCancelled();
     return SaveResult::Cancelled;
   }
   return SaveResult::Failed;
 }
 
-bool OpenReporting(const DocumentOps& ops, const platform::FolderItem& file) {
-  if (ops.read(file)) return true;
-  SaveFlow::ReportDamagedFile(file.IsNull() ? ops.files.cannotOpen
-                                            : ops.files.cannotOpenFile + file.Name() + QStringLiteral("."));
+void ReportDamaged(const DocumentFiles& files, const platform::FolderItem& file) {
+  SaveFlow::ReportDamagedFile(file.IsNull() ? files.cannotOpen
+                                            : files.cannotOpenFile + file.Name() + QStringLiteral("."));
+}
+
+bool OpenReporting(SequenceDocument& document, const DocumentFiles& files, const platform::FolderItem& file) {
+  if (document.ReadFile(file)) return true;
+  ReportDamaged(files, file);
   return false;
 }
 
@@ -82,6 +88,11 @@ bool SameFile(const platform::FolderItem& a, const platform::FolderItem& b) {
   return !canonical.isEmpty() && canonical == second.canonicalFilePath();
 }
 
+// The saves' question about a file another open editor holds.
+SaveFlow::HeldBy HoldersBesides(const DocumentBinding& binding) {
+  return [&binding](const platform::FolderItem& file) { return binding.HolderOf(file); };
+}
+
 }  // namespace
 
 DocumentBinding::DocumentBinding(BindingHost host) : host_(std::move(host)) { g_bindings.push_back(this); }
@@ -90,9 +101,9 @@ DocumentBinding::~DocumentBinding() { std::erase(g_bindings, this); }
 
 std::optional<QString> DocumentBinding::HolderOf(const platform::FolderItem& file) const {
   for (const DocumentBinding* other : g_bindings) {
-    if (other == this || !other->document_ || !other->ops_.fileExists || !other->ops_.fileExists()) continue;
+    if (other == this || !other->document_ || !other->document_->TiedFileExists()) continue;
     if (!other->host_.window || !other->host_.window->isVisible()) continue;
-    if (SameFile(other->ops_.file(), file))
+    if (SameFile(other->document_->TiedFile(), file))
       return other->host_.window->windowTitle().remove(QStringLiteral("[*]"));
   }
   return std::nullopt;
@@ -103,25 +114,24 @@ TimelineRows& DocumentBinding::BindRows(const RowSchema& schema) {
   return *rows_;
 }
 
-DocumentHooks DocumentBinding::Hooks() {
-  DocumentHooks hooks;
-  hooks.ShowRows = [this](const Edit& edit) { emit rowsReplaced(edit); };
-  hooks.TidyRecent = [this](const platform::FolderItem& file) {
-    if (host_.recentPrefix.isEmpty()) return;
-    RecentList::Tidy(host_.recentPrefix, file);
-    BuildRecentMenu();
-  };
-  hooks.SetWindowModifiedMark = [this](bool modified) {
-    if (host_.window) host_.window->setWindowModified(modified);
-  };
-  hooks.SetFileMenuStates = [this](std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
-    if (Main* app = App()) {
-      if (fileSave) app->FileSaveMenuState = *fileSave;
-      if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
-    }
-    MenuEnabling::EnableMenuItems(host_.window);
-  };
-  return hooks;
+void DocumentBinding::ShowRows(const Edit& edit) { emit rowsReplaced(edit); }
+
+void DocumentBinding::TidyRecent(const platform::FolderItem& file) {
+  if (host_.recentPrefix.isEmpty()) return;
+  RecentList::Tidy(host_.recentPrefix, file);
+  BuildRecentMenu();
+}
+
+void DocumentBinding::SetWindowModifiedMark(bool modified) {
+  if (host_.window) host_.window->setWindowModified(modified);
+}
+
+void DocumentBinding::SetFileMenuStates(std::optional<bool> fileSave, std::optional<bool> fileSaveAs) {
+  if (Main* app = App()) {
+    if (fileSave) app->FileSaveMenuState = *fileSave;
+    if (fileSaveAs) app->FileSavePlaylistAsMenuState = *fileSaveAs;
+  }
+  MenuEnabling::EnableMenuItems(host_.window);
 }
 
 void DocumentBinding::SetNeedsSaving(bool needsSaving) {
@@ -135,15 +145,15 @@ void DocumentBinding::RowsEdited(const Edit& edit) {
 }
 
 void DocumentBinding::Modified() {
-  if (ops_.modified) ops_.modified();
+  if (document_) document_->WindowModified();
 }
 
 SaveResult DocumentBinding::Save() {
   if (!document_) return SaveResult::Written;
-  if (ops_.fileExists()) {
+  if (document_->TiedFileExists()) {
     // Declined for a file another editor holds: as a dismissed save dialog.
     bool cancelled = false;
-    if (SaveToTiedFile(ops_, &cancelled)) return SaveResult::Written;
+    if (SaveToTiedFile(*document_, files_, HoldersBesides(*this), &cancelled)) return SaveResult::Written;
     if (!cancelled) return SaveResult::Failed;
     document_->SaveCancelled();
     return SaveResult::Cancelled;
@@ -154,7 +164,7 @@ SaveResult DocumentBinding::Save() {
 SaveResult DocumentBinding::DialogSave() {
   // Only this save's dialog counts as the last one cancelled.
   document_->SaveWasCancelled = false;
-  return SaveWithDialog(ops_, host_.songTitle);
+  return SaveWithDialog(*document_, files_, host_.songTitle, HoldersBesides(*this));
 }
 
 bool DocumentBinding::SaveAs() {
@@ -169,15 +179,15 @@ bool DocumentBinding::SaveAs() {
 
 void DocumentBinding::Opened(bool read) {
   if (read) document_->WindowSaved();
-  if (ops_.replaced) ops_.replaced();
+  emit documentReplaced();
   MenuEnabling::EnableMenuItems(host_.window);
 }
 
 bool DocumentBinding::Open() {
   if (!document_ || !SaveBefore(FileCommand::Open)) return true;
   const std::optional<platform::FolderItem> file =
-      platform::Dialogs::GetOpenFile(FolderPath(ops_.files), ops_.files.fileType);
-  if (file) Opened(OpenReporting(ops_, *file));
+      platform::Dialogs::GetOpenFile(FolderPath(files_), files_.fileType);
+  if (file) Opened(OpenReporting(*document_, files_, *file));
   return true;
 }
 
@@ -189,7 +199,7 @@ bool DocumentBinding::OpenRecent(int index) {
   Answer answer = Answer::Save;
   if (!SaveBefore(FileCommand::OpenRecent, &answer)) return true;
   if (file.IsNull() && answer == Answer::DontSave) return true;
-  Opened(OpenReporting(ops_, file));
+  Opened(OpenReporting(*document_, files_, file));
   return true;
 }
 
@@ -197,11 +207,11 @@ bool DocumentBinding::New() {
   if (!document_ || !SaveBefore(FileCommand::New)) return true;
   // The song, its picture and the library stay; so does the tied file's
   // name, which no save uses until a file is chosen again.
-  ops_.clear();
+  document_->Clear();
   document_->WindowSaved();
-  if (ops_.replaced) ops_.replaced();
+  emit documentReplaced();
   MenuEnabling::EnableMenuItems(host_.window);
-  if (ops_.cleared) ops_.cleared();
+  emit documentCleared();
   return true;
 }
 

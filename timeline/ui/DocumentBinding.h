@@ -6,14 +6,14 @@
 // through a dialog and every message goes through app/ui/SaveFlow, and a save
 // that would write the file another open editor holds asks first.
 //
-// What differs between the editors is data: a DocumentTable (where the
-// dialogs open, the file type and extension, the messages, and how the
-// document writes, reads and empties itself). An editor whose file is
-// written by a rule of its own binds rows only: it never
-// has unsaved changes and nothing is asked.
+// What differs between the editors is data, DocumentFiles (where the
+// dialogs open, the file type and extension, the messages), and the
+// document itself, which writes, reads and empties itself (SequenceDocument);
+// the binding is the document's host. An editor whose file is written by a
+// rule of its own binds rows only: it never has unsaved changes and nothing
+// is asked.
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,76 +44,24 @@ struct DocumentFiles {
   QString cannotOpenFile;  // the message's start before the file's name
 };
 
-// One editor's document: its files and what the binding asks of it.
-template <class Doc>
-struct DocumentTable {
-  DocumentFiles files;
-  bool Doc::*fileExists = nullptr;            // Save writes to the tied file without a dialog
-  platform::FolderItem Doc::*file = nullptr;  // the tied file
-  // Writes the rows to a file and ties the document to it (a failure changes nothing).
-  std::function<platform::SaveOutcome(Doc&, const platform::FolderItem&)> write;
-  // Replaces the rows by the file's; false (nothing changed) when it cannot be read.
-  std::function<bool(Doc&, const platform::FolderItem&)> read;
-  // File > New: no rows and no file tied.
-  std::function<void(Doc&)> clear;
-  // After an open of a file (read or not) and after New: the editor's own
-  // state that follows the document.
-  std::function<void()> replaced;
-  // After New, last: the editor's controls back to their start.
-  std::function<void()> cleared;
-};
-
-// A table from the document's own members: whether it has its file, the
-// file, its write, its read and its New.
-template <class Doc, class Write, class Read, class Clear>
-DocumentTable<Doc> TableOf(DocumentFiles files, bool Doc::*fileExists, platform::FolderItem Doc::*file, Write write,
-                           Read read, Clear clear) {
-  return {std::move(files), fileExists, file, std::move(write), std::move(read), std::move(clear), {}, {}};
-}
-
-// The document's part of the File commands, its type erased.
-struct DocumentOps {
-  DocumentFiles files;
-  SequenceDocument* document = nullptr;
-  std::function<bool()> fileExists;
-  std::function<platform::FolderItem()> file;
-  std::function<platform::SaveOutcome(const platform::FolderItem&)> write;
-  std::function<bool(const platform::FolderItem&)> read;
-  std::function<void()> clear, replaced, cleared;
-  std::function<void()> modified;  // the document's own WindowModified
-  // The title of another open editor whose document is tied to a file (its
-  // saves ask before they write over that file); none: no other editor is asked about.
-  SaveFlow::HeldBy heldBy;
-};
-
-template <class Doc>
-DocumentOps OpsOf(Doc& doc, DocumentTable<Doc> table) {
-  DocumentOps ops;
-  ops.files = std::move(table.files);
-  ops.document = &doc;
-  ops.fileExists = [&doc, member = table.fileExists] { return doc.*member; };
-  ops.file = [&doc, member = table.file] { return doc.*member; };
-  ops.write = [&doc, write = std::move(table.write)](const platform::FolderItem& f) { return write(doc, f); };
-  ops.read = [&doc, read = std::move(table.read)](const platform::FolderItem& f) { return read(doc, f); };
-  ops.clear = [&doc, clear = std::move(table.clear)] { clear(doc); };
-  ops.replaced = std::move(table.replaced);
-  ops.cleared = std::move(table.cleared);
-  ops.modified = [&doc] { doc.WindowModified(); };
-  return ops;
-}
-
 // The message of a failed write of `file`.
 SaveFlow::Message SaveFailure(const DocumentFiles& files, const platform::FolderItem& file);
-// The saves and the open over a document, each reporting its failure once.
+// The saves and the open over a document, each reporting its failure once;
+// `heldBy` names another open editor that holds a file (none: nobody is asked about).
 // Writes the document to its tied file; `cancelled`, when given, is told
 // that the user would not save over a file another editor holds.
-bool SaveToTiedFile(const DocumentOps& ops, bool* cancelled = nullptr);
-// Asks for a file in the table's folder, suggesting `songTitle` and the
+bool SaveToTiedFile(SequenceDocument& document, const DocumentFiles& files, const SaveFlow::HeldBy& heldBy = {},
+                    bool* cancelled = nullptr);
+// Asks for a file in the files' folder, suggesting `songTitle` and the
 // extension ("Untitled" for no title); a cancelled dialog or replace
 // question marks the save cancelled.
-TimelineEditor::SaveResult SaveWithDialog(const DocumentOps& ops, const QString& songTitle);
-// Reads `file` into the document; one that cannot be read is reported as damaged.
-bool OpenReporting(const DocumentOps& ops, const platform::FolderItem& file);
+TimelineEditor::SaveResult SaveWithDialog(SequenceDocument& document, const DocumentFiles& files,
+                                          const QString& songTitle, const SaveFlow::HeldBy& heldBy = {});
+// Reads `file` into the document (SequenceDocument::ReadFile); one that
+// cannot be read is reported as damaged (ReportDamaged).
+bool OpenReporting(SequenceDocument& document, const DocumentFiles& files, const platform::FolderItem& file);
+// The damaged-file message for `file` (the files' `cannotOpen` for none).
+void ReportDamaged(const DocumentFiles& files, const platform::FolderItem& file);
 
 // What the binding asks of the editor window around it.
 struct BindingHost {
@@ -123,7 +71,7 @@ struct BindingHost {
   QString songTitle;                               // the title a save suggests
 };
 
-class DocumentBinding : public QObject {
+class DocumentBinding : public QObject, private DocumentHost {
   Q_OBJECT
  public:
   explicit DocumentBinding(BindingHost host);
@@ -132,14 +80,14 @@ class DocumentBinding : public QObject {
   // Rows only, no document (the editor hears their edits through the
   // frame's rows-edited notification).
   TimelineRows& BindRows(const RowSchema& schema);
-  // The rows and the document made over them (the binding's hooks given).
-  template <class Doc>
-  Doc& Bind(const RowSchema& schema, DocumentTable<Doc> table) {
+  // The rows and the document made over them, the binding its host (`more`:
+  // what else the document is made with); `files` name its files.
+  template <class Doc, class... More>
+  Doc& Bind(const RowSchema& schema, DocumentFiles files, More&&... more) {
     TimelineRows& rows = BindRows(schema);
-    auto document = std::make_unique<Doc>(rows, Hooks());
+    auto document = std::make_unique<Doc>(rows, static_cast<DocumentHost*>(this), std::forward<More>(more)...);
     Doc& doc = *document;
-    ops_ = OpsOf(doc, std::move(table));
-    ops_.heldBy = [this](const platform::FolderItem& file) { return HolderOf(file); };
+    files_ = std::move(files);
     document_ = std::move(document);
     return doc;
   }
@@ -179,20 +127,30 @@ class DocumentBinding : public QObject {
   // when it has items and runs the menu enabling.
   void BuildRecentMenu();
 
+ signals:
+  // The document's rows were replaced (opened, new, reverted): the views show them.
+  void rowsReplaced(const Edit& edit);
+  // After an open of a file (read or not) and after New: the editor's own
+  // state that follows the document.
+  void documentReplaced();
+  // After New, last: the editor's controls back to their start.
+  void documentCleared();
+
  private:
-  DocumentHooks Hooks();
+  // What the document tells the window.
+  void ShowRows(const Edit& edit) override;
+  void TidyRecent(const platform::FolderItem& file) override;
+  void SetWindowModifiedMark(bool modified) override;
+  void SetFileMenuStates(std::optional<bool> fileSave, std::optional<bool> fileSaveAs) override;
+
   TimelineEditor::SaveResult DialogSave();
   void Opened(bool read);
 
   BindingHost host_;
   std::unique_ptr<TimelineRows> rows_;
   std::unique_ptr<SequenceDocument> document_;
-  DocumentOps ops_;
+  DocumentFiles files_;
   bool quitConfirmed_ = false;  // the question before closing went on: not asked again
-
- signals:
-  // The document's rows were replaced (opened, new, reverted): the views show them.
-  void rowsReplaced(const Edit& edit);
 };
 
 // The window's unsaved-changes flag under its own name: a view of the

@@ -1,8 +1,8 @@
 #pragma once
 // What an editor is given when it opens: the song it edits cues for (so it
 // can be opened on any song, and a test can give it one) and the commands it
-// hands back to the window that opened it (the main window's timers and show
-// loop among them). The frame lists itself in the program's Window menu.
+// hands back to the window that opened it (the main window's timers, its
+// show loop and the program's Window menu among them).
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
 
+class QWidget;
 namespace platform {
 class RichTextField;
 }
@@ -68,6 +69,10 @@ class EditorCommands {
   // An editor that held the show loop back has closed: the loop and the
   // volume check go on at their pace.
   virtual void ResumeShowLoop() = 0;
+  // The program's Window menu lists the open editor `window` from its
+  // opening and drops it as it closes.
+  virtual void AddToWindowMenu(QWidget* window) = 0;
+  virtual void RemoveFromWindowMenu(QWidget* window) = 0;
 };
 
 // The editor of a kind opened last, as the program reaches it (the `newest`

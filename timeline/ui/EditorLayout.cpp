@@ -59,8 +59,7 @@ EditorKind MakeKind(EditorTraits traits, EditorLayout layout) {
   return {std::move(traits), std::move(layout)};
 }
 
-void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLayout& layout,
-                                   EditorControlHooks hooks) {
+void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLayout& layout) {
   using platform::Anchors;
   if (!layout.lyricsPane.isEmpty()) window.LyricsPart().Place(layout.lyricsPane, layout.timeBar, layout.timeBarName);
 
@@ -70,20 +69,16 @@ void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLay
   PlayButton = view.play;
   ScrollBar1 = view.scroll;
   ZoomButton1 = view.zoom;
+  window.ViewsPart().SetTrack(EventTrack1);
 
   const EditorLayout::List& list = layout.list;
-  TimeCodeList = window.TimeCodeView().Build(window, list.name, list.place, window.Rows()->Schema().columnCount,
-                                         list.heading, list.widths);
+  TimeCodeListView& listView = window.TimeCodeView();
+  TimeCodeList = listView.Build(window, list.name, list.place, window.Rows()->Schema().columnCount, list.heading,
+                                list.widths);
   TimeCodeList->setFocusPolicy(list.focus);
   DrawWithNothingBeneath(*TimeCodeList->View()->verticalScrollBar());
-  window.TimeCodeView().Wire({std::move(hooks.currentRow), list.againOnEdit, list.contextualSelect, hooks.listMenu});
-  if (hooks.drop) {
-    // Text dropped on the list places the current event; the text is not used.
-    TimeCodeList->SetAcceptTextDrop(true);
-    TimeCodeList->DropObject = [drop = std::move(hooks.drop)](const QString&, int) { drop(); };
-  }
-  const TimeCodeListView::Buttons listButtons =
-      TimeCodeListView::BuildButtons(window, list.buttons, std::move(hooks.add), std::move(hooks.listMenu));
+  listView.Wire({list.againOnEdit, list.contextualSelect, list.takesTextDrop});
+  const TimeCodeListView::Buttons listButtons = listView.BuildButtons(window, list.buttons);
   AddToTimeCodeListButton = listButtons.add;
   TimeCodeListActionButton = listButtons.actions;
   if (!list.bar.isEmpty())
@@ -93,18 +88,13 @@ void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLay
   LibraryPanel& panel = window.LibraryPart();
   const EditorLayout::Library& library = layout.library;
   if (layout.HasLibrary()) {
-    LibraryList = panel.BuildList(library.name, library.place, library.heading, hooks.libraryMenu);
+    LibraryList = panel.BuildList(library.name, library.place, library.heading);
     LibraryList->setFocusPolicy(library.focus);
-    LibraryList->Change = std::move(hooks.libraryChange);
-    LibraryList->DoubleClick = std::move(hooks.libraryDoubleClick);
-    LibraryList->DragRow = [&panel](int) { return panel.StartDrag(); };
-    const LibraryPanel::Buttons buttons =
-        panel.BuildButtons(library.buttons, library.actionsName, std::move(hooks.create), std::move(hooks.libraryMenu));
+    const LibraryPanel::Buttons buttons = panel.BuildButtons(library.buttons, library.actionsName);
     CreateEventButton = buttons.add;
     LibraryActionButton = buttons.actions;
   }
-  if (!hooks.colourChanged) hooks.colourChanged = [&window](int index) { window.SelectedMarkerColor = index; };
-  MarkerColorButton = panel.BuildColourPatch(layout.colourPatch, std::move(hooks.colourChanged));
+  MarkerColorButton = panel.BuildColourPatch(layout.colourPatch);
   if (!layout.HasLibrary()) return;
   LibraryBar =
       PlaceToolbarBar(window, QStringLiteral("MIDIEdiorToolbarFiller1"), library.bar, Anchors::RightBottom(), true);
@@ -113,8 +103,6 @@ void EditorControls::BuildControls(TimelineEditorWindow& window, const EditorLay
   LibraryPanel::Drag drag;
   drag.picture = library.dragPicture;
   drag.addPicture = library.dragPicture + QStringLiteral("Add");
-  drag.eventColour = std::move(hooks.eventColour);
-  drag.notPlaced = std::move(hooks.notPlaced);
   DragImage = panel.BuildDrag(library.dragName, library.drag, std::move(drag));
 }
 

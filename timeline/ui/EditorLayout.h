@@ -7,13 +7,13 @@
 // reads it and fills the controls, which the editor inherits, so that
 // `editor->WaveformCanvas1` reaches them. The editor builds its own panel
 // after them.
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <functional>
-#include <optional>
 
 #include "timeline/ui/EditorTraits.h"
+#include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/SongView.h"
 #include "timeline/ui/TimeCodeListView.h"
 
@@ -56,6 +56,8 @@ struct EditorLayout {
     TimeCodeListView::ContextualSelect contextualSelect = TimeCodeListView::ContextualSelect::ClearsBelowRows;
     QPoint buttons;
     QRect bar;
+    // Text dropped on the list places the current event (TimeCodeListView::textDropped).
+    bool takesTextDrop = false;
   } list{};
   // The library (none without a name): its list, its buttons (the actions
   // button named by the editor), the bar right of the colour patch and the
@@ -87,36 +89,22 @@ EditorKind MakeKind(EditorTraits traits, EditorLayout layout);
 // The start-up rules of the controls a layout places, in disabling order.
 std::vector<TimelineEditor::StartupControl> StartupControls(const EditorLayout& layout);
 
-// What the parts' controls do in an editor: its handlers; each may be left empty.
-struct EditorControlHooks {
-  std::function<void()> currentRow;   // the time-code list's selection changed
-  std::function<void()> listMenu;     // the list's menu: a contextual click, its actions button
-  std::function<void()> add;          // AddToTimeCodeListButton
-  std::function<void()> drop;         // text dropped on the list; none: the list takes no drop
-  std::function<void()> libraryMenu;  // a contextual click in the library, its actions button
-  std::function<void()> create;       // CreateEventButton
-  std::function<void()> libraryChange, libraryDoubleClick;
-  std::function<void(int)> colourChanged;  // none: the index becomes SelectedMarkerColor
-  // The drag's: LibraryPanel::Drag says what they do.
-  std::function<std::optional<int>()> eventColour;
-  std::function<void()> notPlaced;
-};
-
-// The hooks of an editor whose library lists event files, by the handler
-// names such editors share; the drag's are the editor's own.
+// The parts' reports connected to the handlers an editor whose library
+// lists event files has, by the names such editors share; its Open and
+// Delete commands are its own.
 template <class Editor>
-EditorControlHooks LibraryEditorHooks(Editor& e) {
-  EditorControlHooks hooks;
-  hooks.currentRow = [&e] { e.ListBox2_Change(); };
-  hooks.listMenu = [&e] { e.HandleTimecodeListContextualClick(); };
-  hooks.add = [&e] { e.AddToTimeCodeListButton_Action(); };
-  hooks.drop = [&e] { e.ListBox2_DropObject(); };
-  hooks.libraryMenu = [&e] { e.HandleEventListContextualClick(); };
-  hooks.create = [&e] { e.AddMIDIEventButton_Action(); };
-  hooks.libraryChange = [&e] { e.ListBox1_Change(); };
-  hooks.libraryDoubleClick = [&e] { e.ListBox1_DoubleClick(); };
-  hooks.colourChanged = [&e](int index) { e.MarkerColorButton_MarkerColorChanged(index); };
-  return hooks;
+void ConnectLibraryEditorHandlers(Editor& e) {
+  TimeCodeListView* list = &e.TimeCodeView();
+  QObject::connect(list, &TimeCodeListView::currentRowChanged, &e, &Editor::ListBox2_Change);
+  QObject::connect(list, &TimeCodeListView::menuAsked, &e, &Editor::HandleTimecodeListContextualClick);
+  QObject::connect(list, &TimeCodeListView::addClicked, &e, &Editor::AddToTimeCodeListButton_Action);
+  QObject::connect(list, &TimeCodeListView::textDropped, &e, &Editor::ListBox2_DropObject);
+  LibraryPanel* library = &e.LibraryPart();
+  QObject::connect(library, &LibraryPanel::menuAsked, &e, &Editor::HandleEventListContextualClick);
+  QObject::connect(library, &LibraryPanel::createAsked, &e, &Editor::AddMIDIEventButton_Action);
+  QObject::connect(library, &LibraryPanel::selectionChanged, &e, &Editor::ListBox1_Change);
+  QObject::connect(library, &LibraryPanel::doubleClicked, &e, &Editor::ListBox1_DoubleClick);
+  QObject::connect(library, &LibraryPanel::colourChosen, &e, &Editor::MarkerColorButton_MarkerColorChanged);
 }
 
 // The parts' controls of an editor, one member each; a control's object name
@@ -147,8 +135,9 @@ struct EditorControls {
   // lyrics pane, the song's view, the list and its buttons and bar, the
   // library and its buttons, the colour patch, the library's bar and the
   // drag's picture. The window's rows are bound before (the list has the
-  // schema's columns).
-  void BuildControls(TimelineEditorWindow& window, const EditorLayout& layout, EditorControlHooks hooks);
+  // schema's columns). What the controls report comes as the parts'
+  // signals (TimeCodeListView's, LibraryPanel's), which the editor connects.
+  void BuildControls(TimelineEditorWindow& window, const EditorLayout& layout);
 };
 
 // Marks a scroll bar that its style draws whole (the Fusion style's is

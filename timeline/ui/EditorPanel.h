@@ -1,6 +1,6 @@
 #pragma once
 // What an editor gives the frame of its own: its time-code list, the event
-// it places on the time line, its add command, the keys its key table
+// it places on the time line (and the colour its drag drops), its add command, the keys its key table
 // keeps for itself and its steps of the window's opening, activation,
 // closing and menu enabling. The frame asks the panel it was given; an
 // editor overrides nothing of the frame.
@@ -23,6 +23,10 @@ class EditorPanel {
   // time code and seconds are written by the rows); none when no event is
   // ready to be placed.
   virtual std::optional<std::vector<QString>> PlacedEventRow() const = 0;
+  // The marker colour of the library event a drag drops on the marker
+  // track; none when no event is ready to be placed (the frame then raises
+  // eventNotPlaced).
+  virtual std::optional<int> PlacedEventColour() const { return std::nullopt; }
   // Whether an event of the library is selected (start-up enabling).
   virtual bool LibraryEventSelected() const { return false; }
   // Whether the add command is open to the keys, and the add itself: the

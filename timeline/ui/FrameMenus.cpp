@@ -121,16 +121,22 @@ void FrameMenus::RestoreEditItems() {
 }
 
 void FrameMenus::ShowEventListMenu(const QString& addCaption, bool libraryEventSelected) {
-  TimeCodeListView::MenuCommands commands;
-  commands.add = [this] { emit addAsked(MenuEnabling::KeyIsDown(Qt::Key_Control)); };
-  commands.cut = [this] { emit cutAsked(); };
-  commands.copy = [this] { emit copyAsked(); };
-  commands.paste = [this] { emit pasteAsked(ToMillisecond(facts_.PlayheadPosition())); };
-  commands.remove = [this] { emit removeAsked(); };
-  commands.redraw = [this] { emit trackRedrawAsked(); };
+  using Command = TimeCodeListView::MenuCommand;
   const bool clipboard = markers_.Clipboard() != nullptr;
-  TimeCodeListView::ShowMenu(
-      TimeCodeListView::MenuItems(addCaption, libraryEventSelected, facts_.RowsSelected(), clipboard), commands);
+  const std::vector<TimeCodeListView::MenuItem> items =
+      TimeCodeListView::MenuItems(addCaption, libraryEventSelected, facts_.RowsSelected(), clipboard);
+  // The track drawn again before and after the menu.
+  emit trackRedrawAsked();
+  const std::optional<Command> chosen = TimeCodeListView::ShowMenu(items);
+  emit trackRedrawAsked();
+  if (!chosen) return;
+  switch (*chosen) {
+    case Command::Add: emit addAsked(MenuEnabling::KeyIsDown(Qt::Key_Control)); break;
+    case Command::Cut: emit cutAsked(); break;
+    case Command::Copy: emit copyAsked(); break;
+    case Command::Paste: emit pasteAsked(ToMillisecond(facts_.PlayheadPosition())); break;
+    case Command::Delete: emit removeAsked(); break;
+  }
 }
 
 }  // namespace timeline

@@ -35,8 +35,7 @@ LibraryPanel::~LibraryPanel() = default;
 
 // ---- the list and its controls ----
 
-platform::ListBox* LibraryPanel::BuildList(const QString& name, const QRect& place, const QString& heading,
-                                           std::function<void()> showMenu) {
+platform::ListBox* LibraryPanel::BuildList(const QString& name, const QRect& place, const QString& heading) {
   auto* list = new platform::ListBox(nullptr, 1);
   window_.PlaceControl(list, name, place, platform::Anchors::RightBottom());
   list->SetHasHeading(true);
@@ -44,18 +43,17 @@ platform::ListBox* LibraryPanel::BuildList(const QString& name, const QRect& pla
   list->SetDefaultRowHeight(20);
   list->SetTextSize(13);
   list->SetEnableDrag(true);
-  Wire(list, std::move(showMenu));
-  return list;
-}
-
-void LibraryPanel::Wire(platform::ListBox* list, std::function<void()> showMenu) {
   list->KeyDown = [this](QKeyEvent& key) { return KeyDown(platform::Keys::KeyCode(key)); };
   list->MouseDown = [](int, int y) { return y < 18; };  // the heading
-  list->ContextualClick = [list, showMenu = std::move(showMenu)](int row, int, int) {
+  list->ContextualClick = [this, list](int row, int, int) {
     if (row < 0 || !list->Selected(row)) list->SetListIndex(row);
-    if (row >= 0 && showMenu) showMenu();
+    if (row >= 0) emit menuAsked();
   };
+  list->Change = [this] { emit selectionChanged(); };
+  list->DoubleClick = [this] { emit doubleClicked(); };
+  list->DragRow = [this](int) { return StartDrag(); };
   PaintRows(list);
+  return list;
 }
 
 void LibraryPanel::PaintRows(platform::ListBox* list) {
@@ -78,8 +76,7 @@ bool LibraryPanel::KeyDown(int keyCode) {
   return true;
 }
 
-LibraryPanel::Buttons LibraryPanel::BuildButtons(const QPoint& at, const QString& actionsName,
-                                                 std::function<void()> add, std::function<void()> actions) {
+LibraryPanel::Buttons LibraryPanel::BuildButtons(const QPoint& at, const QString& actionsName) {
   const auto button = [](const QString& text, const QString& help) {
     auto* b = new QToolButton;
     b->setText(text);
@@ -95,16 +92,16 @@ LibraryPanel::Buttons LibraryPanel::BuildButtons(const QPoint& at, const QString
   buttons.actions = button(QStringLiteral("\u2699"), QStringLiteral("Event Actions"));
   window_.PlaceControl(buttons.actions, actionsName, QRect(at + QPoint(30, 0), QSize(31, 22)),
                        platform::Anchors::RightBottom());
-  connect(buttons.add, &QToolButton::clicked, this, std::move(add));
-  connect(buttons.actions, &QToolButton::clicked, this, std::move(actions));
+  connect(buttons.add, &QToolButton::clicked, this, &LibraryPanel::createAsked);
+  connect(buttons.actions, &QToolButton::clicked, this, &LibraryPanel::menuAsked);
   return buttons;
 }
 
-ColorPatchButton* LibraryPanel::BuildColourPatch(const QPoint& at, std::function<void(int)> changed) {
+ColorPatchButton* LibraryPanel::BuildColourPatch(const QPoint& at) {
   auto* button = new ColorPatchButton;
   button->SetHelpTag(QStringLiteral("Marker Color"));
   button->setFocusPolicy(Qt::NoFocus);
-  button->MarkerColorChanged = std::move(changed);
+  button->MarkerColorChanged = [this](int index) { emit colourChosen(index); };
   window_.PlaceControl(button, QStringLiteral("MarkerColorButton"), QRect(at, QSize(25, 22)),
                        platform::Anchors::RightBottom());
   // Its face is composed for its placed size.
@@ -114,19 +111,7 @@ ColorPatchButton* LibraryPanel::BuildColourPatch(const QPoint& at, std::function
 
 // ---- the menu ----
 
-const std::function<void()>* LibraryPanel::CommandOf(const QString& noun, const QString& chosen,
-                                                     const MenuCommands& commands) {
-  const std::optional<LibraryMenu::Command> command = LibraryMenu::CommandFor(noun, chosen);
-  if (!command) return nullptr;
-  switch (*command) {
-    case LibraryMenu::Command::Open: return &commands.open;
-    case LibraryMenu::Command::New: return &commands.create;
-    case LibraryMenu::Command::Delete: return &commands.remove;
-  }
-  return nullptr;
-}
-
-void LibraryPanel::ShowMenu(const platform::ListBox* library, const QString& noun, const MenuCommands& commands) {
+void LibraryPanel::ShowMenu(const platform::ListBox* library, const QString& noun) {
   QMenu menu;
   for (const LibraryMenu::Item& item : LibraryMenu::Items(noun, library->ListIndex() >= 0))
     menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption);
@@ -135,8 +120,13 @@ void LibraryPanel::ShowMenu(const platform::ListBox* library, const QString& nou
   const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
   if (track) track->update();
   if (!chosen) return;
-  const std::function<void()>* run = CommandOf(noun, chosen->text(), commands);
-  if (run && *run) (*run)();
+  const std::optional<LibraryMenu::Command> command = LibraryMenu::CommandFor(noun, chosen->text());
+  if (!command) return;
+  switch (*command) {
+    case LibraryMenu::Command::Open: emit openAsked(); break;
+    case LibraryMenu::Command::New: emit createAsked(); break;
+    case LibraryMenu::Command::Delete: emit deleteAsked(); break;
+  }
 }
 
 // ---- the drag ----
@@ -224,14 +214,14 @@ void LibraryPanel::DragTick() {
     return;
   }
   if (target != DropTarget::Track) return;
-  const std::optional<int> colour = drag_.eventColour ? drag_.eventColour() : std::nullopt;
+  const std::optional<int> colour = targets_.DropColour();
   if (!colour) {
     // No event to place: the guide goes as after any drop.
     if (canvas) {
       canvas->ShowAlignmentGuide(false);
       canvas->Redraw();
     }
-    if (drag_.notPlaced) drag_.notPlaced();
+    emit eventNotPlaced();
     return;
   }
   track->NextEventColorNumber = *colour;

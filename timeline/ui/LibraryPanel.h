@@ -9,7 +9,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class ColorPatchButton;
@@ -31,13 +30,17 @@ class WaveformCanvas;
 class LibraryPanel : public QObject {
   Q_OBJECT
  public:
-  // The controls of the window around it the panel reaches; each may be none.
+  // The controls of the window around it the panel reaches (each may be
+  // none) and the event its drag places.
   class Targets {
    public:
     virtual QWidget* DropList() const = 0;            // the time-code list, a drop target
     virtual DragCanvas* DropTrack() const = 0;        // the marker track, a drop target
     virtual WaveformCanvas* GuideCanvas() const = 0;  // shows the alignment guide over the track
     virtual QScrollBar* DragScrollBar() const = 0;    // redrawn with the drag
+    // The prepared event's marker colour; none when there is no event to
+    // place (a track drop then raises eventNotPlaced).
+    virtual std::optional<int> DropColour() const = 0;
 
    protected:
     ~Targets() = default;
@@ -48,15 +51,13 @@ class LibraryPanel : public QObject {
   // ---- the list and its controls ----
   // The list as every editor builds it: one column headed `heading`, placed
   // at `place` (anchored right and bottom), rows of 20 pixels at 13 points,
-  // its rows dragged by the editor, and wired as Wire says. The editor sets
-  // its Change, DoubleClick, DragRow and focus.
-  platform::ListBox* BuildList(const QString& name, const QRect& place, const QString& heading,
-                               std::function<void()> showMenu);
-  // A press in the heading band is taken, a contextual click selects the row
-  // under the pointer (none below the last row) and on a row runs
-  // `showMenu`, the left and right arrows nudge the playhead, rows painted
-  // as PaintRows says.
-  void Wire(platform::ListBox* list, std::function<void()> showMenu);
+  // a row's drag the panel's own (StartDrag). A press in the heading band is
+  // taken, a contextual click selects the row under the pointer (none below
+  // the last row) and on a row raises menuAsked, the left and right arrows
+  // nudge the playhead, rows painted as PaintRows says; its changes of
+  // selection and double clicks raise selectionChanged and doubleClicked.
+  // The editor sets its focus.
+  platform::ListBox* BuildList(const QString& name, const QRect& place, const QString& heading);
   // The library lists' painting, also the chase editor's: even rows striped
   // E8F3FE, the selected row 3D80DF with white text, other text black.
   static void PaintRows(platform::ListBox* list);
@@ -65,42 +66,32 @@ class LibraryPanel : public QObject {
 
   // The two buttons under the list, at `at`: "+" ("Create New Event",
   // 30 x 22, CreateEventButton) and the gear ("Event Actions", 31 x 22,
-  // named `actionsName`) beside it, anchored right and bottom, taking no focus.
+  // named `actionsName`) beside it, anchored right and bottom, taking no
+  // focus; their clicks raise createAsked and menuAsked.
   struct Buttons {
     QToolButton* add = nullptr;
     QToolButton* actions = nullptr;
   };
-  Buttons BuildButtons(const QPoint& at, const QString& actionsName, std::function<void()> add,
-                       std::function<void()> actions);
+  Buttons BuildButtons(const QPoint& at, const QString& actionsName);
   // The marker colour patch (25 x 22, MarkerColorButton) at `at`, anchored
-  // right and bottom, taking no focus; `changed` gets the chosen colour index.
-  ColorPatchButton* BuildColourPatch(const QPoint& at, std::function<void(int)> changed);
+  // right and bottom, taking no focus; a chosen colour raises colourChosen.
+  ColorPatchButton* BuildColourPatch(const QPoint& at);
 
   // ---- the menu ----
   // "  Open <noun>" and "  Delete <noun>" while `library` has a selected
   // row, "  New <noun>"; the marker track redrawn around it; the chosen
-  // item runs its command.
-  struct MenuCommands {
-    std::function<void()> open, create, remove;
-  };
-  void ShowMenu(const platform::ListBox* library, const QString& noun, const MenuCommands& commands);
-  // The command the caption `chosen` stands for (none for a dismissed menu
-  // or another text).
-  static const std::function<void()>* CommandOf(const QString& noun, const QString& chosen,
-                                                const MenuCommands& commands);
+  // item raises openAsked, createAsked or deleteAsked.
+  void ShowMenu(const platform::ListBox* library, const QString& noun);
 
   // ---- the drag ----
   // The editor's own drag of its library's prepared event (not the
   // platform's): a picture follows the pointer, and the release drops the
   // event on the time-code list (at the playhead) or the marker track (at
   // the pointer, with the waveform's alignment guide while over it).
+  // The event's colour is asked of the targets (DropColour) at the drop.
   struct Drag {
     platform::Canvas* image = nullptr;  // hidden between drags
     QString picture, addPicture;        // away from and over a drop target
-    // The prepared event's marker colour; none when there is no event to
-    // place (a track drop then calls `notPlaced`).
-    std::function<std::optional<int>()> eventColour;
-    std::function<void()> notPlaced;
   };
   void SetDrag(Drag drag);
   // The drag's picture control `name` at `place` (hidden outside the
@@ -126,6 +117,19 @@ class LibraryPanel : public QObject {
   static bool StrictlyInside(const QRect& r, const QPoint& p);
 
  signals:
+  // The library's menu: a contextual click on a row, the actions button.
+  void menuAsked();
+  // The "+" button and the menu's New item; its Open and Delete items.
+  void createAsked();
+  void openAsked();
+  void deleteAsked();
+  // The list's selection changed; a row was double-clicked.
+  void selectionChanged();
+  void doubleClicked();
+  // A marker colour chosen on the colour patch.
+  void colourChosen(int index);
+  // A drop on the marker track with no event to place.
+  void eventNotPlaced();
   void nudgeAsked(int direction);      // the arrow keys: -1 back, +1 on
   void droppedOnList(bool replace);    // the prepared event at the playhead
   void dragTicked();                   // each tick of the drag, before it moves

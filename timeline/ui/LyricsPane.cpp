@@ -10,12 +10,13 @@
 #include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "timeline/DueRows.h"
+#include "timeline/ui/WaveformCanvas.h"
 
 namespace timeline {
 
-LyricsPane::LyricsPane(platform::Window& window, std::function<double()> position, bool readOnlyField,
+LyricsPane::LyricsPane(platform::Window& window, const WavePlayerLink& player, bool readOnlyField,
                        std::shared_ptr<const SongLyrics> lyrics)
-    : QObject(&window), window_(window), position_(std::move(position)), lyrics_(std::move(lyrics)) {
+    : QObject(&window), window_(window), player_(player), lyrics_(std::move(lyrics)) {
   if (readOnlyField) {
     field_ = new platform::RichTextField;
     field_->setReadOnly(true);
@@ -122,7 +123,7 @@ void LyricsPane::RedrawTimeBar() {
 }
 
 QString LyricsPane::TimeBarText() const {
-  return QStringLiteral("Time: ") + GlobalMethods::TimeCode(position_ ? position_() : 0.0);
+  return QStringLiteral("Time: ") + GlobalMethods::TimeCode(player_.PlayerPosition());
 }
 
 void LyricsPane::Stop() { timeBarTimer_->SetMode(platform::Timer::ModeOff); }

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,13 +26,16 @@ class Timer;
 
 namespace timeline {
 
+class WavePlayerLink;
+
 class LyricsPane : public QObject {
   Q_OBJECT
  public:
-  // `position` is the song player's position in seconds. With `readOnlyField`
+  // `player` (the song's, which must outlive the pane) gives the position the
+  // time bar shows. With `readOnlyField`
   // the pane makes its own field (read-only, taking no clicks); without it
   // the editor gives one (UseField). Without `lyrics` the pane stays empty.
-  LyricsPane(platform::Window& window, std::function<double()> position, bool readOnlyField,
+  LyricsPane(platform::Window& window, const WavePlayerLink& player, bool readOnlyField,
              std::shared_ptr<const SongLyrics> lyrics);
   ~LyricsPane() override;
 
@@ -85,7 +87,7 @@ class LyricsPane : public QObject {
   std::vector<double> LyricTimes() const;
   QString TimeBarText() const;  // "Time: " and the player's position
   platform::Window& window_;
-  std::function<double()> position_;
+  const WavePlayerLink& player_;
   std::shared_ptr<const SongLyrics> lyrics_;
   platform::RichTextField* field_ = nullptr;
   std::vector<TimedLyric> rows_;

@@ -10,8 +10,8 @@
 
 namespace timeline {
 
-MarkerTrackLink::MarkerTrackLink(QObject& window, SongView& song, Requests requests)
-    : window_(window), song_(song), requests_(std::move(requests)) {}
+MarkerTrackLink::MarkerTrackLink(QObject& window, SongView& song, Owner& owner)
+    : window_(window), song_(song), owner_(owner) {}
 
 MarkerTrackLink::~MarkerTrackLink() = default;
 
@@ -20,7 +20,7 @@ double MarkerTrackLink::TimeAtX(int x) { return song_.TimeAtX(x); }
 int MarkerTrackLink::XAtTime(double time) { return song_.XAtTime(time); }
 
 std::optional<int> MarkerTrackLink::PlaceNewEvent(double time, int colour, bool replaceNear) {
-  return requests_.place(time, colour, replaceNear);
+  return owner_.PlaceMarkerEvent(time, colour, replaceNear);
 }
 
 void MarkerTrackLink::MarkerColorChanged(int id, int colour) { emit colourChosen(id, colour); }
@@ -31,11 +31,11 @@ void MarkerTrackLink::ContextualClear() { emit deleteChosen(); }
 
 void MarkerTrackLink::MarkerSelectionChanged() {
   DragCanvas* track = song_.Track();
-  if (!requests_.hasList() || !track) return;
+  if (!owner_.HasEventList() || !track) return;
   std::vector<int> selected;
   for (int id = 0; id < track->MarkerCount(); ++id)
     if (track->Markers()[static_cast<size_t>(id)].Selected) selected.push_back(id);
-  TimelineRows& rows = *requests_.rows();
+  TimelineRows& rows = *owner_.MarkerRows();
   emit editMade(rows.SelectMarkers(selected));
   const std::vector<int> chosen = rows.SelectedRows();
   if (chosen.size() == 1) song_.MoveStoppedPlayerTo(rows.Time(chosen.front()));
@@ -61,25 +61,25 @@ void MarkerTrackLink::MarkerDraggingStopped(const std::vector<int>&, const Marke
   song_.Track()->DragTakingPlace = false;
   // The rows take the markers' new times (the track's selected markers, which the rows know).
   if (!song_.Canvas()) return;
-  const DragResult result = FinishDrag(*requests_.rows(), drag, song_.Canvas()->View());
+  const DragResult result = FinishDrag(*owner_.MarkerRows(), drag, song_.Canvas()->View());
   emit editMade(result.edit);
   if (result.grabbedTime) song_.MoveStoppedPlayerTo(*result.grabbedTime);
 }
 
 void MarkerTrackLink::ColourChanged(int id, int colour) {
-  if (!requests_.hasList()) return;
-  emit editMade(requests_.rows()->SetMarkerColour(id, colour));
+  if (!owner_.HasEventList()) return;
+  emit editMade(owner_.MarkerRows()->SetMarkerColour(id, colour));
   emit recoloured();
 }
 
 void MarkerTrackLink::Copy() {
-  clipboard_ = std::make_unique<MarkerClipboard>(MarkerClipboard::FromMarkers(*requests_.rows()));
+  clipboard_ = std::make_unique<MarkerClipboard>(MarkerClipboard::FromMarkers(*owner_.MarkerRows()));
   if (song_.Track() && !clipboard_->IsEmpty()) song_.Track()->ClipboardHasContents = true;
   emit clipboardChanged();
 }
 
 void MarkerTrackLink::Cut() {
-  MarkerClipboard::CutResult cut = MarkerClipboard::CutMarkers(*requests_.rows());
+  MarkerClipboard::CutResult cut = MarkerClipboard::CutMarkers(*owner_.MarkerRows());
   clipboard_ = std::make_unique<MarkerClipboard>(std::move(cut.clipboard));
   if (song_.Track() && !clipboard_->IsEmpty()) song_.Track()->ClipboardHasContents = true;
   emit editMade(cut.edit);
@@ -89,7 +89,7 @@ void MarkerTrackLink::Cut() {
 
 void MarkerTrackLink::Paste(double time) {
   if (!clipboard_) return;  // nothing copied or cut in this window
-  emit editMade(clipboard_->PasteInto(*requests_.rows(), time));
+  emit editMade(clipboard_->PasteInto(*owner_.MarkerRows(), time));
 }
 
 bool MarkerTrackLink::HasClipboardContents() const { return clipboard_ && !clipboard_->IsEmpty(); }

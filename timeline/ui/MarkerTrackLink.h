@@ -8,7 +8,6 @@
 // first copy or cut) that the track's menu, the list's menu and the Edit
 // menu share.
 #include <QObject>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,14 +25,20 @@ class MarkerTrackLink : public QObject, public MarkerTrackHost {
   Q_OBJECT
  public:
   // What the link asks of the window.
-  struct Requests {
-    std::function<TimelineRows*()> rows;
+  class Owner {
+   public:
+    // The rows the markers stand for.
+    virtual TimelineRows* MarkerRows() const = 0;
     // The editor has its time-code list (the markers have rows to reach).
-    std::function<bool()> hasList;
+    virtual bool HasEventList() const = 0;
     // A new event at a time in a colour: the new marker's id, -1 when none was placed.
-    std::function<int(double time, int colour, bool replaceNear)> place;
+    virtual int PlaceMarkerEvent(double time, int colour, bool replaceNear) = 0;
+
+   protected:
+    ~Owner() = default;
   };
-  MarkerTrackLink(QObject& window, SongView& song, Requests requests);
+  // `window` shows the link's alert; `owner` must outlive the link.
+  MarkerTrackLink(QObject& window, SongView& song, Owner& owner);
   ~MarkerTrackLink() override;
 
   // ---- the track's requests and reports ----
@@ -89,7 +94,7 @@ class MarkerTrackLink : public QObject, public MarkerTrackHost {
  private:
   QObject& window_;
   SongView& song_;
-  Requests requests_;
+  Owner& owner_;
   std::unique_ptr<MarkerClipboard> clipboard_;
 };
 

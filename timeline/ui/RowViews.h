@@ -6,40 +6,31 @@
 // edit of the rows. The list's selection, taken by the rows, reaches the
 // markers.
 #include <QObject>
-#include <functional>
+#include <QPointer>
 #include <memory>
 
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/TimeCodeListView.h"
 
-namespace platform {
-class ListBox;
-}
-
 namespace timeline {
 
+class DocumentBinding;
 class DragCanvas;
 class MarkerTrackView;
 
 class RowViews : public QObject {
   Q_OBJECT
  public:
-  // Where the views find what they show (each may change as the editor
-  // binds its rows and builds its song's view).
-  struct Sources {
-    std::function<TimelineRows*()> rows;
-    // The editor's time-code list; none: no edit is shown nor heard.
-    std::function<platform::ListBox*()> list;
-    // The marker track; none before the song's view is built (the list alone is shown).
-    std::function<DragCanvas*()> track;
-  };
-  // `windowKey`: the window's commands for a key the list does not keep.
-  RowViews(Sources sources, TimeCodeListView::WindowKey windowKey, QObject* parent = nullptr);
+  // The rows shown are those `rowsOwner` holds at the time; `keys`: the
+  // window's commands for a key the list does not keep.
+  RowViews(const DocumentBinding& rowsOwner, TimeCodeListView::WindowKeys& keys, QObject* parent = nullptr);
   ~RowViews() override;
 
+  // The time-code list's view; the list it builds or is attached to is the
+  // editor's. Without one no edit is shown nor heard.
   TimeCodeListView& List() { return *list_; }
-  // The editor's list becomes the rows' view (when it has one).
-  void Attach();
+  // The marker track, once the song's view has built it (until then the list alone shows the rows).
+  void SetTrack(DragCanvas* track);
   // Shows what an edit of the rows did: the list's rows, then its
   // selection as one change (the current row's change handling run again
   // when the edit asks for it), the markers, then rowsEdited. `force`
@@ -60,7 +51,11 @@ class RowViews : public QObject {
   void rowsEdited(const timeline::Edit& edit);
 
  private:
-  Sources sources_;
+  // The rows took the list's selection: the markers show it.
+  void SelectionTaken(const timeline::Edit& edit);
+
+  const DocumentBinding& rowsOwner_;
+  QPointer<DragCanvas> track_;
   std::unique_ptr<TimeCodeListView> list_;
   std::unique_ptr<MarkerTrackView> markers_;
 };

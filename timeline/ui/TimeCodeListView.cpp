@@ -14,14 +14,17 @@
 #include "platform/PictureRegistry.h"
 #include "platform/Window.h"
 #include "timeline/TimeCodeEdit.h"
+#include "timeline/ui/DocumentBinding.h"
 #include "ui/controls/SkinnedButtons.h"
 
 namespace timeline {
 
 platform::ListBox* TimeCodeListView::List() const { return list_; }
 
-TimeCodeListView::TimeCodeListView(std::function<TimelineRows*()> rows, WindowKey windowKey, QObject* parent)
-    : QObject(parent), rows_(std::move(rows)), windowKey_(std::move(windowKey)) {}
+TimeCodeListView::TimeCodeListView(const DocumentBinding& rowsOwner, WindowKeys& keys, QObject* parent)
+    : QObject(parent), rowsOwner_(rowsOwner), keys_(keys) {}
+
+TimelineRows* TimeCodeListView::Rows() const { return rowsOwner_.Rows(); }
 
 TimeCodeListView::~TimeCodeListView() { Detach(); }
 
@@ -38,23 +41,25 @@ void TimeCodeListView::Detach() {
   list_->CellLostFocus = nullptr;
   list_->ContextualClick = nullptr;
   list_->Change = nullptr;
+  list_->DropObject = nullptr;
   list_ = nullptr;
+  wired_ = false;
 }
 
 int TimeCodeListView::TimeCodeColumn() const {
-  const TimelineRows* rows = rows_();
+  const TimelineRows* rows = Rows();
   return rows ? rows->Schema().timeCodeColumn : -1;
 }
 
 QString TimeCodeListView::SourceCell(int row, int column) const {
-  const TimelineRows* rows = rows_();
+  const TimelineRows* rows = Rows();
   if (!rows || row < 0 || row >= rows->RowCount() || column < 0 || column >= rows->Schema().columnCount) return {};
   if (typed_ && editedRow_ && column == TimeCodeColumn() && rows->RowKey(row) == *editedRow_) return *typed_;
   return rows->Cell(row, column);
 }
 
 void TimeCodeListView::SetSourceCell(int row, int column, const QString& text) {
-  TimelineRows* rows = rows_();
+  TimelineRows* rows = Rows();
   if (!rows || row < 0 || row >= rows->RowCount()) return;
   if (column == TimeCodeColumn()) {
     // Typed into the edited cell: held until the entry is finished.
@@ -78,14 +83,14 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
   // its parts): it then reads no cells.
   const QPointer<TimeCodeListView> view(this);
   list->SetCellSource({[view] {
-                         const TimelineRows* rows = view ? view->rows_() : nullptr;
+                         const TimelineRows* rows = view ? view->Rows() : nullptr;
                          return rows ? rows->RowCount() : 0;
                        },
                        [view](int row, int column) { return view ? view->SourceCell(row, column) : QString(); },
                        [view](int row, int column, const QString& text) {
                          if (view) view->SetSourceCell(row, column, text);
                        }});
-  shownRows_ = rows_();
+  shownRows_ = Rows();
   stamp_ = shownRows_ ? shownRows_->EditStamp() : 0;
   connect(list, &platform::ListBox::SelectedRowsChanged, this, [this] { ++selectionChanges_; });
   list->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
@@ -96,29 +101,33 @@ void TimeCodeListView::Attach(platform::ListBox* list) {
   list->CellLostFocus = [this](int row, int column) { CellLostFocus(row, column); };
 }
 
+void TimeCodeListView::SelectionChanged() {
+  // The list showing the rows' own selection (ShowRows) has nothing to
+  // give back: the rows hold it already, and the edit shows the markers
+  // and the Edit items after it.
+  if (!showingRowsSelection_ || !list_ || list_->SelCount() != *showingRowsSelection_) TakeSelection();
+  emit currentRowChanged();
+}
+
 void TimeCodeListView::Wire(Wiring wiring) {
   if (!list_) return;
-  currentRow_ = std::move(wiring.currentRow);
+  wired_ = true;
   againOnEdit_ = wiring.againOnEdit;
-  const auto changed = [this] {
-    // The list showing the rows' own selection (ShowRows) has nothing to
-    // give back: the rows hold it already, and the edit shows the markers
-    // and the Edit items after it.
-    if (!showingRowsSelection_ || !list_ || list_->SelCount() != *showingRowsSelection_) TakeSelection();
-    if (currentRow_) currentRow_();
-  };
-  QObject::disconnect(wired_);
+  QObject::disconnect(selectionWired_);
   list_->Change = nullptr;
   if (againOnEdit_)
-    list_->Change = changed;
+    list_->Change = [this] { SelectionChanged(); };
   else
-    wired_ = connect(list_, &platform::ListBox::SelectedRowsChanged, this, changed);
-  list_->ContextualClick = [this, rule = wiring.contextualSelect, menu = std::move(wiring.menu)](int row, int, int) {
+    selectionWired_ = connect(list_, &platform::ListBox::SelectedRowsChanged, this, &TimeCodeListView::SelectionChanged);
+  list_->ContextualClick = [this, rule = wiring.contextualSelect](int row, int, int) {
     const bool select = rule == ContextualSelect::ClearsBelowRows ? row < 0 || !list_->Selected(row)
                                                                   : row >= 0 && !list_->Selected(row);
     if (select) list_->SetListIndex(row);
-    if (menu) menu();
+    emit menuAsked();
   };
+  list_->SetAcceptTextDrop(wiring.takesTextDrop);
+  list_->DropObject = nullptr;
+  if (wiring.takesTextDrop) list_->DropObject = [this](const QString&, int) { emit textDropped(); };
 }
 
 namespace {
@@ -137,7 +146,7 @@ void ForEachRun(const std::vector<int>& places, F&& f) {
 }  // namespace
 
 bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
-  TimelineRows* rows = rows_();
+  TimelineRows* rows = Rows();
   if (!list_ || !rows) return false;
   const int changesBefore = selectionChanges_;
   list_->BeginUpdate();
@@ -148,6 +157,7 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
     // its rows after its list), or an edit that was not shown came between:
     // every row drawn again from the rows when they are as many, else
     // everything anew.
+    if (rows != shownRows_) list_->SetColumnType(TimeCodeColumn(), platform::ListBox::TypeEditable);
     shownRows_ = rows;
     if (same && list_->RowCount() == rows->RowCount())
       list_->SourceRowsChanged(0, list_->RowCount() - 1);
@@ -177,12 +187,12 @@ bool TimeCodeListView::ShowRows(const Edit& edit, bool force) {
 }
 
 void TimeCodeListView::RunCurrentRowAgain(const Edit& edit, bool listChanged) {
-  if (!list_ || !againOnEdit_ || listChanged) return;
-  if ((edit.fireCurrentRow || edit.selectionChanged) && list_->ListIndex() >= 0 && list_->Change) list_->Change();
+  if (!list_ || !wired_ || !againOnEdit_ || listChanged) return;
+  if ((edit.fireCurrentRow || edit.selectionChanged) && list_->ListIndex() >= 0) SelectionChanged();
 }
 
 void TimeCodeListView::TakeSelection() {
-  TimelineRows* rows = rows_();
+  TimelineRows* rows = Rows();
   if (!list_ || !rows) return;
   std::vector<int> selected;
   for (int r = 0; r < std::min(list_->RowCount(), rows->RowCount()); ++r)
@@ -206,33 +216,21 @@ std::vector<TimeCodeListView::MenuItem> TimeCodeListView::MenuItems(const QStrin
   return items;
 }
 
-void TimeCodeListView::ShowMenu(const std::vector<MenuItem>& items, const MenuCommands& commands) {
+std::optional<TimeCodeListView::MenuCommand> TimeCodeListView::ShowMenu(const std::vector<MenuItem>& items) {
   QMenu menu;
   std::vector<std::pair<const QAction*, MenuCommand>> actions;
   for (const MenuItem& item : items)
     actions.emplace_back(menu.addAction(QIcon(Pictures::Get(item.picture)), item.caption), item.command);
-  if (commands.redraw) commands.redraw();
   const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (commands.redraw) commands.redraw();
-  for (const auto& [action, command] : actions) {
-    if (action != chosen) continue;
-    const std::function<void()>* run = nullptr;
-    switch (command) {
-      case MenuCommand::Add: run = &commands.add; break;
-      case MenuCommand::Cut: run = &commands.cut; break;
-      case MenuCommand::Copy: run = &commands.copy; break;
-      case MenuCommand::Paste: run = &commands.paste; break;
-      case MenuCommand::Delete: run = &commands.remove; break;
-    }
-    if (run && *run) (*run)();
-    return;
-  }
+  for (const auto& [action, command] : actions)
+    if (action == chosen) return command;
+  return std::nullopt;
 }
 
 // ---- the time-code cell ----
 
 void TimeCodeListView::CellGotFocus(int row, int column) {
-  TimelineRows* rows = rows_();
+  TimelineRows* rows = Rows();
   typed_.reset();
   if (!list_ || !rows || column != TimeCodeColumn() || row < 0 || row >= rows->RowCount()) {
     editedRow_.reset();
@@ -256,14 +254,14 @@ void TimeCodeListView::CellTextChange(int row, int column) {
 
 bool TimeCodeListView::KeyDown(QKeyEvent& key) {
   const int code = platform::Keys::KeyCode(key);
-  if (!list_ || !list_->IsEditing()) return windowKey_ && windowKey_(code);
+  if (!list_ || !list_->IsEditing()) return keys_.WindowKey(code);
   return code > 0 && KeyStaysInCell(QChar(code));
 }
 
 void TimeCodeListView::CellAction(int row, int column) {
   if (!cellHasBeenEdited_) return;
   cellHasBeenEdited_ = false;
-  TimelineRows* rows = rows_();
+  TimelineRows* rows = Rows();
   if (!list_ || !rows || column != TimeCodeColumn() || !editedRow_) return;
   typed_.reset();
   // The row whose cell was edited, wherever it stands now.
@@ -302,22 +300,21 @@ platform::ListBox* TimeCodeListView::Build(platform::Window& window, const QStri
   return list;
 }
 
-TimeCodeListView::Buttons TimeCodeListView::BuildButtons(platform::Window& window, const QPoint& at,
-                                                         std::function<void()> add, std::function<void()> actions) {
+TimeCodeListView::Buttons TimeCodeListView::BuildButtons(platform::Window& window, const QPoint& at) {
   Buttons buttons;
   buttons.add = new UtilityButton;
   buttons.add->SetType(0);
   buttons.add->SetHelpTag(QStringLiteral("Add Event to Timecode List"));
   buttons.add->setFocusPolicy(Qt::NoFocus);
   buttons.add->setEnabled(false);
-  buttons.add->Action = std::move(add);
+  buttons.add->Action = [this] { emit addClicked(); };
   window.PlaceControl(buttons.add, QStringLiteral("AddToTimeCodeListButton"), QRect(at, QSize(30, 22)),
                       platform::Anchors::RightBottom());
   buttons.actions = new ActButton;
   buttons.actions->SetType(0);
   buttons.actions->SetHelpTag(QStringLiteral("Timecode List Actions"));
   buttons.actions->setFocusPolicy(Qt::NoFocus);
-  if (actions) buttons.actions->Action = std::move(actions);
+  buttons.actions->Action = [this] { emit menuAsked(); };
   window.PlaceControl(buttons.actions, QStringLiteral("TimeCodeListActionButton"),
                       QRect(at + QPoint(30, 0), QSize(31, 22)), platform::Anchors::RightBottom());
   return buttons;

@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QString>
 #include <QMetaObject>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -33,29 +32,39 @@ class Window;
 
 namespace timeline {
 
+class DocumentBinding;
+
 class TimeCodeListView : public QObject {
   Q_OBJECT
  public:
-  // A key while no cell is edited, asked of the window: true when its commands took it.
-  using WindowKey = std::function<bool(int keyCode)>;
+  // The window's commands for a key while no cell is edited: true when they took it.
+  class WindowKeys {
+   public:
+    virtual bool WindowKey(int keyCode) = 0;
+
+   protected:
+    ~WindowKeys() = default;
+  };
   // The row a contextual click selects before the list's menu comes up: the
   // row under the pointer unless it is selected already; below the last row
   // nothing stays selected (ClearsBelowRows) or the selection stays as it is
   // (KeepsBelowRows).
   enum class ContextualSelect { ClearsBelowRows, KeepsBelowRows };
-  // An editor's wiring of its list: `currentRow` handles the selected row
-  // (after the rows took the selection) at every change of the selection;
-  // with `againOnEdit` also when an edit asks for the current row again
-  // (the selection cleared and set to the same rows). `menu` pops up the
-  // list's menu after a contextual click.
+  // An editor's rules for its list: currentRowChanged comes at every change
+  // of the selection (after the rows took it), with `againOnEdit` also when
+  // an edit asks for the current row again (the selection cleared and set
+  // to the same rows); what a contextual click selects before menuAsked;
+  // with `takesTextDrop` text dropped on the list raises textDropped (the
+  // text is not used), else the list takes no drop.
   struct Wiring {
-    std::function<void()> currentRow;
     bool againOnEdit = true;
     ContextualSelect contextualSelect = ContextualSelect::ClearsBelowRows;
-    std::function<void()> menu;
+    bool takesTextDrop = false;
   };
 
-  TimeCodeListView(std::function<TimelineRows*()> rows, WindowKey windowKey, QObject* parent = nullptr);
+  // The rows shown are those `rowsOwner` holds at the time (none before the
+  // editor binds its rows); `keys` take the keys no cell editing keeps.
+  TimeCodeListView(const DocumentBinding& rowsOwner, WindowKeys& keys, QObject* parent = nullptr);
   ~TimeCodeListView() override;
   TimeCodeListView(const TimeCodeListView&) = delete;
   TimeCodeListView& operator=(const TimeCodeListView&) = delete;
@@ -74,15 +83,14 @@ class TimeCodeListView : public QObject {
   // The two buttons under the time-code list, at `at`: "Add Event to
   // Timecode List" (30 x 22, disabled until a library event is chosen) and
   // "Timecode List Actions" (31 x 22) beside it, anchored right and bottom,
-  // taking no focus; `actions` may be left empty for the editor to wire.
+  // taking no focus; their clicks raise addClicked and menuAsked.
   struct Buttons {
     UtilityButton* add = nullptr;
     ActButton* actions = nullptr;
   };
-  static Buttons BuildButtons(platform::Window& window, const QPoint& at, std::function<void()> add,
-                              std::function<void()> actions);
+  Buttons BuildButtons(platform::Window& window, const QPoint& at);
   platform::ListBox* List() const;
-  // The selection's handling and the contextual click, one wiring for every editor.
+  // The selection's reports, the contextual click and the drop, as the editor's rules say.
   void Wire(Wiring wiring);
 
   // Shows an edit of the rows: the rows that came and went as the edit
@@ -90,8 +98,8 @@ class TimeCodeListView : public QObject {
   // changed none), then the rows' selection as one change. True when the
   // list raised its change.
   bool ShowRows(const Edit& edit, bool force);
-  // The current row's handling runs again when the edit asks for it and
-  // the list raised no change of its own.
+  // currentRowChanged again when the edit asks for it and the list raised
+  // no change of its own.
   void RunCurrentRowAgain(const Edit& edit, bool listChanged);
   // The rows take the list's selection (by the user).
   void TakeSelection();
@@ -107,12 +115,8 @@ class TimeCodeListView : public QObject {
   // the window has a clipboard.
   static std::vector<MenuItem> MenuItems(const QString& addCaption, bool libraryEventSelected, bool rowSelected,
                                          bool hasClipboard);
-  struct MenuCommands {
-    std::function<void()> add, cut, copy, paste, remove;
-    std::function<void()> redraw;  // before and after the menu
-  };
-  // Pops the items up at the pointer; the chosen one runs its command.
-  static void ShowMenu(const std::vector<MenuItem>& items, const MenuCommands& commands);
+  // Pops the items up at the pointer: the chosen one's command, none when dismissed.
+  static std::optional<MenuCommand> ShowMenu(const std::vector<MenuItem>& items);
 
   // ---- the time-code cell
   // The edited row's time code when its cell got the focus.
@@ -129,6 +133,15 @@ class TimeCodeListView : public QObject {
   void CellLostFocus(int row, int column);
 
  signals:
+  // The list's selection changed (the rows hold it now), or an edit asked
+  // for the current row again: the editor handles the current row.
+  void currentRowChanged();
+  // A contextual click (after its selection) or the actions button: the list's menu.
+  void menuAsked();
+  // The add button under the list.
+  void addClicked();
+  // Text dropped on a list that takes drops.
+  void textDropped();
   // The rows took the list's selection (the edit it was): the markers and the Edit items follow.
   void selectionTaken(const timeline::Edit& edit);
   // A typed time code was accepted: the edit is to be shown and followed.
@@ -143,17 +156,20 @@ class TimeCodeListView : public QObject {
   QString SourceCell(int row, int column) const;
   void SetSourceCell(int row, int column, const QString& text);
   void Detach();
+  TimelineRows* Rows() const;
+  // A change of the list's selection: the rows take it, then currentRowChanged.
+  void SelectionChanged();
 
-  std::function<TimelineRows*()> rows_;
-  WindowKey windowKey_;
-  QMetaObject::Connection wired_;  // the editor's handling of the selection
+  const DocumentBinding& rowsOwner_;
+  WindowKeys& keys_;
+  bool wired_ = false;
+  QMetaObject::Connection selectionWired_;  // the selection's reports of an editor without againOnEdit
   QPointer<platform::ListBox> list_;
   const TimelineRows* shownRows_ = nullptr;  // the rows the list shows
   quint64 stamp_ = 0;                        // their EditStamp when last shown
   int selectionChanges_ = 0;    // the list's changes of its selection so far
   // While ShowRows puts the rows' selection into the list: how many rows it selects.
   std::optional<int> showingRowsSelection_;
-  std::function<void()> currentRow_;
   bool againOnEdit_ = true;
 
   std::optional<quint64> editedRow_;  // the row key of the cell being edited

@@ -11,7 +11,6 @@
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
-#include "app/ui/WindowUtilities.h"
 #include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
@@ -66,8 +65,7 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
   WindowNeedsSaving.Attach(binding_.get());
 
   songPart_ = std::make_unique<timeline::SongView>(*this);
-  lyricsPart_ = std::make_unique<timeline::LyricsPane>(
-      *this, [this] { return songPart_->PlayerPosition(); }, traits_.songLyricsPane, song_.lyrics);
+  lyricsPart_ = std::make_unique<timeline::LyricsPane>(*this, *songPart_, traits_.songLyricsPane, song_.lyrics);
 
   // The follow, the playhead and the time readout run while the song plays;
   // stopped, the editor sleeps until the user moves or edits something.
@@ -78,16 +76,9 @@ TimelineEditorWindow::TimelineEditorWindow(EditorTraits traits, timeline::Editor
 
   libraryPart_ = std::make_unique<timeline::LibraryPanel>(*this, static_cast<const timeline::LibraryPanel::Targets&>(*this));
 
-  timeline::RowViews::Sources views;
-  views.rows = [this] { return Rows(); };
-  views.list = [this] { return PanelList(); };
-  views.track = [this] { return songPart_->Track(); };
-  views_ = std::make_unique<timeline::RowViews>(std::move(views), [this](int keyCode) { return HandleKeypresses(keyCode); });
-  timeline::MarkerTrackLink::Requests link;
-  link.rows = [this] { return Rows(); };
-  link.hasList = [this] { return PanelList() != nullptr; };
-  link.place = [this](double time, int colour, bool replaceNear) { return PlaceEvent(time, colour, replaceNear); };
-  markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_, std::move(link));
+  views_ = std::make_unique<timeline::RowViews>(*binding_, static_cast<timeline::TimeCodeListView::WindowKeys&>(*this));
+  markerLink_ = std::make_unique<timeline::MarkerTrackLink>(*this, *songPart_,
+                                                            static_cast<timeline::MarkerTrackLink::Owner&>(*this));
 
   menus_ = std::make_unique<timeline::FrameMenus>(*this, traits_.menus, *binding_, *markerLink_, commands_.get(),
                                                   static_cast<const timeline::FrameMenus::Facts&>(*this));
@@ -141,11 +132,14 @@ void TimelineEditorWindow::ConnectParts() {
   connect(link, &timeline::MarkerTrackLink::cutChosen, this, &TimelineEditorWindow::ClipboardCutMarkers);
   connect(link, &timeline::MarkerTrackLink::deleteChosen, this, &TimelineEditorWindow::RemoveFromTimeCode);
 
-  // The library's keys and drag.
+  // The library's keys, drag and colour patch.
   timeline::LibraryPanel* library = libraryPart_.get();
   connect(library, &timeline::LibraryPanel::nudgeAsked, this,
           [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); });
   connect(library, &timeline::LibraryPanel::droppedOnList, this, &TimelineEditorWindow::PanelAdd);
+  connect(library, &timeline::LibraryPanel::eventNotPlaced, this, &TimelineEditorWindow::eventNotPlaced);
+  // Every editor's next marker takes the chosen colour; an editor may hear the choice too.
+  connect(library, &timeline::LibraryPanel::colourChosen, this, &TimelineEditorWindow::MarkerColourChosen);
   // The drag is no move of the standing playhead.
   connect(library, &timeline::LibraryPanel::dragTicked, this,
           [this] { LastMoviePlayerPosition = songPart_->PlayerPosition(); });
@@ -170,11 +164,23 @@ timeline::WaveformCanvas* TimelineEditorWindow::GuideCanvas() const { return son
 
 QScrollBar* TimelineEditorWindow::DragScrollBar() const { return songPart_->Scroll(); }
 
+std::optional<int> TimelineEditorWindow::DropColour() const {
+  return panel_ ? panel_->PlacedEventColour() : std::nullopt;
+}
+
 bool TimelineEditorWindow::WaveBuilding() const { return Loading; }
 
 bool TimelineEditorWindow::RowsSelected() const { return binding_->Rows()->ListIndex() >= 0; }
 
 double TimelineEditorWindow::PlayheadPosition() const { return songPart_->PlayerPosition(); }
+
+timeline::TimelineRows* TimelineEditorWindow::MarkerRows() const { return binding_->Rows(); }
+
+bool TimelineEditorWindow::HasEventList() const { return PanelList() != nullptr; }
+
+int TimelineEditorWindow::PlaceMarkerEvent(double time, int colour, bool replaceNear) {
+  return PlaceEvent(time, colour, replaceNear);
+}
 
 TimelineEditorWindow::~TimelineEditorWindow() {
   // Nothing of the build reaches a window being taken down.
@@ -216,9 +222,8 @@ void TimelineEditorWindow::Event_Open() {
   ResizeWindow();
   // The keys go to the window itself (the player is invisible and takes none).
   setFocus();
-  views_->Attach();
   if (traits_.songLyricsPane) SetupLyrics();
-  GlobalMethods::AddToWindowMenu(this);
+  if (commands_) commands_->AddToWindowMenu(this);
   // The opening's last step: the builder starts on the editor's song (a
   // missing song shows the canvas's missing-song message).
   songPart_->Load(song_.file, song_.isMIDI);
@@ -274,7 +279,7 @@ void TimelineEditorWindow::Event_Close() {
   libraryPart_->StopDrag();
   WriteFrame();
   menus_->RestoreEditItems();
-  GlobalMethods::RemoveFromWindowMenu(this);
+  if (commands_) commands_->RemoveFromWindowMenu(this);
   if (panel_) panel_->Closed();
   emit closed();
 }

@@ -7,11 +7,14 @@
 // views (ViewsPart), the marker track's host (MarkerLink) and the menus
 // (MenuPart), whose signals the frame connects in one place (ConnectParts); the
 // parts ask the frame through the small interfaces it implements (what the
-// menus ask, the library drag's targets). Each editor is a subclass that says
-// what differs (its EditorTraits), binds its document, places the parts'
-// controls in its layout and gives the frame its panel (EditorPanel: its
-// time-code list, the event it places, its add, its steps of opening, activation,
-// closing and menu enabling); it overrides nothing of the frame. It hears of
+// menus ask, the library drag's targets, the marker link's rows and placing,
+// the keys the time-code list leaves to the window). Each editor is a
+// subclass that says what differs (its EditorTraits), binds its document,
+// places the parts' controls in its layout, connects its handlers to the
+// parts' signals (TimeCodeListView's, LibraryPanel's) and gives the frame
+// its panel (EditorPanel: its time-code list, the event it places and its
+// colour, its add, its steps of opening, activation, closing and menu
+// enabling); it overrides nothing of the frame. It hears of
 // every edit of the rows through the one rows-edited notification
 // (RowViews::rowsEdited) and of the transport's stop, an event not placed, the
 // start-up's enabling and the close through the frame's signals.
@@ -47,7 +50,9 @@ struct Edit;
 
 class TimelineEditorWindow : public platform::Window,
                              private timeline::FrameMenus::Facts,
-                             private timeline::LibraryPanel::Targets {
+                             private timeline::LibraryPanel::Targets,
+                             private timeline::MarkerTrackLink::Owner,
+                             private timeline::TimeCodeListView::WindowKeys {
   Q_OBJECT
  public:
   // `song` is what the editor edits cues for; `commands` (none: they do
@@ -188,14 +193,23 @@ class TimelineEditorWindow : public platform::Window,
  private:
   // The parts' reports reach the frame: one place for every connection.
   void ConnectParts();
-  // The controls the library's drag reaches; what the menus ask.
+  // The controls the library's drag reaches and what it drops; what the menus ask.
   QWidget* DropList() const override;
   timeline::DragCanvas* DropTrack() const override;
   timeline::WaveformCanvas* GuideCanvas() const override;
   QScrollBar* DragScrollBar() const override;
+  std::optional<int> DropColour() const override;
+  // The keys the time-code list leaves to the window.
+  bool WindowKey(int keyCode) override { return HandleKeypresses(keyCode); }
+  // The marker colour patch's choice: the colour of the next marker placed.
+  void MarkerColourChosen(int index) { SelectedMarkerColor = index; }
   bool WaveBuilding() const override;
   bool RowsSelected() const override;
   double PlayheadPosition() const override;
+  // What the marker track's link asks: the rows, the panel's list, the placing.
+  timeline::TimelineRows* MarkerRows() const override;
+  bool HasEventList() const override;
+  int PlaceMarkerEvent(double time, int colour, bool replaceNear) override;
   // The panel's time-code list (none without a panel) and its add.
   platform::ListBox* PanelList() const { return panel_ ? panel_->TimeCodeListBox() : nullptr; }
   void PanelAdd(bool replace) {

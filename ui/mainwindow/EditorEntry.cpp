@@ -71,6 +71,8 @@ class MainWindowCommands final : public LyricEditorCommands, public DeviceFileCo
   void ResumeShowLoop() override {
     if (main_) EditorEntry::ResumeShowLoop(*main_, true);
   }
+  void AddToWindowMenu(QWidget* window) override { GlobalMethods::AddToWindowMenu(window); }
+  void RemoveFromWindowMenu(QWidget* window) override { GlobalMethods::RemoveFromWindowMenu(window); }
   void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome outcome) override {
     if (!main_ || !main_->Playlist) return;
     // Only while the main window still shows that song.

@@ -2,8 +2,6 @@
 // removed and cleared, chase files saved and opened, Done and the close box,
 // and Lights > Define Chase in the light-show editor.
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -23,6 +21,7 @@
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"
 #include "tests/support/CueFileSamples.h"
+#include "tests/support/windows/DropOnList.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 
 namespace {
@@ -90,14 +89,7 @@ class ChaseEditor : public LightShowEditorFixture {
   // A whole drag of `data` over the chase list ending in a drop at `at`;
   // whether the list took the drag and the drop.
   static std::pair<bool, bool> DropOnChaseList(ChaseListWindow& w, const QMimeData& data, QPoint at) {
-    QWidget* vp = w.ChaseList->View()->viewport();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &drop);
-    return {enter.isAccepted() && move.isAccepted(), drop.isAccepted()};
+    return testsupport::DropOnList(w.ChaseList->View(), data, at);
   }
   static int WindowMenuEntries(const QString& caption) {
     platform::MenuItem* menu = MainMenu::Menu().Find(QStringLiteral("WindowMenu"));

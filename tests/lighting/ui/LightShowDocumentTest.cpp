@@ -624,3 +624,28 @@ TEST_F(LightShowEditorDocumentTest, OpenRecentOfAVanishedEntryReportsItUnlessThe
 }
 
 }  // namespace
+
+// File > Open reads an old show with the strips as the editor shows them: a
+// channel whose strip is off (no device) reads "999" in a version-3 file,
+// every other channel the file's value.
+TEST_F(LightShowEditorDocumentTest, OpenReadsAnOldShowWithTheStripsThatHaveNoDevice) {
+  QPointer<Window1> e = Open();
+  ASSERT_TRUE(e);
+  e->ChannelSlider[0]->setEnabled(true);
+  e->ChannelSlider[17]->setEnabled(false);
+  const QString path = ShowPath(QStringLiteral("Old.lsh"));
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::copy(lightshowfixture::Fixture(QStringLiteral("version3.lsh")), path));
+  responder->files = {path};
+  ASSERT_TRUE(e->MenuPart().FileOpen_Action());
+  ASSERT_EQ(e->Document().Rows().size(), 1u);
+  const LightEventRow& red = e->Document().Rows()[0];
+  for (int c = 0; c < Window1::kStrips; ++c) {
+    SCOPED_TRACE(c);
+    const QString written = QString::number(100 + c);
+    EXPECT_EQ(red.Value(c), e->ChannelSlider[static_cast<size_t>(c)]->isEnabled() ? written : QStringLiteral("999"));
+  }
+  EXPECT_EQ(red.Value(0), QStringLiteral("100"));
+  EXPECT_EQ(red.Value(17), QStringLiteral("999"));
+  delete e.data();
+}

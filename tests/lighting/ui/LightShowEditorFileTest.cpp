@@ -12,6 +12,7 @@
 #include "platform/FolderItem.h"
 #include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/timeline/RecordingDocumentHost.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -32,15 +33,7 @@ class LightShowDocumentTest : public ::testing::Test {
     folder = FolderItem(QDir(testsupport::TestHome()).filePath("Shows"));
     QDir().mkpath(folder.Path());
     PrefsStore::SetPrefFolderItem(QStringLiteral("LightshowFolder"), folder);
-    timeline::DocumentHooks hooks;
-    hooks.ShowRows = [this](const timeline::Edit&) { ++rowsShown; };
-    hooks.TidyRecent = [this](const FolderItem& f) { recent.push_back(f); };
-    hooks.SetWindowModifiedMark = [this](bool on) { modifiedMark = on; };
-    hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
-      if (save) fileSaveState = *save;
-      if (saveAs) fileSaveAsState = *saveAs;
-    };
-    document = std::make_unique<LightShowDocument>(rows, hooks);
+    document = std::make_unique<LightShowDocument>(rows, &host);
   }
 
   // Puts events given in memory form into the rows, as the editing does.
@@ -93,11 +86,9 @@ class LightShowDocumentTest : public ::testing::Test {
   FolderItem folder;
   timeline::TimelineRows rows{LightShowSchema::Rows()};
   std::unique_ptr<LightShowDocument> document;
-  int rowsShown = 0;
-  std::vector<FolderItem> recent;
-  bool modifiedMark = false;
-  bool fileSaveState = false;
-  bool fileSaveAsState = false;
+  timeline::test::RecordingDocumentHost host;
+  int& rowsShown = host.rowsShown;
+  std::vector<FolderItem>& recent = host.recent;
 };
 
 TEST_F(LightShowDocumentTest, OpeningMakesOneMarkerPerEventAndTakesItsIndexAsTheMarkerId) {
@@ -120,8 +111,8 @@ TEST_F(LightShowDocumentTest, OpeningMakesOneMarkerPerEventAndTakesItsIndexAsThe
   EXPECT_TRUE(document->LightShowFileExists);
   EXPECT_EQ(document->CurrentlyOpenedLS, file);
   EXPECT_TRUE(document->WindowNeedsSaving);  // opening does not touch it
-  EXPECT_FALSE(fileSaveState);
-  EXPECT_TRUE(fileSaveAsState);
+  EXPECT_EQ(host.fileSave, false);
+  EXPECT_EQ(host.fileSaveAs, true);
   ASSERT_EQ(recent.size(), 1u);
   EXPECT_EQ(recent[0], file);
 
@@ -144,7 +135,7 @@ TEST_F(LightShowDocumentTest, AVersionSixFileIsWrittenBackByteForByte) {
   EXPECT_TRUE(responder->fileRequests.empty());
   EXPECT_EQ(testsupport::ReadFile(file.Path()), testsupport::ReadFile(Fixture("version6.lsh")));
   EXPECT_FALSE(document->WindowNeedsSaving);
-  EXPECT_FALSE(modifiedMark);
+  EXPECT_EQ(host.mark, false);
   EXPECT_EQ(recent.size(), 2u);
 }
 
@@ -173,7 +164,7 @@ TEST_F(LightShowDocumentTest, SaveAsAddsTheExtensionBeforeWritingAndKeepsOneInCa
     EXPECT_TRUE(document->LightShowFileExists);
     EXPECT_FALSE(document->WindowNeedsSaving);
     EXPECT_FALSE(document->SaveWasCancelled);
-    EXPECT_FALSE(fileSaveState);
+    EXPECT_EQ(host.fileSave, false);
   }
   ASSERT_FALSE(responder->fileRequests.empty());
   const auto& request = responder->fileRequests.front();
@@ -219,8 +210,8 @@ TEST_F(LightShowDocumentTest, CancellingTheDialogOnlyRecordsTheCancel) {
   EXPECT_TRUE(document->SaveWasCancelled);
   before.cancelled = true;
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_FALSE(fileSaveState);  // Save As disables Save even when cancelled
-  EXPECT_TRUE(modifiedMark);
+  EXPECT_EQ(host.fileSave, false);  // Save As disables Save even when cancelled
+  EXPECT_EQ(host.mark, true);
   EXPECT_EQ(testsupport::ReadFile(file.Path()), testsupport::ReadFile(Fixture("version6.lsh")));
 }
 
@@ -252,7 +243,7 @@ TEST_F(LightShowDocumentTest, AFailedSaveKeepsTheStateAndTheOldFile) {
       EXPECT_FALSE(File::SaveAs(*document, QStringLiteral("Song")));
     }
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_TRUE(modifiedMark);
+    EXPECT_EQ(host.mark, true);
     EXPECT_EQ(testsupport::ReadFile(file.Path()), old);
     EXPECT_FALSE(QFile::exists(InShows("Other.lsh")));
     const QStringList texts = ShownTexts();
@@ -314,12 +305,12 @@ TEST_F(LightShowDocumentTest, NewEmptiesTheShowAndTheNextSaveAsksForAFile) {
 TEST_F(LightShowDocumentTest, ModifiedAndSavedMoveTheMarkAndTheSaveItem) {
   document->WindowModified();
   EXPECT_TRUE(document->WindowNeedsSaving);
-  EXPECT_TRUE(modifiedMark);
-  EXPECT_TRUE(fileSaveState);
+  EXPECT_EQ(host.mark, true);
+  EXPECT_EQ(host.fileSave, true);
   document->WindowSaved();
   EXPECT_FALSE(document->WindowNeedsSaving);
-  EXPECT_FALSE(modifiedMark);
-  EXPECT_TRUE(fileSaveState);  // saving alone leaves the menu states
+  EXPECT_EQ(host.mark, false);
+  EXPECT_EQ(host.fileSave, true);  // saving alone leaves the menu states
 }
 
 }  // namespace

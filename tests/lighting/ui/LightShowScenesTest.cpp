@@ -293,7 +293,7 @@ TEST_F(LightShowScenes, ADamagedSceneIsReportedAndNeverPlaced) {
     EXPECT_EQ(Alerts(), QStringList{damaged(name)});
     // The + button, a drop on the list, the marker track's new event.
     editor->AddToTimeCodeListButton_Action();
-    editor->TimeCodeList_DropObject();
+    editor->TimeCodeList->DropObject(QStringLiteral("text"), -1);
     editor->EventTrack1->CreateNewEvent(100);
     EXPECT_EQ(Alerts(), (QStringList{damaged(name), damaged(name), damaged(name), damaged(name)}));
     EXPECT_EQ(editor->Rows()->RowCount(), 0);

@@ -571,8 +571,8 @@ TEST_F(LightShowTimeline, AddSceneFromTheMenuReplacesOnlyWithTheCommandKeyHeld) 
   HoldCommandKey(false);
   EXPECT_EQ(Names(), (QStringList{"Warm"}));
   ExpectMarkersInStep();
-  // Dropped text and the add button place the scene there too, beside it without the key.
-  editor->TimeCodeList_DropObject();
+  // Text dropped on the list and the add button place the scene there too, beside it without the key.
+  editor->TimeCodeList->DropObject(QStringLiteral("text"), -1);
   editor->AddToTimeCodeListButton_Action();
   EXPECT_EQ(Names(), (QStringList{"Warm", "Warm", "Warm"}));
   ExpectMarkersInStep();

@@ -242,6 +242,25 @@ TEST_F(MIDIEventLibraryTest, AnEventASequenceCannotKeepIsReportedAndNothingIsPla
   ExpectNothingPlacedByAnyRoute({QStringLiteral("Could not open the MIDI event file Unknown Type.mev."), kDamaged});
 }
 
+// With no library event chosen a drag onto the marker track places nothing
+// and names no event file in an alert.
+TEST_F(MIDIEventLibraryTest, ADragOntoTheTrackWithNoEventChosenPlacesAndReportsNothing) {
+  WriteEvent("Intro", OneSubEvent("3", "Port A", "4", "60", "100", 7));
+  OpenOnSong();
+  ASSERT_EQ(editor->LibraryList->ListIndex(), -1);
+  responder->shown.clear();
+  PointerAt(QPoint(400, 330), true);
+  editor->ListBox1_DragRow(0);
+  Tick();
+  PointerAt(QPoint(400, 330), false);
+  Tick();
+  EXPECT_EQ(editor->EventTrack1->MarkerCount(), 0);
+  EXPECT_EQ(editor->TimeCodeList->ListCount(), 0);
+  EXPECT_EQ(AlertTexts(), QStringList());
+  EXPECT_FALSE(editor->DragImage->isVisible());
+  platform::Pointer::Unscript();
+}
+
 // ---- placing at the playhead ----
 
 TEST_F(MIDIEventLibraryTest, PlacingPutsTheEventAtThePlayersMillisecondWithItsSubEventsAndColour) {

@@ -16,6 +16,7 @@
 #include "platform/NumberText.h"
 #include "tests/midievents/SequenceFileFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/timeline/RecordingDocumentHost.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -33,16 +34,7 @@ class MIDISequenceDocumentTest : public ::testing::Test {
     QDir().mkpath(folder.Path());
     PrefsStore::SetPrefFolderItem(QStringLiteral("MIDISequencesFolder"), folder);
 
-    timeline::DocumentHooks hooks;
-    hooks.ShowRows = [this](const timeline::Edit&) { calls << "ShowRows"; };
-    hooks.TidyRecent = [this](const FolderItem& f) { calls << "TidyRecentMIDI " + f.Name(); };
-    hooks.SetWindowModifiedMark = [this](bool on) { calls << (on ? "mark on" : "mark off"); };
-    hooks.SetFileMenuStates = [this](std::optional<bool> save, std::optional<bool> saveAs) {
-      calls << QStringLiteral("menus %1 %2")
-                   .arg(save ? (*save ? "on" : "off") : "-")
-                   .arg(saveAs ? (*saveAs ? "on" : "off") : "-");
-    };
-    document = std::make_unique<MIDISequenceDocument>(rows, hooks);
+    document = std::make_unique<MIDISequenceDocument>(rows, &host);
   }
 
   QString InSequences(const QString& name) const { return QDir(folder.Path()).filePath(name); }
@@ -74,7 +66,8 @@ class MIDISequenceDocumentTest : public ::testing::Test {
   FolderItem folder;
   timeline::TimelineRows rows{MIDISequenceSchema::Rows()};
   std::unique_ptr<MIDISequenceDocument> document;
-  QStringList calls;
+  timeline::test::RecordingDocumentHost host;
+  QStringList& calls = host.calls;
 };
 
 }  // namespace
@@ -96,7 +89,7 @@ TEST_F(MIDISequenceDocumentTest, OpeningFillsTheRowsWithTheFilesRowsAndMarkers) 
                                                  WithMarker(kChorus, "1")}));
   EXPECT_EQ(Markers(), (std::vector<std::pair<double, qint32>>{{5.25, 3}, {62.034, 15}, {0, 0}}));
   EXPECT_TRUE(rows.SelectedRows().empty());
-  EXPECT_EQ(calls, (QStringList{"ShowRows", "TidyRecentMIDI Show.mds", "menus off on"}));
+  EXPECT_EQ(calls, (QStringList{"ShowRows", "TidyRecent Show.mds", "menus off on"}));
   EXPECT_EQ(document->CurrentlyOpenedMIDI, FolderItem(Fixture("Show.mds")));
   EXPECT_TRUE(document->MIDIEventFileExists);
   EXPECT_TRUE(document->WindowNeedsSaving);  // the callers decide about unsaved changes
@@ -160,7 +153,7 @@ TEST_F(MIDISequenceDocumentTest, SavingWithADialogAddsTheExtension) {
     EXPECT_TRUE(document->MIDIEventFileExists);
     EXPECT_FALSE(document->WindowNeedsSaving);
     EXPECT_FALSE(document->SaveWasCancelled);
-    EXPECT_EQ(calls, (QStringList{"TidyRecentMIDI " + QString::fromUtf8(c.written), "mark off"}));
+    EXPECT_EQ(calls, (QStringList{"TidyRecent " + QString::fromUtf8(c.written), "mark off"}));
   }
   EXPECT_FALSE(QFile::exists(InSequences("Song")));
   const auto& request = responder->fileRequests.front();

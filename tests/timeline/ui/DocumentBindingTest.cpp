@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "app/Main.h"
 #include "app/PrefsStore.h"
@@ -78,17 +79,19 @@ const std::vector<EditorKind>& Kinds() {
   static const std::vector<EditorKind> kinds = {
       {"MIDI events", &MIDIEventEdit::MakeTraits, &MIDISequenceSchema::Rows,
        [](TimelineEditorWindow& f, int&) {
-         f.Binding().Bind(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Table());
+         f.Binding().Bind<MIDISequenceDocument>(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Files());
        },
        "MIDISequencesFolder", "MIDI Sequences", "midievents/sequences/Show.mds", 3, ".mds", "MIDISequence",
        "Could not save the MIDI sequence file.", "Could not open the MIDI sequence."},
       {"light show", &Window1::MakeTraits, &LightShowSchema::Rows,
-       [](TimelineEditorWindow& f, int&) { f.Binding().Bind(LightShowSchema::Rows(), LightShowEditorFile::Table({})); },
+       [](TimelineEditorWindow& f, int&) {
+         f.Binding().Bind<LightShowDocument>(LightShowSchema::Rows(), LightShowEditorFile::Files());
+       },
        "LightshowFolder", "Lightshows", "lighting/lightshows/version6.lsh", 2, ".lsh", "Lightshow",
        "Could not save the lightshow file.", "Could not open the lightshow file."},
       {"hotkeys", &HotkeyEventEdit::MakeTraits, &HotkeySequenceSchema::Rows,
        [](TimelineEditorWindow& f, int&) {
-         f.Binding().Bind(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceTable());
+         f.Binding().Bind<HotkeySequenceDocument>(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceFiles());
        },
        "HotkeySequencesFolder", "Hotkey Sequences", "hotkeys/sequences/Show.hks", 4, ".hks", "HotkeySequence",
        "Could not write the file Mine.hks to disk.", "Could not open the hotkey sequence."},
@@ -426,4 +429,45 @@ TEST_P(DocumentBindingTest, ASaveOverTheFileAnotherOpenEditorHoldsAsksFirst) {
   EXPECT_EQ(responder->shown[2].window, QStringLiteral("SaveChangesQuestion"));
   EXPECT_FALSE(QFile::exists(shared.Path()));
   other.WindowNeedsSaving = false;
+}
+
+// What the editor hears of its document: an open tells it the rows were
+// replaced (when the file was read) and then that the document was; New
+// tells it the rows were emptied, the document replaced and, last, cleared.
+TEST_P(DocumentBindingTest, OpenAndNewTellTheEditorInOrder) {
+  if (!Binding().Document()) return;  // the lyrics editor has no File commands
+  QStringList heard;
+  QObject::connect(&Binding(), &timeline::DocumentBinding::rowsReplaced, frame.get(),
+                   [&heard](const timeline::Edit&) { heard << "rows"; });
+  QObject::connect(&Binding(), &timeline::DocumentBinding::documentReplaced, frame.get(),
+                   [&heard] { heard << "replaced"; });
+  QObject::connect(&Binding(), &timeline::DocumentBinding::documentCleared, frame.get(),
+                   [&heard] { heard << "cleared"; });
+  const struct {
+    const char* what;
+    std::function<void()> command;
+    QStringList heard;
+    int rows;
+  } steps[] = {
+      {"an open",
+       [this] {
+         responder->files.push_back(Copied("Show").Path());
+         frame->MenuPart().FileOpen_Action();
+       },
+       {"rows", "replaced"}, Kind().fixtureRows},
+      {"an open of a file that cannot be read",
+       [this] {
+         responder->files.push_back(InFolder(Named("Missing")));
+         frame->MenuPart().FileOpen_Action();
+       },
+       {"replaced"}, Kind().fixtureRows},
+      {"New", [this] { frame->MenuPart().FileNewPlaylist_Action(); }, {"rows", "replaced", "cleared"}, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    heard.clear();
+    step.command();
+    EXPECT_EQ(heard, step.heard);
+    EXPECT_EQ(Rows().RowCount(), step.rows);
+  }
 }

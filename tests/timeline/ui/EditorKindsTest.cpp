@@ -96,6 +96,29 @@ TEST(EditorKinds, EachEditorPlacesTheControlsItsKindNamesAndItsStartUpDisables) 
   ExpectPlacedAsItsKindSays<LyricEdit>(LyricEdit::Kind());
 }
 
+// What an editor's kind says of its list and its colour patch, as the user
+// meets it: a list takes dropped text only where its kind says so, and a
+// colour chosen on the patch is every editor's next marker colour, whether
+// the editor hears the choice or not.
+template <class Editor>
+void ExpectDropAndColourAsItsKindSays(bool takesDrop) {
+  auto editor = std::make_unique<Editor>();
+  SCOPED_TRACE(editor->Traits().title.toStdString());
+  EXPECT_EQ(editor->TimeCodeList->AcceptTextDrop(), takesDrop);
+  EXPECT_EQ(static_cast<bool>(editor->TimeCodeList->DropObject), takesDrop);
+  for (const int colour : {5, 0, 11}) {
+    editor->MarkerColorButton->MarkerColorChanged(colour);
+    EXPECT_EQ(editor->SelectedMarkerColor, colour);
+  }
+}
+
+TEST(EditorKinds, EachListTakesDropsAsItsKindSaysAndTheChosenColourIsTheNextMarkers) {
+  ExpectDropAndColourAsItsKindSays<MIDIEventEdit>(true);
+  ExpectDropAndColourAsItsKindSays<Window1>(true);
+  ExpectDropAndColourAsItsKindSays<HotkeyEventEdit>(true);
+  ExpectDropAndColourAsItsKindSays<LyricEdit>(false);
+}
+
 TEST(EditorKinds, TheLightEditorsSharedControlsCarryItsObjectNames) {
   auto editor = std::make_unique<Window1>();
   ASSERT_NE(editor->TimeCodeList, nullptr);

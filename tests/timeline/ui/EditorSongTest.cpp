@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/MainMenu.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "lyrics/ui/LyricEdit.h"
@@ -16,6 +17,7 @@
 #include "midievents/ui/MIDIEventEdit.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
+#include "platform/MenuModel.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/media/Movie.h"
@@ -41,6 +43,7 @@ class RecordingCommands final : public LyricEditorCommands, public DeviceFileCom
  public:
   QStringList log;
   int timerStops = 0;  // the activations, which come as the platform makes them
+  QStringList windowMenu;  // what the editor asked of the Window menu, in order
 
   bool MainWindowCommand(const QString& name, int index) override {
     log << name + " " + QString::number(index);
@@ -51,12 +54,18 @@ class RecordingCommands final : public LyricEditorCommands, public DeviceFileCom
   void OpenDeviceFile(int editorWidth) override { log << QStringLiteral("open device %1").arg(editorWidth); }
   void StopMainTimers() override { ++timerStops; }
   void ResumeShowLoop() override { log << QStringLiteral("show loop resumed"); }
+  void AddToWindowMenu(QWidget* window) override { windowMenu << QStringLiteral("listed ") + Caption(window); }
+  void RemoveFromWindowMenu(QWidget* window) override { windowMenu << QStringLiteral("dropped ") + Caption(window); }
   void LyricEditorClosed(const QString& songTitle, LyricEditorFile::Outcome) override {
     log << QStringLiteral("lyrics closed ") + songTitle;
   }
+
+ private:
+  static QString Caption(const QWidget* window) { return window->windowTitle().remove(QStringLiteral("[*]")); }
 };
 
-using Commands = std::shared_ptr<RecordingCommands>;
+// What an editor is opened with: recorded commands, the main window's, or none.
+using Commands = std::shared_ptr<LyricEditorCommands>;
 
 // The picture the song's own build gives (a MIDI song told by its name: its
 // note bars) at the canvas's height and in its colours.
@@ -97,6 +106,14 @@ struct EditorKind {
   // The title it uses when it has no song.
   const char* untitled;
 };
+
+// The captions of the program's Window menu entries, in order.
+QStringList WindowMenuEntries() {
+  QStringList captions;
+  if (platform::MenuItem* menu = MainMenu::Menu().Find(QStringLiteral("WindowMenu")))
+    for (int i = 0; i < menu->Count(); ++i) captions << menu->Item(i)->Caption;
+  return captions;
+}
 
 // The title in the Save As dialog's suggested name (the dialog cancelled).
 QString SuggestedTitle(TimelineEditorWindow& editor, testsupport::ScriptedResponder& responder) {
@@ -282,11 +299,39 @@ TEST_F(EditorSongTest, WhatAnEditorForwardsGoesToTheCommandsItWasGiven) {
     // Nothing reached the main window: no tool, no device editor of its own.
     EXPECT_TRUE(responder->shown.empty());
 
+    // The editor is listed in the Window menu through the commands too: the
+    // program's own Window menu is not touched by the editor.
+    const QString caption = editor->windowTitle().remove(QStringLiteral("[*]"));
+    EXPECT_EQ(commands->windowMenu, QStringList{"listed " + caption});
+    EXPECT_EQ(WindowMenuEntries().count(caption), 0);
+
     editor->WindowNeedsSaving = false;
     ASSERT_TRUE(editor->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (kind.closing[0]) expected << QString::fromUtf8(kind.closing).replace(QStringLiteral("%1"), QStringLiteral("Encore"));
     EXPECT_EQ(commands->log, expected);
+    EXPECT_EQ(commands->windowMenu, (QStringList{"listed " + caption, "dropped " + caption}));
+  }
+}
+
+// Opened with the main window's commands, each editor is an entry of the
+// program's Window menu under its title from its opening until it closes.
+TEST_F(EditorSongTest, TheWindowMenuListsAnOpenEditorAndDropsItOnClose) {
+  const QString audio =
+      mediatest::WriteTestFile(QStringLiteral("Encore.wav"), mediatest::MakeWav(8000 * 2, 8000, 1));
+  for (const EditorKind& kind : kEditors) {
+    SCOPED_TRACE(kind.name);
+    const QStringList before = WindowMenuEntries();
+    QPointer<TimelineEditorWindow> editor =
+        kind.open(Song(QStringLiteral("Encore"), audio, false), EditorEntry::Commands(*window));
+    ASSERT_TRUE(editor);
+    QApplication::processEvents();
+    const QString caption = editor->windowTitle().remove(QStringLiteral("[*]"));
+    EXPECT_EQ(WindowMenuEntries(), QStringList(before) << caption);
+    editor->WindowNeedsSaving = false;
+    ASSERT_TRUE(editor->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowMenuEntries(), before);
   }
 }
 

@@ -35,6 +35,8 @@ struct LoggedCommands : timeline::EditorCommands {
   }
   void StopMainTimers() override { log << "stop"; }
   void ResumeShowLoop() override { log << "resume"; }
+  void AddToWindowMenu(QWidget*) override { log << "listed"; }
+  void RemoveFromWindowMenu(QWidget*) override { log << "unlisted"; }
 };
 
 // An editor with documents of its own (a recent list) that shares Preferences
@@ -51,7 +53,7 @@ const TimelineEditor::MenuTable& WithoutDocuments() {
 // A window 600 wide whose rows (E0-E2 at 10, 20 and 30 s) a binding keeps,
 // with the marker link's clipboard, and the menus of `table`; the window's
 // commands on its rows and the main window's are logged.
-struct MenuWindow : FrameMenus::Facts {
+struct MenuWindow : FrameMenus::Facts, timeline::MarkerTrackLink::Owner {
   platform::Window window;
   QStringList log;
   LoggedCommands commands{log};
@@ -72,9 +74,8 @@ struct MenuWindow : FrameMenus::Facts {
           timeline::test::MakeRow(timeline::test::FineTolerances(), QStringLiteral("E%1").arg(i), 10.0 * (i + 1)));
     binding->BindRows(timeline::test::FineTolerances()).Load(std::move(cells));
     song = std::make_unique<timeline::SongView>(window);
-    timeline::MarkerTrackLink::Requests link;
-    link.rows = [this] { return binding->Rows(); };
-    this->link = std::make_unique<timeline::MarkerTrackLink>(window, *song, std::move(link));
+    link = std::make_unique<timeline::MarkerTrackLink>(window, *song,
+                                                       static_cast<timeline::MarkerTrackLink::Owner&>(*this));
     menus = std::make_unique<FrameMenus>(window, table, *binding, *this->link, withCommands ? &commands : nullptr,
                                          *this);
     FrameMenus* m = menus.get();
@@ -88,6 +89,13 @@ struct MenuWindow : FrameMenus::Facts {
   bool WaveBuilding() const override { return false; }
   bool RowsSelected() const override { return binding->Rows()->ListIndex() >= 0; }
   double PlayheadPosition() const override { return position; }
+  // The track's link reaches the rows; no event is placed from the menus.
+  timeline::TimelineRows* MarkerRows() const override { return binding->Rows(); }
+  bool HasEventList() const override { return true; }
+  int PlaceMarkerEvent(double, int, bool) override {
+    log << "place";
+    return -1;
+  }
 };
 
 }  // namespace

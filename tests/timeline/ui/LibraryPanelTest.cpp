@@ -7,6 +7,7 @@
 #include <QtTest/qtestmouse.h>
 
 #include "platform/Canvas.h"
+#include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "platform/PointerState.h"
@@ -23,12 +24,14 @@ using Target = LibraryPanel::DropTarget;
 namespace {
 
 // A window with the drop targets of an editor: a time-code list at the
-// right, a marker track along the bottom; what reaches the host is logged.
+// right, a marker track along the bottom, and the colour of the event a drag
+// drops (none: no event to place); what the panel's signals report is logged.
 struct PanelWindow : LibraryPanel::Targets {
   platform::Window window;
   QWidget* list = nullptr;
   timeline::DragCanvas* track = nullptr;
   timeline::WaveformCanvas* canvas = nullptr;
+  std::optional<int> eventColour;
   QStringList log;
   std::unique_ptr<LibraryPanel> panel;
 
@@ -46,11 +49,22 @@ struct PanelWindow : LibraryPanel::Targets {
     QObject::connect(panel.get(), &LibraryPanel::droppedOnList,
                      [this](bool replace) { log << (replace ? "list replace" : "list"); });
     QObject::connect(panel.get(), &LibraryPanel::dragTicked, [this] { log << "tick"; });
+    QObject::connect(panel.get(), &LibraryPanel::eventNotPlaced, [this] { log << "not placed"; });
+    const std::pair<void (LibraryPanel::*)(), const char*> commands[] = {
+        {&LibraryPanel::menuAsked, "menu"},       {&LibraryPanel::createAsked, "create"},
+        {&LibraryPanel::openAsked, "open"},       {&LibraryPanel::deleteAsked, "delete"},
+        {&LibraryPanel::selectionChanged, "change"}, {&LibraryPanel::doubleClicked, "double click"},
+    };
+    for (const auto& [signal, name] : commands)
+      QObject::connect(panel.get(), signal, [this, name] { log << QString::fromLatin1(name); });
+    QObject::connect(panel.get(), &LibraryPanel::colourChosen,
+                     [this](int index) { log << QStringLiteral("colour %1").arg(index); });
   }
   QWidget* DropList() const override { return list; }
   timeline::DragCanvas* DropTrack() const override { return track; }
   timeline::WaveformCanvas* GuideCanvas() const override { return canvas; }
   QScrollBar* DragScrollBar() const override { return nullptr; }
+  std::optional<int> DropColour() const override { return eventColour; }
   void PointerAt(const QPoint& inWindow, bool down) {
     platform::Pointer::Script(window.Content()->mapToGlobal(inWindow), down);
   }
@@ -86,30 +100,35 @@ TEST(LibraryPanel, ADropLandsStrictlyInsideTheListFirstThenTheTrack) {
   EXPECT_EQ(LibraryPanel::DropTargetAt({450, 150}, list, QRect(300, 100, 300, 100)), Target::List);
 }
 
+// The library's menu on a list with a selected row: the item chosen by its
+// caption raises its command's signal; a caption the menu does not hold is
+// no choice (the menu is dismissed) and raises nothing.
 TEST(LibraryPanel, EachCaptionRunsItsLibrarysCommand) {
-  QStringList ran;
-  LibraryPanel::MenuCommands commands;
-  commands.open = [&] { ran << "open"; };
-  commands.create = [&] { ran << "create"; };
-  commands.remove = [&] { ran << "remove"; };
   const struct {
     const char* noun;
     const char* chosen;
     const char* runs;  // none: nothing runs
   } cases[] = {
       {"Event", "  Open Event", "open"},     {"Event", "  New Event", "create"},
-      {"Event", "  Delete Event", "remove"}, {"Scene", "  Open Scene", "open"},
-      {"Scene", "  New Scene", "create"},    {"Scene", "  Delete Scene", "remove"},
+      {"Event", "  Delete Event", "delete"}, {"Scene", "  Open Scene", "open"},
+      {"Scene", "  New Scene", "create"},    {"Scene", "  Delete Scene", "delete"},
       {"Scene", "  Open Event", nullptr},    {"Event", "", nullptr},
       {"Event", "New Event", nullptr},
   };
+  PanelWindow w;
+  platform::ListBox* list =
+      w.panel->BuildList(QStringLiteral("ListBox1"), QRect(400, 200, 200, 150), QStringLiteral("Saved Events"));
+  list->AddRow(QStringList{QStringLiteral("Blue")});
+  list->SetListIndex(0);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.noun) + ": " + c.chosen);
-    ran.clear();
-    const std::function<void()>* run =
-        LibraryPanel::CommandOf(QString::fromLatin1(c.noun), QString::fromLatin1(c.chosen), commands);
-    if (run && *run) (*run)();
-    EXPECT_EQ(ran, c.runs ? QStringList{QString::fromLatin1(c.runs)} : QStringList());
+    const QString chosen = QString::fromLatin1(c.chosen);
+    platform::ContextualMenu::SetChooser(
+        [&](QMenu& menu) { return platform::ContextualMenu::FindItem(menu, QStringList{chosen}); });
+    w.log.clear();
+    w.panel->ShowMenu(list, QString::fromLatin1(c.noun));
+    platform::ContextualMenu::SetChooser(nullptr);
+    EXPECT_EQ(w.log, c.runs ? QStringList{QString::fromLatin1(c.runs)} : QStringList());
   }
 }
 
@@ -131,47 +150,50 @@ TEST(LibraryPanel, TheArrowKeysNudgeTheOthersAreTheLists) {
 
 TEST(LibraryPanel, BuildsTheListButtonsAndPatchUnderTheirNames) {
   PanelWindow w;
-  QStringList menus;
-  platform::ListBox* list = w.panel->BuildList(QStringLiteral("SavedScenesList"), QRect(400, 200, 200, 150),
-                                               QStringLiteral("Saved Scenes"), [&] { menus << "menu"; });
+  platform::ListBox* list =
+      w.panel->BuildList(QStringLiteral("SavedScenesList"), QRect(400, 200, 200, 150), QStringLiteral("Saved Scenes"));
   EXPECT_EQ(w.window.Control(QStringLiteral("SavedScenesList")), list);
   EXPECT_EQ(list->geometry(), QRect(400, 200, 200, 150));
   EXPECT_EQ(list->Heading(0), QStringLiteral("Saved Scenes"));
   EXPECT_EQ(w.window.AnchorsOf(list).right, true);
   list->AddRow(QStringList{QStringLiteral("Blue")});
   list->AddRow(QStringList{QStringLiteral("Red")});
+  w.log.clear();
   // A contextual click on a row selects it and asks for the menu; below the
   // last row it clears the selection and asks nothing.
   list->ContextualClick(1, 0, 0);
   EXPECT_EQ(list->ListIndex(), 1);
-  EXPECT_EQ(menus, QStringList{"menu"});
+  EXPECT_EQ(w.log, (QStringList{"change", "menu"}));
   list->ContextualClick(-1, 0, 0);
   EXPECT_EQ(list->ListIndex(), -1);
-  EXPECT_EQ(menus, QStringList{"menu"});
+  EXPECT_EQ(w.log, (QStringList{"change", "menu", "change"}));
+  w.log.clear();
+  list->DoubleClick();
+  EXPECT_EQ(w.log, QStringList{"double click"});
+  // A row's drag is the panel's own: the platform's is refused.
+  EXPECT_FALSE(list->DragRow(0));
   EXPECT_TRUE(list->MouseDown(10, 17));   // the heading band is taken
   EXPECT_FALSE(list->MouseDown(10, 18));  // the rows are the list's
 
-  QStringList pressed;
-  const LibraryPanel::Buttons buttons =
-      w.panel->BuildButtons(QPoint(400, 350), QStringLiteral("SceneActionButton"), [&] { pressed << "add"; },
-                            [&] { pressed << "actions"; });
+  const LibraryPanel::Buttons buttons = w.panel->BuildButtons(QPoint(400, 350), QStringLiteral("SceneActionButton"));
   EXPECT_EQ(w.window.Control(QStringLiteral("AddMIDIEventButton")), buttons.add);
   EXPECT_EQ(w.window.Control(QStringLiteral("SceneActionButton")), buttons.actions);
   EXPECT_EQ(buttons.add->geometry(), QRect(400, 350, 30, 22));
   EXPECT_EQ(buttons.actions->geometry(), QRect(430, 350, 31, 22));
   EXPECT_EQ(buttons.add->toolTip(), QStringLiteral("Create New Event"));
   EXPECT_EQ(buttons.actions->toolTip(), QStringLiteral("Event Actions"));
+  w.log.clear();
   buttons.add->click();
   buttons.actions->click();
-  EXPECT_EQ(pressed, (QStringList{"add", "actions"}));
+  EXPECT_EQ(w.log, (QStringList{"create", "menu"}));
 
-  int chosen = -1;
-  ColorPatchButton* patch = w.panel->BuildColourPatch(QPoint(461, 350), [&](int index) { chosen = index; });
+  ColorPatchButton* patch = w.panel->BuildColourPatch(QPoint(461, 350));
   EXPECT_EQ(w.window.Control(QStringLiteral("MarkerColorButton")), patch);
   EXPECT_EQ(patch->geometry(), QRect(461, 350, 25, 22));
   EXPECT_EQ(patch->focusPolicy(), Qt::NoFocus);
+  w.log.clear();
   patch->MarkerColorChanged(4);
-  EXPECT_EQ(chosen, 4);
+  EXPECT_EQ(w.log, QStringList{"colour 4"});
 }
 
 TEST(LibraryPanel, TheDragDropsWhereThePointerIsReleased) {
@@ -193,9 +215,7 @@ TEST(LibraryPanel, TheDragDropsWhereThePointerIsReleased) {
     LibraryPanel::Drag drag;
     drag.picture = QStringLiteral("LightShowDragImage");
     drag.addPicture = QStringLiteral("LightShowDragImageAdd");
-    const bool ready = c.eventReady;
-    drag.eventColour = [ready]() -> std::optional<int> { return ready ? std::optional<int>(3) : std::nullopt; };
-    drag.notPlaced = [&w] { w.log << "not placed"; };
+    if (c.eventReady) w.eventColour = 3;
     platform::Canvas* image = w.panel->BuildDrag(QStringLiteral("DragImage"), QRect(8, 8, 37, 37), drag);
     EXPECT_EQ(w.window.Control(QStringLiteral("DragImage")), image);
     EXPECT_TRUE(image->isHidden());

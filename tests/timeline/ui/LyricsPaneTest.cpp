@@ -11,6 +11,7 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "timeline/ui/LyricsPane.h"
+#include "timeline/ui/WaveformCanvas.h"
 
 using timeline::LyricsPane;
 
@@ -18,10 +19,17 @@ namespace {
 
 timeline::TimedLyric Row(const char* text, double seconds) { return {seconds, QString::fromLatin1(text)}; }
 
+// The song's player as the pane reads it: a position the test sets.
+struct StandingPlayer final : timeline::WavePlayerLink {
+  double position = 0;
+  double PlayerPosition() const override { return position; }
+  void SeekToFraction(double) override {}
+};
+
 struct PaneWindow {
   platform::Window window;
-  double position = 0;
-  LyricsPane pane{window, [this] { return position; }, true, EditorLyrics::Shared()};
+  StandingPlayer player;
+  LyricsPane pane{window, player, true, EditorLyrics::Shared()};
   PaneWindow() {
     window.SetContentSize(400, 300);
     pane.Place(QRect(0, 0, 400, 200), QRect(0, 200, 400, 22));
@@ -91,7 +99,8 @@ TEST(LyricsPane, TheReadOnlyPaneTakesNoClicksAndAnEditorsOwnFieldTakesItsPlace) 
   EXPECT_EQ(w.window.Control(QStringLiteral("MIDIEdiorToolbarFiller")), w.pane.TimeBar());
 
   platform::Window editor;
-  LyricsPane own(editor, [] { return 0.0; }, false, EditorLyrics::Shared());
+  StandingPlayer player;
+  LyricsPane own(editor, player, false, EditorLyrics::Shared());
   EXPECT_FALSE(own.Field());
   own.ShowRows({Row("one", 0)});  // no field yet: nothing to show it in
   auto* field = new platform::RichTextField;
@@ -117,10 +126,10 @@ TEST(LyricsPane, TheTimeBarRedrawsWhilePlayingAndShowsThePosition) {
   w.pane.TimeBarFollows(false);
   EXPECT_EQ(timer->Mode(), platform::Timer::ModeOff);
   // The picture changes with the position only.
-  w.position = 0;
+  w.player.position = 0;
   const QImage atStart = w.pane.TimeBarPicture(400, 22);
   EXPECT_EQ(w.pane.TimeBarPicture(400, 22), atStart);
-  w.position = 83.5;
+  w.player.position = 83.5;
   EXPECT_NE(w.pane.TimeBarPicture(400, 22), atStart);
   EXPECT_EQ(atStart.size(), QSize(400, 22));
 }
@@ -142,7 +151,8 @@ TEST(LyricsPane, ItReadsAndShowsThroughTheSongsLyricsAndWithoutThemNothing) {
   };
   auto lyrics = std::make_shared<Recording>();
   platform::Window window;
-  LyricsPane pane(window, [] { return 0.0; }, true, lyrics);
+  StandingPlayer player;
+  LyricsPane pane(window, player, true, lyrics);
   pane.Style();
   pane.ShowSongLyrics(QStringLiteral("Encore"), true);
   EXPECT_EQ(pane.LyricCount(), 2);
@@ -154,7 +164,7 @@ TEST(LyricsPane, ItReadsAndShowsThroughTheSongsLyricsAndWithoutThemNothing) {
   EXPECT_EQ(lyrics->log, (QStringList{"style", "read Encore selected", "show zero", "due later", "due zero", "clear"}));
 
   platform::Window bare;
-  LyricsPane none(bare, [] { return 0.0; }, true, nullptr);
+  LyricsPane none(bare, player, true, nullptr);
   none.Field()->setPlainText(QStringLiteral("as it was"));
   none.Style();
   none.ShowSongLyrics(QStringLiteral("Encore"), true);

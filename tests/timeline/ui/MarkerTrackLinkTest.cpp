@@ -27,21 +27,20 @@ namespace {
 
 // Rows E0-E2 at 10, 20 and 30 s shown on the track of a song's view of a
 // hundred seconds; the track's menus choose `choose` (or the swatch
-// `chooseSwatch`), and what reaches the link's hooks is logged.
-class MarkerTrackLinkTest : public ::testing::Test {
+// `chooseSwatch`), and what reaches the link's owner and its signals is logged.
+class MarkerTrackLinkTest : public ::testing::Test, public MarkerTrackLink::Owner {
  protected:
+  TimelineRows* MarkerRows() const override { return rows.get(); }
+  bool HasEventList() const override { return hasList; }
+  int PlaceMarkerEvent(double time, int, bool replace) override {
+    log << QStringLiteral("place at %1%2").arg(time).arg(replace ? " replacing" : "");
+    return -1;  // no event to place
+  }
   void SetUp() override {
     window.SetContentSize(1055, 566);
     rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30}));
     song = std::make_unique<timeline::SongView>(window);
-    MarkerTrackLink::Requests requests;
-    requests.rows = [this] { return rows.get(); };
-    requests.hasList = [this] { return hasList; };
-    requests.place = [this](double time, int, bool replace) {
-      log << QStringLiteral("place at %1%2").arg(time).arg(replace ? " replacing" : "");
-      return -1;  // no event to place
-    };
-    link = std::make_unique<MarkerTrackLink>(window, *song, std::move(requests));
+    link = std::make_unique<MarkerTrackLink>(window, *song, static_cast<MarkerTrackLink::Owner&>(*this));
     QObject::connect(link.get(), &MarkerTrackLink::editMade, [this](const timeline::Edit& edit) {
       log << "show";
       markers.Show(*rows, *track, edit);

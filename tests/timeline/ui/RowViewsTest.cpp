@@ -12,35 +12,30 @@
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
+#include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/RowViews.h"
+#include "timeline/ui/TimeCodeListView.h"
 
 using timeline::RowViews;
 using timeline::TimelineRows;
 
 namespace {
 
-// Rows E0-E2 at 10, 20 and 30 s on a shown list and a track; what reaches
-// the hooks and the one listener is logged.
-class RowViewsTest : public ::testing::Test {
+// Rows E0-E2 at 10, 20 and 30 s, held by a binding, on a shown list and a
+// track; what reaches the views' signals is logged.
+class RowViewsTest : public ::testing::Test, public timeline::TimeCodeListView::WindowKeys {
  protected:
   void SetUp() override {
-    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30}));
+    rows = &binding.BindRows(timeline::test::FineTolerances());
+    *rows = timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30});
     list = new platform::ListBox(nullptr, rows->Schema().columnCount);
     list->SetSelectionType(platform::ListBox::SelectionMultiple);
     list->resize(300, 300);
     track = new timeline::DragCanvas;
-    RowViews::Sources sources;
-    sources.rows = [this] { return rows.get(); };
-    sources.list = [this] { return hasList ? list : nullptr; };
-    sources.track = [this] { return hasTrack ? track : nullptr; };
-    views = std::make_unique<RowViews>(std::move(sources), nullptr);
-    QObject::connect(views.get(), &RowViews::rowsChanged, [this] { log << "rows changed"; });
-    QObject::connect(views.get(), &RowViews::shown, [this] { log << "shown"; });
-    QObject::connect(views.get(), &RowViews::rowsEdited, [this](const timeline::Edit& edit) {
-      log << (edit.rowsChanged ? "heard rows" : "heard selection");
-    });
-    views->Attach();
+    views = MadeViews();
+    views->List().Attach(list);
+    views->SetTrack(track);
     views->ShowMarkers();
     list->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
@@ -49,6 +44,17 @@ class RowViewsTest : public ::testing::Test {
     views.reset();
     delete list;
     delete track;
+  }
+  bool WindowKey(int) override { return false; }
+  // Views of the binding's rows, their signals logged; no list nor track yet.
+  std::unique_ptr<RowViews> MadeViews() {
+    auto made = std::make_unique<RowViews>(binding, *this);
+    QObject::connect(made.get(), &RowViews::rowsChanged, [this] { log << "rows changed"; });
+    QObject::connect(made.get(), &RowViews::shown, [this] { log << "shown"; });
+    QObject::connect(made.get(), &RowViews::rowsEdited, [this](const timeline::Edit& edit) {
+      log << (edit.rowsChanged ? "heard rows" : "heard selection");
+    });
+    return made;
   }
   timeline::Edit Added(const QString& name, double time) {
     return rows->AddRow(time, timeline::test::MakeRow(rows->Schema(), name, time), false, false).edit;
@@ -60,11 +66,11 @@ class RowViewsTest : public ::testing::Test {
     return ids;
   }
 
-  std::unique_ptr<TimelineRows> rows;
+  timeline::DocumentBinding binding{timeline::BindingHost{}};
+  TimelineRows* rows = nullptr;
   platform::ListBox* list = nullptr;
   timeline::DragCanvas* track = nullptr;
   std::unique_ptr<RowViews> views;
-  bool hasList = true, hasTrack = true;
   QStringList log;
 };
 
@@ -92,20 +98,22 @@ TEST_F(RowViewsTest, AnEditIsShownOnTheListAndTheTrackThenHeard) {
 // Before the song's view is built only the list shows the rows; an editor
 // without a time-code list shows and hears nothing.
 TEST_F(RowViewsTest, WithoutATrackTheListAloneAndWithoutAListNothing) {
-  hasTrack = false;
+  views->SetTrack(nullptr);
   views->Show(Added("New", 15));
   EXPECT_EQ(list->RowCount(), 4);
   EXPECT_EQ(list->Cell(1, rows->Schema().nameColumn), QStringLiteral("New"));
   EXPECT_EQ(track->MarkerCount(), 3);
   EXPECT_EQ(log, (QStringList{"rows changed", "shown", "heard rows"}));
-  hasTrack = true;
+  views->SetTrack(track);
   views->ShowMarkers();
   EXPECT_EQ(track->MarkerCount(), 4);
 
-  hasList = false;
+  // Views whose list was never built, over the same rows and track.
+  const std::unique_ptr<RowViews> listless = MadeViews();
+  listless->SetTrack(track);
   log.clear();
-  views->Show(Added("Late", 40));
-  views->TakeSelection();
+  listless->Show(Added("Late", 40));
+  listless->TakeSelection();
   EXPECT_EQ(track->MarkerCount(), 4);
   EXPECT_EQ(list->RowCount(), 4);
   EXPECT_TRUE(log.isEmpty());

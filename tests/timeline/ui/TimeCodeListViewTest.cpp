@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTableView>
 #include <QtTest/qtestkeyboard.h>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -14,11 +15,15 @@
 #include <vector>
 
 #include "platform/ListBox.h"
+#include "platform/Window.h"
 #include "tests/support/timeline/TestSchemas.h"
+#include "tests/support/windows/DropOnList.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
+#include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/TimeCodeListView.h"
+#include "ui/controls/SkinnedButtons.h"
 
 using timeline::TimeCodeListView;
 using timeline::TimelineRows;
@@ -38,15 +43,16 @@ std::vector<int> ListSelection(const platform::ListBox& list) {
   return rows;
 }
 
-// Rows E0-E2 at 10, 20 and 30 s in a shown list, the view's hooks logged.
-class TimeCodeListViewTest : public ::testing::Test {
+// Rows E0-E2 at 10, 20 and 30 s, held by a binding, in a shown list; the
+// view's signals and the keys it leaves to the window are logged.
+class TimeCodeListViewTest : public ::testing::Test, public TimeCodeListView::WindowKeys {
  protected:
   void SetUp() override {
-    rows = std::make_unique<TimelineRows>(timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30}));
-    view = std::make_unique<TimeCodeListView>([this] { return rows.get(); }, [this](int code) {
-      log << QStringLiteral("key %1").arg(code);
-      return true;
-    });
+    rows = &binding.BindRows(timeline::test::FineTolerances());
+    *rows = timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30});
+    view = std::make_unique<TimeCodeListView>(binding, *this);
+    QObject::connect(view.get(), &TimeCodeListView::currentRowChanged, [this] { ++currentRows; });
+    QObject::connect(view.get(), &TimeCodeListView::menuAsked, [this] { ++menus; });
     QObject::connect(view.get(), &TimeCodeListView::selectionTaken, [this](const timeline::Edit&) { log << "taken"; });
     QObject::connect(view.get(), &TimeCodeListView::timeCodeEdited, [this](const TimelineRows::CellEditResult& r) {
       log << QStringLiteral("edited %1").arg(r.time);
@@ -66,13 +72,19 @@ class TimeCodeListViewTest : public ::testing::Test {
     delete list;
   }
   void Show(const timeline::Edit& edit) { listChanged = view->ShowRows(edit, false); }
+  bool WindowKey(int code) override {
+    log << QStringLiteral("key %1").arg(code);
+    return true;
+  }
 
-  std::unique_ptr<TimelineRows> rows;
+  timeline::DocumentBinding binding{timeline::BindingHost{}};
+  TimelineRows* rows = nullptr;
   std::unique_ptr<TimeCodeListView> view;
   platform::ListBox* list = nullptr;
   QAbstractItemModel* model = nullptr;
   QStringList log;
   bool listChanged = false;
+  int currentRows = 0, menus = 0;  // currentRowChanged and menuAsked so far
 };
 
 TEST_F(TimeCodeListViewTest, TheListReadsTheRowsAndAnAddIsOneRowInserted) {
@@ -181,8 +193,8 @@ TEST_F(TimeCodeListViewTest, TheContextualClickSelectsAsTheEditorsRuleSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    int menus = 0, rowsShown = 0;
-    view->Wire({[&] { ++rowsShown; }, true, c.rule, [&] { ++menus; }});
+    menus = 0;
+    view->Wire({true, c.rule});
     Show(rows->SelectRows({0, 2}));
     list->ContextualClick(c.row, 0, 0);
     EXPECT_EQ(ListSelection(*list), c.selected);
@@ -191,19 +203,48 @@ TEST_F(TimeCodeListViewTest, TheContextualClickSelectsAsTheEditorsRuleSays) {
   }
 }
 
+// The two buttons under the list and a drop on it reach the editor as the
+// view's signals; a list whose editor takes no drop refuses dropped text.
+TEST_F(TimeCodeListViewTest, TheButtonsAndADropAreTheViewsSignals) {
+  int adds = 0, drops = 0;
+  QObject::connect(view.get(), &TimeCodeListView::addClicked, [&] { ++adds; });
+  QObject::connect(view.get(), &TimeCodeListView::textDropped, [&] { ++drops; });
+  platform::Window window;
+  const TimeCodeListView::Buttons buttons = view->BuildButtons(window, QPoint(0, 300));
+  EXPECT_EQ(window.Control(QStringLiteral("AddToTimeCodeListButton")), buttons.add);
+  EXPECT_EQ(window.Control(QStringLiteral("TimeCodeListActionButton")), buttons.actions);
+  buttons.add->Action();
+  EXPECT_EQ(adds, 1);
+  EXPECT_EQ(menus, 0);
+  buttons.actions->Action();
+  EXPECT_EQ(menus, 1);
+
+  const QPoint onRow(10, list->View()->rowViewportPosition(1) + 5);
+  QMimeData text;
+  text.setText(QStringLiteral("event"));
+  for (const bool takesDrop : {false, true, false}) {
+    SCOPED_TRACE(takesDrop);
+    drops = 0;
+    view->Wire({true, TimeCodeListView::ContextualSelect::ClearsBelowRows, takesDrop});
+    EXPECT_EQ(testsupport::DropOnList(list->View(), text, onRow), std::make_pair(takesDrop, takesDrop));
+    EXPECT_EQ(drops, takesDrop ? 1 : 0);
+    EXPECT_EQ(rows->RowCount(), 3);  // the text itself places nothing
+  }
+  EXPECT_EQ(adds, 1);
+}
+
 TEST_F(TimeCodeListViewTest, TheCurrentRowRunsAgainOnlyForAnEditorThatAsksForIt) {
   for (const bool againOnEdit : {true, false}) {
     SCOPED_TRACE(againOnEdit);
-    int shown = 0;
-    view->Wire({[&] { ++shown; }, againOnEdit, TimeCodeListView::ContextualSelect::ClearsBelowRows, nullptr});
+    view->Wire({againOnEdit, TimeCodeListView::ContextualSelect::ClearsBelowRows});
     Show(rows->SelectOnly(1));
-    shown = 0;
+    currentRows = 0;
     // The stop re-selects the row already selected: the list sees no change.
     const timeline::Edit again = rows->SelectAtStop(20.5);
     Show(again);
     EXPECT_FALSE(listChanged);
     view->RunCurrentRowAgain(again, listChanged);
-    EXPECT_EQ(shown, againOnEdit ? 1 : 0);
+    EXPECT_EQ(currentRows, againOnEdit ? 1 : 0);
   }
 }
 
@@ -212,15 +253,14 @@ TEST_F(TimeCodeListViewTest, TheCurrentRowRunsAgainOnlyForAnEditorThatAsksForIt)
 // which would cost a look at every row of the list. The user's selection,
 // and a list that cannot hold all of the rows' selection, are taken.
 TEST_F(TimeCodeListViewTest, AnEditsSelectionShownIsNotTakenBackFromTheList) {
-  int current = 0;
-  view->Wire({[&] { ++current; }, true, TimeCodeListView::ContextualSelect::ClearsBelowRows, nullptr});
+  view->Wire({true, TimeCodeListView::ContextualSelect::ClearsBelowRows});
   const timeline::AddResult added = rows->AddRow(15, timeline::test::MakeRow(rows->Schema(), "New", 15), false, false);
   Show(added.edit);
   EXPECT_TRUE(listChanged);
-  EXPECT_EQ(current, 1);
+  EXPECT_EQ(currentRows, 1);
   EXPECT_EQ(ListSelection(*list), rows->SelectedRows());
   Show(rows->SelectRows({0, 2}));
-  EXPECT_EQ(current, 2);
+  EXPECT_EQ(currentRows, 2);
   EXPECT_EQ(ListSelection(*list), (std::vector<int>{0, 2}));
   EXPECT_EQ(log, QStringList{});
 
