@@ -66,7 +66,10 @@ else()
   set(quorvane_unity_default OFF)
 endif()
 option(QUORVANE_UNITY_BUILD "Compile the files of the libraries and test programs in batches" ${quorvane_unity_default})
-set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Most files in one batch of a unity build")
+# Most batches end sooner, at a file that keeps a name another one uses; the
+# window library's files fill batches of sixteen (about 18 s a step on one
+# core, a small tail beside the whole build).
+set(QUORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Most files in one batch of a unity build")
 if(QUORVANE_UNITY_BUILD AND NOT Python3_Interpreter_FOUND)
   message(FATAL_ERROR "QUORVANE_UNITY_BUILD needs python3 (cmake/unity_batches.py)")
 endif()
