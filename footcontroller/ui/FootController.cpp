@@ -6,6 +6,7 @@
 #include "lighting/LightOutputState.h"
 #include "platform/SerialPort.h"
 #include "platform/SerialPortList.h"
+#include "platform/Timer.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace GlobalMethods {
@@ -27,6 +28,12 @@ void ConnectToFootController() {
   if (w->FootControllerStatusPalette) w->FootControllerStatusPalette->SetLineConnected(w->PortTest);
   // The fog machine's set-up, in the connected kind's encoding.
   if (w->PortTest) w->InitializeFogMachine();
+  // A line back after a loss the stage was told of: the next check tells
+  // that it is back once it has held; with no checks to come, now.
+  if (w->PortTest)
+    w->TellOfLine(w->LineNotices.Connected(
+        FootControllerHasLumivexCard,
+        w->ConnectFootController && w->ConnectFootController->Mode() == platform::Timer::ModeMultiple));
 }
 
 }  // namespace GlobalMethods

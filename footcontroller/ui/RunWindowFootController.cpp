@@ -6,6 +6,7 @@
 
 #include <QSerialPort>
 
+#include "app/ui/AlertWindows.h"
 #include "engine/PedalCueTables.h"
 #include "footcontroller/ui/FootController.h"
 #include "footcontroller/FootControllerConnection.h"
@@ -125,6 +126,8 @@ void RunWindowFootController::ConnectFootController_Action() {
   if (PortTest && !FootControllerPort.isEmpty() &&
       !FootControllerConnection::LocationListed(ports, FootControllerPort))
     LoseFootControllerLine();
+  // A line back since the check before has held: the stage hears of it.
+  TellOfLine(LineNotices.Checked(PortTest));
   if (FootControllerConnection::ShouldConnect(static_cast<qint32>(ports.size()),
                                               GlobalMethods::SystemSerialPortCount, FootControllerLost,
                                               FootControllerConnection::ControllerListed(ports)))
@@ -148,6 +151,7 @@ void RunWindowFootController::Serial1_Error(int errorCode) {
 }
 
 void RunWindowFootController::LoseFootControllerLine() {
+  const bool withLights = GlobalMethods::FootControllerHasLumivexCard;
   if (Serial1) Serial1->Port().close();
   PortTest = false;
   FootControllerPort.clear();
@@ -156,4 +160,39 @@ void RunWindowFootController::LoseFootControllerLine() {
   UpdateSerialPolling();
   RunWindow& w = static_cast<RunWindow&>(*this);
   if (w.FootControllerStatusPalette) w.FootControllerStatusPalette->SetLineConnected(false);
+  TellOfLine(LineNotices.Lost(withLights, w.ShowIsRunning));
+}
+
+namespace {
+
+// The stage notice's first text for a lost line.
+QString LineLostText(bool withLights) {
+  return withLights ? QStringLiteral("The light interface and the foot controller are lost.")
+                    : QStringLiteral("The foot controller is lost.");
+}
+
+}  // namespace
+
+void RunWindowFootController::TellOfLine(FootControllerConnection::LineLossNotices::Tell tell) {
+  using Tell = FootControllerConnection::LineLossNotices::Tell;
+  if (tell == Tell::Lost) {
+    const bool lights = LineNotices.LostWithLights();
+    ShowStageNotice(LineLostText(lights),
+                    lights ? QStringLiteral("Their serial line was cut. The show goes on; they are taken up "
+                                            "again as soon as the line is back.")
+                           : QStringLiteral("Its serial line was cut. The show goes on; the pedals are taken up "
+                                            "again as soon as the line is back."));
+    return;
+  }
+  if (tell != Tell::Back) return;
+  // A notice about something else (a song passed over) matters more than
+  // the good news, and stays.
+  if (const StageNotice* open = StageNotice::Open();
+      open && open->BigText->text() != LineLostText(LineNotices.LostWithLights()))
+    return;
+  const bool lights = LineNotices.BackWithLights();
+  ShowStageNotice(lights ? QStringLiteral("The light interface and the foot controller are back.")
+                         : QStringLiteral("The foot controller is back."),
+                  lights ? QStringLiteral("Their serial line is connected again; the lights and the pedals work.")
+                         : QStringLiteral("Its serial line is connected again; the pedals work."));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "footcontroller/LineLossNotices.h"
 #include "online/ui/RunWindowOnline.h"
 
 class RunWindowFootController : public RunWindowOnline {
@@ -60,6 +61,12 @@ class RunWindowFootController : public RunWindowOnline {
   QString FootControllerPort;
   // The line is closed and counted as lost; the status window says so.
   void LoseFootControllerLine();
+  // What the stage was told of the line while the show played, and the
+  // telling: a loss in the stage notice, which then names the light
+  // interface too when the line carried it; a return in place of that
+  // notice or when none is up, never over another's.
+  FootControllerConnection::LineLossNotices LineNotices;
+  void TellOfLine(FootControllerConnection::LineLossNotices::Tell tell);
   // A press is being run: pedal bytes that arrive meanwhile are dropped.
   bool PedalPressRunning = false;
   void InstallFootControllerHandlers();
