@@ -177,11 +177,15 @@ void RunWindowFootController::TellOfLine(FootControllerConnection::LineLossNotic
   using Tell = FootControllerConnection::LineLossNotices::Tell;
   if (tell == Tell::Lost) {
     const bool lights = LineNotices.LostWithLights();
-    ShowStageNotice(LineLostText(lights),
-                    lights ? QStringLiteral("Their serial line was cut. The show goes on; they are taken up "
-                                            "again as soon as the line is back.")
-                           : QStringLiteral("Its serial line was cut. The show goes on; the pedals are taken up "
-                                            "again as soon as the line is back."));
+    // Without automatic reconnection only the menu command connects again.
+    const bool reconnects = ConnectFootController && ConnectFootController->Mode() == platform::Timer::ModeMultiple;
+    const QString why = lights ? QStringLiteral("Their serial line was unplugged or broke off. The show goes on; ")
+                               : QStringLiteral("Its serial line was unplugged or broke off. The show goes on; ");
+    const QString how = reconnects ? (lights ? QStringLiteral("they reconnect by themselves.")
+                                             : QStringLiteral("it reconnects by itself."))
+                                   : (lights ? QStringLiteral("reconnect them from the File menu.")
+                                             : QStringLiteral("reconnect it from the File menu."));
+    ShowStageNotice(LineLostText(lights), why + how);
     return;
   }
   if (tell != Tell::Back) return;

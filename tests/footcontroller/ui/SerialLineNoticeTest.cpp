@@ -174,7 +174,9 @@ TEST_P(SerialLineKinds, ALineLostWhileTheShowPlaysIsToldOnceAndItsReturnOnceAndT
   EXPECT_EQ(Notices(), QStringList{c.lost});
   StageNotice* notice = StageNotice::Open();
   ASSERT_NE(notice, nullptr);
-  EXPECT_TRUE(notice->SmallText->text().contains(QStringLiteral("The show goes on")));
+  EXPECT_TRUE(notice->SmallText->text().contains(QStringLiteral("The show goes on; ")));
+  EXPECT_TRUE(notice->SmallText->text().endsWith(QStringLiteral(" by themselves.")) ||
+              notice->SmallText->text().endsWith(QStringLiteral(" by itself.")));
   EXPECT_TRUE(Fits(notice->BigText) && Fits(notice->SmallText)) << notice->SmallText->text().toStdString();
   EXPECT_EQ(StatusTitle(), "Foot Controller Button Status (not connected)");
   // The show goes on; the checks that find no line tell nothing more.
@@ -288,6 +290,9 @@ TEST_F(SerialLineNotice, WithoutAutomaticReconnectionTheMenuCommandTellsTheRetur
   window->ConnectFootController->SetMode(platform::Timer::ModeOff);
   HangUp();
   ASSERT_EQ(Notices(), QStringList{kLostBoth});
+  const QLabel* why = StageNotice::Open()->SmallText;
+  EXPECT_TRUE(why->text().endsWith(QStringLiteral("reconnect them from the File menu."))) << why->text().toStdString();
+  EXPECT_TRUE(Fits(why));
   PlugBack();
   Run(4.0);
   EXPECT_FALSE(window->PortTest);
