@@ -98,6 +98,8 @@ QString Written(const char* name, const QByteArray& bytes) {
 std::vector<Case> Cases() {
   const QByteArray mp3 = mediatest::MakeMp3(kRate * 2, kRate);
   const QByteArray m4a = mediatest::MakeM4a(kRate * 2, kRate);
+  const QByteArray adts = mediatest::MakeEncodedTone("aac", kRate * 2, kRate);
+  const QByteArray adts48 = mediatest::MakeEncodedTone("aac", 48000 * 2, 48000);
   const QByteArray wav = mediatest::MakeWav(kRate * 2, kRate, 2);
   const QByteArray aiff = mediatest::MakeAiff(kRate * 2, kRate, 1);
   const auto orEmpty = [](const QByteArray& base, const QByteArray& bytes) { return base.isEmpty() ? base : bytes; };
@@ -123,6 +125,18 @@ std::vector<Case> Cases() {
       {"M4A with frames the decoder refuses", [] { return Fixture("reproducers/media/m4a-mono-six-stereo-remuxed.m4a"); },
        2.090, true},
       {"whole M4A", [=] { return Written("whole.m4a", m4a); }, 2.0, false},
+      // A 5.1 ADTS stream and then a mono WAVE file's bytes, whose samples
+      // begin with ADTS sync words (0.491 s in its packets).
+      {"ADTS then WAVE bytes", [] { return Fixture("reproducers/media/adts-5.1-48k-then-mono-48k-wave-file.aac"); },
+       0.235, true},
+      // Frames at 44.1 kHz, then at 48 kHz: each lasts 1024 of its own
+      // samples (2.160 s at the first frame's rate).
+      {"ADTS whose rate changes", [] { return Fixture("reproducers/media/adts-44k-then-48k.aac"); }, 2.069, false},
+      // ADTS keeps the encoder's first frame and pads the last: 2 s of tone
+      // decode to 89 frames of 1024.
+      {"whole ADTS", [=] { return Written("whole.aac", adts); }, 2.067, false},
+      {"ADTS files of two rates joined", [=] { return Written("joined.aac", orEmpty(adts, adts + adts48)); }, 4.070,
+       false},
       {"tagged M4A", [] { return Fixture("third_party/mutagen/has-tags.m4a"); }, 3.692, false},
   };
 }
