@@ -82,6 +82,17 @@ QByteArray ApeTag() {
   return frame(0xa0000000u) + item + frame(0x80000000u);
 }
 
+// An ID3v2.4 tag of one title frame, as taggers put before an ADTS stream.
+QByteArray Id3Tag() {
+  const auto syncsafe = [](int n) {
+    const char bytes[4] = {char(n >> 21 & 0x7f), char(n >> 14 & 0x7f), char(n >> 7 & 0x7f), char(n & 0x7f)};
+    return QByteArray(bytes, 4);
+  };
+  const QByteArray title = QByteArray(1, '\x03') + "hello";
+  const QByteArray frame = "TIT2" + syncsafe(int(title.size())) + QByteArray(2, '\0') + title;
+  return QByteArray("ID3\x04\0\0", 6) + syncsafe(int(frame.size())) + frame;
+}
+
 struct Case {
   const char* name;
   std::function<QString()> file;  // empty when this FFmpeg cannot make it
@@ -135,6 +146,7 @@ std::vector<Case> Cases() {
       // ADTS keeps the encoder's first frame and pads the last: 2 s of tone
       // decode to 89 frames of 1024.
       {"whole ADTS", [=] { return Written("whole.aac", adts); }, 2.067, false},
+      {"tagged ADTS", [=] { return Written("tagged.aac", orEmpty(adts, Id3Tag() + adts + ApeTag())); }, 2.067, false},
       {"ADTS files of two rates joined", [=] { return Written("joined.aac", orEmpty(adts, adts + adts48)); }, 4.070,
        false},
       {"tagged M4A", [] { return Fixture("third_party/mutagen/has-tags.m4a"); }, 3.692, false},
