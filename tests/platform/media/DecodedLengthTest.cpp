@@ -146,6 +146,8 @@ std::vector<Case> Cases() {
       // ADTS keeps the encoder's first frame and pads the last: 2 s of tone
       // decode to 89 frames of 1024.
       {"whole ADTS", [=] { return Written("whole.aac", adts); }, 2.067, false},
+      // Half the file: its last frame is cut short, and the decoder refuses it.
+      {"ADTS cut in a frame", [=] { return Written("cut.aac", adts.left(adts.size() / 2)); }, 0.998, true},
       {"tagged ADTS", [=] { return Written("tagged.aac", orEmpty(adts, Id3Tag() + adts + ApeTag())); }, 2.067, false},
       {"ADTS files of two rates joined", [=] { return Written("joined.aac", orEmpty(adts, adts + adts48)); }, 4.070,
        false},
