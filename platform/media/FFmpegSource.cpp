@@ -14,7 +14,9 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/media/AudioOutput.h"
 
@@ -387,7 +389,39 @@ bool IsMpegAudioHeader(const uint8_t* p, int size) {
          rate != 3;
 }
 
-bool IsAdtsHeader(const uint8_t* p, int size) { return size >= 7 && (AV_RB16(p) & 0xfff6) == 0xfff0; }
+// What an ADTS frame's header says of the frame.
+struct AdtsHeader {
+  int profile = 0;        // the object type less one: 0 main, 1 low complexity, 2 SSR, 3 LTP
+  int rate = 0;           // Hz
+  int channelConfig = 0;  // 0: the layout is in a program config element
+  int frameSize = 0;      // in bytes, this header included
+  int blocks = 0;         // raw data blocks in the frame
+};
+
+constexpr bool HasAdtsSync(const uint8_t* p, int size) { return size >= 2 && p[0] == 0xff && (p[1] & 0xf0) == 0xf0; }
+
+// The ADTS header at `p`, when it is one: the sync word, layer 0, a profile
+// and a sampling rate the format defines, and a frame length that holds the
+// header and stays within the `size` bytes. Bytes that only begin with the
+// sync word (a WAVE file's samples after the last frame) are none.
+std::optional<AdtsHeader> ReadAdtsHeader(const uint8_t* p, int size) {
+  static constexpr int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                     22050, 16000, 12000, 11025, 8000,  7350};
+  if (size < 7 || !HasAdtsSync(p, size) || (p[1] & 0x06) != 0) return std::nullopt;
+  const bool mpeg2 = (p[1] & 0x08) != 0;
+  const bool crc = (p[1] & 0x01) == 0;
+  AdtsHeader h;
+  h.profile = p[2] >> 6;
+  const int rateIndex = p[2] >> 2 & 15;
+  h.channelConfig = (p[2] & 1) << 2 | p[3] >> 6;
+  h.frameSize = (p[3] & 3) << 11 | p[4] << 3 | p[5] >> 5;
+  h.blocks = (p[6] & 3) + 1;
+  // MPEG-2 has no fourth profile; 13 to 15 name no rate.
+  if ((mpeg2 && h.profile == 3) || rateIndex >= 13) return std::nullopt;
+  if (h.frameSize < (crc ? 9 : 7) || h.frameSize > size) return std::nullopt;
+  h.rate = kRates[rateIndex];
+  return h;
+}
 
 // Bits of a packet, most significant first; past the end they read as 0.
 class BitReader {
@@ -440,7 +474,8 @@ int FirstAacChannelElement(const uint8_t* p, int size) {
 // packet that is no frame at all is refused and plays nothing; one of
 // another kind than the stream's frames may be refused, and then the sum of
 // the packets' durations is more than plays: AAC frames of another channel
-// layout than the stream's own.
+// layout than the stream's own, bytes after an ADTS stream that only look
+// like a frame.
 enum class PacketVerdict { Plays, Refused, Doubtful };
 
 class PacketCheck {
@@ -448,8 +483,16 @@ class PacketCheck {
   explicit PacketCheck(const AVCodecParameters& par)
       : codec_(par.codec_id), channels_(std::max(par.ch_layout.nb_channels, 1)) {}
 
-  PacketVerdict Judge(const AVPacket& pkt) {
-    if ((pkt.flags & AV_PKT_FLAG_CORRUPT) != 0) return PacketVerdict::Doubtful;
+  struct Judgement {
+    PacketVerdict verdict = PacketVerdict::Plays;
+    // When the packet's own header tells how long it plays: its frames, at
+    // its own rate (which may not be the stream's).
+    int rate = 0;
+    int64_t frames = 0;
+  };
+
+  Judgement Judge(const AVPacket& pkt) {
+    if ((pkt.flags & AV_PKT_FLAG_CORRUPT) != 0) return {PacketVerdict::Doubtful};
     switch (codec_) {
       case AV_CODEC_ID_MP1:
       case AV_CODEC_ID_MP2:
@@ -457,33 +500,56 @@ class PacketCheck {
         // The decoder looks for a frame header first and gives up on a
         // packet without one: a tag in the middle of two songs joined, the
         // bytes after the last frame.
-        return IsMpegAudioHeader(pkt.data, pkt.size) ? PacketVerdict::Plays : PacketVerdict::Refused;
+        return {IsMpegAudioHeader(pkt.data, pkt.size) ? PacketVerdict::Plays : PacketVerdict::Refused};
       case AV_CODEC_ID_AAC:
-        return PlausibleAac(pkt) ? PacketVerdict::Plays : PacketVerdict::Doubtful;
+        return JudgeAac(pkt);
       default:
-        return PacketVerdict::Plays;
+        return {PacketVerdict::Plays};
     }
   }
 
  private:
-  bool PlausibleAac(const AVPacket& pkt) {
-    const bool first = firstElement_ == kNotYet;
-    if (first) adts_ = IsAdtsHeader(pkt.data, pkt.size);
-    if (adts_) return IsAdtsHeader(pkt.data, pkt.size);
+  Judgement JudgeAac(const AVPacket& pkt) {
+    const bool first = packets_++ == 0;
+    if (first) adts_ = HasAdtsSync(pkt.data, pkt.size);
+    if (adts_) return JudgeAdts(pkt, first);
     // A raw frame holds at most 6144 bits a channel (the decoder's input
     // buffer), and begins with the channel element every frame of the
     // stream begins with.
-    if (pkt.size > 768 * channels_) return false;
+    if (pkt.size > 768 * channels_) return {PacketVerdict::Doubtful};
     const int element = FirstAacChannelElement(pkt.data, pkt.size);
     if (first) firstElement_ = element;
-    return element == firstElement_;
+    return {element == firstElement_ ? PacketVerdict::Plays : PacketVerdict::Doubtful};
+  }
+
+  // An ADTS frame plays 1024 samples at the rate of its own header, which
+  // may change part-way (two files joined); the container times every
+  // packet at the first frame's rate. It is taken at its word when it is
+  // whole, the packet begins where the one before it ended, and the decoder
+  // decodes its kind.
+  Judgement JudgeAdts(const AVPacket& pkt, bool first) {
+    const std::optional<AdtsHeader> h = ReadAdtsHeader(pkt.data, pkt.size);
+    const int64_t follows = nextPos_;
+    nextPos_ = pkt.pos >= 0 ? pkt.pos + pkt.size : -1;
+    if (!h || h->frameSize != pkt.size || (pkt.pos >= 0 && follows >= 0 && pkt.pos != follows))
+      return {PacketVerdict::Doubtful};
+    if (first) firstConfig_ = h->channelConfig;
+    // The decoder decodes one raw data block a packet and no SSR gain
+    // control; a frame of configuration 0 takes its layout from a program
+    // config element, which only a stream of such frames carries.
+    if (h->blocks != 1 || h->profile == 2 || (h->channelConfig == 0 && firstConfig_ != 0))
+      return {PacketVerdict::Doubtful};
+    return {PacketVerdict::Plays, h->rate, 1024};
   }
 
   static constexpr int kNotYet = -2;
   AVCodecID codec_;
   int channels_;
+  int64_t packets_ = 0;
   bool adts_ = false;
   int firstElement_ = kNotYet;
+  int firstConfig_ = 0;
+  int64_t nextPos_ = -1;  // where the last ADTS packet ended in the file
 };
 
 // What plays of the file, in 44.1 kHz frames, found by decoding it all.
@@ -531,10 +597,14 @@ FFmpegSource::Length FFmpegSource::ProbeLength(const QString& path) {
   PacketCheck check(*st->codecpar);
   int64_t total = 0;
   int64_t skipped = 0;
+  // The frames of packets that tell their own rate, by rate.
+  std::map<int, int64_t> atOwnRate;
   while (in.Next()) {
-    const PacketVerdict verdict = check.Judge(*in.pkt);
+    const PacketCheck::Judgement judged = check.Judge(*in.pkt);
+    const PacketVerdict verdict = judged.verdict;
     if (verdict == PacketVerdict::Plays) {
-      total += in.pkt->duration;
+      if (judged.rate > 0) atOwnRate[judged.rate] += judged.frames;
+      else total += in.pkt->duration;
       // What the decoder drops of the packet's frame (it drops nothing of a
       // packet it refuses).
       size_t size = 0;
@@ -545,8 +615,11 @@ FFmpegSource::Length FFmpegSource::ProbeLength(const QString& path) {
     if (verdict == PacketVerdict::Doubtful) return {DecodedFrames(path), true};
   }
   int64_t source = ff().av_rescale_q(total, st->time_base, perFrame) - skipped;
-  if (source <= 0 && st->duration != AV_NOPTS_VALUE) source = ff().av_rescale_q(st->duration, st->time_base, perFrame);
-  return {source > 0 ? toOutput(source) : -1, false};
+  if (source <= 0 && atOwnRate.empty() && st->duration != AV_NOPTS_VALUE)
+    source = ff().av_rescale_q(st->duration, st->time_base, perFrame);
+  int64_t frames = source > 0 ? toOutput(source) : 0;
+  for (const auto& [ownRate, count] : atOwnRate) frames += int64_t(std::llround(double(count) * kSampleRate / ownRate));
+  return {frames > 0 ? frames : -1, false};
 }
 
 }  // namespace platform::media

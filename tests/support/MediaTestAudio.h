@@ -31,7 +31,7 @@ QByteArray MakeMp3(int64_t frames, int rate);
 // The same tone as AAC in an M4A file.
 QByteArray MakeM4a(int64_t frames, int rate);
 // The same tone in a file of the kind the extension names ("mp3", "m4a",
-// "wav", "aif"), through FFmpeg's encoder and muxer; empty when this FFmpeg
+// "aac" for an ADTS stream, "wav", "aif"), through FFmpeg's encoder and muxer; empty when this FFmpeg
 // has none for it.
 QByteArray MakeEncodedTone(const char* extension, int64_t frames, int rate);
 

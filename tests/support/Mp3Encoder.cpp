@@ -1,4 +1,4 @@
-// Encodes test tones as MP3 or as AAC in an M4A with FFmpeg's encoders;
+// Encodes test tones as MP3, or as AAC in an M4A or an ADTS stream, with FFmpeg's encoders;
 // shared by the media tests and the media benchmarks.
 #include "tests/support/MediaTestAudio.h"
 
@@ -24,6 +24,7 @@ QByteArray MakeEncodedTone(const char* extension, int64_t frames, int rate) {
     const char* container;
   } kinds[] = {{"mp3", AV_CODEC_ID_MP3, "mp3"},
                {"m4a", AV_CODEC_ID_AAC, "ipod"},
+               {"aac", AV_CODEC_ID_AAC, "adts"},
                {"wav", AV_CODEC_ID_PCM_S16LE, "wav"},
                {"aif", AV_CODEC_ID_PCM_S16BE, "aiff"}};
   const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),

@@ -82,6 +82,17 @@ QByteArray ApeTag() {
   return frame(0xa0000000u) + item + frame(0x80000000u);
 }
 
+// An ID3v2.4 tag of one title frame, as taggers put before an ADTS stream.
+QByteArray Id3Tag() {
+  const auto syncsafe = [](int n) {
+    const char bytes[4] = {char(n >> 21 & 0x7f), char(n >> 14 & 0x7f), char(n >> 7 & 0x7f), char(n & 0x7f)};
+    return QByteArray(bytes, 4);
+  };
+  const QByteArray title = QByteArray(1, '\x03') + "hello";
+  const QByteArray frame = "TIT2" + syncsafe(int(title.size())) + QByteArray(2, '\0') + title;
+  return QByteArray("ID3\x04\0\0", 6) + syncsafe(int(frame.size())) + frame;
+}
+
 struct Case {
   const char* name;
   std::function<QString()> file;  // empty when this FFmpeg cannot make it
@@ -98,6 +109,8 @@ QString Written(const char* name, const QByteArray& bytes) {
 std::vector<Case> Cases() {
   const QByteArray mp3 = mediatest::MakeMp3(kRate * 2, kRate);
   const QByteArray m4a = mediatest::MakeM4a(kRate * 2, kRate);
+  const QByteArray adts = mediatest::MakeEncodedTone("aac", kRate * 2, kRate);
+  const QByteArray adts48 = mediatest::MakeEncodedTone("aac", 48000 * 2, 48000);
   const QByteArray wav = mediatest::MakeWav(kRate * 2, kRate, 2);
   const QByteArray aiff = mediatest::MakeAiff(kRate * 2, kRate, 1);
   const auto orEmpty = [](const QByteArray& base, const QByteArray& bytes) { return base.isEmpty() ? base : bytes; };
@@ -123,6 +136,21 @@ std::vector<Case> Cases() {
       {"M4A with frames the decoder refuses", [] { return Fixture("reproducers/media/m4a-mono-six-stereo-remuxed.m4a"); },
        2.090, true},
       {"whole M4A", [=] { return Written("whole.m4a", m4a); }, 2.0, false},
+      // A 5.1 ADTS stream and then a mono WAVE file's bytes, whose samples
+      // begin with ADTS sync words (0.491 s in its packets).
+      {"ADTS then WAVE bytes", [] { return Fixture("reproducers/media/adts-5.1-48k-then-mono-48k-wave-file.aac"); },
+       0.235, true},
+      // Frames at 44.1 kHz, then at 48 kHz: each lasts 1024 of its own
+      // samples (2.160 s at the first frame's rate).
+      {"ADTS whose rate changes", [] { return Fixture("reproducers/media/adts-44k-then-48k.aac"); }, 2.069, false},
+      // ADTS keeps the encoder's first frame and pads the last: 2 s of tone
+      // decode to 89 frames of 1024.
+      {"whole ADTS", [=] { return Written("whole.aac", adts); }, 2.067, false},
+      // Half the file: its last frame is cut short, and the decoder refuses it.
+      {"ADTS cut in a frame", [=] { return Written("cut.aac", adts.left(adts.size() / 2)); }, 0.998, true},
+      {"tagged ADTS", [=] { return Written("tagged.aac", orEmpty(adts, Id3Tag() + adts + ApeTag())); }, 2.067, false},
+      {"ADTS files of two rates joined", [=] { return Written("joined.aac", orEmpty(adts, adts + adts48)); }, 4.070,
+       false},
       {"tagged M4A", [] { return Fixture("third_party/mutagen/has-tags.m4a"); }, 3.692, false},
   };
 }

@@ -184,23 +184,32 @@ TEST_F(AddSongs, FolderOfNewSongsGivesWholeRowsAndRecords) {
 TEST_F(AddSongs, SongsThatPromiseMoreThanDecodesShowTheLengthThatPlays) {
   // An AIFF whose header says 2 s with 0.5 s of data, two short MP3s
   // followed by a WAVE file's bytes, an M4A whose 5.1 frames the decoder
-  // refuses (3.135 s in its container, 2.090 s decoded).
+  // refuses (3.135 s in its container, 2.090 s decoded), an ADTS stream
+  // followed by a WAVE file's bytes (0.491 s in its packets, 0.235 s
+  // decoded), one whose rate goes from 44.1 to 48 kHz (2.160 s at the first
+  // rate, 2.069 s decoded).
   const struct {
     const char* file;
     const char* title;
     const char* shown;
   } songs[] = {{"aiff-2s-cut-after-0.5s.aif", "aiff-2s-cut-after-0.5s", "0:01"},
                {"mp3-then-wav-bytes.mp3", "mp3-then-wav-bytes", "0:00"},
-               {"m4a-mono-six-stereo-remuxed.m4a", "m4a-mono-six-stereo-remuxed", "0:02"}};
+               {"m4a-mono-six-stereo-remuxed.m4a", "m4a-mono-six-stereo-remuxed", "0:02"},
+               {"adts-5.1-48k-then-mono-48k-wave-file.aac", "adts-5.1-48k-then-mono-48k-wave-file", "0:00"},
+               {"adts-44k-then-48k.aac", "adts-44k-then-48k", "0:02"}};
   for (const auto& song : songs) {
     const QString fixture = testsupport::TestFixture(QStringLiteral("reproducers/media/") + QLatin1String(song.file));
     testsupport::WriteFile(QStringLiteral("Music/Cut/") + QLatin1String(song.file), testsupport::ReadFile(fixture));
   }
   responder->files.push_back(QDir(home).filePath(QStringLiteral("Music/Cut")));
-
   window->AddFolderToPlayList();
-
+  // A folder add takes no .aac files: the ADTS ones are chosen by name.
   ASSERT_EQ(Playlist().ListCount(), 3);
+  responder->fileLists.push_back(QStringList{QDir(home).filePath(QStringLiteral("Music/Cut/") + songs[3].file),
+                                             QDir(home).filePath(QStringLiteral("Music/Cut/") + songs[4].file)});
+  window->AddToPlaylist();
+
+  ASSERT_EQ(Playlist().ListCount(), int(std::size(songs)));
   for (const auto& song : songs) {
     SCOPED_TRACE(song.file);
     const int row = RowOf(QLatin1String(song.title));

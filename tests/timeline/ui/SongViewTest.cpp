@@ -180,7 +180,8 @@ TEST(SongView, ASongThatPromisesMoreThanDecodesIsSpreadOverWhatPlays) {
   // Songs whose header or packets promise more than decodes: the view spans
   // the decoded sound, its picture sounds to the right end, and a cue put at
   // the end of the picture falls where the song still sounds.
-  for (const char* name : {"aiff-2s-cut-after-0.5s.aif", "mp3-then-wav-bytes.mp3", "m4a-mono-six-stereo-remuxed.m4a"}) {
+  for (const char* name : {"aiff-2s-cut-after-0.5s.aif", "mp3-then-wav-bytes.mp3", "m4a-mono-six-stereo-remuxed.m4a",
+                           "adts-5.1-48k-then-mono-48k-wave-file.aac", "adts-44k-then-48k.aac"}) {
     SCOPED_TRACE(name);
     const QString path = testsupport::TestFixture(QStringLiteral("reproducers/media/") + QLatin1String(name));
     SongWindow w;
