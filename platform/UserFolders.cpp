@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -26,6 +30,9 @@ qint64 StatvfsFreeKB(const QString& path) {
 struct Temporaries {
   std::mutex mutex;
   std::unique_ptr<QTemporaryDir> dir;  // removed with its content when the program ends
+  // Held while the folder is this run's; let go before the folder goes
+  // (declared after it, so also at the program's end).
+  std::unique_ptr<QLockFile> owner;
 };
 Temporaries& TheTemporaries() {
   static Temporaries temporaries;
@@ -39,6 +46,7 @@ std::atomic<qint64 (*)(const QString&)> freeSpaceProbe{&StatvfsFreeKB};
 ModuleReset reset("platform.UserFolders", [] {
   Temporaries& temporaries = TheTemporaries();
   std::lock_guard<std::mutex> lock(temporaries.mutex);
+  temporaries.owner.reset();
   temporaries.dir.reset();
   freeSpaceProbe.store(&StatvfsFreeKB);
 });
@@ -75,9 +83,64 @@ FolderItem Temporary() {
     if (base.isEmpty()) base = QStringLiteral("/tmp");
     auto fresh = std::make_unique<QTemporaryDir>(base + QStringLiteral("/quorvane-XXXXXX"));
     if (!fresh->isValid()) return {};
+    temporaries.owner.reset();
     dir = std::move(fresh);
+    // A folder whose owner file could not be made is only kept by later
+    // starts, never removed while this run uses it.
+    auto owner = std::make_unique<QLockFile>(dir->filePath(QString::fromLatin1(TemporaryOwnerFile)));
+    owner->setStaleLockTime(0);
+    if (owner->tryLock(0)) temporaries.owner = std::move(owner);
   }
   return FolderItem(dir->path());
+}
+
+int RemoveTemporaryFoldersOfEndedRuns() {
+  QString base = QDir::tempPath();
+  if (base.isEmpty()) base = QStringLiteral("/tmp");
+  QString own;
+  {
+    Temporaries& temporaries = TheTemporaries();
+    std::lock_guard<std::mutex> lock(temporaries.mutex);
+    if (temporaries.dir && temporaries.dir->isValid()) own = QFileInfo(temporaries.dir->path()).absoluteFilePath();
+  }
+  // The names QTemporaryDir gives our template, and nothing else.
+  static const QRegularExpression runFolder(QStringLiteral("^quorvane-[A-Za-z0-9]{6}$"));
+  int removed = 0;
+  const QFileInfoList entries =
+      QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    if (!runFolder.match(entry.fileName()).hasMatch()) continue;
+    if (entry.isSymLink() || !entry.isDir()) continue;
+    // Another user's folder is theirs to clean.
+    if (entry.ownerId() != static_cast<uint>(geteuid())) continue;
+    const QString path = entry.absoluteFilePath();
+    if (path == own) continue;
+    const QString ownerPath = QDir(path).filePath(QString::fromLatin1(TemporaryOwnerFile));
+    // A folder that names no owner may be a copy's that is starting.
+    const QFileInfo ownerInfo(ownerPath);
+    if (!ownerInfo.isFile() || ownerInfo.isSymLink()) continue;
+    // The lock is ours only when the run that held it has ended (its process
+    // is gone, or the number now belongs to another program).
+    QLockFile owner(ownerPath);
+    owner.setStaleLockTime(0);
+    if (!owner.tryLock(0)) continue;
+    // Its content first, then the owner file (by letting it go), then the
+    // folder. A folder with something that cannot be removed stays, for
+    // the user to look at.
+    bool emptied = true;
+    const QFileInfoList content =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& item : content) {
+      if (item.fileName() == QLatin1String(TemporaryOwnerFile)) continue;
+      const bool gone = item.isDir() && !item.isSymLink() ? QDir(item.absoluteFilePath()).removeRecursively()
+                                                          : QFile::remove(item.absoluteFilePath());
+      emptied = emptied && gone;
+    }
+    if (!emptied) continue;
+    owner.unlock();
+    if (QDir().rmdir(path)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace platform::SpecialFolder
