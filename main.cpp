@@ -6,7 +6,6 @@
 #include "app/ui/ErrorReport.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
-#include "app/SingleInstance.h"
 #include "app/ui/SecondStart.h"
 #include "app/ui/MainEvents.h"
 #include "midi/MidiSongReader.h"
@@ -19,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -64,19 +64,19 @@ int main(int argc, char** argv) {
   // One copy per settings folder: a second start hands its files to the
   // copy that runs, which comes to the front, and ends. The first copy's
   // answer may wait for a moment of its start-up.
-  SingleInstance instance(platform::SpecialFolder::Preferences().Path());
+  platform::SingleInstance instance(platform::SpecialFolder::Preferences().Path());
   switch (instance.Start(FilesToOpen(QApplication::arguments()), {5000, 10000})) {
-    case SingleInstance::Claim::HandedOver:
+    case platform::SingleInstance::Claim::HandedOver:
       std::fputs("Quorvane is already running with these settings; its window was brought to the front.\n", stderr);
       return 0;
-    case SingleInstance::Claim::NoAnswer:
+    case platform::SingleInstance::Claim::NoAnswer:
       SecondStart::TellNoAnswer(instance.OwnerPid());
       return 1;
-    case SingleInstance::Claim::Unguarded:
+    case platform::SingleInstance::Claim::Unguarded:
       std::fprintf(stderr, "Quorvane: %s A second copy on these settings is not prevented.\n",
                    instance.Reason().toLocal8Bit().constData());
       break;
-    case SingleInstance::Claim::First:
+    case platform::SingleInstance::Claim::First:
       break;
   }
   instance.Asked = [](const QStringList& files) { platform::GuardedCall([&] { SecondStart::Answer(files); }); };

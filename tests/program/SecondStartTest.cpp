@@ -49,7 +49,8 @@ class ProgramStart {
   WId MainWindow() {
     QString found;
     if (!Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(Pid()), QStringLiteral("--name"), QStringLiteral("^All Songs in Library$")},
+                  QStringLiteral("--pid"), QString::number(Pid()), QStringLiteral("--name"),
+                  QStringLiteral("^All Songs in Library$")},
                  &found))
       return 0;
     return static_cast<WId>(found.section(QLatin1Char('\n'), 0, 0).toULongLong());
@@ -97,7 +98,8 @@ class OtherApplication {
 class SecondStartUnderWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || testsupport::RootWindowList("_NET_SUPPORTING_WM_CHECK").empty())
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        testsupport::RootWindowList("_NET_SUPPORTING_WM_CHECK").empty())
       GTEST_SKIP() << "needs an X server with a window manager (scripts/test.sh)";
     // The settings of a user who has made the first start's choices, so that
     // the program comes up to its main window without asking.

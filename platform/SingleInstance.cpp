@@ -1,4 +1,4 @@
-#include "app/SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 #include <unistd.h>
 
@@ -24,6 +24,8 @@ constexpr qint64 kLongestMessage = 1 << 20;
 QDataStream::Version StreamVersion() { return QDataStream::Qt_6_0; }
 
 }  // namespace
+
+namespace platform {
 
 SingleInstance::SingleInstance(const QString& settingsFolder) : folder_(settingsFolder) {}
 
@@ -157,3 +159,5 @@ void SingleInstance::Read(QLocalSocket* socket) {
       },
       Qt::QueuedConnection);
 }
+
+}  // namespace platform

@@ -16,7 +16,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/SingleInstance.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 
 namespace {
@@ -25,6 +25,8 @@ void Say(const QString& line) {
   std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
   std::fflush(stdout);
 }
+
+using platform::SingleInstance;
 
 }  // namespace
 

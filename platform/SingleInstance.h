@@ -20,6 +20,8 @@ class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
+namespace platform {
+
 class SingleInstance : public QObject {
  public:
   explicit SingleInstance(const QString& settingsFolder);
@@ -79,3 +81,5 @@ class SingleInstance : public QObject {
   qint64 ownerPid_ = 0;
   QString reason_;
 };
+
+}  // namespace platform

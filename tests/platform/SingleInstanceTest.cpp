@@ -1,5 +1,5 @@
 // One copy of the program per settings folder, between real processes: the
-// helper program starts as the program does (tests/app/helper), on the
+// helper program starts as the program does (tests/platform/helper), on the
 // settings folder XDG_CONFIG_HOME names.
 #include <signal.h>
 
@@ -9,10 +9,12 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include "app/SingleInstance.h"
+#include "platform/SingleInstance.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using platform::SingleInstance;
 
 // One start of the helper, read line by line.
 class HelperStart {
@@ -75,7 +77,8 @@ TEST(SecondStart, IsHandedToTheFirstCopyWithItsFilesAndEnds) {
   // Started from another folder than the first, with a relative name.
   const QString elsewhere = QDir(testsupport::TestHome()).filePath(QStringLiteral("Downloads"));
   QDir().mkpath(elsewhere);
-  HelperStart second(ClaimArgs({QStringLiteral("Friday Gig.pls"), QStringLiteral("/music/Set 2.pls")}), settings, elsewhere);
+  HelperStart second(ClaimArgs({QStringLiteral("Friday Gig.pls"), QStringLiteral("/music/Set 2.pls")}), settings,
+                     elsewhere);
   EXPECT_EQ(second.Line(), QStringLiteral("handed"));
   EXPECT_EQ(second.Ended(), 0);
 

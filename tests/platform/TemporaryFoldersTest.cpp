@@ -1,6 +1,6 @@
 // The temporary folders that killed runs leave behind, between real
 // processes: the helper program makes its run's folder as the program does
-// (tests/app/helper) in the test's own TMPDIR, and is killed with SIGKILL.
+// (tests/platform/helper) in the test's own TMPDIR, and is killed with SIGKILL.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -52,14 +52,17 @@ TEST(TemporaryFolders, AKilledRunsFolderGoesAtTheNextStartARunningCopysStays) {
   ASSERT_FALSE(killed.Folder().isEmpty());
   ASSERT_FALSE(running.Folder().isEmpty());
   ASSERT_EQ(QFileInfo(killed.Folder()).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-  // The killed run had written its temporary MIDI file.
-  testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(killed.Folder() + "/TempSong.mid"), "MThd");
+  // Each had written its temporary MIDI file.
+  const auto home = QDir(testsupport::TestHome());
+  testsupport::WriteFile(home.relativeFilePath(killed.Folder() + "/TempSong.mid"), "MThd");
+  const QString playing = testsupport::WriteFile(home.relativeFilePath(running.Folder() + "/TempPlaying.mid"), "MThd");
   killed.KillHard();
   ASSERT_TRUE(QFileInfo::exists(killed.Folder()));
 
   EXPECT_EQ(NextStartSweep(), QStringLiteral("removed 1"));
   EXPECT_FALSE(QFileInfo::exists(killed.Folder()));
   EXPECT_TRUE(QFileInfo::exists(running.Folder()));
+  EXPECT_EQ(testsupport::ReadFile(playing), QByteArray("MThd"));
   EXPECT_TRUE(QFileInfo::exists(QDir(running.Folder()).filePath(platform::SpecialFolder::TemporaryOwnerFile)));
 
   // Once the running copy is killed too, its folder goes at the start after.
