@@ -1,10 +1,12 @@
 // Quorvane: runs a live show to backing tracks.
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/ui/ErrorReport.h"
 #include "app/FileTypes.h"
 #include "app/Main.h"
+#include "app/ui/SecondStart.h"
 #include "app/ui/MainEvents.h"
 #include "midi/MidiSongReader.h"
 #include "online/ui/JoinMailingList.h"
@@ -16,6 +18,8 @@
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserFolders.h"
 #include "platform/media/Media.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "platform/Window.h"
@@ -37,6 +41,14 @@ class QuorvaneApplication : public QApplication {
   }
 };
 
+// The files the program was started with (Qt has taken its own options).
+QStringList FilesToOpen(const QStringList& arguments) {
+  QStringList files;
+  for (const QString& argument : arguments.mid(1))
+    if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-'))) files.append(argument);
+  return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +61,29 @@ int main(int argc, char** argv) {
 
   platform::InstallFontSubstitutions();
   platform::Dialogs::SetWarningPicture(Pictures::Get(QStringLiteral("AppIconWarning")));
+  // One copy per settings folder: a second start hands its files to the
+  // copy that runs, which comes to the front, and ends. The first copy's
+  // answer may wait for a moment of its start-up.
+  platform::SingleInstance instance(platform::SpecialFolder::Preferences().Path());
+  switch (instance.Start(FilesToOpen(QApplication::arguments()), {5000, 10000})) {
+    case platform::SingleInstance::Claim::HandedOver:
+      std::fputs("Quorvane is already running with these settings; its window was brought to the front.\n", stderr);
+      return 0;
+    case platform::SingleInstance::Claim::NoAnswer:
+      SecondStart::TellNoAnswer(instance.OwnerPid());
+      return 1;
+    case platform::SingleInstance::Claim::Unguarded:
+      std::fprintf(stderr, "Quorvane: %s A second copy on these settings is not prevented.\n",
+                   instance.Reason().toLocal8Bit().constData());
+      break;
+    case platform::SingleInstance::Claim::First:
+      break;
+  }
+  instance.Asked = [](const QStringList& files) { platform::GuardedCall([&] { SecondStart::Answer(files); }); };
+  // The folders that killed runs left in the temporary folder (with their
+  // temporary MIDI files) go; a copy that still runs keeps its own.
+  platform::SpecialFolder::RemoveTemporaryFoldersOfEndedRuns();
+
   // An exception no handler caught goes to the error report.
   ErrorReport::InstallUnhandledExceptionHandler();
   // The file types exist before the application object.
@@ -81,7 +116,9 @@ int main(int argc, char** argv) {
   platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });
   if (state != Main::Startup::Running) return 0;
 
-  QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] {
+  QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app, &instance] {
+    // A start from now on waits for this copy to end and then runs.
+    instance.StopAnswering();
     platform::Window::SetAppQuitting(true);
     platform::GuardedCall([&] { MainEvents::Event_Close(app); });
     // Hotkeys still on their way are dropped, the one under way stops at

@@ -11,6 +11,17 @@ FolderItem Preferences();
 // The program's private temporary folder for this run, created on first use
 // and removed when the program ends. Nothing outside it is ever deleted.
 FolderItem Temporary();
+// The file in the temporary folder that names the run owning it (its
+// process number), locked by the run while it lasts, so that a later start
+// can tell a folder left by a run that was killed from one of a copy that
+// still runs.
+inline constexpr char TemporaryOwnerFile[] = ".quorvane-owner.lock";
+// Removes the temporary folders that runs which no longer run left in the
+// system's temporary folder (a run that was killed cannot remove its own).
+// Only this user's "quorvane-XXXXXX" folders directly in it whose owner file
+// names a run that has ended are removed; a folder without one is kept.
+// Returns how many were removed.
+int RemoveTemporaryFoldersOfEndedRuns();
 
 }  // namespace platform::SpecialFolder
 

@@ -24,6 +24,11 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" \
   ./tests/test_footcontroller_windows --gtest_filter='SerialLineUnderWindowManager.*'
+# The program started a second time on the same settings: the running copy
+# comes to the front with what the second was given (under ctest those tests
+# see no window manager and skip themselves).
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
+  bash "$root/scripts/with-window-manager.sh" ./tests/test_program
 # Where the editors open, framed by the window manager: on the smallest screen
 # the program is made for and on a large one.
 for screen in 1280x720 1920x1080; do

@@ -50,6 +50,10 @@ class RunWindow : public RunWindowPlaylistView {
   bool FileNewPlaylist_Action();
   bool FileOpen_Action();
   bool OpenRecentMenu_Action(int index);
+  // Opens a playlist another start of the program was given, as choosing it
+  // in the playlist library would. "" when it opens; otherwise why not (a
+  // show is playing, a playlist is being opened, it is not a playlist).
+  QString OpenHandedPlaylist(const platform::FolderItem& file);
   bool FileOpenRecentPlaylist_Action();
   bool FileSave_Action();
   bool FileSavePlaylistAs_Action();  // answers the item "FileSavePlaylistAs…"

@@ -2,6 +2,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "app/FileTypes.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/AlertWindows.h"
 #include "app/ui/HelpViewer.h"
@@ -196,6 +197,17 @@ bool RunWindow::OpenRecentMenu_Action(int index) {
   if (file.IsNull()) return true;
   SelectPlaylistInLibrary(*PlayListLibraryList, file);
   return true;
+}
+
+QString RunWindow::OpenHandedPlaylist(const platform::FolderItem& file) {
+  // What the library refuses to a click now, it refuses to another start too.
+  if (ShowIsRunning) return QStringLiteral("A show is playing. Stop it, then open the playlist again.");
+  if (PlaylistIsBeingOpened) return QStringLiteral("Another playlist is being opened.");
+  if (!file.Exists() || file.IsFolder()) return QStringLiteral("It was not found.");
+  if (FileTypes::TypeNameOf(file).compare(FileTypes::pPlaylist.Name, Qt::CaseInsensitive) != 0)
+    return QStringLiteral("Only a playlist can be opened this way.");
+  SelectPlaylistInLibrary(*PlayListLibraryList, file);
+  return QString();
 }
 
 bool RunWindow::FileOpenRecentPlaylist_Action() { return false; }

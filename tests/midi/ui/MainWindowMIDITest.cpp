@@ -26,7 +26,9 @@ TEST(MainWindowParseMIDIFile, WithoutTheMainWindowReadsAtFullVolumeAndRecordsNot
 TEST(MainWindowCreateMIDIFile, WithoutTheMainWindowWritesNothing) {
   ASSERT_TRUE(GlobalMethods::PlayListEditor.isNull());
   CreateMIDIFile();
-  EXPECT_TRUE(platform::SpecialFolder::Temporary().Children().empty());
+  // Nothing but the mark that names this run as the folder's owner.
+  for (const platform::FolderItem& child : platform::SpecialFolder::Temporary().Children())
+    EXPECT_EQ(child.Name(), QString::fromLatin1(platform::SpecialFolder::TemporaryOwnerFile));
 }
 
 }  // namespace
