@@ -5,10 +5,20 @@
 // Null output that keeps every sample.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/ui/AlertWindows.h"
 #include "hotkeys/QRVNHotkeySequence.h"
@@ -22,6 +32,7 @@
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/FileOpens.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/WindowManager.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -179,4 +190,102 @@ TEST_F(ShowGoesOnTest, ASongFileCutWhileItPlaysEndsWhereItsSoundEndsAndItsEnding
     }
     Run(1.0);
   }
+}
+
+namespace {
+
+// The same show on a real X server under a window manager (scripts/test.sh
+// runs these under Xvfb and openbox; elsewhere they skip themselves).
+class ShowUnderWindowManager : public ShowGoesOnTest {
+ protected:
+  void SetUp() override {
+    ShowGoesOnTest::SetUp();
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
+    if (testsupport::RootWindowList("_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "needs a window manager";
+  }
+};
+
+// Which of our windows each key typed at the keyboard reached.
+class KeyWatcher : public QObject {
+ public:
+  KeyWatcher() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress)
+      if (auto* widget = qobject_cast<QWidget*>(watched))
+        reached.emplace_back(static_cast<QKeyEvent*>(event)->key(), widget->window());
+    return false;
+  }
+  bool Reached(int key, const QWidget* window) const {
+    for (const auto& [k, w] : reached)
+      if (k == key && w == window) return true;
+    return false;
+  }
+  bool ReachedOther(const QWidget* window) const {
+    for (const auto& [k, w] : reached)
+      if (w != window) return true;
+    return false;
+  }
+  std::vector<std::pair<int, const QWidget*>> reached;
+};
+
+bool TypeKey(const char* key) {
+  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
+}
+
+}  // namespace
+
+// The notice of a song passed over, shown while the show goes on by itself:
+// above the main window and on the screen, never the active window, and the
+// keys typed at the keyboard (Return, the space bar that stops the show) go
+// on reaching the main window, not the notice's OK.
+TEST_F(ShowUnderWindowManager, TheNoticeOfASongPassedOverStaysAboveTheMainWindowAndLeavesItTheKeys) {
+  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  AddSong("First", "Off", 0.5);
+  AddSong("Gone", "Off", 0.5);
+  AddSong("Third", "On", 3.0);
+  ASSERT_TRUE(QFile::remove(SongPath(1)));
+  platform::Dialogs::SetResponder(nullptr);  // the real windows
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.6);
+  ASSERT_EQ(window->IndexOfPlayingSong, 2) << "the show went on past the missing song";
+  QPointer<StageNotice> notice = StageNotice::Open();
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  EXPECT_TRUE(notice->BigText->text().contains(QStringLiteral("Gone")));
+  const auto above = [&] {
+    const int main = testsupport::StackingPosition(window);
+    return main >= 0 && testsupport::StackingPosition(notice) > main;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(above, 5000)) << "the notice is below the main window";
+  QTest::qWait(300);  // whatever the window manager does on mapping it is done
+  EXPECT_TRUE(above());
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(notice->frameGeometry()));
+  EXPECT_EQ(testsupport::ActiveWindow(), window->winId());
+  EXPECT_EQ(QApplication::activeWindow(), window);
+
+  KeyWatcher keys;
+  ASSERT_TRUE(TypeKey("Return")) << "xdotool is missing";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keys.Reached(Qt::Key_Return, window); }, 5000));
+  QTest::qWait(100);
+  EXPECT_FALSE(keys.ReachedOther(window));
+  EXPECT_EQ(StageNotice::Open(), notice.data()) << "Return closed the notice";
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(notice->isVisible());
+  Run(0.2);
+  EXPECT_TRUE(window->ShowIsRunning);
+
+  // The space bar stops the show, as it does without the notice.
+  ASSERT_TRUE(TypeKey("space"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keys.Reached(Qt::Key_Space, window); }, 5000));
+  Run(0.05);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_FALSE(keys.ReachedOther(window));
+  EXPECT_TRUE(notice && notice->isVisible()) << "the notice stays in sight until its OK";
+  EXPECT_TRUE(above());
+  platform::Dialogs::SetResponder(responder);
+  delete notice.data();
 }
