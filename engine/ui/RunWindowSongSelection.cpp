@@ -11,6 +11,7 @@
 #include "engine/ui/SongVolumePopups.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "platform/Canvas.h"
+#include "platform/FileReference.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/ListBox.h"
@@ -115,9 +116,10 @@ int RunWindowShowEngine::PassOver(int row) {
   QStringList titles;
   for (int r : PassedOverRows) titles << QChar(0x201C) + Playlist->Cell(r, PlaylistRow::Song) + QChar(0x201D);
   if (titles.size() == 1) {
+    // Named from the reference itself: the show's thread does not go to the disk for it.
     const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
-    const platform::FolderItem file = ResolveSavedFileReference(reference);
-    ShowStageNotice(QStringLiteral("Could not open the file ") + (file ? file.Path() : ReferencedPath(reference)) +
+    const QString path = platform::PersistentReferencePath(reference);
+    ShowStageNotice(QStringLiteral("Could not open the file ") + (path.isEmpty() ? ReferencedPath(reference) : path) +
                         QStringLiteral("."),
                     titles.front() +
                         QStringLiteral(" is passed over: the file is damaged, missing, or of the wrong format."));
