@@ -116,9 +116,15 @@ void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
   SongEndedEarlyAt = P->Position();
   const QString title = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::Song);
   const QString path = P->GetMovie() ? P->GetMovie()->Path() : QString();
-  ShowStageNotice(QStringLiteral("%1 ended early, at %2 of %3.")
-                      .arg(Quoted(title), MinutesSeconds(SongEndedEarlyAt), MinutesSeconds(P->Duration())),
-                  QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path));
+  const QString big = QStringLiteral("%1 ended early, at %2 of %3.")
+                          .arg(Quoted(title), MinutesSeconds(SongEndedEarlyAt), MinutesSeconds(P->Duration()));
+  const QString small =
+      QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path);
+  // Told a moment later: the next song's start and its first cues come first.
+  if (!EarlyEndNoticeTimer) EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kEarlyEndNoticeDelayMs);
+  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(big, small); };
+  EarlyEndNoticeTimer->SetPeriod(kEarlyEndNoticeDelayMs);
+  EarlyEndNoticeTimer->SetMode(platform::Timer::ModeSingle);
 }
 
 void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {

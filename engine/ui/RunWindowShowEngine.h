@@ -95,6 +95,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // starts; -1 when it did not.
   double SongEndedEarlyAt = -1;
   void NoteEarlyEnd(platform::media::MoviePlayer* P);
+  platform::Timer* EarlyEndNoticeTimer = nullptr;
+  static constexpr int kEarlyEndNoticeDelayMs = 250;
   void WaitForAudioToEnd_Action();
   void WaitForAudioToEnd_FlashPlayButton();
 
