@@ -25,9 +25,11 @@
 // sound is negative, and wrong too). With --midi the songs go WAV, MP3, WAV,
 // MIDI in turn (a MIDI song's start is where the song before it ended, when
 // its own sound cannot be found again sample for sample; it is the copy
-// its player plays, to the beat after its last note).
+// its player plays, to the beat after its last note). With --missing K the
+// file of song K (1 .. N-2) is gone before the show starts: the show passes
+// it over, and the hand-over measured there is from song K-1 to song K+1.
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
-//                              [--ending Off|LoopGo] [--period FRAMES] (256) [--midi]
+//                              [--ending Off|LoopGo] [--period FRAMES] (256) [--midi] [--missing K]
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -187,11 +189,16 @@ int main(int argc, char** argv) {
   int songs = 12;
   int period = benchsupport::JackOutputRun::kPeriodFrames;
   QString ending = QStringLiteral("Off");
+  int missing = -1;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--songs") == 0) songs = std::max(2, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--period") == 0) period = std::max(16, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--ending") == 0) ending = QString::fromLatin1(argv[i + 1]);
+    if (std::strcmp(argv[i], "--missing") == 0) missing = std::atoi(argv[i + 1]);
   }
+  if (missing < 1 || missing > songs - 2) missing = -1;
+  // The song heard before song k: the one before it, or before the missing one.
+  const auto before = [missing](int k) { return k - 1 == missing ? k - 2 : k - 1; };
   bool withMidi = false;
   for (int i = 1; i < argc; ++i) withMidi = withMidi || std::strcmp(argv[i], "--midi") == 0;
   const bool loops = ending == QStringLiteral("LoopGo");
@@ -296,6 +303,10 @@ int main(int argc, char** argv) {
     QTimer::singleShot(300, &settle, &QEventLoop::quit);
     settle.exec();
   }
+  if (missing > 0) {
+    QFile::remove(paths[size_t(missing)]);
+    std::printf("song %d's file is gone\n", missing);
+  }
 
   if (!jackRun.StartCounting(true)) {
     std::printf("hand-over gap on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
@@ -366,6 +377,7 @@ int main(int argc, char** argv) {
   }
   auto kindOf = [&](int k) { return isMidi[size_t(k)] ? "MIDI" : isMp3[size_t(k)] ? "MP3" : "WAV"; };
   for (int k = 0; k < songs; ++k) {
+    if (k == missing) continue;
     const std::vector<float> song = Decoded(paths[size_t(k)]);
     const int64_t at = Find(rec, song, from);
     if (at < 0 && isMidi[size_t(k)] && previousEnd >= 0 && k + 1 < songs) {
@@ -374,7 +386,7 @@ int main(int argc, char** argv) {
       songStarts[size_t(k)] = previousEnd;
       const std::vector<float> next = Decoded(paths[size_t(k + 1)]);
       const int64_t nextAt = Find(rec, next, previousEnd);
-      std::printf("  %d -> %d (%s -> MIDI): from the end of song %d\n", k - 1, k, kindOf(k - 1), k - 1);
+      std::printf("  %d -> %d (%s -> MIDI): from the end of song %d\n", before(k), k, kindOf(before(k)), before(k));
       previousEnd = nextAt;
       previous.clear();
       from = nextAt < 0 ? previousEnd : nextAt - kSampleRate / 2;
@@ -401,7 +413,7 @@ int main(int argc, char** argv) {
     }
     if (previousEnd >= 0 && previous.empty()) {
       // After a MIDI song: where it ended is where this one starts.
-      std::printf("  %d -> %d (MIDI -> %s): measured against the MIDI song's end\n", k - 1, k, kindOf(k));
+      std::printf("  %d -> %d (MIDI -> %s): measured against the MIDI song's end\n", before(k), k, kindOf(k));
     } else if (previousEnd >= 0) {
       const int64_t gap = at - previousEnd;
       // Exact: the frames around the boundary are the end of the one song
@@ -412,7 +424,7 @@ int main(int argc, char** argv) {
         const float* want = i < 0 ? &previous[size_t(int64_t(previous.size() / 2) + i) * 2] : &song[size_t(i) * 2];
         same = rec[size_t(at + i) * 2] == want[0] && rec[size_t(at + i) * 2 + 1] == want[1];
       }
-      std::printf("  %d -> %d (%s -> %s): %+lld frames (%+.2f ms)%s\n", k - 1, k, kindOf(k - 1), kindOf(k),
+      std::printf("  %d -> %d (%s -> %s): %+lld frames (%+.2f ms)%s\n", before(k), k, kindOf(before(k)), kindOf(k),
                   static_cast<long long>(gap), 1000.0 * double(gap) / kSampleRate, same ? ", exact" : "");
       ++handOvers;
       gaps.push_back(gap);
@@ -456,7 +468,7 @@ int main(int argc, char** argv) {
     at[size_t(Seen::LateLightOnLine)] = onLine(LateValue(k), start - 500000);
     at[size_t(Seen::LyricPainted)] = paints.paintedAt.count(k) ? paints.paintedAt[k] : -1;
     const std::string kind = k == 0 ? std::string("Play -> ") + kindOf(k)
-                                    : std::string(kindOf(k - 1)) + " -> " + kindOf(k);
+                                    : std::string(kindOf(before(k))) + " -> " + kindOf(k);
     for (int w = 0; w < kSeenKinds; ++w) {
       const bool late = Seen(w) == Seen::LateLightFired || Seen(w) == Seen::LateLightOnLine;
       const int64_t due = start + (late ? 500000 : 0);

@@ -1,7 +1,7 @@
 #pragma once
 // Where a show goes on when the next song of a Continue chain cannot be
-// played: the show stops there, and the selection waits on the next song
-// that can, so that one press of Play goes on.
+// played: with the next song after it that is still to be tried, as the
+// chain itself would have gone on.
 #include <functional>
 
 namespace ShowContinuation {

@@ -29,6 +29,10 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
 # see no window manager and skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" ./tests/test_program
+# A show's stage notice over the main window, with the keys still reaching it.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
+  bash "$root/scripts/with-window-manager.sh" \
+  ./tests/test_engine_windows --gtest_filter='ShowUnderWindowManager.*'
 # Where the editors open, framed by the window manager: on the smallest screen
 # the program is made for and on a large one.
 for screen in 1280x720 1920x1080; do

@@ -48,11 +48,12 @@ void ShowAlert(const QString& bigText, const QString& smallText);
 // Reports a failure in a window of its own and returns when the user pressed OK.
 void ShowAlertAndWait(const QString& bigText, const QString& smallText);
 
-// The notice of a show that could not go on by itself (the next song cannot
-// be played). The stage must not wait for it: it is not modal, never becomes
-// the active window, so the main window keeps the keyboard and the pedals,
-// and it sits at the foot of the screen rather than in the middle of the
-// stage. OK closes it, and so does the next song the show starts.
+// The notice of what failed around a show that goes on by itself (a song
+// passed over, a song that ended early). The stage must not wait for it: it
+// is not modal, never becomes the active window, so the main window keeps
+// the keyboard and the pedals, and it sits at the foot of the screen rather
+// than in the middle of the stage, above the other windows. It stays until
+// its OK closes it, so that what it tells is not lost unread.
 class StageNotice : public InformingAlert {
   Q_OBJECT
  public:

@@ -186,8 +186,9 @@ void RunWindowShowEngine::FollowOnWithNextSong(bool playerStopped) {
 bool RunWindowShowEngine::HandOverAtRunOut(platform::media::MoviePlayer* P) {
   SoundLooper& L = *LoopAudio;
   if (!LoopPlaying || !P || P != L.mPlayer1 || !L.mPlayer2 || !L.mPlayer2->PlaysAfter(*P)) return false;
-  // Only a song that played to its end: a stop command leaves the next song silent.
-  if (std::abs(P->Position() - P->Duration()) > 0.0015) return false;
+  // Only a song that played to its end (or to where its file gave out): a
+  // stop command leaves the next song silent.
+  if (SongEndedEarlyAt < 0 && std::abs(P->Position() - P->Duration()) > 0.0015) return false;
   L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
   if (!LooperRules::Continues(L.StopAction)) return false;
   // The next song is heard from the frame after this one's last: its cue
@@ -239,10 +240,11 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     FinishLoop();
     return;
   }
+  // A song still being opened for the idle player is needed now; one found
+  // unplayable there is passed over, and the song after it is needed instead.
+  for (int tries = 0; IdleOpening && tries <= Playlist->ListCount(); ++tries) AdoptIdleOpening();
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
   L.RowBeingPlayed = row;
-  // A song still being opened for the idle player is needed now.
-  AdoptIdleOpening();
   // The next song waits in the idle player; one the selection could not put
   // there is opened now rather than leave the show silent.
   if (PendingIdlePlayer == L.mPlayer2 && PendingIdleMovie && !L.mPlayer2->isPlaying()) {
@@ -252,10 +254,11 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   // The idle player must hold this row's song, never an older one that the
   // selection could not replace.
   if (!L.mPlayer2->HasMovie() || IdlePlayerSongKey != SongKeyOf(row)) {
-    std::shared_ptr<platform::media::Movie> movie = OpenSongMovie(row);
+    // A song passed over could not be opened ahead: it is not tried again here.
+    std::shared_ptr<platform::media::Movie> movie = IsPassedOver(row) ? nullptr : OpenSongMovie(row);
     if (!movie && !PlayMIDIExternally()) {
-      // The next song cannot be played: the looper lets go, and the song's
-      // end goes the ordinary way, which reports the file and ends the show.
+      // No song is left that can be played: the looper lets go, and the
+      // song's end goes the ordinary way, which ends the show.
       L.FinalCleanup();
       return;
     }
@@ -384,6 +387,7 @@ void RunWindowShowEngine::UpdateEventSequences() {
 }
 
 void RunWindowShowEngine::MovieLooper2_Play() {
+  SongEndedEarlyAt = -1;
   MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetPeriod(100);
@@ -395,6 +399,7 @@ void RunWindowShowEngine::MovieLooper2_Play() {
 }
 
 void RunWindowShowEngine::MovieLooper2_Stop() {
+  NoteEarlyEnd(MovieLooper2);
   TakePendingIdleMovie(MovieLooper2);
   PlayerStopped(MovieLooper2);
 }
@@ -413,6 +418,8 @@ void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
                                             std::shared_ptr<platform::media::Movie> movie, const QString& songKey) {
   IdlePlayerSongKey = movie ? songKey : QString();
   if (!movie) return;
+  // A song opened to follow: the songs passed over before it are behind.
+  PassedOverRows.clear();
   if (idle->isPlaying() && LoopPlaying) {
     // The player still plays the last moments of the song before: it takes
     // the next song once it has played them out.
@@ -505,5 +512,12 @@ void RunWindowShowEngine::AdoptIdleOpening() {
   // selection or the end of the show has gone past it.
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
   if (!LoopPlaying || Playlist->ListCount() == 0 || SongKeyOf(row) != key) return;
+  const bool opened = movie != nullptr;
   PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key);
+  // It cannot be opened: the show goes on with the next song that can,
+  // made ready in its place.
+  if (!opened && ShowIsRunning) {
+    const int next = PassOver(row);
+    if (next >= 0) Playlist->SetListIndex(next);
+  }
 }

@@ -4,7 +4,6 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
-#include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDIPlayer.h"
@@ -94,8 +93,9 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     GuardReset loading{LoadingToPlay};
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
   }
-  // The show goes on: a notice of why it had stopped has had its day.
-  CloseStageNotice();
+  // A show starts: no song of it has been passed over yet. (A notice still
+  // in sight stays, until its OK: nothing it told is lost unread.)
+  PassedOverRows.clear();
   IndexOfPlayingSong = R;
   ShowIsRunning = true;
   IsStartingPlayback = true;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 #include "app/Main.h"
@@ -18,7 +19,6 @@
 #include "lyrics/QRVNLyricList.h"
 #include "engine/CueStepping.h"
 #include "engine/HeaderReadouts.h"
-#include "engine/ShowContinuation.h"
 #include "engine/SongSettingRules.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
@@ -30,6 +30,7 @@
 #include "platform/PictureRegistry.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
+#include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
@@ -42,6 +43,14 @@ namespace {
 
 bool EndsWith(const QString& mode, const char* tail) { return mode.endsWith(QLatin1String(tail)); }
 
+// Minutes and seconds, as the notice tells a place in a song.
+QString MinutesSeconds(double seconds) {
+  const int s = std::max(0, int(seconds));
+  return QString::asprintf("%d:%02d", s / 60, s % 60);
+}
+
+QString Quoted(const QString& title) { return QChar(0x201C) + title + QChar(0x201D); }
+
 }  // namespace
 
 void RunWindowShowEngine::WaveformPlayer1_Open() {
@@ -52,6 +61,7 @@ void RunWindowShowEngine::WaveformPlayer1_Open() {
 bool RunWindowShowEngine::WaveformPlayer1_KeyDown(const QString&) { return false; }
 
 void RunWindowShowEngine::WaveformPlayer1_Play() {
+  SongEndedEarlyAt = -1;
   MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetPeriod(100);
@@ -94,8 +104,27 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
 }
 
 void RunWindowShowEngine::WaveformPlayer1_Stop() {
+  NoteEarlyEnd(WaveformPlayer1);
   TakePendingIdleMovie(WaveformPlayer1);
   PlayerStopped(WaveformPlayer1);
+}
+
+void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
+  if (!P->EndedShort() || P != SoundingPlayer() || IndexOfPlayingSong < 0 || SongEndedEarlyAt >= 0) return;
+  // The song ends where its sound ended: the end of the song is handled
+  // from there, its ending goes on, and the musician learns why it was short.
+  SongEndedEarlyAt = P->Position();
+  const QString title = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::Song);
+  const QString path = P->GetMovie() ? P->GetMovie()->Path() : QString();
+  const QString big = QStringLiteral("%1 ended early, at %2 of %3.")
+                          .arg(Quoted(title), MinutesSeconds(SongEndedEarlyAt), MinutesSeconds(P->Duration()));
+  const QString small =
+      QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path);
+  // Told a moment later: the next song's start and its first cues come first.
+  if (!EarlyEndNoticeTimer) EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kEarlyEndNoticeDelayMs);
+  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(big, small); };
+  EarlyEndNoticeTimer->SetPeriod(kEarlyEndNoticeDelayMs);
+  EarlyEndNoticeTimer->SetMode(platform::Timer::ModeSingle);
 }
 
 void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
@@ -114,10 +143,12 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   if (TransportMoving) return;
   GlobalMethods::CheckEndingMenu();
 
-  // A stop that nobody asked for, away from the end, is not acted on.
+  // A stop that nobody asked for, away from the end, is not acted on; a
+  // song whose file gave out has ended where its sound ended.
+  const bool endedEarly = SongEndedEarlyAt >= 0;
   const double P0 = P->Position();
   const double D = P->Duration();
-  if (PlayButtonState == 1 && !StopButtonWasPressed && std::abs(P0 - D) > 0.0015) return;
+  if (PlayButtonState == 1 && !StopButtonWasPressed && !endedEarly && std::abs(P0 - D) > 0.0015) return;
   ShowIsRunning = false;
 
   // The end probe: a player at the end of its movie cannot move past it.
@@ -125,7 +156,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   P->SetPosition(P1 + 0.3);
   const double P2 = P->Position();
   P->SetPosition(P1);
-  const bool ranToEnd = std::abs(P1 - P2) < 0.15;
+  const bool ranToEnd = endedEarly || std::abs(P1 - P2) < 0.15;
 
   if (PlayButtonIconStatus && Playlist->ListCount() >= 1) {
     DrawPlayButton(3);
@@ -136,7 +167,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   // The length of the song this player holds: after a hand-over that is not
   // the song loaded last.
   const bool stopsHere = M == QLatin1String("On") || M == QLatin1String("Off") || EndsWith(M, "Stop");
-  if (!PlayButtonIconStatus && std::abs(P->Position() - P->Duration()) > 0.002 && stopsHere) {
+  if (!PlayButtonIconStatus && !endedEarly && std::abs(P->Position() - P->Duration()) > 0.002 && stopsHere) {
     if (GlobalMethods::StopButtonBehavior1) {
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(R);
@@ -249,18 +280,32 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   // song under the looper, so what counts is who owned playback before it.
   const bool looperOwned = LoopPlaying;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
-  const int row = Playlist->ListIndex();
+  int row = Playlist->ListIndex();
   // Loading sets the song sliders, which write to the playing row: that is
   // this row from now on, not the song that ended.
   if (ShowIsRunning) IndexOfPlayingSong = row;
-  // The show goes on by itself here, with nobody at the computer: what stops
-  // it is told without holding up the stage or taking the pedals.
-  if (!looperOwned && !LoadSong(ShowStageNotice)) {
-    // The song cannot be played (LoadSong has said why): the show stops
-    // rather than play the previous song again.
-    IsStartingPlayback = false;
-    EndShowAfterFailedLoad(oldPlaying, row);
-    return;
+  if (!looperOwned) {
+    // Found out on the media worker already: no song is left that can be played.
+    if (IsPassedOver(row)) {
+      IsStartingPlayback = false;
+      EndShowAfterFailedLoad(oldPlaying);
+      return;
+    }
+    // A song not made ready ahead is loaded here. The show goes on by itself,
+    // with nobody at the computer: a song that cannot be opened is passed
+    // over, told without holding up the stage or taking the pedals.
+    while (!LoadSong(SongLoadReport())) {
+      const int next = PassOver(row);
+      if (next < 0) {
+        IsStartingPlayback = false;
+        EndShowAfterFailedLoad(oldPlaying);
+        return;
+      }
+      IgnorePlaylistChangeEvent = true;
+      Playlist->SetListIndex(next);
+      row = next;
+      if (ShowIsRunning) IndexOfPlayingSong = row;
+    }
   }
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
@@ -289,20 +334,18 @@ void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
   DatabaseModule::SaveCountAndDateToDatabase(row);
 }
 
-void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying, int failedRow) {
+void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying) {
   RunWindow& w = Self();
   DrawIdleTransport();
   IndexOfPlayingSong = -2;
   ShowIsRunning = false;
+  PassedOverRows.clear();
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
   w.ButtonViewCanvas1->SetButtonPlaying(-1);
   Playlist->setEnabled(true);
   w.ActivateAppropriateButtons();
   w.ActivateAppropriateMenus();
-  // Selecting the song loads it, as a choice of the musician does.
-  const int next = ShowContinuation::NextPlayableRow(failedRow, Playlist->ListCount(),
-                                                     [this](int row) { return OpenSongMovie(row) != nullptr; });
-  if (next >= 0) Playlist->SetListIndex(next);
+  MainMenu::Menu().UpdateMenus();
 }
 
 void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }

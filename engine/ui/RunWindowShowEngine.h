@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Main;
 class QPainter;
@@ -79,10 +80,23 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // Add or delete of each cue file kind, by what the row has.
   void OfferCueFileCommands(Main& app, int row);
   void ShowEnded(int playingRow);
-  // The next song could not be loaded: the show stops, idle, and the
-  // selection waits on the next song that can be played, loaded, so that
-  // one press of Play goes on.
-  void EndShowAfterFailedLoad(int oldPlaying, int failedRow);
+  // No song is left that can be played: the show ends, idle, as at the
+  // end of a playlist.
+  void EndShowAfterFailedLoad(int oldPlaying);
+  // The selected song cannot be opened while a show plays: it is passed
+  // over and told in the stage notice. Returns the row to go on with, the
+  // next one not yet passed over (-1: none is left); the caller selects it.
+  // Rows passed over since a song last opened for the show.
+  int PassOver(int row);
+  bool IsPassedOver(int row) const;
+  std::vector<int> PassedOverRows;
+  // The sounding song's file gave out before its end (cut, or no longer
+  // readable): where its sound ended, in seconds, until the next song
+  // starts; -1 when it did not.
+  double SongEndedEarlyAt = -1;
+  void NoteEarlyEnd(platform::media::MoviePlayer* P);
+  platform::Timer* EarlyEndNoticeTimer = nullptr;
+  static constexpr int kEarlyEndNoticeDelayMs = 250;
   void WaitForAudioToEnd_Action();
   void WaitForAudioToEnd_FlashPlayButton();
 

@@ -2,13 +2,16 @@
 // the selected row's song into a player with its settings, lyrics and cues.
 #include <QCryptographicHash>
 #include <QSlider>
+#include <algorithm>
 
 #include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
+#include "engine/ShowContinuation.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "platform/Canvas.h"
+#include "platform/FileReference.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/ListBox.h"
@@ -20,6 +23,16 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// The path a reference names, for a message about a file that is gone.
+QString ReferencedPath(const QString& reference) {
+  const QString path = QString::fromUtf8(QByteArray::fromBase64(reference.toLatin1()));
+  return path.isEmpty() ? reference : path;
+}
+
+}  // namespace
 
 void RunWindowShowEngine::Playlist_Change() {
   // The stop event's own move of the selection is not a choice of the musician.
@@ -83,6 +96,40 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   }
   DropPendingIdleMovie();
   PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key);
+  // During a show a song whose file is not there is passed over: the next
+  // one is made ready to follow in its place.
+  if (!file && LoopPlaying && ShowIsRunning && Playlist->ListCount() > 0) {
+    const int next = PassOver(row == -1 ? 0 : row);
+    if (next >= 0) Playlist->SetListIndex(next);
+  }
+}
+
+bool RunWindowShowEngine::IsPassedOver(int row) const {
+  return std::find(PassedOverRows.begin(), PassedOverRows.end(), row) != PassedOverRows.end();
+}
+
+int RunWindowShowEngine::PassOver(int row) {
+  const int count = Playlist->ListCount();
+  if (row < 0 || row >= count) return -1;
+  if (!IsPassedOver(row)) PassedOverRows.push_back(row);
+  // One notice for the songs passed over in a row, so that none goes untold.
+  QStringList titles;
+  for (int r : PassedOverRows) titles << QChar(0x201C) + Playlist->Cell(r, PlaylistRow::Song) + QChar(0x201D);
+  if (titles.size() == 1) {
+    // Named from the reference itself: the show's thread does not go to the disk for it.
+    const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
+    const QString path = platform::PersistentReferencePath(reference);
+    ShowStageNotice(QStringLiteral("Could not open the file ") + (path.isEmpty() ? ReferencedPath(reference) : path) +
+                        QStringLiteral("."),
+                    titles.front() +
+                        QStringLiteral(" is passed over: the file is damaged, missing, or of the wrong format."));
+  } else {
+    const QString last = titles.takeLast();
+    ShowStageNotice(QStringLiteral("Could not open the files of ") + titles.join(QStringLiteral(", ")) +
+                        QStringLiteral(" and ") + last + QStringLiteral("."),
+                    QStringLiteral("They are passed over: the files are damaged, missing, or of the wrong format."));
+  }
+  return ShowContinuation::NextPlayableRow(row, count, [this](int r) { return !IsPassedOver(r); });
 }
 
 QString RunWindowShowEngine::TemporaryMIDIName(int row) const {
@@ -105,15 +152,6 @@ platform::FolderItem RunWindowShowEngine::WriteTemporaryMIDIFile(int row) {
   return MIDIPlayer::CreateMIDIFile(TemporaryMIDIName(row), settings);
 }
 
-namespace {
-
-// The path a reference names, for a message about a file that is gone.
-QString ReferencedPath(const QString& reference) {
-  const QString path = QString::fromUtf8(QByteArray::fromBase64(reference.toLatin1()));
-  return path.isEmpty() ? reference : path;
-}
-
-}  // namespace
 
 bool RunWindowShowEngine::LoadSong() { return LoadSong(ShowAlert); }
 

@@ -232,7 +232,8 @@ void MoviePlayer::ArmEndCheck() {
   // that a playing song does not wake the program a hundred times a second.
   int ms = 10;
   if (voice_ && rate_ > 0 && !IsScrubRate(rate_)) {
-    const double left = (double(voice_->RangeEnd()) - voice_->Position()) / (kSampleRate * rate_);
+    // A file that gave out early ends where its data ends, not where it promised to.
+    const double left = (double(voice_->SoundEnd()) - voice_->Position()) / (kSampleRate * rate_);
     ms = int(std::clamp(left * 1000 - 30, 10.0, 250.0));
   }
   endTimer_->start(ms);
@@ -291,6 +292,8 @@ void MoviePlayer::SetPosition(double seconds) {
   scrubbed_ = playing_ && IsScrubRate(rate_);
   ArmEndCheck();
 }
+
+bool MoviePlayer::EndedShort() const { return voice_ && voice_->EndedShort(); }
 
 double MoviePlayer::Rate() const { return playing_ ? rate_ : 0.0; }
 

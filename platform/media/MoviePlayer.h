@@ -111,6 +111,10 @@ class MoviePlayer : public QWidget {
   bool HeardPositionKnown() const;
   // Clamped to [0, duration]; works while playing and while stopped.
   void SetPosition(double seconds);
+  // The movie ended by itself well before its duration: its file was cut, or
+  // could no longer be read, while it played. Position then tells where its
+  // sound ended. Until the next Play or SetPosition.
+  bool EndedShort() const;
 
   // 0 while stopped. 1 = normal; tuning plays at 1 + 0.003 x steps (pitch and
   // speed together). Negative rates and rates above 4 move the position that

@@ -38,6 +38,7 @@ void PlaybackVoice::Start(double rate) {
   NoteBlock(blockGen_.load(), 0, -1.0, rate, 0, 0, wraps_.load());
   ended_.store(false);
   endedNotice_.store(false);
+  endedShort_.store(false);
   // The decoder needs no wake: it has filled the ring or is parked at the end.
   playing_.store(true);
   WakeOutput();
@@ -51,6 +52,7 @@ void PlaybackVoice::Halt() {
 void PlaybackVoice::SetRate(double rate) { rate_.store(rate); }
 
 void PlaybackVoice::SetPosition(int64_t frame) {
+  endedShort_.store(false);
   seekTarget_.store(frame);
   gen_.fetch_add(1);
   WakeDecoder();
@@ -98,6 +100,7 @@ void PlaybackVoice::Produce() {
       if (src && !(fresh && cursor == 0)) src->Seek(cursor);
       fresh = src != nullptr && cursor == 0;
       parked = needEnd = wrapNext = emptyPass = false;
+      dataEnd_.store(-1);
     }
     const uint32_t w = writeIndex_.load();
     if (w - readIndex_.load() >= uint32_t(kBlocks)) {
@@ -155,6 +158,8 @@ void PlaybackVoice::Produce() {
         wrapNext = true;
       } else {
         needEnd = true;
+        // The file gave out before the end it promised.
+        if (cursor < end) dataEnd_.store(cursor);
       }
     }
   }
@@ -234,12 +239,17 @@ PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, i
     }
     if (blockOffset_ == 0) {
       if (b.endMark) {
+        const int64_t at = b.start;
         ReleaseBlock(rd + 1);
         if (Looping()) continue;
+        endAt_ = at;
         return Pull::End;
       }
       if (b.wrapped) {
-        if (!Looping()) return Pull::End;
+        if (!Looping()) {
+          endAt_ = rangeEnd_.load();
+          return Pull::End;
+        }
         wraps_.fetch_add(1);
       }
     }
@@ -267,6 +277,7 @@ void PlaybackVoice::Render(float* mix, int frames) {
   if (gen != readerGen_) {
     ResetReader(seekTarget_.load());
     readerGen_ = gen;
+    endAt_ = -1;
   }
   const double rate = rate_.load();
   const float gain = gain_.load();
@@ -351,7 +362,14 @@ void PlaybackVoice::Render(float* mix, int frames) {
   // A silent move that runs into either end hands over to nobody.
   endedAfter_ = finished && !IsScrubRate(rate) ? filled : -1;
   if (finished) {
-    if (!IsScrubRate(rate)) position_.store(double(rangeEnd_.load()));
+    if (!IsScrubRate(rate)) {
+      // A sound that ran out well before the end its file promised ends
+      // where it was last heard: what was due after it never sounded.
+      const int64_t promised = rangeEnd_.load();
+      const bool ranShort = endAt_ >= 0 && promised - endAt_ > kShortEndFrames;
+      endedShort_.store(ranShort);
+      position_.store(double(ranShort ? endAt_ : promised));
+    }
     playing_.store(false);
     ended_.store(true);
     endedNotice_.store(true);

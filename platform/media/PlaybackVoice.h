@@ -4,6 +4,7 @@
 // the ring at the player's rate, applies the volume and keeps the position of
 // what has been output. The decoder sleeps while the ring is full or the song
 // is parked at its end; the reader and the controls wake it without locking.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -63,6 +64,20 @@ class PlaybackVoice : public Voice {
   uint32_t Wraps() const { return wraps_.load(); }
   // True once, after the audio side stopped at the end (or start) of the range.
   bool TakeEnded() { return ended_.exchange(false); }
+  // The sound ran out before the range's end, by more than a decoder's last
+  // frames may fall short of the length the file promised: the file was cut
+  // or could no longer be read while it played. The position then stays
+  // where the sound ended. Until the next start or position.
+  bool EndedShort() const { return endedShort_.load(); }
+  // Where the decoder found the sound to end: the range's end, or sooner
+  // when the file's data ran out first.
+  int64_t SoundEnd() const {
+    const int64_t found = dataEnd_.load();
+    return found >= 0 ? std::min(found, rangeEnd_.load()) : rangeEnd_.load();
+  }
+  // How far short of the promised end a sound may end and still count as
+  // played out (a compressed file's last frame, a resampler's tail).
+  static constexpr int64_t kShortEndFrames = kSampleRate / 10;
   // Called from AfterRender (hand clock) when the voice has ended.
   std::function<void()> EndedOnClockThread;
   // The decoder thread's rounds (a block written, a seek, a wake-up) and
@@ -168,6 +183,10 @@ class PlaybackVoice : public Voice {
   std::atomic<bool> rendering_{false};
   std::atomic<bool> ended_{false};
   std::atomic<bool> endedNotice_{false};
+  std::atomic<bool> endedShort_{false};
+  // Decoder -> both: the frame where the file's data ran out; -1 while it
+  // has not (or for the range's end itself).
+  std::atomic<int64_t> dataEnd_{-1};
 
   // Audio side only.
   uint32_t readerGen_ = 0;
@@ -178,6 +197,7 @@ class PlaybackVoice : public Voice {
   double scrubPos_ = 0;
   int blockOffset_ = 0;
   int endedAfter_ = -1;  // frames of the last block before the end; -1: no end in it
+  int64_t endAt_ = -1;   // the frame after the last one the reader met before the end
   int startsAt_ = 0;     // where in the device's block the next Render begins
   int64_t handedNs_ = 0;    // the block being rendered: when handed over
   double leadSeconds_ = 0;  // and how long until it sounds

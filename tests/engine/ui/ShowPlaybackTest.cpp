@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <map>
 #include <stdexcept>
@@ -189,15 +190,16 @@ TEST_F(ShowPlaybackTest, StopAndPlayAreIgnoredWhileTheOtherRunsAndNeverLeftDead)
 TEST_F(ShowPlaybackTest, ASongThatCannotBeLoadedNeverPlaysTheOldOneAgain) {
   AddSong("Good", "Off", 0.3);
   AddSong("Gone", "Off", 0.3);
+  AddSong("Last", "On", 0.3);
   QFile::remove(ResolveSavedFileReference(window->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
   window->Playlist->SetListIndex(0);
   window->PlayButtonPressed();
   Run(1.0);
-  // The next song's file is gone: the show stops with the musician told.
+  // The next song's file is gone: the show goes on past it, with the
+  // musician told, and the song before is not heard again in its place.
   EXPECT_FALSE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, -2);
-  EXPECT_EQ(window->Playlist->Cell(0, PlaylistRow::Count), "1");
-  EXPECT_EQ(window->Playlist->Cell(1, PlaylistRow::Count), "0");
+  EXPECT_EQ(Counts(), QStringList({"1", "0", "1"}));
   EXPECT_TRUE(window->PlayButtonIconStatus);
   ASSERT_FALSE(responder->shown.empty());
   EXPECT_TRUE(responder->ShownTexts().join("|").contains("Could not open the file"));
@@ -210,11 +212,11 @@ TEST_F(ShowPlaybackTest, ASongThatCannotBeLoadedNeverPlaysTheOldOneAgain) {
   EXPECT_FALSE(window->HandlingPlayStopButton);
 }
 
-// A song of a Continue chain whose file is gone stops the show there, with
-// nobody at the computer: the notice holds nothing up and leaves the keyboard
-// and the pedals with the main window, and the next song that can play waits
-// loaded, so that one press of the play pedal goes on.
-TEST_F(ShowPlaybackTest, AMissingSongInAContinueChainLeavesTheNextPlayableSongToOnePedalPress) {
+// Songs of a Continue chain whose files are gone are passed over with
+// nobody at the computer: the show goes on by itself, and the notice that
+// tells of them holds nothing up, leaves the keyboard and the pedals with
+// the main window, and stays in sight while the show goes on.
+TEST_F(ShowPlaybackTest, MissingSongsInAContinueChainArePassedOverWithTheNoticeInSightAndThePedalsFree) {
   AddSong("First", "Off", 0.3);
   AddSong("Gone", "Off", 0.3);
   AddSong("Also gone", "Off", 0.3);
@@ -227,33 +229,35 @@ TEST_F(ShowPlaybackTest, AMissingSongInAContinueChainLeavesTheNextPlayableSongTo
   window->PlayButtonPressed();
   // The windows are real from here on: what is shown is what the stage gets.
   platform::Dialogs::SetResponder(nullptr);
-  Run(1.0);
-  EXPECT_FALSE(window->ShowIsRunning);
-  EXPECT_EQ(window->IndexOfPlayingSong, -2);
-  EXPECT_EQ(Counts(), QStringList({"1", "0", "0", "0"}));
+  Run(0.4);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 3);
+  EXPECT_EQ(Counts(), QStringList({"1", "0", "0", "1"}));
 
-  // Nothing is blocked; the fourth song waits, loaded.
+  // Nothing is blocked; the notice names both songs passed over.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_EQ(window->Playlist->ListIndex(), 3);
-  EXPECT_EQ(window->MostRecentSongTitle, "Fourth");
-  EXPECT_EQ(window->LoadedSongKey, window->SongKeyOf(3));
-  StageNotice* notice = StageNotice::Open();
+  QPointer<StageNotice> notice = StageNotice::Open();
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
   EXPECT_FALSE(notice->isModal());
-  EXPECT_TRUE(notice->BigText->text().startsWith(QStringLiteral("Could not open the file ")));
-  EXPECT_TRUE(notice->BigText->text().contains(QStringLiteral("Gone.wav")));
+  EXPECT_TRUE(notice->BigText->text().contains(QStringLiteral("Gone")));
+  EXPECT_TRUE(notice->BigText->text().contains(QStringLiteral("Also gone")));
+  Run(0.3);
+  ASSERT_FALSE(window->ShowIsRunning);
 
+  // The play pedal starts the next show; the notice is still in sight.
   platform::ScriptedPedalInput pedals;
   platform::PedalInput::Install(&pedals);
   pedals.Send("1");
   window->SerialPollTimer_Action();
   platform::PedalInput::Install(nullptr);
   EXPECT_TRUE(window->ShowIsRunning);
-  EXPECT_EQ(window->IndexOfPlayingSong, 3);
-  EXPECT_EQ(StageNotice::Open(), nullptr);  // the show went on: the notice is gone
-  Run(0.5);
-  EXPECT_EQ(Counts(), QStringList({"1", "0", "0", "1"}));
+  EXPECT_EQ(window->IndexOfPlayingSong, 0);
+  EXPECT_EQ(StageNotice::Open(), notice.data());
+  EXPECT_TRUE(notice->isVisible());
+  Run(0.1);
+  window->StopButtonPressed();
+  Run(0.01);
   platform::Dialogs::SetResponder(responder);
 }
 

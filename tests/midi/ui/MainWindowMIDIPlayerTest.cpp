@@ -144,17 +144,27 @@ TEST_F(MainWindowMIDIPlayerTest, ACellFarOutsideAnyIntIsHeldToItOnTheWay) {
   }
 }
 
-TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneEndsTheRun) {
+TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneIsPassedOverAndTheRunGoesOn) {
   AddSong("First", FourNotes(60), "Off");
-  AddSong("Gone", FourNotes(72), "On");
+  AddSong("Gone", FourNotes(72), "Off");
+  AddSong("Last", FourNotes(48), "On");
   QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
+  // The show starts the songs it loads itself on the song destination.
+  MIDIPlayer::MIDIFileDestination = 0;
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("synth"));
   StartRowZero();
+  RunUntilDone();
+  // The show goes on to load it, cannot, says so and goes on with the song after it.
+  for (int i = 0; i < 50 && !w->ExternalMIDIPlayer; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->IndexOfPlayingSong, 2);
   RunUntilDone();
   ASSERT_FALSE(w->ExternalMIDIPlayer);
   MidiSystem::Virtual::AdvanceClock(1000000000);  // what was sent ahead sounds
   // The first song is not played again in place of the missing one.
-  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
-  // The show goes on to load it, cannot, says so and stops.
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63, 48, 49, 50, 51}));
   for (int i = 0; i < 50 && w->ShowIsRunning; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     QCoreApplication::processEvents();
@@ -162,6 +172,8 @@ TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneEndsTheRun) {
   EXPECT_EQ(w->IndexOfPlayingSong, -2);
   EXPECT_FALSE(w->ShowIsRunning);
   EXPECT_TRUE(responder->ShownTexts().join("|").contains("Could not open the file"));
+  EXPECT_TRUE(responder->ShownTexts().join("|").contains("Gone"));
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "4");
 }
 
 TEST_F(MainWindowMIDIPlayerTest, TheStopCommandEndsALoopedSong) {

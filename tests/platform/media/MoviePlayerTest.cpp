@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -129,6 +130,43 @@ TEST(MediaPlayer, EndOfMediaStopsAtTheExactEnd) {
   p.PlayMovie();
   rig.out.AdvanceFrames(512);
   EXPECT_EQ(rig.events, (QStringList{"Play", "Stop", "Play", "Stop"}));
+}
+
+// A file cut while it plays (a disk or network share failing under it): the
+// song ends where its data ends, the position stays where the sound ended
+// rather than jump to the length the file promised, and the player says that
+// it ended short. A song played to its end does not.
+TEST(MediaPlayer, AFileCutWhileItPlaysEndsWhereItsSoundEnds) {
+  const QString path = mediatest::WriteTestFile("cut.wav", mediatest::MakeWav(44100 * 6, 44100, 2));
+  Rig rig(Movie::Open(path));
+  auto& p = rig.player;
+  rig.out.SetRecording(true);
+  p.PlayMovie();
+  rig.out.Advance(0.5);
+  // The data now ends at 3 s; the decoder has read about 2.2 s by now.
+  std::filesystem::resize_file(path.toStdString(), 44 + 3 * 44100 * 4);
+  rig.out.Advance(2.4);
+  EXPECT_EQ(rig.events, QStringList{"Play"});
+  EXPECT_FALSE(p.EndedShort());
+  rig.out.Advance(0.2);
+  EXPECT_EQ(rig.events, (QStringList{"Play", "Stop"}));
+  EXPECT_TRUE(p.EndedShort());
+  EXPECT_DOUBLE_EQ(p.Position(), 3.0);
+  EXPECT_DOUBLE_EQ(p.Duration(), 6.0);
+  const auto idx = rig.Indexes();
+  ASSERT_GE(idx.size(), 3u * 44100);
+  EXPECT_EQ(idx[3 * 44100 - 1], (3 * 44100 - 1) % 32000) << "the last sound is the file's last frame";
+  for (size_t i = 3 * 44100; i < idx.size(); ++i) ASSERT_EQ(rig.out.Recorded()[2 * i], 0.0f) << i;
+  // Moving the position, or playing again, is a fresh start.
+  p.SetPosition(1.0);
+  EXPECT_FALSE(p.EndedShort());
+
+  Rig whole(RampMovie(22050, "whole.wav"));
+  whole.player.PlayMovie();
+  whole.out.Advance(0.6);
+  EXPECT_EQ(whole.events, (QStringList{"Play", "Stop"}));
+  EXPECT_FALSE(whole.player.EndedShort());
+  EXPECT_DOUBLE_EQ(whole.player.Position(), 0.5);
 }
 
 TEST(MediaPlayer, RateMovesPositionAndPitchTogether) {

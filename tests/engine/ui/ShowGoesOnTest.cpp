@@ -1,0 +1,291 @@
+// A show whose songs fail around it: a song that cannot be opened at its
+// turn, a song file cut while it plays. The show goes on with what can be
+// played, heard without a gap, and a notice that does not wait says what was
+// left out. Played on the hand clock, with the sound going to a hand-driven
+// Null output that keeps every sample.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "app/ui/AlertWindows.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "platform/ListBox.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/BackgroundJobs.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ui/Dialogs.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/FileOpens.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/WindowManager.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+using platform::media::kSampleRate;
+
+class ShowGoesOnTest : public ShowFixture {
+ protected:
+  QString SongPath(int row) const {
+    return ResolveSavedFileReference(window->Playlist->Cell(row, PlaylistRow::SongFilename)).Path();
+  }
+  // The longest run of silent frames between the first and the last sound
+  // the output played, in seconds. The songs are ramps, silent in one frame
+  // of 32000 at most.
+  double LongestSilence() const {
+    const std::vector<float>& s = out->Recorded();
+    const auto silent = [&](size_t f) { return s[2 * f] == 0.0f && s[2 * f + 1] == 0.0f; };
+    int64_t run = 0, longest = 0;
+    for (size_t f = 0; 2 * f + 1 < s.size(); ++f) {
+      if (!silent(f)) {
+        longest = std::max(longest, run);
+        run = 0;
+      } else if (f > 0) {
+        ++run;
+      }
+    }
+    return double(longest) / kSampleRate;
+  }
+  QString Noticed() const { return responder->ShownTexts().join(QStringLiteral(" | ")); }
+};
+
+}  // namespace
+
+// The next songs of a Continue chain cannot be opened (gone, or no sound
+// file at all): the show goes on with the next song that can be played,
+// heard from the frame after the last one's, and the stage notice names each
+// song passed over. No song left: the show ends as at the end of a playlist.
+TEST_F(ShowGoesOnTest, ASongThatCannotBeOpenedAtItsTurnIsPassedOverAndTheShowGoesOn) {
+  const struct {
+    const char* name;
+    QStringList endings;
+    QList<int> missing;      // rows whose file is gone before the show
+    QList<int> damaged;      // rows whose file is no sound file
+    int first;                // the row the show starts with
+    int removedWhilePlaying;  // a row whose file goes while it plays (-1: none)
+    QStringList counts;      // how often each row played
+    QStringList passedOver;  // the titles the notice names
+  } cases[] = {
+      {"one missing", {"Off", "Off", "On"}, {1}, {}, 0, -1, {"1", "0", "1"}, {"Song 1"}},
+      {"two missing", {"Off", "Off", "Off", "On"}, {1, 2}, {}, 0, -1, {"1", "0", "0", "1"}, {"Song 1", "Song 2"}},
+      {"one damaged", {"Off", "Off", "On"}, {}, {1}, 0, -1, {"1", "0", "1"}, {"Song 1"}},
+      {"past the last row", {"On", "Off", "Off"}, {2}, {}, 1, -1, {"1", "1", "0"}, {"Song 2"}},
+      // The first song again, as the chain goes round; its file is gone by
+      // the time the chain would take it a third time.
+      {"none left", {"Off", "Off"}, {1}, {}, 0, 0, {"2", "0"}, {"Song 1", "Song 0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    responder->shown.clear();
+    out->SetRecording(true);
+    out->ClearRecorded();
+    for (int i = 0; i < c.endings.size(); ++i) AddSong(QStringLiteral("Song %1").arg(i), c.endings[i], 0.5);
+    for (int row : c.missing) ASSERT_TRUE(QFile::remove(SongPath(row)));
+    for (int row : c.damaged) mediatest::WriteTestFile(SongPath(row).section('/', -2), QByteArray(4000, 'x'));
+    window->Playlist->SetListIndex(c.first);
+    window->PlayButtonPressed();
+    ASSERT_TRUE(window->ShowIsRunning);
+    Run(0.2);
+    if (c.removedWhilePlaying >= 0) {
+      ASSERT_TRUE(QFile::remove(SongPath(c.removedWhilePlaying)));
+    }
+    Run(2.0);
+    EXPECT_EQ(Counts(), c.counts);
+    EXPECT_FALSE(window->ShowIsRunning);  // each case ends with a song that stops
+    EXPECT_EQ(window->IndexOfPlayingSong, -2);
+    EXPECT_TRUE(window->PlayButtonIconStatus);
+    // Each song passed over is told, in a notice that waits for nobody.
+    for (const QString& title : c.passedOver) {
+      EXPECT_TRUE(Noticed().contains(title)) << Noticed().toStdString();
+    }
+    ASSERT_FALSE(responder->shown.empty());
+    EXPECT_FALSE(responder->shown.back().modal);
+    EXPECT_EQ(responder->shown.back().window, "StageNotice");
+    // Between the songs that played: not a frame of silence.
+    EXPECT_LE(LongestSilence(), 1.0 / kSampleRate) << "more than the one silent frame of the ramp";
+  }
+  out->SetRecording(false);
+}
+
+// While a show plays its thread opens no file: the song that cannot be
+// opened is found out on the media layer's worker, ahead of its turn, and so
+// is the song that follows it; at the turn neither file is opened again.
+TEST_F(ShowGoesOnTest, PassingOverASongOpensNoFileAtItsTurn) {
+  AddSong("First", "Off", 1.0);
+  AddSong("Damaged", "Off", 0.5);
+  AddSong("Third", "On", 0.5);
+  mediatest::WriteTestFile(SongPath(1).section('/', -2), QByteArray(4000, 'x'));
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.1);  // the next song is being made ready
+  platform::media::WaitForBackgroundMediaJobs();
+  Run(0.1);
+  platform::media::WaitForBackgroundMediaJobs();
+  testsupport::FileOpens damaged(SongPath(1)), third(SongPath(2));
+  ASSERT_TRUE(damaged.IsWatching() && third.IsWatching());
+  Run(1.0);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+  EXPECT_EQ(Counts(), QStringList({"1", "0", "1"}));
+  EXPECT_EQ(damaged.Count(), 0) << "the song passed over was tried again at its turn";
+  EXPECT_EQ(third.Count(), 0) << "the song that follows was opened at its turn";
+}
+
+// The playing song's file is cut short (a disk or a network share failing):
+// the song ends where its sound ends, no cue due after that fires, and its
+// ending goes on, with a notice that the song ended early.
+TEST_F(ShowGoesOnTest, ASongFileCutWhileItPlaysEndsWhereItsSoundEndsAndItsEndingGoesOn) {
+  const struct {
+    const char* ending;
+    bool goesOn;
+  } cases[] = {{"Off", true}, {"On", false}};
+  keys.running = {"Program"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ending);
+    window->Playlist->DeleteAllRows();
+    responder->shown.clear();
+    AddSong("Cut", c.ending, 6.0);
+    AddSong("Next", "On", 1.0);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    ASSERT_TRUE(window->ShowIsRunning);
+    // One cue before the cut, six after it.
+    for (const char* t : {"1.0", "3.5", "4.0", "4.5", "5.0", "5.5", "5.9"})
+      window->HotkeySequence->AddRow(QStringList{"Key", "", t, "Program", "a", "No", ""});
+    Run(0.5);
+    keys.ClearSteps();
+    // The file now ends at 3 s; what was read ahead reaches 2.2 s at most.
+    std::filesystem::resize_file(SongPath(0).toStdString(), 44 + uint64_t(3.0 * kSampleRate) * 4);
+    Run(3.0);
+    int pressed = 0;
+    for (const auto& step : keys.Steps()) pressed += step.kind == testsupport::RecordingKeySender::Step::Press;
+    EXPECT_EQ(pressed, 1) << "only the cue before the cut";
+    EXPECT_TRUE(Noticed().contains(QStringLiteral("ended early"))) << Noticed().toStdString();
+    EXPECT_TRUE(Noticed().contains(QStringLiteral("Cut")));
+    if (c.goesOn) {
+      // The next song has played from the cut on: half a second by now.
+      EXPECT_EQ(window->IndexOfPlayingSong, 1);
+      EXPECT_TRUE(window->ShowIsRunning);
+      EXPECT_NEAR(window->SoundingPlayer()->Position(), 0.5, 0.01);
+      EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+    } else {
+      EXPECT_FALSE(window->ShowIsRunning);
+      EXPECT_EQ(Counts(), QStringList({"1", "0"}));
+      EXPECT_NEAR(window->WaveformPlayer1->Position(), 0.0, 0.01);  // the selected next song waits
+    }
+    Run(1.0);
+  }
+}
+
+namespace {
+
+// The same show on a real X server under a window manager (scripts/test.sh
+// runs these under Xvfb and openbox; elsewhere they skip themselves).
+class ShowUnderWindowManager : public ShowGoesOnTest {
+ protected:
+  void SetUp() override {
+    ShowGoesOnTest::SetUp();
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
+    if (testsupport::RootWindowList("_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "needs a window manager";
+  }
+};
+
+// Which of our windows each key typed at the keyboard reached.
+class KeyWatcher : public QObject {
+ public:
+  KeyWatcher() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress)
+      if (auto* widget = qobject_cast<QWidget*>(watched))
+        reached.emplace_back(static_cast<QKeyEvent*>(event)->key(), widget->window());
+    return false;
+  }
+  bool Reached(int key, const QWidget* window) const {
+    for (const auto& [k, w] : reached)
+      if (k == key && w == window) return true;
+    return false;
+  }
+  bool ReachedOther(const QWidget* window) const {
+    for (const auto& [k, w] : reached)
+      if (w != window) return true;
+    return false;
+  }
+  std::vector<std::pair<int, const QWidget*>> reached;
+};
+
+bool TypeKey(const char* key) {
+  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
+}
+
+}  // namespace
+
+// The notice of a song passed over, shown while the show goes on by itself:
+// above the main window and on the screen, never the active window, and the
+// keys typed at the keyboard (Return, the space bar that stops the show) go
+// on reaching the main window, not the notice's OK.
+TEST_F(ShowUnderWindowManager, TheNoticeOfASongPassedOverStaysAboveTheMainWindowAndLeavesItTheKeys) {
+  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  AddSong("First", "Off", 0.5);
+  AddSong("Gone", "Off", 0.5);
+  AddSong("Third", "On", 3.0);
+  ASSERT_TRUE(QFile::remove(SongPath(1)));
+  platform::Dialogs::SetResponder(nullptr);  // the real windows
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.6);
+  ASSERT_EQ(window->IndexOfPlayingSong, 2) << "the show went on past the missing song";
+  QPointer<StageNotice> notice = StageNotice::Open();
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  EXPECT_TRUE(notice->BigText->text().contains(QStringLiteral("Gone")));
+  const auto above = [&] {
+    const int main = testsupport::StackingPosition(window);
+    return main >= 0 && testsupport::StackingPosition(notice) > main;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(above, 5000)) << "the notice is below the main window";
+  QTest::qWait(300);  // whatever the window manager does on mapping it is done
+  EXPECT_TRUE(above());
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(notice->frameGeometry()));
+  EXPECT_EQ(testsupport::ActiveWindow(), window->winId());
+  EXPECT_EQ(QApplication::activeWindow(), window);
+
+  KeyWatcher keys;
+  ASSERT_TRUE(TypeKey("Return")) << "xdotool is missing";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keys.Reached(Qt::Key_Return, window); }, 5000));
+  QTest::qWait(100);
+  EXPECT_FALSE(keys.ReachedOther(window));
+  EXPECT_EQ(StageNotice::Open(), notice.data()) << "Return closed the notice";
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(notice->isVisible());
+  Run(0.2);
+  EXPECT_TRUE(window->ShowIsRunning);
+
+  // The space bar stops the show, as it does without the notice.
+  ASSERT_TRUE(TypeKey("space"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keys.Reached(Qt::Key_Space, window); }, 5000));
+  Run(0.05);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_FALSE(keys.ReachedOther(window));
+  EXPECT_TRUE(notice && notice->isVisible()) << "the notice stays in sight until its OK";
+  EXPECT_TRUE(above());
+  platform::Dialogs::SetResponder(responder);
+  delete notice.data();
+}
