@@ -109,8 +109,12 @@ QStringList SelectedColumns(const QStringList& present) {
 // (Qt binds a null QString as NULL).
 QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
 
-// The engine's reason for a failed statement.
-QString Reason(const QSqlQuery& query) { return query.lastError().text(); }
+// The engine's reason for a failed statement or opening, in its own words
+// ("database is locked"); Qt's words ("Unable to fetch row") only without them.
+QString Reason(const QSqlError& error) {
+  return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+QString Reason(const QSqlQuery& query) { return Reason(query.lastError()); }
 
 // Writers of this process queue here rather than in the engine's busy
 // handler, which polls with growing sleeps and lets one busy thread starve
@@ -283,7 +287,7 @@ bool SongStore::Connect(QString* reason) const {
   }
   QString why;
   if (!db.open()) {
-    why = db.lastError().text();
+    why = Reason(db.lastError());
   } else {
     // Opening is lazy in the engine: a damaged file shows only when read.
     QSqlQuery probe(db);
@@ -297,7 +301,8 @@ bool SongStore::Connect(QString* reason) const {
   if (madeEmptyFile) QFile::remove(path_);
   if (reason) *reason = why;
   qWarning("Song database %s: %s", qPrintable(path_), qPrintable(why));
-  if (access_ != Access::Create) ReportDatabaseProblem(QStringLiteral("Unable to open ") + path_ + QLatin1Char('.'));
+  if (access_ != Access::Create)
+    ReportDatabaseProblem(platform::WithReason(QStringLiteral("Unable to open ") + path_ + QLatin1Char('.'), why));
   return false;
 }
 
@@ -497,8 +502,8 @@ void SongStore::WriteFailed(const QString& reason) const {
   ReportDatabaseProblem(QStringLiteral("Unable to write to ") + path_ + QLatin1Char('.'));
 }
 
-Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found) const {
-  if (!Connect()) return Lookup::Failed;
+Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found, QString* reason) const {
+  if (!Connect(reason)) return Lookup::Failed;
   const QString name = ConnectionName();
   if (Batch* batch = ActiveBatch(name); batch && !batch->inWrite) {
     // The lookups of a batch share one read transaction, so that each does
@@ -532,13 +537,17 @@ Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* foun
                             "COLLATE NOCASE");
     if (type) statement += QStringLiteral(" and Type = ? COLLATE NOCASE");
     statement += QLatin1Char(')');
-    if (!query->prepare(statement)) return Lookup::Failed;  // prepared again next time
+    if (!query->prepare(statement)) {  // prepared again next time
+      if (reason) *reason = Reason(*query);
+      return Lookup::Failed;
+    }
     cached = std::move(query);
   }
   QSqlQuery& query = *cached;
   query.addBindValue(Text(key));
   if (type) query.addBindValue(Text(*type));
   if (!query.exec()) {
+    if (reason) *reason = Reason(query);
     query.finish();
     // A table that changed under the statement needs a new one.
     cached.reset();
@@ -597,7 +606,9 @@ bool SongStore::ReadAll(const std::vector<int>& positions, QHash<QString, SongRe
   while (query.next()) {
     const QVariant key = query.value(1);
     const QVariant type = query.value(2);
-    if (key.typeId() != QMetaType::QString || type.typeId() != QMetaType::QString) continue;
+    // NULL comes as a null text; Find's comparison never matches it either.
+    if (key.isNull() || type.isNull() || key.typeId() != QMetaType::QString || type.typeId() != QMetaType::QString)
+      continue;
     const QString folded = FoldedKey(key.toString(), type.toString());
     if (records->contains(folded)) continue;
     SongRecord record;
@@ -775,9 +786,12 @@ std::function<bool()>& PerformanceIsRunning = state.PerformanceIsRunning;
 
 void ReportDatabaseProblem(const QString& text) {
   {
+    // Once per problem: the reason on the lines after it may come in other
+    // words from another statement that met the same problem.
+    const QString problem = text.section(QLatin1Char('\n'), 0, 0);
     QMutexLocker lock(&reportedMutex);
-    if (Reported().contains(text)) return;
-    Reported().insert(text);
+    if (Reported().contains(problem)) return;
+    Reported().insert(problem);
   }
   qWarning("%s", qPrintable(text));
   QCoreApplication* app = QCoreApplication::instance();

@@ -10,10 +10,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtCore/qtestsupport_core.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/ui/AudioFolderWindow.h"
@@ -25,6 +29,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/SongDatabase.h"
+#include "playlist/SongDatabaseCheck.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -469,7 +474,8 @@ TEST_F(SongDatabase, GetDatabaseInfoKeepsOrEmptiesTheValuesByOutcome) {
   EXPECT_EQ(db::SongName, QString());
   EXPECT_EQ(db::LyricTrack, 0);
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + DatabasePath() + "."});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + DatabasePath() +
+                                      ".\nno such table: songinfo"});
 }
 
 // --- single-column updates ---------------------------------------------------------
@@ -685,6 +691,228 @@ TEST_F(SongDatabase, AFileThatCannotBeCreatedIsReportedWithTheSystemsReasonAndNo
   }
 }
 
+// Song databases damaged on disk (found by fuzzing and by breaking the file
+// during a show): the engine reads each on without an error, but a lookup
+// gave another song's record or none. Opened as the song database, each is
+// found damaged, kept aside and rebuilt, and the user is told once; then
+// every record a lookup gives is that song's own, and a setting saved for a
+// song comes back for that song alone.
+TEST_F(SongDatabase, ADamagedFileIsKeptAsideRebuiltAndToldOnceAndEverySavedSettingGoesToItsSong) {
+  struct Case {
+    const char* file;
+    bool indexOnly;
+    int records;  // the rebuilt file's
+  };
+  const Case cases[] = {
+      {"song-database-index-only-damage.sdb", true, 40},
+      {"song-database-one-byte-changed.sdb", false, -1},
+      {"song-database-cut-and-16-zero-bytes.sdb", false, -1},
+      {"song-database-saved-song-reads-back-other-values.sdb", false, -1},
+      {"fuzz_songdb-damaged-index-1.db", false, -1},
+      {"fuzz_songdb-damaged-index-2.db", false, -1},
+  };
+  const QRegularExpression ownKey(QStringLiteral("^Set 1:Song (\\d+)\\.mp3$"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    db::CloseDatabase();
+    QDir(Main::DocumentTreeRoot().Path()).removeRecursively();
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+    const QByteArray damaged =
+        testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("reproducers/songdb/") + c.file));
+    ASSERT_FALSE(damaged.isEmpty());
+    const QString path = DatabasePath();
+    testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), damaged);
+
+    db::OpenDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+    DeliverReports();
+    // Told once, naming the copy, which holds the damaged file as it was.
+    const QStringList kept = QDir(Main::DocumentTreeRoot().Path())
+                                 .entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+    const QString copy = QDir(Main::DocumentTreeRoot().Path()).filePath(kept.front());
+    EXPECT_EQ(testsupport::ReadFile(copy), damaged);
+    ASSERT_EQ(ShownTexts().size(), 1) << ShownTexts().join(QStringLiteral(" | ")).toStdString();
+    const QString told = ShownTexts().front();
+    EXPECT_TRUE(told.startsWith(c.indexOnly ? QStringLiteral("The song database's index was damaged")
+                                            : QStringLiteral("The song database was damaged")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(copy)) << told.toStdString();
+    EXPECT_EQ(db::CheckFile(path).kind, db::FileHealth::Kind::Sound);
+
+    // Every record a lookup gives is the one the table holds first for its
+    // key, with that record's own values; the start-up read agrees.
+    const std::shared_ptr<db::SongStore> store = db::SongDatabase();
+    std::vector<std::pair<qint64, std::pair<QString, QString>>> records;
+    {
+      RawFile raw(path);
+      // Keys and types that are text: the lookups' domain.
+      QSqlQuery q = raw.Exec(QStringLiteral("select rowid, SongFileName, Type from songinfo where typeof(SongFileName) "
+                                            "= 'text' and typeof(Type) = 'text' order by rowid"));
+      while (q.next()) records.push_back({q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()}});
+    }
+    if (c.records >= 0) {
+      EXPECT_EQ(int(records.size()), c.records);
+    }
+    EXPECT_FALSE(records.empty());
+    std::vector<int> positions;
+    for (int p = 1; p <= db::kSongColumnCount; ++p) positions.push_back(p);
+    QHash<QString, db::SongRecord> atStart;
+    ASSERT_TRUE(store->ReadAll(positions, &atStart));
+    QSet<QString> keys;
+    for (const auto& [rowId, keyAndType] : records) {
+      const auto& [key, type] = keyAndType;
+      const QString folded = db::SongStore::FoldedKey(key, type);
+      db::SongRecord found;
+      ASSERT_EQ(store->Find(key, &type, &found), db::Lookup::Found) << key.toStdString();
+      EXPECT_EQ(found.Value(db::ColSongFileName).compare(key, Qt::CaseInsensitive), 0);
+      ASSERT_TRUE(atStart.contains(folded));
+      EXPECT_EQ(atStart.value(folded).rowId, found.rowId) << key.toStdString();
+      EXPECT_EQ(atStart.value(folded).values, found.values) << key.toStdString();
+      if (const auto match = ownKey.match(key); match.hasMatch()) {
+        // The songs of these files carry "p<song>-<position>" in each column.
+        for (int p : {1, 3, 4, 6, 10, 13, 26}) {
+          EXPECT_EQ(found.Value(p), QStringLiteral("p%1-%2").arg(match.captured(1)).arg(p)) << key.toStdString();
+        }
+      }
+      keys.insert(folded);
+    }
+
+    // A setting saved for each song comes back for that song, and the save
+    // adds no second record.
+    const int before = RawFile(path).Count();
+    int n = 0;
+    for (const auto& [rowId, keyAndType] : records) {
+      const auto& [key, type] = keyAndType;
+      QStringList values;
+      for (int p = 1; p <= db::kRowWrittenColumnCount; ++p) values.append(QStringLiteral("saved%1-%2").arg(n).arg(p));
+      values[db::ColSongFileName - 1] = key;
+      values[db::ColType - 1] = type;
+      ASSERT_TRUE(store->SaveSong(values)) << key.toStdString();
+      db::SongRecord found;
+      ASSERT_EQ(store->Find(key, &type, &found), db::Lookup::Found) << key.toStdString();
+      EXPECT_EQ(found.values.mid(0, db::kRowWrittenColumnCount), values) << key.toStdString();
+      ++n;
+    }
+    EXPECT_EQ(RawFile(path).Count(), before);
+
+    // A second opening finds the rebuilt file sound: nothing more is told or kept.
+    db::OpenDatabase();
+    DeliverReports();
+    EXPECT_EQ(ShownTexts().size(), 1);
+    EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path())
+                  .entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files)
+                  .size(),
+              1);
+  }
+}
+
+TEST_F(SongDatabase, ASoundFileIsNotFlaggedAndAnEarlierKeptCopyIsNeverOverwritten) {
+  CreateAndOpen();
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/S%1.mp3").arg(i)))));
+  db::OpenDatabase();
+  DeliverReports();
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_EQ(db::CheckFile(DatabasePath()).kind, db::FileHealth::Kind::Sound);
+  EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList(QDir::Files), QStringList{QStringLiteral("Song Database")});
+
+  // Two damaged files in turn, within the same second: two copies.
+  db::CloseDatabase();
+  const QByteArray damaged = testsupport::ReadFile(
+      testsupport::TestFixture(QStringLiteral("reproducers/songdb/song-database-one-byte-changed.sdb")));
+  const QString relative = QDir(testsupport::TestHome()).relativeFilePath(DatabasePath());
+  for (int pass = 0; pass < 2; ++pass) {
+    testsupport::WriteFile(relative, damaged);
+    const db::FileOpening opening = db::PrepareFile(DatabasePath());
+    EXPECT_EQ(opening.health.kind, db::FileHealth::Kind::Damaged);
+    EXPECT_TRUE(opening.rebuild.rebuilt);
+  }
+  const QStringList kept =
+      QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);
+  ASSERT_EQ(kept.size(), 2);
+  for (const QString& name : kept)
+    EXPECT_EQ(testsupport::ReadFile(QDir(Main::DocumentTreeRoot().Path()).filePath(name)), damaged);
+}
+
+// The check runs on a worker while the splash stands; opening takes its outcome.
+TEST_F(SongDatabase, TheCheckMadeAheadIsTheOneTheOpeningTakes) {
+  const QString relative = QDir(testsupport::TestHome()).relativeFilePath(DatabasePath());
+  testsupport::WriteFile(relative, testsupport::ReadFile(testsupport::TestFixture(
+                                       QStringLiteral("reproducers/songdb/song-database-index-only-damage.sdb"))));
+  db::PrepareDatabaseAhead();
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  DeliverReports();
+  ASSERT_EQ(ShownTexts().size(), 1);
+  EXPECT_TRUE(ShownTexts().front().startsWith(QStringLiteral("The song database's index was damaged")));
+  EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files).size(),
+            1);
+  const QString type = QStringLiteral("Audio");
+  EXPECT_EQ(db::FindSong(QStringLiteral("Set 1:Song 27.mp3"), &type, nullptr), db::Lookup::Found);
+}
+
+// Why a file could not be opened is said on a line after the message; a
+// file that cannot be read is never taken for a damaged one.
+TEST_F(SongDatabase, UnableToOpenNamesTheReason) {
+  CreateAndOpen();
+  const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
+  const QString path = DatabasePath();
+  const QString relative = QDir(testsupport::TestHome()).relativeFilePath(path);
+  const QByteArray sound = testsupport::ReadFile(path);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    QString reason;
+  };
+  std::unique_ptr<QProcess> locker;
+  const Case cases[] = {
+      {"not a database", [&] { testsupport::WriteFile(relative, QByteArray(4096, 'Z')); },
+       QStringLiteral("file is not a database")},
+      {"a folder in its place",
+       [&] {
+         QFile::remove(path);
+         QDir().mkpath(path);
+       },
+       QString::fromLocal8Bit(std::strerror(EISDIR))},
+      {"locked by another process",
+       [&] {
+         testsupport::WriteFile(relative, sound);
+         // Another program holds the file's write lock until its input ends.
+         locker = std::make_unique<QProcess>();
+         locker->start(QStringLiteral("python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sqlite3,sys\n"
+                                       "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                       "c.execute('begin exclusive')\n"
+                                       "print('locked', flush=True)\n"
+                                       "sys.stdin.read()\n"),
+                        path});
+         ASSERT_TRUE(locker->waitForReadyRead(10000)) << "python3 with its sqlite3 module is needed";
+       },
+       QStringLiteral("database is locked")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+    c.make();
+    db::OpenDatabase();
+    EXPECT_EQ(db::SongDatabase(), earlier);
+    DeliverReports();
+    EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + path + ".\n" + c.reason});
+    EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files),
+              QStringList());
+    if (QFileInfo(path).isDir()) QDir(path).removeRecursively();
+  }
+  // Once the other program lets go, the file opens as it was.
+  locker->closeWriteChannel();
+  ASSERT_TRUE(locker->waitForFinished(10000));
+  db::OpenDatabase();
+  EXPECT_NE(db::SongDatabase(), earlier);
+  EXPECT_EQ(testsupport::ReadFile(path), sound);
+}
+
 TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
   CreateAndOpen();
   const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
@@ -696,7 +924,7 @@ TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
   // Writes into the damaged file fail without a crash and are reported once.
   EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to open ") + path + ".",
+  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to open ") + path + ".\nfile is not a database",
                                        QStringLiteral("Unable to write to ") + path + "."}));
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
 }
