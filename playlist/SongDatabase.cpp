@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -60,6 +59,8 @@ struct ThreadConnections {
   // table when its lookups were prepared (SongStore::columnsAdded_).
   std::map<QString, quint64> lookupColumns;
   std::map<QString, Batch> batches;
+  // The busy timeout each connection was last given, when not kBusyTimeoutMs.
+  std::map<QString, int> busyTimeouts;
   ~ThreadConnections() {
     threadConnectionsGone = true;
     for (const QString& name : names) Remove(name);
@@ -67,6 +68,7 @@ struct ThreadConnections {
   void Remove(const QString& name) {
     for (const char* statement : {"#0", "#1", "#insert", "#update"}) lookups.erase(name + QLatin1String(statement));
     lookupColumns.erase(name);
+    busyTimeouts.erase(name);
     // Closing the connection undoes a transaction still open; the lock must
     // not outlive it.
     const auto batch = batches.find(name);
@@ -144,14 +146,22 @@ platform::Notice<const QString&>& Notice() {
   return notice;
 }
 
-void ShowWhenNoPerformance(const QString& text) {
-  if (PerformanceIsRunning && PerformanceIsRunning()) {
-    // Ask again shortly; the message appears once the show has stopped.
-    QTimer::singleShot(1000, QCoreApplication::instance(), [text] { ShowWhenNoPerformance(text); });
-    return;
-  }
-  // Read here, on the user interface's thread, where it is installed.
-  Notice()(text);
+// While a show plays, the user interface's thread runs it: a statement made
+// there must not wait for another process's lock on the file (it fails at
+// once, and the failure is told); otherwise one waits up to kBusyTimeoutMs.
+void KeepTheShowFromWaiting(const QSqlDatabase& db, const QString& name) {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const bool showThread = app && QThread::currentThread() == app->thread() && state.PerformanceIsRunning &&
+                          state.PerformanceIsRunning();
+  const int wanted = showThread ? 0 : kBusyTimeoutMs;
+  const auto given = threadConnections.busyTimeouts.find(name);
+  if ((given == threadConnections.busyTimeouts.end() ? kBusyTimeoutMs : given->second) == wanted) return;
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("pragma busy_timeout = %1").arg(wanted))) return;
+  if (wanted == kBusyTimeoutMs)
+    threadConnections.busyTimeouts.erase(name);
+  else
+    threadConnections.busyTimeouts[name] = wanted;
 }
 
 }  // namespace
@@ -263,7 +273,10 @@ bool SongStore::Connect(QString* reason) const {
     if (access_ == Access::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
   }
-  if (db.isOpen()) return true;
+  if (db.isOpen()) {
+    KeepTheShowFromWaiting(db, name);
+    return true;
+  }
   // Only the creator may make the file: a thread that connects after the
   // file vanished must not leave an empty database in its place.
   if (access_ != Access::Create && !QFileInfo::exists(path_)) {
@@ -291,6 +304,7 @@ bool SongStore::Connect(QString* reason) const {
   } else {
     // Opening is lazy in the engine: a damaged file shows only when read.
     QSqlQuery probe(db);
+    KeepTheShowFromWaiting(db, name);
     if (probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return true;
     why = Reason(probe);
     probe = QSqlQuery();
@@ -499,7 +513,7 @@ void SongStore::Rollback() const {
 
 void SongStore::WriteFailed(const QString& reason) const {
   qWarning("Song database %s: %s", qPrintable(path_), qPrintable(reason));
-  ReportDatabaseProblem(QStringLiteral("Unable to write to ") + path_ + QLatin1Char('.'));
+  ReportDatabaseProblem(platform::WithReason(QStringLiteral("Unable to write to ") + path_ + QLatin1Char('.'), reason));
 }
 
 Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found, QString* reason) const {
@@ -798,7 +812,8 @@ void ReportDatabaseProblem(const QString& text) {
   if (!app) return;
   // Always from the event loop: the reporting operation may hold a lock or
   // a transaction, and another thread must never wait for the box.
-  QMetaObject::invokeMethod(app, [text] { ShowWhenNoPerformance(text); }, Qt::QueuedConnection);
+  // Read there, on the user interface's thread, where it is installed.
+  QMetaObject::invokeMethod(app, [text] { Notice()(text); }, Qt::QueuedConnection);
 }
 
 ProblemNotice InstallProblemNotice(ProblemNotice notice) {

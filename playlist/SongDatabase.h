@@ -216,11 +216,11 @@ class SongStore {
 
 // Tells the user once per run of each problem (the text's first line; the
 // reason follows on the next), through the notice the
-// window layer installs (the song database's plain message box,
+// window layer installs (the song database's plain message box, or while a
+// song is performed the stage notice, which does not wait:
 // playlist/ui/SongDatabaseMessage), from the user interface's event loop:
-// never inside the operation that met the problem, never on another thread,
-// and never while a song is performed (the message waits until the show
-// stops). Every problem also goes to the log. Safe from any thread.
+// never inside the operation that met the problem, never on another thread.
+// Every problem also goes to the log. Safe from any thread.
 void ReportDatabaseProblem(const QString& text);
 // How a problem reaches the user. The window layer installs it once at
 // start-up, from the user interface's thread; it is wiring, not state, so
@@ -228,7 +228,9 @@ void ReportDatabaseProblem(const QString& text);
 using ProblemNotice = std::function<void(const QString& text)>;
 ProblemNotice InstallProblemNotice(ProblemNotice notice);
 // Whether a song is being performed; the main window installs the question
-// (without it no show is running).
+// (without it no show is running). While one is, the user interface's thread
+// waits for no other process's lock on the file: a statement it meets fails
+// at once and is told.
 extern std::function<bool()>& PerformanceIsRunning;
 // Forgets which problems were reported (tests).
 void ForgetReportedProblems();

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,6 +30,7 @@
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
+#include "playlist/ui/SongDatabaseMessage.h"
 #include "playlist/SongDatabase.h"
 #include "playlist/SongDatabaseCheck.h"
 #include "tests/support/TestSupport.h"
@@ -913,6 +916,25 @@ TEST_F(SongDatabase, UnableToOpenNamesTheReason) {
   EXPECT_EQ(testsupport::ReadFile(path), sound);
 }
 
+// A message with its reason and a long path on lines of their own is shown
+// whole: the box grows to the text, the OK button below it.
+TEST_F(SongDatabase, TheMessageBoxHoldsALongMessageWhole) {
+  const QString text = QStringLiteral(
+                           "The song database was damaged and has been rebuilt from the 39 song records that could be "
+                           "read; the settings of other songs are lost. The damaged file is kept as ") +
+                       DatabasePath() + QStringLiteral(" (damaged 2026-12-28 14-56-55).\nOn tree page 5 cell 14: "
+                                                       "Offset 5809 out of range 622..4092");
+  SongDatabaseMessage box(text);
+  const QLabel* label = box.findChild<QLabel*>();
+  const QPushButton* ok = box.findChild<QPushButton*>();
+  ASSERT_TRUE(label && ok);
+  EXPECT_EQ(label->text(), text);
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  EXPECT_GE(ok->y(), label->geometry().bottom());
+  EXPECT_LE(ok->geometry().bottom(), box.height());
+  EXPECT_GT(box.height(), 110);
+}
+
 TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
   CreateAndOpen();
   const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
@@ -925,7 +947,7 @@ TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
   EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
   DeliverReports();
   EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to open ") + path + ".\nfile is not a database",
-                                       QStringLiteral("Unable to write to ") + path + "."}));
+                                       QStringLiteral("Unable to write to ") + path + ".\nfile is not a database"}));
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
 }
 
@@ -947,12 +969,15 @@ TEST_F(SongDatabase, AReadOnlyDatabaseStillReadsAndReportsTheFailedWriteOnce) {
   EXPECT_EQ(readOnly.Find(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
   EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
 
-  // Nothing is shown while the show runs; the message comes once it stops.
+  // While the show runs it is told at once in the stage notice, which
+  // does not wait for the user.
   DeliverReports();
-  EXPECT_TRUE(responder->shown.empty());
-  db::PerformanceIsRunning = [] { return false; };
-  QTest::qWait(1300);
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("attempt to write a readonly database")));
+  db::PerformanceIsRunning = nullptr;
 }
 
 TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfterwards) {
@@ -967,7 +992,64 @@ TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfter
   }
   EXPECT_TRUE(db::SaveSongRow(row));
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\ndatabase is locked"});
+}
+
+// Another program holds the file's lock for a moment. Outside a show a
+// write waits for it and is made; during a show the user interface's thread
+// (which runs the show) does not wait: the write fails at once and is told
+// in the stage notice, and the show goes on.
+TEST_F(SongDatabase, AnotherProcesssLockMakesTheShowWaitForNothingAndIsTold) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  QStringList row = Row(song);
+  ASSERT_TRUE(db::SaveSongRow(row));
+  // Holds the write lock for 0.7 s after it says so, shorter than a write
+  // outside a show waits.
+  auto holdLock = [&] {
+    auto locker = std::make_unique<QProcess>();
+    locker->start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sqlite3,sys,time\n"
+                                  "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                  "c.execute('begin exclusive')\n"
+                                  "print('locked', flush=True)\n"
+                                  "time.sleep(0.7)\n"
+                                  "c.execute('rollback')\n"),
+                   DatabasePath()});
+    EXPECT_TRUE(locker->waitForReadyRead(10000)) << "python3 with its sqlite3 module is needed";
+    return locker;
+  };
+  const QString type = QStringLiteral("MP3");
+  {
+    const auto locker = holdLock();
+    row[27] = QStringLiteral("7");
+    EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
+    locker->waitForFinished(10000);
+  }
+  DeliverReports();
+  EXPECT_TRUE(responder->shown.empty());
+
+  db::PerformanceIsRunning = [] { return true; };
+  {
+    const auto locker = holdLock();
+    row[27] = QStringLiteral("8");
+    EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Failed);
+    locker->waitForFinished(10000);
+  }
+  DeliverReports();
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("database is locked")));
+  // Once the lock is gone, writes during the show are made again.
+  row[27] = QStringLiteral("9");
+  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
+  db::PerformanceIsRunning = nullptr;
+  db::SongRecord record;
+  ASSERT_EQ(db::FindSong(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("9"));
 }
 
 TEST_F(SongDatabase, AThreadConnectingAfterTheFileVanishedMakesNoEmptyFile) {
