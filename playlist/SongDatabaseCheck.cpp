@@ -426,4 +426,9 @@ FileOpening TakePreparedFile(const QString& path) {
   return PrepareFile(path);
 }
 
+bool IsPreparedAhead(const QString& path) {
+  QMutexLocker lock(&aheadMutex);
+  return ahead.outcome.valid() && ahead.path == path;
+}
+
 }  // namespace DatabaseModule

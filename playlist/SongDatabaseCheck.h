@@ -59,5 +59,7 @@ FileOpening PrepareFile(const QString& path);
 // prepares the file on the spot. One ahead at a time; a later call replaces it.
 void PrepareFileAhead(const QString& path);
 FileOpening TakePreparedFile(const QString& path);
+// Whether a check made ahead for the path waits to be taken.
+bool IsPreparedAhead(const QString& path);
 
 }  // namespace DatabaseModule
