@@ -800,6 +800,25 @@ TEST_F(SongDatabase, ADamagedFileIsKeptAsideRebuiltAndToldOnceAndEverySavedSetti
     }
     EXPECT_EQ(RawFile(path).Count(), before);
 
+    // A play counted during the show, as the show writes it (from the
+    // playlist row of the song's file), lands in that song's record.
+    db::PerformanceIsRunning = [] { return true; };
+    for (const auto& [rowId, keyAndType] : records) {
+      const auto& [key, type] = keyAndType;
+      const auto match = ownKey.match(key);
+      if (!match.hasMatch()) continue;
+      QStringList row = Row(Song(QStringLiteral("Music/Audio/Set 1/Song %1.mp3").arg(match.captured(1))), type);
+      ASSERT_EQ(db::SongKeyOf(db::ResolveSongReference(row[6])), key);
+      row[27] = QStringLiteral("played %1").arg(match.captured(1));
+      EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount, db::ColLast}), db::Lookup::Found) << key.toStdString();
+      db::SongRecord found;
+      ASSERT_EQ(db::FindSong(key, &type, &found), db::Lookup::Found) << key.toStdString();
+      EXPECT_EQ(found.Value(db::ColCount), row[27]) << key.toStdString();
+      EXPECT_EQ(found.Value(db::ColSongFileName), key);
+    }
+    db::PerformanceIsRunning = nullptr;
+    EXPECT_EQ(RawFile(path).Count(), before);
+
     // A second opening finds the rebuilt file sound: nothing more is told or kept.
     db::OpenDatabase();
     DeliverReports();
