@@ -11,7 +11,9 @@
 // and quorvane's start less the splash, and its work after the splash, as
 // multiples of the hello-world's whole start. One start of each, not counted, comes first
 // (it makes the song database and warms the file cache).
-// Run: bench_startup_time [--program=PATH] [--hello=PATH] [--runs=N]
+// With --songs=N the song database holds N songs from the start (the program
+// checks it while its splash stands).
+// Run: bench_startup_time [--program=PATH] [--hello=PATH] [--runs=N] [--songs=N]
 // bench_startup_time --make-home makes such a home, keeps it and prints the
 // environment that runs the program in it (for a profiler), and ends.
 #include <poll.h>
@@ -22,7 +24,11 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "bench/ProgramRun.h"
+#include "playlist/SongDatabase.h"
 
 namespace {
 
@@ -70,11 +76,30 @@ double Median(std::vector<double> values) {
 
 double Ms(long long from, long long to) { return double(to - from) / 1e6; }
 
+// The home's song database with `songs` records, each as a playlist row gives it.
+void FillSongDatabase(const QString& home, int songs) {
+  const QString folder = home + QStringLiteral("/Documents/Quorvane");
+  QDir().mkpath(folder);
+  DatabaseModule::SongStore store(folder + QStringLiteral("/Song Database"), DatabaseModule::SongStore::Access::Create);
+  store.Connect();
+  store.CreateTable();
+  store.BeginBatch();
+  for (int i = 0; i < songs; ++i) {
+    QStringList v(DatabaseModule::kRowWrittenColumnCount, QStringLiteral("0"));
+    v[DatabaseModule::ColSongName - 1] = QStringLiteral("Song title number %1").arg(i);
+    v[DatabaseModule::ColSongFileName - 1] = QStringLiteral("Set %1:Song title number %2.mp3").arg(i % 50).arg(i);
+    v[DatabaseModule::ColType - 1] = QStringLiteral("MP3");
+    v[DatabaseModule::ColArtist - 1] = QStringLiteral("Artist %1").arg(i % 700);
+    store.SaveSong(v);
+  }
+  store.EndBatch();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string program = QUORVANE_PROGRAM, hello = QUORVANE_HELLO_PROGRAM;
-  int runs = 10;
+  int runs = 10, songs = 0;
   bool makeHome = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -82,11 +107,18 @@ int main(int argc, char** argv) {
     if (arg.rfind("--hello=", 0) == 0) hello = arg.substr(8);
     if (arg.rfind("--runs=", 0) == 0) runs = std::stoi(arg.substr(7));
     if (arg == "--make-home") makeHome = true;
+    if (arg.rfind("--songs=", 0) == 0) songs = std::stoi(arg.substr(8));
   }
   benchrun::ProgramHome home;
   if (!home.Prepare()) {
     std::fprintf(stderr, "cannot write the preferences\n");
     return 1;
+  }
+  if (songs > 0) {
+    int noArguments = 0;
+    QCoreApplication app(noArguments, nullptr);  // the SQL driver is a plugin
+    FillSongDatabase(home.Path(), songs);
+    std::printf("the song database holds %d songs\n", songs);
   }
   if (makeHome) {
     home.Keep();

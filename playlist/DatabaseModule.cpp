@@ -1,5 +1,7 @@
 #include "playlist/DatabaseModule.h"
 
+#include <cerrno>
+
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
+#include "playlist/SongDatabaseCheck.h"
 
 namespace DatabaseModule {
 
@@ -44,6 +47,29 @@ void SetSongDatabase(std::shared_ptr<SongStore> store) {
 }  // the old store, if any, is released here
 
 QString CannotOpen(const QString& path) { return QStringLiteral("Unable to open ") + path + QLatin1Char('.'); }
+
+// The engine's first finding: enough to say what was wrong.
+QString FirstFinding(const FileHealth& health) { return health.finding.section(QLatin1Char('\n'), 0, 0); }
+
+QString NotRebuiltReason(const FileOpening& opening) {
+  QString text = QStringLiteral("The file is damaged (") + FirstFinding(opening.health) +
+                 QStringLiteral(") and could not be rebuilt: ") + opening.rebuild.reason;
+  if (!opening.rebuild.keptCopy.isEmpty()) text += QStringLiteral(". A copy is kept as ") + opening.rebuild.keptCopy;
+  return text + QLatin1Char('.');
+}
+
+QString RebuiltMessage(const FileOpening& opening) {
+  const Rebuild& rebuild = opening.rebuild;
+  const QString text =
+      rebuild.indexOnly
+          ? QStringLiteral("The song database's index was damaged and has been rebuilt; no song's settings were lost.")
+          : QStringLiteral("The song database was damaged and has been rebuilt from the %1 song records that could "
+                           "be read; the settings of other songs are lost.")
+                .arg(rebuild.records);
+  return platform::WithReason(text + QStringLiteral(" The damaged file is kept as ") + rebuild.keptCopy +
+                                  QLatin1Char('.'),
+                              FirstFinding(opening.health));
+}
 
 // The audio folder as the key base; none when it is not set.
 const platform::FolderItem& AudioFolder() { return GlobalMethods::TheAudioFolder; }
@@ -157,15 +183,42 @@ void OpenDatabase() {
     ReportDatabaseProblem(platform::WithReason(QStringLiteral("Song Database file is missing."), why));
     return;
   }
+  // A connection made earlier stays in use whenever this one fails.
+  if (file.IsFolder()) {
+    ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), platform::SystemErrorText(EISDIR)));
+    return;
+  }
+  // The engine reads a damaged file on without a word, giving a lookup
+  // another song's record or none: the file is checked first, and a damaged
+  // one rebuilt from what can be read.
+  const FileOpening opening = TakePreparedFile(file.Path());
+  switch (opening.health.kind) {
+    case FileHealth::Kind::Unreadable:
+      ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), opening.health.finding));
+      return;
+    case FileHealth::Kind::Damaged:
+      if (!opening.rebuild.rebuilt) {
+        ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), NotRebuiltReason(opening)));
+        return;
+      }
+      ReportDatabaseProblem(RebuiltMessage(opening));
+      break;
+    case FileHealth::Kind::Sound:
+      break;
+  }
   auto store = std::make_shared<SongStore>(file.Path());
   QString reason;
-  if (file.IsFolder() || !store->Connect(&reason)) {
-    if (!reason.isEmpty()) qWarning("Song database %s: %s", qPrintable(file.Path()), qPrintable(reason));
-    ReportDatabaseProblem(CannotOpen(file.Path()));
-    return;  // a connection made earlier stays in use
+  if (!store->Connect(&reason)) {
+    ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), reason));
+    return;
   }
   SetSongDatabase(std::move(store));
   AddNewFieldsToDatabase();
+}
+
+void PrepareDatabaseAhead() {
+  const platform::FolderItem file = SongDatabaseFile();
+  if (!file.IsNull()) PrepareFileAhead(file.Path());
 }
 
 void AddTableToDatabase() {
@@ -227,10 +280,11 @@ QString SongKeyOf(const platform::FolderItem& file) {
 Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return Lookup::Failed;
-  const Lookup result = store->Find(key, type, found);
+  QString reason;
+  const Lookup result = store->Find(key, type, found, &reason);
   // A missing file was reported by the connection already.
   if (result == Lookup::Failed && QFileInfo::exists(store->FilePath()))
-    ReportDatabaseProblem(CannotOpen(store->FilePath()));
+    ReportDatabaseProblem(platform::WithReason(CannotOpen(store->FilePath()), reason));
   return result;
 }
 

@@ -44,6 +44,10 @@ void CreateNewDatabase();
 // Opens the file as the new SongDatabase (the old one stays when this
 // fails) and brings the table up to date.
 void OpenDatabase();
+// Starts the check OpenDatabase makes of an existing file on a worker thread,
+// for the main window to call before its splash stands: OpenDatabase then
+// takes its outcome.
+void PrepareDatabaseAhead();
 void AddTableToDatabase();
 void GetDatabaseFields();
 void AddNewFieldsToDatabase();

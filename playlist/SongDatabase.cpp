@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -60,6 +59,8 @@ struct ThreadConnections {
   // table when its lookups were prepared (SongStore::columnsAdded_).
   std::map<QString, quint64> lookupColumns;
   std::map<QString, Batch> batches;
+  // The busy timeout each connection was last given, when not kBusyTimeoutMs.
+  std::map<QString, int> busyTimeouts;
   ~ThreadConnections() {
     threadConnectionsGone = true;
     for (const QString& name : names) Remove(name);
@@ -67,6 +68,7 @@ struct ThreadConnections {
   void Remove(const QString& name) {
     for (const char* statement : {"#0", "#1", "#insert", "#update"}) lookups.erase(name + QLatin1String(statement));
     lookupColumns.erase(name);
+    busyTimeouts.erase(name);
     // Closing the connection undoes a transaction still open; the lock must
     // not outlive it.
     const auto batch = batches.find(name);
@@ -109,8 +111,12 @@ QStringList SelectedColumns(const QStringList& present) {
 // (Qt binds a null QString as NULL).
 QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
 
-// The engine's reason for a failed statement.
-QString Reason(const QSqlQuery& query) { return query.lastError().text(); }
+// The engine's reason for a failed statement or opening, in its own words
+// ("database is locked"); Qt's words ("Unable to fetch row") only without them.
+QString Reason(const QSqlError& error) {
+  return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+QString Reason(const QSqlQuery& query) { return Reason(query.lastError()); }
 
 // Writers of this process queue here rather than in the engine's busy
 // handler, which polls with growing sleeps and lets one busy thread starve
@@ -140,14 +146,22 @@ platform::Notice<const QString&>& Notice() {
   return notice;
 }
 
-void ShowWhenNoPerformance(const QString& text) {
-  if (PerformanceIsRunning && PerformanceIsRunning()) {
-    // Ask again shortly; the message appears once the show has stopped.
-    QTimer::singleShot(1000, QCoreApplication::instance(), [text] { ShowWhenNoPerformance(text); });
-    return;
-  }
-  // Read here, on the user interface's thread, where it is installed.
-  Notice()(text);
+// While a show plays, the user interface's thread runs it: a statement made
+// there must not wait for another process's lock on the file (it fails at
+// once, and the failure is told); otherwise one waits up to kBusyTimeoutMs.
+void KeepTheShowFromWaiting(const QSqlDatabase& db, const QString& name) {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const bool showThread = app && QThread::currentThread() == app->thread() && state.PerformanceIsRunning &&
+                          state.PerformanceIsRunning();
+  const int wanted = showThread ? 0 : kBusyTimeoutMs;
+  const auto given = threadConnections.busyTimeouts.find(name);
+  if ((given == threadConnections.busyTimeouts.end() ? kBusyTimeoutMs : given->second) == wanted) return;
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("pragma busy_timeout = %1").arg(wanted))) return;
+  if (wanted == kBusyTimeoutMs)
+    threadConnections.busyTimeouts.erase(name);
+  else
+    threadConnections.busyTimeouts[name] = wanted;
 }
 
 }  // namespace
@@ -259,7 +273,10 @@ bool SongStore::Connect(QString* reason) const {
     if (access_ == Access::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
   }
-  if (db.isOpen()) return true;
+  if (db.isOpen()) {
+    KeepTheShowFromWaiting(db, name);
+    return true;
+  }
   // Only the creator may make the file: a thread that connects after the
   // file vanished must not leave an empty database in its place.
   if (access_ != Access::Create && !QFileInfo::exists(path_)) {
@@ -283,10 +300,11 @@ bool SongStore::Connect(QString* reason) const {
   }
   QString why;
   if (!db.open()) {
-    why = db.lastError().text();
+    why = Reason(db.lastError());
   } else {
     // Opening is lazy in the engine: a damaged file shows only when read.
     QSqlQuery probe(db);
+    KeepTheShowFromWaiting(db, name);
     if (probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return true;
     why = Reason(probe);
     probe = QSqlQuery();
@@ -297,7 +315,8 @@ bool SongStore::Connect(QString* reason) const {
   if (madeEmptyFile) QFile::remove(path_);
   if (reason) *reason = why;
   qWarning("Song database %s: %s", qPrintable(path_), qPrintable(why));
-  if (access_ != Access::Create) ReportDatabaseProblem(QStringLiteral("Unable to open ") + path_ + QLatin1Char('.'));
+  if (access_ != Access::Create)
+    ReportDatabaseProblem(platform::WithReason(QStringLiteral("Unable to open ") + path_ + QLatin1Char('.'), why));
   return false;
 }
 
@@ -494,11 +513,11 @@ void SongStore::Rollback() const {
 
 void SongStore::WriteFailed(const QString& reason) const {
   qWarning("Song database %s: %s", qPrintable(path_), qPrintable(reason));
-  ReportDatabaseProblem(QStringLiteral("Unable to write to ") + path_ + QLatin1Char('.'));
+  ReportDatabaseProblem(platform::WithReason(QStringLiteral("Unable to write to ") + path_ + QLatin1Char('.'), reason));
 }
 
-Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found) const {
-  if (!Connect()) return Lookup::Failed;
+Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found, QString* reason) const {
+  if (!Connect(reason)) return Lookup::Failed;
   const QString name = ConnectionName();
   if (Batch* batch = ActiveBatch(name); batch && !batch->inWrite) {
     // The lookups of a batch share one read transaction, so that each does
@@ -532,13 +551,17 @@ Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* foun
                             "COLLATE NOCASE");
     if (type) statement += QStringLiteral(" and Type = ? COLLATE NOCASE");
     statement += QLatin1Char(')');
-    if (!query->prepare(statement)) return Lookup::Failed;  // prepared again next time
+    if (!query->prepare(statement)) {  // prepared again next time
+      if (reason) *reason = Reason(*query);
+      return Lookup::Failed;
+    }
     cached = std::move(query);
   }
   QSqlQuery& query = *cached;
   query.addBindValue(Text(key));
   if (type) query.addBindValue(Text(*type));
   if (!query.exec()) {
+    if (reason) *reason = Reason(query);
     query.finish();
     // A table that changed under the statement needs a new one.
     cached.reset();
@@ -597,7 +620,9 @@ bool SongStore::ReadAll(const std::vector<int>& positions, QHash<QString, SongRe
   while (query.next()) {
     const QVariant key = query.value(1);
     const QVariant type = query.value(2);
-    if (key.typeId() != QMetaType::QString || type.typeId() != QMetaType::QString) continue;
+    // NULL comes as a null text; Find's comparison never matches it either.
+    if (key.isNull() || type.isNull() || key.typeId() != QMetaType::QString || type.typeId() != QMetaType::QString)
+      continue;
     const QString folded = FoldedKey(key.toString(), type.toString());
     if (records->contains(folded)) continue;
     SongRecord record;
@@ -775,16 +800,20 @@ std::function<bool()>& PerformanceIsRunning = state.PerformanceIsRunning;
 
 void ReportDatabaseProblem(const QString& text) {
   {
+    // Once per problem: the reason on the lines after it may come in other
+    // words from another statement that met the same problem.
+    const QString problem = text.section(QLatin1Char('\n'), 0, 0);
     QMutexLocker lock(&reportedMutex);
-    if (Reported().contains(text)) return;
-    Reported().insert(text);
+    if (Reported().contains(problem)) return;
+    Reported().insert(problem);
   }
   qWarning("%s", qPrintable(text));
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
   // Always from the event loop: the reporting operation may hold a lock or
   // a transaction, and another thread must never wait for the box.
-  QMetaObject::invokeMethod(app, [text] { ShowWhenNoPerformance(text); }, Qt::QueuedConnection);
+  // Read there, on the user interface's thread, where it is installed.
+  QMetaObject::invokeMethod(app, [text] { Notice()(text); }, Qt::QueuedConnection);
 }
 
 ProblemNotice InstallProblemNotice(ProblemNotice notice) {

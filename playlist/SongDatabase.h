@@ -120,7 +120,8 @@ class SongStore {
   // that the file is a database that can be read. False otherwise, with the
   // reason: the system's when the file is missing or cannot be made, else the
   // engine's; the problem is then reported ("Song Database file is missing."
-  // with the system's reason, or "Unable to open <path>.").
+  // or "Unable to open <path>.", each with the reason). The file's health is
+  // OpenDatabase's to check (playlist/SongDatabaseCheck.h).
   bool Connect(QString* reason = nullptr) const;
 
   // Creates the table and its index; their outcome is not examined.
@@ -133,7 +134,8 @@ class SongStore {
   // The one keyed lookup: the first record (in storage order) whose
   // SongFileName equals `key` and, unless `type` is null, whose Type equals
   // *type, both ignoring ASCII case. The key is compared in its stored form.
-  Lookup Find(const QString& key, const QString* type, SongRecord* found) const;
+  // Failed with the engine's or the system's reason in `reason`.
+  Lookup Find(const QString& key, const QString* type, SongRecord* found, QString* reason = nullptr) const;
 
   // At least the number of records (the highest row id; deleted records
   // may have left gaps), read without walking the table; -1 when it cannot
@@ -212,12 +214,13 @@ class SongStore {
 
 // --- problems the user must hear of ---------------------------------------
 
-// Tells the user once per run of each problem text, through the notice the
-// window layer installs (the song database's plain message box,
+// Tells the user once per run of each problem (the text's first line; the
+// reason follows on the next), through the notice the
+// window layer installs (the song database's plain message box, or while a
+// song is performed the stage notice, which does not wait:
 // playlist/ui/SongDatabaseMessage), from the user interface's event loop:
-// never inside the operation that met the problem, never on another thread,
-// and never while a song is performed (the message waits until the show
-// stops). Every problem also goes to the log. Safe from any thread.
+// never inside the operation that met the problem, never on another thread.
+// Every problem also goes to the log. Safe from any thread.
 void ReportDatabaseProblem(const QString& text);
 // How a problem reaches the user. The window layer installs it once at
 // start-up, from the user interface's thread; it is wiring, not state, so
@@ -225,7 +228,9 @@ void ReportDatabaseProblem(const QString& text);
 using ProblemNotice = std::function<void(const QString& text)>;
 ProblemNotice InstallProblemNotice(ProblemNotice notice);
 // Whether a song is being performed; the main window installs the question
-// (without it no show is running).
+// (without it no show is running). While one is, the user interface's thread
+// waits for no other process's lock on the file: a statement it meets fails
+// at once and is told.
 extern std::function<bool()>& PerformanceIsRunning;
 // Forgets which problems were reported (tests).
 void ForgetReportedProblems();

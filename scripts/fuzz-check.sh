@@ -17,7 +17,8 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 
 # Each fuzz program, the folder of reproducers it starts from ("-" for none)
-# and, for a reader whose every input is a whole song, fewer runs than the rest.
+# and, for a reader whose every input is a whole song or whose check rebuilds a damaged file
+# (the song database: each rebuilt file is synced to disk), fewer runs than the rest.
 targets=(
   smf:smf mp3tags:- mediafacts:media media:media playlist:playlist savedref:savedref
   text:text binarystream:- numbertext:- prefs:prefs eventfiles:-
@@ -25,7 +26,7 @@ targets=(
   hotkeytext:- hotkeyevent:- hotkeysequence:hotkeysequence
   rtf:- rtfpaste:- midievent:- midisequence:midisequence miditracks:smf
   midirow:midirow lrc:lrc lyricfile:- midilyrics:midilyrics:300
-  versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs songdb:songdb
+  versiondesc:versiondesc updatezip:updatezip pedal:- buttongrid:buttongrid prefspages:prefs songdb:songdb:1000
 )
 programs=()
 for entry in "${targets[@]}"; do programs+=("fuzz_${entry%%:*}"); done

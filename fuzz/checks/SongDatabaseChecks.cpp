@@ -1,6 +1,8 @@
-// Promise of the song database's reads: whatever the table's columns (an
-// extra one, another order, one missing), every read of a record gives each
-// value from the column of its name.
+// Promise of the song database's reads, on the file as the program opens it
+// (checked, and rebuilt when damaged): whatever the table's columns (an
+// extra one, another order, one missing) and whatever damage the file had,
+// every read of a record gives each value from the column of its name, and
+// the start-up read and the lookup agree on which record is a song's.
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include <QFile>
+
 #include "fuzz/FuzzChecks.h"
 #include "playlist/SongDatabase.h"
+#include "playlist/SongDatabaseCheck.h"
 
 namespace fuzzchecks {
 
@@ -70,7 +75,10 @@ class DirectRead {
     QSqlQuery q(QSqlDatabase::database(kName, false));
     if (!q.exec(QStringLiteral("select SongFileName, Type from songinfo where rowid = %1").arg(rowId)) || !q.next())
       return std::nullopt;
-    if (q.value(0).typeId() != QMetaType::QString || q.value(1).typeId() != QMetaType::QString) return std::nullopt;
+    // The driver gives NULL as a null text.
+    if (q.value(0).isNull() || q.value(1).isNull() || q.value(0).typeId() != QMetaType::QString ||
+        q.value(1).typeId() != QMetaType::QString)
+      return std::nullopt;
     return std::make_pair(q.value(0).toString(), q.value(1).toString());
   }
 
@@ -83,6 +91,18 @@ class DirectRead {
 
 QString CheckSongDatabase(const uint8_t* data, size_t size) {
   const QString path = WriteScratchFile(QStringLiteral(".db"), data, size);
+  // As the program opens it: a damaged file is kept aside and rebuilt first,
+  // one that cannot be read (or rebuilt) is not opened at all.
+  const db::FileOpening opening = db::PrepareFile(path);
+  if (!opening.rebuild.keptCopy.isEmpty()) {
+    QFile::remove(opening.rebuild.keptCopy);
+    QFile::remove(opening.rebuild.keptCopy + QStringLiteral("-journal"));
+  }
+  if (opening.health.kind == db::FileHealth::Kind::Unreadable) return {};
+  if (opening.health.kind == db::FileHealth::Kind::Damaged) {
+    if (!opening.rebuild.rebuilt) return {};
+    if (db::CheckFile(path).kind != db::FileHealth::Kind::Sound) return QStringLiteral("the rebuilt file is damaged");
+  }
   const DirectRead direct(path);
   if (!direct.IsOpen()) return {};
   const QStringList present = direct.Columns();
@@ -108,7 +128,11 @@ QString CheckSongDatabase(const uint8_t* data, size_t size) {
     if (!keyAndType) continue;
     const auto& [key, type] = *keyAndType;
     db::SongRecord found;
-    if (store.Find(key, &type, &found) != db::Lookup::Found) continue;
+    if (store.Find(key, &type, &found) != db::Lookup::Found) {
+      if (readAll && all.contains(db::SongStore::FoldedKey(key, type)))
+        return QStringLiteral("the lookup misses a record the start-up read gives");
+      continue;
+    }
     const auto foundValues = direct.Values(found.rowId, present);
     if (foundValues && found.values != *foundValues)
       return QStringLiteral("the lookup gave a record's values from other columns");

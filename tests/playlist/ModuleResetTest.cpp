@@ -15,6 +15,7 @@
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
+#include "playlist/SongDatabaseCheck.h"
 #include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,6 +45,8 @@ QString* const kRecordTexts[] = {
     &db::TopSongsButtonViewConfig,
 };
 
+QString AheadPath() { return QDir(testsupport::TestHome()).filePath(QStringLiteral("ahead.db")); }
+
 std::vector<ModuleCase> Cases() {
   return {
       {"DatabaseModule",
@@ -72,6 +75,18 @@ std::vector<ModuleCase> Cases() {
        }},
       {"DatabaseModule.SongDatabase", [] { db::PerformanceIsRunning = [] { return true; }; },
        [] { return db::PerformanceIsRunning ? QStringList{"PerformanceIsRunning"} : QStringList{}; }},
+      // A check made ahead is held until the opening takes it; the reset
+      // drops it (waiting for it to end).
+      {"DatabaseModule.SongDatabaseCheck",
+       [] {
+         testsupport::WriteFile(QStringLiteral("ahead.db"),
+                                testsupport::ReadFile(testsupport::TestFixture(
+                                    QStringLiteral("reproducers/songdb/song-database-one-byte-changed.sdb"))));
+         db::PrepareFileAhead(AheadPath());
+       },
+       [] {
+         return db::IsPreparedAhead(AheadPath()) ? QStringList{"the check made ahead"} : QStringList{};
+       }},
       {"Migration", [] { Main::OlderInstallationFolder = FolderItem(testsupport::TestHome()); },
        [] { return Main::OlderInstallationFolder.IsNull() ? QStringList{} : QStringList{"OlderInstallationFolder"}; }},
   };

@@ -180,6 +180,8 @@ bool RunWindow::EnoughRoomForPreferences() {
 }
 
 void RunWindow::OfferFirstRunChoices() {
+  // The song database's check runs while the splash stands.
+  DatabaseModule::PrepareDatabaseAhead();
   // 6.-8. Splash, the mailing-list offer (once per preferences file), the audio folder.
   aboutDlog::ShowSplash();
   if (OpeningRules::OffersMailingList(PrefsStore::GetPrefBoolean(QStringLiteral("UserChoseElistOption"), false),

@@ -294,7 +294,7 @@ TEST_F(WriteBatches, ARefusedWriteIsUndoneAloneAndReported) {
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Titles(), (QStringList{"A", "B"}));
   EXPECT_EQ(raw.Integrity(), QStringLiteral("ok"));
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\nrefused"});
 }
 
 TEST_F(WriteBatches, AFailureThatEndsTheTransactionLeavesNoHalfBatchAndTheNextWritesGoOn) {
@@ -310,7 +310,7 @@ TEST_F(WriteBatches, AFailureThatEndsTheTransactionLeavesNoHalfBatchAndTheNextWr
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Titles(), (QStringList{"Before", "B", "After"}));
   EXPECT_EQ(raw.Integrity(), QStringLiteral("ok"));
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\nrefused"});
 }
 
 TEST_F(WriteBatches, AnotherThreadsWriteWaitsForTheCommitAndThenSucceeds) {
@@ -489,7 +489,7 @@ TEST_F(OpeningWithDatabase, ARefusedEntryKeepsItsRowAndTheOtherSongsAreStored) {
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Titles(), (QStringList{"A", "B"}));
   EXPECT_EQ(raw.Integrity(), QStringLiteral("ok"));
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\nrefused"});
 }
 
 }  // namespace

@@ -7,13 +7,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtCore/qtestsupport_core.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/ui/AudioFolderWindow.h"
@@ -24,7 +30,9 @@
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
+#include "playlist/ui/SongDatabaseMessage.h"
 #include "playlist/SongDatabase.h"
+#include "playlist/SongDatabaseCheck.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -469,7 +477,8 @@ TEST_F(SongDatabase, GetDatabaseInfoKeepsOrEmptiesTheValuesByOutcome) {
   EXPECT_EQ(db::SongName, QString());
   EXPECT_EQ(db::LyricTrack, 0);
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + DatabasePath() + "."});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + DatabasePath() +
+                                      ".\nno such table: songinfo"});
 }
 
 // --- single-column updates ---------------------------------------------------------
@@ -685,6 +694,266 @@ TEST_F(SongDatabase, AFileThatCannotBeCreatedIsReportedWithTheSystemsReasonAndNo
   }
 }
 
+// Song databases damaged on disk (found by fuzzing and by breaking the file
+// during a show): the engine reads each on without an error, but a lookup
+// gave another song's record or none. Opened as the song database, each is
+// found damaged, kept aside and rebuilt, and the user is told once; then
+// every record a lookup gives is that song's own, and a setting saved for a
+// song comes back for that song alone.
+TEST_F(SongDatabase, ADamagedFileIsKeptAsideRebuiltAndToldOnceAndEverySavedSettingGoesToItsSong) {
+  struct Case {
+    const char* file;
+    bool indexOnly;
+    int records;  // the rebuilt file's
+  };
+  const Case cases[] = {
+      {"song-database-index-only-damage.sdb", true, 40},
+      {"song-database-one-byte-changed.sdb", false, -1},
+      {"song-database-cut-and-16-zero-bytes.sdb", false, -1},
+      {"song-database-saved-song-reads-back-other-values.sdb", false, -1},
+      {"fuzz_songdb-damaged-index-1.db", false, -1},
+      {"fuzz_songdb-damaged-index-2.db", false, -1},
+  };
+  const QRegularExpression ownKey(QStringLiteral("^Set 1:Song (\\d+)\\.mp3$"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    db::CloseDatabase();
+    QDir(Main::DocumentTreeRoot().Path()).removeRecursively();
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+    const QByteArray damaged =
+        testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("reproducers/songdb/") + c.file));
+    ASSERT_FALSE(damaged.isEmpty());
+    const QString path = DatabasePath();
+    testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), damaged);
+
+    db::OpenDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+    DeliverReports();
+    // Told once, naming the copy, which holds the damaged file as it was.
+    const QStringList kept = QDir(Main::DocumentTreeRoot().Path())
+                                 .entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+    const QString copy = QDir(Main::DocumentTreeRoot().Path()).filePath(kept.front());
+    EXPECT_EQ(testsupport::ReadFile(copy), damaged);
+    ASSERT_EQ(ShownTexts().size(), 1) << ShownTexts().join(QStringLiteral(" | ")).toStdString();
+    const QString told = ShownTexts().front();
+    EXPECT_TRUE(told.startsWith(c.indexOnly ? QStringLiteral("The song database's index was damaged")
+                                            : QStringLiteral("The song database was damaged")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(copy)) << told.toStdString();
+    EXPECT_EQ(db::CheckFile(path).kind, db::FileHealth::Kind::Sound);
+
+    // Every record a lookup gives is the one the table holds first for its
+    // key, with that record's own values; the start-up read agrees.
+    const std::shared_ptr<db::SongStore> store = db::SongDatabase();
+    std::vector<std::pair<qint64, std::pair<QString, QString>>> records;
+    {
+      RawFile raw(path);
+      // Keys and types that are text: the lookups' domain.
+      QSqlQuery q = raw.Exec(QStringLiteral("select rowid, SongFileName, Type from songinfo where typeof(SongFileName) "
+                                            "= 'text' and typeof(Type) = 'text' order by rowid"));
+      while (q.next()) records.push_back({q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()}});
+    }
+    if (c.records >= 0) {
+      EXPECT_EQ(int(records.size()), c.records);
+    }
+    EXPECT_FALSE(records.empty());
+    std::vector<int> positions;
+    for (int p = 1; p <= db::kSongColumnCount; ++p) positions.push_back(p);
+    QHash<QString, db::SongRecord> atStart;
+    ASSERT_TRUE(store->ReadAll(positions, &atStart));
+    QSet<QString> keys;
+    for (const auto& [rowId, keyAndType] : records) {
+      const auto& [key, type] = keyAndType;
+      const QString folded = db::SongStore::FoldedKey(key, type);
+      db::SongRecord found;
+      ASSERT_EQ(store->Find(key, &type, &found), db::Lookup::Found) << key.toStdString();
+      EXPECT_EQ(found.Value(db::ColSongFileName).compare(key, Qt::CaseInsensitive), 0);
+      ASSERT_TRUE(atStart.contains(folded));
+      EXPECT_EQ(atStart.value(folded).rowId, found.rowId) << key.toStdString();
+      EXPECT_EQ(atStart.value(folded).values, found.values) << key.toStdString();
+      if (const auto match = ownKey.match(key); match.hasMatch()) {
+        // The songs of these files carry "p<song>-<position>" in each column.
+        for (int p : {1, 3, 4, 6, 10, 13, 26}) {
+          EXPECT_EQ(found.Value(p), QStringLiteral("p%1-%2").arg(match.captured(1)).arg(p)) << key.toStdString();
+        }
+      }
+      keys.insert(folded);
+    }
+
+    // A setting saved for each song comes back for that song, and the save
+    // adds no second record.
+    const int before = RawFile(path).Count();
+    int n = 0;
+    for (const auto& [rowId, keyAndType] : records) {
+      const auto& [key, type] = keyAndType;
+      QStringList values;
+      for (int p = 1; p <= db::kRowWrittenColumnCount; ++p) values.append(QStringLiteral("saved%1-%2").arg(n).arg(p));
+      values[db::ColSongFileName - 1] = key;
+      values[db::ColType - 1] = type;
+      ASSERT_TRUE(store->SaveSong(values)) << key.toStdString();
+      db::SongRecord found;
+      ASSERT_EQ(store->Find(key, &type, &found), db::Lookup::Found) << key.toStdString();
+      EXPECT_EQ(found.values.mid(0, db::kRowWrittenColumnCount), values) << key.toStdString();
+      ++n;
+    }
+    EXPECT_EQ(RawFile(path).Count(), before);
+
+    // A play counted during the show, as the show writes it (from the
+    // playlist row of the song's file), lands in that song's record.
+    db::PerformanceIsRunning = [] { return true; };
+    for (const auto& [rowId, keyAndType] : records) {
+      const auto& [key, type] = keyAndType;
+      const auto match = ownKey.match(key);
+      if (!match.hasMatch()) continue;
+      QStringList row = Row(Song(QStringLiteral("Music/Audio/Set 1/Song %1.mp3").arg(match.captured(1))), type);
+      ASSERT_EQ(db::SongKeyOf(db::ResolveSongReference(row[6])), key);
+      row[27] = QStringLiteral("played %1").arg(match.captured(1));
+      EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount, db::ColLast}), db::Lookup::Found) << key.toStdString();
+      db::SongRecord found;
+      ASSERT_EQ(db::FindSong(key, &type, &found), db::Lookup::Found) << key.toStdString();
+      EXPECT_EQ(found.Value(db::ColCount), row[27]) << key.toStdString();
+      EXPECT_EQ(found.Value(db::ColSongFileName), key);
+    }
+    db::PerformanceIsRunning = nullptr;
+    EXPECT_EQ(RawFile(path).Count(), before);
+
+    // A second opening finds the rebuilt file sound: nothing more is told or kept.
+    db::OpenDatabase();
+    DeliverReports();
+    EXPECT_EQ(ShownTexts().size(), 1);
+    EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path())
+                  .entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files)
+                  .size(),
+              1);
+  }
+}
+
+TEST_F(SongDatabase, ASoundFileIsNotFlaggedAndAnEarlierKeptCopyIsNeverOverwritten) {
+  CreateAndOpen();
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/S%1.mp3").arg(i)))));
+  db::OpenDatabase();
+  DeliverReports();
+  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_EQ(db::CheckFile(DatabasePath()).kind, db::FileHealth::Kind::Sound);
+  EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList(QDir::Files), QStringList{QStringLiteral("Song Database")});
+
+  // Two damaged files in turn, within the same second: two copies.
+  db::CloseDatabase();
+  const QByteArray damaged = testsupport::ReadFile(
+      testsupport::TestFixture(QStringLiteral("reproducers/songdb/song-database-one-byte-changed.sdb")));
+  const QString relative = QDir(testsupport::TestHome()).relativeFilePath(DatabasePath());
+  for (int pass = 0; pass < 2; ++pass) {
+    testsupport::WriteFile(relative, damaged);
+    const db::FileOpening opening = db::PrepareFile(DatabasePath());
+    EXPECT_EQ(opening.health.kind, db::FileHealth::Kind::Damaged);
+    EXPECT_TRUE(opening.rebuild.rebuilt);
+  }
+  const QStringList kept =
+      QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);
+  ASSERT_EQ(kept.size(), 2);
+  for (const QString& name : kept)
+    EXPECT_EQ(testsupport::ReadFile(QDir(Main::DocumentTreeRoot().Path()).filePath(name)), damaged);
+}
+
+// The check runs on a worker while the splash stands; opening takes its outcome.
+TEST_F(SongDatabase, TheCheckMadeAheadIsTheOneTheOpeningTakes) {
+  const QString relative = QDir(testsupport::TestHome()).relativeFilePath(DatabasePath());
+  testsupport::WriteFile(relative, testsupport::ReadFile(testsupport::TestFixture(
+                                       QStringLiteral("reproducers/songdb/song-database-index-only-damage.sdb"))));
+  db::PrepareDatabaseAhead();
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  DeliverReports();
+  ASSERT_EQ(ShownTexts().size(), 1);
+  EXPECT_TRUE(ShownTexts().front().startsWith(QStringLiteral("The song database's index was damaged")));
+  EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files).size(),
+            1);
+  const QString type = QStringLiteral("Audio");
+  EXPECT_EQ(db::FindSong(QStringLiteral("Set 1:Song 27.mp3"), &type, nullptr), db::Lookup::Found);
+}
+
+// Why a file could not be opened is said on a line after the message; a
+// file that cannot be read is never taken for a damaged one.
+TEST_F(SongDatabase, UnableToOpenNamesTheReason) {
+  CreateAndOpen();
+  const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
+  const QString path = DatabasePath();
+  const QString relative = QDir(testsupport::TestHome()).relativeFilePath(path);
+  const QByteArray sound = testsupport::ReadFile(path);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    QString reason;
+  };
+  std::unique_ptr<QProcess> locker;
+  const Case cases[] = {
+      {"not a database", [&] { testsupport::WriteFile(relative, QByteArray(4096, 'Z')); },
+       QStringLiteral("file is not a database")},
+      {"a folder in its place",
+       [&] {
+         QFile::remove(path);
+         QDir().mkpath(path);
+       },
+       QString::fromLocal8Bit(std::strerror(EISDIR))},
+      {"locked by another process",
+       [&] {
+         testsupport::WriteFile(relative, sound);
+         // Another program holds the file's write lock until its input ends.
+         locker = std::make_unique<QProcess>();
+         locker->start(QStringLiteral("python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sqlite3,sys\n"
+                                       "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                       "c.execute('begin exclusive')\n"
+                                       "print('locked', flush=True)\n"
+                                       "sys.stdin.read()\n"),
+                        path});
+         ASSERT_TRUE(locker->waitForReadyRead(10000)) << "python3 with its sqlite3 module is needed";
+       },
+       QStringLiteral("database is locked")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+    c.make();
+    db::OpenDatabase();
+    EXPECT_EQ(db::SongDatabase(), earlier);
+    DeliverReports();
+    EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + path + ".\n" + c.reason});
+    EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files),
+              QStringList());
+    if (QFileInfo(path).isDir()) QDir(path).removeRecursively();
+  }
+  // Once the other program lets go, the file opens as it was.
+  locker->closeWriteChannel();
+  ASSERT_TRUE(locker->waitForFinished(10000));
+  db::OpenDatabase();
+  EXPECT_NE(db::SongDatabase(), earlier);
+  EXPECT_EQ(testsupport::ReadFile(path), sound);
+}
+
+// A message with its reason and a long path on lines of their own is shown
+// whole: the box grows to the text, the OK button below it.
+TEST_F(SongDatabase, TheMessageBoxHoldsALongMessageWhole) {
+  const QString text = QStringLiteral(
+                           "The song database was damaged and has been rebuilt from the 39 song records that could be "
+                           "read; the settings of other songs are lost. The damaged file is kept as ") +
+                       DatabasePath() + QStringLiteral(" (damaged 2026-12-28 14-56-55).\nOn tree page 5 cell 14: "
+                                                       "Offset 5809 out of range 622..4092");
+  SongDatabaseMessage box(text);
+  const QLabel* label = box.findChild<QLabel*>();
+  const QPushButton* ok = box.findChild<QPushButton*>();
+  ASSERT_TRUE(label && ok);
+  EXPECT_EQ(label->text(), text);
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  EXPECT_GE(ok->y(), label->geometry().bottom());
+  EXPECT_LE(ok->geometry().bottom(), box.height());
+  EXPECT_GT(box.height(), 110);
+}
+
 TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
   CreateAndOpen();
   const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
@@ -696,8 +965,8 @@ TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
   // Writes into the damaged file fail without a crash and are reported once.
   EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to open ") + path + ".",
-                                       QStringLiteral("Unable to write to ") + path + "."}));
+  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to open ") + path + ".\nfile is not a database",
+                                       QStringLiteral("Unable to write to ") + path + ".\nfile is not a database"}));
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
 }
 
@@ -719,12 +988,15 @@ TEST_F(SongDatabase, AReadOnlyDatabaseStillReadsAndReportsTheFailedWriteOnce) {
   EXPECT_EQ(readOnly.Find(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
   EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
 
-  // Nothing is shown while the show runs; the message comes once it stops.
+  // While the show runs it is told at once in the stage notice, which
+  // does not wait for the user.
   DeliverReports();
-  EXPECT_TRUE(responder->shown.empty());
-  db::PerformanceIsRunning = [] { return false; };
-  QTest::qWait(1300);
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("attempt to write a readonly database")));
+  db::PerformanceIsRunning = nullptr;
 }
 
 TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfterwards) {
@@ -739,7 +1011,64 @@ TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfter
   }
   EXPECT_TRUE(db::SaveSongRow(row));
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + "."});
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\ndatabase is locked"});
+}
+
+// Another program holds the file's lock for a moment. Outside a show a
+// write waits for it and is made; during a show the user interface's thread
+// (which runs the show) does not wait: the write fails at once and is told
+// in the stage notice, and the show goes on.
+TEST_F(SongDatabase, AnotherProcesssLockMakesTheShowWaitForNothingAndIsTold) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  QStringList row = Row(song);
+  ASSERT_TRUE(db::SaveSongRow(row));
+  // Holds the write lock for 0.7 s after it says so, shorter than a write
+  // outside a show waits.
+  auto holdLock = [&] {
+    auto locker = std::make_unique<QProcess>();
+    locker->start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sqlite3,sys,time\n"
+                                  "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                  "c.execute('begin exclusive')\n"
+                                  "print('locked', flush=True)\n"
+                                  "time.sleep(0.7)\n"
+                                  "c.execute('rollback')\n"),
+                   DatabasePath()});
+    EXPECT_TRUE(locker->waitForReadyRead(10000)) << "python3 with its sqlite3 module is needed";
+    return locker;
+  };
+  const QString type = QStringLiteral("MP3");
+  {
+    const auto locker = holdLock();
+    row[27] = QStringLiteral("7");
+    EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
+    locker->waitForFinished(10000);
+  }
+  DeliverReports();
+  EXPECT_TRUE(responder->shown.empty());
+
+  db::PerformanceIsRunning = [] { return true; };
+  {
+    const auto locker = holdLock();
+    row[27] = QStringLiteral("8");
+    EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Failed);
+    locker->waitForFinished(10000);
+  }
+  DeliverReports();
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
+  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("database is locked")));
+  // Once the lock is gone, writes during the show are made again.
+  row[27] = QStringLiteral("9");
+  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
+  db::PerformanceIsRunning = nullptr;
+  db::SongRecord record;
+  ASSERT_EQ(db::FindSong(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("9"));
 }
 
 TEST_F(SongDatabase, AThreadConnectingAfterTheFileVanishedMakesNoEmptyFile) {

@@ -1,0 +1,65 @@
+#pragma once
+// The song database file's health, checked when the program opens it: the
+// engine reads a damaged file on without a word, and a lookup through a
+// damaged index or table gives another song's record, or none. A damaged
+// file is kept aside as a copy and rebuilt from what can be read, so that no
+// saved setting goes to the wrong song.
+#include <QString>
+#include <QtGlobal>
+
+namespace DatabaseModule {
+
+// What the engine's whole check (every page, every record, every index
+// against its table) found in a file.
+struct FileHealth {
+  enum class Kind {
+    Sound,
+    Damaged,
+    // The file could not be read through (locked by another process, not a
+    // database, no permission): nothing is known of its health.
+    Unreadable,
+  };
+  Kind kind = Kind::Unreadable;
+  // Damaged: the engine's findings, one a line; Unreadable: its reason.
+  QString finding;
+  // Damaged, and every finding is about an index: the table itself is whole.
+  bool indexOnly = false;
+};
+
+// Checks the file at `path` over a connection of its own (any thread; it
+// waits for another process's write at most as long as every connection).
+FileHealth CheckFile(const QString& path);
+
+// What became of a damaged file.
+struct Rebuild {
+  bool rebuilt = false;  // the file at the path is now sound
+  bool indexOnly = false;  // only the indexes were made again: no record lost
+  qint64 records = 0;  // records the rebuilt file holds
+  QString keptCopy;  // where the damaged file was kept (also when rebuilding failed)
+  QString reason;  // why it could not be rebuilt, in the system's or the engine's words
+};
+
+// Keeps the damaged file aside under a name of its own beside it (an
+// earlier kept copy is never overwritten), then rebuilds it: only the indexes
+// when the health says they alone are damaged, otherwise every table read
+// record by record into a new file written beside it, which then replaces
+// the damaged one. No connection of this process may have the file open.
+Rebuild RebuildFile(const QString& path, const FileHealth& health);
+
+// The file made ready for opening: checked, and rebuilt when damaged.
+struct FileOpening {
+  FileHealth health;
+  Rebuild rebuild;  // when damaged
+};
+FileOpening PrepareFile(const QString& path);
+
+// The whole check of a large file takes a noticeable time, so the main
+// window starts it on a worker thread before its splash stands (which is
+// longer); TakePreparedFile then gives that outcome for the same path, or
+// prepares the file on the spot. One ahead at a time; a later call replaces it.
+void PrepareFileAhead(const QString& path);
+FileOpening TakePreparedFile(const QString& path);
+// Whether a check made ahead for the path waits to be taken.
+bool IsPreparedAhead(const QString& path);
+
+}  // namespace DatabaseModule
