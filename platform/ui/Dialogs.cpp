@@ -438,7 +438,9 @@ class AlertText : public QLabel {
   }
 };
 
+// A control's bounds before the texts grew, and where the fit put it.
 const char* const kDesignBounds = "quorvaneDesignBounds";
+const char* const kFittedBounds = "quorvaneFittedBounds";
 
 // The window the user was working in, other than `self`.
 QWidget* FrontWindow(const QWidget* self) {
@@ -541,9 +543,12 @@ void AlertDialog::FitTexts() {
   if (fitting_) return;
   fitting_ = true;
   const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  // Each control's design bounds, as it was placed before the first fit.
-  for (QWidget* w : controls)
-    if (!w->property(kDesignBounds).isValid()) w->setProperty(kDesignBounds, w->geometry());
+  // Each control's design bounds: where it was placed before the first fit,
+  // or where the window's own code has placed it since.
+  for (QWidget* w : controls) {
+    const QVariant fitted = w->property(kFittedBounds);
+    if (!fitted.isValid() || fitted.toRect() != w->geometry()) w->setProperty(kDesignBounds, w->geometry());
+  }
   const auto design = [](const QWidget* w) { return w->property(kDesignBounds).toRect(); };
   const auto growth = [&design](const QWidget* w) {
     const auto* text = dynamic_cast<const AlertText*>(w);
@@ -559,6 +564,7 @@ void AlertDialog::FitTexts() {
       if (above != w && design(above).bottom() < bounds.top()) shift += growth(above);
     const int own = growth(w);
     w->setGeometry(bounds.translated(0, shift).adjusted(0, 0, 0, own));
+    w->setProperty(kFittedBounds, w->geometry());
     windowGrowth = std::max(windowGrowth, shift + own);
   }
   setFixedSize(designSize_.width(), designSize_.height() + windowGrowth);

@@ -198,6 +198,8 @@ class AlertDialog : public QDialog {
   // needs more lines than its bounds hold makes its label taller, moves the
   // controls below it down and the window with them. The design's size is
   // the least the window has. This follows the texts whenever they change.
+  // `multiLine` is the design's word; a single-line text wraps as well
+  // rather than lose its end.
   QLabel* AddText(const QRect& bounds, int size, bool bold, bool multiLine,
                   const QString& text = QString());
   // An 80 x 20 push button in 13 px; a click runs `action` guarded.
