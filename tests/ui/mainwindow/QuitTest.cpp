@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QWindow>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
