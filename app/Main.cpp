@@ -83,8 +83,8 @@ void Main::CreatePrefFolder(const QString& key, const QString& childName) {
   PrefsStore::SetPrefFolderItem(key, child);
 }
 
-void Main::PrefFolderSetup() {
+platform::SaveOutcome Main::PrefFolderSetup() {
   for (const auto& [key, name] : DocumentFolders())
     CreatePrefFolder(QString::fromLatin1(key), QString::fromLatin1(name));
-  PrefsStore::WritePrefsFile();
+  return PrefsStore::SavePrefs();
 }

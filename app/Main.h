@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 namespace ErrorReport {
@@ -30,7 +31,8 @@ class Main : public QObject {
 
   // Records a playlist as the most recent one (preferences RecentFile1 to
   // RecentFile5), writes the preferences file and rebuilds the submenu.
-  void TidyRecentList(const platform::FolderItem& file);
+  // How the settings holding the list were written (the caller tells a failure).
+  platform::SaveOutcome TidyRecentList(const platform::FolderItem& file);
   // Rebuilds the Open Recent submenu from the five preferences and sets
   // OpenRecentMenuState; then the menus are brought up to date.
   void BuildOpenRecentMenu();
@@ -49,7 +51,8 @@ class Main : public QObject {
 
   // Gives every document-kind folder key its default folder in the tree
   // when it has no usable folder, then writes the preferences file.
-  void PrefFolderSetup();
+  // The document folders made and stored; how the settings were written.
+  platform::SaveOutcome PrefFolderSetup();
   void CreatePrefFolder(const QString& key, const QString& childName);
   // Copies the files of an older installation into the document tree once.
   // `announce` is called first, when there is an older installation to copy,

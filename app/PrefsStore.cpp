@@ -1,9 +1,13 @@
 #include "app/PrefsStore.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRect>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/ModuleState.h"
@@ -17,6 +21,8 @@ namespace {
 
 struct Store {
   platform::FolderItem prefFile;  // none while unbound
+  // Why the store is unbound although a file was there ("" when it never was).
+  QString unboundReason;
   QStringList prefNames;
   QStringList prefItems;
 };
@@ -52,32 +58,88 @@ QString FrameText(const QRect& r) {
          platform::Str(r.width()) + QLatin1Char(',') + platform::Str(r.height());
 }
 
+// Why the file at `path` cannot be read; "" when it can.
+QString ReadFailure(const QString& path) {
+  if (QFileInfo(path).isDir()) return platform::SystemErrorText(EISDIR);
+  errno = 0;
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly)) return {};
+  return errno != 0 ? platform::SystemErrorText(errno) : f.errorString();
+}
+
+// A name beside `file` that nothing has yet: the kept copy never replaces
+// an earlier one.
+platform::FolderItem UnusedCopyName(const platform::FolderItem& file) {
+  const QString base =
+      file.Name() + QStringLiteral(".damaged ") +
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+  const platform::FolderItem folder = file.Parent();
+  platform::FolderItem copy = folder.Child(base);
+  for (int n = 2; copy.Exists(); ++n) copy = folder.Child(base + QLatin1Char(' ') + QString::number(n));
+  return copy;
+}
+
 }  // namespace
 
-void InitPrefFile(const QString& fileName) {
+Opened InitPrefFile(const QString& fileName) {
   Store& store = State();
   const platform::FolderItem folder = platform::SpecialFolder::Preferences();
   // ~/.config may not exist yet on a fresh account.
   if (!folder.IsNull() && !folder.IsFolder()) QDir().mkpath(folder.Path());
   const platform::FolderItem file = folder.Child(fileName);
-  if (file.IsNull()) return;
+  Opened opened;
+  opened.file = file;
+  if (file.IsNull()) return opened;
+  store.unboundReason.clear();
 
   if (!file.Exists()) {
     store.prefFile = file;
     platform::SaveBytes(file, QByteArray());
-    return;
+    opened.kind = Opened::Kind::Created;
+    return opened;
   }
-  const auto stream = platform::TextInputStream::Open(file);
-  if (!stream) {
+  QFile in(file.Path());
+  QByteArray bytes;
+  errno = 0;
+  const bool read = in.open(QIODevice::ReadOnly) && (bytes = in.readAll(), in.error() == QFileDevice::NoError);
+  if (!read) {
     // Unreadable: stay unbound rather than overwrite the user's settings later.
+    const int readErrno = errno;
     store.prefFile = platform::FolderItem();
-    return;
+    opened.kind = Opened::Kind::Unreadable;
+    opened.reason = ReadFailure(file.Path());
+    if (opened.reason.isEmpty()) opened.reason = readErrno != 0 ? platform::SystemErrorText(readErrno) : in.errorString();
+    store.unboundReason = QStringLiteral("the settings file could not be read when the program started (%1)")
+                              .arg(opened.reason);
+    return opened;
+  }
+  in.close();
+  if (bytes.contains('\0')) {
+    opened.kind = Opened::Kind::Damaged;
+    const platform::FolderItem copy = UnusedCopyName(file);
+    errno = 0;
+    if (!QFile::copy(file.Path(), copy.Path())) {
+      // Not kept: the file stays as it is, and nothing is written over it.
+      opened.reason = errno != 0 ? platform::SystemErrorText(errno) : QStringLiteral("the copy could not be made");
+      store.prefFile = platform::FolderItem();
+      store.unboundReason =
+          QStringLiteral("the damaged settings file could not be kept aside (%1)").arg(opened.reason);
+      return opened;
+    }
+    opened.keptCopy = copy;
+    store.prefFile = file;
+    // Emptied at once, so that a second reading in this run (the migration's)
+    // does not keep it again.
+    platform::SaveBytes(file, QByteArray());
+    return opened;
   }
   store.prefFile = file;
+  const auto stream = platform::TextInputStream::FromBytes(bytes);
   while (!stream->EndOfFile()) {
     store.prefNames.append(stream->ReadLine());
     store.prefItems.append(stream->ReadLine());  // "" for a last name without a value
   }
+  return opened;
 }
 
 QString GetPrefString(const QString& name, const QString& defaultValue) {
@@ -180,24 +242,30 @@ void DeletePref(const QString& name) {
   }
 }
 
-bool WritePrefsFile() {
+platform::SaveOutcome SavePrefs() {
   const Store& store = State();
-  if (store.prefFile.IsNull()) return false;
+  if (store.prefFile.IsNull())
+    return store.unboundReason.isEmpty() ? platform::SaveOutcome::Cancelled()
+                                         : platform::SaveOutcome::Failed(store.unboundReason);
   // Written beside the old file and renamed over it only when complete, so a
   // failed write never costs the user the settings already saved.
+  platform::ClearLastFileError();
   const auto stream = platform::TextOutputStream::Create(store.prefFile);
-  if (!stream) return false;
+  if (!stream) return platform::SaveOutcome::Failed();
   stream->SetDelimiter(QStringLiteral("\n"));
   for (qsizetype i = 0; i < store.prefNames.size(); ++i) {
     stream->WriteLine(store.prefNames[i]);
     stream->WriteLine(store.prefItems[i]);
   }
-  return stream->Close();
+  return platform::SaveOutcome::Of(stream->Close());
 }
+
+bool WritePrefsFile() { return SavePrefs().IsWritten(); }
 
 void Reset() {
   Store& store = State();
   store.prefFile = platform::FolderItem();
+  store.unboundReason.clear();
   store.prefNames.clear();
   store.prefItems.clear();
 }

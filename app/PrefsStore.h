@@ -7,17 +7,38 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 class QWidget;
 
 namespace PrefsStore {
 
+// How InitPrefFile found the file.
+struct Opened {
+  enum class Kind {
+    Read,        // its entries are in the table
+    Created,     // there was none: an empty one was made (a first start)
+    Unreadable,  // it is there but cannot be read: the store stays unbound
+    Damaged,     // it holds what no settings file holds (see InitPrefFile)
+  };
+  Kind kind = Kind::Read;
+  platform::FolderItem file;
+  QString reason;                 // Unreadable, or a damaged file not kept: the system's reason
+  platform::FolderItem keptCopy;  // Damaged: the copy kept beside it; none when it could not be made
+};
+
 // Binds the store to the file of that name in the preferences folder and
 // appends the file's entries (name line, value line) to the table. A missing
 // file is created empty. A file that exists but cannot be read leaves the
 // store unbound, so that no later write replaces it with the table in memory.
-void InitPrefFile(const QString& fileName);
+// A damaged file, one with a NUL byte (no text holds one: it is what a
+// crash or a failing disk leaves, a block of zeros), is kept as a copy beside
+// it ("<name>.damaged <date and time>", never over an earlier copy) and the
+// store starts empty and bound, as on a first start; when no copy can be
+// made, the store stays unbound and the file as it is. Other content, even
+// unknown names or text that is not UTF-8, is read as it is.
+Opened InitPrefFile(const QString& fileName);
 
 QString GetPrefString(const QString& name, const QString& defaultValue);
 // A line end inside the name or the value would break the file's pairs of
@@ -50,8 +71,12 @@ void SetPrefWindow(const QString& name, const QWidget* window);  // nullptr dele
 void DeletePref(const QString& name);
 
 // Writes the whole table to the bound file, safely: the old file stays as it
-// was unless the new one was written completely. False when unbound or when
-// the write failed (nothing is shown; the table is unchanged).
+// was unless the new one was written completely. Failed with the system's
+// reason when the write failed, or when the store is unbound because the
+// file could not be read or kept at start-up; Cancelled when no file was ever
+// bound (nothing to write to). Nothing is shown; the table is unchanged.
+platform::SaveOutcome SavePrefs();
+// SavePrefs, for callers that only need to know whether it was written.
 bool WritePrefsFile();
 
 // Unbinds the store and empties the table, as at start-up (the migration

@@ -52,7 +52,7 @@ platform::FolderItem SlotFile(const QString& prefix, int slot) {
   return IsFile(file) ? file : platform::FolderItem();
 }
 
-void Tidy(const QString& prefix, const platform::FolderItem& file) {
+platform::SaveOutcome Tidy(const QString& prefix, const platform::FolderItem& file) {
   const platform::FolderItem fallback = Fallback();
 
   // The new file, then the five slots in their order.
@@ -74,7 +74,7 @@ void Tidy(const QString& prefix, const platform::FolderItem& file) {
     PrefsStore::SetPrefFolderItem(SlotKey(prefix, k), i < kept.size() ? kept[i] : fallback);
   }
 
-  PrefsStore::WritePrefsFile();
+  return PrefsStore::SavePrefs();
 }
 
 bool Fill(platform::MenuItem& submenu, const QString& prefix) {
@@ -97,9 +97,10 @@ bool Fill(platform::MenuItem& submenu, const QString& prefix) {
 
 }  // namespace RecentList
 
-void Main::TidyRecentList(const platform::FolderItem& file) {
-  RecentList::Tidy(PlaylistPrefix(), file);
+platform::SaveOutcome Main::TidyRecentList(const platform::FolderItem& file) {
+  const platform::SaveOutcome saved = RecentList::Tidy(PlaylistPrefix(), file);
   BuildOpenRecentMenu();
+  return saved;
 }
 
 void Main::BuildOpenRecentMenu() {

@@ -3,6 +3,7 @@
 // (the most recent) to "RecentFile5", and offered in the File menu's
 // submenu "FileOpenRecentPlaylist" (Main::TidyRecentList and
 // Main::BuildOpenRecentMenu are defined with them).
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/MenuModel.h"
 
@@ -29,8 +30,9 @@ platform::FolderItem SlotFile(const QString& prefix, int slot);
 // Makes `file` the most recent entry: older entries of the same file (the
 // same canonical path: links and "." or ".." resolved, letter case counting,
 // as the file system tells names apart by it) and entries whose files are gone drop out, the rest move
-// down without gaps, a sixth falls off. Writes the preferences file.
-void Tidy(const QString& prefix, const platform::FolderItem& file);
+// down without gaps, a sixth falls off. Writes the preferences file and
+// says how that went (the window layer tells a failure).
+platform::SaveOutcome Tidy(const QString& prefix, const platform::FolderItem& file);
 // Empties `submenu` and appends one OpenRecentMenu item per filled slot; the
 // item keeps its slot's Ctrl+digit and index (slot - 1) even when earlier
 // slots are empty. True when the submenu has items.

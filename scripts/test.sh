@@ -40,6 +40,11 @@ for screen in 1280x720 1920x1080; do
     bash "$root/scripts/with-window-manager.sh" \
     ./tests/test_ui_mainwindow_windows --gtest_filter='EditorsUnderWindowManager.*'
 done
+# A quit the user cancels leaves the editor and the main window on the screen;
+# the real program tells settings it cannot write before it ends.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
+  bash "$root/scripts/with-window-manager.sh" \
+  ./tests/test_ui_mainwindow_windows --gtest_filter='QuitUnderWindowManager.*:ProgramUnderWindowManager.*'
 # The lyric window on the second of two monitors, above the main window
 # without its focus (offscreen, under ctest, those tests skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-noreset -screen 0 2880x1200x24" \

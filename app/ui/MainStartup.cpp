@@ -7,6 +7,7 @@
 #include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/ui/HelpViewer.h"
+#include "app/ui/SettingsMessages.h"
 #include "app/PrefsStore.h"
 #include "app/util/SystemFacts.h"
 #include "lighting/ConfigStore.h"
@@ -44,10 +45,13 @@ Main::Startup Event_Open(Main& app) {
   app.NotEnoughFreeSpaceFlag = false;
 
   // 4.-7. Preferences, light configuration, older installation, folder tree.
-  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  // A settings file found damaged or unreadable is told once, here.
+  SettingsMessages::TellOpened(PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs")));
   ConfigStore::InitConfigFile();
   app.MigrateAppFolderFilesToDocumentsFolder(&MigrationAnnouncement::Show);
-  app.PrefFolderSetup();
+  const platform::SaveOutcome folders = app.PrefFolderSetup();
+  // A file that could not be read has just been told about.
+  if (PrefsStore::IsBound()) SettingsMessages::TellNotSaved(folders, SettingsMessages::Moment::Startup);
 
   // 8.-12.
   app.SetStartMenuStates();
@@ -67,8 +71,9 @@ Main::Startup Event_Open(Main& app) {
 
 void Event_Close(Main&) {
   // When start-up stopped for lack of space no preferences file is bound,
-  // and this writes nothing.
-  PrefsStore::WritePrefsFile();
+  // and this writes nothing. Settings that cannot be written are told
+  // before the program ends: they are lost with it.
+  SettingsMessages::TellNotSaved(PrefsStore::SavePrefs(), SettingsMessages::Moment::Quit);
 }
 
 }  // namespace MainEvents

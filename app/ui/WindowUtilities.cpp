@@ -199,14 +199,30 @@ std::vector<QWidget*> WindowList() {
   return windows;
 }
 
-void CloseAllWindows() {
+bool CloseAllWindows(const QWidget* spared) {
   WindowsAreClosing = true;
-  const size_t count = WindowList().size();
-  for (size_t pass = 0; pass < count; ++pass) {
-    const std::vector<QWidget*> windows = WindowList();
-    if (windows.empty()) break;
+  // A window that let itself be closed but is still shown (one whose own
+  // closing is under way) is not asked again.
+  std::vector<QPointer<QWidget>> asked;
+  const auto wasAsked = [&asked](const QWidget* w) {
+    return std::find(asked.begin(), asked.end(), w) != asked.end();
+  };
+  for (;;) {
+    QWidget* next = nullptr;
+    // The list runs front-most first: the back-most is the last found.
+    // Windows with unsaved work are asked before the rest, so that a quit
+    // the user cancels there has closed nothing else yet.
+    for (QWidget* w : WindowList()) {
+      if (w == spared || wasAsked(w)) continue;
+      if (!next || w->isWindowModified() || !next->isWindowModified()) next = w;
+    }
+    if (!next) return true;
+    asked.emplace_back(next);
     // Each window closes through its normal path and may refuse.
-    windows.back()->close();
+    if (!next->close()) {
+      WindowsAreClosing = false;
+      return false;
+    }
   }
 }
 

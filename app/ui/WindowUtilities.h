@@ -19,7 +19,8 @@ class MenuModel;
 
 namespace GlobalMethods {
 
-// Set once the program starts closing its windows; never cleared.
+// Set while the program closes its windows to quit; cleared again when a
+// window refuses and the quit ends.
 extern bool& WindowsAreClosing;
 
 // ---- Window menu ----
@@ -41,9 +42,11 @@ void SwitchMainTimersOff();
 // they were last brought to the front or shown).
 std::vector<QWidget*> WindowList();
 
-// Sets WindowsAreClosing, then asks the back-most window to close, as many
-// times as windows were open; a window that refuses is asked again.
-void CloseAllWindows();
+// Sets WindowsAreClosing, then asks every open window but `spared` to close,
+// each once: those with unsaved work first, back-most first each. The first
+// window that refuses ends it, and the windows not asked yet stay open: false,
+// WindowsAreClosing cleared again. True when every window asked closed.
+bool CloseAllWindows(const QWidget* spared = nullptr);
 
 // ---- Pop-ups ----
 

@@ -166,7 +166,17 @@ QString CheckPreferences(const uint8_t* data, size_t size) {
     f.write(Bytes(data, size));
   }
   PrefsStore::Reset();
-  PrefsStore::InitPrefFile(name);
+  const PrefsStore::Opened opened = PrefsStore::InitPrefFile(name);
+  if (opened.kind == PrefsStore::Opened::Kind::Damaged) {
+    // Kept whole beside it, and none of it taken as settings.
+    if (opened.keptCopy.IsNull()) return QStringLiteral("a damaged file was not kept");
+    QFile kept(opened.keptCopy.Path());
+    if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != Bytes(data, size))
+      return QStringLiteral("the kept copy differs from the damaged file");
+    kept.close();
+    QFile::remove(opened.keptCopy.Path());  // the next input starts without it
+    if (!PrefsStore::Names().isEmpty()) return QStringLiteral("a damaged file's entries were taken");
+  }
   const QStringList names = PrefsStore::Names();
   const QStringList values = PrefsStore::Values();
   if (names.size() != values.size()) return QStringLiteral("names and values differ in number");

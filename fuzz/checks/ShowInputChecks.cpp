@@ -155,7 +155,9 @@ QString CheckPreferencesPages(const uint8_t* data, size_t size) {
     f.write(Bytes(data, size));
   }
   PrefsStore::Reset();
-  PrefsStore::InitPrefFile(name);
+  const PrefsStore::Opened opened = PrefsStore::InitPrefFile(name);
+  // A damaged file's kept copy goes, so that the next input starts without it.
+  if (!opened.keptCopy.IsNull()) QFile::remove(opened.keptCopy.Path());
 
   // What each page shows when the window opens.
   const auto stored = [](const char* key, const char* fallback) {

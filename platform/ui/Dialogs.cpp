@@ -9,14 +9,17 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Canvas.h"
 #include "platform/EventGuard.h"
@@ -381,6 +384,64 @@ QPalette AlertPalette() {
   return p;
 }
 
+// A text of an alert window: wrapped at its width, between words where it
+// can and anywhere in a word too long for a line (a path), so that nothing
+// of it is cut off at the label's right edge.
+class AlertText : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  // Laid out at `width`: the lines and the height they take.
+  struct Layout {
+    QStringList lines;
+    int height = 0;
+  };
+  Layout LayOut(int width, QTextLayout* drawn = nullptr) const {
+    // A line end in the text (a reason on a line of its own) starts a new line.
+    QString shown = text();
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout local;
+    QTextLayout& layout = drawn ? *drawn : local;
+    layout.setText(shown);
+    layout.setFont(font());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    Layout result;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(1, width));
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+      result.lines << shown.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    layout.endLayout();
+    result.height = static_cast<int>(std::ceil(y));
+    return result;
+  }
+  // The label's height that holds the whole text at the label's width.
+  int NeededHeight(int width) const {
+    const QMargins m = contentsMargins();
+    return m.top() + m.bottom() + LayOut(width - m.left() - m.right()).height;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    (void)event;
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    QTextLayout layout;
+    LayOut(r.width(), &layout);
+    layout.draw(&painter, r.topLeft());
+  }
+};
+
+// A control's bounds before the texts grew, and where the fit put it.
+const char* const kDesignBounds = "quorvaneDesignBounds";
+const char* const kFittedBounds = "quorvaneFittedBounds";
+
 // The window the user was working in, other than `self`.
 QWidget* FrontWindow(const QWidget* self) {
   QWidget* active = QApplication::activeWindow();
@@ -393,11 +454,18 @@ QWidget* FrontWindow(const QWidget* self) {
 
 }  // namespace
 
+QStringList Dialogs::TextLines(const QLabel& label) {
+  const auto* text = dynamic_cast<const AlertText*>(&label);
+  if (!text) return {label.text()};
+  return text->LayOut(text->contentsRect().width()).lines;
+}
+
 AlertDialog::AlertDialog(const QString& className, int width, int height, Placement placement)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), placement_(placement) {
   setObjectName(className);
   setModal(true);
   setWindowTitle(QString());
+  designSize_ = QSize(width, height);
   setFixedSize(width, height);
   setSizeGripEnabled(false);
   setPalette(AlertPalette());
@@ -416,14 +484,15 @@ void AlertDialog::SetDefaultButton(QPushButton* button) {
 void AlertDialog::SetCancelButton(QPushButton* button) { escapeButton_ = button; }
 
 QLabel* AlertDialog::AddText(const QRect& bounds, int size, bool bold, bool multiLine, const QString& text) {
-  auto* label = new QLabel(this);
+  (void)multiLine;  // every text wraps rather than being cut off
+  auto* label = new AlertText(this);
   // Texts name files and songs; they are shown as written, never as markup.
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   const QFont font = DesignFont(size, bold);
   label->setFont(font);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setWordWrap(multiLine);
+  label->setWordWrap(true);
   // A label cuts off what rises above its first line's ascent, as accents
   // on capitals do: it starts that much higher, with that much room on top.
   const int room = Dialogs::AccentRoomAbove(font);
@@ -465,7 +534,41 @@ Canvas* AlertDialog::AddWarningIcon(const QPixmap& picture) {
 
 bool AlertDialog::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) Dialogs::PlayAlertSound();
+  // A text changed while the window is up (the shared alert's next report).
+  if (event->type() == QEvent::LayoutRequest && isVisible()) FitTexts();
   return QDialog::event(event);
+}
+
+void AlertDialog::FitTexts() {
+  if (fitting_) return;
+  fitting_ = true;
+  const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  // Each control's design bounds: where it was placed before the first fit,
+  // or where the window's own code has placed it since.
+  for (QWidget* w : controls) {
+    const QVariant fitted = w->property(kFittedBounds);
+    if (!fitted.isValid() || fitted.toRect() != w->geometry()) w->setProperty(kDesignBounds, w->geometry());
+  }
+  const auto design = [](const QWidget* w) { return w->property(kDesignBounds).toRect(); };
+  const auto growth = [&design](const QWidget* w) {
+    const auto* text = dynamic_cast<const AlertText*>(w);
+    if (!text || text->isHidden()) return 0;
+    return std::max(0, text->NeededHeight(design(w).width()) - design(w).height());
+  };
+  int windowGrowth = 0;
+  for (QWidget* w : controls) {
+    const QRect bounds = design(w);
+    // Moved down by what every text above it grew.
+    int shift = 0;
+    for (const QWidget* above : controls)
+      if (above != w && design(above).bottom() < bounds.top()) shift += growth(above);
+    const int own = growth(w);
+    w->setGeometry(bounds.translated(0, shift).adjusted(0, 0, 0, own));
+    w->setProperty(kFittedBounds, w->geometry());
+    windowGrowth = std::max(windowGrowth, shift + own);
+  }
+  setFixedSize(designSize_.width(), designSize_.height() + windowGrowth);
+  fitting_ = false;
 }
 
 void AlertDialog::keyPressEvent(QKeyEvent* event) {
@@ -498,7 +601,10 @@ void AlertDialog::closeEvent(QCloseEvent* event) {
 }
 
 void AlertDialog::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) Place();
+  if (!event->spontaneous()) {
+    FitTexts();
+    Place();
+  }
   QDialog::showEvent(event);
 }
 

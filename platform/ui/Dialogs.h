@@ -159,6 +159,10 @@ void PlayAlertSound();
 // line; 0 when they stay below it.
 int AccentRoomAbove(const QFont& font);
 
+// The lines a label of an alert window (AlertDialog::AddText) draws its
+// text in at its present width; for any other label, its text as one line.
+QStringList TextLines(const QLabel& label);
+
 }  // namespace Dialogs
 
 // Base of the program's small alert and question windows: a fixed size, no
@@ -189,6 +193,13 @@ class AlertDialog : public QDialog {
   // bounds only fit the texts at that scale. A text's label starts higher by
   // the room its accented capitals need above the first line (the text
   // itself stays where the bounds put it), so that they are not cut off.
+  // A text shows whole: it wraps at its bounds' width (between words, and
+  // inside a word too long for a line, such as a path), and a text that
+  // needs more lines than its bounds hold makes its label taller, moves the
+  // controls below it down and the window with them. The design's size is
+  // the least the window has. This follows the texts whenever they change.
+  // `multiLine` is the design's word; a single-line text wraps as well
+  // rather than lose its end.
   QLabel* AddText(const QRect& bounds, int size, bool bold, bool multiLine,
                   const QString& text = QString());
   // An 80 x 20 push button in 13 px; a click runs `action` guarded.
@@ -205,8 +216,12 @@ class AlertDialog : public QDialog {
 
  private:
   void Place();
+  // The texts' labels as tall as their texts, the rest moved below them.
+  void FitTexts();
 
   Placement placement_;
+  QSize designSize_;
+  bool fitting_ = false;
   QPushButton* returnButton_ = nullptr;
   QPushButton* escapeButton_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/ui/SaveFlow.h"
+#include "app/ui/SettingsMessages.h"
 #include "app/util/FileLists.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/FileErrors.h"
@@ -156,6 +157,7 @@ void RunWindowPlaylist::SavePlaylistWithDialog() {
     SaveWasCancelled = true;
     return;
   }
-  if (Main* app = App()) app->TidyRecentList(PlaylistFilename);
+  if (Main* app = App())
+    SettingsMessages::TellNotSaved(app->TidyRecentList(PlaylistFilename), SettingsMessages::Moment::RecentList);
   SelectSavedPlaylistInLibrary(Self(), PlaylistFilename);
 }

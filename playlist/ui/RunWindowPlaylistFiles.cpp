@@ -18,6 +18,7 @@
 #include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "app/util/SystemFacts.h"
+#include "app/ui/SettingsMessages.h"
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/QRVNHotkeySequence.h"
@@ -470,7 +471,7 @@ void RunWindowPlaylist::AdoptOpenedFile(const platform::FolderItem& f, const Ope
   if (Main* app = App()) {
     app->FileSavePlaylistAsMenuState = true;
     app->FileSaveMenuState = false;
-    app->TidyRecentList(f);
+    SettingsMessages::TellNotSaved(app->TidyRecentList(f), SettingsMessages::Moment::RecentList);
   }
   MainMenu::Menu().UpdateMenus();
   Self().SetupButtonViewButtons();

@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
+#include "app/ui/SettingsMessages.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/PedalCueTables.h"
 #include "midi/MIDIPlayer.h"
@@ -18,6 +19,7 @@
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
+#include "platform/Window.h"
 #include "preferences/ui/PrefsPage.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -212,7 +214,9 @@ void PreferencesWindow::Event_Close() {
   for (int page : {2, 3, 4}) Pages[size_t(page)]->StoreOnClose();
   // Step 3: the foot pedals' cues.
   StorePedalCues();
-  PrefsStore::WritePrefsFile();
+  // While the program quits, its own last write of the settings tells.
+  const platform::SaveOutcome saved = PrefsStore::SavePrefs();
+  if (!platform::Window::AppQuitting()) SettingsMessages::TellNotSaved(saved, SettingsMessages::Moment::Preferences);
   MIDIPlayer::SetMIDIFileDestination();
   UpdatePlayList();
   UpdatePlayListLibrary();

@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <algorithm>
+#include <optional>
 #include <QWidget>
 
 #include "platform/FolderItem.h"
@@ -384,3 +386,125 @@ TEST_F(PrefsStoreTest, ResetUnbindsAndEmpties) {
 }
 
 }  // namespace
+
+// --- why a write failed, and a damaged file ------------------------------------
+
+TEST_F(PrefsStoreTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
+  const QByteArray old = "Volume\n80\n";
+  const struct {
+    const char* name;
+    bool readOnly;
+    const char* reason;
+  } cases[] = {
+      // The folder cannot take the file the safe write makes beside the old one.
+      {"a read-only folder", true, "Operation not permitted"},
+      // The new file is cut off as a full disk cuts it.
+      {"a full disk", false, "File too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(old);
+    PrefsStore::SetPrefString("Big", QString(100000, QLatin1Char('x')));
+    platform::SaveOutcome saved;
+    {
+      std::optional<testsupport::ImmutableFolder> locked;
+      std::optional<testsupport::FileSizeLimit> full;
+      if (c.readOnly) {
+        locked.emplace(platform::SpecialFolder::Preferences().Path());
+        if (!locked->Held()) GTEST_SKIP() << "the file system cannot make a folder read-only here";
+      } else {
+        full.emplace(4096);
+      }
+      saved = PrefsStore::SavePrefs();
+    }
+    EXPECT_TRUE(saved.IsFailed());
+    EXPECT_EQ(saved.reason, QString::fromLatin1(c.reason));
+    EXPECT_EQ(ReadPrefs(), old);
+    EXPECT_EQ(QDir(platform::SpecialFolder::Preferences().Path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({kPrefsName}));
+  }
+}
+
+TEST_F(PrefsStoreTest, AnUnboundStoreSaysWhyOnlyWhenAFileWasThere) {
+  // Never bound (start-up stopped before the settings): nothing to write, nothing to tell.
+  EXPECT_TRUE(PrefsStore::SavePrefs().IsCancelled());
+  ASSERT_TRUE(QDir().mkpath(PrefsPath()));
+  const PrefsStore::Opened opened = PrefsStore::InitPrefFile(kPrefsName);
+  EXPECT_EQ(opened.kind, PrefsStore::Opened::Kind::Unreadable);
+  EXPECT_EQ(opened.reason, "Is a directory");
+  const platform::SaveOutcome saved = PrefsStore::SavePrefs();
+  EXPECT_TRUE(saved.IsFailed());
+  EXPECT_TRUE(saved.reason.contains("could not be read when the program started (Is a directory)"))
+      << saved.reason.toStdString();
+}
+
+TEST_F(PrefsStoreTest, OnlyAFileWithANulByteIsDamagedAndItIsKeptBesideIt) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool damaged;
+  } cases[] = {
+      {"a file of zeros", QByteArray(512, '\0'), true},
+      {"a zeroed block amid the entries", "Volume\n80\n" + QByteArray(4096, '\0') + "\nShowClock\ntrue\n", true},
+      {"unknown names", "NoSuchSetting\n1\nVolume\n80\n", false},
+      {"text that is not UTF-8", "Font\nGen\x8Ava\n", false},
+      {"a name without its value", "Volume\n80\nShowClock\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsStore::Reset();
+    QDir(platform::SpecialFolder::Preferences().Path()).removeRecursively();
+    WritePrefs(c.bytes);
+    const PrefsStore::Opened opened = PrefsStore::InitPrefFile(kPrefsName);
+    const QStringList kept =
+        QDir(platform::SpecialFolder::Preferences().Path()).entryList({kPrefsName + ".damaged *"}, QDir::Files);
+    EXPECT_TRUE(PrefsStore::IsBound());
+    if (!c.damaged) {
+      EXPECT_EQ(opened.kind, PrefsStore::Opened::Kind::Read);
+      EXPECT_TRUE(kept.isEmpty());
+      EXPECT_FALSE(PrefsStore::Names().isEmpty());
+      EXPECT_EQ(ReadPrefs(), c.bytes);
+      continue;
+    }
+    EXPECT_EQ(opened.kind, PrefsStore::Opened::Kind::Damaged);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(opened.keptCopy.Name(), kept[0]);
+    EXPECT_EQ(testsupport::ReadFile(opened.keptCopy.Path()), c.bytes);
+    // A first start: nothing of it taken, and it is read again as an empty file.
+    EXPECT_TRUE(PrefsStore::Names().isEmpty());
+    EXPECT_EQ(ReadPrefs(), "");
+    PrefsStore::SetPrefString("Volume", "70");
+    EXPECT_TRUE(PrefsStore::SavePrefs().IsWritten());
+    EXPECT_EQ(ReadPrefs(), "Volume\n70\n");
+  }
+}
+
+TEST_F(PrefsStoreTest, AnEarlierKeptCopyIsNeverReplaced) {
+  const QByteArray first = QByteArray(100, '\0') + "first";
+  const QByteArray second = QByteArray(100, '\0') + "second";
+  for (const QByteArray& bytes : {first, second}) {
+    PrefsStore::Reset();
+    WritePrefs(bytes);
+    EXPECT_EQ(PrefsStore::InitPrefFile(kPrefsName).kind, PrefsStore::Opened::Kind::Damaged);
+  }
+  const QDir folder(platform::SpecialFolder::Preferences().Path());
+  QList<QByteArray> kept;
+  for (const QString& name : folder.entryList({kPrefsName + ".damaged *"}, QDir::Files))
+    kept << testsupport::ReadFile(folder.filePath(name));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, QList<QByteArray>({first, second}));
+}
+
+TEST_F(PrefsStoreTest, ADamagedFileThatCannotBeKeptIsLeftAsItIs) {
+  const QByteArray damaged = QByteArray(100, '\0');
+  WritePrefs(damaged);
+  testsupport::ImmutableFolder locked(platform::SpecialFolder::Preferences().Path());
+  if (!locked.Held()) GTEST_SKIP() << "the file system cannot make a folder read-only here";
+  const PrefsStore::Opened opened = PrefsStore::InitPrefFile(kPrefsName);
+  EXPECT_EQ(opened.kind, PrefsStore::Opened::Kind::Damaged);
+  EXPECT_TRUE(opened.keptCopy.IsNull());
+  EXPECT_EQ(opened.reason, "Operation not permitted");
+  EXPECT_FALSE(PrefsStore::IsBound());
+  EXPECT_TRUE(PrefsStore::SavePrefs().IsFailed());
+  EXPECT_EQ(ReadPrefs(), damaged);
+}

@@ -1,6 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <csignal>
@@ -69,6 +73,32 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = static_cast<rlim_t>(oldSoft_);
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, oldHandler_);
+}
+
+namespace {
+
+// Sets or clears the immutable attribute of a folder; false when the file
+// system or the user cannot.
+bool SetImmutable(const QString& folder, bool on) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+}  // namespace
+
+ImmutableFolder::ImmutableFolder(const QString& folder) : folder_(folder), held_(SetImmutable(folder, true)) {}
+
+ImmutableFolder::~ImmutableFolder() {
+  // Cleared again, or the test home could not be removed.
+  if (held_) SetImmutable(folder_, false);
 }
 
 }  // namespace testsupport

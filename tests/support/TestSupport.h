@@ -57,6 +57,26 @@ class RefusedFolder {
   RefusedFolder& operator=(const RefusedFolder&) = delete;
 };
 
+// Makes `folder` unchangeable in the file system itself for as long as it
+// lives (the immutable attribute, as chattr +i sets it): no file can be
+// created, renamed, linked or deleted in it, by any process, root included
+// (EPERM), while the files already in it can still be read. What a
+// read-only settings folder does to a safe write, which first creates a
+// file beside its target. Held() is false where the file system or the
+// user cannot set the attribute; the test then skips.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const QString& folder);
+  ~ImmutableFolder();
+  ImmutableFolder(const ImmutableFolder&) = delete;
+  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  QString folder_;
+  bool held_ = false;
+};
+
 // Counts the waits for the disk (fsync, fdatasync, syncfs, sync) that the
 // thread which made it makes, by any code of the process, for as long as it
 // lives: what holds that thread for as long as the disk is busy. One at a time.

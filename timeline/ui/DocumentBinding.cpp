@@ -9,6 +9,7 @@
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
+#include "app/ui/SettingsMessages.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
 #include "platform/Window.h"
@@ -118,8 +119,9 @@ void DocumentBinding::ShowRows(const Edit& edit) { emit rowsReplaced(edit); }
 
 void DocumentBinding::TidyRecent(const platform::FolderItem& file) {
   if (host_.recentPrefix.isEmpty()) return;
-  RecentList::Tidy(host_.recentPrefix, file);
+  const platform::SaveOutcome saved = RecentList::Tidy(host_.recentPrefix, file);
   BuildRecentMenu();
+  SettingsMessages::TellNotSaved(saved, SettingsMessages::Moment::RecentList);
 }
 
 void DocumentBinding::SetWindowModifiedMark(bool modified) {

@@ -256,7 +256,14 @@ class RunWindow : public RunWindowPlaylistView {
   void DeactivationSettled();
   // Saves the modified playlist for a close; false when the user keeps the window open.
   bool SavePlaylistBeforeClosing();
-  bool quitting_ = false;  // QuitProgram has begun
+  // The first half of a quit: the playlist saved, then every other window
+  // closed. False when the user stays (a question cancelled, a save that
+  // failed): the program then goes on as it was, and Quit works again.
+  bool CloseOtherWindowsToQuit();
+  // How far a quit has come: asking the other windows, all of them closed,
+  // ending (this window closing, the application told to quit).
+  enum class QuitStage { None, Asking, OthersClosed, Ending };
+  QuitStage quitStage_ = QuitStage::None;
   bool changesDropped_ = false;  // the user let unsaved changes go for this shut-down
 
  protected:

@@ -52,8 +52,9 @@ bool RunWindow::CancelClose(bool appQuitting) {
   // A window that never opened for the show closes as a plain window.
   if (!WindowIsOpen) return false;
   PrefsStore::SetPrefWindow(QStringLiteral("RunWindow"), this);
-  // A locked playlist is never saved on closing.
-  if (WindowNeedsSaving && !LockButton->Value() && !SavePlaylistBeforeClosing()) return true;
+  // Closing this window quits the program, so it closes only once every
+  // other window has let itself be closed; a quit under way has done that.
+  if (quitStage_ == QuitStage::None) return !CloseOtherWindowsToQuit();
   return false;
 }
 
@@ -79,20 +80,42 @@ void RunWindow::CleanupTempMIDIFiles() {
   MIDIPlayer::DeleteTemporaryMIDIFiles();
 }
 
-void RunWindow::QuitProgram() {
-  // Closing the windows below closes this one, whose closing calls here
-  // again: that second call has nothing left to do.
-  if (quitting_) return;
-  quitting_ = true;
-  if (WindowNeedsSaving && !LockButton->Value() && !SavePlaylistBeforeClosing()) {
-    quitting_ = false;  // the user chose to stay
-    return;
+bool RunWindow::CloseOtherWindowsToQuit() {
+  quitStage_ = QuitStage::Asking;
+  // A locked playlist is never saved on closing.
+  const bool stays = WindowNeedsSaving && !LockButton->Value() && !SavePlaylistBeforeClosing();
+  if (!stays) {
+    GlobalMethods::ProgramIsQuitting = true;
+    platform::Window::SetAppQuitting(true);
+    DatabaseModule::UpdateButtonViewConfigInDatabase();
+    // Each window asks its own question; the first that keeps its window
+    // open ends the quit, and the windows not asked yet stay as they are.
+    if (GlobalMethods::CloseAllWindows(this)) {
+      quitStage_ = QuitStage::OthersClosed;
+      return true;
+    }
   }
-  GlobalMethods::ProgramIsQuitting = true;
-  DatabaseModule::UpdateButtonViewConfigInDatabase();
+  // The user stays: the show goes on with everything as it was, the
+  // readouts drawn again, and the next quit asks its questions afresh.
+  GlobalMethods::ProgramIsQuitting = false;
+  platform::Window::SetAppQuitting(false);
+  changesDropped_ = false;
+  quitStage_ = QuitStage::None;
+  DrawVolumeSetting();
+  return false;
+}
+
+void RunWindow::QuitProgram() {
+  // This window's own closing below calls here again, and so does a quit
+  // asked for while the windows are being asked: nothing is left to do.
+  if (quitStage_ == QuitStage::Asking || quitStage_ == QuitStage::Ending) return;
+  if (quitStage_ == QuitStage::None && !CloseOtherWindowsToQuit()) return;
+  quitStage_ = QuitStage::Ending;
+  // This window closes last (its closing stores its state). When its close
+  // box began the quit it is closing already, and this does nothing.
+  if (isVisible()) close();
+  // The MIDI output closes only once nothing can keep the program running.
   MidiLink::MidiLinkCloseMIDIDestination(0);
-  platform::Window::SetAppQuitting(true);
-  GlobalMethods::CloseAllWindows();
   if (QuitApplication)
     QuitApplication();
   else

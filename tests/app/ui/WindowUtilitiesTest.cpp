@@ -151,25 +151,56 @@ TEST_F(CloseAllWindowsTest, ClosesEveryWindowBackMostFirst) {
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0], &b);
 
-  GlobalMethods::CloseAllWindows();
+  EXPECT_TRUE(GlobalMethods::CloseAllWindows());
   EXPECT_TRUE(GlobalMethods::WindowsAreClosing);
   EXPECT_EQ(log, QStringList({"A", "C", "B"}));
   EXPECT_FALSE(a.isVisible() || b.isVisible() || c.isVisible());
 }
 
-TEST_F(CloseAllWindowsTest, RefusingWindowIsAskedAgainAndKeepsTheOthersOpen) {
+TEST_F(CloseAllWindowsTest, ARefusingWindowIsAskedOnceAndEndsTheClosing) {
+  struct Case {
+    const char* name;
+    bool editorModified;
+    QStringList asked;  // in the order asked
+    bool aStaysOpen;
+  } cases[] = {
+      // Back-most first: A closes, the editor refuses, C is never asked.
+      {"no unsaved work", false, {"A", "Editor"}, false},
+      // The window with unsaved work is asked before the others: its Cancel
+      // has closed nothing else.
+      {"unsaved work", true, {"Editor"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList log;
+    RecordingWindow a("A", log), editor("Editor[*]", log, true), c3("C", log);
+    a.show();
+    editor.show();
+    c3.show();  // front-most
+    editor.setWindowModified(c.editorModified);
+    EXPECT_FALSE(GlobalMethods::CloseAllWindows());
+    for (QString& name : log) name.remove(QStringLiteral("[*]"));
+    EXPECT_EQ(log, c.asked);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(c3.isVisible());
+    EXPECT_EQ(a.isVisible(), c.aStaysOpen);
+    // The quit has ended: the status palette hides again on its close box.
+    EXPECT_FALSE(GlobalMethods::WindowsAreClosing);
+    c3.hide();
+    editor.hide();
+    a.hide();
+  }
+}
+
+TEST_F(CloseAllWindowsTest, TheSparedWindowIsNeitherAskedNorClosed) {
   QStringList log;
-  RecordingWindow a("A", log), editor("Editor", log, true), c("C", log);
+  RecordingWindow main("Main", log), a("A", log);
+  main.show();
   a.show();
-  editor.show();
-  c.show();  // front-most
-  GlobalMethods::CloseAllWindows();
-  // Three passes: A closes, then the editor refuses twice; C is never asked.
-  EXPECT_EQ(log, QStringList({"A", "Editor", "Editor"}));
-  EXPECT_TRUE(editor.isVisible());
-  EXPECT_TRUE(c.isVisible());
-  c.hide();
-  editor.hide();
+  EXPECT_TRUE(GlobalMethods::CloseAllWindows(&main));
+  EXPECT_EQ(log, QStringList({"A"}));
+  EXPECT_TRUE(main.isVisible());
+  main.hide();
 }
 
 // --- The question -------------------------------------------------------------

@@ -3,7 +3,10 @@
 // follow of playback, the keys, the list's menu and the menus.
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,6 +24,8 @@
 #include <QSet>
 
 #include "app/GlobalState.h"
+#include "app/ui/AlertWindows.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/windows/PaintWatch.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -181,6 +186,60 @@ TEST_F(LyricEditTest, AFailedWriteKeepsTheWindowOpenWithItsRows) {
   ASSERT_TRUE(QDir(lyrics.Path()).rmdir(QStringLiteral("Encore.ly4")));
   EXPECT_TRUE(editor->close());
   ASSERT_TRUE(ReadLyricFile(QStringLiteral("Encore")));
+}
+
+// The save error of a lyric file whose reason is long (here a song title
+// that names a path, which no file name can hold): the alert shows all of
+// it, on the screen.
+TEST_F(LyricEditTest, ALyricSaveErrorsLongReasonIsShownWhole) {
+  QString deep = testsupport::TestHome();
+  for (int i = 0; i < 6; ++i) deep += QStringLiteral("/A folder with a rather long name for the lyric files %1").arg(i);
+  const QString title = QStringLiteral("Encore from ") + deep + QStringLiteral("/Encore.mp3");
+  const platform::SaveOutcome saved =
+      LyricFile::SaveForTitle(title, LyricFile::Kind::Version4,
+                              {LyricRow{QStringLiteral("one"), QStringLiteral("00:00:01:500"), QStringLiteral("1.5"),
+                                        QStringLiteral("0")}});
+  ASSERT_TRUE(saved.IsRefused());
+  // The real alert, on the screen.
+  platform::Dialogs::SetResponder(nullptr);
+  platform::Dialogs::SetAlertSound([] {});
+  LyricFileWindow::ReportSave(saved);
+  platform::Dialogs::SetResponder(responder);
+  GeneralAlertBox* alert = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<GeneralAlertBox*>(w); box && box->isVisible()) alert = box;
+  ASSERT_TRUE(alert);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(alert->BigText->text(), QStringLiteral("Could not save the lyric file."));
+  const QLabel& reason = *alert->SmallText;
+  ASSERT_TRUE(reason.text().contains(deep)) << reason.text().toStdString();
+  // Every line of it is drawn, inside the label, in the window.
+  const QStringList lines = platform::Dialogs::TextLines(reason);
+  QString drawn = lines.join(QString());
+  QString whole = reason.text();
+  whole.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
+  drawn.remove(QLatin1Char(' '));
+  EXPECT_EQ(drawn, whole) << "the text is cut off";
+  for (const QString& line : lines)
+    EXPECT_LE(QFontMetrics(reason.font()).horizontalAdvance(line), reason.contentsRect().width()) << line.toStdString();
+  // The height holds all the lines, measured apart from the label's own
+  // layout: Qt's wrapping anywhere needs the fewest lines any wrapping can.
+  const QRect needed = QFontMetrics(reason.font())
+                           .boundingRect(QRect(0, 0, reason.contentsRect().width(), 100000),
+                                         Qt::TextWrapAnywhere, reason.text());
+  EXPECT_GE(reason.contentsRect().height(), needed.height());
+  EXPECT_GE(reason.contentsRect().height(), lines.size() * QFontMetrics(reason.font()).lineSpacing() - 2);
+  EXPECT_GT(lines.size(), 3);
+  // The window grew to its text, its design's size the least, and the button
+  // stayed below the text, inside the window.
+  EXPECT_EQ(alert->width(), 451);
+  EXPECT_GT(alert->height(), 143);
+  EXPECT_TRUE(alert->rect().contains(reason.geometry()));
+  EXPECT_GE(alert->CancelButton->geometry().top(), reason.geometry().bottom());
+  EXPECT_TRUE(alert->rect().contains(alert->CancelButton->geometry()));
+  EXPECT_FALSE(alert->BigText->geometry().intersects(reason.geometry()));
+  alert->CancelButton->click();
 }
 
 // A lyric file cut in the middle of a row: the editor says so when it opens,
