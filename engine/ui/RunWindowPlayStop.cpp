@@ -96,6 +96,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   }
   // The show goes on: a notice of why it had stopped has had its day.
   CloseStageNotice();
+  if (!PlayMIDIExternally()) TellPlayWithoutSound();
   IndexOfPlayingSong = R;
   ShowIsRunning = true;
   IsStartingPlayback = true;
