@@ -16,6 +16,8 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/DeviceOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/PlaybackVoice.h"
 #include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MediaTestAudio.h"
@@ -73,6 +75,79 @@ std::unique_ptr<JackRecorder> Listen(const JackServer& server, QString& error) {
 }
 
 constexpr int kServerPeriod = 512;
+
+// Frame n holds n + 1 on the left and its negative on the right: a lost,
+// repeated or late frame shows, and swapped channels too.
+int16_t CountingSample(int64_t frame, int channel) {
+  const auto v = int16_t(1 + frame % 32000);
+  return channel == 0 ? v : int16_t(-v);
+}
+
+size_t FirstSound(const std::vector<float>& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != 0.0f) return i / 2;
+  return s.size() / 2;
+}
+
+// The output plays to JACK itself: what arrives at the server is the song as
+// the Null output makes it, sample for sample.
+TEST(MediaJackOutputLoss, PlaysASongToTheServerSampleForSampleAsTheNullOutputDoes) {
+  constexpr int64_t kFrames = 40000;
+  const QString path = mediatest::WriteTestFile("device.wav", mediatest::MakeWav(kFrames, kSampleRate, 2, CountingSample));
+  std::vector<float> expected;
+  {
+    auto movie = platform::media::Movie::Open(path);
+    ASSERT_TRUE(movie);
+    platform::media::NullOutput null(platform::media::NullOutput::Clock::Hand);
+    platform::media::PlaybackVoice voice(movie);
+    null.Add(&voice);
+    null.SetRecording(true);
+    voice.Start(1.0);
+    null.AdvanceFrames(kFrames + 4096);
+    voice.Halt();
+    null.Remove(&voice);
+    expected = null.Recorded();
+    expected.erase(expected.begin(), expected.begin() + FirstSound(expected) * 2);
+    while (expected.size() >= 2 && expected.back() == 0.0f && expected[expected.size() - 2] == 0.0f)
+      expected.resize(expected.size() - 2);
+  }
+  ASSERT_EQ(expected.size(), size_t(kFrames) * 2);
+
+  JackServer server(kServerPeriod);
+  if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+  DeviceOutput output;
+  ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
+  QString error;
+  std::unique_ptr<JackRecorder> recorder = Listen(server, error);
+  ASSERT_TRUE(recorder) << error.toStdString();
+  // A period the server missed may lose a block on its way to our recorder
+  // through no fault of the output: such a take is played again.
+  for (int take = 0; take < 5; ++take) {
+    auto movie = platform::media::Movie::Open(path);
+    ASSERT_TRUE(movie);
+    platform::media::PlaybackVoice voice(movie);
+    ASSERT_TRUE(Eventually([&] { return voice.DecoderAsleep(); })) << "the decoder never filled its ring";
+    const int64_t mark = recorder->Frames();
+    const int xruns = recorder->Xruns();
+    ASSERT_TRUE(output.Add(&voice));
+    voice.Start(1.0);
+    ASSERT_TRUE(Eventually([&] { return !voice.Playing(); })) << "the song never finished";
+    const int64_t after = recorder->Frames();
+    ASSERT_TRUE(Eventually([&] { return recorder->Frames() > after + 4096; }));
+    voice.Halt();
+    output.Remove(&voice);
+    if (recorder->Xruns() != xruns) continue;
+    const std::vector<float> got = recorder->Recorded(mark);
+    const size_t start = FirstSound(got);
+    ASSERT_GE(got.size(), start * 2 + expected.size()) << "the song was cut short";
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(got[start * 2 + i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
+    for (size_t i = start * 2 + expected.size(); i < got.size(); ++i)
+      ASSERT_EQ(got[i], 0.0f) << "sound after the song's end";
+    return;
+  }
+  FAIL() << "the server missed periods in every take";
+}
 
 TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgainOnceItIsBack) {
   struct Case {
