@@ -258,7 +258,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void SoundOutputTimer_Action();
   // The show stops at once: the song stays selected and loaded where it
   // was, its cues and ending cues as at a stop, the transport offering Play.
-  void StopShowForLostSound();
+  // False when nothing sounded through the output.
+  bool StopShowForLostSound();
   // A song about to sound through an output without its device: the output
   // looks for it at once, and the musician is told it plays in silence.
   void TellPlayWithoutSound();

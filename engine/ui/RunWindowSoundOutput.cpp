@@ -37,8 +37,8 @@ void RunWindowShowEngine::SoundOutputTimer_Action() {
   platform::media::Output* output = platform::media::DefaultOutput();
   const platform::media::SoundOutputChange change = SoundOutput.Look(*output);
   if (change == platform::media::SoundOutputChange::None) return;
-  if (change == platform::media::SoundOutputChange::Lost) StopShowForLostSound();
-  platform::media::TellSoundOutput(platform::media::TextsFor(change, output->Status()));
+  const bool stopped = change == platform::media::SoundOutputChange::Lost && StopShowForLostSound();
+  platform::media::TellSoundOutput(platform::media::TextsFor(change, output->Status(), stopped));
 }
 
 void RunWindowShowEngine::TellPlayWithoutSound() {
@@ -49,14 +49,14 @@ void RunWindowShowEngine::TellPlayWithoutSound() {
   platform::media::TellSoundOutput(platform::media::TextsForSilentPlay(status));
 }
 
-void RunWindowShowEngine::StopShowForLostSound() {
+bool RunWindowShowEngine::StopShowForLostSound() {
   RunWindow& w = Self();
   SoundLooper& L = *LoopAudio;
   platform::media::MoviePlayer* sounding = SoundingPlayer();
   // A MIDI song on the external destination does not sound through the
   // output: it goes on.
-  if (MIDIPlayer::MIDIIsPlaying.load()) return;
-  if (!ShowIsRunning && !LoopPlaying && !sounding->isPlaying()) return;
+  if (MIDIPlayer::MIDIIsPlaying.load()) return false;
+  if (!ShowIsRunning && !LoopPlaying && !sounding->isPlaying()) return false;
   const int R = IndexOfPlayingSong;
   const double position = sounding->Position();
 
@@ -109,4 +109,5 @@ void RunWindowShowEngine::StopShowForLostSound() {
   MainMenu::Menu().UpdateMenus();
   if (R >= 0) Playlist->InvalidateCell(R, -1);
   w.ButtonViewCanvas1->SetButtonPlaying(0);
+  return true;
 }

@@ -204,6 +204,7 @@ void DeviceOutput::Watch() {
 }
 
 void DeviceOutput::DeviceLost(const QString& reason) {
+  lookForCards_ = backend_ != Backend::Jack;
   HandTo(Mixer::Handover);
   CloseBackend();
   {
@@ -218,7 +219,7 @@ void DeviceOutput::DeviceLost(const QString& reason) {
 bool DeviceOutput::TryOpen(bool card) {
   QString why;
   bool opened = OpenJack(why);
-  if (!opened && card) {
+  if (!opened && card && lookForCards_) {
     QString cardWhy;
     opened = OpenCard(cardWhy);
     if (!opened && !cardWhy.isEmpty()) why = why.isEmpty() ? cardWhy : why + QStringLiteral("; ") + cardWhy;

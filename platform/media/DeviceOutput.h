@@ -77,6 +77,9 @@ class DeviceOutput : public Output {
   void* jackPorts_[kChannels] = {nullptr, nullptr};
   void* cardStream_ = nullptr;
   bool paInitialized_ = false;
+  // Once an audio server was lost, only a server is looked for: a card taken
+  // meanwhile would keep the server the user starts again from it.
+  bool lookForCards_ = true;
   std::vector<float> deviceBuffer_;  // interleaved, for the JACK callback
   std::atomic<double> lead_{0};
   std::atomic<bool> lostSignal_{false};  // a device callback saw it go

@@ -34,9 +34,11 @@ const QString& WhatToDo() {
 
 }  // namespace
 
-SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status) {
+SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, bool showStopped) {
   switch (change) {
     case SoundOutputChange::Lost:
+      if (!showStopped)
+        return {QStringLiteral("The sound output was lost: %1").arg(status.reason), WhatToDo()};
       return {QStringLiteral("The sound output was lost: %1").arg(status.reason),
               QStringLiteral("The show has stopped where it was. ") + WhatToDo() +
                   QStringLiteral(" Then Play goes on from here.")};

@@ -27,8 +27,8 @@ struct SoundOutputTexts {
   QString bigText;
   QString smallText;
 };
-// The notice of a change.
-SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status);
+// The notice of a change; `showStopped`: a loss stopped the show.
+SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, bool showStopped = false);
 // The notice of a song that starts while there is no sound output.
 SoundOutputTexts TextsForSilentPlay(const OutputStatus& status);
 

@@ -141,3 +141,18 @@ TEST_F(SoundOutputTest, WithNoSoundOutputAtTheStartTheNoticeSaysSoAndPlayAsksFor
   EXPECT_TRUE(window->ShowIsRunning);
   out->SetRecording(false);
 }
+
+TEST_F(SoundOutputTest, AnOutputLostWhileNothingPlaysIsToldAndChangesNothingElse) {
+  AddSong("First", "On", 1.0);
+  AddSong("Second", "On", 1.0);
+  window->Playlist->SetListIndex(1);
+  Run(0.2);
+  out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
+  Run(0.2);
+  EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output was lost: the audio server (JACK) has ended")))
+      << Notice().toStdString();
+  EXPECT_FALSE(Notice().contains(QStringLiteral("The show has stopped"))) << Notice().toStdString();
+  EXPECT_EQ(window->Playlist->ListIndex(), 1);
+  EXPECT_TRUE(window->PlayButtonIconStatus);
+  EXPECT_FALSE(window->ShowIsRunning);
+}
