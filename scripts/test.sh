@@ -18,7 +18,7 @@ ctest --output-on-failure --timeout 300 -R "$jack_tests"
 # window manager (offscreen those tests skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*'
+  ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*:SoundOutputUnderWindowManager.*'
 # Where the editors open, framed by the window manager: on the smallest screen
 # the program is made for and on a large one.
 for screen in 1280x720 1920x1080; do
