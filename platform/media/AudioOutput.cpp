@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -381,7 +382,12 @@ Output* DefaultOutput() {
   if (Output* o = overrideOutput.load()) return o;
   // Lives until the program ends: players may outlive any owner we could pick.
   static Output* automatic = []() -> Output* {
-    if (qEnvironmentVariableIsEmpty("QUORVANE_NULL_AUDIO")) return new DeviceOutput;
+    if (qEnvironmentVariableIsEmpty("QUORVANE_NULL_AUDIO")) {
+      static DeviceOutput* device = new DeviceOutput;
+      // It stops looking before the libraries it looks with are torn down.
+      std::atexit([] { device->StopWatching(); });
+      return device;
+    }
     return new NullOutput(NullOutput::Clock::RealTime);
   }();
   return automatic;

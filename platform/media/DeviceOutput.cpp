@@ -44,12 +44,18 @@ DeviceOutput::DeviceOutput() {
   watcher_ = std::thread([this] { Watch(); });
 }
 
-DeviceOutput::~DeviceOutput() {
-  quit_.store(true);
+void DeviceOutput::StopWatching() {
   {
     std::lock_guard<std::mutex> lock(watchMutex_);
-    watchWake_.notify_all();
+    watchQuit_ = true;
   }
+  watchWake_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
+}
+
+DeviceOutput::~DeviceOutput() {
+  StopWatching();
+  quit_.store(true);
   {
     std::lock_guard<std::mutex> lock(clockMutex_);
     ++wakes_;
@@ -169,7 +175,7 @@ void DeviceOutput::KeepTime() {
 void DeviceOutput::Watch() {
   auto nextCardLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCardLookMs);
   std::unique_lock<std::mutex> lock(watchMutex_);
-  while (!quit_.load()) {
+  while (!watchQuit_) {
     if (backend_ != Backend::None) {
       // A JACK server that ends tells its clients; a card's stream stops.
       bool gone = lostSignal_.load();
@@ -187,7 +193,7 @@ void DeviceOutput::Watch() {
         nextCardLook = std::chrono::steady_clock::now();
         continue;
       }
-      watchWake_.wait_for(lock, 50ms, [this] { return quit_.load() || lostSignal_.load(); });
+      watchWake_.wait_for(lock, 50ms, [this] { return watchQuit_ || lostSignal_.load(); });
       retryNow_ = false;
       continue;
     }
@@ -199,7 +205,7 @@ void DeviceOutput::Watch() {
     const bool opened = TryOpen(card);
     lock.lock();
     if (opened) continue;
-    watchWake_.wait_for(lock, std::chrono::milliseconds(kServerLookMs), [this] { return quit_.load() || retryNow_; });
+    watchWake_.wait_for(lock, std::chrono::milliseconds(kServerLookMs), [this] { return watchQuit_ || retryNow_; });
   }
 }
 

@@ -35,6 +35,9 @@ class DeviceOutput : public Output {
   void Wake() override;
   OutputStatus Status() const override;
   void Retry() override;
+  // Looks for no device any more (the watcher thread ends); what is open
+  // stays open. For the program's end, while the libraries are still there.
+  void StopWatching();
 
   // How long it waits between two looks for the audio server, and between
   // two looks for a sound card (PortAudio's look at the cards costs more, and
@@ -93,6 +96,7 @@ class DeviceOutput : public Output {
   std::mutex watchMutex_;
   std::condition_variable watchWake_;
   bool retryNow_ = false;
+  bool watchQuit_ = false;
   std::atomic<bool> quit_{false};
 
   // The silent clock: mixes while the device is away; after a loss it waits

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/DeviceOutput.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/NotePlayer.h"
@@ -99,4 +100,7 @@ TEST(MediaOutput, WithoutADeviceTheDefaultKeepsTimeAndSaysTheDeviceIsMissing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   out->Remove(&voice);
   EXPECT_GE(voice.frames.load(), platform::media::kSampleRate / 10);
+  // It would look on for a device, and find the JACK servers that later
+  // tests in this process start for outputs of their own.
+  if (auto* device = dynamic_cast<platform::media::DeviceOutput*>(out)) device->StopWatching();
 }
