@@ -54,8 +54,9 @@ bool RunWindowShowEngine::StopShowForLostSound() {
   SoundLooper& L = *LoopAudio;
   platform::media::MoviePlayer* sounding = SoundingPlayer();
   // A MIDI song on the external destination does not sound through the
-  // output: it goes on.
-  if (MIDIPlayer::MIDIIsPlaying.load()) return false;
+  // output: it goes on. The tuning loop is no show: it stands where its
+  // sound stopped.
+  if (MIDIPlayer::MIDIIsPlaying.load() || TuningLoopPlaying) return false;
   if (!ShowIsRunning && !LoopPlaying && !sounding->isPlaying()) return false;
   const int R = IndexOfPlayingSong;
   const double position = sounding->Position();
