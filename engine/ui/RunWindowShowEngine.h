@@ -251,8 +251,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   int GetEventCheckingPeriodBasedonEventLists();
 
   // --- the sound output: lost, missing, back ----------------------------------
-  // Looks at the sound output ten times a second (its device is found again
-  // on a thread of its own): a lost one stops the show where the sound
+  // Looks at the sound output four times a second (its device is found
+  // again on a thread of its own): a lost one stops the show where the sound
   // stopped; every change is told in the stage notice.
   void InstallSoundOutputWatch();
   void SoundOutputTimer_Action();

@@ -18,8 +18,10 @@
 
 namespace {
 
-// How often the output is looked at: a loss is acted on within this.
-constexpr int kSoundOutputLookPeriodMs = 100;
+// How often the output is looked at: a loss is acted on within this (and
+// the output's own notice of it, tens of milliseconds). Longer would keep
+// the stage waiting; shorter wakes an idle program more often for nothing.
+constexpr int kSoundOutputLookPeriodMs = 250;
 
 void LoopingOff(platform::media::MoviePlayer* player) {
   if (player && bool(player->Looping)) player->Looping = false;

@@ -193,7 +193,10 @@ void DeviceOutput::Watch() {
         nextCardLook = std::chrono::steady_clock::now();
         continue;
       }
-      watchWake_.wait_for(lock, 50ms, [this] { return watchQuit_ || lostSignal_.load(); });
+      // A server tells of its end; a card's stream is looked at too, as its
+      // end may come without a word.
+      watchWake_.wait_for(lock, backend_ == Backend::Jack ? 1000ms : 50ms,
+                          [this] { return watchQuit_ || lostSignal_.load(); });
       retryNow_ = false;
       continue;
     }
@@ -330,7 +333,11 @@ void DeviceOutput::JackShutdown(int, const char* reason, void* self) {
     if (reason != nullptr && *reason != '\0')
       out->lostReason_ += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(reason));
   }
-  out->lostSignal_.store(true);
+  {
+    // Under the watcher's lock: it is waiting, or sees the signal before it waits.
+    std::lock_guard<std::mutex> lock(out->watchMutex_);
+    out->lostSignal_.store(true);
+  }
   out->watchWake_.notify_one();
 }
 

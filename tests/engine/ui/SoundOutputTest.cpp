@@ -19,6 +19,9 @@
 
 namespace {
 
+// The show looks at its output four times a second: within this it has.
+constexpr double kLook = 0.3;
+
 class SoundOutputTest : public ShowFixture {
  protected:
   void SetUp() override {
@@ -58,7 +61,7 @@ TEST_F(SoundOutputTest, ALostOutputStopsTheShowWhereItWasTellsItAndPlayGoesOnWit
     SCOPED_TRACE(c.what);
     window->Playlist->DeleteAllRows();
     out->DeviceBack();
-    Run(0.2);
+    Run(kLook);
     CloseStageNotice();
     AddSong("First", "Off", 1.0);
     AddSong("Second", "Off", 1.0);
@@ -70,7 +73,7 @@ TEST_F(SoundOutputTest, ALostOutputStopsTheShowWhereItWasTellsItAndPlayGoesOnWit
     ASSERT_EQ(window->IndexOfPlayingSong, c.playingRow);
 
     out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
-    Run(0.2);
+    Run(kLook);
     // Stopped, as at a stop: the transport offers Play, the song stays selected.
     EXPECT_FALSE(window->ShowIsRunning);
     EXPECT_FALSE(window->LoopPlaying);
@@ -92,7 +95,7 @@ TEST_F(SoundOutputTest, ALostOutputStopsTheShowWhereItWasTellsItAndPlayGoesOnWit
 
     // The device comes back: said so; Play goes on with sound from there.
     out->DeviceBack();
-    Run(0.2);
+    Run(kLook);
     EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output is back"))) << Notice().toStdString();
     out->ClearRecorded();
     out->SetRecording(true);
@@ -113,7 +116,7 @@ TEST_F(SoundOutputTest, WithNoSoundOutputAtTheStartTheNoticeSaysSoAndPlayAsksFor
   out->DeviceMissing(QStringLiteral("no audio server (JACK) is running; no sound card was found"));
   AddSong("First", "On", 1.0);
   // The first look at the output, just after the window opened.
-  Run(0.2);
+  Run(kLook);
   EXPECT_TRUE(Notice().startsWith(
       QStringLiteral("There is no sound output: no audio server (JACK) is running; no sound card was found")))
       << Notice().toStdString();
@@ -135,7 +138,7 @@ TEST_F(SoundOutputTest, WithNoSoundOutputAtTheStartTheNoticeSaysSoAndPlayAsksFor
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_FALSE(HeardSound());
   out->DeviceBack();
-  Run(0.2);
+  Run(kLook);
   EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output is back"))) << Notice().toStdString();
   EXPECT_TRUE(HeardSound());
   EXPECT_TRUE(window->ShowIsRunning);
@@ -146,9 +149,9 @@ TEST_F(SoundOutputTest, AnOutputLostWhileNothingPlaysIsToldAndChangesNothingElse
   AddSong("First", "On", 1.0);
   AddSong("Second", "On", 1.0);
   window->Playlist->SetListIndex(1);
-  Run(0.2);
+  Run(kLook);
   out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
-  Run(0.2);
+  Run(kLook);
   EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output was lost: the audio server (JACK) has ended")))
       << Notice().toStdString();
   EXPECT_FALSE(Notice().contains(QStringLiteral("The show has stopped"))) << Notice().toStdString();

@@ -54,7 +54,7 @@ TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainW
   ASSERT_TRUE(window->ShowIsRunning);
 
   out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
-  Run(0.2);
+  Run(0.3);  // the show looks at its output four times a second
   EXPECT_FALSE(window->ShowIsRunning);
   StageNotice* notice = StageNotice::Open();
   ASSERT_NE(notice, nullptr);
@@ -75,7 +75,7 @@ TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainW
 
   // The device back, Play goes on with the song that was playing.
   out->DeviceBack();
-  Run(0.2);
+  Run(0.3);  // the show looks at its output four times a second
   window->PlayButtonPressed();
   Run(0.2);
   EXPECT_TRUE(window->ShowIsRunning);
