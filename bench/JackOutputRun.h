@@ -1,7 +1,8 @@
 #pragma once
 // The program's real output on a real device for a benchmark: a private JACK
-// server on the dummy driver (256-frame period unless told), PortAudio's default output
-// on it, and a client of our own that counts the server's xruns.
+// server on the dummy driver (256-frame period unless told), the program's
+// device output on it (it plays to JACK itself), and a client of our own
+// that counts the server's xruns.
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/DeviceOutput.h"
 #include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"
 
@@ -24,24 +26,25 @@ class JackOutputRun {
   explicit JackOutputRun(int64_t recordFrames = 0, int periodFrames = kPeriodFrames)
       : server_(periodFrames), recorder_(recordFrames) {}
 
-  // Must come before any PortAudio use in the process: PortAudio joins the
-  // server it finds when first set up and keeps it. False, with Error(), when
-  // the run cannot be made on JACK; the steps after it then fail as well.
+  // Comes before the output is opened: it finds the server under the name
+  // this sets. False, with Error(), when the run cannot be made on JACK; the
+  // steps after it then fail as well.
   bool StartServer() {
     if (!server_.Start()) return Fail(QStringLiteral("no JACK server: ") + server_.Error());
     return true;
   }
 
-  // PortAudio's default output. PortAudio's own JACK client lives from here
-  // to the process's end, so a benchmark that measures its process opens it
-  // after what must not pay for it.
+  // The program's device output, on the server. A benchmark that measures
+  // its process opens it after what must not pay for it.
   bool OpenOutput() {
     if (!error_.isEmpty()) return false;
-    output_ = platform::media::PortAudioOutput::OpenDefault();
-    if (!output_) return Fail(QStringLiteral("PortAudio opened no device on the JACK server"));
-    // Any other name is a card PortAudio put first, not our server.
-    if (output_->Name() != QStringLiteral("system"))
-      return Fail(QStringLiteral("PortAudio's default device is \"%1\", not the JACK server").arg(output_->Name()));
+    output_ = std::make_unique<platform::media::DeviceOutput>();
+    const platform::media::OutputStatus status = output_->Status();
+    if (status.state != platform::media::OutputState::Open)
+      return Fail(QStringLiteral("the output found no JACK server: ") + status.reason);
+    // Anything else is a card, not our server.
+    if (output_->Name() != QStringLiteral("JACK"))
+      return Fail(QStringLiteral("the output plays to \"%1\", not the JACK server").arg(output_->Name()));
     return true;
   }
 
@@ -64,7 +67,7 @@ class JackOutputRun {
   // of ours that does nothing (it reads no port and records nothing), for
   // `seconds`, under whatever load the caller keeps up meanwhile. On a
   // virtual machine the server alone loses some periods; the program's run
-  // is weighed against these. Comes before OpenOutput (PortAudio's client
+  // is weighed against these. Comes before OpenOutput (the output's client
   // would be on the server too).
   struct ServerAlone {
     bool made = false;
@@ -152,7 +155,7 @@ class JackOutputRun {
   // The server's period, both latencies and whether jackd runs real-time.
   void PrintSetup() const {
     const double latency = output_->Latency();
-    std::printf("JACK: server period %d frames, PortAudio latency %.1f ms (%.0f frames), "
+    std::printf("JACK: server period %d frames, output latency %.1f ms (%.0f frames), "
                 "server playback latency %d frames, jackd real-time %s\n",
                 recorder_.PeriodFrames(), latency * 1000, latency * platform::media::kSampleRate,
                 recorder_.PlaybackLatencyFrames(), server_.RealTime() ? "yes" : "no");
@@ -166,7 +169,7 @@ class JackOutputRun {
   // In the order they start: they go in reverse, the output before the server.
   testsupport::JackServer server_;
   testsupport::JackRecorder recorder_;
-  std::unique_ptr<platform::media::PortAudioOutput> output_;
+  std::unique_ptr<platform::media::DeviceOutput> output_;
   QString error_;
   int xrunsBefore_ = 0;
   int64_t periodsBefore_ = 0;

@@ -17,11 +17,11 @@
 // twice (goal: p99 within 1 ms, max within one period of the loop, none missed
 // or doubled; a lyric line followed by the next within one period is passed
 // over, as the lyric list jumps to its last due line).
-// The song plays on the real-time Null output, on the program's PortAudio
+// The song plays on the real-time Null output, on the program's device
 // output played to a private JACK server (dummy driver; 256-frame period, or
 // the one --period names, 128-2048), or
-// both: then each is a run of this program of its own (PortAudio stays with
-// the first server it finds, and one process builds one main window), and a
+// both: then each is a run of this program of its own (one process builds
+// one main window), and a
 // summary puts them side by side. On JACK the server's xruns during the song
 // are counted (goal: no more than the control's: a run of its own with the
 // same server, the same two busy threads and as many seconds, but only a
@@ -843,8 +843,8 @@ int main(int argc, char** argv) {
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   TracingApplication qapp(argc, argv);
 
-  // The JACK server and PortAudio's output on it come first, before anything
-  // of the program's may set up PortAudio. On JACK what the output sends is
+  // The JACK server and the output on it come first, before anything
+  // of the program's may use an output. On JACK what the output sends is
   // recorded, the whole song and some to spare.
   benchsupport::JackOutputRun jackRun(jack ? int64_t((seconds + 30) * kSampleRate) : 0, period);
   std::unique_ptr<platform::media::NullOutput> nullOutput;
@@ -1073,7 +1073,7 @@ int main(int argc, char** argv) {
   busy.Stop();
 
   std::printf("show cue timing on the %s: %.0f s song, loop period 5 ms, two busy threads\n",
-              jack ? qPrintable(QStringLiteral("PortAudio output (JACK, %1-frame period)").arg(period))
+              jack ? qPrintable(QStringLiteral("device output (JACK, %1-frame period)").arg(period))
                    : "real-time Null output",
               seconds);
   if (jack) jackRun.PrintSetup();

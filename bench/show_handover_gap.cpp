@@ -1,7 +1,7 @@
 // What the audience hears where one song of a show hands over to the next:
 // a playlist of short songs, WAV and MP3 in turn, each ending "Off" (go on
 // with the next song; the last "On"), played by the main window on the
-// program's PortAudio output to a private JACK server (256-frame period,
+// program's device output to a private JACK server (256-frame period,
 // dummy driver), while a client of ours records what the output sends. Each
 // song is found again, sample for sample, in the recording; printed per
 // hand-over is the silence between the last frame of a song and the first
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   QApplication qapp(argc, argv);
 
-  // Before anything of the program's may set up PortAudio.
+  // The server before the output, which finds it by its name.
   const double seconds = songs * 1.3 * passes + 10;
   benchsupport::JackOutputRun jackRun(int64_t(seconds * kSampleRate), period);
   if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
   };
   std::vector<int64_t> songStarts(size_t(songs), -1);  // recorded frame of each song's first frame
 
-  std::printf("hand-over gap on the PortAudio output (JACK, %d-frame period): %d songs, WAV and MP3 in turn, "
+  std::printf("hand-over gap on the device output (JACK, %d-frame period): %d songs, WAV and MP3 in turn, "
               "ending \"%s\"\n",
               period, songs, qPrintable(ending));
   jackRun.PrintSetup();

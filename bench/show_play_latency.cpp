@@ -1,6 +1,6 @@
 // How long the audience waits for a song after Play: the main window on the
 // X display (run under xvfb-run, with QT_QPA_PLATFORM=xcb, best with
-// scripts/with-window-manager.sh), its sound on the program's PortAudio
+// scripts/with-window-manager.sh), its sound on the program's device
 // output to a private JACK server (dummy driver, 256-frame period unless
 // --period says), recorded by a client of ours. A thread of the benchmark
 // presses Play as a musician does: a real mouse click on the Play button
@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
     while (frame < recFrames && rec[size_t(frame) * 2] != 0.0f) ++frame;
   }
 
-  std::printf("Play -> first sound on the PortAudio output (JACK, %d-frame period)\n", period);
+  std::printf("Play -> first sound on the device output (JACK, %d-frame period)\n", period);
   jackRun.PrintSetup();
   for (const bool pedal : {false, true}) {
     std::vector<double> total, arrive, toPlay, toDone, toHanded;

@@ -11,14 +11,14 @@ export QT_QPA_PLATFORM=offscreen
 # The PortAudio output's tests play to a JACK server of their own, which keeps
 # its periods only when the tests around it leave it the machine: they run
 # after the others, one at a time.
-jack_tests='^MediaJackOutput\.'
+jack_tests='^MediaJackOutput(Loss)?\.'
 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$jack_tests"
 ctest --output-on-failure --timeout 300 -R "$jack_tests"
 # How the floating windows stack and take the focus needs a real X server and
 # window manager (offscreen those tests skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*'
+  ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*:SoundOutputUnderWindowManager.*'
 # The notices of a serial line lost and back mid-show: above the main
 # window, which keeps the focus.
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \

@@ -96,6 +96,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   // A show starts: no song of it has been passed over yet. (A notice still
   // in sight stays, until its OK: nothing it told is lost unread.)
   PassedOverRows.clear();
+  if (!PlayMIDIExternally()) TellPlayWithoutSound();
   IndexOfPlayingSong = R;
   ShowIsRunning = true;
   IsStartingPlayback = true;

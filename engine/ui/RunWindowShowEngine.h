@@ -14,6 +14,7 @@ class QPainter;
 
 #include "engine/CueStepping.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
+#include "platform/media/SoundOutputWatch.h"
 
 namespace platform {
 class PreciseWake;
@@ -262,6 +263,22 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void DisableTransport();
   void CreateTransportMasks();
   int GetEventCheckingPeriodBasedonEventLists();
+
+  // --- the sound output: lost, missing, back ----------------------------------
+  // Looks at the sound output four times a second (its device is found
+  // again on a thread of its own): a lost one stops the show where the sound
+  // stopped; every change is told in the stage notice.
+  void InstallSoundOutputWatch();
+  void SoundOutputTimer_Action();
+  // The show stops at once: the song stays selected and loaded where it
+  // was, its cues and ending cues as at a stop, the transport offering Play.
+  // False when nothing sounded through the output.
+  bool StopShowForLostSound();
+  // A song about to sound through an output without its device: the output
+  // looks for it at once, and the musician is told it plays in silence.
+  void TellPlayWithoutSound();
+  platform::Timer* SoundOutputTimer = nullptr;
+  platform::media::SoundOutputWatch SoundOutput;
 
   // --- the looping player, the global tuning and external MIDI playback ------
   bool LoopPlaying = false;          // the stop command goes to the player

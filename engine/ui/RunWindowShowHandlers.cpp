@@ -33,4 +33,5 @@ void RunWindowShowEngine::InstallShowHandlers() {
   InstallLightHandlers();
   InstallTransportHandlers();
   InstallHeaderHandlers();
+  InstallSoundOutputWatch();
 }

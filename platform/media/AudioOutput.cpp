@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "platform/ThreadPriority.h"
+#include "platform/media/DeviceOutput.h"
+#include "platform/media/QuietStderr.h"
 
 namespace platform::media {
 
@@ -179,6 +182,7 @@ NullOutput::~NullOutput() {
 }
 
 void NullOutput::Wake() {
+  frozen_.store(false);
   if (clock_ != Clock::RealTime) return;
   {
     std::lock_guard<std::mutex> lock(restMutex_);
@@ -187,14 +191,48 @@ void NullOutput::Wake() {
   rest_.notify_one();
 }
 
+void NullOutput::LoseDevice(const QString& reason) {
+  std::lock_guard<std::mutex> lock(statusMutex_);
+  if (status_.device.isEmpty()) status_.device = QStringLiteral("system");
+  status_.state = OutputState::Lost;
+  status_.reason = reason;
+  ++status_.changes;
+  frozen_.store(true);
+}
+
+void NullOutput::DeviceMissing(const QString& reason) {
+  std::lock_guard<std::mutex> lock(statusMutex_);
+  status_.state = OutputState::Missing;
+  status_.reason = reason;
+  ++status_.changes;
+}
+
+void NullOutput::DeviceBack() {
+  std::lock_guard<std::mutex> lock(statusMutex_);
+  if (status_.device.isEmpty()) status_.device = QStringLiteral("system");
+  status_.state = OutputState::Open;
+  status_.reason.clear();
+  ++status_.changes;
+  frozen_.store(false);
+}
+
+OutputStatus NullOutput::Status() const {
+  std::lock_guard<std::mutex> lock(statusMutex_);
+  return status_;
+}
+
 void NullOutput::AdvanceFrames(int64_t frames) {
   if (clock_ != Clock::Hand) return;
+  // As a device output whose device went away: nothing moves until a voice
+  // wakes it.
+  if (frozen_.load()) return;
+  const bool heard = Status().state == OutputState::Open;
   const int period = std::clamp(PeriodFrames, 1, 8192);
   while (frames > 0) {
     const int n = int(std::min<int64_t>(frames, period));
     PrepareVoices(n);
     Mix(buffer_.data(), n);
-    if (recording_) recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + n * kChannels);
+    if (recording_ && heard) recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + n * kChannels);
     framesOutput_.fetch_add(n);
     frames -= n;
     AfterRenderVoices();
@@ -234,29 +272,6 @@ void NullOutput::Run() {
 // ---- PortAudio --------------------------------------------------------------
 
 namespace {
-
-// PortAudio and the ALSA library write their complaints about missing cards to
-// stderr; with no card that would be a screenful at every start.
-class QuietStderr {
- public:
-  QuietStderr() {
-    fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    fflush(stderr);
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-
- private:
-  int saved_ = -1;
-};
 
 std::once_flag paOnce;
 bool paReady = false;
@@ -368,7 +383,10 @@ Output* DefaultOutput() {
   // Lives until the program ends: players may outlive any owner we could pick.
   static Output* automatic = []() -> Output* {
     if (qEnvironmentVariableIsEmpty("QUORVANE_NULL_AUDIO")) {
-      if (auto pa = PortAudioOutput::OpenDefault()) return pa.release();
+      static DeviceOutput* device = new DeviceOutput;
+      // It stops looking before the libraries it looks with are torn down.
+      std::atexit([] { device->StopWatching(); });
+      return device;
     }
     return new NullOutput(NullOutput::Clock::RealTime);
   }();

@@ -16,6 +16,18 @@ namespace platform::media {
 
 class Output;
 
+// Whether an output's sound reaches a device: it plays to one, the device
+// it played to went away (the audio server ended, the card was pulled), or
+// there was none to open.
+enum class OutputState { Open, Lost, Missing };
+struct OutputStatus {
+  OutputState state = OutputState::Open;
+  QString device;  // what it plays to, or played to last
+  QString reason;  // why it lost or found no device; empty while open
+  // Raised at every change of state: a reader that keeps it sees each one.
+  uint64_t changes = 0;
+};
+
 // The one format inside the engine: 44.1 kHz, stereo, interleaved float.
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
@@ -87,6 +99,12 @@ class Output {
   // Voice::Busy). Nothing for an output whose callbacks keep coming anyway.
   virtual void Wake() {}
 
+  // Any thread. An output without a device behind it is always open.
+  virtual OutputStatus Status() const { return {}; }
+  // Any thread; returns at once: an output without its device looks for it
+  // now rather than at its next try.
+  virtual void Retry() {}
+
   // How the thread that mixes is scheduled ("SCHED_FIFO 70"), as it was once
   // it had asked for real-time priority before its first block; empty before
   // that, and for a hand-driven output (it mixes on the caller's thread).
@@ -94,8 +112,10 @@ class Output {
 
  protected:
   // Audio thread, before its first block: asks for real-time priority (what
-  // the system grants) and notes what the thread got. Once per output.
+  // the system grants) and notes what the thread got. Once per output, until
+  // another thread takes over the mixing (NewAudioThread).
   void SetUpAudioThread();
+  void NewAudioThread() { threadSetUp_.store(false); }
 
   // Audio thread: clears `out` and mixes every voice into it; the block is
   // handed over now and heard `leadSeconds` later (a hand-driven output's
@@ -142,7 +162,18 @@ class NullOutput : public Output {
   bool Resting() const { return resting_.load() && wakes_.load() == restedOn_.load(); }
   void Wake() override;
 
-  // Hand clock: keeps every output sample (interleaved stereo) while on.
+  // Hand clock, standing in for a device: it goes away (a device output
+  // then mixes nothing until a voice wakes it, and keeps time silently after),
+  // was never there, or is back. Status tells, and Retry is counted.
+  void LoseDevice(const QString& reason);
+  void DeviceMissing(const QString& reason);
+  void DeviceBack();
+  OutputStatus Status() const override;
+  void Retry() override { retries_.fetch_add(1); }
+  int Retries() const { return retries_.load(); }
+
+  // Hand clock: keeps every output sample (interleaved stereo) while on; what
+  // a device would have played, so nothing while the device is away.
   void SetRecording(bool on) { recording_ = on; }
   const std::vector<float>& Recorded() const { return recorded_; }
   void ClearRecorded() { recorded_.clear(); }
@@ -167,6 +198,10 @@ class NullOutput : public Output {
   bool recording_ = false;
   std::vector<float> recorded_;
   std::vector<float> buffer_;
+  mutable std::mutex statusMutex_;
+  OutputStatus status_;
+  std::atomic<bool> frozen_{false};  // lost, and no voice has woken it since
+  std::atomic<int> retries_{0};
 };
 
 // The latency an output takes from what its device says of one callback:
@@ -217,8 +252,10 @@ class PortAudioOutput : public Output {
 // True when PortAudio finds a default output device. Probed once, quietly.
 bool AudioDevicePresent();
 
-// The output the players use unless given another: PortAudio when a device is
-// there, else a real-time Null output. Created on first use, lives until exit.
+// The output the players use unless given another: the device output (the
+// audio server, else the default card; it finds them again when they come
+// back), or a real-time Null output when QUORVANE_NULL_AUDIO is set. Created
+// on first use, lives until exit.
 Output* DefaultOutput();
 // Replaces the default output (tests); nullptr restores automatic choice.
 void SetDefaultOutput(Output* output);

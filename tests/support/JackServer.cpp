@@ -87,10 +87,14 @@ bool JackServer::Start() {
   // Read only when asked (Log): room for a long run's complaints, so that
   // the server never blocks on its own output.
   fcntl(output_, F_SETPIPE_SZ, 1 << 20);
-  hadEnv_ = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
-  oldEnv_ = qgetenv("JACK_DEFAULT_SERVER");
-  qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
-  setEnv_ = true;
+  // Started again after End, the name is set already: the environment is
+  // not written while other threads of the process may read it.
+  if (!setEnv_) {
+    hadEnv_ = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+    oldEnv_ = qgetenv("JACK_DEFAULT_SERVER");
+    if (oldEnv_ != name_.toUtf8()) qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
+    setEnv_ = true;
+  }
 
   const QByteArray server = name_.toUtf8();
   QDeadlineTimer deadline(10000);
@@ -154,6 +158,22 @@ void JackServer::Stop() {
     close(output_);
     output_ = -1;
   }
+}
+
+bool JackServer::End(int signal) {
+  if (!Running()) return false;
+  kill(pid_, signal);
+  bool ended = WaitForEnd(5000);
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    ended = WaitForEnd(2000);
+  }
+  Log();
+  if (output_ >= 0) {
+    close(output_);
+    output_ = -1;
+  }
+  return ended;
 }
 
 QString JackServer::Log() {

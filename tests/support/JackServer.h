@@ -24,6 +24,10 @@ class JackServer {
   // Error() saying why, when it cannot.
   bool Start();
   void Stop();
+  // Ends the server with `signal` (SIGKILL: killed; SIGTERM: ended) and waits
+  // until it has gone, leaving the name set: Start then starts it again under
+  // the same name, as a user starts the audio server again.
+  bool End(int signal);
   QString Name() const { return name_; }
   QString Error() const { return error_; }
   int PeriodFrames() const { return periodFrames_; }

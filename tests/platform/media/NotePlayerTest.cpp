@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/DeviceOutput.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/NotePlayer.h"
@@ -71,7 +75,7 @@ TEST(MediaNotePlayer, InstrumentChangesTheSound) {
   EXPECT_GT(diff, 1.0);
 }
 
-TEST(MediaOutput, WithoutADeviceTheDefaultIsARealTimeNullOutput) {
+TEST(MediaOutput, WithoutADeviceTheDefaultKeepsTimeAndSaysTheDeviceIsMissing) {
   // This test wants the program's own default, not the tests' hand clock.
   platform::media::SetDefaultOutput(nullptr);
   // Probing twice is quiet and gives the same answer.
@@ -80,7 +84,23 @@ TEST(MediaOutput, WithoutADeviceTheDefaultIsARealTimeNullOutput) {
   platform::media::Output* out = platform::media::DefaultOutput();
   ASSERT_NE(out, nullptr);
   EXPECT_FALSE(out->HandDriven());
-  if (!present) {
-    EXPECT_EQ(out->Name(), "Null");
-  }
+  const platform::media::OutputStatus status = out->Status();
+  if (present || status.state == platform::media::OutputState::Open) return;
+  // No card and no audio server: said so, with why, and songs keep time in
+  // silence (the players move, an editor can place its cues).
+  EXPECT_EQ(status.state, platform::media::OutputState::Missing);
+  EXPECT_FALSE(status.reason.isEmpty());
+  struct Counting : platform::media::Voice {
+    std::atomic<int64_t> frames{0};
+    void Render(float*, int n) override { frames.fetch_add(n); }
+  } voice;
+  ASSERT_TRUE(out->Add(&voice));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (voice.frames.load() < platform::media::kSampleRate / 10 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  out->Remove(&voice);
+  EXPECT_GE(voice.frames.load(), platform::media::kSampleRate / 10);
+  // It would look on for a device, and find the JACK servers that later
+  // tests in this process start for outputs of their own.
+  if (auto* device = dynamic_cast<platform::media::DeviceOutput*>(out)) device->StopWatching();
 }

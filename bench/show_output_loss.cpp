@@ -1,0 +1,227 @@
+// The audio server lost mid-song, as the musician meets it: the main window
+// plays a show to the program's device output on a private JACK server
+// (dummy driver, 256-frame period), recorded by a client of ours; the server
+// is killed (SIGKILL) or ended (SIGTERM) while a song plays and started again
+// under its name, and Play is pressed once the output is back. Measured per
+// round, on the steady clock: the server's end to the show's stop and to the
+// notice; the server's return (taking clients) to the output open again and
+// to the notice that says so; Play to its first sound out of the server. The
+// song goes on from where it stopped. Offscreen is enough.
+// Run: QT_QPA_PLATFORM=offscreen bench_show_output_loss [--rounds N] (6)
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "bench/StereoWav.h"
+#include "engine/ui/SongVolumePopups.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/media/SoundOutputWatch.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/JackRecorder.h"
+#include "tests/support/JackServer.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+using platform::media::kSampleRate;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Turns the event loop until `done`, at most `ms`; false when it never was.
+bool Until(const std::function<bool()>& done, int ms = 10000) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
+}
+
+void Wait(int ms) {
+  Until([] { return false; }, ms);
+}
+
+bool Heard(const testsupport::JackRecorder& recorder, int64_t from) {
+  for (float s : recorder.Recorded(from))
+    if (s != 0.0f) return true;
+  return false;
+}
+
+void PrintFigures(const char* what, std::vector<double> v) {
+  if (v.empty()) {
+    std::printf("  %-52s -\n", what);
+    return;
+  }
+  std::sort(v.begin(), v.end());
+  std::printf("  %-52s p50 %7.1f  max %7.1f ms  (%zu)\n", what, v[v.size() / 2], v.back(), v.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 6;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  qputenv("QUORVANE_MIDI_BACKEND", "virtual");
+  qunsetenv("QUORVANE_NULL_AUDIO");
+  QApplication qapp(argc, argv);
+
+  // The server first: the program's output finds it under its name.
+  testsupport::JackServer server(256);
+  if (!server.Start()) {
+    std::printf("Output loss: no JACK server: %s\n", qPrintable(server.Error()));
+    return 3;
+  }
+  platform::media::Output* output = platform::media::DefaultOutput();
+  if (output->Status().state != platform::media::OutputState::Open) {
+    std::printf("Output loss: the output found no server: %s\n", qPrintable(output->Status().reason));
+    return 3;
+  }
+  // The notices, as the window layer would show them: when each came.
+  QString lastNotice;
+  Clock::time_point noticeAt{};
+  platform::media::InstallSoundOutputNotice([&](const QString& big, const QString&) {
+    lastNotice = big;
+    noticeAt = Clock::now();
+  });
+
+  Main app;
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  auto* window = new RunWindow;
+  window->WindowIsOpen = true;
+  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
+  window->TuningControlWindow = new TunerSliderPopupWindow(window);
+  GlobalMethods::PlayListEditor = window;
+  for (int k = 0; k < 2; ++k) {
+    const QString path = home.path() + QStringLiteral("/Song %1.wav").arg(k);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(benchshow::StereoWav(int64_t(kSampleRate) * 60, [k](int64_t n) {
+          return int16_t(1000 + (n * 7 + k * 977) % 20000);
+        })) < 0)
+      return 1;
+    f.close();
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::Song] = QStringLiteral("Song %1").arg(k);
+    cells[PlaylistRow::Vol] = QStringLiteral("100");
+    cells[PlaylistRow::Tun] = QStringLiteral("+0");
+    cells[PlaylistRow::StopOnOff] = QStringLiteral("Off");
+    cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
+    window->Playlist->AddRow(cells);
+  }
+  window->show();
+  window->Playlist->SetListIndex(0);
+  Wait(1000);
+
+  std::vector<double> stopped, told, reopened, toldBack, firstSound, positionJump;
+  int failed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const int signal = round % 2 == 0 ? SIGKILL : SIGTERM;
+    auto recorder = std::make_unique<testsupport::JackRecorder>(int64_t(kSampleRate) * 30);
+    if (!recorder->Open(server.Name()) || !recorder->ConnectToOutput().isEmpty()) {
+      std::printf("round %d: the recorder could not listen\n", round + 1);
+      return 3;
+    }
+    window->PlayButtonPressed();
+    if (!Until([&] { return Heard(*recorder, 0); })) {
+      std::printf("round %d: the song was never heard\n", round + 1);
+      return 3;
+    }
+    Wait(700);
+    recorder.reset();
+    lastNotice.clear();
+    const Clock::time_point gone = Clock::now();
+    server.End(signal);
+    const Clock::time_point ended = Clock::now();
+    Clock::time_point stop{};
+    const bool stops = Until([&] {
+      if (window->ShowIsRunning) return false;
+      if (stop == Clock::time_point{}) stop = Clock::now();
+      return lastNotice.startsWith(QStringLiteral("The sound output was lost"));
+    });
+    if (!stops) {
+      ++failed;
+      std::printf("round %d: the show never stopped with its notice\n", round + 1);
+      return 3;
+    }
+    stopped.push_back(Ms(gone, stop));
+    told.push_back(Ms(gone, noticeAt));
+    const double stoppedAt = window->WaveformPlayer1->Position();
+    std::printf("round %d (%s): server gone in %.1f ms; show stopped %.1f ms, notice %.1f ms after the signal, "
+                "at %.3f s of the song\n",
+                round + 1, signal == SIGKILL ? "killed" : "ended", Ms(gone, ended), Ms(gone, stop), Ms(gone, noticeAt),
+                stoppedAt);
+    Wait(500);
+
+    lastNotice.clear();
+    if (!server.Start()) {
+      std::printf("round %d: the server did not start again: %s\n", round + 1, qPrintable(server.Error()));
+      return 3;
+    }
+    const Clock::time_point back = Clock::now();
+    Clock::time_point open{};
+    if (!Until([&] {
+          if (open == Clock::time_point{} && output->Status().state == platform::media::OutputState::Open)
+            open = Clock::now();
+          return open != Clock::time_point{} && lastNotice.startsWith(QStringLiteral("The sound output is back"));
+        })) {
+      std::printf("round %d: the output never came back\n", round + 1);
+      return 3;
+    }
+    reopened.push_back(Ms(back, open));
+    toldBack.push_back(Ms(back, noticeAt));
+    recorder = std::make_unique<testsupport::JackRecorder>(int64_t(kSampleRate) * 30);
+    if (!recorder->Open(server.Name()) || !recorder->ConnectToOutput().isEmpty()) {
+      std::printf("round %d: the recorder could not listen again\n", round + 1);
+      return 3;
+    }
+    const int64_t mark = recorder->Frames();
+    const Clock::time_point play = Clock::now();
+    window->PlayButtonPressed();
+    if (!Until([&] { return Heard(*recorder, mark); })) {
+      std::printf("round %d: Play brought no sound\n", round + 1);
+      return 3;
+    }
+    firstSound.push_back(Ms(play, Clock::now()));
+    positionJump.push_back(std::abs(window->SoundingPlayer()->Position() - stoppedAt) * 1000);
+    Wait(300);
+    window->StopButtonPressed();
+    Wait(300);
+    window->Playlist->SetListIndex(window->IndexOfPlayingSong >= 0 ? window->IndexOfPlayingSong : window->Playlist->ListIndex());
+  }
+  std::printf("sound output lost and back on JACK (256-frame period), %d rounds, killed and ended in turn:\n", rounds);
+  PrintFigures("server's signal -> the show stopped", stopped);
+  PrintFigures("server's signal -> the notice", told);
+  PrintFigures("server taking clients again -> the output open", reopened);
+  PrintFigures("server taking clients again -> the notice it is back", toldBack);
+  PrintFigures("Play -> its first sound at the server (polled)", firstSound);
+  PrintFigures("the song's position at Play's sound vs at the stop", positionJump);
+  std::printf("rounds that failed: %d\n", failed);
+  delete window;
+  return failed == 0 ? 0 : 1;
+}

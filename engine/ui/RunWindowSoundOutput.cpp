@@ -1,0 +1,116 @@
+// The show and its sound output: a device that went away mid-song stops the
+// show where the sound stopped, and the musician is told, as of a device
+// missing at the start or at Play, and of its return; the output finds its
+// device again by itself, so the next Play sounds.
+#include "app/MainMenu.h"
+#include "app/ShowSettings.h"
+#include "app/ui/WindowUtilities.h"
+#include "engine/AudioEndingTimer.h"
+#include "engine/SoundLooper.h"
+#include "midi/MIDISongPlayerState.h"
+#include "platform/ListBox.h"
+#include "platform/PreciseWake.h"
+#include "platform/Timer.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MoviePlayer.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// How often the output is looked at: a loss is acted on within this (and
+// the output's own notice of it, tens of milliseconds). Longer would keep
+// the stage waiting; shorter wakes an idle program more often for nothing.
+constexpr int kSoundOutputLookPeriodMs = 250;
+
+void LoopingOff(platform::media::MoviePlayer* player) {
+  if (player && bool(player->Looping)) player->Looping = false;
+}
+
+}  // namespace
+
+void RunWindowShowEngine::InstallSoundOutputWatch() {
+  SoundOutputTimer = new platform::Timer(this, platform::Timer::ModeOff, kSoundOutputLookPeriodMs);
+  SoundOutputTimer->Action = [this] { SoundOutputTimer_Action(); };
+  SoundOutputTimer->SetMode(platform::Timer::ModeMultiple);
+}
+
+void RunWindowShowEngine::SoundOutputTimer_Action() {
+  platform::media::Output* output = platform::media::DefaultOutput();
+  const platform::media::SoundOutputChange change = SoundOutput.Look(*output);
+  if (change == platform::media::SoundOutputChange::None) return;
+  const bool stopped = change == platform::media::SoundOutputChange::Lost && StopShowForLostSound();
+  platform::media::TellSoundOutput(platform::media::TextsFor(change, output->Status(), stopped));
+}
+
+void RunWindowShowEngine::TellPlayWithoutSound() {
+  platform::media::Output* output = platform::media::DefaultOutput();
+  const platform::media::OutputStatus status = output->Status();
+  if (status.state == platform::media::OutputState::Open) return;
+  output->Retry();
+  platform::media::TellSoundOutput(platform::media::TextsForSilentPlay(status));
+}
+
+bool RunWindowShowEngine::StopShowForLostSound() {
+  RunWindow& w = Self();
+  SoundLooper& L = *LoopAudio;
+  platform::media::MoviePlayer* sounding = SoundingPlayer();
+  // A MIDI song on the external destination does not sound through the
+  // output: it goes on. The tuning loop is no show: it stands where its
+  // sound stopped.
+  if (MIDIPlayer::MIDIIsPlaying.load() || TuningLoopPlaying) return false;
+  if (!ShowIsRunning && !LoopPlaying && !sounding->isPlaying()) return false;
+  const int R = IndexOfPlayingSong;
+  const double position = sounding->Position();
+
+  // The cues still due and the row's ending cues, as at a stop.
+  if (R >= 0) {
+    FinalEventCheck();
+    SendEndingEvents();
+  }
+
+  // The looper lets go and no song follows on: the players' stops below
+  // are the show's own and change nothing else.
+  IndexOfPlayingSong = -2;
+  LoopPlaying = false;
+  StopLoopedAudio = false;
+  L.SetMode(platform::Timer::ModeOff);
+  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+  LoadNextSongTimer->SetMode(platform::Timer::ModeOff);
+  WaveformPlayer1->CancelPlayAfter();
+  MovieLooper2->CancelPlayAfter();
+  DropPendingIdleMovie();
+  LoopingOff(WaveformPlayer1);
+  LoopingOff(MovieLooper2);
+  if (MovieLooper2->isPlaying()) MovieLooper2->StopMovie();
+  if (WaveformPlayer1->isPlaying()) WaveformPlayer1->StopMovie();
+  if (L.PlayingSecondaryPlayer) {
+    // The song player takes the song back where it stands, so that Play
+    // goes on with it.
+    WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
+    WaveformPlayer1->SetPosition(position);
+    ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
+    IdlePlayerSongKey.clear();
+  }
+  L.PlayingSecondaryPlayer = false;
+
+  ShowIsRunning = false;
+  MainEventLoop->SetPeriod(200);
+  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+  CueWake->Cancel();
+  // The song stays the current one: Play goes on with it from here.
+  if (R >= 0 && Playlist->ListIndex() != R) {
+    IgnorePlaylistChangeEvent = true;
+    Playlist->SetListIndex(R);
+  }
+  DrawIdleTransport();
+  w.ActivateAppropriateButtons();
+  w.ActivateAppropriateMenus();
+  if (!Playlist->isEnabled()) Playlist->setEnabled(true);
+  GlobalMethods::CheckEndingMenu();
+  MainMenu::Menu().UpdateMenus();
+  if (R >= 0) Playlist->InvalidateCell(R, -1);
+  w.ButtonViewCanvas1->SetButtonPlaying(0);
+  return true;
+}

@@ -1,0 +1,74 @@
+#include "platform/media/SoundOutputWatch.h"
+
+#include "platform/Notice.h"
+
+namespace platform::media {
+
+SoundOutputChange SoundOutputWatch::Look(const Output& output) {
+  const OutputStatus status = output.Status();
+  const bool first = !looked_;
+  looked_ = true;
+  if (!first && status.changes == seen_) return SoundOutputChange::None;
+  seen_ = status.changes;
+  const OutputState before = last_;
+  last_ = status.state;
+  switch (status.state) {
+    case OutputState::Lost:
+      return before == OutputState::Lost && !first ? SoundOutputChange::None : SoundOutputChange::Lost;
+    case OutputState::Missing:
+      // Told once: a device that stays away is not told again at each look.
+      return before == OutputState::Open || first ? SoundOutputChange::Missing : SoundOutputChange::None;
+    case OutputState::Open:
+      return before != OutputState::Open && !first ? SoundOutputChange::Back : SoundOutputChange::None;
+  }
+  return SoundOutputChange::None;
+}
+
+namespace {
+
+const QString& WhatToDo() {
+  static const QString text = QStringLiteral(
+      "Start the audio server (JACK), or connect the sound card: the sound comes back by itself, within a second.");
+  return text;
+}
+
+}  // namespace
+
+SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, bool showStopped) {
+  switch (change) {
+    case SoundOutputChange::Lost:
+      if (!showStopped)
+        return {QStringLiteral("The sound output was lost: %1").arg(status.reason), WhatToDo()};
+      return {QStringLiteral("The sound output was lost: %1").arg(status.reason),
+              QStringLiteral("The show has stopped where it was. ") + WhatToDo() +
+                  QStringLiteral(" Then Play goes on from here.")};
+    case SoundOutputChange::Missing:
+      return {QStringLiteral("There is no sound output: %1").arg(status.reason),
+              WhatToDo() + QStringLiteral(" Until then songs play in silence; editing goes on as usual.")};
+    case SoundOutputChange::Back:
+      return {QStringLiteral("The sound output is back: %1").arg(status.device.isEmpty() ? QStringLiteral("the device")
+                                                                                           : status.device),
+              QStringLiteral("Songs play with sound again.")};
+    case SoundOutputChange::None:
+      break;
+  }
+  return {};
+}
+
+SoundOutputTexts TextsForSilentPlay(const OutputStatus& status) {
+  return {QStringLiteral("There is no sound output: %1").arg(status.reason),
+          QStringLiteral("This song plays in silence. ") + WhatToDo()};
+}
+
+namespace {
+platform::Notice<const QString&, const QString&>& Notice() {
+  static platform::Notice<const QString&, const QString&> notice;
+  return notice;
+}
+}  // namespace
+
+SoundOutputNotice InstallSoundOutputNotice(SoundOutputNotice notice) { return Notice().Install(std::move(notice)); }
+
+void TellSoundOutput(const SoundOutputTexts& texts) { Notice()(texts.bigText, texts.smallText); }
+
+}  // namespace platform::media

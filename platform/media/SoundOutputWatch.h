@@ -1,0 +1,40 @@
+#pragma once
+// What the musician is told of the sound output: it was lost, there is none,
+// it is back. The watch looks at an output's status (cheap: the output finds
+// its device on a thread of its own) and says what changed since its last
+// look; the texts go to the notice the window layer installs.
+#include <QString>
+#include <functional>
+
+#include "platform/media/AudioOutput.h"
+
+namespace platform::media {
+
+enum class SoundOutputChange { None, Lost, Missing, Back };
+
+class SoundOutputWatch {
+ public:
+  // Each change once; the first look tells of a device that is missing.
+  SoundOutputChange Look(const Output& output);
+
+ private:
+  bool looked_ = false;
+  uint64_t seen_ = 0;
+  OutputState last_ = OutputState::Open;
+};
+
+struct SoundOutputTexts {
+  QString bigText;
+  QString smallText;
+};
+// The notice of a change; `showStopped`: a loss stopped the show.
+SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, bool showStopped = false);
+// The notice of a song that starts while there is no sound output.
+SoundOutputTexts TextsForSilentPlay(const OutputStatus& status);
+
+// The window layer installs the stage notice here; returns the one before.
+using SoundOutputNotice = std::function<void(const QString& bigText, const QString& smallText)>;
+SoundOutputNotice InstallSoundOutputNotice(SoundOutputNotice notice);
+void TellSoundOutput(const SoundOutputTexts& texts);
+
+}  // namespace platform::media

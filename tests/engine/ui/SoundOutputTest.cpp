@@ -1,0 +1,161 @@
+// The show and its sound output, on the hand clock with the hand-driven Null
+// output standing in for the device: the device goes away mid-song, was not
+// there at the start, and comes back. What the musician meets: the show
+// stops where the sound stopped, with the song still selected, the stage
+// notice says what happened and what to do, and once the device is back
+// Play goes on from there with sound.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <algorithm>
+
+#include "app/ui/AlertWindows.h"
+#include "platform/ListBox.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MoviePlayer.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+// The show looks at its output four times a second: within this it has.
+constexpr double kLook = 0.3;
+
+class SoundOutputTest : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    // The notice is the real window: what is shown is what the stage gets.
+    platform::Dialogs::SetResponder(nullptr);
+  }
+  void TearDown() override {
+    platform::Dialogs::SetResponder(responder);
+    ShowFixture::TearDown();
+  }
+
+  static QString Notice() {
+    StageNotice* notice = StageNotice::Open();
+    if (notice == nullptr || !notice->isVisible()) return {};
+    return notice->BigText->text() + QStringLiteral(" | ") + notice->SmallText->text();
+  }
+  bool HeardSound() const {
+    const std::vector<float>& s = out->Recorded();
+    return std::any_of(s.begin(), s.end(), [](float v) { return v != 0.0f; });
+  }
+};
+
+}  // namespace
+
+TEST_F(SoundOutputTest, ALostOutputStopsTheShowWhereItWasTellsItAndPlayGoesOnWithSoundOnceItIsBack) {
+  const struct {
+    const char* what;
+    double lostAt;   // seconds into the show
+    int playingRow;  // the row that sounds then
+    double position; // its position then
+  } cases[] = {
+      {"in the first song", 0.6, 0, 0.6},
+      {"after the hand-over to the second", 1.5, 1, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->Playlist->DeleteAllRows();
+    out->DeviceBack();
+    Run(kLook);
+    CloseStageNotice();
+    AddSong("First", "Off", 1.0);
+    AddSong("Second", "Off", 1.0);
+    AddSong("Third", "Off", 1.0);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    Run(c.lostAt);
+    ASSERT_TRUE(window->ShowIsRunning);
+    ASSERT_EQ(window->IndexOfPlayingSong, c.playingRow);
+
+    out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
+    Run(kLook);
+    // Stopped, as at a stop: the transport offers Play, the song stays selected.
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_FALSE(window->LoopPlaying);
+    EXPECT_TRUE(window->PlayButtonIconStatus);
+    EXPECT_EQ(window->PlayButtonState, 3);
+    EXPECT_EQ(window->IndexOfPlayingSong, -2);
+    EXPECT_EQ(window->Playlist->ListIndex(), c.playingRow);
+    EXPECT_EQ(window->LoadedSongKey, window->SongKeyOf(c.playingRow));
+    EXPECT_NEAR(window->WaveformPlayer1->Position(), c.position, 0.01);
+    EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output was lost: the audio server (JACK) has ended")))
+        << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(QStringLiteral("Start the audio server"))) << Notice().toStdString();
+    EXPECT_FALSE(StageNotice::Open()->isModal());
+    // Nothing moves on meanwhile: no next song, no clock running on.
+    Run(1.5);
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_NEAR(window->WaveformPlayer1->Position(), c.position, 0.01);
+    EXPECT_EQ(window->Playlist->ListIndex(), c.playingRow);
+
+    // The device comes back: said so; Play goes on with sound from there.
+    out->DeviceBack();
+    Run(kLook);
+    EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output is back"))) << Notice().toStdString();
+    out->ClearRecorded();
+    out->SetRecording(true);
+    window->PlayButtonPressed();
+    Run(0.2);
+    out->SetRecording(false);
+    EXPECT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(window->IndexOfPlayingSong, c.playingRow);
+    EXPECT_NEAR(window->WaveformPlayer1->Position(), c.position + 0.2, 0.02);
+    EXPECT_TRUE(HeardSound());
+    EXPECT_EQ(out->Retries(), 0);  // the device was there: nothing to look for
+    window->StopButtonPressed();
+    Run(0.05);
+  }
+}
+
+TEST_F(SoundOutputTest, WithNoSoundOutputAtTheStartTheNoticeSaysSoAndPlayAsksForItAndSaysItAgain) {
+  out->DeviceMissing(QStringLiteral("no audio server (JACK) is running; no sound card was found"));
+  AddSong("First", "On", 1.0);
+  // The first look at the output, just after the window opened.
+  Run(kLook);
+  EXPECT_TRUE(Notice().startsWith(
+      QStringLiteral("There is no sound output: no audio server (JACK) is running; no sound card was found")))
+      << Notice().toStdString();
+  EXPECT_TRUE(Notice().contains(QStringLiteral("Start the audio server"))) << Notice().toStdString();
+  // Told once: it stays as it was, and nothing waits for it.
+  CloseStageNotice();
+  Run(1.0);
+  EXPECT_EQ(Notice(), QString());
+  EXPECT_TRUE(window->Playlist->isEnabled());
+
+  window->Playlist->SetListIndex(0);
+  out->SetRecording(true);
+  window->PlayButtonPressed();
+  EXPECT_EQ(out->Retries(), 1);  // the output looks for its device at once
+  EXPECT_TRUE(Notice().startsWith(QStringLiteral("There is no sound output"))) << Notice().toStdString();
+  EXPECT_TRUE(Notice().contains(QStringLiteral("This song plays in silence"))) << Notice().toStdString();
+  // It plays in silence meanwhile, and with sound once the device is there.
+  Run(0.3);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_FALSE(HeardSound());
+  out->DeviceBack();
+  Run(kLook);
+  EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output is back"))) << Notice().toStdString();
+  EXPECT_TRUE(HeardSound());
+  EXPECT_TRUE(window->ShowIsRunning);
+  out->SetRecording(false);
+}
+
+TEST_F(SoundOutputTest, AnOutputLostWhileNothingPlaysIsToldAndChangesNothingElse) {
+  AddSong("First", "On", 1.0);
+  AddSong("Second", "On", 1.0);
+  window->Playlist->SetListIndex(1);
+  Run(kLook);
+  out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
+  Run(kLook);
+  EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output was lost: the audio server (JACK) has ended")))
+      << Notice().toStdString();
+  EXPECT_FALSE(Notice().contains(QStringLiteral("The show has stopped"))) << Notice().toStdString();
+  EXPECT_EQ(window->Playlist->ListIndex(), 1);
+  EXPECT_TRUE(window->PlayButtonIconStatus);
+  EXPECT_FALSE(window->ShowIsRunning);
+}

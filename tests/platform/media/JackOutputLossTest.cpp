@@ -1,0 +1,258 @@
+// The device output on a real JACK server (the dummy driver) that goes away
+// while a song plays and is started again, and that is not there at the
+// start: what the output says, that the voices stand still or keep time
+// while it is away, and that sound arrives at the server again once it is
+// back, without anyone opening the output again. A client of our own
+// listens to the output's ports on each server.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/DeviceOutput.h"
+#include "platform/media/Movie.h"
+#include "platform/media/PlaybackVoice.h"
+#include "tests/support/JackRecorder.h"
+#include "tests/support/JackServer.h"
+#include "tests/support/MediaTestAudio.h"
+
+using platform::media::DeviceOutput;
+using platform::media::kChannels;
+using platform::media::kSampleRate;
+using platform::media::OutputState;
+using testsupport::JackRecorder;
+using testsupport::JackServer;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using mediatest::Eventually;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A song that never ends: a steady level on both channels, and a count of
+// the frames it was asked for (its position).
+class Tone : public platform::media::Voice {
+ public:
+  void Render(float* mix, int frames) override {
+    for (int i = 0; i < frames * kChannels; ++i) mix[i] += 0.25f;
+    frames_.fetch_add(frames);
+  }
+  int64_t Frames() const { return frames_.load(); }
+
+ private:
+  std::atomic<int64_t> frames_{0};
+};
+
+bool HeardTone(const JackRecorder& recorder, int64_t from) {
+  for (float s : recorder.Recorded(from))
+    if (s == 0.25f) return true;
+  return false;
+}
+
+// A listener on the server, connected to the output's ports.
+std::unique_ptr<JackRecorder> Listen(const JackServer& server, QString& error) {
+  auto recorder = std::make_unique<JackRecorder>(int64_t(kSampleRate) * 30);
+  if (!recorder->Open(server.Name())) {
+    error = recorder->Error();
+    return nullptr;
+  }
+  // The output connects itself; it may take a moment to show its ports.
+  QString connectError;
+  if (!Eventually([&] { return (connectError = recorder->ConnectToOutput()).isEmpty(); })) {
+    error = connectError;
+    return nullptr;
+  }
+  return recorder;
+}
+
+constexpr int kServerPeriod = 512;
+
+// Frame n holds n + 1 on the left and its negative on the right: a lost,
+// repeated or late frame shows, and swapped channels too.
+int16_t CountingSample(int64_t frame, int channel) {
+  const auto v = int16_t(1 + frame % 32000);
+  return channel == 0 ? v : int16_t(-v);
+}
+
+size_t FirstSound(const std::vector<float>& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != 0.0f) return i / 2;
+  return s.size() / 2;
+}
+
+// The output plays to JACK itself: what arrives at the server is the song as
+// the Null output makes it, sample for sample.
+TEST(MediaJackOutputLoss, PlaysASongToTheServerSampleForSampleAsTheNullOutputDoes) {
+  constexpr int64_t kFrames = 40000;
+  const QString path = mediatest::WriteTestFile("device.wav", mediatest::MakeWav(kFrames, kSampleRate, 2, CountingSample));
+  std::vector<float> expected;
+  {
+    auto movie = platform::media::Movie::Open(path);
+    ASSERT_TRUE(movie);
+    platform::media::NullOutput null(platform::media::NullOutput::Clock::Hand);
+    platform::media::PlaybackVoice voice(movie);
+    null.Add(&voice);
+    null.SetRecording(true);
+    voice.Start(1.0);
+    null.AdvanceFrames(kFrames + 4096);
+    voice.Halt();
+    null.Remove(&voice);
+    expected = null.Recorded();
+    expected.erase(expected.begin(), expected.begin() + FirstSound(expected) * 2);
+    while (expected.size() >= 2 && expected.back() == 0.0f && expected[expected.size() - 2] == 0.0f)
+      expected.resize(expected.size() - 2);
+  }
+  ASSERT_EQ(expected.size(), size_t(kFrames) * 2);
+
+  JackServer server(kServerPeriod);
+  if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+  DeviceOutput output;
+  ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
+  QString error;
+  std::unique_ptr<JackRecorder> recorder = Listen(server, error);
+  ASSERT_TRUE(recorder) << error.toStdString();
+  // A period the server missed may lose a block on its way to our recorder
+  // through no fault of the output: such a take is played again.
+  for (int take = 0; take < 5; ++take) {
+    auto movie = platform::media::Movie::Open(path);
+    ASSERT_TRUE(movie);
+    platform::media::PlaybackVoice voice(movie);
+    ASSERT_TRUE(Eventually([&] { return voice.DecoderAsleep(); })) << "the decoder never filled its ring";
+    const int64_t mark = recorder->Frames();
+    const int xruns = recorder->Xruns();
+    ASSERT_TRUE(output.Add(&voice));
+    voice.Start(1.0);
+    ASSERT_TRUE(Eventually([&] { return !voice.Playing(); })) << "the song never finished";
+    const int64_t after = recorder->Frames();
+    ASSERT_TRUE(Eventually([&] { return recorder->Frames() > after + 4096; }));
+    voice.Halt();
+    output.Remove(&voice);
+    if (recorder->Xruns() != xruns) continue;
+    const std::vector<float> got = recorder->Recorded(mark);
+    const size_t start = FirstSound(got);
+    ASSERT_GE(got.size(), start * 2 + expected.size()) << "the song was cut short";
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(got[start * 2 + i], expected[i]) << "frame " << i / 2 << " channel " << i % 2;
+    for (size_t i = start * 2 + expected.size(); i < got.size(); ++i)
+      ASSERT_EQ(got[i], 0.0f) << "sound after the song's end";
+    return;
+  }
+  FAIL() << "the server missed periods in every take";
+}
+
+TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgainOnceItIsBack) {
+  struct Case {
+    const char* what;
+    int signal;
+  };
+  for (const Case& c : {Case{"killed", SIGKILL}, Case{"ended", SIGTERM}}) {
+    SCOPED_TRACE(c.what);
+    JackServer server(kServerPeriod);
+    if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+    DeviceOutput output;
+    ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
+    EXPECT_EQ(output.Name(), QStringLiteral("JACK"));
+    QString error;
+    std::unique_ptr<JackRecorder> recorder = Listen(server, error);
+    ASSERT_TRUE(recorder) << error.toStdString();
+
+    Tone tone;
+    ASSERT_TRUE(output.Add(&tone));
+    ASSERT_TRUE(Eventually([&] { return HeardTone(*recorder, 0); })) << "the song never reached the server";
+    const uint64_t changes = output.Status().changes;
+
+    // The server goes away in the middle of the song.
+    recorder.reset();
+    const Clock::time_point gone = Clock::now();
+    ASSERT_TRUE(server.End(c.signal));
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Lost; }))
+        << "the output never noticed that its server had gone";
+    const double noticedMs = MillisecondsSince(gone);
+    const platform::media::OutputStatus lost = output.Status();
+    EXPECT_GT(lost.changes, changes);
+    EXPECT_TRUE(lost.reason.contains(QStringLiteral("audio server (JACK) has ended"))) << lost.reason.toStdString();
+    EXPECT_EQ(lost.device, QStringLiteral("JACK"));
+    // The song stands where its sound stopped: nothing wakes the voice, so
+    // nothing plays it on in silence.
+    const int64_t standing = tone.Frames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tone.Frames(), standing) << "the song went on without its sound";
+    EXPECT_EQ(output.Status().state, OutputState::Lost);
+
+    // The user starts the server again: the output finds it by itself.
+    const Clock::time_point back = Clock::now();
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    const Clock::time_point serving = Clock::now();
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Open; }))
+        << "the output never found the server again: " << output.Status().reason.toStdString();
+    const double reopenedMs = MillisecondsSince(back);
+    const double afterServingMs = MillisecondsSince(serving);
+    recorder = Listen(server, error);
+    ASSERT_TRUE(recorder) << error.toStdString();
+    ASSERT_TRUE(Eventually([&] { return HeardTone(*recorder, 0); })) << "no sound after the server came back";
+    const double soundMs = MillisecondsSince(back);
+    EXPECT_GT(tone.Frames(), standing);
+    std::printf("server %s: noticed after %.1f ms; output open again %.1f ms after the server was started "
+                "(%.1f ms after the server took clients), its sound heard %.1f ms after\n",
+                c.what, noticedMs, reopenedMs, afterServingMs, soundMs);
+    output.Remove(&tone);
+  }
+}
+
+TEST(MediaJackOutputLoss, WithNoServerAtTheStartItSaysSoKeepsTimeAndPlaysOnceOneStarts) {
+  JackServer server(kServerPeriod);
+  // The output looks for the server under its name from the start.
+  const QByteArray oldName = qgetenv("JACK_DEFAULT_SERVER");
+  const bool hadName = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+  qputenv("JACK_DEFAULT_SERVER", server.Name().toUtf8());
+  struct PutBack {
+    const QByteArray& name;
+    bool had;
+    ~PutBack() {
+      if (had)
+        qputenv("JACK_DEFAULT_SERVER", name);
+      else
+        qunsetenv("JACK_DEFAULT_SERVER");
+    }
+  } putBack{oldName, hadName};
+  {
+    DeviceOutput output;
+    if (output.Status().state == OutputState::Open)
+      GTEST_SKIP() << "this machine has a sound card: " << output.Name().toStdString();
+    const platform::media::OutputStatus missing = output.Status();
+    EXPECT_EQ(missing.state, OutputState::Missing);
+    EXPECT_TRUE(missing.reason.contains(QStringLiteral("no audio server (JACK) is running"))) << missing.reason.toStdString();
+
+    // Songs keep time in silence meanwhile (an editor can place its cues).
+    Tone tone;
+    ASSERT_TRUE(output.Add(&tone));
+    ASSERT_TRUE(Eventually([&] { return tone.Frames() >= kSampleRate / 4; })) << "no time is kept without a device";
+
+    const Clock::time_point started = Clock::now();
+    if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+    const Clock::time_point serving = Clock::now();
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Open; }))
+        << "the output never found the server: " << output.Status().reason.toStdString();
+    const double openMs = MillisecondsSince(started);
+    const double afterServingMs = MillisecondsSince(serving);
+    QString error;
+    std::unique_ptr<JackRecorder> recorder = Listen(server, error);
+    ASSERT_TRUE(recorder) << error.toStdString();
+    ASSERT_TRUE(Eventually([&] { return HeardTone(*recorder, 0); })) << "no sound once the server was there";
+    std::printf("no server at the start: output open %.1f ms after the server was started (%.1f ms after it took "
+                "clients), sound heard %.1f ms after\n",
+                openMs, afterServingMs, MillisecondsSince(started));
+    output.Remove(&tone);
+  }
+}
+
+}  // namespace

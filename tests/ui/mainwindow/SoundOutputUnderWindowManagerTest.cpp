@@ -1,0 +1,84 @@
+// The sound output lost mid-song, on a real X server with a window manager
+// (scripts/test.sh runs this under Xvfb and openbox; elsewhere it skips):
+// the notice comes up in sight, above the main window, without taking the
+// focus from it, and the show's keys still reach the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
+
+#include "app/ui/AlertWindows.h"
+#include "platform/ListBox.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/WindowManager.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+using testsupport::ActiveWindow;
+using testsupport::RootWindowList;
+using testsupport::StackingPosition;
+
+class SoundOutputUnderWindowManager : public ShowFixture {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
+    if (RootWindowList("_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "needs a window manager";
+    ShowFixture::SetUp();
+    platform::Dialogs::SetResponder(nullptr);
+  }
+  void TearDown() override {
+    if (window != nullptr) platform::Dialogs::SetResponder(responder);
+    CloseStageNotice();
+    ShowFixture::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainWindowWhichKeepsTheFocus) {
+  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  AddSong("First", "Off", 3.0);
+  AddSong("Second", "Off", 3.0);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.5);
+  ASSERT_TRUE(window->ShowIsRunning);
+
+  out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
+  Run(0.3);  // the show looks at its output four times a second
+  EXPECT_FALSE(window->ShowIsRunning);
+  StageNotice* notice = StageNotice::Open();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  EXPECT_TRUE(notice->BigText->text().startsWith(QStringLiteral("The sound output was lost: ")));
+  EXPECT_FALSE(notice->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // In sight: on the screen, above the main window.
+  EXPECT_TRUE(window->screen()->geometry().contains(notice->frameGeometry())) << "off the screen";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return StackingPosition(notice) > StackingPosition(window) &&
+                                           StackingPosition(window) >= 0; },
+                              5000))
+      << "the notice is below the main window";
+  // The main window keeps the focus, so the pedals and keys still go to the show.
+  QTest::qWait(300);
+  EXPECT_EQ(ActiveWindow(), window->winId());
+  EXPECT_EQ(QApplication::activeWindow(), window);
+
+  // The device back, Play goes on with the song that was playing.
+  out->DeviceBack();
+  Run(0.3);  // the show looks at its output four times a second
+  window->PlayButtonPressed();
+  Run(0.2);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 0);
+  EXPECT_EQ(StageNotice::Open(), nullptr);  // the show went on: the notice is gone
+}
