@@ -80,5 +80,8 @@ TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainW
   Run(0.2);
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, 0);
-  EXPECT_EQ(StageNotice::Open(), nullptr);  // the show went on: the notice is gone
+  // The notice stays until its OK, so nothing it said is lost unread; it
+  // now says that the sound is back.
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EXPECT_TRUE(StageNotice::Open()->BigText->text().startsWith(QStringLiteral("The sound output is back")));
 }
