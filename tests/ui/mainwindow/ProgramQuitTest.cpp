@@ -97,13 +97,14 @@ TEST_F(ProgramUnderWindowManager, QuitWithSettingsThatCannotBeWrittenTellsBefore
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(QUORVANE_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted());
-    // The main window up, and nothing else.
+    // The main window up (beside it, on a machine without sound, the notice
+    // that says so).
     WId main = 0;
     ASSERT_TRUE(WaitFor(program, [&main](const std::vector<ClientWindow>& windows) {
-      if (windows.size() != 1 || !windows[0].title.contains(QStringLiteral("Library"))) return false;
-      main = windows[0].id;
-      return true;
-    })) << "the main window never came up alone";
+      for (const ClientWindow& w : windows)
+        if (w.title.contains(QStringLiteral("Library"))) main = w.id;
+      return main != 0;
+    })) << "the main window never came up";
 
     // The settings as the program's start has written them.
     const QByteArray before = testsupport::ReadFile(prefs);
@@ -128,7 +129,7 @@ TEST_F(ProgramUnderWindowManager, QuitWithSettingsThatCannotBeWrittenTellsBefore
     // Every window closed but one, which waits: the message.
     WId alert = 0;
     ASSERT_TRUE(WaitFor(program, [&](const std::vector<ClientWindow>& windows) {
-      if (windows.size() != 1 || windows[0].id == main) return false;
+      if (windows.size() != 1 || windows[0].id == main) return false;  // the notice closes with the rest
       alert = windows[0].id;
       return true;
     })) << "the program ended without a word";
