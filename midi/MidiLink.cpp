@@ -105,10 +105,13 @@ void MidiLinkInitialize() {
 
 qint32 MidiLinkOpenMidiDestination(qint32 destination) {
   {
+    // Counted under the lock a close job checks it under: that job has
+    // either ended the client already (and it is made again below) or sees
+    // this open and keeps it.
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!IndexInNames(destination)) return -1;
+    ++state.openGeneration;
   }
-  ++state.openGeneration;
   if (!state.MidiLinkClientIsInitialized) MidiLinkInitialize();
   if (!state.MidiLinkClientIsInitialized) return 0;
   std::lock_guard<std::mutex> lock(state.mutex);
@@ -121,10 +124,10 @@ qint32 MidiLinkCloseMIDIDestination(qint32 destination) {
   (void)destination;
   const quint64 generation = state.openGeneration;
   MidiJobs::Post([generation] {
-    // An open since this close was asked for keeps the client for its sends.
-    if (state.openGeneration != generation) return;
     std::shared_ptr<MidiSystem::Client> old;
     std::lock_guard<std::mutex> lock(state.mutex);
+    // An open since this close was asked for keeps the client for its sends.
+    if (state.openGeneration != generation) return;
     old.swap(state.client);
     state.MidiLinkClientIsInitialized = false;
   });

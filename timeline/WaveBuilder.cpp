@@ -6,8 +6,10 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "app/util/MediaFacts.h"
 #include "platform/FolderItem.h"
@@ -80,26 +82,65 @@ void RunWaveBuild(const WaveRequest& request, const WaveBuildSteps& steps, const
   complete(OutcomeOf(drawn.status), std::move(drawn.picture));
 }
 
+// The worker hands each result over through Shared::ready, behind its lock,
+// and wakes the receiver's thread with a queued call that carries nothing:
+// the results never travel in Qt's event queue, whose locking happens inside
+// Qt where a thread checker cannot follow it.
+class WakeUp : public QObject {
+  Q_OBJECT
+ public:
+  explicit WakeUp(std::function<void()> onWake) : onWake_(std::move(onWake)) {}
+  Q_INVOKABLE void Wake() {
+    // A copy: what it runs may delete this object.
+    const std::function<void()> run = onWake_;
+    run();
+  }
+
+ private:
+  std::function<void()> onWake_;
+};
+
 struct WaveBuilder::Shared {
   WaveBuildEvents events;
-  QObject* receiver = nullptr;       // the worker posts to it; alive until Close has joined
+  std::unique_ptr<WakeUp> mailbox;   // on the receiver's thread; the worker only wakes it
   QMetaObject::Connection onDestroyed;
   std::atomic<bool> cancel{false};
   bool closed = false;               // receiver's thread only
   std::mutex lock;
   std::condition_variable handed;    // the movie's handler ran, or the work is to stop
   bool movieTaken = false;
+  std::deque<std::function<void(Shared&)>> ready;  // under lock: results not yet delivered, in order
+  bool wakePending = false;                 // under lock: a wake-up is on its way
   std::thread worker;
 
-  // Runs `call` on the receiver's thread, unless the builder closed first.
-  template <class Fn>
-  static void Post(const std::shared_ptr<Shared>& self, Fn call) {
-    QMetaObject::invokeMethod(
-        self->receiver,
-        [self, call = std::move(call)]() mutable {
-          if (!self->closed) call();
-        },
-        Qt::QueuedConnection);
+  // Worker: queues `call` for the receiver's thread, where it runs unless the
+  // builder closed first.
+  void Post(std::function<void(Shared&)> call) {
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      ready.push_back(std::move(call));
+      wake = !std::exchange(wakePending, true);
+    }
+    if (wake) QMetaObject::invokeMethod(mailbox.get(), "Wake", Qt::QueuedConnection);
+  }
+
+  // Receiver's thread: runs what the worker has queued, in order, until the
+  // queue is empty or a handler closes the builder.
+  void Deliver() {
+    while (!closed) {
+      std::function<void(Shared&)> call;
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        if (ready.empty()) {
+          wakePending = false;
+          return;
+        }
+        call = std::move(ready.front());
+        ready.pop_front();
+      }
+      call(*this);
+    }
   }
 
   static void Close(const std::shared_ptr<Shared>& self) {
@@ -113,17 +154,27 @@ struct WaveBuilder::Shared {
     }
     self->handed.notify_all();
     if (self->worker.joinable()) self->worker.join();
+    // What was on its way is dropped: the movie and picture go now.
+    std::deque<std::function<void(Shared&)>> dropped;
+    {
+      std::lock_guard<std::mutex> guard(self->lock);
+      dropped.swap(self->ready);
+    }
   }
 };
 
 WaveBuilder::WaveBuilder(QObject* receiver, WaveBuildEvents events) : shared_(std::make_shared<Shared>()) {
   shared_->events = std::move(events);
-  shared_->receiver = receiver;
   if (receiver == nullptr) {
     shared_->closed = true;  // nowhere to deliver: Start refuses
     return;
   }
   std::weak_ptr<Shared> weak = shared_;
+  // The handlers may end the builder; its state stays until they are done.
+  shared_->mailbox = std::make_unique<WakeUp>([weak] {
+    if (auto self = weak.lock()) self->Deliver();
+  });
+  shared_->mailbox->moveToThread(receiver->thread());
   shared_->onDestroyed = QObject::connect(receiver, &QObject::destroyed, [weak] {
     if (auto self = weak.lock()) Shared::Close(self);
   });
@@ -139,13 +190,13 @@ bool WaveBuilder::Start(WaveRequest request) {
     double reported = -1;
     WaveBuildSteps steps;
     steps.movieReady = [&](std::shared_ptr<platform::media::Movie> movie) {
-      Shared::Post(self, [self, movie] {
-        if (self->events.MovieReady) self->events.MovieReady(movie);
+      self->Post([movie](Shared& shared) {
+        if (shared.events.MovieReady) shared.events.MovieReady(movie);
         {
-          std::lock_guard<std::mutex> guard(self->lock);
-          self->movieTaken = true;
+          std::lock_guard<std::mutex> guard(shared.lock);
+          shared.movieTaken = true;
         }
-        self->handed.notify_all();
+        shared.handed.notify_all();
       });
       // The player holds the movie before the picture work starts.
       std::unique_lock<std::mutex> wait(self->lock);
@@ -155,13 +206,13 @@ bool WaveBuilder::Start(WaveRequest request) {
       // At most about a hundred reports a song.
       if (fraction < 1.0 && fraction - reported < 0.01) return;
       reported = fraction;
-      Shared::Post(self, [self, fraction] {
-        if (self->events.Progress) self->events.Progress(fraction);
+      self->Post([fraction](Shared& shared) {
+        if (shared.events.Progress) shared.events.Progress(fraction);
       });
     };
     steps.complete = [&](WaveOutcome outcome, QImage picture) {
-      Shared::Post(self, [self, outcome, picture = std::move(picture)]() mutable {
-        if (self->events.Complete) self->events.Complete(outcome, std::move(picture));
+      self->Post([outcome, picture = std::move(picture)](Shared& shared) mutable {
+        if (shared.events.Complete) shared.events.Complete(outcome, std::move(picture));
       });
     };
     RunWaveBuild(request, steps, self->cancel);
@@ -180,3 +231,5 @@ void WaveBuilder::Cancel() {
 void WaveBuilder::Close() { Shared::Close(shared_); }
 
 }  // namespace timeline
+
+#include "WaveBuilder.moc"

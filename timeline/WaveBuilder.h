@@ -2,7 +2,8 @@
 // The waveform builder of a timeline editor: on a worker thread of its own it
 // opens the song, hands the movie over for the editor's player, and draws the
 // wave picture (a waveform, or note bars for a Standard MIDI File). Its
-// results reach the receiver's thread as queued calls, in this order:
+// results are handed over behind a lock and run on the receiver's thread,
+// woken by a queued call, in this order:
 //   MovieReady (only when the song opened), Progress (now and then, rising),
 //   Complete (always last, exactly once),
 // and none of them after Close (or after the receiver is destroyed).

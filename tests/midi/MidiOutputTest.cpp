@@ -116,6 +116,27 @@ TEST_F(MidiOutput, ACloseNeverCutsOffMessagesAskedForBeforeOrAfterTheNextOpen) {
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0xC0, 0x04}}}));
 }
 
+TEST_F(MidiOutput, ACueOpenedWhileTheLastOnesCloseRunsKeepsItsMessage) {
+  // Cue after cue, as a blackout sends its channels: each open may come while
+  // the worker runs the close asked for just before it.
+  constexpr int kCues = 50000;
+  for (int cue = 0; cue < kCues; ++cue) {
+    MidiLinkOpenMidiDestination(2);
+    MidiLinkSendPgm(2, 1, cue % 128);
+    MidiLinkCloseMIDIDestination(2);
+  }
+  const std::vector<Sent> sent = Delivered();
+  EXPECT_EQ(sent.size(), size_t(kCues));
+  // Every one, in order (the first that differs is shown).
+  for (size_t cue = 0; cue < sent.size(); ++cue) {
+    const Sent expected{"Lights", {0xC0, quint8(cue % 128)}};
+    if (!(sent[cue] == expected)) {
+      ADD_FAILURE() << "cue " << cue << " sent " << ::testing::PrintToString(sent[cue]);
+      break;
+    }
+  }
+}
+
 TEST_F(MidiOutput, SendsCallNeverWaitForTheWorker) {
   std::promise<void> release;
   std::shared_future<void> gate = release.get_future().share();

@@ -7,6 +7,7 @@
 
 #include "app/PrefsStore.h"
 #include "online/MailingListSignup.h"
+#include "platform/Clock.h"
 #include "tests/support/LocalHttpsServer.h"
 
 using testsupport::LocalHttpsServer;
@@ -74,14 +75,24 @@ TEST(MailingListSignupTest, TheServerIsAPreference) {
   EXPECT_EQ(online::MailingListServerSetting(), "https://lists.example");
 }
 
-TEST(MailingListSignupTest, AServerThatNeverAnswersIsCutOff) {
+TEST(MailingListSignupTest, AServerThatNeverAnswersIsCutOffAtItsTime) {
+  // The cut-off counts on the program's clock, not on how long the request
+  // took to reach the server.
+  platform::HandClock& clock = platform::Clock::InstallHandClock();
   LocalHttpsServer server;
   server.TrustInThisProcess();
   server.NeverAnswer();
+  const auto underWay = [] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return QCoreApplication::instance()->findChild<QNetworkAccessManager*>() != nullptr;
+  };
   ASSERT_TRUE(online::SendMailingListSignup(server.BaseAddress(), "a@example.org", 200));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 1; }, 30000));
+  clock.AdvanceMilliseconds(199);
+  EXPECT_TRUE(underWay());
   // Nothing waits on the reply; the request must not be left open forever.
-  EXPECT_TRUE(QTest::qWaitFor([] { return !QCoreApplication::instance()->findChild<QNetworkAccessManager*>(); }, 30000));
+  clock.AdvanceMilliseconds(1);
+  EXPECT_FALSE(underWay());
 }
 
 }  // namespace

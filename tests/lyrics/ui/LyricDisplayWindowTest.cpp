@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -165,12 +166,16 @@ TEST_F(LyricWindow, NextWindowOpensAtTheFrameTheLastOneClosedWith) {
   LyricDisplayWindow* first = Open();
   const QRect frame(30, 40, 520, 420);
   first->setGeometry(frame);
+  // The first is gone, so the next is a new window (its address may well be
+  // the first one's again).
+  const QPointer<LyricDisplayWindow> closed(first);
   CloseAndDelete(first);
+  ASSERT_TRUE(closed.isNull());
   EXPECT_EQ(PrefsStore::GetPrefString(QStringLiteral("LyricDisplayWindow"), QString()),
             QStringLiteral("30,40,520,420"));
 
   LyricDisplayWindow* second = Open();
-  ASSERT_NE(second, first);
+  ASSERT_TRUE(second);
   EXPECT_EQ(second->geometry(), frame);
   EXPECT_EQ(second->LyricDisplay->geometry(), QRect(0, 0, 520, 420));
 }
