@@ -38,6 +38,26 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// A voice on the output while it is in scope: a failed assertion or a skip
+// that leaves the test early never leaves the output mixing a voice that is
+// gone.
+class Added {
+ public:
+  Added(platform::media::Output& output, platform::media::Voice& voice)
+      : output_(output), voice_(voice), added_(output.Add(&voice)) {}
+  ~Added() {
+    if (added_) output_.Remove(&voice_);
+  }
+  Added(const Added&) = delete;
+  Added& operator=(const Added&) = delete;
+  explicit operator bool() const { return added_; }
+
+ private:
+  platform::media::Output& output_;
+  platform::media::Voice& voice_;
+  bool added_;
+};
+
 // A song that never ends: a steady level on both channels, and a count of
 // the frames it was asked for (its position).
 class Tone : public platform::media::Voice {
@@ -129,13 +149,15 @@ TEST(MediaJackOutputLoss, PlaysASongToTheServerSampleForSampleAsTheNullOutputDoe
     ASSERT_TRUE(Eventually([&] { return voice.DecoderAsleep(); })) << "the decoder never filled its ring";
     const int64_t mark = recorder->Frames();
     const int xruns = recorder->Xruns();
-    ASSERT_TRUE(output.Add(&voice));
-    voice.Start(1.0);
-    ASSERT_TRUE(Eventually([&] { return !voice.Playing(); })) << "the song never finished";
-    const int64_t after = recorder->Frames();
-    ASSERT_TRUE(Eventually([&] { return recorder->Frames() > after + 4096; }));
-    voice.Halt();
-    output.Remove(&voice);
+    {
+      Added added(output, voice);
+      ASSERT_TRUE(added);
+      voice.Start(1.0);
+      ASSERT_TRUE(Eventually([&] { return !voice.Playing(); })) << "the song never finished";
+      const int64_t after = recorder->Frames();
+      ASSERT_TRUE(Eventually([&] { return recorder->Frames() > after + 4096; }));
+      voice.Halt();
+    }
     if (recorder->Xruns() != xruns) continue;
     const std::vector<float> got = recorder->Recorded(mark);
     const size_t start = FirstSound(got);
@@ -166,7 +188,8 @@ TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgain
     ASSERT_TRUE(recorder) << error.toStdString();
 
     Tone tone;
-    ASSERT_TRUE(output.Add(&tone));
+    Added added(output, tone);
+    ASSERT_TRUE(added);
     ASSERT_TRUE(Eventually([&] { return HeardTone(*recorder, 0); })) << "the song never reached the server";
     const uint64_t changes = output.Status().changes;
 
@@ -204,7 +227,6 @@ TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgain
     std::printf("server %s: noticed after %.1f ms; output open again %.1f ms after the server was started "
                 "(%.1f ms after the server took clients), its sound heard %.1f ms after\n",
                 c.what, noticedMs, reopenedMs, afterServingMs, soundMs);
-    output.Remove(&tone);
   }
 }
 
@@ -234,7 +256,8 @@ TEST(MediaJackOutputLoss, WithNoServerAtTheStartItSaysSoKeepsTimeAndPlaysOnceOne
 
     // Songs keep time in silence meanwhile (an editor can place its cues).
     Tone tone;
-    ASSERT_TRUE(output.Add(&tone));
+    Added added(output, tone);
+    ASSERT_TRUE(added);
     ASSERT_TRUE(Eventually([&] { return tone.Frames() >= kSampleRate / 4; })) << "no time is kept without a device";
 
     const Clock::time_point started = Clock::now();
@@ -251,7 +274,6 @@ TEST(MediaJackOutputLoss, WithNoServerAtTheStartItSaysSoKeepsTimeAndPlaysOnceOne
     std::printf("no server at the start: output open %.1f ms after the server was started (%.1f ms after it took "
                 "clients), sound heard %.1f ms after\n",
                 openMs, afterServingMs, MillisecondsSince(started));
-    output.Remove(&tone);
   }
 }
 
