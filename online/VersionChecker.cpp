@@ -12,6 +12,7 @@
 #include "online/ServerAddress.h"
 #include "online/VersionDescription.h"
 #include "platform/ModuleState.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -132,15 +133,14 @@ void VersionChecker::CheckForNewVersion(bool silent) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = manager->get(request);
   auto timedOut = std::make_shared<bool>(false);
-  auto* timer = new QTimer(manager);
-  timer->setSingleShot(true);
-  QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+  // The time-out counts on the program's clock.
+  auto* timer = new platform::Timer(manager, platform::Timer::ModeSingle, state->timeoutMilliseconds);
+  timer->Action = [reply, timedOut] {
     *timedOut = true;
     reply->abort();
-  });
-  timer->start(state->timeoutMilliseconds);
+  };
   QObject::connect(reply, &QNetworkReply::finished, manager, [=] {
-    timer->stop();
+    timer->SetMode(platform::Timer::ModeOff);
     Answer answer{*timedOut, reply->error(), reply->errorString(),
                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                   reply->isOpen() ? reply->readAll() : QByteArray()};

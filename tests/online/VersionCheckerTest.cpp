@@ -8,6 +8,7 @@
 
 #include "app/PrefsStore.h"
 #include "online/VersionChecker.h"
+#include "platform/Clock.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -130,7 +131,11 @@ TEST_F(VersionCheckerTest, TheOfferCarriesTheDescriptionsValues) {
 }
 
 TEST_F(VersionCheckerTest, FailuresAreReportedOnlyWhenAsked) {
-  VersionChecker::TimeoutMilliseconds = 300;
+  // The time-out counts on the program's clock: only the server that never
+  // answers sees it, however long the others take to fail (a millisecond of
+  // wall time would cut them all off).
+  platform::HandClock& clock = platform::Clock::InstallHandClock();
+  VersionChecker::TimeoutMilliseconds = 1;
   VersionChecker::RunningVersion = {1, 0, 0, 3};
   const struct {
     const char* name;
@@ -157,7 +162,18 @@ TEST_F(VersionCheckerTest, FailuresAreReportedOnlyWhenAsked) {
       failing.TrustInThisProcess();
       c.prepare(failing);
       messages.clear();
-      Check(silent, "Quorvane", c.address.isNull() ? failing.BaseAddress() : c.address);
+      const QString address = c.address.isNull() ? failing.BaseAddress() : c.address;
+      if (std::string(c.name) == "time-out") {
+        const int before = ended;
+        Start(silent, "Quorvane", address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failing.Requests().size() == 1; }, 30000));
+        QTest::qWait(50);
+        EXPECT_EQ(ended, before) << "ended before its time-out";
+        clock.AdvanceMilliseconds(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended > before; }, 30000));
+      } else {
+        Check(silent, "Quorvane", address);
+      }
       EXPECT_TRUE(offers.empty());
       const QStringList texts = MessageTexts();
       EXPECT_FALSE(texts.contains(UpToDate));
