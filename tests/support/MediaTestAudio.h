@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace platform::media {
 class Movie;
@@ -46,5 +47,20 @@ int64_t DecodedFrames(const platform::media::Movie& movie);
 // Waits, within a bound far beyond any machine's need (20 s), for `done`,
 // which audio threads make true; false when it never became true.
 bool Eventually(const std::function<bool()>& done);
+
+// Frame n holds n + 1 on the left and its negative on the right: never silent,
+// so that a lost, repeated or late frame shows, and swapped channels too.
+inline int16_t CountingSample(int64_t frame, int channel) {
+  const auto v = int16_t(1 + frame % 32000);
+  return channel == 0 ? v : int16_t(-v);
+}
+
+// Index of the first frame of an interleaved stereo recording that holds
+// sound; the recording's frame count when none does.
+inline size_t FirstSound(const std::vector<float>& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != 0.0f) return i / 2;
+  return s.size() / 2;
+}
 
 }  // namespace mediatest

@@ -32,7 +32,9 @@ using testsupport::JackServer;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using mediatest::CountingSample;
 using mediatest::Eventually;
+using mediatest::FirstSound;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -95,19 +97,6 @@ std::unique_ptr<JackRecorder> Listen(const JackServer& server, QString& error) {
 }
 
 constexpr int kServerPeriod = 512;
-
-// Frame n holds n + 1 on the left and its negative on the right: a lost,
-// repeated or late frame shows, and swapped channels too.
-int16_t CountingSample(int64_t frame, int channel) {
-  const auto v = int16_t(1 + frame % 32000);
-  return channel == 0 ? v : int16_t(-v);
-}
-
-size_t FirstSound(const std::vector<float>& s) {
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] != 0.0f) return i / 2;
-  return s.size() / 2;
-}
 
 // The output plays to JACK itself: what arrives at the server is the song as
 // the Null output makes it, sample for sample.

@@ -36,21 +36,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using mediatest::CountingSample;
 using mediatest::Eventually;
-
-// Frame n holds n + 1 on the left and its negative on the right: never silent,
-// so that a lost, repeated or late frame shows, and swapped channels too.
-int16_t CountingSample(int64_t frame, int channel) {
-  const auto v = int16_t(1 + frame % 32000);
-  return channel == 0 ? v : int16_t(-v);
-}
-
-// Index of the first frame holding sound; the recording's size when none does.
-size_t FirstSound(const std::vector<float>& s) {
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] != 0.0f) return i / 2;
-  return s.size() / 2;
-}
+using mediatest::FirstSound;
 
 std::vector<float> FromFirstSound(std::vector<float> s) {
   s.erase(s.begin(), s.begin() + FirstSound(s) * 2);
