@@ -7,7 +7,9 @@
 #include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "midi/MIDIPlayer.h"
+#include "platform/BinaryStream.h"
 #include "platform/NumberText.h"
+#include "platform/media/FFmpegSource.h"
 #include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
 
@@ -72,6 +74,70 @@ void ReadAudioHeaderFacts(FileFacts& facts) {
   facts.Channels = ChannelText(channels);
 }
 
+// An ISO media file (MPEG-4, M4A) opens with its "ftyp" box.
+bool HasMPEG4Signature(const platform::FolderItem& file) {
+  std::unique_ptr<platform::BinaryStream> stream = platform::BinaryStream::Open(file);
+  if (!stream) return false;
+  const QByteArray head = stream->ReadBytes(8);
+  stream->Close();
+  return head.size() == 8 && head.mid(4, 4) == "ftyp";
+}
+
+QString ContainerKind(const platform::media::AudioFileFacts& stream) {
+  if (stream.container.startsWith(QLatin1String("mov,mp4"))) return QStringLiteral("MPEG-4 audio file");
+  if (stream.container == QLatin1String("aac")) return QStringLiteral("AAC audio file");
+  if (!stream.containerDescription.isEmpty()) return stream.containerDescription + QStringLiteral(" file");
+  return QStringLiteral("Unknown");
+}
+
+void ReadMP3Facts(const platform::FolderItem& file, FileFacts& facts) {
+  MP3Info::MP3Info(file);
+  facts.Kind = QStringLiteral("MP3 audio file");
+  facts.SongFormat = MP3Info::MPEGVersion + QStringLiteral(", ") + MP3Info::layer;
+  facts.BitRate = MP3Info::bitrate + QStringLiteral(" kbps");
+  facts.SampleRate = MP3Info::frequency + QStringLiteral(" Hz");
+  facts.Channels = MP3Info::ChannelMode;
+  facts.ID3Tag = MP3Info::TagVersion;
+  facts.EncodedWith = MP3Info::encoder;
+  facts.NoID3Tag = MP3Info::TagVersion.isEmpty();
+  facts.NoEncoder = MP3Info::encoder.isEmpty();
+}
+
+// A file of the MP3 kind that holds something else: what its container and
+// audio stream say. No ID3 tag is read from it.
+void ReadStreamFacts(const platform::media::AudioFileFacts& stream, FileFacts& facts) {
+  facts.Kind = ContainerKind(stream);
+  facts.SongFormat = stream.codec.isEmpty() ? NotAvailable() : stream.codec;
+  facts.BitRate =
+      stream.bitRate > 0 ? QString::number(qRound64(double(stream.bitRate) / 1000.0)) + QStringLiteral(" kbps")
+                         : NotAvailable();
+  facts.SampleRate = stream.sampleRate > 0 ? SampleRateText(stream.sampleRate) : NotAvailable();
+  facts.Channels = stream.channels > 0 ? ChannelText(stream.channels) : NotAvailable();
+  facts.NoID3Tag = true;
+  facts.EncodedWith = stream.encoder;
+  facts.NoEncoder = stream.encoder.isEmpty();
+}
+
+void ReadMP3KindFacts(const platform::FolderItem& file, FileFacts& facts) {
+  platform::media::AudioFileFacts stream;
+  if (platform::media::ReadAudioFileFacts(file.Path(), &stream)) {
+    // FFmpeg reads MPEG audio of every layer with its "mp3" container.
+    if (stream.container == QLatin1String("mp3"))
+      ReadMP3Facts(file, facts);
+    else
+      ReadStreamFacts(stream, facts);
+    return;
+  }
+  // A file FFmpeg cannot read: the MP3 reader would find frame headers in
+  // any bytes, so an MPEG-4 file is only named.
+  if (HasMPEG4Signature(file)) {
+    facts.Kind = QStringLiteral("MPEG-4 audio file");
+    KindFactsNotAvailable(facts);
+    return;
+  }
+  ReadMP3Facts(file, facts);
+}
+
 }  // namespace
 
 FileFacts ReadFileFacts(const platform::FolderItem& file, const QString& channelVolumes) {
@@ -92,14 +158,7 @@ FileFacts ReadFileFacts(const platform::FolderItem& file, const QString& channel
 
   const QString type = GlobalMethods::GetFileType(file);
   if (type.compare(QLatin1String("MP3"), Qt::CaseInsensitive) == 0) {
-    MP3Info::MP3Info(file);
-    facts.Kind = QStringLiteral("MP3 audio file");
-    facts.SongFormat = MP3Info::MPEGVersion + QStringLiteral(", ") + MP3Info::layer;
-    facts.BitRate = MP3Info::bitrate + QStringLiteral(" kbps");
-    facts.SampleRate = MP3Info::frequency + QStringLiteral(" Hz");
-    facts.Channels = MP3Info::ChannelMode;
-    facts.ID3Tag = MP3Info::TagVersion;
-    facts.EncodedWith = MP3Info::encoder;
+    ReadMP3KindFacts(file, facts);
   } else if (type.compare(QLatin1String("AIFF"), Qt::CaseInsensitive) == 0) {
     GlobalMethods::GetAIFFInfo(file);
     facts.Kind = QStringLiteral("Audio IFF file");

@@ -42,12 +42,21 @@ struct FileFacts {
   // The file is a MIDI file and MIDIPlayer's buffered song is now its parse
   // (its lyric tracks are what the lyric source offers).
   bool ParsedMIDI = false;
+  // Tag fields the file does not have (an MP3 without a tag or without an
+  // encoder's name, an MPEG-4 file, which has no ID3 tag): the page leaves
+  // them out rather than show an empty or made-up value.
+  bool NoID3Tag = false;
+  bool NoEncoder = false;
 };
 
 // Reads the facts of `file` with the kind readers (MP3 tags, AIFF and WAVE
 // headers, the MIDI parse). No item: kind "Unknown", the kind facts "Not
 // Available", the others left empty. A folder: nothing is filled. A MIDI
 // file is parsed with the row's channel volumes (column 21).
+// The MP3 kind is told by the name and takes in other files (an M4A, an
+// MPEG program stream): only a file whose content is MPEG audio gets the MP3
+// reader's facts; any other gets what its container and audio stream say
+// (kind, codec, bit rate, sample rate, channels, encoder).
 FileFacts ReadFileFacts(const platform::FolderItem& file, const QString& channelVolumes = QString());
 
 // The four facts kept per song: play count, last play date, user category

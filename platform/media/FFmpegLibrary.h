@@ -20,12 +20,15 @@ namespace platform::media::ffmpeg {
   F(avutil, av_channel_layout_copy)                                                                 \
   F(avutil, av_channel_layout_default)                                                              \
   F(avutil, av_channel_layout_uninit)                                                               \
+  F(avutil, av_dict_get)                                                                            \
   F(avutil, av_frame_alloc)                                                                         \
   F(avutil, av_frame_free)                                                                          \
   F(avutil, av_frame_unref)                                                                         \
   F(avutil, av_log_set_level)                                                                       \
   F(avutil, av_rescale_q)                                                                           \
   F(avcodec, av_get_exact_bits_per_sample)                                                          \
+  F(avcodec, avcodec_descriptor_get)                                                                \
+  F(avcodec, avcodec_profile_name)                                                                  \
   F(avcodec, av_packet_alloc)                                                                       \
   F(avcodec, av_packet_free)                                                                        \
   F(avcodec, av_packet_get_side_data)                                                               \

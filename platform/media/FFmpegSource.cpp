@@ -48,6 +48,44 @@ struct FormatCloser {
 
 }  // namespace
 
+namespace {
+
+// "AAC (Advanced Audio Coding)" -> "AAC"; a name without a short form stays whole.
+QString CodecName(const AVCodecParameters& par) {
+  const AVCodecDescriptor* descriptor = ff().avcodec_descriptor_get(par.codec_id);
+  if (descriptor == nullptr) return QString();
+  QString name = QString::fromUtf8(descriptor->long_name ? descriptor->long_name : descriptor->name);
+  const qsizetype bracket = name.indexOf(QLatin1String(" ("));
+  if (bracket > 0) name.truncate(bracket);
+  if (const char* profile = ff().avcodec_profile_name(par.codec_id, par.profile))
+    name += QLatin1Char(' ') + QString::fromUtf8(profile);
+  return name;
+}
+
+}  // namespace
+
+bool ReadAudioFileFacts(const QString& path, AudioFileFacts* facts) {
+  if (ffmpeg::Get() == nullptr) return false;
+  QuietLogs();
+  FormatCloser file;
+  if (OpenInput(&file.fmt, path) < 0) return false;
+  if (ff().avformat_find_stream_info(file.fmt, nullptr) < 0) return false;
+  const int index = ff().av_find_best_stream(file.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (index < 0) return false;
+  const AVCodecParameters& par = *file.fmt->streams[index]->codecpar;
+  AudioFileFacts found;
+  found.container = QString::fromUtf8(file.fmt->iformat->name);
+  if (file.fmt->iformat->long_name) found.containerDescription = QString::fromUtf8(file.fmt->iformat->long_name);
+  found.codec = CodecName(par);
+  found.sampleRate = par.sample_rate;
+  found.channels = par.ch_layout.nb_channels;
+  found.bitRate = par.bit_rate;
+  if (const AVDictionaryEntry* tag = ff().av_dict_get(file.fmt->metadata, "encoder", nullptr, 0))
+    found.encoder = QString::fromUtf8(tag->value).trimmed();
+  *facts = found;
+  return true;
+}
+
 FFmpegSource::~FFmpegSource() { Close(); }
 
 void FFmpegSource::FreeResampler() {

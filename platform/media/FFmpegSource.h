@@ -25,6 +25,21 @@ constexpr double kLowestSourceRate = 1000;
 constexpr double kHighestSourceRate = 768000;
 constexpr bool IsDecodableSampleRate(double rate) { return rate >= kLowestSourceRate && rate <= kHighestSourceRate; }
 
+// What an audio file is, as its container and its audio stream tell it.
+struct AudioFileFacts {
+  QString container;             // FFmpeg's name of the container: "mp3", "mov,mp4,m4a,3gp,3g2,mj2", "aac"
+  QString containerDescription;  // its long name ("QuickTime / MOV")
+  QString codec;                 // the stream's codec and profile: "AAC LC", "MP3", "FLAC"
+  int sampleRate = 0;            // Hz
+  int channels = 0;
+  int64_t bitRate = 0;           // bits per second; 0 when the file does not tell
+  QString encoder;               // the container's encoder tag; empty when it has none
+};
+
+// The facts of the file's audio stream; false when FFmpeg cannot open the
+// file or finds no audio in it.
+bool ReadAudioFileFacts(const QString& path, AudioFileFacts* facts);
+
 class FFmpegSource : public AudioSource {
  public:
   FFmpegSource() = default;

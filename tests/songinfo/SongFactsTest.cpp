@@ -172,6 +172,20 @@ TEST(SongFactsOfFiles, UnreadableHeadersSayNotAvailable) {
   EXPECT_EQ(wave.Channels, NA);
 }
 
+// An M4A that FFmpeg cannot read is still no MP3: the MPEG frame reader
+// would take any bytes for a frame header (here one that looks like a
+// Layer III header), so the file is named by its container and nothing
+// else is claimed.
+TEST(SongFactsOfFiles, AnUnreadableMPEG4FileIsNamedAndNotReadAsMPEGFrames) {
+  QByteArray bytes = QByteArray::fromHex("0000001C667479704D344120000002004D34412069736F6D69736F32");
+  bytes += QByteArray::fromHex("00000010") + "mdat" + QByteArray::fromHex("FFFB906400000000");
+  const SongFacts::FileFacts facts = SongFacts::ReadFileFacts(Write(QStringLiteral("Cut.m4a"), bytes));
+  EXPECT_EQ(facts.Kind, QStringLiteral("MPEG-4 audio file"));
+  for (const QString* text : {&facts.SongFormat, &facts.BitRate, &facts.SampleRate, &facts.Channels,
+                              &facts.ID3Tag, &facts.EncodedWith})
+    EXPECT_EQ(*text, NA);
+}
+
 // No file (an empty or unresolvable reference, an unmounted drive) and a
 // folder: the kind facts say so, the others keep the page's design text.
 TEST(SongFactsOfFiles, NoFileAndFolder) {

@@ -263,6 +263,71 @@ TEST_F(InfoWindowTest, TaggedSongsShowTheirArtistWholeAndTheirRateInHertz) {
   }
 }
 
+// The General page says what the file holds. A name of the MP3 kind does
+// not make an MP3: an M4A (damaged or plain) shows its container, codec,
+// rate and channels, and no MPEG frame facts read out of its AAC bytes. A
+// tag field the file does not have is left out, caption and all, rather
+// than shown as "Label:".
+TEST_F(InfoWindowTest, TheGeneralPageSaysWhatTheFileIs) {
+  const QString leftOut;  // a null text: the row is not shown
+  struct Case {
+    const char* fixture;  // below tests/fixtures
+    QString kind, format, bitRate, sampleRate, channels, id3Tag, encodedWith;
+  };
+  const Case cases[] = {
+      // Said to be mono; its 5.1 and stereo frames are not what the header says.
+      {"reproducers/media/m4a-mono-six-stereo-remuxed.m4a", "MPEG-4 audio file", "AAC LC", "164 kbps", "44100 Hz",
+       "Mono", leftOut, "Lavf59.27.100"},
+      {"media/plain-aac-48k-stereo.m4a", "MPEG-4 audio file", "AAC LC", "43 kbps", "48000 Hz", "Stereo", leftOut,
+       leftOut},
+      {"media/tagless-22k-mono.mp3", "MP3 audio file", "MPEG Version 2.0, Layer III", "32 kbps", "22050 Hz", "Mono",
+       leftOut, leftOut},
+      {"mp3tags/v23-mutagen.mp3", "MP3 audio file", "MPEG Version 1.0, Layer III", "32 kbps", "44100 Hz", "Mono",
+       "ID3v2", leftOut},
+      {"mp3tags/v24-ffmpeg-long-frames-first.mp3", "MP3 audio file", "MPEG Version 1.0, Layer III", "32 kbps",
+       "44100 Hz", "Mono", "ID3v2", "Lavf59.27.100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const QString copy = audio.Path() + QLatin1Char('/') + QFileInfo(QString::fromUtf8(c.fixture)).fileName();
+    ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QString::fromUtf8(c.fixture)), copy));
+    const int before = window->Playlist->ListCount();
+    window->AddChosenFilesToPlaylist({FolderItem(copy)});
+    ASSERT_EQ(window->Playlist->ListCount(), before + 1);
+
+    QPointer<InfoWindow> info = GetInfo(window->Playlist->LastIndex());
+    ASSERT_TRUE(info);
+    const InfoGeneralPage& general = *info->GeneralPage;
+    EXPECT_EQ(general.Kind->text(), c.kind);
+    EXPECT_EQ(general.SongFormat->text(), c.format);
+    EXPECT_EQ(general.BitRate->text(), c.bitRate);
+    EXPECT_EQ(general.SampleRate->text(), c.sampleRate);
+    EXPECT_EQ(general.Channels->text(), c.channels);
+    const struct {
+      const char* caption;
+      const QLabel* value;
+      const QString& expected;
+    } tagRows[] = {{"StaticText9", general.ID3Tag, c.id3Tag}, {"StaticText10", general.EncodedWith, c.encodedWith}};
+    for (const auto& tag : tagRows) {
+      SCOPED_TRACE(tag.caption);
+      const auto* caption = general.findChild<QLabel*>(QString::fromLatin1(tag.caption));
+      ASSERT_TRUE(caption);
+      EXPECT_EQ(caption->isVisibleTo(info), !tag.expected.isNull());
+      EXPECT_EQ(tag.value->isVisibleTo(info), !tag.expected.isNull());
+      if (!tag.expected.isNull()) {
+        EXPECT_EQ(tag.value->text(), tag.expected);
+      }
+    }
+    // Nothing the page shows is the design's placeholder.
+    for (const QLabel* label : general.findChildren<QLabel*>()) {
+      if (label->isVisibleTo(info)) {
+        EXPECT_NE(label->text(), QStringLiteral("Label:")) << label->objectName().toStdString();
+      }
+    }
+    info->OKButton->click();
+  }
+}
+
 // Every edit of the General page goes at once into the edited row and the
 // song's record; only the title, which playlist files store, marks the
 // playlist modified, and only when a playlist file is shown.
