@@ -11,7 +11,7 @@ namespace LyricSources {
 namespace {
 
 const QString kNone = QStringLiteral("None");
-const QString kChannel = QStringLiteral("Channel ");
+const QString kTrack = QStringLiteral("Track ");
 
 }  // namespace
 
@@ -21,7 +21,7 @@ PopUpFill LyricSourceEntries(const std::vector<qint32>& lyricTracks, const QStri
   for (int n = 1; n <= 16; ++n) {
     if (std::find(lyricTracks.begin() + (lyricTracks.empty() ? 0 : 1), lyricTracks.end(), n) == lyricTracks.end())
       continue;
-    fill.entries << kChannel + QString::number(n);
+    fill.entries << kTrack + QString::number(n);
     if (wanted == n) fill.selected = int(fill.entries.size()) - 1;
   }
   return fill;
@@ -39,7 +39,7 @@ PopUpFill ChordSourceEntries(const QString& chordCell) {
   return fill;
 }
 
-int LyricSourceValue(const QString& entry) { return platform::ValInt(entry.mid(kChannel.size())); }
+int LyricSourceValue(const QString& entry) { return platform::ValInt(entry.mid(kTrack.size())); }
 
 int ChordSourceValue(const QString& entry) { return platform::ValInt(entry); }
 

@@ -20,11 +20,11 @@ struct PopUpFill {
   int selected = 0;
 };
 
-// The lyric pop-up of a MIDI song: "None", then "Channel n" once for each
+// The lyric pop-up of a MIDI song: "None", then "Track n" once for each
 // track n from 1 to 16 that holds a lyric or text event (`lyricTracks` lists
 // each event's track, entry 0 a placeholder), n ascending; the entry whose n
-// is the value of `lyricCell` is selected, else "None". The entries say
-// "Channel" although n is a track number.
+// is the value of `lyricCell` is selected, else "None". The lyrics come from
+// a track, not a channel, so the entry names the track.
 PopUpFill LyricSourceEntries(const std::vector<qint32>& lyricTracks, const QString& lyricCell);
 // The lyric pop-up of any other song: "None" alone.
 PopUpFill NoLyricSource();
@@ -32,8 +32,8 @@ PopUpFill NoLyricSource();
 // `chordCell` selected when it is one of them, else "None".
 PopUpFill ChordSourceEntries(const QString& chordCell);
 
-// The value an entry stands for: the number after "Channel " (its first
-// eight characters), the chord entry's own number; "None" gives 0.
+// The value an entry stands for: the number after "Track ", the chord
+// entry's own number; "None" gives 0.
 int LyricSourceValue(const QString& entry);
 int ChordSourceValue(const QString& entry);
 

@@ -15,11 +15,11 @@ TEST(LyricSources, TheLyricPopUpOffersEachTrackWithLyricsOnceAndSelectsTheStored
     QStringList entries;
     int selected;
   } cases[] = {
-      {"tracks 1 and 3, track 3 stored", {0, 1, 3, 3, 1}, "3", {"None", "Channel 1", "Channel 3"}, 2},
-      {"tracks 2 and 5, track 5 stored", {0, 5, 2}, "5", {"None", "Channel 2", "Channel 5"}, 2},
-      {"a stored track without lyrics", {0, 2}, "4", {"None", "Channel 2"}, 0},
-      {"an empty cell", {0, 2}, "", {"None", "Channel 2"}, 0},
-      {"a cell that is no number", {0, 2}, "two", {"None", "Channel 2"}, 0},
+      {"tracks 1 and 3, track 3 stored", {0, 1, 3, 3, 1}, "3", {"None", "Track 1", "Track 3"}, 2},
+      {"tracks 2 and 5, track 5 stored", {0, 5, 2}, "5", {"None", "Track 2", "Track 5"}, 2},
+      {"a stored track without lyrics", {0, 2}, "4", {"None", "Track 2"}, 0},
+      {"an empty cell", {0, 2}, "", {"None", "Track 2"}, 0},
+      {"a cell that is no number", {0, 2}, "two", {"None", "Track 2"}, 0},
       {"tracks above 16 are never offered", {0, 17, 20}, "17", {"None"}, 0},
       {"no lyric or text event", {0}, "1", {"None"}, 0},
       // Entry 0 is no event: a 0 there must not make track 0 appear, nor
@@ -53,8 +53,8 @@ TEST(LyricSources, TheChordPopUpOffersAllSixteenChannelsAndSelectsTheStoredOne) 
 
 TEST(LyricSources, AnEntryStandsForTheNumberItNames) {
   EXPECT_EQ(LyricSources::LyricSourceValue("None"), 0);
-  EXPECT_EQ(LyricSources::LyricSourceValue("Channel 3"), 3);
-  EXPECT_EQ(LyricSources::LyricSourceValue("Channel 16"), 16);
+  EXPECT_EQ(LyricSources::LyricSourceValue("Track 3"), 3);
+  EXPECT_EQ(LyricSources::LyricSourceValue("Track 16"), 16);
   EXPECT_EQ(LyricSources::ChordSourceValue("None"), 0);
   EXPECT_EQ(LyricSources::ChordSourceValue("12"), 12);
 }

@@ -105,8 +105,8 @@ TEST_F(InfoLyricsPageTest, AMIDISongOpensOnItsStoredTrackWithItsFirstScreenAndWr
   const QStringList before = DatabaseModule::PlaylistRowCells(0);
   auto info = OpenInfo(0, song);
 
-  EXPECT_EQ(Entries(*page->LyricSourcePopUp), QStringList({"None", "Channel 2", "Channel 5"}));
-  EXPECT_EQ(page->LyricSourcePopUp->currentText(), "Channel 5");
+  EXPECT_EQ(Entries(*page->LyricSourcePopUp), QStringList({"None", "Track 2", "Track 5"}));
+  EXPECT_EQ(page->LyricSourcePopUp->currentText(), "Track 5");
   EXPECT_TRUE(page->LyricSourcePopUp->isEnabled());
   EXPECT_EQ(Entries(*page->ChordSourcePopUp).size(), 17);
   EXPECT_EQ(page->ChordSourcePopUp->currentText(), "3");
@@ -132,7 +132,7 @@ TEST_F(InfoLyricsPageTest, TheOpeningShowsWhatCanBeChosenButLeavesTheStoredSourc
     bool lyricEnabled;
   } cases[] = {
       // The track may come back (another copy of the file): it is not cleared.
-      {"a track without lyrics", "LyricsInTracks2And5.mid", "4", "3", true, {"None", "Channel 2", "Channel 5"}, true},
+      {"a track without lyrics", "LyricsInTracks2And5.mid", "4", "3", true, {"None", "Track 2", "Track 5"}, true},
       {"a MIDI song without lyrics", "NoLyrics.mid", "1", "2", true, {"None"}, false},
       {"a song that is no MIDI file", "", "2", "5", true, {"None"}, false},
       // An unmounted drive: the row keeps its sources for when it is back.
@@ -176,7 +176,7 @@ TEST_F(InfoLyricsPageTest, ChoosingASourceWritesItsCellOnlyWhenItChangesAndRebui
   ASSERT_EQ(page->LyricSourcePopUp->currentText(), "None");
   EXPECT_EQ(Cell(PlaylistRow::TrackforLyricText), "");  // an empty cell already says "None"
 
-  ChooseLyricSource(1);  // "Channel 2"
+  ChooseLyricSource(1);  // "Track 2"
   EXPECT_EQ(Cell(PlaylistRow::TrackforLyricText), "2");
   EXPECT_TRUE(w->WindowNeedsSaving);
   EXPECT_TRUE(page->ChordSourcePopUp->isEnabled());
@@ -355,7 +355,7 @@ TEST_F(InfoLyricsPageTest, GetInfoOnAMIDIRowShowsItsSourcesAndWritesNeither) {
   info->Open();
 
   EXPECT_EQ(info->EditedRow, 0);
-  EXPECT_EQ(Entries(*info->LyricsPage->LyricSourcePopUp), QStringList({"None", "Channel 2", "Channel 5"}));
+  EXPECT_EQ(Entries(*info->LyricsPage->LyricSourcePopUp), QStringList({"None", "Track 2", "Track 5"}));
   EXPECT_EQ(info->LyricsPage->LyricSourcePopUp->currentText(), "None");
   EXPECT_EQ(DatabaseModule::PlaylistRowCells(0), before);
   EXPECT_FALSE(w->WindowNeedsSaving);
