@@ -46,10 +46,6 @@ struct FormatCloser {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // "AAC (Advanced Audio Coding)" -> "AAC"; a name without a short form stays whole.
 QString CodecName(const AVCodecParameters& par) {
   const AVCodecDescriptor* descriptor = ff().avcodec_descriptor_get(par.codec_id);
