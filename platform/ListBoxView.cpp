@@ -240,6 +240,23 @@ void ListBoxView::updateGeometries() {
     pendingScroll_ = -1;
     verticalScrollBar()->setValue(row);
   }
+  CheckShownOffset();
+}
+
+void ListBoxView::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // The scroll moved the drawn pixels along with the rows.
+  shownOffset_ = QPoint(horizontalOffset(), verticalOffset());
+}
+
+void ListBoxView::CheckShownOffset() {
+  const QPoint now(horizontalOffset(), verticalOffset());
+  if (now == shownOffset_) return;
+  // The rows moved under pixels drawn where they stood (a list at its end
+  // keeps its last row at the bottom): a partial repaint would leave those
+  // pixels standing beside the rows that were drawn again.
+  shownOffset_ = now;
+  viewport()->update();
 }
 
 void ListBoxView::LayOutNow() {
@@ -294,6 +311,7 @@ void ListBoxView::paintEvent(QPaintEvent* event) {
   // alternating rows are off), so the cells in the region go straight to it,
   // each once, without the item view's options, indexes and style calls.
   if (!list_) return;
+  CheckShownOffset();  // laid out just now, the rows may stand elsewhere
   QPointer<ListBox> list = list_;
   QPainter g(viewport());
   const QRegion& region = event->region();

@@ -121,6 +121,7 @@ class ListBoxView : public QTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void updateGeometries() override;
   void doItemsLayout() override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   // True when the press went on to the list's own handling (not claimed by
@@ -150,6 +151,11 @@ class ListBoxView : public QTableView {
   bool headerPress_ = false;
   bool hasFocus_ = false;
   bool quietLayout_ = false;  // inside LayOutNow
+  // The offsets the viewport's pixels stand at: those of the last paint or
+  // scroll. Rows that come or go while the list stands scrolled to its end
+  // move the rows in sight without a scroll; then every row is drawn again.
+  QPoint shownOffset_;
+  void CheckShownOffset();
   ListBoxTextRuns textRuns_;
 };
 

@@ -234,7 +234,8 @@ DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int hei
   // the events before it painted there. Taken from the last event back, an
   // event paints only up to where a later event of its row starts, which
   // leaves every pixel in the colour of the last event that reached it, as
-  // painting them all in order would, for events in any order.
+  // painting them all in order would, for events in any order. Then the
+  // column where a sounding note starts is the bar's, whatever ends there.
   std::vector<int> paintedFrom(size_t(height), WavePictureWidth);
   const QRgb bar = NoteBarColor().rgb();
   const QRgb back = background.rgb();
@@ -249,11 +250,16 @@ DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int hei
     if (y < 0 || y >= height) continue;
     const int x = std::max(PictureXAtTime(times.At(k) / 1000000.0, duration), 0);
     int& limit = paintedFrom[size_t(y)];
-    if (x >= limit) continue;
-    const QRgb color = kind == MIDIPlayer::kNoteOn && song.MIDIParam2[k] != 0 ? bar : back;
-    std::fill(reinterpret_cast<QRgb*>(picture.scanLine(y)) + x, reinterpret_cast<QRgb*>(picture.scanLine(y)) + limit,
-              color);
-    limit = x;
+    const bool sounds = kind == MIDIPlayer::kNoteOn && song.MIDIParam2[k] != 0;
+    QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    if (x < limit) {
+      std::fill(line + x, line + limit, sounds ? bar : back);
+      limit = x;
+    } else if (sounds && x < WavePictureWidth) {
+      // A note shorter than a column (a one-tick note) ends in the column it
+      // starts in: that column still shows it, or it would not show at all.
+      line[x] = bar;
+    }
   }
   return {DrawStatus::Drawn, std::move(picture)};
 }

@@ -141,7 +141,8 @@ DrawResult DrawWave(const platform::media::Movie& movie, int height, const WaveC
 // order) over a song of `duration` seconds: a note on with a velocity paints
 // its row from its time to the right edge in the bar colour; a note off, or a
 // note on of velocity 0, paints the rest of the row back in the background.
-// Channels are not told apart. Note numbers outside the picture are skipped.
+// A sounding note shows at least the column it starts in, however short it
+// is (a one-tick note ends in that column). Channels are not told apart. Note numbers outside the picture are skipped.
 DrawResult DrawMIDI(const MIDIPlayer::ParsedSong& song, double duration, int height, const QColor& background,
                     const std::atomic<bool>* cancel = nullptr);
 

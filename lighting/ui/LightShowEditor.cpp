@@ -34,6 +34,7 @@
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/ui/LightConfigurationMenu.h"
 #include "lighting/ui/LightShowEditorFile.h"
+#include "lighting/ui/StripNameField.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
@@ -240,8 +241,7 @@ void Window1::BuildStrips() {
     const size_t s = static_cast<size_t>(i);
     const int left = kStripLeft + kStripPitch * i;
 
-    auto* name = new QLineEdit(QStringLiteral("---"));
-    name->setMaxLength(3);
+    auto* name = new lighting::StripNameField;
     name->setFont(monaco);
     name->setFrame(true);
     name->setTextMargins(0, 0, 0, 0);
@@ -355,13 +355,14 @@ int Window1::FadeTimeOf(int index) const {
 }
 
 void Window1::NameField_Open(int index) {
-  const QString name = ConfigStore::GetConfigString(QStringLiteral("Name%1").arg(index + 1), QStringLiteral("---"));
-  NameField[static_cast<size_t>(index)]->setText(name);
+  const QString name =
+      ConfigStore::GetConfigString(QStringLiteral("Name%1").arg(index + 1), lighting::StripNameField::Unnamed());
+  NameField[static_cast<size_t>(index)]->SetName(name);
   NameField[static_cast<size_t>(index)]->setToolTip(name);
 }
 
 void Window1::NameField_TextChange(int index) {
-  NameField[static_cast<size_t>(index)]->setToolTip(NameField[static_cast<size_t>(index)]->text());
+  NameField[static_cast<size_t>(index)]->setToolTip(NameField[static_cast<size_t>(index)]->Name());
 }
 
 void Window1::ValueReadout_Open(int index) {
@@ -510,7 +511,7 @@ std::vector<GlobalMethods::LightChannelSettings> Window1::ChannelSettings() cons
   std::vector<GlobalMethods::LightChannelSettings> settings;
   for (int c = 0; c < Channels(); ++c) {
     const size_t s = static_cast<size_t>(c);
-    settings.push_back({NameField[s]->text(), DeviceButton[s]->List(DeviceButton[s]->MenuValue()),
+    settings.push_back({NameField[s]->Name(), DeviceButton[s]->List(DeviceButton[s]->MenuValue()),
                         AddressButton[s]->Caption()});
   }
   return settings;

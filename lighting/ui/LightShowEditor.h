@@ -22,6 +22,7 @@
 #include "lighting/SceneFile.h"
 #include "lighting/LightConfiguration.h"
 #include "lighting/LightShowFile.h"
+#include "lighting/ui/StripNameField.h"
 #include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
@@ -64,7 +65,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // ---- the channel strips: element i is light channel i + 1 ----
   template <class T>
   using StripArray = std::array<T*, kStrips>;
-  StripArray<QLineEdit> NameField{};
+  StripArray<lighting::StripNameField> NameField{};
   StripArray<BevelButton> DeviceButton{};
   StripArray<BevelButton> AddressButton{};
   StripArray<QSlider> SpeedSlider{};

@@ -1,8 +1,8 @@
 #include "lyrics/ui/EditorLyrics.h"
 
-#include "app/ui/SaveFlow.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
+#include "lyrics/ui/LyricFileWindow.h"
 
 namespace EditorLyrics {
 
@@ -12,10 +12,11 @@ class EditorSongLyrics final : public timeline::SongLyrics {
  public:
   std::vector<timeline::TimedLyric> Read(const QString& title, bool rowSelected) const override {
     const LyricLoading::FileLyrics read = LyricLoading::ReadSongLyrics(title, rowSelected);
-    // One alert for each lyric file that could not be read; the editor opens on without it.
+    // One alert for each lyric file that could not be read, the lyrics
+    // editor's own; the editor opens on without it.
     for (const auto* files : {&read.unreadable, &read.notOfItsKind})
       for (const platform::FolderItem& f : *files)
-        SaveFlow::ReportDamagedFile(QStringLiteral("Could not open the lyric file ") + f.Name() + QStringLiteral("."));
+        LyricFileWindow::ReportUnreadable(f);
     std::vector<timeline::TimedLyric> rows;
     rows.reserve(read.rows.size());
     for (const LyricRow& row : read.rows) rows.push_back({LyricLoading::RowSeconds(row.Seconds), row.Text});

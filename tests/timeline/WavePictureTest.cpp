@@ -59,18 +59,25 @@ std::vector<std::pair<int, int>> Spikes(const QImage& p, int mid) {
   return runs;
 }
 
-// The note bars exactly as the steps read: every note event in table order
-// paints its row from its x to the right edge.
+// The note bars as the steps read: every note event in table order paints
+// its row from its x to the right edge; then each sounding note's first
+// column is the bar's, so that a note ending in the column it starts in shows.
 QImage NotesAsTheStepsRead(const MIDIPlayer::ParsedSong& song, double duration, int height) {
   QImage p(WavePictureWidth, height, QImage::Format_RGB32);
   p.fill(kBack);
+  const QRgb bar = qRgb(0x61, 0x89, 0xD1);
   for (size_t i = 0; i < song.Times().size(); ++i) {
     const int kind = song.EventType[i];
     if (kind != 1 && kind != 2) continue;
     const int x = PictureXAtTime(song.Times()[i] / 1000000.0, duration);
     const int y = height - 1 - song.MIDIParam1[i];
-    const QRgb c = kind == 2 && song.MIDIParam2[i] != 0 ? qRgb(0x61, 0x89, 0xD1) : kBack;
+    const QRgb c = kind == 2 && song.MIDIParam2[i] != 0 ? bar : kBack;
     for (int px = x; px < p.width(); ++px) p.setPixel(px, y, c);
+  }
+  for (size_t i = 0; i < song.Times().size(); ++i) {
+    const int x = PictureXAtTime(song.Times()[i] / 1000000.0, duration);
+    if (song.EventType[i] == 2 && song.MIDIParam2[i] != 0 && x < p.width())
+      p.setPixel(x, height - 1 - song.MIDIParam1[i], bar);
   }
   return p;
 }
@@ -310,6 +317,32 @@ TEST(WavePictureTest, NoteBarsRunFromNoteOnToNoteOff) {
   // The bar colour is fixed; the rest is background.
   EXPECT_EQ(r.picture.pixel(0, 69), kBack);
   EXPECT_EQ(r.picture.pixel(6400, 69), kBack);
+}
+
+TEST(WavePictureTest, ANoteShorterThanAColumnShowsTheColumnItStartsIn) {
+  const QRgb bar = qRgb(0x61, 0x89, 0xD1);
+  // A 100-second song: 320 columns a second, 3.125 ms a column; note 60 on row 69.
+  const struct {
+    const char* what;
+    std::vector<std::tuple<double, int, int, int>> events;
+    const char* columns;  // row 69 in the bar colour
+  } cases[] = {
+      {"one tick, inside a column", {{10.0, 2, 60, 100}, {10.001, 1, 60, 0}}, "3200-3200"},
+      {"ended by a note on of velocity 0", {{10.0, 2, 60, 100}, {10.001, 2, 60, 0}}, "3200-3200"},
+      {"on and off at one time", {{10.0, 2, 60, 100}, {10.0, 1, 60, 0}}, "3200-3200"},
+      {"across a column's edge", {{10.003, 2, 60, 100}, {10.007, 1, 60, 0}}, "3200-3201"},
+      {"a note on of velocity 0 alone", {{10.0, 2, 60, 0}, {10.001, 1, 60, 0}}, ""},
+      {"a note off alone", {{10.0, 1, 60, 0}}, ""},
+      {"at the song's very end", {{100.0, 2, 60, 100}, {100.0, 1, 60, 0}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto song = SongOf(c.events);
+    const DrawResult r = DrawMIDI(song, 100.0, 130, QColor(kBack));
+    ASSERT_EQ(r.status, DrawStatus::Drawn);
+    EXPECT_EQ(PaintedColumns(r.picture, 69, bar), c.columns);
+    EXPECT_TRUE(r.picture == NotesAsTheStepsRead(song, 100.0, 130));
+  }
 }
 
 TEST(WavePictureTest, NoteBarsEqualTheEventsPaintedInOrder) {

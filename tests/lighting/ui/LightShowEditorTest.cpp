@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -185,8 +186,10 @@ TEST_F(LightShowEditorStrips, OpeningFillsNamesAddressesAndDevicesFromTheConfigu
 
   EXPECT_EQ(editor->NameField[0]->text(), "FRT");
   EXPECT_EQ(editor->NameField[0]->toolTip(), "FRT");
-  EXPECT_EQ(editor->NameField[1]->text(), "---");
-  EXPECT_EQ(editor->NameField[0]->maxLength(), 3);
+  // No name: "---" shown in the empty field, and the channel's name.
+  EXPECT_EQ(editor->NameField[1]->text(), "");
+  EXPECT_EQ(editor->NameField[1]->placeholderText(), "---");
+  EXPECT_EQ(editor->NameField[1]->Name(), "---");
   EXPECT_EQ(editor->AddressButton[0]->Caption(), "12");
   EXPECT_EQ(editor->AddressButton[0]->MenuValue(), 12);
   EXPECT_EQ(editor->AddressButton[0]->RowCount(), 128);
@@ -478,12 +481,63 @@ TEST_F(LightShowEditorConfiguration, OpenConfigurationRebuildsTheStripsFromTheFi
   responder->files.push_back(testsupport::TestFixture("lighting/config/stage.cfg"));
   ASSERT_TRUE(editor->HandleMenuCommand("LightsOpenConfig", 0));
 
-  EXPECT_EQ(editor->NameField[0]->text(), "Fro");  // three characters fit
+  EXPECT_EQ(editor->NameField[0]->text(), "Front Wash");  // kept whole, though longer than is typed
   EXPECT_EQ(editor->DeviceButton[0]->List(editor->DeviceButton[0]->MenuValue()), "Dimmer");
   EXPECT_EQ(editor->DeviceButton[2]->MenuValue(), 0);  // "none"
   EXPECT_EQ(editor->ChannelSlider[0]->maximum(), 3);
   EXPECT_EQ(editor->AddressButton[4]->Caption(), "17");
   EXPECT_EQ(app.Channel[5], 17);
+}
+
+// What a user types into a strip's NAME field after clicking it, and the
+// name the configuration then saves: "---" is no text to type past, a click
+// selects the name so that typing replaces it, typing stops at three
+// characters, a longer paste is refused whole and a longer configured name
+// is kept, never cut.
+TEST_F(LightShowEditorConfiguration, AStripsNameTakesWhatIsTypedAndIsNeverCut) {
+  const struct {
+    const char* what;
+    const char* configured;  // Name1 in the configuration; nullptr for the unnamed "---"
+    const char* typed;       // after a click into the field
+    const char* pasted;      // then Ctrl+V of this; nullptr for none
+    const char* shown;       // the field's text
+    const char* saved;       // Name1 in the saved configuration
+  } cases[] = {
+      {"typed into an unnamed strip", nullptr, "Key", nullptr, "Key", "Key"},
+      {"typed over a name", "FRT", "AB", nullptr, "AB", "AB"},
+      {"typed past three characters", nullptr, "Keys", nullptr, "Key", "Key"},
+      {"a longer name pasted", nullptr, "", "Spotlight", "", "---"},
+      {"a short name pasted", nullptr, "", "Amb", "Amb", "Amb"},
+      {"a longer configured name", "Spotlight", nullptr, nullptr, "Spotlight", "Spotlight"},
+      {"a longer configured name shortened", "Spotlight", "\b", nullptr, "", "---"},
+      {"an unnamed strip left alone", nullptr, nullptr, nullptr, "", "---"},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // (each case's save is loaded after it: the name is set for every case)
+    ConfigStore::SetConfigString("Name1", c.configured ? c.configured : "---");
+    ASSERT_TRUE(Open());
+    auto* name = editor->NameField[0];
+    if (c.typed) {
+      QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() / 2, name->height() / 2));
+      QApplication::processEvents();
+      QTest::keyClicks(name, QString::fromUtf8(c.typed));
+    }
+    if (c.pasted) {
+      QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+      QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(name->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(name->toolTip(), QString::fromUtf8(c.saved));
+    const QString path = QDir(testsupport::TestHome()).filePath(QStringLiteral("Names%1.cfg").arg(round++));
+    responder->files.push_back(path);
+    ASSERT_TRUE(editor->HandleMenuCommand("LightsSaveConfig", 0));
+    ConfigStore::LoadConfigFile(platform::FolderItem(path));
+    EXPECT_EQ(ConfigStore::GetConfigString("Name1", ""), QString::fromUtf8(c.saved));
+    editor->WindowNeedsSaving = false;
+    delete editor.data();
+  }
 }
 
 TEST_F(LightShowEditorConfiguration, SaveConfigurationWritesWhatTheStripsShow) {

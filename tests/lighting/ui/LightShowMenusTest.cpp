@@ -440,7 +440,7 @@ TEST_F(LightShowLyricsTest, AnOlderLyricFileThatCannotBeOpenedIsReportedAndTheEd
   QStringList alerts;
   for (const auto& shown : responder->shown)
     if (shown.window == "GeneralAlertBox") alerts << shown.texts.value(0);
-  EXPECT_EQ(alerts, QStringList{"Could not open the lyric file ENCORE.lyr."});
+  EXPECT_EQ(alerts, QStringList{"Could not open the lyrics file ENCORE.lyr."});
   // The readable file of the song is shown as the editor comes up.
   EXPECT_EQ(e->LyricsPart().LyricCount(), 2);
   EXPECT_TRUE(e->LyricsPart().Field()->toPlainText().contains("Hello there"));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 
 #include "app/MenuEnabling.h"
@@ -700,3 +701,58 @@ TEST_F(LightShowTimeline, TheCurrentRowIsScrolledIntoView) {
 }
 
 }  // namespace
+
+// After a paste the list shows its rows as they now stand: what the window
+// last painted (not a fresh rendering) equals the list drawn anew, also when
+// the list stood scrolled to its end and the pasted rows move the rows in
+// sight. The user picks the rows with clicks, scrolls with the End key and
+// copies and pastes with the list's menu.
+TEST_F(LightShowTimeline, AfterAPasteTheListShowsItsRowsAsTheyStand) {
+  const struct {
+    const char* what;
+    int rows;                 // a row every quarter of a second
+    std::vector<int> copied;  // clicked, the later ones with Shift
+    double at;                // the playhead, where the paste goes
+    bool toTheEnd;            // the list scrolled to its end before the paste
+  } cases[] = {
+      {"one row into a list at its top", 30, {3}, 0.1, false},
+      {"two rows into a list at its end", 30, {27, 28}, 6.0, true},
+      {"one row into a list at its end", 30, {29}, 6.6, true},
+      {"rows into a list that then scrolls", 12, {8, 9, 10, 11}, 1.1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(OpenWithSong());
+    std::vector<std::pair<double, timeline::Row>> events;
+    for (int i = 0; i < c.rows; ++i) events.push_back({0.25 * i, Event(QStringLiteral("Row %1").arg(i), 0.25 * i, {})});
+    PlaceEvents(events);
+    platform::ListBox* list = editor->TimeCodeList;
+    QWidget* rows = list->View()->viewport();
+    QApplication::processEvents();
+    // The rows to copy, clicked in sight.
+    for (size_t k = 0; k < c.copied.size(); ++k) {
+      list->SetScrollPosition(c.copied[k]);
+      QApplication::processEvents();
+      const QRect cell = list->CellBounds(c.copied[k], 1);
+      ASSERT_FALSE(cell.isEmpty());
+      QTest::mouseClick(rows, Qt::LeftButton, k == 0 ? Qt::NoModifier : Qt::ShiftModifier,
+                        rows->mapFrom(list, cell.center()));
+    }
+    ASSERT_EQ(editor->Rows()->SelectedRows(), c.copied);
+    ChooseInMenus("  Copy");
+    QTest::mouseClick(editor->TimeCodeListActionButton, Qt::LeftButton);
+    QTest::keyClick(list->View(), c.toTheEnd ? Qt::Key_End : Qt::Key_Home);
+    QApplication::processEvents();
+    editor->SongPart().Player()->SetPosition(c.at);
+    ChooseInMenus("  Paste");
+    QTest::mouseClick(editor->TimeCodeListActionButton, Qt::LeftButton);
+    ASSERT_EQ(editor->Rows()->RowCount(), c.rows + static_cast<int>(c.copied.size()));
+    QApplication::processEvents();
+    const QRect area(list->mapTo(editor, QPoint(0, 0)), list->size());
+    const QImage shown =
+        editor->screen()->grabWindow(editor->winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(area);
+    const QImage drawnAnew = editor->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == drawnAnew);
+    delete editor.data();
+  }
+}

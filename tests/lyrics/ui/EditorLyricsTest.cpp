@@ -41,12 +41,12 @@ TEST_F(EditorLyricsTest, TheSongsLyricFileGivesTimedRowsAndEachUnreadableFileAnA
        {{"Song.ly4", {}}, {"Song.lyr", "old\t00:00:03:000\t3\t"}},
        true,
        {{3, {}}},
-       {"Could not open the lyric file Song.ly4."}},
+       {"Could not open the lyrics file Song.ly4."}},
       {"files that are no lyric files",
        {{"Song.ly4", cuefilesamples::RandomBytes(512)}, {"Song.lyr", cuefilesamples::RandomBytes(512)}},
        true,
        {},
-       {"Could not open the lyric file Song.ly4.", "Could not open the lyric file Song.lyr."}},
+       {"Could not open the lyrics file Song.ly4.", "Could not open the lyrics file Song.lyr."}},
       {"no row selected", {{"Song.ly4", {}}}, false, {}, {}},
   };
   for (const auto& c : cases) {

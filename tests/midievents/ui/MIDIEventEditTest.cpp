@@ -683,7 +683,7 @@ TEST_F(MIDIEventEditLyricsTest, AnUnreadableLyricFileIsReportedAndTheEditorOpens
   ASSERT_TRUE(Alive(editor));
   ASSERT_FALSE(responder->shown.empty());
   EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
-  EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the lyric file Encore.lyr."));
+  EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Could not open the lyrics file Encore.lyr."));
   EXPECT_EQ(editor->LyricsPart().LyricCount(), 0);
 }
 

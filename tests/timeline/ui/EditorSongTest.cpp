@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QtWidgets/qtestsupport_widgets.h>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/MainMenu.h"
@@ -32,6 +35,9 @@
 #include "timeline/WaveBuilder.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 #include "timeline/ui/WaveformCanvas.h"
+#include "timeline/ui/ZoomButton.h"
+#include "timeline/TimelineView.h"
+#include "timeline/WavePicture.h"
 #include "ui/mainwindow/EditorEntry.h"
 
 namespace {
@@ -268,6 +274,83 @@ TEST_F(EditorSongTest, EachEditorDrawsEveryClickOfAClickTrack) {
     editor->WindowNeedsSaving = false;
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// A MIDI song of short notes opened in each editor and zoomed by clicks on
+// the zoom control: every note in the view is drawn at its time, at every
+// zoom, however short it is (a one-tick note lasts less than a column of the
+// song's picture).
+TEST_F(EditorSongTest, EachEditorDrawsEveryNoteAtEveryZoomHoweverShort) {
+  constexpr int kNotes = 240;
+  constexpr quint32 kStep = 240;  // ticks between notes: a quarter of a second at 480 a beat, 120 beats a minute
+  const struct {
+    quint32 ticks;  // how long each note sounds
+  } lengths[] = {{1}, {24}, {120}};
+  const QRgb bar = timeline::NoteBarColor().rgb();
+  for (const auto& length : lengths) {
+    std::multimap<quint32, QByteArray> events;
+    // From the first step on: the playhead stands at 0.
+    for (int i = 1; i <= kNotes; ++i) {
+      const quint32 at = quint32(i) * kStep;
+      events.emplace(at, QByteArray::fromHex("90") + char(60) + char(100));
+      events.emplace(at + length.ticks, QByteArray::fromHex("80") + char(60) + char(0));
+    }
+    events.emplace(quint32(kNotes + 1) * kStep, QByteArray::fromHex("FF0100"));  // the song runs a step past the last
+    const QString midi = testsupport::WriteFile(QStringLiteral("songs/Short %1.mid").arg(length.ticks),
+                                                testsupport::SmfOf(events, 480));
+    for (const EditorKind& kind : kEditors) {
+      SCOPED_TRACE(std::string(kind.name) + ", notes of " + std::to_string(length.ticks) + " ticks");
+      QPointer<TimelineEditorWindow> editor =
+          kind.open(Song(QStringLiteral("Short"), midi, true), std::make_shared<RecordingCommands>());
+      ASSERT_TRUE(editor);
+      auto* canvas = editor->findChild<timeline::WaveformCanvas*>(QStringLiteral("WaveformCanvas1"));
+      auto* zoom = editor->findChild<timeline::ZoomButton*>(QStringLiteral("ZoomButton1"));
+      ASSERT_TRUE(canvas && zoom);
+      ASSERT_TRUE(mediatest::Eventually([&] {
+        QApplication::processEvents();
+        return canvas->WavePictureReady();
+      }));
+      const int levels[] = {1, 4, 8, 16, 32};
+      for (int part = 0; part < 5; ++part) {
+        SCOPED_TRACE("zoom " + std::to_string(levels[part]));
+        QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(zoom->width() * (2 * part + 1) / 10, zoom->height() / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(canvas->View().zoom, levels[part]);
+        const QImage drawn = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The columns that show a note.
+        std::vector<bool> shown(size_t(drawn.width()), false);
+        for (int x = 0; x < drawn.width(); ++x)
+          for (int y = 0; y < drawn.height() && !shown[size_t(x)]; ++y) shown[size_t(x)] = drawn.pixel(x, y) == bar;
+        // The notes in the view, each where the canvas puts its time.
+        const timeline::TimelineView view = canvas->View();
+        std::vector<int> expected;
+        for (int i = 1; i <= kNotes; ++i) {
+          const int x = canvas->GetWindowXPositionAtTime(0.25 * i);
+          if (x >= view.marginLeft && x < view.canvasWidth - view.marginRight) expected.push_back(x);
+        }
+        ASSERT_FALSE(expected.empty());
+        const auto near = [](const std::vector<int>& xs, int x) {
+          return std::any_of(xs.begin(), xs.end(), [x](int e) { return std::abs(e - x) <= 1; });
+        };
+        int missing = 0;
+        for (int x : expected) {
+          const bool seen = (x > 0 && shown[size_t(x - 1)]) || shown[size_t(x)] ||
+                            (x + 1 < drawn.width() && shown[size_t(x + 1)]);
+          if (!seen) ++missing;
+        }
+        EXPECT_EQ(missing, 0) << "of " << expected.size() << " notes in the view";
+        // And each bar starts at a note.
+        for (int x = 0; x < drawn.width(); ++x) {
+          if (shown[size_t(x)] && (x == 0 || !shown[size_t(x - 1)])) {
+            EXPECT_TRUE(near(expected, x)) << "a bar at " << x;
+          }
+        }
+      }
+      editor->WindowNeedsSaving = false;
+      editor->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
 }
 
