@@ -89,6 +89,14 @@ class ProgramLightOutput : public LightOutput {
 
   bool LineBusy() const override { return port && port->BytesWaiting() > 0; }
 
+  // Judged as the held frames are, so that a pseudo-terminal or an adapter
+  // that reports nothing waiting is not given more than the line carries.
+  bool LineFull() const override {
+    if (!port) return false;
+    std::lock_guard lock(mutex);
+    return BytesWaitingLocked() >= kChannelFrameRoom;
+  }
+
   void SendMIDILight(LightFrames::LightMessage message, qint32 address, qint32 value) override {
     const auto found = GlobalMethods::DestinationDictionary.constFind(GlobalMethods::MIDILightDevice);
     if (found == GlobalMethods::DestinationDictionary.constEnd()) return;
@@ -204,7 +212,7 @@ class ProgramLightOutput : public LightOutput {
   }
 
   // Recursive: a handler the port calls while writing may write again.
-  std::recursive_mutex mutex;
+  mutable std::recursive_mutex mutex;
   std::vector<Held> held;  // in the order the addresses first came
   qsizetype heldBytes = 0;
   // When the line will have sent what was written, at its speed (clock µs).
