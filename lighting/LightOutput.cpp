@@ -25,6 +25,8 @@ constexpr int kSendWaitMilliseconds = 500;
 // a blackout leaves in the pass that sent it, and what the lights are given
 // is never more than this plus one held pass behind the sliders (about half
 // a second at 9600 baud, 8 data bits, 2 stop bits: 872 bytes a second).
+// The show's sender adds no pass while this much waits (LineFull), so the
+// show's lights are never more than this plus a pass behind its rows either.
 constexpr qint64 kChannelFrameRoom = 32 * 7;
 // How often held frames look for room: 10 ms of the line is 9 bytes, so the
 // line never runs dry while frames are held.
