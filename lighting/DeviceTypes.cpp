@@ -82,13 +82,20 @@ QStringList DeviceFileLines(int icon, const std::vector<ValueRow>& rows, const Q
   return lines;
 }
 
-bool WriteDeviceFile(const platform::FolderItem& file, int icon, const std::vector<ValueRow>& rows,
-                     const QString& valueSuffix) {
+std::optional<QString> SaveRefusal(const std::vector<ValueRow>& rows) {
+  if (std::any_of(rows.begin(), rows.end(), [](const ValueRow& row) { return !row.description.isEmpty(); }))
+    return std::nullopt;
+  return QStringLiteral("The device has no values: give at least one value a description, then save it.");
+}
+
+platform::SaveOutcome WriteDeviceFile(const platform::FolderItem& file, int icon, const std::vector<ValueRow>& rows,
+                                      const QString& valueSuffix) {
+  if (const std::optional<QString> refusal = SaveRefusal(rows)) return platform::SaveOutcome::Refused(*refusal);
   std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(file);
-  if (!out) return false;
+  if (!out) return platform::SaveOutcome::Failed();
   out->SetDelimiter(QStringLiteral("\r"));
   for (const QString& line : DeviceFileLines(icon, rows, valueSuffix)) out->WriteLine(line);
-  return out->Close();
+  return platform::SaveOutcome::Of(out->Close());
 }
 
 EditorDevice ReadForEditor(const DeviceFile::Content& content, const TempArray& descriptions) {

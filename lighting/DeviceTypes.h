@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lighting/DeviceFile.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 namespace DeviceTypes {
@@ -61,11 +62,17 @@ ValueList BuildValueList(int type, const TempArray& descriptions);
 // in row order, as description TAB value + suffix.
 QStringList DeviceFileLines(int icon, const std::vector<ValueRow>& rows, const QString& valueSuffix);
 
+// Why a device of these rows is not saved, or nothing when it may be: with
+// no value described its file would hold the icon alone, which says nothing
+// of the device's type, and no value a strip could send.
+std::optional<QString> SaveRefusal(const std::vector<ValueRow>& rows);
+
 // Writes those lines, each ending in CR, through a temporary file that
-// replaces the target only when every write succeeded. False on failure; an
-// older file of that name is then left as it was.
-bool WriteDeviceFile(const platform::FolderItem& file, int icon, const std::vector<ValueRow>& rows,
-                     const QString& valueSuffix);
+// replaces the target only when every write succeeded. Refused (nothing
+// written) for a device SaveRefusal refuses; Failed with the system's reason
+// on a failed write, an older file of that name then left as it was.
+platform::SaveOutcome WriteDeviceFile(const platform::FolderItem& file, int icon, const std::vector<ValueRow>& rows,
+                                      const QString& valueSuffix);
 
 // A device file as the device editor takes it in.
 struct EditorDevice {

@@ -82,7 +82,10 @@ std::optional<ChannelSetup> LoadDevice(int channel, const DeviceFile::Content& d
     setup.steps.insert(line.valueString, i);
   }
   setup.maximum = count;
-  SetOutput(channel, {true, MIDILetterOf(device.lines.empty() ? QString() : device.lines.front().valueString)});
+  const auto valued = std::find_if(device.lines.begin(), device.lines.end(),
+                                   [](const DeviceFile::Line& line) { return !line.valueString.isEmpty(); });
+  SetOutput(channel, valued == device.lines.end() ? DeviceOutput{true, QChar(), true}
+                                                  : DeviceOutput{true, MIDILetterOf(valued->valueString), false});
   return setup;
 }
 

@@ -61,7 +61,12 @@ std::optional<ChannelSetup> LoadDevice(int channel, const DeviceFile::Content& d
 struct DeviceOutput {
   bool device = false;  // a device is loaded for the channel
   QChar letter;         // "N", "A", "C" or "P" as the file writes it; null for a DMX device
+  // The device's file holds no value at all: nothing says which kind of
+  // message the device takes, so the channel sends nothing (a DMX frame
+  // could reach another fixture at that address).
+  bool noValues = false;
 };
+// The letter is that of the first line with a value.
 // Set by LoadDevice and SetNoDevice (and ResetRestEntries, to no device);
 // no device for a channel outside 1-32. Read by the show's light sender on
 // its own thread, so it is kept apart from the table and guarded.

@@ -53,6 +53,8 @@ ChannelOutput ChannelSliderValueChanged(int index, int maximum, int value) {
   const std::optional<QString> valueString = TableEntry(SliderValueHolder::ValueRow(n), int(entry));
   if (!valueString) return out;
   out.valueString = *valueString;
+  // A device without values takes no message we know of.
+  if (SliderValueHolder::ChannelDeviceOutput(n).noValues) return out;
   out.sent = LightOutputs::SendChannelValue(LightOutput::Current(), AddressOfChannel(n), out.valueString);
   return out;
 }
@@ -150,6 +152,11 @@ std::vector<LightOutputs::Sent> SendZerosToLights() {
     // Whatever an earlier device left in the entries of a channel set to no
     // device is not its own: only the device the channel has now counts.
     const SliderValueHolder::DeviceOutput device = SliderValueHolder::ChannelDeviceOutput(n);
+    if (device.noValues) {
+      // A device without values takes no message we know of.
+      sent.push_back(LightOutputs::Sent::Nothing);
+      continue;
+    }
     if (device.device && !device.letter.isNull()) zero += device.letter;
     sent.push_back(LightOutputs::SendChannelValue(LightOutput::Current(), AddressOfChannel(n), zero));
   }

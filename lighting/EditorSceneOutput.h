@@ -33,7 +33,8 @@ struct ChannelOutput {
 // channel's address (`Main.Channel[n]`, n itself while there is no
 // application object) through the installed light output. A position whose
 // entry lies outside the table, or a channel outside 1-32, shows an empty
-// label and sends nothing.
+// label and sends nothing; so does a channel whose device holds no values
+// (SliderValueHolder::DeviceOutput::noValues), whose label is still shown.
 ChannelOutput ChannelSliderValueChanged(int index, int maximum, int value);
 
 // The Value a slider of 0..`maximum` takes to show step `step`
@@ -135,7 +136,8 @@ std::optional<int> PerformanceStep(timeline::Times times, int& tcListIndex, doub
 // through the installed light output, each as one serial frame or one MIDI
 // light message. A channel whose device is MIDI-controlled
 // (SliderValueHolder::ChannelDeviceOutput) gets "0" with that device's
-// letter; a DMX channel, or one without a device, DMX 0. Gives what was sent
+// letter; a DMX channel, or one without a device, DMX 0; a channel whose
+// device holds no values, nothing. Gives what was sent
 // per channel index; the window then sets every one of these channels'
 // channel sliders and speed sliders to their Maximum ("Previous", fade time
 // 0). Running faders are left running.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "lighting/DeviceValueTable.h"
 #include "lighting/LightOutputState.h"
@@ -60,9 +61,11 @@ LightFrames::LightMessage MessageOf(const QString& type) {
 // it has one, so that a scene or cue value made before the device was set
 // (a plain "0") still reaches a MIDI light device; without a device, the one
 // its cue's value letter asked for.
-LightFrames::LightMessage OutputOf(int channel) {
+// None for a device without values, which takes no message we know of.
+std::optional<LightFrames::LightMessage> OutputOf(int channel) {
   const SliderValueHolder::DeviceOutput device = SliderValueHolder::ChannelDeviceOutput(channel);
   if (!device.device) return MessageOf(LightType[channel]);
+  if (device.noValues) return std::nullopt;
   return device.letter.isNull() ? LightFrames::LightMessage::DMX : MessageOf(QString(device.letter));
 }
 
@@ -85,10 +88,13 @@ SenderPass RunSenderPass(qint64 nowMicroseconds, const LightChannelArray<qint32>
   SenderPass pass;
   const int channels = ChannelCount();
   if (!LightsAreStreaming) {
-    // The pass after the one that completed every channel: it goes out once
-    // more, every channel at its target, and then the sender rests.
+    // The pass after the one that completed every channel: the sender rests.
+    // Every channel went out at its target on the pass that completed it, so
+    // this one sends nothing; sending them all again would put a whole pass
+    // more on the line for every row.
     pass.switchOff = true;
     LightComplete.fill(false);
+    return pass;
   }
   quint64 completed = 0;
   for (int i = 1; i <= channels; ++i) {
@@ -102,12 +108,12 @@ SenderPass RunSenderPass(qint64 nowMicroseconds, const LightChannelArray<qint32>
     if (ratio > 1.0 || (LightSpeed[i] > 0 && elapsed >= length - kFadeEndMarginMicroseconds)) ratio = 1.0;
     const qint32 value = FadeValue(LightStartValue[i], LightEndValue[i], ratio);
     if (!LightComplete[i]) {
-      const LightFrames::LightMessage message = OutputOf(i);
+      const std::optional<LightFrames::LightMessage> message = OutputOf(i);
       if (message == LightFrames::LightMessage::DMX) {
         pass.serial += LightFrames::SerialLightFrame(addresses[i], std::clamp(value, 0, 255),
                                                      FootControllerHasLumivexCard);
-      } else {
-        pass.midi.push_back({message, addresses[i], std::clamp(value, 0, 127)});
+      } else if (message) {
+        pass.midi.push_back({*message, addresses[i], std::clamp(value, 0, 127)});
       }
     }
     if (ratio == 1.0) {

@@ -46,7 +46,7 @@ struct MIDILight {
 
 // What one pass of the light sender sends.
 struct SenderPass {
-  QByteArray serial;             // the serial frames, written twice by the sender
+  QByteArray serial;             // the serial frames, written once, in one piece
   std::vector<MIDILight> midi;   // in channel order
   bool switchOff = false;        // the sender's timer goes off
 };
@@ -57,9 +57,11 @@ struct SenderPass {
 // takes it (SliderValueHolder::ChannelDeviceOutput), or by its LightType
 // while it has no device, with `addresses` the
 // output address of each channel; channels 1 to NumberOfDMXChannels, in the
-// serial form FootControllerHasLumivexCard selects. Updates LightComplete; clears
-// LightsAreStreaming when every channel has reached its target, and the pass
-// after that sends every channel once more and switches the sender off.
+// serial form FootControllerHasLumivexCard selects. A channel whose device
+// holds no values is sent nothing (the device's kind is not known). Updates
+// LightComplete; clears LightsAreStreaming when every channel has reached its
+// target, and the pass after that sends nothing and switches the sender off:
+// every channel already went out at its target.
 SenderPass RunSenderPass(qint64 nowMicroseconds, const GlobalMethods::LightChannelArray<qint32>& addresses);
 
 // What every writer does after setting up its fades: every channel is sent

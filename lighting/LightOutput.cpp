@@ -25,6 +25,8 @@ constexpr int kSendWaitMilliseconds = 500;
 // a blackout leaves in the pass that sent it, and what the lights are given
 // is never more than this plus one held pass behind the sliders (about half
 // a second at 9600 baud, 8 data bits, 2 stop bits: 872 bytes a second).
+// The show's sender adds no pass while this much waits (LineFull), so the
+// show's lights are never more than this plus a pass behind its rows either.
 constexpr qint64 kChannelFrameRoom = 32 * 7;
 // How often held frames look for room: 10 ms of the line is 9 bytes, so the
 // line never runs dry while frames are held.
@@ -88,6 +90,14 @@ class ProgramLightOutput : public LightOutput {
   }
 
   bool LineBusy() const override { return port && port->BytesWaiting() > 0; }
+
+  // Judged as the held frames are, so that a pseudo-terminal or an adapter
+  // that reports nothing waiting is not given more than the line carries.
+  bool LineFull() const override {
+    if (!port) return false;
+    std::lock_guard lock(mutex);
+    return BytesWaitingLocked() >= kChannelFrameRoom;
+  }
 
   void SendMIDILight(LightFrames::LightMessage message, qint32 address, qint32 value) override {
     const auto found = GlobalMethods::DestinationDictionary.constFind(GlobalMethods::MIDILightDevice);
@@ -204,7 +214,7 @@ class ProgramLightOutput : public LightOutput {
   }
 
   // Recursive: a handler the port calls while writing may write again.
-  std::recursive_mutex mutex;
+  mutable std::recursive_mutex mutex;
   std::vector<Held> held;  // in the order the addresses first came
   qsizetype heldBytes = 0;
   // When the line will have sent what was written, at its speed (clock µs).

@@ -32,6 +32,11 @@ class LightOutput {
   // Frames written earlier are still on their way out: a sender that repeats
   // its frames sends its next pass once they have left, rather than wait.
   virtual bool LineBusy() const = 0;
+  // At least a pass of every channel is still waiting for the line, by what
+  // the line reports or, when more, by what it cannot have sent yet at its
+  // speed: more written now would only queue, and the lights would fall
+  // behind. By default never.
+  virtual bool LineFull() const { return false; }
   // One MIDI light message on `GlobalMethods::MIDILightChannel` to the device
   // `GlobalMethods::MIDILightDevice`; nothing when that device is not among
   // the MIDI destinations.

@@ -44,28 +44,32 @@ void RunWindowShowEngine::StartLightshowSender(qint64 fadesStartedAt) {
   // reckoned at the reading the fades began with: a reading taken a few
   // microseconds later finds a fade down from 255 already at 254.99, which
   // goes out as 254, one step short of where the fade before it ended.
-  RunLightshowSenderPass(fadesStartedAt);
+  // A pass still leaving does not hold the cue's back, a full line does: the
+  // timer's next pass with room sends it.
+  RunLightshowSenderPass(fadesStartedAt, true);
 }
 
-void RunWindowShowEngine::LightshowSender_Action() { RunLightshowSenderPass(platform::Clock::NowMicroseconds()); }
+void RunWindowShowEngine::LightshowSender_Action() {
+  RunLightshowSenderPass(platform::Clock::NowMicroseconds(), false);
+}
 
-void RunWindowShowEngine::RunLightshowSenderPass(qint64 nowMicroseconds) {
+void RunWindowShowEngine::RunLightshowSenderPass(qint64 nowMicroseconds, bool cuesPass) {
   static const GlobalMethods::LightChannelArray<qint32> noAddresses{};
   LightOutput& output = LightOutput::Current();
   // This runs on the thread that fires the cues, so it never waits for the
   // line: at 9600 baud a pass of 32 channels takes a quarter of a second.
-  // While the last pass is still leaving, this one is left out; the fades
-  // are reckoned from the clock, so the next pass sends where they have got
-  // to and nothing is lost.
-  if (output.LineBusy()) return;
+  // While the last pass is still leaving, the timer's pass is left out, and
+  // while the line is full any pass is; the fades are reckoned from the
+  // clock, so the next pass sends where they have got to and nothing is lost
+  // but values the line could not have carried in time.
+  if (output.LineFull() || (!cuesPass && output.LineBusy())) return;
   const LightFades::SenderPass pass =
       LightFades::RunSenderPass(nowMicroseconds, App() ? App()->Channel : noAddresses);
   if (pass.switchOff) LightshowSender->SetMode(platform::Timer::ModeOff);
   // The output layer queues MIDI messages in order, so none waits here.
   for (const LightFades::MIDILight& m : pass.midi) output.SendMIDILight(m.message, m.address, m.value);
-  if (!pass.serial.isEmpty()) {
-    // Every pass goes out twice; the line sends the second copy after the first.
-    output.WriteFrames(pass.serial);
-    output.WriteFrames(pass.serial);
-  }
+  // Each pass goes out once: at 9600 baud a second copy of every pass would
+  // ask more of the line than it carries, and the lights would fall further
+  // and further behind the music.
+  if (!pass.serial.isEmpty()) output.WriteFrames(pass.serial);
 }

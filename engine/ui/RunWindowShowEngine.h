@@ -165,8 +165,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // every 35 ms from now on, and its first pass goes out at once, reckoned at
   // the clock reading the writer started the fades with.
   void StartLightshowSender(qint64 fadesStartedAt);
-  // One pass of the sender with the clock reading `nowMicroseconds`.
-  void RunLightshowSenderPass(qint64 nowMicroseconds);
+  // One pass of the sender with the clock reading `nowMicroseconds`: the
+  // pass that leaves with a cue (`cuesPass`) or one of the timer's.
+  void RunLightshowSenderPass(qint64 nowMicroseconds, bool cuesPass);
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();

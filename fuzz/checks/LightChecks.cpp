@@ -134,9 +134,10 @@ QString CheckDeviceFile(const uint8_t* data, size_t size) {
   }
   if (breakInADescription || !device.icon) return {};
   const platform::FolderItem copy(WriteScratchFile(QStringLiteral("-copy.dmx"), nullptr, 0));
-  if (!DeviceTypes::WriteDeviceFile(copy, *device.icon, list.rows, list.valueSuffix)) {
-    return QStringLiteral("the device could not be written");
-  }
+  const platform::SaveOutcome written = DeviceTypes::WriteDeviceFile(copy, *device.icon, list.rows, list.valueSuffix);
+  // A device with nothing described is not saved, and says so.
+  if (written.IsRefused() && DeviceTypes::SaveRefusal(list.rows)) return {};
+  if (!written.IsWritten()) return QStringLiteral("the device could not be written");
   const auto back = DeviceFile::ReadDeviceFile(copy);
   if (!back) return QStringLiteral("the written device file was not read");
   const DeviceTypes::EditorDevice again = DeviceTypes::ReadForEditor(*back, DeviceTypes::TempArray{});

@@ -224,19 +224,25 @@ void DeviceEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void DeviceEditor::PushButton2_Action() {
+  const auto failure = [](const SaveFlow::Target&) {
+    return SaveFlow::Message{QStringLiteral("Could not save the device file."),
+                             QStringLiteral("A disk error has occurred.")};
+  };
+  // A device with nothing described is refused before a name is asked for;
+  // the editor stays open with what it holds.
+  if (const std::optional<QString> refusal = DeviceTypes::SaveRefusal(ValueRows())) {
+    SaveFlow::ReportOutcome(platform::SaveOutcome::Refused(*refusal), failure({}));
+    return;
+  }
   SaveFlow::Request request;
   request.startFolder =
       PrefsStore::GetPrefFolderItem(QStringLiteral("DeviceFolder"), platform::FolderItem::DefaultFolder()).Path();
   request.fileType = QStringLiteral("Device");
   request.extension = QStringLiteral(".dmx");
   request.write = [this](const SaveFlow::Target& target) {
-    return platform::SaveOutcome::Of(
-        DeviceTypes::WriteDeviceFile(target.file, SelectedIcon(), ValueRows(), ValueSuffix));
+    return DeviceTypes::WriteDeviceFile(target.file, SelectedIcon(), ValueRows(), ValueSuffix);
   };
-  request.failure = [](const SaveFlow::Target&) {
-    return SaveFlow::Message{QStringLiteral("Could not save the device file."),
-                             QStringLiteral("A disk error has occurred.")};
-  };
+  request.failure = failure;
   if (!SaveFlow::SaveWithDialog(request).outcome.IsWritten()) return;
   if (host_) host_->DeviceFileSaved();
   close();

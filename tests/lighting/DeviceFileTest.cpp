@@ -90,9 +90,6 @@ TEST(DeviceFileWriter, WritesTheIconThenEveryDescribedRowWithCarriageReturns) {
       // The format's own example.
       {"ctl", 10, Rows(3, {{0, "Off"}, {64, "Half"}}), "C", Fixture("midi-ctl-off-half.dmx")},
       {"dmx", 3, Rows(0, {{0, "Closed"}, {128, "Half"}, {255, "Open"}}), "", Fixture("dmx-three-rows.dmx")},
-      // Nothing described: the icon line alone, whatever the type.
-      {"empty-dmx", 12, Rows(0, {}), "", Fixture("icon-only.dmx")},
-      {"empty-prg", 12, Rows(4, {}), "P", Fixture("icon-only.dmx")},
       // Rows dragged out of order are written in the order they stand.
       {"reordered", 7, {{"200", "High"}, {"3", ""}, {"5", "Low"}, {"100", "Mid"}}, "", Fixture("reordered.dmx")},
       {"note", 0, Rows(1, {{127, "Full"}}), "N", "0\rFull\t127N\r"},
@@ -100,9 +97,37 @@ TEST(DeviceFileWriter, WritesTheIconThenEveryDescribedRowWithCarriageReturns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const FolderItem file(Written(QString::fromLatin1(c.name) + ".dmx"));
-    ASSERT_TRUE(WriteDeviceFile(file, c.icon, c.rows, c.suffix));
+    ASSERT_EQ(WriteDeviceFile(file, c.icon, c.rows, c.suffix), platform::SaveOutcome::Written());
     EXPECT_EQ(testsupport::ReadFile(file.Path()), c.expected);
   }
+}
+
+// With nothing described the file would be its icon line alone: no value to
+// send and no letter to tell a MIDI device from a DMX one, so a strip given
+// it would send DMX frames to a MIDI note device's address. It is refused,
+// whatever the type, and a file already there is left as it was.
+TEST(DeviceFileWriter, ADeviceWithNothingDescribedIsRefusedAndNothingWritten) {
+  const struct {
+    const char* name;
+    int type;
+    QString suffix;
+  } cases[] = {{"dmx", 0, ""}, {"note", 1, "N"}, {"prg", 4, "P"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ValueRow> rows = Rows(c.type, {});
+    ASSERT_TRUE(SaveRefusal(rows).has_value());
+    const FolderItem file(Written(QString::fromLatin1(c.name) + ".dmx"));
+    const platform::SaveOutcome outcome = WriteDeviceFile(file, 12, rows, c.suffix);
+    EXPECT_TRUE(outcome.IsRefused());
+    EXPECT_EQ(outcome.reason, *SaveRefusal(rows));
+    EXPECT_FALSE(file.Exists());
+
+    const QString old = testsupport::WriteFile(QStringLiteral("Devices/%1.dmx").arg(c.name), "5\rOld\t1N\r");
+    EXPECT_TRUE(WriteDeviceFile(FolderItem(old), 12, rows, c.suffix).IsRefused());
+    EXPECT_EQ(testsupport::ReadFile(old), QByteArray("5\rOld\t1N\r"));
+  }
+  // One description is enough.
+  EXPECT_FALSE(SaveRefusal(Rows(1, {{127, "Full"}})).has_value());
 }
 
 TEST(DeviceFileWriter, AFailedWriteLeavesTheOldFile) {
@@ -112,11 +137,14 @@ TEST(DeviceFileWriter, AFailedWriteLeavesTheOldFile) {
     testsupport::FileSizeLimit limit(4);
     std::vector<ValueRow> rows = Rows(0, {});
     for (ValueRow& row : rows) row.description = QStringLiteral("a long description for every value");
-    EXPECT_FALSE(WriteDeviceFile(FolderItem(path), 1, rows, QString()));
+    EXPECT_TRUE(WriteDeviceFile(FolderItem(path), 1, rows, QString()).IsFailed());
   }
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray("5\rOld\t1\r"));
   // A folder that is not there: nothing is written.
-  EXPECT_FALSE(WriteDeviceFile(FolderItem(Written("Missing/Spot.dmx")), 1, Rows(0, {{1, "x"}}), QString()));
+  const platform::SaveOutcome missing =
+      WriteDeviceFile(FolderItem(Written("Missing/Spot.dmx")), 1, Rows(0, {{1, "x"}}), QString());
+  EXPECT_EQ(missing.kind, platform::SaveOutcome::Kind::Failed);
+  EXPECT_FALSE(missing.reason.isEmpty());
 }
 
 TEST(DeviceFileWriter, WhatIsWrittenReadsBackTheSame) {
@@ -128,17 +156,16 @@ TEST(DeviceFileWriter, WhatIsWrittenReadsBackTheSame) {
       {0, 33, {{0, "Closed"}, {128, "Half"}, {255, "Open"}}},
       {2, 17, {{5, "Soft"}, {127, "Hard"}}},
       {4, 0, {{0, "Program one"}}},
-      {1, 9, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     const FolderItem file(Written("roundtrip.dmx"));
-    ASSERT_TRUE(WriteDeviceFile(file, c.icon, Rows(c.type, c.described), Types()[static_cast<size_t>(c.type)].letter));
+    ASSERT_TRUE(
+        WriteDeviceFile(file, c.icon, Rows(c.type, c.described), Types()[static_cast<size_t>(c.type)].letter).IsWritten());
     const EditorDevice read = ReadForEditor(*DeviceFile::ReadDeviceFile(file), TempArray{});
     EXPECT_FALSE(read.damaged);
     EXPECT_EQ(read.icon, c.icon);
-    // A device without a described row has no letter left to tell its type.
-    EXPECT_EQ(read.type, c.described.empty() ? 0 : c.type);
+    EXPECT_EQ(read.type, c.type);
     TempArray expected;
     for (const auto& [value, text] : c.described) expected[static_cast<size_t>(value)] = text;
     EXPECT_EQ(read.descriptions, expected);

@@ -153,19 +153,24 @@ TEST(DeviceValueTable, AFullSetUpStartsWithEntryOneOfEveryChannelRow) {
 }
 
 // What a channel's device makes of its values on the way out: the letter of
-// its first value line, as written; each filler sets it, the reset clears it.
+// its first line with a value, as written, or nothing at all from a device
+// without values; each filler sets it, the reset clears it.
 TEST(DeviceValueTable, EachFillerSetsTheOutputOfTheChannelsDevice) {
   const struct {
     const char* what;
     std::vector<Line> lines;
     QChar letter;
+    bool noValues;
   } cases[] = {
-      {"DMX", {{"Off", "0"}, {"Full", "255"}}, QChar()},
-      {"note-on", {{"Off", "0N"}, {"On", "127N"}}, QLatin1Char('N')},
-      {"pressure", {{"On", "64A"}}, QLatin1Char('A')},
-      {"control change in lower case", {{"On", "127c"}}, QLatin1Char('c')},
-      {"program change", {{"One", "1P"}}, QLatin1Char('P')},
-      {"a value line without a value", {{"Label only", ""}}, QChar()},
+      {"DMX", {{"Off", "0"}, {"Full", "255"}}, QChar(), false},
+      {"note-on", {{"Off", "0N"}, {"On", "127N"}}, QLatin1Char('N'), false},
+      {"pressure", {{"On", "64A"}}, QLatin1Char('A'), false},
+      {"control change in lower case", {{"On", "127c"}}, QLatin1Char('c'), false},
+      {"program change", {{"One", "1P"}}, QLatin1Char('P'), false},
+      {"a line without a value before the first value", {{"Label only", ""}, {"On", "127N"}}, QLatin1Char('N'), false},
+      // A file of its icon line alone reads as one empty line.
+      {"a device saved with no value", {{"", ""}}, QChar(), true},
+      {"lines without values only", {{"Label only", ""}, {"Another", ""}}, QChar(), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,6 +178,7 @@ TEST(DeviceValueTable, EachFillerSetsTheOutputOfTheChannelsDevice) {
     const SliderValueHolder::DeviceOutput output = SliderValueHolder::ChannelDeviceOutput(5);
     EXPECT_TRUE(output.device);
     EXPECT_EQ(output.letter, c.letter);
+    EXPECT_EQ(output.noValues, c.noValues);
   }
   EXPECT_FALSE(SliderValueHolder::ChannelDeviceOutput(4).device);
 

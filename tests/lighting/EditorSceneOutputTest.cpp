@@ -120,7 +120,7 @@ TEST_F(ChannelOutput, ASliderPositionShowsItsEntryAndSendsItsValue) {
   app.Channel[2] = 9;
   LoadDevice(2, {"0", "128", "255"});  // Maximum 3
   SliderValueHolder::SetNoDevice(4);   // Maximum 1
-  LoadDevice(6, {""});                 // a device line without a value
+  LoadDevice(6, {""});                 // a device saved with no value: its line has none
   const struct {
     const char* name;
     int index, maximum, value;
@@ -134,7 +134,8 @@ TEST_F(ChannelOutput, ASliderPositionShowsItsEntryAndSendsItsValue) {
       {"the second", 1, 3, 1, "L128", "128", Sent::Serial, QByteArray::fromHex("0980")},
       {"the top of the slider: the last value", 1, 3, 0, "L255", "255", Sent::Serial, QByteArray::fromHex("09ff")},
       {"a channel without a device sends DMX 0", 3, 1, 1, "0", "0", Sent::Serial, QByteArray::fromHex("0400")},
-      {"an empty value string is DMX 0", 5, 1, 0, "L", "", Sent::Serial, QByteArray::fromHex("0600")},
+      // Nothing tells what the device takes: a DMX frame could reach another fixture.
+      {"a device holding no values sends nothing", 5, 1, 0, "L", "", Sent::Nothing, {}},
       {"a Value above the Maximum lies before the table", 1, 3, 5, "", "", Sent::Nothing, {}},
       {"a Maximum past the table's last entry", 1, 600, 0, "", "", Sent::Nothing, {}},
       {"the last entry of the table is still read", 1, 511, 0, "", "", Sent::Serial, QByteArray::fromHex("0900")},
@@ -529,9 +530,10 @@ class Blackout : public ::testing::Test {
     LoadDevice(6, {"5n"});             // the letter in either case
     LoadDevice(7, {"64N"});            // loaded once, then set to no device:
     SliderValueHolder::SetNoDevice(7); // its old values are not its own
+    LoadDevice(9, {""});               // a device saved with no value
     app.Channel[2] = 40;
     app.Channel[5] = 90;
-    // Channels 8-32 never had a device: their entries are empty.
+    // Channels 8 and 10-32 never had a device: their entries are empty.
   }
   Main app;
 };
@@ -543,6 +545,7 @@ TEST_F(Blackout, EveryChannelGetsZeroInItsOwnKindOneWriteOrMessageEach) {
   ASSERT_EQ(sent.size(), 32u);
   std::vector<Sent> expected(32, Sent::Serial);
   for (int c = 1; c <= 5; ++c) expected[size_t(c)] = Sent::MIDI;
+  expected[8] = Sent::Nothing;  // the device holding no values takes no message we know of
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(recording.midi, (std::vector<M>{{LightMessage::NoteOn, 40, 0},
                                             {LightMessage::PolyPressure, 3, 0},
@@ -550,7 +553,8 @@ TEST_F(Blackout, EveryChannelGetsZeroInItsOwnKindOneWriteOrMessageEach) {
                                             {LightMessage::ProgramChange, 90, 0},
                                             {LightMessage::NoteOn, 6, 0}}));
   std::vector<QByteArray> frames = {"001000*"};
-  for (int n = 7; n <= 32; ++n) frames.push_back(LightFrames::SerialLightFrame(n, 0, true));
+  for (int n = 7; n <= 32; ++n)
+    if (n != 9) frames.push_back(LightFrames::SerialLightFrame(n, 0, true));
   EXPECT_EQ(recording.writes, frames);  // one write per channel
 
   recording.writes.clear();

@@ -130,7 +130,7 @@ TEST_F(LightFadesTest, MIDIChannelsBecomeMessagesInChannelOrderAndLeaveTheSerial
   EXPECT_EQ(mixed.midi.size(), 30u);
 }
 
-TEST_F(LightFadesTest, AChannelIsSentWhileItFadesOnceAtItsTargetThenOnlyOnTheFinalPass) {
+TEST_F(LightFadesTest, AChannelIsSentWhileItFadesAndOnceAtItsTargetThenTheSenderRestsSendingNothing) {
   for (int i = 1; i <= 32; ++i) SetFade(i, 0, i, 0, 0);
   SetFade(1, 0, 100, 1, 0);
   SetFade(2, 0, 200, 2, 0);
@@ -148,7 +148,8 @@ TEST_F(LightFadesTest, AChannelIsSentWhileItFadesOnceAtItsTargetThenOnlyOnTheFin
   EXPECT_TRUE(LightsAreStreaming);
 
   // The pass that completes the last channel ends the streaming, but the
-  // sender keeps running for exactly one more pass.
+  // sender keeps running for exactly one more pass, which sends nothing:
+  // every channel already went out at its target.
   pass = RunSenderPass(2 * kSecond, addresses);
   EXPECT_EQ(Frames(pass.serial), QStringList{"102200*"});
   EXPECT_FALSE(pass.switchOff);
@@ -156,12 +157,8 @@ TEST_F(LightFadesTest, AChannelIsSentWhileItFadesOnceAtItsTargetThenOnlyOnTheFin
 
   pass = RunSenderPass(2 * kSecond + 35000, addresses);
   EXPECT_TRUE(pass.switchOff);
-  const QStringList all = Frames(pass.serial);
-  ASSERT_EQ(all.size(), 32);
-  EXPECT_EQ(all[0], "101100*");
-  EXPECT_EQ(all[1], "102200*");
-  EXPECT_EQ(all[31], "132032*");
-  for (int i = 1; i <= 32; ++i) EXPECT_TRUE(LightComplete[i]) << i;
+  EXPECT_TRUE(pass.serial.isEmpty());
+  EXPECT_TRUE(pass.midi.empty());
 }
 
 TEST_F(LightFadesTest, TheStreamingEndsOnlyWhenEveryChannelIsAtItsTargetOnTheSamePass) {

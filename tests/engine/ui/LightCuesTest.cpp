@@ -11,9 +11,11 @@
 #include "lighting/LightConfiguration.h"
 #include "lighting/LightFades.h"
 #include "lighting/LightOutputState.h"
+#include "lighting/MIDILightTrackImport.h"
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
+#include "midi/StandardMIDIFile.h"
 #include "platform/Clock.h"
 #include "platform/ListBox.h"
 #include "platform/SerialPort.h"
@@ -24,6 +26,7 @@
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lighting/RecordingLightOutput.h"
+#include "tests/support/midi/SmfWriter.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -53,6 +56,20 @@ QStringList LastPass(const testsupport::RecordingLightOutput& recording) {
   return recording.writes.empty() ? QStringList() : Frames(recording.writes.back());
 }
 
+// The text-form frame of a channel's value.
+QString Frame(int address, int value) {
+  return QStringLiteral("%1%2*").arg(address, 3, 10, QLatin1Char('0')).arg(value, 3, 10, QLatin1Char('0'));
+}
+
+// The note-on messages the MIDI light device "Light Desk" was given.
+std::vector<std::vector<quint8>> LightDeskMessages() {
+  MidiLink::WaitForPendingJobs();
+  std::vector<std::vector<quint8>> delivered;
+  for (const MidiSystem::Virtual::Message& m : MidiSystem::Virtual::Delivered())
+    if (m.Destination == QStringLiteral("Light Desk")) delivered.push_back(m.Bytes);
+  return delivered;
+}
+
 class LightCuesTest : public OpenedMainWindow {
  protected:
   void SetUp() override {
@@ -74,7 +91,7 @@ TEST_F(LightCuesTest, TheListIsSetUpHiddenWithTheCueColumns) {
   EXPECT_TRUE(w->LightShowSequence->isHidden());
 }
 
-TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitchesItOff) {
+TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilItsStoppingTickSwitchesItOff) {
   testsupport::RecordingLightOutput recording;
   w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
   w->LightShowSequence->SetListIndex(0);
@@ -82,10 +99,9 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitches
   EXPECT_EQ(w->LightshowSender->Period(), 35);
 
   // The first pass leaves with the cue, before the clock has moved: every
-  // channel, the fading one at its start. Each pass writes its frames twice,
-  // never waiting for the line.
-  ASSERT_EQ(recording.writes.size(), 2u);
-  EXPECT_EQ(recording.writes[0], recording.writes[1]);
+  // channel, the fading one at its start, written once, never waiting for
+  // the line.
+  ASSERT_EQ(recording.writes.size(), 1u);
   EXPECT_EQ(recording.waits, 0);
   const QStringList first = Frames(recording.writes[0]);
   ASSERT_EQ(first.size(), 32);
@@ -100,18 +116,16 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitches
   EXPECT_EQ(LastPass(recording), QStringList{"001017*"});
   clock->Set(1015000);
   EXPECT_EQ(LastPass(recording), QStringList{"001255*"});
-  EXPECT_EQ(recording.writes.size(), 2u * 30);
+  EXPECT_EQ(recording.writes.size(), 30u);
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
 
-  // One more pass sends every channel at its target and switches the sender off.
+  // The next tick switches the sender off and sends nothing: every channel
+  // already went out at its target.
   clock->AdvanceMilliseconds(35);
-  EXPECT_EQ(recording.writes.size(), 2u * 31);
-  const QStringList last = LastPass(recording);
-  ASSERT_EQ(last.size(), 32);
-  EXPECT_EQ(last[0], "001255*");
+  EXPECT_EQ(recording.writes.size(), 30u);
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
   clock->AdvanceMilliseconds(1000);
-  EXPECT_EQ(recording.writes.size(), 2u * 31);
+  EXPECT_EQ(recording.writes.size(), 30u);
   EXPECT_EQ(recording.waits, 0);
 }
 
@@ -122,29 +136,53 @@ TEST_F(LightCuesTest, ABusyLineDefersPassesWithoutWaitingAndLosesNoValue) {
   testsupport::RecordingLightOutput recording;
   w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
   w->LightShowSequence->SetListIndex(0);
-  ASSERT_EQ(recording.writes.size(), 2u);
+  ASSERT_EQ(recording.writes.size(), 1u);
 
   recording.busy = true;
   clock->AdvanceMilliseconds(35 * 10);
-  EXPECT_EQ(recording.writes.size(), 2u) << "nothing more while the line is busy";
+  EXPECT_EQ(recording.writes.size(), 1u) << "nothing more while the line is busy";
   recording.busy = false;
   clock->AdvanceMilliseconds(35);
-  ASSERT_EQ(recording.writes.size(), 4u);
-  EXPECT_EQ(recording.writes[2], recording.writes[3]);
+  ASSERT_EQ(recording.writes.size(), 2u);
   EXPECT_EQ(LastPass(recording), QStringList{"001098*"});  // 255 x 385/1000
 
-  // Busy across the fade's end: the target still goes out, then every channel.
+  // Busy across the fade's end: the target still goes out, and the tick
+  // after it rests the sender without sending.
   recording.busy = true;
   clock->Set(2000000);
   recording.busy = false;
   clock->AdvanceMilliseconds(35);
   EXPECT_EQ(LastPass(recording), QStringList{"001255*"});
+  const size_t writes = recording.writes.size();
   clock->AdvanceMilliseconds(35);
-  const QStringList last = LastPass(recording);
-  ASSERT_EQ(last.size(), 32);
-  EXPECT_EQ(last[0], "001255*");
+  EXPECT_EQ(recording.writes.size(), writes);
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(recording.waits, 0);
+}
+
+// A pass still leaving holds back only the timer's passes; the pass of a
+// cue goes out with it unless the line is full, and then the timer's first
+// pass with room sends the cue's values.
+TEST_F(LightCuesTest, OnlyAFullLineHoldsACuesPassBack) {
+  testsupport::RecordingLightOutput recording;
+  w->LightShowSequence->AddRow(CueRow({"10"}, {}));
+  w->LightShowSequence->AddRow(CueRow({"20"}, {}));
+  recording.busy = true;
+  w->LightShowSequence->SetListIndex(0);
+  ASSERT_EQ(recording.writes.size(), 1u);
+  EXPECT_EQ(Frames(recording.writes[0]).value(0), "001010*");
+
+  recording.busy = false;
+  recording.full = true;
+  w->LightShowSequence->SetListIndex(1);
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(recording.writes.size(), 1u) << "nothing while the line is full";
+  recording.full = false;
+  clock->AdvanceMilliseconds(35);
+  ASSERT_EQ(recording.writes.size(), 2u);
+  const QStringList pass = Frames(recording.writes[1]);
+  ASSERT_EQ(pass.size(), 32);
+  EXPECT_EQ(pass[0], "001020*");
 }
 
 // Cues closer together than the sender's period: each one's values leave
@@ -161,7 +199,7 @@ TEST_F(LightCuesTest, EachCueOfADenseRunLeavesWhenItFires) {
   }
   // Each cue's channel starts its fade from the target of the cue before.
   EXPECT_EQ(sent, (QStringList{"001000*", "001010*", "001020*", "001030*", "001040*", "001050*"}));
-  EXPECT_EQ(recording.writes.size(), 2u * 6) << "no pass of the timer came between them";
+  EXPECT_EQ(recording.writes.size(), 6u) << "no pass of the timer came between them";
 }
 
 TEST_F(LightCuesTest, ClearingTheSelectionMakesARunningSenderSendEveryChannelAgain) {
@@ -214,17 +252,17 @@ TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
     text += QStringLiteral("%1%2*").arg(i, 3, 10, QLatin1Char('0')).arg(i == 1 ? 255 : i == 2 ? 7 : 0, 3, 10,
                                                                         QLatin1Char('0')).toLatin1();
   w->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
-  EXPECT_EQ(pty.ReadMaster(2 * 32 * 7), text + text);
-  clock->AdvanceMilliseconds(35);  // the final pass
-  EXPECT_EQ(pty.ReadMaster(2 * 32 * 7), text + text);
-  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(pty.ReadMaster(int(text.size())), text);
+  clock->AdvanceMilliseconds(1000);  // the sender's rest, and the line's time for the pass
   EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
 
   GlobalMethods::FootControllerHasLumivexCard = false;
   QByteArray bytes;
   for (int i = 1; i <= 32; ++i) bytes += QByteArray(1, char(i)) + QByteArray(1, char(i == 1 ? 16 : i == 2 ? 7 : i == 3 ? 255 : 0));
   w->LightShowSequence->SetListIndex(1);
-  EXPECT_EQ(pty.ReadMaster(2 * 32 * 2), bytes + bytes);
+  EXPECT_EQ(pty.ReadMaster(int(bytes.size())), bytes);
+  clock->AdvanceMilliseconds(1000);
+  EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
 }
 
 // The cue that follows a fade, as the show fires it: the cue list's change
@@ -270,10 +308,9 @@ TEST_F(LightCuesTest, TheCueAfterAFadeSendsTheFadesTargetOnTheLine) {
     clock->MoveOnEachReading(1);
     w->LightShowSequence->SetListIndex(2);
     clock->MoveOnEachReading(0);
-    const QStringList pass = Frames(pty.ReadMaster(2 * 32 * 7));
-    ASSERT_EQ(pass.size(), 2 * 32);
+    const QStringList pass = Frames(pty.ReadMaster(32 * 7));
+    ASSERT_EQ(pass.size(), 32);
     EXPECT_EQ(pass.mid(0, 4), c.frames);
-    EXPECT_EQ(pass.mid(32, 4), c.frames) << "the second copy";
   }
 }
 
@@ -358,6 +395,146 @@ TEST_F(LightCuesTest, EachChannelIsSentTheWayItsDeviceTakesValues) {
     w->LightShowSequence->SetListIndex(-1);
     w->LightshowSender->SetMode(platform::Timer::ModeOff);
   }
+}
+
+// What leaves on the serial line for each kind of row, from the pass that
+// leaves with it to the sender's rest: each channel's value once, and
+// nothing on the tick that stops the sender. The line is the program's own
+// output on a pseudo-terminal, read at the far end.
+TEST_F(LightCuesTest, EachRowsValuesLeaveTheLineOnceAndTheStoppingTickSendsNothing) {
+  const platform::FolderItem devices(QDir(testsupport::TestHome()).filePath(QStringLiteral("Devices")));
+  ASSERT_TRUE(devices.CreateAsFolder());
+  // Channel 3 is a strobe on the MIDI light device, at note 60; channel 4 a
+  // device saved before any value was described: a file of its icon alone,
+  // which says nothing of what the device takes.
+  testsupport::WriteFile("Devices/Strobe Note.dmx", "5\rOff\t0N\rOn\t100N\r");
+  testsupport::WriteFile("Devices/Empty Note.dmx", "5\r");
+  PrefsStore::SetPrefFolderItem(QStringLiteral("DeviceFolder"), devices);
+  ConfigStore::SetConfigString(QStringLiteral("Device3"), QStringLiteral("Strobe Note"));
+  ConfigStore::SetConfigString(QStringLiteral("Channel3"), QStringLiteral("60"));
+  ConfigStore::SetConfigString(QStringLiteral("Device4"), QStringLiteral("Empty Note"));
+  QStringList unreadable;
+  GlobalMethods::ApplyLightConfiguration(unreadable);
+  ASSERT_TRUE(unreadable.isEmpty());
+  for (int i = 1; i <= 32; ++i) app.Channel[i] = i == 3 ? 60 : i;
+  MidiSystem::Virtual::AddDestination(QStringLiteral("Light Desk"));
+  MidiLink::MidiLinkInitialize();
+  GlobalMethods::SetupMIDIDestinations();
+  GlobalMethods::MIDILightDevice = QStringLiteral("Light Desk");
+
+  testsupport::PtyPair pty;
+  ASSERT_TRUE(pty.IsOpen());
+  w->Serial1->Port().setPortName(pty.PortName());
+  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+
+  // The imported row is the import's own: a note on of channel 1 at pitch 60,
+  // velocity 100, reaches the strobe and leaves every other channel as it is.
+  std::multimap<quint32, QByteArray> midi{{0, testsupport::Tempo(1000000)}, {500, QByteArray::fromHex("903C64")}};
+  std::array<qint32, 16> volumes;
+  volumes.fill(100);
+  const MIDIPlayer::SMFReadResult read = MIDIPlayer::ReadStandardMIDIFile(testsupport::SmfOf(midi, 1000), volumes);
+  ASSERT_TRUE(read.ok);
+  MIDILightTrackImport::LightChannels lights{};
+  for (int c = 0; c < 32; ++c) lights[size_t(c)] = {app.Channel[size_t(c + 1)], c == 2 ? QLatin1Char('N') : QChar()};
+  const MIDILightTrackImport::Result imported = MIDILightTrackImport::Import(read.song, 1, lights, {}, 3);
+  ASSERT_EQ(imported.added.size(), 1u);
+  QStringList noteRow;
+  for (int f = 0; f < LightEventRow::CueListColumns; ++f) noteRow << imported.added[0].row.Field(f);
+  ASSERT_EQ(noteRow[LightEventRow::FirstValueField + 2], "100N");
+
+  // The levels every row starts from: channel n at n (the strobe at 0);
+  // the rows after it leave the channels they do not name as they are.
+  QStringList levels, leaveAlone;
+  for (int i = 1; i <= 32; ++i) {
+    levels << QString::number(i == 3 ? 0 : i);
+    leaveAlone << LightEventRow::Unchanged();
+  }
+  QStringList atOnce = leaveAlone, fading = leaveAlone;
+  atOnce[0] = "255";
+  fading[0] = "1";
+  fading[1] = "200";  // channel 2 fades from 2 to 200 over 1 s
+  w->LightShowSequence->AddRow(CueRow(levels, {}));
+  w->LightShowSequence->AddRow(CueRow(atOnce, {}));
+  w->LightShowSequence->AddRow(CueRow(fading, {"0", "1"}));
+  w->LightShowSequence->AddRow(noteRow);
+  w->ShowIsRunning = true;
+
+  // Every DMX channel at a level: all but the strobe and the empty device.
+  const auto everyChannel = [](const std::map<int, int>& values) {
+    QStringList frames;
+    for (int i = 1; i <= 32; ++i)
+      if (i != 3 && i != 4) frames << Frame(i, values.count(i) ? values.at(i) : i);
+    return frames;
+  };
+  QStringList fade;  // channel 2's passes, every 35 ms up to the fade's end at the pass of 1015 ms
+  for (int t = 35; t <= 1015; t += 35) fade << Frame(2, std::min(200, 2 + 198 * t / 1000));
+  const struct Case {
+    const char* what;
+    int row;
+    QStringList cuesPass;    // the frames that leave with the cue
+    QStringList timerPasses; // those the sender's timer sends after it, to its rest
+    std::vector<std::vector<quint8>> notes;  // what the MIDI light device is given
+  } cases[] = {
+      {"a row at once", 1, everyChannel({{1, 255}}), {}, {{0x90, 60, 0}}},
+      {"a fade", 2, everyChannel({{1, 1}}), fade, {{0x90, 60, 0}}},
+      {"an imported note row", 3, everyChannel({{1, 1}, {2, 200}}), {}, {{0x90, 60, 100}}},
+  };
+  w->LightShowSequence->SetListIndex(0);
+  clock->AdvanceMilliseconds(2000);
+  pty.ReadAvailable(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MidiSystem::Virtual::ClearDelivered();
+    w->LightShowSequence->SetListIndex(c.row);
+    EXPECT_EQ(Frames(pty.ReadMaster(int(c.cuesPass.size()) * 7)), c.cuesPass);
+    // The timer's passes up to the last one before the sender rests.
+    clock->AdvanceMilliseconds(35 * qint64(c.timerPasses.size()));
+    EXPECT_EQ(Frames(pty.ReadMaster(int(c.timerPasses.size()) * 7, 300)), c.timerPasses);
+    EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
+    // The stopping tick, and long after it: nothing more.
+    clock->AdvanceMilliseconds(35);
+    EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
+    clock->AdvanceMilliseconds(2000);
+    EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
+    EXPECT_EQ(LightDeskMessages(), c.notes);
+  }
+}
+
+// A chase faster than the line: rows of all 32 channels at once, four a
+// second, in the seven-byte form, ask for 896 bytes a second of a line that
+// carries 872.7. The sender never gives the line more than it can carry with
+// a pass to spare, so the lights stay within about half a second of the
+// rows, and the chase's last row is where they end.
+TEST_F(LightCuesTest, AChaseFasterThanTheLineNeverFallsBehindIt) {
+  testsupport::PtyPair pty;
+  ASSERT_TRUE(pty.IsOpen());
+  w->Serial1->Port().setPortName(pty.PortName());
+  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  w->ShowIsRunning = true;
+  constexpr int kRows = 160;  // 40 s of the chase
+  for (int r = 0; r < kRows; ++r) {
+    QStringList values;
+    for (int c = 0; c < 32; ++c) values << QString::number((r * 7 + c) % 256);
+    w->LightShowSequence->AddRow(CueRow(values, {}));
+  }
+  constexpr double kLineBytesPerSecond = 9600.0 / 11.0;  // 8 data bits, 2 stop bits
+  QByteArray written;
+  for (int r = 0; r < kRows; ++r) {
+    w->LightShowSequence->SetListIndex(r);
+    written += pty.ReadAvailable(10);
+    clock->AdvanceMilliseconds(250);
+    written += pty.ReadAvailable(10);
+    // What the line has not carried yet stays within two passes of every channel.
+    const double carried = kLineBytesPerSecond * double(clock->NowMicroseconds()) / 1e6;
+    ASSERT_LE(double(written.size()) - carried, 2 * 32 * 7) << "row " << r;
+  }
+  clock->AdvanceMilliseconds(1000);
+  written += pty.ReadAvailable(100);
+  const QStringList last = Frames(written);
+  ASSERT_GE(last.size(), 32);
+  QStringList lastRow;
+  for (int c = 0; c < 32; ++c) lastRow << Frame(c + 1, ((kRows - 1) * 7 + c) % 256);
+  EXPECT_EQ(last.mid(last.size() - 32), lastRow);
 }
 
 }  // namespace

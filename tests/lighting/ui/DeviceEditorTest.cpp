@@ -225,6 +225,7 @@ TEST_F(DeviceEditorWindow, SaveDeviceWritesTheFileWithItsExtensionAndCloses) {
 
 TEST_F(DeviceEditorWindow, ReturnPressesSaveDevice) {
   DeviceEditor* editor = NewEditor();
+  editor->ListBox2->SetCell(0, 1, "Off");
   responder->files.push_back(std::nullopt);
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(responder->fileRequests.size(), 1u);
@@ -258,6 +259,43 @@ TEST_F(DeviceEditorWindow, ACancelledOrRefusedSaveKeepsTheEditorOpen) {
   editor->PushButton2->click();
   EXPECT_EQ(testsupport::ReadFile(old), QByteArray("0\rOne\t1\r"));
   EXPECT_FALSE(Alive(editor));
+}
+
+// A device with no value described would be saved as its icon alone: a file
+// that says nothing of its type, whose strip would send DMX frames to a MIDI
+// note device's address. Save Device says so, as every save failure is
+// told, asks for no name and keeps the editor; with a description it saves.
+TEST_F(DeviceEditorWindow, SaveDeviceRefusesADeviceWithNothingDescribed) {
+  const struct {
+    const char* type;
+    int menuItem;
+    const char* saved;
+  } cases[] = {{"DMX512", 0, "0\rOff\t0\r"}, {"MIDI Note", 1, "0\rOff\t0N\r"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    responder->shown.clear();
+    responder->fileRequests.clear();
+    QPointer<DeviceEditor> editor = NewEditor();
+    editor->PopupMenu1->setCurrentIndex(c.menuItem);
+    ASSERT_EQ(editor->PopupMenu1->currentText(), c.type);
+    QTest::mouseClick(editor->PushButton2, Qt::LeftButton);
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(responder->shown[0].window, "GeneralAlertBox");
+    EXPECT_EQ(responder->shown[0].texts,
+              (QStringList{"Could not save the device file.",
+                           "The device has no values: give at least one value a description, then save it."}));
+    EXPECT_TRUE(responder->fileRequests.empty()) << "no name is asked for";
+    EXPECT_TRUE(Alive(editor));
+    EXPECT_TRUE(devices.Children().empty());
+
+    editor->ListBox2->SetCell(0, 1, "Off");
+    responder->files.push_back(SavedPath(QStringLiteral("Device %1").arg(c.menuItem)));
+    QTest::mouseClick(editor->PushButton2, Qt::LeftButton);
+    EXPECT_EQ(responder->shown.size(), 1u) << "nothing more is said";
+    EXPECT_EQ(testsupport::ReadFile(SavedPath(QStringLiteral("Device %1.dmx").arg(c.menuItem))), QByteArray(c.saved));
+    EXPECT_FALSE(Alive(editor));
+    QFile::remove(SavedPath(QStringLiteral("Device %1.dmx").arg(c.menuItem)));
+  }
 }
 
 TEST_F(DeviceEditorWindow, AFailedSaveReportsItAndKeepsTheEditorAndTheOldFile) {
@@ -307,6 +345,7 @@ TEST_F(DeviceEditorWindow, TheEditorForwardsToItsHostOnly) {
   ASSERT_FALSE(host->log.isEmpty());
   EXPECT_EQ(host->log.front(), "stop");
   host->log.clear();
+  editor->ListBox2->SetCell(0, 1, "Off");
   responder->files.push_back(std::nullopt);  // the save dialog cancelled
   editor->PushButton2->click();
   EXPECT_TRUE(Alive(editor));
@@ -363,7 +402,8 @@ TEST_F(DeviceEditorWindow, AnOpenedFileShowsItsTypeAndIconAndSavesBackInValueOrd
        "10\rOff\t0C\rHalf\t64C\r"},
       {"reordered.dmx", "DMX512", 256, "DMX Value", 7, {{5, "Low"}, {100, "Mid"}, {200, "High"}},
        "7\rLow\t5\rMid\t100\rHigh\t200\r"},
-      {"icon-only.dmx", "DMX512", 256, "DMX Value", 12, {{0, ""}}, "12\r"},
+      // Nothing described: it opens, and is not saved again as it is ("").
+      {"icon-only.dmx", "DMX512", 256, "DMX Value", 12, {{0, ""}}, ""},
       {"lowercase-letters.dmx", "MIDI Note", 128, "Velocity", 4, {{0, "Off"}, {1, "On"}}, "4\rOff\t0N\rOn\t1N\r"},
   };
   for (const auto& c : cases) {
@@ -379,9 +419,20 @@ TEST_F(DeviceEditorWindow, AnOpenedFileShowsItsTypeAndIconAndSavesBackInValueOrd
     EXPECT_EQ(editor->SelectedIcon(), c.icon);
     for (const auto& [row, text] : c.cells) EXPECT_EQ(editor->ListBox2->Cell(row, 1), text) << row;
 
+    const QByteArray savedAgain(c.savedAgain);
+    if (savedAgain.isEmpty()) {
+      editor->PushButton2->click();
+      ASSERT_EQ(responder->shown.size(), 1u);
+      EXPECT_EQ(responder->shown[0].texts.value(0), "Could not save the device file.");
+      EXPECT_FALSE(FolderItem(SavedPath("Again.dmx")).Exists());
+      EXPECT_TRUE(Alive(editor));
+      responder->shown.clear();
+      editor->PushButton3->click();
+      continue;
+    }
     responder->files.push_back(SavedPath("Again"));
     editor->PushButton2->click();
-    EXPECT_EQ(testsupport::ReadFile(SavedPath("Again.dmx")), c.savedAgain);
+    EXPECT_EQ(testsupport::ReadFile(SavedPath("Again.dmx")), savedAgain);
     EXPECT_FALSE(Alive(editor));
     QFile::remove(SavedPath("Again.dmx"));
   }

@@ -25,6 +25,7 @@ class RecordingLightOutput : public LightOutput {
   void WriteFrames(const QByteArray& frames) override { writes.push_back(frames); }
   void WaitUntilSent() override { ++waits; }
   bool LineBusy() const override { return busy; }
+  bool LineFull() const override { return full; }
   void SendMIDILight(LightFrames::LightMessage message, qint32 address, qint32 value) override {
     midi.push_back({message, address, value});
   }
@@ -34,6 +35,7 @@ class RecordingLightOutput : public LightOutput {
   std::vector<MIDILight> midi;
   int waits = 0;
   bool busy = false;  // what LineBusy answers
+  bool full = false;  // what LineFull answers
 };
 
 }  // namespace testsupport

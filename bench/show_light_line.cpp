@@ -1,0 +1,313 @@
+// The show's light rows on a 9600-baud serial line: how many bytes a second
+// the light sender writes, and how long after its time each row reaches the
+// light interface. The main window's own cue list and 35 ms light sender run
+// on the real clock; a row fires as the show fires it, by selecting it in the
+// light cue list at its time. The program's own output writes to a
+// pseudo-terminal pair in place of the cable; a thread at the far end reads
+// it either as fast as it comes ("free") or at the speed of the line (9600
+// baud, a start bit, 8 data bits, 2 stop bits: 872.7 bytes a second, "line"):
+// a few bytes, then a sleep for as long as the line takes to carry them.
+//
+// Two shows, in the seven-byte form, every channel a DMX channel:
+//  - fade: a row every 0.5 s; channel 2 fades between 0 and 255 over 1 s, so
+//    a fade always runs; the other channels go at once to values of the row's
+//    own.
+//  - chase: 4 rows a second, every channel at once to values of the row's own.
+// Each row is told apart at the far end by channel 1 (its number modulo 256)
+// and channel 32 (its number divided by 256); the row has arrived once both
+// have (channel 32's frame is the last of the row's pass).
+//
+// Printed per show and far end: the bytes a second handed to the line (the
+// output's count) and read at the far end; the light latency (the row's time
+// to its frames read at the far end), p50, p99 and max, and its mean over
+// the first and the last tenth of the run (a latency that grows is a line
+// that carries less than it is given); the rows whose frames never arrived
+// (a later row came first). The latency counts the row's whole pass, a
+// quarter of a second of the line for 32 channels. Goal: the bytes a second
+// within the line's 872.7 where the rows fit on it (the fade show), and a
+// latency that does not grow with the length of the show, within about three
+// passes of the line (0.8 s) where they do not (the chase, which asks for
+// 896 bytes a second).
+// Run: bench_show_light_line [--seconds N] (60 by default; every show with
+// both far ends, each run a process of its own), or one run:
+// bench_show_light_line --show=fade|chase --far-end=free|line [--seconds N]
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "engine/ui/SongVolumePopups.h"
+#include "lighting/LightEventRow.h"
+#include "lighting/LightOutput.h"
+#include "lighting/LightOutputState.h"
+#include "platform/ListBox.h"
+#include "platform/SerialPort.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr double kLineBytesPerSecond = 9600.0 / 11.0;
+
+int64_t Micros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Steady::now().time_since_epoch()).count();
+}
+
+// The far end of the cable: reads the seven-byte frames, as fast as they
+// come or at the line's speed, and notes when each row's pair of marker
+// frames was complete.
+class FarEnd {
+ public:
+  explicit FarEnd(bool atLineSpeed) : atLineSpeed_(atLineSpeed) {
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
+    termios t{};
+    tcgetattr(slave_, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave_, TCSANOW, &t);
+    name_ = QString::fromLocal8Bit(name);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~FarEnd() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  QString PortName() const { return name_; }
+  int64_t Bytes() const { return bytes_.load(); }
+  // Row number -> when its frames were first complete here.
+  std::map<int, int64_t> Arrivals() {
+    std::lock_guard lock(mutex_);
+    return arrivals_;
+  }
+
+ private:
+  void Run() {
+    Steady::time_point next = Steady::now();
+    std::string frame;
+    int low = -1;
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
+      char buffer[4096];
+      // At the line's speed a few bytes at a time, about 9 ms of the line.
+      const ssize_t n = ::read(master_, buffer, atLineSpeed_ ? 8 : sizeof buffer);
+      if (n <= 0) continue;
+      bytes_ += n;
+      const int64_t now = Micros();
+      for (ssize_t i = 0; i < n; ++i) {
+        frame.push_back(buffer[i]);
+        if (buffer[i] != '*') continue;
+        if (frame.size() == 7) {
+          const int address = std::atoi(frame.substr(0, 3).c_str());
+          const int value = std::atoi(frame.substr(3, 3).c_str());
+          if (address == 1) low = value;
+          if (address == 32 && low >= 0) {
+            std::lock_guard lock(mutex_);
+            arrivals_.emplace(value * 256 + low, now);
+            low = -1;
+          }
+        }
+        frame.clear();
+      }
+      if (atLineSpeed_) {
+        next = std::max(next, Steady::now() - std::chrono::milliseconds(1)) +
+               std::chrono::microseconds(int64_t(double(n) * 1e6 / kLineBytesPerSecond));
+        std::this_thread::sleep_until(next);
+      }
+    }
+  }
+  bool atLineSpeed_;
+  int master_ = -1, slave_ = -1;
+  QString name_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int64_t> bytes_{0};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::map<int, int64_t> arrivals_;
+};
+
+// A light cue row of the list: the 32 values and speeds.
+QStringList CueRow(const std::vector<int>& values, const std::vector<int>& speeds) {
+  QStringList cells;
+  for (int c = 0; c < LightEventRow::CueListColumns; ++c) cells << QString();
+  cells[LightEventRow::NameField] = QStringLiteral("Row");
+  for (int c = 0; c < LightEventRow::Channels; ++c) {
+    cells[LightEventRow::FirstValueField + c] = QString::number(values[size_t(c)]);
+    cells[LightEventRow::FirstSpeedField + c] = QString::number(speeds[size_t(c)]);
+  }
+  cells[LightEventRow::SecondsField] = QStringLiteral("0");
+  return cells;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+double Mean(const std::vector<double>& v, size_t from, size_t to) {
+  double sum = 0;
+  size_t n = 0;
+  for (size_t i = from; i < std::min(to, v.size()); ++i, ++n) sum += v[i];
+  return n ? sum / double(n) : 0;
+}
+
+int RunOne(int argc, char** argv, const std::string& show, bool atLineSpeed, double seconds) {
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QUORVANE_MIDI_BACKEND", "virtual");
+  QApplication qapp(argc, argv);
+
+  FarEnd line(atLineSpeed);
+  if (line.PortName().isEmpty()) {
+    std::fprintf(stderr, "no pseudo-terminal for the serial line\n");
+    return 1;
+  }
+  Main app;
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  auto* window = new RunWindow;
+  window->WindowIsOpen = true;
+  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
+  window->TuningControlWindow = new TunerSliderPopupWindow(window);
+  GlobalMethods::PlayListEditor = window;
+  GlobalMethods::FootControllerHasLumivexCard = true;
+  for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
+  window->Serial1->Port().setPortName(line.PortName());
+  if (!window->Serial1->Port().open(QIODevice::ReadWrite)) {
+    std::fprintf(stderr, "cannot open the serial line %s\n", qPrintable(line.PortName()));
+    return 1;
+  }
+  LightOutput::ConnectSerialLine(window->Serial1);
+  window->ShowIsRunning = true;
+
+  const bool fade = show == "fade";
+  const double period = fade ? 0.5 : 0.25;
+  const int rows = int(seconds / period);
+  for (int r = 0; r < rows; ++r) {
+    std::vector<int> values(32), speeds(32, 0);
+    for (int c = 0; c < 32; ++c) values[size_t(c)] = (c * 37 + r * 11) % 256;
+    values[0] = r % 256;
+    values[31] = r / 256;
+    if (fade) {
+      values[1] = r % 2 ? 0 : 255;
+      speeds[1] = 1;
+    }
+    window->LightShowSequence->AddRow(CueRow(values, speeds));
+  }
+
+  std::vector<int64_t> fired(size_t(rows), 0);
+  const LightOutput::HeldFrames before = LightOutput::ProgramHeldFrames();
+  const int64_t start = Micros() + 200000;
+  int next = 0;
+  QTimer pace;
+  pace.setTimerType(Qt::PreciseTimer);
+  pace.setInterval(1);
+  QObject::connect(&pace, &QTimer::timeout, [&] {
+    const int64_t now = Micros();
+    // One row a turn, at its time, as the show's loop fires its cues.
+    if (next < rows && now >= start + int64_t(next * period * 1e6)) {
+      fired[size_t(next)] = now;
+      window->LightShowSequence->SetListIndex(next);
+      ++next;
+    }
+    // The run ends a few seconds after the last row, for what is still on the line.
+    if (next >= rows && now >= start + int64_t((seconds + 3) * 1e6)) qapp.quit();
+  });
+  pace.start();
+  qapp.exec();
+  const int64_t farBytes = line.Bytes();
+  const LightOutput::HeldFrames after = LightOutput::ProgramHeldFrames();
+  const std::map<int, int64_t> arrivals = line.Arrivals();
+
+  std::vector<double> latency;  // ms, in row order
+  int lost = 0;
+  for (int r = 0; r < rows; ++r) {
+    const auto found = arrivals.find(r);
+    if (found == arrivals.end()) {
+      ++lost;
+      continue;
+    }
+    latency.push_back(double(found->second - fired[size_t(r)]) / 1000.0);
+  }
+  const double written = double(after.lineBytes - before.lineBytes) / seconds;
+  const double read = double(farBytes) / (seconds + 3);
+  const size_t tenth = std::max<size_t>(1, latency.size() / 10);
+  std::printf("%-5s far end %-4s %3.0f s, %4d rows | written %7.1f bytes/s (%5.2f x the line), read %6.1f bytes/s |"
+              " latency ms p50 %8.1f p99 %8.1f max %8.1f, first tenth %8.1f, last tenth %8.1f | rows never"
+              " arrived %d\n",
+              show.c_str(), atLineSpeed ? "line" : "free", seconds, rows, written, written / kLineBytesPerSecond,
+              read, Percentile(latency, 0.5), Percentile(latency, 0.99), Percentile(latency, 1.0),
+              Mean(latency, 0, tenth), Mean(latency, latency.size() - std::min(tenth, latency.size()), latency.size()),
+              lost);
+  std::fflush(stdout);
+  LightOutput::ConnectSerialLine(nullptr);
+  window->Serial1->Port().close();
+  delete window;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string show, farEnd;
+  double seconds = 60;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--show=", 7) == 0) show = argv[i] + 7;
+    else if (std::strncmp(argv[i], "--far-end=", 10) == 0) farEnd = argv[i] + 10;
+    else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(5.0, std::atof(argv[++i]));
+    else {
+      std::fprintf(stderr, "usage: %s [--show=fade|chase --far-end=free|line] [--seconds N]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (!show.empty() || !farEnd.empty()) {
+    if ((show != "fade" && show != "chase") || (farEnd != "free" && farEnd != "line")) {
+      std::fprintf(stderr, "--show is fade or chase, --far-end free or line\n");
+      return 2;
+    }
+    return RunOne(argc, argv, show, farEnd == "line", seconds);
+  }
+  QCoreApplication qapp(argc, argv);
+  std::printf("light rows on a 9600-baud 8N2 line (%.1f bytes/s), seven-byte frames, 32 DMX channels\n",
+              kLineBytesPerSecond);
+  std::fflush(stdout);
+  int worst = 0;
+  for (const char* s : {"fade", "chase"}) {
+    for (const char* f : {"free", "line"}) {
+      // One main window a process: each run is a process of its own.
+      const int status = QProcess::execute(QString::fromLocal8Bit(argv[0]),
+                                           {QStringLiteral("--show=") + QLatin1String(s),
+                                            QStringLiteral("--far-end=") + QLatin1String(f),
+                                            QStringLiteral("--seconds"), QString::number(seconds)});
+      if (status != 0) std::printf("the %s run with the far end %s did not end normally (%d)\n", s, f, status);
+      std::fflush(stdout);
+      worst = std::max(worst, status < 0 ? 3 : status);
+    }
+  }
+  return worst;
+}
