@@ -234,12 +234,25 @@ void RunWindowPlaylistView::PlayListLibraryList_CellLostFocus(int row, int colum
   if (column != 0 || row < kFirstPlaylistRow || row >= library.RowCount()) return;
 
   const platform::FolderItem file = platform::ResolvePersistentReference(library.Cell(row, 1));
-  if (!confirmed && !created.IsNull() && !file.IsNull() && file.Path() == created.Path()) {
+  const bool namingNew = !created.IsNull() && !file.IsNull() && file.Path() == created.Path();
+  if (!confirmed && namingNew) {
     // Escape while a new playlist is named: the new playlist is not wanted.
     // Its file goes only while it is still the empty playlist made for it.
     if (PlaylistFile::RemoveIfEmptyPlaylist(file)) library.RemoveRow(row);
     return;
   }
+  // Named (under the name typed, or the one it had when that was refused),
+  // the new playlist is the one shown.
+  struct SelectWhenDone {
+    RunWindowPlaylistView& view;
+    const platform::ListBox& library;
+    int row;
+    bool wanted;
+    ~SelectWhenDone() {
+      if (wanted && row < library.RowCount())
+        view.SelectNewPlaylist(platform::ResolvePersistentReference(library.Cell(row, 1)));
+    }
+  } selectWhenDone{*this, library, row, namingNew};
   if (file.IsNull()) {
     // The file went away while it was listed: there is nothing to rename.
     ShowAlert(QStringLiteral("Could not rename the play list."),
@@ -276,6 +289,23 @@ void RunWindowPlaylistView::PlayListLibraryList_CellLostFocus(int row, int colum
   const QString lastKey = QStringLiteral("LastPlaylist");
   if (PrefsStore::GetPrefString(lastKey, QString()) == platform::ColonPath(file))
     PrefsStore::SetPrefFolderItem(lastKey, renamed);
+}
+
+void RunWindowPlaylistView::SelectNewPlaylist(const platform::FolderItem& file) {
+  if (file.IsNull()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, path = file.Path()] {
+        if (!PlayListLibraryList || ShowIsRunning || PlayListNameIsBeingEdited) return;
+        platform::ListBox& library = *PlayListLibraryList;
+        for (int r = kFirstPlaylistRow; r < library.RowCount(); ++r) {
+          const platform::FolderItem listed = platform::ResolvePersistentReference(library.Cell(r, 1));
+          if (listed.IsNull() || listed.Path() != path) continue;
+          if (library.ListIndex() != r) library.SetListIndex(r);
+          return;
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void RunWindowPlaylistView::ChangeLibraryRow_Action() {
