@@ -115,6 +115,8 @@ void RunWindowPlaylistView::PlayListLibraryList_Change() {
     LibraryRowBeingRestored = false;
     if (library.ListIndex() == CurrentPlayListLibraryRow) return;
   }
+  // A view still being built from its scan is left as it stands.
+  EndLibraryViewBuild();
 
   // Unload the song and forget what was playing.
   for (platform::media::MoviePlayer* player : {WaveformPlayer1, MovieLooper2}) {
@@ -323,7 +325,13 @@ void RunWindowPlaylistView::PlayListLibrarySetup_Action() {
     for (int row = 0; row < PlayListLibraryList->RowCount(); ++row)
       if (PlayListLibraryList->Cell(row, 1).compare(key, Qt::CaseInsensitive) == 0) PlayListLibraryList->SetListIndex(row);
   }
-  if (PlayListLibraryList->ListIndex() == -1) PlayListLibraryList->SetListIndex(0);
+  if (PlayListLibraryList->ListIndex() == -1) {
+    // The first start's view: a large song folder is walked and its new songs
+    // opened on a thread of their own, the rows shown as they are found.
+    BuildViewsInBackground = true;
+    PlayListLibraryList->SetListIndex(0);
+    BuildViewsInBackground = false;
+  }
 }
 
 bool RunWindowPlaylistView::Playlist_MouseDown(int x, int y) {
