@@ -71,12 +71,13 @@ void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
 
 // What ends every build of a view: the layouts, the buttons, the first song
 // selected, and the names that could not be read told.
-void FinishView(RunWindow& window, bool defaultsNeeded, int unreadableNames, RunWindow::MainLoopPause* pause) {
+void FinishView(RunWindow& window, bool defaultsNeeded, int unreadableNames, RunWindow::MainLoopPause* pause,
+                bool keepSelection = false) {
   // "OK for All" holds for one build only.
   window.SubstituteAllFiles = false;
   if (defaultsNeeded) window.AddDefaultButtonViewConfigToDefaultPlaylist();
   window.SetupButtonViewButtons();
-  SelectFirstSong(window);
+  if (!keepSelection) SelectFirstSong(window);
   if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames)) {
     if (pause) pause->Resume();
     ShowAlert(message->first, message->second);
@@ -143,7 +144,8 @@ void TakeScannedSongs(RunWindow& window) {
   const bool defaultsNeeded = build->defaultsNeeded;
   const int unreadableNames = *build->finishedWith;
   window.EndLibraryViewBuild();
-  FinishView(window, defaultsNeeded, unreadableNames, nullptr);
+  // A song the user chose while the rows came stays chosen.
+  FinishView(window, defaultsNeeded, unreadableNames, nullptr, window.Playlist->ListIndex() >= 0);
 }
 
 void StartScannedView(RunWindow& window, ScannedView view) {

@@ -366,11 +366,13 @@ TEST(FirstStartLibrary, TwoThousandSongsShowWithoutAClickAndTheWindowDoesNotWait
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(tiny), tiny.size());
   }
+  enum class Meanwhile { Nothing, ASongChosen, AnotherViewChosen };
   struct Case {
     const char* name;
-    bool chooseAnotherViewMeanwhile;
+    Meanwhile meanwhile;
   };
-  for (const Case c : {Case{"left to fill", false}, Case{"another view chosen", true}}) {
+  for (const Case c : {Case{"left to fill", Meanwhile::Nothing}, Case{"a song chosen", Meanwhile::ASongChosen},
+                       Case{"another view chosen", Meanwhile::AnotherViewChosen}}) {
     SCOPED_TRACE(c.name);
     auto window = std::make_unique<RunWindow>();
     GlobalMethods::PlayListEditor = window.get();
@@ -383,13 +385,20 @@ TEST(FirstStartLibrary, TwoThousandSongsShowWithoutAClickAndTheWindowDoesNotWait
     EXPECT_EQ(window->windowTitle(), "All Songs in Library[*]");
     EXPECT_EQ(window->Playlist->ListCount(), 0) << "the window's thread waited for the scan";
     EXPECT_TRUE(window->LibraryViewBeingBuilt());
-    if (!c.chooseAnotherViewMeanwhile) {
+    if (c.meanwhile != Meanwhile::AnotherViewChosen) {
+      int chosen = 0;
+      if (c.meanwhile == Meanwhile::ASongChosen) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Playlist->ListCount() > 0; }, 60000));
+        chosen = window->Playlist->LastIndex();
+        window->Playlist->SetListIndex(chosen);
+      }
       ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 120000));
       ASSERT_EQ(window->Playlist->ListCount(), kSongs);
       EXPECT_EQ(window->Playlist->Cell(0, col::Song), "Song 0000");
       EXPECT_EQ(window->Playlist->Cell(kSongs - 1, col::Song), "Song 1999");
-      EXPECT_EQ(window->Playlist->ListIndex(), 0) << "the first song is selected, as after any view";
-      EXPECT_EQ(window->MostRecentSongTitle, "Song 0000");
+      // The first song, as after any view; a song chosen while the rows came stays.
+      EXPECT_EQ(window->Playlist->ListIndex(), chosen);
+      EXPECT_EQ(window->MostRecentSongTitle, window->Playlist->Cell(chosen, col::Song));
       // Each new song went into the library, as a view built at once puts it.
       EXPECT_TRUE(db::IsSongInDatabase(FolderItem(QDir(audio.Path()).filePath(QStringLiteral("Song 1999.wav")))));
     } else {
