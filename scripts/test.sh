@@ -29,6 +29,10 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
 # see no window manager and skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" ./tests/test_program
+# Playlist commands typed on the keyboard into the main window in front.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
+  bash "$root/scripts/with-window-manager.sh" \
+  ./tests/test_playlist_windows --gtest_filter='PlaylistUnderWindowManager.*'
 # A show's stage notice over the main window, with the keys still reaching it.
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
   bash "$root/scripts/with-window-manager.sh" \

@@ -104,9 +104,15 @@ void GetFileList(const platform::FolderItem& folder) {
 }
 
 void GetFileListRecursive(const platform::FolderItem& folder) {
-  FileList.clear();
-  FileListUnreadableNames = 0;
-  if (folder.IsNull() || !folder.IsFolder()) return;
+  int unreadable = 0;
+  FileList = FilesBelow(folder, &unreadable);
+  FileListUnreadableNames = unreadable;
+}
+
+std::vector<platform::FolderItem> FilesBelow(const platform::FolderItem& folder, int* unreadableNames) {
+  std::vector<platform::FolderItem> files;
+  if (unreadableNames) *unreadableNames = 0;
+  if (folder.IsNull() || !folder.IsFolder()) return files;
   QStringList unreadable;
 
   // Folders already walked, by their real path: links that lead back up the
@@ -125,7 +131,7 @@ void GetFileListRecursive(const platform::FolderItem& folder) {
     // A link that leads nowhere, or an item that vanished meanwhile.
     if (error || !std::filesystem::exists(status)) continue;
     if (!std::filesystem::is_directory(status)) {
-      FileList.push_back(std::move(entry));
+      files.push_back(std::move(entry));
       continue;
     }
     const QString real = Canonical(entry);
@@ -133,7 +139,8 @@ void GetFileListRecursive(const platform::FolderItem& folder) {
     walked.insert(real);
     for (platform::FolderItem& item : entry.Children(&unreadable)) work.push_front(std::move(item));
   }
-  FileListUnreadableNames = int(unreadable.size());
+  if (unreadableNames) *unreadableNames = int(unreadable.size());
+  return files;
 }
 
 bool IsFileInFolder(const QString& name, const platform::FolderItem& folder) {

@@ -24,6 +24,10 @@ void GetFileList(const platform::FolderItem& folder);
 // Links count as what they lead to; a link that leads nowhere is left out,
 // and a folder already walked (a link back up the tree) is not walked again.
 void GetFileListRecursive(const platform::FolderItem& folder);
+// The same walk, returning the files and counting the unreadable names into
+// `unreadableNames` (when given); it touches no shared state, so any thread
+// may walk.
+std::vector<platform::FolderItem> FilesBelow(const platform::FolderItem& folder, int* unreadableNames = nullptr);
 
 // Whether the folder holds an item of that name (ignoring letter case). A link
 // answers both to its own name and to the name of what it leads to.

@@ -231,7 +231,7 @@ void RunWindowShowEngine::ShowSoundingPlayer(platform::media::MoviePlayer* sound
 void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   RunWindow& w = Self();
   SoundLooper& L = *LoopAudio;
-  PlayButton->SetBackdrop(Pictures::Get(QStringLiteral("PlayButtonOn")));
+  EndPlayButtonFlash();
   LoopEndWait = false;
   const int oldRow = IndexOfPlayingSong;
 
@@ -324,7 +324,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
 void RunWindowShowEngine::FinishLoop() {
   const QString& mode = LoopAudio->StopAction;
   if (mode == QLatin1String("LoopStop") || mode == QLatin1String("On")) {
-    PlayButton->SetBackdrop(Pictures::Get(QStringLiteral("PlayButtonOn")));
+    EndPlayButtonFlash();
     LoopEndWait = false;
   }
   LoopAudio->FinalCleanup();

@@ -3,7 +3,9 @@
 // decides by the song's ending mode whether the show stops or goes on; the
 // one-shot timers load and start the next song after the event has returned.
 #include <QDate>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
@@ -361,7 +363,7 @@ void RunWindowShowEngine::WaitForAudioToEnd_Action() {
       // The musician changed the ending while the last pass played: loop on.
       StopLoopedAudio = false;
       LoopEndWait = false;
-      PlayButton->SetBackdrop(Pictures::Get(QStringLiteral("PlayButtonOn")));
+      EndPlayButtonFlash();
       // The looper watches the song again; this wait would otherwise end the
       // resumed loop at the end of its next pass.
       WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
@@ -381,6 +383,21 @@ void RunWindowShowEngine::WaitForAudioToEnd_FlashPlayButton() {
   const QPixmap on = Pictures::Get(QStringLiteral("PlayButtonOn"));
   if (on.isNull()) return;
   const int grey = MIDIPlayer::PlayButtonFlashGrey(platform::Clock::NowMicroseconds());
-  PlayButton->SetBackdrop(FlashedPlayButton(on, grey));
+  // The flash is the button's whole picture while it lasts: the lit picture
+  // painted over it would hide the pulse that tells the stop was taken.
+  // Composed on the window's background, as every transport picture is.
+  QImage shown(PlayButton->size(), QImage::Format_ARGB32);
+  shown.fill(Self().Content()->palette().color(QPalette::Window));
+  {
+    QPainter g(&shown);
+    g.drawPixmap(0, 0, FlashedPlayButton(on, grey));
+  }
+  PlayButtonFlashing = true;
+  PlayButton->SetBackdrop(QPixmap::fromImage(shown));
+}
+
+void RunWindowShowEngine::EndPlayButtonFlash() {
+  PlayButtonFlashing = false;
+  DrawPlayButton(PlayButtonState);
 }
 

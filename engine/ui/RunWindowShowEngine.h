@@ -100,6 +100,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   static constexpr int kEarlyEndNoticeDelayMs = 250;
   void WaitForAudioToEnd_Action();
   void WaitForAudioToEnd_FlashPlayButton();
+  // The pulse of a loop played out ends: the button shows its state again.
+  void EndPlayButtonFlash();
 
   // The end of a song on either player, once the looper has let go of it.
   void PlayerStopped(platform::media::MoviePlayer* P);

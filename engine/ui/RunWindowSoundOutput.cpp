@@ -99,6 +99,8 @@ bool RunWindowShowEngine::StopShowForLostSound() {
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
   CueWake->Cancel();
+  // A pass that was playing out pulses no more.
+  PlayButtonFlashing = false;
   // The song stays the current one: Play goes on with it from here.
   if (R >= 0 && Playlist->ListIndex() != R) {
     IgnorePlaylistChangeEvent = true;

@@ -144,7 +144,7 @@ void RunWindowPlaylist::MainLoopPause::Resume() {
 
 // --- one song file becomes one row ------------------------------------------
 
-RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f) {
+RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::shared_ptr<Movie> opened) {
   AddedSong result;
   if (!Playlist || f.IsNull()) return result;
   if (GlobalMethods::FileValidityCheck && PlaylistRow::IsCutMIDISong(f)) return result;
@@ -156,7 +156,7 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f) {
   bool rebuildButtons = false;
   result.known = DatabaseModule::IsSongInDatabase(f);
   if (!result.known) {
-    result.movie = Movie::Open(f.Path());
+    result.movie = opened ? std::move(opened) : Movie::Open(f.Path());
     if (!result.movie) return result;
     FillNewSongRow(row, f, result.movie->Duration(), grid, n);
   } else {

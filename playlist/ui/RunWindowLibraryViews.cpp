@@ -1,10 +1,15 @@
 // The four built-in views of the song library.
+#include <QTimer>
+#include <optional>
+#include <utility>
+
 #include "app/ui/AlertWindows.h"
 #include "app/ui/AudioFolderWindow.h"
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
 #include "platform/ListBox.h"
+#include "playlist/LibraryScan.h"
 #include "platform/NumberText.h"
 #include "playlist/AddSongsReport.h"
 #include "playlist/EventFileValidation.h"
@@ -17,19 +22,7 @@ using platform::FolderItem;
 
 namespace {
 
-enum class ScannedView { AllSongs, AllAudio, AllMIDI };
-
-bool TakesFile(ScannedView view, const FolderItem& file) {
-  switch (view) {
-    case ScannedView::AllAudio:
-      return !GlobalMethods::IsLibraryFileMIDI(file);
-    case ScannedView::AllMIDI:
-      return GlobalMethods::IsLibraryFileMIDI(file);
-    case ScannedView::AllSongs:
-      break;
-  }
-  return true;
-}
+using ScannedView = LibraryScan::View;
 
 const QString& StoredLayout(ScannedView view, const RunWindow::AddedSong& song) {
   switch (view) {
@@ -51,60 +44,170 @@ void SelectFirstSong(RunWindow& window) {
     window.Playlist->SetListIndex(0);
 }
 
-// Builds one of the three views scanned from the audio folder.
-void BuildScannedView(RunWindow& window, ScannedView view) {
-  if (!window.Playlist) return;
-  RunWindow::MainLoopPause pause(window);
+// Empties the playlist for a view about to be built.
+void ClearForView(RunWindow& window) {
   window.PlaylistFilename = FolderItem();
   window.HeldSongLines.clear();
   window.Playlist->DeleteAllRows();
+}
+
+// One song file of the view becomes its row; `defaultsNeeded` is set when
+// the row has no stored layout for the view.
+void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
+                std::shared_ptr<platform::media::Movie> opened, bool& defaultsNeeded) {
+  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened));
+  // A file that gave no row must not touch the row of the song before it.
+  if (!song.added) return;
+  const int row = window.Playlist->LastIndex();
+  ValidateEventFilesOnPlaylist(row);
+  // Only a song the database knows has a stored layout for the view; the
+  // first song to claim a position keeps it.
+  QString layout = song.known ? StoredLayout(view, song) : QString();
+  if (!layout.isEmpty() && window.CheckForDuplicateButtonViewPosition(ButtonViewLayout::FieldNumber(layout, 3)))
+    layout.clear();
+  window.Playlist->SetCell(row, PlaylistRow::ButtonViewConfig, layout);
+  if (layout.isEmpty()) defaultsNeeded = true;
+}
+
+// What ends every build of a view: the layouts, the buttons, the first song
+// selected, and the names that could not be read told.
+void FinishView(RunWindow& window, bool defaultsNeeded, int unreadableNames, RunWindow::MainLoopPause* pause,
+                bool keepSelection = false) {
+  // "OK for All" holds for one build only.
+  window.SubstituteAllFiles = false;
+  if (defaultsNeeded) window.AddDefaultButtonViewConfigToDefaultPlaylist();
+  window.SetupButtonViewButtons();
+  if (!keepSelection) SelectFirstSong(window);
+  if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames)) {
+    if (pause) pause->Resume();
+    ShowAlert(message->first, message->second);
+  }
+}
+
+// Builds one of the three views scanned from the audio folder.
+void BuildScannedView(RunWindow& window, ScannedView view) {
+  if (!window.Playlist) return;
+  window.EndLibraryViewBuild();
+  RunWindow::MainLoopPause pause(window);
+  ClearForView(window);
   // No audio folder gives an empty view.
   GlobalMethods::GetFileList(GlobalMethods::TheAudioFolder);
   const int unreadableNames = GlobalMethods::FileListUnreadableNames;
   GlobalMethods::BusyCursor busy;
   const std::vector<FolderItem> files = GlobalMethods::FileList;
   bool defaultsNeeded = false;
-  for (const FolderItem& file : files) {
-    if (file.IsFolder() || GlobalMethods::VerifyFileType(file) || !TakesFile(view, file)) continue;
-    const RunWindow::AddedSong song = window.AppendSongRow(file);
-    // A file that gave no row must not touch the row of the song before it.
-    if (!song.added) continue;
-    const int row = window.Playlist->LastIndex();
-    ValidateEventFilesOnPlaylist(row);
-    // Only a song the database knows has a stored layout for the view; the
-    // first song to claim a position keeps it.
-    QString layout = song.known ? StoredLayout(view, song) : QString();
-    if (!layout.isEmpty() &&
-        window.CheckForDuplicateButtonViewPosition(ButtonViewLayout::FieldNumber(layout, 3)))
-      layout.clear();
-    window.Playlist->SetCell(row, PlaylistRow::ButtonViewConfig, layout);
-    if (layout.isEmpty()) defaultsNeeded = true;
-  }
-  // "OK for All" holds for one build only.
-  window.SubstituteAllFiles = false;
-  if (defaultsNeeded) window.AddDefaultButtonViewConfigToDefaultPlaylist();
-  window.SetupButtonViewButtons();
-  SelectFirstSong(window);
-  if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames)) {
-    pause.Resume();
-    ShowAlert(message->first, message->second);
-  }
+  for (const FolderItem& file : files)
+    if (LibraryScan::TakesFile(view, file)) AddViewRow(window, view, file, nullptr, defaultsNeeded);
+  FinishView(window, defaultsNeeded, unreadableNames, &pause);
 }
 
 }  // namespace
 
-void RunWindowPlaylist::AddEntireLibraryToPlayList() { BuildScannedView(Self(), ScannedView::AllSongs); }
+// A view built from a scan on its own thread: the rows are made here, on the
+// window's thread, batch by batch as the scan finds the songs; the event
+// loop turns between batches, so the window is drawn and answers meanwhile.
+struct RunWindowPlaylist::LibraryViewBuild {
+  ScannedView view = ScannedView::AllSongs;
+  bool defaultsNeeded = false;
+  // Batches that came while a show played: the show's thread opens and reads
+  // nothing for them; they are taken once it stops.
+  std::vector<std::vector<LibraryScan::Found>> waiting;
+  std::optional<int> finishedWith;  // the unreadable names, once the scan ended
+  bool taking = false;              // rows are being made from the batches
+  QTimer* retry = nullptr;
+  std::unique_ptr<LibraryScan::Scan> scan;
+};
 
-void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { BuildScannedView(Self(), ScannedView::AllAudio); }
+namespace {
 
-void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { BuildScannedView(Self(), ScannedView::AllMIDI); }
+void TakeScannedSongs(RunWindow& window) {
+  const std::shared_ptr<RunWindow::LibraryViewBuild> build = window.ViewBeingBuilt;
+  if (!build || !window.Playlist) return;
+  // A question asked while a row is made (a cue file to repair) turns the
+  // event loop: batches that come meanwhile wait for this one, in order.
+  if (build->taking) return;
+  build->taking = true;
+  while (!build->waiting.empty() && window.ViewBeingBuilt == build) {
+    if (window.ShowIsRunning) {
+      if (build->retry && !build->retry->isActive()) build->retry->start();
+      break;
+    }
+    std::vector<LibraryScan::Found> songs = std::move(build->waiting.front());
+    build->waiting.erase(build->waiting.begin());
+    for (LibraryScan::Found& found : songs) {
+      if (window.ViewBeingBuilt != build) break;  // another view or playlist was chosen meanwhile
+      AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded);
+    }
+  }
+  build->taking = false;
+  if (window.ViewBeingBuilt != build || !build->waiting.empty() || !build->finishedWith) return;
+  const bool defaultsNeeded = build->defaultsNeeded;
+  const int unreadableNames = *build->finishedWith;
+  window.EndLibraryViewBuild();
+  // A song the user chose while the rows came stays chosen.
+  FinishView(window, defaultsNeeded, unreadableNames, nullptr, window.Playlist->ListIndex() >= 0);
+}
+
+void StartScannedView(RunWindow& window, ScannedView view) {
+  if (!window.Playlist) return;
+  window.EndLibraryViewBuild();
+  ClearForView(window);
+  auto build = std::make_shared<RunWindow::LibraryViewBuild>();
+  build->view = view;
+  build->retry = new QTimer(&window);
+  build->retry->setSingleShot(true);
+  build->retry->setInterval(250);
+  QObject::connect(build->retry, &QTimer::timeout, &window, [&window] { TakeScannedSongs(window); });
+  window.ViewBeingBuilt = build;
+  const std::weak_ptr<RunWindow::LibraryViewBuild> weak = build;
+  build->scan = std::make_unique<LibraryScan::Scan>(
+      GlobalMethods::TheAudioFolder, view, &window,
+      [&window, weak](std::vector<LibraryScan::Found> songs) {
+        const auto b = weak.lock();
+        if (!b || b != window.ViewBeingBuilt) return;
+        b->waiting.push_back(std::move(songs));
+        TakeScannedSongs(window);
+      },
+      [&window, weak](int unreadableNames) {
+        const auto b = weak.lock();
+        if (!b || b != window.ViewBeingBuilt) return;
+        b->finishedWith = unreadableNames;
+        TakeScannedSongs(window);
+      });
+}
+
+void BuildView(RunWindow& window, ScannedView view) {
+  if (window.BuildViewsInBackground)
+    StartScannedView(window, view);
+  else
+    BuildScannedView(window, view);
+}
+
+}  // namespace
+
+void RunWindowPlaylist::EndLibraryViewBuild() {
+  const std::shared_ptr<LibraryViewBuild> build = std::exchange(ViewBeingBuilt, nullptr);
+  if (!build) return;
+  if (build->scan) build->scan->Cancel();
+  if (build->retry) build->retry->deleteLater();
+  build->retry = nullptr;
+  // The scan's thread ends with it, at most after the file it is opening.
+  build->scan.reset();
+}
+
+void RunWindowPlaylist::AddEntireLibraryToPlayList() { BuildView(Self(), ScannedView::AllSongs); }
+
+void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { BuildView(Self(), ScannedView::AllAudio); }
+
+void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { BuildView(Self(), ScannedView::AllMIDI); }
 
 void RunWindowPlaylist::AddTop25FilesToPlaylist() {
   using namespace PlaylistRow;
   if (!Playlist) return;
   GlobalMethods::BusyCursor busy;
   Playlist->DeleteAllRows();
-  AddEntireLibraryToPlayList();
+  // The ranking needs every song at once.
+  BuildScannedView(Self(), ScannedView::AllSongs);
 
   // Most played first; the counts compare as numbers.
   const bool ownComparison = !Playlist->CompareRows;

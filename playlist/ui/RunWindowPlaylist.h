@@ -78,7 +78,9 @@ class RunWindowPlaylist : public RunWindowControls {
     std::shared_ptr<platform::media::Movie> movie;  // the file as a movie, when it was opened
     QString allSongsLayout, allAudioLayout, allMIDILayout;  // a known song's stored view layouts
   };
-  AddedSong AppendSongRow(const platform::FolderItem& f);
+  // `opened`: the file already opened as a movie elsewhere (the library
+  // scan's thread), taken for a song the database does not know.
+  AddedSong AppendSongRow(const platform::FolderItem& f, std::shared_ptr<platform::media::Movie> opened = nullptr);
   bool IsFileMIDI() const;
   // The files chosen for AddToPlaylist, added in the order of their names.
   void AddChosenFilesToPlaylist(std::vector<platform::FolderItem> files);
@@ -90,6 +92,16 @@ class RunWindowPlaylist : public RunWindowControls {
   void AddAllAudioFilesToPlaylist();
   void AddAllMIDIFilesToPlaylist();
   void AddTop25FilesToPlaylist();
+  // While set, the scanned views (all songs, audio, MIDI) are built from a
+  // scan on a thread of its own: the list fills as the songs are found and
+  // the window goes on meanwhile. The start-up's selection sets it.
+  bool BuildViewsInBackground = false;
+  // The view being built so; none when no scan runs.
+  struct LibraryViewBuild;
+  std::shared_ptr<LibraryViewBuild> ViewBeingBuilt;
+  bool LibraryViewBeingBuilt() const { return ViewBeingBuilt != nullptr; }
+  // Ends the scan of a view being built: what it found so far stays.
+  void EndLibraryViewBuild();
   // Switches the main loop and the system-volume check off while it lives
   // (or until Resume); then the main loop runs again with its old period.
   class MainLoopPause {

@@ -86,7 +86,12 @@ void RunWindowPlaylist::CreateNewPlaylist() {
       Self().PlayListNameIsBeingEdited = true;
       NewPlaylistBeingNamed = file;
       StartNameEditing(Self(), PlayListLibraryList->LastIndex());
-      if (!Self().PlayListNameIsBeingEdited) NewPlaylistBeingNamed = platform::FolderItem();
+      if (!Self().PlayListNameIsBeingEdited) {
+        // No name can be typed here: the playlist keeps its free name and is
+        // the one shown at once.
+        NewPlaylistBeingNamed = platform::FolderItem();
+        Self().SelectNewPlaylist(file);
+      }
     }
   } else {
     ReportDiskError(file.IsNull() ? QString() : platform::LastFileError());

@@ -115,6 +115,8 @@ void RunWindowPlaylistView::PlayListLibraryList_Change() {
     LibraryRowBeingRestored = false;
     if (library.ListIndex() == CurrentPlayListLibraryRow) return;
   }
+  // A view still being built from its scan is left as it stands.
+  EndLibraryViewBuild();
 
   // Unload the song and forget what was playing.
   for (platform::media::MoviePlayer* player : {WaveformPlayer1, MovieLooper2}) {
@@ -234,12 +236,25 @@ void RunWindowPlaylistView::PlayListLibraryList_CellLostFocus(int row, int colum
   if (column != 0 || row < kFirstPlaylistRow || row >= library.RowCount()) return;
 
   const platform::FolderItem file = platform::ResolvePersistentReference(library.Cell(row, 1));
-  if (!confirmed && !created.IsNull() && !file.IsNull() && file.Path() == created.Path()) {
+  const bool namingNew = !created.IsNull() && !file.IsNull() && file.Path() == created.Path();
+  if (!confirmed && namingNew) {
     // Escape while a new playlist is named: the new playlist is not wanted.
     // Its file goes only while it is still the empty playlist made for it.
     if (PlaylistFile::RemoveIfEmptyPlaylist(file)) library.RemoveRow(row);
     return;
   }
+  // Named (under the name typed, or the one it had when that was refused),
+  // the new playlist is the one shown.
+  struct SelectWhenDone {
+    RunWindowPlaylistView& view;
+    const platform::ListBox& library;
+    int row;
+    bool wanted;
+    ~SelectWhenDone() {
+      if (wanted && row < library.RowCount())
+        view.SelectNewPlaylist(platform::ResolvePersistentReference(library.Cell(row, 1)));
+    }
+  } selectWhenDone{*this, library, row, namingNew};
   if (file.IsNull()) {
     // The file went away while it was listed: there is nothing to rename.
     ShowAlert(QStringLiteral("Could not rename the play list."),
@@ -278,6 +293,23 @@ void RunWindowPlaylistView::PlayListLibraryList_CellLostFocus(int row, int colum
     PrefsStore::SetPrefFolderItem(lastKey, renamed);
 }
 
+void RunWindowPlaylistView::SelectNewPlaylist(const platform::FolderItem& file) {
+  if (file.IsNull()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, path = file.Path()] {
+        if (!PlayListLibraryList || ShowIsRunning || PlayListNameIsBeingEdited) return;
+        platform::ListBox& library = *PlayListLibraryList;
+        for (int r = kFirstPlaylistRow; r < library.RowCount(); ++r) {
+          const platform::FolderItem listed = platform::ResolvePersistentReference(library.Cell(r, 1));
+          if (listed.IsNull() || listed.Path() != path) continue;
+          if (library.ListIndex() != r) library.SetListIndex(r);
+          return;
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 void RunWindowPlaylistView::ChangeLibraryRow_Action() {
   const int row = LibraryRowToBeSet;
   LibraryRowToBeSet = -1;
@@ -293,7 +325,13 @@ void RunWindowPlaylistView::PlayListLibrarySetup_Action() {
     for (int row = 0; row < PlayListLibraryList->RowCount(); ++row)
       if (PlayListLibraryList->Cell(row, 1).compare(key, Qt::CaseInsensitive) == 0) PlayListLibraryList->SetListIndex(row);
   }
-  if (PlayListLibraryList->ListIndex() == -1) PlayListLibraryList->SetListIndex(0);
+  if (PlayListLibraryList->ListIndex() == -1) {
+    // The first start's view: a large song folder is walked and its new songs
+    // opened on a thread of their own, the rows shown as they are found.
+    BuildViewsInBackground = true;
+    PlayListLibraryList->SetListIndex(0);
+    BuildViewsInBackground = false;
+  }
 }
 
 bool RunWindowPlaylistView::Playlist_MouseDown(int x, int y) {

@@ -8,6 +8,9 @@
 
 class QKeyEvent;
 class QPainter;
+namespace platform {
+class FolderItem;
+}
 
 class RunWindowPlaylistView : public RunWindowButtonView {
  public:
@@ -30,6 +33,10 @@ class RunWindowPlaylistView : public RunWindowButtonView {
   void PlayListLibrarySetup_Action();
   bool Playlist_MouseDown(int x, int y);
   void AddPlayListButton_Action();  // a new playlist, unless just locked out
+  // A new playlist, once named, is the one shown: what is added next goes
+  // into it. Selected from the event loop, after the name editor has closed;
+  // never during a show.
+  void SelectNewPlaylist(const platform::FolderItem& file);
   void ActionButton_Action();       // the library menu
 
   // --- the list view's columns and painting ----------------------------------

@@ -9,6 +9,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/PedalCueTables.h"
@@ -24,9 +28,11 @@
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 #include "platform/PedalInput.h"
+#include "platform/PictureRegistry.h"
 #include "platform/SerialPort.h"
 #include "platform/SerialPortList.h"
 #include "platform/Timer.h"
+#include "platform/media/MoviePlayer.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/midi/DeliveredMessages.h"
@@ -136,6 +142,60 @@ TEST_F(PedalShow, ThePlayPedalStartsTheShowAndStopsItAndFollowsTheTransport) {
   window->StopButtonPressed();
   Run(0.2);
   EXPECT_FALSE(window->ButtonToggleState[1]);
+}
+
+// A Stop pedal during a Loop And Continue song lets the pass finish and then
+// plays the next song; the musician must see that the press was taken: the
+// play button pulses orange over its lit picture until the pass ends.
+TEST_F(PedalShow, AStopPedalDuringALoopAndContinueSongShowsOnThePlayButtonUntilThePassEnds) {
+  AddSong("Looped", "LoopGo", 2.0);
+  AddSong("Next", "Off", 2.0);
+  window->Playlist->SetListIndex(0);
+  // The lit picture as the button draws it: over the window's background.
+  const QPixmap on = Pictures::Get(QStringLiteral("PlayButtonOn"));
+  ASSERT_FALSE(on.isNull());
+  QImage lit(on.size(), QImage::Format_RGB32);
+  lit.fill(window->Content()->palette().color(QPalette::Window));
+  {
+    QPainter g(&lit);
+    g.drawPixmap(0, 0, on);
+  }
+  const auto drawn = [&] {
+    return window->PlayButton->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(lit.rect());
+  };
+  // The most any pixel of the drawn button departs from the lit picture.
+  const auto departure = [&](const QImage& shot) {
+    int most = 0;
+    for (int y = 0; y < lit.height(); ++y)
+      for (int x = 0; x < lit.width(); ++x) {
+        const QColor a = lit.pixelColor(x, y), b = shot.pixelColor(x, y);
+        most = std::max({most, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                         std::abs(a.blue() - b.blue())});
+      }
+    return most;
+  };
+  Press("1");
+  ASSERT_EQ(window->IndexOfPlayingSong, 0);
+  ASSERT_EQ(Readout(1), "Stop");
+  // Looping on its own, the button shows lit and nothing else, whatever the moment.
+  int whileLooping = 0;
+  for (int step = 0; step < 10; ++step) {
+    Run(0.05);
+    whileLooping = std::max(whileLooping, departure(drawn()));
+  }
+  EXPECT_EQ(whileLooping, 0);
+
+  Press("1");  // Stop: taken, the pass plays on
+  EXPECT_EQ(window->IndexOfPlayingSong, 0);
+  int whilePlayingOut = 0;
+  while (window->IndexOfPlayingSong == 0 && window->WaveformPlayer1->Position() < 1.9) {
+    Run(0.05);
+    whilePlayingOut = std::max(whilePlayingOut, departure(drawn()));
+  }
+  EXPECT_GT(whilePlayingOut, 40) << "nothing on the play button shows the stop was taken";
+  Run(0.3);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1) << "the next song follows the pass";
+  EXPECT_EQ(departure(drawn()), 0) << "the next song plays with the button lit again";
 }
 
 TEST_F(PedalShow, TheScrollPedalRunsTheAutoScrollUntilPressedAgain) {

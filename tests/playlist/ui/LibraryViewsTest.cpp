@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <cstdio>
 #include <string>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/buttonview/ButtonViewLayout.h"
@@ -344,4 +347,69 @@ TEST(ButtonLayoutRows, GridOfPlaylistAsTheCanvasTakesIt) {
   }
 }
 
+
 }  // namespace
+
+// The first start with a large song folder: the start-up's view is built
+// from a scan on a thread of its own. The window's thread comes back at once
+// (it does not wait for the walk or for the songs to be opened), and with no
+// click the list fills with every song and selects the first. Choosing
+// another view meanwhile ends the scan: no row of it comes later.
+TEST(FirstStartLibrary, TwoThousandSongsShowWithoutAClickAndTheWindowDoesNotWaitForTheScan) {
+  const std::shared_ptr<testsupport::ScriptedResponder> responder = testsupport::ScriptedResponder::Install();
+  const FolderItem audio = songlibrary::Fresh();
+  ASSERT_TRUE(db::SongDatabase());
+  constexpr int kSongs = 2000;
+  const QByteArray tiny = mediatest::MakeWav(64, 44100, 1);
+  for (int i = 0; i < kSongs; ++i) {
+    QFile file(QDir(audio.Path()).filePath(QStringLiteral("Song %1.wav").arg(i, 4, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(tiny), tiny.size());
+  }
+  enum class Meanwhile { Nothing, ASongChosen, AnotherViewChosen };
+  struct Case {
+    const char* name;
+    Meanwhile meanwhile;
+  };
+  for (const Case c : {Case{"left to fill", Meanwhile::Nothing}, Case{"a song chosen", Meanwhile::ASongChosen},
+                       Case{"another view chosen", Meanwhile::AnotherViewChosen}}) {
+    SCOPED_TRACE(c.name);
+    auto window = std::make_unique<RunWindow>();
+    GlobalMethods::PlayListEditor = window.get();
+    window->FillPlayListLibrary();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // As the opening's timer does, half a second after the window opened.
+    window->PlayListLibrarySetup->Fire();
+    EXPECT_EQ(window->PlayListLibraryList->ListIndex(), 0);
+    EXPECT_EQ(window->windowTitle(), "All Songs in Library[*]");
+    EXPECT_EQ(window->Playlist->ListCount(), 0) << "the window's thread waited for the scan";
+    EXPECT_TRUE(window->LibraryViewBeingBuilt());
+    if (c.meanwhile != Meanwhile::AnotherViewChosen) {
+      int chosen = 0;
+      if (c.meanwhile == Meanwhile::ASongChosen) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Playlist->ListCount() > 0; }, 60000));
+        chosen = window->Playlist->LastIndex();
+        window->Playlist->SetListIndex(chosen);
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 120000));
+      ASSERT_EQ(window->Playlist->ListCount(), kSongs);
+      EXPECT_EQ(window->Playlist->Cell(0, col::Song), "Song 0000");
+      EXPECT_EQ(window->Playlist->Cell(kSongs - 1, col::Song), "Song 1999");
+      // The first song, as after any view; a song chosen while the rows came stays.
+      EXPECT_EQ(window->Playlist->ListIndex(), chosen);
+      EXPECT_EQ(window->MostRecentSongTitle, window->Playlist->Cell(chosen, col::Song));
+      // Each new song went into the library, as a view built at once puts it.
+      EXPECT_TRUE(db::IsSongInDatabase(FolderItem(QDir(audio.Path()).filePath(QStringLiteral("Song 1999.wav")))));
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return window->Playlist->ListCount() > 0; }, 60000));
+      window->PlayListLibraryList->SetListIndex(2);  // All MIDI: there is none
+      EXPECT_FALSE(window->LibraryViewBeingBuilt());
+      QTest::qWait(300);
+      EXPECT_EQ(window->Playlist->ListCount(), 0) << "rows of the ended scan came after all";
+      EXPECT_EQ(window->windowTitle(), "All MIDI in Library[*]");
+    }
+    EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
+    window.reset();
+  }
+}

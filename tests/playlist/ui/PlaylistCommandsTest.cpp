@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/GlobalState.h"
+#include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
@@ -161,6 +162,74 @@ TEST_F(PlaylistCommands, NewPlaylistIsNamedByTyping) {
   EXPECT_EQ(window->PlayListLibraryList->Cell(row, 1),
             MakeSavedFileReference(FolderItem(folder.Path() + QStringLiteral("/Encore.pls"))));
   EXPECT_EQ(window->PlayListLibraryList->CellType(row, 0), platform::ListBox::TypeNormal);
+}
+
+// The user makes a playlist with Ctrl+N and names it; it is then the one
+// shown, so that Ctrl+A adds songs to it and not to the playlist open before.
+// However the name ends (typed and Return, kept as offered, refused), the
+// new playlist is selected; Escape makes none and leaves the old one shown.
+TEST_F(PlaylistCommands, ANewPlaylistMadeWithTheKeysIsShownAndTakesTheSongsAddedNext) {
+  struct Case {
+    const char* name;
+    QString typed;  // over the offered name; empty: the offered name kept
+    Qt::Key last;
+    QString shown;  // the library row selected afterwards
+  };
+  const Case cases[] = {
+      {"named and Return", "Encore", Qt::Key_Return, "Encore"},
+      {"offered name kept", {}, Qt::Key_Return, "Untitled Play List"},
+      {"refused name", "Gig", Qt::Key_Return, "Untitled Play List"},
+      {"Escape", "Encore", Qt::Key_Escape, "Gig"},
+  };
+  const QString song = testsupport::WriteFile(QStringLiteral("Songs/a.wav"), mediatest::MakeWav(441, 44100, 2));
+  const QString added = testsupport::WriteFile(QStringLiteral("Songs/b.wav"), mediatest::MakeWav(441, 44100, 2));
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = QStringLiteral("A");
+  row[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(song));
+  const QByteArray gigBytes = "QRVNVersion4\n" + PlaylistFile::SongLine(row).toUtf8() + "\n";
+  Main app;
+  ShowWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder.Path()).removeRecursively();
+    QDir().mkpath(folder.Path());
+    const QString gig = Touch(QStringLiteral("Gig.pls"), gigBytes);
+    window->FillPlayListLibrary();
+    window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+    ASSERT_EQ(window->Playlist->RowCount(), 1);
+    responder->shown.clear();
+
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QLineEdit* editor = window->PlayListLibraryList->CellEditor();
+    ASSERT_NE(editor, nullptr) << "Ctrl+N opens the new playlist's name for typing";
+    if (!c.typed.isEmpty()) {
+      QTest::keyClick(editor, Qt::Key_Backspace);  // the whole name is selected
+      QTest::keyClicks(editor, c.typed);
+    }
+    QTest::keyClick(editor, c.last);
+    QTest::qWait(50);  // the selection follows once the name editor has closed
+    const int shownRow = RowOf(c.shown);
+    ASSERT_GE(shownRow, 4);
+    EXPECT_EQ(window->PlayListLibraryList->ListIndex(), shownRow);
+    EXPECT_EQ(window->PlaylistFilename.Name(), c.shown + ".pls");
+    EXPECT_EQ(window->windowTitle(), c.shown + "[*]");
+
+    responder->fileLists.push_back(QStringList{added});
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(responder->fileRequests.empty(), false) << "Ctrl+A asks for the songs";
+    responder->fileRequests.clear();
+    const int expectedRows = c.shown == "Gig" ? 2 : 1;
+    EXPECT_EQ(window->Playlist->RowCount(), expectedRows) << "the songs go into the playlist shown";
+    if (c.shown != "Gig") {
+      // The playlist open before is left as it was, on screen and on disk.
+      window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+      EXPECT_EQ(testsupport::ReadFile(gig), gigBytes);
+      EXPECT_EQ(window->Playlist->RowCount(), 1);
+      window->PlayListLibraryList->SetListIndex(RowOf(c.shown));
+      EXPECT_EQ(window->Playlist->RowCount(), 1) << "the new playlist kept its song";
+    }
+  }
 }
 
 // Escape abandons the naming: a new playlist is then not made at all, while

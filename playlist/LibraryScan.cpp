@@ -1,0 +1,69 @@
+#include "playlist/LibraryScan.h"
+
+#include <QMetaObject>
+
+#include "app/util/FileLists.h"
+#include "app/util/MediaFacts.h"
+#include "platform/media/Movie.h"
+#include "playlist/DatabaseModule.h"
+
+namespace LibraryScan {
+
+bool TakesFile(View view, const platform::FolderItem& file) {
+  if (file.IsNull() || file.IsFolder() || GlobalMethods::VerifyFileType(file)) return false;
+  switch (view) {
+    case View::AllAudio:
+      return !GlobalMethods::IsLibraryFileMIDI(file);
+    case View::AllMIDI:
+      return GlobalMethods::IsLibraryFileMIDI(file);
+    case View::AllSongs:
+      break;
+  }
+  return true;
+}
+
+Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish)
+    : state_(std::make_shared<State>()) {
+  // The context outlives the scan: its owner ends the scan (and this thread)
+  // before it goes.
+  thread_ = std::thread([state = state_, folder, view, target = context, deliver = std::move(deliver),
+                         finish = std::move(finish)] {
+    const auto post = [&](std::function<void()> call) {
+      if (state->cancelled.load()) return;
+      QMetaObject::invokeMethod(
+          target,
+          [state, call = std::move(call)] {
+            if (!state->cancelled.load()) call();
+          },
+          Qt::QueuedConnection);
+    };
+    int unreadable = 0;
+    const std::vector<platform::FolderItem> files = GlobalMethods::FilesBelow(folder, &unreadable);
+    std::vector<Found> batch;
+    for (const platform::FolderItem& file : files) {
+      if (state->cancelled.load()) return;
+      if (!TakesFile(view, file)) continue;
+      Found found;
+      found.file = file;
+      found.known = DatabaseModule::IsSongInDatabase(file);
+      // Opening reads through the file: the slow part of a song new to the library.
+      if (!found.known) found.movie = platform::media::Movie::Open(file.Path());
+      batch.push_back(std::move(found));
+      if (int(batch.size()) >= kBatchSongs) {
+        post([deliver, songs = std::move(batch)]() mutable { deliver(std::move(songs)); });
+        batch.clear();
+      }
+    }
+    if (!batch.empty()) post([deliver, songs = std::move(batch)]() mutable { deliver(std::move(songs)); });
+    post([finish, unreadable] { finish(unreadable); });
+  });
+}
+
+Scan::~Scan() {
+  Cancel();
+  if (thread_.joinable()) thread_.join();
+}
+
+void Scan::Cancel() { state_->cancelled.store(true); }
+
+}  // namespace LibraryScan
