@@ -19,7 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/GlobalState.h"
 #include "app/Main.h"
+#include "app/PrefsStore.h"
+#include "engine/ui/SongVolumePopups.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
 #include "platform/SerialPort.h"
@@ -35,7 +38,9 @@ inline int64_t SteadyMicroseconds() {
 
 // The other end of the program's serial line: a pseudo-terminal whose slave
 // end the main window's port opens; a thread reads the master end and notes
-// when each light frame ("aaavvv*") was complete there.
+// when each light frame ("aaavvv*") was complete there. Given a speed in
+// bytes a second, it reads no faster than a real line of that speed carries
+// (a pty has none of its own), so what the program writes beyond it queues.
 class SerialLineEnd {
  public:
   struct Frame {
@@ -43,7 +48,7 @@ class SerialLineEnd {
     int value;
     int64_t at;  // steady clock, microseconds
   };
-  SerialLineEnd() {
+  explicit SerialLineEnd(double bytesPerSecond = 0) : bytesPerSecond_(bytesPerSecond) {
     char name[256] = {};
     if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
     termios t{};
@@ -69,24 +74,35 @@ class SerialLineEnd {
  private:
   void Run() {
     QByteArray pending;
+    const bool paced = bytesPerSecond_ > 0;
+    auto next = std::chrono::steady_clock::now();
     while (!quit_.load()) {
       pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0 || (p.revents & POLLIN) == 0) continue;
+      if (poll(&p, 1, paced ? 5 : 50) <= 0 || (p.revents & POLLIN) == 0) continue;
       char buffer[4096];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
+      // At a line's speed a few bytes at a time, about 9 ms of a 9600-baud line.
+      const ssize_t n = read(master_, buffer, paced ? 8 : sizeof buffer);
       if (n <= 0) continue;
       const int64_t now = SteadyMicroseconds();
       bytes_ += n;
       pending.append(buffer, int(n));
-      std::lock_guard<std::mutex> lock(mutex_);
-      int at;
-      while ((at = pending.indexOf('*')) >= 0) {
-        const QByteArray frame = pending.left(at);
-        pending.remove(0, at + 1);
-        if (frame.size() == 6) frames_.push_back({frame.left(3).toInt(), frame.mid(3).toInt(), now});
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int at;
+        while ((at = pending.indexOf('*')) >= 0) {
+          const QByteArray frame = pending.left(at);
+          pending.remove(0, at + 1);
+          if (frame.size() == 6) frames_.push_back({frame.left(3).toInt(), frame.mid(3).toInt(), now});
+        }
+      }
+      if (paced) {
+        next = std::max(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(1)) +
+               std::chrono::microseconds(int64_t(double(n) * 1e6 / bytesPerSecond_));
+        std::this_thread::sleep_until(next);
       }
     }
   }
+  double bytesPerSecond_;
   int master_ = -1, slave_ = -1;
   QString name_;
   std::atomic<bool> quit_{false};
@@ -111,6 +127,19 @@ inline ClockPair ReadClocks(const testsupport::JackRecorder& recorder) {
     reads.push_back({b - a, {(a + b) / 2, j}});
   }
   return std::min_element(reads.begin(), reads.end(), [](auto& x, auto& y) { return x.first < y.first; })->second;
+}
+
+// The main window as the show benchmarks drive it: open, with its volume
+// and tuning pop-ups, and the one the program's routines reach. The caller
+// holds the `Main` it runs under.
+inline RunWindow* OpenShowWindow() {
+  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+  auto* window = new RunWindow;
+  window->WindowIsOpen = true;
+  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
+  window->TuningControlWindow = new TunerSliderPopupWindow(window);
+  GlobalMethods::PlayListEditor = window;
+  return window;
 }
 
 // The light interface on the window's serial line, whose other end is

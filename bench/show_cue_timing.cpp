@@ -873,12 +873,7 @@ int main(int argc, char** argv) {
   }
 
   Main app;
-  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  auto* window = new RunWindow;
-  window->WindowIsOpen = true;
-  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
-  window->TuningControlWindow = new TunerSliderPopupWindow(window);
-  GlobalMethods::PlayListEditor = window;
+  auto* window = benchsupport::OpenShowWindow();
   if (!benchsupport::ConnectLightLine(*window, line)) return 1;
 
   std::mt19937 random(20261218);

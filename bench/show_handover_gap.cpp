@@ -221,12 +221,7 @@ int main(int argc, char** argv) {
   platform::media::SetDefaultOutput(jackRun.Output());
 
   Main app;
-  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  auto* window = new RunWindow;
-  window->WindowIsOpen = true;
-  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
-  window->TuningControlWindow = new TunerSliderPopupWindow(window);
-  GlobalMethods::PlayListEditor = window;
+  auto* window = benchsupport::OpenShowWindow();
   benchsupport::SerialLineEnd line;
   if (!benchsupport::ConnectLightLine(*window, line)) return 1;
   const platform::FolderItem lyricsFolder(home.path() + QStringLiteral("/Lyric Files"));

@@ -31,26 +31,18 @@
 // Run: bench_show_light_line [--seconds N] (60 by default; every show with
 // both far ends, each run a process of its own), or one run:
 // bench_show_light_line --show=fade|chase --far-end=free|line [--seconds N]
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/GlobalState.h"
@@ -63,91 +55,26 @@
 #include "platform/ListBox.h"
 #include "platform/SerialPort.h"
 #include "ui/mainwindow/RunWindow.h"
+#include "bench/SerialLineEnd.h"
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
 constexpr double kLineBytesPerSecond = 9600.0 / 11.0;
 
-int64_t Micros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(Steady::now().time_since_epoch()).count();
-}
-
-// The far end of the cable: reads the seven-byte frames, as fast as they
-// come or at the line's speed, and notes when each row's pair of marker
-// frames was complete.
-class FarEnd {
- public:
-  explicit FarEnd(bool atLineSpeed) : atLineSpeed_(atLineSpeed) {
-    char name[256] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-    termios t{};
-    tcgetattr(slave_, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave_, TCSANOW, &t);
-    name_ = QString::fromLocal8Bit(name);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~FarEnd() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-  }
-  QString PortName() const { return name_; }
-  int64_t Bytes() const { return bytes_.load(); }
-  // Row number -> when its frames were first complete here.
-  std::map<int, int64_t> Arrivals() {
-    std::lock_guard lock(mutex_);
-    return arrivals_;
-  }
-
- private:
-  void Run() {
-    Steady::time_point next = Steady::now();
-    std::string frame;
-    int low = -1;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
-      char buffer[4096];
-      // At the line's speed a few bytes at a time, about 9 ms of the line.
-      const ssize_t n = ::read(master_, buffer, atLineSpeed_ ? 8 : sizeof buffer);
-      if (n <= 0) continue;
-      bytes_ += n;
-      const int64_t now = Micros();
-      for (ssize_t i = 0; i < n; ++i) {
-        frame.push_back(buffer[i]);
-        if (buffer[i] != '*') continue;
-        if (frame.size() == 7) {
-          const int address = std::atoi(frame.substr(0, 3).c_str());
-          const int value = std::atoi(frame.substr(3, 3).c_str());
-          if (address == 1) low = value;
-          if (address == 32 && low >= 0) {
-            std::lock_guard lock(mutex_);
-            arrivals_.emplace(value * 256 + low, now);
-            low = -1;
-          }
-        }
-        frame.clear();
-      }
-      if (atLineSpeed_) {
-        next = std::max(next, Steady::now() - std::chrono::milliseconds(1)) +
-               std::chrono::microseconds(int64_t(double(n) * 1e6 / kLineBytesPerSecond));
-        std::this_thread::sleep_until(next);
-      }
+// Row number -> when its frames were first complete at the far end: a row
+// has arrived once channel 1's frame and then channel 32's have.
+std::map<int, int64_t> Arrivals(const std::vector<benchsupport::SerialLineEnd::Frame>& frames) {
+  std::map<int, int64_t> arrivals;
+  int low = -1;
+  for (const auto& f : frames) {
+    if (f.address == 1) low = f.value;
+    if (f.address == 32 && low >= 0) {
+      arrivals.emplace(f.value * 256 + low, f.at);
+      low = -1;
     }
   }
-  bool atLineSpeed_;
-  int master_ = -1, slave_ = -1;
-  QString name_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int64_t> bytes_{0};
-  std::thread thread_;
-  std::mutex mutex_;
-  std::map<int, int64_t> arrivals_;
-};
+  return arrivals;
+}
 
 // A light cue row of the list: the 32 values and speeds.
 QStringList CueRow(const std::vector<int>& values, const std::vector<int>& speeds) {
@@ -183,26 +110,14 @@ int RunOne(int argc, char** argv, const std::string& show, bool atLineSpeed, dou
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   QApplication qapp(argc, argv);
 
-  FarEnd line(atLineSpeed);
+  benchsupport::SerialLineEnd line(atLineSpeed ? kLineBytesPerSecond : 0);
   if (line.PortName().isEmpty()) {
     std::fprintf(stderr, "no pseudo-terminal for the serial line\n");
     return 1;
   }
   Main app;
-  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  auto* window = new RunWindow;
-  window->WindowIsOpen = true;
-  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
-  window->TuningControlWindow = new TunerSliderPopupWindow(window);
-  GlobalMethods::PlayListEditor = window;
-  GlobalMethods::FootControllerHasLumivexCard = true;
-  for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
-  window->Serial1->Port().setPortName(line.PortName());
-  if (!window->Serial1->Port().open(QIODevice::ReadWrite)) {
-    std::fprintf(stderr, "cannot open the serial line %s\n", qPrintable(line.PortName()));
-    return 1;
-  }
-  LightOutput::ConnectSerialLine(window->Serial1);
+  auto* window = benchsupport::OpenShowWindow();
+  if (!benchsupport::ConnectLightLine(*window, line)) return 1;
   window->ShowIsRunning = true;
 
   const bool fade = show == "fade";
@@ -222,13 +137,13 @@ int RunOne(int argc, char** argv, const std::string& show, bool atLineSpeed, dou
 
   std::vector<int64_t> fired(size_t(rows), 0);
   const LightOutput::HeldFrames before = LightOutput::ProgramHeldFrames();
-  const int64_t start = Micros() + 200000;
+  const int64_t start = benchsupport::SteadyMicroseconds() + 200000;
   int next = 0;
   QTimer pace;
   pace.setTimerType(Qt::PreciseTimer);
   pace.setInterval(1);
   QObject::connect(&pace, &QTimer::timeout, [&] {
-    const int64_t now = Micros();
+    const int64_t now = benchsupport::SteadyMicroseconds();
     // One row a turn, at its time, as the show's loop fires its cues.
     if (next < rows && now >= start + int64_t(next * period * 1e6)) {
       fired[size_t(next)] = now;
@@ -242,7 +157,7 @@ int RunOne(int argc, char** argv, const std::string& show, bool atLineSpeed, dou
   qapp.exec();
   const int64_t farBytes = line.Bytes();
   const LightOutput::HeldFrames after = LightOutput::ProgramHeldFrames();
-  const std::map<int, int64_t> arrivals = line.Arrivals();
+  const std::map<int, int64_t> arrivals = Arrivals(line.Frames());
 
   std::vector<double> latency;  // ms, in row order
   int lost = 0;

@@ -38,6 +38,7 @@
 #include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"
 #include "ui/mainwindow/RunWindow.h"
+#include "bench/SerialLineEnd.h"
 
 namespace {
 
@@ -110,12 +111,7 @@ int main(int argc, char** argv) {
   });
 
   Main app;
-  PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
-  auto* window = new RunWindow;
-  window->WindowIsOpen = true;
-  window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
-  window->TuningControlWindow = new TunerSliderPopupWindow(window);
-  GlobalMethods::PlayListEditor = window;
+  auto* window = benchsupport::OpenShowWindow();
   for (int k = 0; k < 2; ++k) {
     const QString path = home.path() + QStringLiteral("/Song %1.wav").arg(k);
     QFile f(path);
