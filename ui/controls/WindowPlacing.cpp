@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 #include "app/PrefsStore.h"
 #include "platform/ModuleState.h"
+#include "platform/Window.h"
 
 namespace WindowPlacing {
 
@@ -114,8 +116,27 @@ WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& st
 
 std::optional<QRect> StoredPlace(const QString& key, QWidget& window) {
   if (PrefsStore::GetPrefString(key, QString()).isEmpty()) return std::nullopt;
-  // The preferences' own reading keeps the numbers within what a window can take.
-  PrefsStore::GetPrefWindow(key, window);
+  // The preferences' own reading keeps the numbers within what a window can
+  // take; it is read on a stand-in so that a place not taken back leaves the
+  // window as it was.
+  QWidget reading;
+  reading.setGeometry(window.geometry());
+  PrefsStore::GetPrefWindow(key, reading);
+  const QRect stored = reading.geometry();
+  // Taken back only where it fits: a size kept on a smaller screen or at a
+  // larger scale (less than the design needs, the window scrolled there), or
+  // one larger than the free area of any screen, is not the user's choice
+  // here; the window opens as it does with nothing stored.
+  const auto* designed = qobject_cast<const platform::Window*>(&window);
+  const QSize least = designed ? designed->DesignMinimumSize() : window.minimumSize();
+  if (stored.width() < least.width() || stored.height() < least.height()) return std::nullopt;
+  const QSize outer = stored.size().grownBy(FrameOf(&window));
+  const std::vector<QRect> screens = AvailableScreens();
+  const bool fits = screens.empty() || std::any_of(screens.begin(), screens.end(), [&outer](const QRect& s) {
+                      return outer.width() <= s.width() && outer.height() <= s.height();
+                    });
+  if (!fits) return std::nullopt;
+  window.setGeometry(QRect(stored.topLeft(), stored.size().boundedTo(window.maximumSize()).expandedTo(window.minimumSize())));
   return window.geometry();
 }
 
