@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
@@ -63,9 +64,10 @@ bool Fits(const QWidget* w) {
   return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
-// Fits each top-level window as it is shown, and once more after the window
-// manager has framed it (the first paint after the show is the first moment
-// its frame is known).
+// Fits each top-level window as it is shown, and again while the window
+// manager frames it: the first paint after the show is the first moment its
+// frame is known, and the frame can still change once more (a title bar
+// first, the bottom edge after) within the next moves and paints.
 class Watch : public QObject {
  public:
   using QObject::QObject;
@@ -73,35 +75,54 @@ class Watch : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Paint) return false;
+    if (type != QEvent::Show && type != QEvent::Paint && type != QEvent::Move) return false;
     if (!watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow()) return false;
     if (type == QEvent::Show) {
       ScrollWhenTooLarge(w);
       FitToScreen(w);
-      if (OwnFrame(w).isNull()) pending_.push_back(w);
+      if (!(w->windowFlags() & Qt::FramelessWindowHint)) {
+        prune();
+        if (std::none_of(pending_.begin(), pending_.end(), [w](const Pending& p) { return p.window == w; }))
+          pending_.push_back({w, QMargins(), 0});
+      }
       return false;
     }
-    // A paint of a window still waiting for its frame.
-    const auto it = std::find(pending_.begin(), pending_.end(), w);
+    // A paint or move of a window whose frame may still change.
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [w](const Pending& p) { return p.window == w; });
     if (it == pending_.end()) return false;
     const QMargins frame = OwnFrame(w);
     if (frame.isNull()) return false;
-    pending_.erase(it);
-    prune();
-    state->lastFrame = frame;
-    ScrollWhenTooLarge(w);
-    FitToScreen(w);
+    if (frame != it->frame) {
+      const bool first = it->frame.isNull();
+      it->frame = frame;
+      it->settled = 0;
+      state->lastFrame = frame;
+      ScrollWhenTooLarge(w);
+      FitToScreen(w);
+      // The window manager can widen the frame's edges later without a
+      // paint or a move of the window (its bottom edge after its title
+      // bar): looked at again a little later.
+      if (first)
+        for (int ms : {150, 600}) QTimer::singleShot(ms, w, [w] { FitToScreen(w); });
+    } else if (++it->settled >= 4) {
+      pending_.erase(it);
+    }
     return false;
   }
 
  private:
+  struct Pending {
+    QPointer<QWidget> window;
+    QMargins frame;
+    int settled;
+  };
   void prune() {
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const QPointer<QWidget>& p) { return !p; }),
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const Pending& p) { return !p.window; }),
                    pending_.end());
   }
-  std::vector<QPointer<QWidget>> pending_;
+  std::vector<Pending> pending_;
 };
 
 QPointer<Watch>& Installed() {
@@ -115,6 +136,7 @@ Q_COREAPP_STARTUP_FUNCTION(InstallAtStart)
 }  // namespace
 
 QMargins FrameOf(const QWidget* window) {
+  if (window && (window->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
   const QMargins own = OwnFrame(window);
   if (!own.isNull()) {
     state->lastFrame = own;

@@ -9,6 +9,7 @@
 
 #include "app/PrefsStore.h"
 #include "platform/ModuleState.h"
+#include "platform/ScreenFit.h"
 #include "platform/Window.h"
 
 namespace WindowPlacing {
@@ -46,6 +47,8 @@ WindowPlacement::Placement Apply(QWidget* window, const WindowPlacement::Request
   // Within the window's own limits, as the window itself would keep it.
   const QSize size = placed.rect.size().boundedTo(window->maximumSize()).expandedTo(window->minimumSize());
   window->setGeometry(QRect(placed.rect.topLeft(), size));
+  // Whatever the rules above leave, the whole frame stays on its screen.
+  platform::ScreenFit::FitToScreen(window);
   return placed;
 }
 
