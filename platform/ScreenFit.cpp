@@ -86,33 +86,35 @@ class Watch : public QObject {
         prune();
         if (std::none_of(pending_.begin(), pending_.end(), [w](const Pending& p) { return p.window == w; }))
           pending_.push_back({w, QMargins(), 0});
+        // A window that paints nothing of its own (its content covers it)
+        // and that the window manager frames without moving it reports no
+        // event when its frame becomes known: it is looked at again a
+        // little later as well.
+        for (int ms : {100, 400, 1000}) QTimer::singleShot(ms, w, [this, w] { Settle(w); });
       }
       return false;
     }
     // A paint or move of a window whose frame may still change.
+    Settle(w);
+    return false;
+  }
+
+ private:
+  void Settle(QWidget* w) {
     const auto it = std::find_if(pending_.begin(), pending_.end(), [w](const Pending& p) { return p.window == w; });
-    if (it == pending_.end()) return false;
+    if (it == pending_.end()) return;
     const QMargins frame = OwnFrame(w);
-    if (frame.isNull()) return false;
+    if (frame.isNull()) return;
     if (frame != it->frame) {
-      const bool first = it->frame.isNull();
       it->frame = frame;
       it->settled = 0;
       state->lastFrame = frame;
       ScrollWhenTooLarge(w);
       FitToScreen(w);
-      // The window manager can widen the frame's edges later without a
-      // paint or a move of the window (its bottom edge after its title
-      // bar): looked at again a little later.
-      if (first)
-        for (int ms : {150, 600}) QTimer::singleShot(ms, w, [w] { FitToScreen(w); });
-    } else if (++it->settled >= 4) {
+    } else if (++it->settled >= 6) {
       pending_.erase(it);
     }
-    return false;
   }
-
- private:
   struct Pending {
     QPointer<QWidget> window;
     QMargins frame;

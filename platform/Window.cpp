@@ -34,13 +34,9 @@ ModuleReset reset("platform.Window", [] { g_appQuitting = false; });
 void Window::SetAppQuitting(bool quitting) { g_appQuitting = quitting; }
 bool Window::AppQuitting() { return g_appQuitting; }
 
-Window::Window(QWidget* parent)
-    : QMainWindow(parent), scroller_(ScreenFit::MakeContentScroller(this)), content_(new QWidget) {
+Window::Window(QWidget* parent) : QMainWindow(parent), content_(new QWidget(this)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  scroller_->setWidget(content_);
-  // The content paints its own background only where a window asks for it.
-  content_->setAutoFillBackground(false);
-  setCentralWidget(scroller_);
+  setCentralWidget(content_);
   WatchContainer(content_);
   ScreenFit::Install();
   FocusRing::Install();
@@ -68,7 +64,6 @@ void Window::SetContentSize(int width, int height) {
 
 void Window::SetMinimumContentSize(int width, int height) {
   designMinimum_ = QSize(std::max(0, width), std::max(0, height));
-  content_->setMinimumSize(designMinimum_);
   ApplyScreenLimits();
 }
 
@@ -80,6 +75,7 @@ void Window::SetMaximumContentSize(int width, int height) {
 QSize Window::DesignMinimumSize() const { return designMinimum_ + QSize(0, MenuBarHeight(this)); }
 
 bool Window::ContentScrolled() const {
+  if (!scroller_) return false;
   const QWidget* view = scroller_->viewport();
   return content_->width() > view->width() || content_->height() > view->height();
 }
@@ -97,12 +93,25 @@ void Window::ApplyScreenLimits() {
                  std::max(0, area.height() - frame.top() - frame.bottom() - menu));
   // Scrolled one way, the content needs the scroll bar's room the other way
   // as well; that room can make it scroll the other way too.
-  const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   bool across = false, down = false;
   for (int pass = 0; pass < 2; ++pass) {
     across = designMinimum_.width() + (down ? bar : 0) > room.width();
     down = designMinimum_.height() + (across ? bar : 0) > room.height();
   }
+  if ((across || down) && !scroller_) {
+    // From now on the content sits in a scroller at its design size; until
+    // a screen is too small for it, it is the window's own central widget.
+    const QSize size = content_->size();
+    scroller_ = ScreenFit::MakeContentScroller(this);
+    takeCentralWidget();
+    const bool filled = content_->autoFillBackground();
+    scroller_->setWidget(content_);
+    content_->setAutoFillBackground(filled);
+    setCentralWidget(scroller_);
+    content_->resize(size);
+  }
+  if (scroller_) content_->setMinimumSize(designMinimum_);
   QSize least = designMinimum_ + QSize(down ? bar : 0, across ? bar : 0);
   least = least.boundedTo(room);
   QSize most = designMaximum_;

@@ -62,6 +62,8 @@ class Window : public QMainWindow {
   QSize DesignMinimumSize() const;
   // Whether the content is larger than the window shows of it just now.
   bool ContentScrolled() const;
+  // The scroller that holds the content once a screen was too small for the
+  // design; nullptr before.
   QScrollArea* ContentScroller() const { return scroller_; }
 
   // Registers a control under its name and places it. `bounds` are in window
@@ -130,7 +132,7 @@ class Window : public QMainWindow {
   // screen has for it (scroll bars added where the content scrolls).
   void ApplyScreenLimits();
 
-  QScrollArea* scroller_;
+  QScrollArea* scroller_ = nullptr;
   QWidget* content_;
   QSize designMinimum_{0, 0};
   QSize designMaximum_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};

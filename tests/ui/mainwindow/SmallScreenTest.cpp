@@ -31,6 +31,7 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/AlertWindows.h"
 #include "app/ui/AudioFolderWindow.h"
+#include "app/ui/HelpViewer.h"
 #include "app/ui/QuestionWindows.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "hotkeys/ui/HotkeyEventEditApplications.h"
@@ -44,6 +45,7 @@
 #include "online/ui/UpdateWindow.h"
 #include "platform/FocusRing.h"
 #include "platform/MenuModel.h"
+#include "platform/Timer.h"
 #include "platform/ScreenFit.h"
 #include "platform/Window.h"
 #include "playlist/ui/SongDatabaseMessage.h"
@@ -140,6 +142,7 @@ class SmallScreenUnderWindowManager : public OpenedMainWindow {
     return w;
   }
   std::vector<QPointer<QWidget>> made;
+  std::unique_ptr<UniHelpEngine> help;
 };
 
 struct Opening {
@@ -174,6 +177,7 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
       {"hotkey editor", opener(2)},
       {"lyrics editor", opener(3)},
       {"device editor", opener(4)},
+      {"chase editor", opener(5)},
       {"light range tool",
        [](SmallScreenUnderWindowManager&, RunWindow& w) -> QWidget* {
          w.LightsNewDeviceFile_Action();
@@ -184,9 +188,27 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
        }},
       {"Preferences", command("EditPreferences")},
       {"Song Info", command("AudioGetInfo")},
+      {"button status",
+       [](SmallScreenUnderWindowManager& t, RunWindow& w) { return t.Made(new FootControllerStatusWindow(&w)); }},
       {"lyric window", command("LyricsSeparateWindow")},
       {"clock", command("FileShowClock")},
       {"next song", command("FileShowNextSong")},
+      {"help",
+       [](SmallScreenUnderWindowManager& t, RunWindow&) -> QWidget* {
+         QDir().mkpath(QDir(testsupport::TestHome()).filePath(QStringLiteral("Documents/Quorvane")));
+         t.help = std::make_unique<UniHelpEngine>();
+         if (!t.help->Run(QStringLiteral("001-Help System Introduction.html"))) return nullptr;
+         // The tests' responder takes note of the viewer; the user sees it.
+         QWidget* viewer = t.help->Viewer();
+         if (viewer) viewer->show();
+         return viewer;
+       }},
+      {"about box",
+       [](SmallScreenUnderWindowManager& t, RunWindow&) -> QWidget* {
+         auto* box = new aboutDlog;
+         box->Timer1->SetMode(platform::Timer::ModeOff);  // it stays until looked at
+         return t.Made(box);
+       }},
       {"mailing list", [](SmallScreenUnderWindowManager& t, RunWindow&) { return t.Made(new JoinMailingList); }},
       {"update",
        [](SmallScreenUnderWindowManager& t, RunWindow&) {
@@ -196,6 +218,12 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
                                          QString()));
        }},
       {"remove instruments", [](SmallScreenUnderWindowManager& t, RunWindow&) { return t.Made(new RemoveInstrument); }},
+      {"MIDI track tool",
+       [](SmallScreenUnderWindowManager& t, RunWindow&) -> QWidget* {
+         auto* tool = new MIDITracks;
+         tool->OpenMIDITimer->SetMode(platform::Timer::ModeOff);  // no file asked for
+         return t.Made(tool);
+       }},
       {"MIDI track import",
        [](SmallScreenUnderWindowManager& t, RunWindow&) {
          return t.Made(new MIDILightImport(MIDIPlayer::ParsedSong{}));
@@ -205,6 +233,15 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
          return t.Made(new MIDIEffectsImport(MIDIPlayer::ParsedSong{}, QStringList{QStringLiteral("Out")}));
        }},
       {"alert", [](SmallScreenUnderWindowManager& t, RunWindow&) { return t.Made(new GeneralAlertBox); }},
+      {"stage notice",
+       [](SmallScreenUnderWindowManager&, RunWindow&) -> QWidget* {
+         StageNotice* notice = StageNotice::Shared();
+         notice->BigText->setText(QStringLiteral("A song was passed over"));
+         notice->SmallText->setText(QStringLiteral("It could not be opened."));
+         notice->setAttribute(Qt::WA_ShowWithoutActivating);
+         notice->show();
+         return notice;
+       }},
       {"audio folder question", [](SmallScreenUnderWindowManager& t, RunWindow&) { return t.Made(new SetAudioFolderWindow); }},
       {"replace event question", [](SmallScreenUnderWindowManager& t, RunWindow&) { return t.Made(new AlertReplaceEvent); }},
       {"delete playlist question",
