@@ -186,8 +186,7 @@ bool ScrollWhenTooLarge(QWidget* window) {
   const QSize room(std::max(0, area.width() - frame.left() - frame.right()),
                    std::max(0, area.height() - frame.top() - frame.bottom()));
   const QSize least = design.isValid() ? design.toSize() : window->minimumSize();
-  const bool across = least.width() > room.width(), down = least.height() > room.height();
-  if (!design.isValid() && !across && !down) return false;
+  if (!design.isValid() && least.width() <= room.width() && least.height() <= room.height()) return false;
   if (!design.isValid()) {
     // The controls move into the scroller's content as they stand.
     const QSize size = window->size().expandedTo(least);
@@ -216,11 +215,12 @@ bool ScrollWhenTooLarge(QWidget* window) {
   // bars' room where the content scrolls.
   const QSize size = design.toSize();
   const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-  const bool d = size.height() > room.height(), a = size.width() + (d ? bar : 0) > room.width();
-  const QSize most = size + QSize(d ? bar : 0, a ? bar : 0);
+  const bool scrollsDown = size.height() > room.height();
+  const bool scrollsAcross = size.width() + (scrollsDown ? bar : 0) > room.width();
+  const QSize most = size + QSize(scrollsDown ? bar : 0, scrollsAcross ? bar : 0);
   window->setMinimumSize(most.boundedTo(room));
   window->setMaximumSize(most);
-  return a || d;
+  return scrollsAcross || scrollsDown;
 }
 
 void FitToScreen(QWidget* window) {

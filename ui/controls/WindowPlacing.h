@@ -43,10 +43,11 @@ WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& st
 
 // The place kept under a preference in the preferences' window form
 // ("left,top,width,height"), brought into the window's own size limits and
-// given to the window; nothing (the window left as it was) when none is kept,
-// or when the kept size does not fit: smaller than the window's design needs
-// (kept where the window had to scroll: a smaller screen, a larger scale) or
-// larger than every screen's free area.
-std::optional<QRect> StoredPlace(const QString& key, QWidget& window);
+// given to the window; nothing (the window left as it was) when none is kept
+// or when the kept size is larger than every screen's free area. A kept size
+// smaller than the window's design needs (kept where the window had to
+// scroll: a smaller screen, a larger scale) keeps its place and is raised to
+// the design's least size; `belowDesign` tells when it was.
+std::optional<QRect> StoredPlace(const QString& key, QWidget& window, bool* belowDesign = nullptr);
 
 }  // namespace WindowPlacing
