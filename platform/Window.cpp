@@ -12,11 +12,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "platform/EventGuard.h"
+#include "platform/FocusRing.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
+#include "platform/ScreenFit.h"
 
 namespace platform {
 
@@ -32,6 +38,8 @@ Window::Window(QWidget* parent) : QMainWindow(parent), content_(new QWidget(this
   setAttribute(Qt::WA_DeleteOnClose, false);
   setCentralWidget(content_);
   WatchContainer(content_);
+  ScreenFit::Install();
+  FocusRing::Install();
 }
 
 Window::~Window() = default;
@@ -55,11 +63,64 @@ void Window::SetContentSize(int width, int height) {
 }
 
 void Window::SetMinimumContentSize(int width, int height) {
-  setMinimumSize(width, height + MenuBarHeight(this));
+  designMinimum_ = QSize(std::max(0, width), std::max(0, height));
+  ApplyScreenLimits();
 }
 
 void Window::SetMaximumContentSize(int width, int height) {
-  setMaximumSize(width, height + MenuBarHeight(this));
+  designMaximum_ = QSize(std::max(0, width), std::max(0, height));
+  ApplyScreenLimits();
+}
+
+QSize Window::DesignMinimumSize() const { return designMinimum_ + QSize(0, MenuBarHeight(this)); }
+
+bool Window::ContentScrolled() const {
+  if (!scroller_) return false;
+  const QWidget* view = scroller_->viewport();
+  return content_->width() > view->width() || content_->height() > view->height();
+}
+
+void Window::ApplyScreenLimits() {
+  const int menu = MenuBarHeight(this);
+  // The room the screen's free area leaves for the content: the frame and
+  // the menu bar take theirs first.
+  const QMargins frame = ScreenFit::FrameOf(this);
+  const QRect area = ScreenFit::AvailableArea(this);
+  limitsFrame_ = frame;
+  QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (!area.isEmpty())
+    room = QSize(std::max(0, area.width() - frame.left() - frame.right()),
+                 std::max(0, area.height() - frame.top() - frame.bottom() - menu));
+  // Scrolled one way, the content needs the scroll bar's room the other way
+  // as well; that room can make it scroll the other way too.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  bool across = false, down = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    across = designMinimum_.width() + (down ? bar : 0) > room.width();
+    down = designMinimum_.height() + (across ? bar : 0) > room.height();
+  }
+  if ((across || down) && !scroller_) {
+    // From now on the content sits in a scroller at its design size; until
+    // a screen is too small for it, it is the window's own central widget.
+    const QSize size = content_->size();
+    scroller_ = ScreenFit::MakeContentScroller(this);
+    takeCentralWidget();
+    const bool filled = content_->autoFillBackground();
+    scroller_->setWidget(content_);
+    content_->setAutoFillBackground(filled);
+    setCentralWidget(scroller_);
+    content_->resize(size);
+  }
+  if (scroller_) content_->setMinimumSize(designMinimum_);
+  QSize least = designMinimum_ + QSize(down ? bar : 0, across ? bar : 0);
+  least = least.boundedTo(room);
+  QSize most = designMaximum_;
+  if (down && most.width() < QWIDGETSIZE_MAX) most.rwidth() = std::min(QWIDGETSIZE_MAX, most.width() + bar);
+  if (across && most.height() < QWIDGETSIZE_MAX) most.rheight() = std::min(QWIDGETSIZE_MAX, most.height() + bar);
+  most = most.expandedTo(least);
+  const auto outer = [menu](QSize s) { return QSize(s.width(), std::min(QWIDGETSIZE_MAX, s.height() + menu)); };
+  setMinimumSize(outer(least));
+  setMaximumSize(outer(most));
 }
 
 void Window::WatchContainer(QWidget* container) {
@@ -138,6 +199,33 @@ void Window::SyncContainer(QWidget* container) {
   if (container == content_) GuardedCall([&] { Event_Resized(); });
 }
 
+bool Window::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+      // On the screen it opens on, with the frame it is likely to get.
+      ApplyScreenLimits();
+      framePending_ = true;
+      break;
+    case QEvent::Paint:
+      // Framed by the window manager: the limits again with its own frame,
+      // and the window fitted to them.
+      if (framePending_ && frameGeometry() != geometry()) {
+        framePending_ = false;
+        if (ScreenFit::FrameOf(this) != limitsFrame_) {
+          ApplyScreenLimits();
+          ScreenFit::FitToScreen(this);
+        }
+      }
+      break;
+    case QEvent::ScreenChangeInternal:
+      ApplyScreenLimits();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::event(event);
+}
+
 bool Window::eventFilter(QObject* watched, QEvent* event) {
   // Resize events of a hidden widget arrive late, after its size changed:
   // the delta is taken from the size last seen, not from the event.
@@ -149,6 +237,7 @@ void Window::InstallMenuBar(MenuModel& model) {
   auto* bar = new QMenuBar(this);
   setMenuBar(bar);
   model.AttachMenuBar(bar);
+  ApplyScreenLimits();
 }
 
 void Window::AddMenuHandler(const QString& itemName, std::function<bool(int)> handler) {

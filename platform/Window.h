@@ -5,13 +5,20 @@
 // window raises the Open, Close, CancelClose, Activate, Deactivate, Resized
 // and EnableMenuItems events as virtual methods, and answers menu commands
 // through handlers registered by item name.
+//
+// A design larger than the screen the window opens on (a laptop screen, a
+// desktop scaled to 150 %) is scrolled: the window itself never needs more
+// than the screen's free area, frame and title bar included, and the content
+// keeps its design size inside it.
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <functional>
 #include <vector>
 
 class QKeyEvent;
+class QScrollArea;
 
 namespace platform {
 
@@ -50,6 +57,14 @@ class Window : public QMainWindow {
   void SetContentSize(int width, int height);
   void SetMinimumContentSize(int width, int height);
   void SetMaximumContentSize(int width, int height);
+  // The least size of the whole window (menu bar included, frame excluded)
+  // that shows the design without scrolling, whatever the screen.
+  QSize DesignMinimumSize() const;
+  // Whether the content is larger than the window shows of it just now.
+  bool ContentScrolled() const;
+  // The scroller that holds the content once a screen was too small for the
+  // design; nullptr before.
+  QScrollArea* ContentScroller() const { return scroller_; }
 
   // Registers a control under its name and places it. `bounds` are in window
   // (content) coordinates even when the control lives inside another control.
@@ -99,6 +114,7 @@ class Window : public QMainWindow {
   virtual void Event_Resized() {}
   virtual void Event_Resizing() {}
 
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,8 +128,18 @@ class Window : public QMainWindow {
   void ApplyAnchors(QWidget* container, QSize oldSize, QSize newSize);
   void WatchContainer(QWidget* container);
   void SyncContainer(QWidget* container);
+  // The window's own size limits: the design's, brought within the room its
+  // screen has for it (scroll bars added where the content scrolls).
+  void ApplyScreenLimits();
 
+  QScrollArea* scroller_ = nullptr;
   QWidget* content_;
+  QSize designMinimum_{0, 0};
+  QSize designMaximum_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  // The frame the limits were worked out with; once the window manager has
+  // framed the window they are worked out again with its own.
+  QMargins limitsFrame_;
+  bool framePending_ = false;
   std::vector<Placed> placed_;
   QHash<QWidget*, QSize> containerSizes_;
   std::vector<std::pair<QString, std::function<bool(int)>>> menuHandlers_;

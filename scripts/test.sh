@@ -44,6 +44,15 @@ for screen in 1280x720 1920x1080; do
     bash "$root/scripts/with-window-manager.sh" \
     ./tests/test_ui_mainwindow_windows --gtest_filter='EditorsUnderWindowManager.*'
 done
+# A laptop screen at 150 %: every window within the screen (scrolled where
+# its design is larger), Escape on Preferences, the focus drawn after Tab; and
+# a size stored there not taken back at scale 1.
+QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1.5 xvfb-run -a -s "-screen 0 1366x768x24" \
+  bash "$root/scripts/with-window-manager.sh" \
+  ./tests/test_ui_mainwindow_windows --gtest_filter='SmallScreenUnderWindowManager.*:StoredSizeUnderWindowManager.*'
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
+  bash "$root/scripts/with-window-manager.sh" \
+  ./tests/test_ui_mainwindow_windows --gtest_filter='StoredSizeUnderWindowManager.*'
 # A quit the user cancels leaves the editor and the main window on the screen;
 # the real program tells settings it cannot write before it ends.
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \

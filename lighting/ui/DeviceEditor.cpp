@@ -18,6 +18,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "lighting/DeviceFile.h"
 #include "lighting/ui/LightRangeTool.h"
+#include "platform/ScreenFit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
@@ -207,6 +208,9 @@ void DeviceEditor::PlaceToolWindow() {
   // Drawer-style: against the editor's right edge, a little below its top.
   const QRect frame = frameGeometry();
   ToolWindow->move(frame.right() + 1, geometry().top() + 20);
+  // Beside an editor at the screen's right edge it comes over the editor
+  // rather than off the screen.
+  platform::ScreenFit::FitToScreen(ToolWindow);
 }
 
 void DeviceEditor::moveEvent(QMoveEvent* event) {

@@ -1,6 +1,7 @@
 #include "preferences/ui/PreferencesWindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
@@ -128,6 +129,15 @@ PreferencesWindow* PreferencesWindow::Shared() {
     shared->show();
   }
   return shared;
+}
+
+void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  platform::Window::keyPressEvent(event);
 }
 
 // --- pages and toolbar -------------------------------------------------------------

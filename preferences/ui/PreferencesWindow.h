@@ -56,6 +56,9 @@ class PreferencesWindow : public platform::Window {
   void Event_Open() override;
   void Event_Close() override;
   void mousePressEvent(QMouseEvent* event) override;
+  // Escape closes the window as its close box does (what is set is kept), as
+  // it ends the program's other dialogs.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetToolbarPicture(int index, const QString& suffix);

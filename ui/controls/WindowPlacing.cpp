@@ -4,10 +4,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 #include "app/PrefsStore.h"
 #include "platform/ModuleState.h"
+#include "platform/ScreenFit.h"
+#include "platform/Window.h"
 
 namespace WindowPlacing {
 
@@ -44,6 +47,8 @@ WindowPlacement::Placement Apply(QWidget* window, const WindowPlacement::Request
   // Within the window's own limits, as the window itself would keep it.
   const QSize size = placed.rect.size().boundedTo(window->maximumSize()).expandedTo(window->minimumSize());
   window->setGeometry(QRect(placed.rect.topLeft(), size));
+  // Whatever the rules above leave, the whole frame stays on its screen.
+  platform::ScreenFit::FitToScreen(window);
   return placed;
 }
 
@@ -112,10 +117,35 @@ WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& st
   return Apply(window, request);
 }
 
-std::optional<QRect> StoredPlace(const QString& key, QWidget& window) {
+std::optional<QRect> StoredPlace(const QString& key, QWidget& window, bool* belowDesign) {
+  if (belowDesign) *belowDesign = false;
   if (PrefsStore::GetPrefString(key, QString()).isEmpty()) return std::nullopt;
-  // The preferences' own reading keeps the numbers within what a window can take.
-  PrefsStore::GetPrefWindow(key, window);
+  // The preferences' own reading keeps the numbers within what a window can
+  // take; it is read on a stand-in so that a place not taken back leaves the
+  // window as it was.
+  QWidget reading;
+  reading.setGeometry(window.geometry());
+  PrefsStore::GetPrefWindow(key, reading);
+  QRect stored = reading.geometry();
+  // A size larger than the free area of every screen (kept on a larger
+  // screen, or at a smaller scale) is not taken back: the window opens as it
+  // does with nothing stored.
+  const QSize outer = stored.size().grownBy(FrameOf(&window));
+  const std::vector<QRect> screens = AvailableScreens();
+  const bool fits = screens.empty() || std::any_of(screens.begin(), screens.end(), [&outer](const QRect& s) {
+                      return outer.width() <= s.width() && outer.height() <= s.height();
+                    });
+  if (!fits) return std::nullopt;
+  // One smaller than the design needs (kept where the window had to scroll:
+  // a smaller screen, a larger scale) keeps its place and is raised to the
+  // design's least size.
+  const auto* designed = qobject_cast<const platform::Window*>(&window);
+  const QSize least = designed ? designed->DesignMinimumSize() : window.minimumSize();
+  if (stored.width() < least.width() || stored.height() < least.height()) {
+    if (belowDesign) *belowDesign = true;
+    stored.setSize(stored.size().expandedTo(least));
+  }
+  window.setGeometry(QRect(stored.topLeft(), stored.size().boundedTo(window.maximumSize()).expandedTo(window.minimumSize())));
   return window.geometry();
 }
 

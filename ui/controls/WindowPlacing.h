@@ -42,8 +42,12 @@ WindowPlacement::Placement Place(QWidget* window, const std::optional<QRect>& st
                                  const std::vector<const QWidget*>& others = {});
 
 // The place kept under a preference in the preferences' window form
-// ("left,top,width,height"), brought into the window's own size limits;
-// nothing when none is kept.
-std::optional<QRect> StoredPlace(const QString& key, QWidget& window);
+// ("left,top,width,height"), brought into the window's own size limits and
+// given to the window; nothing (the window left as it was) when none is kept
+// or when the kept size is larger than every screen's free area. A kept size
+// smaller than the window's design needs (kept where the window had to
+// scroll: a smaller screen, a larger scale) keeps its place and is raised to
+// the design's least size; `belowDesign` tells when it was.
+std::optional<QRect> StoredPlace(const QString& key, QWidget& window, bool* belowDesign = nullptr);
 
 }  // namespace WindowPlacing

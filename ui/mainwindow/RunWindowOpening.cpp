@@ -198,17 +198,23 @@ void RunWindow::OpenWindowFrame() {
     ApplyFrame(*this, OpeningRules::FirstRunFrame(screen->availableGeometry(), FrameLeftWidth, FrameTopHeight,
                                                   FrameRightWidth, FrameBottomHeight));
   }
-  if (PrefsStore::GetPrefString(QStringLiteral("RunWindow"), QString()).isEmpty()) {
+  SetupMinimumWindowSize();  // the least size the panes take, known before the layout pass
+  // The stored values are the window's own geometry, frame excluded. Only
+  // the size is applied again: a move would place the frame there and the
+  // window would creep down by its title bar at every start. A size that
+  // does not fit this screen (kept at another scale or on another screen:
+  // larger than it, or less than the design, the window scrolled there) is
+  // not taken back, and the window fills the screen as at the first start.
+  const QRect unstored = geometry();
+  bool belowDesign = false;
+  const bool stored = WindowPlacing::StoredPlace(QStringLiteral("RunWindow"), *this, &belowDesign).has_value();
+  if (belowDesign) setGeometry(unstored);
+  if (!stored || belowDesign) {
     // The frame of a window not shown yet is unknown, so the fill above can
     // be too tall by the title bar; the window manager's own maximised state
     // fills the screen exactly once the window appears.
     setWindowState(windowState() | Qt::WindowMaximized);
   } else {
-    // The stored values are the window's own geometry, frame excluded. Only
-    // the size is applied again: a move would place the frame there and the
-    // window would creep down by its title bar at every start.
-    PrefsStore::GetPrefWindow(QStringLiteral("RunWindow"), *this);
-    SetupMinimumWindowSize();  // the least size the panes take, known before the layout pass
     // Fitted to the screen it opens on (stored on a larger screen, or on one
     // that is gone, it would reach past the edges with the transport).
     const WindowPlacement::Placement placed =

@@ -1,0 +1,243 @@
+#include "platform/ScreenFit.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/ModuleState.h"
+
+namespace platform::ScreenFit {
+
+namespace {
+
+struct State {
+  QMargins lastFrame;
+};
+ModuleState<State> state("platform.ScreenFit");
+
+QMargins OwnFrame(const QWidget* window) {
+  if (!window || !window->isVisible()) return QMargins();
+  const QRect outer = window->frameGeometry(), inner = window->geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
+}
+
+class ContentScrollArea : public QScrollArea {
+ public:
+  explicit ContentScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("ContentScroller"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
+const char* const kDesignSize = "ScreenFit.designSize";
+
+bool Fits(const QWidget* w) {
+  if (!w->isWindow()) return false;
+  switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::Desktop:
+    case Qt::SplashScreen:
+    case Qt::SubWindow:
+      return false;
+    default:
+      break;
+  }
+  return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+// Fits each top-level window as it is shown, and again while the window
+// manager frames it: the first paint after the show is the first moment its
+// frame is known, and the frame can still change once more (a title bar
+// first, the bottom edge after) within the next moves and paints.
+class Watch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Paint && type != QEvent::Move) return false;
+    if (!watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isWindow()) return false;
+    if (type == QEvent::Show) {
+      ScrollWhenTooLarge(w);
+      FitToScreen(w);
+      if (!(w->windowFlags() & Qt::FramelessWindowHint)) {
+        prune();
+        if (std::none_of(pending_.begin(), pending_.end(), [w](const Pending& p) { return p.window == w; }))
+          pending_.push_back({w, QMargins(), 0});
+        // A window that paints nothing of its own (its content covers it)
+        // and that the window manager frames without moving it reports no
+        // event when its frame becomes known: it is looked at again a
+        // little later as well.
+        for (int ms : {100, 400, 1000}) QTimer::singleShot(ms, w, [this, w] { Settle(w); });
+      }
+      return false;
+    }
+    // A paint or move of a window whose frame may still change.
+    Settle(w);
+    return false;
+  }
+
+ private:
+  void Settle(QWidget* w) {
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [w](const Pending& p) { return p.window == w; });
+    if (it == pending_.end()) return;
+    const QMargins frame = OwnFrame(w);
+    if (frame.isNull()) return;
+    if (frame != it->frame) {
+      it->frame = frame;
+      it->settled = 0;
+      state->lastFrame = frame;
+      ScrollWhenTooLarge(w);
+      FitToScreen(w);
+    } else if (++it->settled >= 6) {
+      pending_.erase(it);
+    }
+  }
+  struct Pending {
+    QPointer<QWidget> window;
+    QMargins frame;
+    int settled;
+  };
+  void prune() {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const Pending& p) { return !p.window; }),
+                   pending_.end());
+  }
+  std::vector<Pending> pending_;
+};
+
+QPointer<Watch>& Installed() {
+  static QPointer<Watch> installed;
+  return installed;
+}
+
+void InstallAtStart() { Install(); }
+Q_COREAPP_STARTUP_FUNCTION(InstallAtStart)
+
+}  // namespace
+
+QMargins FrameOf(const QWidget* window) {
+  if (window && (window->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
+  const QMargins own = OwnFrame(window);
+  if (!own.isNull()) {
+    state->lastFrame = own;
+    return own;
+  }
+  return state->lastFrame;
+}
+
+QRect AvailableArea(const QWidget* window) {
+  if (!window) return QRect();
+  const QRect frame = window->frameGeometry();
+  if (QScreen* under = QGuiApplication::screenAt(frame.center())) return under->availableGeometry();
+  if (QScreen* own = window->screen()) return own->availableGeometry();
+  QScreen* primary = QGuiApplication::primaryScreen();
+  return primary ? primary->availableGeometry() : QRect();
+}
+
+QRect FitWithin(const QRect& own, const QMargins& frame, const QSize& least, const QRect& area) {
+  if (area.isEmpty()) return own;
+  const int roomWidth = area.width() - frame.left() - frame.right();
+  const int roomHeight = area.height() - frame.top() - frame.bottom();
+  const int width = std::max(std::min(own.width(), roomWidth), least.width());
+  const int height = std::max(std::min(own.height(), roomHeight), least.height());
+  const int outerWidth = width + frame.left() + frame.right();
+  const int outerHeight = height + frame.top() + frame.bottom();
+  // The outer corner inside the area; a frame larger than the area keeps its
+  // top-left corner on it.
+  const auto along = [](int start, int areaStart, int areaLength, int length) {
+    return std::max(std::min(start, areaStart + areaLength - length), areaStart);
+  };
+  const int left = along(own.left() - frame.left(), area.left(), area.width(), outerWidth);
+  const int top = along(own.top() - frame.top(), area.top(), area.height(), outerHeight);
+  return QRect(left + frame.left(), top + frame.top(), width, height);
+}
+
+QScrollArea* MakeContentScroller(QWidget* parent) { return new ContentScrollArea(parent); }
+
+bool ScrollWhenTooLarge(QWidget* window) {
+  if (!window || !Fits(window) || qobject_cast<QMainWindow*>(window)) return false;
+  QVariant design = window->property(kDesignSize);
+  if (!design.isValid() && window->layout()) return false;
+  const QRect area = AvailableArea(window);
+  if (area.isEmpty()) return false;
+  const QMargins frame = FrameOf(window);
+  const QSize room(std::max(0, area.width() - frame.left() - frame.right()),
+                   std::max(0, area.height() - frame.top() - frame.bottom()));
+  const QSize least = design.isValid() ? design.toSize() : window->minimumSize();
+  if (!design.isValid() && least.width() <= room.width() && least.height() <= room.height()) return false;
+  if (!design.isValid()) {
+    // The controls move into the scroller's content as they stand.
+    const QSize size = window->size().expandedTo(least);
+    window->setProperty(kDesignSize, size);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ScrolledContent"));
+    content->setMinimumSize(size);
+    for (QObject* child : window->children()) {
+      auto* control = qobject_cast<QWidget*>(child);
+      if (!control || control->isWindow()) continue;
+      const QRect bounds = control->geometry();
+      const bool shown = !control->isHidden();
+      control->setParent(content);
+      control->setGeometry(bounds);
+      if (shown) control->show();
+    }
+    QScrollArea* scroller = MakeContentScroller(window);
+    scroller->setWidget(content);
+    content->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+    design = size;
+  }
+  // The window's limits: the design's, within the room, with the scroll
+  // bars' room where the content scrolls.
+  const QSize size = design.toSize();
+  const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+  const bool scrollsDown = size.height() > room.height();
+  const bool scrollsAcross = size.width() + (scrollsDown ? bar : 0) > room.width();
+  const QSize most = size + QSize(scrollsDown ? bar : 0, scrollsAcross ? bar : 0);
+  window->setMinimumSize(most.boundedTo(room));
+  window->setMaximumSize(most);
+  return scrollsAcross || scrollsDown;
+}
+
+void FitToScreen(QWidget* window) {
+  if (!window || !Fits(window)) return;
+  const QRect area = AvailableArea(window);
+  const QMargins frame = FrameOf(window);
+  const QRect own = window->geometry();
+  if (area.isEmpty() || area.contains(own.marginsAdded(frame))) return;
+  const QRect fitted = FitWithin(own, frame, window->minimumSize(), area);
+  if (fitted != own) window->setGeometry(fitted);
+}
+
+void Install() {
+  if (Installed() || !QCoreApplication::instance()) return;
+  auto* watch = new Watch(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(watch);
+  Installed() = watch;
+}
+
+}  // namespace platform::ScreenFit
