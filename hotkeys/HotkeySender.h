@@ -49,9 +49,9 @@ using HotkeyFailureNotice = std::function<void(const QString& text, const QStrin
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice);
 
 // What closes this program's open menus and pop-ups (ends a drag, cancels a
-// modal dialog) before a hotkey's keys go out, run on the UI thread. The window layer installs it
-// once at start-up (it outlives the module's reset); returns the one
-// installed before. Without one, nothing is closed.
+// modal dialog) before a hotkey's keys go out, run on the UI thread. The
+// window layer installs it once at start-up (it outlives the module's
+// reset); returns the one installed before. Without one, nothing is closed.
 using PopupCloser = std::function<void()>;
 PopupCloser InstallPopupCloser(PopupCloser closer);
 

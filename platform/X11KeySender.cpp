@@ -538,11 +538,7 @@ quintptr X11KeySender::FocusedWindowOfThisProgram() {
   // Asked before the keys go out: once the target is in front, Qt may hear
   // that its window lost the focus and know none any more.
   if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
-    // A pop-up or dialog closed just now may still be named: the window it
-    // belonged to is the one to come back to.
-    QWindow* focus = QGuiApplication::focusWindow();
-    while (focus && !focus->isVisible()) focus = focus->transientParent();
-    if (focus) return focus->winId();
+    if (QWindow* focus = QGuiApplication::focusWindow()) return focus->winId();
   }
   return 0;
 }
