@@ -21,8 +21,9 @@ namespace GlobalMethods {
 // UI thread; the window layer's notice shows it without waiting: a show must
 // never stop for it. Before anything is posted, on the UI thread, the window
 // layer's pop-up closer runs: a menu or list of this program left open would
-// take every key. Should the keyboard still be held by a window when the
-// target is in front, nothing is typed and the failure notice is told.
+// take every key (it also ends a drag and cancels a modal dialog). Should the
+// keyboard still be held by a window when the target is in front, nothing is
+// typed and the failure notice is told.
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone);
 
 // The sender of the other desktop platform, the only one that took the
@@ -47,10 +48,10 @@ extern QString& LastHotkeyFailure;
 using HotkeyFailureNotice = std::function<void(const QString& text, const QString& reason)>;
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice);
 
-// What closes this program's open menus and pop-ups (and ends a drag) before
-// a hotkey's keys go out, run on the UI thread. The window layer installs it
-// once at start-up (it outlives the module's reset); returns the one
-// installed before. Without one, nothing is closed.
+// What closes this program's open menus and pop-ups (ends a drag, cancels a
+// modal dialog) before a hotkey's keys go out, run on the UI thread. The
+// window layer installs it once at start-up (it outlives the module's
+// reset); returns the one installed before. Without one, nothing is closed.
 using PopupCloser = std::function<void()>;
 PopupCloser InstallPopupCloser(PopupCloser closer);
 

@@ -1227,4 +1227,15 @@ bool ListBox::EnableDrag() const { return d_->enableDrag; }
 void ListBox::SetEnableDragReorder(bool enabled) { d_->enableDragReorder = enabled; }
 bool ListBox::EnableDragReorder() const { return d_->enableDragReorder; }
 
+void ListBox::EndDrag() {
+  if (!d_->view || !d_->view->EndDrag()) return;
+  if (DragEnded) GuardedCall(DragEnded);
+}
+
+void ListBox::EndAllDrags() {
+  const QWidgetList widgets = QApplication::allWidgets();
+  for (QWidget* widget : widgets)
+    if (auto* list = qobject_cast<ListBox*>(widget)) list->EndDrag();
+}
+
 }  // namespace platform

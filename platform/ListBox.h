@@ -235,6 +235,12 @@ class ListBox : public QWidget {
   void SetEnableDragReorder(bool enabled);
   bool EnableDragReorder() const;
   void SetDragReorderRows(bool enabled) { SetEnableDragReorder(enabled); }
+  // Ends a drag of rows under way as Escape would: nothing moves or drops,
+  // and the rest of the press (its moves, its release) does nothing.
+  // DragEnded is raised when a drag was under way.
+  void EndDrag();
+  // Every list's drag under way ended (see EndDrag).
+  static void EndAllDrags();
 
   // The view that shows the list, made on first use (a list that is never
   // shown never makes one).
@@ -295,6 +301,9 @@ class ListBox : public QWidget {
   // the index the first moved row will have. True: the handler dealt with it
   // and the list moves nothing. parentRow is always -1 (no hierarchy).
   std::function<bool(int newPosition, int parentRow)> DragReorderRows;
+  // A drag of rows was ended before its release (EndDrag): the handler takes
+  // down what it showed for the drag.
+  std::function<void()> DragEnded;
 
   // A contextual click: a right-button press in the rows (after MouseDown,
   // when MouseDown did not claim it) or the Menu key (after KeyDown, when

@@ -512,6 +512,20 @@ void ListBoxView::mouseMoveEvent(QMouseEvent* event) {
   viewport()->update();
 }
 
+bool ListBoxView::EndDrag() {
+  // In a list whose rows drag, the press ends too: one whose drag has not
+  // begun yet would begin it at its next move.
+  if (!list_ || (!list_->d_->enableDrag && !list_->d_->enableDragReorder)) return false;
+  pressActive_ = false;
+  pressRow_ = -1;
+  collapseOnRelease_ = false;
+  if (!dragging_) return false;
+  dragging_ = false;
+  dropGap_ = -1;
+  viewport()->update();
+  return true;
+}
+
 void ListBoxView::FinishDrag(int y) {
   const int gap = DropGap(y);
   dragging_ = false;

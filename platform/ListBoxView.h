@@ -87,6 +87,9 @@ class ListBoxView : public QTableView {
   // A cell's rectangle in viewport coordinates.
   QRect CellRect(int row, int column) const;
   bool Dragging() const { return dragging_; }
+  // Ends the press under way, a drag of rows with it: nothing moves, and
+  // its later moves and release do nothing. True when rows were being dragged.
+  bool EndDrag();
   int FirstVisibleRow() const;
   // Scrolls so that `row` is the first visible row (as far as the rows allow).
   void ScrollToRow(int row);

@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -182,7 +183,9 @@ void RemoveFromWindowMenu(QWidget* window) {
 
 void SwitchMainTimersOff() {
   RunWindow* main = PlayListEditor;
-  if (!main) return;
+  // While a show runs its cues go on, whichever window is in front: an
+  // editor must never stall a show (nor lose its hotkeys, lights and lyrics).
+  if (!main || main->ShowIsRunning) return;
   if (main->MainEventLoop) main->MainEventLoop->SetMode(platform::Timer::ModeOff);
   if (main->LightshowSender) main->LightshowSender->SetMode(platform::Timer::ModeOff);
 }
@@ -234,17 +237,30 @@ void CloseOpenPopups() {
       QMetaObject::invokeMethod(app, [] { CloseOpenPopups(); }, Qt::QueuedConnection);
     return;
   }
-  // As Escape does: the drag ends, nothing is dropped.
+  // As Escape does: the drag ends, nothing is dropped; a drag of list rows
+  // (the playlist's) ends the same way.
   QDrag::cancel();
-  // Each round takes the innermost away (a submenu before its menu). A pop-up
-  // that refuses to close is hidden; the bound stops a pop-up that opens
-  // another as it goes.
+  platform::ListBox::EndAllDrags();
+  // Each round takes the innermost away (a submenu before its menu, the list
+  // of a combo box in a dialog before the dialog). A pop-up that refuses to
+  // close is hidden; the bounds stop a window that opens another as it goes.
   for (int round = 0; round < 64; ++round) {
     QWidget* popup = QApplication::activePopupWidget();
     if (!popup) break;
     if (!popup->close()) popup->hide();
   }
   if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
+  // A modal dialog is cancelled as Escape cancels it (its Cancel, or a
+  // plain reject), so that the keys go out on time and the window waiting
+  // for it goes on as after a cancel. One that Escape does not close (an
+  // alert with only OK) stays; it holds no keyboard.
+  for (int round = 0; round < 16; ++round) {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (!modal) break;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(modal, &escape);
+    if (modal && QApplication::activeModalWidget() == modal && modal->isVisible()) break;
+  }
 }
 
 // ---- Question ---------------------------------------------------------------

@@ -34,6 +34,7 @@ void RemoveFromWindowMenu(QWidget* window);
 
 // Switches the main window's show loop (MainEventLoop) and light sender
 // (LightshowSender) off: what every editor does when it comes to the front.
+// While a show runs they stay on: the show's cues fire on time.
 void SwitchMainTimersOff();
 
 // ---- Closing ----
@@ -50,11 +51,13 @@ bool CloseAllWindows(const QWidget* spared = nullptr);
 
 // ---- Pop-ups ----
 
-// Closes every open menu and pop-up of this program (a context menu, a combo
-// box's list, a slider pop-up), the innermost first, ends a drag under way
-// and lets go of a keyboard grab: while one is open, every key pressed goes
-// to it. Nothing is chosen in what closes. Called on the UI thread; from
-// another thread it is done there when its event loop comes round.
+// Closes every open menu and pop-up of this program, in every window (a
+// menu of a menu bar, a context menu, a combo box's list, a slider pop-up),
+// the innermost first, ends a drag under way (a list's rows too) and lets
+// go of a keyboard grab: while one is open, every key pressed goes to it.
+// Nothing is chosen in what closes. Then cancels the open modal dialogs as
+// Escape would, the front one first. Called on the UI thread; from another
+// thread it is done there when its event loop comes round.
 void CloseOpenPopups();
 
 // ---- Question ----

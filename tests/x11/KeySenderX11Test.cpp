@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QTableView>
+#include <QFileDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QDrag>
@@ -42,6 +44,10 @@
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "platform/ListBox.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/ui/Dialogs.h"
+#include "ui/controls/BevelButton.h"
+#include "ui/controls/ToolbarStripButtons.h"
 #include "platform/KeySender.h"
 #include "platform/ModuleState.h"
 #include "platform/X11KeySender.h"
@@ -50,6 +56,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/ui/mainwindow/OpenedEditors.h"
+#include "tests/support/WindowManager.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using KeyPressOfOurs = platform::KeyPress;
@@ -1196,6 +1204,296 @@ TEST_F(HotkeyCueOverOurPopupsX11, ADragOfOursUnderWayWhenTheCueFiresEndsAndTheKe
             (QStringList{"n -", "e -", "x -", "t -", "KP_Enter -"}));
   EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
   EXPECT_EQ(chosen_, QStringList());
+}
+
+// A drag of playlist rows under way, by the user's own mouse, when the cue
+// fires: the drag ends (its picture goes), the keys reach the target, and
+// the release that follows moves no row.
+TEST_F(HotkeyCueOverOurPopupsX11, ADragOfPlaylistRowsWhenTheCueFiresEndsAndItsReleaseMovesNothing) {
+  Recorder& recorder = StartRecorder(QStringLiteral("rowdrag"));
+  ASSERT_TRUE(ShowMaximisedInFront(*window_));
+  platform::ListBox& playlist = *window_->Playlist;
+  for (const char* title : {"Second", "Third", "Fourth"}) {
+    QStringList cells(PlaylistRow::ColumnCount, QString());
+    cells[PlaylistRow::Song] = QString::fromLatin1(title);
+    playlist.AddRow(cells);
+  }
+  const QStringList before = {"Loops On", "Second", "Third", "Fourth"};
+  const auto songs = [&] {
+    QStringList titles;
+    for (int row = 0; row < playlist.RowCount(); ++row) titles << playlist.Cell(row, PlaylistRow::Song);
+    return titles;
+  };
+  ASSERT_EQ(songs(), before);
+  QTableView* view = playlist.findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  const auto rowCentre = [&](int row) {
+    return view->viewport()->mapToGlobal(view->visualRect(view->model()->index(row, PlaylistRow::Song)).center());
+  };
+  const auto mouse = [](const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+  };
+  const QPoint from = rowCentre(0), to = rowCentre(3);
+  ASSERT_TRUE(mouse({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"}))
+      << "xdotool is missing";
+  // Down the list in steps, as a hand drags.
+  for (int step = 1; step <= 6; ++step) {
+    const int y = from.y() + (to.y() - from.y()) * step / 6;
+    ASSERT_TRUE(mouse({"mousemove", QString::number(to.x()), QString::number(y)}));
+    QTest::qWait(30);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->IsDragging; }, kGuardMs)) << "the drag never began";
+  ASSERT_TRUE(window_->NoteDragImage && window_->NoteDragImage->isVisible());
+
+  FireCue(QStringLiteral("next<enter><esc>"));
+  EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)),
+            (QStringList{"n -", "e -", "x -", "t -", "KP_Enter -"}));
+  EXPECT_FALSE(window_->IsDragging) << "the drag went on after the cue";
+  EXPECT_FALSE(window_->NoteDragImage->isVisible()) << "the drag's picture stayed";
+
+  // The hand lets go where the drag would have dropped the row.
+  ASSERT_TRUE(mouse({"mousemove", QString::number(to.x()), QString::number(to.y() + 2)}));
+  QTest::qWait(50);
+  ASSERT_TRUE(mouse({"mouseup", "1"}));
+  QTest::qWait(300);
+  QApplication::processEvents();
+  EXPECT_EQ(songs(), before) << "the release after the cue moved the row";
+  EXPECT_FALSE(window_->NoteDragImage->isVisible());
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+}
+
+// A show plays, and the hotkey cue comes due while one of the program's
+// other windows is in front with a pop-up or a modal dialog of its own open,
+// opened by the user's own click or key. The cue fires on time: the pop-up
+// closes choosing nothing, the dialog is cancelled as by Escape, and the
+// keys reach the target.
+class HotkeyCueInAShowX11 : public KeySenderX11 {
+ protected:
+  // The cues of the song: the keys of each, every second from 0.5 s; a show
+  // has seconds between its hotkeys.
+  static constexpr double kFirstCue = 0.5;
+  static constexpr double kCueStep = 1.0;
+  static constexpr int kCues = 14;
+
+  void SetUp() override {
+    KeySenderX11::SetUp();
+    if (IsSkipped()) return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+      GTEST_SKIP() << "this program's windows are not on the X display (QT_QPA_PLATFORM=xcb shows them there)";
+    out_ = static_cast<platform::media::NullOutput*>(platform::media::DefaultOutput());
+    out_->PeriodFrames = 1;  // the song position moves sample by sample
+    window_ = NewOpenedMainWindow(responder_);
+    openededitors::PrepareEditors(*window_);
+    // The selected song's hotkey sequence: one cue after another.
+    std::vector<HotkeySequenceRow> rows;
+    for (int i = 0; i < kCues; ++i)
+      rows.push_back(*HotkeySequenceRow::Make(QStringLiteral("Cue"), kFirstCue + i * kCueStep, kRecorderClass,
+                                              QStringLiteral("next<enter><esc>"), QStringLiteral("No"), QString(),
+                                              QStringLiteral("0")));
+    const platform::FolderItem file(QDir(testsupport::TestHome()).filePath(QStringLiteral("Show.hks")));
+    ASSERT_TRUE(HotkeySequenceFile::Write(file, rows));
+    const int song = window_->Playlist->ListIndex();
+    ASSERT_GE(song, 0);
+    const QString songFile = mediatest::WriteTestFile(QStringLiteral("Show.wav"),
+                                                      mediatest::MakeWav(8000 * (kCues + 2), 8000, 1));
+    window_->Playlist->SetCell(song, PlaylistRow::SongFilename, MakeSavedFileReference(platform::FolderItem(songFile)));
+    window_->Playlist->SetCell(song, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(file));
+    // The row's song is loaded as it is now.
+    window_->Playlist->SetListIndex(-1);
+    window_->Playlist->SetListIndex(song);
+    window_->setGeometry(QRect(QPoint(0, 0), QSize(RunWindow::DesignWidth, RunWindow::DesignHeight)));
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+  }
+  void TearDown() override {
+    platform::Dialogs::SetResponder(responder_);
+    if (window_ && window_->ShowIsRunning) window_->StopButtonPressed();
+    openededitors::CloseEditors();
+    delete window_.data();
+    KeySenderX11::TearDown();
+  }
+
+  // The song moves on by `seconds`, in step with the time the show loop
+  // keeps (at its own pace, on the program's timers).
+  void Play(double seconds) {
+    QElapsedTimer played;
+    played.start();
+    for (int ms = 0; ms < int(seconds * 1000 + 0.5); ms += 5) {
+      out_->Advance(0.005);
+      while (played.elapsed() < ms + 5) QTest::qWait(1);
+    }
+  }
+  // A click of `button` at a point of the screen, or keys typed, as the user does.
+  static bool Xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+  }
+  static bool ClickOn(const QWidget* widget, const QPoint& at, int button = 1) {
+    const QPoint p = widget->mapToGlobal(at);
+    return Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", QString::number(button)});
+  }
+  static bool ClickOnMenu(QMainWindow& window, const QString& title) {
+    for (QAction* a : window.menuBar()->actions())
+      if (a->text() == title) return ClickOn(window.menuBar(), window.menuBar()->actionGeometry(a).center());
+    return false;
+  }
+  // The window in front, as a click on it makes it; false when it never got there.
+  bool BringToFront(QWidget& w) {
+    w.raise();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return false;
+    const unsigned long id = w.winId();
+    return WaitFor([&] { return Active() == id ? 1UL : 0UL; }) == 1UL;
+  }
+
+  Main app_;
+  std::shared_ptr<testsupport::ScriptedResponder> responder_;
+  QPointer<RunWindow> window_;
+  platform::media::NullOutput* out_ = nullptr;
+};
+
+TEST_F(HotkeyCueInAShowX11, APopupOrDialogOfAnyWindowOpenWhenTheCueComesDueGivesWayAndTheKeysGoOutOnTime) {
+  Recorder& recorder = StartRecorder(QStringLiteral("show"));
+  ASSERT_TRUE(BringToFront(*window_));
+  window_->PlayButtonPressed();
+  ASSERT_TRUE(window_->ShowIsRunning);
+
+  const auto light = [&]() -> Window1* {
+    if (!GlobalMethods::LightshowEditor) window_->BuildLightshow();
+    return GlobalMethods::LightshowEditor.data();
+  };
+  const auto hotkeys = [&]() -> HotkeyEventEdit* {
+    if (!GlobalMethods::HotkeyEditor) window_->BuildHotkeys();
+    return GlobalMethods::HotkeyEditor.data();
+  };
+  const auto midi = [&]() -> QMainWindow* {
+    if (!GlobalMethods::MIDIEditor) window_->BuildMIDI();
+    return GlobalMethods::MIDIEditor.data();
+  };
+  const auto lyrics = [&]() -> QMainWindow* {
+    if (!GlobalMethods::LyricEditor) window_->EditLyricsRoutine();
+    return GlobalMethods::LyricEditor.data();
+  };
+  const auto device = [&]() -> DeviceEditor* {
+    if (!GlobalMethods::devicewin) window_->LightsNewDeviceFile_Action();
+    return GlobalMethods::devicewin.data();
+  };
+  const auto popup = []() -> QWidget* { return QApplication::activePopupWidget(); };
+  const auto modal = [](const char* name) {
+    return [name]() -> QWidget* {
+      QWidget* m = QApplication::activeModalWidget();
+      return m && m->objectName() == QLatin1String(name) ? m : nullptr;
+    };
+  };
+  const auto fileMenu = [&](auto window) {
+    return [window]() { return ClickOnMenu(*window(), QStringLiteral("&File")); };
+  };
+  const auto shown = [&] { return responder_->shown.size() + responder_->fileRequests.size(); };
+  int deviceChoice = -2, deviceType = -2, rows = -2;
+  QString keyText;
+
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> window;   // brought to the front first
+    std::function<bool()> open;         // the user's click or keys
+    std::function<QWidget*()> opened;   // the pop-up or dialog, once it is open
+    bool realDialogs;                   // the dialog itself is shown, not answered for the user
+    std::function<void()> before;       // notes what the user could have changed
+    std::function<void()> expectNothingChosen;
+  };
+  const std::size_t shownBefore = shown();
+  const Case cases[] = {
+      {"the light-show editor's File menu", light, fileMenu(light), popup, false, [] {},
+       [&] { EXPECT_EQ(shown(), shownBefore) << "a File command ran"; }},
+      {"a strip's DEVICE list in the light-show editor", light,
+       [&] { return ClickOn(light()->DeviceButton[0], light()->DeviceButton[0]->rect().center()); }, popup, false,
+       [&] { deviceChoice = light()->DeviceButton[0]->MenuValue(); },
+       [&] { EXPECT_EQ(light()->DeviceButton[0]->MenuValue(), deviceChoice) << "a device was chosen"; }},
+      {"the light-show editor's event list menu", light,
+       [&] { return ClickOn(light()->TimeCodeList, light()->TimeCodeList->rect().center(), 3); }, popup, false,
+       [&] { rows = light()->TimeCodeList->ListCount(); },
+       [&] { EXPECT_EQ(light()->TimeCodeList->ListCount(), rows) << "the menu added or took away a row"; }},
+      {"the MIDI events editor's File menu", midi, fileMenu(midi), popup, false, [] {},
+       [&] { EXPECT_EQ(shown(), shownBefore) << "a File command ran"; }},
+      {"the lyrics editor's File menu", lyrics, fileMenu(lyrics), popup, false, [] {},
+       [&] { EXPECT_EQ(shown(), shownBefore) << "a File command ran"; }},
+      {"the hotkey editor's File menu", hotkeys, fileMenu(hotkeys), popup, false, [] {},
+       [&] { EXPECT_EQ(shown(), shownBefore) << "a File command ran"; }},
+      {"the hotkey editor's Open dialog", hotkeys, [] { return Xdotool({"key", "ctrl+o"}); },
+       [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, true,
+       [&] { rows = hotkeys()->TimeCodeList->ListCount(); },
+       [&] { EXPECT_EQ(hotkeys()->TimeCodeList->ListCount(), rows) << "a file was opened"; }},
+      {"the hotkey editor's \"Enter HotKey Text to Send\" dialog", hotkeys,
+       [&] { return ClickOn(hotkeys()->HotkeyButton, hotkeys()->HotkeyButton->rect().center()); },
+       modal("GetHotkeyTextAlert"), true, [&] { keyText = hotkeys()->HotkeyButton->SelectedItem; },
+       [&] { EXPECT_EQ(hotkeys()->HotkeyButton->SelectedItem, keyText) << "the dialog's text was taken"; }},
+      {"the device editor's device type list", device,
+       [&] { return ClickOn(device()->PopupMenu1, device()->PopupMenu1->rect().center()); }, popup, false,
+       [&] { deviceType = device()->PopupMenu1->currentIndex(); },
+       [&] { EXPECT_EQ(device()->PopupMenu1->currentIndex(), deviceType) << "a device type was chosen"; }},
+  };
+  double position = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* front = c.window();
+    ASSERT_NE(front, nullptr) << "the window did not open";
+    QTest::qWait(200);  // its opening done
+    ASSERT_TRUE(BringToFront(*front));
+    QApplication::processEvents();
+    c.before();
+    if (c.realDialogs) platform::Dialogs::SetResponder(nullptr);
+
+    // Once the pop-up or dialog has been open a moment (its grab reached the
+    // server), the song plays on to the next cue. A pop-up or dialog that
+    // waits runs its own event loop: the song is played from in there.
+    QPointer<QWidget> opened;
+    bool played = false, guardStruck = false;
+    int seen = 0;
+    // Closes a pop-up or dialog that nothing else closes, so that a fault
+    // fails the test instead of hanging it in the window's own event loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      if (!opened || !opened->isVisible()) return;
+      guardStruck = true;
+      if (auto* dialog = qobject_cast<QDialog*>(opened.data()))
+        dialog->reject();
+      else
+        opened->close();
+    });
+    QTimer player;
+    player.setInterval(20);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+      if (played) return;
+      QWidget* now = c.opened();
+      seen = now && now->isVisible() ? seen + 1 : 0;
+      if (seen < 5) return;
+      opened = now;
+      played = true;
+      guard.start(kGuardMs);
+      const double next = kFirstCue + std::floor((position - kFirstCue) / kCueStep + 1) * kCueStep;
+      Play(next + 0.1 - position);
+      position = next + 0.1;
+    });
+    player.start();
+    ASSERT_TRUE(c.open()) << "xdotool is missing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return played; }, kGuardMs)) << "the pop-up or dialog never opened";
+    ASSERT_TRUE(played);
+    EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)),
+              (QStringList{"n -", "e -", "x -", "t -", "KP_Enter -"}));
+    player.stop();
+    QApplication::processEvents();
+    EXPECT_TRUE(!opened || !opened->isVisible()) << "the pop-up or dialog is still open";
+    guard.stop();
+    EXPECT_FALSE(guardStruck) << "the pop-up or dialog stayed open until the test closed it";
+    if (opened && opened->isVisible()) opened->close();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    platform::Dialogs::SetResponder(responder_);
+    c.expectNothingChosen();
+    EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+    EXPECT_TRUE(window_->ShowIsRunning);
+  }
 }
 
 // Without an X display nothing is tried, and the reason says why.

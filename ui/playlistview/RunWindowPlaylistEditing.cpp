@@ -198,6 +198,15 @@ void RunWindowPlaylistView::InstallPlaylistEditing() {
     return Playlist_DragReorderRows(newPosition, parentRow);
   };
   list.MouseUp = [this](int x, int y) { Playlist_MouseUp(x, y); };
+  // A drag ended before its release (a hotkey cue ends it): the picture goes
+  // and no playlist of the library is marked to take the songs.
+  list.DragEnded = [this] {
+    if (NoteDragImage) NoteDragImage->hide();
+    IsDragging = false;
+    IsDragInListbox = false;
+    RowToTakeDrop = -1;
+    if (PlayListLibraryList) PlayListLibraryList->InvalidateCell(-1, 0);
+  };
   // Rows are dragged out of the list (to a playlist of the library) and
   // within it (reordered).
   list.SetEnableDrag(true);

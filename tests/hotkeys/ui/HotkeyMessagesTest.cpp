@@ -5,6 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QWidget>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -13,7 +18,9 @@
 #include "engine/ui/SongVolumePopups.h"
 
 #include "hotkeys/HotkeySender.h"
+#include "hotkeys/ui/HotkeyEventEditApplications.h"
 #include "platform/KeySender.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/RecordingKeySender.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -88,4 +95,54 @@ TEST(HotkeyMessages, AHotkeyClosesThisProgramsOpenMenusAndListsAndChoosesNothing
   }
   EXPECT_EQ(chosen, QStringList());
   EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+// A modal dialog open when a hotkey fires is cancelled as Escape cancels it,
+// and the keys go out; what was typed into it is not taken. One that Escape
+// does not close stays open, and the keys go out all the same.
+TEST(HotkeyMessages, AHotkeyCancelsAnOpenModalDialogAsEscapeWouldAndItsKeysGoOut) {
+  testsupport::RecordingKeySender keys;
+  keys.running = {"Target"};
+  QWidget window;
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  HotkeyTextPrompt prompt(QStringLiteral("GetHotkeyTextAlert"), 305, QStringLiteral("Enter HotKey Text to Send"));
+  QFileDialog files(&window, QStringLiteral("Open"));
+  files.setOption(QFileDialog::DontUseNativeDialog, true);
+  platform::AlertDialog alert(QStringLiteral("OnlyOK"), 300, 100);
+  QPushButton* ok = alert.AddButton(QStringLiteral("OK"), 200, 70, [&alert] { alert.accept(); });
+  alert.SetDefaultButton(ok);  // no Cancel: Escape does nothing
+
+  const struct {
+    const char* name;
+    QDialog* dialog;
+    std::function<void()> type;  // what the user typed before the hotkey
+    bool stays;                  // Escape does not close it
+  } cases[] = {
+      {"a prompt with Cancel", &prompt, [&] { prompt.EditField1->setText(QStringLiteral("half typed")); }, false},
+      {"a file dialog", &files, [] {}, false},
+      {"an alert with only OK", &alert, [] {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    keys.ClearSteps();
+    bool openWhenFired = false, openAfter = false;
+    QTimer::singleShot(0, c.dialog, [&] {
+      openWhenFired = QApplication::activeModalWidget() == c.dialog;
+      c.type();
+      GlobalMethods::SendHotKeyOSX("Target", "<return>", false);
+      openAfter = c.dialog->isVisible();
+      if (openAfter) c.dialog->done(QDialog::Accepted);  // the user's OK
+    });
+    const int result = c.dialog->exec();
+    EXPECT_TRUE(openWhenFired);
+    EXPECT_EQ(openAfter, c.stays);
+    EXPECT_EQ(result, c.stays ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    EXPECT_EQ(keys.Steps(), (std::vector<testsupport::RecordingKeySender::Step>{
+                                testsupport::RecordingKeySender::Activated("Target"),
+                                testsupport::RecordingKeySender::Pressed(0x24)}));
+  }
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -462,8 +462,8 @@ TEST_F(DeviceEditorWindow, RowsDraggedOutOfOrderAreSavedInTheirNewOrder) {
 // --- the main window's timers ----------------------------------------------------------
 
 // The main window's side as the host: its timers rest while the editor is
-// open and in front.
-TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpen) {
+// open and in front, but never while a show runs: its cues go on.
+TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpenUnlessAShowRuns) {
   main = new RunWindow;
   GlobalMethods::PlayListEditor = main;
   const std::shared_ptr<DeviceEditorHost> host = EditorEntry::DeviceHost(*main);
@@ -472,7 +472,9 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpen) {
     bool showRunning;
     const char* lightShow;
     int period;
-  } cases[] = {{"idle", false, "", 200}, {"show with a light show", true, "Show.lsh", 5}};
+    int inFront;  // the loop's and the light sender's mode while the editor is in front
+  } cases[] = {{"idle", false, "", 200, platform::Timer::ModeOff},
+               {"show with a light show", true, "Show.lsh", 5, platform::Timer::ModeMultiple}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     main->Playlist->DeleteAllRows();
@@ -486,8 +488,8 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpen) {
 
     QPointer<DeviceEditor> editor = DeviceEditor::NewDeviceFile(1000, host);
     QApplication::processEvents();
-    EXPECT_EQ(main->MainEventLoop->Mode(), platform::Timer::ModeOff);
-    EXPECT_EQ(main->LightshowSender->Mode(), platform::Timer::ModeOff);
+    EXPECT_EQ(main->MainEventLoop->Mode(), c.inFront);
+    EXPECT_EQ(main->LightshowSender->Mode(), c.inFront);
 
     // Activated again after the main window switched them on.
     main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
@@ -499,13 +501,14 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpen) {
     main->LightshowSender->SetMode(platform::Timer::ModeMultiple);
     QApplication::setActiveWindow(editor);
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    EXPECT_EQ(main->MainEventLoop->Mode(), platform::Timer::ModeOff);
-    EXPECT_EQ(main->LightshowSender->Mode(), platform::Timer::ModeOff);
+    EXPECT_EQ(main->MainEventLoop->Mode(), c.inFront);
+    EXPECT_EQ(main->LightshowSender->Mode(), c.inFront);
 
     editor->PushButton3->click();
     EXPECT_EQ(main->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
     EXPECT_EQ(main->MainEventLoop->Period(), c.period);
-    EXPECT_EQ(main->LightshowSender->Mode(), platform::Timer::ModeOff);
+    // The light sender waits for the main window to switch it on again.
+    EXPECT_EQ(main->LightshowSender->Mode(), c.inFront);
     main->ShowIsRunning = false;
   }
 }
