@@ -14,50 +14,41 @@ export QT_QPA_PLATFORM=offscreen
 jack_tests='^MediaJackOutput(Loss)?\.'
 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$jack_tests"
 ctest --output-on-failure --timeout 300 -R "$jack_tests"
+# A test program under a real X server of the given screen size and a window
+# manager: how windows stack, take the focus and fit their screen.
+under_window_manager() {
+  local screen=$1 program=$2
+  shift 2
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" \
+    bash "$root/scripts/with-window-manager.sh" "./tests/$program" "$@"
+}
 # How the floating windows stack and take the focus needs a real X server and
 # window manager (offscreen those tests skip themselves).
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
-  bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*:SoundOutputUnderWindowManager.*'
+under_window_manager 1600x1200 test_ui_mainwindow_windows --gtest_filter='UnderWindowManager.*:SoundOutputUnderWindowManager.*'
 # The notices of a serial line lost and back mid-show: above the main
 # window, which keeps the focus.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
-  bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_footcontroller_windows --gtest_filter='SerialLineUnderWindowManager.*'
+under_window_manager 1600x1200 test_footcontroller_windows --gtest_filter='SerialLineUnderWindowManager.*'
 # The program started a second time on the same settings: the running copy
 # comes to the front with what the second was given (under ctest those tests
 # see no window manager and skip themselves).
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
-  bash "$root/scripts/with-window-manager.sh" ./tests/test_program
+under_window_manager 1600x1200 test_program
 # Playlist commands typed on the keyboard into the main window in front.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
-  bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_playlist_windows --gtest_filter='PlaylistUnderWindowManager.*'
+under_window_manager 1600x1200 test_playlist_windows --gtest_filter='PlaylistUnderWindowManager.*'
 # A show's stage notice over the main window, with the keys still reaching it.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
-  bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_engine_windows --gtest_filter='ShowUnderWindowManager.*'
+under_window_manager 1600x1200 test_engine_windows --gtest_filter='ShowUnderWindowManager.*'
 # Where the editors open, framed by the window manager: on the smallest screen
 # the program is made for and on a large one.
 for screen in 1280x720 1920x1080; do
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" \
-    bash "$root/scripts/with-window-manager.sh" \
-    ./tests/test_ui_mainwindow_windows --gtest_filter='EditorsUnderWindowManager.*'
+  under_window_manager ${screen} test_ui_mainwindow_windows --gtest_filter='EditorsUnderWindowManager.*'
 done
 # A laptop screen at 150 %: every window within the screen (scrolled where
 # its design is larger), Escape on Preferences, the focus drawn after Tab; and
 # a size stored there not taken back at scale 1.
-QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1.5 xvfb-run -a -s "-screen 0 1366x768x24" \
-  bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_ui_mainwindow_windows --gtest_filter='SmallScreenUnderWindowManager.*:StoredSizeUnderWindowManager.*'
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
-  bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_ui_mainwindow_windows --gtest_filter='StoredSizeUnderWindowManager.*'
+QT_SCALE_FACTOR=1.5 under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='SmallScreenUnderWindowManager.*:StoredSizeUnderWindowManager.*'
+under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='StoredSizeUnderWindowManager.*'
 # A quit the user cancels leaves the editor and the main window on the screen;
 # the real program tells settings it cannot write before it ends.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
-  bash "$root/scripts/with-window-manager.sh" \
-  ./tests/test_ui_mainwindow_windows --gtest_filter='QuitUnderWindowManager.*:ProgramUnderWindowManager.*'
+under_window_manager 1600x1200 test_ui_mainwindow_windows --gtest_filter='QuitUnderWindowManager.*:ProgramUnderWindowManager.*'
 # The lyric window on the second of two monitors, above the main window
 # without its focus (offscreen, under ctest, those tests skip themselves).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-noreset -screen 0 2880x1200x24" \
@@ -65,5 +56,4 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-noreset -screen 0 2880x1200x24" \
   bash "$root/scripts/with-window-manager.sh" ./tests/test_lyrics_windows --gtest_filter='UnderWindowManager.*'
 # Keystrokes into a real X client, found and raised through the window
 # manager (under ctest those tests see no display and skip themselves).
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-  bash "$root/scripts/with-window-manager.sh" ./tests/test_x11
+under_window_manager 1280x1024 test_x11
