@@ -31,8 +31,23 @@ void RunWindowShowEngine::LightShowSequence_Change() {
   const int row = LightShowSequence->ListIndex();
   const LightEventRow cue = row >= 0 ? LightEventRow::FromCells(LightShowSequence->RowCells(row)) : LightEventRow();
   const qint64 now = platform::Clock::NowMicroseconds();
-  if (!LightFades::ApplyLightCue(row, cue, now, ShowIsRunning, WaveformPlayer1->Position())) return;
+  if (!LightFades::ApplyLightCue(row, cue, now, ShowIsRunning, WaveformPlayer1->Position())) {
+    // No row: every channel is sent again by the running sender. A song's
+    // start clears the list before its sound is heard; the loop sends the
+    // pass when it is, and a 0 s cue fired then sends its own instead.
+    LightStatePassDue = LightshowSender->Mode() != platform::Timer::ModeOff;
+    return;
+  }
   StartLightshowSender(now);
+}
+
+void RunWindowShowEngine::SendDueLightStatePass() {
+  if (!LightStatePassDue) return;
+  LightStatePassDue = false;
+  // A sender switched off meanwhile (an editor came to the front, or the
+  // fades ended) sends nothing until the next cue.
+  if (LightshowSender->Mode() == platform::Timer::ModeOff) return;
+  RunLightshowSenderPass(platform::Clock::NowMicroseconds(), true);
 }
 
 void RunWindowShowEngine::StartLightshowSender(qint64 fadesStartedAt) {
@@ -63,6 +78,7 @@ void RunWindowShowEngine::RunLightshowSenderPass(qint64 nowMicroseconds, bool cu
   // clock, so the next pass sends where they have got to and nothing is lost
   // but values the line could not have carried in time.
   if (output.LineFull() || (!cuesPass && output.LineBusy())) return;
+  LightStatePassDue = false;  // this pass sends every channel the clearing left
   const LightFades::SenderPass pass =
       LightFades::RunSenderPass(nowMicroseconds, App() ? App()->Channel : noAddresses);
   if (pass.switchOff) LightshowSender->SetMode(platform::Timer::ModeOff);
