@@ -93,23 +93,30 @@ TEST_F(SongStartLightPassTest, TheSongStartPassLeavesWhenTheNextSongIsHeard) {
   const QString fadeCue = LightLine("0", {"250"}, {"20"});
   const QString lateCue = LightLine("0.5", {"999", "40"}, {});
   const QString zeroCue = LightLine("0", {"999", "77"}, {});
+  // Some starts have a tick of the sender between the song's start and its
+  // sound: that tick must not send the pass before the song is heard.
   const struct Case {
     const char* what;
     bool handOver;  // a Continue hand-over; otherwise a Play from the song's start
     bool zeroSecondCue;
     const char* channel2;  // in the start pass
+    int lead;              // ms: the song before's length past 1 s, or the Play's wait past 0.4 s
   } cases[] = {
-      {"hand-over, no 0 s cue", true, false, "002000*"},
-      {"hand-over, a 0 s cue", true, true, "002077*"},
-      {"Play, no 0 s cue", false, false, "002040*"},  // as its 0.5 s cue left it
-      {"Play, a 0 s cue", false, true, "002077*"},
+      {"hand-over, no 0 s cue", true, false, "002000*", 0},
+      {"hand-over, no 0 s cue, a tick before the sound", true, false, "002000*", 15},
+      {"hand-over, a 0 s cue", true, true, "002077*", 0},
+      {"hand-over, a 0 s cue, a tick before the sound", true, true, "002077*", 15},
+      {"Play, no 0 s cue", false, false, "002040*", 0},  // as its 0.5 s cue left it
+      {"Play, no 0 s cue, a tick before the sound", false, false, "002040*", 10},
+      {"Play, a 0 s cue", false, true, "002077*", 0},
+      {"Play, a 0 s cue, a tick before the sound", false, true, "002077*", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     window->Playlist->DeleteAllRows();
     // At a Play the song is the playlist's only one.
     if (c.handOver) {
-      AddSong("Opener", "Off", 1.0);
+      AddSong("Opener", "Off", 1.0 + c.lead / 1000.0);
       AttachLights(0, fadeCue);
     }
     AddSong("Next", "On", 2.0);
@@ -140,7 +147,7 @@ TEST_F(SongStartLightPassTest, TheSongStartPassLeavesWhenTheNextSongIsHeard) {
       GlobalMethods::PedalCues().LightScene[1][1] = "200";
       GlobalMethods::PedalCues().LightSceneSpeed[1][1] = "10";
       window->SendLightScene(1);
-      Run(0.4);  // the line has carried the scene's pass
+      Run(0.4 + c.lead / 1000.0);  // the line has carried the scene's pass
       ASSERT_NE(window->LightshowSender->Mode(), platform::Timer::ModeOff) << "the fade still runs";
       window->WaveformPlayer1->SetPosition(0);
       ASSERT_EQ(window->Playlist->ListIndex(), 0);
