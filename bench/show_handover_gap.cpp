@@ -28,8 +28,13 @@
 // its player plays, to the beat after its last note). With --missing K the
 // file of song K (1 .. N-2) is gone before the show starts: the show passes
 // it over, and the hand-over measured there is from song K-1 to song K+1.
+// With --no-start-cue the songs have no light cue at 0 s; their cue at 0.5 s
+// also fades channel 2 over a minute, so the light sender runs at every
+// song's start, and the start pass measured is the first pass of every
+// channel (channel 32's frame) on the line from the sound on.
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
 //                              [--ending Off|LoopGo] [--period FRAMES] (256) [--midi] [--missing K]
+//                              [--no-start-cue]
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -133,14 +138,23 @@ int LateValue(int k) { return 2 + (2 * k) % 250; }
 
 // Song k's light show (channel 1 only; 999 leaves a channel as it is), MIDI
 // cue list and lyric file.
-bool WriteSongCues(const QString& dir, int k, const QString& title, QString& lightFile, QString& midiFile) {
+bool WriteSongCues(const QString& dir, int k, const QString& title, bool startCue, QString& lightFile,
+                   QString& midiFile) {
   auto lightLine = [](const char* name, const char* timeCode, int value, const char* seconds) {
     QString line = QString::fromLatin1(name) + '\t' + QString::fromLatin1(timeCode) + '\t' + QString::number(value);
     for (int ch = 2; ch <= 32; ++ch) line += QStringLiteral("\t999");
     return line + '\t' + QString::fromLatin1(seconds) + '\r';
   };
-  const QString light = QStringLiteral("Version=4\r") + lightLine("Start", "00:00:00.000", StartValue(k), "0") +
-                        lightLine("Late", "00:00:00.500", LateValue(k), "0.5");
+  // Without a 0 s cue: the 0.5 s cue's channel 2 fades to 0 or 250 in turn
+  // over 60 s (the fade speeds came in with version 6).
+  QString fading = QStringLiteral("Late\t00:00:00.500\t%1\t%2").arg(LateValue(k)).arg(k % 2 ? 0 : 250);
+  for (int ch = 3; ch <= 32; ++ch) fading += QStringLiteral("\t999");
+  fading += QStringLiteral("\t0.5\t0\t60");
+  for (int ch = 3; ch <= 32; ++ch) fading += QStringLiteral("\t0");
+  fading += QStringLiteral("\t3\t0\r");
+  const QString light = startCue ? QStringLiteral("Version=4\r") + lightLine("Start", "00:00:00.000", StartValue(k), "0") +
+                                       lightLine("Late", "00:00:00.500", LateValue(k), "0.5")
+                                 : QStringLiteral("Version=6\r") + fading;
   QString midi = QStringLiteral("Start\t00:00:00:000\t1\tSynth A\t0\t5\t0");
   for (int slot = 2; slot <= 6; ++slot) midi += QStringLiteral("\t0\tNone Selected\t0\t0\t0");
   midi += QStringLiteral("\t0\t1\r");
@@ -200,7 +214,9 @@ int main(int argc, char** argv) {
   // The song heard before song k: the one before it, or before the missing one.
   const auto before = [missing](int k) { return k - 1 == missing ? k - 2 : k - 1; };
   bool withMidi = false;
+  bool startCue = true;
   for (int i = 1; i < argc; ++i) withMidi = withMidi || std::strcmp(argv[i], "--midi") == 0;
+  for (int i = 1; i < argc; ++i) startCue = startCue && std::strcmp(argv[i], "--no-start-cue") != 0;
   const bool loops = ending == QStringLiteral("LoopGo");
   const int passes = loops ? 2 : 1;
 
@@ -254,7 +270,7 @@ int main(int argc, char** argv) {
     isMp3.push_back(asMp3);
     isMidi.push_back(asMidi);
     QString lightFile, midiFile;
-    if (!WriteSongCues(home.path(), k, QStringLiteral("Song %1").arg(k), lightFile, midiFile)) {
+    if (!WriteSongCues(home.path(), k, QStringLiteral("Song %1").arg(k), startCue, lightFile, midiFile)) {
       std::fprintf(stderr, "cannot write the cues of song %d\n", k);
       return 1;
     }
@@ -285,7 +301,10 @@ int main(int argc, char** argv) {
   });
   QObject::connect(window->LightShowSequence, &platform::ListBox::SelectedRowsChanged, [&] {
     const int row = window->LightShowSequence->ListIndex();
-    if (row == 0 || row == 1) note(window->IndexOfPlayingSong, row == 0 ? Seen::LightCueFired : Seen::LateLightFired);
+    // Without a 0 s cue, the 0.5 s cue is the list's first row.
+    if (!startCue && row == 0) note(window->IndexOfPlayingSong, Seen::LateLightFired);
+    if (startCue && (row == 0 || row == 1))
+      note(window->IndexOfPlayingSong, row == 0 ? Seen::LightCueFired : Seen::LateLightFired);
   });
   window->resize(1280, 720);
   window->show();
@@ -354,6 +373,8 @@ int main(int argc, char** argv) {
               "ending \"%s\"\n",
               period, songs, qPrintable(ending));
   jackRun.PrintSetup();
+  if (!startCue)
+    std::printf("no light cue at 0 s: the start pass is the first pass of every channel from the sound on\n");
   if (lastStarted + 1 < songs) {
     std::printf("the show ended after song %d of %d", lastStarted, songs - 1);
     if (StageNotice* notice = StageNotice::Open()) std::printf(": %s", qPrintable(notice->BigText->text()));
@@ -459,7 +480,17 @@ int main(int argc, char** argv) {
     if (seen.count(k)) at = seen[k];
     // The line's frames are looked for from a little before the sound: one
     // that leaves before it counts, as a negative figure.
-    at[size_t(Seen::LightCueOnLine)] = onLine(StartValue(k), start - 500000);
+    if (startCue) {
+      at[size_t(Seen::LightCueOnLine)] = onLine(StartValue(k), start - 500000);
+    } else {
+      // The first pass of every channel from a little before the sound, and
+      // before the 0.5 s cue's own.
+      for (const auto& f : frames)
+        if (f.address == 32 && f.at >= start - 100000 && f.at < start + 400000) {
+          at[size_t(Seen::LightCueOnLine)] = f.at;
+          break;
+        }
+    }
     at[size_t(Seen::LateLightOnLine)] = onLine(LateValue(k), start - 500000);
     at[size_t(Seen::LyricPainted)] = paints.paintedAt.count(k) ? paints.paintedAt[k] : -1;
     const std::string kind = k == 0 ? std::string("Play -> ") + kindOf(k)

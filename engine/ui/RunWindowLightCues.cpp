@@ -29,10 +29,32 @@ void RunWindowShowEngine::LightShowSequence_Open() {
 
 void RunWindowShowEngine::LightShowSequence_Change() {
   const int row = LightShowSequence->ListIndex();
+  if (row < 0 && LightshowSender->Mode() != platform::Timer::ModeOff) {
+    // No row, the sender running: every channel is to be sent again. A
+    // song's start clears the list before its sound is heard, so the pass
+    // waits for that: the show loop sends it then (a 0 s cue fired then
+    // sends its own instead), and until then the sender's ticks go on with
+    // the fades alone, none of them sending the lights' state before the
+    // song. Without a show the sender's next tick sends it.
+    LightStatePassDue = true;
+    return;
+  }
   const LightEventRow cue = row >= 0 ? LightEventRow::FromCells(LightShowSequence->RowCells(row)) : LightEventRow();
   const qint64 now = platform::Clock::NowMicroseconds();
+  LightStatePassDue = false;  // a cue's pass sends every channel
   if (!LightFades::ApplyLightCue(row, cue, now, ShowIsRunning, WaveformPlayer1->Position())) return;
   StartLightshowSender(now);
+}
+
+void RunWindowShowEngine::SendDueLightStatePass(bool cuesPass) {
+  if (!LightStatePassDue) return;
+  LightStatePassDue = false;
+  // Every channel incomplete: the pass sends them all.
+  const qint64 now = platform::Clock::NowMicroseconds();
+  LightFades::ApplyLightCue(-1, LightEventRow(), now, ShowIsRunning, 0);
+  // A sender switched off meanwhile (an editor came to the front, or the
+  // fades ended) sends nothing until the next cue.
+  if (cuesPass && LightshowSender->Mode() != platform::Timer::ModeOff) RunLightshowSenderPass(now, true);
 }
 
 void RunWindowShowEngine::StartLightshowSender(qint64 fadesStartedAt) {
@@ -50,6 +72,9 @@ void RunWindowShowEngine::StartLightshowSender(qint64 fadesStartedAt) {
 }
 
 void RunWindowShowEngine::LightshowSender_Action() {
+  // Without a show no song's sound is waited for: the tick sends every
+  // channel, as it does after any clearing.
+  if (!ShowIsRunning) SendDueLightStatePass(false);
   RunLightshowSenderPass(platform::Clock::NowMicroseconds(), false);
 }
 

@@ -48,6 +48,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
         if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);
       }
       StepOneRow(*LightShowSequence, LightTimes, position);
+      if (position + CueStepping::DueMargin >= 0) SendDueLightStatePass();
       StepOneRow(*MIDIEventSequence, MIDITimes, position);
       StepOneRow(*HotkeySequence, HotkeyTimes, position);
       // The song after this one is loaded once this one's first cues are
@@ -74,6 +75,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
         if (const auto t = CueStepping::NextCueTime(times.Get(), list.ListIndex())) next = std::min(next, *t);
       };
       consider(*LightShowSequence, LightTimes);
+      if (LightStatePassDue) next = std::min(next, 0.0);  // the song's first sound
       consider(*MIDIEventSequence, MIDITimes);
       consider(*HotkeySequence, HotkeyTimes);
       if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);

@@ -170,6 +170,13 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // One pass of the sender with the clock reading `nowMicroseconds`: the
   // pass that leaves with a cue (`cuesPass`) or one of the timer's.
   void RunLightshowSenderPass(qint64 nowMicroseconds, bool cuesPass);
+  // A cleared light cue list with the sender running: every channel is to be
+  // sent again, once the song is heard (with the hand-over or Play, not up
+  // to a whole period later) unless a cue's pass sends them first.
+  bool LightStatePassDue = false;
+  // Makes every channel incomplete again; with `cuesPass` a running sender
+  // sends them at once, otherwise its tick does.
+  void SendDueLightStatePass(bool cuesPass = true);
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
