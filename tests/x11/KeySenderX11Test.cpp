@@ -593,49 +593,58 @@ TEST_F(KeySenderX11, ARaiseEndsWhenItsWindowHasTheKeyboardFocus) {
   } cases[] = {{"the focus stays", false, true}, {"the focus goes elsewhere at once", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FocusOnlyClient client(display_);
-    ASSERT_TRUE(client.Listed());
-    XSelectInput(display_, root, SubstructureNotifyMask);
-    XSync(display_, False);
-    std::promise<bool> raised;
-    std::future<bool> result = raised.get_future();
-    std::thread worker([&] {
-      const bool active = sender_.Activate(QStringLiteral("QuorvaneFocusOnly"));
-      if (active) sender_.Press(Key(0x0F));  // r
-      raised.set_value(active);
-    });
-    bool asked = false;
-    QElapsedTimer guard;
-    guard.start();
-    while (!asked && guard.elapsed() < kGuardMs) {
-      XEvent event;
+    // The server often sends the first focus change to the sender before it
+    // has made the second (about one time in five here), and then the raise
+    // rightly saw the focus: a focus taken away again is tried up to eight
+    // times, and must once be seen to come and go. A raise that missed the
+    // focus going away would end every time.
+    for (int attempt = 1;; ++attempt) {
+      FocusOnlyClient client(display_);
+      ASSERT_TRUE(client.Listed());
+      XSelectInput(display_, root, SubstructureNotifyMask);
       XSync(display_, False);
-      if (!XCheckTypedEvent(display_, ClientMessage, &event)) {
-        QThread::msleep(1);
-        continue;
+      std::promise<bool> raised;
+      std::future<bool> result = raised.get_future();
+      std::thread worker([&] {
+        const bool active = sender_.Activate(QStringLiteral("QuorvaneFocusOnly"));
+        if (active) sender_.Press(Key(0x0F));  // r
+        raised.set_value(active);
+      });
+      bool asked = false;
+      QElapsedTimer guard;
+      guard.start();
+      while (!asked && guard.elapsed() < kGuardMs) {
+        XEvent event;
+        XSync(display_, False);
+        if (!XCheckTypedEvent(display_, ClientMessage, &event)) {
+          QThread::msleep(1);
+          continue;
+        }
+        asked = event.xclient.message_type == activeAtom && event.xclient.window == client.Window();
       }
-      asked = event.xclient.message_type == activeAtom && event.xclient.window == client.Window();
-    }
-    XSelectInput(display_, root, NoEventMask);
-    // Both focus changes go in one request batch: the sender hears of them
-    // together.
-    XSetInputFocus(display_, client.Window(), RevertToPointerRoot, CurrentTime);
-    if (c.focusTakenAway) XSetInputFocus(display_, client.Elsewhere(), RevertToPointerRoot, CurrentTime);
-    XSync(display_, False);
-    worker.join();
-    ASSERT_TRUE(asked) << "the raise never asked the window manager";
-    EXPECT_EQ(result.get(), c.active);
-    EXPECT_NE(Active(), client.Window()) << "the window manager named an unmanaged window active";
-    int keys = 0;
-    QElapsedTimer wait;
-    wait.start();
-    while (c.active && keys == 0 && wait.elapsed() < kGuardMs) {
+      XSelectInput(display_, root, NoEventMask);
+      // Both focus changes go in one request batch.
+      XSetInputFocus(display_, client.Window(), RevertToPointerRoot, CurrentTime);
+      if (c.focusTakenAway) XSetInputFocus(display_, client.Elsewhere(), RevertToPointerRoot, CurrentTime);
       XSync(display_, False);
-      XEvent event;
-      while (XCheckTypedWindowEvent(display_, client.Window(), KeyPress, &event)) ++keys;
-      if (keys == 0) QThread::msleep(5);
+      worker.join();
+      ASSERT_TRUE(asked) << "the raise never asked the window manager";
+      const bool ended = result.get();
+      if (c.focusTakenAway && ended && attempt < 8) continue;
+      EXPECT_EQ(ended, c.active);
+      EXPECT_NE(Active(), client.Window()) << "the window manager named an unmanaged window active";
+      int keys = 0;
+      QElapsedTimer wait;
+      wait.start();
+      while (c.active && keys == 0 && wait.elapsed() < kGuardMs) {
+        XSync(display_, False);
+        XEvent event;
+        while (XCheckTypedWindowEvent(display_, client.Window(), KeyPress, &event)) ++keys;
+        if (keys == 0) QThread::msleep(5);
+      }
+      EXPECT_EQ(keys, c.active ? 1 : 0);
+      break;
     }
-    EXPECT_EQ(keys, c.active ? 1 : 0);
   }
 }
 
