@@ -175,6 +175,60 @@ TEST_F(ShowThreadFilesTest, DISABLED_TheShowsThreadTouchesNoFileAndWaitsForNoDat
   EXPECT_EQ(showCalls, 0) << "the show thread's file calls and waits while it played:\n" << showReport;
 }
 
+// Another program holds the song database locked through a show (a backup,
+// a sync tool, a second copy of this one): the show's thread does not wait
+// for it, and the play counts of that time reach the database once the lock
+// goes.
+TEST_F(ShowThreadFilesTest, DISABLED_ASongDatabaseLockedThroughTheShowHoldsNothingUpAndItsCountsAreWrittenAfter) {
+  AddShowSong("Opener", "wav", "Off", 0.4);
+  AddShowSong("Second", "mp3", "Off", 0.4);
+  AddShowSong("Closer", "wav", "On", 0.4);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+
+  const QString other = QStringLiteral("another program");
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+    holder.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery hold(holder);
+    ASSERT_TRUE(hold.exec("begin exclusive"));
+
+    testsupport::FileCalls calls;
+    window->PlayButtonPressed();
+    QList<int> played;
+    for (int ms = 0; ms < 5000 && window->ShowIsRunning; ++ms) {
+      Run(0.001);
+      if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) played << window->IndexOfPlayingSong;
+    }
+    calls.Stop();
+    EXPECT_EQ(played, QList<int>({0, 1, 2, -2}));
+    EXPECT_EQ(calls.Count(testsupport::FileCalls::Sleep), 0) << "the show's thread waited for the lock:\n"
+                                                             << calls.Report();
+    EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
+    EXPECT_TRUE(hold.exec("rollback"));
+  }
+  QSqlDatabase::removeDatabase(other);
+
+  const auto written = [&] {
+    for (int row = 0; row < window->Playlist->ListCount(); ++row) {
+      DatabaseModule::SongRecord record;
+      const platform::FolderItem file =
+          ResolveSavedFileReference(window->Playlist->Cell(row, PlaylistRow::SongFilename), false);
+      if (DatabaseModule::FindSongRecord(file, window->Playlist->Cell(row, PlaylistRow::FileTypeString), &record) !=
+              DatabaseModule::Lookup::Found ||
+          record.Value(DatabaseModule::ColCount) != QLatin1String("1") ||
+          record.Value(DatabaseModule::ColLast) != window->Playlist->Cell(row, PlaylistRow::LastDate))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(mediatest::Eventually([&] {
+    Run(0.01);
+    return written();
+  })) << "the play counts made while the database was locked were never written";
+}
+
 // The record itself: each kind of call is seen on the recorded thread, from
 // our code, Qt and SQLite alike, and nothing that stays off the disk or is
 // made on another thread.
