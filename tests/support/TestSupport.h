@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by every test program.
 #include <QString>
+#include <string>
 #include <QStringList>
 
 #include <ostream>
@@ -80,8 +81,8 @@ class ImmutableFolder {
 // Counts the waits for the disk (fsync, fdatasync, syncfs, sync) that the
 // thread which made it makes, by any code of the process, for as long as it
 // lives: what holds that thread for as long as the disk is busy. One at a time.
-// (tests/support/files/DiskSyncs.cpp; a program that uses it links
-// quorvane_test_disksyncs, see tests/CMakeLists.txt.)
+// (tests/support/files/ThreadFileCalls.cpp; a program that uses it links
+// quorvane_test_threadfilecalls, see tests/CMakeLists.txt.)
 class DiskSyncs {
  public:
   DiskSyncs();
@@ -89,6 +90,26 @@ class DiskSyncs {
   DiskSyncs(const DiskSyncs&) = delete;
   DiskSyncs& operator=(const DiskSyncs&) = delete;
   int OnThisThread() const;
+};
+
+// Notes every call of the thread which made it, by any code of the process,
+// that reaches the file system or waits, for as long as it lives or until
+// Stop(): an open of any path, a read or write of a regular file, a wait for
+// the disk, a stat, and a sleep (where the song database waits out another
+// connection's lock). What a show's thread must not do while the show plays.
+// One at a time; the file as DiskSyncs.
+class FileCalls {
+ public:
+  enum Kind { Open, Read, Write, Sync, Stat, Sleep, kKinds };
+  FileCalls();
+  ~FileCalls();
+  FileCalls(const FileCalls&) = delete;
+  FileCalls& operator=(const FileCalls&) = delete;
+  void Stop();
+  int Count() const;
+  int Count(Kind kind) const;
+  // The first calls noted, each with its path and its caller's stack.
+  std::string Report() const;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,335 @@
+// While a show plays, its thread opens, reads, writes and syncs no file and
+// waits for no database: every such call the thread makes between Play and
+// the show's end is recorded (testsupport::FileCalls) over a show of every
+// kind of song and hand-over, each song with cue files of a show's size.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+#include "app/GlobalState.h"
+#include "midi/MIDIPlayer.h"
+#include "platform/FolderItem.h"
+#include "platform/ListBox.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "playlist/ui/MainWindowDatabase.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+constexpr int SR = platform::media::kSampleRate;
+
+// A show's size of cues: a row every half second for five minutes.
+constexpr int kCueRows = 600;
+
+QString Seconds(int halves) { return QString::number(halves * 0.5, 'f', 3); }
+QString Clock(int halves, QChar beforeMilliseconds) {
+  const int ms = halves * 500;
+  return QStringLiteral("%1:%2:%3%4%5")
+      .arg(ms / 3600000, 2, 10, QChar('0'))
+      .arg(ms / 60000 % 60, 2, 10, QChar('0'))
+      .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+      .arg(beforeMilliseconds)
+      .arg(ms % 1000, 3, 10, QChar('0'));
+}
+
+// A light show of the current form: channel 1 stepping up, faded.
+QByteArray ShowSizedLightShow() {
+  QByteArray bytes = "Version=6\r";
+  for (int i = 0; i < kCueRows; ++i) {
+    QStringList fields{QStringLiteral("Look %1").arg(i), Clock(i, '.')};
+    for (int c = 1; c <= 32; ++c) fields << QString::number(c == 1 ? i % 256 : 999);
+    fields << Seconds(i);
+    for (int c = 1; c <= 32; ++c) fields << "3";
+    fields << "3"
+           << "0";
+    bytes += fields.join('\t').toUtf8() + '\r';
+  }
+  return bytes;
+}
+
+// A hotkey sequence with a key every half second.
+QByteArray ShowSizedHotkeys() {
+  QByteArray bytes;
+  for (int i = 0; i < kCueRows; ++i)
+    bytes +=
+        QStringList{
+            QStringLiteral("Key %1").arg(i), Clock(i, ':'), Seconds(i), "Slides", "<right>", "No", "Show Window", "0"}
+            .join('\t')
+            .toUtf8() +
+        '\r';
+  return bytes;
+}
+
+class ShowThreadFilesTest : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the players
+    const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
+    ASSERT_TRUE(audio.CreateAsFolder());
+    GlobalMethods::TheAudioFolder = audio;
+    DatabaseModule::CreateNewDatabase();
+    DatabaseModule::OpenDatabase();
+    ASSERT_TRUE(DatabaseModule::SongDatabase());
+  }
+  void TearDown() override {
+    ShowFixture::TearDown();
+    DatabaseModule::CloseDatabase();
+  }
+
+  // A row for a song of the kind, in the song database, with its light show,
+  // hotkey sequence and lyrics.
+  void AddShowSong(const QString& title, const char* kind, const QString& ending, double seconds) {
+    const QString name = QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind));
+    QByteArray bytes;
+    if (QLatin1String(kind) == QLatin1String("wav"))
+      bytes = mediatest::MakeWav(int64_t(seconds * SR), SR, 2);
+    else if (QLatin1String(kind) == QLatin1String("mp3"))
+      bytes = mediatest::MakeMp3(int64_t(seconds * SR), SR);
+    else
+      bytes = testsupport::FourNotes(60, 120);
+    AddFileSong(title, ending, mediatest::WriteTestFile(name, bytes));
+    const int row = window->Playlist->ListCount() - 1;
+    if (QLatin1String(kind) == QLatin1String("mid"))
+      window->Playlist->SetCell(row, PlaylistRow::FileTypeString, "MIDI");
+    const auto cue = [&](int column, const QString& file, const QByteArray& content) {
+      window->Playlist->SetCell(row, column,
+                                MakeSavedFileReference(platform::FolderItem(testsupport::WriteFile(file, content))));
+    };
+    cue(PlaylistRow::LightshowFilename, QStringLiteral("Cues/%1.lsh").arg(title), ShowSizedLightShow());
+    cue(PlaylistRow::HotkeyEventsFilename, QStringLiteral("Cues/%1.hks").arg(title), ShowSizedHotkeys());
+    std::vector<std::pair<double, QString>> lines;
+    for (int i = 0; i < kCueRows; ++i) lines.emplace_back(i * 0.5, QStringLiteral("Line %1 of %2").arg(i).arg(title));
+    WriteSongLyrics(title, lines);
+    DatabaseModule::SaveSongToDatabase(row);
+  }
+};
+
+TEST_F(ShowThreadFilesTest, DISABLED_TheShowsThreadTouchesNoFileAndWaitsForNoDatabaseWhileTheShowPlays) {
+  // WAV, Continue to MP3, Continue to a WAV that loops and then continues to
+  // a MIDI song, Continue to a WAV that stops the show.
+  AddShowSong("Opener", "wav", "Off", 0.6);
+  AddShowSong("Second", "mp3", "Off", 0.5);
+  AddShowSong("Vamp", "wav", "LoopGo", 0.3);
+  AddShowSong("Keys", "mid", "Off", 0.0);
+  AddShowSong("Closer", "wav", "On", 0.4);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);  // what choosing the row reads is read before Play
+
+  testsupport::FileCalls atPlay;
+  window->PlayButtonPressed();
+  atPlay.Stop();
+  const std::string playReport = atPlay.Report();
+  const int playCalls = atPlay.Count();
+
+  std::string showReport;
+  int showCalls = 0;
+  QList<int> played;
+  {
+    testsupport::FileCalls whilePlaying;
+    bool loopStopped = false;
+    int songStart = 0;
+    for (int ms = 0; ms < 20000 && window->ShowIsRunning; ++ms) {
+      Run(0.001);
+      if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) {
+        played << window->IndexOfPlayingSong;
+        songStart = ms;
+      }
+      // In the loop's second pass: Stop lets it play out and the show go on.
+      if (!loopStopped && window->IndexOfPlayingSong == 2 && window->LoopPlaying && ms - songStart > 450) {
+        window->StopButtonPressed();
+        loopStopped = true;
+      }
+    }
+    whilePlaying.Stop();
+    showReport = whilePlaying.Report();
+    showCalls = whilePlaying.Count();
+    EXPECT_TRUE(loopStopped) << "the loop never played its second pass";
+  }
+  ASSERT_FALSE(window->ShowIsRunning) << "the show never ended; songs played: "
+                                      << QStringList([&] {
+                                           QStringList l;
+                                           for (int p : played) l << QString::number(p);
+                                           return l;
+                                         }())
+                                             .join(' ')
+                                             .toStdString();
+  EXPECT_EQ(played, QList<int>({0, 1, 2, 3, 4, -2})) << "the show did not play every song in turn";
+  EXPECT_EQ(Counts(), QStringList({"1", "1", "1", "1", "1"}));
+
+  EXPECT_EQ(playCalls, 0) << "Play's own file calls and waits:\n" << playReport;
+  EXPECT_EQ(showCalls, 0) << "the show thread's file calls and waits while it played:\n" << showReport;
+}
+
+// Another program holds the song database locked through a show (a backup,
+// a sync tool, a second copy of this one): the show's thread does not wait
+// for it, and the play counts of that time reach the database once the lock
+// goes.
+TEST_F(ShowThreadFilesTest, DISABLED_ASongDatabaseLockedThroughTheShowHoldsNothingUpAndItsCountsAreWrittenAfter) {
+  AddShowSong("Opener", "wav", "Off", 0.4);
+  AddShowSong("Second", "mp3", "Off", 0.4);
+  AddShowSong("Closer", "wav", "On", 0.4);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+
+  const QString other = QStringLiteral("another program");
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+    holder.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery hold(holder);
+    ASSERT_TRUE(hold.exec("begin exclusive"));
+
+    testsupport::FileCalls calls;
+    window->PlayButtonPressed();
+    QList<int> played;
+    for (int ms = 0; ms < 5000 && window->ShowIsRunning; ++ms) {
+      Run(0.001);
+      if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) played << window->IndexOfPlayingSong;
+    }
+    calls.Stop();
+    EXPECT_EQ(played, QList<int>({0, 1, 2, -2}));
+    EXPECT_EQ(calls.Count(testsupport::FileCalls::Sleep), 0) << "the show's thread waited for the lock:\n"
+                                                             << calls.Report();
+    EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
+    EXPECT_TRUE(hold.exec("rollback"));
+  }
+  QSqlDatabase::removeDatabase(other);
+
+  const auto written = [&] {
+    for (int row = 0; row < window->Playlist->ListCount(); ++row) {
+      DatabaseModule::SongRecord record;
+      const platform::FolderItem file =
+          ResolveSavedFileReference(window->Playlist->Cell(row, PlaylistRow::SongFilename), false);
+      if (DatabaseModule::FindSongRecord(file, window->Playlist->Cell(row, PlaylistRow::FileTypeString), &record) !=
+              DatabaseModule::Lookup::Found ||
+          record.Value(DatabaseModule::ColCount) != QLatin1String("1") ||
+          record.Value(DatabaseModule::ColLast) != window->Playlist->Cell(row, PlaylistRow::LastDate))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(mediatest::Eventually([&] {
+    Run(0.01);
+    return written();
+  })) << "the play counts made while the database was locked were never written";
+}
+
+// The record itself: each kind of call is seen on the recorded thread, from
+// our code, Qt and SQLite alike, and nothing that stays off the disk or is
+// made on another thread.
+TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted) {
+  const QString path = testsupport::WriteFile(QStringLiteral("Noted/song.txt"), "some bytes");
+  const QString database = QDir(testsupport::TestHome()).filePath(QStringLiteral("Noted/songs.db"));
+  // A second connection holds the write lock; a write of the first waits it
+  // out for its busy timeout.
+  const auto busyWrite = [&] {
+    {
+      QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+      QSqlDatabase waiter = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("waiter"));
+      holder.setDatabaseName(database);
+      waiter.setDatabaseName(database);
+      waiter.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+      ASSERT_TRUE(holder.open());
+      ASSERT_TRUE(waiter.open());
+      QSqlQuery hold(holder);
+      EXPECT_TRUE(hold.exec("create table if not exists t (x)"));
+      EXPECT_TRUE(hold.exec("begin exclusive"));
+      {
+        QSqlQuery write(waiter);
+        EXPECT_FALSE(write.exec("insert into t values (1)")) << "the lock was not held";
+      }
+      EXPECT_TRUE(hold.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QSqlDatabase::removeDatabase(QStringLiteral("waiter"));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    testsupport::FileCalls::Kind kind;
+    bool noted;  // at least once, else never
+  } cases[] = {
+      {"an open",
+       [&] {
+         QFile f(path);
+         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+       },
+       testsupport::FileCalls::Open, true},
+      {"a read of a file",
+       [&] {
+         QFile f(path);
+         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+         EXPECT_FALSE(f.readAll().isEmpty());
+       },
+       testsupport::FileCalls::Read, true},
+      {"a write of a file",
+       [&] {
+         QFile f(path);
+         EXPECT_TRUE(f.open(QIODevice::Append));
+         f.write("more");
+         f.flush();
+       },
+       testsupport::FileCalls::Write, true},
+      {"a wait for the disk",
+       [&] {
+         QFile f(path);
+         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+         EXPECT_EQ(fdatasync(f.handle()), 0);
+       },
+       testsupport::FileCalls::Sync, true},
+      {"a stat", [&] { EXPECT_TRUE(QFileInfo::exists(path)); }, testsupport::FileCalls::Stat, true},
+      {"a database waiting out another connection's lock", busyWrite, testsupport::FileCalls::Sleep, true},
+      {"a read of a pipe",
+       [] {
+         int ends[2];
+         ASSERT_EQ(pipe(ends), 0);
+         EXPECT_EQ(::write(ends[1], "x", 1), 1);
+         char byte;
+         EXPECT_EQ(::read(ends[0], &byte, 1), 1);
+         ::close(ends[0]);
+         ::close(ends[1]);
+       },
+       testsupport::FileCalls::Read, false},
+      {"a file read on another thread",
+       [&] {
+         std::thread([&] {
+           QFile f(path);
+           EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+           f.readAll();
+         }).join();
+       },
+       testsupport::FileCalls::Open, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FileCalls calls;
+    c.call();
+    calls.Stop();
+    if (c.noted) {
+      EXPECT_GE(calls.Count(c.kind), 1) << calls.Report();
+      // The report names the file, or the kind of a call that has none.
+      const std::string named =
+          c.kind == testsupport::FileCalls::Sleep ? std::string("sleep ") : QFileInfo(path).fileName().toStdString();
+      EXPECT_NE(calls.Report().find(named), std::string::npos) << calls.Report();
+    } else {
+      EXPECT_EQ(calls.Count(c.kind), 0) << calls.Report();
+    }
+  }
+}
+
+}  // namespace
