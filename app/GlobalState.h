@@ -3,7 +3,7 @@
 // windows and the facts start-up gathers.
 #include <QPointer>
 
-#include "platform/FolderItem.h"
+#include "app/AudioFolder.h"
 
 class RunWindow;
 
@@ -19,10 +19,5 @@ extern qint32& ProcessorSpeed;
 // the ones that fail (preference "FileValidityCheck", read when the main
 // window opens).
 extern bool& FileValidityCheck;
-
-// The folder of the user's audio and MIDI song files (preference
-// "AudioFileFolder"): base of the song paths in the song database and start
-// folder of the dialogs that add songs. None until the main window sets it.
-extern platform::FolderItem& TheAudioFolder;
 
 }  // namespace GlobalMethods

@@ -20,10 +20,25 @@ CASES = [
     ("lyrics/ui/LyricEdit.h", "engine/ui/RunWindowShowEngine.h", True),
     ("timeline/ui/FrameMenus.cpp", "ui/mainwindow/RunWindow.h", True),
     ("timeline/ui/FrameMenus.cpp", "lighting/ui/DeviceEditor.h", True),
+    # A new file is no main-window file by its name alone.
+    ("lighting/ui/RunWindowLightExtra.cpp", "ui/mainwindow/RunWindowControls.h", True),
+    ("lyrics/ui/RunWindowLyricsExtra.cpp", "ui/mainwindow/RunWindow.h", True),
+    ("hotkeys/ui/RunWindowHotkeys.cpp", "engine/ui/RunWindowShowEngine.h", True),
+    # The main window's pointer, its timers and the quit are out of an
+    # editor's and the frame's reach; the song folder and the Window menu
+    # are not.
+    ("timeline/ui/TimelineEditorWindow.cpp", "app/GlobalState.h", True),
+    ("lyrics/ui/LyricEdit.cpp", "app/GlobalState.h", True),
+    ("lighting/ui/LightShowEditor.cpp", "app/ui/WindowUtilities.h", True),
+    ("midievents/ui/MIDITracks.h", "app/ui/WindowUtilities.h", True),
+    ("midievents/ui/MIDIEventEdit.cpp", "app/AudioFolder.h", False),
+    ("lighting/ui/DeviceEditor.cpp", "app/ui/WindowMenu.h", False),
     # The main window's own files in the editors' folders, and what an
     # editor may reach.
     ("lyrics/ui/RunWindowLyrics.cpp", "ui/mainwindow/RunWindow.h", False),
     ("lyrics/ui/LyricDisplayWindow.cpp", "ui/mainwindow/RunWindow.h", False),
+    ("lyrics/ui/RunWindowLyricCommands.cpp", "app/GlobalState.h", False),
+    ("hotkeys/ui/HotkeyMessages.cpp", "app/ui/WindowUtilities.h", False),
     ("ui/mainwindow/EditorEntry.cpp", "lighting/ui/DeviceEditor.h", False),
     ("midievents/ui/MIDIEventEdit.cpp", "lighting/ui/DeviceEditor.h", False),
     ("midievents/ui/MIDIEventEdit.cpp", "timeline/ui/TimelineEditorWindow.h", False),

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/ui/WindowMenu.h"
+
 class QPainter;
 class QWidget;
 
@@ -22,13 +24,6 @@ namespace GlobalMethods {
 // Set while the program closes its windows to quit; cleared again when a
 // window refuses and the quit ends.
 extern bool& WindowsAreClosing;
-
-// ---- Window menu ----
-
-// Appends an entry bound to `window`, captioned with its title of this moment.
-void AddToWindowMenu(QWidget* window);
-// Removes the first entry bound to `window`; nothing when there is none.
-void RemoveFromWindowMenu(QWidget* window);
 
 // ---- Editors ----
 

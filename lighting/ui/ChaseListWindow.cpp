@@ -10,7 +10,7 @@
 #include "app/PrefsStore.h"
 #include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
-#include "app/ui/WindowUtilities.h"
+#include "app/ui/WindowMenu.h"
 #include "lighting/LightEventRow.h"
 #include "lighting/SceneFile.h"
 #include "platform/Canvas.h"

@@ -12,10 +12,9 @@
 #include <QToolButton>
 
 #include "app/ui/AlertWindows.h"
-#include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "app/ui/SaveFlow.h"
-#include "app/ui/WindowUtilities.h"
+#include "app/ui/WindowMenu.h"
 #include "lighting/DeviceFile.h"
 #include "lighting/ui/LightRangeTool.h"
 #include "platform/ScreenFit.h"

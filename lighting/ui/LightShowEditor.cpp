@@ -20,7 +20,6 @@
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
 #include "app/ui/AlertWindows.h"
-#include "app/ui/WindowUtilities.h"
 #include "app/util/SystemFacts.h"
 #include "app/util/TextRoutines.h"
 #include "lighting/ChaseState.h"
@@ -57,7 +56,6 @@
 #include "ui/controls/BevelButton.h"
 #include "ui/controls/ColorPatchButton.h"
 #include "ui/controls/SkinnedButtons.h"
-#include "app/GlobalState.h"
 
 using platform::Anchors;
 using TimelineEditor::SaveResult;

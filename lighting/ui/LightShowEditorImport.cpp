@@ -2,7 +2,7 @@
 #include <QFile>
 
 #include "app/FileTypes.h"
-#include "app/GlobalState.h"
+#include "app/AudioFolder.h"
 #include "app/ui/AlertWindows.h"
 #include "app/util/FileLists.h"
 #include "lighting/DeviceValueTable.h"

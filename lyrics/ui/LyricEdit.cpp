@@ -7,7 +7,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "lighting/ui/DeviceEditor.h"

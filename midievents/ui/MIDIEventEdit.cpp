@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "app/FileTypes.h"
-#include "app/GlobalState.h"
+#include "app/AudioFolder.h"
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"

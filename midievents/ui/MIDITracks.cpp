@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/FileTypes.h"
-#include "app/GlobalState.h"
+#include "app/AudioFolder.h"
 #include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "midievents/MIDITrackTool.h"

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
-#include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
