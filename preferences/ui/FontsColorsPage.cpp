@@ -22,6 +22,7 @@
 #include "platform/NumberText.h"
 #include "platform/RichTextField.h"
 #include "playlist/PlaylistRow.h"
+#include "timeline/ui/TimelineEditorWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using FontColorPrefsRules::Swatch;
@@ -66,17 +67,13 @@ QCheckBox* MakeCheckBox(QGroupBox* group, const char* name, const QString& capti
   return box;
 }
 
-// The open timeline editors (light show, lyrics, MIDI events, hotkeys), in
-// the order the application lists its windows: each has a waveform display
-// and a lyric field, found by their names.
+// The open timeline editors, in the order the application lists its
+// windows: every editor kind is one of the frame's, with a waveform display
+// and a lyric field found by their names.
 std::vector<QWidget*> OpenEditors() {
-  static const char* const kEditors[] = {"Window1", "LyricEdit", "MIDIEventEdit", "HotkeyEventEdit"};
   std::vector<QWidget*> found;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    const char* className = window->metaObject()->className();
-    for (const char* kind : kEditors)
-      if (qstrcmp(className, kind) == 0) found.push_back(window);
-  }
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<TimelineEditorWindow*>(window)) found.push_back(window);
   return found;
 }
 

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 
 #include "lyrics/ui/LyricDisplayWindow.h"
+#include "midievents/ui/MIDIEventEdit.h"
 #include "lyrics/LyricDisplays.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
@@ -21,6 +22,11 @@
 #include "preferences/ui/FontsColorsPage.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "timeline/ui/EditorLayout.h"
+#include "timeline/ui/LyricsPane.h"
+#include "timeline/ui/SongView.h"
+#include "timeline/ui/TimeCodeListView.h"
+#include "timeline/ui/TimelineEditorWindow.h"
 
 using FontColorPrefsRules::Swatch;
 
@@ -38,6 +44,31 @@ class ColourResponder : public testsupport::ScriptedResponder {
     colours.pop_front();
     return answer;
   }
+};
+
+// An editor kind the page was never told of: the frame with a time-code
+// list and nothing of an editor's panel, its song and lyrics panes the
+// frame's own.
+class FifthEditorKind : public TimelineEditorWindow, public timeline::EditorPanel {
+ public:
+  FifthEditorKind() : TimelineEditorWindow(MIDIEventEdit::MakeTraits(), timeline::EditorSong{}, nullptr) {
+    SetPanel(this);
+    list_ = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), 2, QStringLiteral("Event"),
+                                 QStringLiteral("50%,50%"));
+    // The frame's song view and lyrics pane where an editor's layout puts them.
+    const timeline::EditorLayout& layout = MIDIEventEdit::Kind().layout;
+    LyricsPart().Place(layout.lyricsPane, layout.timeBar, layout.timeBarName);
+    SongPart().Build(layout.song, &MarkerLink());
+  }
+
+ protected:
+  platform::ListBox* TimeCodeListBox() const override { return list_; }
+  std::optional<std::vector<QString>> PlacedEventRow() const override { return std::nullopt; }
+  bool AddButtonEnabled() const override { return false; }
+  void AddEventToList(bool) override {}
+
+ private:
+  platform::ListBox* list_ = nullptr;
 };
 
 QString Value(const QString& key) { return PrefsStore::GetPrefString(key, QStringLiteral("<absent>")); }
@@ -185,6 +216,25 @@ TEST_F(FontsColorsPageTest, LyricColoursReachTheMainWindowAndTheLyricWindowAtOnc
   EXPECT_EQ(Value("LyricDisplayColor"), "10,20,30");
   EXPECT_EQ(Value("LyricDisplayTextColor"), "200,100,50");
   delete GlobalMethods::AltLyricDisplay.data();
+}
+
+TEST_F(FontsColorsPageTest, AnEditorOfEveryKindTakesTheLyricAndWaveformColoursAtOnce) {
+  // Found as what it is, one of the frame's editors, not by its class's name.
+  auto* editor = new FifthEditorKind;
+  editor->show();
+  auto* field = editor->findChild<platform::RichTextField*>(QStringLiteral("LyricDisplay"));
+  QWidget* canvas = editor->findChild<QWidget*>(QStringLiteral("WaveformCanvas1"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  OpenPage();
+  const QColor background(10, 20, 30);
+  const QColor wave(40, 50, 60);
+  colours->colours = {background, wave};
+  Pick(page->Rectangle4);
+  Pick(page->Rectangle1);
+  EXPECT_EQ(field->palette().color(QPalette::Base), background);
+  EXPECT_EQ(canvas->property("PenColor").value<QColor>(), wave);
+  delete editor;
 }
 
 TEST_F(FontsColorsPageTest, ThePickerOpensAtTheStartColourAndCancelChangesNothing) {
