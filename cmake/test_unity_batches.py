@@ -141,6 +141,26 @@ class Packer(unittest.TestCase):
         text = "namespace a {\nenum class Mode { kLimit };\n}\nusing enum a::Mode;\n"
         self.assertEqual(batches(text, "int f() { return 0; }\n"), [{"f0.cpp"}, {"f1.cpp"}])
 
+    def test_a_using_directive_meets_a_global_name_its_namespace_declares(self):
+        headers = {"x.h": "#pragma once\nnamespace X {\nint Limit();\nstruct Kind {};\n}\n"}
+        user = '#include "x.h"\nusing namespace X;\nint a() { return Limit(); }\n'
+        own = "namespace X {\nint Mine();\n}\nusing namespace X;\nint a() { return Mine(); }\n"
+        for case, directive, declaration, apart in (
+                ("a function of the header", user, "int Limit() { return 2; }\n", True),
+                ("a type of the header", user, "struct Kind { int k; };\n", True),
+                ("an extern variable", user, "extern int Limit;\n", True),
+                ("a name the file's own namespace gives", own, "void Mine() {}\n", True),
+                ("another name", user, "int Other() { return 2; }\n", False),
+                ("the name in a namespace of its own", user, "namespace y {\nint Limit() { return 2; }\n}\n", False),
+                ("a name of an anonymous namespace in the directive's",
+                 "namespace X {\nnamespace {\nint Hidden();\n}\n}\nusing namespace X;\n",
+                 "int Hidden() { return 1; }\n", True)):
+            with self.subTest(case):
+                expected = [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}]
+                self.assertEqual(batches(directive, declaration, headers=headers), expected)
+                self.assertEqual(batches(declaration, directive, headers=headers),
+                                 [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}])
+
     def test_unrelated_constants_share_a_batch(self):
         self.assertEqual(batches("constexpr int kA = 1;\n", "constexpr int kB = 2;\n"),
                          [{"f0.cpp", "f1.cpp"}])

@@ -16,7 +16,9 @@ first-fit, in the order given, into batches of at most <size> files none of
 which names a name that another one keeps to itself (in its own text, or
 unqualified outside the namespaces of a project header it includes that the
 other does not); files with using-directives of different namespaces stay
-apart too. A file that includes the X11 headers (whose macros and type names,
+apart too, and so do a file with a using-directive and a file that declares
+in the global namespace a name the directive's namespace declares (in the
+first file's text or its headers), which batched would be ambiguous. A file that includes the X11 headers (whose macros and type names,
 `Window`, `None`, `Bool`, would reach the files after it) or declares `using
 enum` (whose enumerators the packer does not list) is compiled alone.
 
@@ -298,6 +300,53 @@ def declarations(text):
     return found
 
 
+def declared_names(statement):
+    """The names one namespace-scope declaration declares, whatever their
+    linkage: types, functions, variables, aliases, enumerators."""
+    statement = skip_macro_uses(skip_template_heads(statement))
+    if re.match(r"(?:using\s+namespace|using\s+enum|static_assert)\b", statement):
+        return []
+    m = re.match(r"namespace\s+(\w+)\s*=", statement)
+    if m:
+        return [m.group(1)]
+    if re.match(r"namespace\b", statement):
+        return []
+    names = enumerators(statement)
+    flat = re.sub(r"\{[^{}]*\}", "{}", statement)
+    m = re.match(r"using\s+(\w+)\s*(?:\[\[[^\]]*\]\]\s*)?=", flat)
+    if m:
+        return names + [m.group(1)]
+    if re.match(r"using\b", flat):
+        for target in split_top(flat[len("using"):]):
+            words = WORD.findall(target.replace("typename", ""))
+            if words and "operator" not in words:
+                names.append(words[-1])
+        return names
+    if re.match(r"typedef\b", flat):
+        return names + declarator_names(re.sub(r"^typedef\b[^{]*\{\}", "typedef T", flat)[len("typedef"):])
+    m = re.match(r"(?:struct|class|union|enum)\b(?:\s+(?:class|struct)\b)?\s*(?:\[\[[^\]]*\]\]\s*)?(\w*)", flat)
+    if m:
+        return names + ([m.group(1)] if m.group(1) else [])
+    if "operator" in flat.split("(")[0]:
+        return names
+    head = re.split(r"[=({\[]", flat, maxsplit=1)[0]
+    if len(WORD.findall(head)) < 2 or re.search(r"::\s*~?\w+\s*$", head):
+        return names
+    return names + declarator_names(flat)
+
+
+def names_in_namespace(statements, namespace):
+    """The names the statements declare in `namespace` (a::b), with those of
+    the anonymous namespaces in it, which a directive brings in as well."""
+    inner = tuple(namespace.lstrip(":").split("::"))
+    found = set()
+    for statement, scopes in statements:
+        named = tuple(part for scope in scopes if scope for part in scope.split("::"))
+        if named[-len(inner):] == inner:
+            found.update(declared_names(statement))
+    return found
+
+
 def local_names(text):
     """The names a file keeps to itself or may declare again."""
     found = declarations(text)
@@ -370,6 +419,7 @@ class Header:
         self.words = set(WORD.findall(text))
         self.unqualified_outside = unqualified_words(outside_namespaces(text))
         self.includes = included_headers(path, raw)
+        self.statements = namespace_scope_statements(text)
 
 
 def header(path):
@@ -408,6 +458,19 @@ class Source:
         # two of them could bring the same name.
         self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
                            if not HARMLESS_DIRECTIVES.match(d)}
+        statements = namespace_scope_statements(text)
+        # What this file declares in the global namespace, which another
+        # file's using-directive would make ambiguous with a name of its own.
+        self.global_names = set()
+        for statement, scopes in statements:
+            if not scopes:
+                self.global_names.update(declared_names(statement))
+        # What this file's using-directives bring into the global namespace.
+        self.directed = set()
+        for directive in self.directives:
+            self.directed |= names_in_namespace(statements, directive)
+            for h in self.headers:
+                self.directed |= names_in_namespace(header(h).statements, directive)
 
     def in_new_headers(self, name, other):
         """Whether a header of other's that this file does not include uses
@@ -437,6 +500,7 @@ class Source:
     def meets(self, other):
         """Whether the two files must not share a batch."""
         return bool((self.directives and other.directives and self.directives != other.directives)
+                    or self.directed & other.global_names or other.directed & self.global_names
                     or self.captures(other) or other.captures(self))
 
 
