@@ -13,7 +13,7 @@
 #include "platform/FolderItem.h"
 #include "timeline/SequenceDocument.h"
 
-// Rows() gives its rows as HotkeySequenceRows; SequenceDocument's
+// Rows() gives its rows as HotkeySequenceRow values; SequenceDocument's
 // SaveToOwnFile and SaveToFile write them with HotkeySequenceFile::Write.
 class HotkeySequenceDocument : public timeline::RowFormDocument<HotkeySequenceRow, &HotkeySequenceFile::Write> {
  public:

@@ -4,12 +4,11 @@
 // invisible song player (WaveformPlayer1), with the playhead, the nudge and
 // the build of the song's wave picture. The editor places it; the frame
 // learns of play, stop, a moved playhead and the end of the build through
-// the hooks, and knows nothing of the controls' arithmetic.
+// its signals, and knows nothing of the controls' arithmetic.
 #include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
-#include <functional>
 #include <memory>
 #include <optional>
 

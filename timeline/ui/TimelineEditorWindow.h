@@ -19,7 +19,6 @@
 // (RowViews::rowsEdited) and of the transport's stop, an event not placed, the
 // start-up's enabling and the close through the frame's signals.
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
