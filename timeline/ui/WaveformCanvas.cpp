@@ -41,7 +41,6 @@ void WaveformCanvas::SetView(TimelineView view) {
 void WaveformCanvas::SetWavePicture(const QImage& picture, const QColor& background) {
   picture_ = picture;
   pictureBits_ = DrawnPixels(picture, background);
-  ++pictureIndexings_;
   ready_ = true;
   songMissing_ = songUnreadable_ = false;
   view_.pictureWidth = picture.isNull() ? 0 : picture.width();
@@ -133,7 +132,6 @@ void WaveformCanvas::paintEvent(QPaintEvent* event) {
     Compose(scratch_, &event->region());
   } else {
     Compose(scratch_);
-    ++fullCompositions_;
   }
   shown_ = ShownNow();
   shownPointer_ = PointerNow();
@@ -142,7 +140,6 @@ void WaveformCanvas::paintEvent(QPaintEvent* event) {
 }
 
 void WaveformCanvas::CreateDisplayWavePicture() {
-  ++viewRebuilds_;
   displayPicture_ = QImage(size(), QImage::Format_RGB32);
   if (displayPicture_.isNull()) return;
   displayPicture_.fill(backdropColor_);

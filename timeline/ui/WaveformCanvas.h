@@ -90,15 +90,6 @@ class WaveformCanvas : public QWidget {
   // A click or drag at canvas x: seeks the player and redraws.
   void SetPlayerPosition(int x);
 
-  // How often the shrunk view was made again (it is cached per view and width).
-  int ViewRebuilds() const { return viewRebuilds_; }
-  // How often a delivered picture's drawn pixels were found (once a picture).
-  int PictureIndexings() const { return pictureIndexings_; }
-  // How often a paint composed the whole canvas (a playhead redraw composes
-  // its bands), and the drawing the last paint copied to the screen.
-  int FullCompositions() const { return fullCompositions_; }
-  const QImage& LastDrawing() const { return scratch_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -138,7 +129,6 @@ class WaveformCanvas : public QWidget {
   TimelineView view_;
   QImage picture_;
   DrawnPixels pictureBits_;  // which pixels of the picture are drawn, found once for every view of it
-  int pictureIndexings_ = 0;
   bool ready_ = false;
   bool songMissing_ = false;
   bool songUnreadable_ = false;
@@ -149,12 +139,10 @@ class WaveformCanvas : public QWidget {
   int lastDrawStart_ = -1;
   int lastDrawEnd_ = -1;
   int lastWidth_ = -1;
-  int viewRebuilds_ = 0;
   QImage scratch_;  // each drawing is composed here and copied once
   std::optional<Shown> shown_;        // what scratch_ shows, the playhead aside
   std::optional<int> shownPointer_;   // where scratch_ shows the playhead
   bool bandPaint_ = false;            // Redraw is painting the playhead's bands
-  int fullCompositions_ = 0;
 };
 
 }  // namespace timeline

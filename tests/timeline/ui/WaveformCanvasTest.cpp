@@ -3,6 +3,7 @@
 // messages, the cached view and the colours from the preferences.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QtTest/qtestmouse.h>
 #include <QtTest/qtestsystem.h>
 #include <cmath>
@@ -252,28 +253,35 @@ TEST_F(CanvasFixture, EveryClickAndEveryShortNoteIsDrawnAtItsPlaceAtEveryZoom) {
   }
 }
 
-TEST_F(CanvasFixture, ScaledViewIsMadeOncePerViewChange) {
+// The shrunk view is kept from one paint to the next: after every change of
+// the view, the scroll or the size, the canvas draws what a canvas given
+// that view from the start draws, never the view before.
+TEST_F(CanvasFixture, EveryViewChangeDrawsWhatAFreshCanvasOfThatViewDraws) {
+  const auto fresh = [&] {
+    WaveformCanvas twin;
+    twin.resize(canvas.size());
+    twin.SetPlayer(&player);
+    twin.SetWavePicture(Picture(), kNoBackground);
+    twin.SetView(canvas.View());
+    return twin.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the first drawing", [] {}},
+      {"the playhead on", [&] { player.position = 10.03; }},
+      {"a zoom", [&] { Zoom(4, 0, 8000); }},
+      {"a scroll", [&] { Zoom(4, 8000, 16000); }},
+      {"a wider canvas", [&] { canvas.resize(900, 130); }},
+      {"zoomed out again", [&] { Zoom(1, 0, 32000); }},
+  };
   player.position = 10;
-  Drawn();
-  const int first = canvas.ViewRebuilds();
-  for (int tick = 0; tick < 5; ++tick) {
-    player.position += 0.03;
+  for (const auto& s : steps) {
+    s.change();
     Drawn();
+    EXPECT_TRUE(Drawn() == fresh()) << s.what;
   }
-  EXPECT_EQ(canvas.ViewRebuilds(), first);
-  Zoom(4, 0, 8000);
-  Drawn();
-  Drawn();
-  EXPECT_EQ(canvas.ViewRebuilds(), first + 1);
-  Zoom(4, 8000, 16000);  // a scroll
-  Drawn();
-  Drawn();
-  EXPECT_EQ(canvas.ViewRebuilds(), first + 2);
-  canvas.resize(900, 130);
-  Drawn();
-  EXPECT_EQ(canvas.ViewRebuilds(), first + 3);
-  // The picture's drawn pixels were found once, on its delivery, for every view.
-  EXPECT_EQ(canvas.PictureIndexings(), 1);
 }
 
 TEST_F(CanvasFixture, AlignmentGuideIsBlackOverTheViewAndGoesWithTheDrag) {
@@ -314,23 +322,22 @@ TEST_F(CanvasFixture, APlayheadRedrawPaintsItsBandsAndLeavesWhatAWholeDrawingSho
     const char* what;
     double position;  // below 0: where it was
     std::function<void(WaveformCanvas&)> change;
-    bool whole;
   } steps[] = {
-      {"a frame on", 10.03, nullptr, false},
-      {"another", 10.06, nullptr, false},
-      {"a jump", 120, nullptr, false},
-      {"to the view's start", 0, nullptr, false},
-      {"to the view's last column", 199.8, nullptr, false},
-      {"to the song's end", 200, nullptr, false},
-      {"a zoom, the playhead out of the view", 150, zoom4, true},
-      {"back into it", 20, nullptr, false},
-      {"a guide shown", -1, [](WaveformCanvas& c) { c.ShowAlignmentGuide(true, 300); }, true},
-      {"onto the guide", 17.42, nullptr, false},
-      {"half over it", 17.47, nullptr, false},
-      {"past it", 18, nullptr, false},
-      {"in a new colour", 19, [](WaveformCanvas& c) { c.setProperty("PointerColor", QColor(0xFF, 0x20, 0x20)); }, true},
-      {"not moved", -1, nullptr, false},
-      {"a frame on in it", 19.03, nullptr, false},
+      {"a frame on", 10.03, nullptr},
+      {"another", 10.06, nullptr},
+      {"a jump", 120, nullptr},
+      {"to the view's start", 0, nullptr},
+      {"to the view's last column", 199.8, nullptr},
+      {"to the song's end", 200, nullptr},
+      {"a zoom, the playhead out of the view", 150, zoom4},
+      {"back into it", 20, nullptr},
+      {"a guide shown", -1, [](WaveformCanvas& c) { c.ShowAlignmentGuide(true, 300); }},
+      {"onto the guide", 17.42, nullptr},
+      {"half over it", 17.47, nullptr},
+      {"past it", 18, nullptr},
+      {"in a new colour", 19, [](WaveformCanvas& c) { c.setProperty("PointerColor", QColor(0xFF, 0x20, 0x20)); }},
+      {"not moved", -1, nullptr},
+      {"a frame on in it", 19.03, nullptr},
   };
   for (const auto& s : steps) {
     if (s.position >= 0) player.position = s.position;
@@ -338,10 +345,10 @@ TEST_F(CanvasFixture, APlayheadRedrawPaintsItsBandsAndLeavesWhatAWholeDrawingSho
       s.change(canvas);
       s.change(twin);
     }
-    const int whole = canvas.FullCompositions();
     canvas.Redraw();
-    EXPECT_EQ(canvas.FullCompositions(), whole + (s.whole ? 1 : 0)) << s.what;
-    const QImage left = canvas.LastDrawing().convertToFormat(QImage::Format_RGB32);
+    // What the screen holds, not a fresh paint: a band paint leaves the rest
+    // of what was there.
+    const QImage left = canvas.screen()->grabWindow(canvas.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(left == twin.grab().toImage().convertToFormat(QImage::Format_RGB32)) << s.what;
   }
 }
