@@ -17,8 +17,6 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "hotkeys/HotkeySequenceSchema.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
-#include "lighting/ui/DeviceEditor.h"
-#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/FileErrors.h"
 #include "platform/ListBox.h"
@@ -78,8 +76,6 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   connect(&LibraryPart(), &timeline::LibraryPanel::openAsked, this, &HotkeyEventEdit::OpenHotkeyEvent);
   connect(&LibraryPart(), &timeline::LibraryPanel::deleteAsked, this, &HotkeyEventEdit::DeleteSelectedEvent);
   // The device editor and the track tool open through the main window's side.
-  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
-  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   // The tab order of the two lists; every other control takes no focus.
   setTabOrder(TimeCodeList, LibraryList);
   SetupHotkeyList();

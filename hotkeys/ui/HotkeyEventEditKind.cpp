@@ -41,13 +41,16 @@ const timeline::EditorKind& HotkeyEventEdit::Kind() {
        // focus: their arrow keys move the selection (and so send), other keys
        // go to the window's commands. The current row's handling runs for
        // every change of the selection, by the user or by the code.
-       .list = {QStringLiteral("ListBox2"), {839, 0, 195, 417}, QStringLiteral("Event"), QStringLiteral("42%,58%"),
-                Qt::ClickFocus, true, Contextual::ClearsBelowRows, {840, 417}, {902, 417, 132, 22}, true},
-       .library = {QStringLiteral("ListBox1"), {839, 439, 195, 155}, QStringLiteral("Saved Hotkeys"),
-                   QStringLiteral("MIDIEventActionButton"), Qt::ClickFocus, {840, 594}, {926, 594, 108, 22},
-                   QStringLiteral("DragImage"),
-                   {{1053, 105}, QSize(Pictures::kDragImageWidth, Pictures::kDragImageHeight)},
-                   QStringLiteral("MIDIDragImage")},
+       .list = {.name = QStringLiteral("ListBox2"), .place = {839, 0, 195, 417}, .heading = QStringLiteral("Event"),
+                .widths = QStringLiteral("42%,58%"), .focus = Qt::ClickFocus, .againOnEdit = true,
+                .contextualSelect = Contextual::ClearsBelowRows, .buttons = {840, 417}, .bar = {902, 417, 132, 22},
+                .takesTextDrop = true},
+       .library = {.name = QStringLiteral("ListBox1"), .place = {839, 439, 195, 155},
+                   .heading = QStringLiteral("Saved Hotkeys"), .actionsName = QStringLiteral("MIDIEventActionButton"),
+                   .focus = Qt::ClickFocus, .buttons = {840, 594}, .bar = {926, 594, 108, 22},
+                   .dragName = QStringLiteral("DragImage"),
+                   .drag = {{1053, 105}, QSize(Pictures::kDragImageWidth, Pictures::kDragImageHeight)},
+                   .dragPicture = QStringLiteral("MIDIDragImage")},
        .colourPatch = {901, 594}});
   return kind;
 }

@@ -310,17 +310,6 @@ void DeviceEditor::OpenDeviceFile(int menuWindowWidth, std::shared_ptr<DeviceEdi
   editor->SetDeviceType(device.type);
 }
 
-void AnswerDeviceFileItems(platform::Window& window, DeviceFileCommands* commands) {
-  window.AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [&window, commands](int) {
-    if (commands) commands->NewDeviceFile(window.Width());
-    return true;
-  });
-  window.AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [&window, commands](int) {
-    if (commands) commands->OpenDeviceFile(window.Width());
-    return true;
-  });
-}
-
 namespace GlobalMethods {
 namespace {
 struct State {

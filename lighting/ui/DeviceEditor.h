@@ -38,20 +38,6 @@ class DeviceEditorHost {
   virtual void DeviceFileSaved() = 0;
 };
 
-// The device-file commands of a window's Lights menu, as an editor forwards
-// them to the main window's side.
-class DeviceFileCommands {
- public:
-  virtual ~DeviceFileCommands() = default;
-  // The device editor, opened half way across an editor `editorWidth` wide.
-  virtual void NewDeviceFile(int editorWidth) = 0;
-  virtual void OpenDeviceFile(int editorWidth) = 0;
-};
-// The editor `window` answers New Device File and Open Device File by
-// `commands`, with its width (none: the items do nothing). `commands` lives
-// as long as the window.
-void AnswerDeviceFileItems(platform::Window& window, DeviceFileCommands* commands);
-
 class DeviceEditor : public platform::Window {
  public:
   explicit DeviceEditor(std::shared_ptr<DeviceEditorHost> host = {}, QWidget* parent = nullptr);

@@ -13,7 +13,6 @@
 
 #include "app/FileTypes.h"
 #include "app/MainMenu.h"
-#include "midievents/ui/MIDITracks.h"
 #include "platform/MenuModel.h"
 #include "app/Main.h"
 #include "app/MenuEnabling.h"
@@ -30,7 +29,6 @@
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
 #include "lighting/LightShowFile.h"
-#include "lighting/ui/DeviceEditor.h"
 #include "lighting/ui/LightConfigurationMenu.h"
 #include "lighting/ui/LightShowEditorFile.h"
 #include "lighting/ui/StripNameField.h"
@@ -153,8 +151,6 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   connect(library, &timeline::LibraryPanel::selectionChanged, this, &Window1::SavedScenesList_Change);
   connect(library, &timeline::LibraryPanel::doubleClicked, this, &Window1::SavedScenesList_DoubleClick);
   // The device editor and the track tool open through the main window's side.
-  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
-  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   BuildStrips();
   RouteStripKeys();
   HookTimeCodeList();

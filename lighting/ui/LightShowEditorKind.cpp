@@ -60,13 +60,16 @@ const timeline::EditorKind& Window1::Kind() {
        .song = {{0, 283, 1085, 130}, {0, 413, 1085, 30}, {0, 443, 30, 15}, {30, 443, 998, 15}, {1028, 443, 57, 15},
                 {1028, 337}},
        // The rows take the list's selection before the preview reads it.
-       .list = {QStringLiteral("TimeCodeList"), {1084, 0, 196, 458}, QStringLiteral("Scene"),
-                QStringLiteral("50%,50%"), Qt::NoFocus, false, Contextual::ClearsBelowRows, {1084, 458},
-                {1145, 458, 135, 22}, true},
+       .list = {.name = QStringLiteral("TimeCodeList"), .place = {1084, 0, 196, 458},
+                .heading = QStringLiteral("Scene"), .widths = QStringLiteral("50%,50%"), .focus = Qt::NoFocus,
+                .againOnEdit = false, .contextualSelect = Contextual::ClearsBelowRows, .buttons = {1084, 458},
+                .bar = {1145, 458, 135, 22}, .takesTextDrop = true},
        // The scene is dragged from beside the strips' labels.
-       .library = {QStringLiteral("SavedScenesList"), {1084, 480, 196, 222}, QStringLiteral("Saved Scenes"),
-                   QStringLiteral("SceneActionButton"), Qt::NoFocus, {1084, 702}, {1170, 702, 110, 22},
-                   QStringLiteral("SceneDragImage"), {8, 647, 37, 37}, QStringLiteral("LightShowDragImage")},
+       .library = {.name = QStringLiteral("SavedScenesList"), .place = {1084, 480, 196, 222},
+                   .heading = QStringLiteral("Saved Scenes"), .actionsName = QStringLiteral("SceneActionButton"),
+                   .focus = Qt::NoFocus, .buttons = {1084, 702}, .bar = {1170, 702, 110, 22},
+                   .dragName = QStringLiteral("SceneDragImage"), .drag = {8, 647, 37, 37},
+                   .dragPicture = QStringLiteral("LightShowDragImage")},
        .colourPatch = {1145, 702}});
   return kind;
 }

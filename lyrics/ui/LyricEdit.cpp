@@ -9,14 +9,12 @@
 
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "lighting/ui/DeviceEditor.h"
 #include "lyrics/LyricSlicing.h"
 #include "lyrics/LyricsSchema.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "lyrics/ui/LyricRowCells.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
-#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -57,8 +55,6 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   connect(list, &timeline::TimeCodeListView::addClicked, this, &LyricEdit::AddToTimeCodeListButton_Action);
   connect(&LibraryPart(), &timeline::LibraryPanel::colourChosen, this, &LyricEdit::MarkerColorButton_MarkerColorChanged);
   // The device editor and the track tool open through the main window's side.
-  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
-  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   // A lyric is placed at the playhead whatever the library shows: no library here.
   AddToTimeCodeListButton->setEnabled(true);
 

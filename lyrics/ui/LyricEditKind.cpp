@@ -78,9 +78,9 @@ const timeline::EditorKind& LyricEdit::Kind() {
                 {720, 443}},
        // No library: the list is the lyric list, every change of its
        // selection handled; a contextual click below the rows keeps it.
-       .list = {QStringLiteral("ListBox2"), {776, 0, 114, 564}, QStringLiteral("Lyrics"),
-                QStringLiteral("0%,100%,0%,0%,0%"), Qt::ClickFocus, true, Contextual::KeepsBelowRows, {777, 564},
-                {864, 564, 26, 22}},
+       .list = {.name = QStringLiteral("ListBox2"), .place = {776, 0, 114, 564}, .heading = QStringLiteral("Lyrics"),
+                .widths = QStringLiteral("0%,100%,0%,0%,0%"), .focus = Qt::ClickFocus, .againOnEdit = true,
+                .contextualSelect = Contextual::KeepsBelowRows, .buttons = {777, 564}, .bar = {864, 564, 26, 22}},
        .colourPatch = {838, 564}});
   return kind;
 }

@@ -18,7 +18,6 @@
 #include "app/ui/QuestionWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "app/util/FileLists.h"
-#include "lighting/ui/DeviceEditor.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/StandardMIDIFile.h"
 #include "midievents/MIDIChannelImport.h"
@@ -31,7 +30,6 @@
 #include "midievents/ui/MIDIEffectsImport.h"
 #include "midievents/ui/MIDIEventEditorFile.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
-#include "midievents/ui/MIDITracks.h"
 #include "platform/Canvas.h"
 #include "platform/ContextualMenu.h"
 #include "platform/FileErrors.h"
@@ -82,8 +80,6 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   connect(&LibraryPart(), &timeline::LibraryPanel::openAsked, this, &MIDIEventEdit::OpenMIDIEvent);
   connect(&LibraryPart(), &timeline::LibraryPanel::deleteAsked, this, &MIDIEventEdit::DeleteEvent);
   // The device editor and the track tool open through the main window's side.
-  AnswerDeviceFileItems(*this, dynamic_cast<DeviceFileCommands*>(Commands()));
-  AnswerRemoveInstruments(*this, dynamic_cast<TrackToolCommand*>(Commands()));
   SetupEventList();
 
   EventHeading = new platform::Canvas;

@@ -37,13 +37,16 @@ const timeline::EditorKind& MIDIEventEdit::Kind() {
                 {804, 240}},
        // The row's messages go out at every change of the selection, not
        // again for a row that stays selected.
-       .list = {QStringLiteral("ListBox2"), {860, 0, 195, 361}, QStringLiteral("Event"), QStringLiteral("50%,50%"),
-                Qt::NoFocus, false, Contextual::ClearsBelowRows, {861, 361}, {923, 361, 132, 22}, true},
-       .library = {QStringLiteral("ListBox1"), {860, 383, 195, 161}, QStringLiteral("Saved MIDI Events"),
-                   QStringLiteral("MIDIEventActionButton"), Qt::NoFocus, {861, 544}, {947, 544, 108, 22},
-                   QStringLiteral("DragImage"),
-                   {{1090, 89}, QSize(Pictures::kDragImageWidth, Pictures::kDragImageHeight)},
-                   QStringLiteral("MIDIDragImage")},
+       .list = {.name = QStringLiteral("ListBox2"), .place = {860, 0, 195, 361}, .heading = QStringLiteral("Event"),
+                .widths = QStringLiteral("50%,50%"), .focus = Qt::NoFocus, .againOnEdit = false,
+                .contextualSelect = Contextual::ClearsBelowRows, .buttons = {861, 361}, .bar = {923, 361, 132, 22},
+                .takesTextDrop = true},
+       .library = {.name = QStringLiteral("ListBox1"), .place = {860, 383, 195, 161},
+                   .heading = QStringLiteral("Saved MIDI Events"), .actionsName = QStringLiteral("MIDIEventActionButton"),
+                   .focus = Qt::NoFocus, .buttons = {861, 544}, .bar = {947, 544, 108, 22},
+                   .dragName = QStringLiteral("DragImage"),
+                   .drag = {{1090, 89}, QSize(Pictures::kDragImageWidth, Pictures::kDragImageHeight)},
+                   .dragPicture = QStringLiteral("MIDIDragImage")},
        .colourPatch = {922, 544}});
   return kind;
 }

@@ -126,13 +126,6 @@ MIDITracks::~MIDITracks() {
   MIDIPlayer->Stop = nullptr;
 }
 
-void AnswerRemoveInstruments(platform::Window& window, TrackToolCommand* command) {
-  window.AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [command](int) {
-    if (command) command->OpenMIDITrackTool();
-    return true;
-  });
-}
-
 MIDITracks* MIDITracks::Open() {
   auto* window = new MIDITracks;
   window->show();

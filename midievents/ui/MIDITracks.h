@@ -22,17 +22,6 @@ class MoviePlayer;
 }
 }  // namespace platform
 
-// The track tool as an editor reaches it: through the main window's side.
-class TrackToolCommand {
- public:
-  virtual ~TrackToolCommand() = default;
-  virtual void OpenMIDITrackTool() = 0;
-};
-// The editor `window` answers "Remove Instruments" by opening the track tool
-// through `command` (none: nothing opens); the main window's command of that
-// name mutes instruments instead. `command` lives as long as the window.
-void AnswerRemoveInstruments(platform::Window& window, TrackToolCommand* command);
-
 class MIDITracks : public QDialog {
  public:
   explicit MIDITracks(QWidget* parent = nullptr);

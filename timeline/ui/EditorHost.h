@@ -73,6 +73,13 @@ class EditorCommands {
   // opening and drops it as it closes.
   virtual void AddToWindowMenu(QWidget* window) = 0;
   virtual void RemoveFromWindowMenu(QWidget* window) = 0;
+  // What every editor's menu bar offers beside its own: New and Open Device
+  // File (the device editor opens half way across an editor `editorWidth`
+  // wide) and Remove Instruments, which opens the MIDI track tool (the main
+  // window's command of that name mutes instruments instead).
+  virtual void NewDeviceFile(int editorWidth) = 0;
+  virtual void OpenDeviceFile(int editorWidth) = 0;
+  virtual void OpenMIDITrackTool() = 0;
 };
 
 // The editor of a kind opened last, as the program reaches it (the `newest`

@@ -34,6 +34,18 @@ void FrameMenus::AddSharedHandlers() {
                              [this, name](int index) { return commands_ && commands_->MainWindowCommand(name, index); });
     }
   window_.AddMenuHandler(QStringLiteral("FileQuit"), [this](int) { return FileQuit_Action(); });
+  window_.AddMenuHandler(QStringLiteral("LightsNewDeviceFile"), [this](int) {
+    if (commands_) commands_->NewDeviceFile(window_.Width());
+    return true;
+  });
+  window_.AddMenuHandler(QStringLiteral("LightsOpenDeviceFile"), [this](int) {
+    if (commands_) commands_->OpenDeviceFile(window_.Width());
+    return true;
+  });
+  window_.AddMenuHandler(QStringLiteral("MIDIRemoveInstruments"), [this](int) {
+    if (commands_) commands_->OpenMIDITrackTool();
+    return true;
+  });
   // Only the notes: the main window's command also resets the controllers.
   window_.AddMenuHandler(QStringLiteral("MIDISendAllNotesOff"), [](int) {
     MIDIPlayer::SendAllMIDINotesOff();

@@ -55,7 +55,7 @@ class MainWindowDeviceHost final : public DeviceEditorHost {
   QPointer<RunWindow> main_;
 };
 
-class MainWindowCommands final : public LyricEditorCommands, public DeviceFileCommands, public TrackToolCommand {
+class MainWindowCommands final : public LyricEditorCommands {
  public:
   explicit MainWindowCommands(RunWindow& main) : main_(&main) {}
 

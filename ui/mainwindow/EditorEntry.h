@@ -26,8 +26,7 @@ timeline::EditorSong SelectedSong(const RunWindow& main);
 
 // The main window's commands as an editor forwards them; once the main
 // window has gone they do nothing.
-// They also open the device editor and the track tool for an editor
-// (DeviceFileCommands, TrackToolCommand).
+// They also open the device editor and the track tool for an editor.
 std::shared_ptr<LyricEditorCommands> Commands(RunWindow& main);
 
 // The main window's commands as a device editor forwards them.

@@ -45,7 +45,7 @@ namespace {
 using platform::media::Movie;
 
 // The commands an editor forwards, recorded instead of run.
-class RecordingCommands final : public LyricEditorCommands, public DeviceFileCommands, public TrackToolCommand {
+class RecordingCommands final : public LyricEditorCommands {
  public:
   QStringList log;
   int timerStops = 0;  // the activations, which come as the platform makes them

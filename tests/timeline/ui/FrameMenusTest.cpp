@@ -37,6 +37,9 @@ struct LoggedCommands : timeline::EditorCommands {
   void ResumeShowLoop() override { log << "resume"; }
   void AddToWindowMenu(QWidget*) override { log << "listed"; }
   void RemoveFromWindowMenu(QWidget*) override { log << "unlisted"; }
+  void NewDeviceFile(int width) override { log << QStringLiteral("new device %1").arg(width); }
+  void OpenDeviceFile(int width) override { log << QStringLiteral("open device %1").arg(width); }
+  void OpenMIDITrackTool() override { log << "track tool"; }
 };
 
 // An editor with documents of its own (a recent list) that shares Preferences
@@ -110,8 +113,8 @@ TEST(FrameMenus, TheWindowAnswersTheCommandsItsTableGives) {
   const QStringList documentItems = {"FileSave",        "FileSavePlaylistAs\u2026", "FileOpen", "OpenRecentMenu",
                                      "FileNewPlaylist", "EditCut",                  "EditCopy", "EditPaste",
                                      "EditClear"};
-  const QStringList everyEditorsItems = {"FileQuit", "MIDISendAllNotesOff"};
-  const QStringList editorsOwnItems = {"LightsNewDeviceFile", "LightsOpenDeviceFile", "MIDIRemoveInstruments"};
+  const QStringList everyEditorsItems = {"FileQuit", "MIDISendAllNotesOff", "LightsNewDeviceFile",
+                                         "LightsOpenDeviceFile", "MIDIRemoveInstruments"};
   const struct {
     const char* name;
     const TimelineEditor::MenuTable* table;
@@ -126,7 +129,6 @@ TEST(FrameMenus, TheWindowAnswersTheCommandsItsTableGives) {
     MenuWindow w(c.table);
     for (const QString& item : documentItems) EXPECT_EQ(w.window.HasMenuHandler(item), c.documents) << item.toStdString();
     for (const QString& item : everyEditorsItems) EXPECT_TRUE(w.window.HasMenuHandler(item)) << item.toStdString();
-    for (const QString& item : editorsOwnItems) EXPECT_FALSE(w.window.HasMenuHandler(item)) << item.toStdString();
     EXPECT_EQ(w.window.HasMenuHandler(QStringLiteral("EditPreferences")), c.shared);
     EXPECT_FALSE(w.window.HasMenuHandler(QStringLiteral("EditUndo")));
   }
