@@ -41,14 +41,10 @@
 
 using platform::Anchors;
 
-namespace GlobalMethods {
-QPointer<HotkeyEventEdit>& HotkeyEditor = timeline::NewestEditor<HotkeyEventEdit>("GlobalMethods.HotkeyEditor");
-}  // namespace GlobalMethods
-
 // ---- the layout ----
 
 HotkeyEventEdit* HotkeyEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
-  return timeline::OpenEditor(GlobalMethods::HotkeyEditor, std::move(song), std::move(commands));
+  return timeline::OpenEditor<HotkeyEventEdit>(std::move(song), std::move(commands));
 }
 
 HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,

@@ -43,8 +43,7 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   static const TimelineEditor::MenuTable& Menus();
   static const timeline::EditorKind& Kind();
   static EditorTraits MakeTraits();
-  // The editor entry point: a new editor on `song`, shown; it becomes
-  // GlobalMethods::HotkeyEditor.
+  // The editor entry point: a new editor on `song`, shown.
   static HotkeyEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
   // ---- the controls ----
@@ -153,8 +152,3 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   std::unique_ptr<HotkeyEventLibrary> library_;
   HotkeySequenceDocument* document_ = nullptr;
 };
-
-namespace GlobalMethods {
-// The hotkey events editor opened last; null once it has closed.
-extern QPointer<HotkeyEventEdit>& HotkeyEditor;
-}  // namespace GlobalMethods

@@ -34,10 +34,6 @@
 
 using platform::Anchors;
 
-namespace GlobalMethods {
-QPointer<LyricEdit>& LyricEditor = timeline::NewestEditor<LyricEdit>("GlobalMethods.LyricEditor");
-}  // namespace GlobalMethods
-
 // ---- the layout ----
 
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
@@ -131,10 +127,9 @@ LyricEdit* LyricEdit::Edit(timeline::EditorSong song, std::shared_ptr<LyricEdito
     if (!open || !open->isVisible() || open->SongTitle.compare(title, Qt::CaseInsensitive) != 0) continue;
     open->raise();
     open->activateWindow();
-    GlobalMethods::LyricEditor = open;
     return open;
   }
-  return timeline::OpenEditor(GlobalMethods::LyricEditor, std::move(song), std::move(commands));
+  return timeline::OpenEditor<LyricEdit>(std::move(song), std::move(commands));
 }
 
 bool LyricEdit::Opening() {

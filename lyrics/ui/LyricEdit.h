@@ -52,8 +52,7 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   static EditorTraits MakeTraits();
 
   // The editor entry point: the open editor of `song` brought to the front,
-  // or else a new one opened on it and shown. GlobalMethods::LyricEditor
-  // names it.
+  // or else a new one opened on it and shown.
   static LyricEdit* Edit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands);
 
   // ---- the controls ----
@@ -133,8 +132,3 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   std::shared_ptr<LyricEditorCommands> lyricCommands_;
   LyricEditorFile file_;
 };
-
-namespace GlobalMethods {
-// The lyrics editor opened (or brought to the front) last; null once it has closed.
-extern QPointer<LyricEdit>& LyricEditor;
-}  // namespace GlobalMethods

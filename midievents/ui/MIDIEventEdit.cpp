@@ -59,12 +59,8 @@
 
 using platform::Anchors;
 
-namespace GlobalMethods {
-QPointer<MIDIEventEdit>& MIDIEditor = timeline::NewestEditor<MIDIEventEdit>("GlobalMethods.MIDIEditor");
-}  // namespace GlobalMethods
-
 MIDIEventEdit* MIDIEventEdit::Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands) {
-  return timeline::OpenEditor(GlobalMethods::MIDIEditor, std::move(song), std::move(commands));
+  return timeline::OpenEditor<MIDIEventEdit>(std::move(song), std::move(commands));
 }
 
 MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands,

@@ -34,8 +34,7 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   static const TimelineEditor::MenuTable& Menus();
   static const timeline::EditorKind& Kind();
   static EditorTraits MakeTraits();
-  // The editor entry point: a new editor on `song`, shown; it becomes
-  // GlobalMethods::MIDIEditor.
+  // The editor entry point: a new editor on `song`, shown.
   static MIDIEventEdit* Open(timeline::EditorSong song, std::shared_ptr<timeline::EditorCommands> commands);
 
   platform::Canvas* MIDIEdiorToolbarFiller12 = nullptr;
@@ -160,8 +159,3 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   timeline::TimelineRows* rows_ = nullptr;
   MIDISequenceDocument* document_ = nullptr;
 };
-
-namespace GlobalMethods {
-// The MIDI events editor made last; null once it has closed.
-extern QPointer<MIDIEventEdit>& MIDIEditor;
-}  // namespace GlobalMethods

@@ -58,6 +58,7 @@
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using KeyPressOfOurs = platform::KeyPress;
@@ -922,7 +923,6 @@ class HotkeyEditorPreviewX11 : public KeySenderX11 {
   // The editor, shown and in front, with a sequence of these rows opened.
   HotkeyEventEdit& Editor(const std::vector<HotkeySequenceRow>& rows) {
     editor_ = new HotkeyEventEdit;
-    timeline::MakeNewest(GlobalMethods::HotkeyEditor, editor_.data());
     const platform::FolderItem file(QDir(testsupport::TestHome()).filePath(QStringLiteral("Preview.hks")));
     EXPECT_TRUE(HotkeySequenceFile::Write(file, rows));
     EXPECT_TRUE(editor_->Document().OpenHotkeySequence(file));
@@ -1372,16 +1372,13 @@ TEST_F(HotkeyCueInAShowX11, APopupOrDialogOfAnyWindowOpenWhenTheCueComesDueGives
     return GlobalMethods::LightshowEditor.data();
   };
   const auto hotkeys = [&]() -> HotkeyEventEdit* {
-    if (!GlobalMethods::HotkeyEditor) window_->BuildHotkeys();
-    return GlobalMethods::HotkeyEditor.data();
+    return testsupport::ShownOrOpened<HotkeyEventEdit>([&] { window_->BuildHotkeys(); });
   };
   const auto midi = [&]() -> QMainWindow* {
-    if (!GlobalMethods::MIDIEditor) window_->BuildMIDI();
-    return GlobalMethods::MIDIEditor.data();
+    return testsupport::ShownOrOpened<MIDIEventEdit>([&] { window_->BuildMIDI(); });
   };
   const auto lyrics = [&]() -> QMainWindow* {
-    if (!GlobalMethods::LyricEditor) window_->EditLyricsRoutine();
-    return GlobalMethods::LyricEditor.data();
+    return testsupport::ShownOrOpened<LyricEdit>([&] { window_->EditLyricsRoutine(); });
   };
   const auto device = [&]() -> DeviceEditor* {
     if (!GlobalMethods::devicewin) window_->LightsNewDeviceFile_Action();

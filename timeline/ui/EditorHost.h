@@ -102,8 +102,15 @@ void MakeNewest(QPointer<Newest>& newest, Editor* editor) {
   });
 }
 
-// An editor entry point's steps: a new editor on `song`, the newest
-// (MakeNewest), shown.
+// An editor entry point's steps: a new editor on `song`, shown.
+template <class Editor, class Commands>
+Editor* OpenEditor(EditorSong song, std::shared_ptr<Commands> commands) {
+  auto* editor = new Editor(std::move(song), std::move(commands));
+  editor->show();
+  return editor;
+}
+
+// The same for a kind the program reaches by its newest (MakeNewest).
 template <class Editor, class Commands>
 Editor* OpenEditor(QPointer<Editor>& newest, EditorSong song, std::shared_ptr<Commands> commands) {
   auto* editor = new Editor(std::move(song), std::move(commands));

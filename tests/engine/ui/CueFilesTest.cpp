@@ -28,6 +28,7 @@
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -364,40 +365,38 @@ TEST_F(CueFilesTest, BuildHotkeysOpensTheHotkeyEventsEditor) {
   AddSong("Song");
   w->Playlist->SetListIndex(0);
   w->WindowIsActive = true;
-  EXPECT_TRUE(w->HotkeysBuildHotkeyEvents_Action());
-  QPointer<HotkeyEventEdit> editor = GlobalMethods::HotkeyEditor;
+  QPointer<HotkeyEventEdit> editor =
+      testsupport::ShownBy<HotkeyEventEdit>([&] { EXPECT_TRUE(w->HotkeysBuildHotkeyEvents_Action()); });
   ASSERT_TRUE(editor);
   EXPECT_FALSE(w->WindowIsActive);
   EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->windowHandle()->title(), QStringLiteral("Hotkey Events Editor"));
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(editor->close());
-  EXPECT_TRUE(GlobalMethods::HotkeyEditor.isNull());
+  EXPECT_TRUE(testsupport::ShownWindows<HotkeyEventEdit>().empty());
 }
 
 TEST_F(CueFilesTest, BuildMIDIOpensANewMIDIEventsEditorOnEveryCall) {
   AddSong("Song");
   w->Playlist->SetListIndex(0);
   w->WindowIsActive = true;
-  EXPECT_TRUE(w->MIDIBuildMIDIEvents_Action());
-  QPointer<MIDIEventEdit> first = GlobalMethods::MIDIEditor;
+  QPointer<MIDIEventEdit> first =
+      testsupport::ShownBy<MIDIEventEdit>([&] { EXPECT_TRUE(w->MIDIBuildMIDIEvents_Action()); });
   ASSERT_TRUE(first);
   EXPECT_FALSE(w->WindowIsActive);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(first->windowHandle()->title(), QStringLiteral("MIDI Events Editor"));
-  EXPECT_TRUE(w->MIDIBuildMIDIEvents_Action());
-  QPointer<MIDIEventEdit> second = GlobalMethods::MIDIEditor;
+  QPointer<MIDIEventEdit> second =
+      testsupport::ShownBy<MIDIEventEdit>([&] { EXPECT_TRUE(w->MIDIBuildMIDIEvents_Action()); });
   ASSERT_TRUE(second);
   EXPECT_NE(first.data(), second.data());
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(second->isVisible());
   EXPECT_TRUE(responder->shown.empty());
-  // Closing the older one leaves the global on the newest; closing the
-  // newest leaves it empty, not pointing at a closed window.
   EXPECT_TRUE(first->close());
-  EXPECT_EQ(GlobalMethods::MIDIEditor.data(), second.data());
+  EXPECT_EQ(testsupport::ShownWindows<MIDIEventEdit>(), std::vector<MIDIEventEdit*>{second.data()});
   EXPECT_TRUE(second->close());
-  EXPECT_TRUE(GlobalMethods::MIDIEditor.isNull());
+  EXPECT_TRUE(testsupport::ShownWindows<MIDIEventEdit>().empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(first);
   EXPECT_FALSE(second);

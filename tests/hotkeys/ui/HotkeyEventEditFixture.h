@@ -80,7 +80,6 @@ class HotkeyEditFixture : public OpenedMainWindow {
   HotkeyEventEdit* Open() {
     // As the main window opens it: on its selected row's song, its commands forwarded.
     auto* opened = new HotkeyEventEdit(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
-    timeline::MakeNewest(GlobalMethods::HotkeyEditor, opened);
     opened->show();
     QApplication::processEvents();
     editor = opened;

@@ -19,6 +19,7 @@
 #include "platform/PointerState.h"
 #include "platform/Timer.h"
 #include "tests/hotkeys/ui/HotkeyEventEditFixture.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/TimeCodeListView.h"
 #include "ui/controls/ToolbarStripButtons.h"
@@ -329,22 +330,20 @@ TEST_F(HotkeyEventEditTest, ActivationGivesTheFileMenuTheHotkeyCaptionsAndStates
   EXPECT_FALSE(app.SaveConfigurationMenuState);
 }
 
-TEST_F(HotkeyEventEditTest, BuildHotkeysOpensANewEditorEachTimeAndClosingClearsTheGlobal) {
+TEST_F(HotkeyEventEditTest, BuildHotkeysOpensANewEditorEachTimeAndEachClosesByItself) {
   window->WindowIsActive = true;
-  EXPECT_TRUE(window->HotkeysBuildHotkeyEvents_Action());
-  QPointer<HotkeyEventEdit> first = GlobalMethods::HotkeyEditor;
+  const auto build = [&] { EXPECT_TRUE(window->HotkeysBuildHotkeyEvents_Action()); };
+  QPointer<HotkeyEventEdit> first = testsupport::ShownBy<HotkeyEventEdit>(build);
   ASSERT_TRUE(first);
   EXPECT_FALSE(window->WindowIsActive);
-  EXPECT_TRUE(first->isVisible());
-  EXPECT_TRUE(window->HotkeysBuildHotkeyEvents_Action());
-  QPointer<HotkeyEventEdit> second = GlobalMethods::HotkeyEditor;
+  QPointer<HotkeyEventEdit> second = testsupport::ShownBy<HotkeyEventEdit>(build);
   ASSERT_TRUE(second);
   EXPECT_NE(first.data(), second.data());
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(first->close());
-  EXPECT_EQ(GlobalMethods::HotkeyEditor.data(), second.data());
+  EXPECT_EQ(testsupport::ShownWindows<HotkeyEventEdit>(), std::vector<HotkeyEventEdit*>{second.data()});
   EXPECT_TRUE(second->close());
-  EXPECT_TRUE(GlobalMethods::HotkeyEditor.isNull());
+  EXPECT_TRUE(testsupport::ShownWindows<HotkeyEventEdit>().empty());
 }
 
 // ---- the saved-events list ----

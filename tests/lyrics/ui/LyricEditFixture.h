@@ -76,7 +76,11 @@ class LyricEditFixture : public OpenedMainWindow {
   LyricEdit* Open() {
     window->EditLyricsRoutine();
     QApplication::processEvents();
-    editor = GlobalMethods::LyricEditor;
+    // The editor of the selected song: the one opened, or the one brought to the front.
+    const QString title = window->Playlist->Cell(window->Playlist->ListIndex(), PlaylistRow::Song);
+    editor = nullptr;
+    for (LyricEdit* shown : testsupport::ShownWindows<LyricEdit>())
+      if (shown->SongTitle.compare(title, Qt::CaseInsensitive) == 0) editor = shown;
     return editor;
   }
 

@@ -36,6 +36,7 @@
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "tests/lyrics/ui/LyricEditFixture.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "timeline/EditorMenus.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/ZoomButton.h"
@@ -135,10 +136,10 @@ TEST_F(LyricEditTest, EditLyricsBringsTheOpenEditorOfTheSameSongToTheFront) {
   QPointer<LyricEdit> second = Open();
   ASSERT_TRUE(second);
   EXPECT_NE(second.data(), first.data());
-  EXPECT_EQ(GlobalMethods::LyricEditor.data(), second.data());
+  EXPECT_EQ(testsupport::ShownWindows<LyricEdit>().size(), 2u);
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_TRUE(second->close());
-  EXPECT_TRUE(GlobalMethods::LyricEditor.isNull());
+  EXPECT_EQ(testsupport::ShownWindows<LyricEdit>(), std::vector<LyricEdit*>{first.data()});
 }
 
 // ---- closing ----

@@ -43,6 +43,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/midievents/MIDIEditorFixture.h"
 #include "tests/support/timeline/SeenCommands.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "timeline/MarkerClipboard.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/WavePicture.h"
@@ -289,8 +290,7 @@ TEST_F(MIDIEventEditTest, AnUnchangedEditorClosesAtOnceAndLeavesTheWindowMenu) {
   ASSERT_NE(windows, nullptr);
   const int withEditor = windows->Count();
   EXPECT_TRUE(editor->close());
-  // The global guard lets go of the closed editor at once.
-  EXPECT_TRUE(GlobalMethods::MIDIEditor.isNull());
+  EXPECT_TRUE(testsupport::ShownWindows<MIDIEventEdit>().empty());
   EXPECT_TRUE(responder->shown.empty());
   EXPECT_FALSE(Alive(editor));
   EXPECT_EQ(windows->Count(), withEditor - 1);

@@ -624,9 +624,8 @@ class MIDITracksCommandTest : public OpenedMainWindow {
 
 TEST_F(MIDITracksCommandTest, RemoveInstrumentsInTheMIDIEventsEditorOpensANewTrackTool) {
   // Opened as the main window opens it, with its commands forwarded.
-  window->BuildMIDI();
+  MIDIEventEdit* editor = testsupport::ShownBy<MIDIEventEdit>([&] { window->BuildMIDI(); });
   QApplication::processEvents();
-  MIDIEventEdit* editor = GlobalMethods::MIDIEditor;
   ASSERT_TRUE(editor);
   EXPECT_TRUE(ToolsShown().empty());
   EXPECT_TRUE(editor->HandleMenuCommand(QStringLiteral("MIDIRemoveInstruments"), -1));

@@ -11,7 +11,7 @@
 //   ("MIDISequencesFolder", Documents/MIDI Sequences);
 // - the system alert sound counted in `sounds`.
 //
-// Opening the editor (each also sets `editor` and GlobalMethods::MIDIEditor):
+// Opening the editor (each also sets `editor`):
 // - Open<E>(): makes an editor of class E (MIDIEventEdit unless given) as
 //   the main window does (on the song of its selected playlist row, its
 //   commands forwarded to it), shows it and lets its opening events run;
@@ -85,7 +85,6 @@ class MIDIEditorFixture : public OpenedMainWindow {
   template <class Editor = MIDIEventEdit>
   Editor* Show() {
     auto* opened = new Editor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
-    timeline::MakeNewest(GlobalMethods::MIDIEditor, opened);
     opened->show();
     editor = opened;
     return opened;

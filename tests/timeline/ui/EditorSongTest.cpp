@@ -476,10 +476,10 @@ TEST_F(EditorSongTest, TheMainWindowGivesTheSongOfItsSelectedRow) {
   }
   // Build MIDI Events opens the editor on the selected row's song.
   window->Playlist->SetListIndex(1);
-  window->BuildMIDI();
-  ASSERT_TRUE(GlobalMethods::MIDIEditor);
-  EXPECT_EQ(GlobalMethods::MIDIEditor->Song().title, QStringLiteral("Row"));
-  EXPECT_TRUE(GlobalMethods::MIDIEditor->Song().isMIDI);
+  MIDIEventEdit* opened = testsupport::ShownBy<MIDIEventEdit>([&] { window->BuildMIDI(); });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->Song().title, QStringLiteral("Row"));
+  EXPECT_TRUE(opened->Song().isMIDI);
 }
 
 }  // namespace

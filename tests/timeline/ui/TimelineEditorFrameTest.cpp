@@ -87,7 +87,6 @@ class TimelineEditorFrameTest : public OpenedMainWindow {
   template <class Editor = KeyLogEditor>
   Editor* Show() {
     auto* editor = new Editor(EditorEntry::SelectedSong(*window), EditorEntry::Commands(*window));
-    timeline::MakeNewest(GlobalMethods::MIDIEditor, editor);
     editor->show();
     return editor;
   }

@@ -32,6 +32,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/windows/TopLevelWindows.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -64,18 +65,15 @@ inline const std::vector<Opener>& Openers() {
        }},
       {"MIDI events editor",
        [](RunWindow& w) -> QWidget* {
-         w.BuildMIDI();
-         return GlobalMethods::MIDIEditor.data();
+         return testsupport::ShownBy<MIDIEventEdit>([&] { w.BuildMIDI(); });
        }},
       {"hotkey editor",
        [](RunWindow& w) -> QWidget* {
-         w.BuildHotkeys();
-         return GlobalMethods::HotkeyEditor.data();
+         return testsupport::ShownBy<HotkeyEventEdit>([&] { w.BuildHotkeys(); });
        }},
       {"lyrics editor",
        [](RunWindow& w) -> QWidget* {
-         w.EditLyricsRoutine();
-         return GlobalMethods::LyricEditor.data();
+         return testsupport::ShownBy<LyricEdit>([&] { w.EditLyricsRoutine(); });
        }},
       {"device editor",
        [](RunWindow& w) -> QWidget* {
