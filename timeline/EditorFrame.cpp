@@ -84,6 +84,7 @@ bool EnablesAfterStartup(EnableRule rule, const StartupFacts& facts) {
     case EnableRule::WhenPicture:
       return facts.hasPicture;
     case EnableRule::Never:
+    case EnableRule::ByEditor:
       return false;
   }
   return false;

@@ -82,6 +82,7 @@ enum class EnableRule {
   WhenPictureAndZoomed,       // the scroll bar: a picture, zoomed in
   WhenPicture,                // the zoom control
   Never,                      // enabled by the choice made in its row
+  ByEditor,                   // the editor's own rule (EditorPanel::EnableAfterStartup)
 };
 
 struct StartupControl {

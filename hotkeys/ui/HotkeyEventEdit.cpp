@@ -54,7 +54,6 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   document_ =
       &Binding().Bind<HotkeySequenceDocument>(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceFiles());
   rows_ = Rows();
-  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &HotkeyEventEdit::EventNotPlaced);
   HotkeyLibraryHooks libraryHooks;
   libraryHooks.EventListChanged = [this] {
     if (!LibraryList) return;

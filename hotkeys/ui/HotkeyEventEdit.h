@@ -140,8 +140,8 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   std::optional<int> PlacedEventColour() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
-  // An event asked for that could not be placed (the frame's eventNotPlaced).
-  void EventNotPlaced();
+  // An event asked for that could not be placed.
+  void EventNotPlaced() override;
 
  private:
   void BuildDefinitionStrip();

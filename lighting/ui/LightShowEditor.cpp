@@ -132,10 +132,6 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   BindDocument();
   // The frame's notifications this editor answers.
   connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &Window1::RowsEdited);
-  connect(this, &TimelineEditorWindow::playerStopped, this, &Window1::PlayerStopped);
-  connect(this, &TimelineEditorWindow::followTicked, this, &Window1::FollowTicked);
-  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &Window1::ReportSceneNotPlaced);
-  connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &Window1::EnableEditorControlsAfterStartup);
   BuildControls(*this, Kind().layout);
   // What the list and the library report; a chosen marker colour is the frame's own.
   timeline::TimeCodeListView* list = &TimeCodeView();
@@ -590,8 +586,13 @@ void Window1::ListSelectionChanged() {
 }
 
 bool Window1::OwnFollowTick() {
-  // Outside performance playback the frame's follow takes the tick (FollowTicked).
-  if (!PerformancePlaybackMode || !PlayerPlaying()) return false;
+  // Outside performance playback the frame's follow, then the stopped
+  // playhead's scene shown.
+  if (!PerformancePlaybackMode || !PlayerPlaying()) {
+    if (FollowTick() && !PlayerPlaying()) FollowStoppedPlayhead();
+    TimeCodeListWasJustClicked = false;
+    return true;
+  }
   // The list's selection stays; the row after the current one fires once
   // it is due, and becomes the current one.
   if (const std::optional<int> due =
@@ -599,11 +600,6 @@ bool Window1::OwnFollowTick() {
     SendLightEvents(*due);
   TimeCodeListWasJustClicked = false;
   return true;
-}
-
-void Window1::FollowTicked(bool standingMoved) {
-  if (standingMoved && !PlayerPlaying()) FollowStoppedPlayhead();
-  TimeCodeListWasJustClicked = false;
 }
 
 void Window1::AddToTimeCodeListButton_Action() {
@@ -680,16 +676,19 @@ void Window1::ConfigurationOpened() {
   if (!SetupLightConfig()) close();
 }
 
-void Window1::EnableEditorControlsAfterStartup() {
+void Window1::EnableAfterStartup(QWidget& control) {
   for (int c = 0; c < Channels(); ++c) {
     const size_t s = static_cast<size_t>(c);
-    AddressButton[s]->setEnabled(true);
-    DeviceButton[s]->setEnabled(true);
-    NameField[s]->setEnabled(true);
-    const bool hasDevice =
-        DeviceButton[s]->List(DeviceButton[s]->MenuValue()).compare(QStringLiteral("None"), Qt::CaseInsensitive) != 0;
-    ChannelSlider[s]->setEnabled(hasDevice);
-    SpeedSlider[s]->setEnabled(hasDevice);
+    if (&control == AddressButton[s] || &control == DeviceButton[s] || &control == NameField[s]) {
+      control.setEnabled(true);
+      return;
+    }
+    if (&control == ChannelSlider[s] || &control == SpeedSlider[s]) {
+      const bool hasDevice =
+          DeviceButton[s]->List(DeviceButton[s]->MenuValue()).compare(QStringLiteral("None"), Qt::CaseInsensitive) != 0;
+      control.setEnabled(hasDevice);
+      return;
+    }
   }
 }
 

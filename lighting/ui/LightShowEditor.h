@@ -165,6 +165,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // A scene whose file could not be read is never placed: adding it, or
   // dropping it, tells the user again which scene it was.
   void ReportSceneNotPlaced() const;
+  void EventNotPlaced() override { ReportSceneNotPlaced(); }
   // The selected scene onto the sliders (and so onto the lights).
   void OpenScene();
   // The sliders saved as a scene file chosen in a save dialog; the library is refilled.
@@ -219,8 +220,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // Every edit of the rows (the frame's notification): events added or
   // removed by the user end the chase undo's offer.
   void RowsEdited(const timeline::Edit& edit);
-  // The player's stop ends a recording pass (the frame's playerStopped).
-  void PlayerStopped();
+  // The player's stop ends a recording pass.
+  void PlayerStopped() override;
 
   // ---- toolbar ----
   void AddToTimeCodeListButton_Action();
@@ -253,9 +254,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   bool LibraryEventSelected() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   // A tick of Timer1: performance playback's own step, else the frame's
-  // follow and then FollowTicked (the stopped playhead's scene shown).
+  // follow and then the stopped playhead's scene shown.
   bool OwnFollowTick() override;
-  void FollowTicked(bool standingMoved);
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   std::optional<int> PlacedEventColour() const override;
   // The setup files read before the frame's opening: false when they could
@@ -264,8 +264,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   void Activated() override;
   void Closed() override;
   // The strips after the start-up: a channel's sliders only with a device.
-  // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
-  void EnableEditorControlsAfterStartup();
+  void EnableAfterStartup(QWidget& control) override;
 
  private:
   void BuildStrips();

@@ -77,11 +77,10 @@ const timeline::EditorKind& Window1::Kind() {
 EditorTraits Window1::MakeTraits() {
   EditorTraits traits = Kind().traits;
   // The strips stay off through the start-up; its end enables them by their
-  // own rule, a channel's sliders only with a device
-  // (EnableEditorControlsAfterStartup).
+  // own rule, a channel's sliders only with a device (EnableAfterStartup).
   for (int i = 0; i < kStrips; ++i)
     for (const char* name : {"ChannelSlider", "SpeedSlider", "AddressButton", "DeviceButton", "NameField"})
       traits.startupControls.push_back(
-          {QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i), TimelineEditor::EnableRule::Never});
+          {QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i), TimelineEditor::EnableRule::ByEditor});
   return traits;
 }

@@ -41,7 +41,6 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
   SetPanel(this);
   rows_ = &Binding().BindRows(LyricsSchema::Rows());
   connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &LyricEdit::RowsEdited);
-  connect(this, &TimelineEditorWindow::controlsEnabledAfterStartup, this, &LyricEdit::EnableEditorControlsAfterStartup);
   setObjectName(QStringLiteral("LyricEdit"));
   BuildControls(*this, Kind().layout);
   // What the list and the colour patch report.
@@ -152,7 +151,11 @@ void LyricEdit::Opened() {
   PrepareFieldForNewText();
 }
 
-void LyricEdit::EnableEditorControlsAfterStartup() { StyleToolbar->SetButtonsEnabled(true); }
+void LyricEdit::EnableAfterStartup(QWidget& control) {
+  control.setEnabled(true);
+  // The toolbar's own updates switch its clear and slice buttons again.
+  StyleToolbar->SetButtonsEnabled(true);
+}
 
 void LyricEdit::PrepareFieldForNewText() {
   // The text typed next: the lyric font, the small lyric size and the lyric colour.

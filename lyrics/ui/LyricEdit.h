@@ -104,9 +104,8 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   void Opened() override;
   bool MayClose() override;
   void Closed() override;
-  // The style toolbar's controls, after the frame's list (whatever the text holds).
-  // After the start-up's enabling list (the frame's controlsEnabledAfterStartup).
-  void EnableEditorControlsAfterStartup();
+  // The style toolbar's controls at the start-up's end (whatever the text holds).
+  void EnableAfterStartup(QWidget& control) override;
   bool AddButtonEnabled() const override { return true; }
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
   // A tick of Timer1, the lyrics' own follow (playing or stopped).

@@ -89,20 +89,9 @@ EditorTraits LyricEdit::MakeTraits() {
   EditorTraits traits = Kind().traits;
   // Disabled while the wave picture is built (the field stays enabled).
   traits.startupControls.insert(traits.startupControls.end(), {
-      // The style toolbar's controls: inside the toolbar, which switches them
-      // itself (SetButtonsEnabled) right after this list.
-      {QStringLiteral("BoldButton"), EnableRule::Always},
-      {QStringLiteral("ItalicButton"), EnableRule::Always},
-      {QStringLiteral("UnderlineButton"), EnableRule::Always},
-      {QStringLiteral("TextColorButton"), EnableRule::Always},
-      {QStringLiteral("AlignLeftButton"), EnableRule::Always},
-      {QStringLiteral("AlignCenterButton"), EnableRule::Always},
-      {QStringLiteral("AlignRightButton"), EnableRule::Always},
-      {QStringLiteral("FontMenuButton"), EnableRule::Always},
-      {QStringLiteral("FontSizeButton"), EnableRule::Always},
-      {QStringLiteral("LockButton"), EnableRule::Always},
-      {QStringLiteral("ClearLyricsButton"), EnableRule::Always},
-      {QStringLiteral("SliceButton"), EnableRule::Always},
+      // The style toolbar as one: it switches its controls together
+      // (EnableAfterStartup).
+      {QStringLiteral("LyricStyleToolbar"), EnableRule::ByEditor},
   });
   return traits;
 }

@@ -71,7 +71,6 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   rows_ = Rows();
   BuildControls(*this, Kind().layout);
   // What the parts report: the frame's, the list's and the library's.
-  connect(this, &TimelineEditorWindow::eventNotPlaced, this, &MIDIEventEdit::EventNotPlaced);
   timeline::ConnectLibraryEditorHandlers(*this);
   connect(&LibraryPart(), &timeline::LibraryPanel::openAsked, this, &MIDIEventEdit::OpenMIDIEvent);
   connect(&LibraryPart(), &timeline::LibraryPanel::deleteAsked, this, &MIDIEventEdit::DeleteEvent);

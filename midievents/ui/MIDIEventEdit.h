@@ -143,8 +143,8 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   std::optional<std::vector<QString>> PlacedEventRow() const override;
   std::optional<int> PlacedEventColour() const override;
   platform::ListBox* TimeCodeListBox() const override { return TimeCodeList; }
-  // An event asked for that could not be placed (the frame's eventNotPlaced).
-  void EventNotPlaced();
+  // An event asked for that could not be placed.
+  void EventNotPlaced() override;
 
  private:
   std::array<qint32, 16> SongChannelVolumes() const;

@@ -2,12 +2,14 @@
 // What an editor gives the frame of its own: its time-code list, the event
 // it places on the time line (and the colour its drag drops), its add command, the keys its key table
 // keeps for itself and its steps of the window's opening, activation,
-// closing and menu enabling. The frame asks the panel it was given; an
-// editor overrides nothing of the frame.
+// closing and menu enabling. The frame asks the panel it was given and tells
+// its editor of its moments through it, one hook a moment, and in no other
+// way; an editor overrides nothing of the frame.
 #include <QString>
 #include <optional>
 #include <vector>
 
+class QWidget;
 namespace platform {
 class ListBox;
 }
@@ -35,7 +37,9 @@ class EditorPanel {
   virtual void AddEventToList(bool replace) = 0;
   // A tick of the follow timer the editor follows in a way of its own (the
   // lyrics' follow, the light show's performance playback): true when it
-  // did; the frame's follow then leaves the tick alone.
+  // did; the frame's follow then leaves the tick alone. An editor that adds
+  // a step to the frame's follow takes the tick and runs the frame's follow
+  // (TimelineEditorWindow::FollowTick) as one of its steps.
   virtual bool OwnFollowTick() { return false; }
   // The editor holds its list's selection (the lyrics, while locked): the
   // start of play leaves it as it is.
@@ -59,6 +63,16 @@ class EditorPanel {
   virtual bool MayClose() { return true; }
   // After the frame's menu enabling: the editor's own items.
   virtual void EnableOwnMenuItems() {}
+  // The start-up's end, for each control its kind gives the rule
+  // EnableRule::ByEditor: enabled as the editor's own rule says, or left.
+  virtual void EnableAfterStartup(QWidget& control) { (void)control; }
+
+  // ---- the transport and the placing ----
+  // The player stopped, once the list shows the stop's row.
+  virtual void PlayerStopped() {}
+  // An event was asked for but no row could be built for it (PlacedEventRow
+  // gave none): the editor may tell the user why.
+  virtual void EventNotPlaced() {}
 };
 
 }  // namespace timeline

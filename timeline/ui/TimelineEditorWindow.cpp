@@ -136,7 +136,9 @@ void TimelineEditorWindow::ConnectParts() {
   connect(library, &timeline::LibraryPanel::nudgeAsked, this,
           [this](int direction) { direction < 0 ? NudgeLeft() : NudgeRight(); });
   connect(library, &timeline::LibraryPanel::droppedOnList, this, &TimelineEditorWindow::PanelAdd);
-  connect(library, &timeline::LibraryPanel::eventNotPlaced, this, &TimelineEditorWindow::eventNotPlaced);
+  connect(library, &timeline::LibraryPanel::eventNotPlaced, this, [this] {
+    if (panel_) panel_->EventNotPlaced();
+  });
   // Every editor's next marker takes the chosen colour; an editor may hear the choice too.
   connect(library, &timeline::LibraryPanel::colourChosen, this, &TimelineEditorWindow::MarkerColourChosen);
   // The drag is no move of the standing playhead.
@@ -241,9 +243,15 @@ void TimelineEditorWindow::DisableControlsDuringStartup() {
 }
 
 void TimelineEditorWindow::EnableControlsAfterStartup(const TimelineEditor::StartupFacts& facts) {
-  for (const TimelineEditor::StartupControl& c : traits_.startupControls)
-    if (QWidget* w = Control(c.name); w && TimelineEditor::EnablesAfterStartup(c.rule, facts)) w->setEnabled(true);
-  emit controlsEnabledAfterStartup();
+  for (const TimelineEditor::StartupControl& c : traits_.startupControls) {
+    QWidget* w = Control(c.name);
+    if (!w) continue;
+    if (c.rule == TimelineEditor::EnableRule::ByEditor) {
+      if (panel_) panel_->EnableAfterStartup(*w);
+    } else if (TimelineEditor::EnablesAfterStartup(c.rule, facts)) {
+      w->setEnabled(true);
+    }
+  }
 }
 
 // ---- activation and closing ----
@@ -364,11 +372,15 @@ void TimelineEditorWindow::WaveformPlayer1_Stop() {
   // The rows are always in order; the stop row's change handling runs again.
   ShowEdit(Rows()->SelectAtStop(songPart_->PlayerPosition()));
   songPart_->ShowPlaying(false);
-  emit playerStopped();
+  if (panel_) panel_->PlayerStopped();
 }
 
 void TimelineEditorWindow::Timer1_Action() {
   if (panel_ && panel_->OwnFollowTick()) return;
+  FollowTick();
+}
+
+bool TimelineEditorWindow::FollowTick() {
   const double p0 = songPart_->PlayerPosition();
   bool standingMoved = false;
   if (songPart_->Player()->Rate() != 0) {
@@ -376,15 +388,12 @@ void TimelineEditorWindow::Timer1_Action() {
     if (const std::optional<int> next = rows.FollowTick(songPart_->PlayerPosition(), true, true))
       ShowEdit(rows.SelectOnly(*next));
   } else {
-    if (p0 == LastMoviePlayerPosition) {
-      emit followTicked(false);
-      return;
-    }
+    if (p0 == LastMoviePlayerPosition) return false;
     LastMoviePlayerPosition = p0;
     standingMoved = true;
   }
   lyricsPart_->Follow(p0);
-  emit followTicked(standingMoved);
+  return standingMoved;
 }
 
 // ---- the time-code rows ----
@@ -392,7 +401,7 @@ void TimelineEditorWindow::Timer1_Action() {
 int TimelineEditorWindow::PlaceEvent(double time, int colour, bool replace) {
   std::optional<std::vector<QString>> cells = panel_ ? panel_->PlacedEventRow() : std::nullopt;
   if (!cells) {
-    emit eventNotPlaced();
+    if (panel_) panel_->EventNotPlaced();
     return -1;
   }
   timeline::TimelineRows& rows = *Rows();

@@ -14,10 +14,13 @@
 // parts' signals (TimeCodeListView's, LibraryPanel's) and gives the frame
 // its panel (EditorPanel: its time-code list, the event it places and its
 // colour, its add, its steps of opening, activation, closing and menu
-// enabling); it overrides nothing of the frame. It hears of
-// every edit of the rows through the one rows-edited notification
-// (RowViews::rowsEdited) and of the transport's stop, an event not placed, the
-// start-up's enabling and the close through the frame's signals.
+// enabling); it overrides nothing of the frame. One way a moment: an editor
+// hears of every edit of the rows through the one rows-edited notification
+// (RowViews::rowsEdited), of its parts' reports through their signals, and of
+// the frame's own moments (the opening, activation and close, the start-up's
+// enabling, the follow's tick, the transport's stop, an event not placed)
+// through its panel only; it connects to none of the frame's signals, which
+// are for what lies outside the editor (closed: what reaches it lets go).
 #include <QString>
 #include <memory>
 #include <optional>
@@ -152,19 +155,9 @@ class TimelineEditorWindow : public platform::Window,
   QString SelectedSongTitle(bool* rowSelected = nullptr) const;
 
  signals:
-  // The player stopped, once the list shows the stop's row.
-  void playerStopped();
   // The window closed (its close went through): what reaches the editor
   // lets go of it.
   void closed();
-  // An event was asked for but no row could be built for it (PlacedEventRow
-  // gave none): the editor may tell the user why.
-  void eventNotPlaced();
-  // The start-up's enabling list ran: what an editor enables by rules of its own.
-  void controlsEnabledAfterStartup();
-  // The frame's follow took a tick of Timer1; `standingMoved`: the stopped
-  // playhead had moved since the tick before.
-  void followTicked(bool standingMoved);
 
  protected:
   // The editor's own side, given once by its constructor.
@@ -174,10 +167,12 @@ class TimelineEditorWindow : public platform::Window,
   // The playhead a nudge step back or on (the step shrinks with the zoom).
   void NudgeLeft() { songPart_->Nudge(-1); }
   void NudgeRight() { songPart_->Nudge(+1); }
-  // A tick of Timer1, unless the panel follows it itself: the time-code list
-  // moves on at most one due row while playing; the lyric follows the
-  // position, playing or not; then followTicked.
+  // A tick of Timer1, unless the panel follows it itself: FollowTick.
   void Timer1_Action();
+  // The frame's follow: the time-code list moves on at most one due row
+  // while playing; the lyric follows the position, playing or not. True when
+  // the stopped playhead had moved since the tick before.
+  bool FollowTick();
   // Timer1 at the transport's pace (RowFollow::KeepPace).
   void KeepFollowPace();
 

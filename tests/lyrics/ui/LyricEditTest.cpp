@@ -994,7 +994,7 @@ TEST_F(LyricEditTest, TheArrowsNudgeThePlayheadByAStepThatShrinksWithTheZoom) {
 // ---- start-up enabling ----
 
 TEST_F(LyricEditTest, WhileTheSongLoadsOnlyTheFieldTakesInput) {
-  ASSERT_EQ(LyricEdit::MakeTraits().startupControls.size(), 20u);
+  ASSERT_EQ(LyricEdit::MakeTraits().startupControls.size(), 9u);
   const char* const controls[] = {"ListBox2",    "AddToTimeCodeListButton", "TimeCodeListActionButton",
                                   "MarkerColorButton", "EventTrack1", "PlayButton", "ZoomButton1"};
   SelectSong(QStringLiteral("Encore"), 20);
